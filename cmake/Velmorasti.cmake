@@ -1,0 +1,46 @@
+# Helpers shared by every folder of the tree.
+
+set(VELMORASTI_WARNINGS -Wall -Wextra)
+
+# One static library per source folder: every .cpp/.h of the folder (and of
+# its sub-folders) belongs to it. Extra arguments are the libraries it links.
+function(velmorasti_library name)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${name} STATIC ${_src})
+  target_compile_options(${name} PRIVATE ${VELMORASTI_WARNINGS})
+  # Callers include "<folder>/<file>.h".
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_precompile_headers(${name} PRIVATE
+    <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QDateTime>
+    <QtCore/QList> <QtCore/QHash> <QtWidgets/QWidget> <vector> <string>)
+endfunction()
+
+# Every tests/<folder>/tst_*.cpp (with the files of tests/<folder>/support/) is one QtTest executable and one CTest test,
+# run offscreen. Extra arguments are the libraries the tests link.
+# Called from tests/CMakeLists.txt, so that every test shares one precompiled header.
+function(velmorasti_tests folder)
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  file(GLOB _tests CONFIGURE_DEPENDS ${_dir}/tst_*.cpp)
+  file(GLOB _support CONFIGURE_DEPENDS ${_dir}/support/*.cpp ${_dir}/support/*.h)
+  foreach(_t ${_tests})
+    get_filename_component(_n ${_t} NAME_WE)
+    set(_target ${folder}_${_n})
+    add_executable(${_target} ${_t} ${_support})
+    target_compile_options(${_target} PRIVATE ${VELMORASTI_WARNINGS})
+    target_include_directories(${_target} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${_target} PRIVATE velmorasti_test_base ${ARGN})
+    target_compile_definitions(${_target} PRIVATE
+      VELMORASTI_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+      VELMORASTI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      VELMORASTI_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    target_precompile_headers(${_target} REUSE_FROM velmorasti_test_pch)
+    add_test(NAME ${folder}/${_n} COMMAND ${_target})
+    set_tests_properties(${folder}/${_n} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+      TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+// Schema and company session.

@@ -1,0 +1,1 @@
+// Our layers over outside components.

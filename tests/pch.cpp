@@ -1,0 +1,1 @@
+// Precompiled header holder for the test executables.
