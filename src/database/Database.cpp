@@ -1,1 +1,0 @@
-// Schema and company session.
