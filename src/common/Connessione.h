@@ -1,0 +1,149 @@
+#pragma once
+
+#include "common/TipiCampo.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace SQLite {
+class Database;
+}
+
+namespace tqGestioneTabelle {
+
+// Error numbers raised by the data layer (the values of the original engine,
+// where callers test them).
+namespace ErroriDati {
+// A row refused by the database: duplicate key, required field left empty,
+// relation violated. The customer save reads it on a new row as "code taken".
+constexpr int RigaRifiutata = -2147217887;
+constexpr int RigaNonTrovata = -2147217864;  // the row to update is no longer there
+constexpr int CampoTroppoPiccolo = 3163;     // text longer than the field's size
+constexpr int CampoNonAggiornabile = 3164;   // computed column, read-only recordset
+constexpr int NessunRecordCorrente = 3021;   // BOF or EOF
+constexpr int TabellaNonTrovata = 3078;
+constexpr int NessunaTransazione = 3034;     // commit/rollback without a transaction
+constexpr int CriterioNonValido = 3001;      // Find/Filter criteria not understood
+constexpr int OggettoChiuso = 3704;          // connection closed
+} // namespace ErroriDati
+
+// A column of a base table, as the schema declares it.
+struct ColonnaTabella
+{
+    QString nome;
+    QString dichiarato;                       // declared type as written
+    TipiCampo::Tipo tipo = TipiCampo::Sconosciuto;
+    int dimensione = 0;                       // TEXT(n), BINARY(n)
+    bool richiesto = false;                   // NOT NULL
+    int posizioneChiave = 0;                  // 1.. in the primary key, 0 otherwise
+    QVariant predefinito;                     // default value as a program value (null: none or an expression)
+};
+
+// The shape of a base table of a connection.
+struct InfoTabella
+{
+    QString schema;                           // "main" or an attached database
+    QString nome;                             // as created
+    std::vector<ColonnaTabella> colonne;
+    int colonnaContatore = -1;                // INTEGER PRIMARY KEY column (rowid alias), -1 when none
+    bool autoincremento = false;              // ... declared AUTOINCREMENT
+    int Indice(const QString &campo) const;   // -1 when missing; without regard to case
+};
+
+// Program value <-> stored value. Storage follows the declared types of
+// TipiCampo: Currency as int64 ten-thousandths, Boolean 0/1, dates as ISO text.
+namespace ConversioneValori {
+// The program value of a stored value of a column of the given type
+// (Sconosciuto: the value as SQLite gives it).
+QVariant DaArchivio(sqlite3_stmt *st, int colonna, TipiCampo::Tipo tipo);
+// The value to store for a program value assigned to a column: converted to
+// the column's type, checked against its size or range. Throws Errore as the
+// original engine refused (type mismatch 13, overflow 6, field too small 3163).
+QVariant PerColonna(const QVariant &valore, TipiCampo::Tipo tipo, int dimensione, const QString &nomeCampo);
+// Binds a program value as a statement parameter (1-based index).
+void Lega(sqlite3_stmt *st, int indice, const QVariant &valore);
+} // namespace ConversioneValori
+
+// One open SQLite database file: foreign keys on, busy timeout, rollback
+// journal (several PCs share the data folder), the program's SQL functions
+// registered. Shared by the recordsets opened on it; after Chiudi every call
+// that needs the database raises Errore 3704.
+class Connessione
+{
+public:
+    // Opens the file (full path). With crea a missing file is created; an
+    // existing file that is not a database is never replaced. Throws Errore.
+    static std::shared_ptr<Connessione> Apri(const QString &percorsoFile, bool crea = false,
+                                             const QString &nome = QString());
+    ~Connessione();
+    Connessione(const Connessione &) = delete;
+    Connessione &operator=(const Connessione &) = delete;
+
+    const QString &Nome() const { return m_nome; }
+    const QString &PercorsoFile() const { return m_percorso; }
+    bool Aperta() const;
+    bool SolaLettura() const;
+    // Closes the file; a pending transaction is rolled back.
+    void Chiudi();
+
+    // Runs one statement with its values bound to the "?" in order; returns the
+    // number of rows changed. Values are never spliced into the text.
+    int Esegui(const QString &istruzione, const QVariantList &parametri = {});
+    // The first column of the first row (null when no row).
+    QVariant Valore(const QString &istruzione, const QVariantList &parametri = {});
+    // True when a table or view of that name exists (without regard to case),
+    // linked tables included.
+    bool EsisteTabella(const QString &nome);
+
+    // Transactions: the first level is BEGIN IMMEDIATE (the write lock is taken
+    // at once, so two users never deadlock on upgrade), inner levels are
+    // savepoints. Commit and rollback without a transaction raise Errore 3034.
+    void IniziaTransazione();
+    void ConfermaTransazione();
+    void AnnullaTransazione();
+    int LivelloTransazione() const { return m_livello; }
+
+    // Shape of a base table (cached; refreshed when the schema changes);
+    // nullptr when there is no such table.
+    std::shared_ptr<const InfoTabella> Tabella(const QString &schema, const QString &nome);
+    // Reserves the next AUTOINCREMENT value of the table (written to
+    // sqlite_sequence at once, so two users adding rows never collide; a value
+    // whose row is never written leaves a gap).
+    qint64 RiservaContatore(const InfoTabella &tabella);
+
+    // Links a table of another database file under a local name: attaches the
+    // file and adds a temporary view; done on every opening for the links kept
+    // in the table TQTabelleCollegate.
+    void AttivaCollegamento(const QString &nomeLocale, const QString &fileOrigine, const QString &tabellaRemota);
+
+    // Low level, for the recordset: a prepared statement from the connection's
+    // cache (reset and unbound), and the raw handle. Throws Errore.
+    sqlite3_stmt *Prepara(const QString &istruzione);
+    sqlite3 *Handle() const;
+    // The Errore for the last failure of the connection (constraint failures
+    // become RigaRifiutata).
+    [[noreturn]] void Solleva(int codice, const QString &origine = QString()) const;
+
+private:
+    Connessione() = default;
+    void verificaAperta() const;
+    void svuotaCache();
+    std::unique_ptr<SQLite::Database> m_db;
+    QString m_nome;
+    QString m_percorso;
+    int m_livello = 0;
+    QHash<QString, sqlite3_stmt *> m_istruzioni;
+    QHash<QString, std::shared_ptr<const InfoTabella>> m_tabelle;
+    int m_versioneSchema = -1;
+    QHash<QString, QString> m_allegati;  // source file -> schema name
+};
+
+} // namespace tqGestioneTabelle
