@@ -1,0 +1,50 @@
+#include "common/Codifiche.h"
+
+namespace Codifiche {
+
+namespace {
+
+// Characters of the bytes 0x80 to 0x9F; the unused ones keep their own code.
+constexpr char16_t Tabella80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
+};
+
+// The byte of a character, or -1 when Windows-1252 has not the character.
+int ByteDi(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (Tabella80[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+QByteArray aWindows1252(const QString &testo, char sostituto)
+{
+    QByteArray r;
+    r.reserve(testo.size());
+    for (char32_t c : testo.toUcs4()) {
+        const int b = ByteDi(c);
+        r += b < 0 ? sostituto : char(b);
+    }
+    return r;
+}
+
+QString daWindows1252(const QByteArray &dati)
+{
+    QString r;
+    r.reserve(dati.size());
+    for (char b : dati) {
+        const uchar u = uchar(b);
+        r += (u >= 0x80 && u <= 0x9F) ? QChar(Tabella80[u - 0x80]) : QChar(u);
+    }
+    return r;
+}
+
+} // namespace Codifiche
