@@ -20,8 +20,11 @@ void StrutturaTabellaPratiche()
     CreaCampo("DataChiusura", "", dbDate, 0, true, false, "Data chiusura pratica",
               "Closing date; Null while the case is open.", false);
     CreaCampo("Priorita", "", dbByte, 0, true, false, "Priorità della pratica",
-              "0 = none<BR>1 = lowest<BR>2 = medium<BR>3 = highest. The cases window offers \"Nessuna Priorità \", "
-              "\"Priorità Bassa\", \"Priorità Media\" and \"Priorità Massima\" and stores the position of the choice.",
+              "0 = none<BR>"
+              "1 = lowest<BR>"
+              "2 = medium<BR>"
+              "3 = highest. The cases window offers \"Nessuna Priorità \", \"Priorità Bassa\", \"Priorità Media\" and "
+              "\"Priorità Massima\" and stores the position of the choice.",
               false);
     CreaCampo("Note", "", dbMemo, 0, true, false, "Note", "Notes.", false);
     CreaIndice("ID", true);
@@ -99,8 +102,9 @@ void StrutturaTabellaPacchettiArchiviazione()
     CreaCampo("PeriodoDal", "", dbDate, 0, true, false, "Periodo Inizio", "First day of the period covered.", false);
     CreaCampo("PeriodoAl", "", dbDate, 0, true, false, "Periodo Fine", "Last day of the period covered.", false);
     CreaCampo("Tempo", "", dbByte, 0, true, false, "Tempo",
-              "Kind of time stamp: 0 = attached time stamp (\"Marca Attached\")<BR>1 = detached time stamp (\"Marca "
-              "Detached\")<BR>2 = time reference (\"Riferimento Temporale\").",
+              "Kind of time stamp: 0 = attached time stamp (\"Marca Attached\")<BR>"
+              "1 = detached time stamp (\"Marca Detached\")<BR>"
+              "2 = time reference (\"Riferimento Temporale\").",
               false);
     CreaIndice("ID", true);
     ChiudiTabellaDef();
@@ -124,8 +128,10 @@ void StrutturaTabellaPacchettiResponsabili()
     CreaCampo("CodiceFiscale", "", dbText, 16, true, false, "Codice fiscale", "Tax code.", false);
     CreaCampo("PartitaIva", "", dbText, 14, true, false, "Partita Iva", "VAT number.", false);
     CreaCampo("Ruolo", "", dbByte, 0, true, false, "Ruolo",
-              "Role: 0 = \"Responsabile conservazione\" (responsible for preservation)<BR>1 = \"Delegato\" "
-              "(delegate)<BR>2 = \"Pubblico Ufficiale\" (public official)<BR>3 = another role, named in AltroRuolo.",
+              "Role: 0 = \"Responsabile conservazione\" (responsible for preservation)<BR>"
+              "1 = \"Delegato\" (delegate)<BR>"
+              "2 = \"Pubblico Ufficiale\" (public official)<BR>"
+              "3 = another role, named in AltroRuolo.",
               false);
     CreaCampo("AltroRuolo", "", dbText, 50, true, false, "Altro ruolo",
               "Name of the other role; notes: used only when Ruolo is 3.", false);
@@ -187,10 +193,14 @@ void StrutturaTabellaSigleIva()
     CreaCampo("Aliquota", "", dbCurrency, 0, true, false, "Percentuale di calcolo", "VAT rate, in percent.", false);
     CreaCampo("Natura", "", dbByte, 0, true, false, "Causale di esenzione",
               "Exemption nature; notes: meaningful only when Aliquota is 0; codes of the electronic-invoice table: 0 = "
-              "none<BR>1 = N1 (\"N1 - Escluso ex art.15\")<BR>2 = N2 (\"N2 - Non soggetto (da N2.1 a N2.2)\")<BR>3 = "
-              "N3 (\"N3 - Non Imponibile (da N3.1 a N3.6)\")<BR>4 = N4 (\"N4 - Esente\")<BR>5 = N5 (\"N5 - Regime del "
-              "Margine\")<BR>6 = N6 (\"N6 - Inversione contabile (da N6.1 a N6.9)\")<BR>7 = N7 (\"N7 - IVA assolta in "
-              "altro stato UE\").",
+              "none<BR>"
+              "1 = N1 (\"N1 - Escluso ex art.15\")<BR>"
+              "2 = N2 (\"N2 - Non soggetto (da N2.1 a N2.2)\")<BR>"
+              "3 = N3 (\"N3 - Non Imponibile (da N3.1 a N3.6)\")<BR>"
+              "4 = N4 (\"N4 - Esente\")<BR>"
+              "5 = N5 (\"N5 - Regime del Margine\")<BR>"
+              "6 = N6 (\"N6 - Inversione contabile (da N6.1 a N6.9)\")<BR>"
+              "7 = N7 (\"N7 - IVA assolta in altro stato UE\").",
               false);
     CreaCampo("SiglaContabilita", "", dbText, 5, true, false, "Sigla contabilita'",
               "Code of the VAT code in the accounting program.", false);

@@ -144,9 +144,10 @@ void StrutturaTabellaDatiFatturaElettronica()
               false);
     CreaCampo("AlboDataIscrizione", "", dbDate, 0, true, false, "Albo data iscrizione", "Registration date.", false);
     CreaCampo("FlagSezionale", "", dbByte, 0, true, false, "Flag Sezionale",
-              "0 = choice not made yet<BR>1 = second numbering in use<BR>2 = no second numbering. The company "
-              "general-data window writes 1 when its second-numbering box is ticked and 0 otherwise; the second "
-              "numbering (Sezionale 1) is available only when the value is 1.",
+              "0 = choice not made yet<BR>"
+              "1 = second numbering in use<BR>"
+              "2 = no second numbering. The company general-data window writes 1 when its second-numbering box is "
+              "ticked and 0 otherwise; the second numbering (Sezionale 1) is available only when the value is 1.",
               false);
     CreaCampo("FlagIntegrazione", "", dbBoolean, 0, true, false, "Flag Integrazione",
               "True: the integration documents (self-invoices TD16 to TD20 and TD28) are switched on for the company.",
@@ -174,8 +175,8 @@ void StrutturaTabellaDatiFatturaElettronica()
     CreaCampo("TXTelefono", "", dbText, 12, true, false, "Telefono", "Telephone of the transmitter.", false);
     CreaCampo("TXEmail", "", dbText, 255, true, false, "Email", "E-mail address of the transmitter.", false);
     CreaCampo("FlagNoFE", "", dbBoolean, 0, true, false, "Flag No FE",
-              "Notes: True = the company issues no electronic invoices<BR>False = it issues them. No window reads or "
-              "writes it.",
+              "Notes: True = the company issues no electronic invoices<BR>"
+              "False = it issues them. No window reads or writes it.",
               false);
     ChiudiTabellaDef();
 }

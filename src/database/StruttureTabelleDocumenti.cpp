@@ -32,8 +32,10 @@ void StrutturaTabellaFattureEmesse()
               "quick collection finds a document by the whole code, the postal collection by its first 16 characters. "
               "Notes: \"Formato da specifiche POSTEL\".",
               false);
-    CreaCampo("PartitaChiusa", "", dbBoolean, 0, true, false, "Vero: Partita chiusa<BR>Falso: Partita aperta", "",
-              false);
+    CreaCampo("PartitaChiusa", "", dbBoolean, 0, true, false,
+              "Vero: Partita chiusa<BR>"
+              "Falso: Partita aperta",
+              "", false);
     CreaCampo(
         "Imponibile", "", dbCurrency, 0, true, false, "Imponibile",
         "Taxable total. Notes: \"Imponibile = Prestazioni + Cassa1+ Cassa2\" (services plus the two contributions).",
@@ -53,10 +55,13 @@ void StrutturaTabellaFattureEmesse()
     CreaCampo("AltraRitenuta", "", dbCurrency, 0, true, false, "Altra Ritenuta", "Other withholding.", false);
     CreaCampo("ImportoScontoCassa", "", dbCurrency, 0, true, false, "Importo Sconto Cassa", "Cash discount.", false);
     CreaCampo("SegnoMovimento", "", dbInteger, 0, true, false, "Segno del movimento",
-              "1 = invoice (\"Normalmente = (1);\")<BR>-1 = credit note (\"nelle note di credito = (-1)\").", false);
+              "1 = invoice (\"Normalmente = (1);\")<BR>"
+              "-1 = credit note (\"nelle note di credito = (-1)\").",
+              false);
     CreaCampo("Sezionale", "", dbByte, 0, true, false, "Sezionale",
-              "0: Fatture normali comprese le Elettroniche se FlagSezionale=2 o 0;<BR>1: Fatture Elettroniche "
-              "(FlagSezionale=1)<BR>>=6: Fatture di Integrazione prima e seconda numerazione da TD16 a TD20 6 TD28",
+              "0: Fatture normali comprese le Elettroniche se FlagSezionale=2 o 0;<BR>"
+              "1: Fatture Elettroniche (FlagSezionale=1)<BR>"
+              ">=6: Fatture di Integrazione prima e seconda numerazione da TD16 a TD20 6 TD28",
               false);
     CreaCampo("Esportato", "", dbBoolean, 0, true, false, "Dati fattura esportati in contabilità",
               "True once the document has been exported to the accounting program.", false);
@@ -106,7 +111,9 @@ void StrutturaTabellaFattureProForma()
     CreaCampo("CodiceIncasso", "", dbText, 18, true, false, "Codice incasso",
               "Kept alike FattureEmesse; the pro-forma windows write it empty.", false);
     CreaCampo("PartitaChiusa", "", dbBoolean, 0, true, false,
-              "Vero: Proforma Fatturata<BR>Falso: Proforma NON Fatturata", "", false);
+              "Vero: Proforma Fatturata<BR>"
+              "Falso: Proforma NON Fatturata",
+              "", false);
     CreaCampo("Imponibile", "", dbCurrency, 0, true, false, "Imponibile",
               "Taxable total. Notes: \"Imponibile = Prestazioni + Cassa1 + Cassa2\".", false);
     CreaCampo("Iva", "", dbCurrency, 0, true, false, "Iva", "VAT total.", false);
@@ -151,9 +158,11 @@ void StrutturaTabellaDatiSupplementari()
     CreaCampo("IDFatturaEmessa", "", dbLong, 0, true, false, "", "The issued document (FattureEmesse.ID).", false);
     CreaCampo("Tipo", "", dbByte, 0, true, false, "Tipo Dato",
               "Kind of related document and the e-invoice block it becomes: 0 = purchase order (\"Ordine Acquisto\"), "
-              "DatiOrdineAcquisto<BR>1 = contract (\"Contratto\"), DatiContratto<BR>2 = agreement (\"Convenzione\"), "
-              "DatiConvenzione<BR>3 = receipt (\"Ricezione\"), DatiRicezione<BR>4 = linked invoice (\"Fatture "
-              "Collegate\"), DatiFattureCollegate.",
+              "DatiOrdineAcquisto<BR>"
+              "1 = contract (\"Contratto\"), DatiContratto<BR>"
+              "2 = agreement (\"Convenzione\"), DatiConvenzione<BR>"
+              "3 = receipt (\"Ricezione\"), DatiRicezione<BR>"
+              "4 = linked invoice (\"Fatture Collegate\"), DatiFattureCollegate.",
               false);
     CreaCampo("RiferimentoNumeroLinea", "", dbInteger, 0, true, false, "Riferimento Numero Linea",
               "Number of the document line that the reference concerns; 0 = the whole document.", false);
@@ -182,9 +191,12 @@ void StrutturaTabellaIncassi()
     CreaCampo("ContoIncasso", "", dbText, 8, true, false, "Conto incasso",
               "Account that received the money (PianoDeiConti.Sigla).", false);
     CreaCampo("TipoIncasso", "", dbByte, 0, true, false, "Tipo incasso",
-              "Way of collection: 0 = other (\"Altro\")<BR>1 = cash (\"Contanti\")<BR>2 = cheque (\"Assegno\")<BR>3 = "
-              "postal current account (\"Conto corrente postale\")<BR>4 = bank transfer (\"Bonifico\")<BR>5 = credit "
-              "note (\"Nota di credito\"). The input lists of the collection windows offer 0 to 4.",
+              "Way of collection: 0 = other (\"Altro\")<BR>"
+              "1 = cash (\"Contanti\")<BR>"
+              "2 = cheque (\"Assegno\")<BR>"
+              "3 = postal current account (\"Conto corrente postale\")<BR>"
+              "4 = bank transfer (\"Bonifico\")<BR>"
+              "5 = credit note (\"Nota di credito\"). The input lists of the collection windows offer 0 to 4.",
               false);
     CreaCampo("DataSistema", "", dbDate, 0, true, false, "Data sistema", "Date on which the row was written.", false);
     CreaCampo("Esportato", "", dbBoolean, 0, true, false, "Dati incasso esportati in contabilità",

@@ -24,21 +24,29 @@ void StrutturaTabellaFattureElettroniche()
               "(DatiFatturaElettronica.CodiceFiscale), \"_\", ProgressivoInvio and \".xml\". A file of a record with "
               "NuovaPA travels as this name followed by \".p7m\". Notes: \"Secondo specifiche tecniche\".",
               false);
-    CreaCampo(
-        "TipoDocumento", "", dbByte, 0, true, false, "Tipo Documento",
-        "Document type of the exchange system, stored as its position in the type list (0 to 19):<BR>0 = TD01 - "
-        "Fattura<BR>1 = TD02 - Acconto / Anticipo su Fattura<BR>2 = TD03 - Acconto / Anticipo su Parcella<BR>3 = TD04 "
-        "- Nota di credito<BR>4 = TD05 - Nota di debito<BR>5 = TD06 - Parcella<BR>6 = TD20 - Autofattura per "
-        "regolarizzazione e integrazione delle fatture<BR>7 = TD01 - Autofattura per acquisto prodotti agricoli<BR>8 = "
-        "TD16 - Integrazione fattura reverse charge interno<BR>9 = TD17 - Integrazione / Autofattura per acquisto "
-        "servizi dall’estero<BR>10 = TD18 - Integrazione per acquisto di beni intracomunitari<BR>11 = TD19 - "
-        "Integrazione / Autofattura per acquisto di beni ex art.17 c.2 DPR 633/72<BR>12 = TD21 - Autofattura per "
-        "splafonamento<BR>13 = TD22 - Estrazione beni da Deposito IVA<BR>14 = TD23 - Estrazione beni da Deposito IVA "
-        "con versamento dell’IVA<BR>15 = TD24 - Fattura differita di cui all’art.21, comma 4, lett. a)<BR>16 = TD25 - "
-        "Fattura differita di cui all’art.21, comma 4, terzo periodo lett. b)<BR>17 = TD26 - Cessione di beni "
-        "ammortizzabili e per passaggi interni<BR>18 = TD27 - Fattura per autoconsumo o per cessioni gratuite senza "
-        "rivalsa<BR>19 = TD28 - Acquisti da San Marino con IVA (fattura cartacea)",
-        false);
+    CreaCampo("TipoDocumento", "", dbByte, 0, true, false, "Tipo Documento",
+              "Document type of the exchange system, stored as its position in the type list (0 to 19):<BR>"
+              "0 = TD01 - Fattura<BR>"
+              "1 = TD02 - Acconto / Anticipo su Fattura<BR>"
+              "2 = TD03 - Acconto / Anticipo su Parcella<BR>"
+              "3 = TD04 - Nota di credito<BR>"
+              "4 = TD05 - Nota di debito<BR>"
+              "5 = TD06 - Parcella<BR>"
+              "6 = TD20 - Autofattura per regolarizzazione e integrazione delle fatture<BR>"
+              "7 = TD01 - Autofattura per acquisto prodotti agricoli<BR>"
+              "8 = TD16 - Integrazione fattura reverse charge interno<BR>"
+              "9 = TD17 - Integrazione / Autofattura per acquisto servizi dall’estero<BR>"
+              "10 = TD18 - Integrazione per acquisto di beni intracomunitari<BR>"
+              "11 = TD19 - Integrazione / Autofattura per acquisto di beni ex art.17 c.2 DPR 633/72<BR>"
+              "12 = TD21 - Autofattura per splafonamento<BR>"
+              "13 = TD22 - Estrazione beni da Deposito IVA<BR>"
+              "14 = TD23 - Estrazione beni da Deposito IVA con versamento dell’IVA<BR>"
+              "15 = TD24 - Fattura differita di cui all’art.21, comma 4, lett. a)<BR>"
+              "16 = TD25 - Fattura differita di cui all’art.21, comma 4, terzo periodo lett. b)<BR>"
+              "17 = TD26 - Cessione di beni ammortizzabili e per passaggi interni<BR>"
+              "18 = TD27 - Fattura per autoconsumo o per cessioni gratuite senza rivalsa<BR>"
+              "19 = TD28 - Acquisti da San Marino con IVA (fattura cartacea)",
+              false);
     CreaCampo("ProgressivoInvio", "", dbText, 10, true, false, "Progressivo Invio",
               "Transmission progressive of the file, unique for the installation (the e-invoice production makes it; "
               "the catalogue keeps the ones already used).",
@@ -114,9 +122,10 @@ void StrutturaTabellaFattureElettroniche()
     CreaCampo("CausaleDocumento", "", dbText, 200, true, false, "Causale documento",
               "Reason of the document, written into the e-invoice.", false);
     CreaCampo("EsigibilitaIva", "", dbByte, 0, true, false, "Esigibilità Iva",
-              "VAT chargeability: 0 = immediate (\"IVA ad esigibilità immediata\"), written I<BR>1 = deferred (\"IVA "
-              "ad esigibilità differita\"), written D<BR>2 = split payment (\"Scissione dei pagamenti\"), written S. "
-              "Printed documents of value 2 carry \" (Split payment)\".",
+              "VAT chargeability: 0 = immediate (\"IVA ad esigibilità immediata\"), written I<BR>"
+              "1 = deferred (\"IVA ad esigibilità differita\"), written D<BR>"
+              "2 = split payment (\"Scissione dei pagamenti\"), written S. Printed documents of value 2 carry \" "
+              "(Split payment)\".",
               false);
     CreaCampo("RiferimentoNormativo", "", dbText, 100, true, false, "Riferimento Normativo",
               "Notes: \"NON UTILIZZATO\".", false);
@@ -171,11 +180,11 @@ void StrutturaTabellaDiarioFlussiSDI()
         false);
     CreaCampo("DataOra", "", dbDate, 0, true, false, "Data e Ora",
               "Date and time at which the package was built or received.", false);
-    CreaCampo(
-        "TipoFlusso", "", dbByte, 0, true, false, "Tipo Flusso",
-        "Direction: 1 = to the exchange system (\"Verso SDI\"), a package built to be sent<BR>2 = from the exchange "
-        "system (\"Da SDI\"), a package received. The journal of received invoices selects TipoFlusso 2.",
-        false);
+    CreaCampo("TipoFlusso", "", dbByte, 0, true, false, "Tipo Flusso",
+              "Direction: 1 = to the exchange system (\"Verso SDI\"), a package built to be sent<BR>"
+              "2 = from the exchange system (\"Da SDI\"), a package received. The journal of received invoices selects "
+              "TipoFlusso 2.",
+              false);
     CreaCampo("ZipDaInviare", "", dbBoolean, 0, true, false, "Zip da inviare",
               "True for a package built to be sent; False for a received one.", false);
     CreaCampo("Inviato", "", dbBoolean, 0, true, false, "Zip inviato",
@@ -209,14 +218,16 @@ void StrutturaTabellaDiarioFlussiSDIDettagli()
     CreaCampo("XMLNominativo", "", dbText, 120, true, false, "Nominativo", "Name of the counterpart.", false);
     CreaCampo("XMLPartitaIva", "", dbText, 28, true, false, "Partita Iva", "VAT number of the counterpart.", false);
     CreaCampo("XMLCodiceFiscale", "", dbText, 16, true, false, "Codice Fiscale", "Tax code of the counterpart.", false);
-    CreaCampo("XMLTipoFE", "", dbByte, 0, true, false,
-              "Tipo FE utilizzato solo su Norvel; negli altri la differenza fra emessa e ricevuta è data da tipo "
-              "flusso di DiarioFlussi SDI",
-              "Kind of the received file, as the reception classifies it from the XML: 1 = issued invoice (\"FE "
-              "Emessa\")<BR>2 = received invoice (\"FE Ricevuta\")<BR>3 = issued credit note (\"Nota credito "
-              "emessa\")<BR>4 = received credit note (\"Nota credito ricevuta\"). This system tells issued from "
-              "received by the package's TipoFlusso.",
-              false);
+    CreaCampo(
+        "XMLTipoFE", "", dbByte, 0, true, false,
+        "Tipo FE utilizzato solo su Norvel; negli altri la differenza fra emessa e ricevuta è data da tipo flusso di "
+        "DiarioFlussi SDI",
+        "Kind of the received file, as the reception classifies it from the XML: 1 = issued invoice (\"FE Emessa\")<BR>"
+        "2 = received invoice (\"FE Ricevuta\")<BR>"
+        "3 = issued credit note (\"Nota credito emessa\")<BR>"
+        "4 = received credit note (\"Nota credito ricevuta\"). This system tells issued from received by the package's "
+        "TipoFlusso.",
+        false);
     CreaCampo("XMLReverse", "", dbBoolean, 0, true, false, "Se vero trattasi di Fattura ricevuta con Natura N6",
               "True: a received invoice with VAT nature N6 (reverse charge); always False for the kinds 1 and 3.",
               false);

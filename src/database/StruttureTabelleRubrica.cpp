@@ -32,8 +32,8 @@ void StrutturaTabellaRubrica()
               "sets it back to False.",
               false);
     CreaCampo("ClientePrivato", "", dbBoolean, 0, true, false, "Cliente privato",
-              "Notes: True = private customer, withholding tax 0<BR>False = the withholding rate of the company data "
-              "(DatiStudio) applies.",
+              "Notes: True = private customer, withholding tax 0<BR>"
+              "False = the withholding rate of the company data (DatiStudio) applies.",
               false);
     CreaCampo("InserisciNote", "", dbBoolean, 0, true, false, "Inserisce note in fattura",
               "True: the customer's annotation (RubricaNote) is printed on its invoices.", false);
@@ -64,9 +64,10 @@ void StrutturaTabellaRubrica()
     CreaCampo("FEModalita", "", dbByte, 0, true, false, "Modalità Fattura Elettronica",
               "Routing of the customer's electronic invoices: 0 = private customer without options (the invoice is "
               "delivered in the recipient's authenticated area of the tax agency's online services or through the "
-              "channel the recipient registered with the exchange system)<BR>2 = public administration (office code "
-              "IPA)<BR>3 = private customer with recipient code (FEDestinatario)<BR>4 = private customer with "
-              "certified-mail address (FEPec). 1 is not used.",
+              "channel the recipient registered with the exchange system)<BR>"
+              "2 = public administration (office code IPA)<BR>"
+              "3 = private customer with recipient code (FEDestinatario)<BR>"
+              "4 = private customer with certified-mail address (FEPec). 1 is not used.",
               false);
     CreaCampo("CodSiglaIvaEsenzione", "", dbText, 5, true, false, "Codice aliquota IVA Esenzione",
               "VAT code (SigleIva.Codice) applied under the customer's declaration of intent.", false);
@@ -105,10 +106,14 @@ void StrutturaTabellaRubricaSedi()
     CreaTabella("RubricaSedi");
     CreaCampo("IDRubrica", "", dbLong, 0, true, false, "Codice anagrafica", "The customer (Rubrica.ID).", false);
     CreaCampo("TipoSede", "", dbByte, 0, true, false, "Tipo sede",
-              "Kind of address: 0 = \"Sede legale\"<BR>1 = \"Domicilio fiscale\"<BR>2 = \"Sede amministrativa\"<BR>3 = "
-              "\"Sede operativa\"<BR>4 = \"Stabile Organizzazione in Italia\"<BR>9 = \"Altra sede\"<BR>255 = not "
-              "given. The electronic invoice takes the customer's seat from the address with the lowest TipoSede other "
-              "than 4, and its permanent establishment from the address with 4.",
+              "Kind of address: 0 = \"Sede legale\"<BR>"
+              "1 = \"Domicilio fiscale\"<BR>"
+              "2 = \"Sede amministrativa\"<BR>"
+              "3 = \"Sede operativa\"<BR>"
+              "4 = \"Stabile Organizzazione in Italia\"<BR>"
+              "9 = \"Altra sede\"<BR>"
+              "255 = not given. The electronic invoice takes the customer's seat from the address with the lowest "
+              "TipoSede other than 4, and its permanent establishment from the address with 4.",
               false);
     CreaCampo("Indirizzo", "", dbText, 60, true, false, "Indirizzo", "Street and number.", false);
     CreaCampo("CAP", "", dbText, 5, true, false, "CAP", "Postcode.", false);
@@ -133,15 +138,24 @@ void StrutturaTabellaRubricaPersone()
               true);
     CreaCampo("IDRubrica", "", dbLong, 0, true, false, "Codice anagrafica", "The customer (Rubrica.ID).", false);
     CreaCampo("Tipo", "", dbByte, 0, true, false, "Tipo nominativo",
-              "Role of the person: 0 = \"Rappresentante legale\"<BR>1 = \"Amministratore unico\"<BR>2 = "
-              "\"Amministratore delegato\"<BR>3 = \"Presidente consiglio di amministrazione\"<BR>4 = "
-              "\"Consigliere\"<BR>5 = \"Sindaco\"<BR>6 = \"Titolare\"<BR>9 = \"Altro\"<BR>255 = not given.",
+              "Role of the person: 0 = \"Rappresentante legale\"<BR>"
+              "1 = \"Amministratore unico\"<BR>"
+              "2 = \"Amministratore delegato\"<BR>"
+              "3 = \"Presidente consiglio di amministrazione\"<BR>"
+              "4 = \"Consigliere\"<BR>"
+              "5 = \"Sindaco\"<BR>"
+              "6 = \"Titolare\"<BR>"
+              "9 = \"Altro\"<BR>"
+              "255 = not given.",
               false);
     CreaCampo("CodiceFiscale", "", dbText, 16, true, false, "Codice fiscale", "The person's tax code.", false);
     CreaCampo("Cognome", "", dbText, 60, true, false, "Cognome", "Surname; notes: the windows use 24 characters.",
               false);
     CreaCampo("Nome", "", dbText, 60, true, false, "Nome", "First name; notes: the windows use 20 characters.", false);
-    CreaCampo("Sesso", "", dbText, 1, true, false, "Sesso", "M = male<BR>F = female.", false);
+    CreaCampo("Sesso", "", dbText, 1, true, false, "Sesso",
+              "M = male<BR>"
+              "F = female.",
+              false);
     CreaCampo("DataNascita", "", dbDate, 0, true, false, "Data di nascita", "Date of birth.", false);
     CreaCampo("ComuneNascita", "", dbText, 40, true, false, "Comune di nascita", "Town of birth.", false);
     CreaCampo("ProvinciaNascita", "", dbText, 2, true, false, "Provincia di nascita", "Province of birth.", false);

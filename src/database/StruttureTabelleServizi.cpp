@@ -33,11 +33,11 @@ void StrutturaTabellaProgrammi()
               "One-off start-up amount, offered as a start-up charge (ImportiDaFatturare.TipoServizio 13) when a "
               "subscription to the service is saved. Notes: \"Gestione interna TQ\".",
               false);
-    CreaCampo(
-        "TipoAddebito", "", dbByte, 0, true, false, "Tipo addebito",
-        "Kind of charge: 0 = service (\"Prestazione\"), subject to withholding tax and pension contributions<BR>1 = "
-        "other charges (\"Altri addebiti\"), such as refunds, totalled apart in the documents' TotaleAltriAddebiti.",
-        false);
+    CreaCampo("TipoAddebito", "", dbByte, 0, true, false, "Tipo addebito",
+              "Kind of charge: 0 = service (\"Prestazione\"), subject to withholding tax and pension contributions<BR>"
+              "1 = other charges (\"Altri addebiti\"), such as refunds, totalled apart in the documents' "
+              "TotaleAltriAddebiti.",
+              false);
     CreaCampo("RichiestaQuantita", "", dbBoolean, 0, true, false, "Richiesta quantità",
               "True: charges of the service are entered as a quantity times a unit price.", false);
     CreaCampo("CodiceProgramma", "", dbText, 30, true, false, "Codice programma in sviluppo",
@@ -80,14 +80,15 @@ void StrutturaTabellaAbbonamenti()
     CreaCampo("Importo11", "NOV", dbCurrency, 0, true, false, "Importo", "Value of November.", false);
     CreaCampo("Importo12", "DIC", dbCurrency, 0, true, false, "Importo", "Value of December.", false);
     CreaCampo("ImportiManuali", "", dbBoolean, 0, true, false, "Importi manuali",
-              "True = the monthly values are the amounts to charge as they are<BR>False = they are quantities, "
-              "multiplied by the service's Importo00 to give the amount. Notes: \"Vero: i valori mensili sono gli "
-              "importi da utilizzare direttamente nella fatturazione automatica.\"; for False, the monthly values are "
-              "multiplied by the service's amount Importo00.",
+              "True = the monthly values are the amounts to charge as they are<BR>"
+              "False = they are quantities, multiplied by the service's Importo00 to give the amount. Notes: \"Vero: i "
+              "valori mensili sono gli importi da utilizzare direttamente nella fatturazione automatica.\"; for False, "
+              "the monthly values are multiplied by the service's amount Importo00.",
               false);
     CreaCampo("ModalitaFatturazione", "", dbByte, 0, true, false, "Modalità Fatturazione",
-              "Billing mode: 0 = in advance (\"Anticipata (come prima)\")<BR>1 = in arrears (\"Posticipata\")<BR>2 = "
-              "annual fee charged once, in a single month (\"Singolo mese\"); the windows show it as \"Annua\" "
+              "Billing mode: 0 = in advance (\"Anticipata (come prima)\")<BR>"
+              "1 = in arrears (\"Posticipata\")<BR>"
+              "2 = annual fee charged once, in a single month (\"Singolo mese\"); the windows show it as \"Annua\" "
               "(subscription card), \"Canone annuale\" (customer card) and \"Annuale\" (the customer card's list of "
               "periodic services), and the charge generated for it names the year.",
               false);
@@ -117,11 +118,11 @@ void StrutturaTabellaImportiDaFatturare()
               false);
     CreaCampo("CodPianoDeiConti", "", dbText, 8, true, false, "Codice piano dei conti",
               "Revenue account of the line (PianoDeiConti.Sigla).", false);
-    CreaCampo(
-        "TipoServizio", "", dbByte, 0, true, false, "Tipo servizio",
-        "Origin of the charge: 0 = amount entered by hand (\"Importo manuale\")<BR>1 to 12 = periodic fee generated "
-        "for that month, January to December (\"Canone automatico\")<BR>13 = start-up charge (\"Avviamento\").",
-        false);
+    CreaCampo("TipoServizio", "", dbByte, 0, true, false, "Tipo servizio",
+              "Origin of the charge: 0 = amount entered by hand (\"Importo manuale\")<BR>"
+              "1 to 12 = periodic fee generated for that month, January to December (\"Canone automatico\")<BR>"
+              "13 = start-up charge (\"Avviamento\").",
+              false);
     CreaCampo("RigaInFattura", "", dbMemo, 0, true, false, "Riga in fattura", "Text of the document line.", false);
     CreaCampo("InizioPeriodo", "", dbDate, 0, true, false, "Inizio periodo",
               "First day of the period that the charge pays for.", false);
@@ -129,7 +130,8 @@ void StrutturaTabellaImportiDaFatturare()
     CreaCampo("Importo", "", dbCurrency, 0, true, false, "Importo", "Amount of the line, VAT excluded.", false);
     CreaCampo("DataSistema", "", dbDate, 0, true, false, "Data sistema", "Date on which the row was written.", false);
     CreaCampo("TipoAddebito", "", dbByte, 0, true, false, "Tipo addebito",
-              "0 = service (\"Prestazione\")<BR>1 = other charges (\"Altri addebiti\"); as Programmi.TipoAddebito.",
+              "0 = service (\"Prestazione\")<BR>"
+              "1 = other charges (\"Altri addebiti\"); as Programmi.TipoAddebito.",
               false);
     CreaCampo("RichiestaQuantita", "", dbBoolean, 0, true, false, "Richiesta quantità",
               "True: the line carries a quantity and a unit price.", false);
