@@ -142,7 +142,6 @@ private:
     int m_livello = 0;
     QHash<QString, sqlite3_stmt *> m_istruzioni;
     QHash<QString, std::shared_ptr<const InfoTabella>> m_tabelle;
-    int m_versioneSchema = -1;
     QHash<QString, QString> m_allegati;  // source file -> schema name
 };
 

@@ -115,7 +115,7 @@ public:
     void MoveNext();
     void MovePrevious();
     void Move(int righe);
-    int AbsolutePosition() const;       // 1.. ; -1 on BOF, -3 on EOF (as the original library)
+    int AbsolutePosition() const;       // 1.. ; -2 on BOF, -3 on EOF, -1 when empty (as the original library)
     void SetAbsolutePosition(int posizione);
     int Posizione() const { return m_pos; } // 0-based row of the view; -1 BOF, RecordCount() EOF
     int Bookmark() const;               // raises Errore 3021 on BOF/EOF
@@ -150,10 +150,12 @@ public:
     void CancelUpdate();
     int EditMode() const { return m_modo; }
 
-private:
-    friend class Campo;
+    // Internal: a base table of the recordset, a parsed criterion.
     struct TabellaBase;
     struct Criterio;
+
+private:
+    friend class Campo;
 
     void carica();
     int indiceObbligatorio(const QString &nome) const;

@@ -1,0 +1,891 @@
+#include "common/Connessione.h"
+
+#include "common/Currency.h"
+#include "common/Errore.h"
+#include "common/FunzioniSql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tqGestioneTabelle {
+
+namespace {
+
+constexpr int TempoAttesaOccupato = 20000; // ms that a statement waits for another user's lock
+
+QString quota(const QString &identificatore)
+{
+    QString q = identificatore;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+Errore erroreDa(sqlite3 *db, int codice, const QString &origine)
+{
+    const int esteso = db ? sqlite3_extended_errcode(db) : codice;
+    const QString messaggio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(codice));
+    if ((esteso & 0xFF) == SQLITE_CONSTRAINT) {
+        QString testo;
+        switch (esteso) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID:
+            testo = QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché "
+                                   "creerebbero valori duplicati nell'indice, nella chiave primaria o nella "
+                                   "relazione.");
+            break;
+        case SQLITE_CONSTRAINT_NOTNULL: {
+            QString campo = messaggio.section(QLatin1Char(':'), 1).trimmed();
+            testo = QStringLiteral("Il campo '%1' non può contenere un valore Null.").arg(campo);
+            break;
+        }
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            testo = QStringLiteral("Impossibile aggiungere o modificare il record. È necessario un record "
+                                   "correlato.");
+            break;
+        case SQLITE_CONSTRAINT_TRIGGER:
+            testo = messaggio;
+            break;
+        default:
+            testo = QStringLiteral("Un valore immesso non è consentito dalle regole della tabella (%1).")
+                        .arg(messaggio);
+        }
+        return Errore(ErroriDati::RigaRifiutata, testo, origine);
+    }
+    return Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Errore del database: %1").arg(messaggio), origine);
+}
+
+// Reads four/two digits at p (no checks beyond digits).
+bool cifre(const QChar *p, int n, int &valore)
+{
+    valore = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        valore = valore * 10 + (c - u'0');
+    }
+    return true;
+}
+
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" ('T' allowed in place of the blank).
+QVariant dataIso(const QString &s)
+{
+    const QChar *p = s.constData();
+    int a, m, g;
+    if (s.size() >= 10 && cifre(p, 4, a) && p[4] == u'-' && cifre(p + 5, 2, m) && p[7] == u'-' && cifre(p + 8, 2, g)) {
+        const QDate d(a, m, g);
+        if (!d.isValid())
+            return QVariant();
+        if (s.size() == 10)
+            return d;
+        int h, mi, se = 0;
+        if (s.size() >= 16 && (p[10] == u' ' || p[10] == u'T') && cifre(p + 11, 2, h) && p[13] == u':'
+            && cifre(p + 14, 2, mi) && (s.size() == 16 || (s.size() >= 19 && p[16] == u':' && cifre(p + 17, 2, se)))) {
+            const QTime t(h, mi, se);
+            if (t.isValid())
+                return QDateTime(d, t);
+        }
+    }
+    return QVariant();
+}
+
+// dd/mm/yyyy [hh:mm[:ss]] typed in the Italian way.
+QVariant dataItaliana(const QString &s)
+{
+    static const QStringList formati = {
+        QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H:mm"), QStringLiteral("d/M/yyyy"),
+        QStringLiteral("d-M-yyyy"), QStringLiteral("d.M.yyyy")};
+    for (const QString &f : formati) {
+        const QDateTime dt = QDateTime::fromString(s, f);
+        if (dt.isValid())
+            return f.contains(QLatin1Char('H')) ? QVariant(dt) : QVariant(dt.date());
+    }
+    return QVariant();
+}
+
+QVariant dataCanonica(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QVariant();
+    const QTime t = dt.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
+        return dt.date();
+    return QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+Errore tipoNonCorrispondente(const QString &campo)
+{
+    return Errore(CodiciErrore::TipoNonCorrispondente,
+                  QStringLiteral("Tipo non corrispondente (campo '%1').").arg(campo), QStringLiteral("Campo"));
+}
+
+Errore overflow(const QString &campo)
+{
+    return Errore(CodiciErrore::Overflow, QStringLiteral("Overflow (campo '%1').").arg(campo), QStringLiteral("Campo"));
+}
+
+bool eCurrency(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
+
+bool eNullo(const QVariant &v)
+{
+    return !v.isValid() || v.metaType().id() == QMetaType::Nullptr;
+}
+
+// A number typed or read as text: the SQL form first, then the Italian one.
+bool numeroDaTesto(const QString &testo, double &valore)
+{
+    const QString t = testo.trimmed();
+    bool ok = false;
+    valore = t.toDouble(&ok);
+    if (ok)
+        return true;
+    valore = QLocale(QLocale::Italian).toDouble(t, &ok);
+    return ok;
+}
+
+// Whole number for an integer field: doubles and amounts round half to even,
+// as the original engine converted them; True is -1.
+qint64 intero(const QVariant &v, const QString &campo)
+{
+    if (eCurrency(v)) {
+        const qint64 g = v.value<Currency>().grezzo();
+        return qint64(std::nearbyint(double(g) / double(Currency::Scala)));
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        return v.toBool() ? -1 : 0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return v.toLongLong();
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            throw overflow(campo);
+        return v.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+            throw overflow(campo);
+        return qint64(std::nearbyint(d));
+    }
+    default:
+        break;
+    }
+    double d = 0;
+    if (!numeroDaTesto(v.toString(), d))
+        throw tipoNonCorrispondente(campo);
+    if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+        throw overflow(campo);
+    return qint64(std::nearbyint(d));
+}
+
+} // namespace
+
+int InfoTabella::Indice(const QString &campo) const
+{
+    for (size_t i = 0; i < colonne.size(); ++i)
+        if (colonne[i].nome.compare(campo, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// ---- Values -----------------------------------------------------------------
+
+namespace ConversioneValori {
+
+QVariant DaArchivio(sqlite3_stmt *st, int c, TipiCampo::Tipo tipo)
+{
+    const int memorizzato = sqlite3_column_type(st, c);
+    if (memorizzato == SQLITE_NULL)
+        return QVariant();
+    auto testo = [&] {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+        return QString::fromUtf8(p, sqlite3_column_bytes(st, c));
+    };
+    switch (tipo) {
+    case TipiCampo::Boolean:
+        if (memorizzato == SQLITE_TEXT)
+            return testo().trimmed().toLongLong() != 0 || testo().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        return sqlite3_column_int64(st, c) != 0;
+    case TipiCampo::Byte:
+    case TipiCampo::Integer:
+    case TipiCampo::Long:
+        if (memorizzato == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(st, c);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return int(v);
+            return qlonglong(v);
+        }
+        if (memorizzato == SQLITE_FLOAT)
+            return sqlite3_column_double(st, c);
+        return testo();
+    case TipiCampo::Currency:
+        if (memorizzato == SQLITE_INTEGER)
+            return QVariant::fromValue(Currency::daGrezzo(sqlite3_column_int64(st, c)));
+        if (memorizzato == SQLITE_FLOAT)
+            return QVariant::fromValue(Currency::daGrezzo(std::llround(sqlite3_column_double(st, c))));
+        if (memorizzato == SQLITE_TEXT) {
+            const QString t = testo();
+            if (auto v = Currency::daTestoPunto(t))
+                return QVariant::fromValue(*v);
+            return t;
+        }
+        break;
+    case TipiCampo::Single:
+    case TipiCampo::Double:
+        if (memorizzato == SQLITE_INTEGER || memorizzato == SQLITE_FLOAT)
+            return sqlite3_column_double(st, c);
+        return testo();
+    case TipiCampo::Date:
+        if (memorizzato == SQLITE_TEXT) {
+            const QString t = testo();
+            const QVariant d = dataIso(t);
+            return d.isValid() ? d : QVariant(t);
+        }
+        break;
+    case TipiCampo::Text:
+    case TipiCampo::Memo:
+        return testo();
+    case TipiCampo::Binary:
+    case TipiCampo::LongBinary:
+        if (memorizzato == SQLITE_BLOB)
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+        break;
+    default:
+        break;
+    }
+    switch (memorizzato) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(st, c));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, c);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+    default:
+        return testo();
+    }
+}
+
+QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, const QString &campo)
+{
+    if (eNullo(v))
+        return QVariant();
+    switch (tipo) {
+    case TipiCampo::Text:
+    case TipiCampo::Memo: {
+        QString s;
+        if (eCurrency(v))
+            s = v.value<Currency>().formatta(QStringLiteral("0.00##"));
+        else if (v.metaType().id() == QMetaType::QDate)
+            s = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else if (v.metaType().id() == QMetaType::QDateTime)
+            s = v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        else if (v.metaType().id() == QMetaType::Double)
+            s = QLocale(QLocale::Italian).toString(v.toDouble(), 'g', 15);
+        else
+            s = v.toString();
+        if (tipo == TipiCampo::Text && dimensione > 0 && s.size() > dimensione && s.toUcs4().size() > dimensione)
+            throw Errore(ErroriDati::CampoTroppoPiccolo,
+                         QStringLiteral("Il campo '%1' è troppo piccolo per accettare la quantità di dati che si è "
+                                        "tentato di aggiungere. Provare a inserire o incollare una quantità minore "
+                                        "di dati.")
+                             .arg(campo),
+                         QStringLiteral("Campo"));
+        return s;
+    }
+    case TipiCampo::Boolean: {
+        if (eCurrency(v))
+            return !v.value<Currency>().isZero();
+        const int id = v.metaType().id();
+        if (id == QMetaType::Bool)
+            return v.toBool();
+        if (id == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0)
+                return true;
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+                || t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
+                return false;
+            double d = 0;
+            if (!numeroDaTesto(t, d))
+                throw tipoNonCorrispondente(campo);
+            return d != 0;
+        }
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw tipoNonCorrispondente(campo);
+        return d != 0;
+    }
+    case TipiCampo::Byte:
+    case TipiCampo::Integer:
+    case TipiCampo::Long: {
+        const qint64 n = intero(v, campo);
+        const qint64 minimo = tipo == TipiCampo::Byte ? 0 : tipo == TipiCampo::Integer ? -32768 : std::numeric_limits<qint32>::min();
+        const qint64 massimo = tipo == TipiCampo::Byte ? 255 : tipo == TipiCampo::Integer ? 32767 : std::numeric_limits<qint32>::max();
+        if (n < minimo || n > massimo)
+            throw overflow(campo);
+        return int(n);
+    }
+    case TipiCampo::Currency: {
+        if (eCurrency(v))
+            return v;
+        switch (v.metaType().id()) {
+        case QMetaType::Bool:
+            return QVariant::fromValue(Currency::daUnita(v.toBool() ? -1 : 0));
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: {
+            const qint64 n = v.toLongLong();
+            if (n > std::numeric_limits<qint64>::max() / Currency::Scala || n < std::numeric_limits<qint64>::min() / Currency::Scala)
+                throw overflow(campo);
+            return QVariant::fromValue(Currency::daUnita(n));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = v.toDouble();
+            if (!std::isfinite(d) || std::fabs(d) >= 922337203685477.0)
+                throw overflow(campo);
+            return QVariant::fromValue(Currency::daDouble(d));
+        }
+        default:
+            break;
+        }
+        const QString t = v.toString().trimmed();
+        if (auto c = Currency::daTesto(t))
+            return QVariant::fromValue(*c);
+        if (auto c = Currency::daTestoPunto(t))
+            return QVariant::fromValue(*c);
+        throw tipoNonCorrispondente(campo);
+    }
+    case TipiCampo::Single:
+    case TipiCampo::Double: {
+        if (eCurrency(v))
+            return v.value<Currency>().comeDouble();
+        if (v.metaType().id() == QMetaType::Bool)
+            return v.toBool() ? -1.0 : 0.0;
+        double d = 0;
+        if (v.metaType().id() == QMetaType::QString) {
+            if (!numeroDaTesto(v.toString(), d))
+                throw tipoNonCorrispondente(campo);
+        } else {
+            bool ok = false;
+            d = v.toDouble(&ok);
+            if (!ok)
+                throw tipoNonCorrispondente(campo);
+        }
+        if (tipo == TipiCampo::Single && std::isfinite(d) && std::fabs(d) > 3.402823466e38)
+            throw overflow(campo);
+        return d;
+    }
+    case TipiCampo::Date: {
+        const int id = v.metaType().id();
+        if (id == QMetaType::QDate) {
+            if (!v.toDate().isValid())
+                throw tipoNonCorrispondente(campo);
+            return v;
+        }
+        if (id == QMetaType::QDateTime) {
+            const QVariant d = dataCanonica(v.toDateTime());
+            if (!d.isValid())
+                throw tipoNonCorrispondente(campo);
+            return d;
+        }
+        const QString t = v.toString().trimmed();
+        QVariant d = dataIso(t);
+        if (!d.isValid())
+            d = dataItaliana(t);
+        if (!d.isValid())
+            throw tipoNonCorrispondente(campo);
+        return d.metaType().id() == QMetaType::QDateTime ? dataCanonica(d.toDateTime()) : d;
+    }
+    case TipiCampo::Binary:
+    case TipiCampo::LongBinary: {
+        const QByteArray b = v.toByteArray();
+        if (tipo == TipiCampo::Binary && dimensione > 0 && b.size() > dimensione)
+            throw Errore(ErroriDati::CampoTroppoPiccolo,
+                         QStringLiteral("Il campo '%1' è troppo piccolo per accettare la quantità di dati che si è "
+                                        "tentato di aggiungere.")
+                             .arg(campo),
+                         QStringLiteral("Campo"));
+        return b;
+    }
+    default:
+        return v;
+    }
+}
+
+void Lega(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (eNullo(v)) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    if (eCurrency(v)) {
+        sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray b = v.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QVariant c = dataCanonica(v.toDateTime());
+        const QString s = c.metaType().id() == QMetaType::QDate
+                              ? c.toDate().toString(Qt::ISODate)
+                              : c.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QByteArray b = s.toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray b = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+} // namespace ConversioneValori
+
+// ---- Connection ---------------------------------------------------------------
+
+std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool crea, const QString &nome)
+{
+    std::shared_ptr<Connessione> c(new Connessione());
+    c->m_percorso = percorsoFile;
+    c->m_nome = nome;
+    if (!crea && !QFileInfo(percorsoFile).isFile())
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Il file '%1' non esiste.").arg(percorsoFile),
+                     QStringLiteral("Connessione::Apri"));
+    try {
+        int flag = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
+        if (crea)
+            flag |= SQLite::OPEN_CREATE;
+        c->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(percorsoFile).toStdString(), flag,
+                                                     TempoAttesaOccupato);
+        // Reading the journal mode reads the file's header: a file that is not
+        // a database fails here, not at the first query.
+        c->m_db->exec("PRAGMA journal_mode=DELETE");
+        c->m_db->exec("PRAGMA foreign_keys=ON");
+        c->m_db->exec("PRAGMA synchronous=FULL");
+    } catch (const SQLite::Exception &e) {
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Impossibile aprire il database '%1': %2").arg(percorsoFile, QString::fromUtf8(e.what())),
+                     QStringLiteral("Connessione::Apri"));
+    }
+    FunzioniSql::Registra(c->m_db->getHandle());
+    return c;
+}
+
+Connessione::~Connessione()
+{
+    try {
+        Chiudi();
+    } catch (...) {
+    }
+}
+
+bool Connessione::Aperta() const
+{
+    return m_db != nullptr;
+}
+
+bool Connessione::SolaLettura() const
+{
+    verificaAperta();
+    return sqlite3_db_readonly(m_db->getHandle(), "main") == 1;
+}
+
+void Connessione::Chiudi()
+{
+    if (!m_db)
+        return;
+    if (m_livello > 0)
+        sqlite3_exec(m_db->getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_livello = 0;
+    svuotaCache();
+    m_tabelle.clear();
+    m_allegati.clear();
+    m_db.reset();
+}
+
+void Connessione::svuotaCache()
+{
+    for (sqlite3_stmt *st : std::as_const(m_istruzioni))
+        sqlite3_finalize(st);
+    m_istruzioni.clear();
+}
+
+void Connessione::verificaAperta() const
+{
+    if (!m_db)
+        throw Errore(ErroriDati::OggettoChiuso,
+                     QStringLiteral("Operazione non consentita: la connessione '%1' è chiusa.").arg(m_nome),
+                     QStringLiteral("Connessione"));
+}
+
+sqlite3 *Connessione::Handle() const
+{
+    verificaAperta();
+    return m_db->getHandle();
+}
+
+void Connessione::Solleva(int codice, const QString &origine) const
+{
+    throw erroreDa(m_db ? m_db->getHandle() : nullptr, codice, origine);
+}
+
+sqlite3_stmt *Connessione::Prepara(const QString &istruzione)
+{
+    verificaAperta();
+    auto it = m_istruzioni.constFind(istruzione);
+    if (it != m_istruzioni.constEnd())
+        return it.value();
+    const QByteArray sql = istruzione.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *coda = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db->getHandle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &st, &coda);
+    if (rc != SQLITE_OK)
+        Solleva(rc, istruzione);
+    if (!st)
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Istruzione vuota."), istruzione);
+    for (; coda && *coda; ++coda) {
+        if (*coda != ' ' && *coda != ';' && *coda != '\n' && *coda != '\r' && *coda != '\t') {
+            sqlite3_finalize(st);
+            throw Errore(CodiciErrore::ErroreDatabase,
+                         QStringLiteral("Errore del database: una sola istruzione per volta."), istruzione);
+        }
+    }
+    if (m_istruzioni.size() >= 256)
+        svuotaCache();
+    m_istruzioni.insert(istruzione, st);
+    return st;
+}
+
+namespace {
+
+// Binds the values, runs the statement to its end, resets it. Returns the
+// first column of the first row when leggi is set.
+QVariant esegui(Connessione &c, sqlite3_stmt *st, const QVariantList &parametri, bool leggi, const QString &sql)
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const int attesi = sqlite3_bind_parameter_count(st);
+    if (attesi != parametri.size())
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Errore del database: l'istruzione attende %1 valori, ne sono stati dati %2.")
+                         .arg(attesi)
+                         .arg(parametri.size()),
+                     sql);
+    for (int i = 0; i < parametri.size(); ++i)
+        ConversioneValori::Lega(st, i + 1, parametri.at(i));
+    QVariant risultato;
+    bool primo = true;
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            if (leggi && primo)
+                risultato = ConversioneValori::DaArchivio(st, 0, TipiCampo::Sconosciuto);
+            primo = false;
+            continue;
+        }
+        if (rc == SQLITE_DONE)
+            break;
+        sqlite3_reset(st);
+        c.Solleva(rc, sql);
+    }
+    sqlite3_reset(st);
+    return risultato;
+}
+
+} // namespace
+
+int Connessione::Esegui(const QString &istruzione, const QVariantList &parametri)
+{
+    sqlite3_stmt *st = Prepara(istruzione);
+    esegui(*this, st, parametri, false, istruzione);
+    return sqlite3_changes(m_db->getHandle());
+}
+
+QVariant Connessione::Valore(const QString &istruzione, const QVariantList &parametri)
+{
+    return esegui(*this, Prepara(istruzione), parametri, true, istruzione);
+}
+
+bool Connessione::EsisteTabella(const QString &nome)
+{
+    const QVariant v = Valore(QStringLiteral(
+                                  "SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                  "AND name = ?1 COLLATE NOCASE UNION ALL SELECT name FROM sqlite_temp_master WHERE "
+                                  "type IN ('table','view') AND name = ?1 COLLATE NOCASE)"),
+                              {nome});
+    return v.toLongLong() > 0;
+}
+
+void Connessione::IniziaTransazione()
+{
+    verificaAperta();
+    if (m_livello == 0)
+        Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        Esegui(QStringLiteral("SAVEPOINT tq_%1").arg(m_livello));
+    ++m_livello;
+}
+
+void Connessione::ConfermaTransazione()
+{
+    verificaAperta();
+    if (m_livello == 0)
+        throw Errore(ErroriDati::NessunaTransazione,
+                     QStringLiteral("Tentativo di confermare o annullare una transazione senza averla prima avviata."),
+                     QStringLiteral("ConfermaTransazione"));
+    if (m_livello == 1)
+        Esegui(QStringLiteral("COMMIT"));
+    else
+        Esegui(QStringLiteral("RELEASE tq_%1").arg(m_livello - 1));
+    --m_livello;
+}
+
+void Connessione::AnnullaTransazione()
+{
+    verificaAperta();
+    if (m_livello == 0)
+        throw Errore(ErroriDati::NessunaTransazione,
+                     QStringLiteral("Tentativo di confermare o annullare una transazione senza averla prima avviata."),
+                     QStringLiteral("AnnullaTransazione"));
+    if (m_livello == 1) {
+        // A failed statement may already have ended the transaction.
+        if (!sqlite3_get_autocommit(m_db->getHandle()))
+            Esegui(QStringLiteral("ROLLBACK"));
+    } else {
+        Esegui(QStringLiteral("ROLLBACK TO tq_%1").arg(m_livello - 1));
+        Esegui(QStringLiteral("RELEASE tq_%1").arg(m_livello - 1));
+    }
+    --m_livello;
+}
+
+namespace {
+
+QVariant predefinito(const QVariant &grezzo, TipiCampo::Tipo tipo)
+{
+    if (grezzo.isNull())
+        return QVariant();
+    QString t = grezzo.toString().trimmed();
+    while (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
+        t = t.mid(1, t.size() - 2).trimmed();
+    QVariant valore;
+    if (t.size() >= 2 && t.startsWith(QLatin1Char('\'')) && t.endsWith(QLatin1Char('\''))) {
+        valore = t.mid(1, t.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    } else if (t.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+        return QVariant();
+    } else if (t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
+        valore = qlonglong(1);
+    } else if (t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        valore = qlonglong(0);
+    } else {
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok) {
+            valore = n;
+        } else {
+            const double d = t.toDouble(&ok);
+            if (!ok)
+                return QVariant(); // an expression: the database computes it
+            valore = d;
+        }
+    }
+    switch (tipo) {
+    case TipiCampo::Currency:
+        // Stored as ten-thousandths.
+        return QVariant::fromValue(Currency::daGrezzo(valore.toLongLong()));
+    case TipiCampo::Boolean:
+        return valore.toLongLong() != 0;
+    case TipiCampo::Byte:
+    case TipiCampo::Integer:
+    case TipiCampo::Long:
+        return int(valore.toLongLong());
+    case TipiCampo::Single:
+    case TipiCampo::Double:
+        return valore.toDouble();
+    case TipiCampo::Text:
+    case TipiCampo::Memo:
+        return valore.toString();
+    case TipiCampo::Date: {
+        const QVariant d = dataIso(valore.toString());
+        return d;
+    }
+    default:
+        return valore;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, const QString &nome)
+{
+    verificaAperta();
+    const QString s = schema.isEmpty() ? QStringLiteral("main") : schema;
+    const int versione = Valore(QStringLiteral("PRAGMA %1.schema_version").arg(quota(s))).toInt();
+    // The schema's version is part of the key: a changed structure is read again.
+    const QString chiave = s.toLower() + QLatin1Char('.') + nome.toLower() + QLatin1Char('@') + QString::number(versione);
+    if (m_tabelle.size() > 512)
+        m_tabelle.clear();
+    auto it = m_tabelle.constFind(chiave);
+    if (it != m_tabelle.constEnd())
+        return it.value();
+
+    sqlite3_stmt *st = Prepara(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? "
+                                              "COLLATE NOCASE")
+                                   .arg(quota(s)));
+    sqlite3_reset(st);
+    ConversioneValori::Lega(st, 1, nome);
+    auto info = std::make_shared<InfoTabella>();
+    info->schema = s;
+    QString sql;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        info->nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    }
+    sqlite3_reset(st);
+    if (info->nome.isEmpty())
+        return nullptr;
+    info->autoincremento = sql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+
+    st = Prepara(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)"));
+    sqlite3_reset(st);
+    ConversioneValori::Lega(st, 1, info->nome);
+    ConversioneValori::Lega(st, 2, s);
+    int colonneChiave = 0;
+    int candidato = -1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ColonnaTabella c;
+        c.nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        c.dichiarato = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        c.tipo = TipiCampo::TipoDaDichiarazione(c.dichiarato, &c.dimensione);
+        c.richiesto = sqlite3_column_int(st, 2) != 0;
+        c.predefinito = predefinito(ConversioneValori::DaArchivio(st, 3, TipiCampo::Sconosciuto), c.tipo);
+        c.posizioneChiave = sqlite3_column_int(st, 4);
+        if (c.posizioneChiave > 0) {
+            ++colonneChiave;
+            if (c.dichiarato.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                candidato = int(info->colonne.size());
+        }
+        info->colonne.push_back(std::move(c));
+    }
+    sqlite3_reset(st);
+    if (colonneChiave == 1 && candidato >= 0)
+        info->colonnaContatore = candidato;
+    else
+        info->autoincremento = false;
+    m_tabelle.insert(chiave, info);
+    return info;
+}
+
+qint64 Connessione::RiservaContatore(const InfoTabella &t)
+{
+    verificaAperta();
+    if (t.colonnaContatore < 0 || !t.autoincremento)
+        throw Errore(CodiciErrore::ArgomentoNonValido,
+                     QStringLiteral("La tabella '%1' non ha un contatore.").arg(t.nome), QStringLiteral("RiservaContatore"));
+    const QString massimo = QStringLiteral("coalesce((SELECT max(%1) FROM %2.%3), 0)")
+                                .arg(quota(t.colonne[size_t(t.colonnaContatore)].nome), quota(t.schema), quota(t.nome));
+    const QString aggiorna = QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, %2) + 1 WHERE name = ?1 "
+                                            "RETURNING seq")
+                                 .arg(quota(t.schema), massimo);
+    const bool propria = sqlite3_get_autocommit(Handle()) != 0;
+    if (propria)
+        Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        QVariant v = Valore(aggiorna, {t.nome});
+        if (!v.isValid())
+            v = Valore(QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (?1, %2 + 1) RETURNING seq")
+                           .arg(quota(t.schema), massimo),
+                       {t.nome});
+        if (propria)
+            Esegui(QStringLiteral("COMMIT"));
+        return v.toLongLong();
+    } catch (...) {
+        if (propria && !sqlite3_get_autocommit(Handle()))
+            sqlite3_exec(Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Connessione::AttivaCollegamento(const QString &nomeLocale, const QString &fileOrigine,
+                                     const QString &tabellaRemota)
+{
+    verificaAperta();
+    const QString chiaveFile = QFileInfo(fileOrigine).absoluteFilePath();
+    QString schema = m_allegati.value(chiaveFile);
+    if (schema.isEmpty()) {
+        if (!QFileInfo(fileOrigine).isFile())
+            throw Errore(CodiciErrore::ErroreDatabase,
+                         QStringLiteral("Il file '%1' non esiste.").arg(fileOrigine), QStringLiteral("CollegaTabella"));
+        int n = 1;
+        QStringList usati = m_allegati.values();
+        while (usati.contains(QStringLiteral("col_%1").arg(n)))
+            ++n;
+        schema = QStringLiteral("col_%1").arg(n);
+        // The file is bound, never spliced into the statement.
+        Esegui(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quota(schema)), {fileOrigine});
+        m_allegati.insert(chiaveFile, schema);
+    }
+    auto info = Tabella(schema, tabellaRemota);
+    if (!info)
+        throw Errore(ErroriDati::TabellaNonTrovata,
+                     QStringLiteral("Impossibile trovare la tabella '%1' in '%2'.").arg(tabellaRemota, fileOrigine),
+                     QStringLiteral("CollegaTabella"));
+    Esegui(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(quota(nomeLocale)));
+    Esegui(QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %2.%3")
+               .arg(quota(nomeLocale), quota(schema), quota(info->nome)));
+}
+
+} // namespace tqGestioneTabelle

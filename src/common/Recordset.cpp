@@ -1,0 +1,1257 @@
+#include "common/Recordset.h"
+
+#include "common/Errore.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tqGestioneTabelle {
+
+namespace {
+
+QString quota(const QString &identificatore)
+{
+    QString q = identificatore;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+Errore nessunRecordCorrente()
+{
+    return Errore(ErroriDati::NessunRecordCorrente,
+                  QStringLiteral("BOF o EOF è True oppure il record corrente è stato eliminato. L'operazione "
+                                 "richiesta richiede un record corrente."),
+                  QStringLiteral("Recordset"));
+}
+
+Errore criterioNonValido(const QString &criterio, const QString &dettaglio)
+{
+    return Errore(ErroriDati::CriterioNonValido,
+                  QStringLiteral("Criterio non valido: %1 (%2)").arg(criterio, dettaglio), QStringLiteral("Recordset"));
+}
+
+bool eCurrency(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
+
+bool eNumerico(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool eIntero(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool eData(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime;
+}
+
+QDateTime comeDataOra(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v.toDateTime();
+}
+
+std::optional<QDateTime> dataDaTesto(const QString &testo, bool formatoUsa)
+{
+    const QString t = testo.trimmed();
+    static const QStringList iso = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                    QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd")};
+    for (const QString &f : iso) {
+        const QDateTime dt = QDateTime::fromString(t, f);
+        if (dt.isValid())
+            return dt;
+    }
+    // Dates between # are month first, as the original engine read them;
+    // quoted texts are the Italian day first.
+    static const QStringList usa = {QStringLiteral("M/d/yyyy H:mm:ss"), QStringLiteral("M/d/yyyy H:mm"),
+                                    QStringLiteral("M/d/yyyy")};
+    static const QStringList ita = {QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H:mm"),
+                                    QStringLiteral("d/M/yyyy")};
+    for (const QString &f : formatoUsa ? usa : ita) {
+        const QDateTime dt = QDateTime::fromString(t, f);
+        if (dt.isValid())
+            return dt;
+    }
+    return std::nullopt;
+}
+
+QString testoValore(const QVariant &v)
+{
+    if (!v.isValid())
+        return QString();
+    if (eCurrency(v)) {
+        QString s = v.value<Currency>().formatta(QStringLiteral("0.0000"));
+        const int virgola = int(s.indexOf(QLatin1Char(',')));
+        while (virgola >= 0 && s.size() > virgola + 3 && s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        return s;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QLocale(QLocale::Italian).toString(v.toDouble(), 'g', 15).remove(QChar(0xA0)).remove(QLatin1Char('.'));
+    default:
+        return v.toString();
+    }
+}
+
+// Order of two values: null first, numbers by value, amounts exactly, dates
+// by time, texts without regard to case.
+int confronta(const QVariant &a, const QVariant &b)
+{
+    const bool na = !a.isValid(), nb = !b.isValid();
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    if (eCurrency(a) && eCurrency(b)) {
+        const qint64 x = a.value<Currency>().grezzo(), y = b.value<Currency>().grezzo();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (eIntero(a) && eIntero(b)) {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((eNumerico(a) || eCurrency(a)) && (eNumerico(b) || eCurrency(b))) {
+        const double x = eCurrency(a) ? a.value<Currency>().comeDouble() : a.toDouble();
+        const double y = eCurrency(b) ? b.value<Currency>().comeDouble() : b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (eData(a) && eData(b)) {
+        const QDateTime x = comeDataOra(a), y = comeDataOra(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    return testoValore(a).compare(testoValore(b), Qt::CaseInsensitive);
+}
+
+// Wildcards of LIKE: '*' and '%' any run, '?' and '_' one character.
+bool corrisponde(const QString &testo, const QString &modello)
+{
+    qsizetype t = 0, m = 0, stella = -1, ritorno = 0;
+    while (t < testo.size()) {
+        if (m < modello.size() && (modello[m] == u'?' || modello[m] == u'_' || modello[m] == testo[t])) {
+            ++t;
+            ++m;
+        } else if (m < modello.size() && (modello[m] == u'*' || modello[m] == u'%')) {
+            stella = m++;
+            ritorno = t;
+        } else if (stella >= 0) {
+            m = stella + 1;
+            t = ++ritorno;
+        } else {
+            return false;
+        }
+    }
+    while (m < modello.size() && (modello[m] == u'*' || modello[m] == u'%'))
+        ++m;
+    return m == modello.size();
+}
+
+} // namespace
+
+// ---- Criteria ------------------------------------------------------------------
+
+struct Recordset::Criterio
+{
+    enum Genere { Confronto, E, O } genere = Confronto;
+    enum Operatore { Uguale, Diverso, Minore, Maggiore, MinoreUguale, MaggioreUguale, Come } op = Uguale;
+    int colonna = -1;
+    // The value, read once in every form it may be compared in.
+    bool nullo = false;
+    bool quotato = false;
+    QString testo;
+    std::optional<double> numero;
+    std::optional<qint64> intero;
+    std::optional<Currency> importo;
+    std::optional<QDateTime> data;
+    QString modello;  // LIKE, case-folded
+    std::shared_ptr<Criterio> sinistro, destro;
+};
+
+namespace {
+
+class Analizzatore
+{
+public:
+    using Criterio = Recordset::Criterio;
+    Analizzatore(const QString &testo, std::function<int(const QString &)> campo)
+        : m_testo(testo), m_campo(std::move(campo))
+    {
+    }
+
+    std::shared_ptr<Criterio> analizza()
+    {
+        auto c = espressione();
+        spazi();
+        if (m_p < m_testo.size())
+            throw criterioNonValido(m_testo, QStringLiteral("testo inatteso alla posizione %1").arg(m_p + 1));
+        return c;
+    }
+
+private:
+    void spazi()
+    {
+        while (m_p < m_testo.size() && m_testo[m_p].isSpace())
+            ++m_p;
+    }
+
+    bool parola(const char *p)
+    {
+        spazi();
+        const QString w = QString::fromLatin1(p);
+        if (m_testo.mid(m_p, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const qsizetype dopo = m_p + w.size();
+        if (dopo < m_testo.size() && (m_testo[dopo].isLetterOrNumber() || m_testo[dopo] == u'_'))
+            return false;
+        m_p = dopo;
+        return true;
+    }
+
+    std::shared_ptr<Criterio> espressione()
+    {
+        auto sx = termine();
+        while (parola("OR")) {
+            auto n = std::make_shared<Criterio>();
+            n->genere = Criterio::O;
+            n->sinistro = sx;
+            n->destro = termine();
+            sx = n;
+        }
+        return sx;
+    }
+
+    std::shared_ptr<Criterio> termine()
+    {
+        auto sx = fattore();
+        while (parola("AND")) {
+            auto n = std::make_shared<Criterio>();
+            n->genere = Criterio::E;
+            n->sinistro = sx;
+            n->destro = fattore();
+            sx = n;
+        }
+        return sx;
+    }
+
+    std::shared_ptr<Criterio> fattore()
+    {
+        spazi();
+        if (m_p < m_testo.size() && m_testo[m_p] == u'(') {
+            ++m_p;
+            auto c = espressione();
+            spazi();
+            if (m_p >= m_testo.size() || m_testo[m_p] != u')')
+                throw criterioNonValido(m_testo, QStringLiteral("manca ')'"));
+            ++m_p;
+            return c;
+        }
+        auto c = std::make_shared<Criterio>();
+        const QString nome = nomeCampo();
+        c->colonna = m_campo(nome);
+        if (c->colonna < 0)
+            throw criterioNonValido(m_testo, QStringLiteral("campo '%1' inesistente").arg(nome));
+        c->op = operatore();
+        valore(*c);
+        return c;
+    }
+
+    QString nomeCampo()
+    {
+        spazi();
+        QString nome;
+        while (m_p < m_testo.size()) {
+            if (m_testo[m_p] == u'[') {
+                const qsizetype fine = m_testo.indexOf(u']', m_p);
+                if (fine < 0)
+                    throw criterioNonValido(m_testo, QStringLiteral("manca ']'"));
+                nome += m_testo.mid(m_p + 1, fine - m_p - 1);
+                m_p = fine + 1;
+            } else if (m_testo[m_p].isLetterOrNumber() || m_testo[m_p] == u'_') {
+                nome += m_testo[m_p++];
+            } else if (m_testo[m_p] == u'.' && !nome.isEmpty()) {
+                nome += m_testo[m_p++];
+            } else {
+                break;
+            }
+        }
+        if (nome.isEmpty())
+            throw criterioNonValido(m_testo, QStringLiteral("manca il nome del campo"));
+        return nome;
+    }
+
+    Criterio::Operatore operatore()
+    {
+        spazi();
+        auto segue = [&](const char *s) {
+            const QString w = QString::fromLatin1(s);
+            if (m_testo.mid(m_p, w.size()) == w) {
+                m_p += w.size();
+                return true;
+            }
+            return false;
+        };
+        if (segue("<>") || segue("!="))
+            return Criterio::Diverso;
+        if (segue("<="))
+            return Criterio::MinoreUguale;
+        if (segue(">="))
+            return Criterio::MaggioreUguale;
+        if (segue("="))
+            return Criterio::Uguale;
+        if (segue("<"))
+            return Criterio::Minore;
+        if (segue(">"))
+            return Criterio::Maggiore;
+        if (parola("LIKE"))
+            return Criterio::Come;
+        throw criterioNonValido(m_testo, QStringLiteral("operatore mancante"));
+    }
+
+    void valore(Criterio &c)
+    {
+        spazi();
+        if (m_p >= m_testo.size())
+            throw criterioNonValido(m_testo, QStringLiteral("valore mancante"));
+        const QChar q = m_testo[m_p];
+        if (q == u'\'' || q == u'"') {
+            ++m_p;
+            QString s;
+            for (;;) {
+                if (m_p >= m_testo.size())
+                    throw criterioNonValido(m_testo, QStringLiteral("testo non chiuso"));
+                if (m_testo[m_p] == q) {
+                    if (m_p + 1 < m_testo.size() && m_testo[m_p + 1] == q) {
+                        s += q;
+                        m_p += 2;
+                        continue;
+                    }
+                    ++m_p;
+                    break;
+                }
+                s += m_testo[m_p++];
+            }
+            c.quotato = true;
+            c.testo = s;
+            c.data = dataDaTesto(s, false);
+            double d = 0;
+            bool ok = false;
+            d = s.trimmed().toDouble(&ok);
+            if (ok)
+                c.numero = d;
+            c.importo = Currency::daTestoPunto(s);
+            if (!c.importo)
+                c.importo = Currency::daTesto(s);
+        } else if (q == u'#') {
+            const qsizetype fine = m_testo.indexOf(u'#', m_p + 1);
+            if (fine < 0)
+                throw criterioNonValido(m_testo, QStringLiteral("data non chiusa"));
+            c.testo = m_testo.mid(m_p + 1, fine - m_p - 1);
+            m_p = fine + 1;
+            c.data = dataDaTesto(c.testo, true);
+            if (!c.data)
+                throw criterioNonValido(m_testo, QStringLiteral("data '%1' non valida").arg(c.testo));
+        } else if (parola("NULL")) {
+            c.nullo = true;
+        } else if (parola("TRUE")) {
+            c.testo = QStringLiteral("-1");
+            c.numero = -1;
+            c.intero = -1;
+            c.importo = Currency::daUnita(-1);
+        } else if (parola("FALSE")) {
+            c.testo = QStringLiteral("0");
+            c.numero = 0;
+            c.intero = 0;
+            c.importo = Currency();
+        } else {
+            const qsizetype inizio = m_p;
+            if (m_testo[m_p] == u'-' || m_testo[m_p] == u'+')
+                ++m_p;
+            while (m_p < m_testo.size() && (m_testo[m_p].isDigit() || m_testo[m_p] == u'.'))
+                ++m_p;
+            c.testo = m_testo.mid(inizio, m_p - inizio);
+            bool ok = false;
+            const double d = c.testo.toDouble(&ok);
+            if (!ok)
+                throw criterioNonValido(m_testo, QStringLiteral("valore non riconosciuto"));
+            c.numero = d;
+            const qint64 n = c.testo.toLongLong(&ok);
+            if (ok)
+                c.intero = n;
+            c.importo = Currency::daTestoPunto(c.testo);
+        }
+        if (c.op == Criterio::Come) {
+            if (c.nullo)
+                throw criterioNonValido(m_testo, QStringLiteral("LIKE richiede un testo"));
+            c.modello = c.testo.toCaseFolded();
+        }
+    }
+
+    QString m_testo;
+    std::function<int(const QString &)> m_campo;
+    qsizetype m_p = 0;
+};
+
+bool esito(int confronto, Recordset::Criterio::Operatore op)
+{
+    using C = Recordset::Criterio;
+    switch (op) {
+    case C::Uguale: return confronto == 0;
+    case C::Diverso: return confronto != 0;
+    case C::Minore: return confronto < 0;
+    case C::Maggiore: return confronto > 0;
+    case C::MinoreUguale: return confronto <= 0;
+    case C::MaggioreUguale: return confronto >= 0;
+    default: return false;
+    }
+}
+
+template <typename T> int ordine(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+bool verifica(const Recordset::Criterio &c, const QVariant &v)
+{
+    using C = Recordset::Criterio;
+    if (c.nullo)
+        return c.op == C::Uguale ? !v.isValid() : (c.op == C::Diverso ? v.isValid() : false);
+    if (!v.isValid())
+        return false;
+    if (c.op == C::Come)
+        return corrisponde(testoValore(v).toCaseFolded(), c.modello);
+    if (eCurrency(v)) {
+        if (c.importo)
+            return esito(ordine(v.value<Currency>().grezzo(), c.importo->grezzo()), c.op);
+        return esito(testoValore(v).compare(c.testo, Qt::CaseInsensitive), c.op);
+    }
+    if (v.metaType().id() == QMetaType::Bool) {
+        if (c.numero)
+            return esito(ordine(v.toBool() ? 1 : 0, *c.numero != 0 ? 1 : 0), c.op);
+        return false;
+    }
+    if (eIntero(v) && c.intero)
+        return esito(ordine(v.toLongLong(), *c.intero), c.op);
+    if (eNumerico(v)) {
+        if (c.numero)
+            return esito(ordine(v.toDouble(), *c.numero), c.op);
+        return esito(testoValore(v).compare(c.testo, Qt::CaseInsensitive), c.op);
+    }
+    if (eData(v)) {
+        if (c.data)
+            return esito(ordine(comeDataOra(v), *c.data), c.op);
+        return false;
+    }
+    return esito(v.toString().compare(c.testo, Qt::CaseInsensitive), c.op);
+}
+
+} // namespace
+
+bool Recordset::soddisfa(const Criterio &c, int riga) const
+{
+    switch (c.genere) {
+    case Criterio::E:
+        return soddisfa(*c.sinistro, riga) && soddisfa(*c.destro, riga);
+    case Criterio::O:
+        return soddisfa(*c.sinistro, riga) || soddisfa(*c.destro, riga);
+    default:
+        return verifica(c, cella(riga, c.colonna));
+    }
+}
+
+// ---- Base tables ---------------------------------------------------------------
+
+struct Recordset::TabellaBase
+{
+    std::shared_ptr<const InfoTabella> info;
+    std::vector<std::pair<int, int>> campi; // recordset column, base column
+    std::vector<int> chiave;                // recordset columns of the primary key (empty: not all selected)
+    int contatore = -1;                     // recordset column of the INTEGER PRIMARY KEY
+};
+
+// ---- Recordset -------------------------------------------------------------------
+
+Recordset::Recordset(std::shared_ptr<Connessione> connessione, const QString &istruzione, const QVariantList &parametri,
+                     int tipoCursore, int tipoBlocco)
+    : m_connessione(std::move(connessione)), m_istruzione(istruzione), m_parametri(parametri),
+      m_cursore(tipoCursore), m_blocco(tipoBlocco)
+{
+    if (!m_connessione)
+        throw Errore(ErroriDati::OggettoChiuso, QStringLiteral("Connessione mancante."), QStringLiteral("Recordset"));
+    carica();
+    m_pos = 0;
+}
+
+Recordset::~Recordset() = default;
+
+void Recordset::carica()
+{
+    Connessione &c = *m_connessione;
+    sqlite3 *db = c.Handle();
+    QString sql = m_istruzione.trimmed();
+    static const QRegularExpression soloNome(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_ ]*)\\]?$"));
+    const auto nome = soloNome.match(sql);
+    if (nome.hasMatch() && !sql.contains(QLatin1Char(' ')) && c.EsisteTabella(nome.captured(1)))
+        sql = QStringLiteral("SELECT * FROM %1").arg(quota(nome.captured(1)));
+
+    const QByteArray testo = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *coda = nullptr;
+    int rc = sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &st, &coda);
+    if (rc != SQLITE_OK)
+        c.Solleva(rc, m_istruzione);
+    if (!st)
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Istruzione vuota."), m_istruzione);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> custode(st, &sqlite3_finalize);
+    for (; coda && *coda; ++coda)
+        if (*coda != ' ' && *coda != ';' && *coda != '\n' && *coda != '\r' && *coda != '\t')
+            throw Errore(CodiciErrore::ErroreDatabase,
+                         QStringLiteral("Errore del database: una sola istruzione per volta."), m_istruzione);
+    if (sqlite3_bind_parameter_count(st) != m_parametri.size())
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Errore del database: l'istruzione attende %1 valori, ne sono stati dati %2.")
+                         .arg(sqlite3_bind_parameter_count(st))
+                         .arg(m_parametri.size()),
+                     m_istruzione);
+    for (int i = 0; i < m_parametri.size(); ++i)
+        ConversioneValori::Lega(st, i + 1, m_parametri.at(i));
+
+    // Columns and their base tables.
+    std::vector<ColonnaRecordset> colonne;
+    std::vector<std::unique_ptr<TabellaBase>> tabelle;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        ColonnaRecordset col;
+        col.nome = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char *tab = sqlite3_column_table_name(st, i);
+        const char *sch = sqlite3_column_database_name(st, i);
+        const char *ori = sqlite3_column_origin_name(st, i);
+        if (tab && ori) {
+            const QString schema = QString::fromUtf8(sch ? sch : "main");
+            auto info = c.Tabella(schema, QString::fromUtf8(tab));
+            const int base = info ? info->Indice(QString::fromUtf8(ori)) : -1;
+            if (info && base >= 0) {
+                col.schema = info->schema;
+                col.tabella = info->nome;
+                col.campo = info->colonne[size_t(base)].nome;
+                col.tipo = info->colonne[size_t(base)].tipo;
+                col.dimensione = info->colonne[size_t(base)].dimensione;
+                int g = 0;
+                for (; g < int(tabelle.size()); ++g)
+                    if (tabelle[size_t(g)]->info == info)
+                        break;
+                if (g == int(tabelle.size())) {
+                    auto t = std::make_unique<TabellaBase>();
+                    t->info = info;
+                    tabelle.push_back(std::move(t));
+                }
+                col.gruppo = g;
+                tabelle[size_t(g)]->campi.emplace_back(i, base);
+                if (base == info->colonnaContatore && tabelle[size_t(g)]->contatore < 0)
+                    tabelle[size_t(g)]->contatore = i;
+            }
+        } else if (const char *dich = sqlite3_column_decltype(st, i)) {
+            col.tipo = TipiCampo::TipoDaDichiarazione(QString::fromUtf8(dich), &col.dimensione);
+        }
+        colonne.push_back(std::move(col));
+    }
+    for (auto &t : tabelle) {
+        std::vector<std::pair<int, int>> chiave; // position in key, recordset column
+        int attese = 0;
+        for (size_t b = 0; b < t->info->colonne.size(); ++b) {
+            const int pos = t->info->colonne[b].posizioneChiave;
+            if (pos <= 0)
+                continue;
+            ++attese;
+            for (const auto &[rs, base] : t->campi)
+                if (base == int(b)) {
+                    chiave.emplace_back(pos, rs);
+                    break;
+                }
+        }
+        std::sort(chiave.begin(), chiave.end());
+        if (attese > 0 && int(chiave.size()) == attese)
+            for (const auto &k : chiave)
+                t->chiave.push_back(k.second);
+    }
+
+    // Rows.
+    std::vector<QVariant> dati;
+    int righe = 0;
+    for (;;) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            c.Solleva(rc, m_istruzione);
+        for (int i = 0; i < n; ++i)
+            dati.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+        ++righe;
+    }
+
+    m_colonne = std::move(colonne);
+    m_tabelle = std::move(tabelle);
+    m_dati = std::move(dati);
+    m_righe = righe;
+    m_indiceNomi.clear();
+    for (int i = n - 1; i >= 0; --i)
+        m_indiceNomi.insert(m_colonne[size_t(i)].nome.toLower(), i);
+    m_modo = adEditNone;
+    m_originale.clear();
+    m_modificate.assign(size_t(n), false);
+    ricostruisciVista();
+}
+
+int Recordset::IndiceCampo(const QString &nome) const
+{
+    const int i = m_indiceNomi.value(nome.toLower(), -1);
+    if (i >= 0)
+        return i;
+    const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));
+    if (punto > 0) {
+        const QString tabella = nome.left(punto), campo = nome.mid(punto + 1);
+        for (int c = 0; c < FieldCount(); ++c) {
+            const ColonnaRecordset &col = m_colonne[size_t(c)];
+            if (col.tabella.compare(tabella, Qt::CaseInsensitive) == 0
+                && col.campo.compare(campo, Qt::CaseInsensitive) == 0)
+                return c;
+        }
+    }
+    return -1;
+}
+
+int Recordset::indiceObbligatorio(const QString &nome) const
+{
+    const int i = IndiceCampo(nome);
+    if (i < 0)
+        throw Errore(CodiciErrore::ElementoNonTrovato,
+                     QStringLiteral("Impossibile trovare l'elemento '%1' nell'insieme corrispondente al nome o al "
+                                    "numero ordinale richiesto.")
+                         .arg(nome),
+                     m_istruzione);
+    return i;
+}
+
+Campo Recordset::operator[](int indice)
+{
+    if (indice < 0 || indice >= FieldCount())
+        throw Errore(CodiciErrore::ElementoNonTrovato,
+                     QStringLiteral("Impossibile trovare l'elemento %1 nell'insieme.").arg(indice), m_istruzione);
+    return Campo(this, indice);
+}
+
+QVariant Recordset::Valore(const QString &nome) const
+{
+    return cella(rigaCorrente(), indiceObbligatorio(nome));
+}
+
+QVariant Recordset::Valore(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= RecordCount() || colonna < 0 || colonna >= FieldCount())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo"),
+                     m_istruzione);
+    return cella(m_vista[size_t(riga)], colonna);
+}
+
+int Recordset::rigaCorrente() const
+{
+    if (m_pos < 0 || m_pos >= RecordCount())
+        throw nessunRecordCorrente();
+    return m_vista[size_t(m_pos)];
+}
+
+bool Recordset::Bof() const
+{
+    return m_pos < 0 || RecordCount() == 0;
+}
+
+bool Recordset::Eof() const
+{
+    return m_pos >= RecordCount();
+}
+
+void Recordset::MoveFirst()
+{
+    lasciaRiga();
+    m_pos = 0;
+}
+
+void Recordset::MoveLast()
+{
+    lasciaRiga();
+    m_pos = RecordCount() > 0 ? RecordCount() - 1 : 0;
+}
+
+void Recordset::MoveNext()
+{
+    if (Eof())
+        throw nessunRecordCorrente();
+    lasciaRiga();
+    ++m_pos;
+}
+
+void Recordset::MovePrevious()
+{
+    if (Bof())
+        throw nessunRecordCorrente();
+    lasciaRiga();
+    --m_pos;
+}
+
+void Recordset::Move(int righe)
+{
+    if (righe == 0)
+        return;
+    lasciaRiga();
+    const qint64 nuova = qint64(m_pos) + righe;
+    m_pos = nuova < 0 ? -1 : (nuova >= RecordCount() ? RecordCount() : int(nuova));
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (RecordCount() == 0)
+        return -1;
+    if (m_pos < 0)
+        return -2;
+    if (m_pos >= RecordCount())
+        return -3;
+    return m_pos + 1;
+}
+
+void Recordset::SetAbsolutePosition(int posizione)
+{
+    if (posizione < 1 || posizione > RecordCount())
+        throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("Posizione %1 non valida.").arg(posizione),
+                     m_istruzione);
+    lasciaRiga();
+    m_pos = posizione - 1;
+}
+
+int Recordset::Bookmark() const
+{
+    return rigaCorrente();
+}
+
+void Recordset::SetBookmark(int segnalibro)
+{
+    const auto it = std::find(m_vista.begin(), m_vista.end(), segnalibro);
+    if (it == m_vista.end())
+        throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("Segnalibro non valido."), m_istruzione);
+    lasciaRiga();
+    m_pos = int(it - m_vista.begin());
+}
+
+bool Recordset::Find(const QString &criterio, int righeDaSaltare, bool avanti)
+{
+    Analizzatore a(criterio, [this](const QString &n) { return IndiceCampo(n); });
+    const auto c = a.analizza();
+    lasciaRiga();
+    const int n = RecordCount();
+    int i = m_pos;
+    if (avanti && i < 0)
+        i = 0;
+    if (!avanti && i >= n)
+        i = n - 1;
+    i += avanti ? righeDaSaltare : -righeDaSaltare;
+    for (; i >= 0 && i < n; i += avanti ? 1 : -1) {
+        if (soddisfa(*c, m_vista[size_t(i)])) {
+            m_pos = i;
+            return true;
+        }
+    }
+    m_pos = avanti ? n : -1;
+    return false;
+}
+
+void Recordset::SetFilter(const QString &criterio)
+{
+    std::shared_ptr<const Criterio> c;
+    if (!criterio.trimmed().isEmpty()) {
+        Analizzatore a(criterio, [this](const QString &n) { return IndiceCampo(n); });
+        c = a.analizza();
+    }
+    lasciaRiga();
+    m_filtro = criterio.trimmed();
+    m_criterioFiltro = c;
+    ricostruisciVista();
+    m_pos = 0;
+}
+
+void Recordset::SetSort(const QString &ordine)
+{
+    // Checked before anything changes.
+    for (const QString &parte : ordine.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString campo = parte.trimmed();
+        const QStringList parole = campo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parole.size() > 1) {
+            const QString verso = parole.last().toUpper();
+            if (verso == QLatin1String("ASC") || verso == QLatin1String("DESC"))
+                campo = campo.left(campo.lastIndexOf(QLatin1Char(' '))).trimmed();
+        }
+        if (campo.startsWith(QLatin1Char('[')) && campo.endsWith(QLatin1Char(']')))
+            campo = campo.mid(1, campo.size() - 2);
+        indiceObbligatorio(campo);
+    }
+    lasciaRiga();
+    const int corrente = (m_pos >= 0 && m_pos < RecordCount()) ? m_vista[size_t(m_pos)] : -1;
+    m_ordine = ordine.trimmed();
+    ricostruisciVista();
+    if (corrente >= 0) {
+        const auto it = std::find(m_vista.begin(), m_vista.end(), corrente);
+        m_pos = it == m_vista.end() ? 0 : int(it - m_vista.begin());
+    }
+}
+
+void Recordset::ricostruisciVista()
+{
+    m_vista.clear();
+    m_vista.reserve(size_t(m_righe));
+    for (int r = 0; r < m_righe; ++r)
+        if (!m_criterioFiltro || soddisfa(*m_criterioFiltro, r))
+            m_vista.push_back(r);
+    if (m_ordine.isEmpty())
+        return;
+    std::vector<std::pair<int, bool>> chiavi;
+    for (const QString &parte : m_ordine.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString campo = parte.trimmed();
+        bool discendente = false;
+        const QStringList parole = campo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parole.size() > 1) {
+            const QString verso = parole.last().toUpper();
+            if (verso == QLatin1String("ASC") || verso == QLatin1String("DESC")) {
+                discendente = verso == QLatin1String("DESC");
+                campo = campo.left(campo.lastIndexOf(QLatin1Char(' '))).trimmed();
+            }
+        }
+        if (campo.startsWith(QLatin1Char('[')) && campo.endsWith(QLatin1Char(']')))
+            campo = campo.mid(1, campo.size() - 2);
+        const int c = IndiceCampo(campo);
+        if (c >= 0)
+            chiavi.emplace_back(c, discendente);
+    }
+    std::stable_sort(m_vista.begin(), m_vista.end(), [&](int a, int b) {
+        for (const auto &[c, disc] : chiavi) {
+            const int r = confronta(cella(a, c), cella(b, c));
+            if (r != 0)
+                return disc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+}
+
+void Recordset::Requery()
+{
+    lasciaRiga();
+    carica();
+    m_pos = 0;
+}
+
+// ---- Editing ---------------------------------------------------------------------
+
+namespace {
+Errore nonAggiornabile(const QString &dettaglio)
+{
+    return Errore(ErroriDati::CampoNonAggiornabile, dettaglio, QStringLiteral("Recordset"));
+}
+} // namespace
+
+void Recordset::imposta(int colonna, const QVariant &valore)
+{
+    const ColonnaRecordset &col = m_colonne[size_t(colonna)];
+    if (m_blocco == adLockReadOnly)
+        throw nonAggiornabile(QStringLiteral("Impossibile aggiornare. Il recordset è di sola lettura."));
+    if (col.gruppo < 0)
+        throw nonAggiornabile(QStringLiteral("Il campo '%1' non è aggiornabile.").arg(col.nome));
+    const int riga = rigaCorrente();
+    QVariant v = ConversioneValori::PerColonna(valore, col.tipo, col.dimensione, col.nome);
+    if (m_modo == adEditNone) {
+        const size_t n = m_colonne.size();
+        m_originale.assign(m_dati.begin() + qsizetype(size_t(riga) * n), m_dati.begin() + qsizetype(size_t(riga + 1) * n));
+        m_modificate.assign(n, false);
+        m_modo = adEditInProgress;
+    }
+    cella(riga, colonna) = std::move(v);
+    m_modificate[size_t(colonna)] = true;
+}
+
+void Recordset::lasciaRiga()
+{
+    if (m_modo != adEditNone)
+        Update();
+}
+
+void Recordset::AddNew()
+{
+    if (m_blocco == adLockReadOnly)
+        throw nonAggiornabile(QStringLiteral("Impossibile aggiungere. Il recordset è di sola lettura."));
+    if (m_tabelle.empty())
+        throw nonAggiornabile(QStringLiteral("Il recordset non ha una tabella in cui scrivere."));
+    lasciaRiga();
+    const TabellaBase &t = *m_tabelle.front();
+    QVariant contatore;
+    if (t.contatore >= 0 && t.info->autoincremento)
+        contatore = qlonglong(m_connessione->RiservaContatore(*t.info));
+    const size_t n = m_colonne.size();
+    m_dati.resize(m_dati.size() + n);
+    const int riga = m_righe++;
+    for (const auto &[rs, base] : t.campi)
+        cella(riga, rs) = t.info->colonne[size_t(base)].predefinito;
+    m_modificate.assign(n, false);
+    if (contatore.isValid()) {
+        const qint64 id = contatore.toLongLong();
+        cella(riga, t.contatore) = id <= std::numeric_limits<int>::max() ? QVariant(int(id)) : QVariant(qlonglong(id));
+        m_modificate[size_t(t.contatore)] = true;
+    }
+    m_vista.push_back(riga);
+    m_originale.clear();
+    // Where CancelUpdate goes back to.
+    m_originale.push_back(QVariant(m_pos));
+    m_pos = int(m_vista.size()) - 1;
+    m_modo = adEditAdd;
+}
+
+void Recordset::CancelUpdate()
+{
+    if (m_modo == adEditAdd) {
+        const int riga = m_righe - 1;
+        const auto it = std::find(m_vista.begin(), m_vista.end(), riga);
+        if (it != m_vista.end())
+            m_vista.erase(it);
+        m_dati.resize(size_t(riga) * m_colonne.size());
+        --m_righe;
+        m_pos = m_originale.empty() ? 0 : m_originale.front().toInt();
+        if (m_pos > RecordCount())
+            m_pos = RecordCount();
+    } else if (m_modo == adEditInProgress) {
+        const int riga = m_vista[size_t(m_pos)];
+        for (size_t c = 0; c < m_colonne.size(); ++c)
+            cella(riga, int(c)) = m_originale[c];
+    }
+    m_modo = adEditNone;
+    m_originale.clear();
+    m_modificate.assign(m_colonne.size(), false);
+}
+
+void Recordset::Update()
+{
+    if (m_modo == adEditNone)
+        return;
+    if (m_modo == adEditAdd)
+        inserisci();
+    else
+        aggiorna();
+    m_modo = adEditNone;
+    m_originale.clear();
+    m_modificate.assign(m_colonne.size(), false);
+}
+
+namespace {
+
+// Runs a write statement to its end; returns the rows changed.
+int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql)
+{
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        c.Solleva(rc, sql);
+    }
+    sqlite3_reset(st);
+    return sqlite3_changes(c.Handle());
+}
+
+} // namespace
+
+void Recordset::inserisci()
+{
+    const TabellaBase &t = *m_tabelle.front();
+    const int riga = m_vista[size_t(m_pos)];
+    for (size_t c = 0; c < m_colonne.size(); ++c)
+        if (m_modificate[c] && m_colonne[c].gruppo != 0)
+            throw nonAggiornabile(QStringLiteral("Una nuova riga si scrive nella sola tabella '%1': il campo '%2' "
+                                                 "appartiene a '%3'.")
+                                      .arg(t.info->nome, m_colonne[c].nome, m_colonne[c].tabella));
+    // Columns assigned, each base column once (the last assignment wins).
+    std::vector<std::pair<int, int>> campi;
+    for (const auto &[rs, base] : t.campi) {
+        if (!m_modificate[size_t(rs)])
+            continue;
+        auto it = std::find_if(campi.begin(), campi.end(), [b = base](const auto &p) { return p.second == b; });
+        if (it != campi.end())
+            it->first = rs;
+        else
+            campi.emplace_back(rs, base);
+    }
+    QString sql = QStringLiteral("INSERT INTO %1.%2").arg(quota(t.info->schema), quota(t.info->nome));
+    if (campi.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QString nomi, segnaposto;
+        for (const auto &p : campi) {
+            if (!nomi.isEmpty()) {
+                nomi += QLatin1Char(',');
+                segnaposto += QLatin1Char(',');
+            }
+            nomi += quota(t.info->colonne[size_t(p.second)].nome);
+            segnaposto += QLatin1Char('?');
+        }
+        sql += QStringLiteral(" (%1) VALUES (%2)").arg(nomi, segnaposto);
+    }
+    Connessione &c = *m_connessione;
+    sqlite3_stmt *st = c.Prepara(sql);
+    sqlite3_reset(st);
+    for (size_t i = 0; i < campi.size(); ++i)
+        ConversioneValori::Lega(st, int(i) + 1, cella(riga, campi[i].first));
+    scrivi(c, st, sql);
+    if (t.contatore >= 0 && !cella(riga, t.contatore).isValid()) {
+        const qint64 id = sqlite3_last_insert_rowid(c.Handle());
+        cella(riga, t.contatore) = id <= std::numeric_limits<int>::max() ? QVariant(int(id)) : QVariant(qlonglong(id));
+    }
+}
+
+void Recordset::aggiorna()
+{
+    const int riga = m_vista[size_t(m_pos)];
+    Connessione &c = *m_connessione;
+    std::vector<int> gruppi;
+    for (size_t col = 0; col < m_colonne.size(); ++col)
+        if (m_modificate[col] && std::find(gruppi.begin(), gruppi.end(), m_colonne[col].gruppo) == gruppi.end())
+            gruppi.push_back(m_colonne[col].gruppo);
+    if (gruppi.empty())
+        return;
+    bool senzaChiave = false;
+    for (int g : gruppi)
+        senzaChiave = senzaChiave || m_tabelle[size_t(g)]->chiave.empty();
+    // Several tables, or a row found by its values: all or nothing.
+    const bool protetta = gruppi.size() > 1 || senzaChiave;
+    if (protetta)
+        c.Esegui(QStringLiteral("SAVEPOINT tq_riga"));
+    try {
+        for (int g : gruppi) {
+            const TabellaBase &t = *m_tabelle[size_t(g)];
+            QString assegna;
+            QVariantList valori;
+            std::vector<int> fatti;
+            for (const auto &[rs, base] : t.campi) {
+                if (!m_modificate[size_t(rs)])
+                    continue;
+                if (std::find(fatti.begin(), fatti.end(), base) != fatti.end())
+                    continue;
+                fatti.push_back(base);
+                if (!assegna.isEmpty())
+                    assegna += QLatin1Char(',');
+                assegna += quota(t.info->colonne[size_t(base)].nome) + QStringLiteral("=?");
+                valori.append(cella(riga, rs));
+            }
+            QString dove;
+            if (!t.chiave.empty()) {
+                for (int k : t.chiave) {
+                    if (!dove.isEmpty())
+                        dove += QStringLiteral(" AND ");
+                    dove += quota(m_colonne[size_t(k)].campo) + QStringLiteral("=?");
+                    valori.append(m_originale[size_t(k)]);
+                }
+            } else {
+                std::vector<int> usati;
+                for (const auto &[rs, base] : t.campi) {
+                    if (std::find(usati.begin(), usati.end(), base) != usati.end())
+                        continue;
+                    usati.push_back(base);
+                    if (!dove.isEmpty())
+                        dove += QStringLiteral(" AND ");
+                    dove += quota(t.info->colonne[size_t(base)].nome) + QStringLiteral(" IS ?");
+                    valori.append(m_originale[size_t(rs)]);
+                }
+            }
+            const QString sql = QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4")
+                                    .arg(quota(t.info->schema), quota(t.info->nome), assegna, dove);
+            sqlite3_stmt *st = c.Prepara(sql);
+            sqlite3_reset(st);
+            for (int i = 0; i < valori.size(); ++i)
+                ConversioneValori::Lega(st, i + 1, valori.at(i));
+            const int cambiate = scrivi(c, st, sql);
+            if (cambiate != 1)
+                throw Errore(ErroriDati::RigaNonTrovata,
+                             cambiate == 0
+                                 ? QStringLiteral("Impossibile trovare la riga da aggiornare nella tabella '%1': "
+                                                  "potrebbe essere stata eliminata da un altro utente.")
+                                       .arg(t.info->nome)
+                                 : QStringLiteral("La riga da aggiornare nella tabella '%1' non è individuata in "
+                                                  "modo univoco.")
+                                       .arg(t.info->nome),
+                             QStringLiteral("AggiornaRecord"));
+        }
+        if (protetta)
+            c.Esegui(QStringLiteral("RELEASE tq_riga"));
+    } catch (...) {
+        if (protetta) {
+            sqlite3_exec(c.Handle(), "ROLLBACK TO tq_riga", nullptr, nullptr, nullptr);
+            sqlite3_exec(c.Handle(), "RELEASE tq_riga", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+// ---- Campo -------------------------------------------------------------------------
+
+QVariant Campo::Value() const
+{
+    return m_rs->cella(m_rs->rigaCorrente(), m_colonna);
+}
+
+bool Campo::IsNull() const
+{
+    return !Value().isValid();
+}
+
+QString Campo::Testo() const
+{
+    return testoValore(Value());
+}
+
+qint64 Campo::Intero() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return 0;
+    if (eCurrency(v))
+        return qint64(std::nearbyint(v.value<Currency>().comeDouble()));
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    if (eIntero(v))
+        return v.toLongLong();
+    if (eNumerico(v))
+        return qint64(std::nearbyint(v.toDouble()));
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok)
+        throw Errore(CodiciErrore::TipoNonCorrispondente, QStringLiteral("Tipo non corrispondente."), Name());
+    return qint64(std::nearbyint(d));
+}
+
+double Campo::Numero() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return 0;
+    if (eCurrency(v))
+        return v.value<Currency>().comeDouble();
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? -1 : 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw Errore(CodiciErrore::TipoNonCorrispondente, QStringLiteral("Tipo non corrispondente."), Name());
+    return d;
+}
+
+Currency Campo::Importo() const
+{
+    return Currency::daVariant(Value());
+}
+
+bool Campo::Booleano() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return false;
+    if (eCurrency(v))
+        return !v.value<Currency>().isZero();
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+               || t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0 || t.toDouble() != 0;
+    }
+    return v.toBool();
+}
+
+QDate Campo::Data() const
+{
+    return DataOra().date();
+}
+
+QDateTime Campo::DataOra() const
+{
+    const QVariant v = Value();
+    if (!v.isValid())
+        return QDateTime();
+    if (eData(v))
+        return comeDataOra(v);
+    const auto d = dataDaTesto(v.toString(), false);
+    return d ? *d : QDateTime();
+}
+
+Campo &Campo::operator=(const QVariant &valore)
+{
+    m_rs->imposta(m_colonna, valore);
+    return *this;
+}
+
+Campo &Campo::operator=(const Currency &valore)
+{
+    m_rs->imposta(m_colonna, QVariant::fromValue(valore));
+    return *this;
+}
+
+Campo &Campo::operator=(const Campo &altro)
+{
+    m_rs->imposta(m_colonna, altro.Value());
+    return *this;
+}
+
+const QString &Campo::Name() const
+{
+    return m_rs->m_colonne[size_t(m_colonna)].nome;
+}
+
+TipiCampo::Tipo Campo::Tipo() const
+{
+    return m_rs->m_colonne[size_t(m_colonna)].tipo;
+}
+
+int Campo::DefinedSize() const
+{
+    return m_rs->m_colonne[size_t(m_colonna)].dimensione;
+}
+
+} // namespace tqGestioneTabelle
