@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+namespace SQLite {
+class Database;
+}
 
 // The schema engine: every database of the program is created and brought up
 // to its current structure through these calls. The engine only adds what is
@@ -9,6 +15,15 @@
 // Calling order within a builder: ApriStruttura; per table CreaTabella, its
 // CreaCampo calls, its CreaIndice calls, ChiudiTabellaDef; then the
 // CreaRelazione calls; then ChiudiStruttura. One structure run at a time.
+//
+// What SQLite cannot hold in a column declaration is kept in three tables of
+// each database that the engine writes (see the names below): per field its
+// former name, type, size, required and zero-length flags; per index its
+// fields and the primary flag (the physical index is named table + "." + index,
+// since SQLite index names are unique per database); per relation its tables
+// and fields. A relation is four triggers named after it: "rel..." +
+// "_ControlloInserimento", "_ControlloModifica" (orphan rows refused),
+// "_ModificaACascata", "_EliminazioneACascata".
 namespace mStruttureMDB {
 
 // Field type codes.
@@ -49,5 +64,73 @@ void CreaRelazione(const QString &tabellaPrincipale, const QString &campoPrincip
                    const QString &campoDettaglio);
 // Closes the database in work.
 void ChiudiStruttura();
+
+// --- Engine state -----------------------------------------------------------
+
+// Used by ApriStruttura: opens folder + nome + ".db"; with ripara, a file that
+// SQLite does not recognise or finds damaged is copied table by table into
+// the temporary folder and, when the copy is whole, takes the file's place
+// (the damaged file is kept as nome + ".err").
+void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool ripara);
+// The database in work (nullptr when none); for builders that write rows.
+SQLite::Database *DatabaseStruttura();
+// Full path of the database in work ("" when none).
+QString FileStruttura();
+// True while the documentation run is in progress: the engine calls write
+// the structure documentation and touch no database.
+bool ModalitaDocumentazione();
+void ImpostaModalitaDocumentazione(bool attiva);
+
+// --- Reading what the engine recorded ---------------------------------------
+
+// Names of the engine's own tables inside every database it builds.
+inline constexpr const char *TabellaMetadatiCampi = "TQStrutturaCampi";
+inline constexpr const char *TabellaMetadatiIndici = "TQStrutturaIndici";
+inline constexpr const char *TabellaMetadatiRelazioni = "TQStrutturaRelazioni";
+
+// True for the tables that are not data: SQLite's own, TQVersione and the engine's.
+bool TabellaDiServizio(const QString &nomeTabella);
+// The data tables of a database, in creation order.
+QStringList TabelleDati(SQLite::Database &db);
+// The former names recorded for the fields of a table: field name -> former
+// name (only fields that have one). Keys keep the fields' spelling.
+QHash<QString, QString> NomiPrecedenti(SQLite::Database &db, const QString &tabella);
+// The relations recorded in a database, in creation order.
+QStringList Relazioni(SQLite::Database &db);
+// True when the relation is recorded and its triggers are in place.
+bool RelazioneEsistente(SQLite::Database &db, const QString &nomeRelazione);
+// Removes a relation (its triggers and its record); false when there was none.
+bool EliminaRelazione(SQLite::Database &db, const QString &nomeRelazione);
+
+// --- Builders ---------------------------------------------------------------
+
+// Company catalogue CatalogoDitte.db in the data folder (slot 2).
+void StrutturaCatalogoDitte();
+// Company database: slot 11 + code + "/" (also stored into slot 12) + nome +
+// ".db", its 33 tables and, when asked, its 12 relations. False when the
+// database could be neither opened nor created.
+[[nodiscard]] bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase,
+                                    bool conRelazioni);
+// Documents catalogue in slot 8.
+[[nodiscard]] bool StrutturaCatalogoDocumenti(const QString &nomeDatabase);
+// Support database in slot 7; then imports the request files "RICHIESTA-" +
+// protocol + ".TXT" of the data folder (slot 2) and deletes them.
+[[nodiscard]] bool StrutturaSupporto(const QString &nomeDatabase);
+// Temporary export database Velmorasti.db in the temporary folder, made anew
+// unless the connection dbTemp is open (then nothing happens and it is True).
+[[nodiscard]] bool StrutturaArchivioEsportazione();
+// The company's hub database GestioneSDI.db: slot 11 + code + "/" (also slot 12).
+void StrutturaGestioneSDI(const QString &codiceAzienda);
+// Shared e-invoice traffic database GestioneFE.db in slot 15.
+void StrutturaGestioneFE();
+
+// --- Structure documentation ------------------------------------------------
+
+// Writes one page "__" + table + ".htm" per table into cartella and the rows
+// of StrutturaTabelle in the project database ProgettoVelmorasti.db of the
+// program folder (slot 0), from the definitions of the documented databases.
+// False (after a message) when the project database could not be opened or
+// written; the engine leaves documentation mode in any case.
+[[nodiscard]] bool CreaNoteTecniche(const QString &cartella);
 
 } // namespace mStruttureMDB

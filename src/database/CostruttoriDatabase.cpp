@@ -1,0 +1,286 @@
+// The database builders: each opens or creates one database through the
+// schema engine, runs the definition procedure of each of its tables in a
+// fixed order, adds its relations and closes it.
+#include "database/mStruttureMDB.h"
+
+#include "common/Codifiche.h"
+#include "common/Percorsi.h"
+#include "common/tqSistema.h"
+#include "database/StruttureTabelleAzienda.h"
+#include "database/TabelleArchiviMinori.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace mStruttureMDB {
+
+namespace {
+
+using tqGestioneTabelle::Percorso;
+
+// Closes the database in work when a builder ends, also by an exception, so
+// that the next builder starts from a closed engine.
+struct ChiusuraStruttura
+{
+    ChiusuraStruttura() = default;
+    ChiusuraStruttura(const ChiusuraStruttura &) = delete;
+    ChiusuraStruttura &operator=(const ChiusuraStruttura &) = delete;
+    ~ChiusuraStruttura() { ChiudiStruttura(); }
+};
+
+// A company code names a folder under DIT: it must stay a single folder name.
+bool codiceAziendaValido(const QString &codice)
+{
+    return !codice.isEmpty() && codice != QLatin1String(".") && codice != QLatin1String("..") &&
+           !codice.contains(QLatin1Char('/')) && !codice.contains(QLatin1Char('\\')) &&
+           !codice.contains(QChar(0));
+}
+
+// The company's folder (slot 11 + code + "/"), also stored into slot 12; ""
+// after reporting a code that cannot name a folder.
+QString cartellaAzienda(const QString &codiceAzienda, const QString &nomeDatabase)
+{
+    const QString codice = codiceAzienda.trimmed();
+    const QString cartella = Percorso(tqGestioneTabelle::PercorsoDitte) + codice + QLatin1Char('/');
+    if (!codiceAziendaValido(codice)) {
+        tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + cartella + nomeDatabase +
+                                 QStringLiteral(".db") + QLatin1Char('\n') +
+                                 QStringLiteral("l'archivio potrebbe essere danneggiato!"),
+                             tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+        return QString();
+    }
+    Percorso(tqGestioneTabelle::PercorsoAzienda, cartella);
+    return cartella;
+}
+
+// Opens the database of a builder; false when it is neither open nor in documentation.
+bool apri(const QString &cartella, const QString &nomeDatabase)
+{
+    ApriStruttura(ModalitaDocumentazione() ? QString() : cartella, nomeDatabase);
+    return ModalitaDocumentazione() || StrutturaAperta();
+}
+
+// --- Support request files ----------------------------------------------------
+
+const QString MarcatoreDescrizione = QStringLiteral("DESCRIZIONE:\r\n");
+constexpr int LunghezzaEtichettaOggetto = 10; // "OGGETTO:" and its line break
+constexpr int PosizioneMassimaMarcatore = 255;
+constexpr int LunghezzaOggetto = 50;
+constexpr int LunghezzaProtocollo = 25;
+
+struct Richiesta
+{
+    QString protocollo;
+    QString oggetto;
+    QString descrizione;
+    QString dataOra;
+};
+
+// Reads a request file; "" or the reason why it cannot be imported.
+QString leggiRichiesta(const QFileInfo &info, Richiesta &r)
+{
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("il file non può essere letto");
+    const QString testo = Codifiche::daWindows1252(f.readAll());
+    f.close();
+    const qsizetype marcatore = testo.indexOf(MarcatoreDescrizione);
+    if (marcatore < 0)
+        return QStringLiteral("manca la riga DESCRIZIONE:");
+    if (marcatore + 1 > PosizioneMassimaMarcatore || marcatore < LunghezzaEtichettaOggetto)
+        return QStringLiteral("l'oggetto non è nella forma attesa");
+    r.oggetto = testo.mid(LunghezzaEtichettaOggetto, marcatore - LunghezzaEtichettaOggetto);
+    if (r.oggetto.size() > LunghezzaOggetto)
+        return QStringLiteral("l'oggetto supera i %1 caratteri").arg(LunghezzaOggetto);
+    r.descrizione = testo.mid(marcatore + MarcatoreDescrizione.size() + 2);
+    const QString nome = info.fileName();
+    r.protocollo = nome.mid(10, nome.size() - 14);
+    if (r.protocollo.isEmpty() || r.protocollo.size() > LunghezzaProtocollo)
+        return QStringLiteral("il protocollo nel nome del file non è valido");
+    r.dataOra = info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QString();
+}
+
+// Imports the request files of the data folder into ServizioAssistenza. A
+// file is deleted once its row is saved; a file that cannot be imported is
+// reported and kept; a request whose row exists already (its file could not
+// be deleted last time) is not recorded again.
+void importaRichieste(SQLite::Database &db)
+{
+    const QString cartella = Percorso(tqGestioneTabelle::PercorsoArchivi);
+    if (cartella.isEmpty())
+        return;
+    // The file names are matched without regard to letter case.
+    const QFileInfoList files =
+        QDir(cartella).entryInfoList({QStringLiteral("RICHIESTA-*.TXT")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &info : files) {
+        Richiesta r;
+        const QString motivo = leggiRichiesta(info, r);
+        if (!motivo.isEmpty()) {
+            tqSistema::Messaggio(QStringLiteral("La richiesta di assistenza ") + info.fileName() +
+                                     QStringLiteral(" non può essere importata: ") + motivo + QStringLiteral(".\n") +
+                                     QStringLiteral("Il file è stato lasciato nella cartella degli archivi."),
+                                 tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
+            continue;
+        }
+        try {
+            SQLite::Statement esiste(db, "SELECT COUNT(*) FROM ServizioAssistenza WHERE Tipo = 'I' AND Protocollo = ?");
+            esiste.bind(1, r.protocollo.toStdString());
+            esiste.executeStep();
+            if (esiste.getColumn(0).getInt() == 0) {
+                SQLite::Statement ins(db, "INSERT INTO ServizioAssistenza (Programma, DataOra, Protocollo, Oggetto, "
+                                          "Descrizione, Tipo, Stato) VALUES (?, ?, ?, ?, ?, 'I', 'A')");
+                ins.bind(1, "Velmorasti");
+                ins.bind(2, r.dataOra.toStdString());
+                ins.bind(3, r.protocollo.toStdString());
+                ins.bind(4, r.oggetto.toStdString());
+                ins.bind(5, r.descrizione.toStdString());
+                ins.exec();
+            }
+        } catch (const SQLite::Exception &e) {
+            tqSistema::Messaggio(QStringLiteral("La richiesta di assistenza ") + info.fileName() +
+                                     QStringLiteral(" non può essere importata:\n") + QString::fromUtf8(e.what()),
+                                 tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
+            continue;
+        }
+        QFile::remove(info.filePath());
+    }
+}
+
+} // namespace
+
+void StrutturaCatalogoDitte()
+{
+    ChiusuraStruttura chiusura;
+    if (!apri(Percorso(tqGestioneTabelle::PercorsoArchivi), QStringLiteral("CatalogoDitte")))
+        return;
+    StrutturaTabellaElencoAziende();
+    StrutturaTabellaDatiGenerali();
+}
+
+bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase, bool conRelazioni)
+{
+    ChiusuraStruttura chiusura;
+    QString cartella;
+    if (!ModalitaDocumentazione()) {
+        cartella = cartellaAzienda(codiceAzienda, nomeDatabase);
+        if (cartella.isEmpty())
+            return false;
+    }
+    if (!apri(cartella, nomeDatabase))
+        return false;
+
+    StrutturaTabellaProgrammi();
+    StrutturaTabellaAbbonamenti();
+    StrutturaTabellaConfigurazione();
+    StrutturaTabellaImportiDaFatturare();
+    StrutturaTabellaFattureEmesse();
+    StrutturaTabellaFattureProForma();
+    StrutturaTabellaIncassi();
+    StrutturaTabellaRubrica();
+    StrutturaTabellaRubricaSedi();
+    StrutturaTabellaRubricaPersone();
+    StrutturaTabellaRubricaNote();
+    StrutturaTabellaRubricaVarie();
+    StrutturaTabellaClientiSelezionati();
+    StrutturaTabellaPratiche();
+    StrutturaTabellaInterventi();
+    StrutturaTabellaCatalogoAllegati();
+    StrutturaTabellaDatiStudio();
+    StrutturaTabellaDatiFatturaElettronica();
+    StrutturaTabellaPostel();
+    StrutturaTabellaRaggruppamenti();
+    StrutturaTabellaSigleIva();
+    StrutturaTabellaPianoDeiConti();
+    StrutturaTabellaFattureEmesseDettaglioIva();
+    StrutturaTabellaFattureProFormaDettaglioIva();
+    StrutturaTabellaGruppi();
+    StrutturaTabellaFattureElettroniche();
+    StrutturaTabellaNotifiche();
+    StrutturaTabellaDiarioFlussiSDI();
+    StrutturaTabellaDiarioFlussiSDIDettagli();
+    StrutturaTabellaAltriDatiGestionali();
+    StrutturaTabellaDatiSupplementari();
+    StrutturaTabellaPacchettiArchiviazione();
+    StrutturaTabellaPacchettiResponsabili();
+
+    if (conRelazioni) {
+        const QString id = QStringLiteral("ID");
+        CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaNote"), QStringLiteral("IDRubrica"));
+        CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaPersone"), QStringLiteral("IDRubrica"));
+        CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaSedi"), QStringLiteral("IDRubrica"));
+        CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaVarie"), QStringLiteral("IDRubrica"));
+        CreaRelazione(QStringLiteral("FattureEmesse"), id, QStringLiteral("Incassi"), QStringLiteral("IDFatturaEmessa"));
+        CreaRelazione(QStringLiteral("Pratiche"), id, QStringLiteral("Interventi"), QStringLiteral("IDPratica"));
+        CreaRelazione(QStringLiteral("FattureEmesse"), id, QStringLiteral("FattureEmesseDettaglioIva"),
+                      QStringLiteral("IDFatturaEmessa"));
+        CreaRelazione(QStringLiteral("FattureProForma"), id, QStringLiteral("FattureProFormaDettaglioIva"),
+                      QStringLiteral("IDFatturaProForma"));
+        CreaRelazione(QStringLiteral("DiarioFlussiSDI"), id, QStringLiteral("DiarioFlussiSDIDettagli"),
+                      QStringLiteral("IDDiarioFlussoSDI"));
+        CreaRelazione(QStringLiteral("ImportiDaFatturare"), id, QStringLiteral("AltriDatiGestionali"),
+                      QStringLiteral("IDImportoDaFatturare"));
+        CreaRelazione(QStringLiteral("FattureEmesse"), id, QStringLiteral("DatiSupplementari"),
+                      QStringLiteral("IDFatturaEmessa"));
+        CreaRelazione(QStringLiteral("PacchettiArchiviazione"), id, QStringLiteral("PacchettiResponsabili"),
+                      QStringLiteral("IDPacchetto"));
+    }
+    return true;
+}
+
+bool StrutturaCatalogoDocumenti(const QString &nomeDatabase)
+{
+    ChiusuraStruttura chiusura;
+    if (!apri(Percorso(tqGestioneTabelle::PercorsoDocumenti), nomeDatabase))
+        return false;
+    StrutturaTabellaCatalogoDocumenti();
+    return true;
+}
+
+bool StrutturaSupporto(const QString &nomeDatabase)
+{
+    ChiusuraStruttura chiusura;
+    if (!apri(Percorso(tqGestioneTabelle::PercorsoSupporto), nomeDatabase))
+        return false;
+    StrutturaTabellaServizioAssistenza();
+    if (!ModalitaDocumentazione())
+        importaRichieste(*DatabaseStruttura());
+    return true;
+}
+
+void StrutturaGestioneSDI(const QString &codiceAzienda)
+{
+    ChiusuraStruttura chiusura;
+    const QString nome = QStringLiteral("GestioneSDI");
+    QString cartella;
+    if (!ModalitaDocumentazione()) {
+        cartella = cartellaAzienda(codiceAzienda, nome);
+        if (cartella.isEmpty())
+            return;
+    }
+    if (!apri(cartella, nome))
+        return;
+    StrutturaTabellaDiarioFlussiWeb();
+    StrutturaTabellaDiarioFlussiGestioneSDI();
+    StrutturaTabellaDiarioFlussiGestioneSDIDettagli();
+    StrutturaTabellaDeleghe();
+    StrutturaTabellaDelegheDettagli();
+    CreaRelazione(QStringLiteral("Deleghe"), QStringLiteral("ID"), QStringLiteral("DelegheDettagli"),
+                  QStringLiteral("IDDelega"));
+    CreaRelazione(QStringLiteral("DiarioFlussiGestioneSDI"), QStringLiteral("ID"),
+                  QStringLiteral("DiarioFlussiGestioneSDIDettagli"), QStringLiteral("IDDiarioFlussiGestioneSDI"));
+}
+
+void StrutturaGestioneFE()
+{
+    ChiusuraStruttura chiusura;
+    if (!apri(Percorso(tqGestioneTabelle::PercorsoFE), QStringLiteral("GestioneFE")))
+        return;
+    StrutturaTabellaMultiDiarioFlussiSDI();
+}
+
+} // namespace mStruttureMDB

@@ -1,0 +1,876 @@
+#include "database/mStruttureMDB.h"
+
+#include "common/Errore.h"
+#include "common/TipiCampo.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+#include "database/tqNoteTecniche.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace mStruttureMDB {
+
+namespace {
+
+// Error numbers of the engine's own failures (the values callers of the
+// original engine knew).
+constexpr int ErroreOggettoNonImpostato = 91;
+constexpr int ErroreTipoCampoNonValido = 3259;
+constexpr int ErroreNessunCampo = 3264;
+
+// How long a structure call waits for another user's lock on the file.
+constexpr int AttesaBloccoMs = 10000;
+
+struct CampoNuovo
+{
+    QString nome;
+    QString definizione;
+    QString nomePrecedente;
+    int tipo = 0;
+    int dimensione = 0;
+    bool richiesto = false;
+    bool lunghezzaZero = false;
+};
+
+struct IndiceNuovo
+{
+    QString nome;
+    bool primario = false;
+    QString campo1;
+    QString campo2;
+};
+
+// The engine's program-wide state: one database and one table in work.
+struct Stato
+{
+    std::unique_ptr<SQLite::Database> db;
+    QString file;
+    bool documentazione = false;
+    bool metadatiPronti = false;
+
+    bool tabellaInLavoro = false;
+    QString tabella;
+    bool tabellaEsistente = false;
+    QStringList colonne;
+    QList<CampoNuovo> campiNuovi;
+    QList<IndiceNuovo> indiciNuovi;
+
+    void chiudiTabella()
+    {
+        tabellaInLavoro = false;
+        tabella.clear();
+        tabellaEsistente = false;
+        colonne.clear();
+        campiNuovi.clear();
+        indiciNuovi.clear();
+    }
+};
+
+Stato &stato()
+{
+    static Stato s;
+    return s;
+}
+
+QString id(const QString &nome)
+{
+    return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString letterale(const QString &testo)
+{
+    return QLatin1Char('\'') + QString(testo).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+std::string sql(const QString &testo)
+{
+    return testo.toStdString();
+}
+
+void cedi()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+Errore erroreSQLite(const SQLite::Exception &e, const QString &origine)
+{
+    return Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()), origine);
+}
+
+SQLite::Database &databaseInLavoro(const char *origine)
+{
+    if (!stato().db)
+        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"),
+                     QString::fromLatin1(origine));
+    return *stato().db;
+}
+
+// Opens an existing file and reads its schema, so that a file SQLite does not
+// recognise or finds damaged fails here. Returns the SQLite result code.
+int apriFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
+{
+    try {
+        auto nuovo = std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE, AttesaBloccoMs);
+        {
+            SQLite::Statement prova(*nuovo, "SELECT COUNT(*) FROM sqlite_master");
+            prova.executeStep();
+        }
+        db = std::move(nuovo);
+        return SQLITE_OK;
+    } catch (const SQLite::Exception &e) {
+        return e.getErrorCode() & 0xFF;
+    }
+}
+
+// Creates a new database file; fails when a file of that name exists (it
+// could not be opened) or cannot be written.
+bool creaFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
+{
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+        return false;
+    try {
+        db = std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                AttesaBloccoMs);
+        return true;
+    } catch (const SQLite::Exception &) {
+        return false;
+    }
+}
+
+void rimuovi(const QString &file)
+{
+    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+        QFile::remove(file);
+}
+
+enum class EsitoCopia { Fallita, ConErrori, Integra };
+
+// The repair copy: every table of the damaged file is copied into a new file
+// with its definition, its rows and its counters; indexes, views and triggers
+// are made again. A definition that cannot be read leaves an index or a
+// trigger out (the builder adds its own again), but a table that cannot be
+// made or read whole marks the copy as incomplete.
+EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
+{
+    struct Voce
+    {
+        QString tipo;
+        QString nome;
+        QString sql;
+    };
+    QList<Voce> voci;
+    int versioneUtente = 0;
+    try {
+        SQLite::Database vecchio(sql(origine), SQLite::OPEN_READONLY, AttesaBloccoMs);
+        // Definitions that cannot be parsed do not hide the others.
+        sqlite3_db_config(vecchio.getHandle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        SQLite::Statement elenco(vecchio, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
+        while (elenco.executeStep())
+            voci.append({QString::fromStdString(elenco.getColumn(0).getString()),
+                         QString::fromStdString(elenco.getColumn(1).getString()),
+                         QString::fromStdString(elenco.getColumn(2).getString())});
+        versioneUtente = vecchio.execAndGet("PRAGMA user_version").getInt();
+    } catch (const SQLite::Exception &) {
+        return EsitoCopia::Fallita;
+    }
+
+    int errori = 0;
+    try {
+        SQLite::Database nuovo(sql(copia), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, AttesaBloccoMs);
+        sqlite3_db_config(nuovo.getHandle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
+        {
+            SQLite::Statement collega(nuovo, "ATTACH DATABASE ? AS vecchio");
+            collega.bind(1, sql(origine));
+            collega.exec();
+        }
+        bool sequenze = false;
+        for (const Voce &v : voci) {
+            if (v.tipo != QLatin1String("table"))
+                continue;
+            if (v.nome.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+                sequenze = sequenze || v.nome.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            try {
+                nuovo.exec(sql(v.sql));
+                nuovo.exec(sql(QStringLiteral("INSERT INTO main.%1 SELECT * FROM vecchio.%1").arg(id(v.nome))));
+            } catch (const SQLite::Exception &) {
+                ++errori;
+            }
+        }
+        if (sequenze) {
+            try {
+                nuovo.exec("DELETE FROM main.sqlite_sequence");
+                nuovo.exec("INSERT INTO main.sqlite_sequence SELECT * FROM vecchio.sqlite_sequence");
+            } catch (const SQLite::Exception &) {
+                ++errori;
+            }
+        }
+        for (const Voce &v : voci) {
+            if (v.tipo == QLatin1String("table") || v.sql.isEmpty())
+                continue;
+            try {
+                nuovo.exec(sql(v.sql));
+            } catch (const SQLite::Exception &) {
+                // The definition is lost; the builder makes its indexes and relations again.
+            }
+        }
+        nuovo.exec(sql(QStringLiteral("PRAGMA main.user_version = %1").arg(versioneUtente)));
+        nuovo.exec("DETACH DATABASE vecchio");
+    } catch (const SQLite::Exception &) {
+        return EsitoCopia::Fallita;
+    }
+    return errori == 0 ? EsitoCopia::Integra : EsitoCopia::ConErrori;
+}
+
+bool tabelleDiServizioPronte(SQLite::Database &db)
+{
+    SQLite::Statement q(db, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name IN (?, ?, ?)");
+    q.bind(1, TabellaMetadatiCampi);
+    q.bind(2, TabellaMetadatiIndici);
+    q.bind(3, TabellaMetadatiRelazioni);
+    q.executeStep();
+    return q.getColumn(0).getInt() == 3;
+}
+
+// The engine's record tables, made the first time something is recorded.
+void assicuraMetadati(SQLite::Database &db)
+{
+    if (stato().metadatiPronti && stato().db.get() == &db)
+        return;
+    if (!tabelleDiServizioPronte(db)) {
+        db.exec(sql(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
+            "Campo TEXT(64) COLLATE NOCASE NOT NULL, NomePrecedente TEXT(64) NOT NULL DEFAULT '', "
+            "Tipo SMALLINT NOT NULL DEFAULT 0, Dimensione SMALLINT NOT NULL DEFAULT 0, "
+            "Richiesto BOOLEAN NOT NULL DEFAULT 0, LunghezzaZero BOOLEAN NOT NULL DEFAULT 0, "
+            "PRIMARY KEY (Tabella, Campo))")
+                        .arg(QLatin1String(TabellaMetadatiCampi))));
+        db.exec(sql(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
+            "Indice TEXT(130) COLLATE NOCASE NOT NULL, Primario BOOLEAN NOT NULL DEFAULT 0, "
+            "Campo1 TEXT(64) COLLATE NOCASE NOT NULL, Campo2 TEXT(64) COLLATE NOCASE NOT NULL DEFAULT '', "
+            "PRIMARY KEY (Tabella, Indice))")
+                        .arg(QLatin1String(TabellaMetadatiIndici))));
+        db.exec(sql(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS %1 (Nome TEXT(64) COLLATE NOCASE NOT NULL PRIMARY KEY, "
+            "TabellaPrincipale TEXT(64) COLLATE NOCASE NOT NULL, CampoPrincipale TEXT(64) COLLATE NOCASE NOT NULL, "
+            "TabellaDettaglio TEXT(64) COLLATE NOCASE NOT NULL, CampoDettaglio TEXT(64) COLLATE NOCASE NOT NULL)")
+                        .arg(QLatin1String(TabellaMetadatiRelazioni))));
+    }
+    if (stato().db.get() == &db)
+        stato().metadatiPronti = true;
+}
+
+void registraCampo(SQLite::Database &db, const QString &tabella, const CampoNuovo &c)
+{
+    SQLite::Statement ins(db, sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Tabella, Campo, NomePrecedente, Tipo, "
+                                                 "Dimensione, Richiesto, LunghezzaZero) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                      .arg(QLatin1String(TabellaMetadatiCampi))));
+    ins.bind(1, sql(tabella));
+    ins.bind(2, sql(c.nome));
+    ins.bind(3, sql(c.nomePrecedente));
+    ins.bind(4, c.tipo);
+    ins.bind(5, c.dimensione);
+    ins.bind(6, c.richiesto ? 1 : 0);
+    ins.bind(7, c.lunghezzaZero ? 1 : 0);
+    ins.exec();
+}
+
+void registraIndice(SQLite::Database &db, const QString &tabella, const IndiceNuovo &i)
+{
+    SQLite::Statement ins(db, sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Tabella, Indice, Primario, Campo1, Campo2) "
+                                                 "VALUES (?, ?, ?, ?, ?)")
+                                      .arg(QLatin1String(TabellaMetadatiIndici))));
+    ins.bind(1, sql(tabella));
+    ins.bind(2, sql(i.nome));
+    ins.bind(3, i.primario ? 1 : 0);
+    ins.bind(4, sql(i.campo1));
+    ins.bind(5, sql(i.campo2));
+    ins.exec();
+}
+
+// SQLite keeps index names per database: the physical name carries the table.
+QString nomeFisicoIndice(const QString &tabella, const QString &indice)
+{
+    return tabella + QLatin1Char('.') + indice;
+}
+
+QString istruzioneIndice(const QString &tabella, const IndiceNuovo &i)
+{
+    QString campi = id(i.campo1);
+    if (!i.campo2.isEmpty())
+        campi += QStringLiteral(", ") + id(i.campo2);
+    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+        .arg(id(nomeFisicoIndice(tabella, i.nome)), id(tabella), campi);
+}
+
+bool haDefault(int tipo)
+{
+    return (tipo >= dbBoolean && tipo <= dbDouble) || tipo == dbText || tipo == dbMemo;
+}
+
+// The column declaration of a field; alTabellaEsistente for ALTER TABLE,
+// where SQLite refuses NOT NULL without a default.
+QString definizioneColonna(const QString &nome, int tipo, int dimensione, bool richiesto, bool contatore,
+                           bool allaTabellaEsistente)
+{
+    if (contatore)
+        return id(nome) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    QString d = id(nome) + QLatin1Char(' ') + TipiCampo::DichiarazioneTipo(tipo, dimensione);
+    if (tipo == dbText || tipo == dbMemo)
+        d += QStringLiteral(" COLLATE NOCASE");
+    if (richiesto && (haDefault(tipo) || !allaTabellaEsistente))
+        d += QStringLiteral(" NOT NULL");
+    if (tipo == dbText || tipo == dbMemo)
+        d += QStringLiteral(" DEFAULT ''");
+    else if (haDefault(tipo))
+        d += QStringLiteral(" DEFAULT 0");
+    return d;
+}
+
+QStringList colonneDi(SQLite::Database &db, const QString &tabella)
+{
+    QStringList colonne;
+    SQLite::Statement q(db, "SELECT name FROM pragma_table_info(?)");
+    q.bind(1, sql(tabella));
+    while (q.executeStep())
+        colonne << QString::fromStdString(q.getColumn(0).getString());
+    return colonne;
+}
+
+bool contieneNome(const QStringList &elenco, const QString &nome)
+{
+    for (const QString &n : elenco)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The name as the database spells it ("" when missing).
+QString nomeOggetto(SQLite::Database &db, const char *tipo, const QString &nome)
+{
+    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE");
+    q.bind(1, tipo);
+    q.bind(2, sql(nome));
+    if (q.executeStep())
+        return QString::fromStdString(q.getColumn(0).getString());
+    return QString();
+}
+
+const QStringList &suffissiTrigger()
+{
+    static const QStringList s = {QStringLiteral("_ControlloInserimento"), QStringLiteral("_ControlloModifica"),
+                                  QStringLiteral("_ModificaACascata"), QStringLiteral("_EliminazioneACascata")};
+    return s;
+}
+
+bool relazioneRegistrata(SQLite::Database &db, const QString &nome)
+{
+    if (nomeOggetto(db, "table", QLatin1String(TabellaMetadatiRelazioni)).isEmpty())
+        return false;
+    SQLite::Statement q(db, sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Nome = ?")
+                                    .arg(QLatin1String(TabellaMetadatiRelazioni))));
+    q.bind(1, sql(nome));
+    q.executeStep();
+    return q.getColumn(0).getInt() > 0;
+}
+
+int triggerPresenti(SQLite::Database &db, const QString &nome)
+{
+    int n = 0;
+    for (const QString &s : suffissiTrigger())
+        if (!nomeOggetto(db, "trigger", nome + s).isEmpty())
+            ++n;
+    return n;
+}
+
+void eliminaTrigger(SQLite::Database &db, const QString &nome)
+{
+    for (const QString &s : suffissiTrigger())
+        db.exec(sql(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(id(nome + s))));
+}
+
+// True when the field is the table's integer key or the only field of a unique index.
+bool campoUnivoco(SQLite::Database &db, const QString &tabella, const QString &campo)
+{
+    {
+        SQLite::Statement q(db, "SELECT name, pk FROM pragma_table_info(?)");
+        q.bind(1, sql(tabella));
+        int chiavi = 0;
+        bool campoChiave = false;
+        while (q.executeStep()) {
+            if (q.getColumn(1).getInt() > 0) {
+                ++chiavi;
+                campoChiave = campoChiave ||
+                              QString::fromStdString(q.getColumn(0).getString()).compare(campo, Qt::CaseInsensitive) == 0;
+            }
+        }
+        if (chiavi == 1 && campoChiave)
+            return true;
+    }
+    SQLite::Statement indici(db, "SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1");
+    indici.bind(1, sql(tabella));
+    QStringList nomi;
+    while (indici.executeStep())
+        nomi << QString::fromStdString(indici.getColumn(0).getString());
+    for (const QString &indice : nomi) {
+        SQLite::Statement campi(db, "SELECT name FROM pragma_index_info(?)");
+        campi.bind(1, sql(indice));
+        QStringList elenco;
+        while (campi.executeStep())
+            elenco << QString::fromStdString(campi.getColumn(0).getString());
+        if (elenco.size() == 1 && elenco.first().compare(campo, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void creaTriggerRelazione(SQLite::Database &db, const QString &nome, const QString &principale,
+                          const QString &campoPrincipale, const QString &dettaglio, const QString &campoDettaglio)
+{
+    const QString rifiuto =
+        letterale(QStringLiteral("Impossibile aggiungere o modificare il record. È necessario un record correlato "
+                                 "nella tabella '%1'.")
+                      .arg(principale));
+    const QString orfano = QStringLiteral("NEW.%1 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %2 WHERE %3 = NEW.%1)")
+                               .arg(id(campoDettaglio), id(principale), id(campoPrincipale));
+    const QStringList &s = suffissiTrigger();
+    db.exec(sql(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW WHEN %3 "
+                               "BEGIN SELECT RAISE(ABORT, %4); END")
+                    .arg(id(nome + s[0]), id(dettaglio), orfano, rifiuto)));
+    db.exec(sql(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 FOR EACH ROW WHEN %4 "
+                               "BEGIN SELECT RAISE(ABORT, %5); END")
+                    .arg(id(nome + s[1]), id(campoDettaglio), id(dettaglio), orfano, rifiuto)));
+    db.exec(sql(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 FOR EACH ROW WHEN OLD.%2 IS NOT NEW.%2 "
+                               "BEGIN UPDATE %4 SET %5 = NEW.%2 WHERE %5 = OLD.%2; END")
+                    .arg(id(nome + s[2]), id(campoPrincipale), id(principale), id(dettaglio), id(campoDettaglio))));
+    db.exec(sql(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 FOR EACH ROW "
+                               "BEGIN DELETE FROM %3 WHERE %4 = OLD.%5; END")
+                    .arg(id(nome + s[3]), id(principale), id(dettaglio), id(campoDettaglio), id(campoPrincipale))));
+}
+
+} // namespace
+
+// --- State ------------------------------------------------------------------
+
+bool StrutturaAperta()
+{
+    return stato().db != nullptr;
+}
+
+SQLite::Database *DatabaseStruttura()
+{
+    return stato().db.get();
+}
+
+QString FileStruttura()
+{
+    return stato().db ? stato().file : QString();
+}
+
+bool ModalitaDocumentazione()
+{
+    return stato().documentazione;
+}
+
+void ImpostaModalitaDocumentazione(bool attiva)
+{
+    stato().documentazione = attiva;
+}
+
+// --- Opening ----------------------------------------------------------------
+
+void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool ripara)
+{
+    Stato &s = stato();
+    s.db.reset();
+    s.file.clear();
+    s.metadatiPronti = false;
+    s.chiudiTabella();
+
+    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
+    const int esito = apriFile(file, s.db);
+    if (esito == SQLITE_OK) {
+        s.file = file;
+        return;
+    }
+    if (!ripara || (esito != SQLITE_NOTADB && esito != SQLITE_CORRUPT))
+        return;
+
+    // Repair: a whole copy in the temporary folder takes the damaged file's place.
+    const QString copia = tqVersioni::CartellaTemp() + nomeDatabase + QStringLiteral(".db");
+    rimuovi(copia);
+    rimuovi(copia + QStringLiteral("-journal"));
+    const EsitoCopia copiata = copiaDiRecupero(file, copia);
+    cedi();
+    if (copiata == EsitoCopia::Fallita) {
+        rimuovi(copia);
+        return;
+    }
+    if (copiata == EsitoCopia::ConErrori)
+        return; // the damaged file stays; the partial copy stays in the temporary folder
+
+    const QString errato = cartella + nomeDatabase + QStringLiteral(".err");
+    rimuovi(errato);
+    cedi();
+    QFile::rename(file, errato);
+    // A journal left beside the damaged file belongs to it, not to the copy.
+    for (const char *coda : {"-journal", "-wal", "-shm"}) {
+        const QString accanto = file + QLatin1String(coda);
+        if (QFileInfo::exists(accanto)) {
+            rimuovi(errato + QLatin1String(coda));
+            QFile::rename(accanto, errato + QLatin1String(coda));
+        }
+    }
+    cedi();
+    QFile::rename(copia, file);
+    cedi();
+    ApriArchivio(cartella, nomeDatabase, false);
+}
+
+void ApriStruttura(const QString &cartella, const QString &nomeDatabase)
+{
+    Stato &s = stato();
+    if (s.documentazione) {
+        tqNoteTecniche::ScriviNotaDatabase(nomeDatabase);
+        return;
+    }
+    ApriArchivio(cartella, nomeDatabase, true);
+    if (s.db)
+        return;
+
+    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
+    if (!cartella.isEmpty())
+        QDir().mkpath(cartella);
+    if (creaFile(file, s.db)) {
+        s.file = file;
+        return;
+    }
+    tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + file + QLatin1Char('\n') +
+                             QStringLiteral("l'archivio potrebbe essere danneggiato!"),
+                         tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+}
+
+void ChiudiStruttura()
+{
+    Stato &s = stato();
+    if (s.documentazione)
+        return;
+    s.chiudiTabella();
+    s.db.reset();
+    s.file.clear();
+    s.metadatiPronti = false;
+}
+
+// --- Tables, fields, indexes ------------------------------------------------
+
+void CreaTabella(const QString &nomeTabella)
+{
+    Stato &s = stato();
+    if (s.documentazione) {
+        tqNoteTecniche::IniziaPagina(nomeTabella);
+        tqNoteTecniche::ScriviNotaTabella(nomeTabella);
+        return;
+    }
+    SQLite::Database &db = databaseInLavoro("CreaTabella");
+    s.chiudiTabella();
+    s.tabellaInLavoro = true;
+    QString esistente;
+    try {
+        esistente = nomeOggetto(db, "table", nomeTabella);
+        if (!esistente.isEmpty())
+            s.colonne = colonneDi(db, esistente);
+    } catch (const SQLite::Exception &) {
+        esistente.clear(); // a lookup that fails counts as "missing"
+        s.colonne.clear();
+    }
+    s.tabellaEsistente = !esistente.isEmpty();
+    s.tabella = s.tabellaEsistente ? esistente : nomeTabella;
+}
+
+void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo, int dimensione, bool lunghezzaZero,
+               bool richiesto, const QString &descrizione, const QString &note, bool contatore)
+{
+    Stato &s = stato();
+    if (s.documentazione) {
+        tqNoteTecniche::AggiungiCampo(nomeCampo, descrizione, tipo, dimensione, nomePrecedente, note);
+        return;
+    }
+    SQLite::Database &db = databaseInLavoro("CreaCampo");
+    if (!s.tabellaInLavoro)
+        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"), QStringLiteral("CreaCampo"));
+    if (contieneNome(s.colonne, nomeCampo))
+        return;
+    if (tipo < dbBoolean || tipo > dbMemo)
+        throw Errore(ErroreTipoCampoNonValido, QStringLiteral("Tipo di dati del campo %1 non valido.").arg(nomeCampo),
+                     QStringLiteral("CreaCampo"));
+
+    CampoNuovo c;
+    c.nome = nomeCampo;
+    c.nomePrecedente = nomePrecedente;
+    c.tipo = contatore ? int(dbLong) : tipo;
+    c.dimensione = tipo == dbText ? (dimensione > 0 ? dimensione : 255) : 0;
+    c.richiesto = richiesto;
+    c.lunghezzaZero = (tipo == dbText || tipo == dbMemo) && lunghezzaZero;
+
+    if (!s.tabellaEsistente) {
+        c.definizione = definizioneColonna(nomeCampo, tipo, c.dimensione, richiesto, contatore, false);
+        s.campiNuovi.append(c);
+        s.colonne.append(nomeCampo);
+        return;
+    }
+
+    if (contatore)
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Impossibile aggiungere il contatore %1 alla tabella esistente %2.")
+                         .arg(nomeCampo, s.tabella),
+                     QStringLiteral("CreaCampo"));
+    try {
+        assicuraMetadati(db);
+        SQLite::Transaction t(db);
+        db.exec(sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                        .arg(id(s.tabella), definizioneColonna(nomeCampo, tipo, c.dimensione, richiesto, false, true))));
+        // New rows take the default; the rows already there hold no value.
+        if (haDefault(tipo) && !richiesto)
+            db.exec(sql(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(id(s.tabella), id(nomeCampo))));
+        registraCampo(db, s.tabella, c);
+        t.commit();
+    } catch (const SQLite::Exception &e) {
+        throw erroreSQLite(e, QStringLiteral("CreaCampo"));
+    }
+    s.colonne.append(nomeCampo);
+}
+
+void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
+{
+    Stato &s = stato();
+    if (s.documentazione)
+        return;
+    SQLite::Database &db = databaseInLavoro("CreaIndice");
+    if (!s.tabellaInLavoro)
+        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"), QStringLiteral("CreaIndice"));
+    IndiceNuovo i;
+    i.nome = QStringLiteral("idx") + campo1 + campo2;
+    i.primario = primario;
+    i.campo1 = campo1;
+    i.campo2 = campo2;
+
+    if (!s.tabellaEsistente) {
+        for (const IndiceNuovo &altro : std::as_const(s.indiciNuovi))
+            if (altro.nome.compare(i.nome, Qt::CaseInsensitive) == 0)
+                return;
+        s.indiciNuovi.append(i);
+        return;
+    }
+    bool esiste = false;
+    try {
+        esiste = !nomeOggetto(db, "index", nomeFisicoIndice(s.tabella, i.nome)).isEmpty();
+    } catch (const SQLite::Exception &) {
+        esiste = false;
+    }
+    if (esiste)
+        return;
+    try {
+        assicuraMetadati(db);
+        SQLite::Transaction t(db);
+        db.exec(sql(istruzioneIndice(s.tabella, i)));
+        registraIndice(db, s.tabella, i);
+        t.commit();
+    } catch (const SQLite::Exception &e) {
+        throw erroreSQLite(e, QStringLiteral("CreaIndice"));
+    }
+}
+
+void ChiudiTabellaDef()
+{
+    Stato &s = stato();
+    if (s.documentazione) {
+        tqNoteTecniche::ScriviPagina();
+        return;
+    }
+    if (!s.tabellaInLavoro)
+        return;
+    if (!s.tabellaEsistente) {
+        SQLite::Database &db = databaseInLavoro("ChiudiTabellaDef");
+        if (s.campiNuovi.isEmpty()) {
+            const QString tabella = s.tabella;
+            s.chiudiTabella();
+            throw Errore(ErroreNessunCampo,
+                         QStringLiteral("Nessun campo definito. Impossibile aggiungere la tabella %1.").arg(tabella),
+                         QStringLiteral("ChiudiTabellaDef"));
+        }
+        try {
+            assicuraMetadati(db);
+            SQLite::Transaction t(db);
+            QStringList definizioni;
+            for (const CampoNuovo &c : std::as_const(s.campiNuovi))
+                definizioni << c.definizione;
+            db.exec(sql(QStringLiteral("CREATE TABLE %1 (%2)").arg(id(s.tabella), definizioni.join(QStringLiteral(", ")))));
+            for (const CampoNuovo &c : std::as_const(s.campiNuovi))
+                registraCampo(db, s.tabella, c);
+            for (const IndiceNuovo &i : std::as_const(s.indiciNuovi)) {
+                db.exec(sql(istruzioneIndice(s.tabella, i)));
+                registraIndice(db, s.tabella, i);
+            }
+            t.commit();
+        } catch (const SQLite::Exception &e) {
+            s.chiudiTabella();
+            throw erroreSQLite(e, QStringLiteral("ChiudiTabellaDef"));
+        }
+    }
+    s.chiudiTabella();
+}
+
+// --- Relations --------------------------------------------------------------
+
+void CreaRelazione(const QString &tabellaPrincipale, const QString &campoPrincipale, const QString &tabellaDettaglio,
+                   const QString &campoDettaglio)
+{
+    Stato &s = stato();
+    if (s.documentazione)
+        return;
+    SQLite::Database &db = databaseInLavoro("CreaRelazione");
+    const QString nome = QStringLiteral("rel") + tabellaDettaglio;
+
+    int numero = 0;
+    QString descrizione;
+    try {
+        if (RelazioneEsistente(db, nome))
+            return; // it exists already: nothing to report
+        const QString principale = nomeOggetto(db, "table", tabellaPrincipale);
+        const QString dettaglio = nomeOggetto(db, "table", tabellaDettaglio);
+        if (principale.isEmpty() || dettaglio.isEmpty()) {
+            numero = 3078;
+            descrizione = QStringLiteral("Impossibile trovare la tabella di input '%1'.")
+                              .arg(principale.isEmpty() ? tabellaPrincipale : tabellaDettaglio);
+        } else if (!contieneNome(colonneDi(db, principale), campoPrincipale) ||
+                   !contieneNome(colonneDi(db, dettaglio), campoDettaglio)) {
+            numero = CodiciErrore::ElementoNonTrovato;
+            descrizione = QStringLiteral("Elemento non trovato nell'insieme.");
+        } else if (!campoUnivoco(db, principale, campoPrincipale)) {
+            numero = 3800;
+            descrizione = QStringLiteral("Nessun indice univoco trovato per il campo di riferimento della tabella "
+                                         "primaria.");
+        } else {
+            SQLite::Statement orfani(
+                db, sql(QStringLiteral("SELECT COUNT(*) FROM %1 AS d WHERE d.%2 IS NOT NULL AND NOT EXISTS "
+                                       "(SELECT 1 FROM %3 AS m WHERE m.%4 = d.%2)")
+                            .arg(id(dettaglio), id(campoDettaglio), id(principale), id(campoPrincipale))));
+            orfani.executeStep();
+            if (orfani.getColumn(0).getInt64() > 0) {
+                numero = 3367;
+                descrizione = QStringLiteral("Impossibile aggiungere la relazione. I dati della tabella '%1' violano "
+                                             "le regole di integrità referenziale.")
+                                  .arg(dettaglio);
+            } else {
+                assicuraMetadati(db);
+                SQLite::Transaction t(db);
+                eliminaTrigger(db, nome); // leftovers of a relation whose record was lost
+                creaTriggerRelazione(db, nome, principale, campoPrincipale, dettaglio, campoDettaglio);
+                SQLite::Statement ins(db, sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Nome, TabellaPrincipale, "
+                                                             "CampoPrincipale, TabellaDettaglio, CampoDettaglio) "
+                                                             "VALUES (?, ?, ?, ?, ?)")
+                                                  .arg(QLatin1String(TabellaMetadatiRelazioni))));
+                ins.bind(1, sql(nome));
+                ins.bind(2, sql(principale));
+                ins.bind(3, sql(campoPrincipale));
+                ins.bind(4, sql(dettaglio));
+                ins.bind(5, sql(campoDettaglio));
+                ins.exec();
+                t.commit();
+                return;
+            }
+        }
+    } catch (const SQLite::Exception &e) {
+        numero = CodiciErrore::ErroreDatabase;
+        descrizione = QString::fromUtf8(e.what());
+    }
+    tqSistema::Messaggio(QStringLiteral("Errore nella creazione della relazione:\n\n") + s.file + QLatin1Char('\n') +
+                             tabellaDettaglio + QLatin1Char('.') + campoDettaglio + QStringLiteral(" -> ") +
+                             tabellaPrincipale + QLatin1Char('.') + campoPrincipale + QStringLiteral("\n\n(") +
+                             QString::number(numero) + QLatin1Char(' ') + descrizione + QLatin1Char(')'),
+                         tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+}
+
+// --- Reading what the engine recorded ---------------------------------------
+
+bool TabellaDiServizio(const QString &nomeTabella)
+{
+    return nomeTabella.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+           nomeTabella.compare(QLatin1String("TQVersione"), Qt::CaseInsensitive) == 0 ||
+           nomeTabella.compare(QLatin1String(TabellaMetadatiCampi), Qt::CaseInsensitive) == 0 ||
+           nomeTabella.compare(QLatin1String(TabellaMetadatiIndici), Qt::CaseInsensitive) == 0 ||
+           nomeTabella.compare(QLatin1String(TabellaMetadatiRelazioni), Qt::CaseInsensitive) == 0;
+}
+
+QStringList TabelleDati(SQLite::Database &db)
+{
+    QStringList tabelle;
+    SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+    while (q.executeStep()) {
+        const QString nome = QString::fromStdString(q.getColumn(0).getString());
+        if (!TabellaDiServizio(nome))
+            tabelle << nome;
+    }
+    return tabelle;
+}
+
+QHash<QString, QString> NomiPrecedenti(SQLite::Database &db, const QString &tabella)
+{
+    QHash<QString, QString> nomi;
+    if (nomeOggetto(db, "table", QLatin1String(TabellaMetadatiCampi)).isEmpty())
+        return nomi;
+    SQLite::Statement q(db, sql(QStringLiteral("SELECT Campo, NomePrecedente FROM %1 WHERE Tabella = ? AND "
+                                               "NomePrecedente <> ''")
+                                    .arg(QLatin1String(TabellaMetadatiCampi))));
+    q.bind(1, sql(tabella));
+    while (q.executeStep())
+        nomi.insert(QString::fromStdString(q.getColumn(0).getString()),
+                    QString::fromStdString(q.getColumn(1).getString()));
+    return nomi;
+}
+
+QStringList Relazioni(SQLite::Database &db)
+{
+    QStringList nomi;
+    if (nomeOggetto(db, "table", QLatin1String(TabellaMetadatiRelazioni)).isEmpty())
+        return nomi;
+    SQLite::Statement q(db, sql(QStringLiteral("SELECT Nome FROM %1 ORDER BY rowid").arg(QLatin1String(TabellaMetadatiRelazioni))));
+    while (q.executeStep())
+        nomi << QString::fromStdString(q.getColumn(0).getString());
+    return nomi;
+}
+
+bool RelazioneEsistente(SQLite::Database &db, const QString &nomeRelazione)
+{
+    return relazioneRegistrata(db, nomeRelazione) && triggerPresenti(db, nomeRelazione) == suffissiTrigger().size();
+}
+
+bool EliminaRelazione(SQLite::Database &db, const QString &nomeRelazione)
+{
+    const bool registrata = relazioneRegistrata(db, nomeRelazione);
+    const bool conTrigger = triggerPresenti(db, nomeRelazione) > 0;
+    if (!registrata && !conTrigger)
+        return false;
+    SQLite::Transaction t(db);
+    eliminaTrigger(db, nomeRelazione);
+    if (registrata) {
+        SQLite::Statement del(db, sql(QStringLiteral("DELETE FROM %1 WHERE Nome = ?").arg(QLatin1String(TabellaMetadatiRelazioni))));
+        del.bind(1, sql(nomeRelazione));
+        del.exec();
+    }
+    t.commit();
+    return true;
+}
+
+} // namespace mStruttureMDB
