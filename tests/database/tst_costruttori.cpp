@@ -1,0 +1,416 @@
+// The database builders on real files: folders, tables in builder order and
+// relations of every database; upgrades that add only what is missing; the
+// import of support request files; the temporary export database.
+#include "common/Codifiche.h"
+#include "common/Percorsi.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqVersioni.h"
+#include "database/mStruttureMDB.h"
+
+#include "support/MessaggiScriptati.h"
+
+#include <QtTest>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+using namespace mStruttureMDB;
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+enum Costruttore { CatalogoDitte, AziendaConRelazioni, CatalogoDocumenti, Supporto, GestioneSDI, GestioneFE };
+
+const QStringList tabelleAzienda = {
+    "Programmi", "Abbonamenti", "Configurazione", "ImportiDaFatturare", "FattureEmesse", "FattureProForma",
+    "Incassi", "Rubrica", "RubricaSedi", "RubricaPersone", "RubricaNote", "RubricaVarie", "ClientiSelezionati",
+    "Pratiche", "Interventi", "CatalogoAllegati", "DatiStudio", "DatiFatturaElettronica", "Postel",
+    "Raggruppamenti", "SigleIva", "PianoDeiConti", "FattureEmesseDettaglioIva", "FattureProFormaDettaglioIva",
+    "Gruppi", "FattureElettroniche", "Notifiche", "DiarioFlussiSDI", "DiarioFlussiSDIDettagli",
+    "AltriDatiGestionali", "DatiSupplementari", "PacchettiArchiviazione", "PacchettiResponsabili"};
+
+const QStringList relazioniAzienda = {
+    "relRubricaNote", "relRubricaPersone", "relRubricaSedi", "relRubricaVarie", "relIncassi", "relInterventi",
+    "relFattureEmesseDettaglioIva", "relFattureProFormaDettaglioIva", "relDiarioFlussiSDIDettagli",
+    "relAltriDatiGestionali", "relDatiSupplementari", "relPacchettiResponsabili"};
+
+QStringList schema(SQLite::Database &db, const QString &filtroTipo = QString())
+{
+    QStringList s;
+    SQLite::Statement q(db, "SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master "
+                            "WHERE ? = '' OR type = ? ORDER BY name");
+    q.bind(1, filtroTipo.toStdString());
+    q.bind(2, filtroTipo.toStdString());
+    while (q.executeStep())
+        s << QString::fromStdString(q.getColumn(0).getString());
+    return s;
+}
+
+QVariant valore(SQLite::Database &db, const QString &istruzione)
+{
+    SQLite::Statement q(db, istruzione.toStdString());
+    if (!q.executeStep() || q.getColumn(0).isNull())
+        return QVariant();
+    if (q.getColumn(0).isInteger())
+        return QVariant(qlonglong(q.getColumn(0).getInt64()));
+    return QVariant(QString::fromStdString(q.getColumn(0).getString()));
+}
+
+void scriviFile(const QString &percorso, const QByteArray &contenuto)
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+} // namespace
+
+class TestCostruttori : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void costruttori_data();
+    void costruttori();
+    void aziendaPrimaSenzaPoiConRelazioni();
+    void aziendaNuovaEPercorsoAzienda();
+    void codiceAziendaNonValido();
+    void campiRichiestiElencoAziende();
+    void gestioneSDI();
+    void fileNonApribile();
+    void richiesteAssistenza();
+    void richiesteNonImportabili_data();
+    void richiesteNonImportabili();
+    void richiestaGiaRegistrata();
+    void archivioEsportazione();
+
+private:
+    QString radice() const { return m_dir->path() + QStringLiteral("/ARCHIVI.TQ/"); }
+    QString dati() const { return radice() + QStringLiteral("Velmorasti/"); }
+    QString fileRichiesta(const QString &nome) const { return dati() + nome; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MessaggiScriptati> m_messaggi;
+};
+
+void TestCostruttori::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/tmp")));
+    qputenv("TMPDIR", (m_dir->path() + QStringLiteral("/tmp")).toLocal8Bit());
+    tg::Percorso(tg::PercorsoArchivi, dati());
+    tg::Percorso(tg::PercorsoSupporto, radice() + QStringLiteral("Supporto/"));
+    tg::Percorso(tg::PercorsoDocumenti, dati() + QStringLiteral("DOC/"));
+    tg::Percorso(tg::PercorsoDitte, dati() + QStringLiteral("DIT/"));
+    tg::Percorso(tg::PercorsoFE, radice() + QStringLiteral("FE/"));
+    m_messaggi = std::make_unique<MessaggiScriptati>();
+}
+
+void TestCostruttori::cleanup()
+{
+    for (const QString &c : tg::NomiConnessioniAperte())
+        tg::ChiudiDatabase(c);
+    m_messaggi.reset();
+    qunsetenv("TMPDIR");
+    m_dir.reset();
+}
+
+void TestCostruttori::costruttori_data()
+{
+    QTest::addColumn<int>("costruttore");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("tabelle");
+    QTest::addColumn<QStringList>("relazioni");
+    QTest::newRow("catalogo ditte") << int(CatalogoDitte) << "Velmorasti/CatalogoDitte.db"
+                                    << QStringList({"ElencoAziende", "DatiGenerali"}) << QStringList();
+    QTest::newRow("azienda con relazioni") << int(AziendaConRelazioni) << "Velmorasti/DIT/0001/Velmorasti.db"
+                                           << tabelleAzienda << relazioniAzienda;
+    QTest::newRow("catalogo documenti") << int(CatalogoDocumenti) << "Velmorasti/DOC/Catalogo.db"
+                                        << QStringList({"CatalogoDocumenti"}) << QStringList();
+    QTest::newRow("supporto") << int(Supporto) << "Supporto/Supporto.db" << QStringList({"ServizioAssistenza"})
+                              << QStringList();
+    QTest::newRow("gestione SDI") << int(GestioneSDI) << "Velmorasti/DIT/0001/GestioneSDI.db"
+                                  << QStringList({"DiarioFlussiWeb", "DiarioFlussiGestioneSDI",
+                                                  "DiarioFlussiGestioneSDIDettagli", "Deleghe", "DelegheDettagli"})
+                                  << QStringList({"relDelegheDettagli", "relDiarioFlussiGestioneSDIDettagli"});
+    QTest::newRow("gestione FE") << int(GestioneFE) << "FE/GestioneFE.db" << QStringList({"MultiDiarioFlussiSDI"})
+                                 << QStringList();
+}
+
+void TestCostruttori::costruttori()
+{
+    QFETCH(int, costruttore);
+    QFETCH(QString, file);
+    QFETCH(QStringList, tabelle);
+    QFETCH(QStringList, relazioni);
+
+    auto esegui = [costruttore]() {
+        switch (costruttore) {
+        case CatalogoDitte: StrutturaCatalogoDitte(); return true;
+        case AziendaConRelazioni: return StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true);
+        case CatalogoDocumenti: return StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
+        case Supporto: return StrutturaSupporto(QStringLiteral("Supporto"));
+        case GestioneSDI: StrutturaGestioneSDI(QStringLiteral("0001")); return true;
+        case GestioneFE: StrutturaGestioneFE(); return true;
+        }
+        return false;
+    };
+
+    // The folders are missing: the builder makes them with the database.
+    QVERIFY(!QDir(radice()).exists());
+    QVERIFY(esegui());
+    QVERIFY(!StrutturaAperta());
+    const QString percorso = radice() + file;
+    QVERIFY2(QFile::exists(percorso), qPrintable(percorso));
+    QStringList prima;
+    {
+        SQLite::Database db(percorso.toStdString());
+        QCOMPARE(TabelleDati(db), tabelle);
+        QCOMPARE(Relazioni(db), relazioni);
+        for (const QString &r : relazioni)
+            QVERIFY2(RelazioneEsistente(db, r), qPrintable(r));
+        prima = schema(db);
+    }
+
+    // A second run on the up-to-date database changes nothing.
+    QVERIFY(esegui());
+    SQLite::Database db(percorso.toStdString());
+    QCOMPARE(schema(db), prima);
+    QCOMPARE(m_messaggi->conteggio(), 0);
+}
+
+void TestCostruttori::aziendaPrimaSenzaPoiConRelazioni()
+{
+    QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), false));
+    const std::string percorso = (dati() + QStringLiteral("DIT/0001/Velmorasti.db")).toStdString();
+    QStringList tabelle;
+    QStringList indici;
+    {
+        SQLite::Database db(percorso);
+        QCOMPARE(TabelleDati(db).size(), 33);
+        QCOMPARE(TabelleDati(db), tabelleAzienda);
+        QVERIFY(Relazioni(db).isEmpty());
+        QVERIFY(schema(db, QStringLiteral("trigger")).isEmpty());
+        tabelle = schema(db, QStringLiteral("table"));
+        indici = schema(db, QStringLiteral("index"));
+    }
+    QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    SQLite::Database db(percorso);
+    QCOMPARE(Relazioni(db), relazioniAzienda);
+    QCOMPARE(schema(db, QStringLiteral("table")), tabelle);
+    QCOMPARE(schema(db, QStringLiteral("index")), indici);
+    QCOMPARE(schema(db, QStringLiteral("trigger")).size(), 12 * 4);
+    QCOMPARE(m_messaggi->conteggio(), 0);
+}
+
+void TestCostruttori::aziendaNuovaEPercorsoAzienda()
+{
+    QVERIFY(StrutturaAzienda(QStringLiteral(" NUOVA "), QStringLiteral("Velmorasti"), true));
+    QCOMPARE(tg::Percorso(tg::PercorsoAzienda), dati() + QStringLiteral("DIT/NUOVA/"));
+    QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/NUOVA/Velmorasti.db")));
+    StrutturaGestioneSDI(QStringLiteral("ALTRA"));
+    QCOMPARE(tg::Percorso(tg::PercorsoAzienda), dati() + QStringLiteral("DIT/ALTRA/"));
+    QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/ALTRA/GestioneSDI.db")));
+}
+
+void TestCostruttori::codiceAziendaNonValido()
+{
+    QVERIFY(!StrutturaAzienda(QStringLiteral("../FUORI"), QStringLiteral("Velmorasti"), true));
+    QCOMPARE(m_messaggi->conteggio(), 1);
+    QVERIFY(m_messaggi->ultima().testo.startsWith(QStringLiteral("Impossibile aprire il file ")));
+    QVERIFY(!QDir(dati() + QStringLiteral("FUORI")).exists());
+    QVERIFY(!QDir(dati() + QStringLiteral("DIT")).exists());
+}
+
+void TestCostruttori::campiRichiestiElencoAziende()
+{
+    StrutturaCatalogoDitte();
+    SQLite::Database db((dati() + QStringLiteral("CatalogoDitte.db")).toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Statement q(db, "SELECT name FROM pragma_table_info('ElencoAziende') WHERE \"notnull\" = 1");
+    QStringList richiesti;
+    while (q.executeStep())
+        richiesti << QString::fromStdString(q.getColumn(0).getString());
+    QCOMPARE(richiesti, QStringList({"Codice", "Descrizione", "Chiave"})); // and ID, the counter
+    db.exec("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES ('0001', 'Studio Rossi', 'STUDIOROSSI')");
+    QCOMPARE(valore(db, QStringLiteral("SELECT Delega FROM ElencoAziende")).toInt(), 0);
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, db.exec("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) "
+                                                        "VALUES ('0002', NULL, 'X')"));
+}
+
+void TestCostruttori::gestioneSDI()
+{
+    StrutturaGestioneSDI(QStringLiteral("0001"));
+    const std::string percorso = (dati() + QStringLiteral("DIT/0001/GestioneSDI.db")).toStdString();
+    {
+        SQLite::Database db(percorso, SQLite::OPEN_READWRITE);
+        QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                           "('DiarioFlussiGestioneSDI.idxID', 'Deleghe.idxID')"))
+                     .toInt(),
+                 2);
+        db.exec("INSERT INTO Deleghe (ID, NominativoCliente) VALUES (1, 'Rossi'), (2, 'Verdi')");
+        db.exec("INSERT INTO DelegheDettagli (IDDelega, TipoFlussoMittente, TipoFlussoDestinatario) "
+                "VALUES (1, 1, 2), (1, 2, 1), (2, 1, 2)");
+        db.exec("INSERT INTO DiarioFlussiGestioneSDI (ID, NomeFileSDI) VALUES (7, 'IT01234567890_00001.zip')");
+        db.exec("INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, NomeFileCliente) "
+                "VALUES (7, 'a.zip'), (7, 'b.zip')");
+    }
+    StrutturaGestioneSDI(QStringLiteral("0001"));
+    SQLite::Database db(percorso, SQLite::OPEN_READWRITE);
+    // The flow kinds keep their values after the upgrade run.
+    QCOMPARE(valore(db, QStringLiteral("SELECT GROUP_CONCAT(TipoFlussoMittente || TipoFlussoDestinatario) FROM "
+                                       "DelegheDettagli"))
+                 .toString(),
+             QStringLiteral("12,21,12"));
+    db.exec("DELETE FROM Deleghe WHERE ID = 1");
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM DelegheDettagli")).toInt(), 1);
+    db.exec("DELETE FROM DiarioFlussiGestioneSDI");
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM DiarioFlussiGestioneSDIDettagli")).toInt(), 0);
+    QVERIFY_THROWS_EXCEPTION(SQLite::Exception, db.exec("INSERT INTO DelegheDettagli (IDDelega) VALUES (99)"));
+}
+
+void TestCostruttori::fileNonApribile()
+{
+    QVERIFY(QDir().mkpath(dati() + QStringLiteral("DOC")));
+    QVERIFY(QDir().mkpath(dati() + QStringLiteral("DIT/0001")));
+    scriviFile(dati() + QStringLiteral("DOC/Catalogo.db"), QByteArray("non un archivio ").repeated(100));
+    scriviFile(dati() + QStringLiteral("DIT/0001/Velmorasti.db"), QByteArray("non un archivio ").repeated(100));
+    QVERIFY(!StrutturaCatalogoDocumenti(QStringLiteral("Catalogo")));
+    QVERIFY(!StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    QCOMPARE(m_messaggi->testi(),
+             QStringList({QStringLiteral("Impossibile aprire il file ") + dati() +
+                              QStringLiteral("DOC/Catalogo.db\nl'archivio potrebbe essere danneggiato!"),
+                          QStringLiteral("Impossibile aprire il file ") + dati() +
+                              QStringLiteral("DIT/0001/Velmorasti.db\nl'archivio potrebbe essere danneggiato!")}));
+    QVERIFY(!StrutturaAperta());
+}
+
+void TestCostruttori::richiesteAssistenza()
+{
+    QVERIFY(QDir().mkpath(dati()));
+    const QByteArray richiesta = Codifiche::aWindows1252(
+        QStringLiteral("OGGETTO:\r\nStampa fatture non riuscita\r\nDESCRIZIONE:\r\n\r\nLa stampa si ferma. Perché?\r\n"));
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-2024000123.TXT")), richiesta);
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-2024000124.txt")),
+               "OGGETTO:\r\nAltro\r\nDESCRIZIONE:\r\nXYTesto");
+    const QDateTime modifica(QDate(2024, 3, 5), QTime(9, 30, 15));
+    {
+        QFile f(fileRichiesta(QStringLiteral("RICHIESTA-2024000123.TXT")));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(modifica, QFileDevice::FileModificationTime));
+    }
+
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    QCOMPARE(m_messaggi->conteggio(), 0);
+    QVERIFY(QDir(dati()).entryList({QStringLiteral("RICHIESTA-*")}, QDir::Files).isEmpty());
+
+    const std::string percorso = (radice() + QStringLiteral("Supporto/Supporto.db")).toStdString();
+    {
+        SQLite::Database db(percorso);
+        SQLite::Statement q(db, "SELECT Programma, DataOra, Protocollo, Oggetto, Descrizione, Tipo, Stato, Allegati "
+                                "FROM ServizioAssistenza ORDER BY Protocollo");
+        QVERIFY(q.executeStep());
+        QCOMPARE(QString::fromStdString(q.getColumn(0).getString()), QStringLiteral("Velmorasti"));
+        QCOMPARE(QString::fromStdString(q.getColumn(1).getString()), QStringLiteral("2024-03-05 09:30:15"));
+        QCOMPARE(QString::fromStdString(q.getColumn(2).getString()), QStringLiteral("2024000123"));
+        // The subject keeps its line break; the description starts two characters after the marker.
+        QCOMPARE(QString::fromStdString(q.getColumn(3).getString()), QStringLiteral("Stampa fatture non riuscita\r\n"));
+        QCOMPARE(QString::fromStdString(q.getColumn(4).getString()), QStringLiteral("La stampa si ferma. Perché?\r\n"));
+        QCOMPARE(QString::fromStdString(q.getColumn(5).getString()), QStringLiteral("I"));
+        QCOMPARE(QString::fromStdString(q.getColumn(6).getString()), QStringLiteral("A"));
+        QCOMPARE(q.getColumn(7).getInt(), 0);
+        QVERIFY(q.executeStep());
+        QCOMPARE(QString::fromStdString(q.getColumn(2).getString()), QStringLiteral("2024000124"));
+        QCOMPARE(QString::fromStdString(q.getColumn(4).getString()), QStringLiteral("Testo"));
+        QVERIFY(!q.executeStep());
+    }
+    // The next start finds nothing to import.
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    SQLite::Database db(percorso);
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM ServizioAssistenza")).toInt(), 2);
+}
+
+// A request file that cannot be imported is reported and kept; the others go on.
+void TestCostruttori::richiesteNonImportabili_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("senza descrizione") << "RICHIESTA-1.TXT" << QByteArray("OGGETTO:\r\nSoggetto\r\nTesto\r\n")
+                                       << "manca la riga DESCRIZIONE:";
+    QTest::newRow("marcatore oltre 255") << "RICHIESTA-2.TXT"
+                                         << QByteArray("OGGETTO:\r\n") + QByteArray(250, 'x') +
+                                                QByteArray("\r\nDESCRIZIONE:\r\n\r\nTesto")
+                                         << "l'oggetto non è nella forma attesa";
+    QTest::newRow("oggetto lungo") << "RICHIESTA-3.TXT"
+                                   << QByteArray("OGGETTO:\r\n") + QByteArray(49, 'x') +
+                                          QByteArray("\r\nDESCRIZIONE:\r\n\r\nTesto")
+                                   << "l'oggetto supera i 50 caratteri";
+    QTest::newRow("protocollo lungo") << "RICHIESTA-12345678901234567890123456.TXT"
+                                      << QByteArray("OGGETTO:\r\nSoggetto\r\nDESCRIZIONE:\r\n\r\nTesto")
+                                      << "il protocollo nel nome del file non è valido";
+}
+
+void TestCostruttori::richiesteNonImportabili()
+{
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, motivo);
+    QVERIFY(QDir().mkpath(dati()));
+    scriviFile(fileRichiesta(nome), contenuto);
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT")), "OGGETTO:\r\nBuona\r\nDESCRIZIONE:\r\n\r\nTesto");
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    QCOMPARE(m_messaggi->testi(),
+             QStringList({QStringLiteral("La richiesta di assistenza ") + nome + QStringLiteral(" non può essere "
+                                                                                                 "importata: ") +
+                          motivo + QStringLiteral(".\nIl file è stato lasciato nella cartella degli archivi.")}));
+    QVERIFY(QFile::exists(fileRichiesta(nome)));
+    QVERIFY(!QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT"))));
+    SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
+    QCOMPARE(valore(db, QStringLiteral("SELECT GROUP_CONCAT(Protocollo) FROM ServizioAssistenza")).toString(),
+             QStringLiteral("9"));
+}
+
+// A request whose row was saved but whose file was left behind is not recorded twice.
+void TestCostruttori::richiestaGiaRegistrata()
+{
+    QVERIFY(QDir().mkpath(dati()));
+    const QByteArray contenuto("OGGETTO:\r\nSoggetto\r\nDESCRIZIONE:\r\n\r\nTesto");
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-77.TXT")), contenuto);
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-77.TXT")), contenuto);
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    QVERIFY(!QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-77.TXT"))));
+    SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM ServizioAssistenza")).toInt(), 1);
+}
+
+void TestCostruttori::archivioEsportazione()
+{
+    const QString cartella = tqVersioni::CartellaTemp();
+    const QString file = cartella + QStringLiteral("Velmorasti.db");
+    QVERIFY(StrutturaArchivioEsportazione());
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        QCOMPARE(TabelleDati(db), QStringList({"Esportazione"}));
+        db.exec("INSERT INTO Esportazione (Data, PartitaID, Record) VALUES ('20240131', 1, 'riga')");
+    }
+    // Each export starts from a new, empty database.
+    QVERIFY(StrutturaArchivioEsportazione());
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM Esportazione")).toInt(), 0);
+        db.exec("INSERT INTO Esportazione (Data, PartitaID, Record) VALUES ('20240131', 1, 'riga')");
+    }
+    // While the export has it open as dbTemp it is left as it is.
+    QVERIFY(tg::ApriDatabase(tg::PercorsoTemporaneo, QStringLiteral("Velmorasti"), QStringLiteral("dbTemp"), cartella));
+    QVERIFY(StrutturaArchivioEsportazione());
+    QCOMPARE(tg::ConnessioniAperte(QStringLiteral("dbTemp")).Valore(QStringLiteral("SELECT COUNT(*) FROM Esportazione")).toInt(),
+             1);
+    QCOMPARE(m_messaggi->conteggio(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCostruttori)
+#include "tst_costruttori.moc"
