@@ -1,0 +1,240 @@
+#include "common/Errore.h"
+#include "common/tqSistema.h"
+
+#include <QtTest>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+class TestZip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void comprimiUnFileAllaVolta();
+    void estraiTutto();
+    void estraiUnaVoce();
+    void archivioDiAltroProgramma();
+    void voceFuoriCartellaRifiutata_data();
+    void voceFuoriCartellaRifiutata();
+    void collegamentoNellaDestinazione();
+    void errori();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString percorso(const QString &nome) const { return m_dir->filePath(nome); }
+    void scrivi(const QString &nome, const QByteArray &contenuto);
+    static QByteArray leggi(const QString &file);
+    static QStringList vociConUnzip(const QString &zip);
+};
+
+void TestZip::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestZip::scrivi(const QString &nome, const QByteArray &contenuto)
+{
+    QDir().mkpath(QFileInfo(percorso(nome)).path());
+    QFile f(percorso(nome));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+QByteArray TestZip::leggi(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<mancante>");
+}
+
+// The entries of an archive as Info-ZIP's unzip lists them.
+QStringList TestZip::vociConUnzip(const QString &zip)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    if (!unzip.waitForFinished() || unzip.exitCode() != 0)
+        return {QStringLiteral("<unzip fallito>")};
+    QStringList voci = QString::fromUtf8(unzip.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    voci.sort();
+    return voci;
+}
+
+void TestZip::comprimiUnFileAllaVolta()
+{
+    QByteArray binario(70000, '\0');
+    for (int i = 0; i < binario.size(); ++i)
+        binario[i] = char(i * 31 % 251);
+    scrivi(QStringLiteral("sorgenti/IT01234567890_00001.xml"), "<FatturaElettronica/>");
+    scrivi(QStringLiteral("sorgenti/altra/IT01234567890_00002.xml.p7m"), binario);
+    const QString zip = percorso(QStringLiteral("pacchetto.zip"));
+
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("sorgenti/IT01234567890_00001.xml")));
+    QCOMPARE(tqSistema::ContaFileZip(zip), qint64(1));
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("sorgenti/altra/IT01234567890_00002.xml.p7m")));
+    QCOMPARE(tqSistema::ContaFileZip(zip), qint64(2));
+    // Entries go in under their own names, without folders: a real zip that unzip reads.
+    QCOMPARE(vociConUnzip(zip),
+             (QStringList{QStringLiteral("IT01234567890_00001.xml"), QStringLiteral("IT01234567890_00002.xml.p7m")}));
+
+    // The same name again replaces the entry.
+    scrivi(QStringLiteral("sorgenti/IT01234567890_00001.xml"), "<FatturaElettronica versione=\"FPR12\"/>");
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("sorgenti/IT01234567890_00001.xml")));
+    QCOMPARE(tqSistema::ContaFileZip(zip), qint64(2));
+
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("IT01234567890_00002.xml.p7m")});
+    QVERIFY(unzip.waitForFinished());
+    QCOMPARE(unzip.readAllStandardOutput(), binario);
+}
+
+void TestZip::estraiTutto()
+{
+    scrivi(QStringLiteral("a.xml"), "<a/>");
+    scrivi(QStringLiteral("b.bin"), QByteArray("\x00\x01\xff", 3));
+    const QString zip = percorso(QStringLiteral("p.zip"));
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("a.xml")));
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("b.bin")));
+
+    // The target folder is created when missing.
+    const QString destinazione = percorso(QStringLiteral("ricevuti/00001"));
+    tqSistema::EstraiZip(destinazione, zip);
+    QCOMPARE(leggi(destinazione + QStringLiteral("/a.xml")), QByteArray("<a/>"));
+    QCOMPARE(leggi(destinazione + QStringLiteral("/b.bin")), QByteArray("\x00\x01\xff", 3));
+    QCOMPARE(QDir(destinazione).entryList(QDir::Files).size(), 2);
+
+    // A second extraction overwrites.
+    scrivi(QStringLiteral("ricevuti/00001/a.xml"), "modificato");
+    tqSistema::EstraiZip(destinazione + QLatin1Char('/'), zip, QString());
+    QCOMPARE(leggi(destinazione + QStringLiteral("/a.xml")), QByteArray("<a/>"));
+}
+
+void TestZip::estraiUnaVoce()
+{
+    scrivi(QStringLiteral("a.xml"), "<a/>");
+    scrivi(QStringLiteral("b.xml"), "<b/>");
+    const QString zip = percorso(QStringLiteral("p.zip"));
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("a.xml")));
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("b.xml")));
+    const QString destinazione = percorso(QStringLiteral("una"));
+    tqSistema::EstraiZip(destinazione, zip, QStringLiteral("b.xml"));
+    QCOMPARE(QDir(destinazione).entryList(QDir::Files), QStringList{QStringLiteral("b.xml")});
+}
+
+void TestZip::archivioDiAltroProgramma()
+{
+    // An archive written by Info-ZIP, with a sub-folder and its folder entry.
+    scrivi(QStringLiteral("origine/LEGGIMI.txt"), "Ciao");
+    scrivi(QStringLiteral("origine/Allegati/fattura.pdf"), "%PDF-1.4");
+    QProcess zipProc;
+    zipProc.setWorkingDirectory(percorso(QStringLiteral("origine")));
+    zipProc.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), percorso(QStringLiteral("altro.zip")),
+                                          QStringLiteral(".")});
+    QVERIFY(zipProc.waitForFinished());
+    QCOMPARE(zipProc.exitCode(), 0);
+
+    const QString zip = percorso(QStringLiteral("altro.zip"));
+    QCOMPARE(tqSistema::ContaFileZip(zip), qint64(3)); // Allegati/, Allegati/fattura.pdf, LEGGIMI.txt
+    const QString destinazione = percorso(QStringLiteral("estratti"));
+    tqSistema::EstraiZip(destinazione, zip);
+    QCOMPARE(leggi(destinazione + QStringLiteral("/LEGGIMI.txt")), QByteArray("Ciao"));
+    QCOMPARE(leggi(destinazione + QStringLiteral("/Allegati/fattura.pdf")), QByteArray("%PDF-1.4"));
+}
+
+void TestZip::voceFuoriCartellaRifiutata_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<bool>("collegamento");
+    QTest::addColumn<QString>("fuori"); // relative to the temporary folder: must not appear
+
+    QTest::newRow("risale con ..") << "../fuori.txt" << false << "fuori.txt";
+    QTest::newRow("risale dentro una cartella") << "sotto/../../fuori.txt" << false << "fuori.txt";
+    QTest::newRow("barra rovescia") << "..\\fuori.txt" << false << "fuori.txt";
+    QTest::newRow("percorso assoluto") << "@/assoluto.txt" << false << "assoluto.txt";
+    QTest::newRow("collegamento simbolico") << "collegamento" << true << "";
+}
+
+void TestZip::voceFuoriCartellaRifiutata()
+{
+    QFETCH(QString, voce);
+    QFETCH(bool, collegamento);
+    QFETCH(QString, fuori);
+    voce.replace(QStringLiteral("@"), m_dir->path());
+
+    // A crafted archive: a harmless entry first, then the one that escapes.
+    const QString zip = percorso(QStringLiteral("maligno.zip"));
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    QVERIFY(z);
+    static const char innocuo[] = "innocuo";
+    zip_file_add(z, "buono.txt", zip_source_buffer(z, innocuo, sizeof innocuo - 1, 0), 0);
+    const QByteArray contenuto = collegamento ? QFile::encodeName(m_dir->path()) : QByteArray("preso");
+    const QByteArray nome = voce.toUtf8();
+    const zip_int64_t i = zip_file_add(z, nome.constData(), zip_source_buffer(z, contenuto.constData(), contenuto.size(), 0), 0);
+    QVERIFY(i >= 0);
+    if (collegamento)
+        QCOMPARE(zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16), 0);
+    QCOMPARE(zip_close(z), 0);
+
+    const QString destinazione = percorso(QStringLiteral("destinazione/cartella"));
+    try {
+        tqSistema::EstraiZip(destinazione, zip);
+        QFAIL("archivio maligno estratto");
+    } catch (const Errore &e) {
+        QVERIFY2(e.Descrizione().contains(QStringLiteral("fuori dalla cartella di destinazione")),
+                 qPrintable(e.Descrizione()));
+        QVERIFY(e.Descrizione().contains(voce));
+    }
+    // Nothing was written, not even the harmless entry.
+    QVERIFY(!QFile::exists(destinazione + QStringLiteral("/buono.txt")));
+    QVERIFY(!QFileInfo::exists(destinazione + QStringLiteral("/collegamento")));
+    if (!fuori.isEmpty()) {
+        QVERIFY(!QFile::exists(percorso(fuori)));
+        QVERIFY(!QFile::exists(percorso(QStringLiteral("destinazione/")) + fuori));
+    }
+    // The same archive is still counted.
+    QCOMPARE(tqSistema::ContaFileZip(zip), qint64(2));
+}
+
+void TestZip::collegamentoNellaDestinazione()
+{
+    // A folder of the target that is a link to elsewhere is not followed.
+    QVERIFY(QDir().mkpath(percorso(QStringLiteral("altrove"))));
+    QVERIFY(QDir().mkpath(percorso(QStringLiteral("destinazione"))));
+    QVERIFY(QFile::link(percorso(QStringLiteral("altrove")), percorso(QStringLiteral("destinazione/sotto"))));
+    scrivi(QStringLiteral("origine/sotto/x.txt"), "x");
+    QProcess zipProc;
+    zipProc.setWorkingDirectory(percorso(QStringLiteral("origine")));
+    zipProc.start(QStringLiteral("zip"), {QStringLiteral("-q"), percorso(QStringLiteral("s.zip")), QStringLiteral("sotto/x.txt")});
+    QVERIFY(zipProc.waitForFinished());
+    QCOMPARE(zipProc.exitCode(), 0);
+
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::EstraiZip(percorso(QStringLiteral("destinazione")),
+                                                          percorso(QStringLiteral("s.zip"))));
+    QVERIFY(!QFile::exists(percorso(QStringLiteral("altrove/x.txt"))));
+}
+
+void TestZip::errori()
+{
+    const QString mancante = percorso(QStringLiteral("mancante.zip"));
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::ContaFileZip(mancante));
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::EstraiZip(percorso(QStringLiteral("d")), mancante));
+    QVERIFY(!QFileInfo::exists(percorso(QStringLiteral("d"))));
+
+    scrivi(QStringLiteral("non-zip.zip"), "questo non è un archivio zip, ma un testo qualunque");
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::ContaFileZip(percorso(QStringLiteral("non-zip.zip"))));
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::ComprimiFile(percorso(QStringLiteral("non-zip.zip")),
+                                                             percorso(QStringLiteral("non-zip.zip"))));
+
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::ComprimiFile(percorso(QStringLiteral("nuovo.zip")),
+                                                             percorso(QStringLiteral("nessun-file.xml"))));
+    QVERIFY(!QFile::exists(percorso(QStringLiteral("nuovo.zip"))));
+}
+
+QTEST_MAIN(TestZip)
+#include "tst_zip.moc"
