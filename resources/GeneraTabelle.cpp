@@ -38,14 +38,12 @@ namespace {
 class ErroreSorgente : public std::runtime_error
 {
 public:
-    explicit ErroreSorgente(const QString &messaggio)
-        : std::runtime_error(messaggio.toStdString())
-    {
-    }
+    explicit ErroreSorgente(const QString &messaggio) : std::runtime_error(messaggio.toStdString()) {}
 };
 
 // One source file: its header and its rows, with the line number of each row.
-struct Sorgente {
+struct Sorgente
+{
     QString nome;
     QStringList intestazione;
     QList<QStringList> righe;
@@ -127,7 +125,8 @@ bool Booleano(const QString &valore, const QString &dove)
     throw ErroreSorgente(QStringLiteral("%1: \"%2\" non è un valore 0 o 1").arg(dove, valore));
 }
 
-struct Campo {
+struct Campo
+{
     QString nome;
     TipiCampo::Tipo tipo;
     int dimensione = 0;
@@ -136,7 +135,8 @@ struct Campo {
 // A table of the database: its fields (after the counter "ID", which every
 // table but TQVersione has, since the lookup lists return a row's ID), the
 // fields that carry a unique index, and its rows in the order of the sources.
-struct Tabella {
+struct Tabella
+{
     QString nome;
     QList<Campo> campi;
     QStringList univoci;
@@ -144,9 +144,7 @@ struct Tabella {
     QList<QVariantList> righe;
 
     Tabella(QString nomeTabella, QList<Campo> campiTabella, QStringList campiUnivoci, bool conContatore = true)
-        : nome(std::move(nomeTabella)),
-          campi(std::move(campiTabella)),
-          univoci(std::move(campiUnivoci)),
+        : nome(std::move(nomeTabella)), campi(std::move(campiTabella)), univoci(std::move(campiUnivoci)),
           contatore(conContatore)
     {
     }
@@ -205,7 +203,8 @@ Tabella ListaCodiciCon(const Sorgente &s, const char *nome, int dimensioneSigla,
 {
     const QString campo = QString::fromLatin1(campoAggiunto);
     const QHash<QString, QString> valori = Mappa(aggiunta, QStringLiteral("Sigla"), campo);
-    Tabella t{QString::fromLatin1(nome), {Testo("Sigla", dimensioneSigla), Testo("Descrizione", dimensioneDescrizione)},
+    Tabella t{QString::fromLatin1(nome),
+              {Testo("Sigla", dimensioneSigla), Testo("Descrizione", dimensioneDescrizione)},
               {QStringLiteral("Sigla")}};
     if (!descrizioneDaAggiunta)
         t.campi.append(Testo(campoAggiunto, dimensioneAggiunto));
@@ -226,8 +225,8 @@ Tabella ListaCodiciCon(const Sorgente &s, const char *nome, int dimensioneSigla,
     }
     for (auto i = valori.cbegin(); i != valori.cend(); ++i)
         if (!codici.contains(i.key()))
-            throw ErroreSorgente(QStringLiteral("%1: il codice \"%2\" non è nell'elenco %3")
-                                     .arg(aggiunta.nome, i.key(), s.nome));
+            throw ErroreSorgente(
+                QStringLiteral("%1: il codice \"%2\" non è nell'elenco %3").arg(aggiunta.nome, i.key(), s.nome));
     return t;
 }
 
@@ -256,9 +255,10 @@ QList<Tabella> LeggiTabelle(const QDir &cartella, const QString &versione)
     // Italian municipalities and, with the province "EE", the foreign states,
     // so that the birthplace of any tax code is found by its cadastral code.
     {
-        Tabella t{QStringLiteral("ComuniCU"),
-                  {Testo("CodiceBelfiore", 4), Testo("Descrizione", 60), Testo("Provincia", 2), Testo("CodiceIstat", 6)},
-                  {QStringLiteral("CodiceBelfiore")}};
+        Tabella t{
+            QStringLiteral("ComuniCU"),
+            {Testo("CodiceBelfiore", 4), Testo("Descrizione", 60), Testo("Provincia", 2), Testo("CodiceIstat", 6)},
+            {QStringLiteral("CodiceBelfiore")}};
         const int belfiore = comuni.Colonna(QStringLiteral("CodiceBelfiore"));
         const int descrizione = comuni.Colonna(QStringLiteral("Descrizione"));
         const int provincia = comuni.Colonna(QStringLiteral("Provincia"));
@@ -266,8 +266,8 @@ QList<Tabella> LeggiTabelle(const QDir &cartella, const QString &versione)
         for (qsizetype r = 0; r < comuni.righe.size(); ++r) {
             const QStringList &c = comuni.righe.at(r);
             if (c.at(provincia).size() != 2)
-                throw ErroreSorgente(QStringLiteral("%1: provincia \"%2\" non di due lettere")
-                                         .arg(comuni.Dove(r), c.at(provincia)));
+                throw ErroreSorgente(
+                    QStringLiteral("%1: provincia \"%2\" non di due lettere").arg(comuni.Dove(r), c.at(provincia)));
             t.Aggiungi({c.at(belfiore), c.at(descrizione), c.at(provincia), c.at(istat)}, comuni.Dove(r));
         }
         const int sBelfiore = statiEsteri.Colonna(QStringLiteral("CodiceBelfiore"));
@@ -284,7 +284,9 @@ QList<Tabella> LeggiTabelle(const QDir &cartella, const QString &versione)
     // customer card takes.
     {
         Tabella t{QStringLiteral("StatiEsteri"),
-                  {Testo("Sigla", 3), Testo("Descrizione", 60), Testo("CodiceBelfiore", 4),
+                  {Testo("Sigla", 3),
+                   Testo("Descrizione", 60),
+                   Testo("CodiceBelfiore", 4),
                    {QStringLiteral("Attivo"), TipiCampo::Boolean, 0}},
                   {QStringLiteral("Sigla"), QStringLiteral("CodiceBelfiore")}};
         const int belfiore = statiEsteri.Colonna(QStringLiteral("CodiceBelfiore"));
@@ -319,9 +321,10 @@ QList<Tabella> LeggiTabelle(const QDir &cartella, const QString &versione)
     // company's documents: the FatturaPA document types and the VAT
     // chargeability kinds.
     {
-        Tabella t{QStringLiteral("AswTipologiaDocumento"),
-                  {Testo("AswCod", 10), Testo("AswDescrizione", 150), {QStringLiteral("Tipologia"), TipiCampo::Byte, 0}},
-                  {QStringLiteral("AswCod")}};
+        Tabella t{
+            QStringLiteral("AswTipologiaDocumento"),
+            {Testo("AswCod", 10), Testo("AswDescrizione", 150), {QStringLiteral("Tipologia"), TipiCampo::Byte, 0}},
+            {QStringLiteral("AswCod")}};
         const auto aggiungi = [&t](const Sorgente &s, int tipologia) {
             const int sigla = s.Colonna(QStringLiteral("Sigla"));
             const int descrizione = s.Colonna(QStringLiteral("Descrizione"));
@@ -336,7 +339,9 @@ QList<Tabella> LeggiTabelle(const QDir &cartella, const QString &versione)
     // Exemption references of the VAT codes, each with its FatturaPA nature.
     {
         Tabella t{QStringLiteral("ASWSigleIva"),
-                  {Testo("AswCod", 10), Testo("AswNatura", 10), Testo("AswDescrizione", 100),
+                  {Testo("AswCod", 10),
+                   Testo("AswNatura", 10),
+                   Testo("AswDescrizione", 100),
                    {QStringLiteral("EsenteBollo"), TipiCampo::Boolean, 0}},
                   {QStringLiteral("AswCod")}};
         const QHash<QString, QString> codiciNatura =
@@ -377,7 +382,8 @@ void ScriviTabelle(SQLite::Database &db, const QList<Tabella> &tabelle)
             colonne << Dichiarazione(c);
             nomi << Identificatore(c.nome);
         }
-        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(Identificatore(t.nome), colonne.join(QStringLiteral(", ")))
+        db.exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(Identificatore(t.nome), colonne.join(QStringLiteral(", ")))
                     .toStdString());
         for (const QString &campo : t.univoci)
             db.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
@@ -388,10 +394,10 @@ void ScriviTabelle(SQLite::Database &db, const QList<Tabella> &tabelle)
         QStringList segnaposti;
         for (qsizetype i = 0; i < t.campi.size(); ++i)
             segnaposti << QStringLiteral("?");
-        SQLite::Statement inserisci(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(Identificatore(t.nome), nomi.join(QStringLiteral(", ")),
-                                                 segnaposti.join(QStringLiteral(", ")))
-                                            .toStdString());
+        SQLite::Statement inserisci(
+            db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(Identificatore(t.nome), nomi.join(QStringLiteral(", ")), segnaposti.join(QStringLiteral(", ")))
+                    .toStdString());
         for (const QVariantList &riga : t.righe) {
             for (qsizetype i = 0; i < riga.size(); ++i) {
                 const QVariant &v = riga.at(i);
