@@ -1,0 +1,578 @@
+#include "support/DatiDiProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include "common/Errore.h"
+#include "common/tqGestioneTabelle.h"
+
+#include <QtTest>
+
+using namespace tqGestioneTabelle;
+
+class TestRecordset : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void apriDueVolteNonRiesegue();
+    void interrogazioneVuota();
+    void nomeVuotoEChiusura();
+    void tabellaMancante();
+    void creaDaModello();
+    void creaDaModelloFallita();
+    void trovaDallInizio();
+    void trova_data();
+    void trova();
+    void criterioNonValido();
+    void tipiInArchivio();
+    void valoriRifiutati_data();
+    void valoriRifiutati();
+    void nuovoRecordIdSubito();
+    void chiaveDuplicata();
+    void modificaPerChiave();
+    void joinScriveEntrambeLeTabelle();
+    void tabellaSenzaChiave();
+    void campiNonAggiornabili();
+    void spostamentoScriveLaRiga();
+    void filtroOrdineSegnalibro();
+    void requery();
+    void accessoCampi();
+    void parametriLegati();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_file;
+    void riempi();
+};
+
+void TestRecordset::init()
+{
+    m_dir = new QTemporaryDir();
+    QVERIFY(m_dir->isValid());
+    m_file = m_dir->filePath(QStringLiteral("Prova.db"));
+    DatiDiProva::CreaDatabase(m_file, DatiDiProva::SchemaClienti());
+    QVERIFY(ApriDatabase(0, QStringLiteral("Prova"), QStringLiteral("dbProva"), m_dir->path() + QLatin1Char('/')));
+}
+
+void TestRecordset::cleanup()
+{
+    DatiDiProva::ChiudiTutto();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestRecordset::riempi()
+{
+    Connessione &c = ConnessioniAperte(QStringLiteral("dbProva"));
+    const QString ins = QStringLiteral(
+        "INSERT INTO Clienti (Codice, Descrizione, Importo, Attivo, Data, Quantita, Note) VALUES (?,?,?,?,?,?,?)");
+    c.Esegui(ins, {"A", "Rossi", QVariant::fromValue(Currency::daGrezzo(125000)), true, QDate(2024, 3, 1), 1, QVariant()});
+    c.Esegui(ins, {"B", "Bianchi", QVariant::fromValue(Currency::daGrezzo(99900)), false, QDate(2024, 2, 1), 2, "x"});
+    c.Esegui(ins, {"c", "Verdi", QVariant::fromValue(Currency::daGrezzo(0)), true, QDateTime(QDate(2024, 3, 1), QTime(10, 30)), 3, "y"});
+    c.Esegui(ins, {"O'Brien", "Rossini", QVariant::fromValue(Currency::daGrezzo(-5000)), false, QVariant(), 4, "z"});
+}
+
+void TestRecordset::apriDueVolteNonRiesegue()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rsCrea"));
+    Recordset &rs = TabelleAperte("rsCrea");
+    rs.MoveNext();
+    ConnessioniAperte("dbProva").Esegui("INSERT INTO Clienti (Codice) VALUES ('Z')");
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "RSCREA"));
+    QCOMPARE(&TabelleAperte("rsCrea"), &rs);
+    QCOMPARE(rs.RecordCount(), 4); // the query did not run again
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("B")); // nor moved back to the first row
+    QCOMPARE(TabellaCorrente(), QStringLiteral("rsCrea"));
+}
+
+void TestRecordset::interrogazioneVuota()
+{
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, 4, "rsVuoto"));
+    Recordset &rs = TabelleAperte("rsVuoto");
+    QVERIFY(rs.Bof());
+    QVERIFY(rs.Eof());
+    QCOMPARE(rs.RecordCount(), 0);
+    QCOMPARE(rs.AbsolutePosition(), -1);
+    QVERIFY_THROWS_EXCEPTION(Errore, rs["Codice"].Value());
+    QVERIFY(!TrovaRecord("Codice='A'", "rsVuoto"));
+}
+
+void TestRecordset::nomeVuotoEChiusura()
+{
+    const QString sql = QStringLiteral("SELECT * FROM Clienti");
+    QVERIFY(ApriTabella("dbProva", sql));
+    QVERIFY(TabellaAperta(sql));
+    QCOMPARE(TabellaCorrente(), sql);
+    QVERIFY_THROWS_EXCEPTION(Errore, ChiudiTabella("rsAltro"));
+    ChiudiTabella(sql);
+    QVERIFY(!TabellaAperta(sql));
+    QCOMPARE(TabellaCorrente(), QString());
+    // With no current recordset an empty name fails until another is opened.
+    QVERIFY_THROWS_EXCEPTION(Errore, NuovoRecord(""));
+    QVERIFY(ApriTabella("dbProva", sql, {}, 3, 4, "rsA"));
+    QVERIFY(ApriTabella("dbProva", sql, {}, 3, 4, "rsB"));
+    ChiudiTabella("rsA"); // closing any recordset empties the current one
+    QCOMPARE(TabellaCorrente(), QString());
+    QVERIFY_THROWS_EXCEPTION(Errore, NuovoRecord(""));
+}
+
+void TestRecordset::tabellaMancante()
+{
+    MessaggiScriptati messaggi;
+    QVERIFY(!ApriTabella("dbProva", "SELECT * FROM Inesistente", {}, 3, 4, "rsX"));
+    QVERIFY(!ApriTabella("dbNonAperto", "SELECT * FROM Clienti", {}, 3, 4, "rsX"));
+    QVERIFY(!TabellaAperta("rsX"));
+    QCOMPARE(messaggi.conteggio(), 0);
+    // No lookup creates tables by accident.
+    QVERIFY(!ConnessioniAperte("dbProva").EsisteTabella("Inesistente"));
+}
+
+void TestRecordset::creaDaModello()
+{
+    QTemporaryDir modelli;
+    const QString vecchio = Percorso(PercorsoModelli, modelli.path() + QLatin1Char('/'));
+    DatiDiProva::CreaDatabase(modelli.filePath("mdbProva.db"),
+                              {"CREATE TABLE Allegati (ID INTEGER PRIMARY KEY AUTOINCREMENT, NomeFile TEXT(80) "
+                               "COLLATE NOCASE DEFAULT '', Dimensione INTEGER DEFAULT 0)"});
+    MessaggiScriptati messaggi;
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Allegati WHERE ID = ?", {5}, 2, 3, "rsAllegati", true));
+    QCOMPARE(messaggi.conteggio(), 0);
+    Recordset &rs = TabelleAperte("rsAllegati");
+    QCOMPARE(rs.FieldCount(), 3);
+    QCOMPARE(rs.Colonna(1).dimensione, 80);
+    NuovoRecord("rsAllegati");
+    rs["NomeFile"] = QStringLiteral("a.pdf");
+    AggiornaRecord("rsAllegati");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT NomeFile FROM Allegati").toString(), QStringLiteral("a.pdf"));
+    Percorso(PercorsoModelli, vecchio.isEmpty() ? QStringLiteral("/") : vecchio);
+}
+
+void TestRecordset::creaDaModelloFallita()
+{
+    QTemporaryDir modelli;
+    Percorso(PercorsoModelli, modelli.path() + QLatin1Char('/'));
+    DatiDiProva::CreaDatabase(modelli.filePath("mdbProva.db"), {"CREATE TABLE Altro (ID INTEGER)"});
+    MessaggiScriptati messaggi;
+    const QString sql = QStringLiteral("SELECT * FROM Mancante");
+    QVERIFY(!ApriTabella("dbProva", sql, {}, 3, 4, "rsM", true));
+    QCOMPARE(messaggi.conteggio(), 1);
+    QVERIFY(messaggi.ultima().testo.startsWith(
+        QStringLiteral("Errore nella creazione della tabella 'SELECT * FROM Mancante'\nErrore 3078 ")));
+    QCOMPARE(messaggi.ultima().stile, 0);
+    QCOMPARE(messaggi.ultima().titolo, QString());
+    QVERIFY(!TabellaAperta("rsM"));
+}
+
+void TestRecordset::trovaDallInizio()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs.MoveLast();
+    QVERIFY(TrovaRecord("Codice='B'"));
+    QCOMPARE(rs["Descrizione"].Testo(), QStringLiteral("Bianchi"));
+    QVERIFY(!TrovaRecord("Codice='Q'"));
+    QVERIFY(rs.Eof());
+}
+
+void TestRecordset::trova_data()
+{
+    QTest::addColumn<QString>("criterio");
+    QTest::addColumn<QString>("atteso"); // Descrizione of the first row found, "" when none
+    QTest::newRow("testo uguale") << "Codice='B'" << "Bianchi";
+    QTest::newRow("senza maiuscole") << "Codice = 'C'" << "Verdi";
+    QTest::newRow("apostrofo raddoppiato") << "Codice='O''Brien'" << "Rossini";
+    QTest::newRow("numero") << "ID = 3" << "Verdi";
+    QTest::newRow("maggiore uguale su testo") << "Descrizione >= 'ROSSI'" << "Rossi";
+    QTest::newRow("diverso") << "Codice <> 'a'" << "Bianchi";
+    QTest::newRow("like con asterisco") << "Descrizione LIKE 'ross*'" << "Rossi";
+    QTest::newRow("like con percento") << "Descrizione LIKE '%ini'" << "Rossini";
+    QTest::newRow("like con punto interrogativo") << "Codice LIKE '?'" << "Rossi";
+    QTest::newRow("importo esatto") << "Importo = 9.99" << "Bianchi";
+    QTest::newRow("importo negativo") << "Importo < 0" << "Rossini";
+    QTest::newRow("data tra cancelletti") << "Data = #2024-02-01#" << "Bianchi";
+    QTest::newRow("data americana") << "Data = #2/1/2024#" << "Bianchi";
+    QTest::newRow("data italiana quotata") << "Data > '01/03/2024'" << "Verdi";
+    QTest::newRow("booleano") << "Attivo = True" << "Rossi";
+    QTest::newRow("nullo") << "Note = Null" << "Rossi";
+    QTest::newRow("non nullo") << "Data <> Null" << "Rossi";
+    QTest::newRow("campo tra parentesi quadre") << "[Quantita] >= 4" << "Rossini";
+    QTest::newRow("nessuno") << "Codice = 'Q'" << "";
+    QTest::newRow("valore che sembra sql") << "Codice = 'x'' OR 1=1 --'" << "";
+}
+
+void TestRecordset::trova()
+{
+    QFETCH(QString, criterio);
+    QFETCH(QString, atteso);
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    const bool trovato = TrovaRecord(criterio, "rs");
+    QCOMPARE(trovato, !atteso.isEmpty());
+    if (trovato)
+        QCOMPARE(TabelleAperte("rs")["Descrizione"].Testo(), atteso);
+}
+
+void TestRecordset::criterioNonValido()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, 4, "rs"));
+    for (const char *c : {"Codice", "Inesistente = 1", "Codice = 'aperto", "Codice = 'A' extra", "Data = #xx#"}) {
+        try {
+            TrovaRecord(QString::fromLatin1(c), "rs");
+            QFAIL(c);
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroriDati::CriterioNonValido);
+        }
+    }
+}
+
+void TestRecordset::tipiInArchivio()
+{
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    NuovoRecord();
+    rs["Codice"] = "K1";
+    rs["Importo"] = Currency::daTesto("1.234,5678").value();
+    rs["Attivo"] = true;
+    rs["Data"] = QDate(2025, 12, 31);
+    rs["Valore"] = 2.5;
+    rs["Quantita"] = "12";
+    AggiornaRecord();
+    NuovoRecord();
+    rs["Codice"] = "K2";
+    rs["Importo"] = 0.1;          // a double becomes an exact amount
+    rs["Data"] = "05/01/2025 08:15"; // typed in the Italian way
+    AggiornaRecord();
+
+    // Stored as the declared types say.
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Importo FROM Clienti WHERE Codice='K1'").toLongLong(), 12345678LL);
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT typeof(Importo) FROM Clienti WHERE Codice='K1'").toString(), QStringLiteral("integer"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Attivo FROM Clienti WHERE Codice='K1'").toLongLong(), 1LL);
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='K1'").toString(), QStringLiteral("2025-12-31"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='K2'").toString(), QStringLiteral("2025-01-05 08:15:00"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Importo FROM Clienti WHERE Codice='K2'").toLongLong(), 1000LL);
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE Codice='K1'").toString(), QString()); // the default
+
+    // Read back as program values.
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY Codice", {}, 3, 4, "rsLetto"));
+    Recordset &l = TabelleAperte("rsLetto");
+    QCOMPARE(l["Importo"].Value().metaType(), QMetaType::fromType<Currency>());
+    QCOMPARE(l["Importo"].Importo(), Currency::daGrezzo(12345678));
+    QCOMPARE(l["Attivo"].Value().metaType().id(), int(QMetaType::Bool));
+    QCOMPARE(l["Data"].Value().metaType().id(), int(QMetaType::QDate));
+    QCOMPARE(l["Quantita"].Value(), QVariant(12));
+    QCOMPARE(l["Valore"].Numero(), 2.5);
+    QVERIFY(l["Note"].IsNull());
+    QCOMPARE(l["Note"].Testo(), QString());
+    l.MoveNext();
+    QCOMPARE(l["Data"].Value().metaType().id(), int(QMetaType::QDateTime));
+    QCOMPARE(l["Data"].DataOra(), QDateTime(QDate(2025, 1, 5), QTime(8, 15)));
+    QCOMPARE(l["Attivo"].Booleano(), false); // the table's default
+
+    // Columns from expressions have no declared type: values as SQLite gives them.
+    QVERIFY(ApriTabella("dbProva", "SELECT COUNT(*) AS n, sum(Importo) AS s FROM Clienti", {}, 3, 4, "rsConta"));
+    QCOMPARE(TabelleAperte("rsConta")["n"].Value().metaType().id(), int(QMetaType::LongLong));
+    QCOMPARE(TabelleAperte("rsConta")["N"].Intero(), 2);
+}
+
+void TestRecordset::valoriRifiutati_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<int>("errore");
+    QTest::newRow("testo oltre la dimensione") << "Codice" << QVariant("12345678901") << ErroriDati::CampoTroppoPiccolo;
+    QTest::newRow("byte oltre 255") << "Livello" << QVariant(256) << int(CodiciErrore::Overflow);
+    QTest::newRow("byte negativo") << "Livello" << QVariant(-1) << int(CodiciErrore::Overflow);
+    QTest::newRow("smallint oltre 32767") << "Quantita" << QVariant(40000) << int(CodiciErrore::Overflow);
+    QTest::newRow("intero oltre 32 bit") << "Numero" << QVariant(3000000000LL) << int(CodiciErrore::Overflow);
+    QTest::newRow("data non valida") << "Data" << QVariant("31/02/2024") << int(CodiciErrore::TipoNonCorrispondente);
+    QTest::newRow("data vuota") << "Data" << QVariant("") << int(CodiciErrore::TipoNonCorrispondente);
+    QTest::newRow("importo non numerico") << "Importo" << QVariant("abc") << int(CodiciErrore::TipoNonCorrispondente);
+    QTest::newRow("numero non numerico") << "Quantita" << QVariant("12a") << int(CodiciErrore::TipoNonCorrispondente);
+}
+
+void TestRecordset::valoriRifiutati()
+{
+    QFETCH(QString, campo);
+    QFETCH(QVariant, valore);
+    QFETCH(int, errore);
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    const QVariant prima = rs[campo].Value();
+    try {
+        rs[campo] = valore;
+        QFAIL("accettato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), errore);
+    }
+    QCOMPARE(rs[campo].Value(), prima);
+    // The limit itself is accepted (ten characters, 255, 32767).
+    rs["Codice"] = QStringLiteral("1234567890");
+    rs["Livello"] = 255;
+    rs["Quantita"] = -32768;
+    AggiornaRecord("rs");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Livello FROM Clienti WHERE ID=1").toInt(), 255);
+}
+
+void TestRecordset::nuovoRecordIdSubito()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = ?", {0}, 2, 3, "rsNuovo"));
+    Recordset &rs = TabelleAperte("rsNuovo");
+    NuovoRecord("rsNuovo");
+    const int id = rs["ID"].Value().toInt();
+    QCOMPARE(id, 5); // known before the row is written
+    QCOMPARE(rs.EditMode(), int(adEditAdd));
+    QCOMPARE(rs["Importo"].Importo(), Currency()); // defaults of the table
+    rs["Codice"] = "N1";
+    AggiornaRecord("rsNuovo");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT ID FROM Clienti WHERE Codice='N1'").toInt(), id);
+    QCOMPARE(rs["ID"].Intero(), id); // stays on the written row
+    // A row given up leaves a gap, as the original engine did.
+    NuovoRecord("rsNuovo");
+    QCOMPARE(rs["ID"].Intero(), 6);
+    rs.CancelUpdate();
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("N1"));
+    NuovoRecord("rsNuovo");
+    rs["Codice"] = "N2";
+    AggiornaRecord("rsNuovo");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT ID FROM Clienti WHERE Codice='N2'").toInt(), 7);
+    QCOMPARE(rs.RecordCount(), 2);
+}
+
+void TestRecordset::chiaveDuplicata()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    NuovoRecord();
+    rs["Codice"] = "b"; // the code of another row, in another case
+    try {
+        AggiornaRecord();
+        QFAIL("accettato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::RigaRifiutata);
+    }
+    QCOMPARE(rs.EditMode(), int(adEditAdd)); // still pending: the caller may fix it or give up
+    rs["Codice"] = "D";
+    AggiornaRecord();
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Clienti").toInt(), 5);
+}
+
+void TestRecordset::modificaPerChiave()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT ID, Codice, Importo FROM Clienti WHERE Codice = ?", {"B"}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    ModificaRecord("rs");
+    rs["Codice"] = "BB";
+    rs["Importo"] = Currency::daUnita(7);
+    QCOMPARE(rs.EditMode(), int(adEditInProgress));
+    AggiornaRecord("rs");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Codice || '/' || Importo FROM Clienti WHERE ID=2").toString(), QStringLiteral("BB/70000"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Clienti WHERE Importo = 70000").toInt(), 1);
+    // Changing and giving up restores the snapshot.
+    rs["Codice"] = "XX";
+    rs.CancelUpdate();
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("BB"));
+    // The row deleted meanwhile by someone else.
+    ConnessioniAperte("dbProva").Esegui("DELETE FROM Clienti WHERE ID = 2");
+    rs["Codice"] = "YY";
+    try {
+        AggiornaRecord("rs");
+        QFAIL("scritto");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::RigaNonTrovata);
+    }
+}
+
+void TestRecordset::joinScriveEntrambeLeTabelle()
+{
+    riempi();
+    Connessione &c = ConnessioniAperte("dbProva");
+    c.Esegui("INSERT INTO Righe (IDCliente, Importo, Testo) VALUES (1, 10000, 'r1')");
+    QVERIFY(ApriTabella("dbProva",
+                        "SELECT Righe.*, Clienti.ID, Codice, Descrizione FROM Righe LEFT JOIN Clienti ON "
+                        "Righe.IDCliente = Clienti.ID",
+                        {}, 3, 4, "rsJ"));
+    Recordset &rs = TabelleAperte("rsJ");
+    QCOMPARE(rs["Righe.ID"].Intero(), 1);
+    QCOMPARE(rs["Clienti.ID"].Intero(), 1);
+    QCOMPARE(rs.IndiceCampo("Righe.Testo"), rs.IndiceCampo("testo"));
+    rs["Testo"] = "r1 bis";
+    rs["Descrizione"] = "Rossi bis";
+    AggiornaRecord("rsJ");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Testo FROM Righe WHERE ID=1").toString(), QStringLiteral("r1 bis"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=1").toString(), QStringLiteral("Rossi bis"));
+    // All or nothing: a refusal in the second table keeps the first unchanged.
+    rs["Testo"] = "r1 ter";
+    rs["Codice"] = "B";
+    QVERIFY_THROWS_EXCEPTION(Errore, AggiornaRecord("rsJ"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Testo FROM Righe WHERE ID=1").toString(), QStringLiteral("r1 bis"));
+    rs.CancelUpdate();
+    // A new row goes into the first table of the query.
+    NuovoRecord("rsJ");
+    rs["IDCliente"] = 2;
+    rs["Testo"] = "r2";
+    AggiornaRecord("rsJ");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Righe").toInt(), 2);
+}
+
+void TestRecordset::tabellaSenzaChiave()
+{
+    Connessione &c = ConnessioniAperte("dbProva");
+    c.Esegui("CREATE TABLE Libera (Nome TEXT(20), Valore INTEGER)");
+    c.Esegui("INSERT INTO Libera VALUES ('a', 1), ('b', 2), ('b', 2)");
+    QVERIFY(ApriTabella("dbProva", "Libera", {}, 3, 4, "rsL")); // a bare table name
+    Recordset &rs = TabelleAperte("rsL");
+    QCOMPARE(rs.RecordCount(), 3);
+    rs["Valore"] = 10;
+    AggiornaRecord("rsL");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Valore FROM Libera WHERE Nome='a'").toInt(), 10);
+    // Two identical rows cannot be told apart: refused, nothing written.
+    rs.MoveNext();
+    rs["Valore"] = 20;
+    QVERIFY_THROWS_EXCEPTION(Errore, AggiornaRecord("rsL"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Libera WHERE Valore=2").toInt(), 2);
+}
+
+void TestRecordset::campiNonAggiornabili()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT ID, Codice || '-' AS Calcolato FROM Clienti", {}, 3, 4, "rsC"));
+    try {
+        TabelleAperte("rsC")["Calcolato"] = "x";
+        QFAIL("scritto");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::CampoNonAggiornabile);
+    }
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, adLockReadOnly, "rsR"));
+    QVERIFY_THROWS_EXCEPTION(Errore, TabelleAperte("rsR")["Codice"] = "x");
+    QVERIFY_THROWS_EXCEPTION(Errore, NuovoRecord("rsR"));
+}
+
+void TestRecordset::spostamentoScriveLaRiga()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs["Descrizione"] = "Cambiata";
+    rs.MoveNext();
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=1").toString(), QStringLiteral("Cambiata"));
+    QCOMPARE(rs.EditMode(), int(adEditNone));
+    // Closing drops pending changes.
+    rs["Descrizione"] = "Persa";
+    ChiudiTabella("rs");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=2").toString(), QStringLiteral("Bianchi"));
+}
+
+void TestRecordset::filtroOrdineSegnalibro()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs.MoveNext(); // B
+    const int segno = rs.Bookmark();
+    rs.SetSort("Importo DESC");
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("B")); // the current row stays
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    rs.MoveFirst();
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("A"));
+    QCOMPARE(rs.Valore(3, rs.IndiceCampo("Codice")).toString(), QStringLiteral("O'Brien"));
+    rs.SetSort("Attivo, Descrizione");
+    QStringList ordine;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        ordine << rs.Valore(i, rs.IndiceCampo("Descrizione")).toString();
+    QCOMPARE(ordine, (QStringList{"Bianchi", "Rossini", "Rossi", "Verdi"}));
+    rs.SetFilter("Attivo = True OR (Importo > 5 AND Codice LIKE 'b')");
+    QCOMPARE(rs.RecordCount(), 3);
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    rs.SetBookmark(segno);
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("B"));
+    rs.SetFilter("");
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("B")); // first of the sorted rows
+    rs.SetSort("");
+    QCOMPARE(rs.RecordCount(), 4);
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("B")); // still the current row
+    QCOMPARE(rs.AbsolutePosition(), 2);
+    rs.SetAbsolutePosition(4);
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("O'Brien"));
+    QVERIFY(rs.Find("Codice = 'A'", 0, false)); // backward
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    rs.MovePrevious();
+    QVERIFY(rs.Bof());
+    QCOMPARE(rs.AbsolutePosition(), -2);
+    QVERIFY_THROWS_EXCEPTION(Errore, rs.MovePrevious());
+    rs.Move(10);
+    QVERIFY(rs.Eof());
+    QVERIFY_THROWS_EXCEPTION(Errore, rs.MoveNext());
+    QVERIFY_THROWS_EXCEPTION(Errore, rs.SetSort("Inesistente"));
+}
+
+void TestRecordset::requery()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Importo >= ?", {QVariant::fromValue(Currency())}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    QCOMPARE(rs.RecordCount(), 3);
+    rs.SetFilter("Attivo = True");
+    ConnessioniAperte("dbProva").Esegui("INSERT INTO Clienti (Codice, Importo, Attivo) VALUES ('E', 1, 1)");
+    rs.MoveLast();
+    rs.Requery();
+    QCOMPARE(rs.RecordCount(), 3); // the filter stays
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    rs.SetFilter("");
+    QCOMPARE(rs.RecordCount(), 4);
+}
+
+void TestRecordset::accessoCampi()
+{
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    QCOMPARE(rs["codice"].Testo(), QStringLiteral("A"));
+    QCOMPARE(rs["CODICE"].Name(), QStringLiteral("Codice"));
+    QCOMPARE(rs["Codice"].DefinedSize(), 10);
+    QCOMPARE(rs["Importo"].Tipo(), TipiCampo::Currency);
+    QCOMPARE(rs[1].Testo(), QStringLiteral("A"));
+    QCOMPARE(rs["Importo"].Testo(), QStringLiteral("12,50"));
+    QCOMPARE(rs["Data"].Testo(), QStringLiteral("01/03/2024"));
+    try {
+        rs["Manca"].Value();
+        QFAIL("trovato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), int(CodiciErrore::ElementoNonTrovato));
+    }
+    // Copying a field into another assigns its value.
+    rs["Note"] = rs["Descrizione"];
+    QCOMPARE(rs["Note"].Testo(), QStringLiteral("Rossi"));
+    rs.CancelUpdate();
+}
+
+void TestRecordset::parametriLegati()
+{
+    riempi();
+    Connessione &c = ConnessioniAperte("dbProva");
+    // Outside text goes in as a value, apostrophes and all.
+    const QString ostile = QStringLiteral("x'); DROP TABLE Clienti; --");
+    QCOMPARE(c.Esegui("UPDATE Clienti SET Note = ? WHERE Codice = ?", {ostile, "A"}), 1);
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Note = ?", {ostile}, 3, 4, "rs"));
+    QCOMPARE(TabelleAperte("rs").RecordCount(), 1);
+    QVERIFY(c.EsisteTabella("Clienti"));
+    // Values and placeholders must match; one statement at a time.
+    QVERIFY_THROWS_EXCEPTION(Errore, c.Esegui("UPDATE Clienti SET Note = ?", {}));
+    QVERIFY_THROWS_EXCEPTION(Errore, c.Esegui("DELETE FROM Righe; DELETE FROM Clienti"));
+    QVERIFY(!ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Codice = ?", {}, 3, 4, "rs2"));
+    // The program's SQL functions.
+    QCOMPARE(c.Valore("SELECT NORMALIZZA(?)", {QStringLiteral("Città più")}).toString(), QStringLiteral("CITTA PIU"));
+    QCOMPARE(c.Valore("SELECT UCASE(?)", {QStringLiteral("perché")}).toString(), QStringLiteral("PERCHÉ"));
+    QCOMPARE(c.Valore("SELECT LCASE(?)", {QStringLiteral("CITTÀ")}).toString(), QStringLiteral("città"));
+}
+
+QTEST_MAIN(TestRecordset)
+#include "tst_recordset.moc"
