@@ -1,0 +1,413 @@
+#include "support/DatiDiProva.h"
+#include "support/MessaggiScriptati.h"
+
+#include "common/Errore.h"
+#include "common/Orologio.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqVersioni.h"
+
+#include <QHostInfo>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+using namespace tqGestioneTabelle;
+
+namespace {
+
+QString versioneConRevisione(int delta)
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(VELMORASTI_VERSIONE_MAJOR)
+        .arg(VELMORASTI_VERSIONE_MINOR)
+        .arg(VELMORASTI_VERSIONE_REVISION + delta);
+}
+
+void dataModifica(const QString &file, const QDateTime &quando)
+{
+    struct timeval t[2];
+    t[0].tv_sec = t[1].tv_sec = time_t(quando.toSecsSinceEpoch());
+    t[0].tv_usec = t[1].tv_usec = 0;
+    ::utimes(QFile::encodeName(file).constData(), t);
+}
+
+ino_t inode(const QString &file)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(file).constData(), &st);
+    return st.st_ino;
+}
+
+} // namespace
+
+class TestConnessioni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void apriDueVolte();
+    void databaseMancante();
+    void fileNonDatabase();
+    void versione_data();
+    void versione();
+    void aggiornamentoFallito();
+    void chiusura();
+    void blocco_data();
+    void blocco();
+    void bloccoDiUnProcessoVivo();
+    void compattazioneGiornaliera();
+    void compattazioneNonRinomina();
+    void collegaTabella();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString cartella() const { return m_dir->path() + QLatin1Char('/'); }
+};
+
+void TestConnessioni::init()
+{
+    m_dir = new QTemporaryDir();
+    QVERIFY(m_dir->isValid());
+    Percorso(PercorsoDocumenti, cartella());
+}
+
+void TestConnessioni::cleanup()
+{
+    DatiDiProva::ChiudiTutto();
+    ImpostaAggiornamentoDati(nullptr);
+    ImpostaOsservatoreAttesa(nullptr);
+    Orologio::Imposta(nullptr);
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestConnessioni::apriDueVolte()
+{
+    DatiDiProva::CreaDatabase(m_dir->filePath("Catalogo.db"), {"CREATE TABLE Documenti (ID INTEGER PRIMARY KEY)"});
+    DatiDiProva::CreaDatabase(m_dir->filePath("Altro.db"), {});
+    int aggiornamenti = 0;
+    ImpostaAggiornamentoDati([&](const QString &, const QString &, const QString &) { ++aggiornamenti; });
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "Catalogo", "dbDocumenti"));
+    Connessione *prima = &ConnessioniAperte("dbDocumenti");
+    QVERIFY(ApriDatabase(0, "Altro", "dbAltro", cartella()));
+    QCOMPARE(DatabaseCorrente(), QStringLiteral("dbAltro"));
+    // A second window opening the same name: one connection, made current, no steps again.
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "Catalogo", "DBDOCUMENTI"));
+    QCOMPARE(&ConnessioniAperte("dbdocumenti"), prima);
+    QCOMPARE(DatabaseCorrente(), QStringLiteral("dbDocumenti"));
+    QCOMPARE(&ConnessioniAperte(""), prima);
+    QCOMPARE(aggiornamenti, 2);
+    QVERIFY(DatabaseAperto("DbDocumenti"));
+    QCOMPARE(NomiConnessioniAperte().size(), 2);
+    // An empty connection name is the file name.
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "Catalogo"));
+    QVERIFY(DatabaseAperto("Catalogo"));
+    // Foreign keys on, rollback journal.
+    QCOMPARE(ConnessioniAperte("dbDocumenti").Valore("PRAGMA foreign_keys").toInt(), 1);
+    QCOMPARE(ConnessioniAperte("dbDocumenti").Valore("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+}
+
+void TestConnessioni::databaseMancante()
+{
+    MessaggiScriptati messaggi;
+    DatiDiProva::CreaDatabase(m_dir->filePath("Presente.db"), {});
+    QVERIFY(ApriDatabase(0, "Presente", "dbPresente", cartella()));
+    QVERIFY(!ApriDatabase(0, "Mancante", "dbMancante", cartella()));
+    QCOMPARE(messaggi.conteggio(), 0);
+    QVERIFY(!DatabaseAperto("dbMancante"));
+    QCOMPARE(DatabaseCorrente(), QStringLiteral("dbPresente"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("Mancante.db")));
+    // With create a new empty database is made.
+    QVERIFY(ApriDatabase(0, "Nuovo", "dbNuovo", cartella(), true));
+    QVERIFY(QFileInfo::exists(m_dir->filePath("Nuovo.db")));
+    // A missing folder fails even with create.
+    QVERIFY(!ApriDatabase(0, "Nuovo", "dbNo", cartella() + "manca/", true));
+}
+
+void TestConnessioni::fileNonDatabase()
+{
+    QFile f(m_dir->filePath("Rotto.db"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY(!ApriDatabase(0, "Rotto", "dbRotto", cartella()));
+    QVERIFY(!ApriDatabase(0, "Rotto", "dbRotto", cartella(), true)); // never replaced
+    QCOMPARE(QFileInfo(m_dir->filePath("Rotto.db")).size(), 4096);
+}
+
+void TestConnessioni::versione_data()
+{
+    QTest::addColumn<QStringList>("preparazione");
+    QTest::addColumn<QString>("memorizzata"); // what the fix-ups receive
+    QTest::addColumn<QString>("finale");      // the stamp afterwards
+    QTest::newRow("database nuovo") << QStringList() << "0.0.0" << tqVersioni::VersioneProgramma();
+    QTest::newRow("tabella svuotata")
+        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))"} << versioneConRevisione(-1)
+        << tqVersioni::VersioneProgramma();
+    QTest::newRow("versione precedente")
+        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))", "INSERT INTO TQVersione VALUES ('0.9.12')"}
+        << "0.9.12" << tqVersioni::VersioneProgramma();
+    QTest::newRow("programma piu nuovo")
+        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))", "INSERT INTO TQVersione VALUES ('99.3.0')"}
+        << "99.3.0" << "99.3.0";
+    QTest::newRow("stessa versione")
+        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))",
+                       QStringLiteral("INSERT INTO TQVersione VALUES ('%1')").arg(tqVersioni::VersioneProgramma())}
+        << tqVersioni::VersioneProgramma() << tqVersioni::VersioneProgramma();
+}
+
+void TestConnessioni::versione()
+{
+    QFETCH(QStringList, preparazione);
+    QFETCH(QString, memorizzata);
+    QFETCH(QString, finale);
+    const QString file = m_dir->filePath("Velmorasti.db");
+    DatiDiProva::CreaDatabase(file, preparazione);
+    QStringList chiamate;
+    ImpostaAggiornamentoDati([&](const QString &nome, const QString &versione, const QString &percorso) {
+        // Registered already when the fix-ups run; the stamp not yet raised.
+        QVERIFY(DatabaseAperto(nome));
+        QCOMPARE(DatiDiProva::Leggi(percorso, "SELECT Versione FROM TQVersione").toString(), versione);
+        chiamate << nome + "|" + versione + "|" + percorso;
+    });
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    QCOMPARE(chiamate, QStringList{"dbDolvenstra|" + memorizzata + "|" + file});
+    QCOMPARE(DatiDiProva::Leggi(file, "SELECT Versione FROM TQVersione").toString(), finale);
+    QCOMPARE(DatiDiProva::Leggi(file, "SELECT count(*) FROM TQVersione").toInt(), 1);
+}
+
+void TestConnessioni::aggiornamentoFallito()
+{
+    const QString file = m_dir->filePath("Velmorasti.db");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE TQVersione (Versione TEXT(20))",
+                                     "INSERT INTO TQVersione VALUES ('0.9.0')"});
+    DatiDiProva::CreaDatabase(m_dir->filePath("Altro.db"), {});
+    QVERIFY(ApriDatabase(0, "Altro", "dbAltro", cartella()));
+    ImpostaAggiornamentoDati([](const QString &, const QString &, const QString &) {
+        throw Errore(3146, QStringLiteral("passo fallito"));
+    });
+    try {
+        (void)ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella());
+        QFAIL("nessun errore");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), QStringLiteral("passo fallito"));
+    }
+    QVERIFY(!DatabaseAperto("dbDolvenstra"));
+    QCOMPARE(DatabaseCorrente(), QStringLiteral("dbAltro"));
+    QCOMPARE(DatiDiProva::Leggi(file, "SELECT Versione FROM TQVersione").toString(), QStringLiteral("0.9.0"));
+    // Nothing lost: the next opening runs the fix-ups from the same version.
+    QString ricevuta;
+    ImpostaAggiornamentoDati([&](const QString &, const QString &v, const QString &) { ricevuta = v; });
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    QCOMPARE(ricevuta, QStringLiteral("0.9.0"));
+    QCOMPARE(DatiDiProva::Leggi(file, "SELECT Versione FROM TQVersione").toString(), tqVersioni::VersioneProgramma());
+}
+
+void TestConnessioni::chiusura()
+{
+    DatiDiProva::CreaDatabase(m_dir->filePath("A.db"), DatiDiProva::SchemaClienti());
+    DatiDiProva::CreaDatabase(m_dir->filePath("B.db"), {});
+    QVERIFY(ApriDatabase(0, "A", "dbA", cartella()));
+    QVERIFY(ApriDatabase(0, "B", "dbB", cartella()));
+    ConnessioniAperte("dbA").Esegui("INSERT INTO Clienti (Codice) VALUES ('X')");
+    QVERIFY(ApriTabella("dbA", "SELECT * FROM Clienti", {}, 3, 4, "rs"));
+    // Closing a connection other than the current one still empties DatabaseCorrente.
+    ChiudiDatabase("dbA");
+    QCOMPARE(DatabaseCorrente(), QString());
+    QVERIFY(!DatabaseAperto("dbA"));
+    QVERIFY_THROWS_EXCEPTION(Errore, ConnessioniAperte(""));
+    QVERIFY_THROWS_EXCEPTION(Errore, IniziaTransazione(""));
+    QVERIFY_THROWS_EXCEPTION(Errore, ChiudiDatabase("dbA"));
+    // A recordset of a closed connection keeps its rows but cannot write.
+    Recordset &rs = TabelleAperte("rs");
+    QCOMPARE(rs["Codice"].Testo(), QStringLiteral("X"));
+    rs["Codice"] = "Y";
+    try {
+        rs.Update();
+        QFAIL("scritto");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::OggettoChiuso);
+    }
+    // Close with compaction keeps "<file>.db.bak".
+    ChiudiDatabase("dbB", true);
+    QVERIFY(QFileInfo::exists(m_dir->filePath("B.db.bak")));
+    QVERIFY(QFileInfo::exists(m_dir->filePath("B.db")));
+}
+
+void TestConnessioni::blocco_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("processoFinito");
+    QTest::addColumn<int>("eta"); // seconds since the lock was written
+    QTest::newRow("altro computer, scaduto") << "altro-pc" << false << 200;
+    QTest::newRow("questo computer, processo finito, scaduto") << "" << true << 81;
+    QTest::newRow("altro computer, recente") << "altro-pc" << false << 10;
+}
+
+void TestConnessioni::blocco()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, processoFinito);
+    QFETCH(int, eta);
+    DatiDiProva::CreaDatabase(m_dir->filePath("CatalogoDitte.db"), {});
+    qint64 pid = 1;
+    if (processoFinito) {
+        QProcess p;
+        p.start("true", {});
+        QVERIFY(p.waitForStarted());
+        pid = p.processId();
+        QVERIFY(p.waitForFinished());
+    }
+    const QString blocco = m_dir->filePath("CatalogoDitte.Flag");
+    QFile f(blocco);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Flag\n%1\n%2\n").arg(host.isEmpty() ? QHostInfo::localHostName() : host).arg(pid).toUtf8());
+    f.close();
+    const QDateTime scritto = QDateTime::currentDateTime().addSecs(-eta);
+    dataModifica(blocco, scritto);
+    QDateTime adesso = QDateTime::currentDateTime();
+    Orologio::Imposta([&] { return adesso; });
+    QStringList messaggi;
+    ImpostaOsservatoreAttesa([&](const QString &m) {
+        messaggi << m;
+        // The clock moves on while the user waits.
+        if (m.contains(QLatin1Char('(')))
+            adesso = adesso.addSecs(45);
+    });
+    QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
+    QVERIFY(!QFileInfo::exists(blocco));
+    QVERIFY(messaggi.size() >= 2);
+    QCOMPARE(messaggi.first(), QStringLiteral("Attendere prego, Archivio CatalogoDitte bloccato da altro utente..."));
+    const int restanti = qMax(0, 80 - eta);
+    QCOMPARE(messaggi.at(1),
+             QStringLiteral("Attendere prego (%1s), Archivio CatalogoDitte bloccato da altro utente...").arg(restanti));
+    // Removed only once the lock had passed 80 seconds of age.
+    if (eta <= 80)
+        QVERIFY(messaggi.size() >= 3);
+}
+
+void TestConnessioni::bloccoDiUnProcessoVivo()
+{
+    DatiDiProva::CreaDatabase(m_dir->filePath("CatalogoDitte.db"), {});
+    const QString blocco = m_dir->filePath("CatalogoDitte.Flag");
+    QFile f(blocco);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Flag\n%1\n%2\n").arg(QHostInfo::localHostName()).arg(qint64(::getpid())).toUtf8());
+    f.close();
+    dataModifica(blocco, QDateTime::currentDateTime().addSecs(-3600)); // old, but its owner is alive
+    bool rimosso = false;
+    QTimer::singleShot(300, [&] {
+        rimosso = QFile::remove(blocco);
+    });
+    QStringList messaggi;
+    ImpostaOsservatoreAttesa([&](const QString &m) { messaggi << m; });
+    QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
+    QVERIFY(rimosso); // the owner removed it: the wait went on until then
+    QCOMPARE(messaggi.last(), QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+}
+
+void TestConnessioni::compattazioneGiornaliera()
+{
+    const QString file = m_dir->filePath("CatalogoDitte.db");
+    const QString backup = m_dir->filePath("CatalogoDitte.bak");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                     "INSERT INTO Ditte (Nome) VALUES ('uno')"});
+    // A compaction copy left by an interrupted run is removed.
+    DatiDiProva::CreaDatabase(file + "_", {"CREATE TABLE Residuo (x)"});
+    const ino_t prima = inode(file);
+    QDateTime adesso(QDate(2026, 3, 10), QTime(9, 0));
+    Orologio::Imposta([&] { return adesso; });
+
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "CatalogoDitte", "dbCatalogoDitte", QString(), false, false, true));
+    QVERIFY(QFileInfo::exists(backup));
+    QVERIFY(!QFileInfo::exists(file + "_"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("CatalogoDitte.Flag")));
+    QCOMPARE(inode(file), prima); // compacted in place, never renamed
+    QCOMPARE(DatiDiProva::Leggi(backup, "SELECT count(*) FROM Ditte").toInt(), 1);
+    QCOMPARE(QFile::permissions(backup), QFile::permissions(file));
+    ConnessioniAperte("dbCatalogoDitte").Esegui("INSERT INTO Ditte (Nome) VALUES ('due')");
+    ChiudiDatabase("dbCatalogoDitte");
+
+    // Same day, file changed today: no second compaction.
+    adesso = adesso.addSecs(3600);
+    dataModifica(file, adesso);
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "CatalogoDitte", "dbCatalogoDitte", QString(), false, false, true));
+    QCOMPARE(DatiDiProva::Leggi(backup, "SELECT count(*) FROM Ditte").toInt(), 1);
+    ChiudiDatabase("dbCatalogoDitte");
+
+    // Next day, the file changed since: the backup becomes the file as it was.
+    adesso = QDateTime(QDate(2026, 3, 11), QTime(8, 0));
+    dataModifica(file, adesso);
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "CatalogoDitte", "dbCatalogoDitte", QString(), false, false, true));
+    QCOMPARE(DatiDiProva::Leggi(backup, "SELECT count(*) FROM Ditte").toInt(), 2);
+    QCOMPARE(ConnessioniAperte("").Valore("SELECT count(*) FROM Ditte").toInt(), 2);
+    QCOMPARE(QFileInfo(backup).lastModified().date(), QDate(2026, 3, 11));
+    QCOMPARE(inode(file), prima);
+    // Without daily compaction nothing is copied.
+    ChiudiDatabase("dbCatalogoDitte");
+    QFile::remove(backup);
+    QVERIFY(ApriDatabase(PercorsoDocumenti, "CatalogoDitte", "dbCatalogoDitte"));
+    QVERIFY(!QFileInfo::exists(backup));
+}
+
+void TestConnessioni::compattazioneNonRinomina()
+{
+    const QString file = m_dir->filePath("Velmorasti.db");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                     "INSERT INTO Ditte (Nome) VALUES ('uno')", "CREATE TABLE TQVersione (Versione TEXT(20))",
+                                     QStringLiteral("INSERT INTO TQVersione VALUES ('%1')").arg(tqVersioni::VersioneProgramma())});
+    // Another user has the database open and is reading it.
+    auto altro = Connessione::Apri(file);
+    altro->Esegui("BEGIN");
+    QCOMPARE(altro->Valore("SELECT count(*) FROM Ditte").toInt(), 1);
+    const ino_t prima = inode(file);
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella(), false, false, true));
+    QVERIFY(QFileInfo::exists(m_dir->filePath("Velmorasti.bak")));
+    QCOMPARE(inode(file), prima);
+    // The other user's work lands in the file everyone uses.
+    altro->Esegui("INSERT INTO Ditte (Nome) VALUES ('due')");
+    altro->Esegui("COMMIT");
+    altro->Chiudi();
+    QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT count(*) FROM Ditte").toInt(), 2);
+}
+
+void TestConnessioni::collegaTabella()
+{
+    const QString origine = m_dir->filePath("Vecchio.db");
+    const QString destinazione = m_dir->filePath("Velmorasti.db");
+    DatiDiProva::CreaDatabase(origine, {"CREATE TABLE TIRVO02 (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                        "INSERT INTO TIRVO02 (Nome) VALUES ('a'), ('b')"});
+    DatiDiProva::CreaDatabase(destinazione, {"CREATE TABLE Rubrica (ID INTEGER PRIMARY KEY)"});
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    CollegaTabella(destinazione, origine, "TIRVO02");
+    QVERIFY(ApriTabella("dbDolvenstra", "SELECT * FROM TIRVO02 ORDER BY ID", {}, 3, 4, "rsT"));
+    Recordset &rs = TabelleAperte("rsT");
+    QCOMPARE(rs.RecordCount(), 2);
+    rs["Nome"] = "a2"; // written back into the source file
+    rs.Update();
+    QCOMPARE(DatiDiProva::Leggi(origine, "SELECT Nome FROM TIRVO02 WHERE ID=1").toString(), QStringLiteral("a2"));
+    ChiudiTabella("rsT");
+    // A taken name is refused.
+    QVERIFY_THROWS_EXCEPTION(Errore, CollegaTabella(destinazione, origine, "TIRVO02"));
+    QVERIFY_THROWS_EXCEPTION(Errore, CollegaTabella(destinazione, origine, "TIRVO02", "Rubrica"));
+    QVERIFY_THROWS_EXCEPTION(Errore, CollegaTabella(destinazione, origine, "Manca", "Locale"));
+    QVERIFY_THROWS_EXCEPTION(Errore, CollegaTabella(destinazione, m_dir->filePath("Manca.db"), "T", "L2"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("Manca.db")));
+    // The link is kept: a later opening reads it under its local name.
+    ChiudiDatabase("dbDolvenstra");
+    CollegaTabella(destinazione, origine, "TIRVO02", "Importati");
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT count(*) FROM Importati").toInt(), 2);
+    QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT count(*) FROM TIRVO02").toInt(), 2);
+    ScollegaTabella(destinazione, "TIRVO02");
+    QVERIFY(!ConnessioniAperte("dbDolvenstra").EsisteTabella("TIRVO02"));
+    QVERIFY(ConnessioniAperte("dbDolvenstra").EsisteTabella("Importati"));
+}
+
+QTEST_MAIN(TestConnessioni)
+#include "tst_connessioni.moc"
