@@ -103,6 +103,8 @@ void AdattaColonneElenco(QAbstractItemView *elenco);
 // Scrambles (segno +1) or unscrambles (segno -1) a text with a key text and a
 // key of digits. Works on 8-bit character codes (Latin-1; other characters
 // count as "?"); a character whose new code falls outside 0 to 255 is left out.
+// Unscrambling undoes the passes in reverse order, so every character that
+// scrambling kept comes back.
 QString CodificaTesto(int segno, const QString &testo, const QString &chiaveTesto, const QString &chiaveCifre);
 QString DecodificaTesto(const QString &testo, const QString &chiaveTesto, const QString &chiaveCifre);
 // The program's keys: the settings "ChiaveCodificaTesto" (8 characters) and
