@@ -58,7 +58,9 @@ QString CartellaTemp()
     const QString nome = base + QStringLiteral("/velmorasti-%1").arg(getuid());
     const QByteArray percorso = QFile::encodeName(nome);
     if (mkdir(percorso.constData(), 0700) != 0 && errno != EEXIST)
-        return QDir::tempPath() + QLatin1Char('/');
+        throw Errore(CodiciErrore::ArgomentoNonValido,
+                     QStringLiteral("Impossibile creare la cartella temporanea %1").arg(nome),
+                     QStringLiteral("CartellaTemp"));
     if (cartellaPrivata(percorso))
         return nome + QLatin1Char('/');
 
@@ -71,7 +73,9 @@ QString CartellaTemp()
             riserva = QFile::decodeName(creata);
             baseRiserva = base;
         } else {
-            return QDir::tempPath() + QLatin1Char('/');
+            throw Errore(CodiciErrore::ArgomentoNonValido,
+                         QStringLiteral("Impossibile creare una cartella temporanea privata in %1").arg(base),
+                         QStringLiteral("CartellaTemp"));
         }
     }
     return riserva + QLatin1Char('/');

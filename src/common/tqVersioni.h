@@ -22,7 +22,7 @@ inline QString ChiaveVersione(const QString &cVersione)
 // The program's temporary folder, ending in "/": a folder of this user only
 // (mode 0700) under the system temporary folder, so that fixed file names in
 // it (lock file, working pages, zip work folders) cannot be taken over by
-// another user of the machine.
+// another user of the machine. Raises Errore when no private folder can be made.
 QString CartellaTemp();
 
 } // namespace tqVersioni
