@@ -1,0 +1,266 @@
+#include "support/DatiDiProva.h"
+
+#include "common/Errore.h"
+#include "common/Transazione.h"
+#include "common/tqGestioneTabelle.h"
+
+#include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace tqGestioneTabelle;
+
+namespace {
+
+// Child process: a multi-table save that is killed before it commits.
+int salvataggioInterrotto(const QString &cartella)
+{
+    if (!ApriDatabase(0, QStringLiteral("Prova"), QStringLiteral("dbProva"), cartella))
+        return 2;
+    // One row saved for good before the long save starts.
+    ConnessioniAperte("dbProva").Esegui("INSERT INTO Clienti (Codice) VALUES ('SALVATO')");
+    Transazione t(QStringLiteral("dbProva"));
+    if (!ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = 0", {}, 2, 3, "TabClienti")
+        || !ApriTabella("dbProva", "SELECT * FROM Righe WHERE ID = 0", {}, 2, 3, "TabRighe"))
+        return 3;
+    // Enough data that pages reach the file before the commit.
+    const QString nota(4000, QLatin1Char('n'));
+    for (int i = 0; i < 1500; ++i) {
+        NuovoRecord("TabClienti");
+        TabelleAperte("TabClienti")["Codice"] = QStringLiteral("C%1").arg(i);
+        TabelleAperte("TabClienti")["Note"] = nota;
+        AggiornaRecord("TabClienti");
+        NuovoRecord("TabRighe");
+        TabelleAperte("TabRighe")["IDCliente"] = TabelleAperte("TabClienti")["ID"].Value();
+        TabelleAperte("TabRighe")["Importo"] = Currency::daUnita(i);
+        AggiornaRecord("TabRighe");
+    }
+    std::printf("SCRITTO\n");
+    std::fflush(stdout);
+    ::sleep(60); // killed here, in the middle of the save
+    t.commit();
+    return 0;
+}
+
+} // namespace
+
+class TestTransazioni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void chiamateConNome();
+    void connessioneCorrente();
+    void annidate();
+    void senzaTransazione();
+    void oggettoAnnullaSeNonConfermato();
+    void oggettoConfermato();
+    void oggettoInterne();
+    void interruzioneDelProcesso();
+
+private:
+    QTemporaryDir *m_dir = nullptr;
+    QString m_file;
+    int righe(const QString &tabella) const
+    {
+        return DatiDiProva::Leggi(m_file, QStringLiteral("SELECT count(*) FROM ") + tabella).toInt();
+    }
+};
+
+void TestTransazioni::init()
+{
+    m_dir = new QTemporaryDir();
+    m_file = m_dir->filePath("Prova.db");
+    DatiDiProva::CreaDatabase(m_file, DatiDiProva::SchemaClienti());
+    QVERIFY(ApriDatabase(0, "Prova", "dbProva", m_dir->path() + "/"));
+}
+
+void TestTransazioni::cleanup()
+{
+    DatiDiProva::ChiudiTutto();
+    delete m_dir;
+}
+
+void TestTransazioni::chiamateConNome()
+{
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, 4, "TabClienti"));
+    IniziaTransazione("dbProva");
+    NuovoRecord("TabClienti");
+    TabelleAperte("TabClienti")["Codice"] = "A";
+    AggiornaRecord("TabClienti");
+    ConnessioniAperte("dbProva").Esegui("INSERT INTO Righe (IDCliente) VALUES (?)",
+                                        {TabelleAperte("TabClienti")["ID"].Value()});
+    AnnullaTransazione("dbProva");
+    QCOMPARE(righe("Clienti"), 0);
+    QCOMPARE(righe("Righe"), 0);
+
+    IniziaTransazione("DBPROVA");
+    NuovoRecord("TabClienti");
+    TabelleAperte("TabClienti")["Codice"] = "B";
+    AggiornaRecord("TabClienti");
+    ConnessioniAperte("dbProva").Esegui("INSERT INTO Righe (IDCliente) VALUES (1)");
+    ConfermaTransazione("dbProva");
+    QCOMPARE(righe("Clienti"), 1);
+    QCOMPARE(righe("Righe"), 1);
+    QVERIFY_THROWS_EXCEPTION(Errore, IniziaTransazione("dbNonAperto"));
+}
+
+void TestTransazioni::connessioneCorrente()
+{
+    DatiDiProva::CreaDatabase(m_dir->filePath("Altro.db"), DatiDiProva::SchemaClienti());
+    QVERIFY(ApriDatabase(0, "Altro", "dbAltro", m_dir->path() + "/"));
+    IniziaTransazione(); // on dbAltro, the connection opened last
+    QCOMPARE(ConnessioniAperte("dbAltro").LivelloTransazione(), 1);
+    QCOMPARE(ConnessioniAperte("dbProva").LivelloTransazione(), 0);
+    ConnessioniAperte("dbAltro").Esegui("INSERT INTO Clienti (Codice) VALUES ('X')");
+    AnnullaTransazione("");
+    QCOMPARE(DatiDiProva::Leggi(m_dir->filePath("Altro.db"), "SELECT count(*) FROM Clienti").toInt(), 0);
+    QVERIFY(ApriDatabase(0, "Prova", "dbProva", QString())); // found open: becomes current
+    IniziaTransazione();
+    QCOMPARE(ConnessioniAperte("dbProva").LivelloTransazione(), 1);
+    ConfermaTransazione();
+}
+
+void TestTransazioni::annidate()
+{
+    Connessione &c = ConnessioniAperte("dbProva");
+    IniziaTransazione("dbProva");
+    c.Esegui("INSERT INTO Clienti (Codice) VALUES ('A')");
+    IniziaTransazione("dbProva");
+    c.Esegui("INSERT INTO Clienti (Codice) VALUES ('B')");
+    AnnullaTransazione("dbProva");
+    IniziaTransazione("dbProva");
+    c.Esegui("INSERT INTO Clienti (Codice) VALUES ('C')");
+    ConfermaTransazione("dbProva");
+    QCOMPARE(righe("Clienti"), 0); // nothing visible before the outer commit
+    ConfermaTransazione("dbProva");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT group_concat(Codice, '') FROM Clienti").toString(), QStringLiteral("AC"));
+}
+
+void TestTransazioni::senzaTransazione()
+{
+    for (auto chiamata : {&ConfermaTransazione, &AnnullaTransazione}) {
+        try {
+            chiamata("dbProva");
+            QFAIL("nessun errore");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroriDati::NessunaTransazione);
+        }
+    }
+}
+
+void TestTransazioni::oggettoAnnullaSeNonConfermato()
+{
+    try {
+        Transazione t("dbProva");
+        QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti", {}, 3, 4, "TabClienti"));
+        NuovoRecord("TabClienti");
+        TabelleAperte("TabClienti")["Codice"] = "A";
+        AggiornaRecord("TabClienti");
+        NuovoRecord("TabClienti");
+        TabelleAperte("TabClienti")["Codice"] = "a"; // duplicate code: the save fails half-way
+        AggiornaRecord("TabClienti");
+        t.commit();
+        QFAIL("salvato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::RigaRifiutata);
+    }
+    QCOMPARE(righe("Clienti"), 0);
+    QCOMPARE(ConnessioniAperte("dbProva").LivelloTransazione(), 0);
+}
+
+void TestTransazioni::oggettoConfermato()
+{
+    {
+        Transazione t; // DatabaseCorrente
+        ConnessioniAperte("").Esegui("INSERT INTO Clienti (Codice) VALUES ('A')");
+        t.commit();
+        QVERIFY(!t.attiva());
+        QVERIFY_THROWS_EXCEPTION(Errore, t.commit());
+    }
+    QCOMPARE(righe("Clienti"), 1);
+    {
+        Transazione t(ConnessioneCondivisa("dbProva"));
+        ConnessioniAperte("").Esegui("INSERT INTO Clienti (Codice) VALUES ('B')");
+        t.rollback();
+    }
+    QCOMPARE(righe("Clienti"), 1);
+}
+
+void TestTransazioni::oggettoInterne()
+{
+    Connessione &c = ConnessioniAperte("dbProva");
+    {
+        Transazione esterna("dbProva");
+        c.Esegui("INSERT INTO Clienti (Codice) VALUES ('A')");
+        Transazione interna("dbProva");
+        c.Esegui("INSERT INTO Clienti (Codice) VALUES ('B')");
+        // The outer one cannot end while the inner one is open.
+        QVERIFY_THROWS_EXCEPTION(Errore, esterna.commit());
+        interna.commit();
+        esterna.commit();
+    }
+    QCOMPARE(righe("Clienti"), 2);
+    {
+        Transazione esterna("dbProva");
+        c.Esegui("INSERT INTO Clienti (Codice) VALUES ('C')");
+        c.IniziaTransazione(); // left open by mistake
+        c.Esegui("INSERT INTO Clienti (Codice) VALUES ('D')");
+    }
+    QCOMPARE(c.LivelloTransazione(), 0);
+    QCOMPARE(righe("Clienti"), 2);
+}
+
+void TestTransazioni::interruzioneDelProcesso()
+{
+    DatiDiProva::ChiudiTutto();
+    QProcess figlio;
+    figlio.setProgram(QCoreApplication::applicationFilePath());
+    figlio.setArguments({"--salvataggio", m_dir->path() + "/"});
+    figlio.start();
+    QVERIFY(figlio.waitForStarted());
+    QByteArray uscita;
+    while (!uscita.contains("SCRITTO") && figlio.state() == QProcess::Running) {
+        figlio.waitForReadyRead(1000);
+        uscita += figlio.readAllStandardOutput();
+    }
+    QVERIFY2(uscita.contains("SCRITTO"), figlio.readAllStandardError().constData());
+    QVERIFY(QFileInfo(m_file).size() > 4000000); // the save had already written into the file
+    figlio.kill(); // SIGKILL: no destructor, no rollback of its own
+    QVERIFY(figlio.waitForFinished());
+    QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+
+    // The next opening finds none of the save's rows, and a sound file.
+    QVERIFY(ApriDatabase(0, "Prova", "dbProva", m_dir->path() + "/"));
+    Connessione &c = ConnessioniAperte("dbProva");
+    QCOMPARE(c.Valore("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+    QCOMPARE(c.Valore("SELECT count(*) FROM Clienti").toInt(), 1);
+    QCOMPARE(c.Valore("SELECT Codice FROM Clienti").toString(), QStringLiteral("SALVATO"));
+    QCOMPARE(c.Valore("SELECT count(*) FROM Righe").toInt(), 0);
+    QVERIFY(!QFileInfo::exists(m_file + "-journal")); // rolled back and removed
+    // And writes again.
+    c.Esegui("INSERT INTO Righe (IDCliente) VALUES (1)");
+    QCOMPARE(c.Valore("SELECT count(*) FROM Righe").toInt(), 1);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--salvataggio") == 0) {
+        try {
+            return salvataggioInterrotto(QString::fromLocal8Bit(argv[2]));
+        } catch (const Errore &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
+            return 4;
+        }
+    }
+    QApplication app(argc, argv);
+    TestTransazioni prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "tst_transazioni.moc"
