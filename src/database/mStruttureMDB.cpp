@@ -851,6 +851,14 @@ QStringList Relazioni(SQLite::Database &db)
     return nomi;
 }
 
+QStringList TriggerRelazione(const QString &nomeRelazione)
+{
+    QStringList nomi;
+    for (const QString &s : suffissiTrigger())
+        nomi << nomeRelazione + s;
+    return nomi;
+}
+
 bool RelazioneEsistente(SQLite::Database &db, const QString &nomeRelazione)
 {
     return relazioneRegistrata(db, nomeRelazione) && triggerPresenti(db, nomeRelazione) == suffissiTrigger().size();

@@ -99,6 +99,8 @@ QHash<QString, QString> NomiPrecedenti(SQLite::Database &db, const QString &tabe
 QStringList Relazioni(SQLite::Database &db);
 // True when the relation is recorded and its triggers are in place.
 bool RelazioneEsistente(SQLite::Database &db, const QString &nomeRelazione);
+// The names of the four triggers of a relation.
+QStringList TriggerRelazione(const QString &nomeRelazione);
 // Removes a relation (its triggers and its record); false when there was none.
 bool EliminaRelazione(SQLite::Database &db, const QString &nomeRelazione);
 
