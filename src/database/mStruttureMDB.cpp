@@ -525,15 +525,26 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
     cedi();
     QFile::rename(file, errato);
     // A journal left beside the damaged file belongs to it, not to the copy.
+    QStringList codeSpostate;
     for (const char *coda : {"-journal", "-wal", "-shm"}) {
         const QString accanto = file + QLatin1String(coda);
         if (QFileInfo::exists(accanto)) {
             rimuovi(errato + QLatin1String(coda));
-            QFile::rename(accanto, errato + QLatin1String(coda));
+            if (QFile::rename(accanto, errato + QLatin1String(coda)))
+                codeSpostate << QLatin1String(coda);
         }
     }
     cedi();
-    QFile::rename(copia, file);
+    if (QFileInfo::exists(file) || !QFile::rename(copia, file)) {
+        // The copy could not take the file's place: the damaged file goes back
+        // with its journal, so that no empty database is made in its stead.
+        if (!QFileInfo::exists(file))
+            QFile::rename(errato, file);
+        for (const QString &coda : std::as_const(codeSpostate))
+            QFile::rename(errato + coda, file + coda);
+        cedi();
+        return;
+    }
     cedi();
     ApriArchivio(cartella, nomeDatabase, false);
 }
@@ -808,6 +819,7 @@ bool TabellaDiServizio(const QString &nomeTabella)
 {
     return nomeTabella.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
            nomeTabella.compare(QLatin1String("TQVersione"), Qt::CaseInsensitive) == 0 ||
+           nomeTabella.compare(QLatin1String("TQTabelleCollegate"), Qt::CaseInsensitive) == 0 ||
            nomeTabella.compare(QLatin1String(TabellaMetadatiCampi), Qt::CaseInsensitive) == 0 ||
            nomeTabella.compare(QLatin1String(TabellaMetadatiIndici), Qt::CaseInsensitive) == 0 ||
            nomeTabella.compare(QLatin1String(TabellaMetadatiRelazioni), Qt::CaseInsensitive) == 0;

@@ -88,7 +88,8 @@ inline constexpr const char *TabellaMetadatiCampi = "TQStrutturaCampi";
 inline constexpr const char *TabellaMetadatiIndici = "TQStrutturaIndici";
 inline constexpr const char *TabellaMetadatiRelazioni = "TQStrutturaRelazioni";
 
-// True for the tables that are not data: SQLite's own, TQVersione and the engine's.
+// True for the tables that are not data: SQLite's own, TQVersione, the data
+// layer's TQTabelleCollegate and the engine's.
 bool TabellaDiServizio(const QString &nomeTabella);
 // The data tables of a database, in creation order.
 QStringList TabelleDati(SQLite::Database &db);
