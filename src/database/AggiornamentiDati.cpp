@@ -308,3 +308,12 @@ void RegistraAggiornamentiDati(const QString &versioneProgramma)
 }
 
 } // namespace mDatabase
+
+namespace mStruttureMDB {
+
+void RegistraAggiornamentiDati()
+{
+    mDatabase::RegistraAggiornamentiDati();
+}
+
+} // namespace mStruttureMDB

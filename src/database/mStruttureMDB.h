@@ -127,6 +127,13 @@ void StrutturaGestioneSDI(const QString &codiceAzienda);
 // Shared e-invoice traffic database GestioneFE.db in slot 15.
 void StrutturaGestioneFE();
 
+// --- Data fix-ups -------------------------------------------------------------
+
+// Installs the data fix-ups by version (mDatabase::AggiornaDatiVersione) as
+// the hook of ApriDatabase; the start-up calls it once, before opening any
+// database.
+void RegistraAggiornamentiDati();
+
 // --- Structure documentation ------------------------------------------------
 
 // Writes one page "__" + table + ".htm" per table into cartella and the rows
