@@ -11,7 +11,6 @@
 
 #include <QRegularExpression>
 
-
 namespace mDatabase {
 
 namespace {
@@ -40,8 +39,8 @@ bool esisteCampo(Connessione &c, const QString &tabella, const QString &campo)
 // wider, or a Memo, has nothing to change.
 void allargaTesto(Connessione &c, const QString &tabella, const QString &campo, int dimensione)
 {
-    const QVariant dichiarato =
-        c.Valore(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {tabella, campo});
+    const QVariant dichiarato = c.Valore(
+        QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), {tabella, campo});
     if (dichiarato.isNull())
         throw Errore(CodiciErrore::ElementoNonTrovato,
                      QStringLiteral("Il campo %1.%2 non esiste.").arg(tabella, campo));
@@ -56,7 +55,8 @@ void allargaTesto(Connessione &c, const QString &tabella, const QString &campo, 
         c.Valore(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {nome}).toString();
     const QString nomeCampo = QRegularExpression::escape(campo);
     const QRegularExpression colonna(
-        QStringLiteral("((?:\"%1\"|\\[%1\\]|`%1`|(?<![\\w\"])%1(?![\\w\"]))\\s+TEXT\\s*\\()\\s*\\d+\\s*(\\))").arg(nomeCampo),
+        QStringLiteral("((?:\"%1\"|\\[%1\\]|`%1`|(?<![\\w\"])%1(?![\\w\"]))\\s+TEXT\\s*\\()\\s*\\d+\\s*(\\))")
+            .arg(nomeCampo),
         QRegularExpression::CaseInsensitiveOption);
     int trovati = 0;
     for (auto it = colonna.globalMatch(definizione); it.hasNext(); it.next())
@@ -97,8 +97,9 @@ void eliminaRelazione(Connessione &c, const QString &nome)
     for (const QString &trigger : mStruttureMDB::TriggerRelazione(nome))
         c.Esegui(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger));
     if (c.EsisteTabella(QLatin1String(mStruttureMDB::TabellaMetadatiRelazioni)))
-        c.Esegui(QStringLiteral("DELETE FROM %1 WHERE Nome = ?").arg(QLatin1String(mStruttureMDB::TabellaMetadatiRelazioni)),
-                 {nome});
+        c.Esegui(
+            QStringLiteral("DELETE FROM %1 WHERE Nome = ?").arg(QLatin1String(mStruttureMDB::TabellaMetadatiRelazioni)),
+            {nome});
 }
 
 // --- The steps ----------------------------------------------------------------
@@ -112,10 +113,11 @@ void passo_1_0_98(Connessione &c)
 
 void passo_1_0_102(Connessione &c)
 {
-    c.Esegui(QStringLiteral("UPDATE FattureElettroniche SET BolloImporto = 0, AcquistoNumero = '', AcquistoCommessa = '', "
-                            "AcquistoCUP = '', AcquistoCIG = '', SAL = 0, PagamentoCondizioni = '', "
-                            "PagamentoModalita = '', PagamentoUfficioPostale = '', PagamentoIstituto = '', "
-                            "PagamentoIBAN = '', PagamentoBIC = ''"));
+    c.Esegui(
+        QStringLiteral("UPDATE FattureElettroniche SET BolloImporto = 0, AcquistoNumero = '', AcquistoCommessa = '', "
+                       "AcquistoCUP = '', AcquistoCIG = '', SAL = 0, PagamentoCondizioni = '', "
+                       "PagamentoModalita = '', PagamentoUfficioPostale = '', PagamentoIstituto = '', "
+                       "PagamentoIBAN = '', PagamentoBIC = ''"));
 }
 
 void passo_1_0_107(Connessione &c)
@@ -237,10 +239,10 @@ struct Passo
 };
 
 const Passo passi[] = {
-    {"1.0.98", &Azienda, passo_1_0_98},   {"1.0.102", &Azienda, passo_1_0_102}, {"1.0.107", &Azienda, passo_1_0_107},
-    {"1.0.180", &Azienda, passo_1_0_180}, {"1.0.206", &Azienda, passo_1_0_206}, {"1.1.1", &Azienda, passo_1_1_1},
+    {"1.0.98", &Azienda, passo_1_0_98},   {"1.0.102", &Azienda, passo_1_0_102},  {"1.0.107", &Azienda, passo_1_0_107},
+    {"1.0.180", &Azienda, passo_1_0_180}, {"1.0.206", &Azienda, passo_1_0_206},  {"1.1.1", &Azienda, passo_1_1_1},
     {"1.1.43", &Azienda, passo_1_1_43},   {"1.1.82", &TrafficoFE, passo_1_1_82}, {"1.1.200", &Azienda, passo_1_1_200},
-    {"1.1.223", &Azienda, passo_1_1_223}, {"1.1.335", &Azienda, passo_1_1_335}, {"1.1.415", &Azienda, passo_1_1_415},
+    {"1.1.223", &Azienda, passo_1_1_223}, {"1.1.335", &Azienda, passo_1_1_335},  {"1.1.415", &Azienda, passo_1_1_415},
     {"1.2.1", &Azienda, passo_1_2_1},
 };
 

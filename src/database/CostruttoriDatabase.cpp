@@ -36,8 +36,7 @@ struct ChiusuraStruttura
 bool codiceAziendaValido(const QString &codice)
 {
     return !codice.isEmpty() && codice != QLatin1String(".") && codice != QLatin1String("..") &&
-           !codice.contains(QLatin1Char('/')) && !codice.contains(QLatin1Char('\\')) &&
-           !codice.contains(QChar(0));
+           !codice.contains(QLatin1Char('/')) && !codice.contains(QLatin1Char('\\')) && !codice.contains(QChar(0));
 }
 
 // The company's folder (slot 11 + code + "/"), also stored into slot 12; ""
@@ -214,7 +213,8 @@ bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase,
         CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaPersone"), QStringLiteral("IDRubrica"));
         CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaSedi"), QStringLiteral("IDRubrica"));
         CreaRelazione(QStringLiteral("Rubrica"), id, QStringLiteral("RubricaVarie"), QStringLiteral("IDRubrica"));
-        CreaRelazione(QStringLiteral("FattureEmesse"), id, QStringLiteral("Incassi"), QStringLiteral("IDFatturaEmessa"));
+        CreaRelazione(QStringLiteral("FattureEmesse"), id, QStringLiteral("Incassi"),
+                      QStringLiteral("IDFatturaEmessa"));
         CreaRelazione(QStringLiteral("Pratiche"), id, QStringLiteral("Interventi"), QStringLiteral("IDPratica"));
         CreaRelazione(QStringLiteral("FattureEmesse"), id, QStringLiteral("FattureEmesseDettaglioIva"),
                       QStringLiteral("IDFatturaEmessa"));

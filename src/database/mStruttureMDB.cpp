@@ -109,7 +109,8 @@ Errore erroreSQLite(const SQLite::Exception &e, const QString &origine)
 SQLite::Database &databaseInLavoro(const char *origine)
 {
     if (!stato().db)
-        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"),
+        throw Errore(ErroreOggettoNonImpostato,
+                     QStringLiteral("Variabile oggetto o variabile del blocco With non impostata"),
                      QString::fromLatin1(origine));
     return *stato().db;
 }
@@ -138,8 +139,8 @@ bool creaFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
     if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
         return false;
     try {
-        db = std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                AttesaBloccoMs);
+        db =
+            std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, AttesaBloccoMs);
         return true;
     } catch (const SQLite::Exception &) {
         return false;
@@ -248,24 +249,25 @@ void assicuraMetadati(SQLite::Database &db)
     if (stato().metadatiPronti && stato().db.get() == &db)
         return;
     if (!tabelleDiServizioPronte(db)) {
+        db.exec(
+            sql(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
+                               "Campo TEXT(64) COLLATE NOCASE NOT NULL, NomePrecedente TEXT(64) NOT NULL DEFAULT '', "
+                               "Tipo SMALLINT NOT NULL DEFAULT 0, Dimensione SMALLINT NOT NULL DEFAULT 0, "
+                               "Richiesto BOOLEAN NOT NULL DEFAULT 0, LunghezzaZero BOOLEAN NOT NULL DEFAULT 0, "
+                               "PRIMARY KEY (Tabella, Campo))")
+                    .arg(QLatin1String(TabellaMetadatiCampi))));
         db.exec(sql(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
-            "Campo TEXT(64) COLLATE NOCASE NOT NULL, NomePrecedente TEXT(64) NOT NULL DEFAULT '', "
-            "Tipo SMALLINT NOT NULL DEFAULT 0, Dimensione SMALLINT NOT NULL DEFAULT 0, "
-            "Richiesto BOOLEAN NOT NULL DEFAULT 0, LunghezzaZero BOOLEAN NOT NULL DEFAULT 0, "
-            "PRIMARY KEY (Tabella, Campo))")
-                        .arg(QLatin1String(TabellaMetadatiCampi))));
-        db.exec(sql(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
-            "Indice TEXT(130) COLLATE NOCASE NOT NULL, Primario BOOLEAN NOT NULL DEFAULT 0, "
-            "Campo1 TEXT(64) COLLATE NOCASE NOT NULL, Campo2 TEXT(64) COLLATE NOCASE NOT NULL DEFAULT '', "
-            "PRIMARY KEY (Tabella, Indice))")
+                        "CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
+                        "Indice TEXT(130) COLLATE NOCASE NOT NULL, Primario BOOLEAN NOT NULL DEFAULT 0, "
+                        "Campo1 TEXT(64) COLLATE NOCASE NOT NULL, Campo2 TEXT(64) COLLATE NOCASE NOT NULL DEFAULT '', "
+                        "PRIMARY KEY (Tabella, Indice))")
                         .arg(QLatin1String(TabellaMetadatiIndici))));
-        db.exec(sql(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS %1 (Nome TEXT(64) COLLATE NOCASE NOT NULL PRIMARY KEY, "
-            "TabellaPrincipale TEXT(64) COLLATE NOCASE NOT NULL, CampoPrincipale TEXT(64) COLLATE NOCASE NOT NULL, "
-            "TabellaDettaglio TEXT(64) COLLATE NOCASE NOT NULL, CampoDettaglio TEXT(64) COLLATE NOCASE NOT NULL)")
-                        .arg(QLatin1String(TabellaMetadatiRelazioni))));
+        db.exec(sql(
+            QStringLiteral(
+                "CREATE TABLE IF NOT EXISTS %1 (Nome TEXT(64) COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                "TabellaPrincipale TEXT(64) COLLATE NOCASE NOT NULL, CampoPrincipale TEXT(64) COLLATE NOCASE NOT NULL, "
+                "TabellaDettaglio TEXT(64) COLLATE NOCASE NOT NULL, CampoDettaglio TEXT(64) COLLATE NOCASE NOT NULL)")
+                .arg(QLatin1String(TabellaMetadatiRelazioni))));
     }
     if (stato().db.get() == &db)
         stato().metadatiPronti = true;
@@ -288,9 +290,10 @@ void registraCampo(SQLite::Database &db, const QString &tabella, const CampoNuov
 
 void registraIndice(SQLite::Database &db, const QString &tabella, const IndiceNuovo &i)
 {
-    SQLite::Statement ins(db, sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Tabella, Indice, Primario, Campo1, Campo2) "
-                                                 "VALUES (?, ?, ?, ?, ?)")
-                                      .arg(QLatin1String(TabellaMetadatiIndici))));
+    SQLite::Statement ins(db,
+                          sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Tabella, Indice, Primario, Campo1, Campo2) "
+                                             "VALUES (?, ?, ?, ?, ?)")
+                                  .arg(QLatin1String(TabellaMetadatiIndici))));
     ins.bind(1, sql(tabella));
     ins.bind(2, sql(i.nome));
     ins.bind(3, i.primario ? 1 : 0);
@@ -378,8 +381,8 @@ bool relazioneRegistrata(SQLite::Database &db, const QString &nome)
 {
     if (nomeOggetto(db, "table", QLatin1String(TabellaMetadatiRelazioni)).isEmpty())
         return false;
-    SQLite::Statement q(db, sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Nome = ?")
-                                    .arg(QLatin1String(TabellaMetadatiRelazioni))));
+    SQLite::Statement q(
+        db, sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Nome = ?").arg(QLatin1String(TabellaMetadatiRelazioni))));
     q.bind(1, sql(nome));
     q.executeStep();
     return q.getColumn(0).getInt() > 0;
@@ -411,8 +414,9 @@ bool campoUnivoco(SQLite::Database &db, const QString &tabella, const QString &c
         while (q.executeStep()) {
             if (q.getColumn(1).getInt() > 0) {
                 ++chiavi;
-                campoChiave = campoChiave ||
-                              QString::fromStdString(q.getColumn(0).getString()).compare(campo, Qt::CaseInsensitive) == 0;
+                campoChiave =
+                    campoChiave ||
+                    QString::fromStdString(q.getColumn(0).getString()).compare(campo, Qt::CaseInsensitive) == 0;
             }
         }
         if (chiavi == 1 && campoChiave)
@@ -619,7 +623,8 @@ void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo
     }
     SQLite::Database &db = databaseInLavoro("CreaCampo");
     if (!s.tabellaInLavoro)
-        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"), QStringLiteral("CreaCampo"));
+        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"),
+                     QStringLiteral("CreaCampo"));
     if (contieneNome(s.colonne, nomeCampo))
         return;
     if (tipo < dbBoolean || tipo > dbMemo)
@@ -649,8 +654,9 @@ void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo
     try {
         assicuraMetadati(db);
         SQLite::Transaction t(db);
-        db.exec(sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                        .arg(id(s.tabella), definizioneColonna(nomeCampo, tipo, c.dimensione, richiesto, false, true))));
+        db.exec(
+            sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                    .arg(id(s.tabella), definizioneColonna(nomeCampo, tipo, c.dimensione, richiesto, false, true))));
         // New rows take the default; the rows already there hold no value.
         if (haDefault(tipo) && !richiesto)
             db.exec(sql(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(id(s.tabella), id(nomeCampo))));
@@ -669,7 +675,8 @@ void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
         return;
     SQLite::Database &db = databaseInLavoro("CreaIndice");
     if (!s.tabellaInLavoro)
-        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"), QStringLiteral("CreaIndice"));
+        throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"),
+                     QStringLiteral("CreaIndice"));
     IndiceNuovo i;
     i.nome = QStringLiteral("idx") + campo1 + campo2;
     i.primario = primario;
@@ -726,7 +733,8 @@ void ChiudiTabellaDef()
             QStringList definizioni;
             for (const CampoNuovo &c : std::as_const(s.campiNuovi))
                 definizioni << c.definizione;
-            db.exec(sql(QStringLiteral("CREATE TABLE %1 (%2)").arg(id(s.tabella), definizioni.join(QStringLiteral(", ")))));
+            db.exec(
+                sql(QStringLiteral("CREATE TABLE %1 (%2)").arg(id(s.tabella), definizioni.join(QStringLiteral(", ")))));
             for (const CampoNuovo &c : std::as_const(s.campiNuovi))
                 registraCampo(db, s.tabella, c);
             for (const IndiceNuovo &i : std::as_const(s.indiciNuovi)) {
@@ -857,7 +865,8 @@ QStringList Relazioni(SQLite::Database &db)
     QStringList nomi;
     if (nomeOggetto(db, "table", QLatin1String(TabellaMetadatiRelazioni)).isEmpty())
         return nomi;
-    SQLite::Statement q(db, sql(QStringLiteral("SELECT Nome FROM %1 ORDER BY rowid").arg(QLatin1String(TabellaMetadatiRelazioni))));
+    SQLite::Statement q(
+        db, sql(QStringLiteral("SELECT Nome FROM %1 ORDER BY rowid").arg(QLatin1String(TabellaMetadatiRelazioni))));
     while (q.executeStep())
         nomi << QString::fromStdString(q.getColumn(0).getString());
     return nomi;
@@ -885,7 +894,8 @@ bool EliminaRelazione(SQLite::Database &db, const QString &nomeRelazione)
     SQLite::Transaction t(db);
     eliminaTrigger(db, nomeRelazione);
     if (registrata) {
-        SQLite::Statement del(db, sql(QStringLiteral("DELETE FROM %1 WHERE Nome = ?").arg(QLatin1String(TabellaMetadatiRelazioni))));
+        SQLite::Statement del(
+            db, sql(QStringLiteral("DELETE FROM %1 WHERE Nome = ?").arg(QLatin1String(TabellaMetadatiRelazioni))));
         del.bind(1, sql(nomeRelazione));
         del.exec();
     }

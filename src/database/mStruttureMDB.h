@@ -52,9 +52,8 @@ bool StrutturaAperta();
 void CreaTabella(const QString &nomeTabella);
 // Adds the field to the table in work when missing (a field with the same
 // name in another letter case counts as present).
-void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo, int dimensione,
-               bool lunghezzaZero, bool richiesto, const QString &descrizione, const QString &note,
-               bool contatore);
+void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo, int dimensione, bool lunghezzaZero,
+               bool richiesto, const QString &descrizione, const QString &note, bool contatore);
 // Adds the unique index "idx" + campo1 + campo2 to the table in work when missing.
 void CreaIndice(const QString &campo1, bool primario, const QString &campo2 = QString());
 // Appends a new table to the database; ends the table in work.
@@ -112,8 +111,7 @@ void StrutturaCatalogoDitte();
 // Company database: slot 11 + code + "/" (also stored into slot 12) + nome +
 // ".db", its 33 tables and, when asked, its 12 relations. False when the
 // database could be neither opened nor created.
-[[nodiscard]] bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase,
-                                    bool conRelazioni);
+[[nodiscard]] bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase, bool conRelazioni);
 // Documents catalogue in slot 8.
 [[nodiscard]] bool StrutturaCatalogoDocumenti(const QString &nomeDatabase);
 // Support database in slot 7; then imports the request files "RICHIESTA-" +

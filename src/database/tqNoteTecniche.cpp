@@ -73,10 +73,18 @@ QString html(const QString &testo)
     for (qsizetype i = 0; i < testo.size(); ++i) {
         const QChar c = testo.at(i);
         switch (c.unicode()) {
-        case '&': r += QStringLiteral("&amp;"); break;
-        case '<': r += QStringLiteral("&lt;"); break;
-        case '>': r += QStringLiteral("&gt;"); break;
-        case '"': r += QStringLiteral("&quot;"); break;
+        case '&':
+            r += QStringLiteral("&amp;");
+            break;
+        case '<':
+            r += QStringLiteral("&lt;");
+            break;
+        case '>':
+            r += QStringLiteral("&gt;");
+            break;
+        case '"':
+            r += QStringLiteral("&quot;");
+            break;
         default:
             if (c.unicode() < 0x80) {
                 r += c;
@@ -148,7 +156,8 @@ void ChiudiNoteTecniche(bool conferma)
         } catch (const SQLite::Exception &e) {
             s.transazione.reset();
             s.progetto.reset();
-            throw Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()), QStringLiteral("ChiudiNoteTecniche"));
+            throw Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()),
+                         QStringLiteral("ChiudiNoteTecniche"));
         }
     }
     s.transazione.reset(); // rolls back when not committed
@@ -168,7 +177,8 @@ void ScriviNotaTabella(const QString &nomeTabella)
 {
     Stato &s = stato();
     s.tabellaDocumentata = nomeTabella;
-    inserisci("ScriviNotaTabella", {QStringLiteral("ChiaveStruttura"), QStringLiteral("MDB"), QStringLiteral("Tabella")},
+    inserisci("ScriviNotaTabella",
+              {QStringLiteral("ChiaveStruttura"), QStringLiteral("MDB"), QStringLiteral("Tabella")},
               {s.databaseDocumentato + QStringLiteral("__") + nomeTabella, s.databaseDocumentato, nomeTabella});
 }
 
@@ -177,9 +187,9 @@ void ScriviNotaCampo(const QString &campo, const QString &descrizione, const QSt
 {
     const Stato &s = stato();
     inserisci("ScriviNotaCampo",
-              {QStringLiteral("ChiaveStruttura"), QStringLiteral("MDB"), QStringLiteral("Tabella"), QStringLiteral("Campo"),
-               QStringLiteral("Descrizione"), QStringLiteral("Formato"), QStringLiteral("ExCampo"),
-               QStringLiteral("Commento")},
+              {QStringLiteral("ChiaveStruttura"), QStringLiteral("MDB"), QStringLiteral("Tabella"),
+               QStringLiteral("Campo"), QStringLiteral("Descrizione"), QStringLiteral("Formato"),
+               QStringLiteral("ExCampo"), QStringLiteral("Commento")},
               {s.databaseDocumentato + QStringLiteral("__") + s.tabellaDocumentata + QStringLiteral("__") + campo,
                s.databaseDocumentato, s.tabellaDocumentata, campo, descrizione, formato,
                nomePrecedente.isEmpty() ? QStringLiteral(" ") : nomePrecedente, note});
@@ -201,19 +211,32 @@ QString Cartella()
 QString EtichettaTipo(int tipo)
 {
     switch (tipo) {
-    case mStruttureMDB::dbBoolean: return QStringLiteral("Boolean");
-    case mStruttureMDB::dbByte: return QStringLiteral("Byte");
-    case mStruttureMDB::dbInteger: return QStringLiteral("Integer");
-    case mStruttureMDB::dbLong: return QStringLiteral("Long");
-    case mStruttureMDB::dbCurrency: return QStringLiteral("Currency");
-    case mStruttureMDB::dbSingle: return QStringLiteral("Single");
-    case mStruttureMDB::dbDouble: return QStringLiteral("Double");
-    case mStruttureMDB::dbDate: return QStringLiteral("Date");
-    case mStruttureMDB::dbBinary: return QStringLiteral("Binary");
-    case mStruttureMDB::dbText: return QStringLiteral("Text");
-    case mStruttureMDB::dbLongBinary: return QStringLiteral("LongBinary");
-    case mStruttureMDB::dbMemo: return QStringLiteral("Memo");
-    default: return QString();
+    case mStruttureMDB::dbBoolean:
+        return QStringLiteral("Boolean");
+    case mStruttureMDB::dbByte:
+        return QStringLiteral("Byte");
+    case mStruttureMDB::dbInteger:
+        return QStringLiteral("Integer");
+    case mStruttureMDB::dbLong:
+        return QStringLiteral("Long");
+    case mStruttureMDB::dbCurrency:
+        return QStringLiteral("Currency");
+    case mStruttureMDB::dbSingle:
+        return QStringLiteral("Single");
+    case mStruttureMDB::dbDouble:
+        return QStringLiteral("Double");
+    case mStruttureMDB::dbDate:
+        return QStringLiteral("Date");
+    case mStruttureMDB::dbBinary:
+        return QStringLiteral("Binary");
+    case mStruttureMDB::dbText:
+        return QStringLiteral("Text");
+    case mStruttureMDB::dbLongBinary:
+        return QStringLiteral("LongBinary");
+    case mStruttureMDB::dbMemo:
+        return QStringLiteral("Memo");
+    default:
+        return QString();
     }
 }
 
@@ -251,11 +274,12 @@ void AggiungiCampo(const QString &campo, const QString &descrizione, int tipo, i
     const QString ex = nomePrecedente.isEmpty() ? Ellissi : nomePrecedente;
     const QString formato = Formato(tipo, dimensione);
     s.pagina += QStringLiteral("  <tr>") + a + QStringLiteral("    <td width='5%'>") + html(campo) +
-                QStringLiteral("</td>") + a + QStringLiteral("    <td width='45%'>") + html(d) + QStringLiteral("</td>") +
-                a + QStringLiteral("    <td width='5%' align='center'>") + html(formato) + QStringLiteral("</td>") + a +
-                QStringLiteral("    <td width='5%' align='center'>") + html(ex) + QStringLiteral("</td>") + a +
-                QStringLiteral("    <td width='40%'") + (n == Ellissi ? QStringLiteral(" align='center'") : QString()) +
-                QLatin1Char('>') + htmlNote(n) + QStringLiteral("</td>") + a + QStringLiteral("  </tr>");
+                QStringLiteral("</td>") + a + QStringLiteral("    <td width='45%'>") + html(d) +
+                QStringLiteral("</td>") + a + QStringLiteral("    <td width='5%' align='center'>") + html(formato) +
+                QStringLiteral("</td>") + a + QStringLiteral("    <td width='5%' align='center'>") + html(ex) +
+                QStringLiteral("</td>") + a + QStringLiteral("    <td width='40%'") +
+                (n == Ellissi ? QStringLiteral(" align='center'") : QString()) + QLatin1Char('>') + htmlNote(n) +
+                QStringLiteral("</td>") + a + QStringLiteral("  </tr>");
     ScriviNotaCampo(campo, d, formato, QStringLiteral(" "), n);
 }
 
@@ -298,7 +322,8 @@ bool CreaNoteTecniche(const QString &cartella)
     if (!tqNoteTecniche::ApriNoteTecniche()) {
         ImpostaModalitaDocumentazione(false);
         tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + tqNoteTecniche::FileProgetto() +
-                                 QLatin1Char('\n') + QStringLiteral("La documentazione delle strutture non è stata creata."),
+                                 QLatin1Char('\n') +
+                                 QStringLiteral("La documentazione delle strutture non è stata creata."),
                              tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
         return false;
     }

@@ -3,8 +3,8 @@
 // fixture; a failure that stops the opening without raising the stamp.
 #include "common/Errore.h"
 #include "common/Percorsi.h"
-#include "common/tqVersioni.h"
 #include "common/tqGestioneTabelle.h"
+#include "common/tqVersioni.h"
 #include "database/mDatabase.h"
 #include "database/mStruttureMDB.h"
 
@@ -175,13 +175,12 @@ void TestAggiornamenti::passiSecondoLaVersione_data()
     QTest::addColumn<QString>("timbro");
     QTest::addColumn<QStringList>("attesi");
     QTest::addColumn<QString>("timbroDopo");
-    const QStringList tutti = {"1.0.98", "1.0.102", "1.0.107", "1.0.180", "1.0.206", "1.1.43",
+    const QStringList tutti = {"1.0.98",  "1.0.102", "1.0.107", "1.0.180", "1.0.206", "1.1.43",
                                "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"};
     // The data layer raises the stamp to the running program's version only.
     QTest::newRow("0.0.0 tutti") << "0.0.0" << tutti << tqVersioni::VersioneProgramma();
-    QTest::newRow("1.1.43 dopo la soglia") << "1.1.43"
-                                           << QStringList({"1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"})
-                                           << "1.1.43";
+    QTest::newRow("1.1.43 dopo la soglia")
+        << "1.1.43" << QStringList({"1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << "1.1.43";
     QTest::newRow("1.1.9 numericamente prima di 1.1.43")
         << "1.1.9" << QStringList({"1.1.43", "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << "1.1.9";
     QTest::newRow("1.0.206 esclusa") << "1.0.206" << tutti.mid(5) << "1.0.206";
@@ -225,7 +224,8 @@ void TestAggiornamenti::trafficoFE()
     QVERIFY(tg::ApriDatabase(tg::PercorsoFE, QStringLiteral("GestioneFE"), QStringLiteral("dbFE")));
     // The connection sees the wider field at once.
     tg::ConnessioniAperte(QStringLiteral("dbFE"))
-        .Esegui(QStringLiteral("INSERT INTO MultiDiarioFlussiSDI (NomeFileZip) VALUES (?)"), {QString(70, QLatin1Char('x'))});
+        .Esegui(QStringLiteral("INSERT INTO MultiDiarioFlussiSDI (NomeFileZip) VALUES (?)"),
+                {QString(70, QLatin1Char('x'))});
     tg::ChiudiDatabase(QStringLiteral("dbFE"));
     SQLite::Database db(fileFE().toStdString());
     QCOMPARE(dichiarato(db, QStringLiteral("MultiDiarioFlussiSDI"), QStringLiteral("NomeFileZip")),
@@ -243,12 +243,14 @@ void TestAggiornamenti::archivioNuovo()
     // A new company database, opened for the first time, runs every step cleanly.
     apriAzienda();
     SQLite::Database db(fileAzienda().toStdString());
-    QCOMPARE(dichiarato(db, QStringLiteral("DiarioFlussiSDI"), QStringLiteral("NomeFileZip")), QStringLiteral("TEXT(80)"));
+    QCOMPARE(dichiarato(db, QStringLiteral("DiarioFlussiSDI"), QStringLiteral("NomeFileZip")),
+             QStringLiteral("TEXT(80)"));
     QCOMPARE(valore(db, QStringLiteral("SELECT Versione FROM TQVersione")).toString(), tqVersioni::VersioneProgramma());
     // The structure builder afterwards leaves the widened field as it is.
     QVERIFY(mStruttureMDB::StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
     SQLite::Database db2(fileAzienda().toStdString());
-    QCOMPARE(dichiarato(db2, QStringLiteral("DiarioFlussiSDI"), QStringLiteral("NomeFileZip")), QStringLiteral("TEXT(80)"));
+    QCOMPARE(dichiarato(db2, QStringLiteral("DiarioFlussiSDI"), QStringLiteral("NomeFileZip")),
+             QStringLiteral("TEXT(80)"));
 }
 
 void TestAggiornamenti::altreConnessioniNessunPasso()
@@ -258,7 +260,8 @@ void TestAggiornamenti::altreConnessioniNessunPasso()
         preparaSegni(db);
     }
     // The connection name is matched exactly.
-    for (const QString &nome : {QStringLiteral("dbDolvenstra2"), QStringLiteral("DBDOLVENSTRA"), QStringLiteral("dbCatalogoDitte")}) {
+    for (const QString &nome :
+         {QStringLiteral("dbDolvenstra2"), QStringLiteral("DBDOLVENSTRA"), QStringLiteral("dbCatalogoDitte")}) {
         QVERIFY(tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), nome, cartellaAzienda()));
         tg::ChiudiDatabase(nome);
     }
@@ -295,8 +298,8 @@ void TestAggiornamenti::fallimentoFermaLApertura()
                                cartellaAzienda());
     } catch (const Errore &e) {
         sollevato = true;
-        QVERIFY2(e.Descrizione().startsWith(QStringLiteral("Aggiornamento dei dati alla versione 1.2.1 non riuscito.\n") +
-                                             fileAzienda()),
+        QVERIFY2(e.Descrizione().startsWith(
+                     QStringLiteral("Aggiornamento dei dati alla versione 1.2.1 non riuscito.\n") + fileAzienda()),
                  qPrintable(e.Descrizione()));
     }
     QVERIFY(sollevato);
@@ -328,11 +331,16 @@ void TestAggiornamenti::sezionaleSecondaNumerazione_data()
 {
     QTest::addColumn<QString>("riga"); // the DatiFatturaElettronica row, "" for none
     QTest::addColumn<QString>("coda2");
-    QTest::newRow("flag 1") << "1" << "/E";
-    QTest::newRow("flag 0") << "0" << "/X";
-    QTest::newRow("flag 2") << "2" << "/X";
-    QTest::newRow("flag nullo") << "NULL" << "/X";
-    QTest::newRow("nessuna riga") << "" << "/X";
+    QTest::newRow("flag 1") << "1"
+                            << "/E";
+    QTest::newRow("flag 0") << "0"
+                            << "/X";
+    QTest::newRow("flag 2") << "2"
+                            << "/X";
+    QTest::newRow("flag nullo") << "NULL"
+                                << "/X";
+    QTest::newRow("nessuna riga") << ""
+                                  << "/X";
 }
 
 void TestAggiornamenti::sezionaleSecondaNumerazione()
@@ -342,7 +350,9 @@ void TestAggiornamenti::sezionaleSecondaNumerazione()
     {
         SQLite::Database db(fileAzienda().toStdString(), SQLite::OPEN_READWRITE);
         if (!riga.isEmpty())
-            db.exec(QStringLiteral("INSERT INTO DatiFatturaElettronica (FlagSezionale) VALUES (%1)").arg(riga).toStdString());
+            db.exec(QStringLiteral("INSERT INTO DatiFatturaElettronica (FlagSezionale) VALUES (%1)")
+                        .arg(riga)
+                        .toStdString());
         db.exec("INSERT INTO DatiStudio (Sigla, Denominazione, Coda2) VALUES ('0001', 'Studio', '/X'), "
                 "('0002', 'Altro', '/X')");
         timbra(db, QStringLiteral("1.1.42"));
@@ -413,9 +423,10 @@ void TestAggiornamenti::riferimentiInDatiSupplementari()
     }
     apriAzienda();
     SQLite::Database db(fileAzienda().toStdString());
-    SQLite::Statement q(db, "SELECT IDFatturaEmessa, Tipo, RiferimentoNumeroLinea, NumeroDocumento, IFNULL(Data, "
-                            "'<null>'), NumItem, CodiceCommessaConvenzione, CodiceCUP, CodiceCIG FROM DatiSupplementari "
-                            "ORDER BY IDFatturaEmessa, ID");
+    SQLite::Statement q(db,
+                        "SELECT IDFatturaEmessa, Tipo, RiferimentoNumeroLinea, NumeroDocumento, IFNULL(Data, "
+                        "'<null>'), NumItem, CodiceCommessaConvenzione, CodiceCUP, CodiceCIG FROM DatiSupplementari "
+                        "ORDER BY IDFatturaEmessa, ID");
     QStringList righe;
     while (q.executeStep()) {
         QStringList c;
@@ -423,8 +434,8 @@ void TestAggiornamenti::riferimentiInDatiSupplementari()
             c << QString::fromStdString(q.getColumn(i).getString());
         righe << c.join(QLatin1Char('|'));
     }
-    QCOMPARE(righe, QStringList({"1|1|0|CTR-9|<null>||COMM||CIG9", "2|0|0|ODA-2|<null>||||",
-                                 "2|1|0|CTR-2|<null>||||", "2|4|0|FT 7|2020-02-01||||", "3|3|0|RIC|<null>||||"}));
+    QCOMPARE(righe, QStringList({"1|1|0|CTR-9|<null>||COMM||CIG9", "2|0|0|ODA-2|<null>||||", "2|1|0|CTR-2|<null>||||",
+                                 "2|4|0|FT 7|2020-02-01||||", "3|3|0|RIC|<null>||||"}));
 }
 
 QTEST_GUILESS_MAIN(TestAggiornamenti)

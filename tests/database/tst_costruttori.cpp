@@ -20,18 +20,52 @@ namespace {
 
 enum Costruttore { CatalogoDitte, AziendaConRelazioni, CatalogoDocumenti, Supporto, GestioneSDI, GestioneFE };
 
-const QStringList tabelleAzienda = {
-    "Programmi", "Abbonamenti", "Configurazione", "ImportiDaFatturare", "FattureEmesse", "FattureProForma",
-    "Incassi", "Rubrica", "RubricaSedi", "RubricaPersone", "RubricaNote", "RubricaVarie", "ClientiSelezionati",
-    "Pratiche", "Interventi", "CatalogoAllegati", "DatiStudio", "DatiFatturaElettronica", "Postel",
-    "Raggruppamenti", "SigleIva", "PianoDeiConti", "FattureEmesseDettaglioIva", "FattureProFormaDettaglioIva",
-    "Gruppi", "FattureElettroniche", "Notifiche", "DiarioFlussiSDI", "DiarioFlussiSDIDettagli",
-    "AltriDatiGestionali", "DatiSupplementari", "PacchettiArchiviazione", "PacchettiResponsabili"};
+const QStringList tabelleAzienda = {"Programmi",
+                                    "Abbonamenti",
+                                    "Configurazione",
+                                    "ImportiDaFatturare",
+                                    "FattureEmesse",
+                                    "FattureProForma",
+                                    "Incassi",
+                                    "Rubrica",
+                                    "RubricaSedi",
+                                    "RubricaPersone",
+                                    "RubricaNote",
+                                    "RubricaVarie",
+                                    "ClientiSelezionati",
+                                    "Pratiche",
+                                    "Interventi",
+                                    "CatalogoAllegati",
+                                    "DatiStudio",
+                                    "DatiFatturaElettronica",
+                                    "Postel",
+                                    "Raggruppamenti",
+                                    "SigleIva",
+                                    "PianoDeiConti",
+                                    "FattureEmesseDettaglioIva",
+                                    "FattureProFormaDettaglioIva",
+                                    "Gruppi",
+                                    "FattureElettroniche",
+                                    "Notifiche",
+                                    "DiarioFlussiSDI",
+                                    "DiarioFlussiSDIDettagli",
+                                    "AltriDatiGestionali",
+                                    "DatiSupplementari",
+                                    "PacchettiArchiviazione",
+                                    "PacchettiResponsabili"};
 
-const QStringList relazioniAzienda = {
-    "relRubricaNote", "relRubricaPersone", "relRubricaSedi", "relRubricaVarie", "relIncassi", "relInterventi",
-    "relFattureEmesseDettaglioIva", "relFattureProFormaDettaglioIva", "relDiarioFlussiSDIDettagli",
-    "relAltriDatiGestionali", "relDatiSupplementari", "relPacchettiResponsabili"};
+const QStringList relazioniAzienda = {"relRubricaNote",
+                                      "relRubricaPersone",
+                                      "relRubricaSedi",
+                                      "relRubricaVarie",
+                                      "relIncassi",
+                                      "relInterventi",
+                                      "relFattureEmesseDettaglioIva",
+                                      "relFattureProFormaDettaglioIva",
+                                      "relDiarioFlussiSDIDettagli",
+                                      "relAltriDatiGestionali",
+                                      "relDatiSupplementari",
+                                      "relPacchettiResponsabili"};
 
 QStringList schema(SQLite::Database &db, const QString &filtroTipo = QString())
 {
@@ -126,8 +160,8 @@ void TestCostruttori::costruttori_data()
     QTest::addColumn<QStringList>("relazioni");
     QTest::newRow("catalogo ditte") << int(CatalogoDitte) << "Velmorasti/CatalogoDitte.db"
                                     << QStringList({"ElencoAziende", "DatiGenerali"}) << QStringList();
-    QTest::newRow("azienda con relazioni") << int(AziendaConRelazioni) << "Velmorasti/DIT/0001/Velmorasti.db"
-                                           << tabelleAzienda << relazioniAzienda;
+    QTest::newRow("azienda con relazioni")
+        << int(AziendaConRelazioni) << "Velmorasti/DIT/0001/Velmorasti.db" << tabelleAzienda << relazioniAzienda;
     QTest::newRow("catalogo documenti") << int(CatalogoDocumenti) << "Velmorasti/DOC/Catalogo.db"
                                         << QStringList({"CatalogoDocumenti"}) << QStringList();
     QTest::newRow("supporto") << int(Supporto) << "Supporto/Supporto.db" << QStringList({"ServizioAssistenza"})
@@ -149,12 +183,21 @@ void TestCostruttori::costruttori()
 
     auto esegui = [costruttore]() {
         switch (costruttore) {
-        case CatalogoDitte: StrutturaCatalogoDitte(); return true;
-        case AziendaConRelazioni: return StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true);
-        case CatalogoDocumenti: return StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
-        case Supporto: return StrutturaSupporto(QStringLiteral("Supporto"));
-        case GestioneSDI: StrutturaGestioneSDI(QStringLiteral("0001")); return true;
-        case GestioneFE: StrutturaGestioneFE(); return true;
+        case CatalogoDitte:
+            StrutturaCatalogoDitte();
+            return true;
+        case AziendaConRelazioni:
+            return StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true);
+        case CatalogoDocumenti:
+            return StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
+        case Supporto:
+            return StrutturaSupporto(QStringLiteral("Supporto"));
+        case GestioneSDI:
+            StrutturaGestioneSDI(QStringLiteral("0001"));
+            return true;
+        case GestioneFE:
+            StrutturaGestioneFE();
+            return true;
         }
         return false;
     };
@@ -290,8 +333,8 @@ void TestCostruttori::fileNonApribile()
 void TestCostruttori::richiesteAssistenza()
 {
     QVERIFY(QDir().mkpath(dati()));
-    const QByteArray richiesta = Codifiche::aWindows1252(
-        QStringLiteral("OGGETTO:\r\nStampa fatture non riuscita\r\nDESCRIZIONE:\r\n\r\nLa stampa si ferma. Perché?\r\n"));
+    const QByteArray richiesta = Codifiche::aWindows1252(QStringLiteral(
+        "OGGETTO:\r\nStampa fatture non riuscita\r\nDESCRIZIONE:\r\n\r\nLa stampa si ferma. Perché?\r\n"));
     scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-2024000123.TXT")), richiesta);
     scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-2024000124.txt")),
                "OGGETTO:\r\nAltro\r\nDESCRIZIONE:\r\nXYTesto");
@@ -363,8 +406,9 @@ void TestCostruttori::richiesteNonImportabili()
     scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT")), "OGGETTO:\r\nBuona\r\nDESCRIZIONE:\r\n\r\nTesto");
     QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
     QCOMPARE(m_messaggi->testi(),
-             QStringList({QStringLiteral("La richiesta di assistenza ") + nome + QStringLiteral(" non può essere "
-                                                                                                 "importata: ") +
+             QStringList({QStringLiteral("La richiesta di assistenza ") + nome +
+                          QStringLiteral(" non può essere "
+                                         "importata: ") +
                           motivo + QStringLiteral(".\nIl file è stato lasciato nella cartella degli archivi.")}));
     QVERIFY(QFile::exists(fileRichiesta(nome)));
     QVERIFY(!QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT"))));
@@ -407,7 +451,9 @@ void TestCostruttori::archivioEsportazione()
     // While the export has it open as dbTemp it is left as it is.
     QVERIFY(tg::ApriDatabase(tg::PercorsoTemporaneo, QStringLiteral("Velmorasti"), QStringLiteral("dbTemp"), cartella));
     QVERIFY(StrutturaArchivioEsportazione());
-    QCOMPARE(tg::ConnessioniAperte(QStringLiteral("dbTemp")).Valore(QStringLiteral("SELECT COUNT(*) FROM Esportazione")).toInt(),
+    QCOMPARE(tg::ConnessioniAperte(QStringLiteral("dbTemp"))
+                 .Valore(QStringLiteral("SELECT COUNT(*) FROM Esportazione"))
+                 .toInt(),
              1);
     QCOMPARE(m_messaggi->conteggio(), 0);
 }

@@ -170,7 +170,8 @@ void TestDocumentazione::righeDellaStruttura()
              QStringLiteral("Date "));
     QCOMPARE(riga(QStringLiteral("GestioneSDI__DelegheDettagli__TipoFlussoMittente")).section(QLatin1Char('|'), 6),
              QStringLiteral("1 = Cliente<BR>2 = SDI"));
-    QCOMPARE(riga(QStringLiteral("Velmorasti")), QStringLiteral("Velmorasti|<null>|<null>|<null>|<null>|<null>|<null>"));
+    QCOMPARE(riga(QStringLiteral("Velmorasti")),
+             QStringLiteral("Velmorasti|<null>|<null>|<null>|<null>|<null>|<null>"));
     QVERIFY(!riga(QStringLiteral("Velmorasti__Rubrica__ID")).isEmpty());
     QVERIFY(riga(QStringLiteral("Velmorasti__Rubrica__ID")).startsWith(QStringLiteral("Velmorasti|Rubrica|ID|")));
     // Every field row has a blank former name; databases in the run's order.
@@ -239,7 +240,8 @@ void TestDocumentazione::testiProtetti()
     for (char c : pagina)
         QVERIFY(uchar(c) < 0x80);
     const QStringList r = righe(progetto());
-    QCOMPARE(r.last(), QStringLiteral("3|Prova__Città__Nome|Prova|Città|Nome|A < B & \"C\"|Text 20| |1 = sì<br>2 = <no>"));
+    QCOMPARE(r.last(),
+             QStringLiteral("3|Prova__Città__Nome|Prova|Città|Nome|A < B & \"C\"|Text 20| |1 = sì<br>2 = <no>"));
 }
 
 void TestDocumentazione::progettoMancante()

@@ -30,8 +30,8 @@ QList<Colonna> colonne(SQLite::Database &db, const QString &tabella)
     SQLite::Statement q(db, "SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info(?)");
     q.bind(1, tabella.toStdString());
     while (q.executeStep())
-        c.append({QString::fromStdString(q.getColumn(0).getString()), QString::fromStdString(q.getColumn(1).getString()),
-                  q.getColumn(2).getInt() != 0,
+        c.append({QString::fromStdString(q.getColumn(0).getString()),
+                  QString::fromStdString(q.getColumn(1).getString()), q.getColumn(2).getInt() != 0,
                   q.getColumn(3).isNull() ? QString() : QString::fromStdString(q.getColumn(3).getString())});
     return c;
 }
@@ -71,7 +71,8 @@ QVariant valore(SQLite::Database &db, const QString &istruzione)
 void definizioneClienti(bool estesa)
 {
     CreaTabella(QStringLiteral("Clienti"));
-    CreaCampo(QStringLiteral("ID"), QString(), dbLong, 0, false, false, QStringLiteral("Numero interno"), QString(), true);
+    CreaCampo(QStringLiteral("ID"), QString(), dbLong, 0, false, false, QStringLiteral("Numero interno"), QString(),
+              true);
     CreaCampo(QStringLiteral("Codice"), QStringLiteral("CODCLI"), dbText, 10, true, true, QString(), QString(), false);
     CreaCampo(QStringLiteral("Nome"), QString(), dbText, 50, true, false, QString(), QString(), false);
     if (estesa) {
@@ -135,7 +136,10 @@ private slots:
 
 private:
     QString cartella() const { return m_dir->path() + QStringLiteral("/Dati/"); }
-    QString file(const QString &nome = QStringLiteral("Prova")) const { return cartella() + nome + QStringLiteral(".db"); }
+    QString file(const QString &nome = QStringLiteral("Prova")) const
+    {
+        return cartella() + nome + QStringLiteral(".db");
+    }
     void costruisci(bool estesa, bool conRelazioni = false);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -288,7 +292,8 @@ void TestMotore::campoInAltraCapitalizzazioneLasciato()
     QCOMPARE(c[2].tipo, QStringLiteral("SMALLINT"));
     QCOMPARE(valore(db, QStringLiteral("SELECT NOME FROM Clienti")).toInt(), 7);
     // Its index is made on the field as it is.
-    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Clienti.idxCodice'")).toInt(), 1);
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Clienti.idxCodice'")).toInt(),
+             1);
 }
 
 void TestMotore::campoRichiestoEPredefiniti()
@@ -360,8 +365,9 @@ void TestMotore::indici()
              QStringLiteral("DataNascita"));
     // Every index of the engine is unique.
     db.exec("INSERT INTO Clienti (Codice, Nome, DataNascita) VALUES ('A', 'Rossi', '2000-01-01')");
-    QVERIFY_THROWS_EXCEPTION(SQLite::Exception,
-                             db.exec("INSERT INTO Clienti (Codice, Nome, DataNascita) VALUES ('B', 'Rossi', '2000-01-01')"));
+    QVERIFY_THROWS_EXCEPTION(
+        SQLite::Exception,
+        db.exec("INSERT INTO Clienti (Codice, Nome, DataNascita) VALUES ('B', 'Rossi', '2000-01-01')"));
 }
 
 void TestMotore::relazioni()
@@ -557,7 +563,8 @@ void TestMotore::fileDanneggiatoRiparato()
     QCOMPARE(valore(db, QStringLiteral("SELECT Nome FROM Clienti")).toString(), QStringLiteral("Verdi"));
     QCOMPARE(valore(db, QStringLiteral("SELECT Testo FROM ClientiNote WHERE IDCliente = 2")).toString(),
              QStringLiteral("nota"));
-    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Clienti.idxCodice'")).toInt(), 1);
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Clienti.idxCodice'")).toInt(),
+             1);
     QVERIFY(RelazioneEsistente(db, QStringLiteral("relClientiNote")));
     db.exec("INSERT INTO Clienti (Codice) VALUES ('C')");
     QCOMPARE(valore(db, QStringLiteral("SELECT ID FROM Clienti WHERE Codice = 'C'")).toInt(), 3);
