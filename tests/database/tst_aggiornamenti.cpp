@@ -177,15 +177,16 @@ void TestAggiornamenti::passiSecondoLaVersione_data()
     QTest::addColumn<QString>("timbroDopo");
     const QStringList tutti = {"1.0.98",  "1.0.102", "1.0.107", "1.0.180", "1.0.206", "1.1.43",
                                "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"};
-    // The data layer raises the stamp to the running program's version only.
-    QTest::newRow("0.0.0 tutti") << "0.0.0" << tutti << tqVersioni::VersioneProgramma();
+    // The data layer raises every older stamp to the running program's version.
+    const QString corrente = tqVersioni::VersioneProgramma();
+    QTest::newRow("0.0.0 tutti") << "0.0.0" << tutti << corrente;
     QTest::newRow("1.1.43 dopo la soglia")
-        << "1.1.43" << QStringList({"1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << "1.1.43";
+        << "1.1.43" << QStringList({"1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << corrente;
     QTest::newRow("1.1.9 numericamente prima di 1.1.43")
-        << "1.1.9" << QStringList({"1.1.43", "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << "1.1.9";
-    QTest::newRow("1.0.206 esclusa") << "1.0.206" << tutti.mid(5) << "1.0.206";
-    QTest::newRow("1.2.0") << "1.2.0" << QStringList({"1.2.1"}) << "1.2.0";
-    QTest::newRow("1.2.1 nessuno") << "1.2.1" << QStringList() << "1.2.1";
+        << "1.1.9" << QStringList({"1.1.43", "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << corrente;
+    QTest::newRow("1.0.206 esclusa") << "1.0.206" << tutti.mid(5) << corrente;
+    QTest::newRow("1.2.0") << "1.2.0" << QStringList({"1.2.1"}) << corrente;
+    QTest::newRow("1.2.1 nessuno") << "1.2.1" << QStringList() << corrente;
     QTest::newRow("versione vuota nessuno") << "" << QStringList() << "";
 }
 
