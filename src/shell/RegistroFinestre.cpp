@@ -1,0 +1,171 @@
+#include "shell/RegistroFinestre.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace RegistroFinestre {
+
+namespace {
+
+QHash<QString, Fabbrica> &fabbriche()
+{
+    static QHash<QString, Fabbrica> f;
+    return f;
+}
+
+QHash<QString, QPointer<QWidget>> &aperte()
+{
+    static QHash<QString, QPointer<QWidget>> a;
+    return a;
+}
+
+QWidget *crea(const QString &nome, QWidget *proprietario)
+{
+    const Fabbrica f = fabbriche().value(nome);
+    QWidget *w = f ? f(proprietario) : nullptr;
+    if (!w)
+        w = new FinestraNonDisponibile(nome, proprietario);
+    if (w->objectName().isEmpty())
+        w->setObjectName(nome);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+}
+
+// Ends a local event loop when the watched window is hidden.
+class OsservatoreChiusura : public QObject
+{
+public:
+    explicit OsservatoreChiusura(QEventLoop *ciclo)
+        : m_ciclo(ciclo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_ciclo->quit();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QEventLoop *m_ciclo;
+};
+
+} // namespace
+
+Fabbrica Registra(const QString &nome, Fabbrica fabbrica)
+{
+    Fabbrica precedente = fabbriche().value(nome);
+    fabbriche().insert(nome, std::move(fabbrica));
+    return precedente;
+}
+
+bool Registrata(const QString &nome)
+{
+    return bool(fabbriche().value(nome));
+}
+
+QStringList NomiRegistrati()
+{
+    QStringList nomi = fabbriche().keys();
+    nomi.sort();
+    return nomi;
+}
+
+void Azzera()
+{
+    fabbriche().clear();
+    aperte().clear();
+}
+
+QWidget *Aperta(const QString &nome)
+{
+    const QPointer<QWidget> w = aperte().value(nome);
+    return w.data();
+}
+
+QWidget *Istanza(const QString &nome, QWidget *proprietario)
+{
+    if (QWidget *w = Aperta(nome))
+        return w;
+    QWidget *w = crea(nome, proprietario);
+    aperte().insert(nome, w);
+    return w;
+}
+
+QWidget *NuovaIstanza(const QString &nome, QWidget *proprietario)
+{
+    return crea(nome, proprietario);
+}
+
+void MostraModale(QWidget *finestra)
+{
+    if (!finestra)
+        return;
+    QPointer<QWidget> w(finestra);
+    if (auto *dialogo = qobject_cast<QDialog *>(finestra)) {
+        dialogo->exec();
+        return;
+    }
+    QEventLoop ciclo;
+    OsservatoreChiusura osservatore(&ciclo);
+    finestra->installEventFilter(&osservatore);
+    QObject::connect(finestra, &QObject::destroyed, &ciclo, &QEventLoop::quit);
+    finestra->setWindowModality(Qt::ApplicationModal);
+    finestra->show();
+    ciclo.exec();
+    if (w)
+        w->removeEventFilter(&osservatore);
+}
+
+QWidget *Mostra(const QString &nome, QWidget *proprietario, bool modale)
+{
+    QPointer<QWidget> w = Istanza(nome, proprietario);
+    if (modale) {
+        MostraModale(w);
+        return w.data();
+    }
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+    return w.data();
+}
+
+} // namespace RegistroFinestre
+
+FinestraNonDisponibile::FinestraNonDisponibile(const QString &nomeFinestra, QWidget *proprietario)
+    : QDialog(proprietario), m_nome(nomeFinestra)
+{
+    const QString chiave = nomeFinestra.startsWith(QStringLiteral("frm")) ? nomeFinestra.mid(3) : nomeFinestra;
+    setWindowTitle(chiave);
+
+    auto *icona = new QLabel(this);
+    icona->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    auto *testo = new QLabel(Testo(), this);
+    testo->setObjectName(QStringLiteral("etcTesto"));
+    testo->setTextFormat(Qt::PlainText);
+    auto *riga = new QHBoxLayout;
+    riga->addWidget(icona, 0, Qt::AlignTop);
+    riga->addWidget(testo, 1);
+
+    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Chiudi"));
+    pulsanti->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdChiudi"));
+    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *colonna = new QVBoxLayout(this);
+    colonna->addLayout(riga);
+    colonna->addWidget(pulsanti);
+    setMinimumWidth(420);
+}
