@@ -76,8 +76,7 @@ public:
 };
 
 // One registered implementation per interface, with its stand-in.
-template <class T, class Assente>
-struct Registro
+template <class T, class Assente> struct Registro
 {
     T *servizio = nullptr;
 
@@ -114,32 +113,86 @@ QString impostazione(const char *nome)
 
 } // namespace
 
-FinestraPrincipale *RegistraFinestraPrincipale(FinestraPrincipale *servizio) { return g_principale.registra(servizio); }
-FinestraPrincipale &Principale() { return g_principale.attuale(); }
+FinestraPrincipale *RegistraFinestraPrincipale(FinestraPrincipale *servizio)
+{
+    return g_principale.registra(servizio);
+}
+FinestraPrincipale &Principale()
+{
+    return g_principale.attuale();
+}
 
-BarraIcone *RegistraBarraIcone(BarraIcone *servizio) { return g_icone.registra(servizio); }
-BarraIcone &Icone() { return g_icone.attuale(); }
+BarraIcone *RegistraBarraIcone(BarraIcone *servizio)
+{
+    return g_icone.registra(servizio);
+}
+BarraIcone &Icone()
+{
+    return g_icone.attuale();
+}
 
-RegistroUtenti *RegistraRegistroUtenti(RegistroUtenti *servizio) { return g_utenti.registra(servizio); }
-RegistroUtenti &Utenti() { return g_utenti.attuale(); }
+RegistroUtenti *RegistraRegistroUtenti(RegistroUtenti *servizio)
+{
+    return g_utenti.registra(servizio);
+}
+RegistroUtenti &Utenti()
+{
+    return g_utenti.attuale();
+}
 
-LetturaXml *RegistraLetturaXml(LetturaXml *servizio) { return g_xml.registra(servizio); }
-LetturaXml &Xml() { return g_xml.attuale(); }
+LetturaXml *RegistraLetturaXml(LetturaXml *servizio)
+{
+    return g_xml.registra(servizio);
+}
+LetturaXml &Xml()
+{
+    return g_xml.attuale();
+}
 
-FlussiSdI *RegistraFlussiSdI(FlussiSdI *servizio) { return g_flussi.registra(servizio); }
-FlussiSdI &Flussi() { return g_flussi.attuale(); }
+FlussiSdI *RegistraFlussiSdI(FlussiSdI *servizio)
+{
+    return g_flussi.registra(servizio);
+}
+FlussiSdI &Flussi()
+{
+    return g_flussi.attuale();
+}
 
-HubSdI *RegistraHubSdI(HubSdI *servizio) { return g_hub.registra(servizio); }
-HubSdI &Hub() { return g_hub.attuale(); }
+HubSdI *RegistraHubSdI(HubSdI *servizio)
+{
+    return g_hub.registra(servizio);
+}
+HubSdI &Hub()
+{
+    return g_hub.attuale();
+}
 
-FinestraPratiche *RegistraFinestraPratiche(FinestraPratiche *servizio) { return g_pratiche.registra(servizio); }
-FinestraPratiche &Pratiche() { return g_pratiche.attuale(); }
+FinestraPratiche *RegistraFinestraPratiche(FinestraPratiche *servizio)
+{
+    return g_pratiche.registra(servizio);
+}
+FinestraPratiche &Pratiche()
+{
+    return g_pratiche.attuale();
+}
 
-FinestraSigleIva *RegistraFinestraSigleIva(FinestraSigleIva *servizio) { return g_sigleIva.registra(servizio); }
-FinestraSigleIva &SigleIva() { return g_sigleIva.attuale(); }
+FinestraSigleIva *RegistraFinestraSigleIva(FinestraSigleIva *servizio)
+{
+    return g_sigleIva.registra(servizio);
+}
+FinestraSigleIva &SigleIva()
+{
+    return g_sigleIva.attuale();
+}
 
-LibreriaClassi *RegistraLibreriaClassi(LibreriaClassi *servizio) { return g_libreria.registra(servizio); }
-LibreriaClassi &Libreria() { return g_libreria.attuale(); }
+LibreriaClassi *RegistraLibreriaClassi(LibreriaClassi *servizio)
+{
+    return g_libreria.registra(servizio);
+}
+LibreriaClassi &Libreria()
+{
+    return g_libreria.attuale();
+}
 
 bool ModalitaHub()
 {
@@ -148,21 +201,42 @@ bool ModalitaHub()
         bool numero = false;
         const qint64 n = valore.toLongLong(&numero);
         g_modalitaHub = numero ? n != 0
-                               : valore.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-                                     || valore.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0;
+                               : valore.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+                                     valore.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0;
     }
     return *g_modalitaHub;
 }
 
-void ImpostaModalitaHub(bool lAttiva) { g_modalitaHub = lAttiva; }
+void ImpostaModalitaHub(bool lAttiva)
+{
+    g_modalitaHub = lAttiva;
+}
 
-void RileggiModalitaHub() { g_modalitaHub.reset(); }
+void RileggiModalitaHub()
+{
+    g_modalitaHub.reset();
+}
 
-QString CodiceAziendaIntermediario() { return impostazione("CodiceAziendaIntermediario"); }
-QString CartellaAziendaIntermediario() { return impostazione("CartellaAziendaIntermediario"); }
-QString CodiceClienteIntermediario() { return impostazione("CodiceClienteIntermediario"); }
+QString CodiceAziendaIntermediario()
+{
+    return impostazione("CodiceAziendaIntermediario");
+}
+QString CartellaAziendaIntermediario()
+{
+    return impostazione("CartellaAziendaIntermediario");
+}
+QString CodiceClienteIntermediario()
+{
+    return impostazione("CodiceClienteIntermediario");
+}
 
-bool CollegamentoSDI() { return g_collegamentoSDI; }
-void ImpostaCollegamentoSDI(bool lCollegato) { g_collegamentoSDI = lCollegato; }
+bool CollegamentoSDI()
+{
+    return g_collegamentoSDI;
+}
+void ImpostaCollegamentoSDI(bool lCollegato)
+{
+    g_collegamentoSDI = lCollegato;
+}
 
 } // namespace ServiziAzienda
