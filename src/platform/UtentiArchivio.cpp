@@ -111,16 +111,17 @@ QString nomeControllato(const QString &nome)
 
 void nomeLibero(Connessione &c, const QString &nome, int idEscluso)
 {
-    const QVariant n = c.Valore(QStringLiteral("SELECT COUNT(*) FROM Utenti WHERE Nome = ? AND ID <> ?"),
-                                {nome, idEscluso});
+    const QVariant n =
+        c.Valore(QStringLiteral("SELECT COUNT(*) FROM Utenti WHERE Nome = ? AND ID <> ?"), {nome, idEscluso});
     if (n.toInt() > 0)
         rifiuta(QStringLiteral("Esiste già un account con il nome %1.").arg(nome));
 }
 
 int altriAmministratoriAttivi(Connessione &c, int id)
 {
-    return c.Valore(QStringLiteral("SELECT COUNT(*) FROM Utenti WHERE Amministratore <> 0 AND Attivo <> 0 AND ID <> ?"),
-                    {id})
+    return c
+        .Valore(QStringLiteral("SELECT COUNT(*) FROM Utenti WHERE Amministratore <> 0 AND Attivo <> 0 AND ID <> ?"),
+                {id})
         .toInt();
 }
 
@@ -164,8 +165,7 @@ void ArchivioUtenti::ImpostaAutore(int id, const QString &nome)
 std::shared_ptr<Connessione> ArchivioUtenti::apri() const
 {
     if (!Esiste())
-        throw Errore(CodiciErrore::ErroreDatabase,
-                     QStringLiteral("Archivio degli account non trovato: %1").arg(m_file),
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio degli account non trovato: %1").arg(m_file),
                      QStringLiteral("ArchivioUtenti"));
     return Connessione::Apri(m_file, false, QStringLiteral("dbAccountUtenti"));
 }

@@ -47,9 +47,9 @@ int PosizioneOpzione(qint32 codice);
 // A menu item as the account manager sees it.
 struct VoceMenuUtenti
 {
-    QString titolo;   // the caption, "&" access keys allowed
+    QString titolo;    // the caption, "&" access keys allowed
     qint32 codice = 0; // the option code (last three digits: the rights position)
-    QString chiave;   // the item's command key
+    QString chiave;    // the item's command key
 };
 
 // The account manager's view of the main menu bar: the items in menu order.

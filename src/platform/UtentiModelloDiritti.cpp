@@ -43,12 +43,18 @@ void ModelloDiritti::ImpostaTutti(bool attivo)
 quint8 ModelloDiritti::BitColonna(int colonna)
 {
     switch (colonna) {
-    case ColonnaAbilitata: return BitAbilitato;
-    case ColonnaAggiungi: return BitAggiungi;
-    case ColonnaModifica: return BitModifica;
-    case ColonnaElimina: return BitElimina;
-    case ColonnaAvanzato: return BitAvanzato;
-    default: return 0;
+    case ColonnaAbilitata:
+        return BitAbilitato;
+    case ColonnaAggiungi:
+        return BitAggiungi;
+    case ColonnaModifica:
+        return BitModifica;
+    case ColonnaElimina:
+        return BitElimina;
+    case ColonnaAvanzato:
+        return BitAvanzato;
+    default:
+        return 0;
     }
 }
 
@@ -115,12 +121,19 @@ QVariant ModelloDiritti::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case ColonnaOpzione: return QStringLiteral("Opzione");
-    case ColonnaAbilitata: return QStringLiteral("Abilitata");
-    case ColonnaAggiungi: return QStringLiteral("Aggiungi");
-    case ColonnaModifica: return QStringLiteral("Modifica");
-    case ColonnaElimina: return QStringLiteral("Elimina");
-    case ColonnaAvanzato: return QStringLiteral("Avanzato");
-    default: return {};
+    case ColonnaOpzione:
+        return QStringLiteral("Opzione");
+    case ColonnaAbilitata:
+        return QStringLiteral("Abilitata");
+    case ColonnaAggiungi:
+        return QStringLiteral("Aggiungi");
+    case ColonnaModifica:
+        return QStringLiteral("Modifica");
+    case ColonnaElimina:
+        return QStringLiteral("Elimina");
+    case ColonnaAvanzato:
+        return QStringLiteral("Avanzato");
+    default:
+        return {};
     }
 }

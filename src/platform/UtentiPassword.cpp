@@ -56,8 +56,8 @@ QString CalcolaHash(const QByteArray &password)
     avviaSodium();
     char hash[crypto_pwhash_STRBYTES];
     const Limiti l = limitiCorrenti();
-    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()),
-                          l.operazioni, l.memoria) != 0)
+    if (crypto_pwhash_str(hash, password.constData(), static_cast<unsigned long long>(password.size()), l.operazioni,
+                          l.memoria) != 0)
         throw Errore(CodiciErrore::ArgomentoNonValido,
                      QStringLiteral("Memoria insufficiente per il calcolo della password."),
                      QStringLiteral("UtentiPassword"));

@@ -2,8 +2,8 @@
 // the rights text and its grid model, and the account rules of the storage
 // (first administrator, unique names, the last administrator, ids within
 // five digits, events written with their change or not at all).
-#include "common/Errore.h"
 #include "common/ConversioniBinarie.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -126,8 +126,8 @@ void TestUtentiArchivio::hashDaRicalcolare()
 {
     const QString minimo = UtentiPassword::CalcolaHash("x");
     QVERIFY(!UtentiPassword::DaRicalcolare(minimo));
-    const auto precedenti = UtentiPassword::ImpostaLimiti({UtentiPassword::LimitiMinimi().operazioni + 1,
-                                                           UtentiPassword::LimitiMinimi().memoria});
+    const auto precedenti = UtentiPassword::ImpostaLimiti(
+        {UtentiPassword::LimitiMinimi().operazioni + 1, UtentiPassword::LimitiMinimi().memoria});
     QVERIFY(UtentiPassword::DaRicalcolare(minimo));
     // The cost is in the hash: the old one still verifies.
     QVERIFY(UtentiPassword::VerificaHash(minimo, "x"));
@@ -204,7 +204,8 @@ void TestUtentiArchivio::righeDelMenu()
 void TestUtentiArchivio::modelloDiritti()
 {
     ModelloDiritti m;
-    m.ImpostaRighe({{0, QStringLiteral("Gestione"), true}, {8, QStringLiteral("Rubrica"), false},
+    m.ImpostaRighe({{0, QStringLiteral("Gestione"), true},
+                    {8, QStringLiteral("Rubrica"), false},
                     {14, QStringLiteral("Fattura"), false}});
     QByteArray d = Normalizza({});
     d[13] = char(BitAbilitato | BitModifica);
@@ -256,7 +257,8 @@ void TestUtentiArchivio::primoAccountAmministratore()
 {
     QCOMPARE(m_archivio->NumeroAccount(), 0);
     const int primo = m_archivio->AggiungiAccount(QStringLiteral("  Mario "), "uno", false, false, {});
-    const int secondo = m_archivio->AggiungiAccount(QStringLiteral("Lucia"), "due", false, true, QByteArray(8, char(128)));
+    const int secondo =
+        m_archivio->AggiungiAccount(QStringLiteral("Lucia"), "due", false, true, QByteArray(8, char(128)));
     QCOMPARE(primo, 1);
     QCOMPARE(secondo, 2);
     const AccountUtente a = *m_archivio->Account(primo);
@@ -281,7 +283,8 @@ void TestUtentiArchivio::passwordMaiInChiaro()
 {
     const QByteArray password = QByteArrayLiteral("UnaPasswordRiconoscibile123");
     m_archivio->AggiungiAccount("Mario", password, true, true, {});
-    m_archivio->ImpostaPassword(1, QByteArrayLiteral("SecondaPasswordRiconoscibile"), QStringLiteral("Cambio password"));
+    m_archivio->ImpostaPassword(1, QByteArrayLiteral("SecondaPasswordRiconoscibile"),
+                                QStringLiteral("Cambio password"));
     SQLite::Database db(catalogo().toStdString());
     const QString hash = QString::fromStdString(db.execAndGet("SELECT Hash FROM Utenti").getString());
     QVERIFY(hash.startsWith(QStringLiteral("$argon2id$")));
@@ -324,13 +327,18 @@ void TestUtentiArchivio::rifiuti_data()
 {
     QTest::addColumn<QString>("operazione");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("nome vuoto") << "nuovo:   " << "Il nome utente è obbligatorio.";
+    QTest::newRow("nome vuoto") << "nuovo:   "
+                                << "Il nome utente è obbligatorio.";
     QTest::newRow("nome troppo lungo") << QStringLiteral("nuovo:") + QString(51, QLatin1Char('x'))
                                        << "Il nome utente non può superare 50 caratteri.";
-    QTest::newRow("nome in uso") << "nuovo:LUCIA" << "Esiste già un account con il nome LUCIA.";
-    QTest::newRow("password vuota") << "nuovo:Pietro!" << "La password non può essere vuota.";
-    QTest::newRow("rinomina su un nome in uso") << "rinomina:mario" << "Esiste già un account con il nome mario.";
-    QTest::newRow("account scomparso") << "modifica:99" << "L'account Lucia non esiste più.";
+    QTest::newRow("nome in uso") << "nuovo:LUCIA"
+                                 << "Esiste già un account con il nome LUCIA.";
+    QTest::newRow("password vuota") << "nuovo:Pietro!"
+                                    << "La password non può essere vuota.";
+    QTest::newRow("rinomina su un nome in uso") << "rinomina:mario"
+                                                << "Esiste già un account con il nome mario.";
+    QTest::newRow("account scomparso") << "modifica:99"
+                                       << "L'account Lucia non esiste più.";
 }
 
 void TestUtentiArchivio::rifiuti()
@@ -398,9 +406,9 @@ void TestUtentiArchivio::ultimoAmministratore()
     m_archivio->AggiungiAccount("Anna", "tre", false, true, {});
     m_archivio->EliminaAccount(3);
     m_archivio->EliminaAccount(3);
-    QCOMPARE(eventi(), (QStringList{"0||Creato account Mario", "0||Creato account Lucia", "1|Mario|Modificato account Lucia",
-                                    "1|Mario|Eliminato account Mario", "1|Mario|Creato account Anna",
-                                    "1|Mario|Eliminato account Anna"}));
+    QCOMPARE(eventi(), (QStringList{"0||Creato account Mario", "0||Creato account Lucia",
+                                    "1|Mario|Modificato account Lucia", "1|Mario|Eliminato account Mario",
+                                    "1|Mario|Creato account Anna", "1|Mario|Eliminato account Anna"}));
 }
 
 void TestUtentiArchivio::modificaConPassword()
@@ -421,7 +429,7 @@ void TestUtentiArchivio::modificaConPassword()
     QVERIFY(!m_archivio->VerificaPassword(2, "due"));
     QVERIFY(!m_archivio->VerificaPassword(7, "nuova"));
     QCOMPARE(eventi().mid(2), (QStringList{"0||Modificato account Lucia Bianchi",
-                                          "0||Password reimpostata per l'account Lucia Bianchi"}));
+                                           "0||Password reimpostata per l'account Lucia Bianchi"}));
 }
 
 void TestUtentiArchivio::identificativoACinqueCifre()
@@ -447,8 +455,8 @@ void TestUtentiArchivio::ricalcoloAlloAccesso()
     m_archivio->AggiungiAccount("Mario", "uno", true, true, {});
     SQLite::Database db(catalogo().toStdString());
     const std::string prima = db.execAndGet("SELECT Hash FROM Utenti").getString();
-    const auto precedenti = UtentiPassword::ImpostaLimiti({UtentiPassword::LimitiMinimi().operazioni + 1,
-                                                           UtentiPassword::LimitiMinimi().memoria});
+    const auto precedenti = UtentiPassword::ImpostaLimiti(
+        {UtentiPassword::LimitiMinimi().operazioni + 1, UtentiPassword::LimitiMinimi().memoria});
     QVERIFY(!m_archivio->VerificaAccesso("Mario", "unO"));
     QCOMPARE(db.execAndGet("SELECT Hash FROM Utenti").getString(), prima); // a wrong password changes nothing
     QVERIFY(m_archivio->VerificaAccesso("Mario", "uno"));

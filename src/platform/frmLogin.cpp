@@ -1,0 +1,98 @@
+#include "platform/frmLogin.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmLogin::frmLogin(const QString &nomeProdotto, const QString &descrizioneProdotto, int modoLogin, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(modoLogin == 1 ? QStringLiteral("Accesso amministratore") : QStringLiteral("Accesso"));
+    setModal(true);
+
+    m_lblProdotto = new QLabel(nomeProdotto, this);
+    m_lblProdotto->setObjectName(QStringLiteral("lblProdotto"));
+    QFont grassetto = m_lblProdotto->font();
+    grassetto.setBold(true);
+    grassetto.setPointSizeF(grassetto.pointSizeF() * 1.4);
+    m_lblProdotto->setFont(grassetto);
+    m_lblDescrizione = new QLabel(descrizioneProdotto, this);
+    m_lblDescrizione->setObjectName(QStringLiteral("lblDescrizione"));
+    m_lblDescrizione->setVisible(!descrizioneProdotto.isEmpty());
+    m_lblMessaggio =
+        new QLabel(modoLogin == 1 ? QStringLiteral("Accesso riservato agli amministratori: digitare nome utente e "
+                                                   "password.")
+                                  : QStringLiteral("Digitare nome utente e password."),
+                   this);
+    m_lblMessaggio->setObjectName(QStringLiteral("lblMessaggio"));
+    m_lblMessaggio->setWordWrap(true);
+
+    m_txtUtente = new QLineEdit(this);
+    m_txtUtente->setObjectName(QStringLiteral("txtUtente"));
+    m_txtUtente->setMaxLength(50);
+    m_txtPassword = new QLineEdit(this);
+    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    m_txtPassword->setEchoMode(QLineEdit::Password);
+
+    auto *campi = new QFormLayout;
+    campi->addRow(QStringLiteral("Nome &utente:"), m_txtUtente);
+    campi->addRow(QStringLiteral("&Password:"), m_txtPassword);
+
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
+    m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(m_cmdOK);
+    pulsanti->addWidget(m_cmdAnnulla);
+
+    auto *principale = new QVBoxLayout(this);
+    principale->addWidget(m_lblProdotto);
+    principale->addWidget(m_lblDescrizione);
+    principale->addSpacing(8);
+    principale->addWidget(m_lblMessaggio);
+    principale->addLayout(campi);
+    principale->addLayout(pulsanti);
+    setMinimumWidth(360);
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmLogin::Conferma);
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    m_txtUtente->setFocus();
+}
+
+QString frmLogin::Utente() const
+{
+    return m_txtUtente->text();
+}
+
+QString frmLogin::Password() const
+{
+    return m_txtPassword->text();
+}
+
+void frmLogin::ImpostaUtente(const QString &nome)
+{
+    m_txtUtente->setText(nome);
+    if (!nome.trimmed().isEmpty())
+        m_txtPassword->setFocus();
+}
+
+void frmLogin::PulisciPassword()
+{
+    m_txtPassword->clear();
+}
+
+void frmLogin::Conferma()
+{
+    if (m_txtUtente->text().trimmed().isEmpty()) {
+        m_txtUtente->setFocus();
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login dialog of the user accounts: user name and password, OK and
+// Annulla. It only collects what was typed; the user-accounts object checks
+// it after the dialog has closed. OK with an empty user name does not close it.
+class frmLogin : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // modoLogin 1: access reserved to administrators (the account manager);
+    // any other value: the login of the program.
+    frmLogin(const QString &nomeProdotto, const QString &descrizioneProdotto, int modoLogin, QWidget *parent = nullptr);
+
+    QString Utente() const;
+    QString Password() const;
+    // Pre-fills the user name (the password field then takes the focus).
+    void ImpostaUtente(const QString &nome);
+    void PulisciPassword();
+
+private:
+    void Conferma();
+
+    QLabel *m_lblProdotto = nullptr;
+    QLabel *m_lblDescrizione = nullptr;
+    QLabel *m_lblMessaggio = nullptr;
+    QLineEdit *m_txtUtente = nullptr;
+    QLineEdit *m_txtPassword = nullptr;
+    QPushButton *m_cmdOK = nullptr;
+    QPushButton *m_cmdAnnulla = nullptr;
+};
