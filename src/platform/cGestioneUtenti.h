@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ServiziAzienda.h"
 #include "platform/UtentiDiritti.h"
 
 #include <QByteArray>
@@ -30,11 +31,14 @@ struct AccountUtente;
 // (tqGestioneAccessoMenu::ImpostaDirittiUtente) whenever it changes, so that
 // OpzioneAbilitata answers for the logged-in user: all rights without
 // accounts, the user's rights after a login, nothing after a logout.
-class cGestioneUtenti
+//
+// It is also the company session's event log (RegistroUtenti): the start-up
+// registers it with ServiziAzienda::RegistraRegistroUtenti(&cGestioneUtenti::Globale()).
+class cGestioneUtenti : public ServiziAzienda::RegistroUtenti
 {
 public:
     cGestioneUtenti();
-    ~cGestioneUtenti();
+    ~cGestioneUtenti() override;
     cGestioneUtenti(const cGestioneUtenti &) = delete;
     cGestioneUtenti &operator=(const cGestioneUtenti &) = delete;
 
@@ -110,7 +114,7 @@ public:
     void Disconnetti();
     // Records an event in the catalogue's log under the logged-in user.
     // Nothing is read back; a failure to write is only traced.
-    void RegistraEvento(const QString &testo, int numero = 0);
+    void RegistraEvento(const QString &testo, int numero = 0) override;
 
     // ---- Windows ----
     // The account manager, modal. Reached only by a logged-in administrator,

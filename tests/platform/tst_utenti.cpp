@@ -372,7 +372,10 @@ void TestUtenti::dirittiDellaSessione()
     QVERIFY(!tqGestioneAccessoMenu::OpzioneAbilitata(11110014));
     QVERIFY(!tqGestioneAccessoMenu::OpzioneAbilitata(10100002));
 
-    m_utenti->RegistraEvento(QStringLiteral("Apertura azienda AZI"), 0);
+    // The company opening records its event through the registered service.
+    ServiziAzienda::RegistroUtenti *precedente = ServiziAzienda::RegistraRegistroUtenti(m_utenti.get());
+    ServiziAzienda::Utenti().RegistraEvento(QStringLiteral("Apertura azienda AZI"), 0);
+    ServiziAzienda::RegistraRegistroUtenti(precedente);
     m_utenti->Disconnetti();
     m_utenti->Disconnetti();
     QVERIFY(!m_utenti->UtenteCollegato());
