@@ -521,6 +521,7 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
                      QStringLiteral("Connessione::Apri"));
     }
     FunzioniSql::Registra(c->m_db->getHandle());
+    sqlite3_update_hook(c->m_db->getHandle(), &Connessione::rigaScritta, c.get());
     return c;
 }
 
@@ -543,16 +544,30 @@ bool Connessione::SolaLettura() const
     return sqlite3_db_readonly(m_db->getHandle(), "main") == 1;
 }
 
+void Connessione::rigaScritta(void *connessione, int operazione, const char *schema, const char *tabella,
+                              long long rowid)
+{
+    if (operazione == SQLITE_DELETE)
+        return;
+    auto *c = static_cast<Connessione *>(connessione);
+    for (ContatoreAttivo &a : c->m_contatori)
+        if (rowid > a.ultimo && a.nome == tabella && a.schema == schema)
+            a.ultimo = rowid;
+}
+
 void Connessione::Chiudi()
 {
     if (!m_db)
         return;
+    sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
+    m_contatori.clear();
     if (m_livello > 0)
         sqlite3_exec(m_db->getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_livello = 0;
     svuotaCache();
     m_tabelle.clear();
     m_allegati.clear();
+    m_sqlContatori.clear();
     m_db.reset();
 }
 
@@ -687,10 +702,12 @@ void Connessione::ConfermaTransazione()
         throw Errore(ErroriDati::NessunaTransazione,
                      QStringLiteral("Tentativo di confermare o annullare una transazione senza averla prima avviata."),
                      QStringLiteral("ConfermaTransazione"));
-    if (m_livello == 1)
+    if (m_livello == 1) {
         Esegui(QStringLiteral("COMMIT"));
-    else
+        m_contatori.clear();
+    } else {
         Esegui(QStringLiteral("RELEASE tq_%1").arg(m_livello - 1));
+    }
     --m_livello;
 }
 
@@ -701,6 +718,7 @@ void Connessione::AnnullaTransazione()
         throw Errore(ErroriDati::NessunaTransazione,
                      QStringLiteral("Tentativo di confermare o annullare una transazione senza averla prima avviata."),
                      QStringLiteral("AnnullaTransazione"));
+    m_contatori.clear();
     if (m_livello == 1) {
         // A failed statement may already have ended the transaction.
         if (!sqlite3_get_autocommit(m_db->getHandle()))
@@ -835,22 +853,59 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
     if (t.colonnaContatore < 0 || !t.autoincremento)
         throw Errore(CodiciErrore::ArgomentoNonValido,
                      QStringLiteral("La tabella '%1' non ha un contatore.").arg(t.nome), QStringLiteral("RiservaContatore"));
-    const QString massimo = QStringLiteral("coalesce((SELECT max(%1) FROM %2.%3), 0)")
-                                .arg(quota(t.colonne[size_t(t.colonnaContatore)].nome), quota(t.schema), quota(t.nome));
-    const QString aggiorna = QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, %2) + 1 WHERE name = ?1 "
-                                            "RETURNING seq")
-                                 .arg(quota(t.schema), massimo);
+    // The statements of a table are built once.
+    auto it = m_sqlContatori.find(&t);
+    if (it == m_sqlContatori.end() || it->schema != t.schema || it->nome != t.nome) {
+        const QString massimo = QStringLiteral("coalesce((SELECT max(%1) FROM %2.%3), 0)")
+                                    .arg(quota(t.colonne[size_t(t.colonnaContatore)].nome), quota(t.schema), quota(t.nome));
+        SqlContatore sql;
+        sql.schema = t.schema;
+        sql.nome = t.nome;
+        sql.aggiorna = QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, %2) + 1 WHERE name = ?1 "
+                                      "RETURNING seq")
+                           .arg(quota(t.schema), massimo);
+        sql.inserisci = QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (?1, %2 + 1) RETURNING seq")
+                            .arg(quota(t.schema), massimo);
+        sql.imposta = QStringLiteral("UPDATE %1.sqlite_sequence SET seq = ?2 WHERE name = ?1").arg(quota(t.schema));
+        sql.schemaUtf8 = t.schema.toUtf8();
+        sql.nomeUtf8 = t.nome.toUtf8();
+        if (m_sqlContatori.size() > 256)
+            m_sqlContatori.clear();
+        it = m_sqlContatori.insert(&t, sql);
+    }
+    const QString &aggiorna = it->aggiorna;
+    const QString &inserisci = it->inserisci;
+    const QByteArray &schema = it->schemaUtf8, &nome = it->nomeUtf8;
+    if (m_livello > 0 && !sqlite3_get_autocommit(Handle())) {
+        for (ContatoreAttivo &c : m_contatori) {
+            if (c.nome == nome && c.schema == schema) {
+                const qint64 id = c.ultimo + 1;
+                // Written at once, so that any other insert of this
+                // connection takes a later value.
+                sqlite3_stmt *st = Prepara(it->imposta);
+                sqlite3_reset(st);
+                sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
+                sqlite3_bind_int64(st, 2, id);
+                const int rc = sqlite3_step(st);
+                sqlite3_reset(st);
+                if (rc != SQLITE_DONE)
+                    Solleva(rc, it->imposta);
+                c.ultimo = id;
+                return id;
+            }
+        }
+    }
     const bool propria = sqlite3_get_autocommit(Handle()) != 0;
     if (propria)
         Esegui(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         QVariant v = Valore(aggiorna, {t.nome});
         if (!v.isValid())
-            v = Valore(QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (?1, %2 + 1) RETURNING seq")
-                           .arg(quota(t.schema), massimo),
-                       {t.nome});
+            v = Valore(inserisci, {t.nome});
         if (propria)
             Esegui(QStringLiteral("COMMIT"));
+        if (m_livello > 0)
+            m_contatori.push_back(ContatoreAttivo{schema, nome, v.toLongLong()});
         return v.toLongLong();
     } catch (...) {
         if (propria && !sqlite3_get_autocommit(Handle()))

@@ -143,6 +143,24 @@ private:
     QHash<QString, sqlite3_stmt *> m_istruzioni;
     QHash<QString, std::shared_ptr<const InfoTabella>> m_tabelle;
     QHash<QString, QString> m_allegati;  // source file -> schema name
+    struct SqlContatore
+    {
+        QString schema, nome, aggiorna, inserisci, imposta;
+        QByteArray schemaUtf8, nomeUtf8;
+    };
+    QHash<const InfoTabella *, SqlContatore> m_sqlContatori;
+    // Inside our own transaction nobody else can write the file: the last
+    // value reserved or inserted per counter is followed here (an update hook
+    // sees every row this connection inserts), so a reservation is one plain
+    // write of sqlite_sequence. Emptied when the transaction ends.
+    struct ContatoreAttivo
+    {
+        QByteArray schema, nome;
+        qint64 ultimo = 0;
+    };
+    std::vector<ContatoreAttivo> m_contatori;
+    static void rigaScritta(void *connessione, int operazione, const char *schema, const char *tabella,
+                            long long rowid);
 };
 
 } // namespace tqGestioneTabelle

@@ -508,6 +508,10 @@ struct Recordset::TabellaBase
     std::vector<std::pair<int, int>> campi; // recordset column, base column
     std::vector<int> chiave;                // recordset columns of the primary key (empty: not all selected)
     int contatore = -1;                     // recordset column of the INTEGER PRIMARY KEY
+    // The last INSERT built, and the columns it writes (rows added in a run
+    // assign the same fields).
+    std::vector<std::pair<int, int>> campiInsert;
+    QString sqlInsert;
 };
 
 // ---- Recordset -------------------------------------------------------------------
@@ -617,7 +621,8 @@ void Recordset::carica()
     }
 
     // Rows.
-    std::vector<QVariant> dati;
+    std::vector<std::vector<QVariant>> blocchi;
+    const size_t perBlocco = size_t(1) << BitBlocco;
     int righe = 0;
     for (;;) {
         rc = sqlite3_step(st);
@@ -625,14 +630,21 @@ void Recordset::carica()
             break;
         if (rc != SQLITE_ROW)
             c.Solleva(rc, m_istruzione);
+        if ((size_t(righe) & (perBlocco - 1)) == 0) {
+            // The first block grows with the rows; the next ones are taken whole.
+            blocchi.emplace_back();
+            if (blocchi.size() > 1)
+                blocchi.back().reserve(perBlocco * size_t(n));
+        }
+        std::vector<QVariant> &blocco = blocchi.back();
         for (int i = 0; i < n; ++i)
-            dati.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+            blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
         ++righe;
     }
 
     m_colonne = std::move(colonne);
     m_tabelle = std::move(tabelle);
-    m_dati = std::move(dati);
+    m_blocchi = std::move(blocchi);
     m_righe = righe;
     m_indiceNomi.clear();
     for (int i = n - 1; i >= 0; --i)
@@ -907,12 +919,24 @@ void Recordset::imposta(int colonna, const QVariant &valore)
     QVariant v = ConversioneValori::PerColonna(valore, col.tipo, col.dimensione, col.nome);
     if (m_modo == adEditNone) {
         const size_t n = m_colonne.size();
-        m_originale.assign(m_dati.begin() + qsizetype(size_t(riga) * n), m_dati.begin() + qsizetype(size_t(riga + 1) * n));
+        m_originale.assign(&cella(riga, 0), &cella(riga, 0) + n);
         m_modificate.assign(n, false);
         m_modo = adEditInProgress;
     }
     cella(riga, colonna) = std::move(v);
     m_modificate[size_t(colonna)] = true;
+}
+
+int Recordset::aggiungiRiga()
+{
+    const size_t blocco = size_t(m_righe) >> BitBlocco;
+    if (blocco >= m_blocchi.size()) {
+        m_blocchi.emplace_back();
+        if (blocco > 0)
+            m_blocchi.back().reserve((size_t(1) << BitBlocco) * m_colonne.size());
+    }
+    m_blocchi[blocco].resize(m_blocchi[blocco].size() + m_colonne.size());
+    return m_righe++;
 }
 
 void Recordset::lasciaRiga()
@@ -933,8 +957,7 @@ void Recordset::AddNew()
     if (t.contatore >= 0 && t.info->autoincremento)
         contatore = qlonglong(m_connessione->RiservaContatore(*t.info));
     const size_t n = m_colonne.size();
-    m_dati.resize(m_dati.size() + n);
-    const int riga = m_righe++;
+    const int riga = aggiungiRiga();
     for (const auto &[rs, base] : t.campi)
         cella(riga, rs) = t.info->colonne[size_t(base)].predefinito;
     m_modificate.assign(n, false);
@@ -958,7 +981,8 @@ void Recordset::CancelUpdate()
         const auto it = std::find(m_vista.begin(), m_vista.end(), riga);
         if (it != m_vista.end())
             m_vista.erase(it);
-        m_dati.resize(size_t(riga) * m_colonne.size());
+        std::vector<QVariant> &blocco = m_blocchi[size_t(riga) >> BitBlocco];
+        blocco.resize(blocco.size() - m_colonne.size());
         --m_righe;
         m_pos = m_originale.empty() ? 0 : m_originale.front().toInt();
         if (m_pos > RecordCount())
@@ -1004,7 +1028,7 @@ int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql)
 
 void Recordset::inserisci()
 {
-    const TabellaBase &t = *m_tabelle.front();
+    TabellaBase &t = *m_tabelle.front();
     const int riga = m_vista[size_t(m_pos)];
     for (size_t c = 0; c < m_colonne.size(); ++c)
         if (m_modificate[c] && m_colonne[c].gruppo != 0)
@@ -1022,21 +1046,26 @@ void Recordset::inserisci()
         else
             campi.emplace_back(rs, base);
     }
-    QString sql = QStringLiteral("INSERT INTO %1.%2").arg(quota(t.info->schema), quota(t.info->nome));
-    if (campi.empty()) {
-        sql += QStringLiteral(" DEFAULT VALUES");
-    } else {
-        QString nomi, segnaposto;
-        for (const auto &p : campi) {
-            if (!nomi.isEmpty()) {
-                nomi += QLatin1Char(',');
-                segnaposto += QLatin1Char(',');
+    if (campi != t.campiInsert || t.sqlInsert.isEmpty()) {
+        QString sql = QStringLiteral("INSERT INTO %1.%2").arg(quota(t.info->schema), quota(t.info->nome));
+        if (campi.empty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QString nomi, segnaposto;
+            for (const auto &p : campi) {
+                if (!nomi.isEmpty()) {
+                    nomi += QLatin1Char(',');
+                    segnaposto += QLatin1Char(',');
+                }
+                nomi += quota(t.info->colonne[size_t(p.second)].nome);
+                segnaposto += QLatin1Char('?');
             }
-            nomi += quota(t.info->colonne[size_t(p.second)].nome);
-            segnaposto += QLatin1Char('?');
+            sql += QStringLiteral(" (%1) VALUES (%2)").arg(nomi, segnaposto);
         }
-        sql += QStringLiteral(" (%1) VALUES (%2)").arg(nomi, segnaposto);
+        t.campiInsert = campi;
+        t.sqlInsert = sql;
     }
+    const QString &sql = t.sqlInsert;
     Connessione &c = *m_connessione;
     sqlite3_stmt *st = c.Prepara(sql);
     sqlite3_reset(st);

@@ -160,8 +160,18 @@ private:
     void carica();
     int indiceObbligatorio(const QString &nome) const;
     int rigaCorrente() const;           // storage row of the current row; throws on BOF/EOF
-    QVariant &cella(int rigaArchivio, int colonna) { return m_dati[size_t(rigaArchivio) * m_colonne.size() + size_t(colonna)]; }
-    const QVariant &cella(int rigaArchivio, int colonna) const { return m_dati[size_t(rigaArchivio) * m_colonne.size() + size_t(colonna)]; }
+    static constexpr int BitBlocco = 10; // rows per block: 1024
+    QVariant &cella(int rigaArchivio, int colonna)
+    {
+        return m_blocchi[size_t(rigaArchivio) >> BitBlocco]
+                        [(size_t(rigaArchivio) & ((1u << BitBlocco) - 1)) * m_colonne.size() + size_t(colonna)];
+    }
+    const QVariant &cella(int rigaArchivio, int colonna) const
+    {
+        return m_blocchi[size_t(rigaArchivio) >> BitBlocco]
+                        [(size_t(rigaArchivio) & ((1u << BitBlocco) - 1)) * m_colonne.size() + size_t(colonna)];
+    }
+    int aggiungiRiga(); // a new storage row of nulls
     void imposta(int colonna, const QVariant &valore);
     void lasciaRiga();                  // writes pending changes before a move
     void ricostruisciVista();
@@ -177,8 +187,10 @@ private:
     std::vector<ColonnaRecordset> m_colonne;
     QHash<QString, int> m_indiceNomi;   // lower-case name -> first column
     std::vector<std::unique_ptr<TabellaBase>> m_tabelle;
-    std::vector<QVariant> m_dati;       // rows × columns, row-major
-    int m_righe = 0;                    // rows in m_dati
+    // Rows × columns, row-major, in blocks of 1024 rows: growing never moves
+    // the full blocks, and a small recordset takes only what it needs.
+    std::vector<std::vector<QVariant>> m_blocchi;
+    int m_righe = 0;                    // rows in use
     std::vector<int> m_vista;           // storage rows in view order
     int m_pos = -1;
     QString m_filtro;

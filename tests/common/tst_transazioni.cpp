@@ -60,6 +60,7 @@ private slots:
     void oggettoAnnullaSeNonConfermato();
     void oggettoConfermato();
     void oggettoInterne();
+    void contatoriInTransazione();
     void interruzioneDelProcesso();
 
 private:
@@ -213,6 +214,39 @@ void TestTransazioni::oggettoInterne()
     }
     QCOMPARE(c.LivelloTransazione(), 0);
     QCOMPARE(righe("Clienti"), 2);
+}
+
+void TestTransazioni::contatoriInTransazione()
+{
+    // Inside a transaction the counters are followed in memory: other inserts
+    // of the same connection must still never collide with a reserved value.
+    Connessione &c = ConnessioniAperte("dbProva");
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = 0", {}, 2, 3, "TabClienti"));
+    Recordset &rs = TabelleAperte("TabClienti");
+    Transazione t("dbProva");
+    NuovoRecord("TabClienti");
+    QCOMPARE(rs["ID"].Intero(), 1);
+    rs["Codice"] = "A";
+    AggiornaRecord("TabClienti");
+    NuovoRecord("TabClienti");
+    QCOMPARE(rs["ID"].Intero(), 2);
+    c.Esegui("INSERT INTO Clienti (Codice) VALUES ('estraneo')"); // while 2 is reserved
+    rs["Codice"] = "B";
+    AggiornaRecord("TabClienti");
+    QCOMPARE(c.Valore("SELECT ID FROM Clienti WHERE Codice = 'estraneo'").toInt(), 3);
+    c.Esegui("INSERT INTO Clienti (ID, Codice) VALUES (100, 'esplicito')");
+    NuovoRecord("TabClienti");
+    QCOMPARE(rs["ID"].Intero(), 101);
+    rs.CancelUpdate();
+    t.rollback();
+    // After the rollback the counter is read from the file again.
+    Transazione t2("dbProva");
+    NuovoRecord("TabClienti");
+    QCOMPARE(rs["ID"].Intero(), 1);
+    rs["Codice"] = "C";
+    AggiornaRecord("TabClienti");
+    t2.commit();
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT seq FROM sqlite_sequence WHERE name = 'Clienti'").toInt(), 1);
 }
 
 void TestTransazioni::interruzioneDelProcesso()

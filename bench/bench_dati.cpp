@@ -1,0 +1,189 @@
+// The data-access layer on 100,000 rows: opening a recordset and walking it,
+// TrovaRecord, and writing rows through NuovoRecord/AggiornaRecord in one
+// transaction beside the same rows inserted by a prepared SQLiteCpp statement
+// (the floor). Goal: the recordset path within 3x of the floor.
+#include "common/Transazione.h"
+#include "common/tqGestioneTabelle.h"
+
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <benchmark/benchmark.h>
+
+using namespace tqGestioneTabelle;
+
+namespace {
+
+constexpr int Righe = 100000;
+
+const char *Schema =
+    "CREATE TABLE Rubrica (ID INTEGER PRIMARY KEY AUTOINCREMENT, Codice INTEGER DEFAULT 0, RagioneSociale TEXT(80) "
+    "COLLATE NOCASE DEFAULT '', Citta TEXT(40) COLLATE NOCASE DEFAULT '', Provincia TEXT(2) COLLATE NOCASE DEFAULT "
+    "'', Fido CURRENCY DEFAULT 0, Attivo BOOLEAN DEFAULT 0, DataInserimento DATETIME, Note LONGTEXT COLLATE NOCASE);"
+    "CREATE INDEX idxCodice ON Rubrica (Codice);";
+
+struct Cartella
+{
+    QTemporaryDir dir;
+    QString percorso() const { return dir.path() + QStringLiteral("/"); }
+};
+
+void creaVuoto(const QString &file)
+{
+    QFile::remove(file);
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec(Schema);
+}
+
+// Rows written with a prepared statement: the floor.
+void inserisciGrezzo(const QString &file, int quante)
+{
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA journal_mode=DELETE");
+    SQLite::Transaction t(db);
+    SQLite::Statement st(db, "INSERT INTO Rubrica (Codice, RagioneSociale, Citta, Provincia, Fido, Attivo, "
+                             "DataInserimento) VALUES (?,?,?,?,?,?,?)");
+    for (int i = 0; i < quante; ++i) {
+        st.bind(1, i);
+        st.bind(2, std::string("Cliente numero ") + std::to_string(i));
+        st.bind(3, "Roma");
+        st.bind(4, "RM");
+        st.bind(5, static_cast<int64_t>(i) * 10000);
+        st.bind(6, i % 2);
+        st.bind(7, "2024-05-17");
+        st.exec();
+        st.reset();
+    }
+    t.commit();
+}
+
+// The same rows through the recordset.
+void inserisciRecordset(const QString &cartella, int quante)
+{
+    if (!ApriDatabase(0, QStringLiteral("Bench"), QStringLiteral("dbBench"), cartella))
+        throw std::runtime_error("apertura");
+    if (!ApriTabella("dbBench", "SELECT * FROM Rubrica WHERE ID = 0", {}, 2, 3, "TabRubrica"))
+        throw std::runtime_error("recordset");
+    Recordset &rs = TabelleAperte("TabRubrica");
+    const int cCodice = rs.IndiceCampo("Codice"), cRagione = rs.IndiceCampo("RagioneSociale"),
+              cCitta = rs.IndiceCampo("Citta"), cProvincia = rs.IndiceCampo("Provincia"),
+              cFido = rs.IndiceCampo("Fido"), cAttivo = rs.IndiceCampo("Attivo"),
+              cData = rs.IndiceCampo("DataInserimento");
+    const QDate data(2024, 5, 17);
+    const QString roma = QStringLiteral("Roma"), rm = QStringLiteral("RM");
+    Transazione t(QStringLiteral("dbBench"));
+    for (int i = 0; i < quante; ++i) {
+        NuovoRecord("TabRubrica");
+        rs[cCodice] = i;
+        rs[cRagione] = QStringLiteral("Cliente numero %1").arg(i);
+        rs[cCitta] = roma;
+        rs[cProvincia] = rm;
+        rs[cFido] = Currency::daUnita(i);
+        rs[cAttivo] = (i % 2) != 0;
+        rs[cData] = data;
+        AggiornaRecord("TabRubrica");
+    }
+    t.commit();
+    ChiudiTabella("TabRubrica");
+    ChiudiDatabase("dbBench");
+}
+
+void BM_InserimentoPreparato(benchmark::State &state)
+{
+    Cartella c;
+    const QString file = c.percorso() + QStringLiteral("Bench.db");
+    for (auto _ : state) {
+        state.PauseTiming();
+        creaVuoto(file);
+        state.ResumeTiming();
+        inserisciGrezzo(file, Righe);
+    }
+    state.SetItemsProcessed(state.iterations() * Righe);
+}
+
+void BM_InserimentoRecordset(benchmark::State &state)
+{
+    Cartella c;
+    const QString file = c.percorso() + QStringLiteral("Bench.db");
+    for (auto _ : state) {
+        state.PauseTiming();
+        creaVuoto(file);
+        state.ResumeTiming();
+        inserisciRecordset(c.percorso(), Righe);
+    }
+    state.SetItemsProcessed(state.iterations() * Righe);
+}
+
+struct Pieno
+{
+    Cartella c;
+    Pieno()
+    {
+        const QString file = c.percorso() + QStringLiteral("Bench.db");
+        creaVuoto(file);
+        inserisciGrezzo(file, Righe);
+        if (!ApriDatabase(0, QStringLiteral("Bench"), QStringLiteral("dbBench"), c.percorso()))
+            throw std::runtime_error("apertura");
+    }
+    ~Pieno() { ChiudiDatabase("dbBench"); }
+};
+
+void BM_AperturaEScorrimento(benchmark::State &state)
+{
+    Pieno p;
+    for (auto _ : state) {
+        if (!ApriTabella("dbBench", "SELECT * FROM Rubrica ORDER BY ID", {}, 3, 4, "rsElenco"))
+            state.SkipWithError("apertura");
+        Recordset &rs = TabelleAperte("rsElenco");
+        const int cFido = rs.IndiceCampo("Fido");
+        Currency totale;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            totale += rs[cFido].Importo();
+        benchmark::DoNotOptimize(totale);
+        ChiudiTabella("rsElenco");
+    }
+    state.SetItemsProcessed(state.iterations() * Righe);
+}
+
+void BM_TrovaRecord(benchmark::State &state)
+{
+    Pieno p;
+    if (!ApriTabella("dbBench", "SELECT * FROM Rubrica ORDER BY ID", {}, 3, 4, "rsElenco"))
+        state.SkipWithError("apertura");
+    int n = 0;
+    for (auto _ : state) {
+        // Rows spread over the whole recordset; text criterion without case.
+        const int cerca = (n++ * 7919) % Righe;
+        const bool trovato =
+            TrovaRecord(QStringLiteral("RagioneSociale = 'CLIENTE NUMERO %1'").arg(cerca), "rsElenco");
+        benchmark::DoNotOptimize(trovato);
+    }
+    ChiudiTabella("rsElenco");
+}
+
+void BM_TrovaRecordPerId(benchmark::State &state)
+{
+    Pieno p;
+    if (!ApriTabella("dbBench", "SELECT * FROM Rubrica ORDER BY ID", {}, 3, 4, "rsElenco"))
+        state.SkipWithError("apertura");
+    int n = 0;
+    for (auto _ : state) {
+        const int cerca = 1 + (n++ * 7919) % Righe;
+        const bool trovato = TrovaRecord(QStringLiteral("ID = %1").arg(cerca), "rsElenco");
+        benchmark::DoNotOptimize(trovato);
+    }
+    ChiudiTabella("rsElenco");
+}
+
+} // namespace
+
+BENCHMARK(BM_InserimentoPreparato)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InserimentoRecordset)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AperturaEScorrimento)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TrovaRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrovaRecordPerId)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
