@@ -94,6 +94,23 @@ std::optional<bool> booleano(const QVariant &v)
     return std::nullopt;
 }
 
+bool numerico(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Currency>();
+    }
+}
+
 QString formatoDecimali(int decimali)
 {
     return decimali > 0 ? QStringLiteral("#,##0.") + QString(qMin(decimali, 4), QLatin1Char('0'))
@@ -218,8 +235,7 @@ bool cDato::Valore(const QVariant &valore)
         return true;
     }
     QString testo;
-    if (m_tipoInput == InputDecimale && valore.isValid() && valore.metaType().id() != QMetaType::QString
-        && valore.metaType().id() != QMetaType::Bool)
+    if (m_tipoInput == InputDecimale && numerico(valore))
         testo = Currency::daVariant(valore).formatta(formatoDecimali(m_decimali));
     else
         testo = tqGestioneStringhe::TestoDaValore(valore);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -166,9 +167,15 @@ QWidget *tqMenuLaterale::costruisci(int i, QWidget *genitore)
                 b = new QCheckBox(didascalia, genitore);
             }
             b->setChecked(in.selezionato);
-            connect(b, &QAbstractButton::clicked, this, [this, ingresso](bool selezionato) {
-                if (m_pagina)
-                    m_pagina->Seleziona(ingresso, selezionato);
+            connect(b, &QAbstractButton::clicked, this, [this, b = QPointer<QAbstractButton>(b), ingresso](bool selezionato) {
+                if (!m_pagina)
+                    return;
+                m_pagina->Seleziona(ingresso, selezionato);
+                // The page decides (an option clicked again stays checked).
+                if (b && m_pagina && b->isChecked() != m_pagina->elemento(ingresso).selezionato) {
+                    const QSignalBlocker blocco(b);
+                    b->setChecked(m_pagina->elemento(ingresso).selezionato);
+                }
             });
             w = b;
         } else {

@@ -1,0 +1,275 @@
+// The field descriptor bound to line edits, combo boxes and check boxes.
+#include "framework/cDato.h"
+
+#include "support/MessaggiScriptati.h"
+
+#include "common/Currency.h"
+#include "common/Errore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+// An owner of lookup lists, called by name on F4.
+class ElenchiDiProva : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList chiamate;
+    Q_INVOKABLE void ElencoClienti(QWidget *codice, QWidget *descrizione)
+    {
+        chiamate << QStringLiteral("ElencoClienti:%1:%2").arg(codice ? codice->objectName() : QString(),
+                                                             descrizione ? descrizione->objectName() : QString());
+        if (auto *l = qobject_cast<QLineEdit *>(codice))
+            l->setText(QStringLiteral("12"));
+    }
+};
+
+class TestDato : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void casellaDiTesto();
+    void casellaCombinata();
+    void casellaDiControllo();
+    void impostazioniDigitando_data();
+    void impostazioniDigitando();
+    void validaDato_data();
+    void validaDato();
+    void tastoF4();
+    void datiScheda();
+};
+
+void TestDato::casellaDiTesto()
+{
+    QLineEdit testo;
+    cDato d;
+    d.ControlloAssociato(&testo);
+    QCOMPARE(d.ControlloAssociato(), &testo);
+    QVERIFY(!d.Modificato());
+    QVERIFY(!d.ValoreVariato());
+    // Emptying as the frame does: False, then "".
+    QVERIFY(d.Valore(false));
+    QVERIFY(d.Valore(QString()));
+    QCOMPARE(testo.text(), QString());
+    d.Modificato(false);
+    QVERIFY(d.Valore(QStringLiteral("Rossi")));
+    QCOMPARE(testo.text(), QStringLiteral("Rossi"));
+    QVERIFY(d.Modificato());
+    QVERIFY(d.ValoreVariato());
+    d.Modificato(false);
+    testo.setText(QStringLiteral("Bianchi"));
+    QCOMPARE(d.Valore().toString(), QStringLiteral("Bianchi"));
+    QVERIFY(d.Modificato());
+    // An amount shows with its decimals.
+    d.TipoInput(cDato::InputDecimale);
+    d.Decimali(2);
+    QVERIFY(d.Valore(QVariant::fromValue(Currency::daGrezzo(12345000))));
+    QCOMPARE(testo.text(), QStringLiteral("1.234,50"));
+    QVERIFY(d.Valore(QDate(2024, 3, 1)));
+    QCOMPARE(testo.text(), QStringLiteral("01/03/2024"));
+    d.ControlloAssociato(nullptr);
+    QVERIFY(!d.Valore().isValid());
+}
+
+void TestDato::casellaCombinata()
+{
+    QComboBox tipo;
+    tipo.addItem(QString(), 255);
+    tipo.addItem(QStringLiteral("Cliente"), 0);
+    tipo.addItem(QStringLiteral("Fornitore"), 1);
+    tipo.setCurrentIndex(-1);
+    cDato d;
+    d.ControlloAssociato(&tipo);
+    QVERIFY(!d.ValoreVariato());
+    QVERIFY(d.Valore(1));
+    QCOMPARE(tipo.currentIndex(), 2);
+    QCOMPARE(d.Valore().toInt(), 1);
+    QVERIFY(d.Modificato());
+    d.Modificato(false);
+    tipo.setCurrentIndex(1);
+    QVERIFY(d.Modificato());
+    QCOMPARE(d.Valore().toInt(), 0);
+    QVERIFY(d.Valore(QStringLiteral("Fornitore")));
+    QCOMPARE(tipo.currentIndex(), 2);
+    QVERIFY(d.Valore(QString()));
+    QCOMPARE(tipo.currentIndex(), -1);
+    QVERIFY(!d.ValoreVariato());
+
+    QComboBox citta;
+    citta.setEditable(true);
+    citta.addItems({QStringLiteral("Roma"), QStringLiteral("Milano")});
+    cDato c;
+    c.ControlloAssociato(&citta);
+    QVERIFY(c.Valore(QStringLiteral("Torino")));
+    QCOMPARE(citta.currentText(), QStringLiteral("Torino"));
+    QCOMPARE(c.Valore().toString(), QStringLiteral("Torino"));
+    QVERIFY(c.Valore(QStringLiteral("Milano")));
+    QCOMPARE(citta.currentIndex(), 1);
+}
+
+void TestDato::casellaDiControllo()
+{
+    QCheckBox attivo;
+    cDato d;
+    d.ControlloAssociato(&attivo);
+    QVERIFY(d.Valore(true));
+    QVERIFY(attivo.isChecked());
+    QCOMPARE(d.Valore(), QVariant(true));
+    // False then "" leaves it unticked: the "" is refused.
+    QVERIFY(d.Valore(false));
+    QVERIFY(!d.Valore(QString()));
+    QVERIFY(!attivo.isChecked());
+    QVERIFY(d.Valore(QStringLiteral("True")));
+    QVERIFY(attivo.isChecked());
+    QVERIFY(d.Valore(0));
+    QVERIFY(!attivo.isChecked());
+    d.Modificato(false);
+    QTest::mouseClick(&attivo, Qt::LeftButton, {}, QPoint(5, attivo.height() / 2));
+    QVERIFY(attivo.isChecked());
+    QVERIFY(d.Modificato());
+}
+
+void TestDato::impostazioniDigitando_data()
+{
+    QTest::addColumn<bool>("maiuscolo");
+    QTest::addColumn<bool>("senzaSpazi");
+    QTest::addColumn<int>("lunghezza");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("maiuscolo") << true << false << 0 << "rss mra" << "RSS MRA";
+    QTest::newRow("senza spazi") << false << true << 0 << "IT 0123 4567" << "IT01234567";
+    QTest::newRow("lunghezza massima") << false << false << 5 << "1234567" << "12345";
+    QTest::newRow("tutte insieme") << true << true << 6 << "ab cd ef gh" << "ABCDEF";
+}
+
+void TestDato::impostazioniDigitando()
+{
+    QFETCH(bool, maiuscolo);
+    QFETCH(bool, senzaSpazi);
+    QFETCH(int, lunghezza);
+    QFETCH(QString, digitato);
+    QLineEdit testo;
+    cDato d;
+    d.ControlloAssociato(&testo);
+    d.Maiuscolo(maiuscolo);
+    d.SenzaSpazi(senzaSpazi);
+    d.LunghezzaMassima(lunghezza);
+    QCOMPARE(d.LunghezzaMassima(), lunghezza);
+    QTest::keyClicks(&testo, digitato);
+    QTEST(testo.text(), "atteso");
+    QTEST(d.Valore().toString(), "atteso");
+
+    // Settings given before binding apply to the control bound later, also in an editable combo box.
+    QComboBox combinata;
+    combinata.setEditable(true);
+    cDato c;
+    c.Maiuscolo(maiuscolo);
+    c.SenzaSpazi(senzaSpazi);
+    c.LunghezzaMassima(lunghezza);
+    c.ControlloAssociato(&combinata);
+    QTest::keyClicks(combinata.lineEdit(), digitato);
+    QTEST(combinata.currentText(), "atteso");
+}
+
+void TestDato::validaDato_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("obbligatorio");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("obbligatorio vuoto") << int(cDato::InputTesto) << true << "  " << false << "Importo obbligatorio!";
+    QTest::newRow("facoltativo vuoto") << int(cDato::InputDecimale) << false << "" << true << "";
+    QTest::newRow("importo") << int(cDato::InputDecimale) << true << "234,50" << true << "";
+    QTest::newRow("importo illeggibile") << int(cDato::InputDecimale) << false << "12,3,4" << false
+                                         << "Importo non valido!";
+    QTest::newRow("oltre il massimo") << int(cDato::InputDecimale) << false << "1000,01" << false
+                                      << "Importo non può essere superiore a 1.000,00!";
+    QTest::newRow("sotto il minimo") << int(cDato::InputIntero) << false << "-1" << false
+                                     << "Importo non può essere inferiore a 0!";
+    QTest::newRow("data") << int(cDato::InputData) << false << "31/02/2024" << false << "Importo non valido!";
+}
+
+void TestDato::validaDato()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, obbligatorio);
+    QFETCH(QString, testo);
+    QFETCH(bool, valido);
+    QFETCH(QString, messaggio);
+    MessaggiScriptati messaggi;
+    QWidget finestra;
+    finestra.setWindowTitle(QStringLiteral("Clienti"));
+    auto *casella = new QLineEdit(&finestra);
+    casella->setText(testo);
+    cDato d;
+    d.ControlloAssociato(casella);
+    d.Etichetta(QStringLiteral("Importo"));
+    d.TipoInput(tipo);
+    d.Obbligatorio(obbligatorio);
+    d.ValoreMinimo(0);
+    d.ValoreMassimo(QVariant::fromValue(Currency::daUnita(1000)));
+    QCOMPARE(d.ValidaDato(false, false), valido);
+    QCOMPARE(d.DatoValido(), valido);
+    if (valido) {
+        QCOMPARE(messaggi.conteggio(), 0);
+    } else {
+        QCOMPARE(messaggi.conteggio(), 1);
+        QCOMPARE(messaggi.ultima().testo, messaggio);
+        QCOMPARE(messaggi.ultima().stile, 48);
+        QCOMPARE(messaggi.ultima().titolo, QStringLiteral("Clienti"));
+    }
+}
+
+void TestDato::tastoF4()
+{
+    ElenchiDiProva elenchi;
+    QLineEdit codice;
+    codice.setObjectName(QStringLiteral("txtCliente"));
+    QLabel descrizione;
+    descrizione.setObjectName(QStringLiteral("etcCliente"));
+    cDato d;
+    d.ControlloAssociato(&codice);
+    QVERIFY(!d.HaElencoF4());
+    d.LegaElencoF4(&elenchi, QStringLiteral("ElencoClienti"), &codice, &descrizione);
+    QVERIFY(d.HaElencoF4());
+    QTest::keyClick(&codice, Qt::Key_F4);
+    QCOMPARE(elenchi.chiamate, QStringList({QStringLiteral("ElencoClienti:txtCliente:etcCliente")}));
+    QCOMPARE(codice.text(), QStringLiteral("12"));
+    // Another key is the control's own.
+    QTest::keyClick(&codice, Qt::Key_A);
+    QCOMPARE(elenchi.chiamate.size(), 1);
+    // A method the owner lacks is told, not ignored.
+    MessaggiScriptati messaggi;
+    d.LegaElencoF4(&elenchi, QStringLiteral("ElencoInesistente"), &codice, &descrizione);
+    QTest::keyClick(&codice, Qt::Key_F4);
+    QCOMPARE(messaggi.conteggio(), 1);
+    QVERIFY(messaggi.ultima().testo.contains(QStringLiteral("ElencoInesistente")));
+}
+
+void TestDato::datiScheda()
+{
+    DatiScheda aDati;
+    QCOMPARE(aDati.Conteggio(), 0);
+    QVERIFY_THROWS_EXCEPTION(Errore, aDati[0]);
+    aDati.Crea(3);
+    QCOMPARE(aDati.Conteggio(), 3);
+    cDato *primo = &aDati[0];
+    aDati[1].DatiCollegati({primo});
+    QCOMPARE(aDati[1].DatiCollegati().size(), 1);
+    aDati[1].DatiCollegati({});
+    QVERIFY(aDati[1].DatiCollegati().isEmpty());
+    // An emptied slot gets a fresh descriptor on first use.
+    aDati[2].Etichetta(QStringLiteral("Vecchio"));
+    aDati.Svuota(2);
+    QCOMPARE(aDati[2].Etichetta(), QString());
+    QVERIFY_THROWS_EXCEPTION(Errore, aDati[3]);
+    QVERIFY_THROWS_EXCEPTION(Errore, aDati[-1]);
+}
+
+QTEST_MAIN(TestDato)
+#include "tst_dato.moc"
