@@ -1,6 +1,7 @@
 #include "FrameDiProva.h"
 
 #include "common/Percorsi.h"
+#include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
 
@@ -102,7 +103,7 @@ int CartellaFrame::aggiungiCliente(int codice, const QString &ragioneSociale, co
     Connessione &c = ConnessioniAperte(QStringLiteral("dbProva"));
     c.Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, ChiaveRicerca, CodiceFiscale, Fido, Attivo, "
                             "DataInserimento) VALUES (?,?,?,?,?,?,?)"),
-             {codice, ragioneSociale, ragioneSociale.toUpper().remove(QLatin1Char(' ')), codiceFiscale,
+             {codice, ragioneSociale, tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true), codiceFiscale,
               QVariant::fromValue(Currency::daGrezzo(fidoCentesimi * 100)), attivo, QDate(2024, 5, 17)});
     return c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
 }
