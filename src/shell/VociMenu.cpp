@@ -2,7 +2,9 @@
 
 #include "shell/Edizione.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 namespace VociMenu {
 
@@ -281,8 +283,8 @@ const QHash<int, QStringList> &iconeToolbar()
 {
     static const QHash<int, QStringList> icone = {
         {3, {"x-office-address-book", "contact-new"}},
-        {4, {"x-office-document", "text-x-generic"}},
-        {5, {"x-office-spreadsheet-template", "x-office-spreadsheet"}},
+        {4, {"accessories-text-editor", "x-office-document"}},
+        {5, {"accessories-calculator", "x-office-spreadsheet"}},
         {6, {"preferences-desktop-remote-desktop", "network-workgroup"}},
         {7, {"application-exit", "system-shutdown"}},
         {11, {"folder-open", "folder"}},
@@ -366,9 +368,19 @@ QList<QIcon> ImmaginiToolbar()
 
 void PreparaTemaIcone()
 {
+    // The desktop's icon folders (XDG data folders), when the platform did not give them.
+    QStringList percorsi = QIcon::themeSearchPaths();
+    for (const QString &cartella :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory))
+        if (!percorsi.contains(cartella))
+            percorsi.append(cartella);
+    if (!percorsi.contains(QStringLiteral("/usr/share/icons")) && QFileInfo(QStringLiteral("/usr/share/icons")).isDir())
+        percorsi.append(QStringLiteral("/usr/share/icons"));
+    QIcon::setThemeSearchPaths(percorsi);
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QStringLiteral("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    if (QIcon::themeName().isEmpty())
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QStringLiteral("hicolor"))
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
