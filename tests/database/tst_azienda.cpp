@@ -208,10 +208,14 @@ void TestAzienda::apriAzienda()
     m_servizi->elementi.insert(QStringLiteral("CF") + CodiceFiscale, QStringLiteral("1"));
     m_servizi->scartati = QStringLiteral("00012\r\n00015\r\n");
 
+    // A table missing from an older database: the opening upgrades it.
+    Esegui(file, QStringLiteral("DROP TABLE Gruppi"));
+
     md::ImpostaAziendaInLinea(QStringLiteral("0001"));
     m_servizi->azzera();
     md::ApriAzienda(true);
 
+    QVERIFY(tg::ConnessioniAperte(md::ConnessioneAzienda).EsisteTabella(QStringLiteral("Gruppi")));
     // The company is in line, its database open with its daily copy made.
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("0001"));
     QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
