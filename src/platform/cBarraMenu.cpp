@@ -9,10 +9,7 @@
 #include <QPoint>
 #include <QRegularExpression>
 
-cBarraMenu::cBarraMenu(QObject *parent)
-    : QObject(parent)
-{
-}
+cBarraMenu::cBarraMenu(QObject *parent) : QObject(parent) {}
 
 cBarraMenu::~cBarraMenu()
 {

@@ -41,8 +41,8 @@ public:
     QMenuBar *BarraMenu() const { return m_barra; }
 
     // Adds an item and returns its index.
-    int AggiungiVoce(const QString &testo, const QString &aiuto, qint32 codice, int padre, int icona,
-                     bool selezionata, bool abilitata, const QString &chiave);
+    int AggiungiVoce(const QString &testo, const QString &aiuto, qint32 codice, int padre, int icona, bool selezionata,
+                     bool abilitata, const QString &chiave);
 
     // The index of the item with the key; 0 when no item has it.
     int IndiceDaChiave(const QString &chiave) const;

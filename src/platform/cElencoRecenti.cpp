@@ -9,10 +9,7 @@ QString nomeValore(int posizione)
 }
 } // namespace
 
-cElencoRecenti::cElencoRecenti(int massimo)
-    : m_massimo(qMax(1, massimo))
-{
-}
+cElencoRecenti::cElencoRecenti(int massimo) : m_massimo(qMax(1, massimo)) {}
 
 void cElencoRecenti::MassimoVoci(int massimo)
 {

@@ -34,8 +34,7 @@ std::vector<Voce> costruisci()
               // Statistiche
               "RaggruppamentiStatistici", "Statistiche",
               // Postel
-              "PostelGenerazioneFile", "IncassoAutomaticoPostel", "IncassoBollettiniPostel",
-              "StampaBollettiniPostel"});
+              "PostelGenerazioneFile", "IncassoAutomaticoPostel", "IncassoBollettiniPostel", "StampaBollettiniPostel"});
     aggiungi(Regola::SoloDiritto, {"Nuovo", "Apri"});
     aggiungi(Regola::SoloAzienda, {"Chiudi"});
     aggiungi(Regola::AccountAttivi, {"CambioPassword"});

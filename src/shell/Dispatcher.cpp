@@ -86,11 +86,11 @@ void recente(const QString &chiave)
 
 void chiudi()
 {
-    const QString testo = QStringLiteral("L'azienda ") + mDittaInLinea::CodiceAziendaInLinea() +
-                          QStringLiteral(" - ") + mDittaInLinea::NomeAziendaInLinea() +
+    const QString testo = QStringLiteral("L'azienda ") + mDittaInLinea::CodiceAziendaInLinea() + QStringLiteral(" - ") +
+                          mDittaInLinea::NomeAziendaInLinea() +
                           QStringLiteral(" verrà chiuso. Confermi impostazione su NESSUNA AZIENDA IN LINEA?");
-    if (tqSistema::Messaggio(testo, tqSistema::vbOKCancel + tqSistema::vbInformation, QStringLiteral("Chiudi azienda")) !=
-        tqSistema::vbOK)
+    if (tqSistema::Messaggio(testo, tqSistema::vbOKCancel + tqSistema::vbInformation,
+                             QStringLiteral("Chiudi azienda")) != tqSistema::vbOK)
         return;
     ServiziAzienda::Icone().EliminaIconeForm();
     mDittaInLinea::ChiudiAzienda(true, true);

@@ -8,8 +8,7 @@ DisposizioneDesktop CalcolaDisposizioneDesktop(int larghezzaInterna, int altezza
     d.imgDesktop2 = QRect(larghezzaInterna - imgDesktop2.width() - 10, altezzaInterna - imgDesktop2.height() - H,
                           imgDesktop2.width(), imgDesktop2.height());
     d.etcSpazioInfo = QRect(900, 1300, larghezzaInterna - 1000, altezzaSpazioInfo);
-    d.LogoDesktop = QRect((larghezzaInterna - LogoDesktop.width()) / 2,
-                          (altezzaInterna - LogoDesktop.height()) / 2 - H, LogoDesktop.width(),
-                          LogoDesktop.height());
+    d.LogoDesktop = QRect((larghezzaInterna - LogoDesktop.width()) / 2, (altezzaInterna - LogoDesktop.height()) / 2 - H,
+                          LogoDesktop.width(), LogoDesktop.height());
     return d;
 }

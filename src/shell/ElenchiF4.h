@@ -9,9 +9,9 @@
 namespace ElenchiF4 {
 
 enum class Opzione {
-    Fissa,      // always the option of the row
-    Clienti,    // customer register: 3 VAT number, 1 digits only or empty, 2 other text
-    ClientiF4,  // customer lookup: 3 VAT number, 2 digits only or empty, 1 other text
+    Fissa,     // always the option of the row
+    Clienti,   // customer register: 3 VAT number, 1 digits only or empty, 2 other text
+    ClientiF4, // customer lookup: 3 VAT number, 2 digits only or empty, 1 other text
 };
 
 struct Elenco
@@ -19,7 +19,7 @@ struct Elenco
     QString metodo;   // the entry point's name
     QString finestra; // the lookup window
     Opzione tipo;
-    qint32 opzione;   // for Fissa
+    qint32 opzione; // for Fissa
 };
 
 const std::vector<Elenco> &Elenchi();

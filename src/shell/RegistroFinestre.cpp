@@ -42,10 +42,7 @@ QWidget *crea(const QString &nome, QWidget *proprietario)
 class OsservatoreChiusura : public QObject
 {
 public:
-    explicit OsservatoreChiusura(QEventLoop *ciclo)
-        : m_ciclo(ciclo)
-    {
-    }
+    explicit OsservatoreChiusura(QEventLoop *ciclo) : m_ciclo(ciclo) {}
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override

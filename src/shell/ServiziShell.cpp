@@ -51,8 +51,7 @@ qint32 ricercaPredefinita(QWidget *finestra, qint32 ordine, QObject *codice, QOb
     if (QObject *frame = finestra->findChild<QObject *>(QStringLiteral("tqExplorerBar1"))) {
         qint32 id = 0;
         if (QMetaObject::invokeMethod(frame, "Ricerca", Qt::DirectConnection, Q_RETURN_ARG(qint32, id),
-                                      Q_ARG(qint32, ordine), Q_ARG(QObject *, codice),
-                                      Q_ARG(QObject *, descrizione)))
+                                      Q_ARG(qint32, ordine), Q_ARG(QObject *, codice), Q_ARG(QObject *, descrizione)))
             return id;
     }
     RegistroFinestre::MostraModale(finestra);

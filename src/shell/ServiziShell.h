@@ -36,8 +36,8 @@ struct ServiziShell
     std::function<bool()> AccountAttivi;
     std::function<void()> Disconnetti;
     std::function<void(int modo)> ImpostaModoLogin;
-    std::function<bool()> GestioneAccount;   // shows the manager; True: renew the session
-    std::function<bool()> ChiudiAccesso;     // the last login dialog was closed without a user
+    std::function<bool()> GestioneAccount; // shows the manager; True: renew the session
+    std::function<bool()> ChiudiAccesso;   // the last login dialog was closed without a user
     std::function<void()> CambiaPassword;
 
     // Data folder ("ConfigurazioneRete"). Default: the not-available message.

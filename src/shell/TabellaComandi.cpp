@@ -176,8 +176,8 @@ const std::vector<Comando> &Tabella()
     static const std::vector<Comando> tabella = [] {
         std::vector<Comando> t;
         for (const Riga &r : righe)
-            t.push_back({QString::fromUtf8(r.chiave), r.azione, QString::fromUtf8(r.finestra), r.modale, r.valore1,
-                         r.valore2});
+            t.push_back(
+                {QString::fromUtf8(r.chiave), r.azione, QString::fromUtf8(r.finestra), r.modale, r.valore1, r.valore2});
         return t;
     }();
     return tabella;

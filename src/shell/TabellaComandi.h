@@ -38,7 +38,7 @@ struct Comando
 {
     QString chiave;
     Azione azione;
-    QString finestra;  // the window shown ("frm..."), "" for none
+    QString finestra; // the window shown ("frm..."), "" for none
     bool modale;
     // StampaFatture: lEmessa and lNC; ElencoFatture: lEmessa; AcquisizioneSDI:
     // AcquisizioneSDITest; VerificaStampa: lPDF.

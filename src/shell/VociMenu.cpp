@@ -59,8 +59,8 @@ const Riga righe[] = {
     {"mnuGestione", "&Gestione", 255, "", -1},
     {"FatturaImmediata", "&Fatture / Parcelle - Prima o Unica Numerazione", 11110014, "mnuGestione", 29},
     {"FatturaImmediata1", "Fatture / Parcelle - &Seconda Numerazione", 11110052, "mnuGestione", 29},
-    {"mnuFattureIntegrazione1", "Fatture di I&ntegrazione / AutoFatture - Prima o Unica Numerazione", 0,
-     "mnuGestione", 29},
+    {"mnuFattureIntegrazione1", "Fatture di I&ntegrazione / AutoFatture - Prima o Unica Numerazione", 0, "mnuGestione",
+     29},
     {"FatturaImmediata3", "TD16 - &Fatture Reverse Charge Interno", 11110060, "mnuFattureIntegrazione1", 29},
     {"FatturaImmediata4", "TD17 - &Acquisti Servizi dall'estero (Intra-Extra)", 11110062, "mnuFattureIntegrazione1",
      29},
@@ -370,9 +370,8 @@ void PreparaTemaIcone()
 {
     // The desktop's icon folders (XDG data folders), when the platform did not give them.
     QStringList percorsi = QIcon::themeSearchPaths();
-    for (const QString &cartella :
-         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                   QStandardPaths::LocateDirectory))
+    for (const QString &cartella : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                             QStringLiteral("icons"), QStandardPaths::LocateDirectory))
         if (!percorsi.contains(cartella))
             percorsi.append(cartella);
     if (!percorsi.contains(QStringLiteral("/usr/share/icons")) && QFileInfo(QStringLiteral("/usr/share/icons")).isDir())

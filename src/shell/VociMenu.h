@@ -12,13 +12,13 @@ namespace VociMenu {
 
 struct Voce
 {
-    QString chiave;  // command key; "" for separators
-    QString testo;   // caption: "&" access key, "-" separator, "-Titolo" titled separator
-    QString aiuto;   // help text
-    qint32 codice;   // option code: last three digits = rights position; 255 menus, 0 outside the rights
-    QString padre;   // key of the parent item; "" for a menu of the bar
-    int icona;       // picture number of the menu pictures; -1 none
-    bool abilitata;  // enabled when added (the recent companies are not)
+    QString chiave; // command key; "" for separators
+    QString testo;  // caption: "&" access key, "-" separator, "-Titolo" titled separator
+    QString aiuto;  // help text
+    qint32 codice;  // option code: last three digits = rights position; 255 menus, 0 outside the rights
+    QString padre;  // key of the parent item; "" for a menu of the bar
+    int icona;      // picture number of the menu pictures; -1 none
+    bool abilitata; // enabled when added (the recent companies are not)
 };
 
 // The whole tree, parents before their children.
@@ -37,7 +37,7 @@ inline const QString ChiaveMenuServizi = QStringLiteral("mnuServizi");
 struct Pulsante
 {
     QString chiave;
-    int immagine;      // picture number of the toolbar pictures
+    int immagine;        // picture number of the toolbar pictures
     QString descrizione; // tooltip
 };
 const std::vector<Pulsante> &PulsantiToolbar();

@@ -19,8 +19,8 @@
 
 namespace {
 
-QLabel *etichetta(QWidget *genitore, const QString &nome, const QString &testo, const QString &famiglia,
-                  qreal punti, bool grassetto, const QColor &colore, Qt::Alignment allineamento)
+QLabel *etichetta(QWidget *genitore, const QString &nome, const QString &testo, const QString &famiglia, qreal punti,
+                  bool grassetto, const QColor &colore, Qt::Alignment allineamento)
 {
     auto *l = new QLabel(testo, genitore);
     l->setObjectName(nome);
@@ -83,14 +83,14 @@ frmAbout::frmAbout(QWidget *parent)
     logo->setCursor(Qt::PointingHandCursor);
     logo->installEventFilter(this);
 
-    auto *diritti1 = etichetta(this, QStringLiteral("etcTespola0"), Edizione::AvvisoDiritti1,
-                               QStringLiteral("Times New Roman"), 11.25, false, QColor(0x10, 0x20, 0x40),
-                               Qt::AlignLeft | Qt::AlignVCenter);
-    auto *diritti2 = etichetta(this, QStringLiteral("etcTespola1"), Edizione::AvvisoDiritti2,
-                               QStringLiteral("Times New Roman"), 11.25, false, QColor(0x10, 0x20, 0x40),
-                               Qt::AlignLeft | Qt::AlignVCenter);
-    auto *sito = etichetta(this, QStringLiteral("etcTespola2"), Edizione::SitoProduttore, QStringLiteral("Arial"),
-                           9.75, false, bianco, Qt::AlignRight | Qt::AlignVCenter);
+    auto *diritti1 =
+        etichetta(this, QStringLiteral("etcTespola0"), Edizione::AvvisoDiritti1, QStringLiteral("Times New Roman"),
+                  11.25, false, QColor(0x10, 0x20, 0x40), Qt::AlignLeft | Qt::AlignVCenter);
+    auto *diritti2 =
+        etichetta(this, QStringLiteral("etcTespola1"), Edizione::AvvisoDiritti2, QStringLiteral("Times New Roman"),
+                  11.25, false, QColor(0x10, 0x20, 0x40), Qt::AlignLeft | Qt::AlignVCenter);
+    auto *sito = etichetta(this, QStringLiteral("etcTespola2"), Edizione::SitoProduttore, QStringLiteral("Arial"), 9.75,
+                           false, bianco, Qt::AlignRight | Qt::AlignVCenter);
     auto *posta = etichetta(this, QStringLiteral("etcTespola3"), Edizione::PostaAssistenza, QStringLiteral("Arial"),
                             9.75, false, bianco, Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *l : {sito, posta}) {

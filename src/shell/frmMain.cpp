@@ -114,8 +114,7 @@ void frmMain::EstraiImmagini(const QString &archivio, const QString &cartella)
     }
 }
 
-frmMain::frmMain(QWidget *parent)
-    : QMainWindow(parent), barMenu(this)
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent), barMenu(this)
 {
     setObjectName(QStringLiteral("frmMain"));
     g_istanza = this;
@@ -126,7 +125,8 @@ frmMain::frmMain(QWidget *parent)
     if (cartellaProgramma.isEmpty())
         cartellaProgramma = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     try {
-        EstraiImmagini(cartellaProgramma + Edizione::NomeProgramma + QStringLiteral(".dll"), tqVersioni::CartellaTemp());
+        EstraiImmagini(cartellaProgramma + Edizione::NomeProgramma + QStringLiteral(".dll"),
+                       tqVersioni::CartellaTemp());
     } catch (const Errore &) {
     }
 
@@ -193,9 +193,7 @@ void frmMain::costruisciMenu()
     imgRicerca->setToolTip(QStringLiteral("Cerca nel menu"));
     riga->addWidget(m_txtRicerca);
     riga->addWidget(imgRicerca);
-    const auto cerca = [this] {
-        senzaEccezioni([this] { MainModulo::Servizi().CercaMenu(m_txtRicerca->text()); });
-    };
+    const auto cerca = [this] { senzaEccezioni([this] { MainModulo::Servizi().CercaMenu(m_txtRicerca->text()); }); };
     connect(m_txtRicerca, &QLineEdit::returnPressed, this, cerca);
     connect(imgRicerca, &QToolButton::clicked, this, cerca);
     menuBar()->setCornerWidget(m_picRicerca, Qt::TopRightCorner);
@@ -362,9 +360,9 @@ void frmMain::disponiDesktop()
     const auto twips = [this](QSize s) {
         return QSize(inTwips(this, s.width(), false), inTwips(this, s.height(), true));
     };
-    const DisposizioneDesktop d =
-        CalcolaDisposizioneDesktop(larghezza, altezza, H, twips(m_imgDesktop->size()), twips(m_imgDesktop2->size()),
-                                   inTwips(this, m_spazioInfo->sizeHint().height(), true), twips(m_logoDesktop->size()));
+    const DisposizioneDesktop d = CalcolaDisposizioneDesktop(
+        larghezza, altezza, H, twips(m_imgDesktop->size()), twips(m_imgDesktop2->size()),
+        inTwips(this, m_spazioInfo->sizeHint().height(), true), twips(m_logoDesktop->size()));
     // Twips of the inner area to pixels of the desktop, below the bands.
     const auto pixel = [this, hPixel](const QRect &r) {
         return QRect(inPixel(this, r.left(), false), inPixel(this, r.top(), true) - hPixel,
@@ -424,10 +422,10 @@ void frmMain::AttivaOpzione(int Key, bool Abilita)
     };
     for (const AbilitazioneMenu::Voce &v : AbilitazioneMenu::VociMenu()) {
         const int indice = barMenu.IndiceDaChiave(v.chiave);
-        const bool serveDiritto = v.regola == AbilitazioneMenu::Regola::DirittoEAzienda ||
-                                  v.regola == AbilitazioneMenu::Regola::SoloDiritto;
-        barMenu.AbilitataVoce(indice,
-                              AbilitazioneMenu::Abilitata(v.regola, serveDiritto && diritto(v.chiave), Abilita, account));
+        const bool serveDiritto =
+            v.regola == AbilitazioneMenu::Regola::DirittoEAzienda || v.regola == AbilitazioneMenu::Regola::SoloDiritto;
+        barMenu.AbilitataVoce(
+            indice, AbilitazioneMenu::Abilitata(v.regola, serveDiritto && diritto(v.chiave), Abilita, account));
     }
     for (const QString &chiave : AbilitazioneMenu::PulsantiToolbar())
         if (QAction *a = PulsanteToolbar(chiave))
@@ -528,7 +526,7 @@ bool frmMain::eventFilter(QObject *oggetto, QEvent *evento)
             }
         } else if (evento->type() == QEvent::MouseButtonRelease) {
             eseguiChiave(mDittaInLinea::CodiceAziendaInLinea().isEmpty() ? QStringLiteral("Apri")
-                                                                          : QStringLiteral("Chiudi"));
+                                                                         : QStringLiteral("Chiudi"));
             return true;
         }
     } else if (oggetto == m_desktop) {

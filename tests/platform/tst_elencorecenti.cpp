@@ -34,7 +34,8 @@ void TestElencoRecenti::aggiungiRecente_data()
     QTest::newRow("stessa azienda una volta sola, col nome nuovo")
         << QStringList{"A \u00a7 Uno", "B \u00a7 Due", "a \u00a7 Uno rinominata"}
         << QStringList{"a \u00a7 Uno rinominata", "B \u00a7 Due"};
-    QTest::newRow("al massimo quattro") << QStringList{"1 \u00a7 a", "2 \u00a7 b", "3 \u00a7 c", "4 \u00a7 d", "5 \u00a7 e"}
+    QTest::newRow("al massimo quattro") << QStringList{"1 \u00a7 a", "2 \u00a7 b", "3 \u00a7 c", "4 \u00a7 d",
+                                                       "5 \u00a7 e"}
                                         << QStringList{"5 \u00a7 e", "4 \u00a7 d", "3 \u00a7 c", "2 \u00a7 b"};
     QTest::newRow("voce vuota ignorata") << QStringList{"A \u00a7 Uno", "  "} << QStringList{"A \u00a7 Uno"};
 }
@@ -76,14 +77,15 @@ void TestElencoRecenti::salvaECarica()
 void TestElencoRecenti::barraMenu()
 {
     cBarraMenu m;
-    const int file = m.AggiungiVoce(QStringLiteral("&File"), QString(), 255, 0, -1, false, true, QStringLiteral("mnuFile"));
+    const int file =
+        m.AggiungiVoce(QStringLiteral("&File"), QString(), 255, 0, -1, false, true, QStringLiteral("mnuFile"));
     const int apri = m.AggiungiVoce(QStringLiteral("&Apri"), QStringLiteral("Apre"), 10100002, file, -1, false, true,
                                     QStringLiteral("Apri"));
     const int sep = m.AggiungiVoce(QStringLiteral("-Titolo"), QString(), 0, file, -1, false, true, QStringLiteral("x"));
-    const int sotto = m.AggiungiVoce(QStringLiteral("&Sotto"), QString(), 0, file, -1, false, true,
-                                     QStringLiteral("mnuSotto"));
-    const int figlio = m.AggiungiVoce(QStringLiteral("&Figlio"), QString(), 0, sotto, -1, false, false,
-                                      QStringLiteral("Figlio"));
+    const int sotto =
+        m.AggiungiVoce(QStringLiteral("&Sotto"), QString(), 0, file, -1, false, true, QStringLiteral("mnuSotto"));
+    const int figlio =
+        m.AggiungiVoce(QStringLiteral("&Figlio"), QString(), 0, sotto, -1, false, false, QStringLiteral("Figlio"));
     QCOMPARE(m.NumeroVociMenu(), 5);
     QCOMPARE(m.IndiceDaChiave(QStringLiteral("Apri")), apri);
     // Separators carry no key.
@@ -107,9 +109,9 @@ void TestElencoRecenti::barraMenu()
 
     QVERIFY_THROWS_EXCEPTION(Errore, m.ChiaveDaIndice(6));
     QVERIFY_THROWS_EXCEPTION(Errore, m.CodiceVoce(0));
-    QCOMPARE(cBarraMenu::TestoVisualizzato(QStringLiteral("&Guida") + QString(51, QLatin1Char(' ')) +
-                                           QStringLiteral("F1")),
-             QStringLiteral("&Guida\tF1"));
+    QCOMPARE(
+        cBarraMenu::TestoVisualizzato(QStringLiteral("&Guida") + QString(51, QLatin1Char(' ')) + QStringLiteral("F1")),
+        QStringLiteral("&Guida\tF1"));
     QCOMPARE(cBarraMenu::TestoVisualizzato(QStringLiteral("&1 0001 - Rossi  F1 Srl")),
              QStringLiteral("&1 0001 - Rossi  F1 Srl"));
 }

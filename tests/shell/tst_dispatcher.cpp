@@ -70,11 +70,16 @@ void TestDispatcher::dirittiComando_data()
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("atteso");
     // The rights byte at position 8 (Rubrica, 11110008) is 0xE8.
-    QTest::newRow("Rubrica: byte della posizione 8") << "Rubrica" << "11101000";
-    QTest::newRow("DatiStudio: nessuna voce di menu") << "DatiStudio" << "";
-    QTest::newRow("ClientiSelezionati2: nessuna voce di menu") << "ClientiSelezionati2" << "";
-    QTest::newRow("Esci: codice 0") << "Esci" << "";
-    QTest::newRow("mnuGestione: codice 255") << "mnuGestione" << "";
+    QTest::newRow("Rubrica: byte della posizione 8") << "Rubrica"
+                                                     << "11101000";
+    QTest::newRow("DatiStudio: nessuna voce di menu") << "DatiStudio"
+                                                      << "";
+    QTest::newRow("ClientiSelezionati2: nessuna voce di menu") << "ClientiSelezionati2"
+                                                               << "";
+    QTest::newRow("Esci: codice 0") << "Esci"
+                                    << "";
+    QTest::newRow("mnuGestione: codice 255") << "mnuGestione"
+                                             << "";
 }
 
 void TestDispatcher::dirittiComando()
@@ -172,8 +177,9 @@ void TestDispatcher::finestreNominateDallaChiave()
 {
     // A window reopened from the minimised bar by its name without "frm" must
     // find its key; the exceptions are the variants and the windows named otherwise.
-    const QStringList altrimenti = {"frmWizard", "frmWizardImporta", "frmImportaTirpel", "frmAvvertenzaAggiornamento",
-                                    "frmAbout", "frmSelezionaArchivioSdI"};
+    const QStringList altrimenti = {"frmWizard",        "frmWizardImporta",
+                                    "frmImportaTirpel", "frmAvvertenzaAggiornamento",
+                                    "frmAbout",         "frmSelezionaArchivioSdI"};
     QSet<QString> finestre;
     for (const TabellaComandi::Comando &c : TabellaComandi::Tabella())
         if (!c.finestra.isEmpty())
@@ -224,28 +230,29 @@ void TestDispatcher::fatture_data()
     QTest::addColumn<QString>("titolo");
     const QString integrazione = QStringLiteral("Fattura di Integrazione");
     QTest::newRow("FatturaImmediata") << "FatturaImmediata" << false << false << 1 << 0 << "Parcella";
-    QTest::newRow("FatturaImmediata1 senza seconda numerazione") << "FatturaImmediata1" << false << true << 0 << 0 << "";
+    QTest::newRow("FatturaImmediata1 senza seconda numerazione")
+        << "FatturaImmediata1" << false << true << 0 << 0 << "";
     QTest::newRow("FatturaImmediata1") << "FatturaImmediata1" << true << false << 1 << 1 << "Parcella bis";
-    QTest::newRow("FatturaImmediata2 nota di credito") << "FatturaImmediata2" << false << false << -1 << 0
-                                                       << "Nota di credito";
-    QTest::newRow("FatturaImmediata3 non guarda la numerazione") << "FatturaImmediata3" << false << false << 1 << 6
-                                                                 << integrazione;
+    QTest::newRow("FatturaImmediata2 nota di credito")
+        << "FatturaImmediata2" << false << false << -1 << 0 << "Nota di credito";
+    QTest::newRow("FatturaImmediata3 non guarda la numerazione")
+        << "FatturaImmediata3" << false << false << 1 << 6 << integrazione;
     QTest::newRow("FatturaImmediata4") << "FatturaImmediata4" << false << false << 1 << 7 << integrazione;
     QTest::newRow("FatturaImmediata5") << "FatturaImmediata5" << false << false << 1 << 8 << integrazione;
     QTest::newRow("FatturaImmediata6") << "FatturaImmediata6" << false << false << 1 << 9 << integrazione;
     QTest::newRow("FatturaImmediata7") << "FatturaImmediata7" << false << false << 1 << 10 << integrazione;
     QTest::newRow("FatturaImmediata13") << "FatturaImmediata13" << false << false << 1 << 16 << integrazione;
-    QTest::newRow("FatturaImmediata8 senza seconda numerazione") << "FatturaImmediata8" << false << true << 0 << 0
-                                                                 << "";
+    QTest::newRow("FatturaImmediata8 senza seconda numerazione")
+        << "FatturaImmediata8" << false << true << 0 << 0 << "";
     QTest::newRow("FatturaImmediata8") << "FatturaImmediata8" << true << false << 1 << 11 << integrazione;
     QTest::newRow("FatturaImmediata9") << "FatturaImmediata9" << true << false << 1 << 12 << integrazione;
     QTest::newRow("FatturaImmediata10") << "FatturaImmediata10" << true << false << 1 << 13 << integrazione;
     QTest::newRow("FatturaImmediata11") << "FatturaImmediata11" << true << false << 1 << 14 << integrazione;
-    QTest::newRow("FatturaImmediata12 senza seconda numerazione") << "FatturaImmediata12" << false << true << 0 << 0
-                                                                  << "";
+    QTest::newRow("FatturaImmediata12 senza seconda numerazione")
+        << "FatturaImmediata12" << false << true << 0 << 0 << "";
     QTest::newRow("FatturaImmediata12") << "FatturaImmediata12" << true << false << 1 << 15 << integrazione;
-    QTest::newRow("FatturaImmediata14 senza seconda numerazione") << "FatturaImmediata14" << false << true << 0 << 0
-                                                                  << "";
+    QTest::newRow("FatturaImmediata14 senza seconda numerazione")
+        << "FatturaImmediata14" << false << true << 0 << 0 << "";
     QTest::newRow("FatturaImmediata14") << "FatturaImmediata14" << true << false << 1 << 17 << integrazione;
 }
 
@@ -305,7 +312,8 @@ void TestDispatcher::proForma()
     md::AggiornaDatiAzienda(dati, QStringLiteral("Studio Rossi"));
     md::ValoreSessione(QStringLiteral("DescrizioneDocumento"), QStringLiteral("prima"));
     MainModulo::EseguiComando(QStringLiteral("FatturaProForma"));
-    QCOMPARE(md::ValoriSessione(QStringLiteral("DescrizioneProForma")).toString(), QStringLiteral("Avviso di parcella"));
+    QCOMPARE(md::ValoriSessione(QStringLiteral("DescrizioneProForma")).toString(),
+             QStringLiteral("Avviso di parcella"));
     QCOMPARE(md::ValoriSessione(QStringLiteral("DescrizioneDocumento")).toString(), QString());
     QVERIFY(RegistroFinestre::Aperta(QStringLiteral("frmFatturaProForma")));
 }
@@ -349,15 +357,24 @@ void TestDispatcher::modaliEModeless_data()
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<bool>("modale");
-    QTest::newRow("CopiaDiSicurezza") << "CopiaDiSicurezza" << "frmWizard" << true;
-    QTest::newRow("CopiaArchiviTq") << "CopiaArchiviTq" << "frmCopiaArchiviTq" << true;
-    QTest::newRow("Importazione") << "Importazione" << "frmWizardImporta" << true;
-    QTest::newRow("ImportazioneTirpel") << "ImportazioneTirpel" << "frmImportaTirpel" << true;
-    QTest::newRow("Aggiornamento") << "Aggiornamento" << "frmAvvertenzaAggiornamento" << true;
-    QTest::newRow("Rubrica") << "Rubrica" << "frmRubrica" << false;
-    QTest::newRow("Informazioni") << "Informazioni" << "frmAbout" << false;
-    QTest::newRow("IncassoBollettiniPostel") << "IncassoBollettiniPostel" << "frmIncassoBollettini" << false;
-    QTest::newRow("SelezionaArchvioSdI") << "SelezionaArchvioSdI" << "frmSelezionaArchivioSdI" << false;
+    QTest::newRow("CopiaDiSicurezza") << "CopiaDiSicurezza"
+                                      << "frmWizard" << true;
+    QTest::newRow("CopiaArchiviTq") << "CopiaArchiviTq"
+                                    << "frmCopiaArchiviTq" << true;
+    QTest::newRow("Importazione") << "Importazione"
+                                  << "frmWizardImporta" << true;
+    QTest::newRow("ImportazioneTirpel") << "ImportazioneTirpel"
+                                        << "frmImportaTirpel" << true;
+    QTest::newRow("Aggiornamento") << "Aggiornamento"
+                                   << "frmAvvertenzaAggiornamento" << true;
+    QTest::newRow("Rubrica") << "Rubrica"
+                             << "frmRubrica" << false;
+    QTest::newRow("Informazioni") << "Informazioni"
+                                  << "frmAbout" << false;
+    QTest::newRow("IncassoBollettiniPostel") << "IncassoBollettiniPostel"
+                                             << "frmIncassoBollettini" << false;
+    QTest::newRow("SelezionaArchvioSdI") << "SelezionaArchvioSdI"
+                                         << "frmSelezionaArchivioSdI" << false;
 }
 
 void TestDispatcher::modaliEModeless()
@@ -444,14 +461,10 @@ void TestDispatcher::chiudiSessione_data()
                                                   "AggiornaPannelloUtente(false)",
                                                   "LoginUtente",
                                                   "AggiornaPannelloUtente(true)"};
-    QTest::newRow("accesso rifiutato") << quint8(tqSistema::vbOK) << false
-                                       << QStringList{"Messaggio(Chiudi sessione)",
-                                                      "SalvaElencoRecenti",
-                                                      "Disconnetti",
-                                                      "EliminaIconeForm",
-                                                      "AggiornaPannelloUtente(false)",
-                                                      "LoginUtente",
-                                                      "ChiudiProgramma"};
+    QTest::newRow("accesso rifiutato")
+        << quint8(tqSistema::vbOK) << false
+        << QStringList{"Messaggio(Chiudi sessione)",    "SalvaElencoRecenti", "Disconnetti",    "EliminaIconeForm",
+                       "AggiornaPannelloUtente(false)", "LoginUtente",        "ChiudiProgramma"};
 }
 
 void TestDispatcher::chiudiSessione()
@@ -512,12 +525,11 @@ void TestDispatcher::aggiornamento_data()
     QTest::addColumn<QStringList>("passi");
     QTest::newRow("non confermato") << false << false << QStringList{};
     QTest::newRow("confermato, nessun aggiornamento")
-        << true << false
-        << QStringList{"AnticipaVerificaAggiornamento", "VerificaAggiornamento(Velmorasti,,XP,false)"};
-    QTest::newRow("confermato e avviato") << true << true
-                                          << QStringList{"AnticipaVerificaAggiornamento",
-                                                         "VerificaAggiornamento(Velmorasti,,XP,false)",
-                                                         "ChiudiProgramma"};
+        << true << false << QStringList{"AnticipaVerificaAggiornamento", "VerificaAggiornamento(Velmorasti,,XP,false)"};
+    QTest::newRow("confermato e avviato")
+        << true << true
+        << QStringList{"AnticipaVerificaAggiornamento", "VerificaAggiornamento(Velmorasti,,XP,false)",
+                       "ChiudiProgramma"};
 }
 
 void TestDispatcher::aggiornamento()
@@ -544,8 +556,7 @@ void TestDispatcher::azioniDiProgramma_data()
     QTest::newRow("Guida") << "Guida" << QStringList{"PaginaGuida(DolvenstraXp.htm)", "MostraGuida"} << "";
     QTest::newRow("Upgrade") << "Upgrade" << QStringList{"PaginaGuida(Upgrade.htm)", "MostraGuida", "PaginaGuida()"}
                              << "";
-    QTest::newRow("Internet") << "Internet"
-                              << QStringList{"ApriCollegamento(https://www.zivedirovudvarneto.it)"} << "";
+    QTest::newRow("Internet") << "Internet" << QStringList{"ApriCollegamento(https://www.zivedirovudvarneto.it)"} << "";
     QTest::newRow("E-Mail") << "E-Mail" << QStringList{"ApriCollegamento(mailto:assistenza@zivedirovudvarneto.it)"}
                             << "";
     QTest::newRow("AggiornaBeta") << "AggiornaBeta" << QStringList{"VerificaAggiornamento(Velmorasti,,XP,true)"} << "";
@@ -555,9 +566,8 @@ void TestDispatcher::azioniDiProgramma_data()
     QTest::newRow("Esci") << "Esci" << QStringList{"ChiudiProgramma"} << "";
     QTest::newRow("EmailInvioFatture") << "EmailInvioFatture" << QStringList{"VerificaLibreriaStampa(false)"}
                                        << "frmEmailInvioFatture";
-    QTest::newRow("DigitalizzazioneFatture") << "DigitalizzazioneFatture"
-                                             << QStringList{"VerificaLibreriaStampa(true)"}
-                                             << "frmDigitalizzazioneFatture";
+    QTest::newRow("DigitalizzazioneFatture")
+        << "DigitalizzazioneFatture" << QStringList{"VerificaLibreriaStampa(true)"} << "frmDigitalizzazioneFatture";
     QTest::newRow("PostelGenerazioneFile") << "PostelGenerazioneFile" << QStringList{} << "frmPostelGenerazioneFile";
 }
 

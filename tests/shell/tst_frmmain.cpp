@@ -82,11 +82,11 @@ void TestFrmMain::barraDeiMenu()
     QStringList file;
     for (QAction *a : m_main->barMenu.SottoMenu(indice(QStringLiteral("mnuFile")))->actions())
         file << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isVisible() ? "" : " (nascosta)");
-    QCOMPARE(file, (QStringList{"&Nuova Azienda", "&Apri Azienda (metti in linea)", "&Chiudi Azienda", "-",
-                                "&Salva con Nome Azienda", "Eli&mina Azienda", "C&hiudi Sessione", "-",
-                                "Esportazione &Dati in Contabilità Norvel", "Esportazione &Fatture in PDF",
-                                "&Proprietà", "-", " (nascosta)", " (nascosta)", " (nascosta)", " (nascosta)", "-",
-                                "&Esci"}));
+    QCOMPARE(file,
+             (QStringList{"&Nuova Azienda", "&Apri Azienda (metti in linea)", "&Chiudi Azienda", "-",
+                          "&Salva con Nome Azienda", "Eli&mina Azienda", "C&hiudi Sessione", "-",
+                          "Esportazione &Dati in Contabilità Norvel", "Esportazione &Fatture in PDF", "&Proprietà", "-",
+                          " (nascosta)", " (nascosta)", " (nascosta)", " (nascosta)", "-", "&Esci"}));
 
     // Submenus of Gestione.
     QMenu *integrazione2 = m_main->barMenu.SottoMenu(indice(QStringLiteral("mnuFattureIntegrazione2")));
@@ -120,43 +120,60 @@ void TestFrmMain::vociDelMenu_data()
     QTest::addColumn<int>("codice");
     QTest::addColumn<QString>("padre");
     QTest::addColumn<int>("icona");
-    QTest::newRow("Apri") << "Apri" << "&Apri Azienda (metti in linea)" << 10100002 << "mnuFile" << 1;
-    QTest::newRow("Chiudi") << "Chiudi" << "&Chiudi Azienda" << 0 << "mnuFile" << 5;
-    QTest::newRow("DigitalizzazioneFatture") << "DigitalizzazioneFatture" << "Esportazione &Fatture in PDF" << 10100049
-                                             << "mnuFile" << 61;
-    QTest::newRow("MRUList3") << "MRUList3" << "" << 0 << "mnuFile" << -1;
-    QTest::newRow("Rubrica") << "Rubrica" << "&Rubrica Clienti" << 11110008 << "mnuModifica" << 23;
-    QTest::newRow("FatturaImmediata1") << "FatturaImmediata1" << "Fatture / Parcelle - &Seconda Numerazione"
-                                       << 11110052 << "mnuGestione" << 29;
-    QTest::newRow("FatturaImmediata4") << "FatturaImmediata4" << "TD17 - &Acquisti Servizi dall'estero (Intra-Extra)"
-                                       << 11110062 << "mnuFattureIntegrazione1" << 29;
+    QTest::newRow("Apri") << "Apri"
+                          << "&Apri Azienda (metti in linea)" << 10100002 << "mnuFile" << 1;
+    QTest::newRow("Chiudi") << "Chiudi"
+                            << "&Chiudi Azienda" << 0 << "mnuFile" << 5;
+    QTest::newRow("DigitalizzazioneFatture") << "DigitalizzazioneFatture"
+                                             << "Esportazione &Fatture in PDF" << 10100049 << "mnuFile" << 61;
+    QTest::newRow("MRUList3") << "MRUList3"
+                              << "" << 0 << "mnuFile" << -1;
+    QTest::newRow("Rubrica") << "Rubrica"
+                             << "&Rubrica Clienti" << 11110008 << "mnuModifica" << 23;
+    QTest::newRow("FatturaImmediata1") << "FatturaImmediata1"
+                                       << "Fatture / Parcelle - &Seconda Numerazione" << 11110052 << "mnuGestione"
+                                       << 29;
+    QTest::newRow("FatturaImmediata4") << "FatturaImmediata4"
+                                       << "TD17 - &Acquisti Servizi dall'estero (Intra-Extra)" << 11110062
+                                       << "mnuFattureIntegrazione1" << 29;
     QTest::newRow("FatturaImmediata13") << "FatturaImmediata13"
                                         << "TD28 - Acquisti da San Marino con IVA (fattura cartacea)" << 11110072
                                         << "mnuFattureIntegrazione1" << 29;
-    QTest::newRow("FatturaImmediata12") << "FatturaImmediata12" << "TD20 - AutoFatture per &Regolazione e Integrazione"
-                                        << 11110070 << "mnuFattureIntegrazione2" << 29;
-    QTest::newRow("mnuIncassi") << "mnuIncassi" << "&Incassi" << 0 << "mnuGestione" << 55;
-    QTest::newRow("IncassoFatture") << "IncassoFatture" << "Incasso &Documenti per Partita" << 10100017
-                                    << "mnuIncassi" << 56;
-    QTest::newRow("ElencoFattureProForma") << "ElencoFattureProForma" << "Elenco Fatt&ure" << 10100025
-                                           << "mnuProForma" << 37;
-    QTest::newRow("CartellaConsultazione") << "CartellaConsultazione" << "C&reazione Cartella di Consultazione"
-                                           << 10100061 << "mnuFatturaElettronica" << 62;
-    QTest::newRow("StampaNoteCredito") << "StampaNoteCredito" << "Note di &Credito" << 10100059 << "mnuStampe" << 36;
-    QTest::newRow("Statistiche") << "Statistiche" << "&Elenco Prestazioni" << 10100036 << "mnuStatistiche" << 47;
-    QTest::newRow("StampaBollettiniPostel") << "StampaBollettiniPostel" << "&Stampa Bollettini" << 10100040
-                                            << "mnuPostel" << 58;
-    QTest::newRow("GestioneSDIDelegheDettagli") << "GestioneSDIDelegheDettagli"
-                                                << "Flussi SDI - Dettagli Deleg&he (sola lettura)" << 0 << "mnuServizi"
-                                                << 54;
-    QTest::newRow("StampaImportiMensili") << "StampaImportiMensili" << "Importi &mensili" << 0 << "mnuServizi" << -1;
-    QTest::newRow("CopiaArchiviTq") << "CopiaArchiviTq" << "Copia Co&mpleta Archivi.tq" << 10000071
-                                    << "mnuStrumenti" << 15;
-    QTest::newRow("AccountUtenti") << "AccountUtenti" << "Account &Utenti" << 0 << "mnuStrumenti" << 50;
-    QTest::newRow("E-Mail") << "E-Mail" << "Invia &E-Mail a Zivedirovud Varneto" << 0 << "mnuHelp" << 9;
-    QTest::newRow("Informazioni") << "Informazioni" << "&Informazioni su Velmorasti" << 0 << "mnuHelp" << 12;
-    QTest::newRow("mnuFile") << "mnuFile" << "&File" << 255 << "" << -1;
-    QTest::newRow("mnuHelp") << "mnuHelp" << "&?" << 0 << "" << -1;
+    QTest::newRow("FatturaImmediata12") << "FatturaImmediata12"
+                                        << "TD20 - AutoFatture per &Regolazione e Integrazione" << 11110070
+                                        << "mnuFattureIntegrazione2" << 29;
+    QTest::newRow("mnuIncassi") << "mnuIncassi"
+                                << "&Incassi" << 0 << "mnuGestione" << 55;
+    QTest::newRow("IncassoFatture") << "IncassoFatture"
+                                    << "Incasso &Documenti per Partita" << 10100017 << "mnuIncassi" << 56;
+    QTest::newRow("ElencoFattureProForma") << "ElencoFattureProForma"
+                                           << "Elenco Fatt&ure" << 10100025 << "mnuProForma" << 37;
+    QTest::newRow("CartellaConsultazione")
+        << "CartellaConsultazione"
+        << "C&reazione Cartella di Consultazione" << 10100061 << "mnuFatturaElettronica" << 62;
+    QTest::newRow("StampaNoteCredito") << "StampaNoteCredito"
+                                       << "Note di &Credito" << 10100059 << "mnuStampe" << 36;
+    QTest::newRow("Statistiche") << "Statistiche"
+                                 << "&Elenco Prestazioni" << 10100036 << "mnuStatistiche" << 47;
+    QTest::newRow("StampaBollettiniPostel") << "StampaBollettiniPostel"
+                                            << "&Stampa Bollettini" << 10100040 << "mnuPostel" << 58;
+    QTest::newRow("GestioneSDIDelegheDettagli")
+        << "GestioneSDIDelegheDettagli"
+        << "Flussi SDI - Dettagli Deleg&he (sola lettura)" << 0 << "mnuServizi" << 54;
+    QTest::newRow("StampaImportiMensili") << "StampaImportiMensili"
+                                          << "Importi &mensili" << 0 << "mnuServizi" << -1;
+    QTest::newRow("CopiaArchiviTq") << "CopiaArchiviTq"
+                                    << "Copia Co&mpleta Archivi.tq" << 10000071 << "mnuStrumenti" << 15;
+    QTest::newRow("AccountUtenti") << "AccountUtenti"
+                                   << "Account &Utenti" << 0 << "mnuStrumenti" << 50;
+    QTest::newRow("E-Mail") << "E-Mail"
+                            << "Invia &E-Mail a Zivedirovud Varneto" << 0 << "mnuHelp" << 9;
+    QTest::newRow("Informazioni") << "Informazioni"
+                                  << "&Informazioni su Velmorasti" << 0 << "mnuHelp" << 12;
+    QTest::newRow("mnuFile") << "mnuFile"
+                             << "&File" << 255 << "" << -1;
+    QTest::newRow("mnuHelp") << "mnuHelp"
+                             << "&?" << 0 << "" << -1;
 }
 
 void TestFrmMain::vociDelMenu()
@@ -224,9 +241,9 @@ void TestFrmMain::toolbar()
     }
     QCOMPARE(chiavi, (QStringList{"Rubrica", "FatturaImmediata", "Saldaconto", "|", "TeleAssistenza",
                                   "InterventiAssistenza", "|", "Esci"}));
-    QCOMPARE(suggerimenti, (QStringList{"Rubrica clienti", "Fatture / Parcelle - Prima o Unica Numerazione",
-                                        "Saldaconto clienti", "TeleAssistenza", "Pratiche Clienti",
-                                        "Esce dal programma"}));
+    QCOMPARE(suggerimenti,
+             (QStringList{"Rubrica clienti", "Fatture / Parcelle - Prima o Unica Numerazione", "Saldaconto clienti",
+                          "TeleAssistenza", "Pratiche Clienti", "Esce dal programma"}));
     QCOMPARE(m_main->Toolbar()->iconSize(), QSize(32, 32));
     // Every picture of the menu comes from the icon theme.
     for (const VociMenu::Voce &v : VociMenu::AlberoMenu())
@@ -246,8 +263,8 @@ void TestFrmMain::attivaOpzione_data()
     QTest::newRow("Rubrica: senza azienda") << "Rubrica" << true << false << false << false;
     QTest::newRow("Rubrica: senza diritto") << "Rubrica" << false << true << false << false;
     QTest::newRow("FatturaImmediata8: diritto e azienda") << "FatturaImmediata8" << true << true << false << true;
-    QTest::newRow("StampaBollettiniPostel: senza diritto") << "StampaBollettiniPostel" << false << true << false
-                                                           << false;
+    QTest::newRow("StampaBollettiniPostel: senza diritto")
+        << "StampaBollettiniPostel" << false << true << false << false;
     // Right only.
     QTest::newRow("Apri: diritto senza azienda") << "Apri" << true << false << false << true;
     QTest::newRow("Nuovo: senza diritto con azienda") << "Nuovo" << false << true << false << false;
@@ -472,19 +489,45 @@ void TestFrmMain::elenchiF4_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<int>("opzione");
-    QTest::newRow("ElencoClienti partita IVA") << "ElencoClienti" << "01234567897" << "frmRubrica" << 3;
-    QTest::newRow("ElencoClienti codice") << "ElencoClienti" << "00123" << "frmRubrica" << 1;
-    QTest::newRow("ElencoClienti nome") << "ElencoClienti" << "Rossi" << "frmRubrica" << 2;
-    QTest::newRow("ElencoClienti vuoto") << "ElencoClienti" << "" << "frmRubrica" << 1;
-    QTest::newRow("ElencoClientiF4 partita IVA") << "ElencoClientiF4" << "01234567897" << "frmRubricaF4" << 3;
-    QTest::newRow("ElencoClientiF4 codice") << "ElencoClientiF4" << "00123" << "frmRubricaF4" << 2;
-    QTest::newRow("ElencoClientiF4 nome") << "ElencoClientiF4" << "Rossi" << "frmRubricaF4" << 1;
-    QTest::newRow("ElencoClientiF4 vuoto") << "ElencoClientiF4" << "" << "frmRubricaF4" << 2;
-    QTest::newRow("ElencoPrestazioni") << "ElencoPrestazioni" << "X" << "frmPrestazioni" << 2;
-    QTest::newRow("ElencoPrestazioniF4") << "ElencoPrestazioniF4" << "" << "frmPrestazioniF4" << 2;
-    QTest::newRow("ElencoApriAzienda senza badare alle maiuscole") << "ElencoApriAzienda" << "" << "frmApri" << 1;
-    QTest::newRow("ElencoAltreRitenuteF4") << "ElencoAltreRitenuteF4" << "" << "frmAltreRitenute" << 1;
-    QTest::newRow("ElencoCodiceStatiEsteri") << "ElencoCodiceStatiEsteri" << "" << "frmTabellaCodiceStatiEsteri" << 1;
+    QTest::newRow("ElencoClienti partita IVA") << "ElencoClienti"
+                                               << "01234567897"
+                                               << "frmRubrica" << 3;
+    QTest::newRow("ElencoClienti codice") << "ElencoClienti"
+                                          << "00123"
+                                          << "frmRubrica" << 1;
+    QTest::newRow("ElencoClienti nome") << "ElencoClienti"
+                                        << "Rossi"
+                                        << "frmRubrica" << 2;
+    QTest::newRow("ElencoClienti vuoto") << "ElencoClienti"
+                                         << ""
+                                         << "frmRubrica" << 1;
+    QTest::newRow("ElencoClientiF4 partita IVA") << "ElencoClientiF4"
+                                                 << "01234567897"
+                                                 << "frmRubricaF4" << 3;
+    QTest::newRow("ElencoClientiF4 codice") << "ElencoClientiF4"
+                                            << "00123"
+                                            << "frmRubricaF4" << 2;
+    QTest::newRow("ElencoClientiF4 nome") << "ElencoClientiF4"
+                                          << "Rossi"
+                                          << "frmRubricaF4" << 1;
+    QTest::newRow("ElencoClientiF4 vuoto") << "ElencoClientiF4"
+                                           << ""
+                                           << "frmRubricaF4" << 2;
+    QTest::newRow("ElencoPrestazioni") << "ElencoPrestazioni"
+                                       << "X"
+                                       << "frmPrestazioni" << 2;
+    QTest::newRow("ElencoPrestazioniF4") << "ElencoPrestazioniF4"
+                                         << ""
+                                         << "frmPrestazioniF4" << 2;
+    QTest::newRow("ElencoApriAzienda senza badare alle maiuscole") << "ElencoApriAzienda"
+                                                                   << ""
+                                                                   << "frmApri" << 1;
+    QTest::newRow("ElencoAltreRitenuteF4") << "ElencoAltreRitenuteF4"
+                                           << ""
+                                           << "frmAltreRitenute" << 1;
+    QTest::newRow("ElencoCodiceStatiEsteri") << "ElencoCodiceStatiEsteri"
+                                             << ""
+                                             << "frmTabellaCodiceStatiEsteri" << 1;
 }
 
 void TestFrmMain::elenchiF4()

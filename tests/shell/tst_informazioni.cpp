@@ -43,7 +43,8 @@ void TestInformazioni::versione_data()
     QTest::addColumn<QString>("versione");
     QTest::addColumn<QDateTime>("data");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("revisione 31") << "1.2.31" << QDateTime(QDate(2024, 2, 16), QTime(10, 0)) << "1.2.0031 (16 febbraio 2024)";
+    QTest::newRow("revisione 31") << "1.2.31" << QDateTime(QDate(2024, 2, 16), QTime(10, 0))
+                                  << "1.2.0031 (16 febbraio 2024)";
     QTest::newRow("revisione 34") << "1.2.34" << QDateTime(QDate(2024, 3, 5), QTime(8, 0)) << "1.2.0034 (5 marzo 2024)";
     QTest::newRow("data illeggibile") << "1.2.34" << QDateTime() << "1.2.0034";
 }
@@ -116,8 +117,12 @@ void TestInformazioni::proprieta_data()
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("azienda");
-    QTest::newRow("nessuna azienda") << "" << "" << "** NESSUNA DITTA IN LINEA **";
-    QTest::newRow("nome con &") << "0001" << "Rossi & Bianchi" << "0001 - Rossi & Bianchi";
+    QTest::newRow("nessuna azienda") << ""
+                                     << ""
+                                     << "** NESSUNA DITTA IN LINEA **";
+    QTest::newRow("nome con &") << "0001"
+                                << "Rossi & Bianchi"
+                                << "0001 - Rossi & Bianchi";
 }
 
 void TestInformazioni::proprieta()
