@@ -157,8 +157,7 @@ void BM_TrovaRecord(benchmark::State &state)
     for (auto _ : state) {
         // Rows spread over the whole recordset; text criterion without case.
         const int cerca = (n++ * 7919) % Righe;
-        const bool trovato =
-            TrovaRecord(QStringLiteral("RagioneSociale = 'CLIENTE NUMERO %1'").arg(cerca), "rsElenco");
+        const bool trovato = TrovaRecord(QStringLiteral("RagioneSociale = 'CLIENTE NUMERO %1'").arg(cerca), "rsElenco");
         benchmark::DoNotOptimize(trovato);
     }
     ChiudiTabella("rsElenco");

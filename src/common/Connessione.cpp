@@ -55,8 +55,8 @@ Errore erroreDa(sqlite3 *db, int codice, const QString &origine)
             testo = messaggio;
             break;
         default:
-            testo = QStringLiteral("Un valore immesso non è consentito dalle regole della tabella (%1).")
-                        .arg(messaggio);
+            testo =
+                QStringLiteral("Un valore immesso non è consentito dalle regole della tabella (%1).").arg(messaggio);
         }
         return Errore(ErroriDati::RigaRifiutata, testo, origine);
     }
@@ -88,8 +88,8 @@ QVariant dataIso(const QString &s)
         if (s.size() == 10)
             return d;
         int h, mi, se = 0;
-        if (s.size() >= 16 && (p[10] == u' ' || p[10] == u'T') && cifre(p + 11, 2, h) && p[13] == u':'
-            && cifre(p + 14, 2, mi) && (s.size() == 16 || (s.size() >= 19 && p[16] == u':' && cifre(p + 17, 2, se)))) {
+        if (s.size() >= 16 && (p[10] == u' ' || p[10] == u'T') && cifre(p + 11, 2, h) && p[13] == u':' &&
+            cifre(p + 14, 2, mi) && (s.size() == 16 || (s.size() >= 19 && p[16] == u':' && cifre(p + 17, 2, se)))) {
             const QTime t(h, mi, se);
             if (t.isValid())
                 return QDateTime(d, t);
@@ -101,9 +101,9 @@ QVariant dataIso(const QString &s)
 // dd/mm/yyyy [hh:mm[:ss]] typed in the Italian way.
 QVariant dataItaliana(const QString &s)
 {
-    static const QStringList formati = {
-        QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H:mm"), QStringLiteral("d/M/yyyy"),
-        QStringLiteral("d-M-yyyy"), QStringLiteral("d.M.yyyy")};
+    static const QStringList formati = {QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H:mm"),
+                                        QStringLiteral("d/M/yyyy"), QStringLiteral("d-M-yyyy"),
+                                        QStringLiteral("d.M.yyyy")};
     for (const QString &f : formati) {
         const QDateTime dt = QDateTime::fromString(s, f);
         if (dt.isValid())
@@ -223,7 +223,8 @@ QVariant DaArchivio(sqlite3_stmt *st, int c, TipiCampo::Tipo tipo)
     switch (tipo) {
     case TipiCampo::Boolean:
         if (memorizzato == SQLITE_TEXT)
-            return testo().trimmed().toLongLong() != 0 || testo().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            return testo().trimmed().toLongLong() != 0 ||
+                   testo().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         return sqlite3_column_int64(st, c) != 0;
     case TipiCampo::Byte:
     case TipiCampo::Integer:
@@ -319,11 +320,11 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
             return v.toBool();
         if (id == QMetaType::QString) {
             const QString t = v.toString().trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0)
+            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0)
                 return true;
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
-                || t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
+            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                t.compare(QLatin1String("falso"), Qt::CaseInsensitive) == 0)
                 return false;
             double d = 0;
             if (!numeroDaTesto(t, d))
@@ -340,8 +341,12 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
     case TipiCampo::Integer:
     case TipiCampo::Long: {
         const qint64 n = intero(v, campo);
-        const qint64 minimo = tipo == TipiCampo::Byte ? 0 : tipo == TipiCampo::Integer ? -32768 : std::numeric_limits<qint32>::min();
-        const qint64 massimo = tipo == TipiCampo::Byte ? 255 : tipo == TipiCampo::Integer ? 32767 : std::numeric_limits<qint32>::max();
+        const qint64 minimo = tipo == TipiCampo::Byte      ? 0
+                              : tipo == TipiCampo::Integer ? -32768
+                                                           : std::numeric_limits<qint32>::min();
+        const qint64 massimo = tipo == TipiCampo::Byte      ? 255
+                               : tipo == TipiCampo::Integer ? 32767
+                                                            : std::numeric_limits<qint32>::max();
         if (n < minimo || n > massimo)
             throw overflow(campo);
         return int(n);
@@ -358,7 +363,8 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
         case QMetaType::Short:
         case QMetaType::UShort: {
             const qint64 n = v.toLongLong();
-            if (n > std::numeric_limits<qint64>::max() / Currency::Scala || n < std::numeric_limits<qint64>::min() / Currency::Scala)
+            if (n > std::numeric_limits<qint64>::max() / Currency::Scala ||
+                n < std::numeric_limits<qint64>::min() / Currency::Scala)
                 throw overflow(campo);
             return QVariant::fromValue(Currency::daUnita(n));
         }
@@ -516,9 +522,10 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
         c->m_db->exec("PRAGMA foreign_keys=ON");
         c->m_db->exec("PRAGMA synchronous=FULL");
     } catch (const SQLite::Exception &e) {
-        throw Errore(CodiciErrore::ErroreDatabase,
-                     QStringLiteral("Impossibile aprire il database '%1': %2").arg(percorsoFile, QString::fromUtf8(e.what())),
-                     QStringLiteral("Connessione::Apri"));
+        throw Errore(
+            CodiciErrore::ErroreDatabase,
+            QStringLiteral("Impossibile aprire il database '%1': %2").arg(percorsoFile, QString::fromUtf8(e.what())),
+            QStringLiteral("Connessione::Apri"));
     }
     FunzioniSql::Registra(c->m_db->getHandle());
     sqlite3_update_hook(c->m_db->getHandle(), &Connessione::rigaScritta, c.get());
@@ -606,8 +613,8 @@ sqlite3_stmt *Connessione::Prepara(const QString &istruzione)
     const QByteArray sql = istruzione.toUtf8();
     sqlite3_stmt *st = nullptr;
     const char *coda = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db->getHandle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                      &st, &coda);
+    const int rc =
+        sqlite3_prepare_v3(m_db->getHandle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &coda);
     if (rc != SQLITE_OK)
         Solleva(rc, istruzione);
     if (!st)
@@ -677,11 +684,11 @@ QVariant Connessione::Valore(const QString &istruzione, const QVariantList &para
 
 bool Connessione::EsisteTabella(const QString &nome)
 {
-    const QVariant v = Valore(QStringLiteral(
-                                  "SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                                  "AND name = ?1 COLLATE NOCASE UNION ALL SELECT name FROM sqlite_temp_master WHERE "
-                                  "type IN ('table','view') AND name = ?1 COLLATE NOCASE)"),
-                              {nome});
+    const QVariant v =
+        Valore(QStringLiteral("SELECT count(*) FROM (SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                              "AND name = ?1 COLLATE NOCASE UNION ALL SELECT name FROM sqlite_temp_master WHERE "
+                              "type IN ('table','view') AND name = ?1 COLLATE NOCASE)"),
+               {nome});
     return v.toLongLong() > 0;
 }
 
@@ -793,16 +800,18 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
     const QString s = schema.isEmpty() ? QStringLiteral("main") : schema;
     const int versione = Valore(QStringLiteral("PRAGMA %1.schema_version").arg(quota(s))).toInt();
     // The schema's version is part of the key: a changed structure is read again.
-    const QString chiave = s.toLower() + QLatin1Char('.') + nome.toLower() + QLatin1Char('@') + QString::number(versione);
+    const QString chiave =
+        s.toLower() + QLatin1Char('.') + nome.toLower() + QLatin1Char('@') + QString::number(versione);
     if (m_tabelle.size() > 512)
         m_tabelle.clear();
     auto it = m_tabelle.constFind(chiave);
     if (it != m_tabelle.constEnd())
         return it.value();
 
-    sqlite3_stmt *st = Prepara(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? "
-                                              "COLLATE NOCASE")
-                                   .arg(quota(s)));
+    sqlite3_stmt *st =
+        Prepara(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? "
+                               "COLLATE NOCASE")
+                    .arg(quota(s)));
     sqlite3_reset(st);
     ConversioneValori::Lega(st, 1, nome);
     auto info = std::make_shared<InfoTabella>();
@@ -852,12 +861,14 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
     verificaAperta();
     if (t.colonnaContatore < 0 || !t.autoincremento)
         throw Errore(CodiciErrore::ArgomentoNonValido,
-                     QStringLiteral("La tabella '%1' non ha un contatore.").arg(t.nome), QStringLiteral("RiservaContatore"));
+                     QStringLiteral("La tabella '%1' non ha un contatore.").arg(t.nome),
+                     QStringLiteral("RiservaContatore"));
     // The statements of a table are built once.
     auto it = m_sqlContatori.find(&t);
     if (it == m_sqlContatori.end() || it->schema != t.schema || it->nome != t.nome) {
-        const QString massimo = QStringLiteral("coalesce((SELECT max(%1) FROM %2.%3), 0)")
-                                    .arg(quota(t.colonne[size_t(t.colonnaContatore)].nome), quota(t.schema), quota(t.nome));
+        const QString massimo =
+            QStringLiteral("coalesce((SELECT max(%1) FROM %2.%3), 0)")
+                .arg(quota(t.colonne[size_t(t.colonnaContatore)].nome), quota(t.schema), quota(t.nome));
         SqlContatore sql;
         sql.schema = t.schema;
         sql.nome = t.nome;
@@ -922,8 +933,8 @@ void Connessione::AttivaCollegamento(const QString &nomeLocale, const QString &f
     QString schema = m_allegati.value(chiaveFile);
     if (schema.isEmpty()) {
         if (!QFileInfo(fileOrigine).isFile())
-            throw Errore(CodiciErrore::ErroreDatabase,
-                         QStringLiteral("Il file '%1' non esiste.").arg(fileOrigine), QStringLiteral("CollegaTabella"));
+            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Il file '%1' non esiste.").arg(fileOrigine),
+                         QStringLiteral("CollegaTabella"));
         int n = 1;
         QStringList usati = m_allegati.values();
         while (usati.contains(QStringLiteral("col_%1").arg(n)))

@@ -25,37 +25,37 @@ namespace ErroriDati {
 // A row refused by the database: duplicate key, required field left empty,
 // relation violated. The customer save reads it on a new row as "code taken".
 constexpr int RigaRifiutata = -2147217887;
-constexpr int RigaNonTrovata = -2147217864;  // the row to update is no longer there
-constexpr int CampoTroppoPiccolo = 3163;     // text longer than the field's size
-constexpr int CampoNonAggiornabile = 3164;   // computed column, read-only recordset
-constexpr int NessunRecordCorrente = 3021;   // BOF or EOF
+constexpr int RigaNonTrovata = -2147217864; // the row to update is no longer there
+constexpr int CampoTroppoPiccolo = 3163;    // text longer than the field's size
+constexpr int CampoNonAggiornabile = 3164;  // computed column, read-only recordset
+constexpr int NessunRecordCorrente = 3021;  // BOF or EOF
 constexpr int TabellaNonTrovata = 3078;
-constexpr int NessunaTransazione = 3034;     // commit/rollback without a transaction
-constexpr int CriterioNonValido = 3001;      // Find/Filter criteria not understood
-constexpr int OggettoChiuso = 3704;          // connection closed
+constexpr int NessunaTransazione = 3034; // commit/rollback without a transaction
+constexpr int CriterioNonValido = 3001;  // Find/Filter criteria not understood
+constexpr int OggettoChiuso = 3704;      // connection closed
 } // namespace ErroriDati
 
 // A column of a base table, as the schema declares it.
 struct ColonnaTabella
 {
     QString nome;
-    QString dichiarato;                       // declared type as written
+    QString dichiarato; // declared type as written
     TipiCampo::Tipo tipo = TipiCampo::Sconosciuto;
-    int dimensione = 0;                       // TEXT(n), BINARY(n)
-    bool richiesto = false;                   // NOT NULL
-    int posizioneChiave = 0;                  // 1.. in the primary key, 0 otherwise
-    QVariant predefinito;                     // default value as a program value (null: none or an expression)
+    int dimensione = 0;      // TEXT(n), BINARY(n)
+    bool richiesto = false;  // NOT NULL
+    int posizioneChiave = 0; // 1.. in the primary key, 0 otherwise
+    QVariant predefinito;    // default value as a program value (null: none or an expression)
 };
 
 // The shape of a base table of a connection.
 struct InfoTabella
 {
-    QString schema;                           // "main" or an attached database
-    QString nome;                             // as created
+    QString schema; // "main" or an attached database
+    QString nome;   // as created
     std::vector<ColonnaTabella> colonne;
-    int colonnaContatore = -1;                // INTEGER PRIMARY KEY column (rowid alias), -1 when none
-    bool autoincremento = false;              // ... declared AUTOINCREMENT
-    int Indice(const QString &campo) const;   // -1 when missing; without regard to case
+    int colonnaContatore = -1;              // INTEGER PRIMARY KEY column (rowid alias), -1 when none
+    bool autoincremento = false;            // ... declared AUTOINCREMENT
+    int Indice(const QString &campo) const; // -1 when missing; without regard to case
 };
 
 // Program value <-> stored value. Storage follows the declared types of
@@ -142,7 +142,7 @@ private:
     int m_livello = 0;
     QHash<QString, sqlite3_stmt *> m_istruzioni;
     QHash<QString, std::shared_ptr<const InfoTabella>> m_tabelle;
-    QHash<QString, QString> m_allegati;  // source file -> schema name
+    QHash<QString, QString> m_allegati; // source file -> schema name
     struct SqlContatore
     {
         QString schema, nome, aggiorna, inserisci, imposta;

@@ -11,8 +11,8 @@ QString Normalizza(const QString &testo)
     risultato.reserve(scomposto.size());
     for (const QChar c : scomposto) {
         const auto categoria = c.category();
-        if (categoria == QChar::Mark_NonSpacing || categoria == QChar::Mark_SpacingCombining
-            || categoria == QChar::Mark_Enclosing)
+        if (categoria == QChar::Mark_NonSpacing || categoria == QChar::Mark_SpacingCombining ||
+            categoria == QChar::Mark_Enclosing)
             continue;
         risultato.append(c);
     }
@@ -42,8 +42,14 @@ template <QString (*F)(const QString &)> void funzioneTesto(sqlite3_context *ctx
     restituisci(ctx, F(testoArgomento(argv[0])));
 }
 
-QString maiuscolo(const QString &s) { return s.toUpper(); }
-QString minuscolo(const QString &s) { return s.toLower(); }
+QString maiuscolo(const QString &s)
+{
+    return s.toUpper();
+}
+QString minuscolo(const QString &s)
+{
+    return s.toLower();
+}
 
 } // namespace
 

@@ -205,7 +205,7 @@ struct Recordset::Criterio
     std::optional<qint64> intero;
     std::optional<Currency> importo;
     std::optional<QDateTime> data;
-    QString modello;  // LIKE, case-folded
+    QString modello; // LIKE, case-folded
     std::shared_ptr<Criterio> sinistro, destro;
 };
 
@@ -437,13 +437,20 @@ bool esito(int confronto, Recordset::Criterio::Operatore op)
 {
     using C = Recordset::Criterio;
     switch (op) {
-    case C::Uguale: return confronto == 0;
-    case C::Diverso: return confronto != 0;
-    case C::Minore: return confronto < 0;
-    case C::Maggiore: return confronto > 0;
-    case C::MinoreUguale: return confronto <= 0;
-    case C::MaggioreUguale: return confronto >= 0;
-    default: return false;
+    case C::Uguale:
+        return confronto == 0;
+    case C::Diverso:
+        return confronto != 0;
+    case C::Minore:
+        return confronto < 0;
+    case C::Maggiore:
+        return confronto > 0;
+    case C::MinoreUguale:
+        return confronto <= 0;
+    case C::MaggioreUguale:
+        return confronto >= 0;
+    default:
+        return false;
     }
 }
 
@@ -518,8 +525,8 @@ struct Recordset::TabellaBase
 
 Recordset::Recordset(std::shared_ptr<Connessione> connessione, const QString &istruzione, const QVariantList &parametri,
                      int tipoCursore, int tipoBlocco)
-    : m_connessione(std::move(connessione)), m_istruzione(istruzione), m_parametri(parametri),
-      m_cursore(tipoCursore), m_blocco(tipoBlocco)
+    : m_connessione(std::move(connessione)), m_istruzione(istruzione), m_parametri(parametri), m_cursore(tipoCursore),
+      m_blocco(tipoBlocco)
 {
     if (!m_connessione)
         throw Errore(ErroriDati::OggettoChiuso, QStringLiteral("Connessione mancante."), QStringLiteral("Recordset"));
@@ -665,8 +672,8 @@ int Recordset::IndiceCampo(const QString &nome) const
         const QString tabella = nome.left(punto), campo = nome.mid(punto + 1);
         for (int c = 0; c < FieldCount(); ++c) {
             const ColonnaRecordset &col = m_colonne[size_t(c)];
-            if (col.tabella.compare(tabella, Qt::CaseInsensitive) == 0
-                && col.campo.compare(campo, Qt::CaseInsensitive) == 0)
+            if (col.tabella.compare(tabella, Qt::CaseInsensitive) == 0 &&
+                col.campo.compare(campo, Qt::CaseInsensitive) == 0)
                 return c;
         }
     }
@@ -1228,8 +1235,8 @@ bool Campo::Booleano() const
         return !v.value<Currency>().isZero();
     if (v.metaType().id() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
-        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-               || t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0 || t.toDouble() != 0;
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+               t.compare(QLatin1String("vero"), Qt::CaseInsensitive) == 0 || t.toDouble() != 0;
     }
     return v.toBool();
 }

@@ -23,13 +23,13 @@ enum ModoModifica : int { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 // A column of the recordset.
 struct ColonnaRecordset
 {
-    QString nome;                    // as the query names it
-    QString schema;                  // database of the base table; empty for a computed column
-    QString tabella;                 // base table; empty for a computed column
-    QString campo;                   // column of the base table
+    QString nome;                                  // as the query names it
+    QString schema;                                // database of the base table; empty for a computed column
+    QString tabella;                               // base table; empty for a computed column
+    QString campo;                                 // column of the base table
     TipiCampo::Tipo tipo = TipiCampo::Sconosciuto; // Sconosciuto: values as SQLite gives them
     int dimensione = 0;
-    int gruppo = -1;                 // index of the base table among the recordset's tables
+    int gruppo = -1; // index of the base table among the recordset's tables
 };
 
 class Recordset;
@@ -79,9 +79,8 @@ class Recordset
 public:
     // Runs the statement (a query, or the bare name of a table or view) with
     // its bound values and reads every row. Throws Errore.
-    Recordset(std::shared_ptr<Connessione> connessione, const QString &istruzione,
-              const QVariantList &parametri = {}, int tipoCursore = adOpenStatic,
-              int tipoBlocco = adLockBatchOptimistic);
+    Recordset(std::shared_ptr<Connessione> connessione, const QString &istruzione, const QVariantList &parametri = {},
+              int tipoCursore = adOpenStatic, int tipoBlocco = adLockBatchOptimistic);
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -115,10 +114,10 @@ public:
     void MoveNext();
     void MovePrevious();
     void Move(int righe);
-    int AbsolutePosition() const;       // 1.. ; -2 on BOF, -3 on EOF, -1 when empty (as the original library)
+    int AbsolutePosition() const; // 1.. ; -2 on BOF, -3 on EOF, -1 when empty (as the original library)
     void SetAbsolutePosition(int posizione);
     int Posizione() const { return m_pos; } // 0-based row of the view; -1 BOF, RecordCount() EOF
-    int Bookmark() const;               // raises Errore 3021 on BOF/EOF
+    int Bookmark() const;                   // raises Errore 3021 on BOF/EOF
     void SetBookmark(int segnalibro);
 
     // Finds from the current row (Start is the current row), forward or
@@ -159,7 +158,7 @@ private:
 
     void carica();
     int indiceObbligatorio(const QString &nome) const;
-    int rigaCorrente() const;           // storage row of the current row; throws on BOF/EOF
+    int rigaCorrente() const;            // storage row of the current row; throws on BOF/EOF
     static constexpr int BitBlocco = 10; // rows per block: 1024
     QVariant &cella(int rigaArchivio, int colonna)
     {
@@ -173,7 +172,7 @@ private:
     }
     int aggiungiRiga(); // a new storage row of nulls
     void imposta(int colonna, const QVariant &valore);
-    void lasciaRiga();                  // writes pending changes before a move
+    void lasciaRiga(); // writes pending changes before a move
     void ricostruisciVista();
     void inserisci();
     void aggiorna();
@@ -185,20 +184,20 @@ private:
     int m_cursore;
     int m_blocco;
     std::vector<ColonnaRecordset> m_colonne;
-    QHash<QString, int> m_indiceNomi;   // lower-case name -> first column
+    QHash<QString, int> m_indiceNomi; // lower-case name -> first column
     std::vector<std::unique_ptr<TabellaBase>> m_tabelle;
     // Rows × columns, row-major, in blocks of 1024 rows: growing never moves
     // the full blocks, and a small recordset takes only what it needs.
     std::vector<std::vector<QVariant>> m_blocchi;
-    int m_righe = 0;                    // rows in use
-    std::vector<int> m_vista;           // storage rows in view order
+    int m_righe = 0;          // rows in use
+    std::vector<int> m_vista; // storage rows in view order
     int m_pos = -1;
     QString m_filtro;
     QString m_ordine;
     std::shared_ptr<const Criterio> m_criterioFiltro;
     int m_modo = adEditNone;
-    std::vector<QVariant> m_originale;  // the row before the pending edit
-    std::vector<bool> m_modificate;     // columns assigned since AddNew / the first change
+    std::vector<QVariant> m_originale; // the row before the pending edit
+    std::vector<bool> m_modificate;    // columns assigned since AddNew / the first change
 };
 
 } // namespace tqGestioneTabelle

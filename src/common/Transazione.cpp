@@ -34,8 +34,8 @@ void Transazione::verificaLivello() const
         throw Errore(ErroriDati::NessunaTransazione, QStringLiteral("La transazione è già terminata."),
                      QStringLiteral("Transazione"));
     if (m_connessione->LivelloTransazione() != m_livello)
-        throw Errore(ErroriDati::NessunaTransazione,
-                     QStringLiteral("Una transazione interna è ancora aperta."), QStringLiteral("Transazione"));
+        throw Errore(ErroriDati::NessunaTransazione, QStringLiteral("Una transazione interna è ancora aperta."),
+                     QStringLiteral("Transazione"));
 }
 
 void Transazione::commit()

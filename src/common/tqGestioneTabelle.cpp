@@ -43,7 +43,7 @@ struct Stato
 {
     std::map<QString, VoceConnessione> connessioni; // lower-case name
     QString databaseCorrente;
-    std::map<QString, VoceRecordset> recordset;     // lower-case name
+    std::map<QString, VoceRecordset> recordset; // lower-case name
     QString tabellaCorrente;
     AggiornamentoDati aggiornamento;
     OsservatoreAttesa osservatore;
@@ -223,7 +223,10 @@ void compattazioneGiornaliera(const QString &base)
     const QString fileBlocco = base + QStringLiteral(".Flag");
     if (!QFileInfo(file).isFile() || !compattazioneNecessaria(file, backup))
         return;
-    const bool mio = scriviBlocco(fileBlocco);
+    // Only the user who holds the lock compacts: one that finds the lock just
+    // taken by another leaves the work to them.
+    if (!scriviBlocco(fileBlocco))
+        return;
     try {
         if (scriviCopia(file, backup)) {
             try {
@@ -238,8 +241,7 @@ void compattazioneGiornaliera(const QString &base)
     } catch (const Errore &) {
     }
     cediControllo();
-    if (mio)
-        QFile::remove(fileBlocco);
+    QFile::remove(fileBlocco);
 }
 
 // ---- Version steps ------------------------------------------------------------
@@ -303,8 +305,8 @@ bool stessoFile(const QString &a, const QString &b)
 
 // ---- Named connections ----------------------------------------------------------
 
-bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella,
-                  bool crea, bool elaborazioneForma, bool compattazione)
+bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,
+                  bool elaborazioneForma, bool compattazione)
 {
     Q_UNUSED(elaborazioneForma);
     Stato &s = stato();
@@ -357,8 +359,8 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
         if (s.aggiornamento)
             s.aggiornamento(nome, memorizzata, file);
         QString versione = memorizzata;
-        if (!c->SolaLettura()
-            && tqVersioni::ChiaveVersione(versione) < tqVersioni::ChiaveVersione(tqVersioni::VersioneProgramma()))
+        if (!c->SolaLettura() &&
+            tqVersioni::ChiaveVersione(versione) < tqVersioni::ChiaveVersione(tqVersioni::VersioneProgramma()))
             c->Esegui(QStringLiteral("UPDATE TQVersione SET Versione = ?"), {tqVersioni::VersioneProgramma()});
     } catch (const Errore &) {
         rimuoviConnessione(nome);
@@ -463,7 +465,8 @@ void CollegaTabella(const QString &fileDestinazione, const QString &fileOrigine,
                                  "VALUES (?, ?, ?)"),
                   {locale, QFileInfo(fileOrigine).absoluteFilePath(), tabellaRemota});
     } catch (...) {
-        c->Esegui(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"").arg(QString(locale).replace(QLatin1Char('"'), QLatin1String("\"\""))));
+        c->Esegui(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"")
+                      .arg(QString(locale).replace(QLatin1Char('"'), QLatin1String("\"\""))));
         throw;
     }
     for (size_t i = 1; i < aperte.size(); ++i)
@@ -503,8 +506,8 @@ std::unique_ptr<Recordset> CreaTabellaDaModello(const std::shared_ptr<Connession
         tabella = tabella.mid(1, tabella.size() - 2);
     static const QRegularExpression identificatore(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!identificatore.match(tabella).hasMatch())
-        throw Errore(ErroriDati::TabellaNonTrovata,
-                     QStringLiteral("Nome di tabella non valido: '%1'.").arg(tabella), QStringLiteral("CreaTabellaDaModello"));
+        throw Errore(ErroriDati::TabellaNonTrovata, QStringLiteral("Nome di tabella non valido: '%1'.").arg(tabella),
+                     QStringLiteral("CreaTabellaDaModello"));
     auto taglia = [](const QString &s) {
         const qsizetype zero = s.indexOf(QLatin1Char('0'));
         return zero < 0 ? s : s.left(zero + 1);

@@ -30,8 +30,8 @@ namespace tqGestioneTabelle {
 // of the fix-ups hook closes and unregisters the connection and raises Errore.
 // elaborazioneForma is accepted for the callers' sake and does nothing.
 [[nodiscard]] bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione = QString(),
-                                const QString &cartella = QString(), bool crea = false,
-                                bool elaborazioneForma = false, bool compattazioneGiornaliera = false);
+                                const QString &cartella = QString(), bool crea = false, bool elaborazioneForma = false,
+                                bool compattazioneGiornaliera = false);
 // Closes and unregisters the connection and empties DatabaseCorrente; with
 // compatta, writes "<file>.db.bak" and compacts in place (failures ignored).
 // A name that is not open raises Errore 3265.

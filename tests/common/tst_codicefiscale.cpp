@@ -45,18 +45,30 @@ void TestCodiceFiscale::decodifica_data()
 {
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("uomo") << "RSSMRA80A01H501U" << "01/01/1980;M;ROMA;RM";
-    QTest::newRow("donna, giorno 45, marzo") << "BNCLRA85C45F205X" << "05/03/1985;F;MILANO;MI";
-    QTest::newRow("anno dell'anno in corso") << "RSSMRA26A01H501U" << "01/01/2026;M;ROMA;RM";
-    QTest::newRow("anno successivo al corrente") << "RSSMRA27A01H501U" << "01/01/1927;M;ROMA;RM";
-    QTest::newRow("provincia nulla") << "RSSMRA80T31A001U" << "31/12/1980;M;ABANO TERME;";
-    QTest::newRow("comune sconosciuto") << "RSSMRA80B10Z999U" << "10/02/1980;M;;";
-    QTest::newRow("lettera di omocodia nell'anno") << "RSSMRA8LA01H501U" << "01/01/2008;M;ROMA;RM";
-    QTest::newRow("mese sconosciuto") << "RSSMRA80Z01H501U" << "01/00/1980;M;ROMA;RM";
-    QTest::newRow("minuscole") << "rssmra80a01h501u" << "01/00/1980;M;ROMA;RM";
-    QTest::newRow("apostrofo nel codice catastale") << "RSSMRA80A01H'01U" << "01/01/1980;M;;";
-    QTest::newRow("15 caratteri") << "RSSMRA80A01H501" << ";;;";
-    QTest::newRow("vuoto") << "" << ";;;";
+    QTest::newRow("uomo") << "RSSMRA80A01H501U"
+                          << "01/01/1980;M;ROMA;RM";
+    QTest::newRow("donna, giorno 45, marzo") << "BNCLRA85C45F205X"
+                                             << "05/03/1985;F;MILANO;MI";
+    QTest::newRow("anno dell'anno in corso") << "RSSMRA26A01H501U"
+                                             << "01/01/2026;M;ROMA;RM";
+    QTest::newRow("anno successivo al corrente") << "RSSMRA27A01H501U"
+                                                 << "01/01/1927;M;ROMA;RM";
+    QTest::newRow("provincia nulla") << "RSSMRA80T31A001U"
+                                     << "31/12/1980;M;ABANO TERME;";
+    QTest::newRow("comune sconosciuto") << "RSSMRA80B10Z999U"
+                                        << "10/02/1980;M;;";
+    QTest::newRow("lettera di omocodia nell'anno") << "RSSMRA8LA01H501U"
+                                                   << "01/01/2008;M;ROMA;RM";
+    QTest::newRow("mese sconosciuto") << "RSSMRA80Z01H501U"
+                                      << "01/00/1980;M;ROMA;RM";
+    QTest::newRow("minuscole") << "rssmra80a01h501u"
+                               << "01/00/1980;M;ROMA;RM";
+    QTest::newRow("apostrofo nel codice catastale") << "RSSMRA80A01H'01U"
+                                                    << "01/01/1980;M;;";
+    QTest::newRow("15 caratteri") << "RSSMRA80A01H501"
+                                  << ";;;";
+    QTest::newRow("vuoto") << ""
+                           << ";;;";
 }
 
 void TestCodiceFiscale::decodifica()

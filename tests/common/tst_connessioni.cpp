@@ -35,7 +35,9 @@ void dataModifica(const QString &file, const QDateTime &quando)
 
 ino_t inode(const QString &file)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(file).constData(), &st);
     return st.st_ino;
 }
@@ -146,15 +148,15 @@ void TestConnessioni::versione_data()
     QTest::addColumn<QString>("memorizzata"); // what the fix-ups receive
     QTest::addColumn<QString>("finale");      // the stamp afterwards
     QTest::newRow("database nuovo") << QStringList() << "0.0.0" << tqVersioni::VersioneProgramma();
-    QTest::newRow("tabella svuotata")
-        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))"} << versioneConRevisione(-1)
-        << tqVersioni::VersioneProgramma();
-    QTest::newRow("versione precedente")
-        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))", "INSERT INTO TQVersione VALUES ('0.9.12')"}
-        << "0.9.12" << tqVersioni::VersioneProgramma();
-    QTest::newRow("programma piu nuovo")
-        << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))", "INSERT INTO TQVersione VALUES ('99.3.0')"}
-        << "99.3.0" << "99.3.0";
+    QTest::newRow("tabella svuotata") << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))"}
+                                      << versioneConRevisione(-1) << tqVersioni::VersioneProgramma();
+    QTest::newRow("versione precedente") << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))",
+                                                        "INSERT INTO TQVersione VALUES ('0.9.12')"}
+                                         << "0.9.12" << tqVersioni::VersioneProgramma();
+    QTest::newRow("programma piu nuovo") << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))",
+                                                        "INSERT INTO TQVersione VALUES ('99.3.0')"}
+                                         << "99.3.0"
+                                         << "99.3.0";
     QTest::newRow("stessa versione")
         << QStringList{"CREATE TABLE TQVersione (Versione TEXT(20))",
                        QStringLiteral("INSERT INTO TQVersione VALUES ('%1')").arg(tqVersioni::VersioneProgramma())}
@@ -184,13 +186,12 @@ void TestConnessioni::versione()
 void TestConnessioni::aggiornamentoFallito()
 {
     const QString file = m_dir->filePath("Velmorasti.db");
-    DatiDiProva::CreaDatabase(file, {"CREATE TABLE TQVersione (Versione TEXT(20))",
-                                     "INSERT INTO TQVersione VALUES ('0.9.0')"});
+    DatiDiProva::CreaDatabase(
+        file, {"CREATE TABLE TQVersione (Versione TEXT(20))", "INSERT INTO TQVersione VALUES ('0.9.0')"});
     DatiDiProva::CreaDatabase(m_dir->filePath("Altro.db"), {});
     QVERIFY(ApriDatabase(0, "Altro", "dbAltro", cartella()));
-    ImpostaAggiornamentoDati([](const QString &, const QString &, const QString &) {
-        throw Errore(3146, QStringLiteral("passo fallito"));
-    });
+    ImpostaAggiornamentoDati(
+        [](const QString &, const QString &, const QString &) { throw Errore(3146, QStringLiteral("passo fallito")); });
     try {
         (void)ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella());
         QFAIL("nessun errore");
@@ -301,14 +302,13 @@ void TestConnessioni::bloccoDiUnProcessoVivo()
     f.close();
     dataModifica(blocco, QDateTime::currentDateTime().addSecs(-3600)); // old, but its owner is alive
     bool rimosso = false;
-    QTimer::singleShot(300, [&] {
-        rimosso = QFile::remove(blocco);
-    });
+    QTimer::singleShot(300, [&] { rimosso = QFile::remove(blocco); });
     QStringList messaggi;
     ImpostaOsservatoreAttesa([&](const QString &m) { messaggi << m; });
     QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
     QVERIFY(rimosso); // the owner removed it: the wait went on until then
-    QCOMPARE(messaggi.last(), QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+    QCOMPARE(messaggi.last(),
+             QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
 }
 
 void TestConnessioni::compattazioneGiornaliera()
@@ -358,9 +358,10 @@ void TestConnessioni::compattazioneGiornaliera()
 void TestConnessioni::compattazioneNonRinomina()
 {
     const QString file = m_dir->filePath("Velmorasti.db");
-    DatiDiProva::CreaDatabase(file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
-                                     "INSERT INTO Ditte (Nome) VALUES ('uno')", "CREATE TABLE TQVersione (Versione TEXT(20))",
-                                     QStringLiteral("INSERT INTO TQVersione VALUES ('%1')").arg(tqVersioni::VersioneProgramma())});
+    DatiDiProva::CreaDatabase(
+        file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))", "INSERT INTO Ditte (Nome) VALUES ('uno')",
+               "CREATE TABLE TQVersione (Versione TEXT(20))",
+               QStringLiteral("INSERT INTO TQVersione VALUES ('%1')").arg(tqVersioni::VersioneProgramma())});
     // Another user has the database open and is reading it.
     auto altro = Connessione::Apri(file);
     altro->Esegui("BEGIN");

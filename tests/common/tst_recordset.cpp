@@ -68,9 +68,11 @@ void TestRecordset::riempi()
     Connessione &c = ConnessioniAperte(QStringLiteral("dbProva"));
     const QString ins = QStringLiteral(
         "INSERT INTO Clienti (Codice, Descrizione, Importo, Attivo, Data, Quantita, Note) VALUES (?,?,?,?,?,?,?)");
-    c.Esegui(ins, {"A", "Rossi", QVariant::fromValue(Currency::daGrezzo(125000)), true, QDate(2024, 3, 1), 1, QVariant()});
+    c.Esegui(ins,
+             {"A", "Rossi", QVariant::fromValue(Currency::daGrezzo(125000)), true, QDate(2024, 3, 1), 1, QVariant()});
     c.Esegui(ins, {"B", "Bianchi", QVariant::fromValue(Currency::daGrezzo(99900)), false, QDate(2024, 2, 1), 2, "x"});
-    c.Esegui(ins, {"c", "Verdi", QVariant::fromValue(Currency::daGrezzo(0)), true, QDateTime(QDate(2024, 3, 1), QTime(10, 30)), 3, "y"});
+    c.Esegui(ins, {"c", "Verdi", QVariant::fromValue(Currency::daGrezzo(0)), true,
+                   QDateTime(QDate(2024, 3, 1), QTime(10, 30)), 3, "y"});
     c.Esegui(ins, {"O'Brien", "Rossini", QVariant::fromValue(Currency::daGrezzo(-5000)), false, QVariant(), 4, "z"});
 }
 
@@ -83,7 +85,7 @@ void TestRecordset::apriDueVolteNonRiesegue()
     ConnessioniAperte("dbProva").Esegui("INSERT INTO Clienti (Codice) VALUES ('Z')");
     QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "RSCREA"));
     QCOMPARE(&TabelleAperte("rsCrea"), &rs);
-    QCOMPARE(rs.RecordCount(), 4); // the query did not run again
+    QCOMPARE(rs.RecordCount(), 4);                       // the query did not run again
     QCOMPARE(rs["Codice"].Testo(), QStringLiteral("B")); // nor moved back to the first row
     QCOMPARE(TabellaCorrente(), QStringLiteral("rsCrea"));
 }
@@ -182,26 +184,46 @@ void TestRecordset::trova_data()
 {
     QTest::addColumn<QString>("criterio");
     QTest::addColumn<QString>("atteso"); // Descrizione of the first row found, "" when none
-    QTest::newRow("testo uguale") << "Codice='B'" << "Bianchi";
-    QTest::newRow("senza maiuscole") << "Codice = 'C'" << "Verdi";
-    QTest::newRow("apostrofo raddoppiato") << "Codice='O''Brien'" << "Rossini";
-    QTest::newRow("numero") << "ID = 3" << "Verdi";
-    QTest::newRow("maggiore uguale su testo") << "Descrizione >= 'ROSSI'" << "Rossi";
-    QTest::newRow("diverso") << "Codice <> 'a'" << "Bianchi";
-    QTest::newRow("like con asterisco") << "Descrizione LIKE 'ross*'" << "Rossi";
-    QTest::newRow("like con percento") << "Descrizione LIKE '%ini'" << "Rossini";
-    QTest::newRow("like con punto interrogativo") << "Codice LIKE '?'" << "Rossi";
-    QTest::newRow("importo esatto") << "Importo = 9.99" << "Bianchi";
-    QTest::newRow("importo negativo") << "Importo < 0" << "Rossini";
-    QTest::newRow("data tra cancelletti") << "Data = #2024-02-01#" << "Bianchi";
-    QTest::newRow("data americana") << "Data = #2/1/2024#" << "Bianchi";
-    QTest::newRow("data italiana quotata") << "Data > '01/03/2024'" << "Verdi";
-    QTest::newRow("booleano") << "Attivo = True" << "Rossi";
-    QTest::newRow("nullo") << "Note = Null" << "Rossi";
-    QTest::newRow("non nullo") << "Data <> Null" << "Rossi";
-    QTest::newRow("campo tra parentesi quadre") << "[Quantita] >= 4" << "Rossini";
-    QTest::newRow("nessuno") << "Codice = 'Q'" << "";
-    QTest::newRow("valore che sembra sql") << "Codice = 'x'' OR 1=1 --'" << "";
+    QTest::newRow("testo uguale") << "Codice='B'"
+                                  << "Bianchi";
+    QTest::newRow("senza maiuscole") << "Codice = 'C'"
+                                     << "Verdi";
+    QTest::newRow("apostrofo raddoppiato") << "Codice='O''Brien'"
+                                           << "Rossini";
+    QTest::newRow("numero") << "ID = 3"
+                            << "Verdi";
+    QTest::newRow("maggiore uguale su testo") << "Descrizione >= 'ROSSI'"
+                                              << "Rossi";
+    QTest::newRow("diverso") << "Codice <> 'a'"
+                             << "Bianchi";
+    QTest::newRow("like con asterisco") << "Descrizione LIKE 'ross*'"
+                                        << "Rossi";
+    QTest::newRow("like con percento") << "Descrizione LIKE '%ini'"
+                                       << "Rossini";
+    QTest::newRow("like con punto interrogativo") << "Codice LIKE '?'"
+                                                  << "Rossi";
+    QTest::newRow("importo esatto") << "Importo = 9.99"
+                                    << "Bianchi";
+    QTest::newRow("importo negativo") << "Importo < 0"
+                                      << "Rossini";
+    QTest::newRow("data tra cancelletti") << "Data = #2024-02-01#"
+                                          << "Bianchi";
+    QTest::newRow("data americana") << "Data = #2/1/2024#"
+                                    << "Bianchi";
+    QTest::newRow("data italiana quotata") << "Data > '01/03/2024'"
+                                           << "Verdi";
+    QTest::newRow("booleano") << "Attivo = True"
+                              << "Rossi";
+    QTest::newRow("nullo") << "Note = Null"
+                           << "Rossi";
+    QTest::newRow("non nullo") << "Data <> Null"
+                               << "Rossi";
+    QTest::newRow("campo tra parentesi quadre") << "[Quantita] >= 4"
+                                                << "Rossini";
+    QTest::newRow("nessuno") << "Codice = 'Q'"
+                             << "";
+    QTest::newRow("valore che sembra sql") << "Codice = 'x'' OR 1=1 --'"
+                                           << "";
 }
 
 void TestRecordset::trova()
@@ -244,18 +266,22 @@ void TestRecordset::tipiInArchivio()
     AggiornaRecord();
     NuovoRecord();
     rs["Codice"] = "K2";
-    rs["Importo"] = 0.1;          // a double becomes an exact amount
+    rs["Importo"] = 0.1;             // a double becomes an exact amount
     rs["Data"] = "05/01/2025 08:15"; // typed in the Italian way
     AggiornaRecord();
 
     // Stored as the declared types say.
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Importo FROM Clienti WHERE Codice='K1'").toLongLong(), 12345678LL);
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT typeof(Importo) FROM Clienti WHERE Codice='K1'").toString(), QStringLiteral("integer"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT typeof(Importo) FROM Clienti WHERE Codice='K1'").toString(),
+             QStringLiteral("integer"));
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Attivo FROM Clienti WHERE Codice='K1'").toLongLong(), 1LL);
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='K1'").toString(), QStringLiteral("2025-12-31"));
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='K2'").toString(), QStringLiteral("2025-01-05 08:15:00"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='K1'").toString(),
+             QStringLiteral("2025-12-31"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='K2'").toString(),
+             QStringLiteral("2025-01-05 08:15:00"));
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Importo FROM Clienti WHERE Codice='K2'").toLongLong(), 1000LL);
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE Codice='K1'").toString(), QString()); // the default
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE Codice='K1'").toString(),
+             QString()); // the default
 
     // Read back as program values.
     QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY Codice", {}, 3, 4, "rsLetto"));
@@ -374,7 +400,8 @@ void TestRecordset::modificaPerChiave()
     rs["Importo"] = Currency::daUnita(7);
     QCOMPARE(rs.EditMode(), int(adEditInProgress));
     AggiornaRecord("rs");
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Codice || '/' || Importo FROM Clienti WHERE ID=2").toString(), QStringLiteral("BB/70000"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Codice || '/' || Importo FROM Clienti WHERE ID=2").toString(),
+             QStringLiteral("BB/70000"));
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Clienti WHERE Importo = 70000").toInt(), 1);
     // Changing and giving up restores the snapshot.
     rs["Codice"] = "XX";
@@ -408,7 +435,8 @@ void TestRecordset::joinScriveEntrambeLeTabelle()
     rs["Descrizione"] = "Rossi bis";
     AggiornaRecord("rsJ");
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Testo FROM Righe WHERE ID=1").toString(), QStringLiteral("r1 bis"));
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=1").toString(), QStringLiteral("Rossi bis"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=1").toString(),
+             QStringLiteral("Rossi bis"));
     // All or nothing: a refusal in the second table keeps the first unchanged.
     rs["Testo"] = "r1 ter";
     rs["Codice"] = "B";
@@ -463,12 +491,14 @@ void TestRecordset::spostamentoScriveLaRiga()
     Recordset &rs = TabelleAperte("rs");
     rs["Descrizione"] = "Cambiata";
     rs.MoveNext();
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=1").toString(), QStringLiteral("Cambiata"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=1").toString(),
+             QStringLiteral("Cambiata"));
     QCOMPARE(rs.EditMode(), int(adEditNone));
     // Closing drops pending changes.
     rs["Descrizione"] = "Persa";
     ChiudiTabella("rs");
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=2").toString(), QStringLiteral("Bianchi"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE ID=2").toString(),
+             QStringLiteral("Bianchi"));
 }
 
 void TestRecordset::filtroOrdineSegnalibro()
@@ -517,7 +547,8 @@ void TestRecordset::filtroOrdineSegnalibro()
 void TestRecordset::requery()
 {
     riempi();
-    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Importo >= ?", {QVariant::fromValue(Currency())}, 3, 4, "rs"));
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Importo >= ?", {QVariant::fromValue(Currency())}, 3, 4,
+                        "rs"));
     Recordset &rs = TabelleAperte("rs");
     QCOMPARE(rs.RecordCount(), 3);
     rs.SetFilter("Attivo = True");

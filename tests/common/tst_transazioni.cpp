@@ -21,8 +21,8 @@ int salvataggioInterrotto(const QString &cartella)
     // One row saved for good before the long save starts.
     ConnessioniAperte("dbProva").Esegui("INSERT INTO Clienti (Codice) VALUES ('SALVATO')");
     Transazione t(QStringLiteral("dbProva"));
-    if (!ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = 0", {}, 2, 3, "TabClienti")
-        || !ApriTabella("dbProva", "SELECT * FROM Righe WHERE ID = 0", {}, 2, 3, "TabRighe"))
+    if (!ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = 0", {}, 2, 3, "TabClienti") ||
+        !ApriTabella("dbProva", "SELECT * FROM Righe WHERE ID = 0", {}, 2, 3, "TabRighe"))
         return 3;
     // Enough data that pages reach the file before the commit.
     const QString nota(4000, QLatin1Char('n'));
@@ -139,7 +139,8 @@ void TestTransazioni::annidate()
     ConfermaTransazione("dbProva");
     QCOMPARE(righe("Clienti"), 0); // nothing visible before the outer commit
     ConfermaTransazione("dbProva");
-    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT group_concat(Codice, '') FROM Clienti").toString(), QStringLiteral("AC"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT group_concat(Codice, '') FROM Clienti").toString(),
+             QStringLiteral("AC"));
 }
 
 void TestTransazioni::senzaTransazione()
@@ -264,7 +265,7 @@ void TestTransazioni::interruzioneDelProcesso()
     }
     QVERIFY2(uscita.contains("SCRITTO"), figlio.readAllStandardError().constData());
     QVERIFY(QFileInfo(m_file).size() > 4000000); // the save had already written into the file
-    figlio.kill(); // SIGKILL: no destructor, no rollback of its own
+    figlio.kill();                               // SIGKILL: no destructor, no rollback of its own
     QVERIFY(figlio.waitForFinished());
     QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
 
