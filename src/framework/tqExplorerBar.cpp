@@ -471,22 +471,28 @@ void tqExplorerBar::InizializzaBarra()
 
 void tqExplorerBar::apriConnessione()
 {
+    // The list reads through a connection of its own, as the list's data
+    // control always did: a page cache large enough for a whole list, so that
+    // a list in an index's order reads each page of the file once.
     m_connessione.reset();
-    const QString file =
-        m_cDatabase.contains(QLatin1String(".USR"), Qt::CaseInsensitive) ? m_cDatabase : m_cDatabase + QStringLiteral(".db");
-    const QString canonico = QFileInfo(file).canonicalFilePath();
-    // A named connection on the same file serves the list too.
-    for (const QString &nome : NomiConnessioniAperte()) {
-        auto c = ConnessioneCondivisa(nome);
-        if (c && !canonico.isEmpty() && QFileInfo(c->PercorsoFile()).canonicalFilePath() == canonico) {
-            m_connessione = c;
-            return;
-        }
-    }
+    const QString file = m_cDatabase.contains(QLatin1String(".USR"), Qt::CaseInsensitive)
+                             ? m_cDatabase
+                             : m_cDatabase + QStringLiteral(".db");
     try {
-        if (canonico.isEmpty())
+        if (!QFileInfo::exists(file))
             throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non trovato: %1").arg(file));
-        m_connessione = Connessione::Apri(file, false, QStringLiteral("dbElenco"));
+        auto connessione = Connessione::Apri(file, false, QStringLiteral("dbElenco"));
+        connessione->Esegui(QStringLiteral("PRAGMA cache_size=-32768"));
+        // The tables linked into the database read as on its named connections.
+        if (connessione->EsisteTabella(QStringLiteral("TQTabelleCollegate"))) {
+            Recordset collegate(connessione,
+                                QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"),
+                                {}, adOpenStatic, adLockReadOnly);
+            for (int r = 0; r < collegate.RecordCount(); ++r)
+                connessione->AttivaCollegamento(collegate.Valore(r, 0).toString(), collegate.Valore(r, 1).toString(),
+                                                collegate.Valore(r, 2).toString());
+        }
+        m_connessione = std::move(connessione);
     } catch (const Errore &e) {
         tqSistema::Messaggio(QStringLiteral("Impossibile aprire l'archivio dell'elenco.\n%1").arg(e.Descrizione()),
                              tqSistema::vbCritical);

@@ -1,0 +1,217 @@
+// A framed list of 100,000 customers, offscreen: opening the window (page
+// read, start-up, list query, columns, first view) and one keystroke in the
+// side menu's search box served (search in the loaded rows, grid moved and
+// repainted). Goals on this machine: the list open under 0.5 s, a keystroke
+// under 16 ms.
+#include "common/Percorsi.h"
+#include "common/Transazione.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneTabelle.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+#include "framework/tqModelloElenco.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace tqGestioneTabelle;
+
+namespace {
+
+constexpr int Righe = 100000;
+
+const char *Pagina = R"(<?xml version="1.0" encoding="UTF-8"?>
+<html xmlns="http://www.w3.org/1999/xhtml"><head><title>Clienti</title></head><body>
+<div style="display:none">
+<span id="TotaleSchedeInput">1</span><span id="ComandoSchedeInput">&amp;Conferma</span>
+<span id="TitoloSchedaInput1">Dati anagrafici</span><span id="PulsantiSchedaInput1">0</span>
+<span id="TotaleSchedeStampa">0</span><span id="IDHelp">0</span>
+<span id="TotaleMacro">1</span><span id="Macro1">tqElenco</span>
+<span id="TotaleVariabili">1</span><span id="Variabile1">AnnoInLinea</span>
+<span id="SqlSelect">ID, Codice, RagioneSociale, Citta, Fido</span>
+<span id="SqlFrom">Rubrica</span><span id="SqlWhere">Attivo = [SoloAttivi]</span>
+<span id="TotaleChiaviRicerca">2</span><span id="ChiaveRicerca1">RagioneSociale</span>
+<span id="ChiaveRicerca2">Codice</span>
+<span id="CampiIntestazione">Codice,RagioneSociale</span><span id="TitoloElenco">Elenco clienti</span>
+<span id="TotaleColumnGrid">4</span>
+<span id="ColumnGrid1">Codice][Codice][900][D][]</span>
+<span id="ColumnGrid2">Ragione sociale][RagioneSociale][70%][S][]</span>
+<span id="ColumnGrid3">Citta][Citta][30%][S][]</span>
+<span id="ColumnGrid4">Fido][Fido][-15%][D]['#,##0.00']</span>
+</div>
+<input type="hidden" id="txtInterfaceVB" value=""/>
+<div id="titleRicerca">Ricerca</div><div id="grpRicerca">
+<input type="text" id="txtRicerca" data-comando="#CMD:Ricerca"/>
+<label><input type="radio" name="o" id="opz1" checked="checked" data-comando="#CMD:Ordine1"/>Ragione sociale</label>
+<label><input type="radio" name="o" id="opz2" data-comando="#CMD:Ordine2"/>Codice</label>
+</div>
+<p id="nota" data-macro="tqElenco">Scegliere un cliente.</p>
+</body></html>
+)";
+
+class Host : public QWidget, public tqExplorerBarHost
+{
+public:
+    explicit Host(const QString &database) : m_database(database)
+    {
+        setObjectName(QStringLiteral("frmBenchClienti"));
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        resize(1000, 700);
+        auto *elenco = new QTableView(this);
+        elenco->setObjectName(QStringLiteral("dbgElenco"));
+        auto *scheda = new QFrame(this);
+        scheda->setObjectName(QStringLiteral("corInput0"));
+        frame = new tqExplorerBar(this, this);
+    }
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override
+    {
+        cDatabase = m_database;
+        nInput = 0;
+    }
+    tqExplorerBar *frame;
+
+private:
+    QString m_database;
+};
+
+struct Ambiente
+{
+    QTemporaryDir dir;
+    QString database;
+
+    Ambiente()
+    {
+        const QString cartella = dir.path() + QLatin1Char('/');
+        Percorso(PercorsoProgramma, cartella);
+        QDir().mkpath(cartella + QStringLiteral("Menu"));
+        QFile pagina(cartella + QStringLiteral("Menu/mnuBenchClienti.HTM"));
+        if (!pagina.open(QIODevice::WriteOnly))
+            throw std::runtime_error("pagina");
+        pagina.write(Pagina);
+        pagina.close();
+        if (!ApriDatabase(0, QStringLiteral("Clienti"), QStringLiteral("dbBench"), cartella, true))
+            throw std::runtime_error("database");
+        Connessione &c = ConnessioniAperte(QStringLiteral("dbBench"));
+        c.Esegui(QStringLiteral("CREATE TABLE Rubrica (ID INTEGER PRIMARY KEY AUTOINCREMENT, Codice INTEGER DEFAULT 0, "
+                                "RagioneSociale TEXT(80) COLLATE NOCASE DEFAULT '', Citta TEXT(40) COLLATE NOCASE "
+                                "DEFAULT '', Fido CURRENCY DEFAULT 0, Attivo BOOLEAN DEFAULT 0)"));
+        c.Esegui(QStringLiteral("CREATE INDEX idxRagione ON Rubrica (RagioneSociale)"));
+        static const char *cognomi[] = {"Bianchi", "Colombo", "Esposito", "Ferrari", "Gallo", "Greco", "Marino",
+                                        "Romano", "Ricci", "Rossi", "Russo", "Bruno", "Conti", "De Luca",
+                                        "Costa", "Giordano", "Mancini", "Rizzo", "Lombardi", "Moretti"};
+        static const char *citta[] = {"Roma", "Milano", "Napoli", "Torino", "Palermo", "Genova", "Bologna"};
+        Transazione t(QStringLiteral("dbBench"));
+        quint32 seme = 12345;
+        for (int i = 0; i < Righe; ++i) {
+            seme = seme * 1103515245u + 12345u;
+            const QString nome = QStringLiteral("%1 %2 srl")
+                                     .arg(QString::fromLatin1(cognomi[(seme >> 8) % 20]))
+                                     .arg((seme >> 12) % 1000000, 6, 10, QLatin1Char('0'));
+            c.Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, Citta, Fido, Attivo) "
+                                    "VALUES (?,?,?,?,1)"),
+                     {i + 1, nome, QString::fromLatin1(citta[i % 7]),
+                      QVariant::fromValue(Currency::daGrezzo(qint64(seme % 100000) * 100))});
+        }
+        t.commit();
+        mDittaInLinea::ValoreSessione(QString());
+        mDittaInLinea::ValoreSessione(QStringLiteral("SoloAttivi"), true);
+        database = cartella + QStringLiteral("Clienti");
+    }
+};
+
+Ambiente &ambiente()
+{
+    static Ambiente a;
+    return a;
+}
+
+std::unique_ptr<Host> apri()
+{
+    auto h = std::make_unique<Host>(ambiente().database);
+    h->show();
+    QElapsedTimer t;
+    t.start();
+    while (!h->frame->Inizializzato() && t.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (h->frame->ModelloElenco()->rowCount() != Righe)
+        throw std::runtime_error("elenco incompleto");
+    return h;
+}
+
+void tasto(QWidget *w, Qt::Key k, const QString &testo)
+{
+    QKeyEvent premuto(QEvent::KeyPress, k, Qt::NoModifier, testo);
+    QCoreApplication::sendEvent(w, &premuto);
+    QKeyEvent rilasciato(QEvent::KeyRelease, k, Qt::NoModifier, testo);
+    QCoreApplication::sendEvent(w, &rilasciato);
+    // The grid repaints the row found.
+    QCoreApplication::processEvents();
+}
+
+void BM_ApriElenco(benchmark::State &state)
+{
+    ambiente();
+    for (auto _ : state) {
+        auto h = apri();
+        benchmark::DoNotOptimize(h.get());
+        state.PauseTiming();
+        h.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ApriElenco)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One keystroke: "Ro" becomes "Ros" (a row in the middle of the list).
+void BM_TastoRicerca(benchmark::State &state)
+{
+    auto h = apri();
+    auto *ricerca = qobject_cast<QLineEdit *>(h->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
+    ricerca->setFocus();
+    tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
+    tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
+    for (auto _ : state) {
+        tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+        state.PauseTiming();
+        tasto(ricerca, Qt::Key_Backspace, QString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TastoRicerca)->Unit(benchmark::kMillisecond);
+
+// The worst keystroke: a text after every row scans the whole list.
+void BM_TastoRicercaOltreLaFine(benchmark::State &state)
+{
+    auto h = apri();
+    auto *ricerca = qobject_cast<QLineEdit *>(h->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
+    ricerca->setFocus();
+    tasto(ricerca, Qt::Key_Z, QStringLiteral("z"));
+    for (auto _ : state) {
+        tasto(ricerca, Qt::Key_Z, QStringLiteral("z"));
+        state.PauseTiming();
+        tasto(ricerca, Qt::Key_Backspace, QString());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TastoRicercaOltreLaFine)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
