@@ -108,10 +108,25 @@ QString estraiPaginaDaArchivio(const QString &nomePagina)
 
 // ---- Construction -----------------------------------------------------------
 
+tqExplorerBarHost::~tqExplorerBarHost()
+{
+    if (m_frame)
+        m_frame->m_host = nullptr;
+}
+
+tqExplorerBarHost &tqExplorerBar::host()
+{
+    // A window that is going hears nothing more.
+    static tqExplorerBarHost nessuno;
+    return m_host ? *m_host : nessuno;
+}
+
 tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
     : QWidget(finestra), m_finestra(finestra), m_host(host)
 {
     setObjectName(QStringLiteral("tqExplorerBar1"));
+    if (m_host)
+        m_host->m_frame = this;
 
     m_picHelp = new QWidget(this);
     m_picHelp->setObjectName(QStringLiteral("picHelp"));
@@ -187,6 +202,10 @@ tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
 
 tqExplorerBar::~tqExplorerBar()
 {
+    if (m_host && m_host->m_frame == this)
+        m_host->m_frame = nullptr;
+    m_host = nullptr;
+    disconnect(m_barHelp, nullptr, this, nullptr);
     if (m_finestra)
         m_finestra->removeEventFilter(this);
     if (m_griglia && m_griglia->model() == m_modello)
@@ -367,11 +386,11 @@ void tqExplorerBar::InizializzaBarra()
     // The host names its database and its descriptors, then binds them.
     QString cDatabase;
     quint8 nInput = 0;
-    m_host->InizializzaForm(cDatabase, nInput);
+    host().InizializzaForm(cDatabase, nInput);
     m_cDatabase = cDatabase;
     if (nInput > 0)
         m_aDati.Crea(nInput);
-    m_host->InizializzaInput(m_aDati);
+    host().InizializzaInput(m_aDati);
 
     // Rights of the command that opened the window.
     m_lDirittoAggiungi = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAggiungi);
@@ -429,7 +448,7 @@ void tqExplorerBar::InizializzaBarra()
             }
         }
         bool visibile = true;
-        m_host->VisualizzaBrowse(visibile);
+        host().VisualizzaBrowse(visibile);
         m_grigliaVisibile = visibile;
         if (m_griglia)
             m_griglia->setVisible(visibile);
@@ -466,7 +485,7 @@ void tqExplorerBar::InizializzaBarra()
         // Insert key); view 4 shows print card `posizione`.
     }
     tqMinimize::AzzeraRipristino();
-    QApplication::restoreOverrideCursor();
+    // Host form hooks: the busy pointer that the window's Load shows ends here.
 }
 
 void tqExplorerBar::apriConnessione()
@@ -750,7 +769,7 @@ void tqExplorerBar::EseguiComandoPagina()
             cComando.chop(1);
         }
         bool annulla = false;
-        m_host->MenuComando(nTipo, cComando, nScheda, annulla);
+        host().MenuComando(nTipo, cComando, nScheda, annulla);
         if (annulla) {
             m_cUltimoTitoloPagina.clear();
             return;
@@ -787,7 +806,7 @@ void tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
     } else if (cComando == QLatin1String("Ordine")) {
         m_campoRicercaAttivo = true;
         ChiudiSezione(QStringLiteral("Dettagli"));
-        m_host->CampoRicercaFocus();
+        host().CampoRicercaFocus();
         OrdinaElenco(nScheda);
     } else if (cComando == QLatin1String("Ricerca")) {
         CercaElenco(false);
@@ -800,21 +819,21 @@ void tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
             rs->MoveFirst();
             sincronizzaGriglia();
         }
-        m_host->CampoRicercaFocus();
+        host().CampoRicercaFocus();
     } else if (cComando == QLatin1String("RicercaBlur")) {
         ApriSezione(QStringLiteral("Dettagli"));
         m_campoRicercaAttivo = false;
-        m_host->CampoRicercaLostFocus();
+        host().CampoRicercaLostFocus();
     } else if (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda")) {
         bool annulla = false;
         quint8 scheda = m_SchedaInput;
         qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? 1 : 2;
-        m_host->SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
+        host().SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
         ApriChiudiSchedaInterna(cComando == QLatin1String("AggiungiScheda") ? 1 : 2);
     } else if (cComando == QLatin1String("EliminaScheda")) {
         bool annulla = false;
         quint8 scheda = m_SchedaInput;
-        m_host->SchedaInternaElimina(m_aDati, scheda, annulla);
+        host().SchedaInternaElimina(m_aDati, scheda, annulla);
         if (!annulla && m_nSchedaInterna != 0)
             ApriChiudiSchedaInterna(3);
     }
@@ -1065,7 +1084,7 @@ void tqExplorerBar::PassaAElenco(const QString &cTitolo)
         Intestazione(QString());
         qint32 tipo = 3;
         quint8 scheda = m_SchedaInput;
-        m_host->SchedaVisualizza(m_aDati, tipo, scheda);
+        host().SchedaVisualizza(m_aDati, tipo, scheda);
         const QString titolo = cTitolo.isEmpty() ? m_titoloElenco : cTitolo;
         m_etcTitolo->setText(m_MostraTitoliScheda ? titolo : QString());
     }
@@ -1110,7 +1129,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
     SostituisciMacroPagina();
     qint32 tipo = 2;
     quint8 numero = m_SchedaInput;
-    m_host->SchedaVisualizza(m_aDati, tipo, numero);
+    host().SchedaVisualizza(m_aDati, tipo, numero);
 }
 
 void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
@@ -1128,7 +1147,7 @@ void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
             }
         }
     }
-    m_host->SchedaAzzera(m_aDati, cIntestazione);
+    host().SchedaAzzera(m_aDati, cIntestazione);
     for (int k = 0; k < m_aDati.Conteggio(); ++k)
         m_aDati[k].Modificato(false);
 }
@@ -1143,7 +1162,7 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
             m_IDRecord = *id;
     quint8 n = quint8(nScheda + 1);
     try {
-        m_host->SchedaCarica(m_aDati, m_IDRecord, intestazione, n);
+        host().SchedaCarica(m_aDati, m_IDRecord, intestazione, n);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         m_cmdButton[1]->setEnabled(true);
@@ -1205,7 +1224,7 @@ bool tqExplorerBar::ValidaSelezione(qint32 Operazione)
 {
     qint32 id = m_modello->IdCorrente().value_or(0);
     bool annulla = false;
-    m_host->SelezioneValidate(id, annulla, Operazione);
+    host().SelezioneValidate(id, annulla, Operazione);
     if (annulla)
         InviaModoPagina(QStringLiteral("EditModeOFF"));
     return !annulla;
@@ -1328,19 +1347,19 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
             bool annulla = false;
             quint8 scheda = m_SchedaInput;
             if (nButton == 2) {
-                m_host->SchedaInternaElimina(m_aDati, scheda, annulla);
+                host().SchedaInternaElimina(m_aDati, scheda, annulla);
                 if (!annulla && m_nSchedaInterna != 0)
                     ApriChiudiSchedaInterna(3);
                 return;
             }
             qint32 operazione = nButton == 0 ? 1 : 2;
-            m_host->SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
+            host().SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
             ApriChiudiSchedaInterna(nButton == 0 ? 1 : 2);
             if (nButton == 0 && annulla) {
                 // As Chiudi on the open inner card: the host hears it, the card closes.
                 bool annullaChiusura = false;
                 quint8 s = m_SchedaInput;
-                m_host->SchedaInternaAnnulla(m_aDati, s, annullaChiusura);
+                host().SchedaInternaAnnulla(m_aDati, s, annullaChiusura);
                 ApriChiudiSchedaInterna(0);
             }
             return;

@@ -34,9 +34,12 @@ class Connessione;
 // itself, without a layout: the frame lays them out in its content area.
 //
 // Once the event loop runs, the frame reads the window's side-menu page
-// (Menu/mnu<name without "frm">.HTM in the program folder, path slot 0) and
-// starts: InizializzaForm, InizializzaInput, the rights, the list, the first
-// view. The page is shown as the side pane; its commands come back as page
+// (Menu/mnu<name without "frm">.HTM in the program folder, path slot 0; else
+// the program's archive Velmorasti.dll) and starts: InizializzaForm,
+// InizializzaInput, the rights, the list, the first view. The list is a
+// snapshot of the page's query, read on a connection of the frame's own to
+// the database the window names; session placeholders of the page are bound
+// parameters, and searching compares in the loaded rows. The page is shown as the side pane; its commands come back as page
 // titles ("#CMD:Aggiungi1", "#MNU:Rubrica" ...) and reach the window first as
 // MenuComando.
 //
@@ -49,6 +52,8 @@ class Connessione;
 class tqExplorerBar : public QWidget
 {
     Q_OBJECT
+    friend class tqExplorerBarHost;
+
 public:
     tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host);
     ~tqExplorerBar() override;
@@ -80,6 +85,7 @@ public:
     const QString &PercorsoPagina() const { return m_percorsoPagina; }
     // The page's help topic (IDHelp) and page.
     qint32 IDHelp() const { return m_idGuida; }
+    const QString &PaginaGuida() const { return m_paginaGuida; }
 
     // ---- Controls --------------------------------------------------------------
     QPushButton *ButtonOK() const { return m_cmdButton[0]; }
@@ -147,6 +153,9 @@ private:
         int numero = 0;
         bool schedaInterna = false;
     };
+
+    // The window's side of the contract (a do-nothing one once the window is going).
+    tqExplorerBarHost &host();
 
     // Start-up.
     void caricaPagina();

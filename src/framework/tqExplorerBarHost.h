@@ -2,8 +2,11 @@
 
 #include "framework/cDato.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+
+class tqExplorerBar;
 
 // What a window framed by tqExplorerBar hears from its frame: the 26 events,
 // as calls. Arguments passed by reference are answers the frame reads after
@@ -20,7 +23,10 @@
 class tqExplorerBarHost
 {
 public:
-    virtual ~tqExplorerBarHost() = default;
+    // Tells the window's frame that the window is going: from then on the
+    // frame raises no event (a window's own members are gone before its
+    // child controls, the frame among them, are destroyed).
+    virtual ~tqExplorerBarHost();
 
     // 1. The page's search box got the focus, or the list is about to be re-ordered.
     virtual void CampoRicercaFocus() {}
@@ -95,4 +101,8 @@ public:
     virtual void SchedaInternaAnnulla(DatiScheda & /*aDati*/, quint8 & /*nScheda*/, bool & /*Annulla*/) {}
     // 26. Before the window is minimised to a tile: add the session keys to keep.
     virtual void FormRiduciAIcona(QStringList & /*aDatiGlobali*/, QString & /*cTitolo*/) {}
+
+private:
+    friend class tqExplorerBar;
+    QPointer<tqExplorerBar> m_frame;
 };
