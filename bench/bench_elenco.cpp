@@ -104,9 +104,9 @@ struct Ambiente
                                 "RagioneSociale TEXT(80) COLLATE NOCASE DEFAULT '', Citta TEXT(40) COLLATE NOCASE "
                                 "DEFAULT '', Fido CURRENCY DEFAULT 0, Attivo BOOLEAN DEFAULT 0)"));
         c.Esegui(QStringLiteral("CREATE INDEX idxRagione ON Rubrica (RagioneSociale)"));
-        static const char *cognomi[] = {"Bianchi", "Colombo", "Esposito", "Ferrari", "Gallo", "Greco", "Marino",
-                                        "Romano", "Ricci", "Rossi", "Russo", "Bruno", "Conti", "De Luca",
-                                        "Costa", "Giordano", "Mancini", "Rizzo", "Lombardi", "Moretti"};
+        static const char *cognomi[] = {"Bianchi", "Colombo",  "Esposito", "Ferrari", "Gallo",    "Greco",  "Marino",
+                                        "Romano",  "Ricci",    "Rossi",    "Russo",   "Bruno",    "Conti",  "De Luca",
+                                        "Costa",   "Giordano", "Mancini",  "Rizzo",   "Lombardi", "Moretti"};
         static const char *citta[] = {"Roma", "Milano", "Napoli", "Torino", "Palermo", "Genova", "Bologna"};
         Transazione t(QStringLiteral("dbBench"));
         quint32 seme = 12345;

@@ -25,29 +25,29 @@ struct Rettangolo
 };
 
 // Fixed measures of the frame's design.
-inline constexpr double LarghezzaMenu = 3400;        // side-menu pane; left edge of title band and card title
-inline constexpr double SinistraContenuto = 3535;    // content area, separator line, Guida button
+inline constexpr double LarghezzaMenu = 3400;     // side-menu pane; left edge of title band and card title
+inline constexpr double SinistraContenuto = 3535; // content area, separator line, Guida button
 inline constexpr double MargineDestroContenuto = 3670;
-inline constexpr double AltezzaBandaPixel = 32;      // title band, in pixels
-inline constexpr double DistanzaTitolo = 100;        // title band to card title
-inline constexpr double AltezzaTitolo = 375;         // card title; buttons
-inline constexpr double Distanza = 135;              // under the card title, under the content, right of buttons
+inline constexpr double AltezzaBandaPixel = 32; // title band, in pixels
+inline constexpr double DistanzaTitolo = 100;   // title band to card title
+inline constexpr double AltezzaTitolo = 375;    // card title; buttons
+inline constexpr double Distanza = 135;         // under the card title, under the content, right of buttons
 inline constexpr double LarghezzaPulsante = 1095;
-inline constexpr double LineaDalFondo = 645;         // separator line above the bottom edge
-inline constexpr double LatoImmagine = 285;          // close and minimise images
+inline constexpr double LineaDalFondo = 645; // separator line above the bottom edge
+inline constexpr double LatoImmagine = 285;  // close and minimise images
 inline constexpr double AltoImmagini = 95;
-inline constexpr double MargineImmagini = 670;       // room for both images in the title band
+inline constexpr double MargineImmagini = 670; // room for both images in the title band
 
 struct Parametri
 {
-    double larghezza = 0;             // the host window's inner size, twips
+    double larghezza = 0; // the host window's inner size, twips
     double altezza = 0;
     double twipPerPixelX = 15;
     double twipPerPixelY = 15;
     bool mostraTitoliScheda = true;
-    bool immaginiNascoste = false;    // the host window has title-bar buttons of its own
-    bool dueFinestre = false;         // exactly two windows loaded (main window and host)
-    double altezzaLinea = 30;         // the separator line
+    bool immaginiNascoste = false; // the host window has title-bar buttons of its own
+    bool dueFinestre = false;      // exactly two windows loaded (main window and host)
+    double altezzaLinea = 30;      // the separator line
     double altezzaAttendere = 375;
 };
 
@@ -66,7 +66,7 @@ struct Disposizione
     Rettangolo cmdGuida;
     Rettangolo cmdRicerca;
     Rettangolo lineButton;
-    Rettangolo contenuto;             // list, input cards and print cards
+    Rettangolo contenuto; // list, input cards and print cards
 };
 
 Disposizione Calcola(const Parametri &p);
@@ -84,7 +84,7 @@ struct DefinizioneColonna
     QString campo;
     QString larghezza;
     Allineamento allineamento = Sinistra;
-    QString formato;                 // without its enclosing characters; "" for none
+    QString formato; // without its enclosing characters; "" for none
 };
 
 // Reads "Caption][Field][Width][Align][Format]" (an opening "[" before the
@@ -109,8 +109,8 @@ std::vector<double> LarghezzeColonne(const std::vector<DefinizioneColonna> &colo
 
 struct Strip
 {
-    std::array<double, 3> left{};     // of each button (meaningful for the visible ones)
-    std::optional<double> larghezza;  // strip width; none when no button is visible
+    std::array<double, 3> left{};    // of each button (meaningful for the visible ones)
+    std::optional<double> larghezza; // strip width; none when no button is visible
 };
 
 // Visible buttons packed from the left in index order, each step the

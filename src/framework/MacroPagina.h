@@ -20,8 +20,8 @@ LettoreSessione LettoreValoriSessione();
 // What the frame shows, for the view macros.
 struct StatoVista
 {
-    qint32 Visualizza = 0;            // 2 input card, 3 list, 4 print card
-    quint8 SchedaInput = 255;         // 0-based, 255 none
+    qint32 Visualizza = 0;    // 2 input card, 3 list, 4 print card
+    quint8 SchedaInput = 255; // 0-based, 255 none
     quint8 SchedaStampa = 255;
 };
 
@@ -58,7 +58,7 @@ public:
 private:
     LettoreSessione m_sessione;
     int m_primo;
-    QStringList m_chiavi;             // lower case, in parameter order
+    QStringList m_chiavi; // lower case, in parameter order
     QVariantList m_parametri;
 };
 

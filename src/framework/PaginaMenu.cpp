@@ -14,18 +14,18 @@ public:
     QString resolveUndeclaredEntity(const QString &name) override
     {
         static const QHash<QString, QString> entita = {
-            {QStringLiteral("nbsp"), QString(QChar(0xA0))},   {QStringLiteral("agrave"), QStringLiteral("à")},
-            {QStringLiteral("egrave"), QStringLiteral("è")},  {QStringLiteral("eacute"), QStringLiteral("é")},
-            {QStringLiteral("igrave"), QStringLiteral("ì")},  {QStringLiteral("ograve"), QStringLiteral("ò")},
-            {QStringLiteral("ugrave"), QStringLiteral("ù")},  {QStringLiteral("Agrave"), QStringLiteral("À")},
-            {QStringLiteral("Egrave"), QStringLiteral("È")},  {QStringLiteral("Eacute"), QStringLiteral("É")},
-            {QStringLiteral("Igrave"), QStringLiteral("Ì")},  {QStringLiteral("Ograve"), QStringLiteral("Ò")},
-            {QStringLiteral("Ugrave"), QStringLiteral("Ù")},  {QStringLiteral("euro"), QStringLiteral("€")},
-            {QStringLiteral("copy"), QStringLiteral("©")},    {QStringLiteral("deg"), QStringLiteral("°")},
-            {QStringLiteral("laquo"), QStringLiteral("«")},   {QStringLiteral("raquo"), QStringLiteral("»")},
-            {QStringLiteral("middot"), QStringLiteral("·")},  {QStringLiteral("hellip"), QStringLiteral("…")},
-            {QStringLiteral("ndash"), QStringLiteral("–")},   {QStringLiteral("mdash"), QStringLiteral("—")},
-            {QStringLiteral("rsquo"), QStringLiteral("’")},   {QStringLiteral("lsquo"), QStringLiteral("‘")},
+            {QStringLiteral("nbsp"), QString(QChar(0xA0))},  {QStringLiteral("agrave"), QStringLiteral("à")},
+            {QStringLiteral("egrave"), QStringLiteral("è")}, {QStringLiteral("eacute"), QStringLiteral("é")},
+            {QStringLiteral("igrave"), QStringLiteral("ì")}, {QStringLiteral("ograve"), QStringLiteral("ò")},
+            {QStringLiteral("ugrave"), QStringLiteral("ù")}, {QStringLiteral("Agrave"), QStringLiteral("À")},
+            {QStringLiteral("Egrave"), QStringLiteral("È")}, {QStringLiteral("Eacute"), QStringLiteral("É")},
+            {QStringLiteral("Igrave"), QStringLiteral("Ì")}, {QStringLiteral("Ograve"), QStringLiteral("Ò")},
+            {QStringLiteral("Ugrave"), QStringLiteral("Ù")}, {QStringLiteral("euro"), QStringLiteral("€")},
+            {QStringLiteral("copy"), QStringLiteral("©")},   {QStringLiteral("deg"), QStringLiteral("°")},
+            {QStringLiteral("laquo"), QStringLiteral("«")},  {QStringLiteral("raquo"), QStringLiteral("»")},
+            {QStringLiteral("middot"), QStringLiteral("·")}, {QStringLiteral("hellip"), QStringLiteral("…")},
+            {QStringLiteral("ndash"), QStringLiteral("–")},  {QStringLiteral("mdash"), QStringLiteral("—")},
+            {QStringLiteral("rsquo"), QStringLiteral("’")},  {QStringLiteral("lsquo"), QStringLiteral("‘")},
         };
         return entita.value(name);
     }
@@ -243,13 +243,13 @@ void PaginaMenu::ImpostaSelezionato(const QString &id, bool selezionato)
 namespace {
 bool opzione(const PaginaMenu::Elemento &e)
 {
-    return e.tag == QLatin1String("input")
-           && e.attributi.value(QStringLiteral("type")).compare(QLatin1String("radio"), Qt::CaseInsensitive) == 0;
+    return e.tag == QLatin1String("input") &&
+           e.attributi.value(QStringLiteral("type")).compare(QLatin1String("radio"), Qt::CaseInsensitive) == 0;
 }
 bool casella(const PaginaMenu::Elemento &e)
 {
-    return e.tag == QLatin1String("input")
-           && e.attributi.value(QStringLiteral("type")).compare(QLatin1String("checkbox"), Qt::CaseInsensitive) == 0;
+    return e.tag == QLatin1String("input") &&
+           e.attributi.value(QStringLiteral("type")).compare(QLatin1String("checkbox"), Qt::CaseInsensitive) == 0;
 }
 } // namespace
 
@@ -261,7 +261,8 @@ void PaginaMenu::impostaSelezionato(int i, bool selezionato)
         const QString nome = m_elementi[size_t(i)].attributi.value(QStringLiteral("name"));
         for (int k = 0; k < Conteggio(); ++k) {
             Elemento &altro = m_elementi[size_t(k)];
-            if (k != i && altro.selezionato && opzione(altro) && altro.attributi.value(QStringLiteral("name")) == nome) {
+            if (k != i && altro.selezionato && opzione(altro) &&
+                altro.attributi.value(QStringLiteral("name")) == nome) {
                 altro.selezionato = false;
                 avvisa(k, Cambiamento::Selezione);
             }
@@ -332,7 +333,7 @@ void PaginaMenu::Fuoco(int i, bool entra)
     if (i < 0 || i >= Conteggio())
         return;
     const QString comando = m_elementi[size_t(i)].attributi.value(entra ? QStringLiteral("data-comando-focus")
-                                                                         : QStringLiteral("data-comando-blur"));
+                                                                        : QStringLiteral("data-comando-blur"));
     if (!comando.isEmpty())
         ImpostaTitolo(comando);
 }

@@ -27,11 +27,11 @@ class PaginaMenu
 public:
     struct Elemento
     {
-        QString tag;                  // lower-case name; "#testo" for a text node
+        QString tag; // lower-case name; "#testo" for a text node
         QString id;
         QHash<QString, QString> attributi;
-        QString testo;                // a text node's text; an element's own text when set by a message
-        QString html;                 // content set by a data-var-html message
+        QString testo; // a text node's text; an element's own text when set by a message
+        QString html;  // content set by a data-var-html message
         int genitore = -1;
         std::vector<int> figli;
         QString display;              // the style's display ("none" hides); "" when not given
@@ -55,7 +55,7 @@ public:
 
     int Conteggio() const { return int(m_elementi.size()); }
     const Elemento &elemento(int i) const { return m_elementi.at(size_t(i)); }
-    int Corpo() const { return m_corpo; }    // the body element, -1 when none
+    int Corpo() const { return m_corpo; } // the body element, -1 when none
     // The element with that id; -1 when the page has none.
     int Trova(const QString &id) const;
     bool Esiste(const QString &id) const { return Trova(id) >= 0; }

@@ -32,9 +32,9 @@ Query Filtro(const Parti &parti, const QString &chiaveOrdine, const QString &col
 {
     Query q;
     const QString numero = QString::number(parti.parametri.size() + 1);
-    q.testo = QStringLiteral("SELECT ") + parti.select + QStringLiteral(" FROM ") + parti.from
-              + QStringLiteral(" WHERE instr(UCASE(") + colonnaRicerca + QStringLiteral("), UCASE(?") + numero
-              + QStringLiteral(")) > 0");
+    q.testo = QStringLiteral("SELECT ") + parti.select + QStringLiteral(" FROM ") + parti.from +
+              QStringLiteral(" WHERE instr(UCASE(") + colonnaRicerca + QStringLiteral("), UCASE(?") + numero +
+              QStringLiteral(")) > 0");
     if (!parti.where.isEmpty())
         q.testo += QStringLiteral(" AND (") + parti.where + QLatin1Char(')');
     if (!chiaveOrdine.isEmpty())
@@ -62,9 +62,8 @@ QString TestoRicerca(const QString &campo, const QString &testo, int dimensione,
     QString t = testo;
     if (campo.contains(QLatin1String("Chiave")))
         t = tqGestioneStringhe::NormalizzaTesto(t, true);
-    if (campo.contains(QLatin1String("Codice"))
-        && (ancheCodiceFiscale || campo.toUpper() != QLatin1String("CODICEFISCALE")))
-    {
+    if (campo.contains(QLatin1String("Codice")) &&
+        (ancheCodiceFiscale || campo.toUpper() != QLatin1String("CODICEFISCALE"))) {
         // A field of unknown size (a computed column) is only upper-cased and trimmed.
         if (dimensione > 0)
             t = tqGestioneStringhe::AllineaCodice(t, dimensione);

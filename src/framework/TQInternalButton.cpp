@@ -37,8 +37,8 @@ double TQInternalButton::twipPerPixelY() const
 
 void TQInternalButton::disponi()
 {
-    const auto s = DisposizioneFrame::CalcolaStrip({m_visibile[0], m_visibile[1], m_visibile[2]},
-                                                   m_larghezzaPulsante, m_distanza);
+    const auto s =
+        DisposizioneFrame::CalcolaStrip({m_visibile[0], m_visibile[1], m_visibile[2]}, m_larghezzaPulsante, m_distanza);
     m_sinistra = s.left;
     const double tx = twipPerPixelX(), ty = twipPerPixelY();
     const int altezza = int(std::lround(m_altezza / ty));

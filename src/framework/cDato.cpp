@@ -84,12 +84,12 @@ std::optional<bool> booleano(const QVariant &v)
         break;
     }
     const QString t = v.toString().trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1")
-        || t == QLatin1String("-1"))
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
+        t == QLatin1String("-1"))
         return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0
-        || t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
         return false;
     return std::nullopt;
 }
@@ -317,11 +317,11 @@ bool cDato::ValidaDato(bool, bool)
     if (numero) {
         const QString formato = m_tipoInput == InputDecimale ? formatoDecimali(m_decimali) : QStringLiteral("#,##0");
         if (m_valoreMinimo.isValid() && *numero < Currency::daVariant(m_valoreMinimo))
-            return segnalaErrore(m_etichetta + QStringLiteral(" non può essere inferiore a ")
-                                 + Currency::daVariant(m_valoreMinimo).formatta(formato) + QStringLiteral("!"));
+            return segnalaErrore(m_etichetta + QStringLiteral(" non può essere inferiore a ") +
+                                 Currency::daVariant(m_valoreMinimo).formatta(formato) + QStringLiteral("!"));
         if (m_valoreMassimo.isValid() && *numero > Currency::daVariant(m_valoreMassimo))
-            return segnalaErrore(m_etichetta + QStringLiteral(" non può essere superiore a ")
-                                 + Currency::daVariant(m_valoreMassimo).formatta(formato) + QStringLiteral("!"));
+            return segnalaErrore(m_etichetta + QStringLiteral(" non può essere superiore a ") +
+                                 Currency::daVariant(m_valoreMassimo).formatta(formato) + QStringLiteral("!"));
     }
     return true;
 }
@@ -384,9 +384,9 @@ bool cDato::eventFilter(QObject *oggetto, QEvent *evento)
             }
             return true;
         }
-        if (m_pulsanteInvio && (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)
-            && tasto->modifiers() == Qt::NoModifier && !qobject_cast<QPlainTextEdit *>(oggetto)
-            && !qobject_cast<QTextEdit *>(oggetto)) {
+        if (m_pulsanteInvio && (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            tasto->modifiers() == Qt::NoModifier && !qobject_cast<QPlainTextEdit *>(oggetto) &&
+            !qobject_cast<QTextEdit *>(oggetto)) {
             QCoreApplication::postEvent(oggetto, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
             return true;
         }

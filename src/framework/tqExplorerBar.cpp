@@ -279,9 +279,9 @@ void tqExplorerBar::caricaPagina()
     if (!m_finestra)
         return;
     try {
-        const QString nomeFinestra =
-            m_finestra->objectName().isEmpty() ? QString::fromLatin1(m_finestra->metaObject()->className())
-                                               : m_finestra->objectName();
+        const QString nomeFinestra = m_finestra->objectName().isEmpty()
+                                         ? QString::fromLatin1(m_finestra->metaObject()->className())
+                                         : m_finestra->objectName();
         m_paginaGuida = nomeFinestra;
         m_paginaGuida.remove(QStringLiteral("frm"));
         m_paginaGuida += QStringLiteral(".HTM");
@@ -399,9 +399,8 @@ void tqExplorerBar::InizializzaBarra()
     tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
     const bool account = ambiente && ambiente->AccountAttivi();
     if (ambiente) {
-        ambiente->ImpostaPannelloAccesso(QStringLiteral("AUTORIZZAZIONI:   ")
-                                             + tqGestioneAccessoMenu::DescrizioneDiritti(),
-                                         account);
+        ambiente->ImpostaPannelloAccesso(
+            QStringLiteral("AUTORIZZAZIONI:   ") + tqGestioneAccessoMenu::DescrizioneDiritti(), account);
         m_lPannelloAccesso = account;
     }
     // Opened from another window while user accounts are in use: every right.
@@ -504,9 +503,10 @@ void tqExplorerBar::apriConnessione()
         connessione->Esegui(QStringLiteral("PRAGMA cache_size=-32768"));
         // The tables linked into the database read as on its named connections.
         if (connessione->EsisteTabella(QStringLiteral("TQTabelleCollegate"))) {
-            Recordset collegate(connessione,
-                                QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"),
-                                {}, adOpenStatic, adLockReadOnly);
+            Recordset collegate(
+                connessione,
+                QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"), {},
+                adOpenStatic, adLockReadOnly);
             for (int r = 0; r < collegate.RecordCount(); ++r)
                 connessione->AttivaCollegamento(collegate.Valore(r, 0).toString(), collegate.Valore(r, 1).toString(),
                                                 collegate.Valore(r, 2).toString());
@@ -690,9 +690,9 @@ void tqExplorerBar::InviaModoPagina(const QString &cMessaggio)
     pagina->RiceviMessaggio(cMessaggio);
     AllineaMenuLaterale();
     // While the user chooses a search key or types a search, the focus stays in the page.
-    if (m_Visualizza == 3 && m_griglia && m_griglia->isVisible()
-        && !pagina->Titolo().startsWith(QLatin1String("#CMD:Ordine"))
-        && !pagina->Titolo().startsWith(QLatin1String("#CMD:Ricerca")))
+    if (m_Visualizza == 3 && m_griglia && m_griglia->isVisible() &&
+        !pagina->Titolo().startsWith(QLatin1String("#CMD:Ordine")) &&
+        !pagina->Titolo().startsWith(QLatin1String("#CMD:Ricerca")))
         m_griglia->setFocus(Qt::OtherFocusReason);
 }
 
@@ -703,8 +703,7 @@ void tqExplorerBar::SostituisciMacroPagina()
     if (m_macro.isEmpty() && m_variabili.isEmpty())
         return;
     try {
-        const auto messaggi = MacroPagina::Messaggi(m_macro, m_variabili,
-                                                    {m_Visualizza, m_SchedaInput, m_SchedaStampa},
+        const auto messaggi = MacroPagina::Messaggi(m_macro, m_variabili, {m_Visualizza, m_SchedaInput, m_SchedaStampa},
                                                     MacroPagina::LettoreValoriSessione());
         for (const QString &m : messaggi)
             InviaModoPagina(m);
@@ -843,16 +842,16 @@ void tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
 void tqExplorerBar::ApriSezione(const QString &cSezione)
 {
     PaginaMenu *pagina = m_barHelp->Pagina();
-    if (pagina && pagina->Esiste(QStringLiteral("grp") + cSezione)
-        && pagina->Display(QStringLiteral("grp") + cSezione) == QLatin1String("none"))
+    if (pagina && pagina->Esiste(QStringLiteral("grp") + cSezione) &&
+        pagina->Display(QStringLiteral("grp") + cSezione) == QLatin1String("none"))
         pagina->Clicca(QStringLiteral("title") + cSezione);
 }
 
 void tqExplorerBar::ChiudiSezione(const QString &cSezione)
 {
     PaginaMenu *pagina = m_barHelp->Pagina();
-    if (pagina && pagina->Esiste(QStringLiteral("grp") + cSezione)
-        && pagina->Display(QStringLiteral("grp") + cSezione) != QLatin1String("none"))
+    if (pagina && pagina->Esiste(QStringLiteral("grp") + cSezione) &&
+        pagina->Display(QStringLiteral("grp") + cSezione) != QLatin1String("none"))
         pagina->Clicca(QStringLiteral("title") + cSezione);
 }
 
@@ -925,8 +924,8 @@ void tqExplorerBar::sincronizzaGriglia()
     const int p = rs ? rs->Posizione() : -1;
     if (rs && p >= 0 && p < rs->RecordCount()) {
         const QModelIndex indice = m_modello->index(p, 0);
-        m_griglia->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect
-                                                                 | QItemSelectionModel::Rows);
+        m_griglia->selectionModel()->setCurrentIndex(indice,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_griglia->scrollTo(indice);
     } else {
         m_griglia->selectionModel()->clearSelection();
@@ -1260,9 +1259,8 @@ void tqExplorerBar::ImpostaTabStopScheda()
         int indice = -1;
         if (!nomeScheda(w->parentWidget(), base, &indice))
             continue;
-        const bool dellaScheda = indice == scheda
-                                 || (!interna && m_Visualizza == 2 && indice >= 10 * (scheda + 1)
-                                     && indice <= 10 * (scheda + 1) + 9);
+        const bool dellaScheda = indice == scheda || (!interna && m_Visualizza == 2 && indice >= 10 * (scheda + 1) &&
+                                                      indice <= 10 * (scheda + 1) + 9);
         if (!dellaScheda || !w->isEnabled() || !w->isVisibleTo(m_finestra))
             continue;
         if (!scelto || w->property("Tag").toString() == QLatin1String("*"))

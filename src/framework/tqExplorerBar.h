@@ -39,9 +39,8 @@ class Connessione;
 // InizializzaInput, the rights, the list, the first view. The list is a
 // snapshot of the page's query, read on a connection of the frame's own to
 // the database the window names; session placeholders of the page are bound
-// parameters, and searching compares in the loaded rows. The page is shown as the side pane; its commands come back as page
-// titles ("#CMD:Aggiungi1", "#MNU:Rubrica" ...) and reach the window first as
-// MenuComando.
+// parameters, and searching compares in the loaded rows. The page is shown as the side pane; its commands come back as
+// page titles ("#CMD:Aggiungi1", "#MNU:Rubrica" ...) and reach the window first as MenuComando.
 //
 // The card life cycle (new record, save, leave, navigation, delete, print
 // cards, validation of a card), the frame's OK / Chiudi / Guida actions, the
@@ -59,9 +58,9 @@ public:
     ~tqExplorerBar() override;
 
     // ---- Public variables ----------------------------------------------------
-    bool DisabilitaTastoESC = false;   // the next Esc does not act as Chiudi
-    bool DisabilitaAutoIns = false;    // after saving a new record, no further new record
-    bool ContinuaSuConferma = false;   // after OK with no list to return to, keep the window open
+    bool DisabilitaTastoESC = false; // the next Esc does not act as Chiudi
+    bool DisabilitaAutoIns = false;  // after saving a new record, no further new record
+    bool ContinuaSuConferma = false; // after OK with no list to return to, keep the window open
 
     // ---- State -----------------------------------------------------------------
     // 0 nothing yet, 2 an input card, 3 the list, 4 a print card.
@@ -258,7 +257,7 @@ private:
     QString m_paginaGuida;
     QString m_percorsoPagina;
     QString m_cUltimoTitoloPagina;
-    bool m_campoRicercaAttivo = false;   // the user works in the page's search box
+    bool m_campoRicercaAttivo = false; // the user works in the page's search box
 
     // Macros and variables of the page.
     QStringList m_macro;

@@ -15,9 +15,9 @@ namespace {
 
 bool ignorato(const QString &tag)
 {
-    static const QStringList tag_ = {QStringLiteral("head"), QStringLiteral("script"), QStringLiteral("style"),
-                                     QStringLiteral("title"), QStringLiteral("meta"), QStringLiteral("link"),
-                                     QStringLiteral("img"), QStringLiteral("object")};
+    static const QStringList tag_ = {QStringLiteral("head"),  QStringLiteral("script"), QStringLiteral("style"),
+                                     QStringLiteral("title"), QStringLiteral("meta"),   QStringLiteral("link"),
+                                     QStringLiteral("img"),   QStringLiteral("object")};
     return tag_.contains(tag);
 }
 
@@ -28,16 +28,16 @@ bool intestazione(const QString &tag)
 
 bool reattivo(const PaginaMenu::Elemento &e)
 {
-    return !e.id.isEmpty() || e.attributi.contains(QStringLiteral("data-modi"))
-           || e.attributi.contains(QStringLiteral("data-macro")) || e.attributi.contains(QStringLiteral("data-var"))
-           || e.attributi.contains(QStringLiteral("data-var-html"))
-           || e.attributi.contains(QStringLiteral("data-comando"));
+    return !e.id.isEmpty() || e.attributi.contains(QStringLiteral("data-modi")) ||
+           e.attributi.contains(QStringLiteral("data-macro")) || e.attributi.contains(QStringLiteral("data-var")) ||
+           e.attributi.contains(QStringLiteral("data-var-html")) ||
+           e.attributi.contains(QStringLiteral("data-comando"));
 }
 
 bool interattivo(const QString &tag)
 {
-    return tag == QLatin1String("input") || tag == QLatin1String("a") || tag == QLatin1String("hr")
-           || tag == QLatin1String("select") || tag == QLatin1String("textarea");
+    return tag == QLatin1String("input") || tag == QLatin1String("a") || tag == QLatin1String("hr") ||
+           tag == QLatin1String("select") || tag == QLatin1String("textarea");
 }
 
 } // namespace
@@ -167,16 +167,17 @@ QWidget *tqMenuLaterale::costruisci(int i, QWidget *genitore)
                 b = new QCheckBox(didascalia, genitore);
             }
             b->setChecked(in.selezionato);
-            connect(b, &QAbstractButton::clicked, this, [this, b = QPointer<QAbstractButton>(b), ingresso](bool selezionato) {
-                if (!m_pagina)
-                    return;
-                m_pagina->Seleziona(ingresso, selezionato);
-                // The page decides (an option clicked again stays checked).
-                if (b && m_pagina && b->isChecked() != m_pagina->elemento(ingresso).selezionato) {
-                    const QSignalBlocker blocco(b);
-                    b->setChecked(m_pagina->elemento(ingresso).selezionato);
-                }
-            });
+            connect(b, &QAbstractButton::clicked, this,
+                    [this, b = QPointer<QAbstractButton>(b), ingresso](bool selezionato) {
+                        if (!m_pagina)
+                            return;
+                        m_pagina->Seleziona(ingresso, selezionato);
+                        // The page decides (an option clicked again stays checked).
+                        if (b && m_pagina && b->isChecked() != m_pagina->elemento(ingresso).selezionato) {
+                            const QSignalBlocker blocco(b);
+                            b->setChecked(m_pagina->elemento(ingresso).selezionato);
+                        }
+                    });
             w = b;
         } else {
             auto *l = new QLineEdit(in.valore, genitore);

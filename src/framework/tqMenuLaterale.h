@@ -45,6 +45,6 @@ private:
 
     std::unique_ptr<PaginaMenu> m_pagina;
     QWidget *m_contenuto = nullptr;
-    QHash<int, QWidget *> m_controlli;   // element -> control
+    QHash<int, QWidget *> m_controlli; // element -> control
     bool m_inAggiornamento = false;
 };

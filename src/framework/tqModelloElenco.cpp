@@ -163,8 +163,7 @@ QVariant tqModelloElenco::data(const QModelIndex &index, int role) const
         const int campo = campoColonna(index.column());
         if (campo < 0)
             return QVariant();
-        const QString formato =
-            m_colonne.empty() ? QString() : m_colonne[size_t(index.column())].formato;
+        const QString formato = m_colonne.empty() ? QString() : m_colonne[size_t(index.column())].formato;
         return FormattaValoreColonna(m_rs->Valore(index.row(), campo), formato);
     }
     if (role == Qt::TextAlignmentRole && !m_colonne.empty()) {
@@ -186,7 +185,7 @@ QVariant tqModelloElenco::headerData(int section, Qt::Orientation orientation, i
         return QVariant();
     if (!m_colonne.empty())
         return section >= 0 && section < int(m_colonne.size()) ? QVariant(m_colonne[size_t(section)].didascalia)
-                                                                : QVariant();
+                                                               : QVariant();
     return m_rs && section >= 0 && section < m_rs->FieldCount() ? QVariant(m_rs->Colonna(section).nome) : QVariant();
 }
 

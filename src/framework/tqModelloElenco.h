@@ -57,7 +57,7 @@ private:
 
     std::unique_ptr<tqGestioneTabelle::Recordset> m_rs;
     std::vector<DisposizioneFrame::DefinizioneColonna> m_colonne;
-    std::vector<int> m_campi;          // recordset field of each page column
+    std::vector<int> m_campi; // recordset field of each page column
     int m_campoId = -1;
 };
 

@@ -20,8 +20,9 @@ public:
     QStringList chiamate;
     Q_INVOKABLE void ElencoClienti(QWidget *codice, QWidget *descrizione)
     {
-        chiamate << QStringLiteral("ElencoClienti:%1:%2").arg(codice ? codice->objectName() : QString(),
-                                                             descrizione ? descrizione->objectName() : QString());
+        chiamate << QStringLiteral("ElencoClienti:%1:%2")
+                        .arg(codice ? codice->objectName() : QString(),
+                             descrizione ? descrizione->objectName() : QString());
         if (auto *l = qobject_cast<QLineEdit *>(codice))
             l->setText(QStringLiteral("12"));
     }
@@ -140,10 +141,14 @@ void TestDato::impostazioniDigitando_data()
     QTest::addColumn<int>("lunghezza");
     QTest::addColumn<QString>("digitato");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("maiuscolo") << true << false << 0 << "rss mra" << "RSS MRA";
-    QTest::newRow("senza spazi") << false << true << 0 << "IT 0123 4567" << "IT01234567";
-    QTest::newRow("lunghezza massima") << false << false << 5 << "1234567" << "12345";
-    QTest::newRow("tutte insieme") << true << true << 6 << "ab cd ef gh" << "ABCDEF";
+    QTest::newRow("maiuscolo") << true << false << 0 << "rss mra"
+                               << "RSS MRA";
+    QTest::newRow("senza spazi") << false << true << 0 << "IT 0123 4567"
+                                 << "IT01234567";
+    QTest::newRow("lunghezza massima") << false << false << 5 << "1234567"
+                                       << "12345";
+    QTest::newRow("tutte insieme") << true << true << 6 << "ab cd ef gh"
+                                   << "ABCDEF";
 }
 
 void TestDato::impostazioniDigitando()

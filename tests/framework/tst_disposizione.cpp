@@ -160,15 +160,21 @@ void TestDisposizione::leggiColonna_data()
     QTest::addColumn<QString>("campo");
     QTest::addColumn<int>("allineamento");
     QTest::addColumn<QString>("formato");
-    QTest::newRow("destra con formato tra apici")
-        << "Importo][Importo][1000][D]['#,##0.00']" << "Importo" << "Importo" << int(Destra) << "#,##0.00";
-    QTest::newRow("allineamento vuoto e formato vuoto") << "Nome][RagioneSociale][50%][][]" << "Nome"
+    QTest::newRow("destra con formato tra apici") << "Importo][Importo][1000][D]['#,##0.00']"
+                                                  << "Importo"
+                                                  << "Importo" << int(Destra) << "#,##0.00";
+    QTest::newRow("allineamento vuoto e formato vuoto") << "Nome][RagioneSociale][50%][][]"
+                                                        << "Nome"
                                                         << "RagioneSociale" << int(Sinistra) << "";
-    QTest::newRow("formato di due caratteri") << "Data][Data][900][C]['']" << "Data" << "Data" << int(Centro) << "";
-    QTest::newRow("parentesi esterne") << "[Codice][Codice][800][S][\"00\"]" << "Codice" << "Codice" << int(Sinistra)
-                                       << "00";
-    QTest::newRow("senza parentesi finale") << "Codice][Codice][800][S][" << "Codice" << "Codice" << int(Sinistra)
-                                            << "";
+    QTest::newRow("formato di due caratteri") << "Data][Data][900][C]['']"
+                                              << "Data"
+                                              << "Data" << int(Centro) << "";
+    QTest::newRow("parentesi esterne") << "[Codice][Codice][800][S][\"00\"]"
+                                       << "Codice"
+                                       << "Codice" << int(Sinistra) << "00";
+    QTest::newRow("senza parentesi finale") << "Codice][Codice][800][S]["
+                                            << "Codice"
+                                            << "Codice" << int(Sinistra) << "";
 }
 
 void TestDisposizione::leggiColonna()

@@ -39,12 +39,9 @@ struct Cliente
     bool attivo;
 };
 const Cliente Clienti[] = {
-    {10, "Rossi Mario", "RSSMRA70A01H501U", 1500, true},
-    {15, "Bianchi & Figli srl", "01234567890", 0, true},
-    {7, "D'Amico & C. sas", "DMCGPP60B02F205X", 250, true},
-    {21, "L'Apetta srl", "09876543210", 0, true},
-    {3, "Verdi Giuseppe", "VRDGPP50C03L219K", 99, false},
-    {30, "Zanetti Spa", "11223344556", 1234, true},
+    {10, "Rossi Mario", "RSSMRA70A01H501U", 1500, true},    {15, "Bianchi & Figli srl", "01234567890", 0, true},
+    {7, "D'Amico & C. sas", "DMCGPP60B02F205X", 250, true}, {21, "L'Apetta srl", "09876543210", 0, true},
+    {3, "Verdi Giuseppe", "VRDGPP50C03L219K", 99, false},   {30, "Zanetti Spa", "11223344556", 1234, true},
 };
 
 QStringList nomi(const tqModelloElenco *m)
@@ -198,10 +195,9 @@ void TestExplorerBar::avvioConElenco()
              QStringLiteral("SELECT ID, Codice, RagioneSociale, ChiaveRicerca, CodiceFiscale, Fido, ?1 AS Logo "
                             "FROM Rubrica WHERE Attivo = ?2 ORDER BY RagioneSociale"));
     QCOMPARE(f->ParametriElenco(), QVariantList({true, true}));
-    QCOMPARE(nomi(f->ModelloElenco()),
-             QStringList({QStringLiteral("Bianchi & Figli srl"), QStringLiteral("D'Amico & C. sas"),
-                          QStringLiteral("L'Apetta srl"), QStringLiteral("Rossi Mario"),
-                          QStringLiteral("Zanetti Spa")}));
+    QCOMPARE(nomi(f->ModelloElenco()), QStringList({QStringLiteral("Bianchi & Figli srl"),
+                                                    QStringLiteral("D'Amico & C. sas"), QStringLiteral("L'Apetta srl"),
+                                                    QStringLiteral("Rossi Mario"), QStringLiteral("Zanetti Spa")}));
     QCOMPARE(f->ModelloElenco()->Dati()->Valore(0, 6).toInt(), 1);
     // The first row is current; IDRecord reads it.
     QCOMPARE(f->IDRecord(), m_id.value(QStringLiteral("Bianchi & Figli srl")));
@@ -224,17 +220,16 @@ void TestExplorerBar::dirittiEPannello_data()
     QTest::addColumn<bool>("aggiungi");
     QTest::addColumn<bool>("modifica");
     QTest::addColumn<bool>("elimina");
-    QTest::newRow("solo modifica dal menu") << "10100000" << true << 2 << "AUTORIZZAZIONI:   Modifica" << true << false
-                                            << true << false;
+    QTest::newRow("solo modifica dal menu")
+        << "10100000" << true << 2 << "AUTORIZZAZIONI:   Modifica" << true << false << true << false;
     QTest::newRow("nessun diritto") << "10000000" << true << 2 << "AUTORIZZAZIONI:   Visualizzazione" << true << false
                                     << false << false;
-    QTest::newRow("aperta da un'altra finestra") << "10000000" << true << 3 << "AUTORIZZAZIONI:   Visualizzazione"
-                                                 << true << true << true << true;
-    QTest::newRow("senza account") << "10000000" << false << 3 << "AUTORIZZAZIONI:   Visualizzazione" << false
-                                   << false << false << false;
-    QTest::newRow("comando senza diritti di menu") << "" << true << 2
-                                                   << "AUTORIZZAZIONI:   Aggiungi, Modifica, Elimina, Avanzato" << true
-                                                   << true << true << true;
+    QTest::newRow("aperta da un'altra finestra")
+        << "10000000" << true << 3 << "AUTORIZZAZIONI:   Visualizzazione" << true << true << true << true;
+    QTest::newRow("senza account") << "10000000" << false << 3 << "AUTORIZZAZIONI:   Visualizzazione" << false << false
+                                   << false << false;
+    QTest::newRow("comando senza diritti di menu")
+        << "" << true << 2 << "AUTORIZZAZIONI:   Aggiungi, Modifica, Elimina, Avanzato" << true << true << true << true;
 }
 
 void TestExplorerBar::dirittiEPannello()
@@ -398,7 +393,8 @@ void TestExplorerBar::paginaMancanteOArchivio()
         HostProva h(o);
         h.show();
         QTRY_COMPARE(m_messaggi->conteggio(), 1);
-        QCOMPARE(m_messaggi->ultima().testo, QStringLiteral("Pagina del menu laterale non trovata: mnuSenzaPagina.HTM"));
+        QCOMPARE(m_messaggi->ultima().testo,
+                 QStringLiteral("Pagina del menu laterale non trovata: mnuSenzaPagina.HTM"));
         QVERIFY(!h.frame->Inizializzato());
         QVERIFY(h.eventi.isEmpty());
         QVERIFY(h.frame->PercorsoPagina().isEmpty());
@@ -415,7 +411,8 @@ void TestExplorerBar::paginaMancanteOArchivio()
         HostProva h(o);
         h.show();
         QTRY_COMPARE(m_messaggi->conteggio(), 1);
-        QVERIFY(m_messaggi->ultima().testo.startsWith(QStringLiteral("La pagina del menu laterale mnuRotta.HTM non è valida")));
+        QVERIFY(m_messaggi->ultima().testo.startsWith(
+            QStringLiteral("La pagina del menu laterale mnuRotta.HTM non è valida")));
         QVERIFY(!h.frame->Inizializzato());
     }
     // Not in the Menu folder: taken from the program's archive, whatever the
@@ -443,8 +440,8 @@ void TestExplorerBar::ricercaNellElenco()
     // Each keystroke searches; the text is compared without regard to case.
     h->eventi.clear();
     QTest::keyClicks(r, QStringLiteral("ro"));
-    QCOMPARE(h->eventi, QStringList({QStringLiteral("MenuComando(2,Ricerca,0)"),
-                                     QStringLiteral("MenuComando(2,Ricerca,0)")}));
+    QCOMPARE(h->eventi,
+             QStringList({QStringLiteral("MenuComando(2,Ricerca,0)"), QStringLiteral("MenuComando(2,Ricerca,0)")}));
     QCOMPARE(nomeCorrente(f), QStringLiteral("Rossi Mario"));
     QCOMPARE(h->dbgElenco->currentIndex().row(), 3);
     QCOMPARE(f->IDRecord(), m_id.value(QStringLiteral("Rossi Mario")));
@@ -512,17 +509,19 @@ void TestExplorerBar::ordineEChiaviNormalizzate()
 void TestExplorerBar::codiciAllineati()
 {
     for (const char *c : {"    1", "   12", "  120", "AB"})
-        m_cartella->aggiungiSigla(QString::fromLatin1(c), QStringLiteral("Aliquota %1").arg(QString::fromLatin1(c).trimmed()));
-    m_cartella->scriviPagina(QStringLiteral("mnuProvaSigle.HTM"),
-                             {{QStringLiteral("TotaleSchedeInput"), QStringLiteral("0")},
-                              {QStringLiteral("SqlSelect"), QStringLiteral("SigleIva.ID, SigleIva.Codice, Descrizione")},
-                              {QStringLiteral("SqlFrom"), QStringLiteral("SigleIva")},
-                              {QStringLiteral("SqlWhere"), QString()},
-                              {QStringLiteral("TotaleChiaviRicerca"), QStringLiteral("1")},
-                              {QStringLiteral("ChiaveRicerca1"), QStringLiteral("SigleIva.Codice")},
-                              {QStringLiteral("TitoloElenco"), QStringLiteral("Aliquote")},
-                              {QStringLiteral("TotaleColumnGrid"), QStringLiteral("0")}},
-                             QStringLiteral("<input type=\"text\" id=\"txtRicerca\" data-comando=\"#CMD:Ricerca\"/>"));
+        m_cartella->aggiungiSigla(QString::fromLatin1(c),
+                                  QStringLiteral("Aliquota %1").arg(QString::fromLatin1(c).trimmed()));
+    m_cartella->scriviPagina(
+        QStringLiteral("mnuProvaSigle.HTM"),
+        {{QStringLiteral("TotaleSchedeInput"), QStringLiteral("0")},
+         {QStringLiteral("SqlSelect"), QStringLiteral("SigleIva.ID, SigleIva.Codice, Descrizione")},
+         {QStringLiteral("SqlFrom"), QStringLiteral("SigleIva")},
+         {QStringLiteral("SqlWhere"), QString()},
+         {QStringLiteral("TotaleChiaviRicerca"), QStringLiteral("1")},
+         {QStringLiteral("ChiaveRicerca1"), QStringLiteral("SigleIva.Codice")},
+         {QStringLiteral("TitoloElenco"), QStringLiteral("Aliquote")},
+         {QStringLiteral("TotaleColumnGrid"), QStringLiteral("0")}},
+        QStringLiteral("<input type=\"text\" id=\"txtRicerca\" data-comando=\"#CMD:Ricerca\"/>"));
     auto o = opzioniElenco();
     o.nome = QStringLiteral("frmProvaSigle");
     o.nInput = 0;
@@ -551,7 +550,8 @@ void TestExplorerBar::filtro()
     digita(*h, QStringLiteral("SR"));
     QCOMPARE(nomi(f->ModelloElenco()),
              QStringList({QStringLiteral("Bianchi & Figli srl"), QStringLiteral("L'Apetta srl")}));
-    QVERIFY(f->QueryInVigore().testo.contains(QStringLiteral("instr(UCASE(RagioneSociale), UCASE(?3)) > 0 AND (Attivo = ?2)")));
+    QVERIFY(f->QueryInVigore().testo.contains(
+        QStringLiteral("instr(UCASE(RagioneSociale), UCASE(?3)) > 0 AND (Attivo = ?2)")));
     QCOMPARE(f->QueryInVigore().parametri.last().toString(), QStringLiteral("SR"));
     // The typed text is a value, whatever it holds.
     digita(*h, QStringLiteral("l'ape"));
@@ -562,8 +562,8 @@ void TestExplorerBar::filtro()
     // Unchecking the box brings the whole list back, positioned on the text.
     digita(*h, QStringLiteral("ro"));
     QCOMPARE(nomi(f->ModelloElenco()), QStringList({QStringLiteral("Rossi Mario")}));
-    QTest::mouseClick(qobject_cast<QCheckBox *>(f->HTMLMenu()->Controllo(QStringLiteral("chkFiltro"))),
-                      Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(qobject_cast<QCheckBox *>(f->HTMLMenu()->Controllo(QStringLiteral("chkFiltro"))), Qt::LeftButton,
+                      {}, QPoint(6, 8));
     QVERIFY(!p->Selezionato(QStringLiteral("chkFiltro")));
     QCOMPARE(f->ModelloElenco()->rowCount(), 5);
     QCOMPARE(nomeCorrente(f), QStringLiteral("Rossi Mario"));
@@ -591,12 +591,11 @@ void TestExplorerBar::comandiDellaPagina()
     p->ImpostaTitolo(QStringLiteral("#XYZ:Rubrica"));
     p->ImpostaTitolo(QStringLiteral("#DOC:Scheda2"));
     p->ImpostaTitolo(QString());
-    QCOMPARE(h->eventi, QStringList({QStringLiteral("MenuComando(0,FatturaImmediata_2,0)"),
-                                     QStringLiteral("MenuComando(3,https://www.example.org/,0)"),
-                                     QStringLiteral("MenuComando(2,Scheda,2)"),
-                                     QStringLiteral("SchedaVisualizza(2,1)"),
-                                     QStringLiteral("MenuComando(0,Rubrica,0)"),
-                                     QStringLiteral("MenuComando(4,Scheda2,0)")}));
+    QCOMPARE(h->eventi,
+             QStringList({QStringLiteral("MenuComando(0,FatturaImmediata_2,0)"),
+                          QStringLiteral("MenuComando(3,https://www.example.org/,0)"),
+                          QStringLiteral("MenuComando(2,Scheda,2)"), QStringLiteral("SchedaVisualizza(2,1)"),
+                          QStringLiteral("MenuComando(0,Rubrica,0)"), QStringLiteral("MenuComando(4,Scheda2,0)")}));
     QCOMPARE(aperti, QStringList({QStringLiteral("https://www.example.org/")}));
     QCOMPARE(f->SchedaInput(), quint8(1));
     QVERIFY(h->corInput1->isVisible());
@@ -719,8 +718,8 @@ void TestExplorerBar::stripEScheda()
     h->suSchedaInternaVisualizza = [](quint8 &, qint32 &, bool &annulla) { annulla = true; };
     h->eventi.clear();
     f->cmdGrid_Click(0);
-    QCOMPARE(h->eventi, QStringList({QStringLiteral("SchedaInternaVisualizza(0,1)"),
-                                     QStringLiteral("SchedaInternaAnnulla(0)")}));
+    QCOMPARE(h->eventi,
+             QStringList({QStringLiteral("SchedaInternaVisualizza(0,1)"), QStringLiteral("SchedaInternaAnnulla(0)")}));
     QVERIFY(!h->corScheda0->isVisible());
     // Modifica opens whatever the host says; the cancel button takes the focus.
     f->cmdGrid_Click(1);

@@ -87,9 +87,9 @@ void TestMacro::variabiliEOrdine()
     const auto valori = sessione({{QStringLiteral("IDCliente"), QVariant::fromValue(qint16(0))},
                                   {QStringLiteral("Fido"), QVariant::fromValue(Currency::daGrezzo(12345000))},
                                   {QStringLiteral("Data"), QDate(2024, 3, 1)}});
-    const QStringList m = Messaggi({QStringLiteral("tqElenco")}, {QStringLiteral("IDCliente"), QStringLiteral("Fido"),
-                                                                   QStringLiteral("Data")},
-                                   {3, 255, 255}, valori);
+    const QStringList m =
+        Messaggi({QStringLiteral("tqElenco")},
+                 {QStringLiteral("IDCliente"), QStringLiteral("Fido"), QStringLiteral("Data")}, {3, 255, 255}, valori);
     QCOMPARE(m, QStringList({QStringLiteral("macrotqElenco:True"), QStringLiteral("varIDCliente:0"),
                              QStringLiteral("varFido:1234,5"), QStringLiteral("varData:01/03/2024")}));
 }
@@ -132,8 +132,8 @@ void TestMacro::segnapostoSenzaChiusura()
     const auto valori = sessione({{QStringLiteral("IDCliente"), 1}});
     QVERIFY_THROWS_EXCEPTION(Errore, QueryElenco::Prepara(QStringLiteral("*"), QStringLiteral("Rubrica"),
                                                           QStringLiteral("ID = [IDCliente"), valori));
-    QVERIFY_THROWS_EXCEPTION(Errore, QueryElenco::Prepara(QStringLiteral("{IDCliente"), QStringLiteral("Rubrica"),
-                                                          QString(), valori));
+    QVERIFY_THROWS_EXCEPTION(
+        Errore, QueryElenco::Prepara(QStringLiteral("{IDCliente"), QStringLiteral("Rubrica"), QString(), valori));
 }
 
 void TestMacro::valoriSessioneInTesto()
@@ -165,10 +165,15 @@ void TestMacro::componiQuery_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("query");
-    QTest::newRow("tutte le parti") << "Attivo = 1" << "RagioneSociale"
+    QTest::newRow("tutte le parti") << "Attivo = 1"
+                                    << "RagioneSociale"
                                     << "SELECT ID, Codice FROM Rubrica WHERE Attivo = 1 ORDER BY RagioneSociale";
-    QTest::newRow("senza where") << "" << "Codice DESC" << "SELECT ID, Codice FROM Rubrica ORDER BY Codice DESC";
-    QTest::newRow("senza chiavi") << "Attivo = 1" << "" << "SELECT ID, Codice FROM Rubrica WHERE Attivo = 1";
+    QTest::newRow("senza where") << ""
+                                 << "Codice DESC"
+                                 << "SELECT ID, Codice FROM Rubrica ORDER BY Codice DESC";
+    QTest::newRow("senza chiavi") << "Attivo = 1"
+                                  << ""
+                                  << "SELECT ID, Codice FROM Rubrica WHERE Attivo = 1";
 }
 
 void TestMacro::componiQuery()
@@ -182,12 +187,13 @@ void TestMacro::componiQuery()
 void TestMacro::filtro()
 {
     // The typed text is a parameter; the page's own WHERE keeps its meaning in parentheses.
-    QueryElenco::Parti p{QStringLiteral("ID, Nome"), QStringLiteral("Rubrica"),
-                         QStringLiteral("Tipo = ?1 OR Tipo = 2"), {QVariant(1)}};
+    QueryElenco::Parti p{
+        QStringLiteral("ID, Nome"), QStringLiteral("Rubrica"), QStringLiteral("Tipo = ?1 OR Tipo = 2"), {QVariant(1)}};
     const auto q = QueryElenco::Filtro(p, QStringLiteral("RagioneSociale DESC, Codice"),
                                        QStringLiteral("Rubrica.RagioneSociale"), QStringLiteral("l'ape"));
-    QCOMPARE(q.testo, QStringLiteral("SELECT ID, Nome FROM Rubrica WHERE instr(UCASE(Rubrica.RagioneSociale), "
-                                     "UCASE(?2)) > 0 AND (Tipo = ?1 OR Tipo = 2) ORDER BY RagioneSociale DESC, Codice"));
+    QCOMPARE(q.testo,
+             QStringLiteral("SELECT ID, Nome FROM Rubrica WHERE instr(UCASE(Rubrica.RagioneSociale), "
+                            "UCASE(?2)) > 0 AND (Tipo = ?1 OR Tipo = 2) ORDER BY RagioneSociale DESC, Codice"));
     QCOMPARE(q.parametri, QVariantList({1, QStringLiteral("l'ape")}));
     QueryElenco::Parti senza{QStringLiteral("ID"), QStringLiteral("Rubrica"), QString(), {}};
     QCOMPARE(QueryElenco::Filtro(senza, QString(), QStringLiteral("Nome"), QStringLiteral("x")).testo,
@@ -199,10 +205,15 @@ void TestMacro::colonnaRicerca_data()
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<QString>("campo");
-    QTest::newRow("discendente con seconda colonna") << "RagioneSociale DESC, Codice" << "RagioneSociale"
-                                                      << "RagioneSociale";
-    QTest::newRow("con tabella") << "SigleIva.Codice" << "SigleIva.Codice" << "Codice";
-    QTest::newRow("vuota") << "" << "" << "";
+    QTest::newRow("discendente con seconda colonna") << "RagioneSociale DESC, Codice"
+                                                     << "RagioneSociale"
+                                                     << "RagioneSociale";
+    QTest::newRow("con tabella") << "SigleIva.Codice"
+                                 << "SigleIva.Codice"
+                                 << "Codice";
+    QTest::newRow("vuota") << ""
+                           << ""
+                           << "";
 }
 
 void TestMacro::colonnaRicerca()
@@ -220,13 +231,20 @@ void TestMacro::testoRicerca_data()
     QTest::addColumn<int>("dimensione");
     QTest::addColumn<bool>("anchecf");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("codice allineato a destra") << "Codice" << "12" << 5 << false << "   12";
-    QTest::newRow("codice con lettere") << "Codice" << " ab1 " << 5 << false << "AB1";
-    QTest::newRow("chiave normalizzata") << "ChiaveRicerca" << "d'Amico & c." << 80 << false << "DAMICOC";
-    QTest::newRow("codice fiscale in ricerca") << "CodiceFiscale" << "123" << 16 << false << "123";
-    QTest::newRow("codice fiscale in filtro") << "CodiceFiscale" << "123" << 16 << true << "             123";
-    QTest::newRow("chiave e codice") << "CodiceChiave" << "a 1 2" << 6 << false << "A12";
-    QTest::newRow("altro campo") << "RagioneSociale" << "rossi" << 80 << false << "rossi";
+    QTest::newRow("codice allineato a destra") << "Codice"
+                                               << "12" << 5 << false << "   12";
+    QTest::newRow("codice con lettere") << "Codice"
+                                        << " ab1 " << 5 << false << "AB1";
+    QTest::newRow("chiave normalizzata") << "ChiaveRicerca"
+                                         << "d'Amico & c." << 80 << false << "DAMICOC";
+    QTest::newRow("codice fiscale in ricerca") << "CodiceFiscale"
+                                               << "123" << 16 << false << "123";
+    QTest::newRow("codice fiscale in filtro") << "CodiceFiscale"
+                                              << "123" << 16 << true << "             123";
+    QTest::newRow("chiave e codice") << "CodiceChiave"
+                                     << "a 1 2" << 6 << false << "A12";
+    QTest::newRow("altro campo") << "RagioneSociale"
+                                 << "rossi" << 80 << false << "rossi";
 }
 
 void TestMacro::testoRicerca()

@@ -82,16 +82,15 @@ void CartellaFrame::copiaPagina(const QString &nome)
     QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_FIXTURES "/Menu/") + nome, destinazione));
 }
 
-void CartellaFrame::scriviPagina(const QString &nome, const QMap<QString, QString> &dichiarazioni,
-                                 const QString &corpo)
+void CartellaFrame::scriviPagina(const QString &nome, const QMap<QString, QString> &dichiarazioni, const QString &corpo)
 {
     QString testo = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Prova</title></head>"
                                    "<body>\n<div style=\"display:none\">\n");
     for (auto it = dichiarazioni.constBegin(); it != dichiarazioni.constEnd(); ++it)
         testo += QStringLiteral("<span id=\"%1\">%2</span>\n").arg(it.key(), it.value().toHtmlEscaped());
-    testo += QStringLiteral("</div>\n<input type=\"hidden\" id=\"txtInterfaceVB\" value=\"\"/>\n") + corpo
-             + QStringLiteral("\n</body></html>\n");
+    testo += QStringLiteral("</div>\n<input type=\"hidden\" id=\"txtInterfaceVB\" value=\"\"/>\n") + corpo +
+             QStringLiteral("\n</body></html>\n");
     QFile f(percorso() + QStringLiteral("Menu/") + nome);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(testo.toUtf8());

@@ -77,10 +77,10 @@ public:
     struct Opzioni
     {
         QString nome = QStringLiteral("frmProvaHost");
-        QString database;               // cDatabase given in InizializzaForm
+        QString database; // cDatabase given in InizializzaForm
         quint8 nInput = 4;
         bool schedaStampa = true;
-        bool legaDati = true;           // InizializzaInput binds aDati 0..3
+        bool legaDati = true; // InizializzaInput binds aDati 0..3
     };
 
     explicit HostProva(const Opzioni &opzioni);
