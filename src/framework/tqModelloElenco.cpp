@@ -88,8 +88,24 @@ QString FormattaValoreColonna(const QVariant &valore, const QString &formato)
             return valore.metaType().id() == QMetaType::QDate ? valore.toDate().toString(f)
                                                               : valore.toDateTime().toString(f);
         }
-        if (numerico(valore) && (formato.contains(QLatin1Char('0')) || formato.contains(QLatin1Char('#'))))
-            return Currency::daVariant(valore).formatta(formato);
+        if (numerico(valore) && (formato.contains(QLatin1Char('0')) || formato.contains(QLatin1Char('#')))) {
+            QString testo = Currency::daVariant(valore).formatta(formato);
+            // Leading zeros of the format ("00000" for codes).
+            const QString interi = formato.section(QLatin1Char('.'), 0, 0);
+            const int cifre = int(interi.count(QLatin1Char('0')));
+            if (cifre > 1 && !interi.contains(QLatin1Char(','))) {
+                const bool negativo = testo.startsWith(QLatin1Char('-'));
+                if (negativo)
+                    testo.remove(0, 1);
+                const qsizetype virgola = testo.indexOf(QLatin1Char(','));
+                const qsizetype lunghezza = virgola < 0 ? testo.size() : virgola;
+                if (lunghezza < cifre)
+                    testo.prepend(QString(cifre - lunghezza, QLatin1Char('0')));
+                if (negativo)
+                    testo.prepend(QLatin1Char('-'));
+            }
+            return testo;
+        }
     }
     return tqGestioneStringhe::TestoDaValore(valore);
 }

@@ -2,6 +2,7 @@
 // list query and the text of a search.
 #include "framework/MacroPagina.h"
 #include "framework/QueryElenco.h"
+#include "framework/tqModelloElenco.h"
 
 #include "common/Currency.h"
 #include "common/Errore.h"
@@ -46,6 +47,8 @@ private slots:
     void colonnaRicerca();
     void testoRicerca_data();
     void testoRicerca();
+    void formatoColonna_data();
+    void formatoColonna();
 };
 
 void TestMacro::messaggiMacro_data()
@@ -254,6 +257,34 @@ void TestMacro::testoRicerca()
     QFETCH(int, dimensione);
     QFETCH(bool, anchecf);
     QTEST(QueryElenco::TestoRicerca(campo, testo, dimensione, anchecf), "atteso");
+}
+
+void TestMacro::formatoColonna_data()
+{
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("data") << QVariant(QDate(2024, 3, 1)) << "dd/mm/yyyy"
+                          << "01/03/2024";
+    QTest::newRow("data e ora") << QVariant(QDateTime(QDate(2024, 3, 1), QTime(10, 30))) << "dd/mm/yyyy hh:nn"
+                                << "01/03/2024 10:30";
+    QTest::newRow("importo") << QVariant::fromValue(Currency::daGrezzo(12345678)) << "#,##0.00"
+                             << "1.234,57";
+    QTest::newRow("intero con zeri") << QVariant(12) << "00000"
+                                     << "00012";
+    QTest::newRow("senza formato") << QVariant::fromValue(Currency::daGrezzo(12345000)) << ""
+                                   << "1234,5";
+    QTest::newRow("testo con formato numerico") << QVariant(QStringLiteral("abc")) << "#,##0"
+                                                << "abc";
+    QTest::newRow("nullo") << QVariant() << "#,##0.00"
+                           << "";
+}
+
+void TestMacro::formatoColonna()
+{
+    QFETCH(QVariant, valore);
+    QFETCH(QString, formato);
+    QTEST(FormattaValoreColonna(valore, formato), "atteso");
 }
 
 QTEST_GUILESS_MAIN(TestMacro)
