@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+class QLabel;
+class cDato;
+
+// Field directives: a short list stored on a field descriptor (cDato::Direttiva)
+// that makes the frame, or the line grid, look the field's value up in a table
+// whenever the value is checked. Item 0 is the word:
+//
+//   "DecodificaRubrica", "DecodificaRubricaConto", "VerificaRubrica",
+//   "VerificaRubricaConto"   (connection, label)
+//       the customer register Rubrica: a VAT number, a code of digits, a code
+//       with the prefix "C" or "F" (the "Conto" words) or the beginning of a
+//       name; the customer's name goes to the label, and a VAT number or a
+//       name typed in the field is replaced by the customer's code ("C12"
+//       becomes "C00012").
+//   "DecodificaCodice", "VerificaCodice"
+//                           (connection, query, label, field to show[, grid: text when not found])
+//   "VerificaCodiceAlternativo"
+//                           (connection, query, label, field to show,
+//                            alternative query whose first field is the ID, table, code field)
+//   "CodiceEsistente"       (connection, query whose rows have a field Id)
+//
+// The connection is a named connection (dbDolvenstra, dbTabelle ...). In the
+// queries "@VALORE" stands for the field's value and, for the "Verifica..."
+// code words, "[Name]" for the session value Name: both become bound
+// parameters, never SQL text. Written inside quotes ('@VALORE', "@VALORE",
+// '%@VALORE%') the value takes the place of the text there, so an apostrophe
+// in a value is just a character. A label item is a QLabel (put in the list
+// with Etichetta(label)) or the objectName of a label of the field's window.
+//
+// A query that cannot run is never a pass: the frame's runner shows a message
+// and fails (1), the grid's runner shows it and leaves the cell (false). The
+// runners only read: no table is ever created.
+namespace DirettiveCampo {
+
+// The label colours: normal, and a value not found.
+inline QColor ColoreDescrizione()
+{
+    return QColor(0xE0, 0xE0, 0xE0); // &HE0E0E0, 14737632
+}
+inline QColor ColoreInesistente()
+{
+    return QColor(0xFF, 0xC0, 0xC0); // &HC0C0FF, 12632319
+}
+
+// A label as a directive item.
+QVariant Etichetta(QLabel *etichetta);
+
+// What the frame's runner needs of the frame it runs for.
+struct ContestoFrame
+{
+    // The host window's caption: the title of the messages.
+    QString titolo;
+    // "CodiceEsistente" answered "Sì": the frame opens that record, leaving
+    // the card being typed without saving (ModificaScheda(id, 1, false, 0)).
+    std::function<void(qint32 id)> apriRecord;
+};
+
+// Results of the frame's runner.
+enum Esito : qint32 {
+    Passa = 0,    // the value is acceptable
+    Rifiuta = 1,  // the value is refused (the user has been told)
+    Interrompi = 2 // refused, and the runner dealt with it: the caller stops at once
+};
+
+// The frame's runner (EseguiDirettiva): runs the directive (the caller hands
+// a copy of the descriptor's list) for the descriptor dato; its label is
+// reset, filled, coloured, cut at its designed width and given the whole
+// text as tooltip. An unknown word passes and changes nothing.
+qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const ContestoFrame &contesto);
+
+// The line grid's runner (EseguiDirettivaCella): reads the column
+// descriptor's directive itself; true passes, false leaves the cell in
+// editing. The description goes unchanged into etichettaGriglia (the
+// window's cDataGridLabel, may be nullptr). Only DecodificaRubrica,
+// DecodificaRubricaConto, DecodificaCodice, VerificaCodice and
+// VerificaCodiceAlternativo are known; any other word fails; no directive passes.
+bool EseguiDirettivaCella(cDato &dato, QLabel *etichettaGriglia);
+
+// The VAT-number test of the customer words: eleven digits whose last is
+// the check digit of the Italian partita IVA.
+bool EPartitaIva(const QString &testo);
+
+// ---- The query of a directive, with its values bound ------------------------
+
+struct QueryLegata
+{
+    QString sql;
+    QVariantList parametri;
+};
+
+// Reads a session value; throws Errore when the key is missing.
+using LettoreSessione = std::function<QVariant(const QString &chiave)>;
+
+// The statement with every "@VALORE" (and, with sessione, every "[Name]")
+// turned into "?" and its value into the parameter list. Outside quotes a
+// value of digits only binds as a whole number (as the text would have read
+// in the statement) and a session value keeps its type; inside quotes the
+// quoted text becomes a concatenation of its pieces and the values as text.
+// Throws Errore for a "[" without "]" or a missing session key.
+QueryLegata LegaValori(const QString &sql, const QString &valore, const LettoreSessione &sessione = {});
+
+} // namespace DirettiveCampo
