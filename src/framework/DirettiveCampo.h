@@ -66,8 +66,8 @@ struct ContestoFrame
 
 // Results of the frame's runner.
 enum Esito : qint32 {
-    Passa = 0,    // the value is acceptable
-    Rifiuta = 1,  // the value is refused (the user has been told)
+    Passa = 0,     // the value is acceptable
+    Rifiuta = 1,   // the value is refused (the user has been told)
     Interrompi = 2 // refused, and the runner dealt with it: the caller stops at once
 };
 

@@ -1,0 +1,537 @@
+#include "framework/DirettiveCampo.h"
+
+#include "common/Errore.h"
+#include "common/Recordset.h"
+#include "common/tqGestioneStringhe.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "framework/MacroPagina.h"
+#include "framework/cDato.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+using namespace tqGestioneTabelle;
+
+namespace DirettiveCampo {
+
+namespace {
+
+const QString SegnapostoValore = QStringLiteral("@VALORE");
+
+// ---- Binding of the values --------------------------------------------------
+
+// A value of digits only, outside quotes, reads as the number it spells.
+QVariant valoreNudo(const QString &valore)
+{
+    if (!valore.isEmpty() && valore.size() <= 18 && tqGestioneStringhe::SoloCifre(valore))
+        return valore.toLongLong();
+    return valore;
+}
+
+QString letterale(const QString &testo)
+{
+    QString t = testo;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// ---- The rows of a query ------------------------------------------------------
+
+// The first row of a query run on a named connection: empty when the query
+// gives no rows. Throws Errore when it cannot run.
+std::unique_ptr<Recordset> apri(const QString &connessione, const QueryLegata &q)
+{
+    std::shared_ptr<Connessione> c = ConnessioneCondivisa(connessione);
+    if (!c)
+        throw Errore(CodiciErrore::ElementoNonTrovato,
+                     QStringLiteral("La connessione \"%1\" non è aperta.").arg(connessione));
+    auto rs = std::make_unique<Recordset>(c, q.sql, q.parametri, adOpenStatic, adLockReadOnly);
+    if (rs->RecordCount() == 0)
+        return nullptr;
+    rs->MoveFirst();
+    return rs;
+}
+
+QString testoCampo(const Recordset &rs, const QString &campo)
+{
+    const QVariant v = rs.Valore(campo);
+    return v.isNull() ? QString() : tqGestioneStringhe::TestoDaValore(v);
+}
+
+// ---- Messages -------------------------------------------------------------------
+
+QString nomeCampo(const cDato &dato)
+{
+    return dato.Etichetta();
+}
+
+void segnalaInesistente(const cDato &dato, const QString &titolo)
+{
+    tqSistema::Messaggio(nomeCampo(dato) + QStringLiteral(" inesistente!"), tqSistema::vbExclamation, titolo);
+}
+
+void segnalaErrore(const cDato &dato, const QString &titolo, const Errore &e)
+{
+    const QString campo = nomeCampo(dato).isEmpty() ? QStringLiteral("il dato") : nomeCampo(dato);
+    tqSistema::Messaggio(
+        QStringLiteral("Impossibile verificare %1.\nErrore %2 %3").arg(campo).arg(e.Numero()).arg(e.Descrizione()),
+        tqSistema::vbCritical, titolo);
+}
+
+// ---- The description label -----------------------------------------------------
+
+QLabel *etichettaDi(const QVariant &voce, const cDato &dato)
+{
+    if (voce.canConvert<QObject *>())
+        if (auto *l = qobject_cast<QLabel *>(voce.value<QObject *>()))
+            return l;
+    if (voce.typeId() == QMetaType::QString) {
+        const QString nome = voce.toString();
+        QWidget *c = dato.ControlloAssociato();
+        if (!nome.isEmpty() && c)
+            return c->window()->findChild<QLabel *>(nome);
+    }
+    return nullptr;
+}
+
+// Step 1: the label empty, hidden, grey, sized to its text; its designed
+// width kept in its Tag the first time.
+void azzeraEtichetta(QLabel *l)
+{
+    if (!l)
+        return;
+    if (l->property("Tag").toString().isEmpty()) {
+        const int progettata = l->maximumWidth() < QWIDGETSIZE_MAX ? l->maximumWidth() : l->width();
+        l->setProperty("Tag", progettata);
+    }
+    l->setTextFormat(Qt::PlainText);
+    l->clear();
+    l->setVisible(false);
+    l->setFrameShape(QFrame::NoFrame);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, ColoreDescrizione());
+    l->setPalette(p);
+}
+
+void descrizione(QLabel *l, const QString &testo)
+{
+    if (l)
+        l->setText(testo);
+}
+
+void inesistente(QLabel *l, const cDato &dato)
+{
+    if (!l)
+        return;
+    l->setText(QStringLiteral("**** ") + nomeCampo(dato) + QStringLiteral(" inesistente! ****"));
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, ColoreInesistente());
+    l->setPalette(p);
+}
+
+// Step 9: a long description is cut at the designed width; the whole text
+// is the tooltip.
+void finisciEtichetta(QLabel *l)
+{
+    if (!l)
+        return;
+    bool ok = false;
+    const int progettata = l->property("Tag").toInt(&ok);
+    const int testo = l->sizeHint().width();
+    if (ok && progettata > 0) {
+        l->setMaximumWidth(progettata);
+        l->resize(qMin(testo, progettata), l->height());
+    } else {
+        l->resize(testo, l->height());
+    }
+    l->setToolTip(l->text());
+}
+
+// ---- The customer words ------------------------------------------------------------
+
+enum class TipoCliente { PartitaIva, Codice, Chiave };
+
+struct RicercaCliente
+{
+    std::optional<QueryLegata> query; // none: nothing can match
+    TipoCliente tipo = TipoCliente::Chiave;
+    QString prefisso;
+};
+
+bool parolaCliente(const QString &parola)
+{
+    return parola == QLatin1String("DecodificaRubrica") || parola == QLatin1String("DecodificaRubricaConto") ||
+           parola == QLatin1String("VerificaRubrica") || parola == QLatin1String("VerificaRubricaConto");
+}
+
+RicercaCliente ricercaCliente(const QString &v, bool conto, int cifreCodice)
+{
+    const QString select = QStringLiteral("SELECT Codice, RagioneSociale FROM Rubrica WHERE ");
+    const QString ordine = QStringLiteral(" ORDER BY Codice LIMIT 1");
+    RicercaCliente r;
+    if (EPartitaIva(v)) {
+        r.tipo = TipoCliente::PartitaIva;
+        r.query = QueryLegata{select + QStringLiteral("PartitaIva = ?") + ordine, {v}};
+        return r;
+    }
+    if (tqGestioneStringhe::SoloCifre(v) && v.size() <= cifreCodice) {
+        r.tipo = TipoCliente::Codice;
+        r.query = QueryLegata{select + QStringLiteral("Codice = ?") + ordine, {valoreNudo(v)}};
+        return r;
+    }
+    if (conto && v.size() > 1 && (v.at(0) == QLatin1Char('C') || v.at(0) == QLatin1Char('F')) &&
+        tqGestioneStringhe::SoloCifre(v.mid(1))) {
+        r.tipo = TipoCliente::Codice;
+        r.prefisso = v.left(1);
+        r.query = QueryLegata{select + QStringLiteral("Codice = ?") + ordine, {valoreNudo(v.mid(1))}};
+        return r;
+    }
+    r.tipo = TipoCliente::Chiave;
+    const QString chiave = tqGestioneStringhe::NormalizzaTesto(v, true);
+    // A text without letters or digits has no key: no customer is meant by it.
+    if (!chiave.isEmpty())
+        r.query = QueryLegata{select + QStringLiteral("substr(ChiaveRicerca, 1, ?) = ? COLLATE NOCASE") + ordine,
+                              {chiave.size(), chiave}};
+    return r;
+}
+
+// The customer found: the name, and the code written back as the word says.
+QString codiceCliente(const Recordset &rs, const RicercaCliente &r, bool *riscrivi)
+{
+    const QVariant codice = rs.Valore(QStringLiteral("Codice"));
+    *riscrivi = false;
+    if (!r.prefisso.isEmpty()) {
+        *riscrivi = true;
+        return r.prefisso + QStringLiteral("%1").arg(codice.toLongLong(), 5, 10, QLatin1Char('0'));
+    }
+    if (r.tipo != TipoCliente::Codice) {
+        *riscrivi = true;
+        return tqGestioneStringhe::TestoDaValore(codice);
+    }
+    return QString();
+}
+
+// ---- The code words ------------------------------------------------------------------
+
+struct EsitoCodice
+{
+    std::unique_ptr<Recordset> rs; // the first row, nullptr when none
+    bool alternativa = false;      // found through the alternative key
+};
+
+// VerificaCodice and VerificaCodiceAlternativo: the alternative key first
+// (silently: without a row, the main query as the host gave it), then the
+// main query, whose failure reaches the caller.
+EsitoCodice cercaCodice(const QVariantList &d, const QString &v, const LettoreSessione &sessione)
+{
+    const QString connessione = d.value(1).toString();
+    QueryLegata principale;
+    bool alternativa = false;
+    if (d.value(0).toString() == QLatin1String("VerificaCodiceAlternativo")) {
+        try {
+            const auto rs = apri(connessione, LegaValori(d.value(5).toString(), v, sessione));
+            if (rs) {
+                principale.sql = QStringLiteral("SELECT ") + d.value(7).toString() + QStringLiteral(", ") +
+                                 d.value(4).toString() + QStringLiteral(" FROM ") + d.value(6).toString() +
+                                 QStringLiteral(" WHERE ID = ?");
+                principale.parametri = {rs->Valore(rs->Posizione(), 0)};
+                alternativa = true;
+            }
+        } catch (const Errore &) {
+        }
+    }
+    if (!alternativa)
+        principale = LegaValori(d.value(2).toString(), v, sessione);
+    EsitoCodice e;
+    e.rs = apri(connessione, principale);
+    e.alternativa = alternativa && e.rs;
+    return e;
+}
+
+QString testoValore(const cDato &dato)
+{
+    const QVariant v = dato.Valore();
+    return v.isNull() ? QString() : tqGestioneStringhe::TestoDaValore(v).trimmed();
+}
+
+} // namespace
+
+// ---- Public -------------------------------------------------------------------------
+
+QVariant Etichetta(QLabel *etichetta)
+{
+    return QVariant::fromValue<QObject *>(etichetta);
+}
+
+bool EPartitaIva(const QString &testo)
+{
+    if (testo.size() != 11 || !tqGestioneStringhe::SoloCifre(testo))
+        return false;
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        int cifra = testo.at(i).unicode() - '0';
+        if (i % 2 == 1) {
+            cifra *= 2;
+            if (cifra > 9)
+                cifra -= 9;
+        }
+        somma += cifra;
+    }
+    return (10 - somma % 10) % 10 == testo.at(10).unicode() - '0';
+}
+
+QueryLegata LegaValori(const QString &sql, const QString &valore, const LettoreSessione &sessione)
+{
+    QueryLegata q;
+    const qsizetype n = sql.size();
+
+    // A placeholder at position i: its length and value (as bound outside
+    // quotes); 0 when none starts there.
+    const auto segnaposto = [&](qsizetype i, QVariant *v, QString *testo) -> qsizetype {
+        if (sql.mid(i, SegnapostoValore.size()) == SegnapostoValore) {
+            *v = valoreNudo(valore);
+            *testo = valore;
+            return SegnapostoValore.size();
+        }
+        if (sessione && sql.at(i) == QLatin1Char('[')) {
+            const qsizetype chiusa = sql.indexOf(QLatin1Char(']'), i + 1);
+            if (chiusa < 0)
+                throw Errore(CodiciErrore::ArgomentoNonValido,
+                             QStringLiteral("Segnaposto senza \"]\" nella direttiva: %1").arg(sql));
+            const QVariant s = sessione(sql.mid(i + 1, chiusa - i - 1));
+            *v = s;
+            *testo = tqGestioneStringhe::TestoDaValore(s);
+            return chiusa - i + 1;
+        }
+        return 0;
+    };
+
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A quoted text: kept as written, unless a placeholder is inside.
+            struct Pezzo
+            {
+                bool valore;
+                QString testo;
+            };
+            std::vector<Pezzo> pezzi{{false, QString()}};
+            bool conSegnaposti = false;
+            qsizetype j = i + 1;
+            bool chiuso = false;
+            while (j < n) {
+                const QChar d = sql.at(j);
+                if (d == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        pezzi.back().testo += c;
+                        j += 2;
+                        continue;
+                    }
+                    chiuso = true;
+                    ++j;
+                    break;
+                }
+                QVariant v;
+                QString testo;
+                if (const qsizetype lunghezza = segnaposto(j, &v, &testo)) {
+                    pezzi.push_back({true, testo});
+                    pezzi.push_back({false, QString()});
+                    conSegnaposti = true;
+                    j += lunghezza;
+                    continue;
+                }
+                pezzi.back().testo += d;
+                ++j;
+            }
+            if (!conSegnaposti || !chiuso) {
+                q.sql += sql.mid(i, j - i);
+            } else {
+                QStringList parti;
+                for (const Pezzo &p : pezzi) {
+                    if (p.valore) {
+                        parti << QStringLiteral("?");
+                        q.parametri << p.testo;
+                    } else if (!p.testo.isEmpty()) {
+                        parti << letterale(p.testo);
+                    }
+                }
+                q.sql += parti.size() == 1 ? parti.first()
+                                           : QLatin1Char('(') + parti.join(QStringLiteral(" || ")) + QLatin1Char(')');
+            }
+            i = j;
+            continue;
+        }
+        QVariant v;
+        QString testo;
+        if (const qsizetype lunghezza = segnaposto(i, &v, &testo)) {
+            q.sql += QLatin1Char('?');
+            q.parametri << v;
+            i += lunghezza;
+            continue;
+        }
+        q.sql += c;
+        ++i;
+    }
+    return q;
+}
+
+qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const ContestoFrame &contesto)
+{
+    const QString parola = direttiva.value(0).toString();
+    const bool cliente = parolaCliente(parola);
+    const bool decodifica = parola == QLatin1String("DecodificaCodice");
+    const bool verifica =
+        parola == QLatin1String("VerificaCodice") || parola == QLatin1String("VerificaCodiceAlternativo");
+    const bool esistente = parola == QLatin1String("CodiceEsistente");
+    if (!cliente && !decodifica && !verifica && !esistente)
+        return Passa;
+
+    const QString connessione = direttiva.value(1).toString();
+    QLabel *etichetta = nullptr;
+    if (!esistente) {
+        etichetta = etichettaDi(direttiva.value(cliente ? 2 : 3), dato);
+        azzeraEtichetta(etichetta);
+    }
+    const QPointer<QLabel> guardia(etichetta);
+    const auto fine = [&](qint32 esito) {
+        if (guardia)
+            finisciEtichetta(guardia);
+        return esito;
+    };
+    if (!dato.ValoreVariato())
+        return esistente ? Passa : fine(Passa);
+    if (etichetta)
+        etichetta->setVisible(true);
+
+    const QString v = testoValore(dato);
+    try {
+        if (cliente) {
+            const bool conto = parola.endsWith(QLatin1String("Conto"));
+            const RicercaCliente r = ricercaCliente(v, conto, 6);
+            const auto rs = r.query ? apri(connessione, *r.query) : nullptr;
+            if (rs) {
+                descrizione(etichetta, testoCampo(*rs, QStringLiteral("RagioneSociale")));
+                bool riscrivi = false;
+                const QString codice = codiceCliente(*rs, r, &riscrivi);
+                if (riscrivi)
+                    (void)dato.Valore(codice);
+                return fine(Passa);
+            }
+            inesistente(etichetta, dato);
+            if (parola.startsWith(QLatin1String("Verifica"))) {
+                segnalaInesistente(dato, contesto.titolo);
+                return fine(Rifiuta);
+            }
+            return fine(r.tipo == TipoCliente::Codice ? Passa : Rifiuta);
+        }
+        if (decodifica) {
+            const auto rs = apri(connessione, LegaValori(direttiva.value(2).toString(), v));
+            if (rs)
+                descrizione(etichetta, testoCampo(*rs, direttiva.value(4).toString()));
+            else
+                inesistente(etichetta, dato);
+            return fine(Passa);
+        }
+        if (verifica) {
+            const EsitoCodice e = cercaCodice(direttiva, v, MacroPagina::LettoreValoriSessione());
+            if (e.rs) {
+                if (e.alternativa)
+                    (void)dato.Valore(testoCampo(*e.rs, direttiva.value(7).toString()));
+                descrizione(etichetta, testoCampo(*e.rs, direttiva.value(4).toString()));
+                return fine(Passa);
+            }
+            inesistente(etichetta, dato);
+            segnalaInesistente(dato, contesto.titolo);
+            return fine(Rifiuta);
+        }
+        // CodiceEsistente.
+        const auto rs = apri(connessione, LegaValori(direttiva.value(2).toString(), v));
+        if (!rs)
+            return Passa;
+        const QVariant id = rs->Valore(QStringLiteral("Id"));
+        const qint32 nId = id.isNull() ? 0 : id.toInt();
+        if (nId == 0)
+            return Passa;
+        if (tqSistema::Messaggio(nomeCampo(dato) + QStringLiteral(" esistente. Vuoi modificarlo?"),
+                                 tqSistema::vbYesNo + tqSistema::vbQuestion, contesto.titolo) == tqSistema::vbYes &&
+            contesto.apriRecord)
+            contesto.apriRecord(nId);
+        return Interrompi;
+    } catch (const Errore &e) {
+        // A query that cannot run never lets the value pass.
+        segnalaErrore(dato, contesto.titolo, e);
+        return esistente ? Rifiuta : fine(Rifiuta);
+    }
+}
+
+bool EseguiDirettivaCella(cDato &dato, QLabel *etichettaGriglia)
+{
+    const QVariantList direttiva = dato.Direttiva();
+    if (direttiva.isEmpty())
+        return true;
+    const QString parola = direttiva.value(0).toString();
+    const bool cliente =
+        parola == QLatin1String("DecodificaRubrica") || parola == QLatin1String("DecodificaRubricaConto");
+    const bool decodifica = parola == QLatin1String("DecodificaCodice");
+    const bool verifica =
+        parola == QLatin1String("VerificaCodice") || parola == QLatin1String("VerificaCodiceAlternativo");
+    if (!cliente && !decodifica && !verifica)
+        return false;
+    if (!dato.ValoreVariato())
+        return true;
+
+    const QString connessione = direttiva.value(1).toString();
+    const QString v = testoValore(dato);
+    const QPointer<QLabel> etichetta(etichettaGriglia);
+    const auto scrivi = [&etichetta](const QString &testo) {
+        if (etichetta)
+            etichetta->setText(testo);
+    };
+    try {
+        if (cliente) {
+            const RicercaCliente r = ricercaCliente(v, parola.endsWith(QLatin1String("Conto")), 5);
+            const auto rs = r.query ? apri(connessione, *r.query) : nullptr;
+            if (!rs)
+                return r.tipo == TipoCliente::Codice;
+            scrivi(testoCampo(*rs, QStringLiteral("RagioneSociale")));
+            bool riscrivi = false;
+            const QString codice = codiceCliente(*rs, r, &riscrivi);
+            if (riscrivi)
+                (void)dato.Valore(codice);
+            return true;
+        }
+        if (decodifica) {
+            const auto rs = apri(connessione, LegaValori(direttiva.value(2).toString(), v));
+            if (rs)
+                scrivi(testoCampo(*rs, direttiva.value(4).toString()));
+            else if (direttiva.size() == 6)
+                scrivi(direttiva.value(5).toString());
+            return true;
+        }
+        const EsitoCodice e = cercaCodice(direttiva, v, MacroPagina::LettoreValoriSessione());
+        if (e.rs) {
+            if (e.alternativa)
+                (void)dato.Valore(testoCampo(*e.rs, direttiva.value(7).toString()));
+            scrivi(testoCampo(*e.rs, direttiva.value(4).toString()));
+            return true;
+        }
+        if (direttiva.size() == 6) {
+            scrivi(direttiva.value(5).toString());
+            return true;
+        }
+        segnalaInesistente(dato, QString());
+        return false;
+    } catch (const Errore &e) {
+        segnalaErrore(dato, QString(), e);
+        return false;
+    }
+}
+
+} // namespace DirettiveCampo
