@@ -3,11 +3,13 @@
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "framework/MacroPagina.h"
+#include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqAmbienteFrame.h"
 #include "framework/tqMenuLaterale.h"
@@ -15,18 +17,23 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <zip.h>
 
@@ -37,6 +44,44 @@ using namespace tqGestioneTabelle;
 namespace {
 
 bool g_comandoMenuInCorso = false;
+// The window that is closing to hand its menu command to the dispatcher.
+QPointer<QWidget> g_finestraComandoMenu;
+
+const QString MessaggioNonAbilitato =
+    QStringLiteral("Utente non abilitato ad eseguire questa operazione. Contattare l'amministratore !");
+const QString DomandaSalvataggio =
+    QStringLiteral("Alcuni dati sono stati modificati. Salvare le modifiche prima di chiudere?");
+
+void nonAbilitato()
+{
+    tqSistema::Messaggio(MessaggioNonAbilitato, tqSistema::vbInformation, QStringLiteral("Avviso"));
+}
+
+// The control's own enabled flag, whatever its containers say.
+bool abilitatoProprio(const QWidget *w)
+{
+    return w && !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// The name of a card frame without its index ("corInput12" gives "corInput").
+QString nomeBase(const QWidget *w)
+{
+    if (!w)
+        return QString();
+    QString nome = w->objectName();
+    while (!nome.isEmpty() && nome.back().isDigit())
+        nome.chop(1);
+    return nome;
+}
+
+// Busy pointer for the length of a step.
+struct CursoreOccupato
+{
+    CursoreOccupato() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursoreOccupato() { QApplication::restoreOverrideCursor(); }
+    CursoreOccupato(const CursoreOccupato &) = delete;
+    CursoreOccupato &operator=(const CursoreOccupato &) = delete;
+};
 
 // The name and index of a card frame ("corInput12" gives "corInput" and 12).
 bool nomeScheda(const QWidget *w, const QString &base, int *indice)
@@ -187,8 +232,17 @@ tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
 
     m_modello = new tqModelloElenco(this);
 
+    connect(m_cmdButton[0], &QPushButton::clicked, this, &tqExplorerBar::azioneOK);
+    connect(m_cmdButton[1], &QPushButton::clicked, this, &tqExplorerBar::azioneChiudi);
+    connect(m_cmdButton[2], &QPushButton::clicked, this, &tqExplorerBar::azioneGuida);
+    connect(m_imgChiudi, &QToolButton::clicked, this, &tqExplorerBar::azioneChiudi);
+    connect(m_imgMinimizza, &QToolButton::clicked, this, [this] { protetto([this] { RiduciAIcona(); }); });
+
     if (m_finestra) {
-        m_finestra->installEventFilter(this);
+        // The window's Load: the frame attaches to it, sees its keys first
+        // (key preview) and hears its closing.
+        caricamentoFinestra();
+        qApp->installEventFilter(this);
         setGeometry(m_finestra->rect());
     }
     lower();
@@ -206,10 +260,29 @@ tqExplorerBar::~tqExplorerBar()
         m_host->m_frame = nullptr;
     m_host = nullptr;
     disconnect(m_barHelp, nullptr, this, nullptr);
-    if (m_finestra)
-        m_finestra->removeEventFilter(this);
+    qApp->removeEventFilter(this);
+    fineAttesa();
+    // A window that goes without unloading (deleted while loaded) leaves the
+    // list of loaded windows and gives the window before it back.
+    if (!m_scaricata) {
+        RegistroFinestreCaricate::Scarica(m_finestra);
+        if (m_finestraPrecedente)
+            m_finestraPrecedente->setEnabled(true);
+    }
     if (m_griglia && m_griglia->model() == m_modello)
         m_griglia->setModel(nullptr);
+}
+
+template <typename F> void tqExplorerBar::protetto(F &&azione)
+{
+    // No error leaves an event handler: it is told.
+    try {
+        azione();
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
+    }
 }
 
 QString tqExplorerBar::NomePagina(const QString &nomeFinestra)
@@ -227,6 +300,8 @@ bool tqExplorerBar::ComandoMenuInCorso()
 void tqExplorerBar::ImpostaComandoMenuInCorso(bool inCorso)
 {
     g_comandoMenuInCorso = inCorso;
+    if (!inCorso)
+        g_finestraComandoMenu = nullptr;
 }
 
 QWidget *tqExplorerBar::controllo(const QString &nome) const
@@ -276,7 +351,7 @@ void tqExplorerBar::segnalaErrorePagina(const QString &testo)
 
 void tqExplorerBar::caricaPagina()
 {
-    if (!m_finestra)
+    if (!m_finestra || m_scaricata)
         return;
     try {
         const QString nomeFinestra = m_finestra->objectName().isEmpty()
@@ -293,6 +368,11 @@ void tqExplorerBar::caricaPagina()
             temporanea = !percorso.isEmpty();
         }
         if (percorso.isEmpty()) {
+            // No start-up will come: the window is usable enough to be closed.
+            m_avvioFallito = true;
+            fineAttesa();
+            if (m_finestra)
+                m_finestra->setEnabled(true);
             tqSistema::Messaggio(QStringLiteral("Pagina del menu laterale non trovata: %1").arg(nome),
                                  tqSistema::vbCritical);
             return;
@@ -303,6 +383,10 @@ void tqExplorerBar::caricaPagina()
         if (temporanea)
             QFile::remove(percorso);
         if (!letta) {
+            m_avvioFallito = true;
+            fineAttesa();
+            if (m_finestra)
+                m_finestra->setEnabled(true);
             tqSistema::Messaggio(QStringLiteral("La pagina del menu laterale %1 non è valida:\n%2").arg(nome, errore),
                                  tqSistema::vbCritical);
             return;
@@ -311,14 +395,25 @@ void tqExplorerBar::caricaPagina()
         m_barHelp->MostraPagina(std::move(pagina));
         DisponiControlli();
         // The page has loaded: a window about to close for a menu command does not start.
-        if (!m_cEsegueMenu.isEmpty())
+        if (!m_cEsegueMenu.isEmpty()) {
+            m_avvioFallito = true;
+            fineAttesa();
             return;
+        }
         AllineaMenuLaterale();
         if (!Inizializzato())
             InizializzaBarra();
     } catch (const Errore &e) {
+        m_avvioFallito = !Inizializzato();
+        fineAttesa();
+        if (m_finestra)
+            m_finestra->setEnabled(true);
         tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
     } catch (const std::exception &e) {
+        m_avvioFallito = !Inizializzato();
+        fineAttesa();
+        if (m_finestra)
+            m_finestra->setEnabled(true);
         tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
     }
 }
@@ -392,20 +487,30 @@ void tqExplorerBar::InizializzaBarra()
         m_aDati.Crea(nInput);
     host().InizializzaInput(m_aDati);
 
-    // Rights of the command that opened the window.
+    // Rights of the command that opened the window. A window opened from
+    // another window while user accounts are in use (more windows loaded than
+    // the main window and this one) did not come through its own menu
+    // command: it takes the rights of its own command key (the window's name
+    // without "frm"), as the dispatcher would have given them. When those
+    // cannot be told, the rights in force stay.
+    tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
+    const bool account = ambiente->AccountAttivi();
+    const QString dirittiInVigore = tqGestioneAccessoMenu::DirittiComando();
+    QString diritti = dirittiInVigore;
+    if (account && RegistroFinestreCaricate::Conteggio() > 2 && m_finestra) {
+        QString chiave = m_finestra->objectName();
+        chiave.remove(QStringLiteral("frm"));
+        if (const auto propri = ambiente->DirittiChiave(chiave))
+            diritti = *propri;
+    }
+    tqGestioneAccessoMenu::ImpostaDirittiComando(diritti);
     m_lDirittoAggiungi = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAggiungi);
     m_lDirittoModifica = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoModifica);
     m_lDirittoElimina = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoElimina);
-    tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
-    const bool account = ambiente && ambiente->AccountAttivi();
-    if (ambiente) {
-        ambiente->ImpostaPannelloAccesso(
-            QStringLiteral("AUTORIZZAZIONI:   ") + tqGestioneAccessoMenu::DescrizioneDiritti(), account);
-        m_lPannelloAccesso = account;
-    }
-    // Opened from another window while user accounts are in use: every right.
-    if (account && ambiente->FinestreCaricate() > 2)
-        m_lDirittoAggiungi = m_lDirittoModifica = m_lDirittoElimina = true;
+    const QString descrizione = tqGestioneAccessoMenu::DescrizioneDiritti();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(dirittiInVigore);
+    ambiente->ImpostaPannelloAccesso(QStringLiteral("AUTORIZZAZIONI:   ") + descrizione, account);
+    m_lPannelloAccesso = account;
     if (m_finestra)
         m_finestra->setEnabled(true);
 
@@ -452,15 +557,21 @@ void tqExplorerBar::InizializzaBarra()
         if (m_griglia)
             m_griglia->setVisible(visibile);
 
-        // First view.
+        // First view: the list, or the record (or new record) asked for
+        // before the start-up.
         if (m_nIDSingoloInput == 0) {
             if (tqMinimize::RipristinoVisualizza() != 4)
                 PassaAElenco(QString());
         } else if (m_nIDSingoloInput == -1) {
             m_nIDSingoloInput = 0;
+        } else {
+            const qint32 richiesto = m_nIDSingoloInput;
+            ModificaScheda(richiesto, 1, false, 0);
+            if (m_finestra && !m_finestra->isVisible() && !m_scaricata)
+                m_finestra->show();
+            if (richiesto == 2147483647 && !DisabilitaAutoIns)
+                m_nIDSingoloInput = 0;
         }
-        // Card life cycle: a record or a new record requested before the
-        // start-up (ModificaScheda, AggiungiScheda) is served here.
 
         // Lookup started by Ricerca: the search text and the search key.
         if (m_lRicerca && pagina) {
@@ -476,15 +587,22 @@ void tqExplorerBar::InizializzaBarra()
                 pagina->ImpostaSelezionato(QStringLiteral("opz%1").arg(posizione), true);
             PosizionaRecord(record);
         }
-        if (vista == 2 && record != 0) {
-            if (m_modello->IdCorrente() == record)
-                ApriRecordCorrente(posizione);
+        if (vista == 2) {
+            if (record != 0) {
+                if (m_modello->IdCorrente() == record)
+                    ApriRecordCorrente(posizione);
+            } else {
+                // A new record was being typed: as the Insert key on the list.
+                tastoRilasciato(Qt::Key_Insert, Qt::NoModifier);
+            }
+        } else if (vista == 4) {
+            m_SchedaStampa = posizione;
+            VisualizzaSchedaStampa(0);
         }
-        // Card life cycle: view 2 without a record starts a new record (the
-        // Insert key); view 4 shows print card `posizione`.
     }
     tqMinimize::AzzeraRipristino();
-    // Host form hooks: the busy pointer that the window's Load shows ends here.
+    // The busy pointer that the window's Load showed ends here.
+    fineAttesa();
 }
 
 void tqExplorerBar::apriConnessione()
@@ -547,8 +665,31 @@ void tqExplorerBar::resizeEvent(QResizeEvent *evento)
 
 bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == m_finestra && evento->type() == QEvent::Resize)
-        setGeometry(m_finestra->rect());
+    // The frame filters the application's events: its window's own events
+    // (size, closing) and the keys of every control of its window.
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return eventoTastiera(oggetto, evento);
+    case QEvent::Resize:
+        if (oggetto == m_finestra)
+            setGeometry(m_finestra->rect());
+        break;
+    case QEvent::Close:
+        if (oggetto == m_finestra && !m_scaricata) {
+            auto *chiusura = static_cast<QCloseEvent *>(evento);
+            bool consenti = false;
+            protetto([&] { consenti = richiestaChiusura(chiusura->spontaneous()); });
+            if (!consenti) {
+                chiusura->ignore();
+                return true;
+            }
+            protetto([&] { scaricamentoFinestra(); });
+        }
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(oggetto, evento);
 }
 
@@ -570,13 +711,13 @@ void tqExplorerBar::DisponiControlli()
     // The host window's own title-bar buttons make the frame's images needless:
     // a top-level window with a frame of its own has them.
     p.immaginiNascoste = m_finestra->isWindow() && !m_finestra->windowFlags().testFlag(Qt::FramelessWindowHint);
-    int finestre = 0;
-    if (const tqAmbienteFrame *a = tqAmbiente::Corrente())
-        finestre = a->FinestreCaricate();
-    if (g_comandoMenuInCorso)
+    // The minimise image only for the one business window over the main
+    // window; a window closing to hand its menu command on is not counted.
+    int finestre = RegistroFinestreCaricate::Conteggio();
+    if (g_comandoMenuInCorso && g_finestraComandoMenu && RegistroFinestreCaricate::Caricata(g_finestraComandoMenu))
         --finestre;
     p.dueFinestre = finestre == 2;
-    g_comandoMenuInCorso = false;
+    ImpostaComandoMenuInCorso(false);
     const auto d = DisposizioneFrame::Calcola(p);
     m_nMargineTitolo = d.nMargineTitolo;
 
@@ -748,7 +889,9 @@ void tqExplorerBar::EseguiComandoPagina()
         return;
     }
     const QString titolo = pagina->Titolo();
-    // Card life cycle: a print card shown is left first (back to what lies under it).
+    // A print card shown is left first (back to what lies under it).
+    if (m_Visualizza == 4)
+        VisualizzaSchedaStampa(2);
     const qsizetype cancelletto = titolo.indexOf(QLatin1Char('#'));
     if (cancelletto >= 0) {
         const QString genere = titolo.mid(cancelletto + 1, 4).toUpper();
@@ -773,32 +916,61 @@ void tqExplorerBar::EseguiComandoPagina()
             m_cUltimoTitoloPagina.clear();
             return;
         }
+        QPointer<tqExplorerBar> vivo(this);
         switch (nTipo) {
         case 0:
-            // Card life cycle: the menu command becomes pending (cEsegueMenu),
-            // the open card is left asking, and the window unloads.
+            // The menu command waits for the window to unload; an open card
+            // is left first, asking, and a card that must stay drops it.
+            m_cEsegueMenu = cComando;
+            if (m_Visualizza == 2 && !ChiudiScheda(2, false, false))
+                m_cEsegueMenu.clear();
+            if (!m_cEsegueMenu.isEmpty())
+                scaricaFinestra();
             break;
         case 1:
-            // Help page: the help viewer of the platform layer.
+            tqAmbiente::Corrente()->MostraGuida(cComando);
             break;
         case 3:
-            tqAmbiente::ApriIndirizzo(cComando);
+            (void)tqAmbiente::ApriIndirizzo(cComando);
             break;
         case 2:
         case 4:
-            eseguiParola(cComando, nScheda);
+            if (!eseguiParola(cComando, nScheda)) {
+                if (vivo)
+                    m_cUltimoTitoloPagina.clear();
+                return;
+            }
             break;
         default:
             break;
         }
+        if (!vivo)
+            return;
         SostituisciMacroPagina();
     }
     m_cUltimoTitoloPagina.clear();
 }
 
-void tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
+bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
 {
-    if (cComando == QLatin1String("Modifica")) {
+    if (cComando == QLatin1String("Aggiungi")) {
+        NuovaScheda();
+    } else if (cComando == QLatin1String("Seleziona")) {
+        azioneOK();
+    } else if (cComando == QLatin1String("Precedente")) {
+        RecordPrecedente();
+    } else if (cComando == QLatin1String("Successivo")) {
+        RecordSuccessivo();
+    } else if (cComando == QLatin1String("Stampa")) {
+        // An input card is saved first, without a question (unchanged data
+        // are only left); when it must stay the command ends here.
+        if (m_Visualizza == 2 && !ChiudiScheda(0, true, false))
+            return false;
+        m_SchedaStampa = quint8(nScheda - 1);
+        VisualizzaSchedaStampa(0);
+    } else if (cComando == QLatin1String("Elimina")) {
+        EliminaRecord();
+    } else if (cComando == QLatin1String("Modifica")) {
         ApriRecordCorrente(0);
     } else if (cComando == QLatin1String("Scheda")) {
         VisualizzaSchedaInput(quint8(nScheda - 1), QString());
@@ -836,7 +1008,7 @@ void tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
         if (!annulla && m_nSchedaInterna != 0)
             ApriChiudiSchedaInterna(3);
     }
-    // Card life cycle: Aggiungi, Seleziona, Precedente, Successivo, Stampa, Elimina.
+    return true;
 }
 
 void tqExplorerBar::ApriSezione(const QString &cSezione)
@@ -1067,16 +1239,12 @@ void tqExplorerBar::aggiornaContenuto()
 void tqExplorerBar::PassaAElenco(const QString &cTitolo)
 {
     if (m_lElenco) {
-        if (m_Visualizza == 4) {
-            // Card life cycle: the print card is hidden (VisualizzaSchedaStampa 1).
-            m_SchedaStampa = 255;
-        }
+        if (m_Visualizza == 4)
+            VisualizzaSchedaStampa(1);
         m_SchedaInput = 255;
         if (m_griglia)
             m_griglia->raise();
-        m_cmdButton[0]->setText(m_lRicerca ? QStringLiteral("&Seleziona") : m_tagOK);
-        m_cmdButton[0]->setVisible(m_nSchedeInput == 0 || m_lRicerca);
-        m_cmdButton[1]->setText(QStringLiteral("&Chiudi"));
+        impostaPulsantiOKElenco();
         m_Visualizza = 3;
         aggiornaContenuto();
         InviaModoPagina(QStringLiteral("EditModeOFF"));
@@ -1091,12 +1259,17 @@ void tqExplorerBar::PassaAElenco(const QString &cTitolo)
     SostituisciMacroPagina();
 }
 
+void tqExplorerBar::impostaPulsantiOKElenco()
+{
+    m_cmdButton[0]->setText(m_lRicerca ? QStringLiteral("&Seleziona") : m_tagOK);
+    m_cmdButton[0]->setVisible(m_nSchedeInput == 0 || m_lRicerca);
+    m_cmdButton[1]->setText(QStringLiteral("&Chiudi"));
+}
+
 void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo)
 {
-    if (m_Visualizza == 4) {
-        // Card life cycle: the print card is hidden (VisualizzaSchedaStampa 1).
-        m_SchedaStampa = 255;
-    }
+    if (m_Visualizza == 4)
+        VisualizzaSchedaStampa(1);
     if (nScheda == 255)
         nScheda = 0;
     else if (nScheda > 9)
@@ -1196,17 +1369,19 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
     return n;
 }
 
-void tqExplorerBar::ApriRecordCorrente(quint8 nScheda)
+void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
 {
     if (m_lElenco) {
         Recordset *rs = m_modello->Dati();
         if (!rs || rs->RecordCount() == 0) {
-            // Card life cycle: an empty list starts a new record when the page offers adding (mnuAggiungi).
+            // An empty list: a new record, when the page offers adding.
+            if (paginaHa(QStringLiteral("mnuAggiungi")))
+                NuovaScheda();
             return;
         }
         if (rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
             return;
-        if (!ValidaSelezione(2))
+        if (!selezioneValidata && !ValidaSelezione(2))
             return;
     } else {
         QString vuota;
@@ -1384,4 +1559,995 @@ qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
     Q_UNUSED(direttiva);
     Q_UNUSED(k);
     return 0;
+}
+
+// ---- Card life cycle --------------------------------------------------------------
+
+bool tqExplorerBar::paginaHa(const QString &id) const
+{
+    const PaginaMenu *pagina = m_barHelp->Pagina();
+    return pagina && pagina->Esiste(id);
+}
+
+void tqExplorerBar::requeryInVigore()
+{
+    // The query in force runs again: a filter of the page stays.
+    if (m_connessione && m_queryPronta)
+        requery(m_queryInVigore.testo.isEmpty() ? QueryElenco::Componi(m_parti, m_chiaveOrdine) : m_queryInVigore);
+}
+
+bool tqExplorerBar::posizionaSuId(qint32 id)
+{
+    return PosizionaRecord(id);
+}
+
+void tqExplorerBar::Visualizza(qint32 valore)
+{
+    if (valore == m_Visualizza)
+        return;
+    m_Visualizza = valore;
+    switch (valore) {
+    case 2:
+        VisualizzaSchedaInput(m_SchedaInput == 255 ? 0 : m_SchedaInput, QString());
+        break;
+    case 3:
+        PassaAElenco(QString());
+        break;
+    case 4:
+        VisualizzaSchedaStampa(0);
+        break;
+    default:
+        aggiornaContenuto();
+        break;
+    }
+}
+
+void tqExplorerBar::SchedaInput(quint8 nScheda)
+{
+    if (m_nSchedeInput == 0 || m_nSchedeInput == 255 || m_Visualizza != 2 || nScheda >= m_nSchedeInput)
+        return;
+    VisualizzaSchedaInput(nScheda, QString());
+}
+
+void tqExplorerBar::SchedaStampa(quint8 nScheda)
+{
+    if (m_Visualizza != 4 || nScheda >= m_nSchedeStampa)
+        return;
+    m_SchedaStampa = nScheda;
+    VisualizzaSchedaStampa(0);
+}
+
+bool tqExplorerBar::Enabled() const
+{
+    return abilitatoProprio(m_picHelp);
+}
+
+void tqExplorerBar::impostaImmagini(bool abilitate)
+{
+    // The images show their enabled or disabled look.
+    m_imgChiudi->setEnabled(abilitate);
+    m_imgMinimizza->setEnabled(abilitate);
+}
+
+void tqExplorerBar::Enabled(bool abilitato)
+{
+    m_picHelp->setEnabled(abilitato);
+    m_cmdButton[0]->setEnabled(abilitato);
+    m_cmdButton[1]->setEnabled(abilitato);
+    impostaImmagini(abilitato);
+    if (m_finestra) {
+        if (abilitato)
+            m_finestra->unsetCursor();
+        else
+            m_finestra->setCursor(Qt::ForbiddenCursor);
+    }
+}
+
+void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
+{
+    if (m_nSchedeStampa == 0)
+        return;
+    if (m_SchedaStampa == 255)
+        m_SchedaStampa = 0;
+    QWidget *scheda = corStampa(m_SchedaStampa);
+    if (!scheda && nModo == 0) {
+        // A print card the window lacks prints at once.
+        EseguiStampa();
+        if (m_finestra)
+            m_finestra->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (nModo == 1) {
+        m_SchedaStampa = 255;
+    } else if (nModo == 2) {
+        // Back to what lies under the print card, with no event and no mode word.
+        m_SchedaStampa = 255;
+        if (m_SchedaInput == 255) {
+            m_etcTitolo->setText(m_MostraTitoliScheda ? m_titoloElenco : QString());
+            impostaPulsantiOKElenco();
+            m_Visualizza = 3;
+        } else {
+            m_etcTitolo->setText(didascalia(corInput(m_SchedaInput)));
+            m_cmdButton[0]->setText(m_tagOK);
+            m_cmdButton[0]->setVisible(true);
+            m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
+            m_Visualizza = 2;
+        }
+    } else if (nModo == 0) {
+        m_cmdButton[0]->setText(QStringLiteral("&Stampa"));
+        m_cmdButton[0]->setVisible(true);
+        m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
+        m_Visualizza = 4;
+        aggiornaContenuto();
+        if (scheda)
+            scheda->raise();
+        qint32 tipo = 4;
+        quint8 numero = m_SchedaStampa;
+        host().SchedaVisualizza(m_aDati, tipo, numero);
+        m_etcTitolo->setText(didascalia(scheda));
+    }
+    aggiornaContenuto();
+    ImpostaTabStopScheda();
+    SostituisciMacroPagina();
+}
+
+bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool lNonInizializzare)
+{
+    if (nChiusura == 1)
+        return true;
+    bool lModificata = false;
+    for (int k = 0; k < m_aDati.Conteggio() && !lModificata; ++k)
+        lModificata = m_aDati[k].Modificato();
+    host().SchedaModificata(m_aDati, lModificata);
+
+    bool salva = (nChiusura == 0 && !lSoloSeModificata) || lModificata;
+    if (salva) {
+        const bool consentito = (m_cFaseScheda == QLatin1String("AGGIUNGI") && m_lDirittoAggiungi) ||
+                                (m_cFaseScheda == QLatin1String("MODIFICA") && m_lDirittoModifica);
+        quint8 risposta = tqSistema::vbYes;
+        if (!consentito) {
+            // Nothing to save: the card is left after the rights message.
+            // Changes that may not be saved are not dropped without a word:
+            // the message comes and the card stays, unless the user, asked
+            // whether to save, answers No.
+            if (!lModificata) {
+                nonAbilitato();
+                return true;
+            }
+            if (nChiusura == 2)
+                risposta = tqSistema::Messaggio(DomandaSalvataggio, tqSistema::vbYesNoCancel + tqSistema::vbQuestion);
+            if (risposta == tqSistema::vbCancel)
+                return false;
+            if (risposta != tqSistema::vbNo) {
+                nonAbilitato();
+                return false;
+            }
+            salva = false;
+        } else if (nChiusura == 2) {
+            risposta = tqSistema::Messaggio(DomandaSalvataggio, tqSistema::vbYesNoCancel + tqSistema::vbQuestion);
+            if (risposta == tqSistema::vbCancel)
+                return false;
+            salva = risposta != tqSistema::vbNo;
+        }
+    }
+    if (salva) {
+        bool cancel = false;
+        DatiValidate(cancel, 255, false);
+        if (cancel)
+            return false;
+        const qint32 idPrima = m_IDRecord;
+        bool annulla = false;
+        {
+            CursoreOccupato occupato;
+            try {
+                host().SchedaConferma(m_aDati, m_IDRecord, annulla);
+            } catch (const Errore &e) {
+                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+                annulla = true;
+            }
+        }
+        if (annulla) {
+            // The host could not store the card: it stays with what was typed.
+            m_IDRecord = idPrima;
+            return false;
+        }
+        if (!m_lElenco)
+            return true;
+        requeryInVigore();
+        posizionaSuId(m_IDRecord);
+        qint32 id = m_IDRecord;
+        host().RefreshBrowse(id, m_cFaseScheda, false, lNonInizializzare);
+        return true;
+    }
+    host().SchedaAnnulla(m_aDati, m_IDRecord, lNonInizializzare);
+    return true;
+}
+
+void tqExplorerBar::NuovaScheda()
+{
+    m_lDirittoSchedaInterna = m_lDirittoAggiungi;
+    bool annulla = false;
+    const QString fasePrecedente = m_cFaseScheda;
+    if (m_lDirittoAggiungi) {
+        m_cFaseScheda = QStringLiteral("AGGIUNGI");
+        host().SchedaAggiungi(annulla);
+        m_cmdButton[0]->setEnabled(true);
+    } else {
+        annulla = true;
+        nonAbilitato();
+    }
+    if (annulla) {
+        if (m_Visualizza != 2)
+            InviaModoPagina(QStringLiteral("EditModeOFF"));
+        return;
+    }
+    if (m_Visualizza == 2) {
+        // The card open is left in its own phase: a loaded record is saved
+        // only with the modify right.
+        m_cFaseScheda = fasePrecedente;
+        const bool lasciata = ChiudiScheda(2, false, true);
+        if (!lasciata)
+            return;
+        m_cFaseScheda = QStringLiteral("AGGIUNGI");
+    }
+    m_IDRecord = 0;
+    InviaModoPagina(QStringLiteral("InsertMode"));
+    QString intestazione = QStringLiteral("Nuovo inserimento");
+    AzzeraScheda(intestazione);
+    Intestazione(intestazione);
+    m_lNuovoInserimento = !m_lRicerca;
+    VisualizzaSchedaInput(0, QString());
+}
+
+void tqExplorerBar::spostaRecord(bool avanti)
+{
+    if (!ChiudiScheda(2, false, false))
+        return;
+    Recordset *rs = m_modello->Dati();
+    if (!rs)
+        return;
+    if (avanti) {
+        if (!rs->Eof())
+            rs->MoveNext();
+        if (rs->Eof()) {
+            if (rs->RecordCount() > 0)
+                rs->MoveLast();
+            sincronizzaGriglia();
+            return;
+        }
+    } else {
+        if (!rs->Bof())
+            rs->MovePrevious();
+        if (rs->Bof()) {
+            if (rs->RecordCount() > 0)
+                rs->MoveFirst();
+            sincronizzaGriglia();
+            return;
+        }
+    }
+    sincronizzaGriglia();
+    if (ValidaSelezione(2)) {
+        const quint8 scheda = CaricaScheda(m_SchedaInput);
+        VisualizzaSchedaInput(scheda, QString());
+    } else {
+        PassaAElenco(QString());
+    }
+}
+
+void tqExplorerBar::EliminaRecord()
+{
+    Recordset *rs = m_modello->Dati();
+    if (!rs || rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
+        return;
+    if (m_Visualizza == 3 && !ValidaSelezione(3))
+        return;
+    const int riga = rs->Posizione();
+    const qint32 id = m_modello->IdCorrente().value_or(0);
+    qint32 idSuccessivo = 0;
+    if (riga + 1 < rs->RecordCount()) {
+        rs->SetAbsolutePosition(riga + 2);
+        idSuccessivo = m_modello->IdCorrente().value_or(0);
+        rs->SetAbsolutePosition(riga + 1);
+    }
+    bool annulla = false;
+    if (m_lDirittoElimina) {
+        m_cFaseScheda = QStringLiteral("ELIMINA");
+        qint32 copia = id;
+        host().SchedaElimina(m_aDati, copia, annulla);
+    } else {
+        annulla = true;
+        nonAbilitato();
+    }
+    if (!annulla) {
+        requeryInVigore();
+        if (Recordset *nuovo = m_modello->Dati()) {
+            if (idSuccessivo == 0 || !posizionaSuId(idSuccessivo)) {
+                if (nuovo->RecordCount() > 0)
+                    nuovo->MoveLast();
+                sincronizzaGriglia();
+            }
+        }
+        if (m_Visualizza == 2)
+            PassaAElenco(QString());
+        AllineaMenuLaterale();
+    }
+    qint32 idRecord = m_IDRecord;
+    host().RefreshBrowse(idRecord, m_cFaseScheda, annulla, false);
+}
+
+void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeDisabilitato)
+{
+    const int n = m_aDati.Conteggio();
+    if (n > 0) {
+        const int primo = nControllo == 255 ? 0 : nControllo;
+        const int ultimo = nControllo == 255 ? n - 1 : nControllo;
+        QStringList schede;
+        if (m_Visualizza == 2)
+            schede = {QStringLiteral("corInput"), QStringLiteral("corScheda")};
+        else if (m_Visualizza == 4)
+            schede = {QStringLiteral("corStampa")};
+        QWidget *fallito = nullptr;
+        for (int k = primo; k <= ultimo; ++k) {
+            cDato &d = m_aDati[k];
+            QWidget *c = d.ControlloAssociato();
+            if (!c)
+                continue;
+            const QString contenitore = nomeBase(c->parentWidget());
+            if (contenitore.isEmpty() || !schede.contains(contenitore))
+                continue;
+            if (c->isHidden() || (!abilitatoProprio(c) && !lAncheSeDisabilitato))
+                continue;
+            if (!d.ValidaDato(false, false)) {
+                Cancel = true;
+                fallito = c;
+                break;
+            }
+            const QVariantList direttiva = d.Direttiva();
+            if (direttiva.isEmpty())
+                continue;
+            const qint32 esito = EseguiDirettiva(direttiva, k);
+            if (esito == 0) {
+                Cancel = false;
+            } else if (esito == 1) {
+                Cancel = true;
+                fallito = c;
+                break;
+            } else {
+                Cancel = true;
+                return;
+            }
+        }
+        if (fallito) {
+            // The card that holds the field comes forward, and the field takes the focus.
+            int indice = -1;
+            if (m_Visualizza == 2 && nomeScheda(fallito->parentWidget(), nomeBase(fallito->parentWidget()), &indice)) {
+                const int scheda = schedaDaIndice(indice);
+                if (scheda != m_SchedaInput)
+                    VisualizzaSchedaInput(quint8(scheda), QString());
+            }
+            fallito->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    quint8 controllo = nControllo;
+    if (m_Visualizza == 2)
+        host().SchedaValidate(m_aDati, Cancel, controllo);
+    else if (m_Visualizza == 4)
+        host().StampaValidate(m_aDati, Cancel, controllo);
+}
+
+void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloInput, quint8 nScheda)
+{
+    if (lSingoloInput) {
+        m_nSchedaSingoloInput = nScheda;
+        m_nIDSingoloInput = nID;
+        if (nID == -1) {
+            // The caller waits for the start-up; a start-up that has run, or
+            // that cannot come, ends the wait at once.
+            QPointer<tqExplorerBar> vivo(this);
+            while (vivo && m_nIDSingoloInput == -1 && !Inizializzato() && !m_avvioFallito && !m_scaricata)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            if (vivo && m_nIDSingoloInput == -1)
+                m_nIDSingoloInput = 0;
+        }
+        return;
+    }
+    if (m_Visualizza == 2 && !ChiudiScheda(nChiusura, false, false))
+        return;
+    if (!m_lElenco)
+        throw Errore(CodiciErrore::ArgomentoNonValido,
+                     QStringLiteral("La finestra non ha un elenco in cui cercare il record %1.").arg(nID));
+    const bool trovato = posizionaSuId(nID);
+    if (!trovato) {
+        NuovaScheda();
+    } else if (ValidaSelezione(2)) {
+        apriRecordCorrente(m_nSchedaSingoloInput, true);
+    } else if (m_Visualizza == 2) {
+        PassaAElenco(QString());
+    }
+    m_nSchedaSingoloInput = 0;
+}
+
+void tqExplorerBar::AggiungiScheda(bool lSingoloInput, qint32 nChiusura)
+{
+    DisabilitaAutoIns = lSingoloInput;
+    ModificaScheda(2147483647, nChiusura, true, 0);
+}
+
+QVariant tqExplorerBar::Conferma()
+{
+    azioneOK();
+    return QVariant();
+}
+
+void tqExplorerBar::ModificaSchedaInterna()
+{
+    cmdGrid_Click(1);
+}
+
+bool tqExplorerBar::InserimentoContinuo() const
+{
+    return m_lNuovoInserimento && !DisabilitaAutoIns;
+}
+
+// ---- Frame buttons ------------------------------------------------------------------
+
+void tqExplorerBar::bloccaPerConferma(bool blocca)
+{
+    m_picHelp->setEnabled(!blocca);
+    m_cmdButton[0]->setEnabled(!blocca);
+    m_cmdButton[1]->setEnabled(!blocca);
+    impostaImmagini(!blocca);
+    if (blocca)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void tqExplorerBar::azioneOK()
+{
+    if (m_lConfermaInCorso)
+        return;
+    protetto([this] {
+        switch (m_Visualizza) {
+        case 2: {
+            if (m_nSchedaInterna != 0) {
+                bool annulla = false;
+                quint8 scheda = m_SchedaInput;
+                qint32 operazione = m_nSchedaInterna;
+                host().SchedaInternaConferma(m_aDati, scheda, operazione, annulla);
+                if (!annulla)
+                    ApriChiudiSchedaInterna(0);
+                return;
+            }
+            m_lConfermaInCorso = true;
+            bloccaPerConferma(true);
+            QPointer<tqExplorerBar> vivo(this);
+            struct Sblocca
+            {
+                QPointer<tqExplorerBar> frame;
+                ~Sblocca()
+                {
+                    if (frame) {
+                        frame->bloccaPerConferma(false);
+                        frame->m_lConfermaInCorso = false;
+                    } else {
+                        QApplication::restoreOverrideCursor();
+                    }
+                }
+            } sblocca{vivo};
+            if (!ChiudiScheda(0, false, false) || !vivo)
+                return;
+            if (m_lRicerca) {
+                scaricaFinestra();
+            } else if (InserimentoContinuo()) {
+                // Another new record follows at once.
+                m_Visualizza = 3;
+                NuovaScheda();
+            } else if (m_lElenco && m_nIDSingoloInput == 0) {
+                m_lNuovoInserimento = false;
+                PassaAElenco(QString());
+            } else if (!ContinuaSuConferma) {
+                scaricaFinestra();
+            }
+            return;
+        }
+        case 3:
+            if (m_nSchedeInput == 0 || m_lRicerca) {
+                if (!ValidaSelezione(2))
+                    return;
+                bool lCancelUnload = true;
+                QString cEsegueMenu;
+                if (m_lDirittoModifica) {
+                    m_cmdButton[0]->setFocus(Qt::OtherFocusReason);
+                    if (m_griglia)
+                        m_griglia->setEnabled(false);
+                    lCancelUnload = false;
+                    host().ElencoSeleziona(lCancelUnload, cEsegueMenu);
+                }
+                if (lCancelUnload) {
+                    if (m_griglia)
+                        m_griglia->setEnabled(true);
+                    m_cEsegueMenu.clear();
+                    return;
+                }
+                m_cEsegueMenu = cEsegueMenu;
+                if (const auto id = m_modello->IdCorrente())
+                    m_IDRecord = *id;
+                scaricaFinestra();
+            } else {
+                ApriRecordCorrente(0);
+            }
+            return;
+        case 4: {
+            bool cancel = false;
+            DatiValidate(cancel, 255, false);
+            if (cancel)
+                return;
+            EseguiStampa();
+            if (m_Visualizza == 4)
+                VisualizzaSchedaStampa(2);
+            return;
+        }
+        default:
+            return;
+        }
+    });
+}
+
+void tqExplorerBar::azioneChiudi()
+{
+    if (m_lConfermaInCorso)
+        return;
+    protetto([this] {
+        switch (m_Visualizza) {
+        case 2:
+            if (m_nSchedaInterna != 0) {
+                bool annulla = false;
+                quint8 scheda = m_SchedaInput;
+                host().SchedaInternaAnnulla(m_aDati, scheda, annulla);
+                ApriChiudiSchedaInterna(0);
+                return;
+            }
+            if (!ChiudiScheda(2, false, false))
+                return;
+            if (m_lElenco && m_nIDSingoloInput == 0)
+                PassaAElenco(QString());
+            else
+                scaricaFinestra();
+            return;
+        case 4:
+            VisualizzaSchedaStampa(2);
+            return;
+        default:
+            // The list (in a lookup: no choice), or a window that has not started.
+            m_IDRecord = 0;
+            scaricaFinestra();
+            return;
+        }
+    });
+}
+
+void tqExplorerBar::azioneGuida()
+{
+    if (m_lConfermaInCorso)
+        return;
+    protetto([this] { tqAmbiente::Corrente()->MostraGuida(m_paginaGuida); });
+}
+
+void tqExplorerBar::EseguiStampa()
+{
+    tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
+    if (!ambiente->StampantePresente()) {
+        // Without a printer the host still prints to the preview or to a PDF file.
+        tqSistema::Messaggio(QStringLiteral("Nessuna stampante installata: non è possibile stampare su carta.\n"
+                                            "Restano disponibili l'anteprima di stampa e il file PDF."),
+                             tqSistema::vbInformation, QStringLiteral("Stampa"));
+    }
+    const bool ok = abilitatoProprio(m_cmdButton[0]);
+    const bool annulla = abilitatoProprio(m_cmdButton[1]);
+    m_picHelp->setEnabled(false);
+    m_cmdButton[0]->setEnabled(false);
+    m_cmdButton[1]->setEnabled(false);
+    impostaImmagini(false);
+    QPointer<tqExplorerBar> vivo(this);
+    struct Ripristina
+    {
+        QPointer<tqExplorerBar> frame;
+        bool ok, annulla;
+        ~Ripristina()
+        {
+            if (!frame)
+                return;
+            frame->m_picHelp->setEnabled(true);
+            frame->m_cmdButton[0]->setEnabled(ok);
+            frame->m_cmdButton[1]->setEnabled(annulla);
+            frame->impostaImmagini(annulla);
+        }
+    } ripristina{vivo, ok, annulla};
+    CursoreOccupato occupato;
+    quint8 scheda = m_SchedaStampa;
+    host().Stampa(scheda);
+}
+
+// ---- Lookup ---------------------------------------------------------------------
+
+qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione)
+{
+    return Ricerca(ORDINE, Chiave, Descrizione, true);
+}
+
+namespace {
+
+QString testoDi(const QObject *o)
+{
+    if (!o)
+        return QString();
+    if (const auto *e = qobject_cast<const QLineEdit *>(o))
+        return e->text();
+    return o->property("text").toString();
+}
+
+void impostaTesto(QObject *o, const QString &testo)
+{
+    if (!o)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(o))
+        e->setText(testo);
+    else
+        o->setProperty("text", testo);
+}
+
+} // namespace
+
+qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione, bool SetFocus,
+                              qint16 nValoreRitorno, const QString &cValoreDaCercare, bool lSendkey)
+{
+    QPointer<QObject> chiave(Chiave);
+    QPointer<QObject> descrizione(Descrizione);
+    const QString cerca = cValoreDaCercare.isEmpty() ? testoDi(Chiave) : cValoreDaCercare;
+    m_lRicerca = true;
+    m_nOrdineRicerca = ORDINE;
+    m_cValoreRicerca = cerca;
+    m_IDRecord = 0;
+
+    // The window shows modally; any closing only hides it, which ends the wait.
+    QPointer<tqExplorerBar> vivo(this);
+    if (m_finestra) {
+        QPointer<QWidget> finestra(m_finestra);
+        QEventLoop attesa;
+        struct Osservatore : QObject
+        {
+            QPointer<QWidget> finestra;
+            QEventLoop *ciclo = nullptr;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (o == finestra && (e->type() == QEvent::Hide || e->type() == QEvent::Destroy))
+                    ciclo->quit();
+                return false;
+            }
+        } osservatore;
+        osservatore.finestra = finestra;
+        osservatore.ciclo = &attesa;
+        finestra->installEventFilter(&osservatore);
+        connect(finestra, &QObject::destroyed, &attesa, &QEventLoop::quit);
+        finestra->setWindowModality(Qt::ApplicationModal);
+        finestra->show();
+        if (finestra->isVisible())
+            attesa.exec();
+        if (finestra) {
+            finestra->removeEventFilter(&osservatore);
+            finestra->setWindowModality(Qt::NonModal);
+        }
+    }
+    if (!vivo)
+        return 0;
+
+    const qint32 scelto = m_IDRecord;
+    auto *etichetta = qobject_cast<QLabel *>(descrizione.data());
+    if (scelto != 0) {
+        const int riga = m_modello->Dati() ? m_modello->Dati()->Posizione() : -1;
+        const auto cella = [&](int colonna) {
+            if (riga < 0 || riga >= m_modello->rowCount() || colonna < 0 || colonna >= m_modello->columnCount())
+                return QString();
+            return m_modello->data(m_modello->index(riga, colonna)).toString().trimmed();
+        };
+        QString cReturn = cella(nValoreRitorno - 1);
+        bool lTabKey = true;
+        host().F2Conferma(cReturn, lTabKey);
+        impostaTesto(chiave, cReturn);
+        if (nValoreRitorno == 1) {
+            if (etichetta) {
+                etichetta->setText(cella(1));
+                etichetta->setVisible(true);
+                etichetta->setAutoFillBackground(true);
+                QPalette p = etichetta->palette();
+                p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+                etichetta->setPalette(p);
+            }
+        } else {
+            impostaTesto(descrizione, cella(0));
+        }
+        if (lSendkey && lTabKey) {
+            if (auto *w = qobject_cast<QWidget *>(chiave.data())) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &tab);
+            }
+        }
+    } else if (etichetta && nValoreRitorno == 1) {
+        etichetta->setVisible(false);
+    }
+    // Out of lookup mode, the window unloads; a menu command named by the
+    // lookup's host does not run from a lookup.
+    m_lRicerca = false;
+    m_cEsegueMenu.clear();
+    scaricaFinestra();
+    if (SetFocus && scelto == 0)
+        if (auto *w = qobject_cast<QWidget *>(chiave.data()))
+            w->setFocus(Qt::OtherFocusReason);
+    return scelto;
+}
+
+// ---- Window hooks ---------------------------------------------------------------------
+
+void tqExplorerBar::caricamentoFinestra()
+{
+    // Load: the window joins the loaded ones; the window loaded before it
+    // waits, disabled, until this one unloads; this one waits for its
+    // start-up, with the busy pointer.
+    RegistroFinestreCaricate::Carica(m_finestra);
+    if (RegistroFinestreCaricate::Conteggio() > 1) {
+        QWidget *precedente = RegistroFinestreCaricate::Precedente(m_finestra);
+        if (precedente && precedente != m_finestra) {
+            m_finestraPrecedente = precedente;
+            precedente->setEnabled(false);
+        }
+    }
+    m_finestra->setEnabled(false);
+    if (!m_attesaAvvio) {
+        m_attesaAvvio = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void tqExplorerBar::fineAttesa()
+{
+    if (m_attesaAvvio) {
+        m_attesaAvvio = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool tqExplorerBar::richiestaChiusura(bool lUtente)
+{
+    // QueryUnload: a lookup only hides (Ricerca unloads it afterwards).
+    if (m_lRicerca) {
+        m_finestra->hide();
+        return false;
+    }
+    // The user's close box does nothing while OK is disabled.
+    if (lUtente && !abilitatoProprio(m_cmdButton[0]))
+        return false;
+    // The frame's own unloading closes; otherwise an input card is left asking.
+    if (m_chiusuraDaCodice || m_Visualizza != 2)
+        return true;
+    return ChiudiScheda(2, false, false);
+}
+
+void tqExplorerBar::scaricamentoFinestra()
+{
+    // Unload.
+    m_scaricata = true;
+    fineAttesa();
+    if (m_lPannelloAccesso)
+        tqAmbiente::Corrente()->NascondiPannelloAccesso();
+    if (m_lElenco) {
+        if (m_griglia && m_griglia->model() == m_modello)
+            m_griglia->setModel(nullptr);
+        m_modello->ImpostaRecordset(nullptr);
+        m_connessione.reset();
+    }
+    m_nIDSingoloInput = 0;
+    m_griglia = nullptr;
+    for (int k = 0; k < m_aDati.Conteggio(); ++k) {
+        m_aDati[k].DatiCollegati({});
+        m_aDati[k].DatiRiferiti({});
+        m_aDati.Svuota(k);
+    }
+    RegistroFinestreCaricate::Scarica(m_finestra);
+    // The window loaded before this one is usable again (also when a menu
+    // command follows: the window it opens takes its turn as it loads).
+    if (m_finestraPrecedente)
+        m_finestraPrecedente->setEnabled(true);
+    m_finestraPrecedente = nullptr;
+    if (!m_cEsegueMenu.isEmpty()) {
+        ImpostaComandoMenuInCorso(true);
+        g_finestraComandoMenu = m_finestra;
+        QString chiave = m_cEsegueMenu;
+        quint8 indice = 0;
+        const qsizetype trattino = chiave.indexOf(QLatin1Char('_'));
+        if (trattino >= 0) {
+            indice = quint8(qMin(255, numeroIniziale(chiave.mid(trattino + 1))));
+            chiave = chiave.left(trattino);
+        }
+        m_cEsegueMenu.clear();
+        // The command runs once the window has gone.
+        QTimer::singleShot(0, qApp, [chiave, indice] {
+            try {
+                tqComandi::EseguiComando(chiave, indice);
+            } catch (const Errore &e) {
+                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+            } catch (const std::exception &e) {
+                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
+            }
+        });
+    }
+}
+
+void tqExplorerBar::scaricaFinestra()
+{
+    if (!m_finestra)
+        return;
+    if (m_scaricata && !m_lRicerca)
+        return;
+    const bool prima = m_chiusuraDaCodice;
+    m_chiusuraDaCodice = true;
+    QPointer<tqExplorerBar> vivo(this);
+    m_finestra->close();
+    if (vivo)
+        m_chiusuraDaCodice = prima;
+}
+
+bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
+{
+    if (!m_finestra || m_scaricata)
+        return false;
+    auto *w = qobject_cast<QWidget *>(ricevente);
+    if (!w || w->window() != m_finestra)
+        return false;
+    // A key that the control leaves goes on to its containers: the frame
+    // hears it once, at its first control.
+    if (evento == m_ultimoEventoTastiera && m_ultimoRicevente) {
+        auto *primo = qobject_cast<QWidget *>(m_ultimoRicevente.data());
+        if (primo && w->isAncestorOf(primo))
+            return false;
+    }
+    m_ultimoEventoTastiera = evento;
+    m_ultimoRicevente = ricevente;
+    // The side menu's keys are the page's.
+    if (w == m_barHelp || m_barHelp->isAncestorOf(w))
+        return false;
+    auto *tasto = static_cast<QKeyEvent *>(evento);
+    bool inghiottito = false;
+    protetto([&] {
+        if (evento->type() == QEvent::KeyPress) {
+            // Home and End in the list: first and last row, then on to the grid.
+            if (m_griglia && (w == m_griglia || m_griglia->isAncestorOf(w)) &&
+                (tasto->key() == Qt::Key_Home || tasto->key() == Qt::Key_End)) {
+                if (Recordset *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
+                    if (tasto->key() == Qt::Key_Home)
+                        rs->MoveFirst();
+                    else
+                        rs->MoveLast();
+                    sincronizzaGriglia();
+                }
+                return;
+            }
+            inghiottito = tastoPremuto(tasto);
+        } else if (!tasto->isAutoRepeat()) {
+            inghiottito = tastoRilasciato(tasto->key(), tasto->modifiers());
+        }
+    });
+    return inghiottito;
+}
+
+bool tqExplorerBar::tastoPremuto(QKeyEvent *tasto)
+{
+    switch (tasto->key()) {
+    case Qt::Key_Escape:
+        // Esc while a grid cell is edited is the grid's: once.
+        if (DisabilitaTastoESC) {
+            DisabilitaTastoESC = false;
+            return false;
+        }
+        if (Enabled() || m_nSchedaInterna != 0) {
+            azioneChiudi();
+            return true;
+        }
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_Visualizza == 3) {
+            azioneOK();
+            return true;
+        }
+        return false;
+    case Qt::Key_F1:
+        azioneGuida();
+        return true;
+    case Qt::Key_F8:
+    case Qt::Key_F10:
+        // Acted on when released.
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori)
+{
+    PaginaMenu *pagina = m_barHelp->Pagina();
+    const bool ctrl = modificatori.testFlag(Qt::ControlModifier);
+    const auto stripPronta = [this](bool aggiungi) {
+        if (m_Visualizza != 2 || !m_cmdGrid || !m_finestra || m_cmdGrid->isHidden())
+            return false;
+        if (aggiungi ? !(m_cmdGrid->tqAggiungiVisible() && m_cmdGrid->tqAggiungiEnabled())
+                     : !(m_cmdGrid->tqEliminaVisible() && m_cmdGrid->tqEliminaEnabled()))
+            return false;
+        QWidget *interna = corScheda(m_SchedaInput);
+        return !interna || interna->isHidden();
+    };
+    switch (nTasto) {
+    case Qt::Key_Insert: {
+        bool gestito = false;
+        if (m_Visualizza == 3 && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuAggiungi"))) {
+            pagina->ImpostaTitolo(QStringLiteral("Aggiungi"));
+            gestito = true;
+            NuovaScheda();
+        }
+        if (stripPronta(true)) {
+            gestito = true;
+            cmdGrid_Click(0);
+        }
+        return gestito;
+    }
+    case Qt::Key_Delete: {
+        bool gestito = false;
+        if (m_Visualizza == 3 && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuElimina"))) {
+            pagina->ImpostaTitolo(QStringLiteral("Elimina"));
+            gestito = true;
+            EliminaRecord();
+        }
+        if (stripPronta(false)) {
+            gestito = true;
+            cmdGrid_Click(2);
+        }
+        return gestito;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (!Enabled() || m_Visualizza != 2 || m_nSchedaInterna != 0)
+            return false;
+        const bool avanti = nTasto == Qt::Key_PageDown;
+        if (ctrl) {
+            if (m_lElenco)
+                spostaRecord(avanti);
+        } else if (avanti) {
+            if (m_SchedaInput + 1 < m_nSchedeInput && abilitatoProprio(corInput(m_SchedaInput + 1)))
+                VisualizzaSchedaInput(quint8(m_SchedaInput + 1), QString());
+        } else if (m_SchedaInput > 0 && m_SchedaInput != 255 && abilitatoProprio(corInput(m_SchedaInput - 1))) {
+            VisualizzaSchedaInput(quint8(m_SchedaInput - 1), QString());
+        }
+        return true;
+    }
+    case Qt::Key_F10:
+        if (m_Visualizza == 2 && abilitatoProprio(m_cmdButton[0]) && (m_nSchedaInterna != 0 || Enabled()))
+            azioneOK();
+        return true;
+    case Qt::Key_F8:
+        if ((m_Visualizza == 3 || m_Visualizza == 2) && pagina)
+            pagina->ImpostaTitolo(QStringLiteral("#CMD:Stampa1"));
+        else if (m_Visualizza == 4)
+            azioneOK();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Minimising -------------------------------------------------------------------------
+
+void tqExplorerBar::RiduciAIcona()
+{
+    // Built with the bar of minimised windows.
 }

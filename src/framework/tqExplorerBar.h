@@ -13,6 +13,7 @@
 #include <vector>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -42,12 +43,32 @@ class Connessione;
 // parameters, and searching compares in the loaded rows. The page is shown as the side pane; its commands come back as
 // page titles ("#CMD:Aggiungi1", "#MNU:Rubrica" ...) and reach the window first as MenuComando.
 //
-// The card life cycle (new record, save, leave, navigation, delete, print
-// cards, validation of a card), the frame's OK / Chiudi / Guida actions, the
-// window hooks and keys, lookups (Ricerca, AggiungiScheda, ModificaScheda)
-// and the field directives are added to this class by the work that follows;
-// the places are marked "card life cycle" and "field directives" in
-// tqExplorerBar.cpp.
+// The frame drives the record's life: its OK / Chiudi / Guida buttons, its
+// images, the keys of the window (the frame sees them before the window's
+// controls do: Ins, Del, PgUp/PgDn, Ctrl+PgUp/PgDn, F8, F10, Esc, Enter) and
+// the page's commands open, start, save, leave, move through and delete
+// records, show print cards and print, raising the host's events in a fixed
+// order (tqExplorerBarHost). The frame also handles the window's loading
+// (RegistroFinestreCaricate, the window before it disabled), its closing (a
+// modified card asks first) and its unloading (a pending menu command reaches
+// the dispatcher once the window has gone).
+//
+// A business window, in short:
+//
+//     class frmRubrica : public QWidget, public tqExplorerBarHost {
+//         // constructor: builds dbgElenco, corInput0 ..., then
+//         //     m_frame = new tqExplorerBar(this, this);
+//         void InizializzaForm(QString &db, quint8 &n) override { db = cartellaDitta + "Velmorasti"; n = 2; }
+//         void InizializzaInput(DatiScheda &d) override { d[0].ControlloAssociato(txtCodice); ... }
+//         void SchedaCarica(DatiScheda &d, qint32 &id, QString &, quint8 &) override { /* read record id */ }
+//         void SchedaConferma(DatiScheda &d, qint32 &id, bool &annulla) override {
+//             /* write in one transaction; id = new Id; on failure tell the user, annulla = true */ }
+//         void SchedaElimina(DatiScheda &, qint32 &id, bool &annulla) override { /* ask, delete */ }
+//     };
+//
+// Another window opens one record with ModificaScheda(id, 1, true) (or a new
+// one with AggiungiScheda(true)) before the window's page has loaded, and a
+// lookup runs modally with Ricerca.
 class tqExplorerBar : public QWidget
 {
     Q_OBJECT
@@ -65,8 +86,21 @@ public:
     // ---- State -----------------------------------------------------------------
     // 0 nothing yet, 2 an input card, 3 the list, 4 a print card.
     qint32 Visualizza() const { return m_Visualizza; }
+    // The value already held: nothing. Otherwise stored, then 2 shows input
+    // card SchedaInput (the first when none), 3 the list, 4 print card
+    // SchedaStampa (the first when none); other values are only stored.
+    void Visualizza(qint32 valore);
     quint8 SchedaInput() const { return m_SchedaInput; }
+    // Shows that input card; only on a card (Visualizza 2) and below the number of cards.
+    void SchedaInput(quint8 nScheda);
     quint8 SchedaStampa() const { return m_SchedaStampa; }
+    // Shows that print card; only on a print card and below the number of print cards.
+    void SchedaStampa(quint8 nScheda);
+    // The side-menu pane is enabled. Setting it enables or disables the pane,
+    // the OK and Chiudi buttons and the frame's images, with the no-drop
+    // pointer on the window while disabled (Esc then does not close it).
+    bool Enabled() const;
+    void Enabled(bool abilitato);
     // The record in the card; with no card shown, the Id of the list's
     // current row (0 when the list is empty or has none).
     qint32 IDRecord() const;
@@ -80,6 +114,20 @@ public:
     bool DirittoAggiungi() const { return m_lDirittoAggiungi; }
     bool DirittoModifica() const { return m_lDirittoModifica; }
     bool DirittoElimina() const { return m_lDirittoElimina; }
+    // The record in the card was started as new by the user (another new
+    // record follows its save unless DisabilitaAutoIns).
+    bool NuovoInserimento() const { return m_lNuovoInserimento; }
+    // The record asked for before the start-up: 0 none, -1 a caller waits,
+    // 2147483647 a new record, else its Id; kept while the window serves one record.
+    qint32 IDSingoloInput() const { return m_nIDSingoloInput; }
+    // The window runs as a modal lookup (Ricerca).
+    bool InRicerca() const { return m_lRicerca; }
+    // 0 no inner card open, 2 one is open over the current input card.
+    qint32 StatoSchedaInterna() const { return m_nSchedaInterna; }
+    // An OK on an input card is being processed.
+    bool ConfermaInCorso() const { return m_lConfermaInCorso; }
+    // The menu command to run once the window has unloaded.
+    const QString &EsegueMenu() const { return m_cEsegueMenu; }
     // The path the page was read from ("" when none is loaded).
     const QString &PercorsoPagina() const { return m_percorsoPagina; }
     // The page's help topic (IDHelp) and page.
@@ -102,6 +150,43 @@ public:
     // Descriptor nDato; an index outside 0 to nInput - 1 raises Errore 9.
     cDato &aDati(int nDato) { return m_aDati[nDato]; }
     DatiScheda &aDatis() { return m_aDati; }
+
+    // ---- Card life cycle for host windows ------------------------------------
+    // Opens record nID. With lSingoloInput the call only asks the start-up to
+    // open it (nScheda the card, from 0; nID 2147483647 a new record; -1:
+    // wait here until the start-up has run). Otherwise the open input card is
+    // left as nChiusura says (0 save, 1 leave without saving, 2 ask; stops
+    // when it must stay) and the list row with that Id is opened; an Id the
+    // list does not hold starts a new record. A window without a list raises
+    // Errore.
+    void ModificaScheda(qint32 nID, qint32 nChiusura = 1, bool lSingoloInput = false, quint8 nScheda = 0);
+    // Asks the start-up for a new record (call it before the window's page
+    // has loaded); DisabilitaAutoIns = lSingoloInput.
+    void AggiungiScheda(bool lSingoloInput = false, qint32 nChiusura = 1);
+    // Presses OK as a click on the OK button does; returns an empty value.
+    QVariant Conferma();
+    // Checks descriptor nControllo (255: the whole card) and then asks the
+    // host (SchedaValidate / StampaValidate). Cancel comes back true when
+    // something failed: the failing field's card is shown and the field has
+    // the focus.
+    void DatiValidate(bool &Cancel, quint8 nControllo = 255, bool lAncheSeDisabilitato = false);
+    // As Modifica on the inner button strip.
+    void ModificaSchedaInterna();
+    // Runs the window as a modal lookup: the list opens on search key ORDINE
+    // (the page's option "opz" ORDINE) with the text cValoreDaCercare (the
+    // text of Chiave when empty). Call it on a window that is loaded but not
+    // shown; it unloads the window before returning. When the user chooses a
+    // row (OK, Enter, double click) its Id is returned and the text of list
+    // column nValoreRitorno - 1 (after the lookup host's F2Conferma) goes into
+    // Chiave (a QLineEdit, or any object with a "text" property); with
+    // nValoreRitorno 1 a QLabel Descrizione shows column 1 (made visible, light
+    // grey), with another nValoreRitorno Descrizione's text becomes column 0;
+    // then, with lSendkey, the focus moves on from Chiave as Tab does. Closed
+    // without a choice: 0, a QLabel Descrizione (nValoreRitorno 1) is hidden
+    // and, with SetFocus, Chiave takes the focus back.
+    Q_INVOKABLE qint32 Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione = nullptr);
+    qint32 Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione, bool SetFocus, qint16 nValoreRitorno = 1,
+                   const QString &cValoreDaCercare = QString(), bool lSendkey = true);
 
     // ---- Members for host windows -------------------------------------------
     bool MostraTitoliScheda() const { return m_MostraTitoliScheda; }
@@ -134,6 +219,8 @@ public:
 
     // Sends the page a mode word or a macro message.
     void InviaModoPagina(const QString &cMessaggio);
+    // Minimises the window to a tile of the main window (the minimise image).
+    void RiduciAIcona();
 
     // "mnu", the window name with every "frm" removed, ".HTM".
     static QString NomePagina(const QString &nomeFinestra);
@@ -145,6 +232,11 @@ public:
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
+
+private slots:
+    void azioneOK();
+    void azioneChiudi();
+    void azioneGuida();
 
 private:
     struct PulsantiScheda
@@ -165,7 +257,9 @@ private:
     // Page.
     void titoloPaginaCambiato(const QString &titolo);
     void EseguiComandoPagina();
-    void eseguiParola(const QString &cComando, quint8 nScheda);
+    // Runs a form-command word; false when the command must end at once
+    // (no macro refresh).
+    bool eseguiParola(const QString &cComando, quint8 nScheda);
     void SostituisciMacroPagina();
     void AllineaMenuLaterale() {}
 
@@ -189,8 +283,25 @@ private:
     void VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo);
     void AzzeraScheda(QString &cIntestazione);
     quint8 CaricaScheda(quint8 nScheda);
-    void ApriRecordCorrente(quint8 nScheda);
+    void ApriRecordCorrente(quint8 nScheda) { apriRecordCorrente(nScheda, false); }
+    void apriRecordCorrente(quint8 nScheda, bool selezioneValidata);
     bool ValidaSelezione(qint32 Operazione);
+    void VisualizzaSchedaStampa(qint32 nModo);
+    bool ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool lNonInizializzare);
+    void NuovaScheda();
+    void RecordPrecedente() { spostaRecord(false); }
+    void RecordSuccessivo() { spostaRecord(true); }
+    void spostaRecord(bool avanti);
+    void EliminaRecord();
+    void EseguiStampa();
+    bool InserimentoContinuo() const;
+    void impostaPulsantiOKElenco();
+    void bloccaPerConferma(bool blocca);
+    void impostaImmagini(bool abilitate);
+    // The list: requeried with the query in force; moved to the row with that Id (after the last row when none).
+    void requeryInVigore();
+    bool posizionaSuId(qint32 id);
+    bool paginaHa(const QString &id) const;
     void ImpostaTabStopScheda();
     void PosizionaPulsantiInterni();
     void ApriChiudiSchedaInterna(qint32 nOperazione);
@@ -199,6 +310,16 @@ private:
 
     // Host controls by name (the frame's own children are not searched).
     QWidget *controllo(const QString &nome) const;
+    // The window's hooks: Load, QueryUnload, Unload and the keys.
+    void caricamentoFinestra();
+    bool richiestaChiusura(bool lUtente);
+    void scaricamentoFinestra();
+    void scaricaFinestra();
+    void fineAttesa();
+    bool tastoPremuto(QKeyEvent *tasto);
+    bool tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori);
+    bool eventoTastiera(QObject *ricevente, QEvent *evento);
+    template <typename F> void protetto(F &&azione);
     QWidget *corInput(int n) const { return controllo(QStringLiteral("corInput%1").arg(n)); }
     QWidget *corScheda(int n) const { return controllo(QStringLiteral("corScheda%1").arg(n)); }
     QWidget *corStampa(int n) const { return controllo(QStringLiteral("corStampa%1").arg(n)); }
@@ -258,6 +379,15 @@ private:
     QString m_percorsoPagina;
     QString m_cUltimoTitoloPagina;
     bool m_campoRicercaAttivo = false; // the user works in the page's search box
+
+    // Window hooks.
+    bool m_attesaAvvio = false;                     // the busy pointer of Load shows until the start-up ends
+    bool m_avvioFallito = false;                    // the page could not be read: no start-up will come
+    bool m_scaricata = false;                       // the window has unloaded
+    QPointer<QWidget> m_finestraPrecedente;         // disabled while this window is loaded
+    bool m_chiusuraDaCodice = false;                // the frame itself unloads the window
+    const QEvent *m_ultimoEventoTastiera = nullptr; // a key event is handled at its first receiver only
+    QPointer<QObject> m_ultimoRicevente;
 
     // Macros and variables of the page.
     QStringList m_macro;

@@ -61,8 +61,12 @@ public:
     virtual void SchedaElimina(DatiScheda & /*aDati*/, qint32 & /*IDRecord*/, bool & /*Annulla*/) {}
     // 11. The card is about to be saved or left: does it hold changes?
     virtual void SchedaModificata(DatiScheda & /*aDati*/, bool & /*lModificata*/) {}
-    // 12. Store the card; a new record's Id goes back in IDRecord.
-    virtual void SchedaConferma(DatiScheda & /*aDati*/, qint32 & /*IDRecord*/) {}
+    // 12. Store the card; a new record's Id goes back in IDRecord. A host
+    //     that could not store it (the database refused, a transaction rolled
+    //     back) tells the user and sets Annulla: the card stays open with what
+    //     was typed. An Errore let out of the handler counts the same (the
+    //     frame shows it).
+    virtual void SchedaConferma(DatiScheda & /*aDati*/, qint32 & /*IDRecord*/, bool & /*Annulla*/) {}
     // 13. The card is left without saving.
     virtual void SchedaAnnulla(DatiScheda & /*aDati*/, qint32 & /*IDRecord*/, bool /*lNonInizializzare*/) {}
     // 14. A view was shown: nTipo 2 input card nScheda, 3 the list, 4 print card nScheda.

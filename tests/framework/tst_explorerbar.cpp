@@ -213,6 +213,7 @@ void TestExplorerBar::avvioConElenco()
 void TestExplorerBar::dirittiEPannello_data()
 {
     QTest::addColumn<QString>("diritti");
+    QTest::addColumn<QString>("dirittiPropri"); // of the window's own command key
     QTest::addColumn<bool>("account");
     QTest::addColumn<int>("finestre");
     QTest::addColumn<QString>("pannello");
@@ -221,26 +222,39 @@ void TestExplorerBar::dirittiEPannello_data()
     QTest::addColumn<bool>("modifica");
     QTest::addColumn<bool>("elimina");
     QTest::newRow("solo modifica dal menu")
-        << "10100000" << true << 2 << "AUTORIZZAZIONI:   Modifica" << true << false << true << false;
-    QTest::newRow("nessun diritto") << "10000000" << true << 2 << "AUTORIZZAZIONI:   Visualizzazione" << true << false
+        << "10100000"
+        << "11110000" << true << 2 << "AUTORIZZAZIONI:   Modifica" << true << false << true << false;
+    QTest::newRow("nessun diritto") << "10000000"
+                                    << "11110000" << true << 2 << "AUTORIZZAZIONI:   Visualizzazione" << true << false
                                     << false << false;
+    // Opened from another window: the rights of its own menu command, not every right.
     QTest::newRow("aperta da un'altra finestra")
-        << "10000000" << true << 3 << "AUTORIZZAZIONI:   Visualizzazione" << true << true << true << true;
-    QTest::newRow("senza account") << "10000000" << false << 3 << "AUTORIZZAZIONI:   Visualizzazione" << false << false
+        << "10000000"
+        << "11010000" << true << 3 << "AUTORIZZAZIONI:   Aggiungi, Elimina" << true << true << false << true;
+    QTest::newRow("senza account") << "10000000"
+                                   << "11110000" << false << 3 << "AUTORIZZAZIONI:   Visualizzazione" << false << false
                                    << false << false;
     QTest::newRow("comando senza diritti di menu")
-        << "" << true << 2 << "AUTORIZZAZIONI:   Aggiungi, Modifica, Elimina, Avanzato" << true << true << true << true;
+        << ""
+        << "10000000" << true << 2 << "AUTORIZZAZIONI:   Aggiungi, Modifica, Elimina, Avanzato" << true << true << true
+        << true;
 }
 
 void TestExplorerBar::dirittiEPannello()
 {
     QFETCH(QString, diritti);
+    QFETCH(QString, dirittiPropri);
     QFETCH(bool, account);
     QFETCH(int, finestre);
     QFETCH(bool, modifica);
     tqGestioneAccessoMenu::ImpostaDirittiComando(diritti);
+    QStringList chiavi;
+    tqAmbiente::ImpostaDirittiChiave([&](const QString &chiave) -> std::optional<QString> {
+        chiavi << chiave;
+        return dirittiPropri;
+    });
     m_ambiente->account = account;
-    m_ambiente->finestre = finestre;
+    m_ambiente->finestreCaricate(finestre);
     auto h = apri(opzioniElenco());
     QTEST(m_ambiente->testoPannello, "pannello");
     QTEST(m_ambiente->pannelloVisibile, "pannelloVisibile");
@@ -250,6 +264,10 @@ void TestExplorerBar::dirittiEPannello()
     QTEST(h->frame->DirittoElimina(), "elimina");
     // Without the modify right OK stays disabled on the list.
     QCOMPARE(h->frame->ButtonOK()->isEnabled(), modifica);
+    // The rights of the command in force are left as they were.
+    QCOMPARE(tqGestioneAccessoMenu::DirittiComando(), diritti);
+    QCOMPARE(chiavi, account && finestre > 2 ? QStringList({QStringLiteral("ProvaHost")}) : QStringList());
+    tqAmbiente::ImpostaDirittiChiave(nullptr);
 }
 
 void TestExplorerBar::colonneEDisposizione()
@@ -584,6 +602,8 @@ void TestExplorerBar::comandiDellaPagina()
     auto h = apri(opzioniElenco());
     tqExplorerBar *f = h->frame;
     PaginaMenu *p = f->HTMLMenu()->Pagina();
+    // Menu commands would close the window: the host keeps them here.
+    h->suMenuComando = [](qint32 &nTipo, QString &, quint8 &, bool &annulla) { annulla = nTipo == 0; };
     h->eventi.clear();
     p->Clicca(QStringLiteral("mnuFatture"));
     p->Clicca(QStringLiteral("mnuSito"));

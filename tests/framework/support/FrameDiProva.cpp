@@ -4,6 +4,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
+#include "framework/RegistroFinestreCaricate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +20,28 @@ using namespace tqGestioneTabelle;
 
 // ---- AmbienteFinto ----------------------------------------------------------
 
-AmbienteFinto::AmbienteFinto() : m_precedente(tqAmbiente::Registra(this)) {}
+AmbienteFinto::AmbienteFinto() : m_precedente(tqAmbiente::Registra(this))
+{
+    principale.setObjectName(QStringLiteral("frmMain"));
+    RegistroFinestreCaricate::Azzera();
+    RegistroFinestreCaricate::ImpostaPrincipale(&principale);
+}
 
 AmbienteFinto::~AmbienteFinto()
 {
+    m_altre.clear();
+    RegistroFinestreCaricate::Azzera();
     tqAmbiente::Registra(m_precedente);
+}
+
+void AmbienteFinto::finestreCaricate(int n)
+{
+    while (RegistroFinestreCaricate::Conteggio() < n - 1) {
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName(QStringLiteral("frmAltra%1").arg(m_altre.size()));
+        RegistroFinestreCaricate::Carica(w.get());
+        m_altre.push_back(std::move(w));
+    }
 }
 
 void AmbienteFinto::ImpostaPannelloAccesso(const QString &cTesto, bool lVisibile)

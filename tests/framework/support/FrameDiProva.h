@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +19,9 @@ class QLineEdit;
 class QTableView;
 class QTableWidget;
 
-// The main window's side as the frame sees it, recorded.
+// The main window's side as the frame sees it, recorded. A stand-in main
+// window is the first loaded window, so that a framed window opened in a test
+// is the second, as one opened from the main menu.
 class AmbienteFinto : public tqAmbienteFrame
 {
 public:
@@ -25,17 +29,20 @@ public:
     ~AmbienteFinto() override;
     void ImpostaPannelloAccesso(const QString &cTesto, bool lVisibile) override;
     void NascondiPannelloAccesso() override;
-    int FinestreCaricate() const override { return finestre; }
     bool AccountAttivi() const override { return account; }
+    // Loads stand-in windows after the main window, so that the next framed
+    // window makes n loaded windows.
+    void finestreCaricate(int n);
 
     QString testoPannello;
     bool pannelloVisibile = false;
     int scritturePannello = 0;
-    int finestre = 2;
     bool account = false;
+    QWidget principale;
 
 private:
     tqAmbienteFrame *m_precedente;
+    std::vector<std::unique_ptr<QWidget>> m_altre;
 };
 
 // A program folder with its Menu folder, redirected into a temporary folder,
