@@ -7,6 +7,7 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "framework/tqMinimize.h"
 #include "platform/PannelliStato.h"
 #include "shell/AbilitazioneMenu.h"
 #include "shell/Dispatcher.h"
@@ -261,6 +262,8 @@ void frmMain::costruisciDesktop()
     m_desktop->installEventFilter(this);
     m_desktop->setMouseTracking(true);
     setCentralWidget(m_desktop);
+    // The tiles of the minimised windows lie on the desktop, above the status bar.
+    tqMinimize::RegistraAreaIcone(m_desktop);
 
     const QString temp = tqVersioni::CartellaTemp();
     m_imgDesktop = new QLabel(m_desktop);
