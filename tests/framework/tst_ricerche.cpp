@@ -23,9 +23,12 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -173,6 +176,35 @@ QString pannello(const QString &chiave)
     return mDittaInLinea::ValoriSessione(chiave).toString();
 }
 
+// Runs the lookup window nome through its frame's Ricerca, as the main
+// window's entry points do, and presses the frame's OK (or Chiudi) once the
+// window has started. Returns the Id chosen; *rimasta tells whether the
+// window survived its lookup.
+qint32 ricerca(const QString &nome, qint32 opzione, QLineEdit *codice, QLabel *descrizione, bool conferma,
+               bool *rimasta = nullptr, QStringList *cercato = nullptr)
+{
+    QPointer<QWidget> w(NuovaFinestraF4(nome, nullptr));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto *frame = w->findChild<tqExplorerBar *>(QStringLiteral("tqExplorerBar1"));
+    QTimer premi;
+    premi.setInterval(20);
+    QObject::connect(&premi, &QTimer::timeout, [&] {
+        if (!w || !frame->Inizializzato() || !w->isVisible())
+            return;
+        premi.stop();
+        if (cercato)
+            *cercato << frame->HTMLMenu()->Pagina()->Valore(QStringLiteral("txtRicerca"))
+                     << QString::number(frame->ModelloElenco()->Dati()->Posizione());
+        (conferma ? frame->ButtonOK() : frame->ButtonANNULLA())->click();
+    });
+    premi.start();
+    const qint32 id = frame->Ricerca(opzione, codice, descrizione);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (rimasta)
+        *rimasta = !w.isNull();
+    return id;
+}
+
 } // namespace
 
 class TestRicerche : public QObject
@@ -193,6 +225,10 @@ private slots:
     void valoriDiSessioneScelti();
     void esenzioniFiltrateETutte();
     void catalogoDocumentiChiusoSoloSeAperto();
+    void ricercaScriveLaScelta_data();
+    void ricercaScriveLaScelta();
+    void ricercaChiusaSenzaScelta();
+    void ricercaDegliAbbonamentiEDelleFatture();
 
 private:
     QTemporaryDir m_modello;
@@ -543,6 +579,114 @@ void TestRicerche::catalogoDocumentiChiusoSoloSeAperto()
                  .Valore(QStringLiteral("SELECT COUNT(*) FROM CatalogoDocumenti"))
                  .toInt(),
              2);
+}
+
+void TestRicerche::ricercaScriveLaScelta_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("opzione");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("descrizione");
+
+    QTest::newRow("cliente per nome") << "frmRubricaF4" << 1 << "bianchi"
+                                      << "15"
+                                      << "Bianchi & Figli srl";
+    QTest::newRow("cliente per codice") << "frmRubricaF4" << 2 << "40"
+                                        << "40"
+                                        << "Comune di Forlì";
+    QTest::newRow("cliente per partita iva") << "frmRubricaF4" << 3 << "01234567897"
+                                             << "15"
+                                             << "Bianchi & Figli srl";
+    QTest::newRow("nazione") << "frmNazioniF4" << 1 << "IT"
+                             << "IT"
+                             << "Italia";
+    QTest::newRow("modalità di pagamento") << "frmModalitaPagamentoF4" << 1 << "MP05"
+                                           << "MP05"
+                                           << "bonifico";
+    QTest::newRow("cassa") << "frmTipoCassaF4" << 1 << "TC04"
+                           << "TC04"
+                           << "Cassa nazionale previdenza e assistenza ingegneri e architetti liberi professionisti";
+    QTest::newRow("regime fiscale") << "frmRegimeFiscaleF4" << 1 << "RF19"
+                                    << "RF19"
+                                    << "Regime forfettario";
+    QTest::newRow("comune") << "frmComuniF4" << 1 << "for"
+                            << "Forlì"
+                            << "FC";
+    QTest::newRow("documento standard") << "frmElencoDocumentiStandardF4" << 1 << "2"
+                                        << "2"
+                                        << "Sollecito.rtf";
+}
+
+void TestRicerche::ricercaScriveLaScelta()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, opzione);
+    QFETCH(QString, digitato);
+    QFETCH(QString, codice);
+    QFETCH(QString, descrizione);
+
+    m_inst->datiDiProva();
+    QWidget chiamante;
+    auto *txt = new QLineEdit(digitato, &chiamante);
+    auto *etc = new QLabel(&chiamante);
+    etc->hide();
+    bool rimasta = true;
+    QStringList cercato;
+    const qint32 id = ricerca(nome, opzione, txt, etc, true, &rimasta, &cercato);
+    QVERIFY(id != 0);
+    QVERIFY(!rimasta);
+    // The search box held the typed text.
+    QCOMPARE(cercato.value(0), digitato);
+    QCOMPARE(txt->text(), codice);
+    QCOMPARE(etc->text(), descrizione);
+    QVERIFY(etc->isVisibleTo(&chiamante));
+    QCOMPARE(etc->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(m_messaggi->conteggio(), 0);
+}
+
+void TestRicerche::ricercaChiusaSenzaScelta()
+{
+    m_inst->datiDiProva();
+    QWidget chiamante;
+    auto *txt = new QLineEdit(QStringLiteral("bian"), &chiamante);
+    auto *etc = new QLabel(QStringLiteral("vecchia"), &chiamante);
+    bool rimasta = true;
+    QCOMPARE(ricerca(QStringLiteral("frmRubricaF4"), 1, txt, etc, false, &rimasta), 0);
+    QVERIFY(!rimasta);
+    QCOMPARE(txt->text(), QStringLiteral("bian"));
+    QVERIFY(!etc->isVisibleTo(&chiamante));
+}
+
+void TestRicerche::ricercaDegliAbbonamentiEDelleFatture()
+{
+    m_inst->datiDiProva();
+    QWidget chiamante;
+    auto *txt = new QLineEdit(QStringLiteral("2"), &chiamante);
+    auto *etc = new QLabel(&chiamante);
+    // The subscription chosen is kept; closing without a choice keeps the earlier one.
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDAbbonamentoF4"), 77);
+    const qint32 abbonamento = ricerca(QStringLiteral("frmAbbonamentiF4"), 1, txt, etc, true);
+    QCOMPARE(abbonamento, 2);
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDAbbonamentoF4")).toInt(), 2);
+    QCOMPARE(etc->text(), QStringLiteral("Comune di Forlì"));
+    txt->setText(QStringLiteral("1"));
+    QCOMPARE(ricerca(QStringLiteral("frmAbbonamentiF4"), 1, txt, etc, false), 0);
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDAbbonamentoF4")).toInt(), 2);
+
+    // The invoice about to be chosen is kept.
+    txt->setText(QStringLiteral("9"));
+    const qint32 fattura = ricerca(QStringLiteral("frmFatturaF4"), 1, txt, etc, true);
+    QVERIFY(fattura != 0);
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDFatturaEmessaElettronica")).toInt(), fattura);
+    QCOMPARE(txt->text(), QStringLiteral("9"));
+
+    // OK on an empty list stores 0 and chooses nothing.
+    m_inst->azienda->Esegui(QStringLiteral("DELETE FROM FattureEmesse"));
+    txt->setText(QStringLiteral("9"));
+    QCOMPARE(ricerca(QStringLiteral("frmFatturaF4"), 1, txt, etc, true), 0);
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDFatturaEmessaElettronica")).toInt(), 0);
+    QCOMPARE(txt->text(), QStringLiteral("9"));
 }
 
 QTEST_MAIN(TestRicerche)
