@@ -272,6 +272,41 @@ ServiziAzienda::BarraIcone &ServizioBarraIcone()
     return servizio;
 }
 
+Riduzione CalcolaRiduzione(qint32 visualizza, const QString &titolo, const QString &intestazione, quint8 schedaInput,
+                           quint8 schedaStampa, qint32 idRecord, int totaleChiaviRicerca, int primaOpzioneSelezionata,
+                           qint32 idRigaCorrente)
+{
+    Riduzione r;
+    r.Titolo = titolo;
+    switch (visualizza) {
+    case 2: {
+        QString testata = intestazione;
+        testata.remove(QLatin1Char('\r'));
+        testata.remove(QLatin1Char('\n'));
+        testata = testata.trimmed();
+        if (!testata.isEmpty())
+            r.Titolo = titolo + QStringLiteral(" (") + testata + QLatin1Char(')');
+        r.Posizione = schedaInput;
+        r.Record = idRecord;
+        break;
+    }
+    case 3:
+        if (totaleChiaviRicerca > 0)
+            r.Posizione = primaOpzioneSelezionata >= 1 && primaOpzioneSelezionata <= totaleChiaviRicerca
+                              ? primaOpzioneSelezionata
+                              : totaleChiaviRicerca + 1;
+        r.Record = idRigaCorrente;
+        break;
+    case 4:
+        r.Posizione = schedaStampa;
+        r.Record = idRigaCorrente;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 // ---- Restore hand-over ----------------------------------------------------------
 
 Ripristino PrendiRipristino(const QString &nomeFinestra)

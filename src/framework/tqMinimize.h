@@ -67,6 +67,26 @@ ctlMinimize *Icona(qint32 indice);
 // ServiziAzienda::RegistraBarraIcone at start-up.
 ServiziAzienda::BarraIcone &ServizioBarraIcone();
 
+// What a framed window being minimised (RiduciAIcona) hands to CreaIconaForm,
+// from the frame's state once the host has answered FormRiduciAIcona.
+struct Riduzione
+{
+    QString Titolo;
+    qint32 Posizione = 0;
+    qint32 Record = 0;
+};
+// visualizza: 2 input card, 3 list, 4 print card. titolo: the caption as the
+// host left it; intestazione: the card header (barTitle) of an input card,
+// whose line breaks are removed (an empty header adds nothing, else the
+// title becomes "titolo (header)"). The input card keeps schedaInput and
+// idRecord; the list the first checked order option (from 1; the number of
+// options plus 1 when none is checked, 0 when the page has none) and the
+// current row's Id; a print card schedaStampa and the current row's Id (0
+// without a current row). Any other view keeps 0 and 0.
+Riduzione CalcolaRiduzione(qint32 visualizza, const QString &titolo, const QString &intestazione, quint8 schedaInput,
+                           quint8 schedaStampa, qint32 idRecord, int totaleChiaviRicerca, int primaOpzioneSelezionata,
+                           qint32 idRigaCorrente);
+
 // ---- Restore hand-over -------------------------------------------------------
 
 struct Ripristino

@@ -80,6 +80,8 @@ private slots:
     void disposizione();
     void titoloIcona_data();
     void titoloIcona();
+    void calcolaRiduzione_data();
+    void calcolaRiduzione();
 
     void iconeSulDesktop();
     void righeSuUnDesktopStretto();
@@ -179,6 +181,43 @@ void TestMinimizzate::titoloIcona()
     QFETCH(QString, atteso);
     QCOMPARE(DisposizioneIcone::TitoloIcona(titolo, 1500, [](const QString &t) { return int(t.size()) * 100; }),
              atteso);
+}
+
+void TestMinimizzate::calcolaRiduzione_data()
+{
+    QTest::addColumn<int>("visualizza");
+    QTest::addColumn<QString>("intestazione");
+    QTest::addColumn<int>("opzione"); // the first checked order option, 0 none
+    QTest::addColumn<int>("chiavi");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<int>("record");
+
+    // Caption "Rubrica", input card 1 with record 12, print card 0, list row 57.
+    QTest::newRow("elenco, opzione 2") << 3 << "" << 2 << 3 << "Rubrica" << 2 << 57;
+    QTest::newRow("elenco, nessuna opzione") << 3 << "" << 0 << 3 << "Rubrica" << 4 << 57;
+    QTest::newRow("elenco senza opzioni") << 3 << "" << 0 << 0 << "Rubrica" << 0 << 57;
+    QTest::newRow("scheda con intestazione")
+        << 2 << "  10 - Rossi\r\nMario  " << 0 << 3 << "Rubrica (10 - RossiMario)" << 1 << 12;
+    QTest::newRow("scheda senza intestazione") << 2 << " \r\n " << 0 << 3 << "Rubrica" << 1 << 12;
+    QTest::newRow("scheda di stampa") << 4 << "ignorata" << 0 << 3 << "Rubrica" << 0 << 57;
+    QTest::newRow("nessuna vista") << 0 << "" << 1 << 3 << "Rubrica" << 0 << 0;
+}
+
+void TestMinimizzate::calcolaRiduzione()
+{
+    QFETCH(int, visualizza);
+    QFETCH(QString, intestazione);
+    QFETCH(int, opzione);
+    QFETCH(int, chiavi);
+    QFETCH(QString, titolo);
+    QFETCH(int, posizione);
+    QFETCH(int, record);
+    const tqMinimize::Riduzione r = tqMinimize::CalcolaRiduzione(visualizza, QStringLiteral("Rubrica"), intestazione, 1,
+                                                                 0, 12, chiavi, opzione, 57);
+    QCOMPARE(r.Titolo, titolo);
+    QCOMPARE(r.Posizione, posizione);
+    QCOMPARE(r.Record, record);
 }
 
 // ---- Tiles on the desktop ------------------------------------------------------------
