@@ -1,0 +1,564 @@
+#include "framework/GrigliaRighe.h"
+
+#include "common/Errore.h"
+#include "common/tqSistema.h"
+#include "framework/GrigliaRigheCalcoli.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <climits>
+
+namespace {
+
+// Room around a cell's text (both sides together).
+constexpr int MargineOrizzontale = 8;
+constexpr int MargineVerticale = 4;
+
+Qt::Alignment allineamento(int formato)
+{
+    Qt::Alignment a = Qt::AlignTop;
+    if (formato & 2)
+        a |= Qt::AlignRight;
+    else if (formato & 1)
+        a |= Qt::AlignHCenter;
+    else
+        a |= Qt::AlignLeft;
+    return a;
+}
+
+// No exception leaves a Qt handler: what escapes is shown as an error message.
+template <class F> void protetto(F &&f)
+{
+    try {
+        f();
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(QString::fromLocal8Bit(e.what()), tqSistema::vbCritical);
+    }
+}
+
+bool inputUtente(QEvent::Type t)
+{
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// ---- ModelloGrigliaRighe ----------------------------------------------------
+
+ModelloGrigliaRighe::ModelloGrigliaRighe(QObject *parent) : QAbstractTableModel(parent) {}
+
+int ModelloGrigliaRighe::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_righe.size());
+}
+
+int ModelloGrigliaRighe::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_colonne;
+}
+
+QVariant ModelloGrigliaRighe::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_colonne)
+        return QVariant();
+    const Cella &c = m_righe[size_t(index.row())][size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return c.testo.isEmpty() && role == Qt::ToolTipRole ? QVariant() : QVariant(c.testo);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(allineamento(c.formato));
+    case Qt::UserRole:
+        return c.valore.comeVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant ModelloGrigliaRighe::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_colonne)
+        return size_t(section) < m_intestazioni.size() ? m_intestazioni[size_t(section)] : QString();
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ModelloGrigliaRighe::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ModelloGrigliaRighe::impostaRighe(int n)
+{
+    n = qMax(0, n);
+    const int attuali = rowCount();
+    if (n > attuali) {
+        beginInsertRows(QModelIndex(), attuali, n - 1);
+        m_righe.resize(size_t(n), std::vector<Cella>(size_t(m_colonne)));
+        endInsertRows();
+    } else if (n < attuali) {
+        beginRemoveRows(QModelIndex(), n, attuali - 1);
+        m_righe.resize(size_t(n));
+        endRemoveRows();
+    }
+}
+
+void ModelloGrigliaRighe::impostaColonne(int n)
+{
+    n = qMax(0, n);
+    if (n == m_colonne)
+        return;
+    if (n > m_colonne) {
+        beginInsertColumns(QModelIndex(), m_colonne, n - 1);
+        m_colonne = n;
+        for (auto &r : m_righe)
+            r.resize(size_t(n));
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), n, m_colonne - 1);
+        m_colonne = n;
+        for (auto &r : m_righe)
+            r.resize(size_t(n));
+        endRemoveColumns();
+    }
+    m_intestazioni.resize(size_t(n));
+}
+
+void ModelloGrigliaRighe::inserisciRiga(int prima)
+{
+    prima = qBound(0, prima, rowCount());
+    beginInsertRows(QModelIndex(), prima, prima);
+    m_righe.insert(m_righe.begin() + prima, std::vector<Cella>(size_t(m_colonne)));
+    endInsertRows();
+}
+
+void ModelloGrigliaRighe::rimuoviRiga(int riga)
+{
+    if (riga < 0 || riga >= rowCount())
+        return;
+    beginRemoveRows(QModelIndex(), riga, riga);
+    m_righe.erase(m_righe.begin() + riga);
+    endRemoveRows();
+}
+
+const ModelloGrigliaRighe::Cella &ModelloGrigliaRighe::cella(int riga, int colonna) const
+{
+    return m_righe[size_t(riga)][size_t(colonna)];
+}
+
+void ModelloGrigliaRighe::impostaTesto(int riga, int colonna, const QString &testo)
+{
+    Cella &c = m_righe[size_t(riga)][size_t(colonna)];
+    if (c.testo == testo)
+        return;
+    c.testo = testo;
+    const QModelIndex i = index(riga, colonna);
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+void ModelloGrigliaRighe::impostaValore(int riga, int colonna, Currency valore)
+{
+    m_righe[size_t(riga)][size_t(colonna)].valore = valore;
+    const QModelIndex i = index(riga, colonna);
+    emit dataChanged(i, i, {Qt::UserRole});
+}
+
+void ModelloGrigliaRighe::impostaFormato(int riga, int colonna, int formato)
+{
+    m_righe[size_t(riga)][size_t(colonna)].formato = formato;
+    const QModelIndex i = index(riga, colonna);
+    emit dataChanged(i, i, {Qt::TextAlignmentRole});
+}
+
+void ModelloGrigliaRighe::impostaIntestazione(int colonna, const QString &testo)
+{
+    if (colonna < 0 || colonna >= m_colonne)
+        return;
+    m_intestazioni[size_t(colonna)] = testo;
+    emit headerDataChanged(Qt::Horizontal, colonna, colonna);
+}
+
+// ---- GrigliaRighe -----------------------------------------------------------
+
+GrigliaRighe::GrigliaRighe(QWidget *parent) : QTableView(parent), m_modello(new ModelloGrigliaRighe(this))
+{
+    setModel(m_modello);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setTabKeyNavigation(false);
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideRight);
+    setAlternatingRowColors(false);
+    setShowGrid(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    setFocusPolicy(Qt::StrongFocus);
+    m_politicaFuoco = focusPolicy();
+    for (QScrollBar *barra : {verticalScrollBar(), horizontalScrollBar()}) {
+        barra->installEventFilter(this);
+        connect(barra, &QScrollBar::valueChanged, this, &GrigliaRighe::scorrimento);
+    }
+}
+
+GrigliaRighe::~GrigliaRighe()
+{
+    m_ascoltatore = nullptr;
+}
+
+void GrigliaRighe::controllaCella(int riga, int colonna) const
+{
+    if (riga < 1 || riga > Righe() || colonna < 1 || colonna > Colonne())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+}
+
+int GrigliaRighe::Righe() const
+{
+    return m_modello->rowCount();
+}
+
+void GrigliaRighe::Righe(int n)
+{
+    m_modello->impostaRighe(n);
+}
+
+int GrigliaRighe::Colonne() const
+{
+    return m_modello->columnCount();
+}
+
+void GrigliaRighe::Colonne(int n)
+{
+    m_modello->impostaColonne(n);
+}
+
+void GrigliaRighe::AggiungiRiga(int prima)
+{
+    if (prima < 1 || prima > Righe())
+        m_modello->inserisciRiga(Righe());
+    else
+        m_modello->inserisciRiga(prima - 1);
+}
+
+void GrigliaRighe::RimuoviRiga(int riga)
+{
+    if (riga < 1 || riga > Righe())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+    m_modello->rimuoviRiga(riga - 1);
+}
+
+int GrigliaRighe::RigaCorrente() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+void GrigliaRighe::RigaCorrente(int riga)
+{
+    if (riga < 1 || riga > Righe()) {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+        return;
+    }
+    const int colonna = qMax(0, currentIndex().column());
+    const QModelIndex i = m_modello->index(riga - 1, qMin(colonna, qMax(0, Colonne() - 1)));
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int GrigliaRighe::ColonnaCorrente() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() + 1 : 0;
+}
+
+QString GrigliaRighe::TestoCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    return m_modello->cella(riga - 1, colonna - 1).testo;
+}
+
+void GrigliaRighe::TestoCella(int riga, int colonna, const QString &testo)
+{
+    controllaCella(riga, colonna);
+    m_modello->impostaTesto(riga - 1, colonna - 1, testo);
+}
+
+Currency GrigliaRighe::ValoreCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    return m_modello->cella(riga - 1, colonna - 1).valore;
+}
+
+void GrigliaRighe::ValoreCella(int riga, int colonna, Currency valore)
+{
+    controllaCella(riga, colonna);
+    m_modello->impostaValore(riga - 1, colonna - 1, valore);
+}
+
+int GrigliaRighe::FormatoTestoCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    return m_modello->cella(riga - 1, colonna - 1).formato;
+}
+
+void GrigliaRighe::FormatoTestoCella(int riga, int colonna, int formato)
+{
+    controllaCella(riga, colonna);
+    m_modello->impostaFormato(riga - 1, colonna - 1, formato);
+}
+
+QFont GrigliaRighe::FontCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    return font();
+}
+
+void GrigliaRighe::IntestazioneColonna(int colonna, const QString &testo)
+{
+    if (colonna < 1 || colonna > Colonne())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+    m_modello->impostaIntestazione(colonna - 1, testo);
+}
+
+QRect GrigliaRighe::RettangoloCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    const QRect r = visualRect(m_modello->index(riga - 1, colonna - 1));
+    return r.translated(viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+int GrigliaRighe::LarghezzaTestoCella(int riga, int colonna) const
+{
+    const QString testo = TestoCella(riga, colonna);
+    if (testo.isEmpty())
+        return 0;
+    return QFontMetrics(FontCella(riga, colonna)).horizontalAdvance(testo) + MargineOrizzontale;
+}
+
+int GrigliaRighe::AltezzaTestoCella(int riga, int colonna) const
+{
+    const QString testo = TestoCella(riga, colonna);
+    const QFontMetrics fm(FontCella(riga, colonna));
+    if (testo.isEmpty())
+        return fm.height() + MargineVerticale;
+    const int larghezza = qMax(1, LarghezzaColonna(colonna) - MargineOrizzontale);
+    return fm.boundingRect(QRect(0, 0, larghezza, INT_MAX / 4), Qt::TextWordWrap, testo).height() + MargineVerticale;
+}
+
+int GrigliaRighe::LarghezzaColonna(int colonna) const
+{
+    if (colonna < 1 || colonna > Colonne())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+    return columnWidth(colonna - 1);
+}
+
+void GrigliaRighe::LarghezzaColonna(int colonna, int larghezza)
+{
+    if (colonna < 1 || colonna > Colonne())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+    setColumnWidth(colonna - 1, qMax(0, larghezza));
+}
+
+void GrigliaRighe::AdattaLarghezzaColonna(int colonna)
+{
+    int larghezza = horizontalHeader()->sectionSizeHint(colonna - 1);
+    for (int r = 1; r <= Righe(); ++r)
+        larghezza = qMax(larghezza, LarghezzaTestoCella(r, colonna));
+    LarghezzaColonna(colonna, larghezza);
+}
+
+void GrigliaRighe::AdattaAltezzaRiga(int riga)
+{
+    if (riga < 1 || riga > Righe())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+    int altezza = AltezzaRigaPredefinita();
+    for (int c = 1; c <= Colonne(); ++c)
+        altezza = qMax(altezza, AltezzaTestoCella(riga, c));
+    setRowHeight(riga - 1, altezza);
+}
+
+int GrigliaRighe::AltezzaRigaPredefinita() const
+{
+    return verticalHeader()->defaultSectionSize();
+}
+
+void GrigliaRighe::MostraCella(int riga, int colonna)
+{
+    if (riga < 1 || riga > Righe() || colonna < 1 || colonna > Colonne())
+        return;
+    scrollTo(m_modello->index(riga - 1, colonna - 1), QAbstractItemView::EnsureVisible);
+}
+
+void GrigliaRighe::FineModifica()
+{
+    m_inModifica = false;
+    if (m_ascoltatore)
+        protetto([&] { m_ascoltatore->AnnullaModifica(); });
+}
+
+void GrigliaRighe::scorrimento()
+{
+    if (!m_inModifica)
+        return;
+    m_inModifica = false;
+    if (m_ascoltatore)
+        protetto([&] { m_ascoltatore->AnnullaModifica(); });
+}
+
+void GrigliaRighe::Ridisegno(bool attivo)
+{
+    setUpdatesEnabled(attivo);
+    if (attivo)
+        viewport()->update();
+}
+
+void GrigliaRighe::Abilitata(bool attiva)
+{
+    if (attiva == m_abilitata)
+        return;
+    m_abilitata = attiva;
+    if (!attiva) {
+        m_politicaFuoco = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+    } else {
+        setFocusPolicy(m_politicaFuoco);
+    }
+}
+
+void GrigliaRighe::SelezioneRigaIntera(bool attiva)
+{
+    setSelectionBehavior(attiva ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+bool GrigliaRighe::SelezioneRigaIntera() const
+{
+    return selectionBehavior() == QAbstractItemView::SelectRows;
+}
+
+void GrigliaRighe::SpostaFuoco(bool avanti)
+{
+    focusNextPrevChild(avanti);
+}
+
+bool GrigliaRighe::event(QEvent *evento)
+{
+    if (!m_abilitata && inputUtente(evento->type())) {
+        evento->accept();
+        return true;
+    }
+    return QTableView::event(evento);
+}
+
+bool GrigliaRighe::viewportEvent(QEvent *evento)
+{
+    if (!m_abilitata && inputUtente(evento->type())) {
+        evento->accept();
+        return true;
+    }
+    return QTableView::viewportEvent(evento);
+}
+
+bool GrigliaRighe::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    // The scroll bars take no input either while the grid is off.
+    if (!m_abilitata && inputUtente(evento->type()) &&
+        (oggetto == verticalScrollBar() || oggetto == horizontalScrollBar()))
+        return true;
+    return QTableView::eventFilter(oggetto, evento);
+}
+
+void GrigliaRighe::richiesta(int riga, int colonna, int carattere)
+{
+    if (!m_modificabile || !m_ascoltatore || riga < 1)
+        return;
+    bool annulla = false;
+    protetto([&] { m_ascoltatore->RichiestaModifica(riga, colonna, carattere, annulla); });
+    if (!annulla)
+        m_inModifica = true;
+}
+
+void GrigliaRighe::RichiediModifica(int carattere)
+{
+    richiesta(RigaCorrente(), ColonnaCorrente(), carattere);
+}
+
+void GrigliaRighe::keyPressEvent(QKeyEvent *evento)
+{
+    const Qt::KeyboardModifiers m = evento->modifiers();
+    int codice = GrigliaRigheCalcoli::CodiceTasto(evento->key());
+    if (m_ascoltatore && codice != 0) {
+        const int shift =
+            GrigliaRigheCalcoli::StatoMaiuscole(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+        protetto([&] { m_ascoltatore->TastoGiu(codice, shift, evento->isAutoRepeat()); });
+        if (codice == 0) {
+            evento->accept();
+            return;
+        }
+    }
+    if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
+        evento->accept();
+        richiesta(RigaCorrente(), ColonnaCorrente(), 13);
+        return;
+    }
+    const QString testo = evento->text();
+    if (!testo.isEmpty() && testo.at(0).isPrint() && !(m & (Qt::ControlModifier | Qt::AltModifier))) {
+        evento->accept();
+        richiesta(RigaCorrente(), ColonnaCorrente(), testo.at(0).unicode());
+        return;
+    }
+    QTableView::keyPressEvent(evento);
+}
+
+void GrigliaRighe::mouseDoubleClickEvent(QMouseEvent *evento)
+{
+    const QModelIndex i = indexAt(evento->position().toPoint());
+    if (i.isValid() && evento->button() == Qt::LeftButton) {
+        if (RigaCorrente() != i.row() + 1)
+            RigaCorrente(i.row() + 1);
+        richiesta(i.row() + 1, i.column() + 1, 0);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(evento);
+}
+
+void GrigliaRighe::focusInEvent(QFocusEvent *evento)
+{
+    QTableView::focusInEvent(evento);
+    if (m_ascoltatore)
+        protetto([&] { m_ascoltatore->FuocoRicevuto(); });
+}
+
+void GrigliaRighe::currentChanged(const QModelIndex &corrente, const QModelIndex &precedente)
+{
+    QTableView::currentChanged(corrente, precedente);
+    if (m_ascoltatore)
+        protetto([&] {
+            m_ascoltatore->SelezioneCambiata(corrente.isValid() ? corrente.row() + 1 : 0,
+                                             corrente.isValid() ? corrente.column() + 1 : 0);
+        });
+}
