@@ -6,7 +6,6 @@
 #include "framework/GrigliaRigheCalcoli.h"
 #include "framework/MacroPagina.h"
 #include "framework/tqExplorerBar.h"
-#include "framework/tqMenuLaterale.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -14,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 using namespace GrigliaRigheCalcoli;
@@ -23,8 +21,6 @@ namespace {
 
 // A control of that name exists already on the window.
 constexpr int ControlloEsistente = 727;
-
-const char *const StatoPrecedente = "cDataGridAbilitato";
 
 // No exception leaves a Qt handler: what escapes is shown as an error message.
 template <class F> void protetto(F &&f)
@@ -35,41 +31,6 @@ template <class F> void protetto(F &&f)
         tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QString::fromLocal8Bit(e.what()), tqSistema::vbCritical);
-    }
-}
-
-// The frame's Enabled: the side-menu pane, the OK and Chiudi buttons. A
-// frame that has its own Enabled member is driven through it; otherwise its
-// pane and buttons are, each button getting back the state it had.
-template <class F> void abilita(F *frame, bool abilitato)
-{
-    if constexpr (requires { frame->Enabled(abilitato); }) {
-        frame->Enabled(abilitato);
-    } else {
-        if (QWidget *pannello = frame->HTMLMenu())
-            pannello->setEnabled(abilitato);
-        for (QPushButton *b : {frame->ButtonOK(), frame->ButtonANNULLA()}) {
-            if (!b)
-                continue;
-            if (!abilitato) {
-                if (!b->property(StatoPrecedente).isValid())
-                    b->setProperty(StatoPrecedente, b->isEnabled());
-                b->setEnabled(false);
-            } else if (const QVariant prima = b->property(StatoPrecedente); prima.isValid()) {
-                b->setEnabled(prima.toBool());
-                b->setProperty(StatoPrecedente, QVariant());
-            }
-        }
-    }
-}
-
-template <class F> bool abilitato(const F *frame)
-{
-    if constexpr (requires { bool(frame->Enabled()); }) {
-        return frame->Enabled();
-    } else {
-        const QWidget *pannello = frame->HTMLMenu();
-        return pannello ? pannello->isEnabled() : true;
     }
 }
 
@@ -146,13 +107,13 @@ cDataGridHost &cDataGrid::host()
 
 bool cDataGrid::FrameAbilitato(const tqExplorerBar *frame)
 {
-    return frame ? abilitato(frame) : true;
+    return frame ? frame->Enabled() : true;
 }
 
 void cDataGrid::AbilitaFrame(tqExplorerBar *frame, bool abilitato)
 {
     if (frame)
-        abilita(frame, abilitato);
+        frame->Enabled(abilitato);
 }
 
 void cDataGrid::abilitaFrame(bool abilitato)
@@ -697,11 +658,13 @@ void cDataGrid::apriCella(int riga, int carattere, bool &annulla)
 
     // The host skips the cell: its value goes to the descriptor, and the key
     // that opened it goes on as a key in the box.
+    // An amount is handed over in its plain rendering, every decimal of it
+    // (the descriptor would round a number to its own decimals).
     cDato &saltato = ColonnaInput(nCol);
     if (saltato.TipoInput() == cDato::InputDecimale)
-        saltato.Valore(valore.comeVariant());
+        (void)saltato.Valore(TestoSemplice(valore));
     else
-        saltato.Valore(testo);
+        (void)saltato.Valore(testo);
     tastoCasella(carattere, 0);
     if (m_rigaInModifica && !(m_objText && m_objText->isVisible())) {
         // No box came up: the row is not being typed.

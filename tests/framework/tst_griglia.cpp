@@ -198,6 +198,7 @@ private slots:
     void visualizza();
     void decimaliColonna();
     void zeriNascosti();
+    void cellaSaltataConImporto();
     void disabilitaInserimento();
     void flussi_data();
     void flussi();
@@ -380,6 +381,40 @@ void TestGriglia::zeriNascosti()
     f.grdInput0->setFocus();
     esegui({QStringLiteral("{ENTER}"), QStringLiteral("2,55"), QStringLiteral("{ENTER}")});
     QCOMPARE(f.righe(), QStringList({"||2,55", "||", "||"}));
+}
+
+void TestGriglia::cellaSaltataConImporto()
+{
+    // The host fills the quantity of a new row itself and skips its cell:
+    // the amount keeps every decimal and the column's decimals grow with it.
+    FinestraGriglia f;
+    f.griglia->InitColonnaInput(1, true);
+    cDato *quantita = f.griglia->InitColonnaInput(2, true, 2, true);
+    quantita->TipoInput(cDato::InputDecimale);
+    quantita->Decimali(2);
+    f.griglia->InitColonnaInput(3, true);
+    f.grdInput0->Righe(2);
+    f.grdInput0->ValoreCella(1, 2, importo("4"));
+    f.griglia->Inizia();
+    f.suModifica = [](QString &, qint32 &, qint32 &nCol, Currency &nValue, bool &lSaltaCella) {
+        if (nCol == 2) {
+            nValue = importo("0,125");
+            lSaltaCella = true;
+        }
+    };
+    mostra(f);
+    f.grdInput0->setFocus();
+    esegui({QStringLiteral("a"), QStringLiteral("{ENTER}")});
+    QCOMPARE(f.eventi,
+             QStringList({"RigaInizioInput(2,1,True)", "CellaModifica(2,1,True)", "CellaKeyDown(13)",
+                          "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)", "CellaKeyDown(13)",
+                          "CellaValidate(2,2)", "CellaConferma(2,2)", "CellaModifica(2,3,True)"}));
+    QCOMPARE(f.valori.constLast(), importo("0,125"));
+    QCOMPARE(f.grdInput0->ValoreCella(2, 2), importo("0,125"));
+    QCOMPARE(f.righe(), QStringList({"|4,000|", "a|0,125|", "||"}));
+    QCOMPARE(f.griglia->objText()->objectName(), QStringLiteral("grdInput0TextBox3"));
+    QVERIFY(f.findChild<QLineEdit *>(QStringLiteral("grdInput0TextBox2"))->isHidden());
+    QVERIFY(!f.grdInput0->Abilitata());
 }
 
 void TestGriglia::disabilitaInserimento()
@@ -810,6 +845,17 @@ void TestGriglia::frameDellaFinestra()
     QCOMPARE(f.eventi.constLast(), QStringLiteral("RigaFineInput(2,False)"));
     QVERIFY(cDataGrid::FrameAbilitato(f.frame));
     QVERIFY(!f.frame->DisabilitaTastoESC);
+    QVERIFY(f.isVisible());
+    // A skipped first cell: the row goes on in the next one, the frame stays disabled.
+    f.suModifica = [](QString &, qint32 &, qint32 &nCol, Currency &, bool &lSaltaCella) { lSaltaCella = nCol == 1; };
+    f.grdInput0->RigaCorrente(1);
+    esegui({QStringLiteral("{ENTER}")});
+    QCOMPARE(f.griglia->objText()->objectName(), QStringLiteral("grdInput0TextBox2"));
+    QVERIFY(f.griglia->RigaInModifica());
+    QVERIFY(!cDataGrid::FrameAbilitato(f.frame));
+    QVERIFY(f.frame->DisabilitaTastoESC);
+    esegui({QStringLiteral("{ESC}")});
+    QVERIFY(cDataGrid::FrameAbilitato(f.frame));
     QVERIFY(f.isVisible());
 }
 
