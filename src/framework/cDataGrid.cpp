@@ -62,6 +62,7 @@ private:
     bool m_prima;
 };
 
+// A flag set for a block and given back its value at the end.
 class Interruttore
 {
 public:
