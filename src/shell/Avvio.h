@@ -1,13 +1,72 @@
 #pragma once
 
-// The program's start and its shell windows.
+#include <QString>
+
+#include <functional>
+
+// The program's start and end, the shared connections and the shell's windows.
 namespace MainModulo {
 
-// Registers the shell's own windows (frmAbout, frmProprieta) in the window registry.
+// Registers the shell's own windows in the window registry: frmAbout,
+// frmProprieta, frmUpgrade, frmAvvertenzaAggiornamento,
+// frmLocalizzazioneArchivi, frmRicerca, frmElencoTutorial, frmTeleAssistenza.
 void RegistraFinestreShell();
 
-// Runs the program: the start-up sequence, then the event loop until the
-// program ends. Returns the process's exit code.
+// Puts the real services of the start-up, login, data folder, update check
+// and menu search into Servizi() (ServiziShell.h).
+void InstallaServizi();
+
+// Runs the program: QApplication, the start-up sequence, then the event loop
+// until the program ends. Returns the process's exit code.
 int Main(int argc, char **argv);
+
+struct OpzioniAvvio
+{
+    // Step 1, the single-instance guard (tests that start the program
+    // several times in one process leave it off: it is tested on its own).
+    bool istanzaUnica = true;
+};
+
+// The start-up sequence on a running QApplication, from the single-instance
+// guard to the main window enabled with the company last in line opened.
+// False when the program ended during it (another instance, an update
+// started, a refused login, a first configuration given up): ChiudiProgramma
+// has then run. The main window stays loaded until the program ends.
+[[nodiscard]] bool AvviaProgramma(const OpzioniAvvio &opzioni = {});
+
+// The end: closes the company in line (remembered for the next start) and
+// the shared connections, closes every window once and ends the event loop.
+// A second entry (the main window's closing handler calls it while the first
+// run closes the windows) only closes what is still open.
+void ChiudiProgramma();
+// True once ChiudiProgramma has run (until the next AvviaProgramma).
+bool ProgrammaTerminato();
+
+// Opens the shared connections: the catalogue dbCatalogoDitte (brought up to
+// date first, with daily compaction) and the code tables dbTabelle. Returns
+// the result of the second opening.
+bool ApriArchiviComuni();
+// Closes them; with lAzzeraMenu the company items are switched off and the
+// first recent company unmarked; with lNessunaAzienda no company stays in line.
+void ChiudiArchiviComuni(bool lNessunaAzienda, bool lAzzeraMenu);
+
+// The shared-files step of the start-up: "_Tabelle.db" of the program folder
+// replaces "Tabelle.db" there. Failures leave the previous file in place.
+void PreparaFileComuni();
+
+// The program folder, ending in "/": where the executable lies, unless set
+// (tests). Filled into path slots 0, 1 and 6.
+QString CartellaProgramma();
+void ImpostaCartellaProgramma(const QString &cartella);
+
+// The reception of the intermediary's packages run by the start-up under its
+// lock (by default the window frmSDIRicerca, modal, when the program has it).
+// Returns the previous one.
+using RicezioneAvvio = std::function<void()>;
+RicezioneAvvio ImpostaRicezioneAvvio(RicezioneAvvio ricezione);
+
+// Step 15 of the start-up: the reception under the lock "Download.flag" of
+// the shared e-invoice folder (slot 15), at the program clock's now.
+void EseguiRicezioneAvvio();
 
 } // namespace MainModulo

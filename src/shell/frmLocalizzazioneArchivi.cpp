@@ -1,0 +1,274 @@
+#include "shell/frmLocalizzazioneArchivi.h"
+
+#include "common/Errore.h"
+#include "common/tqSistema.h"
+#include "shell/TeleAssistenza.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace la = LocalizzazioneArchivi;
+
+namespace {
+
+frmLocalizzazioneArchivi::SceltaCartella &sceltaCartella()
+{
+    static frmLocalizzazioneArchivi::SceltaCartella scelta = [](QWidget *proprietario, const QString &iniziale,
+                                                                const QString &titolo) {
+        return QFileDialog::getExistingDirectory(proprietario, titolo, iniziale, QFileDialog::ShowDirsOnly);
+    };
+    return scelta;
+}
+
+void mostraErrore(const QString &testo)
+{
+    tqSistema::Messaggio(testo, tqSistema::vbCritical, QStringLiteral("Errore"));
+}
+
+// No exception leaves a handler of the window.
+template <class F> void protetto(F &&f)
+{
+    try {
+        f();
+    } catch (const Errore &e) {
+        mostraErrore(QStringLiteral("Errore %1\r\n%2").arg(e.Numero()).arg(e.Descrizione()));
+    } catch (const std::exception &e) {
+        mostraErrore(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString conBarra(QString percorso)
+{
+    percorso = QDir::fromNativeSeparators(percorso.trimmed());
+    if (!percorso.isEmpty() && !percorso.endsWith(QLatin1Char('/')))
+        percorso += QLatin1Char('/');
+    return percorso;
+}
+
+} // namespace
+
+frmLocalizzazioneArchivi::SceltaCartella frmLocalizzazioneArchivi::ImpostaSceltaCartella(SceltaCartella scelta)
+{
+    SceltaCartella precedente = sceltaCartella();
+    sceltaCartella() = std::move(scelta);
+    return precedente;
+}
+
+frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmLocalizzazioneArchivi"));
+    setWindowTitle(QStringLiteral("Localizzazione Archivi"));
+
+    auto *card = new QGroupBox(QStringLiteral("Localizzazione Archivi"), this);
+    card->setObjectName(QStringLiteral("corInput0"));
+    auto *colonnaCard = new QVBoxLayout(card);
+    for (int i : {0, 1, 2, 3, 5}) {
+        m_etcLabel[i] = new QLabel(card);
+        m_etcLabel[i]->setObjectName(QStringLiteral("etcLabel%1").arg(i));
+        m_etcLabel[i]->setTextFormat(Qt::PlainText);
+        m_etcLabel[i]->setWordWrap(true);
+        m_etcLabel[i]->setAlignment(Qt::AlignHCenter);
+    }
+    QFont titolo = m_etcLabel[0]->font();
+    titolo.setBold(true);
+    titolo.setPointSizeF(titolo.pointSizeF() * 1.3);
+    m_etcLabel[0]->setFont(titolo);
+    QFont avviso = m_etcLabel[3]->font();
+    avviso.setBold(true);
+    m_etcLabel[3]->setFont(avviso);
+    QPalette rosso = m_etcLabel[3]->palette();
+    rosso.setColor(QPalette::WindowText, Qt::red);
+    m_etcLabel[3]->setPalette(rosso);
+
+    m_txtTarget = new QLineEdit(card);
+    m_txtTarget->setObjectName(QStringLiteral("txtTarget"));
+    m_txtTarget->setReadOnly(true);
+    m_txtTarget->setAlignment(Qt::AlignCenter);
+    m_cmdSfoglia = new QPushButton(QStringLiteral("&Sfoglia"), card);
+    m_cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
+    m_cmdTeleAssistenza =
+        new QPushButton(QStringLiteral("&Clicca qui per avviare una sessione di TeleAssistenza"), card);
+    m_cmdTeleAssistenza->setObjectName(QStringLiteral("cmdTeleAssistenza"));
+
+    auto *rigaPercorso = new QHBoxLayout;
+    rigaPercorso->addWidget(m_txtTarget, 1);
+    rigaPercorso->addWidget(m_cmdSfoglia);
+    colonnaCard->addWidget(m_etcLabel[0]);
+    colonnaCard->addWidget(m_etcLabel[1]);
+    colonnaCard->addSpacing(8);
+    colonnaCard->addWidget(m_etcLabel[2]);
+    colonnaCard->addLayout(rigaPercorso);
+    colonnaCard->addWidget(m_etcLabel[5]);
+    colonnaCard->addSpacing(8);
+    colonnaCard->addWidget(m_etcLabel[3]);
+    colonnaCard->addWidget(m_cmdTeleAssistenza, 0, Qt::AlignHCenter);
+    colonnaCard->addStretch(1);
+
+    m_cmdOK = new QPushButton(QStringLiteral("&Conferma"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdButton0"));
+    m_cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
+    m_cmdAnnulla->setObjectName(QStringLiteral("cmdButton1"));
+    auto *pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(m_cmdOK);
+    pulsanti->addWidget(m_cmdAnnulla);
+    auto *colonna = new QVBoxLayout(this);
+    colonna->addWidget(card, 1);
+    colonna->addLayout(pulsanti);
+
+    connect(m_cmdSfoglia, &QPushButton::clicked, this, [this] { protetto([this] { cmdSfoglia_Click(); }); });
+    connect(m_cmdTeleAssistenza, &QPushButton::clicked, this,
+            [this] { protetto([this] { cmdTeleAssistenza_Click(); }); });
+    connect(m_cmdOK, &QPushButton::clicked, this, [this] { protetto([this] { cmdOK_Click(); }); });
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(620);
+}
+
+void frmLocalizzazioneArchivi::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_preparata) {
+        m_preparata = true;
+        protetto([this] { SchedaAzzera(); });
+    }
+}
+
+void frmLocalizzazioneArchivi::SchedaAzzera()
+{
+    m_preparata = true;
+    cNuovoPercorso.clear();
+    lCreaStruttura = false;
+    m_nModo = la::ModoModifica;
+    if (!la::Esiste(cPercorsoPrecedente + cDatabase))
+        m_nModo = la::ModoNonRaggiungibile;
+    m_txtTarget->setText(cPercorsoPrecedente);
+    if (cPercorsoPrecedente.isEmpty()) {
+        m_nModo = la::ModoPrimoAvvio;
+        // The folder to start from: the user's own.
+        m_txtTarget->setText(conBarra(QDir::homePath()));
+    }
+    m_cCompletamento.clear();
+    m_etcLabel[5]->hide();
+    ImpostaMessaggi(m_nModo);
+}
+
+void frmLocalizzazioneArchivi::ImpostaMessaggi(la::Modo modo)
+{
+    const la::Messaggi m = la::ImpostaMessaggi(modo, la::ScomponiPercorso(m_txtTarget->text()).cServer);
+    for (int i = 0; i < 4; ++i)
+        m_etcLabel[i]->setText(m.etichetta[i]);
+    m_etcLabel[3]->setVisible(modo == la::ModoNonRaggiungibile);
+    m_cmdTeleAssistenza->setVisible(modo == la::ModoNonRaggiungibile);
+}
+
+void frmLocalizzazioneArchivi::MostraEsitoPercorso()
+{
+    const la::Verifica v = la::VerificaPercorso(conBarra(m_txtTarget->text()), cDatabase);
+    m_cCompletamento = v.cCompletamento;
+    m_etcLabel[5]->setText(la::TestoEsito(v.esito, m_nModo));
+    m_etcLabel[5]->show();
+}
+
+void frmLocalizzazioneArchivi::cmdSfoglia_Click()
+{
+    const QString scelta =
+        sceltaCartella()(this, m_txtTarget->text(), QStringLiteral("Selezionare la cartella destinazione"));
+    if (!scelta.isEmpty())
+        m_txtTarget->setText(conBarra(scelta));
+    MostraEsitoPercorso();
+}
+
+void frmLocalizzazioneArchivi::cmdTeleAssistenza_Click()
+{
+    if (!TeleAssistenza::ChiudiSessioneAttiva(windowTitle()))
+        return;
+    TeleAssistenza::AvviaStrumento();
+}
+
+void frmLocalizzazioneArchivi::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        m_txtTarget->setReadOnly(false);
+        m_txtTarget->setFocus();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmLocalizzazioneArchivi::SchedaValidate(bool &Annulla, quint8 nControllo)
+{
+    if (nControllo != 255)
+        return;
+    const QString percorso = conBarra(m_txtTarget->text());
+    if (percorso.isEmpty()) {
+        tqSistema::Messaggio(
+            QStringLiteral("È obbligatorio indicare il percorso dove si desidera localizzare la cartella Archivi.tq!"),
+            tqSistema::vbInformation, QStringLiteral("Attenzione"));
+        Annulla = true;
+        return;
+    }
+    if (!la::EsisteCartella(percorso)) {
+        tqSistema::Messaggio(QStringLiteral("La cartella destinazione specificata '") + m_txtTarget->text() +
+                                 QStringLiteral("' non esiste!"),
+                             tqSistema::vbInformation, QStringLiteral("Attenzione"));
+        Annulla = true;
+        return;
+    }
+    const la::Verifica v = la::VerificaPercorso(percorso, cDatabase);
+    m_cCompletamento = v.cCompletamento;
+    if (m_nModo == la::ModoNonRaggiungibile) {
+        if (v.esito != la::DatiEsistenti) {
+            tqSistema::Messaggio(QStringLiteral("Cartella 'ARCHIVI.TQ' non trovata! Seleziona il percorso corretto!"));
+            Annulla = true;
+        }
+        return;
+    }
+    if (v.esito == la::PercorsoNonValido || v.esito == la::SenzaPermessi) {
+        tqSistema::Messaggio(QStringLiteral("Percorso NON valido! Seleziona un percorso corretto!"));
+        Annulla = true;
+    }
+}
+
+void frmLocalizzazioneArchivi::SchedaConferma()
+{
+    const QString percorso = conBarra(m_txtTarget->text());
+    const QString nuovo = percorso + m_cCompletamento;
+    if (nuovo.toUpper() == cPercorsoPrecedente.toUpper() ||
+        (!cPercorsoPrecedente.isEmpty() &&
+         la::NormalizzaCartella(nuovo) == la::NormalizzaCartella(cPercorsoPrecedente))) {
+        tqSistema::Messaggio(QStringLiteral("Nessuna modifica al percorso precedente!\r\nI dati sono nella cartella ") +
+                             cPercorsoPrecedente);
+        return;
+    }
+    if (tqSistema::Messaggio(QStringLiteral("Nuovo percorso: ") + nuovo + QStringLiteral("\r\nConfermi?"),
+                             tqSistema::vbYesNo + tqSistema::vbQuestion,
+                             QStringLiteral("Percorso ARCHIVI.TQ")) != tqSistema::vbYes)
+        return;
+    // Kept as the disk spells it.
+    cNuovoPercorso = la::NormalizzaCartella(nuovo);
+    lCreaStruttura = !la::Esiste(cNuovoPercorso + cDatabase);
+}
+
+void frmLocalizzazioneArchivi::cmdOK_Click()
+{
+    // The frame's save sequence of a card without a list: the card is never
+    // modified, the whole card is validated, then confirmed; the window then
+    // closes, whatever the confirmation answered.
+    bool annulla = false;
+    SchedaValidate(annulla, 255);
+    if (annulla)
+        return;
+    SchedaConferma();
+    accept();
+}
