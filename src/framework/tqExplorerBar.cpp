@@ -542,6 +542,11 @@ void tqExplorerBar::InizializzaBarra()
                 m_griglia->setModel(m_modello);
                 connect(m_griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                         [this](const QModelIndex &corrente, const QModelIndex &) { rigaGrigliaCambiata(corrente); });
+                // A double click on a row is the OK button.
+                connect(m_griglia, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
+                    if (indice.isValid())
+                        azioneOK();
+                });
             }
             if (m_connessione && m_queryPronta) {
                 try {
@@ -2407,12 +2412,13 @@ bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
         return false;
     // A key that the control leaves goes on to its containers: the frame
     // hears it once, at its first control.
-    if (evento == m_ultimoEventoTastiera && m_ultimoRicevente) {
+    if (evento == m_ultimoEventoTastiera && evento->type() == m_ultimoTipoTastiera && m_ultimoRicevente) {
         auto *primo = qobject_cast<QWidget *>(m_ultimoRicevente.data());
-        if (primo && w->isAncestorOf(primo))
+        if (primo && primo != w && w->isAncestorOf(primo))
             return false;
     }
     m_ultimoEventoTastiera = evento;
+    m_ultimoTipoTastiera = evento->type();
     m_ultimoRicevente = ricevente;
     // The side menu's keys are the page's.
     if (w == m_barHelp || m_barHelp->isAncestorOf(w))

@@ -387,6 +387,7 @@ private:
     QPointer<QWidget> m_finestraPrecedente;         // disabled while this window is loaded
     bool m_chiusuraDaCodice = false;                // the frame itself unloads the window
     const QEvent *m_ultimoEventoTastiera = nullptr; // a key event is handled at its first receiver only
+    int m_ultimoTipoTastiera = 0;
     QPointer<QObject> m_ultimoRicevente;
 
     // Macros and variables of the page.

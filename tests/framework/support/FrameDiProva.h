@@ -30,6 +30,8 @@ public:
     void ImpostaPannelloAccesso(const QString &cTesto, bool lVisibile) override;
     void NascondiPannelloAccesso() override;
     bool AccountAttivi() const override { return account; }
+    void MostraGuida(const QString &cPagina) override { guide << cPagina; }
+    bool StampantePresente() const override { return stampante; }
     // Loads stand-in windows after the main window, so that the next framed
     // window makes n loaded windows.
     void finestreCaricate(int n);
@@ -38,6 +40,8 @@ public:
     bool pannelloVisibile = false;
     int scritturePannello = 0;
     bool account = false;
+    bool stampante = true;
+    QStringList guide; // help pages opened
     QWidget principale;
 
 private:
