@@ -514,8 +514,11 @@ void tqExplorerBar::InizializzaBarra()
     if (m_finestra)
         m_finestra->setEnabled(true);
 
+    // The restore hand-over of the minimised-windows bar, when it is this window's.
+    const tqMinimize::Ripristino ripristino =
+        tqMinimize::PrendiRipristino(m_finestra ? m_finestra->objectName() : QString());
     if (!m_lElenco) {
-        ApriRecordCorrente(tqMinimize::RipristinoPosizione());
+        ApriRecordCorrente(ripristino.Posizione);
     } else {
         // Search keys and header fields.
         const int nChiavi = numeroIniziale(pagina->Testo(QStringLiteral("TotaleChiaviRicerca")));
@@ -565,7 +568,7 @@ void tqExplorerBar::InizializzaBarra()
         // First view: the list, or the record (or new record) asked for
         // before the start-up.
         if (m_nIDSingoloInput == 0) {
-            if (tqMinimize::RipristinoVisualizza() != 4)
+            if (ripristino.Visualizza != 4)
                 PassaAElenco(QString());
         } else if (m_nIDSingoloInput == -1) {
             m_nIDSingoloInput = 0;
@@ -584,9 +587,9 @@ void tqExplorerBar::InizializzaBarra()
             pagina->Clicca(QStringLiteral("opz%1").arg(m_nOrdineRicerca));
         }
         // Restore from the minimised-windows bar.
-        const qint32 vista = tqMinimize::RipristinoVisualizza();
-        const quint8 posizione = tqMinimize::RipristinoPosizione();
-        const qint32 record = tqMinimize::RipristinoRecord();
+        const qint32 vista = ripristino.Visualizza;
+        const quint8 posizione = ripristino.Posizione;
+        const qint32 record = ripristino.Record;
         if (record != 0) {
             if (vista == 3 && posizione != 0 && pagina)
                 pagina->ImpostaSelezionato(QStringLiteral("opz%1").arg(posizione), true);
@@ -605,7 +608,6 @@ void tqExplorerBar::InizializzaBarra()
             VisualizzaSchedaStampa(0);
         }
     }
-    tqMinimize::AzzeraRipristino();
     // The busy pointer that the window's Load showed ends here.
     fineAttesa();
 }
@@ -2555,5 +2557,34 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
 
 void tqExplorerBar::RiduciAIcona()
 {
-    // Built with the bar of minimised windows.
+    if (!m_finestra || m_scaricata)
+        return;
+    QString titolo = m_finestra->windowTitle();
+    const QString nome = m_finestra->objectName();
+    QStringList datiGlobali;
+    host().FormRiduciAIcona(datiGlobali, titolo);
+    const qint32 vista = m_Visualizza;
+    if (vista == 2) {
+        // The card is saved without a question; a card that must stay keeps the window.
+        if (m_nSchedaInterna != 0)
+            ApriChiudiSchedaInterna(0);
+        if (!ChiudiScheda(0, false, false))
+            return;
+    }
+    int chiavi = 0;
+    int opzione = 0;
+    if (const PaginaMenu *pagina = m_barHelp->Pagina()) {
+        chiavi = numeroIniziale(pagina->Testo(QStringLiteral("TotaleChiaviRicerca")));
+        for (int n = 1; n <= chiavi && opzione == 0; ++n)
+            if (pagina->Selezionato(QStringLiteral("opz%1").arg(n)))
+                opzione = n;
+    }
+    const tqMinimize::Riduzione r =
+        tqMinimize::CalcolaRiduzione(vista, titolo, m_barTitle->text(), m_SchedaInput, m_SchedaStampa, m_IDRecord,
+                                     chiavi, opzione, m_lElenco ? m_modello->IdCorrente().value_or(0) : 0);
+    m_finestra->showMinimized();
+    scaricaFinestra();
+    if (!m_scaricata)
+        return;
+    tqMinimize::CreaIconaForm(nome, r.Titolo, vista, r.Posizione, r.Record, datiGlobali);
 }

@@ -9,11 +9,15 @@
 #include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
+#include "framework/ctlMinimize.h"
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqMinimize.h"
 #include "framework/tqModelloElenco.h"
 
+#include "common/ValoriSessione.h"
+
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using SchedaDiProva::Host;
@@ -83,6 +87,10 @@ private slots:
     void schedeDiStampa();
     void stampaSenzaStampanteOSenzaScheda();
     void proprietaPubbliche();
+    void riduciAIcona_data();
+    void riduciAIcona();
+    void ripristinoDallaBarra_data();
+    void ripristinoDallaBarra();
 
 private:
     std::unique_ptr<Host> apri(Host::Opzioni o = {});
@@ -133,6 +141,7 @@ void TestScheda::cleanup()
 {
     tqComandi::ImpostaEsecutore(nullptr);
     tqAmbiente::ImpostaApertura(nullptr);
+    tqMinimize::EliminaIconeForm();
     m_messaggi.reset();
     m_ambiente.reset();
     m_cartella.reset();
@@ -1090,6 +1099,114 @@ void TestScheda::proprietaPubbliche()
     QVERIFY(f->Enabled());
     QVERIFY(f->ButtonANNULLA()->isEnabled());
     QCOMPARE(h->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestScheda::riduciAIcona_data()
+{
+    QTest::addColumn<int>("vista");
+    QTest::addColumn<bool>("rifiuta"); // the card cannot be saved
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<QString>("record"); // the client whose Id is kept
+    QTest::newRow("elenco con l'opzione 2") << 3 << false << "Clienti in prova" << 2 << "Delta sas";
+    QTest::newRow("scheda: salvata, con la sua intestazione")
+        << 2 << false << "Clienti in prova (40 - Delta sas)" << 1 << "Delta sas";
+    QTest::newRow("scheda di stampa") << 4 << false << "Clienti in prova" << 0 << "Delta sas";
+    QTest::newRow("scheda che non si salva: la finestra resta") << 2 << true << "" << 0 << "";
+}
+
+void TestScheda::riduciAIcona()
+{
+    QFETCH(int, vista);
+    QFETCH(bool, rifiuta);
+    QFETCH(QString, titolo);
+    QFETCH(int, posizione);
+    QFETCH(QString, record);
+    QWidget desktop;
+    desktop.resize(800, 600);
+    tqMinimize::RegistraAreaIcone(&desktop);
+    const auto fine = qScopeGuard([] {
+        tqMinimize::EliminaIconeForm();
+        tqMinimize::RegistraAreaIcone(nullptr);
+    });
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    h->setWindowTitle(QStringLiteral("Clienti"));
+    h->suFormRiduciAIcona = [](QStringList &dati, QString &cTitolo) {
+        dati << QStringLiteral("IDCliente");
+        cTitolo += QStringLiteral(" in prova");
+    };
+    const int delta = m_id.value(QStringLiteral("Delta sas"));
+    QVERIFY(f->PosizionaRecord(delta));
+    if (vista == 3) {
+        f->HTMLMenu()->Pagina()->Clicca(QStringLiteral("opz2"));
+        QVERIFY(f->PosizionaRecord(delta));
+    } else if (vista == 2) {
+        comando(*h, QStringLiteral("#CMD:Modifica"));
+        f->SchedaInput(1);
+    } else {
+        comando(*h, QStringLiteral("#CMD:Stampa1"));
+    }
+    if (rifiuta)
+        h->suSchedaConferma = [](qint32 &, bool &annulla) { annulla = true; };
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDCliente"), delta);
+    const auto prima = tqMinimize::FormMinimizzati().size();
+    h->eventi.clear();
+    QTest::mouseClick(f->findChild<QToolButton *>(QStringLiteral("imgMinimizza")), Qt::LeftButton);
+    QCOMPARE(h->eventi.first(), QStringLiteral("FormRiduciAIcona(Clienti)"));
+    if (vista == 2) // the card is saved, also unchanged
+        QVERIFY(h->eventi.contains(QStringLiteral("SchedaConferma(%1,MODIFICA)").arg(delta)));
+    if (rifiuta) {
+        QVERIFY(h->isVisible());
+        QCOMPARE(f->Visualizza(), 2);
+        QCOMPARE(tqMinimize::FormMinimizzati().size(), prima);
+        return;
+    }
+    QVERIFY(!h->isVisible());
+    QVERIFY(!RegistroFinestreCaricate::Caricata(h.get()));
+    QCOMPARE(tqMinimize::FormMinimizzati().size(), prima + 1);
+    const cFormMinimizzati &m = tqMinimize::FormMinimizzati().back();
+    QCOMPARE(m.NomeForm, QStringLiteral("ProvaScheda"));
+    QCOMPARE(m.Visualizza, vista);
+    QCOMPARE(m.Posizione, posizione);
+    QCOMPARE(m.Record, m_id.value(record));
+    QCOMPARE(m.DatiGlobali, QStringList({QStringLiteral("IDCliente=%1").arg(delta)}));
+    // The tile on the desktop carries the title.
+    QCOMPARE(tqMinimize::Icona(m.Indice)->toolTip(), titolo);
+}
+
+void TestScheda::ripristinoDallaBarra_data()
+{
+    QTest::addColumn<QString>("finestra"); // the window the hand-over belongs to
+    QTest::addColumn<int>("vista");
+    QTest::addColumn<QStringList>("eventi"); // after the start-up's own
+    QTest::addColumn<int>("visualizza");
+    QTest::newRow("scheda senza record: un nuovo record")
+        << "frmProvaScheda" << 2
+        << QStringList({"SchedaVisualizza(3,255)", "SchedaAggiungi(AGGIUNGI)", "SchedaAzzera(Nuovo inserimento)",
+                        "SchedaVisualizza(2,0)"})
+        << 2;
+    QTest::newRow("scheda di stampa") << "ProvaScheda" << 4 << QStringList({"SchedaVisualizza(4,0)"}) << 4;
+    QTest::newRow("di un'altra finestra: l'elenco") << "frmAltra" << 4 << QStringList({"SchedaVisualizza(3,255)"}) << 3;
+}
+
+void TestScheda::ripristinoDallaBarra()
+{
+    QFETCH(QString, finestra);
+    QFETCH(int, vista);
+    QFETCH(QStringList, eventi);
+    QFETCH(int, visualizza);
+    tqMinimize::ImpostaRipristino(finestra, vista, 0, 0);
+    Host::Opzioni o;
+    o.database = m_cartella->database();
+    auto h = std::make_unique<Host>(o);
+    h->show();
+    QVERIFY(h->attendiAvvio());
+    QCOMPARE(h->eventi.mid(3), eventi);
+    QCOMPARE(h->frame->Visualizza(), visualizza);
+    // Taken by its own window only.
+    QCOMPARE(tqMinimize::RipristinoVisualizza(), finestra == QLatin1String("frmAltra") ? vista : 0);
+    tqMinimize::AzzeraRipristino();
 }
 
 QTEST_MAIN(TestScheda)
