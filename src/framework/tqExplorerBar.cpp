@@ -8,6 +8,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "framework/DirettiveCampo.h"
 #include "framework/MacroPagina.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
@@ -1561,11 +1562,17 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
 
 qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
 {
-    // Field directives: the runner comes with the directives' own work; until
-    // then every field passes.
-    Q_UNUSED(direttiva);
-    Q_UNUSED(k);
-    return 0;
+    // The directive runner decodes or checks the field's value against its
+    // table; "CodiceEsistente" answered Yes opens that record instead of the
+    // card being typed.
+    DirettiveCampo::ContestoFrame contesto;
+    contesto.titolo = m_finestra ? m_finestra->windowTitle() : QString();
+    QPointer<tqExplorerBar> vivo(this);
+    contesto.apriRecord = [vivo](qint32 id) {
+        if (vivo)
+            vivo->ModificaScheda(id, 1, false, 0);
+    };
+    return DirettiveCampo::EseguiDirettiva(direttiva, m_aDati[k], contesto);
 }
 
 // ---- Card life cycle --------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "framework/DirettiveCampo.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/ctlMinimize.h"
 #include "framework/tqMenuLaterale.h"
@@ -16,6 +17,7 @@
 
 #include "common/ValoriSessione.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -73,6 +75,7 @@ private slots:
     void validazioneDellaScheda_data();
     void validazioneDellaScheda();
     void validazioneFuoriDallaScheda();
+    void direttiveNellaScheda();
     void precedenteSuccessivo();
     void eliminazione_data();
     void eliminazione();
@@ -617,6 +620,65 @@ void TestScheda::validazioneFuoriDallaScheda()
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(h->eventi, QStringList({QStringLiteral("SchedaModificata(0)"), QStringLiteral("SchedaValidate(255)")}));
     QCOMPARE(f->Visualizza(), 2);
+}
+
+void TestScheda::direttiveNellaScheda()
+{
+    m_cartella->aggiungiSigla(QStringLiteral("AB"), QStringLiteral("Aliquota AB"));
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    auto *lblSigla = new QLabel(h->corInput12);
+    lblSigla->setObjectName(QStringLiteral("lblSigla"));
+    // A code checked against its table: not found, the save stops on the field's card.
+    f->aDati(3).Direttiva({QStringLiteral("VerificaCodice"), QStringLiteral("dbProva"),
+                           QStringLiteral("SELECT Codice, Descrizione FROM SigleIva WHERE Codice = '@VALORE'"),
+                           DirettiveCampo::Etichetta(lblSigla), QStringLiteral("Descrizione")});
+    apriRiga(*h, QStringLiteral("Alfa srl"));
+    h->txtFiscale->setText(QStringLiteral("ZZ"));
+    f->SchedaInput(2);
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(h->eventi, QStringList({QStringLiteral("SchedaModificata(1)"), QStringLiteral("SchedaVisualizza(2,0)")}));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h->txtFiscale));
+    QVERIFY(lblSigla->toolTip().contains(QStringLiteral("inesistente")));
+    // Found: the description, and the card is saved.
+    h->txtFiscale->setText(QStringLiteral("AB"));
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QVERIFY(h->eventi.contains(QStringLiteral("SchedaValidate(255)")));
+    QCOMPARE(lblSigla->toolTip(), QStringLiteral("Aliquota AB"));
+    QCOMPARE(f->Visualizza(), 3);
+
+    // A code that exists already, typed on a new record: asked whether to
+    // open that record; the save stops at once either way.
+    f->aDati(3).Direttiva({});
+    f->aDati(0).Etichetta(QStringLiteral("Codice"));
+    f->aDati(0).Direttiva({QStringLiteral("CodiceEsistente"), QStringLiteral("dbProva"),
+                           QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")});
+    comando(*h, QStringLiteral("#CMD:Aggiungi"));
+    h->txtCodice->setText(QStringLiteral("20"));
+    h->txtRagioneSociale->setText(QStringLiteral("Doppione"));
+    m_messaggi->azzera();
+    m_messaggi->rispondi({tqSistema::vbNo});
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(h->eventi, QStringList({QStringLiteral("SchedaModificata(1)")}));
+    QCOMPARE(m_messaggi->testi(), QStringList({QStringLiteral("Codice esistente. Vuoi modificarlo?")}));
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(f->FaseScheda(), QStringLiteral("AGGIUNGI"));
+    // Yes: the existing record opens in place of the new one (its load runs the directive again).
+    m_messaggi->rispondi({tqSistema::vbYes, tqSistema::vbNo});
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    const int beta = m_id.value(QStringLiteral("Beta spa"));
+    QVERIFY(!h->eventi.contains(QStringLiteral("SchedaConferma(0,AGGIUNGI)")));
+    QCOMPARE(f->IDRecord(), beta);
+    QCOMPARE(f->FaseScheda(), QStringLiteral("MODIFICA"));
+    QCOMPARE(h->txtRagioneSociale->text(), QStringLiteral("Beta spa"));
+    QCOMPARE(ConnessioniAperte(QStringLiteral("dbProva"))
+                 .Valore(QStringLiteral("SELECT COUNT(*) FROM Rubrica WHERE RagioneSociale = 'Doppione'"))
+                 .toInt(),
+             0);
 }
 
 void TestScheda::precedenteSuccessivo()
