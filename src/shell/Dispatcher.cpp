@@ -10,6 +10,7 @@
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
+#include "framework/tqAmbienteFrame.h"
 #include "shell/Edizione.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
@@ -38,24 +39,35 @@ QWidget *principale()
     return ServiziAzienda::Principale().Finestra();
 }
 
+// The rights text of the menu item that bears the key, as DirittiComando
+// holds it while the key runs: "" when no item bears it or the item is
+// outside the rights system.
+QString testoDirittiChiave(const QString &chiave, const VociMenu::Voce **voceTrovata = nullptr)
+{
+    const VociMenu::Voce *voce = VociMenu::VoceDaChiave(chiave);
+    if (voceTrovata)
+        *voceTrovata = nullptr;
+    if (!voce)
+        return QString();
+    const QString codice = AllineaNumero(voce->codice, 8, QStringLiteral("0"));
+    const int posizione = codice.right(3).toInt();
+    if (posizione == 0 || posizione == 255)
+        return QString();
+    if (voceTrovata)
+        *voceTrovata = voce;
+    const QByteArray diritti = acc::DirittiUtente();
+    if (posizione <= diritti.size())
+        return ByteInBinario(quint8(diritti.at(posizione - 1)));
+    return QStringLiteral("00000000");
+}
+
 // Step 1: the rights of the menu item that bears the key. Returns false when
 // the item is under the rights system and the user may not open it.
 bool dirittiComando(const QString &chiave)
 {
-    acc::ImpostaDirittiComando(QString());
-    const VociMenu::Voce *voce = VociMenu::VoceDaChiave(chiave);
-    if (!voce)
-        return true;
-    const QString codice = AllineaNumero(voce->codice, 8, QStringLiteral("0"));
-    const int posizione = codice.right(3).toInt();
-    if (posizione == 0 || posizione == 255)
-        return true;
-    const QByteArray diritti = acc::DirittiUtente();
-    if (posizione <= diritti.size())
-        acc::ImpostaDirittiComando(ByteInBinario(quint8(diritti.at(posizione - 1))));
-    else
-        acc::ImpostaDirittiComando(QStringLiteral("00000000"));
-    return acc::OpzioneAbilitata(voce->codice);
+    const VociMenu::Voce *voce = nullptr;
+    acc::ImpostaDirittiComando(testoDirittiChiave(chiave, &voce));
+    return !voce || acc::OpzioneAbilitata(voce->codice);
 }
 
 void nonAbilitato()
@@ -333,6 +345,15 @@ void EseguiComando(const QString &cComando, quint8 nIndice)
 void InstallaDispatcher()
 {
     tqComandi::ImpostaEsecutore([](const QString &chiave, quint8 indice) { EseguiComando(chiave, indice); });
+    // A framed window opened from another window takes the rights of its own
+    // command key; the side menu's help links open the help viewer.
+    tqAmbiente::ImpostaDirittiChiave(
+        [](const QString &chiave) -> std::optional<QString> { return testoDirittiChiave(chiave); });
+    tqAmbiente::ImpostaApriGuida([](const QString &pagina) {
+        ServiziShell &s = Servizi();
+        s.ImpostaPaginaGuida(pagina);
+        s.MostraGuida();
+    });
 }
 
 void ImpostaConfermaAggiornamento(bool lConferma)
