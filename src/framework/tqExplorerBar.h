@@ -50,7 +50,8 @@ class Connessione;
 // records, show print cards and print, raising the host's events in a fixed
 // order (tqExplorerBarHost). The frame also handles the window's loading
 // (RegistroFinestreCaricate, the window before it disabled), its closing (a
-// modified card asks first) and its unloading (a pending menu command reaches
+// modified card asks first; the window's own closeEvent must not refuse what
+// the frame has let close) and its unloading (a pending menu command reaches
 // the dispatcher once the window has gone).
 //
 // A business window, in short:
