@@ -382,7 +382,8 @@ void TestMinimizzate::comandoCheNonApreNienteLasciaNulla()
 void TestMinimizzate::ripristinoDelFrameSullElenco()
 {
     // A list minimised on option 2 and a row comes back with that row current
-    // and option 2 marked, the window opened by its command key.
+    // and option 2 marked, the window opened by its command key; the
+    // hand-over is its own.
     CartellaFrame cartella;
     QVERIFY(cartella.valida());
     cartella.copiaPagina(QStringLiteral("mnuProvaHost.HTM"));
@@ -391,7 +392,24 @@ void TestMinimizzate::ripristinoDelFrameSullElenco()
     mDittaInLinea::ValoreSessione(QStringLiteral("Sezionale"), QVariant::fromValue(qint16(1)));
     cartella.aggiungiCliente(10, QStringLiteral("Rossi Mario"));
     const int bianchi = cartella.aggiungiCliente(15, QStringLiteral("Bianchi srl"));
-    cartella.aggiungiCliente(21, QStringLiteral("Zanetti spa"));
+    const int zanetti = cartella.aggiungiCliente(21, QStringLiteral("Zanetti spa"));
+
+    // An unrelated window that starts first neither takes the hand-over nor
+    // opens on its record.
+    tqMinimize::ImpostaRipristino(QStringLiteral("frmAltra"), 3, 2, zanetti);
+    {
+        HostProva::Opzioni o;
+        o.database = cartella.database();
+        HostProva altra(o);
+        altra.show();
+        QVERIFY(altra.attendiAvvio());
+        QVERIFY(altra.frame->HTMLMenu()->Pagina()->Selezionato(QStringLiteral("opz1")));
+        QVERIFY(!altra.frame->HTMLMenu()->Pagina()->Selezionato(QStringLiteral("opz2")));
+        QCOMPARE(altra.frame->IDRecord(), bianchi); // the first row by name
+        QCOMPARE(tqMinimize::RipristinoFinestra(), QStringLiteral("Altra"));
+        QCOMPARE(tqMinimize::RipristinoRecord(), zanetti);
+    }
+    tqMinimize::AzzeraRipristino();
 
     std::unique_ptr<HostProva> finestra;
     m_apri = [&](const QString &chiave) {
@@ -402,15 +420,15 @@ void TestMinimizzate::ripristinoDelFrameSullElenco()
         finestra = std::make_unique<HostProva>(o);
         finestra->show();
     };
-    const qint32 n = tqMinimize::CreaIconaForm(QStringLiteral("frmProvaHost"), QStringLiteral("Prova"), 3, 2, bianchi);
+    const qint32 n = tqMinimize::CreaIconaForm(QStringLiteral("frmProvaHost"), QStringLiteral("Prova"), 3, 2, zanetti);
     tqMinimize::RipristinaForm(n);
     QVERIFY(finestra);
     // The window is open and has not started yet: the hand-over waits for it.
-    QCOMPARE(tqMinimize::RipristinoRecord(), bianchi);
+    QCOMPARE(tqMinimize::RipristinoRecord(), zanetti);
     QVERIFY(finestra->attendiAvvio());
     QCOMPARE(finestra->frame->Visualizza(), 3);
     QVERIFY(finestra->frame->HTMLMenu()->Pagina()->Selezionato(QStringLiteral("opz2")));
-    QCOMPARE(finestra->frame->IDRecord(), bianchi);
+    QCOMPARE(finestra->frame->IDRecord(), zanetti);
     QCOMPARE(tqMinimize::RipristinoVisualizza(), 0);
 }
 
