@@ -9,6 +9,8 @@
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
+#include "framework/FinestreF4.h"
+#include "framework/tqMinimize.h"
 #include "platform/cGestioneUtenti.h"
 #include "shell/Aggiornamenti.h"
 #include "shell/BloccoRicezione.h"
@@ -121,6 +123,10 @@ void RegistraFinestreShell()
                                [](QWidget *proprietario) { return new frmElencoTutorial(proprietario); });
     RegistroFinestre::Registra(QStringLiteral("frmTeleAssistenza"),
                                [](QWidget *proprietario) { return new frmTeleAssistenza(proprietario); });
+    // The lookup (F4) list windows of the frame.
+    RegistraFinestreF4([](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
+        RegistroFinestre::Registra(nome, std::move(fabbrica));
+    });
 }
 
 void InstallaServizi()
@@ -148,6 +154,7 @@ void InstallaServizi()
     static LibreriaClassiShell libreria;
     ServiziAzienda::RegistraLibreriaClassi(&libreria);
     ServiziAzienda::RegistraRegistroUtenti(&cGestioneUtenti::Globale());
+    ServiziAzienda::RegistraBarraIcone(&tqMinimize::ServizioBarraIcone());
 }
 
 // ---- Folders -----------------------------------------------------------------------
