@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/FunzioniSql.h"
+#include "common/Varianti.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -452,24 +453,17 @@ void Lega(sqlite3_stmt *st, int i, const QVariant &v)
         sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
         return;
     }
+    if (Varianti::EIntero(v) || Varianti::EByte(v)) {
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    }
+    if (Varianti::EVirgolaMobile(v)) {
+        sqlite3_bind_double(st, i, v.toDouble());
+        return;
+    }
     switch (v.metaType().id()) {
     case QMetaType::Bool:
         sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        sqlite3_bind_int64(st, i, v.toLongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(st, i, v.toDouble());
         return;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();

@@ -1,5 +1,7 @@
 #include "common/Currency.h"
 
+#include "common/Varianti.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -91,21 +93,11 @@ Currency Currency::daVariant(const QVariant &v)
         return Currency();
     if (v.metaType() == QMetaType::fromType<Currency>())
         return v.value<Currency>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::Bool:
+    if (Varianti::EIntero(v) || Varianti::EByte(v) || v.metaType().id() == QMetaType::Bool)
         return daUnita(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (Varianti::EVirgolaMobile(v))
         return daDouble(v.toDouble());
+    switch (v.metaType().id()) {
     case QMetaType::QString: {
         const QString s = v.toString();
         if (auto c = daTesto(s))

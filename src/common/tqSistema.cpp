@@ -3,6 +3,7 @@
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/ValoriSessione.h"
+#include "common/Varianti.h"
 #include "common/frmFinestraMessaggio.h"
 #include "common/tqVersioni.h"
 
@@ -329,23 +330,11 @@ Currency Arrotonda(const QVariant &valore, int decimali)
         return Currency();
     if (valore.metaType() == QMetaType::fromType<Currency>())
         return Currency::daGrezzo(arrotondaEsatto(valore.value<Currency>().grezzo(), potenza));
-    switch (valore.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (Varianti::EVirgolaMobile(valore))
         return Currency::daGrezzo(arrotondaDouble(valore.toDouble(), potenza));
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
+    if (Varianti::EIntero(valore) || Varianti::EByte(valore) || valore.metaType().id() == QMetaType::Bool)
         return Currency::daUnita(valore.toLongLong());
+    switch (valore.metaType().id()) {
     case QMetaType::QString: {
         const QString t = valore.toString();
         std::optional<Currency> c = Currency::daTesto(t);

@@ -1,6 +1,7 @@
 #include "framework/cDato.h"
 
 #include "common/Currency.h"
+#include "common/Varianti.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/tqGestioneStringhe.h"
@@ -92,23 +93,6 @@ std::optional<bool> booleano(const QVariant &v)
         t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
         return false;
     return std::nullopt;
-}
-
-bool numerico(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Currency>();
-    }
 }
 
 QString formatoDecimali(int decimali)
@@ -235,7 +219,7 @@ bool cDato::Valore(const QVariant &valore)
         return true;
     }
     QString testo;
-    if (m_tipoInput == InputDecimale && numerico(valore))
+    if (m_tipoInput == InputDecimale && Varianti::ENumerico(valore))
         testo = Currency::daVariant(valore).formatta(formatoDecimali(m_decimali));
     else
         testo = tqGestioneStringhe::TestoDaValore(valore);

@@ -1,6 +1,7 @@
 #include "framework/tqModelloElenco.h"
 
 #include "common/Currency.h"
+#include "common/Varianti.h"
 #include "common/DateItaliane.h"
 #include "common/TipiCampo.h"
 #include "common/tqGestioneStringhe.h"
@@ -10,23 +11,6 @@
 using tqGestioneTabelle::Recordset;
 
 namespace {
-
-bool numerico(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Currency>();
-    }
-}
 
 bool eData(const QVariant &v)
 {
@@ -88,7 +72,7 @@ QString FormattaValoreColonna(const QVariant &valore, const QString &formato)
             return valore.metaType().id() == QMetaType::QDate ? valore.toDate().toString(f)
                                                               : valore.toDateTime().toString(f);
         }
-        if (numerico(valore) && (formato.contains(QLatin1Char('0')) || formato.contains(QLatin1Char('#')))) {
+        if (Varianti::ENumerico(valore) && (formato.contains(QLatin1Char('0')) || formato.contains(QLatin1Char('#')))) {
             QString testo = Currency::daVariant(valore).formatta(formato);
             // Leading zeros of the format ("00000" for codes).
             const QString interi = formato.section(QLatin1Char('.'), 0, 0);
@@ -222,7 +206,7 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
             const QVariant v = m_rs->Valore(r, campo);
             if (v.isNull())
                 continue;
-            tipo = eData(v) ? TipiCampo::Date : numerico(v) ? TipiCampo::Double : TipiCampo::Text;
+            tipo = eData(v) ? TipiCampo::Date : Varianti::ENumerico(v) ? TipiCampo::Double : TipiCampo::Text;
             break;
         }
     }
