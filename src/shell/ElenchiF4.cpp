@@ -1,6 +1,7 @@
 #include "shell/ElenchiF4.h"
 
 #include "common/tqGestioneStringhe.h"
+#include "framework/DirettiveCampo.h"
 
 namespace ElenchiF4 {
 
@@ -63,33 +64,11 @@ const Elenco *Cerca(const QString &metodo)
     return nullptr;
 }
 
-bool EPartitaIva(const QString &testo)
-{
-    if (testo.size() != 11)
-        return false;
-    int somma = 0;
-    for (int i = 0; i < 11; ++i) {
-        const QChar c = testo.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        int cifra = c.unicode() - '0';
-        if (i == 10)
-            return (10 - somma % 10) % 10 == cifra;
-        if (i % 2 == 1) {
-            cifra *= 2;
-            if (cifra > 9)
-                cifra -= 9;
-        }
-        somma += cifra;
-    }
-    return false;
-}
-
 qint32 OpzioneRicerca(const Elenco &elenco, const QString &testoCodice)
 {
     if (elenco.tipo == Opzione::Fissa)
         return elenco.opzione;
-    if (!testoCodice.isEmpty() && EPartitaIva(testoCodice))
+    if (!testoCodice.isEmpty() && DirettiveCampo::EPartitaIva(testoCodice))
         return 3;
     const bool cifre = tqGestioneStringhe::SoloCifre(testoCodice);
     if (elenco.tipo == Opzione::Clienti)

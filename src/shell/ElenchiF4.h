@@ -29,7 +29,5 @@ const Elenco *Cerca(const QString &metodo);
 // The search option for the text typed in the code field.
 qint32 OpzioneRicerca(const Elenco &elenco, const QString &testoCodice);
 
-// True for an Italian VAT number: eleven digits whose last is the check digit.
-bool EPartitaIva(const QString &testo);
 
 } // namespace ElenchiF4

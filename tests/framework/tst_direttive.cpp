@@ -273,6 +273,8 @@ void TestDirettive::partitaIva_data()
     QTest::newRow("dieci cifre") << "0123456789" << false;
     QTest::newRow("con lettere") << "IT012345678" << false;
     QTest::newRow("codice cliente") << "15" << false;
+    QTest::newRow("lettera in fondo") << "0123456789A" << false;
+    QTest::newRow("vuota") << "" << false;
 }
 
 void TestDirettive::partitaIva()

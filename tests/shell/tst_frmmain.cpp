@@ -56,8 +56,6 @@ private slots:
     void elenchiF4_data();
     void elenchiF4();
     void elencoGiaApertoNonSiRiapre();
-    void partitaIva_data();
-    void partitaIva();
     void schermata();
 
 private:
@@ -572,24 +570,6 @@ void TestFrmMain::elencoGiaApertoNonSiRiapre()
     };
     QVERIFY_THROWS_EXCEPTION(Errore, m_main->ElencoGruppi(&codice, &descrizione));
     QVERIFY_THROWS_EXCEPTION(Errore, m_main->ElencoGruppi(&codice, &descrizione));
-}
-
-void TestFrmMain::partitaIva_data()
-{
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<bool>("valida");
-    QTest::newRow("valida") << "01234567897" << true;
-    QTest::newRow("cifra di controllo errata") << "01234567890" << false;
-    QTest::newRow("dieci cifre") << "0123456789" << false;
-    QTest::newRow("con lettere") << "0123456789A" << false;
-    QTest::newRow("vuota") << "" << false;
-}
-
-void TestFrmMain::partitaIva()
-{
-    QFETCH(QString, testo);
-    QFETCH(bool, valida);
-    QCOMPARE(ElenchiF4::EPartitaIva(testo), valida);
 }
 
 void TestFrmMain::schermata()
