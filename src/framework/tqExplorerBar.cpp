@@ -9,6 +9,7 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/MacroPagina.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
@@ -97,6 +99,23 @@ bool nomeScheda(const QWidget *w, const QString &base, int *indice)
     if (ok && indice)
         *indice = n;
     return ok;
+}
+
+// A key from a card's line grid: the GrigliaRighe "grdInput<n>" or a control
+// inside it, or one of its cell boxes "grdInput<n>TextBox<col>" (they lie
+// beside the grid). The grid acts on its own Ins and Del.
+bool dallaGrigliaRighe(const QWidget *w)
+{
+    static const QRegularExpression griglia(QStringLiteral("^grdInput\\d+$"));
+    static const QRegularExpression casella(QStringLiteral("^(grdInput\\d+)TextBox\\d+$"));
+    if (!w)
+        return false;
+    if (const QRegularExpressionMatch m = casella.match(w->objectName()); m.hasMatch())
+        return w->window()->findChild<GrigliaRighe *>(m.captured(1)) != nullptr;
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const GrigliaRighe *>(p) && griglia.match(p->objectName()).hasMatch())
+            return true;
+    return false;
 }
 
 // The control's own enabled state (not its container's).
@@ -2450,7 +2469,8 @@ bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
             }
             inghiottito = tastoPremuto(tasto);
         } else if (!tasto->isAutoRepeat()) {
-            inghiottito = tastoRilasciato(tasto->key(), tasto->modifiers());
+            const bool insCanc = tasto->key() == Qt::Key_Insert || tasto->key() == Qt::Key_Delete;
+            inghiottito = tastoRilasciato(tasto->key(), tasto->modifiers(), insCanc && dallaGrigliaRighe(w));
         }
     });
     return inghiottito;
@@ -2489,7 +2509,7 @@ bool tqExplorerBar::tastoPremuto(QKeyEvent *tasto)
     }
 }
 
-bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori)
+bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori, bool dallaGriglia)
 {
     PaginaMenu *pagina = m_barHelp->Pagina();
     const bool ctrl = modificatori.testFlag(Qt::ControlModifier);
@@ -2510,7 +2530,9 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
             gestito = true;
             NuovaScheda();
         }
-        if (stripPronta(true)) {
+        // A key of the card's line grid was the grid's own (it inserted or deleted
+        // its row): the strip does not act on it again.
+        if (!dallaGriglia && stripPronta(true)) {
             gestito = true;
             cmdGrid_Click(0);
         }
@@ -2523,7 +2545,7 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
             gestito = true;
             EliminaRecord();
         }
-        if (stripPronta(false)) {
+        if (!dallaGriglia && stripPronta(false)) {
             gestito = true;
             cmdGrid_Click(2);
         }

@@ -318,7 +318,9 @@ private:
     void scaricaFinestra();
     void fineAttesa();
     bool tastoPremuto(QKeyEvent *tasto);
-    bool tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori);
+    // dallaGriglia: the key came from a card's line grid or its cell box,
+    // which acts on Ins and Del itself (the inner strip then does not).
+    bool tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori, bool dallaGriglia = false);
     bool eventoTastiera(QObject *ricevente, QEvent *evento);
     template <typename F> void protetto(F &&azione);
     QWidget *corInput(int n) const { return controllo(QStringLiteral("corInput%1").arg(n)); }
