@@ -92,6 +92,7 @@ private slots:
     void finestraAttiva_data();
     void finestraAttiva();
     void creaArchivioAzienda();
+    void tabelleDelProgramma();
 
 private:
     void apri(const QString &codice, bool lMostraErrore = true)
@@ -779,6 +780,57 @@ void TestAzienda::creaArchivioAzienda()
     QCOMPARE(tg::Percorso(tg::PercorsoAzienda), m_cartelle->azienda(QStringLiteral("0005")));
     SQLite::Database db(m_cartelle->fileAzienda(QStringLiteral("0005")).toStdString());
     QCOMPARE(mStruttureMDB::Relazioni(db).size(), 12);
+}
+
+// The code tables that ship with the program, in place of the small fixture:
+// the contribution and withholding labels, and the VAT-code upkeep that makes
+// one company code of every exemption reference.
+void TestAzienda::tabelleDelProgramma()
+{
+    tg::ChiudiDatabase(QStringLiteral("dbTabelle"));
+    const QString tabelle = m_cartelle->programma() + QStringLiteral("Tabelle.db");
+    QVERIFY(QFile::remove(tabelle));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_BINARY_DIR "/bin/Tabelle.db"), tabelle));
+    QVERIFY(QFile::setPermissions(tabelle, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(ApriTabelle(*m_cartelle));
+    const int riferimenti = Leggi(tabelle, QStringLiteral("SELECT COUNT(*) FROM ASWSigleIva")).toInt();
+    QVERIFY(riferimenti > 50);
+
+    Riga dati = datiStudioCompleti();
+    dati["TipoCassa1"] = QStringLiteral("TC22");
+    dati["TipoCassa2"] = QStringLiteral("tc01");
+    dati["TipoAR"] = QStringLiteral("RT04");
+    QVERIFY(CreaAzienda(QStringLiteral("0001"), dati, datiFatturaElettronica()));
+    const QString file = m_cartelle->fileAzienda(QStringLiteral("0001"));
+    Esegui(file, QStringLiteral("INSERT INTO SigleIva (Codice, Descrizione, Aliquota, Natura, Nuovo) VALUES "
+                                "('22', 'Iva 22%', 220000, 0, 0), ('E15', 'Escluso art. 15', 0, 1, 0)"));
+
+    apri(QStringLiteral("0001"));
+
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("0001"));
+    QCOMPARE(md::DescrizioneCassa1(), QStringLiteral("Rivalsa INPS"));
+    QVERIFY(!md::DescrizioneCassa2().isEmpty());
+    QCOMPARE(md::DescrizioneAltraRitenuta(), QStringLiteral("Contributo ENASARCO"));
+    // Every reference became a company code of its own, marked valid.
+    const int indice = int(m_servizi->titoliMessaggi().indexOf(QStringLiteral("Sigla Iva")));
+    QVERIFY(indice >= 0);
+    QCOMPARE(m_servizi->messaggi.at(indice).testo,
+             QStringLiteral("Sono state aggiunte %1 Sigle Iva").arg(riferimenti));
+    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(*) FROM SigleIva WHERE Nuovo AND AswTipoEsenzione <> ''")).toInt(),
+             riferimenti);
+    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(DISTINCT Codice) FROM SigleIva")).toInt(), riferimenti + 2);
+    QCOMPARE(Leggi(file, QStringLiteral("SELECT NuovaNatura FROM SigleIva WHERE Codice = 'E15'")).toString(),
+             QStringLiteral("N1"));
+    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(*) FROM SigleIva WHERE Descrizione = '' OR length(Codice) <> 5 "
+                                        "AND Codice NOT IN ('22', 'E15')"))
+                 .toInt(),
+             0);
+
+    // The next opening finds the codes in place and leaves them alone.
+    md::ChiudiAzienda(true, true);
+    m_servizi->azzera();
+    apri(QStringLiteral("0001"));
+    QVERIFY(!m_servizi->titoliMessaggi().contains(QStringLiteral("Sigla Iva")));
 }
 
 QTEST_MAIN(TestAzienda)

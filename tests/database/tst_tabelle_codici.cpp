@@ -1,6 +1,8 @@
 // The shared code tables database that the build puts beside the program
 // (bin/Tabelle.db), and the generator that makes it from resources/codici/.
 
+#include "common/tqCodiceFiscale.h"
+#include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -310,6 +312,40 @@ private slots:
         }
         QCOMPARE(trovato, luogo);
         QCOMPARE(provinciaTrovata, provincia);
+    }
+
+    // The program's own tax-code decoding on the shipped database, opened as
+    // the start-up opens it (a copy, since opening stamps the version).
+    void decodificaCodiceFiscale_data()
+    {
+        QTest::addColumn<QString>("codiceFiscale");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("nato a Roma") << "RSSMRA80A01H501U"
+                                     << "01/01/1980;M;ROMA;RM";
+        QTest::newRow("nata a Milano") << "BNCGNN75L55F205U"
+                                       << "15/07/1975;F;MILANO;MI";
+        QTest::newRow("comune con accento") << "VRDLCU62T20C745K"
+                                            << "20/12/1962;M;CITTÀ DI CASTELLO;PG";
+        QTest::newRow("nato all'estero") << "SMTJHN70C12Z404S"
+                                         << "12/03/1970;M;STATI UNITI D'AMERICA;EE";
+        QTest::newRow("codice catastale inesistente") << "NTNRSS90E15Z999S"
+                                                      << "15/05/1990;M;;";
+    }
+
+    void decodificaCodiceFiscale()
+    {
+        QFETCH(QString, codiceFiscale);
+        QFETCH(QString, atteso);
+        QTemporaryDir programma;
+        QVERIFY(programma.isValid());
+        QVERIFY(QFile::copy(FileTabelle(), programma.filePath(QStringLiteral("Tabelle.db"))));
+        tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoProgramma, programma.path() + QLatin1Char('/'));
+        QVERIFY(tqGestioneTabelle::ApriDatabase(tqGestioneTabelle::PercorsoProgramma, QStringLiteral("Tabelle"),
+                                                QStringLiteral("dbTabelle")));
+        const QString decodificato =
+            tqGestioneStringheProgrammi::DecodificaCodiceFiscale(QStringLiteral("dbTabelle"), codiceFiscale);
+        tqGestioneTabelle::ChiudiDatabase(QStringLiteral("dbTabelle"));
+        QCOMPARE(decodificato, atteso);
     }
 
     // The reads of the program's windows and procedures, on the fields they name.
