@@ -389,6 +389,13 @@ private slots:
         QTest::newRow("esenzione dall'imposta di bollo") << "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?"
                                                          << "N-3-101"
                                                          << "1";
+        QTest::newRow("cessione intracomunitaria soggetta a bollo")
+            << "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?"
+            << "N-3-201"
+            << "0";
+        QTest::newRow("lettera d'intento soggetta a bollo") << "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?"
+                                                            << "N-3-501"
+                                                            << "0";
         QTest::newRow("stato estero non più attivo") << "SELECT Attivo FROM StatiEsteri WHERE CodiceBelfiore=?"
                                                      << "Z221"
                                                      << "0";
