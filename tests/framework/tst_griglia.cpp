@@ -867,25 +867,39 @@ void TestGriglia::direttiveNelleCelle_data()
     QTest::addColumn<QStringList>("eventi"); // after the Enter
     QTest::addColumn<QString>("etichetta");  // the label as CellaConferma hands it
     QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<QString>("cella"); // the text written into the cell ("" as typed)
 
     QTest::newRow("VerificaCodice trovato")
         << QVariantList({"VerificaCodice", "dbProva", query, QString(), "Descrizione"}) << "22"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
-        << "Aliquota 22%" << QStringList();
+        << "Aliquota 22%" << QStringList() << QString();
     QTest::newRow("VerificaCodice inesistente: messaggio, la cella resta aperta")
         << QVariantList({"VerificaCodice", "dbProva", query, QString(), "Descrizione"}) << "99"
-        << QStringList({"CellaKeyDown(13)"}) << QString() << QStringList({"Codice IVA inesistente!"});
+        << QStringList({"CellaKeyDown(13)"}) << QString() << QStringList({"Codice IVA inesistente!"}) << QString();
     QTest::newRow("VerificaCodice inesistente con il testo del sesto elemento")
         << QVariantList({"VerificaCodice", "dbProva", query, QString(), "Descrizione", "(esente)"}) << "99"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
-        << "(esente)" << QStringList();
+        << "(esente)" << QStringList() << QString();
     QTest::newRow("DecodificaCodice inesistente passa")
         << QVariantList({"DecodificaCodice", "dbProva", query, QString(), "Descrizione"}) << "99"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
-        << QString() << QStringList();
+        << QString() << QStringList() << QString();
     QTest::newRow("VerificaRubrica non vale nelle celle")
         << QVariantList({"VerificaRubrica", "dbProva", QString()}) << "1" << QStringList({"CellaKeyDown(13)"})
-        << QString() << QStringList();
+        << QString() << QStringList() << QString();
+    // A customer's account code typed in a cell is written back in full.
+    QTest::newRow("DecodificaRubricaConto riscrive il codice")
+        << QVariantList({"DecodificaRubricaConto", "dbProva", QString()}) << "C12"
+        << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
+        << "Rossi & Figli" << QStringList() << "C00012";
+    // The beginning of a name becomes the customer's code.
+    QTest::newRow("DecodificaRubrica per nome")
+        << QVariantList({"DecodificaRubrica", "dbProva", QString()}) << "ross"
+        << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
+        << "Rossi & Figli" << QStringList() << "12";
+    QTest::newRow("DecodificaRubrica nome sconosciuto: la cella resta aperta")
+        << QVariantList({"DecodificaRubrica", "dbProva", QString()}) << "xyz" << QStringList({"CellaKeyDown(13)"})
+        << QString() << QStringList() << QString();
 }
 
 void TestGriglia::direttiveNelleCelle()
@@ -895,10 +909,12 @@ void TestGriglia::direttiveNelleCelle()
     QFETCH(QStringList, eventi);
     QFETCH(QString, etichetta);
     QFETCH(QStringList, messaggi);
+    QFETCH(QString, cella);
 
     CartellaFrame cartella;
     QVERIFY(cartella.valida());
     cartella.aggiungiSigla(QStringLiteral("22"), QStringLiteral("Aliquota 22%"));
+    cartella.aggiungiCliente(12, QStringLiteral("Rossi & Figli"));
     MessaggiScriptati risposte;
     FinestraGriglia f;
     cDato *codice = f.griglia->InitColonnaInput(1, true);
@@ -918,7 +934,7 @@ void TestGriglia::direttiveNelleCelle()
     const bool passata = eventi.size() > 1;
     if (passata) {
         QCOMPARE(f.etichette.constLast(), etichetta);
-        QCOMPARE(f.grdInput0->TestoCella(2, 1), valore);
+        QCOMPARE(f.grdInput0->TestoCella(2, 1), cella.isEmpty() ? valore : cella);
     } else {
         QCOMPARE(f.griglia->ColonnaInputCorrente(), 1);
         QCOMPARE(casellaAperta(*f.griglia), valore);
