@@ -866,8 +866,16 @@ void tqExplorerBar::InviaModoPagina(const QString &cMessaggio)
 
 void tqExplorerBar::SostituisciMacroPagina()
 {
-    if (m_campoRicercaAttivo || !m_barHelp->Pagina())
+    if (!m_barHelp->Pagina())
         return;
+    // Nothing goes to the page while the user works in its search box. An
+    // order chosen with a click on its option leaves the focus elsewhere: no
+    // blur of the search box will come to end the hold, and none is needed.
+    if (m_campoRicercaAttivo) {
+        const QWidget *ricerca = m_barHelp->Controllo(QStringLiteral("txtRicerca"));
+        if (ricerca && ricerca->hasFocus())
+            return;
+    }
     if (m_macro.isEmpty() && m_variabili.isEmpty())
         return;
     try {
@@ -1576,6 +1584,8 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
         QCoreApplication::sendEvent(griglia, &rilasciato);
     } catch (const Errore &e) {
         tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
     }
 }
 
@@ -1776,6 +1786,9 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
                 host().SchedaConferma(m_aDati, m_IDRecord, annulla);
             } catch (const Errore &e) {
                 tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+                annulla = true;
+            } catch (const std::exception &e) {
+                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
                 annulla = true;
             }
         }
@@ -2071,12 +2084,27 @@ void tqExplorerBar::azioneOK()
             } sblocca{vivo};
             if (!ChiudiScheda(0, false, false) || !vivo)
                 return;
-            if (m_lRicerca) {
-                scaricaFinestra();
-            } else if (InserimentoContinuo()) {
-                // Another new record follows at once.
+            bool continua = !m_lRicerca && InserimentoContinuo();
+            if (continua) {
+                // Another new record follows at once. When the window
+                // refuses it (SchedaAggiungi), the card just saved is not
+                // left on screen under a list view: OK goes on as it does
+                // after a record that is not new.
                 m_Visualizza = 3;
                 NuovaScheda();
+                if (!vivo)
+                    return;
+                continua = m_Visualizza == 2;
+                if (!continua) {
+                    m_Visualizza = 2;
+                    m_lNuovoInserimento = false;
+                    InviaModoPagina(QStringLiteral("EditMode%1").arg(int(m_SchedaInput) + 1));
+                }
+            }
+            if (continua)
+                return;
+            if (m_lRicerca) {
+                scaricaFinestra();
             } else if (m_lElenco && m_nIDSingoloInput == 0) {
                 m_lNuovoInserimento = false;
                 PassaAElenco(QString());

@@ -672,6 +672,15 @@ void TestExplorerBar::macroAlCambioDiVista()
     QCOMPARE(p->Testo(QStringLiteral("valCliente")), QStringLiteral("57"));
     h->txtCodice->setFocus();
     QCOMPARE(p->Testo(QStringLiteral("valCliente")), QStringLiteral("58"));
+    // An order chosen with a click on its option, the focus elsewhere: the
+    // page keeps following the frame.
+    p->Clicca(QStringLiteral("opz2"));
+    QVERIFY(!ricerca(*h)->hasFocus());
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDCliente"), 59);
+    f->RisolviMacro();
+    QCOMPARE(p->Testo(QStringLiteral("valCliente")), QStringLiteral("59"));
+    f->Visualizza(3);
+    QVERIFY(visibile(QStringLiteral("notaElenco")));
 }
 
 void TestExplorerBar::nascondiMostraScheda()

@@ -257,13 +257,16 @@ void TestScheda::confermaSenzaModifiche()
 void TestScheda::nuovoRecordConOK_data()
 {
     QTest::addColumn<bool>("disabilitaAutoIns");
-    QTest::newRow("un altro nuovo record") << false;
-    QTest::newRow("DisabilitaAutoIns: l'elenco") << true;
+    QTest::addColumn<bool>("rifiutaSeguente"); // the host refuses the record that would follow
+    QTest::newRow("un altro nuovo record") << false << false;
+    QTest::newRow("DisabilitaAutoIns: l'elenco") << true << false;
+    QTest::newRow("il record seguente rifiutato: l'elenco") << false << true;
 }
 
 void TestScheda::nuovoRecordConOK()
 {
     QFETCH(bool, disabilitaAutoIns);
+    QFETCH(bool, rifiutaSeguente);
     auto h = apri();
     tqExplorerBar *f = h->frame;
     f->DisabilitaAutoIns = disabilitaAutoIns;
@@ -280,6 +283,8 @@ void TestScheda::nuovoRecordConOK()
     QVERIFY(f->NuovoInserimento());
 
     h->eventi.clear();
+    if (rifiutaSeguente)
+        h->suSchedaAggiungi = [](bool &annulla) { annulla = true; };
     h->txtCodice->setText(QStringLiteral("50"));
     h->txtRagioneSociale->setText(QStringLiteral("Epsilon srl"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
@@ -292,6 +297,8 @@ void TestScheda::nuovoRecordConOK()
                           QStringLiteral("RefreshBrowse(%1,AGGIUNGI,0,0)").arg(nuovo)};
     if (disabilitaAutoIns)
         attesi << QStringLiteral("SchedaVisualizza(3,255)");
+    else if (rifiutaSeguente)
+        attesi << QStringLiteral("SchedaAggiungi(AGGIUNGI)") << QStringLiteral("SchedaVisualizza(3,255)");
     else
         attesi << QStringLiteral("SchedaAggiungi(AGGIUNGI)") << QStringLiteral("SchedaAzzera(Nuovo inserimento)")
                << QStringLiteral("SchedaVisualizza(2,0)");
@@ -300,7 +307,11 @@ void TestScheda::nuovoRecordConOK()
     // The list holds the new record and stands on it.
     QCOMPARE(f->ModelloElenco()->rowCount(), 5);
     QCOMPARE(nomeCorrente(f), QStringLiteral("Epsilon srl"));
-    if (disabilitaAutoIns) {
+    if (disabilitaAutoIns || rifiutaSeguente) {
+        // The list is what shows, not the card just saved.
+        QVERIFY(h->dbgElenco->isVisible());
+        QVERIFY(!h->corInput0->isVisible());
+        QCOMPARE(f->HTMLMenu()->Pagina()->UltimoModo(), QStringLiteral("EditModeOFF"));
         QCOMPARE(f->Visualizza(), 3);
         QCOMPARE(f->IDRecord(), nuovo);
         QVERIFY(!f->NuovoInserimento());
