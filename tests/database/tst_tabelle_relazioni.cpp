@@ -249,6 +249,9 @@ void TestTabelleRelazioni::orfaniRifiutati_data()
         << "INSERT INTO FattureProFormaDettaglioIva (IDFatturaProForma) VALUES (99)";
     QTest::newRow("AltriDatiGestionali") << "INSERT INTO AltriDatiGestionali (IDImportoDaFatturare) VALUES (99)";
     QTest::newRow("RubricaSedi") << "INSERT INTO RubricaSedi (IDRubrica) VALUES (99)";
+    QTest::newRow("RubricaNote") << "INSERT INTO RubricaNote (IDRubrica, Note) VALUES (99, 'nota')";
+    QTest::newRow("RubricaPersone") << "INSERT INTO RubricaPersone (IDRubrica, Cognome) VALUES (99, 'Rossi')";
+    QTest::newRow("RubricaVarie") << "INSERT INTO RubricaVarie (IDRubrica, BloccaFatturazione) VALUES (99, 1)";
     QTest::newRow("Interventi") << "INSERT INTO Interventi (IDPratica) VALUES (99)";
     QTest::newRow("DiarioFlussiSDIDettagli") << "INSERT INTO DiarioFlussiSDIDettagli (IDDiarioFlussoSDI) VALUES (99)";
     QTest::newRow("PacchettiResponsabili") << "INSERT INTO PacchettiResponsabili (IDPacchetto) VALUES (99)";
