@@ -685,6 +685,19 @@ void TestDirettive::cella_data()
                                           << "ZZ" << 1;
     QTest::newRow("verifica con sesto elemento") << verificaTesto << "ZZ" << true << "(nazione libera)"
                                                  << "ZZ" << 0;
+    const QVariantList alternativa{
+        QStringLiteral("VerificaCodiceAlternativo"),
+        QStringLiteral("dbTabelle"),
+        QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE'"),
+        QVariant(),
+        QStringLiteral("Descrizione"),
+        QStringLiteral("SELECT ID FROM Tipi WHERE Alternativo='@VALORE' AND Anno<=[AnnoTipi]"),
+        QStringLiteral("Tipi"),
+        QStringLiteral("Codice")};
+    QTest::newRow("alternativa riscrive il codice") << alternativa << "beta" << true << "Tipo beta"
+                                                    << "B2" << 0;
+    QTest::newRow("alternativa non trovata") << alternativa << "GAMMA" << false << "="
+                                             << "GAMMA" << 1;
 }
 
 void TestDirettive::cella()
