@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -195,6 +196,8 @@ void frmMain::costruisciMenu()
     riga->addWidget(m_txtRicerca);
     riga->addWidget(imgRicerca);
     const auto cerca = [this] { senzaEccezioni([this] { MainModulo::Servizi().CercaMenu(m_txtRicerca->text()); }); };
+    // Esc leaves the box (the typed text stays) for the box's frame.
+    m_txtRicerca->installEventFilter(this);
     connect(m_txtRicerca, &QLineEdit::returnPressed, this, cerca);
     connect(imgRicerca, &QToolButton::clicked, this, cerca);
     menuBar()->setCornerWidget(m_picRicerca, Qt::TopRightCorner);
@@ -520,7 +523,12 @@ void frmMain::apriSito(bool posta)
 
 bool frmMain::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == m_spazioInfo) {
+    if (oggetto == m_txtRicerca) {
+        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Escape) {
+            m_picRicerca->setFocus();
+            return true;
+        }
+    } else if (oggetto == m_spazioInfo) {
         if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
             QFont f = m_spazioInfo->font();
             if (!f.underline()) {

@@ -387,6 +387,12 @@ void TestFrmMain::clicSuVoceEPulsante()
     auto *ricerca = m_main->findChild<QLineEdit *>(QStringLiteral("txtRicerca"));
     QCOMPARE(ricerca->placeholderText(), QStringLiteral("Cerca..."));
     QTest::keyClicks(ricerca, QStringLiteral("fatture"));
+    // Esc leaves the box for its frame and keeps the text; nothing is searched.
+    ricerca->setFocus();
+    QTest::keyClick(ricerca, Qt::Key_Escape);
+    QCOMPARE(m_main->focusWidget(), m_main->findChild<QWidget *>(QStringLiteral("picRicerca")));
+    QCOMPARE(ricerca->text(), QStringLiteral("fatture"));
+    QCOMPARE(m_amb->log().last(), QStringLiteral("ChiudiProgramma"));
     QTest::keyClick(ricerca, Qt::Key_Return);
     QCOMPARE(m_amb->log().last(), QStringLiteral("CercaMenu(fatture)"));
 }

@@ -30,6 +30,8 @@ private slots:
     void versione();
     void aboutSiChiudeAlPrimoClic_data();
     void aboutSiChiudeAlPrimoClic();
+    void aboutSiChiudeQuandoAltraFinestraAttiva_data();
+    void aboutSiChiudeQuandoAltraFinestraAttiva();
     void aboutCollegamenti();
     void proprieta_data();
     void proprieta();
@@ -98,6 +100,41 @@ void TestInformazioni::aboutSiChiudeAlPrimoClic()
     principale.setEnabled(true);
     principale.ScaricaAbout();
     QTRY_VERIFY(!about);
+}
+
+void TestInformazioni::aboutSiChiudeQuandoAltraFinestraAttiva_data()
+{
+    QTest::addColumn<bool>("principaleAbilitata");
+    QTest::newRow("finestra principale abilitata") << true;
+    QTest::newRow("durante l'avvio") << false;
+}
+
+void TestInformazioni::aboutSiChiudeQuandoAltraFinestraAttiva()
+{
+    QFETCH(bool, principaleAbilitata);
+    frmMain principale;
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    principale.setEnabled(principaleAbilitata);
+    MainModulo::EseguiComando(QStringLiteral("Informazioni"));
+    QPointer<QWidget> about = RegistroFinestre::Aperta(QStringLiteral("frmAbout"));
+    QVERIFY(about);
+    about->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    // The user turns to another window.
+    QWidget altra;
+    altra.show();
+    altra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&altra));
+    if (principaleAbilitata) {
+        QTRY_VERIFY(!about);
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(about && about->isVisible());
+        principale.setEnabled(true);
+        principale.ScaricaAbout();
+        QTRY_VERIFY(!about);
+    }
 }
 
 void TestInformazioni::aboutCollegamenti()
