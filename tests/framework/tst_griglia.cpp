@@ -208,6 +208,7 @@ private slots:
     void grigliaVuotaPrendeIlFuoco_data();
     void grigliaVuotaPrendeIlFuoco();
     void clicSuAltraRiga();
+    void casellaSullaRigaScorsa();
     void tastiTenutiPremuti();
     void frameDellaFinestra();
     void direttiveNelleCelle_data();
@@ -774,6 +775,37 @@ void TestGriglia::clicSuAltraRiga()
     QTest::mouseDClick(f.grdInput0->viewport(), Qt::LeftButton, {}, riga1);
     QCOMPARE(f.eventi, QStringList({"CellaKeyDown(27)", "RigaFineInput(2,True)", "RigaInizioInput(1,1,False)",
                                     "CellaModifica(1,1,False)"}));
+}
+
+void TestGriglia::casellaSullaRigaScorsa()
+{
+    // A long document: the row typed near the end is brought into view and
+    // the box lies over its cell, also after the grid scrolled for it.
+    FinestraGriglia f;
+    f.griglia->InitColonnaInput(1, true);
+    f.griglia->InitColonnaInput(2, true);
+    QStringList righe;
+    for (int i = 1; i <= 40; ++i)
+        righe << QStringLiteral("Riga %1").arg(i);
+    f.riempi(righe);
+    mostra(f);
+    f.grdInput0->RigaCorrente(1);
+    f.grdInput0->setFocus();
+    f.grdInput0->RigaCorrente(39);
+    esegui({QStringLiteral("{ENTER}")});
+    QLineEdit *box = f.griglia->objText();
+    QVERIFY(box->isVisible());
+    const QRect cella = f.grdInput0->RettangoloCella(39, 1).translated(f.grdInput0->pos());
+    QCOMPARE(box->geometry().topLeft(), cella.topLeft());
+    QVERIFY(f.grdInput0->geometry().contains(box->geometry().center()));
+    esegui({QStringLiteral("x"), QStringLiteral("{ENTER}")});
+    const QRect seconda = f.grdInput0->RettangoloCella(39, 2).translated(f.grdInput0->pos());
+    QCOMPARE(f.griglia->objText()->geometry().topLeft(), seconda.topLeft());
+    esegui({QStringLiteral("y"), QStringLiteral("{ENTER}")});
+    QCOMPARE(f.grdInput0->TestoCella(39, 1), QStringLiteral("x"));
+    QCOMPARE(f.grdInput0->TestoCella(39, 2), QStringLiteral("y"));
+    QCOMPARE(f.grdInput0->RigaCorrente(), 40);
+    QCOMPARE(f.eventi.constLast(), QStringLiteral("RigaFineInput(39,False)"));
 }
 
 void TestGriglia::tastiTenutiPremuti()
