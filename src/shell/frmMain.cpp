@@ -281,13 +281,19 @@ void frmMain::costruisciDesktop()
     m_logoDesktop->adjustSize();
 
     // The product panel.
+    // Its frame keeps clear of the window's right edge.
     m_imgDesktop2 = new QWidget(m_desktop);
     m_imgDesktop2->setObjectName(QStringLiteral("imgDesktop2"));
-    m_imgDesktop2->setAttribute(Qt::WA_StyledBackground);
-    m_imgDesktop2->setStyleSheet(QStringLiteral(
-        "#imgDesktop2 { background: rgba(255,255,255,150); border: 1px solid #9fb0d0; border-radius: 8px; }"
+    auto *margine = new QHBoxLayout(m_imgDesktop2);
+    margine->setContentsMargins(0, 0, 14, 0);
+    auto *riquadro = new QWidget(m_imgDesktop2);
+    riquadro->setObjectName(QStringLiteral("riquadroProdotto"));
+    riquadro->setAttribute(Qt::WA_StyledBackground);
+    riquadro->setStyleSheet(QStringLiteral(
+        "#riquadroProdotto { background: rgba(255,255,255,150); border: 1px solid #9fb0d0; border-radius: 8px; }"
         "QLabel { color: #1f3a73; background: transparent; }"));
-    auto *pannello = new QHBoxLayout(m_imgDesktop2);
+    margine->addWidget(riquadro);
+    auto *pannello = new QHBoxLayout(riquadro);
     pannello->setContentsMargins(14, 10, 14, 10);
     auto *logo = new QLabel(m_imgDesktop2);
     logo->setObjectName(QStringLiteral("imgLogo1"));
