@@ -185,7 +185,9 @@ QString Currency::formatta(const QString &formato) const
         facoltativi = int(dec.count(QLatin1Char('#')));
     }
     const int massimi = qMin(4, obbligatori + facoltativi);
-    const Currency r = arrotondato(massimi);
+    // A per-cent sign in the pattern shows the value times 100 (0,1234 is "12,34 %").
+    const Currency valore = formato.contains(QLatin1Char('%')) ? *this * 100 : *this;
+    const Currency r = valore.arrotondato(massimi);
     const bool negativo = r.m_v < 0;
     const qint64 assoluto = negativo ? -r.m_v : r.m_v;
     QString interi = QString::number(assoluto / Scala);

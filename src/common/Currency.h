@@ -47,6 +47,7 @@ public:
 
     // Formats in the Italian way with the pattern of the program's format
     // strings: "#,##0.00", "#,##0.00##", "##0.00 %", "0.00", "#,##0", "0.0000".
+    // A pattern with "%" shows the value times 100, as a share: 0,5 gives "50,00 %".
     QString formatta(const QString &formato = QStringLiteral("#,##0.00")) const;
     // "1234.50": the form of XML files (always two decimals at least, more when present up to four).
     QString testoXml(int decimaliMinimi = 2) const;
