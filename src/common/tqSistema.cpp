@@ -1,5 +1,6 @@
 #include "common/tqSistema.h"
 
+#include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/ValoriSessione.h"
@@ -213,9 +214,27 @@ void AdattaColonneElenco(QAbstractItemView *elenco)
 
 namespace {
 
+// The character's code in the Windows code page (Windows-1252), as the
+// scrambled values have always been computed: "€" is 128. The C1 controls that
+// the code page maps elsewhere count as their own code; a character the code
+// page has not counts as "?".
 int codice8Bit(QChar c)
 {
-    return c.unicode() <= 0xFF ? int(c.unicode()) : int('?');
+    const ushort u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return int(u);
+    const QByteArray b = Codifiche::aWindows1252(QString(c), '\0');
+    if (b.size() == 1 && b.at(0) != '\0')
+        return int(uchar(b.at(0)));
+    return u <= 0x9F ? int(u) : int('?');
+}
+
+// The character of an 8-bit code in the Windows code page.
+QChar carattere8Bit(int codice)
+{
+    if (codice < 0x80 || codice >= 0xA0)
+        return QChar(ushort(codice));
+    return Codifiche::daWindows1252(QByteArray(1, char(codice))).at(0);
 }
 
 // One pass of the scrambler: each character's code moves by the shift of the
@@ -234,7 +253,7 @@ QString passoCodifica(const QString &testo, const QString &chiave, const std::fu
         }
         const int nuovo = codice8Bit(c) + s;
         if (nuovo >= 0 && nuovo <= 255)
-            risultato += QChar(nuovo);
+            risultato += carattere8Bit(nuovo);
     }
     return risultato;
 }
@@ -414,6 +433,11 @@ void AvviaProcesso(const QString &programma, const QStringList &argomenti, Stile
     }
     if (processo.state() == QProcess::NotRunning)
         return;
+    // Without an application there is no event loop to keep alive: just wait.
+    if (!QCoreApplication::instance()) {
+        processo.waitForFinished(-1);
+        return;
+    }
     // Wait with the event loop running, so that the windows stay alive.
     QEventLoop attesa;
     QObject::connect(&processo, &QProcess::finished, &attesa, &QEventLoop::quit);

@@ -101,8 +101,9 @@ void AdattaColonneElenco(QAbstractItemView *elenco);
 // ---- Keyed text scrambler ----
 
 // Scrambles (segno +1) or unscrambles (segno -1) a text with a key text and a
-// key of digits. Works on 8-bit character codes (Latin-1; other characters
-// count as "?"); a character whose new code falls outside 0 to 255 is left out.
+// key of digits. Works on the 8-bit character codes of the Windows code page
+// (Windows-1252: "€" is 128; characters it has not count as "?"); a character
+// whose new code falls outside 0 to 255 is left out.
 // Unscrambling undoes the passes in reverse order, so every character that
 // scrambling kept comes back.
 QString CodificaTesto(int segno, const QString &testo, const QString &chiaveTesto, const QString &chiaveCifre);

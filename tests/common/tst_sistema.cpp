@@ -144,6 +144,12 @@ void TestSistema::codificaTesto_data()
     QTest::newRow("password") << "Segreta.2026!" << "novstruz" << "4719253" << "";
     QTest::newRow("accentate") << "Città più ÿ" << "novstruz" << "4719253" << "";
     QTest::newRow("cifra non numerica conta zero") << "abc" << "nnn" << "x1x" << "WYY";
+    // Codes of the Windows code page: "€" is 128; 128 - ('d' (100) - 100) + 1 = 129, the unused byte 0x81.
+    QTest::newRow("euro") << QString::fromUtf8("€") << "d" << "1" << QString(QChar(0x81));
+    // 'Z' (90) - (',' (44) - 100) = 146, the Windows character "’" (0x92).
+    QTest::newRow("risultato nella tabella Windows") << "Z" << "," << "0" << QString::fromUtf8("’");
+    QTest::newRow("parola d'ordine con euro e virgolette") << QString::fromUtf8("Prezzo 10€ “netto”") << "novstruz"
+                                                            << "4719253" << "";
 }
 
 void TestSistema::codificaTesto()
