@@ -1,0 +1,29 @@
+#include "common/tqSistema.h"
+
+#include <QtTest>
+
+// AvviaProcesso called where no application object exists (a command-line
+// tool, a conversion run): it still waits for the program to end instead of
+// abandoning it half-way.
+class TestProcessoSenzaApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void attendeLaFine();
+};
+
+void TestProcessoSenzaApp::attendeLaFine()
+{
+    QVERIFY(!QCoreApplication::instance());
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString segno = cartella.filePath(QStringLiteral("finito.txt"));
+    tqSistema::AvviaProcesso(QStringLiteral("/bin/sh"),
+                             {QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo fatto > \"$1\""), QStringLiteral("sh"),
+                              segno});
+    QVERIFY(QFile::exists(segno));
+}
+
+QTEST_APPLESS_MAIN(TestProcessoSenzaApp)
+#include "tst_processosenzaapp.moc"
