@@ -49,6 +49,7 @@ private slots:
     void clicSuVoceEPulsante();
     void etichettaAzienda_data();
     void etichettaAzienda();
+    void collegamentiProduttore();
     void chiusura_data();
     void chiusura();
     void pannelliStato();
@@ -425,6 +426,25 @@ void TestFrmMain::etichettaAzienda()
         QVERIFY(m_amb->messaggi().isEmpty());
         QVERIFY(RegistroFinestre::Aperta(QStringLiteral("frmApri")));
     }
+}
+
+void TestFrmMain::collegamentiProduttore()
+{
+    // The product panel and the logo band open the maker's site or a mail to its support.
+    for (const char *nome : {"etcTespola2", "etcTespola3", "imgLogo0", "imgLogo1", "etcDescrizione"})
+        QTest::mouseClick(m_main->findChild<QLabel *>(QString::fromLatin1(nome)), Qt::LeftButton);
+    QCOMPARE(m_amb->log(), (QStringList{"ApriCollegamento(https://www.zivedirovudvarneto.it)",
+                                        "ApriCollegamento(mailto:assistenza@zivedirovudvarneto.it)",
+                                        "ApriCollegamento(https://www.zivedirovudvarneto.it)",
+                                        "ApriCollegamento(https://www.zivedirovudvarneto.it)"}));
+    // The pointer over the company label underlines it; over the desktop the underline goes.
+    QLabel *etichetta = m_main->SpazioInfo();
+    QEvent entra(QEvent::Enter);
+    QCoreApplication::sendEvent(etichetta, &entra);
+    QVERIFY(etichetta->font().underline());
+    QEvent sfondo(QEvent::Enter);
+    QCoreApplication::sendEvent(m_main->centralWidget(), &sfondo);
+    QVERIFY(!etichetta->font().underline());
 }
 
 void TestFrmMain::chiusura_data()
