@@ -1,6 +1,7 @@
 // The inner button strip as a control: positions in twips, repacking,
-// Enabled, stored settings.
+// Enabled, stored settings; the further-inserts question window.
 #include "framework/TQInternalButton.h"
+#include "framework/frmNuovoInserimento.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,6 +16,9 @@ private slots:
     void abilitazione();
     void click();
     void proprietaSalvate();
+    void nuovoInserimento_data();
+    void nuovoInserimento();
+    void nuovoInserimentoNonSiChiude();
 };
 
 void TestInternalButton::disposizione()
@@ -102,6 +106,50 @@ void TestInternalButton::proprietaSalvate()
     QCOMPARE(letta.Pulsante(0)->width(), int(std::lround(1200 / tpp)));
     QCOMPARE(letta.SinistraPulsanteTwip(1), 1280.0);
     QCOMPARE(letta.LarghezzaTwip(), 2480.0);
+}
+
+void TestInternalButton::nuovoInserimento_data()
+{
+    QTest::addColumn<QString>("gesto");
+    QTest::addColumn<int>("scelta");
+    QTest::newRow("Invio: No") << "Invio" << 0;
+    QTest::newRow("No") << "cmdButton0" << 0;
+    QTest::newRow("Si") << "cmdButton1" << 1;
+    QTest::newRow("Si, tanti") << "cmdButton2" << 2;
+}
+
+void TestInternalButton::nuovoInserimento()
+{
+    QFETCH(QString, gesto);
+    frmNuovoInserimento f;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Modalità Nuovo Inserimento"));
+    QCOMPARE(f.Pulsante(0)->text(), QStringLiteral("&No"));
+    QCOMPARE(f.Pulsante(1)->text(), QStringLiteral("&Si"));
+    QCOMPARE(f.Pulsante(2)->text(), QStringLiteral("Si, &tanti"));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    if (gesto == QLatin1String("Invio"))
+        QTest::keyClick(&f, Qt::Key_Return);
+    else
+        QTest::mouseClick(f.findChild<QPushButton *>(gesto), Qt::LeftButton);
+    // The choice is kept and the window only hides.
+    QTEST(f.nScelta, "scelta");
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.Pulsante(0)->text(), QStringLiteral("&No"));
+}
+
+void TestInternalButton::nuovoInserimentoNonSiChiude()
+{
+    frmNuovoInserimento f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    // Neither the close box nor Esc closes it; only the program does.
+    QVERIFY(!f.close());
+    QTest::keyClick(&f, Qt::Key_Escape);
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.nScelta, -1);
+    f.Scarica();
+    QVERIFY(!f.isVisible());
 }
 
 QTEST_MAIN(TestInternalButton)
