@@ -104,6 +104,11 @@ void TestAttesa::secondoMessaggioSostituisce()
     QVERIFY(!mostrato.contains(QStringLiteral("Primo")));
     QVERIFY(browser->toHtml().contains(QStringLiteral("font-weight")));
     QVERIFY(leggi(tqVersioni::CartellaTemp() + QStringLiteral("working.htm")).contains(QStringLiteral("<b>Secondo</b>")));
+
+    // Accented letters and the euro sign are shown as written.
+    f->Msg(QStringLiteral("Apertura società in corso… 10 €"));
+    QVERIFY2(browser->toPlainText().contains(QStringLiteral("Apertura società in corso… 10 €")),
+             qPrintable(browser->toPlainText()));
 }
 
 void TestAttesa::unaSolaFinestra()
