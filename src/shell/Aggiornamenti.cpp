@@ -122,7 +122,9 @@ QString descrizioneErroreFile(const QFile &f)
 bool ModalitaLog()
 {
     const QStringList argomenti = stato().argomenti.isEmpty() ? QCoreApplication::arguments() : stato().argomenti;
-    return argomenti.join(QLatin1Char(' ')).toUpper().contains(QStringLiteral("/LOG"));
+    // The program's own path (the first item) is not part of its command line:
+    // a program kept under a folder such as "/home/logistica/" is not in log mode.
+    return argomenti.mid(1).join(QLatin1Char(' ')).toUpper().contains(QStringLiteral("/LOG"));
 }
 
 void ImpostaArgomentiProgramma(const QStringList &argomenti)

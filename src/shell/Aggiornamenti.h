@@ -77,9 +77,9 @@ void ScriviLogAggiornamento(const QString &cRiga, bool lFineSezione = false);
 QString TestoLogAggiornamento();
 // The log file of the program (in CartellaUtente).
 QString FileLogAggiornamento(const QString &cProgramma);
-// True when the program's arguments hold "/LOG" in any case.
+// True when the program's arguments (not its own path) hold "/LOG" in any case.
 bool ModalitaLog();
-// The arguments looked at for "/LOG" (empty: the program's own). For tests.
+// The program's path and arguments looked at for "/LOG" (empty: the program's own). For tests.
 void ImpostaArgomentiProgramma(const QStringList &argomenti);
 // Forgets the log text of the run (tests).
 void AzzeraLogAggiornamento();

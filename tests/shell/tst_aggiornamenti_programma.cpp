@@ -146,6 +146,8 @@ private slots:
     void firmeRifiutate();
     void nessunAggiornamento_data();
     void nessunAggiornamento();
+    void modalitaLogDaiParametri_data();
+    void modalitaLogDaiParametri();
     void modalitaLog();
     void anticipaVerifica();
     void librerie_data();
@@ -416,6 +418,25 @@ void TestAggiornamentiProgramma::nessunAggiornamento()
     QVERIFY(!QFileInfo::exists(c.segno));
     // The settings for the updater are written all the same.
     QCOMPARE(impostazione(QStringLiteral("ArchiviPath")), c.dati);
+}
+
+void TestAggiornamentiProgramma::modalitaLogDaiParametri_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<bool>("log");
+    QTest::newRow("nessun parametro") << QStringList{"velmorasti"} << false;
+    QTest::newRow("/log") << QStringList{"velmorasti", "/log"} << true;
+    QTest::newRow("/Log dopo altri") << QStringList{"velmorasti", "-x", "/Log"} << true;
+    QTest::newRow("dentro un parametro") << QStringList{"velmorasti", "A/LOGB"} << true;
+    QTest::newRow("cartella del programma con /log") << QStringList{"/home/logistica/velmorasti"} << false;
+}
+
+void TestAggiornamentiProgramma::modalitaLogDaiParametri()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(bool, log);
+    tqVersioni::ImpostaArgomentiProgramma(argomenti);
+    QCOMPARE(tqVersioni::ModalitaLog(), log);
 }
 
 void TestAggiornamentiProgramma::modalitaLog()
