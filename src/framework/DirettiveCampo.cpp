@@ -99,16 +99,30 @@ QLabel *etichettaDi(const QVariant &voce, const cDato &dato)
     return nullptr;
 }
 
+// A label placed by a layout: its width is the room the layout gives it for
+// its present text, not a width it was designed with.
+bool inLayout(const QLabel *l)
+{
+    return l->testAttribute(Qt::WA_LaidOut);
+}
+
 // Step 1: the label empty, hidden, grey, sized to its text; its designed
-// width kept in its Tag the first time.
+// width kept in its Tag the first time. The designed width is the label's
+// maximum width when the window set one, else the width it was placed
+// with; a label in a layout without a maximum width has none: the layout's
+// room is its limit, and a long description never widens the layout.
 void azzeraEtichetta(QLabel *l)
 {
     if (!l)
         return;
     if (l->property("Tag").toString().isEmpty()) {
-        const int progettata = l->maximumWidth() < QWIDGETSIZE_MAX ? l->maximumWidth() : l->width();
-        l->setProperty("Tag", progettata);
+        if (l->maximumWidth() < QWIDGETSIZE_MAX)
+            l->setProperty("Tag", l->maximumWidth());
+        else if (!inLayout(l))
+            l->setProperty("Tag", l->width());
     }
+    if (inLayout(l) && l->minimumWidth() == 0)
+        l->setMinimumWidth(1);
     l->setTextFormat(Qt::PlainText);
     l->clear();
     l->setVisible(false);
@@ -146,8 +160,9 @@ void finisciEtichetta(QLabel *l)
     const int testo = l->sizeHint().width();
     if (ok && progettata > 0) {
         l->setMaximumWidth(progettata);
-        l->resize(qMin(testo, progettata), l->height());
-    } else {
+        if (!inLayout(l))
+            l->resize(qMin(testo, progettata), l->height());
+    } else if (!inLayout(l)) {
         l->resize(testo, l->height());
     }
     l->setToolTip(l->text());

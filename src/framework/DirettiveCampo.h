@@ -74,7 +74,10 @@ enum Esito : qint32 {
 // The frame's runner (EseguiDirettiva): runs the directive (the caller hands
 // a copy of the descriptor's list) for the descriptor dato; its label is
 // reset, filled, coloured, cut at its designed width and given the whole
-// text as tooltip. An unknown word passes and changes nothing.
+// text as tooltip. The designed width is the label's maximum width when its
+// window set one, else the width it was placed with; a label in a layout is
+// cut at the room the layout gives it. An unknown word passes and changes
+// nothing.
 qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const ContestoFrame &contesto);
 
 // The line grid's runner (EseguiDirettivaCella): reads the column

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QHBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -163,6 +164,7 @@ private slots:
     void queryCheNonParte();
     void etichettaTagliataETooltip();
     void etichettaPerNome();
+    void etichettaInUnLayout();
 
     void cella_data();
     void cella();
@@ -613,6 +615,53 @@ void TestDirettive::etichettaTagliataETooltip()
     c.txt->setText(QStringLiteral("LG"));
     QCOMPARE(DirettiveCampo::EseguiDirettiva(d, c.dato, {Titolo, {}}), 0);
     QCOMPARE(c.etc->width(), 150);
+}
+
+void TestDirettive::etichettaInUnLayout()
+{
+    // A card built with a layout, whose record is loaded before it shows:
+    // the label takes the room the layout gives it (not the width a widget
+    // has before it is laid out), and a long description does not widen the card.
+    QWidget scheda;
+    auto *righe = new QHBoxLayout(&scheda);
+    auto *txt = new QLineEdit(&scheda);
+    txt->setFixedWidth(80);
+    auto *etc = new QLabel(&scheda);
+    righe->addWidget(txt);
+    righe->addWidget(etc, 1);
+    cDato dato;
+    dato.ControlloAssociato(txt);
+    dato.Etichetta(QStringLiteral("Nazione"));
+    const QVariantList d{QStringLiteral("DecodificaCodice"), QStringLiteral("dbTabelle"),
+                         QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"),
+                         DirettiveCampo::Etichetta(etc), QStringLiteral("Descrizione")};
+    const QString lunga = QStringLiteral("Repubblica Federale dal Nome Davvero Molto Lungo e Ufficiale");
+    txt->setText(QStringLiteral("LG"));
+    QCOMPARE(DirettiveCampo::EseguiDirettiva(d, dato, {Titolo, {}}), 0);
+    QCOMPARE(etc->text(), lunga);
+    QCOMPARE(etc->toolTip(), lunga);
+
+    scheda.resize(600, 40);
+    scheda.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scheda));
+    QTRY_VERIFY(etc->width() > 300);
+    QCOMPARE(scheda.width(), 600);
+    // A narrow card cuts the description instead of growing for it.
+    QVERIFY(scheda.minimumSizeHint().width() < etc->sizeHint().width());
+    scheda.resize(250, 40);
+    QTRY_VERIFY(etc->width() < etc->sizeHint().width());
+    QCOMPARE(scheda.width(), 250);
+    QCOMPARE(etc->toolTip(), lunga);
+
+    // A label given a maximum width by its window is cut there, in a layout too.
+    auto *etcMassima = new QLabel(&scheda);
+    etcMassima->setMaximumWidth(120);
+    righe->addWidget(etcMassima);
+    const QVariantList conMassima{d.at(0), d.at(1), d.at(2), DirettiveCampo::Etichetta(etcMassima), d.at(4)};
+    scheda.resize(900, 40);
+    QCOMPARE(DirettiveCampo::EseguiDirettiva(conMassima, dato, {Titolo, {}}), 0);
+    QTRY_COMPARE(etcMassima->width(), 120);
+    QCOMPARE(etcMassima->toolTip(), lunga);
 }
 
 void TestDirettive::etichettaPerNome()
