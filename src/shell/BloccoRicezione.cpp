@@ -6,6 +6,10 @@
 #include <QHostInfo>
 #include <QUuid>
 
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
 namespace BloccoRicezione {
 
 namespace {
@@ -14,6 +18,25 @@ QByteArray contenuto(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+// Takes the lock out of its place in one step (of several installations only
+// one can), looks at it there, and deletes it when it is the one meant;
+// otherwise puts it back. So a lock that another installation made between a
+// look and a delete is never deleted by mistake.
+bool togliSe(const QString &file, const std::function<bool(const QString &aParte)> &daTogliere)
+{
+    const QString aParte = file + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::Id128);
+    std::error_code errore;
+    std::filesystem::rename(QFile::encodeName(file).toStdString(), QFile::encodeName(aParte).toStdString(), errore);
+    if (errore)
+        return false; // gone already, or taken by another installation
+    if (daTogliere(aParte))
+        return QFile::remove(aParte);
+    // Not the one meant: back in its place, unless a newer lock took it meanwhile.
+    if (!QFile::rename(aParte, file))
+        QFile::remove(aParte);
+    return false;
 }
 
 } // namespace
@@ -52,16 +75,17 @@ bool Crea(const QString &file)
 
 bool Rilascia(const QString &file)
 {
-    if (!contenuto(file).contains(Proprietario().toUtf8()))
+    const QByteArray proprietario = Proprietario().toUtf8();
+    if (!contenuto(file).contains(proprietario))
         return false;
-    return QFile::remove(file);
+    return togliSe(file, [&proprietario](const QString &aParte) { return contenuto(aParte).contains(proprietario); });
 }
 
 bool EliminaScaduto(const QString &file, const QDateTime &adesso)
 {
     if (Valuta(file, adesso) != Stato::Scaduto)
         return false;
-    return QFile::remove(file);
+    return togliSe(file, [&adesso](const QString &aParte) { return Valuta(aParte, adesso) == Stato::Scaduto; });
 }
 
 } // namespace BloccoRicezione
