@@ -12,6 +12,7 @@
 #include "framework/FinestreF4.h"
 #include "framework/tqMinimize.h"
 #include "platform/cGestioneUtenti.h"
+#include "platform/cGuidaInLinea.h"
 #include "shell/Aggiornamenti.h"
 #include "shell/BloccoRicezione.h"
 #include "shell/CartellaDati.h"
@@ -150,6 +151,8 @@ void InstallaServizi()
     s.AnticipaVerificaAggiornamento = tqVersioni::AnticipaVerificaAggiornamento;
     s.VerificaLibreriaStampa = tqVersioni::VerificaLibreriaStampa;
     s.CercaMenu = RicercaMenu::CercaMenu;
+    s.ImpostaPaginaGuida = [](const QString &pagina) { cGuidaInLinea::Globale().ImpostaPaginaGuida(pagina); };
+    s.MostraGuida = [] { (void)cGuidaInLinea::Globale().MostraGuida(); };
 
     static LibreriaClassiShell libreria;
     ServiziAzienda::RegistraLibreriaClassi(&libreria);
@@ -322,9 +325,13 @@ bool AvviaProgramma(const OpzioniAvvio &opzioni)
     InstallaServizi();
     mStruttureMDB::RegistraAggiornamentiDati();
     ServiziAzienda::RileggiModalitaHub();
+    if (opzioni.dopoServizi)
+        opzioni.dopoServizi();
     ServiziShell &servizi = Servizi();
 
-    // 2. The help file is the help viewer's; it reads its pages itself.
+    // 2.
+    cGuidaInLinea::Globale().ImpostaFileGuida(CartellaProgramma() + Edizione::NomeProgramma + QStringLiteral(".chm"));
+    cGuidaInLinea::Globale().ImpostaGuidaAttiva(true);
     // 3.
     mDittaInLinea::ValoreSessione(QString());
 

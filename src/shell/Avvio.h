@@ -25,6 +25,9 @@ struct OpzioniAvvio
     // Step 1, the single-instance guard (tests that start the program
     // several times in one process leave it off: it is tested on its own).
     bool istanzaUnica = true;
+    // Runs once the program's services are installed, before step 2 (tests
+    // put recorders in place of some of them).
+    std::function<void()> dopoServizi;
 };
 
 // The start-up sequence on a running QApplication, from the single-instance

@@ -20,12 +20,16 @@
 #include "shell/Dispatcher.h"
 #include "shell/Edizione.h"
 #include "shell/LoginUtenti.h"
+#include "shell/RegistroFinestre.h"
+#include "shell/ServiziShell.h"
+#include "shell/frmLocalizzazioneArchivi.h"
 #include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 
 namespace tg = tqGestioneTabelle;
 
@@ -65,6 +69,36 @@ RispostaModali::Azione rispondiLocalizzazione(const QString &cartella, QStringLi
     };
 }
 
+// The start-up of a test: the single-instance guard is tested on its own.
+MainModulo::OpzioniAvvio senzaIstanzaUnica()
+{
+    MainModulo::OpzioniAvvio opzioni;
+    opzioni.istanzaUnica = false;
+    return opzioni;
+}
+
+// What the start-up did, in order; a step taken while the main window was
+// not shown disabled says so.
+struct RegistroAvvio
+{
+    QStringList passi;
+    void annota(const QString &passo)
+    {
+        const frmMain *f = frmMain::Istanza();
+        passi << (f && f->isVisible() && !f->isEnabled() ? passo : passo + QStringLiteral(" (finestra attiva)"));
+    }
+};
+
+// Data of an earlier start: the catalogue of the data folder, no company.
+QString datiEsistenti(const QString &cartella)
+{
+    const QString dati = cartella + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
+    QDir().mkpath(dati);
+    tg::Percorso(tg::PercorsoArchivi, dati);
+    mStruttureMDB::StrutturaCatalogoDitte();
+    return dati;
+}
+
 } // namespace
 
 class TestAvvio : public QObject
@@ -74,6 +108,10 @@ class TestAvvio : public QObject
 private slots:
     void primoAvvio();
     void primoAvvioAbbandonato();
+    void ordineDiAvvio();
+    void aggiornamentoAvviato();
+    void cartellaDatiEsistente_data();
+    void cartellaDatiEsistente();
     void configurazioneRete();
     void accessoRifiutato();
     void noteDiRilascio();
@@ -101,10 +139,33 @@ void TestAvvio::primoAvvio()
 
     RispostaModali modali;
     QStringList etichette;
-    modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), rispondiLocalizzazione(scelta, &etichette));
-    QVERIFY(MainModulo::AvviaProgramma({false}));
+    // As a user does: "Sfoglia", the folder picked, the result read, "Conferma".
+    QStringList scelte;
+    QString esito;
+    const auto picker = frmLocalizzazioneArchivi::ImpostaSceltaCartella(
+        [&scelte, scelta](QWidget *, const QString &iniziale, const QString &) {
+            scelte << iniziale;
+            return scelta;
+        });
+    modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), [&etichette, &esito](QWidget *w) {
+        for (int i : {0, 1, 2, 3, 5}) {
+            auto *l = w->findChild<QLabel *>(QStringLiteral("etcLabel%1").arg(i));
+            etichette << (l && l->isVisible() ? l->text() : QStringLiteral("<nascosta>"));
+        }
+        etichette << w->findChild<QLineEdit *>(QStringLiteral("txtTarget"))->text();
+        etichette << (w->findChild<QPushButton *>(QStringLiteral("cmdTeleAssistenza"))->isVisible()
+                          ? QStringLiteral("assistenza")
+                          : QStringLiteral("senza assistenza"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdSfoglia")), Qt::LeftButton);
+        esito = w->findChild<QLabel *>(QStringLiteral("etcLabel5"))->text();
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdButton0")), Qt::LeftButton);
+    });
+    QVERIFY(MainModulo::AvviaProgramma(senzaIstanzaUnica()));
+    frmLocalizzazioneArchivi::ImpostaSceltaCartella(picker);
     QVERIFY(modali.tutteRisposte());
     QCOMPARE(modali.viste, QStringList{QStringLiteral("frmLocalizzazioneArchivi")});
+    QCOMPARE(scelte, QStringList{ambiente.home()});
+    QCOMPARE(esito, QStringLiteral("(Percorso valido per creare una NUOVA STRUTTURA 'ARCHIVI.TQ')"));
 
     // The dialog in its first-start mode, on the user's own folder.
     QCOMPARE(etichette,
@@ -167,10 +228,18 @@ void TestAvvio::primoAvvio()
     QCOMPARE(impostazione(QStringLiteral("Recente1")), QStringLiteral("AZI § STUDIO DI PROVA S.R.L."));
     QCOMPARE(impostazione(QStringLiteral("Recente1"), MainModulo::ChiaveUtente(0)),
              QStringLiteral("AZI § STUDIO DI PROVA S.R.L."));
+    // The settings file itself: the program's key and the user's sub-key of five digits.
+    {
+        QSettings file(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zivedirovud Varneto"),
+                       QStringLiteral("Velmorasti"));
+        QCOMPARE(file.value(QStringLiteral("ArchiviPath")).toString(), dati);
+        QCOMPARE(file.value(QStringLiteral("DittaInLineaCodice")).toString(), QStringLiteral(" AZI"));
+        QVERIFY(file.value(QStringLiteral("00000/UltimoAccesso")).toString().startsWith(QStringLiteral(" - ")));
+    }
 
     // The next start finds its data and opens the same company, without asking.
     RispostaModali secondo;
-    QVERIFY(MainModulo::AvviaProgramma({false}));
+    QVERIFY(MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     QVERIFY(secondo.viste.isEmpty());
     QCOMPARE(mDittaInLinea::CodiceAziendaInLinea(), QStringLiteral("AZI"));
     QVERIFY(frmMain::Istanza()->isEnabled());
@@ -189,13 +258,205 @@ void TestAvvio::primoAvvioAbbandonato()
     modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), [](QWidget *w) {
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdButton1")), Qt::LeftButton);
     });
-    QVERIFY(!MainModulo::AvviaProgramma({false}));
+    QVERIFY(!MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     AmbienteAvvio::EliminaFinestreChiuse();
     QVERIFY(MainModulo::ProgrammaTerminato());
     QCOMPARE(messaggi.conteggio(), 0);
     QVERIFY(impostazione(MainModulo::ValoreArchiviPath).isEmpty());
     QVERIFY(!frmMain::Istanza());
     QVERIFY(tg::NomiConnessioniAperte().isEmpty());
+}
+
+void TestAvvio::ordineDiAvvio()
+{
+    AmbienteAvvio ambiente;
+    QVERIFY(ambiente.CopiaFileProgramma());
+    QFile note(ambiente.programma() + QStringLiteral("VelmorastiLASTUPGRADE.HTM"));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write("<html><body>Novit&agrave;</body></html>");
+    note.close();
+    const QString scelta = ambiente.radice() + QStringLiteral("dati/");
+    QDir().mkpath(scelta);
+    MessaggiScriptati messaggi;
+    messaggi.rispondi({tqSistema::vbYes});
+
+    RegistroAvvio registro;
+    MainModulo::ImpostaRicezioneAvvio([&registro] {
+        registro.annota(RegistroFinestre::Aperta(QStringLiteral("frmAbout")) ? QStringLiteral("ricezione con About")
+                                                                             : QStringLiteral("ricezione"));
+    });
+    RispostaModali modali;
+    modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), [&registro, scelta](QWidget *w) {
+        registro.annota(QStringLiteral("cartella dati"));
+        rispondiLocalizzazione(scelta)(w);
+    });
+    modali.quando(QStringLiteral("frmUpgrade"), [&registro](QWidget *w) {
+        registro.annota(QStringLiteral("note di rilascio"));
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdChiudi")), Qt::LeftButton);
+    });
+    MainModulo::OpzioniAvvio opzioni;
+    opzioni.istanzaUnica = false;
+    opzioni.dopoServizi = [&registro] {
+        MainModulo::ServiziShell &s = MainModulo::Servizi();
+        s.VerificaAggiornamento = [&registro, verifica = s.VerificaAggiornamento](const QString &programma,
+                                                                                  const QString &cartella,
+                                                                                  const QString &suffisso, bool beta) {
+            // The update check looks in the data folder already chosen.
+            registro.annota(QStringLiteral("verifica aggiornamento in ") + tg::Percorso(tg::PercorsoArchivi));
+            return verifica(programma, cartella, suffisso, beta);
+        };
+        s.LoginUtente = [&registro, login = s.LoginUtente] {
+            registro.annota(QStringLiteral("login"));
+            return login();
+        };
+    };
+    QVERIFY(MainModulo::AvviaProgramma(opzioni));
+
+    // The main window stays disabled from its showing to the end of the start-up.
+    QCOMPARE(
+        registro.passi,
+        (QStringList{QStringLiteral("cartella dati"),
+                     QStringLiteral("verifica aggiornamento in ") + scelta + QStringLiteral("ARCHIVI.TQ/Velmorasti/"),
+                     QStringLiteral("note di rilascio"), QStringLiteral("login"), QStringLiteral("ricezione")}));
+    QVERIFY(frmMain::Istanza()->isEnabled());
+    QCOMPARE(mDittaInLinea::CodiceAziendaInLinea(), QStringLiteral("AZI"));
+    MainModulo::ChiudiProgramma();
+    AmbienteAvvio::EliminaFinestreChiuse();
+    MainModulo::ImpostaRicezioneAvvio({});
+}
+
+void TestAvvio::aggiornamentoAvviato()
+{
+    AmbienteAvvio ambiente;
+    QVERIFY(ambiente.CopiaFileProgramma());
+    const QString dati = datiEsistenti(ambiente.radice() + QStringLiteral("d/"));
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, MainModulo::ValoreArchiviPath, dati);
+
+    QStringList passi;
+    MainModulo::ImpostaRicezioneAvvio([&passi] { passi << QStringLiteral("ricezione"); });
+    MainModulo::OpzioniAvvio opzioni;
+    opzioni.istanzaUnica = false;
+    opzioni.dopoServizi = [&passi] {
+        MainModulo::ServiziShell &s = MainModulo::Servizi();
+        s.VerificaAggiornamento = [&passi](const QString &, const QString &, const QString &, bool) {
+            passi << QStringLiteral("aggiornamento avviato");
+            return true;
+        };
+        s.LoginUtente = [&passi] {
+            passi << QStringLiteral("login");
+            return true;
+        };
+    };
+    MessaggiScriptati messaggi;
+    RispostaModali modali;
+    QVERIFY(!MainModulo::AvviaProgramma(opzioni));
+    AmbienteAvvio::EliminaFinestreChiuse();
+
+    // Nothing after the update check: no login, no reception, no shared connection.
+    QCOMPARE(passi, QStringList{QStringLiteral("aggiornamento avviato")});
+    QVERIFY(modali.viste.isEmpty());
+    QCOMPARE(messaggi.conteggio(), 0);
+    QVERIFY(MainModulo::ProgrammaTerminato());
+    QVERIFY(tg::NomiConnessioniAperte().isEmpty());
+    QVERIFY(!frmMain::Istanza());
+    MainModulo::ImpostaRicezioneAvvio({});
+}
+
+void TestAvvio::cartellaDatiEsistente_data()
+{
+    QTest::addColumn<QString>("memorizzato"); // ArchiviPath before the start ("" none)
+    QTest::addColumn<QString>("scelta");      // the folder given in the dialog ("" cancelled)
+    QTest::addColumn<QStringList>("dialogo"); // labels 0 and 3, the path box, the assistance button
+    QTest::addColumn<bool>("avviato");
+
+    const QString nascosta = QStringLiteral("<nascosta>");
+    // On a new PC, the folder that holds ARCHIVI.TQ with the office's data.
+    QTest::newRow("primo avvio su dati esistenti")
+        << QString() << QStringLiteral("server/")
+        << QStringList{QStringLiteral("VELMORASTI - Primo Avvio su questo computer"), nascosta, QStringLiteral("~"),
+                       QStringLiteral("senza assistenza")}
+        << true;
+    // The stored folder is on a network drive that is not there.
+    QTest::newRow("dati non raggiungibili, ritrovati")
+        << QStringLiteral("unita/ARCHIVI.TQ/Velmorasti/") << QStringLiteral("server/ARCHIVI.TQ/")
+        << QStringList{QStringLiteral("ERRORE - Dati non raggiungibili"),
+                       QStringLiteral("Chiudi il programma e verifica il percorso"),
+                       QStringLiteral("unita/ARCHIVI.TQ/Velmorasti/"), QStringLiteral("assistenza")}
+        << true;
+    QTest::newRow("dati non raggiungibili, abbandonato")
+        << QStringLiteral("unita/ARCHIVI.TQ/Velmorasti/") << QString()
+        << QStringList{QStringLiteral("ERRORE - Dati non raggiungibili"),
+                       QStringLiteral("Chiudi il programma e verifica il percorso"),
+                       QStringLiteral("unita/ARCHIVI.TQ/Velmorasti/"), QStringLiteral("assistenza")}
+        << false;
+}
+
+void TestAvvio::cartellaDatiEsistente()
+{
+    QFETCH(QString, memorizzato);
+    QFETCH(QString, scelta);
+    QFETCH(QStringList, dialogo);
+    QFETCH(bool, avviato);
+
+    AmbienteAvvio ambiente;
+    QVERIFY(ambiente.CopiaFileProgramma());
+    const QString r = ambiente.radice();
+    const QString dati = datiEsistenti(r + QStringLiteral("server/"));
+    if (!memorizzato.isEmpty())
+        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, MainModulo::ValoreArchiviPath, r + memorizzato);
+
+    MessaggiScriptati messaggi;
+    messaggi.rispondi({tqSistema::vbYes});
+    MainModulo::ImpostaRicezioneAvvio([] {});
+    QStringList etichette;
+    RispostaModali modali;
+    if (scelta.isEmpty())
+        modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), [&etichette](QWidget *w) {
+            for (int i : {0, 1, 2, 3, 5}) {
+                auto *l = w->findChild<QLabel *>(QStringLiteral("etcLabel%1").arg(i));
+                etichette << (l && l->isVisible() ? l->text() : QStringLiteral("<nascosta>"));
+            }
+            etichette << w->findChild<QLineEdit *>(QStringLiteral("txtTarget"))->text();
+            etichette << (w->findChild<QPushButton *>(QStringLiteral("cmdTeleAssistenza"))->isVisible()
+                              ? QStringLiteral("assistenza")
+                              : QStringLiteral("senza assistenza"));
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdButton1")), Qt::LeftButton);
+        });
+    else
+        modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), rispondiLocalizzazione(r + scelta, &etichette));
+    QCOMPARE(MainModulo::AvviaProgramma(senzaIstanzaUnica()), avviato);
+    QCOMPARE(modali.viste, QStringList{QStringLiteral("frmLocalizzazioneArchivi")});
+    QCOMPARE(etichette.size(), 7);
+    QString casella = etichette.at(5);
+    casella.replace(ambiente.home(), QStringLiteral("~")).replace(r, QString());
+    QCOMPARE((QStringList{etichette.at(0), etichette.at(3), casella, etichette.at(6)}), dialogo);
+    // Nothing is made where the data could not be reached.
+    QVERIFY(!QFileInfo::exists(r + QStringLiteral("unita")));
+
+    if (!avviato) {
+        AmbienteAvvio::EliminaFinestreChiuse();
+        QVERIFY(MainModulo::ProgrammaTerminato());
+        QCOMPARE(messaggi.conteggio(), 0);
+        QCOMPARE(impostazione(MainModulo::ValoreArchiviPath), r + memorizzato);
+        QVERIFY(tg::NomiConnessioniAperte().isEmpty());
+        MainModulo::ImpostaRicezioneAvvio({});
+        return;
+    }
+    // The existing data are linked as they are: no sample company, no company in line.
+    QCOMPARE(messaggi.testi(),
+             QStringList{QStringLiteral("Nuovo percorso: ") + dati + QStringLiteral("\r\nConfermi?")});
+    QCOMPARE(impostazione(MainModulo::ValoreArchiviPath), dati);
+    QVERIFY(!QFileInfo::exists(dati + QStringLiteral("DIT/AZI")));
+    QCOMPARE(
+        valore(dati + QStringLiteral("CatalogoDitte.db"), QStringLiteral("SELECT COUNT(*) FROM ElencoAziende")).toInt(),
+        0);
+    QCOMPARE(tg::ConnessioniAperte(QStringLiteral("dbCatalogoDitte")).PercorsoFile(),
+             dati + QStringLiteral("CatalogoDitte.db"));
+    QVERIFY(mDittaInLinea::CodiceAziendaInLinea().isEmpty());
+    QVERIFY(frmMain::Istanza()->isEnabled());
+    MainModulo::ChiudiProgramma();
+    AmbienteAvvio::EliminaFinestreChiuse();
+    MainModulo::ImpostaRicezioneAvvio({});
 }
 
 void TestAvvio::configurazioneRete()
@@ -212,7 +473,7 @@ void TestAvvio::configurazioneRete()
     {
         RispostaModali modali;
         modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), rispondiLocalizzazione(primo));
-        QVERIFY(MainModulo::AvviaProgramma({false}));
+        QVERIFY(MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     }
     QCOMPARE(mDittaInLinea::CodiceAziendaInLinea(), QStringLiteral("AZI"));
 
@@ -282,7 +543,7 @@ void TestAvvio::accessoRifiutato()
     modali.quando(QStringLiteral("frmLogin"), [](QWidget *w) {
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdAnnulla")), Qt::LeftButton);
     });
-    QVERIFY(!MainModulo::AvviaProgramma({false}));
+    QVERIFY(!MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     AmbienteAvvio::EliminaFinestreChiuse();
     QCOMPARE(modali.viste, QStringList{QStringLiteral("frmLogin")});
     QCOMPARE(messaggi.testi(),
@@ -321,7 +582,7 @@ void TestAvvio::noteDiRilascio()
         ordine << w->windowTitle();
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdChiudi")), Qt::LeftButton);
     });
-    QVERIFY(MainModulo::AvviaProgramma({false}));
+    QVERIFY(MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     QCOMPARE(ordine, (QStringList{QStringLiteral("Novità Aggiornamento"), QStringLiteral("ricezione")}));
     QVERIFY(QFileInfo::exists(note));
     MainModulo::ChiudiProgramma();
@@ -333,7 +594,7 @@ void TestAvvio::noteDiRilascio()
         w->findChild<QCheckBox *>(QStringLiteral("chkVisualizza"))->setChecked(true);
         w->close();
     });
-    QVERIFY(MainModulo::AvviaProgramma({false}));
+    QVERIFY(MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     QCOMPARE(secondo.viste, QStringList{QStringLiteral("frmUpgrade")});
     QVERIFY(!QFileInfo::exists(note));
     QVERIFY(!QFileInfo::exists(compagna));
@@ -341,7 +602,7 @@ void TestAvvio::noteDiRilascio()
     AmbienteAvvio::EliminaFinestreChiuse();
 
     RispostaModali terzo;
-    QVERIFY(MainModulo::AvviaProgramma({false}));
+    QVERIFY(MainModulo::AvviaProgramma(senzaIstanzaUnica()));
     QVERIFY(terzo.viste.isEmpty());
     MainModulo::ChiudiProgramma();
     AmbienteAvvio::EliminaFinestreChiuse();
@@ -444,6 +705,23 @@ void TestAvvio::tabelleSostituite()
     MainModulo::PreparaFileComuni();
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("nuove"));
+    f.close();
+
+    // The signing tool is the system's openssl: packages of it beside the
+    // program are left as they are and nothing is unpacked anywhere.
+    const QStringList prima = QDir(ambiente.radice()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const char *nome : {"OpenSSL.zip", "_OpenSSL.zip"}) {
+        QFile pacchetto(ambiente.programma() + QString::fromLatin1(nome));
+        QVERIFY(pacchetto.open(QIODevice::WriteOnly));
+        pacchetto.write(nome);
+    }
+    MainModulo::PreparaFileComuni();
+    QStringList programma = QDir(ambiente.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    programma.sort();
+    QCOMPARE(programma, (QStringList{QStringLiteral("OpenSSL.zip"), QStringLiteral("Tabelle.db"),
+                                     QStringLiteral("_OpenSSL.zip")}));
+    QCOMPARE(QDir(ambiente.radice()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
+    QVERIFY(QDir(ambiente.home()).isEmpty());
 }
 
 void TestAvvio::percorsiArchivi_data()

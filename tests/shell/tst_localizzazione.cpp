@@ -45,6 +45,7 @@ private slots:
     void modi_data();
     void modi();
     void sfoglia();
+    void teleAssistenza();
     void validazione_data();
     void validazione();
     void conferma_data();
@@ -226,6 +227,39 @@ void TestLocalizzazione::sfoglia()
     QTest::mouseClick(sfoglia, Qt::LeftButton);
     QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("txtTarget"))->text(), scelta + QLatin1Char('/'));
     frmLocalizzazioneArchivi::ImpostaSceltaCartella(precedente);
+}
+
+void TestLocalizzazione::teleAssistenza()
+{
+    // The configured remote-support program is started, without a shell, in its own folder.
+    AmbienteAvvio ambiente;
+    const QString strumento = ambiente.radice() + QStringLiteral("assistenza/avvia.sh");
+    const QString segno = ambiente.radice() + QStringLiteral("avviato");
+    tocca(strumento);
+    {
+        QFile f(strumento);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\npwd > \"" + segno.toLocal8Bit() + "\"\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, QStringLiteral("ComandoTeleAssistenza"), strumento);
+    MessaggiScriptati messaggi;
+    frmLocalizzazioneArchivi d;
+    d.cPercorsoPrecedente = ambiente.radice() + QStringLiteral("rete/ARCHIVI.TQ/Velmorasti/");
+    d.show();
+    auto *assistenza = d.findChild<QPushButton *>(QStringLiteral("cmdTeleAssistenza"));
+    QVERIFY(assistenza->isVisible());
+    QTest::mouseClick(assistenza, Qt::LeftButton);
+    QTRY_VERIFY(QFileInfo(segno).size() > 0);
+    QFile f(segno);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(f.readAll()).trimmed(),
+             QFileInfo(ambiente.radice() + QStringLiteral("assistenza")).canonicalFilePath());
+    QCOMPARE(messaggi.conteggio(), 0);
+    // The dialog stays open on the same path, with nothing decided.
+    QVERIFY(d.isVisible());
+    QVERIFY(d.cNuovoPercorso.isEmpty());
 }
 
 void TestLocalizzazione::validazione_data()
