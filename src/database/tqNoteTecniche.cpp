@@ -297,7 +297,7 @@ void ScriviPagina()
     QDir().mkpath(s.cartella);
     if (!QDir(s.cartella).exists())
         return;
-    const QString file = s.cartella + QStringLiteral("__") + tabella + QStringLiteral(".htm");
+    const QString file = s.cartella + QStringLiteral("__") + tabella + QStringLiteral(".HTM");
     QFile::remove(file);
     QFile f(file);
     if (f.open(QIODevice::WriteOnly))
@@ -314,7 +314,8 @@ bool CreaNoteTecniche(const QString &cartella)
     tqNoteTecniche::ImpostaCartella(cartella);
     const QString cartellaPagine = tqNoteTecniche::Cartella();
 
-    // The pages of tables that no longer exist disappear with the others.
+    // The pages of tables that no longer exist disappear with the others
+    // (matched without regard to letter case).
     QDir pagine(cartellaPagine);
     for (const QString &pagina : pagine.entryList({QStringLiteral("__*.htm")}, QDir::Files))
         pagine.remove(pagina);
