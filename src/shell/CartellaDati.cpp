@@ -85,6 +85,22 @@ void elencaAziendaProva(const QString &cartellaDati)
     c->Chiudi();
 }
 
+// True when the catalogue of the data folder is there and can be read.
+bool catalogoUtilizzabile(const QString &cartellaDati)
+{
+    const QString file = cartellaDati + QStringLiteral("CatalogoDitte.db");
+    if (!QFileInfo(file).isFile())
+        return false;
+    try {
+        auto c = tg::Connessione::Apri(file);
+        (void)c->Valore(QStringLiteral("SELECT COUNT(*) FROM ElencoAziende"));
+        c->Chiudi();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 } // namespace
 
 QString CartellaGenitoreArchivi(const QString &cartellaDati)
@@ -181,6 +197,7 @@ void ConfiguraArchivi(bool lPrimoAvvio)
     // 3.
     bool termina = false;
     bool aggiornamento = false;
+    const QString precedente = Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, ValoreArchiviPath).trimmed();
     messaggioAttesa(QStringLiteral("Attendere prego, configurazione in corso..."));
     LeggiPercorsoArchivi(nuovo);
     const QString cartellaDati = tg::Percorso(tg::PercorsoArchivi);
@@ -188,7 +205,47 @@ void ConfiguraArchivi(bool lPrimoAvvio)
         mDittaInLinea::ChiudiAzienda(true, false);
         ChiudiArchiviComuni(false, false);
         messaggioAttesa(QStringLiteral("Attendere prego, creazione azienda di prova in corso..."));
-        mStruttureMDB::StrutturaCatalogoDitte();
+        QString errore;
+        try {
+            mStruttureMDB::StrutturaCatalogoDitte();
+        } catch (const Errore &e) {
+            errore = e.Descrizione();
+        } catch (const std::exception &e) {
+            errore = QString::fromLocal8Bit(e.what());
+        }
+        if (!catalogoUtilizzabile(cartellaDati)) {
+            // A folder without a usable catalogue is never kept as the data
+            // folder: the next start would take it for data that cannot be
+            // reached and refuse every new structure.
+            frmAttesa::Scarica();
+            const QFileInfo catalogo(cartellaDati + QStringLiteral("CatalogoDitte.db"));
+            if (catalogo.isFile() && catalogo.size() == 0)
+                QFile::remove(catalogo.filePath()); // left empty by the failed attempt
+            if (precedente.isEmpty())
+                Impostazioni::Elimina(Impostazioni::ChiaveProgramma, ValoreArchiviPath);
+            else
+                LeggiPercorsoArchivi(precedente);
+            tqSistema::Messaggio(QStringLiteral("Non è stato possibile creare gli archivi nella cartella ") +
+                                     cartellaDati + (errore.isEmpty() ? QString() : QStringLiteral("\r\n") + errore) +
+                                     (lPrimoAvvio ? QStringLiteral("\r\n\r\nL'applicazione verrà chiusa")
+                                                  : QStringLiteral("\r\n\r\nI dati restano nella cartella ") +
+                                                        tg::Percorso(tg::PercorsoArchivi)),
+                                 tqSistema::vbCritical, QStringLiteral("Localizzazione Archivi"));
+            if (lPrimoAvvio) {
+                s.ChiudiProgramma();
+                return;
+            }
+            // Back to the previous data folder, with no company in line.
+            mDittaInLinea::ChiudiAzienda(true, true);
+            ChiudiArchiviComuni(false, true);
+            mDittaInLinea::AggiornaBarraStato();
+            if (frmMain *f = frmMain::Istanza())
+                f->DisplayMRUList();
+            (void)ApriArchiviComuni();
+            (void)mStruttureMDB::StrutturaSupporto(QStringLiteral("Supporto"));
+            (void)mStruttureMDB::StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
+            return;
+        }
         CreaAziendaProva(cartellaDati);
         mDittaInLinea::ImpostaAziendaInLinea(CodiceAziendaProva);
         aggiornaArchiviComuni();

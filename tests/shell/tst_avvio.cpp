@@ -110,6 +110,7 @@ private slots:
     void primoAvvioAbbandonato();
     void ordineDiAvvio();
     void aggiornamentoAvviato();
+    void strutturaNonCreata();
     void cartellaDatiEsistente_data();
     void cartellaDatiEsistente();
     void configurazioneRete();
@@ -362,6 +363,47 @@ void TestAvvio::aggiornamentoAvviato()
     MainModulo::ImpostaRicezioneAvvio({});
 }
 
+void TestAvvio::strutturaNonCreata()
+{
+    AmbienteAvvio ambiente;
+    QVERIFY(ambiente.CopiaFileProgramma());
+    const QString scelta = ambiente.radice() + QStringLiteral("dati/");
+    const QString dati = scelta + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
+    // The catalogue cannot be written there: its journal's name is taken by a folder.
+    QDir().mkpath(dati + QStringLiteral("CatalogoDitte.db-journal"));
+    MessaggiScriptati messaggi;
+    messaggi.rispondi({tqSistema::vbYes});
+    MainModulo::ImpostaRicezioneAvvio([] {});
+    {
+        RispostaModali modali;
+        modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), rispondiLocalizzazione(scelta));
+        QVERIFY(!MainModulo::AvviaProgramma(senzaIstanzaUnica()));
+        AmbienteAvvio::EliminaFinestreChiuse();
+    }
+    QVERIFY(MainModulo::ProgrammaTerminato());
+    QVERIFY(messaggi.testi().constLast().startsWith(QStringLiteral("Non è stato possibile creare gli archivi nella "
+                                                                   "cartella ") +
+                                                    dati));
+    QVERIFY(messaggi.testi().constLast().endsWith(QStringLiteral("\r\n\r\nL'applicazione verrà chiusa")));
+    QCOMPARE(messaggi.ultima().stile, int(tqSistema::vbCritical));
+    // Not kept as the data folder, and no empty catalogue left to pass for data.
+    QVERIFY(!Impostazioni::Esiste(Impostazioni::ChiaveProgramma, MainModulo::ValoreArchiviPath));
+    QVERIFY(!QFileInfo::exists(dati + QStringLiteral("CatalogoDitte.db")));
+    QVERIFY(tg::NomiConnessioniAperte().isEmpty());
+
+    // The next start is a first start again.
+    QStringList etichette;
+    RispostaModali modali;
+    modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), [&etichette](QWidget *w) {
+        etichette << w->findChild<QLabel *>(QStringLiteral("etcLabel0"))->text();
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdButton1")), Qt::LeftButton);
+    });
+    QVERIFY(!MainModulo::AvviaProgramma(senzaIstanzaUnica()));
+    AmbienteAvvio::EliminaFinestreChiuse();
+    QCOMPARE(etichette, QStringList{QStringLiteral("VELMORASTI - Primo Avvio su questo computer")});
+    MainModulo::ImpostaRicezioneAvvio({});
+}
+
 void TestAvvio::cartellaDatiEsistente_data()
 {
     QTest::addColumn<QString>("memorizzato"); // ArchiviPath before the start ("" none)
@@ -516,6 +558,24 @@ void TestAvvio::configurazioneRete()
                                            dati});
     QCOMPARE(impostazione(MainModulo::ValoreArchiviPath), dati);
     QVERIFY(tg::DatabaseAperto(QStringLiteral("dbCatalogoDitte")));
+
+    // A folder where the catalogue cannot be written: the data stay where they are.
+    const QString guasta = ambiente.radice() + QStringLiteral("guasta/");
+    QDir().mkpath(guasta + QStringLiteral("ARCHIVI.TQ/Velmorasti/CatalogoDitte.db-journal"));
+    messaggi.azzera();
+    messaggi.rispondi({tqSistema::vbYes});
+    {
+        RispostaModali modali;
+        modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), rispondiLocalizzazione(guasta));
+        MainModulo::EseguiComando(QStringLiteral("ConfigurazioneRete"));
+    }
+    QVERIFY(messaggi.testi().constLast().endsWith(QStringLiteral("\r\n\r\nI dati restano nella cartella ") + dati));
+    QCOMPARE(impostazione(MainModulo::ValoreArchiviPath), dati);
+    QCOMPARE(tg::Percorso(tg::PercorsoArchivi), dati);
+    QCOMPARE(tg::ConnessioniAperte(QStringLiteral("dbCatalogoDitte")).PercorsoFile(),
+             dati + QStringLiteral("CatalogoDitte.db"));
+    QVERIFY(frmMain::Istanza()->isEnabled());
+    QVERIFY(!MainModulo::ProgrammaTerminato());
 
     MainModulo::ChiudiProgramma();
     AmbienteAvvio::EliminaFinestreChiuse();
