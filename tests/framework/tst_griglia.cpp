@@ -130,6 +130,8 @@ public:
     void RigaInizioInput(qint32 nRow, qint32 &nColonnaInizio, bool lNuovaRiga) override
     {
         eventi << QStringLiteral("RigaInizioInput(%1,%2,%3)").arg(nRow).arg(nColonnaInizio).arg(vf(lNuovaRiga));
+        if (suInizio)
+            suInizio(nColonnaInizio);
     }
 
     tqExplorerBar *frame = nullptr;
@@ -144,6 +146,7 @@ public:
     QList<qint16> tastiPremuti;
     int cambiamenti = 0;
     bool annullaElimina = false;
+    std::function<void(qint32 &)> suInizio;
     std::function<void(qint16 &)> suKeyPress;
     std::function<void(qint16 &)> suKeyDown;
     std::function<void(QString &, qint32 &, qint32 &, Currency &, bool &)> suModifica;
@@ -533,6 +536,11 @@ void TestGriglia::flussi_data()
         << QStringList({"RigaInizioInput(3,1,True)", "CellaModifica(3,1,True)", "CellaKeyDown(13)",
                         "CellaValidate(3,1)", "CellaConferma(3,1)", "CellaModifica(3,2,True)"})
         << QStringList({"Uno||", "Due||", "||a", "||"}) << 3 << "";
+    QTest::newRow("l'host sceglie la colonna d'inizio della riga")
+        << "110" << 1 << "inizio=2" << QStringList({"{ENTER}", "x", "{ENTER}"})
+        << QStringList({"RigaInizioInput(1,1,False)", "CellaModifica(1,2,False)", "CellaKeyDown(13)",
+                        "CellaValidate(1,2)", "CellaConferma(1,2)", "RigaFineInput(1,False)"})
+        << QStringList({"Uno|x|", "Due||", "||"}) << 2 << "-";
     QTest::newRow("KeyCode azzerato: Invio resta alla casella")
         << "110" << 3 << "azzeraInvio" << QStringList({"a", "{ENTER}", "b"})
         << QStringList({"RigaInizioInput(3,1,True)", "CellaModifica(3,1,True)", "CellaKeyDown(13)"})
@@ -575,6 +583,8 @@ void TestGriglia::flussi()
             };
         } else if (chiave == QLatin1String("colonna")) {
             f.suConferma = [cella](QString &, qint32 &, qint32 &nCol, Currency &) { nCol = cella.at(0).toInt(); };
+        } else if (chiave == QLatin1String("inizio")) {
+            f.suInizio = [cella](qint32 &nColonnaInizio) { nColonnaInizio = cella.at(0).toInt(); };
         } else if (chiave == QLatin1String("azzeraInvio")) {
             f.suKeyDown = [](qint16 &KeyCode) {
                 if (KeyCode == 13)
