@@ -12,8 +12,8 @@ namespace MainModulo {
 // frmLocalizzazioneArchivi, frmRicerca, frmElencoTutorial, frmTeleAssistenza.
 void RegistraFinestreShell();
 
-// Puts the real services of the start-up, login, data folder, update check
-// and menu search into Servizi() (ServiziShell.h).
+// Puts the real services of the start-up, login, data folder, update check,
+// help viewer and menu search into Servizi() (ServiziShell.h).
 void InstallaServizi();
 
 // Runs the program: QApplication, the start-up sequence, then the event loop
