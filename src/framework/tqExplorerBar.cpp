@@ -40,6 +40,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace tqGestioneTabelle;
@@ -1510,10 +1511,49 @@ void tqExplorerBar::PosizionaPulsantiInterni()
     m_cmdGrid->tqEliminaEnabled(m_lDirittoSchedaInterna);
 }
 
+void tqExplorerBar::tabSchedaInterna(bool escludi)
+{
+    static const char *const Politica = "tqPoliticaFuocoTab";
+    if (!escludi) {
+        if (!m_finestra)
+            return;
+        const auto controlli = m_finestra->findChildren<QWidget *>();
+        for (QWidget *w : controlli) {
+            const QVariant politica = w->property(Politica);
+            if (politica.isValid()) {
+                w->setFocusPolicy(Qt::FocusPolicy(politica.toInt()));
+                w->setProperty(Politica, QVariant());
+            }
+        }
+        return;
+    }
+    // The input card with its sub-frames (those placed outside it as well).
+    QList<QWidget *> schede;
+    if (QWidget *scheda = corInput(m_SchedaInput))
+        schede << scheda;
+    for (int k = 0; k < 10; ++k)
+        if (QWidget *sotto = corInput(10 * (m_SchedaInput + 1) + k);
+            sotto && !std::any_of(schede.cbegin(), schede.cend(), [sotto](QWidget *s) { return s->isAncestorOf(sotto); }))
+            schede << sotto;
+    QWidget *interna = corScheda(m_SchedaInput);
+    for (QWidget *scheda : std::as_const(schede)) {
+        const auto controlli = scheda->findChildren<QWidget *>();
+        for (QWidget *w : controlli) {
+            if (interna && (w == interna || interna->isAncestorOf(w)))
+                continue;
+            if (w->property(Politica).isValid() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            w->setProperty(Politica, int(w->focusPolicy()));
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
+        }
+    }
+}
+
 void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
 {
     QWidget *interna = corScheda(m_SchedaInput);
     if (nOperazione == 1 || nOperazione == 2) {
+        tabSchedaInterna(true);
         m_nSchedaInterna = 2;
         m_picHelp->setEnabled(false);
         if (m_cmdGrid)
@@ -1528,6 +1568,7 @@ void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
         if (m_finestra)
             m_finestra->setCursor(Qt::ForbiddenCursor);
     } else if (nOperazione == 0 || nOperazione == 3) {
+        tabSchedaInterna(false);
         m_nSchedaInterna = 0;
         m_picHelp->setEnabled(true);
         if (m_cmdGrid)

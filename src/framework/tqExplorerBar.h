@@ -306,6 +306,9 @@ private:
     void ImpostaTabStopScheda();
     void PosizionaPulsantiInterni();
     void ApriChiudiSchedaInterna(qint32 nOperazione);
+    // While an inner card is open, the controls of its input card around it
+    // leave the Tab order (escludi); closing it gives them their order back.
+    void tabSchedaInterna(bool escludi);
     void aggiornaContenuto();
     qint32 EseguiDirettiva(const QVariantList &direttiva, int k);
 

@@ -16,8 +16,10 @@
 #include "framework/tqMinimize.h"
 #include "framework/tqModelloElenco.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -244,11 +246,30 @@ void TestSchedaFinestra::inserisciEliminaConLaStriscia()
     QCOMPARE(h.txtCodice->text(), QStringLiteral("23"));
     QCOMPARE(h.eventi, QStringList({QStringLiteral("SchedaInternaElimina(0)")}));
     // F10 with an inner card open confirms the inner card.
+    const Qt::FocusPolicy politica = h.txtCodice->focusPolicy();
     h.frame->cmdGrid_Click(1);
     QVERIFY(h.corScheda0->isVisible());
+    // Meanwhile Tab goes round the inner card and the frame's buttons only:
+    // the fields of the card under it are out of its reach.
+    auto *interno = h.findChild<QLineEdit *>(QStringLiteral("txtInterno"));
+    interno->setFocus();
+    QSet<QWidget *> raggiunti;
+    for (int i = 0; i < 8; ++i) {
+        QWidget *fuoco = QApplication::focusWidget();
+        QVERIFY(fuoco);
+        QTest::keyClick(fuoco, Qt::Key_Tab);
+        raggiunti << QApplication::focusWidget();
+    }
+    QVERIFY(raggiunti.contains(interno));
+    QVERIFY(raggiunti.contains(h.frame->ButtonANNULLA()));
+    QVERIFY(!raggiunti.contains(h.txtCodice));
+    QVERIFY(!raggiunti.contains(h.txtRagioneSociale));
+    QVERIFY(!raggiunti.contains(h.grdInput0));
     h.eventi.clear();
     QTest::keyClick(h.txtCodice, Qt::Key_F10);
     QVERIFY(!h.corScheda0->isVisible());
+    // Closed, the card's fields are in the Tab order again.
+    QCOMPARE(h.txtCodice->focusPolicy(), politica);
 }
 
 void TestSchedaFinestra::tastiDellaScheda()
