@@ -187,6 +187,12 @@ void TestAvvio::primoAvvio()
           scelta + QStringLiteral("ARCHIVI.TQ/FE/StoricoFEVelmorasti")})
         QVERIFY2(QFileInfo(cartella).isDir(), qPrintable(cartella));
     QVERIFY(QFileInfo::exists(dati + QStringLiteral("DIT/AZI/Velmorasti.db")));
+    // A company to try the program on: customers and services.
+    for (const QString &tabella : {QStringLiteral("Rubrica"), QStringLiteral("Programmi"), QStringLiteral("SigleIva")})
+        QVERIFY2(
+            valore(dati + QStringLiteral("DIT/AZI/Velmorasti.db"), QStringLiteral("SELECT COUNT(*) FROM ") + tabella)
+                    .toInt() > 0,
+            qPrintable(tabella));
     QVERIFY(QFileInfo::exists(scelta + QStringLiteral("ARCHIVI.TQ/Supporto/Supporto.db")));
     QVERIFY(QFileInfo::exists(dati + QStringLiteral("DOC/Catalogo.db")));
     QCOMPARE(valore(dati + QStringLiteral("CatalogoDitte.db"),
