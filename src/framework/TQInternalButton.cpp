@@ -82,8 +82,11 @@ bool TQInternalButton::Enabled() const
 
 void TQInternalButton::Enabled(bool abilitato)
 {
-    for (auto *p : m_pulsanti)
-        p->setEnabled(abilitato);
+    // Enabling gives each button back its own flag: a button that the window
+    // (or a missing right) switched off is not switched on by the strip
+    // coming back after an inner card.
+    for (size_t i = 0; i < m_pulsanti.size(); ++i)
+        m_pulsanti[i]->setEnabled(abilitato && m_abilitato[i]);
 }
 
 double TQInternalButton::SinistraPulsanteTwip(int pulsante) const

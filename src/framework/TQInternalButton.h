@@ -33,8 +33,9 @@ public:
     bool tqEliminaEnabled() const { return m_abilitato[2]; }
     void tqEliminaEnabled(bool abilitato) { impostaAbilitato(2, abilitato); }
 
-    // Enabled: whether button 0 is enabled; setting it enables or disables
-    // the three buttons without touching the three Enabled flags.
+    // Enabled: whether button 0 is enabled; setting it disables the three
+    // buttons, or enables each one whose own Enabled flag is set, without
+    // touching the three flags.
     bool Enabled() const;
     void Enabled(bool abilitato);
 

@@ -756,6 +756,15 @@ void TestExplorerBar::stripEScheda()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->ButtonANNULLA()));
     f->cmdGrid_Click(2);
     QVERIFY(!h->corScheda0->isVisible());
+    // A button the window switched off stays off once an inner card has come and gone.
+    strip->tqEliminaEnabled(false);
+    p->ImpostaTitolo(QStringLiteral("#CMD:ModificaScheda"));
+    QVERIFY(h->corScheda0->isVisible());
+    QVERIFY(!strip->Pulsante(0)->isEnabled());
+    f->Conferma();
+    QVERIFY(!h->corScheda0->isVisible());
+    QVERIFY(strip->Pulsante(0)->isEnabled());
+    QVERIFY(!strip->Pulsante(2)->isEnabled());
 }
 
 void TestExplorerBar::rileggeEPosiziona()

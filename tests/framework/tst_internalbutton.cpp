@@ -70,6 +70,13 @@ void TestInternalButton::abilitazione()
     QVERIFY(!strip.Pulsante(2)->isEnabled());
     QVERIFY(strip.Pulsante(0)->isEnabled());
     QVERIFY(strip.Enabled());
+    // Disabled and enabled again as a whole, a button switched off stays off.
+    strip.Enabled(false);
+    strip.Enabled(true);
+    QVERIFY(strip.Pulsante(0)->isEnabled());
+    QVERIFY(strip.Pulsante(1)->isEnabled());
+    QVERIFY(!strip.Pulsante(2)->isEnabled());
+    QVERIFY(!strip.tqEliminaEnabled());
 }
 
 void TestInternalButton::click()
