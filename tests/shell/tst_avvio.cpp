@@ -327,6 +327,19 @@ void TestAvvio::ordineDiAvvio()
                      QStringLiteral("note di rilascio"), QStringLiteral("login"), QStringLiteral("ricezione")}));
     QVERIFY(frmMain::Istanza()->isEnabled());
     QCOMPARE(mDittaInLinea::CodiceAziendaInLinea(), QStringLiteral("AZI"));
+
+    // The help of the menu comes from the pages beside the program.
+    QDir().mkpath(ambiente.programma() + QStringLiteral("Guida"));
+    QFile pagina(ambiente.programma() + QStringLiteral("Guida/DolvenstraXp.htm"));
+    QVERIFY(pagina.open(QIODevice::WriteOnly));
+    pagina.write("<html><body>Guida del programma</body></html>");
+    pagina.close();
+    MainModulo::EseguiComando(QStringLiteral("Guida"));
+    QWidget *guida = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmGuida") && w->isVisible())
+            guida = w;
+    QVERIFY(guida);
     MainModulo::ChiudiProgramma();
     AmbienteAvvio::EliminaFinestreChiuse();
     MainModulo::ImpostaRicezioneAvvio({});
