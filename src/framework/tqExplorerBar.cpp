@@ -1533,7 +1533,8 @@ void tqExplorerBar::tabSchedaInterna(bool escludi)
         schede << scheda;
     for (int k = 0; k < 10; ++k)
         if (QWidget *sotto = corInput(10 * (m_SchedaInput + 1) + k);
-            sotto && !std::any_of(schede.cbegin(), schede.cend(), [sotto](QWidget *s) { return s->isAncestorOf(sotto); }))
+            sotto &&
+            !std::any_of(schede.cbegin(), schede.cend(), [sotto](QWidget *s) { return s->isAncestorOf(sotto); }))
             schede << sotto;
     QWidget *interna = corScheda(m_SchedaInput);
     for (QWidget *scheda : std::as_const(schede)) {
