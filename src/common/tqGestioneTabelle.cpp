@@ -2,6 +2,7 @@
 
 #include "common/Errore.h"
 #include "common/Orologio.h"
+#include "common/Transazione.h"
 #include "common/frmAttesa.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -358,10 +359,16 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     try {
         if (s.aggiornamento)
             s.aggiornamento(nome, memorizzata, file);
-        QString versione = memorizzata;
-        if (!c->SolaLettura() &&
-            tqVersioni::ChiaveVersione(versione) < tqVersioni::ChiaveVersione(tqVersioni::VersioneProgramma()))
-            c->Esegui(QStringLiteral("UPDATE TQVersione SET Versione = ?"), {tqVersioni::VersioneProgramma()});
+        const QString programma = tqVersioni::VersioneProgramma();
+        if (!c->SolaLettura() && tqVersioni::ChiaveVersione(memorizzata) < tqVersioni::ChiaveVersione(programma)) {
+            // Read again under the write lock: another user's newer program
+            // may have stamped the database since, and the stamp only rises.
+            Transazione t(c);
+            const QString timbro = c->Valore(QStringLiteral("SELECT Versione FROM TQVersione LIMIT 1")).toString();
+            if (tqVersioni::ChiaveVersione(timbro) < tqVersioni::ChiaveVersione(programma))
+                c->Esegui(QStringLiteral("UPDATE TQVersione SET Versione = ?"), {programma});
+            t.commit();
+        }
     } catch (const Errore &) {
         rimuoviConnessione(nome);
         throw;

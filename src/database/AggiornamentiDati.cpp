@@ -263,22 +263,40 @@ void AggiornaDatiVersione(const QString &nomeConnessione, QString &versioneMemor
     const QString chiaveMemorizzata = tqVersioni::ChiaveVersione(versioneMemorizzata);
     const QString chiaveProgramma = tqVersioni::ChiaveVersione(programma);
 
-    QList<const Passo *> daEseguire;
-    for (const Passo &p : passi) {
-        const QString chiave = tqVersioni::ChiaveVersione(QString::fromLatin1(p.soglia));
-        if (nomeConnessione == *p.connessione && chiaveMemorizzata < chiave && chiave <= chiaveProgramma)
-            daEseguire.append(&p);
-    }
+    auto passiDopo = [&](const QString &chiaveDa) {
+        QList<const Passo *> elenco;
+        for (const Passo &p : passi) {
+            const QString chiave = tqVersioni::ChiaveVersione(QString::fromLatin1(p.soglia));
+            if (nomeConnessione == *p.connessione && chiaveDa < chiave && chiave <= chiaveProgramma)
+                elenco.append(&p);
+        }
+        return elenco;
+    };
+    QList<const Passo *> daEseguire = passiDopo(chiaveMemorizzata);
 
     if (!daEseguire.isEmpty()) {
         Connessione &c = tqGestioneTabelle::ConnessioniAperte(nomeConnessione);
         QString soglia;
         c.IniziaTransazione();
         try {
+            // The write lock is ours from here: another user who opened the
+            // database meanwhile may have run the fix-ups already, so the
+            // stamp is read again and only what is still missing runs.
+            const QString timbro =
+                c.Valore(QStringLiteral("SELECT Versione FROM TQVersione LIMIT 1")).toString().trimmed();
+            if (!timbro.isEmpty() && tqVersioni::ChiaveVersione(timbro) > chiaveMemorizzata) {
+                versioneMemorizzata = timbro;
+                daEseguire = passiDopo(tqVersioni::ChiaveVersione(timbro));
+            }
             for (const Passo *p : std::as_const(daEseguire)) {
                 soglia = QString::fromLatin1(p->soglia);
                 p->esegui(c);
             }
+            // Stamped with the fix-ups, in the same transaction, so that
+            // nobody sees the fixed data under the old stamp.
+            if (!daEseguire.isEmpty() &&
+                tqVersioni::ChiaveVersione(versioneMemorizzata) < chiaveProgramma)
+                c.Esegui(QStringLiteral("UPDATE TQVersione SET Versione = ?"), {programma});
             c.ConfermaTransazione();
         } catch (const Errore &e) {
             try {

@@ -21,9 +21,11 @@ QString VersioneDati();
 // running one): a fix-up above the program that writes the stamp would run
 // again at every opening. An empty stored version becomes the running
 // version, so nothing runs. All the fix-ups of one call run in one
-// transaction on the named connection; a failure the fix-up does not expect
-// rolls them all back and raises Errore, so that the opening fails and the
-// stamp is not raised.
+// transaction on the named connection, which first reads the stamp again
+// (another user may have run them meanwhile: then only what is still missing
+// runs, and versioneMemorizzata takes the newer stamp) and ends by raising
+// the stamp; a failure the fix-up does not expect rolls them all back and
+// raises Errore, so that the opening fails and the stamp is not raised.
 void AggiornaDatiVersione(const QString &nomeConnessione, QString &versioneMemorizzata, const QString &fileDatabase,
                           const QString &versioneProgramma = QString());
 

@@ -58,6 +58,7 @@ private slots:
     void versione_data();
     void versione();
     void aggiornamentoFallito();
+    void timbroPiuNuovoScrittoNelFrattempo();
     void chiusura();
     void blocco_data();
     void blocco();
@@ -207,6 +208,19 @@ void TestConnessioni::aggiornamentoFallito()
     QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
     QCOMPARE(ricevuta, QStringLiteral("0.9.0"));
     QCOMPARE(DatiDiProva::Leggi(file, "SELECT Versione FROM TQVersione").toString(), tqVersioni::VersioneProgramma());
+}
+
+void TestConnessioni::timbroPiuNuovoScrittoNelFrattempo()
+{
+    const QString file = m_dir->filePath("Velmorasti.db");
+    DatiDiProva::CreaDatabase(
+        file, {"CREATE TABLE TQVersione (Versione TEXT(20))", "INSERT INTO TQVersione VALUES ('0.9.0')"});
+    // While this opening runs its fix-ups, a newer program of another user stamps the database.
+    ImpostaAggiornamentoDati([](const QString &, const QString &, const QString &percorso) {
+        Connessione::Apri(percorso)->Esegui("UPDATE TQVersione SET Versione = '9.0.0'");
+    });
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    QCOMPARE(DatiDiProva::Leggi(file, "SELECT Versione FROM TQVersione").toString(), QStringLiteral("9.0.0"));
 }
 
 void TestConnessioni::chiusura()

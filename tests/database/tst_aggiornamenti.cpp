@@ -66,6 +66,7 @@ private slots:
     void altreConnessioniNessunPasso();
     void passiOltreLaVersioneDelProgramma();
     void fallimentoFermaLApertura();
+    void altroUtenteHaGiaAggiornato();
     void esigibilitaIva();
     void sezionaleSecondaNumerazione_data();
     void sezionaleSecondaNumerazione();
@@ -309,6 +310,39 @@ void TestAggiornamenti::fallimentoFermaLApertura()
     // Nothing of the run stays, and the stamp is not raised: the next opening tries again.
     QCOMPARE(valore(db, QStringLiteral("SELECT Versione FROM TQVersione")).toString(), QStringLiteral("1.1.335"));
     QCOMPARE(valore(db, QStringLiteral("SELECT PartitaChiusa FROM FattureEmesse WHERE ID = 2")).toInt(), 0);
+}
+
+void TestAggiornamenti::altroUtenteHaGiaAggiornato()
+{
+    // This user read the stamp 1.1.335; before its fix-ups could start, another
+    // user ran them and stamped 1.2.1. Nothing runs a second time.
+    {
+        SQLite::Database db(fileAzienda().toStdString(), SQLite::OPEN_READWRITE);
+        preparaSegni(db);
+        timbra(db, VersioneProva);
+    }
+    tg::ImpostaAggiornamentoDati([](const QString &nome, const QString &, const QString &file) {
+        QString letta = QStringLiteral("1.1.335");
+        mDatabase::AggiornaDatiVersione(nome, letta, file, VersioneProva);
+        QCOMPARE(letta, VersioneProva);
+    });
+    apriAzienda();
+    SQLite::Database db(fileAzienda().toStdString());
+    QCOMPARE(segni(db).join(QLatin1Char(',')), QString());
+
+    // A stamp still below a step runs only what is missing, and is raised with the fix-ups.
+    {
+        SQLite::Database scrivi(fileAzienda().toStdString(), SQLite::OPEN_READWRITE);
+        timbra(scrivi, QStringLiteral("1.1.415"));
+    }
+    tg::ImpostaAggiornamentoDati([](const QString &nome, const QString &, const QString &file) {
+        QString letta = QStringLiteral("1.1.335");
+        mDatabase::AggiornaDatiVersione(nome, letta, file, VersioneProva);
+        QCOMPARE(tg::ConnessioniAperte(nome).Valore(QStringLiteral("SELECT Versione FROM TQVersione")).toString(),
+                 VersioneProva);
+    });
+    apriAzienda();
+    QCOMPARE(segni(db).join(QLatin1Char(',')), QStringLiteral("1.2.1"));
 }
 
 void TestAggiornamenti::esigibilitaIva()
