@@ -313,7 +313,8 @@ QString istruzioneIndice(const QString &tabella, const IndiceNuovo &i)
     QString campi = id(i.campo1);
     if (!i.campo2.isEmpty())
         campi += QStringLiteral(", ") + id(i.campo2);
-    return QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+    // IF NOT EXISTS: another user's program may have made it meanwhile.
+    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
         .arg(id(nomeFisicoIndice(tabella, i.nome)), id(tabella), campi);
 }
 
@@ -653,7 +654,12 @@ void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo
                      QStringLiteral("CreaCampo"));
     try {
         assicuraMetadati(db);
-        SQLite::Transaction t(db);
+        SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
+        // Another user's program may have added it since the table was read.
+        if (contieneNome(colonneDi(db, s.tabella), nomeCampo)) {
+            s.colonne.append(nomeCampo);
+            return;
+        }
         db.exec(
             sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                     .arg(id(s.tabella), definizioneColonna(nomeCampo, tipo, c.dimensione, richiesto, false, true))));
@@ -700,7 +706,7 @@ void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
         return;
     try {
         assicuraMetadati(db);
-        SQLite::Transaction t(db);
+        SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
         db.exec(sql(istruzioneIndice(s.tabella, i)));
         registraIndice(db, s.tabella, i);
         t.commit();
@@ -729,7 +735,14 @@ void ChiudiTabellaDef()
         }
         try {
             assicuraMetadati(db);
-            SQLite::Transaction t(db);
+            SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
+            // Another user's program, building the same definition, may have
+            // made the table since it was looked up: then it is left as it is.
+            if (!nomeOggetto(db, "table", s.tabella).isEmpty()) {
+                t.commit();
+                s.chiudiTabella();
+                return;
+            }
             QStringList definizioni;
             for (const CampoNuovo &c : std::as_const(s.campiNuovi))
                 definizioni << c.definizione;

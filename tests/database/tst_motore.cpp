@@ -133,6 +133,7 @@ private slots:
     void fileDanneggiatoRiparato();
     void riparazioneConErroriLasciaIlFile();
     void tabellaSenzaCampiSollevaErrore();
+    void altroUtenteCostruisceNelFrattempo();
 
 private:
     QString cartella() const { return m_dir->path() + QStringLiteral("/Dati/"); }
@@ -610,6 +611,32 @@ void TestMotore::tabellaSenzaCampiSollevaErrore()
     ChiudiStruttura();
     SQLite::Database db(file().toStdString());
     QCOMPARE(TabelleDati(db), QStringList({"ClientiNote"}));
+}
+
+void TestMotore::altroUtenteCostruisceNelFrattempo()
+{
+    costruisci(false);
+    ApriStruttura(cartella(), QStringLiteral("Prova"));
+    QVERIFY(StrutturaAperta());
+    SQLite::Database altro(file().toStdString(), SQLite::OPEN_READWRITE);
+    // Between the look-up of a table and the adding of its field, of the
+    // table itself or of its index, another user's program adds them.
+    CreaTabella(QStringLiteral("Clienti"));
+    altro.exec("ALTER TABLE Clienti ADD COLUMN \"Aggiunto\" INTEGER DEFAULT 0");
+    CreaCampo(QStringLiteral("Aggiunto"), QString(), dbLong, 0, false, false, QString(), QString(), false);
+    altro.exec("CREATE UNIQUE INDEX \"Clienti.idxAggiunto\" ON Clienti (\"Aggiunto\")");
+    CreaIndice(QStringLiteral("Aggiunto"), false);
+    ChiudiTabellaDef();
+    CreaTabella(QStringLiteral("Nuova"));
+    CreaCampo(QStringLiteral("ID"), QString(), dbLong, 0, false, false, QString(), QString(), true);
+    CreaCampo(QStringLiteral("Testo"), QString(), dbText, 20, true, false, QString(), QString(), false);
+    altro.exec("CREATE TABLE Nuova (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Testo\" TEXT(20) COLLATE NOCASE "
+               "DEFAULT '')");
+    ChiudiTabellaDef();
+    ChiudiStruttura();
+    QCOMPARE(nomiColonne(altro, QStringLiteral("Clienti")).count(QStringLiteral("Aggiunto")), 1);
+    QCOMPARE(nomiColonne(altro, QStringLiteral("Nuova")), QStringList({"ID", "Testo"}));
+    QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMotore)
