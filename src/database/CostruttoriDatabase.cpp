@@ -119,6 +119,8 @@ void importaRichieste(SQLite::Database &db)
     for (const QFileInfo &info : files) {
         Richiesta r;
         const QString motivo = leggiRichiesta(info, r);
+        if (!motivo.isEmpty() && !QFileInfo::exists(info.filePath()))
+            continue; // imported meanwhile by another user's program
         if (!motivo.isEmpty()) {
             tqSistema::Messaggio(QStringLiteral("La richiesta di assistenza ") + info.fileName() +
                                      QStringLiteral(" non può essere importata: ") + motivo + QStringLiteral(".\n") +
@@ -127,6 +129,8 @@ void importaRichieste(SQLite::Database &db)
             continue;
         }
         try {
+            // Under the write lock, so that two programs starting together record it once.
+            SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
             SQLite::Statement esiste(db, "SELECT COUNT(*) FROM ServizioAssistenza WHERE Tipo = 'I' AND Protocollo = ?");
             esiste.bind(1, r.protocollo.toStdString());
             esiste.executeStep();
@@ -140,6 +144,7 @@ void importaRichieste(SQLite::Database &db)
                 ins.bind(5, r.descrizione.toStdString());
                 ins.exec();
             }
+            t.commit();
         } catch (const SQLite::Exception &e) {
             tqSistema::Messaggio(QStringLiteral("La richiesta di assistenza ") + info.fileName() +
                                      QStringLiteral(" non può essere importata:\n") + QString::fromUtf8(e.what()),
