@@ -134,7 +134,7 @@ void RegistraAggiornamentiDati();
 
 // --- Structure documentation ------------------------------------------------
 
-// Writes one page "__" + table + ".htm" per table into cartella and the rows
+// Writes one page "__" + table + ".HTM" per table into cartella and the rows
 // of StrutturaTabelle in the project database ProgettoVelmorasti.db of the
 // program folder (slot 0), from the definitions of the documented databases.
 // False (after a message) when the project database could not be opened or

@@ -297,7 +297,7 @@ void ScriviPagina()
     QDir().mkpath(s.cartella);
     if (!QDir(s.cartella).exists())
         return;
-    const QString file = s.cartella + QStringLiteral("__") + tabella + QStringLiteral(".htm");
+    const QString file = s.cartella + QStringLiteral("__") + tabella + QStringLiteral(".HTM");
     QFile::remove(file);
     QFile f(file);
     if (f.open(QIODevice::WriteOnly))

@@ -1,4 +1,4 @@
-// The structure documentation: the pages "__" + table + ".htm" and the rows
+// The structure documentation: the pages "__" + table + ".HTM" and the rows
 // of StrutturaTabelle written from the table definitions, without touching
 // any database of the data folder.
 #include "common/Percorsi.h"
@@ -105,9 +105,9 @@ void TestDocumentazione::paginaDiUnaTabella()
     QCOMPARE(m_messaggi->conteggio(), 0);
     const auto p = pagine(note());
     QCOMPARE(int(p.size()), 2 + 33 + 1 + 5 + 1);
-    QVERIFY(p.count(QStringLiteral("__ElencoAziende.htm")));
-    QVERIFY(p.count(QStringLiteral("__Rubrica.htm")));
-    QVERIFY(p.count(QStringLiteral("__DelegheDettagli.htm")));
+    QVERIFY(p.count(QStringLiteral("__ElencoAziende.HTM")));
+    QVERIFY(p.count(QStringLiteral("__Rubrica.HTM")));
+    QVERIFY(p.count(QStringLiteral("__DelegheDettagli.HTM")));
 
     const QByteArray attesa =
         "<html>\r\n<head>\r\n<title>Struttura database Dolvenstra</title>\r\n</head>\r\n<body>\r\n"
@@ -132,16 +132,16 @@ void TestDocumentazione::paginaDiUnaTabella()
         "    <td width='5%' align='center'>&#8230;</td>\r\n"
         "    <td width='40%' align='center'>&#8230;</td>\r\n"
         "  </tr></table>\r\n</body>\r\n</html>\r\n";
-    QCOMPARE(p.at(QStringLiteral("__DatiGenerali.htm")), attesa);
+    QCOMPARE(p.at(QStringLiteral("__DatiGenerali.HTM")), attesa);
 
     // Notes keep their line separators and are not centred; a missing description shows the ellipsis.
-    const QByteArray dettagli = p.at(QStringLiteral("__DelegheDettagli.htm"));
+    const QByteArray dettagli = p.at(QStringLiteral("__DelegheDettagli.HTM"));
     QVERIFY(dettagli.contains("    <td width='40%'>1 = Cliente<BR>2 = SDI</td>\r\n"));
     QVERIFY(dettagli.contains("    <td width='5%' align='center'>Date </td>\r\n"));
-    QVERIFY(p.at(QStringLiteral("__ElencoAziende.htm"))
+    QVERIFY(p.at(QStringLiteral("__ElencoAziende.HTM"))
                 .contains("    <td width='5%'>ID</td>\r\n    <td width='45%'>&#8230;</td>\r\n"));
     // The company tables carry their former names.
-    QVERIFY(p.at(QStringLiteral("__Rubrica.htm"))
+    QVERIFY(p.at(QStringLiteral("__Rubrica.HTM"))
                 .contains("    <td width='5%'>Codice</td>\r\n    <td width='45%'>Codice</td>\r\n"
                           "    <td width='5%' align='center'>Long </td>\r\n"
                           "    <td width='5%' align='center'>CODCLI</td>\r\n"));
@@ -232,7 +232,7 @@ void TestDocumentazione::testiProtetti()
     tqNoteTecniche::ChiudiNoteTecniche(true);
 
     const auto p = pagine(note());
-    const QByteArray pagina = p.at(QStringLiteral("__Città.htm"));
+    const QByteArray pagina = p.at(QStringLiteral("__Città.HTM"));
     QVERIFY(pagina.contains("<b>TABELLA: Citt&#224;</b>"));
     QVERIFY(pagina.contains("<td width='45%'>A &lt; B &amp; &quot;C&quot;</td>"));
     QVERIFY(pagina.contains("<td width='5%' align='center'>NOMCIT</td>"));

@@ -757,7 +757,7 @@ void TestTabelleDefinizioni::documentazione()
     }
 
     // The page of a table shows the former names.
-    QFile pagina(programma + QStringLiteral("NoteTecniche/__Abbonamenti.htm"));
+    QFile pagina(programma + QStringLiteral("NoteTecniche/__Abbonamenti.HTM"));
     QVERIFY(pagina.open(QIODevice::ReadOnly));
     const QString testo = QString::fromLatin1(pagina.readAll());
     QVERIFY(testo.contains(QLatin1String("<td width='5%'>Importo12</td>")));
