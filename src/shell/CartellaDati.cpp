@@ -60,6 +60,18 @@ void aggiornaArchiviComuni()
             tg::ChiudiDatabase(nome, false);
 }
 
+// After a change of data folder with no company in line: the status bar and
+// the recent list shown anew, the shared databases opened and brought up to date.
+void riapriArchiviComuni()
+{
+    mDittaInLinea::AggiornaBarraStato();
+    if (frmMain *f = frmMain::Istanza())
+        f->DisplayMRUList();
+    (void)ApriArchiviComuni();
+    (void)mStruttureMDB::StrutturaSupporto(QStringLiteral("Supporto"));
+    (void)mStruttureMDB::StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
+}
+
 // The sample company listed in the catalogue when it is not there yet, with
 // the name of its own company data.
 void elencaAziendaProva(const QString &cartellaDati)
@@ -108,7 +120,10 @@ QString CartellaGenitoreArchivi(const QString &cartellaDati)
     QString dati = cartellaDati;
     if (!dati.endsWith(QLatin1Char('/')))
         dati += QLatin1Char('/');
-    const QString nome = QLatin1Char('/') + Edizione::NomeProgramma + QLatin1Char('/');
+    // Cut before the last folder whose name begins with the program's name
+    // ("ARCHIVI.TQ/Velmorasti/", "Studio/VelmorastiDati/"); a name inside a
+    // folder name ("MyVelmorasti") would leave a truncated folder name.
+    const QString nome = QLatin1Char('/') + Edizione::NomeProgramma;
     const qsizetype posizione = dati.lastIndexOf(nome, -1, Qt::CaseInsensitive);
     if (posizione >= 0)
         return dati.left(posizione + 1);
@@ -238,12 +253,7 @@ void ConfiguraArchivi(bool lPrimoAvvio)
             // Back to the previous data folder, with no company in line.
             mDittaInLinea::ChiudiAzienda(true, true);
             ChiudiArchiviComuni(false, true);
-            mDittaInLinea::AggiornaBarraStato();
-            if (frmMain *f = frmMain::Istanza())
-                f->DisplayMRUList();
-            (void)ApriArchiviComuni();
-            (void)mStruttureMDB::StrutturaSupporto(QStringLiteral("Supporto"));
-            (void)mStruttureMDB::StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
+            riapriArchiviComuni();
             return;
         }
         CreaAziendaProva(cartellaDati);
@@ -257,12 +267,7 @@ void ConfiguraArchivi(bool lPrimoAvvio)
         if (aggiornamento) {
             termina = true;
         } else {
-            mDittaInLinea::AggiornaBarraStato();
-            if (frmMain *f = frmMain::Istanza())
-                f->DisplayMRUList();
-            (void)ApriArchiviComuni();
-            (void)mStruttureMDB::StrutturaSupporto(QStringLiteral("Supporto"));
-            (void)mStruttureMDB::StrutturaCatalogoDocumenti(QStringLiteral("Catalogo"));
+            riapriArchiviComuni();
         }
     }
     frmAttesa::Scarica();

@@ -33,8 +33,8 @@ void ConfiguraArchivi(bool lPrimoAvvio);
 void CreaAziendaProva(const QString &cPercorso);
 
 // The parent of a data folder (its ARCHIVI.TQ folder), ending in "/": the
-// path up to the last folder named like the program, found without regard to
-// letter case; the folder above the data folder when none is so named.
+// path up to the last folder whose name begins with the program's name, found
+// without regard to letter case; the folder above the data folder when none does.
 QString CartellaGenitoreArchivi(const QString &cartellaDati);
 
 // The sample company's code and package.

@@ -822,6 +822,14 @@ void TestAvvio::percorsiArchivi_data()
                                                            << "x/archivi.tq/VELMORASTI"
                                                            << "x/ARCHIVI.TQ/Velmorasti/"
                                                            << "x/ARCHIVI.TQ/";
+    QTest::newRow("nome due volte: l'ultima") << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
+                                               << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
+                                               << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
+                                               << "x/Velmorasti/ARCHIVI.TQ/";
+    QTest::newRow("nome all'inizio di una cartella") << "x/Velmorasti2024/Dati/"
+                                                     << "x/Velmorasti2024/Dati/"
+                                                     << "x/Velmorasti2024/Dati/"
+                                                     << "x/";
     QTest::newRow("senza il nome del programma: la cartella sopra") << "x/Dati/Studio/"
                                                                     << "x/Dati/Studio/"
                                                                     << "x/Dati/Studio/"
