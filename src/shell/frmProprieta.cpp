@@ -2,16 +2,14 @@
 
 #include "common/Percorsi.h"
 #include "database/mDittaInLinea.h"
+#include "framework/tqExplorerBar.h"
 #include "shell/InformazioniProgramma.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 const char *const righe[] = {"Versione del programma", "Percorso programma", "Percorso archivi", "Azienda in linea"};
@@ -21,7 +19,7 @@ QString frmProprieta::TestoAzienda(const QString &codice, const QString &nome)
 {
     if (codice.isEmpty())
         return QStringLiteral("** NESSUNA DITTA IN LINEA **");
-    // The label shows the name as typed, "&" included.
+    // The label shows plain text: the name as typed, "&" included.
     return codice + QStringLiteral(" - ") + nome;
 }
 
@@ -37,12 +35,13 @@ frmProprieta::Valori frmProprieta::ValoriCorrenti()
 }
 
 frmProprieta::frmProprieta(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmProprieta"));
     setWindowTitle(QStringLiteral("Proprietà"));
 
-    auto *card = new QGroupBox(QStringLiteral("Proprietà"), this);
+    // The card, placed on the window itself: the frame lays it out.
+    auto *card = new QGroupBox(this);
     card->setObjectName(QStringLiteral("corInput0"));
     auto *griglia = new QGridLayout(card);
     griglia->setHorizontalSpacing(14);
@@ -64,34 +63,31 @@ frmProprieta::frmProprieta(QWidget *parent)
         valore->setPalette(p);
         valore->setFrameShape(QFrame::Box);
         valore->setContentsMargins(6, 3, 6, 3);
-        valore->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        valore->setFocusPolicy(Qt::NoFocus);
         valore->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         griglia->addWidget(didascalia, i, 0);
         griglia->addWidget(valore, i, 1);
+        m_etcLabel[i] = valore;
     }
+    griglia->setRowStretch(4, 1);
 
-    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton *chiudi = pulsanti->button(QDialogButtonBox::Close);
-    chiudi->setText(QStringLiteral("&Chiudi"));
-    chiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *colonna = new QVBoxLayout(this);
-    colonna->addWidget(card);
-    colonna->addStretch(1);
-    colonna->addWidget(pulsanti);
-
+    // 10875 x 6480 twips as designed, centred on the screen.
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    resize(qRound(10875 * dpiX / 1440.0), sizeHint().height());
-    SchedaAzzera();
+    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
+    resize(qRound(10875 * dpiX / 1440.0), qRound(6480 * dpiY / 1440.0));
+    if (s)
+        move(s->availableGeometry().center() - rect().center());
+
+    m_frame = new tqExplorerBar(this, this);
 }
 
-void frmProprieta::SchedaAzzera()
+frmProprieta::~frmProprieta() = default;
+
+void frmProprieta::SchedaAzzera(DatiScheda &, QString &)
 {
     const Valori v = ValoriCorrenti();
     const QString testi[] = {v.versione, v.programma, v.archivi, v.azienda};
     for (int i = 0; i < 4; ++i)
-        if (auto *l = findChild<QLabel *>(QStringLiteral("etcLabel%1").arg(i)))
-            l->setText(testi[i]);
+        m_etcLabel[i]->setText(testi[i]);
 }

@@ -3,12 +3,15 @@
 #include "common/Percorsi.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
 #include "shell/Dispatcher.h"
 #include "shell/InformazioniProgramma.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmProprieta.h"
+
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -169,16 +172,31 @@ void TestInformazioni::proprieta()
     QFETCH(QString, azienda);
     if (!codice.isEmpty())
         m_amb->ApriAzienda(codice, nome);
+    // The window's side-menu page, beside the program.
+    QDir().mkpath(m_amb->cartelle().programma() + QStringLiteral("Menu"));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuProprieta.HTM"),
+                        m_amb->cartelle().programma() + QStringLiteral("Menu/mnuProprieta.HTM")));
     MainModulo::EseguiComando(QStringLiteral("Proprieta"));
-    QWidget *w = RegistroFinestre::Aperta(QStringLiteral("frmProprieta"));
+    auto *w = qobject_cast<frmProprieta *>(RegistroFinestre::Aperta(QStringLiteral("frmProprieta")));
     QVERIFY(w && w->isVisible() && !w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("Proprietà"));
+    // The frame opens its one card as a new record, with no list.
+    QTRY_VERIFY(w->tqExplorerBar1()->Inizializzato());
+    tqExplorerBar *f = w->tqExplorerBar1();
+    QVERIFY(!f->HaElenco());
+    QCOMPARE(f->Visualizza(), 2);
+    QCOMPARE(f->SchedaInput(), quint8(0));
+    QCOMPARE(w->findChild<QWidget *>(QStringLiteral("corInput0"))->windowTitle(), QStringLiteral("Proprietà"));
+    QVERIFY(m_amb->messaggi().isEmpty());
     const auto valore = [w](int i) { return w->findChild<QLabel *>(QStringLiteral("etcLabel%1").arg(i))->text(); };
     QVERIFY(valore(0).startsWith(InformazioniProgramma::TestoVersione(tqVersioni::VersioneProgramma())));
     QCOMPARE(valore(1), m_amb->cartelle().programma());
     QCOMPARE(valore(2), m_amb->cartelle().dati());
     QCOMPARE(valore(3), azienda);
     QVERIFY(w->grab().save(QStringLiteral(VELMORASTI_BINARY_DIR "/frmProprieta.png")));
+    // Chiudi closes it.
+    QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
+    QTRY_VERIFY(!RegistroFinestre::Aperta(QStringLiteral("frmProprieta")));
 }
 
 QTEST_MAIN(TestInformazioni)
