@@ -1,9 +1,9 @@
 #include "shell/frmElencoTutorial.h"
 
 #include "common/Percorsi.h"
+#include "framework/tqExplorerBar.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
@@ -15,58 +15,42 @@ QString frmElencoTutorial::PaginaTutorial()
 }
 
 frmElencoTutorial::frmElencoTutorial(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
     setObjectName(QStringLiteral("frmElencoTutorial"));
     setWindowTitle(QStringLiteral("Elenco Tutorial On Line"));
 
-    auto *card = new QGroupBox(QStringLiteral("Elenco Tutorial On Line"), this);
+    // The card, placed on the window itself (the frame lays it out): grey, no border, the browser filling it.
+    auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("corInput0"));
-    card->setStyleSheet(QStringLiteral("#corInput0 { background: #E0E0E0; border: none; }"));
+    card->setFrameShape(QFrame::NoFrame);
+    card->setAutoFillBackground(true);
+    QPalette grigio = card->palette();
+    grigio.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    card->setPalette(grigio);
     m_www = new QTextBrowser(card);
     m_www->setObjectName(QStringLiteral("www"));
     m_www->setOpenExternalLinks(true);
-    auto *colonnaCard = new QVBoxLayout(card);
-    colonnaCard->addWidget(m_www);
-
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("cmdButton0"));
-    auto *chiudi = new QPushButton(QStringLiteral("&Annulla"), this);
-    chiudi->setObjectName(QStringLiteral("cmdButton1"));
-    connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
-    auto *riga = new QHBoxLayout;
-    riga->addStretch(1);
-    riga->addWidget(ok);
-    riga->addWidget(chiudi);
-    auto *colonna = new QVBoxLayout(this);
-    colonna->addWidget(card, 1);
-    colonna->addLayout(riga);
+    auto *colonna = new QVBoxLayout(card);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(m_www);
     resize(800, 600);
+
+    m_frame = new tqExplorerBar(this, this);
 }
 
-void frmElencoTutorial::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_preparata)
-        return;
-    m_preparata = true;
-    SchedaAzzera();
-    SchedaVisualizza();
-}
+frmElencoTutorial::~frmElencoTutorial() = default;
 
-void frmElencoTutorial::SchedaAzzera()
+void frmElencoTutorial::SchedaAzzera(DatiScheda &, QString &)
 {
     // A missing page shows an empty browser.
     m_www->setSource(QUrl::fromLocalFile(PaginaTutorial()));
 }
 
-void frmElencoTutorial::SchedaVisualizza()
+void frmElencoTutorial::SchedaVisualizza(DatiScheda &, qint32 &, quint8 &)
 {
-    if (auto *ok = findChild<QPushButton *>(QStringLiteral("cmdButton0")))
-        ok->hide();
-    if (auto *chiudi = findChild<QPushButton *>(QStringLiteral("cmdButton1"))) {
-        chiudi->setText(QStringLiteral("&Chiudi"));
-        chiudi->setDefault(true);
-        chiudi->setFocus();
-    }
+    m_frame->ButtonOK()->hide();
+    QPushButton *chiudi = m_frame->ButtonANNULLA();
+    chiudi->setText(QStringLiteral("&Chiudi"));
+    chiudi->setFocus(Qt::OtherFocusReason);
 }

@@ -1,31 +1,35 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/tqExplorerBarHost.h"
+
 #include <QString>
+#include <QWidget>
 
 class QTextBrowser;
 
 // "Elenco Tutorial On Line": the tutorial index page shipped beside the
 // program ("Tutorial/Tutorial.htm" of the program folder) in the browser
-// "www"; only "&Chiudi" (or Esc) closes it.
-class frmElencoTutorial : public QDialog
+// "www". The window is covered by its frame, with one input card corInput0
+// and no list: the frame opens the card at once; its OK is hidden and only
+// "&Chiudi" (or Esc) closes the window.
+class frmElencoTutorial : public QWidget, public tqExplorerBarHost
 {
     Q_OBJECT
 
 public:
     explicit frmElencoTutorial(QWidget *parent = nullptr);
+    ~frmElencoTutorial() override;
 
     static QString PaginaTutorial();
 
-    // The card emptied for a new entry: the page is loaded.
-    void SchedaAzzera();
-    // The card shown: no OK button, "&Chiudi" takes the focus.
-    void SchedaVisualizza();
+    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    // Frame events: the card emptied for a new entry loads the page; the card
+    // shown has no OK button, and "&Chiudi" takes the focus.
+    void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 &nTipo, quint8 &nScheda) override;
 
 private:
     QTextBrowser *m_www = nullptr;
-    bool m_preparata = false;
+    tqExplorerBar *m_frame = nullptr;
 };

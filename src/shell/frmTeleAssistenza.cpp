@@ -1,19 +1,16 @@
 #include "shell/frmTeleAssistenza.h"
 
-#include "common/Errore.h"
-#include "common/tqSistema.h"
+#include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
 #include "shell/TeleAssistenza.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace {
 
@@ -40,70 +37,89 @@ QString frmTeleAssistenza::TestoGaranzia()
 }
 
 frmTeleAssistenza::frmTeleAssistenza(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmTeleAssistenza"));
     setWindowTitle(QStringLiteral("TeleAssistenza"));
 
-    auto *card = new QGroupBox(QStringLiteral("TeleAssistenza"), this);
+    // The card, placed on the window itself (the frame lays it out): grey, no border.
+    auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("corInput0"));
-    card->setStyleSheet(QStringLiteral("#corInput0 { background: #E0E0E0; border: none; }"));
+    card->setFrameShape(QFrame::NoFrame);
+    card->setAutoFillBackground(true);
+    QPalette grigio = card->palette();
+    grigio.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    card->setPalette(grigio);
     m_rtfInfo = new QTextEdit(card);
     m_rtfInfo->setObjectName(QStringLiteral("rtfInfo"));
     m_rtfInfo->setReadOnly(true);
     m_rtfInfo->setHtml(TestoGaranzia());
     m_chkAccetto = new QCheckBox(QStringLiteral("Autorizzo l'intervento di assistenza sul mio Pc"), card);
     m_chkAccetto->setObjectName(QStringLiteral("chkAccetto"));
-    auto *colonnaCard = new QVBoxLayout(card);
-    colonnaCard->addWidget(m_rtfInfo, 1);
-    colonnaCard->addWidget(m_chkAccetto);
-
-    m_cmdOK = new QPushButton(Connetti, this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdButton0"));
-    m_cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
-    m_cmdAnnulla->setObjectName(QStringLiteral("cmdButton1"));
-    auto *riga = new QHBoxLayout;
-    riga->addStretch(1);
-    riga->addWidget(m_cmdOK);
-    riga->addWidget(m_cmdAnnulla);
-    auto *colonna = new QVBoxLayout(this);
-    colonna->addWidget(card, 1);
-    colonna->addLayout(riga);
-
-    connect(m_chkAccetto, &QCheckBox::toggled, m_cmdOK, &QPushButton::setEnabled);
-    connect(m_cmdOK, &QPushButton::clicked, this, &frmTeleAssistenza::cmdOK_Click);
-    connect(m_cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    // The frame's mark: this control takes the focus when the card opens.
+    m_chkAccetto->setProperty("Tag", QStringLiteral("*"));
+    auto *colonna = new QVBoxLayout(card);
+    colonna->addWidget(m_rtfInfo, 1);
+    colonna->addWidget(m_chkAccetto);
     resize(560, 420);
-    SchedaVisualizza();
+
+    m_frame = new tqExplorerBar(this, this);
+    connect(m_chkAccetto, &QCheckBox::toggled, this, [this](bool spuntata) { m_frame->ButtonOK()->setEnabled(spuntata); });
+    // Installed after the frame's: the window hears its keys and its closing first.
+    qApp->installEventFilter(this);
 }
 
-void frmTeleAssistenza::showEvent(QShowEvent *event)
+frmTeleAssistenza::~frmTeleAssistenza()
 {
-    QDialog::showEvent(event);
-    if (!m_visualizzata) {
-        m_visualizzata = true;
-        SchedaVisualizza();
-        m_chkAccetto->setFocus();
+    qApp->removeEventFilter(this);
+}
+
+bool frmTeleAssistenza::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        auto *tasto = static_cast<QKeyEvent *>(evento);
+        if (w && w->window() == this && tasto->key() == Qt::Key_F12 &&
+            tasto->modifiers().testFlag(Qt::ControlModifier))
+            m_frame->ButtonOK()->setText(Collega);
+        break;
     }
-}
-
-void frmTeleAssistenza::SchedaVisualizza()
-{
-    m_cmdOK->setText(Connetti);
-    m_cmdOK->setEnabled(m_chkAccetto->isChecked());
-}
-
-void frmTeleAssistenza::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12 && (event->modifiers() & Qt::ControlModifier)) {
-        m_cmdOK->setText(Collega);
-        event->accept();
-        return;
+    case QEvent::Close:
+        if (oggetto == this)
+            m_frame->ButtonOK()->setEnabled(true);
+        break;
+    default:
+        break;
     }
-    QDialog::keyPressEvent(event);
+    return QWidget::eventFilter(oggetto, evento);
 }
 
-void frmTeleAssistenza::SchedaValidate(bool &Annulla, quint8 nControllo)
+void frmTeleAssistenza::InizializzaForm(QString &cDatabase, quint8 &nInput)
+{
+    // No database, hence no list; one descriptor for the consent.
+    cDatabase.clear();
+    nInput = 1;
+}
+
+void frmTeleAssistenza::InizializzaInput(DatiScheda &aDati)
+{
+    aDati[0].ControlloAssociato(m_chkAccetto);
+}
+
+void frmTeleAssistenza::SchedaVisualizza(DatiScheda &, qint32 &, quint8 &)
+{
+    m_frame->ButtonOK()->setText(Connetti);
+    m_frame->ButtonOK()->setEnabled(m_chkAccetto->isChecked());
+}
+
+void frmTeleAssistenza::SchedaModificata(DatiScheda &, bool &lModificata)
+{
+    // Nothing is stored: leaving the card never asks to save.
+    lModificata = false;
+}
+
+void frmTeleAssistenza::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo)
 {
     if (nControllo != 255)
         return;
@@ -111,27 +127,11 @@ void frmTeleAssistenza::SchedaValidate(bool &Annulla, quint8 nControllo)
         Annulla = true;
 }
 
-void frmTeleAssistenza::SchedaConferma()
+void frmTeleAssistenza::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
-    if (m_cmdOK->text() != Collega)
-        TeleAssistenza::AvviaStrumento();
+    // The tool's own failure is told by AvviaStrumento; the window closes all the same.
+    if (m_frame->ButtonOK()->text() != Collega)
+        (void)TeleAssistenza::AvviaStrumento();
     else
         MainModulo::Servizi().ApriCollegamento(TeleAssistenza::IndirizzoScaricamento());
-}
-
-void frmTeleAssistenza::cmdOK_Click()
-{
-    try {
-        bool annulla = false;
-        SchedaValidate(annulla, 255);
-        if (annulla)
-            return;
-        SchedaConferma();
-        accept();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(QStringLiteral("Errore %1\r\n%2").arg(e.Numero()).arg(e.Descrizione()),
-                             tqSistema::vbCritical, QStringLiteral("Errore"));
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromLocal8Bit(e.what()), tqSistema::vbCritical, QStringLiteral("Errore"));
-    }
 }

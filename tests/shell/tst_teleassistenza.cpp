@@ -6,6 +6,7 @@
 #include "AmbienteAvvio.h"
 #include "support/MessaggiScriptati.h"
 
+#include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
 #include "shell/TeleAssistenza.h"
 #include "shell/frmElencoTutorial.h"
@@ -60,6 +61,34 @@ struct SessioneAttiva
     }
 };
 
+// The program folder with the windows' side-menu pages.
+void pagine(const AmbienteAvvio &a)
+{
+    tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoProgramma, a.programma());
+    QDir().mkpath(a.programma() + QStringLiteral("Menu"));
+    for (const char *p : {"mnuTeleAssistenza.HTM", "mnuElencoTutorial.HTM"})
+        QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + QString::fromLatin1(p),
+                            a.programma() + QStringLiteral("Menu/") + QString::fromLatin1(p)));
+}
+
+// Shows the window and waits until its frame has opened the card.
+template <typename F> bool avvia(F &f)
+{
+    f.show();
+    QElapsedTimer t;
+    t.start();
+    while (!f.tqExplorerBar1()->Inizializzato() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return f.tqExplorerBar1()->Inizializzato() && f.tqExplorerBar1()->Visualizza() == 2;
+}
+
+// As the window system's close box: a close event to the native window.
+void chiudiDallUtente(QWidget &w)
+{
+    QCloseEvent chiusura;
+    QCoreApplication::sendEvent(w.windowHandle(), &chiusura);
+}
+
 } // namespace
 
 class TestTeleAssistenza : public QObject
@@ -111,11 +140,18 @@ void TestTeleAssistenza::strumentoDelGiorno()
 void TestTeleAssistenza::consenso()
 {
     AmbienteAvvio ambiente;
+    pagine(ambiente);
+    MessaggiScriptati messaggi;
     frmTeleAssistenza f;
-    f.show();
+    QVERIFY(avvia(f));
+    QVERIFY(!f.tqExplorerBar1()->HaElenco());
     auto *ok = f.findChild<QPushButton *>(QStringLiteral("cmdButton0"));
     auto *accetto = f.findChild<QCheckBox *>(QStringLiteral("chkAccetto"));
+    QCOMPARE(ok, f.tqExplorerBar1()->ButtonOK());
     QCOMPARE(f.windowTitle(), QStringLiteral("TeleAssistenza"));
+    QCOMPARE(f.findChild<QWidget *>(QStringLiteral("corInput0"))->windowTitle(), QStringLiteral("TeleAssistenza"));
+    // The marked box takes the focus when the card opens.
+    QCOMPARE(f.focusWidget(), accetto);
     QCOMPARE(accetto->text(), QStringLiteral("Autorizzo l'intervento di assistenza sul mio Pc"));
     QVERIFY(f.findChild<QTextEdit *>(QStringLiteral("rtfInfo"))
                 ->toPlainText()
@@ -126,9 +162,10 @@ void TestTeleAssistenza::consenso()
     QVERIFY(ok->isEnabled());
     QTest::mouseClick(accetto, Qt::LeftButton);
     QVERIFY(!ok->isEnabled());
-    // The close box closes it all the same.
-    QVERIFY(f.close());
+    // The close box closes it all the same, asking nothing.
+    chiudiDallUtente(f);
     QVERIFY(!f.isVisible());
+    QCOMPARE(messaggi.conteggio(), 0);
 }
 
 void TestTeleAssistenza::connetti()
@@ -136,9 +173,10 @@ void TestTeleAssistenza::connetti()
     AmbienteAvvio ambiente;
     const QString segno = ambiente.radice() + QStringLiteral("avviato.txt");
     const QString file = strumento(ambiente, segno);
+    pagine(ambiente);
     MessaggiScriptati messaggi;
     frmTeleAssistenza f;
-    f.show();
+    QVERIFY(avvia(f));
     QTest::mouseClick(f.findChild<QCheckBox *>(QStringLiteral("chkAccetto")), Qt::LeftButton);
     QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdButton0")), Qt::LeftButton);
     QVERIFY(!f.isVisible());
@@ -160,8 +198,9 @@ void TestTeleAssistenza::collega()
         aperti << u;
         return true;
     };
+    pagine(ambiente);
     frmTeleAssistenza f;
-    f.show();
+    QVERIFY(avvia(f));
     QTest::keyClick(&f, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     auto *ok = f.findChild<QPushButton *>(QStringLiteral("cmdButton0"));
     QCOMPARE(ok->text(), QStringLiteral("&Collega"));
@@ -191,13 +230,16 @@ void TestTeleAssistenza::sessioneAttiva()
     MessaggiScriptati messaggi;
     messaggi.rispondi({quint8(risposta)});
 
+    pagine(ambiente);
     frmTeleAssistenza f;
-    f.show();
+    QVERIFY(avvia(f));
     // The check belongs to the whole card only.
+    QTest::mouseClick(f.findChild<QCheckBox *>(QStringLiteral("chkAccetto")), Qt::LeftButton);
     bool annulla = false;
-    f.SchedaValidate(annulla, 0);
+    f.tqExplorerBar1()->DatiValidate(annulla, 0);
     QVERIFY(!annulla);
     QCOMPARE(messaggi.conteggio(), 0);
+    QTest::mouseClick(f.findChild<QCheckBox *>(QStringLiteral("chkAccetto")), Qt::LeftButton);
 
     QTest::mouseClick(f.findChild<QCheckBox *>(QStringLiteral("chkAccetto")), Qt::LeftButton);
     QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdButton0")), Qt::LeftButton);
@@ -212,6 +254,9 @@ void TestTeleAssistenza::sessioneAttiva()
         QVERIFY(f.isVisible());
         QCOMPARE(sessione.processo.state(), QProcess::Running);
         QVERIFY(!QFileInfo::exists(segno));
+        // The card stays, and the user may try again.
+        QCOMPARE(f.tqExplorerBar1()->Visualizza(), 2);
+        QVERIFY(f.tqExplorerBar1()->ButtonOK()->isEnabled());
     }
 }
 
@@ -235,18 +280,25 @@ void TestTeleAssistenza::pulsanteLocalizzazione()
 void TestTeleAssistenza::tutorial()
 {
     AmbienteAvvio ambiente;
-    tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoProgramma, ambiente.programma());
+    pagine(ambiente);
     scrivi(ambiente.programma() + QStringLiteral("Tutorial/Tutorial.htm"),
            "<html><body><h1>Tutorial</h1><a href=\"https://example.it/video1\">Primo video</a></body></html>");
     frmElencoTutorial f;
-    f.show();
+    QVERIFY(avvia(f));
+    QVERIFY(!f.tqExplorerBar1()->HaElenco());
     QCOMPARE(f.windowTitle(), QStringLiteral("Elenco Tutorial On Line"));
     QVERIFY(f.findChild<QTextBrowser *>(QStringLiteral("www"))->toPlainText().contains(QStringLiteral("Primo video")));
     QVERIFY(!f.findChild<QPushButton *>(QStringLiteral("cmdButton0"))->isVisible());
     auto *chiudi = f.findChild<QPushButton *>(QStringLiteral("cmdButton1"));
     QCOMPARE(chiudi->text(), QStringLiteral("&Chiudi"));
+    QCOMPARE(f.focusWidget(), chiudi);
     QTest::mouseClick(chiudi, Qt::LeftButton);
     QVERIFY(!f.isVisible());
+    // Esc closes it too.
+    frmElencoTutorial g;
+    QVERIFY(avvia(g));
+    QTest::keyClick(g.findChild<QTextBrowser *>(QStringLiteral("www")), Qt::Key_Escape);
+    QVERIFY(!g.isVisible());
 }
 
 QTEST_MAIN(TestTeleAssistenza)
