@@ -16,6 +16,7 @@
 #include "shell/Edizione.h"
 #include "shell/LocalizzazioneArchivi.h"
 #include "shell/LoginUtenti.h"
+#include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
 #include "shell/frmLocalizzazioneArchivi.h"
 #include "shell/frmMain.h"
@@ -190,14 +191,19 @@ void ConfiguraArchivi(bool lPrimoAvvio)
     ServiziShell &s = Servizi();
     QWidget *principale = ServiziAzienda::Principale().Finestra();
 
-    // 1.
+    // 1. The dialog's frame disables the window below it while it is loaded
+    // and enables it when it unloads: a main window still disabled by the
+    // start-up stays so.
+    const bool principaleAbilitata = principale && principale->isEnabled();
     QPointer<frmLocalizzazioneArchivi> dialogo = new frmLocalizzazioneArchivi(principale);
     dialogo->setAttribute(Qt::WA_DeleteOnClose, false);
     // Empty when no data folder was ever stored.
     if (!Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, ValoreArchiviPath).trimmed().isEmpty())
         dialogo->cPercorsoPrecedente = tg::Percorso(tg::PercorsoArchivi);
     dialogo->cDatabase = la::FileCatalogo;
-    dialogo->exec();
+    RegistroFinestre::MostraModale(dialogo);
+    if (principale && !principaleAbilitata)
+        principale->setEnabled(false);
     const QString nuovo = dialogo ? dialogo->cNuovoPercorso : QString();
     const bool creaStruttura = dialogo && dialogo->lCreaStruttura;
     delete dialogo.data();

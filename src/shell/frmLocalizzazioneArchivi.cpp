@@ -2,16 +2,20 @@
 
 #include "common/Errore.h"
 #include "common/tqSistema.h"
+#include "framework/tqExplorerBar.h"
 #include "shell/TeleAssistenza.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -64,12 +68,13 @@ frmLocalizzazioneArchivi::SceltaCartella frmLocalizzazioneArchivi::ImpostaScelta
 }
 
 frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmLocalizzazioneArchivi"));
     setWindowTitle(QStringLiteral("Localizzazione Archivi"));
 
-    auto *card = new QGroupBox(QStringLiteral("Localizzazione Archivi"), this);
+    // The card, placed on the window itself: the frame lays it out.
+    auto *card = new QGroupBox(this);
     card->setObjectName(QStringLiteral("corInput0"));
     auto *colonnaCard = new QVBoxLayout(card);
     for (int i : {0, 1, 2, 3, 5}) {
@@ -89,6 +94,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
     QPalette rosso = m_etcLabel[3]->palette();
     rosso.setColor(QPalette::WindowText, Qt::red);
     m_etcLabel[3]->setPalette(rosso);
+    m_etcLabel[5]->hide();
 
     m_txtTarget = new QLineEdit(card);
     m_txtTarget->setObjectName(QStringLiteral("txtTarget"));
@@ -114,38 +120,46 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
     colonnaCard->addWidget(m_cmdTeleAssistenza, 0, Qt::AlignHCenter);
     colonnaCard->addStretch(1);
 
-    m_cmdOK = new QPushButton(QStringLiteral("&Conferma"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdButton0"));
-    m_cmdAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
-    m_cmdAnnulla->setObjectName(QStringLiteral("cmdButton1"));
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(m_cmdOK);
-    pulsanti->addWidget(m_cmdAnnulla);
-    auto *colonna = new QVBoxLayout(this);
-    colonna->addWidget(card, 1);
-    colonna->addLayout(pulsanti);
-
     connect(m_cmdSfoglia, &QPushButton::clicked, this, [this] { protetto([this] { cmdSfoglia_Click(); }); });
     connect(m_cmdTeleAssistenza, &QPushButton::clicked, this,
             [this] { protetto([this] { cmdTeleAssistenza_Click(); }); });
-    connect(m_cmdOK, &QPushButton::clicked, this, [this] { protetto([this] { cmdOK_Click(); }); });
-    connect(m_cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(620);
+
+    // 12600 x 7200 twips, centred on the screen.
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
+    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
+    resize(qRound(12600 * dpiX / 1440.0), qRound(7200 * dpiY / 1440.0));
+    if (s)
+        move(s->availableGeometry().center() - rect().center());
+
+    m_frame = new tqExplorerBar(this, this);
 }
 
-void frmLocalizzazioneArchivi::showEvent(QShowEvent *event)
+frmLocalizzazioneArchivi::~frmLocalizzazioneArchivi() = default;
+
+void frmLocalizzazioneArchivi::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    if (!m_preparata) {
-        m_preparata = true;
-        protetto([this] { SchedaAzzera(); });
-    }
+    QWidget::setVisible(visible);
+    // The frame's start-up waits in the event queue; a modal caller and its
+    // user get the card prepared from the first moment.
+    if (visible && m_frame && !m_frame->Inizializzato())
+        QCoreApplication::sendPostedEvents(m_frame, QEvent::MetaCall);
 }
 
-void frmLocalizzazioneArchivi::SchedaAzzera()
+void frmLocalizzazioneArchivi::InizializzaForm(QString &cDatabaseElenco, quint8 &nInput)
 {
-    m_preparata = true;
+    // No list: no database; one field, the path.
+    cDatabaseElenco.clear();
+    nInput = 1;
+}
+
+void frmLocalizzazioneArchivi::InizializzaInput(DatiScheda &aDati)
+{
+    aDati[0].ControlloAssociato(m_txtTarget);
+}
+
+void frmLocalizzazioneArchivi::SchedaAzzera(DatiScheda &, QString &)
+{
     cNuovoPercorso.clear();
     lCreaStruttura = false;
     m_nModo = la::ModoModifica;
@@ -160,6 +174,12 @@ void frmLocalizzazioneArchivi::SchedaAzzera()
     m_cCompletamento.clear();
     m_etcLabel[5]->hide();
     ImpostaMessaggi(m_nModo);
+}
+
+void frmLocalizzazioneArchivi::SchedaModificata(DatiScheda &, bool &lModificata)
+{
+    // Nothing here is ever saved by leaving: Annulla and Esc just close.
+    lModificata = false;
 }
 
 void frmLocalizzazioneArchivi::ImpostaMessaggi(la::Modo modo)
@@ -203,10 +223,10 @@ void frmLocalizzazioneArchivi::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
-void frmLocalizzazioneArchivi::SchedaValidate(bool &Annulla, quint8 nControllo)
+void frmLocalizzazioneArchivi::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo)
 {
     if (nControllo != 255)
         return;
@@ -240,8 +260,9 @@ void frmLocalizzazioneArchivi::SchedaValidate(bool &Annulla, quint8 nControllo)
     }
 }
 
-void frmLocalizzazioneArchivi::SchedaConferma()
+void frmLocalizzazioneArchivi::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
+    // A refusal or a No leaves the results empty; the frame closes the window either way.
     const QString percorso = conBarra(m_txtTarget->text());
     const QString nuovo = percorso + m_cCompletamento;
     if (nuovo.toUpper() == cPercorsoPrecedente.toUpper() ||
@@ -258,17 +279,4 @@ void frmLocalizzazioneArchivi::SchedaConferma()
     // Kept as the disk spells it.
     cNuovoPercorso = la::NormalizzaCartella(nuovo);
     lCreaStruttura = !la::Esiste(cNuovoPercorso + cDatabase);
-}
-
-void frmLocalizzazioneArchivi::cmdOK_Click()
-{
-    // The frame's save sequence of a card without a list: the card is never
-    // modified, the whole card is validated, then confirmed; the window then
-    // closes, whatever the confirmation answered.
-    bool annulla = false;
-    SchedaValidate(annulla, 255);
-    if (annulla)
-        return;
-    SchedaConferma();
-    accept();
 }

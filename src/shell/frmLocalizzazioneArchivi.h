@@ -1,35 +1,39 @@
 #pragma once
 
+#include "framework/tqExplorerBarHost.h"
 #include "shell/LocalizzazioneArchivi.h"
 
-#include <QDialog>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class tqExplorerBar;
 
 // "Localizzazione Archivi": asks where the data folder lies. The caller sets
 // cPercorsoPrecedente (the data folder now, "" at a first start) and
-// cDatabase, shows the dialog modally and reads cNuovoPercorso ("" when
+// cDatabase, shows the window modally and reads cNuovoPercorso ("" when
 // nothing is to change) and lCreaStruttura (no catalogue there yet: a new
 // structure must be made).
 //
-// One card without a list, as the frame shows it: the path box txtTarget
-// (read-only until F12), "&Sfoglia" (the folder picker), the labels etcLabel0
-// to 3 and 5, the remote-assistance button (only when the data cannot be
-// reached), and the frame's buttons cmdButton0 (confirm: the path is
-// validated, then confirmed) and cmdButton1 ("&Annulla"). The dialog closes
-// after the confirmation step whatever the answer, as a framed card without a
-// list does.
-class frmLocalizzazioneArchivi : public QDialog
+// The window is covered by its frame, with one input card corInput0 and no
+// list: the frame opens the card at once (SchedaAzzera prepares it) and,
+// after the confirmation step, closes the window whatever the answer; its
+// Annulla, close image and Esc leave it with empty results. On the card: the
+// path box txtTarget (read-only until F12), "&Sfoglia" (the folder picker),
+// the labels etcLabel0 to 3 and 5, and the remote-assistance button (only
+// when the data cannot be reached). The frame's cmdButton0 validates the path
+// (SchedaValidate) and then confirms it (SchedaConferma).
+class frmLocalizzazioneArchivi : public QWidget, public tqExplorerBarHost
 {
     Q_OBJECT
 
 public:
     explicit frmLocalizzazioneArchivi(QWidget *parent = nullptr);
+    ~frmLocalizzazioneArchivi() override;
 
     // In.
     QString cPercorsoPrecedente;
@@ -40,11 +44,19 @@ public:
 
     LocalizzazioneArchivi::Modo Modo() const { return m_nModo; }
     QString Completamento() const { return m_cCompletamento; }
+    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 
-    // The card's frame events (the frame raises them; the buttons run them).
-    void SchedaAzzera();
-    void SchedaValidate(bool &Annulla, quint8 nControllo);
-    void SchedaConferma();
+    // Shown, the window starts its frame at once: the card is ready (and the
+    // window usable) as soon as it appears.
+    void setVisible(bool visible) override;
+
+    // Frame events.
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
+    void InizializzaInput(DatiScheda &aDati) override;
+    void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
+    void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 &nControllo) override;
+    void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
 
     // The folder picker: the owner, the folder to start from and the title;
     // gives the chosen folder or "". Replaceable for tests; returns the previous one.
@@ -53,7 +65,6 @@ public:
     static SceltaCartella ImpostaSceltaCartella(SceltaCartella scelta);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -61,16 +72,13 @@ private:
     void MostraEsitoPercorso();
     void cmdSfoglia_Click();
     void cmdTeleAssistenza_Click();
-    void cmdOK_Click();
 
     LocalizzazioneArchivi::Modo m_nModo = LocalizzazioneArchivi::ModoModifica;
     QString m_cCompletamento;
-    bool m_preparata = false;
 
     QLabel *m_etcLabel[6] = {};
     QLineEdit *m_txtTarget = nullptr;
     QPushButton *m_cmdSfoglia = nullptr;
     QPushButton *m_cmdTeleAssistenza = nullptr;
-    QPushButton *m_cmdOK = nullptr;
-    QPushButton *m_cmdAnnulla = nullptr;
+    tqExplorerBar *m_frame = nullptr;
 };

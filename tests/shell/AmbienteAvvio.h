@@ -2,8 +2,9 @@
 
 // Surroundings of the start-up tests: a temporary folder with the user's
 // home, temporary folder, data home and settings inside it, a program folder
-// with the code tables and the sample-company package of the build, and a
-// driver that answers modal windows by their controls.
+// (path slot 0) with the location dialog's side-menu page and, on request,
+// the code tables and the sample-company package of the build, and a driver
+// that answers modal windows by their controls.
 
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
@@ -38,6 +39,12 @@ public:
         Impostazioni::ReindirizzaInCartella(radice() + QStringLiteral("impostazioni"));
         MainModulo::ImpostaCartellaProgramma(programma());
         Orologio::Imposta({});
+        // The program folder with the location dialog's side-menu page, as
+        // the start-up would find it.
+        tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoProgramma, programma());
+        QDir().mkpath(programma() + QStringLiteral("Menu"));
+        QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuLocalizzazioneArchivi.HTM"),
+                    programma() + QStringLiteral("Menu/mnuLocalizzazioneArchivi.HTM"));
     }
     ~AmbienteAvvio()
     {

@@ -797,8 +797,8 @@ void TestAvvio::tabelleSostituite()
     MainModulo::PreparaFileComuni();
     QStringList programma = QDir(ambiente.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     programma.sort();
-    QCOMPARE(programma, (QStringList{QStringLiteral("OpenSSL.zip"), QStringLiteral("Tabelle.db"),
-                                     QStringLiteral("_OpenSSL.zip")}));
+    QCOMPARE(programma, (QStringList{QStringLiteral("Menu"), QStringLiteral("OpenSSL.zip"),
+                                     QStringLiteral("Tabelle.db"), QStringLiteral("_OpenSSL.zip")}));
     QCOMPARE(QDir(ambiente.radice()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
     QVERIFY(QDir(ambiente.home()).isEmpty());
 }

@@ -1,11 +1,12 @@
 // The data-folder location dialog: the parts of a path, its classification
 // with the write probe (names matched without regard to case), the modes and
-// their labels, the folder picker, the validation messages and the
-// confirmation.
+// their labels, the folder picker, the validation messages, the confirmation
+// and the frame's way out of its single card.
 
 #include "AmbienteAvvio.h"
 #include "support/MessaggiScriptati.h"
 
+#include "framework/tqExplorerBar.h"
 #include "shell/LocalizzazioneArchivi.h"
 #include "shell/frmLocalizzazioneArchivi.h"
 
@@ -50,6 +51,8 @@ private slots:
     void validazione();
     void conferma_data();
     void conferma();
+    void uscita_data();
+    void uscita();
 };
 
 void TestLocalizzazione::scomponi_data()
@@ -187,9 +190,20 @@ void TestLocalizzazione::modi()
         precedente = ambiente.radice() + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
         tocca(precedente + QStringLiteral("CatalogoDitte.db"));
     }
+    MessaggiScriptati messaggi;
     frmLocalizzazioneArchivi d;
     d.cPercorsoPrecedente = precedente;
     d.show();
+    // Framed, with one card and no list: the card is open as soon as the window shows.
+    tqExplorerBar *frame = d.tqExplorerBar1();
+    QVERIFY(frame->Inizializzato());
+    QVERIFY(!frame->HaElenco());
+    QCOMPARE(frame->Visualizza(), 2);
+    QCOMPARE(frame->SchedaInput(), quint8(0));
+    QCOMPARE(frame->EtichettaTitolo()->text(), QStringLiteral("Localizzazione Archivi"));
+    QCOMPARE(frame->ButtonOK()->text(), QStringLiteral("&Conferma"));
+    QCOMPARE(frame->ButtonANNULLA()->text(), QStringLiteral("&Annulla"));
+    QVERIFY(d.isEnabled());
     QStringList viste;
     for (int i : {0, 1, 2, 3, 5})
         viste << etichetta(&d, i);
@@ -202,6 +216,7 @@ void TestLocalizzazione::modi()
     QVERIFY(!txt->isReadOnly());
     QVERIFY(d.cNuovoPercorso.isEmpty());
     QVERIFY(!d.lCreaStruttura);
+    QCOMPARE(messaggi.conteggio(), 0);
 }
 
 void TestLocalizzazione::sfoglia()
@@ -373,6 +388,42 @@ void TestLocalizzazione::conferma()
     QVERIFY(!d.isVisible());
     QCOMPARE(d.cNuovoPercorso, nuovo.isEmpty() ? QString() : r + nuovo);
     QCOMPARE(d.lCreaStruttura, crea);
+}
+
+void TestLocalizzazione::uscita_data()
+{
+    QTest::addColumn<QString>("come");
+    QTest::addRow("Annulla") << "cmdButton1";
+    QTest::addRow("Esc") << "esc";
+    QTest::addRow("chiusura della finestra") << "close";
+}
+
+void TestLocalizzazione::uscita()
+{
+    // Leaving the card closes the window at once, with empty results, also
+    // after a folder was picked: nothing is asked, nothing is decided.
+    QFETCH(QString, come);
+    AmbienteAvvio ambiente;
+    const QString scelta = ambiente.radice() + QStringLiteral("Dati");
+    QDir().mkpath(scelta);
+    const auto precedente = frmLocalizzazioneArchivi::ImpostaSceltaCartella(
+        [&](QWidget *, const QString &, const QString &) { return scelta; });
+    MessaggiScriptati messaggi;
+    frmLocalizzazioneArchivi d;
+    d.show();
+    QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("cmdSfoglia")), Qt::LeftButton);
+    frmLocalizzazioneArchivi::ImpostaSceltaCartella(precedente);
+    QCOMPARE(d.findChild<QLineEdit *>(QStringLiteral("txtTarget"))->text(), scelta + QLatin1Char('/'));
+    if (come == QStringLiteral("esc"))
+        QTest::keyClick(d.findChild<QLineEdit *>(QStringLiteral("txtTarget")), Qt::Key_Escape);
+    else if (come == QStringLiteral("close"))
+        d.close();
+    else
+        QTest::mouseClick(d.findChild<QPushButton *>(come), Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QCOMPARE(messaggi.conteggio(), 0);
+    QVERIFY(d.cNuovoPercorso.isEmpty());
+    QVERIFY(!d.lCreaStruttura);
 }
 
 QTEST_MAIN(TestLocalizzazione)
