@@ -86,7 +86,8 @@ void TestConcorrenza::attesaDelBloccoDiUnAltroUtente()
     QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", dir.path() + "/"));
     // The wait ended when the other user removed the lock, not before.
     QVERIFY(!QFileInfo::exists(blocco));
-    QVERIFY(altro.waitForFinished(10000));
+    // The other process may already have been reaped by the wait's event loop.
+    QVERIFY(altro.state() == QProcess::NotRunning || altro.waitForFinished(10000));
     QCOMPARE(altro.exitCode(), 0);
     QVERIFY(messaggi.size() >= 2);
     QCOMPARE(messaggi.first(), QStringLiteral("Attendere prego, Archivio CatalogoDitte bloccato da altro utente..."));

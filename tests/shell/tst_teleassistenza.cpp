@@ -247,7 +247,8 @@ void TestTeleAssistenza::sessioneAttiva()
     QCOMPARE(messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
     QCOMPARE(messaggi.ultima().titolo, QStringLiteral("TeleAssistenza"));
     if (risposta == tqSistema::vbYes) {
-        QVERIFY(sessione.processo.waitForFinished(20000));
+        // The ended session may already have been reaped by an event loop run meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(sessione.processo.state(), QProcess::NotRunning, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(segno), 20000);
         QVERIFY(!f.isVisible());
     } else {
