@@ -70,6 +70,17 @@ quint8 RispostaPredefinita(int stile)
     return vbCancel;
 }
 
+void SenzaEccezioni(const std::function<void()> &azione)
+{
+    try {
+        azione();
+    } catch (const Errore &e) {
+        Messaggio(e.Descrizione(), vbCritical);
+    } catch (const std::exception &e) {
+        Messaggio(QString::fromUtf8(e.what()), vbCritical);
+    }
+}
+
 quint8 Messaggio(const QString &testo, int stile, const QString &titolo, quint8 righe, quint8 dimensioneCarattere)
 {
     if (risponditore())

@@ -53,6 +53,10 @@ enum StileMessaggio : int {
 quint8 Messaggio(const QString &testo, int stile = 0, const QString &titolo = QString(), quint8 righe = 0,
                  quint8 dimensioneCarattere = 0);
 
+// Runs the work of an event handler so that no exception leaves the handler:
+// an error that escapes it is told in an error message.
+void SenzaEccezioni(const std::function<void()> &azione);
+
 // What a call of Messaggio asked.
 struct RichiestaMessaggio
 {

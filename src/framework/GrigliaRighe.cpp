@@ -31,18 +31,6 @@ Qt::Alignment allineamento(int formato)
     return a;
 }
 
-// No exception leaves a Qt handler: what escapes is shown as an error message.
-template <class F> void protetto(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromLocal8Bit(e.what()), tqSistema::vbCritical);
-    }
-}
-
 bool inputUtente(QEvent::Type t)
 {
     switch (t) {
@@ -418,7 +406,7 @@ void GrigliaRighe::FineModifica()
 {
     m_inModifica = false;
     if (m_ascoltatore)
-        protetto([&] { m_ascoltatore->AnnullaModifica(); });
+        tqSistema::SenzaEccezioni([&] { m_ascoltatore->AnnullaModifica(); });
 }
 
 void GrigliaRighe::scorrimento()
@@ -427,7 +415,7 @@ void GrigliaRighe::scorrimento()
         return;
     m_inModifica = false;
     if (m_ascoltatore)
-        protetto([&] { m_ascoltatore->AnnullaModifica(); });
+        tqSistema::SenzaEccezioni([&] { m_ascoltatore->AnnullaModifica(); });
 }
 
 void GrigliaRighe::Ridisegno(bool attivo)
@@ -497,7 +485,7 @@ void GrigliaRighe::richiesta(int riga, int colonna, int carattere)
     if (!m_modificabile || !m_ascoltatore || riga < 1)
         return;
     bool annulla = false;
-    protetto([&] { m_ascoltatore->RichiestaModifica(riga, colonna, carattere, annulla); });
+    tqSistema::SenzaEccezioni([&] { m_ascoltatore->RichiestaModifica(riga, colonna, carattere, annulla); });
     if (!annulla)
         m_inModifica = true;
 }
@@ -514,7 +502,7 @@ void GrigliaRighe::keyPressEvent(QKeyEvent *evento)
     if (m_ascoltatore && codice != 0) {
         const int shift =
             GrigliaRigheCalcoli::StatoMaiuscole(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
-        protetto([&] { m_ascoltatore->TastoGiu(codice, shift, evento->isAutoRepeat()); });
+        tqSistema::SenzaEccezioni([&] { m_ascoltatore->TastoGiu(codice, shift, evento->isAutoRepeat()); });
         if (codice == 0) {
             evento->accept();
             return;
@@ -550,14 +538,14 @@ void GrigliaRighe::focusInEvent(QFocusEvent *evento)
 {
     QTableView::focusInEvent(evento);
     if (m_ascoltatore)
-        protetto([&] { m_ascoltatore->FuocoRicevuto(); });
+        tqSistema::SenzaEccezioni([&] { m_ascoltatore->FuocoRicevuto(); });
 }
 
 void GrigliaRighe::currentChanged(const QModelIndex &corrente, const QModelIndex &precedente)
 {
     QTableView::currentChanged(corrente, precedente);
     if (m_ascoltatore)
-        protetto([&] {
+        tqSistema::SenzaEccezioni([&] {
             m_ascoltatore->SelezioneCambiata(corrente.isValid() ? corrente.row() + 1 : 0,
                                              corrente.isValid() ? corrente.column() + 1 : 0);
         });

@@ -22,18 +22,6 @@ namespace {
 // A control of that name exists already on the window.
 constexpr int ControlloEsistente = 727;
 
-// No exception leaves a Qt handler: what escapes is shown as an error message.
-template <class F> void protetto(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromLocal8Bit(e.what()), tqSistema::vbCritical);
-    }
-}
-
 // The key code of a character typed as a key (letters as capitals).
 int codiceCarattere(int carattere)
 {
@@ -412,7 +400,7 @@ void cDataGrid::mostraCella(int riga)
 void cDataGrid::RichiestaModifica(int riga, int colonna, int carattere, bool &annulla)
 {
     Q_UNUSED(colonna);
-    protetto([&] { apriCella(riga, carattere, annulla); });
+    tqSistema::SenzaEccezioni([&] { apriCella(riga, carattere, annulla); });
 }
 
 void cDataGrid::AnnullaModifica()
@@ -457,14 +445,14 @@ void cDataGrid::TastoGiu(int &codice, int shift, bool ripetuto)
         if (righeDaTastiera) {
             codice = 0;
             if (!ripetuto)
-                protetto([&] { inserisciRiga(); });
+                tqSistema::SenzaEccezioni([&] { inserisciRiga(); });
         }
         return;
     case 46: // Del
         if (righeDaTastiera && riga != ultima && riga != 0) {
             codice = 0;
             if (!ripetuto)
-                protetto([&] { eliminaRiga(); });
+                tqSistema::SenzaEccezioni([&] { eliminaRiga(); });
         }
         return;
     case 33:
@@ -484,7 +472,7 @@ void cDataGrid::TastoGiu(int &codice, int shift, bool ripetuto)
 
 void cDataGrid::FuocoRicevuto()
 {
-    protetto([&] {
+    tqSistema::SenzaEccezioni([&] {
         if (!m_griglia)
             return;
         // A box over a cell when the grid took the focus: the cell is confirmed
@@ -887,7 +875,7 @@ void cDataGrid::cellaCambiata()
     auto *box = qobject_cast<QLineEdit *>(sender());
     if (!box || box != m_objText || !m_griglia || m_griglia->RigaCorrente() == 0)
         return;
-    protetto([&] {
+    tqSistema::SenzaEccezioni([&] {
         QString testo = box->text();
         qint32 riga = m_griglia->RigaCorrente();
         host().CellaChange(testo, riga, m_colonnaCorrente);
@@ -989,7 +977,7 @@ bool cDataGrid::eventFilter(QObject *oggetto, QEvent *evento)
     }
     case QEvent::KeyPress: {
         bool consumato = true;
-        protetto([&] { consumato = tastoBox(box, static_cast<QKeyEvent *>(evento)); });
+        tqSistema::SenzaEccezioni([&] { consumato = tastoBox(box, static_cast<QKeyEvent *>(evento)); });
         return consumato;
     }
     case QEvent::FocusOut:

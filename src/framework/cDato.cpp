@@ -70,20 +70,10 @@ QLineEdit *lineaDi(QWidget *w)
 
 std::optional<bool> booleano(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
+    if (v.metaType().id() == QMetaType::Bool)
         return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
+    if (Varianti::EIntero(v) || v.metaType().id() == QMetaType::Double)
         return v.toDouble() != 0.0;
-    default:
-        break;
-    }
     const QString t = v.toString().trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
         t.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||

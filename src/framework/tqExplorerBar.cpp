@@ -257,7 +257,8 @@ tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
     connect(m_cmdButton[1], &QPushButton::clicked, this, &tqExplorerBar::azioneChiudi);
     connect(m_cmdButton[2], &QPushButton::clicked, this, &tqExplorerBar::azioneGuida);
     connect(m_imgChiudi, &QToolButton::clicked, this, &tqExplorerBar::azioneChiudi);
-    connect(m_imgMinimizza, &QToolButton::clicked, this, [this] { protetto([this] { RiduciAIcona(); }); });
+    connect(m_imgMinimizza, &QToolButton::clicked, this,
+            [this] { tqSistema::SenzaEccezioni([this] { RiduciAIcona(); }); });
 
     if (m_finestra) {
         // The window's Load: the frame attaches to it, sees its keys first
@@ -292,18 +293,6 @@ tqExplorerBar::~tqExplorerBar()
     }
     if (m_griglia && m_griglia->model() == m_modello)
         m_griglia->setModel(nullptr);
-}
-
-template <typename F> void tqExplorerBar::protetto(F &&azione)
-{
-    // No error leaves an event handler: it is told.
-    try {
-        azione();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-    }
 }
 
 QString tqExplorerBar::NomePagina(const QString &nomeFinestra)
@@ -707,12 +696,12 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
         if (oggetto == m_finestra && !m_scaricata) {
             auto *chiusura = static_cast<QCloseEvent *>(evento);
             bool consenti = false;
-            protetto([&] { consenti = richiestaChiusura(chiusura->spontaneous()); });
+            tqSistema::SenzaEccezioni([&] { consenti = richiestaChiusura(chiusura->spontaneous()); });
             if (!consenti) {
                 chiusura->ignore();
                 return true;
             }
-            protetto([&] { scaricamentoFinestra(); });
+            tqSistema::SenzaEccezioni([&] { scaricamentoFinestra(); });
         }
         break;
     default:
@@ -1590,7 +1579,7 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
 {
     if (nButton < 0 || nButton > 2)
         return;
-    try {
+    tqSistema::SenzaEccezioni([&] {
         const bool conInterna =
             m_SchedaInput < m_aPulsantiSchede.size() && m_aPulsantiSchede[m_SchedaInput].schedaInterna;
         if (conInterna) {
@@ -1624,11 +1613,7 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
         QKeyEvent rilasciato(QEvent::KeyRelease, tasto, Qt::NoModifier);
         QCoreApplication::sendEvent(griglia, &premuto);
         QCoreApplication::sendEvent(griglia, &rilasciato);
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-    }
+    });
 }
 
 qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
@@ -2096,7 +2081,7 @@ void tqExplorerBar::azioneOK()
 {
     if (m_lConfermaInCorso)
         return;
-    protetto([this] {
+    tqSistema::SenzaEccezioni([this] {
         switch (m_Visualizza) {
         case 2: {
             if (m_nSchedaInterna != 0) {
@@ -2202,7 +2187,7 @@ void tqExplorerBar::azioneChiudi()
 {
     if (m_lConfermaInCorso)
         return;
-    protetto([this] {
+    tqSistema::SenzaEccezioni([this] {
         switch (m_Visualizza) {
         case 2:
             if (m_nSchedaInterna != 0) {
@@ -2235,7 +2220,7 @@ void tqExplorerBar::azioneGuida()
 {
     if (m_lConfermaInCorso)
         return;
-    protetto([this] { tqAmbiente::Corrente()->MostraGuida(m_paginaGuida); });
+    tqSistema::SenzaEccezioni([this] { tqAmbiente::Corrente()->MostraGuida(m_paginaGuida); });
 }
 
 void tqExplorerBar::EseguiStampa()
@@ -2523,7 +2508,7 @@ bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
         return false;
     auto *tasto = static_cast<QKeyEvent *>(evento);
     bool inghiottito = false;
-    protetto([&] {
+    tqSistema::SenzaEccezioni([&] {
         if (evento->type() == QEvent::KeyPress) {
             // Home and End in the list: first and last row, then on to the grid.
             if (m_griglia && (w == m_griglia || m_griglia->isAncestorOf(w)) &&

@@ -325,7 +325,6 @@ private:
     // which acts on Ins and Del itself (the inner strip then does not).
     bool tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori, bool dallaGriglia = false);
     bool eventoTastiera(QObject *ricevente, QEvent *evento);
-    template <typename F> void protetto(F &&azione);
     QWidget *corInput(int n) const { return controllo(QStringLiteral("corInput%1").arg(n)); }
     QWidget *corScheda(int n) const { return controllo(QStringLiteral("corScheda%1").arg(n)); }
     QWidget *corStampa(int n) const { return controllo(QStringLiteral("corStampa%1").arg(n)); }

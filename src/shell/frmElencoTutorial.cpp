@@ -2,6 +2,7 @@
 
 #include "common/Percorsi.h"
 #include "framework/tqExplorerBar.h"
+#include "shell/TeleAssistenza.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -20,14 +21,8 @@ frmElencoTutorial::frmElencoTutorial(QWidget *parent)
     setObjectName(QStringLiteral("frmElencoTutorial"));
     setWindowTitle(QStringLiteral("Elenco Tutorial On Line"));
 
-    // The card, placed on the window itself (the frame lays it out): grey, no border, the browser filling it.
-    auto *card = new QFrame(this);
-    card->setObjectName(QStringLiteral("corInput0"));
-    card->setFrameShape(QFrame::NoFrame);
-    card->setAutoFillBackground(true);
-    QPalette grigio = card->palette();
-    grigio.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    card->setPalette(grigio);
+    // The card, the browser filling it.
+    QFrame *card = TeleAssistenza::CreaScheda(this);
     m_www = new QTextBrowser(card);
     m_www->setObjectName(QStringLiteral("www"));
     m_www->setOpenExternalLinks(true);

@@ -42,14 +42,7 @@ frmTeleAssistenza::frmTeleAssistenza(QWidget *parent)
     setObjectName(QStringLiteral("frmTeleAssistenza"));
     setWindowTitle(QStringLiteral("TeleAssistenza"));
 
-    // The card, placed on the window itself (the frame lays it out): grey, no border.
-    auto *card = new QFrame(this);
-    card->setObjectName(QStringLiteral("corInput0"));
-    card->setFrameShape(QFrame::NoFrame);
-    card->setAutoFillBackground(true);
-    QPalette grigio = card->palette();
-    grigio.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    card->setPalette(grigio);
+    QFrame *card = TeleAssistenza::CreaScheda(this);
     m_rtfInfo = new QTextEdit(card);
     m_rtfInfo->setObjectName(QStringLiteral("rtfInfo"));
     m_rtfInfo->setReadOnly(true);
