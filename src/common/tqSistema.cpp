@@ -2,6 +2,7 @@
 
 #include "common/Codifiche.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/ValoriSessione.h"
 #include "common/Varianti.h"
@@ -12,10 +13,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLocale>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QProcess>
@@ -29,6 +32,8 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -548,6 +553,61 @@ zip_t *apriZip(const QString &fileZip, int opzioni, const QString &origine)
     return archivio;
 }
 
+// The archive, for reading, as a file of a shared folder: never through a
+// link, only when regular, without waiting on a pipe. Its own size is not
+// capped: it is read in place, a piece at a time; what it unpacks to is.
+zip_t *apriZipInLettura(const QString &fileZip, const QString &origine)
+{
+    QFile f;
+    QString motivo;
+    if (!FileCondivisi::Apri(fileZip, std::numeric_limits<qint64>::max(), f, &motivo)) {
+        const QFileInfo info(fileZip);
+        if (!info.exists() && !info.isSymLink())
+            throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + fileZip, origine);
+        erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2").arg(fileZip, motivo), origine);
+    }
+    const int fd = ::dup(f.handle());
+    f.close();
+    if (fd < 0)
+        erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2")
+                      .arg(fileZip, QString::fromLocal8Bit(std::strerror(errno))),
+                  origine);
+    int codice = 0;
+    zip_t *archivio = zip_fdopen(fd, 0, &codice);
+    if (!archivio) {
+        ::close(fd); // still ours when the archive was not opened
+        zip_error_t errore;
+        zip_error_init_with_code(&errore, codice);
+        const QString descrizione = QString::fromLocal8Bit(zip_error_strerror(&errore));
+        zip_error_fini(&errore);
+        erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2").arg(fileZip, descrizione), origine);
+    }
+    return archivio;
+}
+
+QString dimensioneLeggibile(qint64 byte)
+{
+    return QLocale(QLocale::Italian).formattedDataSize(byte, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+[[noreturn]] void troppiFile(const QString &fileZip, qint64 voci, qint64 limite, const QString &origine)
+{
+    erroreZip(QStringLiteral("L'archivio \"%1\" contiene troppi file (%2, al massimo %3): non è stato estratto.")
+                  .arg(QFileInfo(fileZip).fileName())
+                  .arg(voci)
+                  .arg(limite),
+              origine);
+}
+
+[[noreturn]] void troppoGrande(const QString &fileZip, qint64 limite, bool interrotto, const QString &origine)
+{
+    erroreZip(QStringLiteral("L'archivio \"%1\" supera la dimensione massima consentita per l'estrazione (%2): %3")
+                  .arg(QFileInfo(fileZip).fileName(), dimensioneLeggibile(limite),
+                       interrotto ? QStringLiteral("l'estrazione è stata interrotta.")
+                                  : QStringLiteral("non è stato estratto.")),
+              origine);
+}
+
 struct ChiudiZip
 {
     zip_t *archivio;
@@ -610,10 +670,10 @@ void ComprimiFile(const QString &fileZip, const QString &file)
     guardia.archivio = nullptr;
 }
 
-void EstraiZip(const QString &cartella, const QString &fileZip, const QString &voce)
+void EstraiZip(const QString &cartella, const QString &fileZip, const QString &voce, const LimitiZip &limiti)
 {
     const QString origine = QStringLiteral("EstraiZip");
-    zip_t *archivio = apriZip(fileZip, ZIP_RDONLY, origine);
+    zip_t *archivio = apriZipInLettura(fileZip, origine);
     ChiudiZip guardia{archivio};
 
     struct Voce
@@ -642,6 +702,19 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
                          origine);
         const bool eCartella = nome.endsWith(QLatin1Char('/')) || nome.endsWith(QLatin1Char('\\'));
         scelte << Voce{zip_uint64_t(i), destinazione, eCartella};
+        if (scelte.size() > limiti.voci)
+            troppiFile(fileZip, voce.isEmpty() ? qint64(numero) : qint64(scelte.size()), limiti.voci, origine);
+    }
+    // What the entries declare, before anything is written.
+    qint64 dichiarati = 0;
+    for (const Voce &v : std::as_const(scelte)) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (v.cartella || zip_stat_index(archivio, v.indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;
+        if (st.size > zip_uint64_t(limiti.byte - dichiarati))
+            troppoGrande(fileZip, limiti.byte, false, origine);
+        dichiarati += qint64(st.size);
     }
 
     if (!QDir().mkpath(base))
@@ -653,6 +726,7 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         return reale == baseReale || reale.startsWith(baseReale + QLatin1Char('/'));
     };
 
+    qint64 scritti = 0;
     for (const Voce &v : std::as_const(scelte)) {
         const QString cartellaVoce = v.cartella ? v.destinazione : QFileInfo(v.destinazione).path();
         if (!QDir().mkpath(cartellaVoce) || !dentro(cartellaVoce))
@@ -675,8 +749,16 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         }
         char buffer[65536];
         zip_int64_t letti = 0;
-        while ((letti = zip_fread(f, buffer, sizeof buffer)) > 0)
+        // Declared sizes can lie: the bytes really written are what counts.
+        while ((letti = zip_fread(f, buffer, sizeof buffer)) > 0) {
+            if (letti > limiti.byte - scritti) {
+                zip_fclose(f);
+                uscita.cancelWriting();
+                troppoGrande(fileZip, limiti.byte, true, origine);
+            }
+            scritti += letti;
             uscita.write(buffer, letti);
+        }
         const QString errore = letti < 0 ? QString::fromLocal8Bit(zip_file_strerror(f)) : QString();
         zip_fclose(f);
         if (letti < 0) {
@@ -692,9 +774,26 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
 
 qint64 ContaFileZip(const QString &fileZip)
 {
-    zip_t *archivio = apriZip(fileZip, ZIP_RDONLY, QStringLiteral("ContaFileZip"));
+    zip_t *archivio = apriZipInLettura(fileZip, QStringLiteral("ContaFileZip"));
     ChiudiZip guardia{archivio};
     return qint64(zip_get_num_entries(archivio, 0));
+}
+
+QStringList VociZip(const QString &fileZip)
+{
+    const QString origine = QStringLiteral("VociZip");
+    zip_t *archivio = apriZipInLettura(fileZip, origine);
+    ChiudiZip guardia{archivio};
+    QStringList voci;
+    const zip_int64_t numero = zip_get_num_entries(archivio, 0);
+    for (zip_int64_t i = 0; i < numero; ++i) {
+        const char *nome = zip_get_name(archivio, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!nome)
+            erroreZip(QStringLiteral("Archivio \"%1\" non leggibile: %2").arg(fileZip, descrizioneZip(archivio)),
+                      origine);
+        voci << QString::fromUtf8(nome);
+    }
+    return voci;
 }
 
 qint64 ContaFileCartella(const QString &cartella)

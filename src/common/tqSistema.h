@@ -159,13 +159,28 @@ void TerminaProcesso(const QString &nomeImmagine);
 // creating the archive when missing and keeping the entries it held (an entry
 // of the same name is replaced). Throws Errore on failure.
 void ComprimiFile(const QString &fileZip, const QString &file);
+// How much one extraction may write: entries, and bytes of all of them
+// together. The defaults fit the largest archives the program unpacks (bulk
+// downloads of e-invoices, backups); callers that expect less pass less.
+struct LimitiZip
+{
+    qint64 voci = 100000;
+    qint64 byte = 8LL * 1024 * 1024 * 1024;
+};
 // Extracts the entry named voce (every entry when voce is empty) into the
 // folder, creating it when missing. An archive holding an entry that would
-// land outside the folder (absolute path, "..", symbolic link) is refused
-// whole with Errore, before anything is written. Other failures throw Errore.
-void EstraiZip(const QString &cartella, const QString &fileZip, const QString &voce = QString());
+// land outside the folder (absolute path, "..", symbolic link), or more
+// entries or bytes than limiti allow by what it declares, is refused whole
+// with Errore, before anything is written. The bytes really written are
+// counted as well: past limiti.byte the extraction stops with Errore, and the
+// file being written is dropped. Other failures throw Errore. The archive
+// itself is opened as a file of a shared folder (no link, regular file only).
+void EstraiZip(const QString &cartella, const QString &fileZip, const QString &voce = QString(),
+               const LimitiZip &limiti = LimitiZip());
 // Number of entries of the archive; Errore when it cannot be read.
 qint64 ContaFileZip(const QString &fileZip);
+// Names of the entries of the archive, in its order; Errore when it cannot be read.
+QStringList VociZip(const QString &fileZip);
 // Number of files (not sub-folders) in the folder; Errore when the folder does not exist.
 qint64 ContaFileCartella(const QString &cartella);
 

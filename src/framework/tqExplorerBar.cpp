@@ -1,6 +1,7 @@
 #include "framework/tqExplorerBar.h"
 
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/tqComandi.h"
@@ -37,8 +38,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -151,22 +150,23 @@ QString estraiPaginaDaArchivio(const QString &nomePagina)
     const QString archivio = Percorso(PercorsoProgramma) + QStringLiteral("Velmorasti.dll");
     if (!QFileInfo::exists(archivio))
         return QString();
-    int errore = 0;
-    zip_t *z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &errore);
-    if (!z)
-        return QString();
-    QString voce;
-    const zip_int64_t n = zip_get_num_entries(z, 0);
-    for (zip_int64_t i = 0; i < n && voce.isEmpty(); ++i) {
-        const char *nome = zip_get_name(z, zip_uint64_t(i), 0);
-        if (nome && QString::fromUtf8(nome).compare(nomePagina, Qt::CaseInsensitive) == 0)
-            voce = QString::fromUtf8(nome);
+    QStringList voci;
+    try {
+        voci = tqSistema::VociZip(archivio);
+    } catch (const Errore &) {
+        return QString(); // an archive that cannot be read holds no page
     }
-    zip_close(z);
+    QString voce;
+    for (const QString &nome : std::as_const(voci)) {
+        if (nome.compare(nomePagina, Qt::CaseInsensitive) == 0) {
+            voce = nome;
+            break;
+        }
+    }
     if (voce.isEmpty())
         return QString();
     const QString cartella = tqVersioni::CartellaTemp() + QStringLiteral("Velmorasti");
-    tqSistema::EstraiZip(cartella, archivio, voce);
+    tqSistema::EstraiZip(cartella, archivio, voce, {1, FileCondivisi::LimitePagina});
     return cartella + QLatin1Char('/') + voce;
 }
 

@@ -23,6 +23,11 @@ private slots:
     void voceFuoriCartellaRifiutata_data();
     void voceFuoriCartellaRifiutata();
     void collegamentoNellaDestinazione();
+    void limiti_data();
+    void limiti();
+    void dimensioneDichiarataFalsa();
+    void archivioNonOrdinario_data();
+    void archivioNonOrdinario();
     void errori();
 
 private:
@@ -31,7 +36,20 @@ private:
     void scrivi(const QString &nome, const QByteArray &contenuto);
     static QByteArray leggi(const QString &file);
     static QStringList vociConUnzip(const QString &zip);
+    // An archive written by libzip with the entries given (name, content).
+    static void creaZip(const QString &zip, const QList<QPair<QByteArray, QByteArray>> &voci);
 };
+
+void TestZip::creaZip(const QString &zip, const QList<QPair<QByteArray, QByteArray>> &voci)
+{
+    int err = 0;
+    zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    QVERIFY(z);
+    for (const auto &v : voci)
+        QVERIFY(zip_file_add(z, v.first.constData(), zip_source_buffer(z, v.second.constData(), v.second.size(), 0),
+                             0) >= 0);
+    QCOMPARE(zip_close(z), 0);
+}
 
 void TestZip::init()
 {
@@ -217,6 +235,113 @@ void TestZip::collegamentoNellaDestinazione()
     QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::EstraiZip(percorso(QStringLiteral("destinazione")),
                                                           percorso(QStringLiteral("s.zip"))));
     QVERIFY(!QFile::exists(percorso(QStringLiteral("altrove/x.txt"))));
+}
+
+void TestZip::limiti_data()
+{
+    QTest::addColumn<qint64>("voci");
+    QTest::addColumn<qint64>("byte");
+    QTest::addColumn<QString>("errore"); // "" extracted
+
+    // Three entries of 1000, 2000 and 3000 bytes.
+    QTest::newRow("entro i limiti") << qint64(3) << qint64(6000) << "";
+    QTest::newRow("troppi file")
+        << qint64(2) << qint64(6000)
+        << "L'archivio \"limiti.zip\" contiene troppi file (3, al massimo 2): non è stato estratto.";
+    QTest::newRow("dimensione dichiarata oltre il limite")
+        << qint64(3) << qint64(5999)
+        << "L'archivio \"limiti.zip\" supera la dimensione massima consentita per l'estrazione (5,9 kB): non è stato "
+           "estratto.";
+}
+
+void TestZip::limiti()
+{
+    QFETCH(qint64, voci);
+    QFETCH(qint64, byte);
+    QFETCH(QString, errore);
+    const QString zip = percorso(QStringLiteral("limiti.zip"));
+    creaZip(
+        zip,
+        {{"uno.txt", QByteArray(1000, 'a')}, {"due.txt", QByteArray(2000, 'b')}, {"tre.txt", QByteArray(3000, 'c')}});
+    const QString destinazione = percorso(QStringLiteral("estratti"));
+    try {
+        tqSistema::EstraiZip(destinazione, zip, QString(), {voci, byte});
+        QVERIFY2(errore.isEmpty(), "archivio estratto oltre i limiti");
+        QCOMPARE(leggi(destinazione + QStringLiteral("/tre.txt")), QByteArray(3000, 'c'));
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), errore);
+        // Refused before anything was written.
+        QVERIFY(!QFileInfo::exists(destinazione));
+    }
+}
+
+void TestZip::dimensioneDichiarataFalsa()
+{
+    // An entry that declares 10 bytes and unpacks to 300,000: the sizes in
+    // both headers are changed after libzip wrote the archive.
+    const QString zip = percorso(QStringLiteral("bomba.zip"));
+    creaZip(zip, {{"piccolo.txt", "poco"}, {"bomba.bin", QByteArray(300000, '\0')}});
+    QByteArray dati = leggi(zip);
+    // The name follows the local header's 30 bytes and the central entry's 46.
+    const auto dichiara = [&dati](qsizetype intestazione, const QByteArray &firma, int posizione) {
+        QCOMPARE(dati.mid(intestazione, 4), firma);
+        const char dieci[4] = {10, 0, 0, 0};
+        dati.replace(intestazione + posizione, 4, dieci, 4);
+    };
+    dichiara(dati.indexOf("bomba.bin") - 30, QByteArray("PK\x03\x04"), 22);
+    dichiara(dati.lastIndexOf("bomba.bin") - 46, QByteArray("PK\x01\x02"), 24);
+    {
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+    }
+
+    const QString destinazione = percorso(QStringLiteral("estratti"));
+    try {
+        tqSistema::EstraiZip(destinazione, zip, QString(), {10, 100000});
+        QFAIL("estrazione non interrotta");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), QStringLiteral("L'archivio \"bomba.zip\" supera la dimensione massima consentita per "
+                                                 "l'estrazione (97,7 kB): l'estrazione è stata interrotta."));
+    }
+    // The entry being written is dropped whole, with its temporary file.
+    QCOMPARE(QDir(destinazione).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("piccolo.txt")});
+}
+
+void TestZip::archivioNonOrdinario_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("pipe con nome") << "fifo"
+                                   << "non è un file ordinario";
+    QTest::newRow("collegamento a un archivio") << "link"
+                                                << "è un collegamento";
+}
+
+void TestZip::archivioNonOrdinario()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    creaZip(percorso(QStringLiteral("vero.zip")), {{"a.txt", "a"}});
+    const QString zip = percorso(QStringLiteral("archivio.zip"));
+    if (tipo == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(zip).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(percorso(QStringLiteral("vero.zip")), zip));
+    for (int i = 0; i < 2; ++i) {
+        try {
+            if (i == 0)
+                tqSistema::EstraiZip(percorso(QStringLiteral("d")), zip);
+            else
+                tqSistema::ContaFileZip(zip);
+            QFAIL("archivio aperto");
+        } catch (const Errore &e) {
+            QVERIFY2(e.Descrizione().startsWith(QStringLiteral("Impossibile aprire l'archivio")),
+                     qPrintable(e.Descrizione()));
+            QVERIFY2(e.Descrizione().contains(motivo), qPrintable(e.Descrizione()));
+        }
+    }
+    QVERIFY(!QFileInfo::exists(percorso(QStringLiteral("d"))));
 }
 
 void TestZip::errori()
