@@ -1,6 +1,7 @@
 #include "framework/PaginaMenu.h"
 
-#include <QFile>
+#include "common/FileCondivisi.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamEntityResolver>
 #include <QXmlStreamReader>
@@ -48,13 +49,16 @@ QString compatta(const QString &testo)
 
 bool PaginaMenu::LeggiFile(const QString &percorso, QString *errore)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Pages lie beside the program, where anyone may put a file: a pipe, a
+    // link to a device or a huge file must not hold up the frame.
+    QByteArray contenuto;
+    QString motivo;
+    if (!FileCondivisi::Leggi(percorso, FileCondivisi::LimitePagina, contenuto, &motivo)) {
         if (errore)
-            *errore = QStringLiteral("Impossibile leggere la pagina %1: %2").arg(percorso, f.errorString());
+            *errore = QStringLiteral("Impossibile leggere la pagina %1: %2").arg(percorso, motivo);
         return false;
     }
-    return Leggi(f.readAll(), errore);
+    return Leggi(contenuto, errore);
 }
 
 bool PaginaMenu::Leggi(const QByteArray &contenuto, QString *errore)

@@ -1,15 +1,17 @@
 #include "platform/cGuidaInLinea.h"
 
+#include "common/FileCondivisi.h"
 #include "common/tqSistema.h"
+#include "platform/BrowserPagine.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -23,7 +25,7 @@ public:
         setObjectName(QStringLiteral("frmGuida"));
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QStringLiteral("Guida"));
-        m_testo = new QTextBrowser(this);
+        m_testo = new BrowserPagine(this);
         m_testo->setObjectName(QStringLiteral("txtGuida"));
         // Pages of the help only: addresses outside it go to the desktop's browser.
         m_testo->setOpenExternalLinks(true);
@@ -48,7 +50,7 @@ public:
     }
 
 private:
-    QTextBrowser *m_testo = nullptr;
+    BrowserPagine *m_testo = nullptr;
 };
 
 QPointer<frmGuida> &finestra()
@@ -99,6 +101,18 @@ QWidget *cGuidaInLinea::MostraGuida()
                              tqSistema::vbInformation, QStringLiteral("Guida"));
         return nullptr;
     }
+    // The pages lie in a folder anyone may write to: a pipe, a device or a
+    // huge file in place of a page is refused, never waited on.
+    QFile prova;
+    QString motivo;
+    if (!FileCondivisi::Apri(file, FileCondivisi::LimitePagina, prova, &motivo)) {
+        const QString pagina = m_pagina.trimmed().isEmpty() ? PaginaIniziale() : m_pagina.trimmed();
+        tqSistema::Messaggio(QStringLiteral("La pagina della guida '") + pagina +
+                                 QStringLiteral("' non può essere mostrata: ") + motivo + QLatin1Char('.'),
+                             tqSistema::vbExclamation, QStringLiteral("Guida"));
+        return nullptr;
+    }
+    prova.close();
     if (!finestra())
         finestra() = new frmGuida;
     finestra()->Mostra(file);

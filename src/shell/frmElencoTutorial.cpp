@@ -2,11 +2,11 @@
 
 #include "common/Percorsi.h"
 #include "framework/tqExplorerBar.h"
+#include "platform/BrowserPagine.h"
 #include "shell/TeleAssistenza.h"
 
 #include <QFrame>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -23,7 +23,7 @@ frmElencoTutorial::frmElencoTutorial(QWidget *parent)
 
     // The card, the browser filling it.
     QFrame *card = TeleAssistenza::CreaScheda(this);
-    m_www = new QTextBrowser(card);
+    m_www = new BrowserPagine(card);
     m_www->setObjectName(QStringLiteral("www"));
     m_www->setOpenExternalLinks(true);
     auto *colonna = new QVBoxLayout(card);

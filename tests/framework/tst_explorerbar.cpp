@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +79,8 @@ private slots:
     void avvioSenzaElenco();
     void segnapostoMancante();
     void paginaMancanteOArchivio();
+    void paginaNonOrdinaria_data();
+    void paginaNonOrdinaria();
     void ricercaNellElenco();
     void ordineEChiaviNormalizzate();
     void codiciAllineati();
@@ -446,6 +449,39 @@ void TestExplorerBar::paginaMancanteOArchivio()
     QCOMPARE(h->frame->ModelloElenco()->rowCount(), 5);
     QVERIFY(h->frame->PercorsoPagina().endsWith(QStringLiteral("Velmorasti/mnuArchivio.htm")));
     QVERIFY(!QFileInfo::exists(h->frame->PercorsoPagina()));
+}
+
+void TestExplorerBar::paginaNonOrdinaria_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("pipe con nome") << "fifo"
+                                   << "non è un file ordinario";
+    QTest::newRow("collegamento a /dev/zero") << "zero"
+                                              << "è un collegamento";
+}
+
+void TestExplorerBar::paginaNonOrdinaria()
+{
+    // Whatever lies in place of the page, the frame tells it and stays usable.
+    QFETCH(QString, tipo);
+    QFETCH(QString, motivo);
+    const QString pagina = m_cartella->percorso() + QStringLiteral("Menu/mnuSpeciale.HTM");
+    if (tipo == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(pagina).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pagina));
+    HostProva::Opzioni o = opzioniElenco();
+    o.nome = QStringLiteral("frmSpeciale");
+    HostProva h(o);
+    h.show();
+    QTRY_COMPARE(m_messaggi->conteggio(), 1);
+    QVERIFY2(m_messaggi->ultima().testo.startsWith(
+                 QStringLiteral("La pagina del menu laterale mnuSpeciale.HTM non è valida")),
+             qPrintable(m_messaggi->ultima().testo));
+    QVERIFY2(m_messaggi->ultima().testo.contains(motivo), qPrintable(m_messaggi->ultima().testo));
+    QVERIFY(!h.frame->Inizializzato());
+    QVERIFY(h.isEnabled());
 }
 
 void TestExplorerBar::ricercaNellElenco()
