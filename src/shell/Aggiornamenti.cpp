@@ -2,6 +2,7 @@
 
 #include "common/Codifiche.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
@@ -115,6 +116,28 @@ QString descrizioneErroreFile(const QFile &f)
     return QStringLiteral("%1 %2").arg(int(f.error())).arg(f.errorString());
 }
 
+// A signature file: its 64 bytes, or their Base64 form (88 characters) with a line end.
+constexpr qint64 LimiteFileFirma = 2 * FileCondivisi::LimiteFirma;
+
+// True when the name is taken in its folder (a link counts, even a broken one).
+bool presente(const QString &file)
+{
+    const QFileInfo fi(file);
+    return fi.exists() || fi.isSymLink();
+}
+
+// The refusal of an update: logged and told.
+void rifiutaAggiornamento(const QString &file, const QString &motivo, bool log)
+{
+    if (log)
+        ScriviLogAggiornamento(QStringLiteral("Aggiornamento rifiutato: ") + motivo, true);
+    tqSistema::Messaggio(QStringLiteral("L'aggiornamento del programma non è stato installato.\r\n\r\n"
+                                        "Il file ") +
+                             file + QStringLiteral(" non può essere usato: ") + motivo +
+                             QStringLiteral(".\r\n\r\nContattare il Servizio Assistenza."),
+                         tqSistema::vbExclamation, TitoloAggiornamento);
+}
+
 } // namespace
 
 // ---- Log ---------------------------------------------------------------------------
@@ -178,7 +201,7 @@ QByteArray BloccoInformazioni(const QByteArray &coda)
     return inizio < 0 ? QByteArray() : fine.mid(inizio);
 }
 
-bool EstraiInformazioniAggiornamento(QString &cFile)
+bool EstraiInformazioniAggiornamento(QString &cFile, QString *motivo)
 {
     const bool log = ModalitaLog();
     if (log)
@@ -190,8 +213,10 @@ bool EstraiInformazioniAggiornamento(QString &cFile)
 
     QByteArray coda;
     {
-        QFile f(cFile);
-        if (!f.open(QIODevice::ReadOnly))
+        // The package lies in the shared folder: a link, a pipe or a device
+        // in its place is refused, never read.
+        QFile f;
+        if (!FileCondivisi::Apri(cFile, FileCondivisi::LimitePacchetto, f, motivo))
             return false;
         const qint64 dimensione = f.size();
         if (dimensione > LimiteBloccoInformazioni && !f.seek(dimensione - LimiteBloccoInformazioni))
@@ -271,6 +296,11 @@ QString FileFirma(const QString &file)
     return file + QStringLiteral(".sig");
 }
 
+QString CopiaPacchetto(const QString &cProgramma)
+{
+    return CartellaTemp() + cProgramma + QStringLiteral(".MSI");
+}
+
 QString VerificaFirma(const QString &file, const QString &fileFirma)
 {
     if (sodium_init() < 0)
@@ -280,24 +310,38 @@ QString VerificaFirma(const QString &file, const QString &fileFirma)
         return QStringLiteral("nelle impostazioni del programma manca la chiave pubblica per la verifica degli "
                               "aggiornamenti (") +
                ChiaveFirmaAggiornamenti + QLatin1Char(')');
-    QFile ff(fileFirma);
-    if (!ff.open(QIODevice::ReadOnly))
-        return QStringLiteral("manca il file della firma digitale \"") + QFileInfo(fileFirma).fileName() +
-               QLatin1Char('"');
-    QByteArray firma = ff.readAll();
+    // Signature and file lie in shared folders: read without following links,
+    // regular files only, never waiting on a pipe, each within its cap.
+    QByteArray firma;
+    QString motivo;
+    if (!FileCondivisi::Leggi(fileFirma, LimiteFileFirma, firma, &motivo)) {
+        if (!presente(fileFirma))
+            return QStringLiteral("manca il file della firma digitale \"") + QFileInfo(fileFirma).fileName() +
+                   QLatin1Char('"');
+        return motivo;
+    }
     if (firma.size() != int(crypto_sign_BYTES))
         firma = QByteArray::fromBase64(firma.trimmed());
     if (firma.size() != int(crypto_sign_BYTES))
         return QStringLiteral("il file della firma digitale \"") + QFileInfo(fileFirma).fileName() +
                QStringLiteral("\" non contiene una firma");
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("il file \"") + QFileInfo(file).fileName() + QStringLiteral("\" non può essere letto");
-    const QByteArray dati = f.readAll();
-    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char *>(firma.constData()),
-                                    reinterpret_cast<const unsigned char *>(dati.constData()),
-                                    static_cast<unsigned long long>(dati.size()),
-                                    reinterpret_cast<const unsigned char *>(chiave.constData())) != 0)
+    // Ed25519ph: the file is hashed a block at a time, never held whole.
+    crypto_sign_state stato;
+    crypto_sign_init(&stato);
+    const bool letto = FileCondivisi::Scorri(
+        file, FileCondivisi::LimitePacchetto,
+        [&stato](const char *dati, qint64 n) {
+            crypto_sign_update(&stato, reinterpret_cast<const unsigned char *>(dati),
+                               static_cast<unsigned long long>(n));
+            return true;
+        },
+        &motivo);
+    if (!letto)
+        return presente(file) ? motivo
+                              : QStringLiteral("il file \"") + QFileInfo(file).fileName() +
+                                    QStringLiteral("\" non può essere letto");
+    if (crypto_sign_final_verify(&stato, reinterpret_cast<const unsigned char *>(firma.constData()),
+                                 reinterpret_cast<const unsigned char *>(chiave.constData())) != 0)
         return QStringLiteral("la firma digitale non corrisponde al file \"") + QFileInfo(file).fileName() +
                QLatin1Char('"');
     return QString();
@@ -367,20 +411,24 @@ bool VerificaAggiornamento(const QString &cProgramma, const QString &cCartellaDa
         if (riserva.isEmpty() || !QFileInfo(origine).isFile())
             return false;
     }
-    {
-        QFile sorgente(origine);
-        if (!sorgente.copy(copia) && log)
-            ScriviLogAggiornamento(QStringLiteral("Errore ") + descrizioneErroreFile(sorgente));
-        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    // The updater may lie in the shared folder too: copied as such a file.
+    QString motivoAggiornatore;
+    if (!FileCondivisi::Copia(origine, copia, FileCondivisi::LimitePacchetto, &motivoAggiornatore) && log)
+        ScriviLogAggiornamento(QStringLiteral("Errore ") + motivoAggiornatore);
+    QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // 8.-9.
     if (log)
         ScriviLogAggiornamento(QString(), true);
     const QString pacchetto = cartellaAggiornamenti() + cProgramma + QStringLiteral(".MSI");
     QString informazioni = pacchetto;
-    if (!EstraiInformazioniAggiornamento(informazioni))
+    QString motivo;
+    if (!EstraiInformazioniAggiornamento(informazioni, &motivo)) {
+        // A missing package is no news; one that is there but refused is told.
+        if (!motivo.isEmpty() && presente(pacchetto))
+            rifiutaAggiornamento(pacchetto, motivo, log);
         return false;
+    }
 
     // 10.
     const QString versione =
@@ -395,27 +443,39 @@ bool VerificaAggiornamento(const QString &cProgramma, const QString &cCartellaDa
     if (!nuova)
         return false;
 
-    // 11. Only signed packages and updaters run.
-    QString motivo = VerificaFirma(pacchetto, FileFirma(pacchetto));
+    // 11. Only signed packages and updaters run, and the package that runs is
+    // the one checked: another PC may replace the shared one at any time, so
+    // it is copied into the private temporary folder, checked there, and that
+    // copy is what the updater gets.
+    const QString copiaPacchetto = CopiaPacchetto(cProgramma);
     QString fileRifiutato = pacchetto;
+    motivo.clear();
+    if (FileCondivisi::Copia(pacchetto, copiaPacchetto, FileCondivisi::LimitePacchetto, &motivo))
+        motivo = VerificaFirma(copiaPacchetto, FileFirma(pacchetto));
     if (motivo.isEmpty()) {
-        motivo = VerificaFirma(copia, FileFirma(origine));
         fileRifiutato = origine;
+        motivo = motivoAggiornatore.isEmpty() ? VerificaFirma(copia, FileFirma(origine)) : motivoAggiornatore;
     }
     if (!motivo.isEmpty()) {
-        if (log)
-            ScriviLogAggiornamento(QStringLiteral("Aggiornamento rifiutato: ") + motivo, true);
-        tqSistema::Messaggio(QStringLiteral("L'aggiornamento del programma non è stato installato.\r\n\r\n"
-                                            "Il file ") +
-                                 fileRifiutato + QStringLiteral(" non può essere usato: ") + motivo +
-                                 QStringLiteral(".\r\n\r\nContattare il Servizio Assistenza."),
-                             tqSistema::vbExclamation, TitoloAggiornamento);
+        QFile::remove(copiaPacchetto);
+        rifiutaAggiornamento(fileRifiutato, motivo, log);
         return false;
     }
-    const QString argomento = QStringLiteral("/UPDATE:") + cProgramma + QLatin1Char(';');
+    // The version that decided is the checked copy's (the shared package may
+    // have changed between its first reading and the copy).
+    QString informazioniCopia = copiaPacchetto;
+    if (!EstraiInformazioniAggiornamento(informazioniCopia) ||
+        !VersionePiuRecente(
+            cFileIni::LeggiValore(informazioniCopia, QStringLiteral("Informazioni"), QStringLiteral("Versione")))) {
+        QFile::remove(copiaPacchetto);
+        return false;
+    }
+    const QStringList argomenti{QStringLiteral("/UPDATE:") + cProgramma + QLatin1Char(';'),
+                                ArgomentoPacchetto + copiaPacchetto};
     if (log)
-        ScriviLogAggiornamento(QStringLiteral("Esecuzione ") + copia + QLatin1Char(' ') + argomento);
-    if (!QProcess::startDetached(copia, {argomento}, temp)) {
+        ScriviLogAggiornamento(QStringLiteral("Esecuzione ") + copia + QLatin1Char(' ') +
+                               argomenti.join(QLatin1Char(' ')));
+    if (!QProcess::startDetached(copia, argomenti, temp)) {
         tqSistema::Messaggio(QStringLiteral("Impossibile avviare il programma di aggiornamento ") + copia +
                                  QLatin1Char('.'),
                              tqSistema::vbExclamation, TitoloAggiornamento);

@@ -14,13 +14,22 @@
 // of the update folder (slot 3), lets the on-line update component run, then
 // looks at the tail of the package "<program>.MSI" of the update folder: when
 // its "[Informazioni]" block carries a version newer than the running one,
-// the package and the updater "TQSHELL.EXE" must both carry a valid detached
-// signature (file + ".sig", Ed25519, against the public key of the setting
-// ChiaveFirmaAggiornamenti); then the updater is copied into the private
-// temporary folder and started there with the one argument
-// "/UPDATE:<program>;", and the check answers True (the caller ends the
-// program). The updater is looked for in the update folder, else in the
-// program folder (slot 0).
+// the package is copied into the private temporary folder (CopiaPacchetto),
+// and that copy and the updater "TQSHELL.EXE" must both carry a valid
+// detached signature (file + ".sig" beside the original, Ed25519ph against
+// the public key of the setting ChiaveFirmaAggiornamenti); the copy's own
+// block must still carry a newer version. Then the updater, copied into the
+// private temporary folder, is started there with the arguments
+// "/UPDATE:<program>;" and "/PACCHETTO:" followed by the path of the checked
+// copy (the package to install: the shared one may have changed since), and
+// the check answers True (the caller ends the program). The updater is looked
+// for in the update folder, else in the program folder (slot 0).
+//
+// Every file read from those folders (package, signatures, updater,
+// UPDATE.INI) is opened without following links, only when it is a regular
+// file, without waiting on a pipe, within a cap for its kind (FileCondivisi):
+// a package, a signature or an updater that is refused is told as an update
+// that was not installed; a missing package is no update.
 //
 // With "/LOG" anywhere in the program's arguments (any case) every step is
 // written to "<program>.LOG" in the user's own folder of the program
@@ -60,8 +69,10 @@ QByteArray BloccoInformazioni(const QByteArray &coda);
 // Reads only the tail of the package cFile; when it holds the block, writes
 // it followed by CR LF into UPDATE.INF of the temporary folder, changes cFile
 // to that path and answers True. False (UPDATE.INF left as it was) when the
-// package is missing or holds no block.
-[[nodiscard]] bool EstraiInformazioniAggiornamento(QString &cFile);
+// package is missing or holds no block; also when it is there but refused as
+// a file of a shared folder (a link, not a regular file, larger than
+// FileCondivisi::LimitePacchetto), and then *motivo tells why.
+[[nodiscard]] bool EstraiInformazioniAggiornamento(QString &cFile, QString *motivo = nullptr);
 
 // True when versionePacchetto is newer than versioneProgramma (empty: the
 // running version); an empty package version counts as the running one.
@@ -108,12 +119,22 @@ void AvviaComponenteAggiornamento(const QString &cSuffisso, bool lBeta);
 // 32 bytes in Base64 (or 64 hexadecimal digits).
 inline const QString ChiaveFirmaAggiornamenti = QStringLiteral("ChiavePubblicaAggiornamenti");
 // The detached signature of a file: the file's path followed by ".sig", 64
-// bytes, raw or in Base64.
+// bytes, raw or in Base64. It is an Ed25519ph signature (libsodium's
+// multi-part API: the release signs with crypto_sign_init, crypto_sign_update
+// over the whole file, crypto_sign_final_create), so that the file is checked
+// a block at a time. A plain Ed25519 signature of the same file does not verify.
 QString FileFirma(const QString &file);
 // "" when the signature in fileFirma verifies the bytes of file against the
 // public key of the settings; otherwise why not, in Italian (no key, no
-// signature, an unreadable file, a signature that does not match).
+// signature, a signature or file refused or unreadable, a signature that does
+// not match). Both are read as files of a shared folder: the signature up to
+// its size, the file streamed, up to FileCondivisi::LimitePacchetto.
 QString VerificaFirma(const QString &file, const QString &fileFirma);
+// Where the package of the program is copied to be checked and installed
+// (the private temporary folder).
+QString CopiaPacchetto(const QString &cProgramma);
+// The updater's argument that gives it the checked copy of the package.
+inline const QString ArgomentoPacchetto = QStringLiteral("/PACCHETTO:");
 
 // ---- The maker's shared libraries -------------------------------------------------
 

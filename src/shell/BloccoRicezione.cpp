@@ -1,5 +1,7 @@
 #include "shell/BloccoRicezione.h"
 
+#include "common/FileCondivisi.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -14,10 +16,12 @@ namespace BloccoRicezione {
 
 namespace {
 
+// The lock lies in the shared folder: a pipe or a link in its place reads as
+// a lock of someone else.
 QByteArray contenuto(const QString &file)
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    QFile f;
+    return FileCondivisi::Apri(file, FileCondivisi::LimiteTestoBreve, f) ? f.read(4096) : QByteArray();
 }
 
 // Takes the lock out of its place in one step (of several installations only

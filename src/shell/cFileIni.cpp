@@ -1,6 +1,7 @@
 #include "shell/cFileIni.h"
 
 #include "common/Codifiche.h"
+#include "common/FileCondivisi.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -57,13 +58,15 @@ bool stessoNome(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Settings files may lie in the shared folder: a pipe, a link or a huge file
+// in their place reads as unreadable.
 QString leggiFile(const QString &file, bool *esiste = nullptr)
 {
-    QFile f(file);
-    const bool aperto = f.open(QIODevice::ReadOnly);
+    QByteArray dati;
+    const bool letto = FileCondivisi::Leggi(file, FileCondivisi::LimiteTestoBreve, dati);
     if (esiste)
-        *esiste = aperto;
-    return aperto ? Codifiche::daWindows1252(f.readAll()) : QString();
+        *esiste = letto;
+    return letto ? Codifiche::daWindows1252(dati) : QString();
 }
 
 } // namespace

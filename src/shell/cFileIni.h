@@ -6,7 +6,9 @@
 // UPDATE.INI, the package information UPDATE.INF): Windows-1252 text, lines
 // ended by CR LF, sections "[Nome]", entries "Chiave=Valore" without blanks
 // around "=". Section and key names compare without regard to case; lines
-// beginning with ";" are comments.
+// beginning with ";" are comments. The files are read as files of a shared
+// folder (FileCondivisi, at most LimiteTestoBreve): a link, a pipe or a file
+// too large reads as unreadable.
 namespace cFileIni {
 
 // The value of the key in the section, trimmed, with one pair of enclosing
@@ -18,7 +20,8 @@ QString LeggiValore(const QString &file, const QString &sezione, const QString &
 // (appended at the end, after a blank line when the file is not empty) and
 // the key (after the section's last entry) as needed. Every other line of the
 // file is kept as it was. The file is replaced whole, never left half
-// written. False when it cannot be written.
+// written. False when it cannot be written, or when it is there but
+// unreadable (it is never replaced by a file without its lines).
 [[nodiscard]] bool ScriviValore(const QString &file, const QString &sezione, const QString &chiave,
                                 const QString &valore);
 

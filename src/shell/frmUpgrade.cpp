@@ -1,6 +1,7 @@
 #include "shell/frmUpgrade.h"
 
 #include "common/Percorsi.h"
+#include "platform/BrowserPagine.h"
 #include "shell/Edizione.h"
 
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -39,7 +39,7 @@ frmUpgrade::frmUpgrade(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     setObjectName(QStringLiteral("frmUpgrade"));
     setWindowTitle(QStringLiteral("Novità Aggiornamento"));
 
-    m_html = new QTextBrowser(this);
+    m_html = new BrowserPagine(this);
     m_html->setObjectName(QStringLiteral("html"));
     m_html->setOpenExternalLinks(true);
 

@@ -25,6 +25,7 @@
 #include <QTextBrowser>
 
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace tg = tqGestioneTabelle;
 
@@ -51,7 +52,8 @@ QString versioneSuccessiva()
     return QStringLiteral("%1.%2.%3").arg(p.at(0)).arg(p.at(1)).arg(p.at(2).toInt() + 1);
 }
 
-// An Ed25519 key pair; the public key goes into the settings.
+// An Ed25519 key pair; the public key goes into the settings. Files are
+// signed as the release signs them: Ed25519ph, through the multi-part API.
 struct Chiavi
 {
     QByteArray pubblica = QByteArray(crypto_sign_PUBLICKEYBYTES, 0);
@@ -70,12 +72,18 @@ struct Chiavi
     }
     void firma(const QString &file, bool base64 = false) const
     {
-        const QByteArray dati = leggi(file);
+        QFile origine(file);
+        QVERIFY(origine.open(QIODevice::ReadOnly));
+        crypto_sign_state stato;
+        crypto_sign_init(&stato);
+        while (!origine.atEnd()) {
+            const QByteArray blocco = origine.read(4096);
+            crypto_sign_update(&stato, reinterpret_cast<const unsigned char *>(blocco.constData()),
+                               static_cast<unsigned long long>(blocco.size()));
+        }
         QByteArray f(crypto_sign_BYTES, 0);
-        crypto_sign_detached(reinterpret_cast<unsigned char *>(f.data()), nullptr,
-                             reinterpret_cast<const unsigned char *>(dati.constData()),
-                             static_cast<unsigned long long>(dati.size()),
-                             reinterpret_cast<const unsigned char *>(segreta.constData()));
+        crypto_sign_final_create(&stato, reinterpret_cast<unsigned char *>(f.data()), nullptr,
+                                 reinterpret_cast<const unsigned char *>(segreta.constData()));
         scrivi(file + QStringLiteral(".sig"), base64 ? f.toBase64() + "\n" : f);
     }
 };
@@ -142,6 +150,9 @@ private slots:
     void fileIni_data();
     void fileIni();
     void aggiornamentoAvviato();
+    void pacchettoVerificatoAllAggiornatore();
+    void iniNonOrdinario_data();
+    void iniNonOrdinario();
     void firmeRifiutate_data();
     void firmeRifiutate();
     void nessunAggiornamento_data();
@@ -155,6 +166,7 @@ private slots:
     void avvertenzaAggiornamento_data();
     void avvertenzaAggiornamento();
     void paginaDatiServizio();
+    void paginaDatiServizioNonOrdinaria();
 };
 
 void TestAggiornamentiProgramma::bloccoInformazioni_data()
@@ -302,7 +314,8 @@ void TestAggiornamentiProgramma::aggiornamentoAvviato()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.segno), 20000);
     const QString temp = tqVersioni::CartellaTemp();
     QCOMPARE(QString::fromUtf8(leggi(c.segno)).trimmed(),
-             QStringLiteral("aggiornamenti|/UPDATE:Velmorasti;|") + QDir(temp).canonicalPath());
+             QStringLiteral("aggiornamenti|/UPDATE:Velmorasti; /PACCHETTO:") + temp +
+                 QStringLiteral("Velmorasti.MSI|") + QDir(temp).canonicalPath());
     QVERIFY(QFileInfo::exists(temp + QStringLiteral("TQSHELL.EXE")));
 
     QCOMPARE(componente,
@@ -323,6 +336,73 @@ void TestAggiornamentiProgramma::aggiornamentoAvviato()
     QCOMPARE(impostazione(QStringLiteral("ArchiviPath")), c.dati);
 }
 
+void TestAggiornamentiProgramma::pacchettoVerificatoAllAggiornatore()
+{
+    AmbienteAvvio ambiente;
+    CartelleAggiornamento c(ambiente);
+    MessaggiScriptati messaggi;
+    Chiavi chiavi;
+    chiavi.registra();
+    c.scriviPacchetto(versioneSuccessiva());
+    chiavi.firma(c.pacchetto());
+    const QByteArray verificato = leggi(c.pacchetto());
+    c.scriviAggiornatore(c.update, QStringLiteral("aggiornamenti"));
+    chiavi.firma(c.update + QStringLiteral("TQSHELL.EXE"));
+
+    QVERIFY(tqVersioni::VerificaAggiornamento(QStringLiteral("Velmorasti"), QString(), QStringLiteral("XP"), false));
+    QCOMPARE(messaggi.conteggio(), 0);
+    // Another PC puts another package in the shared folder, signature and all.
+    scrivi(c.pacchetto(), QByteArray(5000, 'Z') + "[Informazioni]\r\nVersione=" + versioneSuccessiva().toLatin1() +
+                              "\r\nNote=altro\r\n");
+    chiavi.firma(c.pacchetto());
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.segno), 20000);
+    const QStringList parti = QString::fromUtf8(leggi(c.segno)).trimmed().split(QLatin1Char('|'));
+    QCOMPARE(parti.size(), 3);
+    const QString prefisso = QStringLiteral("/UPDATE:Velmorasti; /PACCHETTO:");
+    QVERIFY2(parti.at(1).startsWith(prefisso), qPrintable(parti.at(1)));
+    const QString dato = parti.at(1).mid(prefisso.size());
+    // The updater gets the private copy, whose bytes are the ones checked.
+    QCOMPARE(dato, tqVersioni::CopiaPacchetto(QStringLiteral("Velmorasti")));
+    QCOMPARE(QFileInfo(dato).canonicalPath(), QDir(tqVersioni::CartellaTemp()).canonicalPath());
+    QCOMPARE(leggi(dato), verificato);
+    QVERIFY(leggi(c.pacchetto()) != verificato);
+}
+
+void TestAggiornamentiProgramma::iniNonOrdinario_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("pipe con nome") << "fifo";
+    QTest::newRow("collegamento a /dev/zero") << "zero";
+}
+
+void TestAggiornamentiProgramma::iniNonOrdinario()
+{
+    QFETCH(QString, tipo);
+    AmbienteAvvio ambiente;
+    CartelleAggiornamento c(ambiente);
+    MessaggiScriptati messaggi;
+    Chiavi chiavi;
+    chiavi.registra();
+    const QString ini = c.update + QStringLiteral("UPDATE.INI");
+    if (tipo == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), ini));
+    c.scriviPacchetto(versioneSuccessiva());
+    chiavi.firma(c.pacchetto());
+    c.scriviAggiornatore(c.update, QStringLiteral("aggiornamenti"));
+    chiavi.firma(c.update + QStringLiteral("TQSHELL.EXE"));
+
+    // The component's settings are left as they are; the check goes on.
+    QVERIFY(tqVersioni::VerificaAggiornamento(QStringLiteral("Velmorasti"), QString(), QStringLiteral("XP"), false));
+    QCOMPARE(messaggi.conteggio(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(c.segno), 20000);
+    const QFileInfo dopo(ini);
+    QCOMPARE(dopo.isSymLink(), tipo == QStringLiteral("zero"));
+    QVERIFY(!dopo.isFile());
+}
+
 void TestAggiornamentiProgramma::firmeRifiutate_data()
 {
     QTest::addColumn<QString>("caso");
@@ -340,6 +420,15 @@ void TestAggiornamentiProgramma::firmeRifiutate_data()
                                        << "non contiene una firma";
     QTest::newRow("aggiornatore senza firma") << "aggiornatore"
                                               << "manca il file della firma digitale \"TQSHELL.EXE.sig\"";
+    // What lies in the shared folder is never waited on nor followed.
+    QTest::newRow("firma: pipe con nome") << "firma fifo"
+                                          << "Velmorasti.MSI.sig\" non è un file ordinario";
+    QTest::newRow("firma: collegamento a /dev/zero") << "firma zero"
+                                                     << "Velmorasti.MSI.sig\" è un collegamento";
+    QTest::newRow("pacchetto: collegamento") << "pacchetto collegato"
+                                             << "Velmorasti.MSI\" è un collegamento";
+    QTest::newRow("aggiornatore: collegamento") << "aggiornatore collegato"
+                                                << "TQSHELL.EXE\" è un collegamento";
 }
 
 void TestAggiornamentiProgramma::firmeRifiutate()
@@ -368,6 +457,24 @@ void TestAggiornamentiProgramma::firmeRifiutate()
     c.scriviAggiornatore(c.update, QStringLiteral("aggiornamenti"));
     if (caso != QStringLiteral("aggiornatore"))
         chiavi.firma(c.update + QStringLiteral("TQSHELL.EXE"));
+    // A signed file moved elsewhere and linked from its place.
+    const auto collega = [&](const QString &file) {
+        const QString altrove = ambiente.radice() + QFileInfo(file).fileName();
+        QVERIFY(QFile::rename(file, altrove));
+        QVERIFY(QFile::link(altrove, file));
+    };
+    const QString firma = c.pacchetto() + QStringLiteral(".sig");
+    if (caso == QStringLiteral("firma fifo")) {
+        QVERIFY(QFile::remove(firma));
+        QCOMPARE(::mkfifo(QFile::encodeName(firma).constData(), 0600), 0);
+    } else if (caso == QStringLiteral("firma zero")) {
+        QVERIFY(QFile::remove(firma));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), firma));
+    } else if (caso == QStringLiteral("pacchetto collegato")) {
+        collega(c.pacchetto());
+    } else if (caso == QStringLiteral("aggiornatore collegato")) {
+        collega(c.update + QStringLiteral("TQSHELL.EXE"));
+    }
 
     QVERIFY(!tqVersioni::VerificaAggiornamento(QStringLiteral("Velmorasti"), QString(), QStringLiteral("XP"), false));
     QCOMPARE(messaggi.conteggio(), 1);
@@ -659,6 +766,23 @@ void TestAggiornamentiProgramma::paginaDatiServizio()
     QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdChiudi")), Qt::LeftButton);
     QVERIFY(!QFileInfo::exists(pagina));
     QVERIFY(QFileInfo::exists(note));
+}
+
+void TestAggiornamentiProgramma::paginaDatiServizioNonOrdinaria()
+{
+    AmbienteAvvio ambiente;
+    const QString fe = ambiente.radice() + QStringLiteral("ARCHIVI.TQ/FE/");
+    QVERIFY(QDir().mkpath(fe));
+    tg::Percorso(tg::PercorsoFE, fe);
+    // A pipe in place of the page, in the shared folder: the window shows why, at once.
+    const QString pagina = fe + QStringLiteral("DatiServizioVelmorasti.HTM");
+    QCOMPARE(::mkfifo(QFile::encodeName(pagina).constData(), 0600), 0);
+    frmUpgrade f;
+    f.ImpostaNomeFile(pagina);
+    f.show();
+    const QString testo = f.findChild<QTextBrowser *>(QStringLiteral("html"))->toPlainText();
+    QVERIFY2(testo.contains(QStringLiteral("La pagina non può essere mostrata")), qPrintable(testo));
+    QVERIFY2(testo.contains(QStringLiteral("non è un file ordinario")), qPrintable(testo));
 }
 
 QTEST_MAIN(TestAggiornamentiProgramma)

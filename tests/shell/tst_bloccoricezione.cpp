@@ -1,0 +1,52 @@
+// The reception lock in the shared e-invoice folder: whatever another
+// installation leaves in its place is never waited on.
+
+#include "shell/BloccoRicezione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestBloccoRicezione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rilascioDiUnBloccoNonOrdinario_data();
+    void rilascioDiUnBloccoNonOrdinario();
+};
+
+void TestBloccoRicezione::rilascioDiUnBloccoNonOrdinario_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("pipe con nome") << "fifo";
+    QTest::newRow("collegamento a /dev/zero") << "zero";
+}
+
+void TestBloccoRicezione::rilascioDiUnBloccoNonOrdinario()
+{
+    QFETCH(QString, tipo);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString blocco = cartella.filePath(BloccoRicezione::NomeFile);
+    QVERIFY(BloccoRicezione::Crea(blocco));
+    // During the reception, another installation puts something else in its place.
+    QVERIFY(QFile::remove(blocco));
+    if (tipo == QStringLiteral("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(blocco).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), blocco));
+
+    // Not this run's lock: left where it is.
+    QVERIFY(!BloccoRicezione::Rilascia(blocco));
+    const QFileInfo dopo(blocco);
+    QVERIFY(dopo.exists() || dopo.isSymLink());
+    QVERIFY(!dopo.isFile());
+}
+
+QTEST_MAIN(TestBloccoRicezione)
+#include "tst_bloccoricezione.moc"
