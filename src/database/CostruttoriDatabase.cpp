@@ -32,26 +32,16 @@ struct ChiusuraStruttura
     ~ChiusuraStruttura() { ChiudiStruttura(); }
 };
 
-// A company code names a folder under DIT: it must stay a single folder name.
-bool codiceAziendaValido(const QString &codice)
-{
-    return !codice.isEmpty() && codice != QLatin1String(".") && codice != QLatin1String("..") &&
-           !codice.contains(QLatin1Char('/')) && !codice.contains(QLatin1Char('\\')) && !codice.contains(QChar(0));
-}
-
 // The company's folder (slot 11 + code + "/"), also stored into slot 12; ""
 // after reporting a code that cannot name a folder.
-QString cartellaAzienda(const QString &codiceAzienda, const QString &nomeDatabase)
+QString cartellaAzienda(const QString &codiceAzienda)
 {
-    const QString codice = codiceAzienda.trimmed();
-    const QString cartella = Percorso(tqGestioneTabelle::PercorsoDitte) + codice + QLatin1Char('/');
-    if (!codiceAziendaValido(codice)) {
-        tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + cartella + nomeDatabase +
-                                 QStringLiteral(".db") + QLatin1Char('\n') +
-                                 QStringLiteral("l'archivio potrebbe essere danneggiato!"),
-                             tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+    if (!CodiceAziendaValido(codiceAzienda)) {
+        tqSistema::Messaggio(MessaggioCodiceAziendaNonValido(codiceAzienda), tqSistema::vbCritical,
+                             QStringLiteral("Errore"), 0, 0);
         return QString();
     }
+    const QString cartella = Percorso(tqGestioneTabelle::PercorsoDitte) + codiceAzienda + QLatin1Char('/');
     Percorso(tqGestioneTabelle::PercorsoAzienda, cartella);
     return cartella;
 }
@@ -157,6 +147,21 @@ void importaRichieste(SQLite::Database &db)
 
 } // namespace
 
+bool CodiceAziendaValido(const QString &codiceAzienda)
+{
+    // A blank at either end would name another folder than the one that the
+    // code, trimmed elsewhere, is looked for in.
+    return !codiceAzienda.isEmpty() && codiceAzienda == codiceAzienda.trimmed() &&
+           codiceAzienda != QLatin1String(".") && codiceAzienda != QLatin1String("..") &&
+           !codiceAzienda.contains(QLatin1Char('/')) && !codiceAzienda.contains(QLatin1Char('\\')) &&
+           !codiceAzienda.contains(QChar(0));
+}
+
+QString MessaggioCodiceAziendaNonValido(const QString &codiceAzienda)
+{
+    return QStringLiteral("Sigla azienda non valida: '") + codiceAzienda + QLatin1Char('\'');
+}
+
 void StrutturaCatalogoDitte()
 {
     ChiusuraStruttura chiusura;
@@ -171,7 +176,7 @@ bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase,
     ChiusuraStruttura chiusura;
     QString cartella;
     if (!ModalitaDocumentazione()) {
-        cartella = cartellaAzienda(codiceAzienda, nomeDatabase);
+        cartella = cartellaAzienda(codiceAzienda);
         if (cartella.isEmpty())
             return false;
     }
@@ -263,7 +268,7 @@ void StrutturaGestioneSDI(const QString &codiceAzienda)
     const QString nome = QStringLiteral("GestioneSDI");
     QString cartella;
     if (!ModalitaDocumentazione()) {
-        cartella = cartellaAzienda(codiceAzienda, nome);
+        cartella = cartellaAzienda(codiceAzienda);
         if (cartella.isEmpty())
             return;
     }

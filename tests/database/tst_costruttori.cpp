@@ -110,6 +110,7 @@ private slots:
     void costruttori();
     void aziendaPrimaSenzaPoiConRelazioni();
     void aziendaNuovaEPercorsoAzienda();
+    void codiceAziendaNonValido_data();
     void codiceAziendaNonValido();
     void campiRichiestiElencoAziende();
     void gestioneSDI();
@@ -251,7 +252,7 @@ void TestCostruttori::aziendaPrimaSenzaPoiConRelazioni()
 
 void TestCostruttori::aziendaNuovaEPercorsoAzienda()
 {
-    QVERIFY(StrutturaAzienda(QStringLiteral(" NUOVA "), QStringLiteral("Velmorasti"), true));
+    QVERIFY(StrutturaAzienda(QStringLiteral("NUOVA"), QStringLiteral("Velmorasti"), true));
     QCOMPARE(tg::Percorso(tg::PercorsoAzienda), dati() + QStringLiteral("DIT/NUOVA/"));
     QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/NUOVA/Velmorasti.db")));
     StrutturaGestioneSDI(QStringLiteral("ALTRA"));
@@ -259,13 +260,49 @@ void TestCostruttori::aziendaNuovaEPercorsoAzienda()
     QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/ALTRA/GestioneSDI.db")));
 }
 
+// A code is the name of the company's folder under DIT, the same everywhere:
+// one that would name another folder, or none, is refused before any folder is made.
+void TestCostruttori::codiceAziendaNonValido_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("codice") << "AZI" << true;
+    QTest::newRow("cifre") << "0001" << true;
+    QTest::newRow("spazio interno") << "AZ I" << true;
+    QTest::newRow("punto iniziale") << ".AZI" << true;
+    QTest::newRow("vuoto") << "" << false;
+    QTest::newRow("spazio finale") << "AZI " << false;
+    QTest::newRow("spazio iniziale") << " AZI" << false;
+    QTest::newRow("tabulazione finale") << "AZI\t" << false;
+    QTest::newRow("solo spazi") << "   " << false;
+    QTest::newRow("punto") << "." << false;
+    QTest::newRow("due punti") << ".." << false;
+    QTest::newRow("cartella superiore") << "../FUORI" << false;
+    QTest::newRow("barra") << "A/B" << false;
+    QTest::newRow("barra rovesciata") << "A\\B" << false;
+    QTest::newRow("carattere nullo") << QStringLiteral("A") + QChar(0) + QStringLiteral("B") << false;
+}
+
 void TestCostruttori::codiceAziendaNonValido()
 {
-    QVERIFY(!StrutturaAzienda(QStringLiteral("../FUORI"), QStringLiteral("Velmorasti"), true));
-    QCOMPARE(m_messaggi->conteggio(), 1);
-    QVERIFY(m_messaggi->ultima().testo.startsWith(QStringLiteral("Impossibile aprire il file ")));
-    QVERIFY(!QDir(dati() + QStringLiteral("FUORI")).exists());
+    QFETCH(QString, codice);
+    QFETCH(bool, valido);
+    QCOMPARE(CodiceAziendaValido(codice), valido);
+    QCOMPARE(StrutturaAzienda(codice, QStringLiteral("Velmorasti"), true), valido);
+    StrutturaGestioneSDI(codice);
+    if (valido) {
+        QCOMPARE(m_messaggi->conteggio(), 0);
+        QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/") + codice + QStringLiteral("/Velmorasti.db")));
+        QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/") + codice + QStringLiteral("/GestioneSDI.db")));
+        return;
+    }
+    const QString messaggio = QStringLiteral("Sigla azienda non valida: '") + codice + QLatin1Char('\'');
+    QCOMPARE(m_messaggi->testi(), QStringList({messaggio, messaggio}));
+    QCOMPARE(m_messaggi->ultima().stile, tqSistema::vbCritical);
+    // Nothing made, neither the companies folder nor anything beside it.
     QVERIFY(!QDir(dati() + QStringLiteral("DIT")).exists());
+    QCOMPARE(QDir(dati()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestCostruttori::campiRichiestiElencoAziende()
