@@ -59,11 +59,23 @@ bool presente(const QString &percorso)
     return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0;
 }
 
-// Opens the database of a builder; false when it is neither open nor in documentation.
+// Opens the database of a builder; false when it is neither open nor in
+// documentation. A database it creates is shared with the office's group
+// (0660): SQLite makes new files at most 0644, whatever the process allows.
 bool apri(const QString &cartella, const QString &nomeDatabase)
 {
-    ApriStruttura(ModalitaDocumentazione() ? QString() : cartella, nomeDatabase);
-    return ModalitaDocumentazione() || StrutturaAperta();
+    if (ModalitaDocumentazione()) {
+        ApriStruttura(QString(), nomeDatabase);
+        return true;
+    }
+    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
+    const bool nuovo = !presente(file);
+    ApriStruttura(cartella, nomeDatabase);
+    if (!StrutturaAperta())
+        return false;
+    if (nuovo)
+        ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+    return true;
 }
 
 // --- Support request files ----------------------------------------------------
