@@ -1,5 +1,7 @@
 #include "common/Impostazioni.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
@@ -36,6 +38,16 @@ QString gruppo(const QString &chiave)
         c = c.mid(programma.size() + 1);
     const QStringList livelli = c.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     return livelli.join(QLatin1Char('/'));
+}
+
+// Writes the changes out. The user's file is the user's alone (0600),
+// whatever the process's mask and whatever an earlier version left; the
+// machine's file is read by every user and keeps its mode.
+void salva(QSettings &s, Radice radice)
+{
+    s.sync();
+    if (radice == Radice::Utente && s.status() == QSettings::NoError && QFileInfo::exists(s.fileName()))
+        QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString nomeCompleto(const QString &chiave, const QString &nome)
@@ -78,14 +90,14 @@ void ScriviTesto(const QString &chiave, const QString &nome, const QString &valo
 {
     auto s = apri(radice);
     s->setValue(nomeCompleto(chiave, nome), valore);
-    s->sync();
+    salva(*s, radice);
 }
 
 void ScriviNumero(const QString &chiave, const QString &nome, qint64 valore, Radice radice)
 {
     auto s = apri(radice);
     s->setValue(nomeCompleto(chiave, nome), valore);
-    s->sync();
+    salva(*s, radice);
 }
 
 void Elimina(const QString &chiave, const QString &nome, Radice radice)
@@ -94,7 +106,7 @@ void Elimina(const QString &chiave, const QString &nome, Radice radice)
         return;
     auto s = apri(radice);
     s->remove(nomeCompleto(chiave, nome));
-    s->sync();
+    salva(*s, radice);
 }
 
 QString FileImpostazioni(Radice radice)

@@ -12,7 +12,8 @@
 // at the top of the file, its sub-keys (the per-user "00001" and so on) are the
 // file's groups; any other key keeps its whole path as the group. Values are
 // texts or whole numbers; reading a value that is not there gives an empty
-// result, never an error.
+// result, never an error. Every write leaves the user's file readable and
+// writable by the user alone (0600); the machine's file keeps its mode.
 //
 // Tests: call Impostazioni::ReindirizzaInCartella(tempDir.path()) before the
 // first read or write; both scopes then live in that folder.
@@ -30,12 +31,10 @@ QVariant Leggi(const QString &chiave, const QString &nome, Radice radice = Radic
 // The value as text; "" when missing.
 QString LeggiTesto(const QString &chiave, const QString &nome, Radice radice = Radice::Utente);
 // The value as a whole number; predefinito when missing or not a number.
-qint64 LeggiNumero(const QString &chiave, const QString &nome, qint64 predefinito = 0,
-                   Radice radice = Radice::Utente);
+qint64 LeggiNumero(const QString &chiave, const QString &nome, qint64 predefinito = 0, Radice radice = Radice::Utente);
 bool Esiste(const QString &chiave, const QString &nome, Radice radice = Radice::Utente);
 
-void ScriviTesto(const QString &chiave, const QString &nome, const QString &valore,
-                 Radice radice = Radice::Utente);
+void ScriviTesto(const QString &chiave, const QString &nome, const QString &valore, Radice radice = Radice::Utente);
 void ScriviNumero(const QString &chiave, const QString &nome, qint64 valore, Radice radice = Radice::Utente);
 // Removes the value (a missing value is no error).
 void Elimina(const QString &chiave, const QString &nome, Radice radice = Radice::Utente);

@@ -231,6 +231,26 @@ void passo_1_2_1(Connessione &c)
     }
 }
 
+// The VAT codes made from an exemption reference whose stamp-duty flag the
+// code tables gave wrong: intra-EU supplies of goods (art. 41 DL 331/93) and
+// supplies to San Marino and the Vatican (art. 71 DPR 633/72) need no stamp
+// duty, like exports. Only the code made from the reference, still pointing
+// at it and still holding the old flag, is set right: a company's own code
+// for the same reference, or one moved to another reference, keeps what the
+// user chose.
+void passo_1_2_35(Connessione &c)
+{
+    const struct
+    {
+        const char *codice;
+        const char *riferimento;
+    } sigle[] = {{"N3201", "N-3-201"}, {"N3301", "N-3-301"}};
+    for (const auto &s : sigle)
+        c.Esegui(QStringLiteral("UPDATE SigleIva SET EsenzioneBollo = 1 WHERE trim(Codice) = ? COLLATE NOCASE AND "
+                                "trim(AswTipoEsenzione) = ? COLLATE NOCASE AND EsenzioneBollo = 0"),
+                 {QString::fromLatin1(s.codice), QString::fromLatin1(s.riferimento)});
+}
+
 struct Passo
 {
     const char *soglia;
@@ -243,7 +263,7 @@ const Passo passi[] = {
     {"1.0.180", &Azienda, passo_1_0_180}, {"1.0.206", &Azienda, passo_1_0_206},  {"1.1.1", &Azienda, passo_1_1_1},
     {"1.1.43", &Azienda, passo_1_1_43},   {"1.1.82", &TrafficoFE, passo_1_1_82}, {"1.1.200", &Azienda, passo_1_1_200},
     {"1.1.223", &Azienda, passo_1_1_223}, {"1.1.335", &Azienda, passo_1_1_335},  {"1.1.415", &Azienda, passo_1_1_415},
-    {"1.2.1", &Azienda, passo_1_2_1},
+    {"1.2.1", &Azienda, passo_1_2_1},     {"1.2.35", &Azienda, passo_1_2_35},
 };
 
 } // namespace
@@ -294,8 +314,7 @@ void AggiornaDatiVersione(const QString &nomeConnessione, QString &versioneMemor
             }
             // Stamped with the fix-ups, in the same transaction, so that
             // nobody sees the fixed data under the old stamp.
-            if (!daEseguire.isEmpty() &&
-                tqVersioni::ChiaveVersione(versioneMemorizzata) < chiaveProgramma)
+            if (!daEseguire.isEmpty() && tqVersioni::ChiaveVersione(versioneMemorizzata) < chiaveProgramma)
                 c.Esegui(QStringLiteral("UPDATE TQVersione SET Versione = ?"), {programma});
             c.ConfermaTransazione();
         } catch (const Errore &e) {

@@ -4,6 +4,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "common/Codifiche.h"
+#include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/tqSistema.h"
 #include "database/StruttureTabelleAzienda.h"
@@ -15,6 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 
 namespace mStruttureMDB {
 
@@ -32,35 +37,45 @@ struct ChiusuraStruttura
     ~ChiusuraStruttura() { ChiudiStruttura(); }
 };
 
-// A company code names a folder under DIT: it must stay a single folder name.
-bool codiceAziendaValido(const QString &codice)
-{
-    return !codice.isEmpty() && codice != QLatin1String(".") && codice != QLatin1String("..") &&
-           !codice.contains(QLatin1Char('/')) && !codice.contains(QLatin1Char('\\')) && !codice.contains(QChar(0));
-}
-
 // The company's folder (slot 11 + code + "/"), also stored into slot 12; ""
 // after reporting a code that cannot name a folder.
-QString cartellaAzienda(const QString &codiceAzienda, const QString &nomeDatabase)
+QString cartellaAzienda(const QString &codiceAzienda)
 {
-    const QString codice = codiceAzienda.trimmed();
-    const QString cartella = Percorso(tqGestioneTabelle::PercorsoDitte) + codice + QLatin1Char('/');
-    if (!codiceAziendaValido(codice)) {
-        tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + cartella + nomeDatabase +
-                                 QStringLiteral(".db") + QLatin1Char('\n') +
-                                 QStringLiteral("l'archivio potrebbe essere danneggiato!"),
-                             tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+    if (!CodiceAziendaValido(codiceAzienda)) {
+        tqSistema::Messaggio(MessaggioCodiceAziendaNonValido(codiceAzienda), tqSistema::vbCritical,
+                             QStringLiteral("Errore"), 0, 0);
         return QString();
     }
+    const QString cartella = Percorso(tqGestioneTabelle::PercorsoDitte) + codiceAzienda + QLatin1Char('/');
     Percorso(tqGestioneTabelle::PercorsoAzienda, cartella);
     return cartella;
 }
 
-// Opens the database of a builder; false when it is neither open nor in documentation.
+// True when the folder holds an entry of that name, whatever it is (a link
+// counts as itself, whether or not it leads anywhere).
+bool presente(const QString &percorso)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0;
+}
+
+// Opens the database of a builder; false when it is neither open nor in
+// documentation. A database it creates is shared with the office's group
+// (0660): SQLite makes new files at most 0644, whatever the process allows.
 bool apri(const QString &cartella, const QString &nomeDatabase)
 {
-    ApriStruttura(ModalitaDocumentazione() ? QString() : cartella, nomeDatabase);
-    return ModalitaDocumentazione() || StrutturaAperta();
+    if (ModalitaDocumentazione()) {
+        ApriStruttura(QString(), nomeDatabase);
+        return true;
+    }
+    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
+    const bool nuovo = !presente(file);
+    ApriStruttura(cartella, nomeDatabase);
+    if (!StrutturaAperta())
+        return false;
+    if (nuovo)
+        ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
+    return true;
 }
 
 // --- Support request files ----------------------------------------------------
@@ -79,14 +94,25 @@ struct Richiesta
     QString dataOra;
 };
 
-// Reads a request file; "" or the reason why it cannot be imported.
-QString leggiRichiesta(const QFileInfo &info, Richiesta &r)
+// The modification time of the entry itself, as "yyyy-mm-dd hh:mm:ss".
+QString dataOraModifica(const QString &percorso)
 {
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("il file non può essere letto");
-    const QString testo = Codifiche::daWindows1252(f.readAll());
-    f.close();
+    struct stat st;
+    if (::lstat(QFile::encodeName(percorso).constData(), &st) != 0)
+        return QString();
+    return QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Reads a request file; "" or the reason why it cannot be imported. Only a
+// regular file of a few KB is read: a link is not followed, a pipe is not
+// waited on.
+QString leggiRichiesta(const QString &percorso, Richiesta &r)
+{
+    QByteArray contenuto;
+    QString motivo;
+    if (!FileCondivisi::Leggi(percorso, FileCondivisi::LimiteTestoBreve, contenuto, &motivo))
+        return motivo;
+    const QString testo = Codifiche::daWindows1252(contenuto);
     const qsizetype marcatore = testo.indexOf(MarcatoreDescrizione);
     if (marcatore < 0)
         return QStringLiteral("manca la riga DESCRIZIONE:");
@@ -96,36 +122,75 @@ QString leggiRichiesta(const QFileInfo &info, Richiesta &r)
     if (r.oggetto.size() > LunghezzaOggetto)
         return QStringLiteral("l'oggetto supera i %1 caratteri").arg(LunghezzaOggetto);
     r.descrizione = testo.mid(marcatore + MarcatoreDescrizione.size() + 2);
-    const QString nome = info.fileName();
+    const QString nome = QFileInfo(percorso).fileName();
     r.protocollo = nome.mid(10, nome.size() - 14);
     if (r.protocollo.isEmpty() || r.protocollo.size() > LunghezzaProtocollo)
         return QStringLiteral("il protocollo nel nome del file non è valido");
-    r.dataOra = info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    r.dataOra = dataOraModifica(percorso);
     return QString();
 }
 
+// Sets a request file that cannot be imported aside under a name that no
+// longer matches "RICHIESTA-*.TXT" (its name + ".ERR", or + ".<n>.ERR" when
+// that is taken), under the write lock of the support database, so that
+// exactly one program does it. The entry itself is renamed: a link is not
+// followed. Returns the new name; "" when another program set it aside or
+// imported it meanwhile; nullopt when it could not be renamed.
+std::optional<QString> accantonaRichiesta(SQLite::Database &db, const QString &percorso)
+{
+    SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
+    if (!presente(percorso))
+        return QString();
+    const QFileInfo info(percorso);
+    for (int n = 1; n <= 99; ++n) {
+        const QString nome = info.fileName() + (n == 1 ? QStringLiteral(".ERR") : QStringLiteral(".%1.ERR").arg(n));
+        const QString destinazione = info.dir().filePath(nome);
+        if (presente(destinazione))
+            continue;
+        if (::rename(QFile::encodeName(percorso).constData(), QFile::encodeName(destinazione).constData()) != 0)
+            return std::nullopt;
+        t.commit();
+        return nome;
+    }
+    return std::nullopt;
+}
+
 // Imports the request files of the data folder into ServizioAssistenza. A
-// file is deleted once its row is saved; a file that cannot be imported is
-// reported and kept; a request whose row exists already (its file could not
-// be deleted last time) is not recorded again.
+// file is deleted once its row is saved; a request whose row exists already
+// (its file could not be deleted last time) is not recorded again. A file
+// that cannot be imported is set aside and reported by the program that set
+// it aside, once.
 void importaRichieste(SQLite::Database &db)
 {
     const QString cartella = Percorso(tqGestioneTabelle::PercorsoArchivi);
     if (cartella.isEmpty())
         return;
-    // The file names are matched without regard to letter case.
-    const QFileInfoList files =
-        QDir(cartella).entryInfoList({QStringLiteral("RICHIESTA-*.TXT")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The file names are matched without regard to letter case; links and
+    // pipes are listed too, so that they are set aside as well.
+    const QFileInfoList files = QDir(cartella).entryInfoList({QStringLiteral("RICHIESTA-*.TXT")},
+                                                             QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &info : files) {
+        const QString percorso = info.filePath();
         Richiesta r;
-        const QString motivo = leggiRichiesta(info, r);
-        if (!motivo.isEmpty() && !QFileInfo::exists(info.filePath()))
-            continue; // imported meanwhile by another user's program
+        const QString motivo = leggiRichiesta(percorso, r);
         if (!motivo.isEmpty()) {
-            tqSistema::Messaggio(QStringLiteral("La richiesta di assistenza ") + info.fileName() +
-                                     QStringLiteral(" non può essere importata: ") + motivo + QStringLiteral(".\n") +
-                                     QStringLiteral("Il file è stato lasciato nella cartella degli archivi."),
-                                 tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
+            if (!presente(percorso))
+                continue; // imported meanwhile by another user's program
+            std::optional<QString> accantonato;
+            try {
+                accantonato = accantonaRichiesta(db, percorso);
+            } catch (const SQLite::Exception &) {
+                accantonato.reset();
+            }
+            if (accantonato && accantonato->isEmpty())
+                continue; // dealt with by another user's program
+            tqSistema::Messaggio(
+                QStringLiteral("La richiesta di assistenza ") + info.fileName() +
+                    QStringLiteral(" non può essere importata: ") + motivo + QStringLiteral(".\n") +
+                    (accantonato ? QStringLiteral("Il file è stato rinominato in ") + *accantonato + QLatin1Char('.')
+                                 : QStringLiteral("Il file è stato lasciato nella cartella degli "
+                                                  "archivi.")),
+                tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
             continue;
         }
         try {
@@ -151,11 +216,26 @@ void importaRichieste(SQLite::Database &db)
                                  tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
             continue;
         }
-        QFile::remove(info.filePath());
+        QFile::remove(percorso);
     }
 }
 
 } // namespace
+
+bool CodiceAziendaValido(const QString &codiceAzienda)
+{
+    // A blank at either end would name another folder than the one that the
+    // code, trimmed elsewhere, is looked for in.
+    return !codiceAzienda.isEmpty() && codiceAzienda == codiceAzienda.trimmed() &&
+           codiceAzienda != QLatin1String(".") && codiceAzienda != QLatin1String("..") &&
+           !codiceAzienda.contains(QLatin1Char('/')) && !codiceAzienda.contains(QLatin1Char('\\')) &&
+           !codiceAzienda.contains(QChar(0));
+}
+
+QString MessaggioCodiceAziendaNonValido(const QString &codiceAzienda)
+{
+    return QStringLiteral("Sigla azienda non valida: '") + codiceAzienda + QLatin1Char('\'');
+}
 
 void StrutturaCatalogoDitte()
 {
@@ -171,7 +251,7 @@ bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase,
     ChiusuraStruttura chiusura;
     QString cartella;
     if (!ModalitaDocumentazione()) {
-        cartella = cartellaAzienda(codiceAzienda, nomeDatabase);
+        cartella = cartellaAzienda(codiceAzienda);
         if (cartella.isEmpty())
             return false;
     }
@@ -263,7 +343,7 @@ void StrutturaGestioneSDI(const QString &codiceAzienda)
     const QString nome = QStringLiteral("GestioneSDI");
     QString cartella;
     if (!ModalitaDocumentazione()) {
-        cartella = cartellaAzienda(codiceAzienda, nome);
+        cartella = cartellaAzienda(codiceAzienda);
         if (cartella.isEmpty())
             return;
     }

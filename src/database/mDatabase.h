@@ -9,7 +9,7 @@
 namespace mDatabase {
 
 // The threshold of the newest fix-up: the version of the data.
-inline constexpr const char *VersioneDatiCorrente = "1.2.1";
+inline constexpr const char *VersioneDatiCorrente = "1.2.35";
 
 // "" until the first database has been opened, then VersioneDatiCorrente
 // (the backups record it as the version of their data).

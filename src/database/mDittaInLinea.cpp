@@ -270,13 +270,23 @@ void ImpostaAziendaInLinea(QString &cCodice)
     Icone().EliminaIconeForm();
     g_codice = cCodice;
     Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, ChiaveDittaInLinea, QLatin1Char(' ') + cCodice);
-    tg::Percorso(tg::PercorsoAzienda, tg::Percorso(tg::PercorsoDitte) + cCodice + QLatin1Char('/'));
+    // A code that cannot name a folder points nowhere below or beside DIT:
+    // its opening refuses it.
+    const bool valido = mStruttureMDB::CodiceAziendaValido(cCodice);
+    tg::Percorso(tg::PercorsoAzienda,
+                 tg::Percorso(tg::PercorsoDitte) + (valido ? cCodice : QString()) + QLatin1Char('/'));
 }
 
 bool VerificaArchivioAzienda(bool lMostraErrore)
 {
     if (g_codice.isEmpty())
         return false;
+    if (!mStruttureMDB::CodiceAziendaValido(g_codice)) {
+        if (lMostraErrore)
+            tqSistema::Messaggio(mStruttureMDB::MessaggioCodiceAziendaNonValido(g_codice), tqSistema::vbCritical,
+                                 TitoloErrore);
+        return false;
+    }
     if (!tqGestioneStringhe::CercaFile(tg::Percorso(tg::PercorsoAzienda) + NomeDatabaseAzienda + QStringLiteral(".db"))
              .isEmpty())
         return mStruttureMDB::StrutturaAzienda(g_codice, NomeDatabaseAzienda, true);

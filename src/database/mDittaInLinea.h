@@ -178,7 +178,8 @@ inline const QString ChiaveDittaInLinea = QStringLiteral("DittaInLineaCodice");
 // Puts a company in line without opening it: "" = none; "---" = the company
 // remembered in the settings, whose code is written back into cCodice. Forgets
 // the minimised windows, remembers the code in the settings and sets path
-// slot 12 to slot 11 + code + "/".
+// slot 12 to slot 11 + code + "/" (slot 11 + "/" for a code that
+// mStruttureMDB::CodiceAziendaValido refuses).
 void ImpostaAziendaInLinea(QString &cCodice);
 inline void ImpostaAziendaInLinea(const QString &cCodice)
 {
@@ -187,7 +188,8 @@ inline void ImpostaAziendaInLinea(const QString &cCodice)
 }
 
 // True when the company in line has its database, brought up to date (with
-// its relations). A missing database is reported, with lMostraErrore, as
+// its relations). A code that cannot name a folder is reported, with
+// lMostraErrore, as "Sigla azienda non valida: '...'"; a missing database as
 // "Impossibile aprire l'azienda con codice '...', dati non trovati!".
 [[nodiscard]] bool VerificaArchivioAzienda(bool lMostraErrore);
 

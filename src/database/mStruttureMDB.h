@@ -108,9 +108,15 @@ bool EliminaRelazione(SQLite::Database &db, const QString &nomeRelazione);
 
 // Company catalogue CatalogoDitte.db in the data folder (slot 2).
 void StrutturaCatalogoDitte();
+// True when the company code can name its folder under DIT: not empty, no
+// blank at either end, neither "." nor "..", no "/", "\" or NUL.
+[[nodiscard]] bool CodiceAziendaValido(const QString &codiceAzienda);
+// The message for a code that CodiceAziendaValido refuses.
+QString MessaggioCodiceAziendaNonValido(const QString &codiceAzienda);
 // Company database: slot 11 + code + "/" (also stored into slot 12) + nome +
 // ".db", its 33 tables and, when asked, its 12 relations. False when the
-// database could be neither opened nor created.
+// database could be neither opened nor created, or when the code is not
+// valid (reported as "Sigla azienda non valida").
 [[nodiscard]] bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase, bool conRelazioni);
 // Documents catalogue in slot 8.
 [[nodiscard]] bool StrutturaCatalogoDocumenti(const QString &nomeDatabase);

@@ -230,6 +230,17 @@ bool ArchivioUtenti::VerificaPassword(int id, const QByteArray &password)
     return !hash.isNull() && UtentiPassword::VerificaHash(hash.toString(), password);
 }
 
+std::optional<QString> ArchivioUtenti::NomeAccount(const QString &nome)
+{
+    const QString n = nome.trimmed();
+    if (n.isEmpty())
+        return std::nullopt;
+    const QVariant trovato = apri()->Valore(QStringLiteral("SELECT Nome FROM Utenti WHERE Nome = ?"), {n});
+    if (trovato.isNull())
+        return std::nullopt;
+    return trovato.toString();
+}
+
 int ArchivioUtenti::AggiungiAccount(const QString &nome, const QByteArray &password, bool amministratore, bool attivo,
                                     const QByteArray &diritti)
 {

@@ -96,6 +96,9 @@ public:
     std::optional<AccountUtente> VerificaAccesso(const QString &nome, const QByteArray &password);
     // True when the password is the account's.
     bool VerificaPassword(int id, const QByteArray &password);
+    // The name of the account so called (trimmed, without regard to case), as
+    // stored; nothing when no account has that name.
+    std::optional<QString> NomeAccount(const QString &nome);
 
     // Adds an account and returns its id. The first account is always an
     // active administrator. Refused: empty or too long name, a name in use,

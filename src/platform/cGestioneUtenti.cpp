@@ -34,6 +34,21 @@ private:
     QByteArray m_dati;
 };
 
+// The event of a refused login. The name typed is recorded only when it is
+// an account's name: what else lands in the name field (a password typed
+// there by mistake) never reaches the shared catalogue.
+QString eventoAccessoNonRiuscito(ArchivioUtenti &archivio, const QString &nome)
+{
+    std::optional<QString> account;
+    try {
+        account = archivio.NomeAccount(nome);
+    } catch (const std::exception &) {
+        account.reset();
+    }
+    return account ? QStringLiteral("Accesso non riuscito (utente: %1)").arg(*account)
+                   : QStringLiteral("Accesso non riuscito (utente sconosciuto)");
+}
+
 } // namespace
 
 cGestioneUtenti::cGestioneUtenti() = default;
@@ -191,7 +206,7 @@ bool cGestioneUtenti::MostraAccesso(QWidget *proprietario)
         ++m_tentativi;
         if (m_motivoRifiuto.isEmpty())
             m_motivoRifiuto = QStringLiteral("Nome utente o password non validi.");
-        RegistraEvento(QStringLiteral("Accesso non riuscito (utente: %1)").arg(nome), CodiceAccessoRifiutato);
+        RegistraEvento(eventoAccessoNonRiuscito(*m_archivio, nome), CodiceAccessoRifiutato);
         return false;
     }
     m_tentativi = 0;

@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace MainModulo {
 
@@ -407,8 +408,14 @@ bool AvviaProgramma(const OpzioniAvvio &opzioni)
     return !s.terminato;
 }
 
+void ImpostaPermessiProcesso()
+{
+    ::umask(S_IRWXO);
+}
+
 int Main(int argc, char **argv)
 {
+    ImpostaPermessiProcesso();
     QApplication app(argc, argv);
     QApplication::setApplicationName(Edizione::NomeProgramma);
     QApplication::setOrganizationName(Edizione::NomeProduttore);

@@ -16,9 +16,16 @@ void RegistraFinestreShell();
 // help viewer and menu search into Servizi() (ServiziShell.h).
 void InstallaServizi();
 
-// Runs the program: QApplication, the start-up sequence, then the event loop
-// until the program ends. Returns the process's exit code.
+// Runs the program: the process's permissions, QApplication, the start-up
+// sequence, then the event loop until the program ends. Returns the
+// process's exit code.
 int Main(int argc, char **argv);
+
+// What the program makes is shared with the office's group and nobody else:
+// the process's file-creation mask becomes 007, so that folders are made
+// 0770 and files 0660 at most (the private temporary folder and the
+// settings file set their own, narrower modes). Called once, first thing.
+void ImpostaPermessiProcesso();
 
 struct OpzioniAvvio
 {

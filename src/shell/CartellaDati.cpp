@@ -29,6 +29,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace MainModulo {
 
 namespace {
@@ -36,12 +39,37 @@ namespace {
 namespace tg = tqGestioneTabelle;
 namespace la = LocalizzazioneArchivi;
 
+// Makes the folder and the missing ones above it, each shared with the
+// office's group and nobody else, and setgid (2770), so that what is made
+// inside keeps the folder's group whoever makes it. Folders already there
+// keep their modes. A folder that cannot be made is found missing by the
+// step that needs it.
+void creaCartellaCondivisa(const QString &percorso)
+{
+    QStringList mancanti;
+    for (QString c = QDir::cleanPath(percorso); !c.isEmpty() && !QFileInfo::exists(c);) {
+        mancanti.prepend(c);
+        const QString sopra = QFileInfo(c).path();
+        if (sopra == c)
+            break;
+        c = sopra;
+    }
+    for (const QString &c : std::as_const(mancanti)) {
+        const QByteArray nome = QFile::encodeName(c);
+        if (::mkdir(nome.constData(), S_IRWXU | S_IRWXG) != 0) {
+            if (errno == EEXIST)
+                continue; // made meanwhile by another program: its modes stay
+            return;
+        }
+        ::chmod(nome.constData(), S_ISGID | S_IRWXU | S_IRWXG);
+    }
+}
+
 void creaCartella(int slot)
 {
-    // A folder that cannot be made is found missing by the step that needs it.
     const QString cartella = tg::Percorso(slot);
     if (!cartella.isEmpty())
-        QDir().mkpath(cartella);
+        creaCartellaCondivisa(cartella);
 }
 
 void messaggioAttesa(const QString &testo)

@@ -19,7 +19,7 @@ namespace tg = tqGestioneTabelle;
 namespace {
 
 // The program version the tests run the fix-ups as (the newest threshold).
-const QString VersioneProva = QStringLiteral("1.2.1");
+const QString VersioneProva = QStringLiteral("1.2.35");
 
 QVariant valore(SQLite::Database &db, const QString &istruzione)
 {
@@ -73,6 +73,8 @@ private slots:
     void numeroInvioDellaStrutturaPrecedente();
     void relazioneFattureElettronicheEliminata();
     void riferimentiInDatiSupplementari();
+    void bolloSigleIva_data();
+    void bolloSigleIva();
 
 private:
     QString cartellaAzienda() const { return m_dir->path() + QStringLiteral("/DIT/0001/"); }
@@ -141,6 +143,8 @@ void TestAggiornamenti::preparaSegni(SQLite::Database &db)
     db.exec(QStringLiteral("PRAGMA schema_version = %1").arg(versione + 1).toStdString());
     db.exec("PRAGMA writable_schema = OFF");
     db.exec("INSERT INTO DiarioFlussiSDI (NomeFileZip) VALUES ('IT01234567890_00001.zip')");
+    db.exec("INSERT INTO SigleIva (Codice, Descrizione, Aliquota, Natura, AswTipoEsenzione, EsenzioneBollo, "
+            "NuovaNatura, Nuovo) VALUES ('N3201', 'Non imponibile art. 41 DL 331/93', 0, 3, 'N-3-201', 0, 'N3.2', 1)");
 }
 
 QStringList TestAggiornamenti::segni(SQLite::Database &db)
@@ -168,6 +172,8 @@ QStringList TestAggiornamenti::segni(SQLite::Database &db)
         s << QStringLiteral("1.1.415");
     if (valore(db, QStringLiteral("SELECT COUNT(*) FROM DatiSupplementari")).toInt() > 0)
         s << QStringLiteral("1.2.1");
+    if (valore(db, QStringLiteral("SELECT EsenzioneBollo FROM SigleIva WHERE Codice = 'N3201'")).toInt() == 1)
+        s << QStringLiteral("1.2.35");
     return s;
 }
 
@@ -177,17 +183,20 @@ void TestAggiornamenti::passiSecondoLaVersione_data()
     QTest::addColumn<QStringList>("attesi");
     QTest::addColumn<QString>("timbroDopo");
     const QStringList tutti = {"1.0.98",  "1.0.102", "1.0.107", "1.0.180", "1.0.206", "1.1.43",
-                               "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"};
+                               "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1",   "1.2.35"};
     // The data layer raises every older stamp to the running program's version.
     const QString corrente = tqVersioni::VersioneProgramma();
     QTest::newRow("0.0.0 tutti") << "0.0.0" << tutti << corrente;
     QTest::newRow("1.1.43 dopo la soglia")
-        << "1.1.43" << QStringList({"1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << corrente;
+        << "1.1.43" << QStringList({"1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1", "1.2.35"}) << corrente;
     QTest::newRow("1.1.9 numericamente prima di 1.1.43")
-        << "1.1.9" << QStringList({"1.1.43", "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1"}) << corrente;
+        << "1.1.9" << QStringList({"1.1.43", "1.1.200", "1.1.223", "1.1.335", "1.1.415", "1.2.1", "1.2.35"})
+        << corrente;
     QTest::newRow("1.0.206 esclusa") << "1.0.206" << tutti.mid(5) << corrente;
-    QTest::newRow("1.2.0") << "1.2.0" << QStringList({"1.2.1"}) << corrente;
-    QTest::newRow("1.2.1 nessuno") << "1.2.1" << QStringList() << corrente;
+    QTest::newRow("1.2.0") << "1.2.0" << QStringList({"1.2.1", "1.2.35"}) << corrente;
+    QTest::newRow("1.2.1") << "1.2.1" << QStringList({"1.2.35"}) << corrente;
+    QTest::newRow("1.2.34") << "1.2.34" << QStringList({"1.2.35"}) << corrente;
+    QTest::newRow("1.2.35 nessuno") << "1.2.35" << QStringList() << corrente;
     QTest::newRow("versione vuota nessuno") << "" << QStringList() << "";
 }
 
@@ -208,7 +217,7 @@ void TestAggiornamenti::passiSecondoLaVersione()
     QCOMPARE(valore(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(valore(db, QStringLiteral("SELECT NomeFileZip FROM DiarioFlussiSDI")).toString(),
              QStringLiteral("IT01234567890_00001.zip"));
-    QCOMPARE(mDatabase::VersioneDati(), QStringLiteral("1.2.1"));
+    QCOMPARE(mDatabase::VersioneDati(), QStringLiteral("1.2.35"));
 }
 
 void TestAggiornamenti::trafficoFE()
@@ -269,7 +278,7 @@ void TestAggiornamenti::altreConnessioniNessunPasso()
     }
     SQLite::Database db(fileAzienda().toStdString());
     QCOMPARE(segni(db).join(QLatin1Char(',')), QString());
-    QCOMPARE(mDatabase::VersioneDati(), QStringLiteral("1.2.1"));
+    QCOMPARE(mDatabase::VersioneDati(), QStringLiteral("1.2.35"));
 }
 
 void TestAggiornamenti::passiOltreLaVersioneDelProgramma()
@@ -315,7 +324,7 @@ void TestAggiornamenti::fallimentoFermaLApertura()
 void TestAggiornamenti::altroUtenteHaGiaAggiornato()
 {
     // This user read the stamp 1.1.335; before its fix-ups could start, another
-    // user ran them and stamped 1.2.1. Nothing runs a second time.
+    // user ran them and stamped 1.2.35. Nothing runs a second time.
     {
         SQLite::Database db(fileAzienda().toStdString(), SQLite::OPEN_READWRITE);
         preparaSegni(db);
@@ -342,7 +351,7 @@ void TestAggiornamenti::altroUtenteHaGiaAggiornato()
                  VersioneProva);
     });
     apriAzienda();
-    QCOMPARE(segni(db).join(QLatin1Char(',')), QStringLiteral("1.2.1"));
+    QCOMPARE(segni(db).join(QLatin1Char(',')), QStringLiteral("1.2.1,1.2.35"));
 }
 
 void TestAggiornamenti::esigibilitaIva()
@@ -471,6 +480,75 @@ void TestAggiornamenti::riferimentiInDatiSupplementari()
     }
     QCOMPARE(righe, QStringList({"1|1|0|CTR-9|<null>||COMM||CIG9", "2|0|0|ODA-2|<null>||||", "2|1|0|CTR-2|<null>||||",
                                  "2|4|0|FT 7|2020-02-01||||", "3|3|0|RIC|<null>||||"}));
+}
+
+// The stamp-duty flag of the VAT codes copied from the exemption references
+// that the code tables gave wrong, on a database of the previous version.
+void TestAggiornamenti::bolloSigleIva_data()
+{
+    QTest::addColumn<QString>("timbro");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("riferimento");
+    QTest::addColumn<QVariant>("bollo");
+    QTest::addColumn<QVariant>("atteso");
+    const QVariant no(qlonglong(0)), si(qlonglong(1));
+    QTest::newRow("cessione intracomunitaria") << "1.2.34"
+                                               << "N3201"
+                                               << "N-3-201" << no << si;
+    QTest::newRow("San Marino e Vaticano") << "1.2.34"
+                                           << "N3301"
+                                           << "N-3-301" << no << si;
+    QTest::newRow("già esente") << "1.2.34"
+                                << "N3201"
+                                << "N-3-201" << si << si;
+    QTest::newRow("dichiarazione d'intento") << "1.2.34"
+                                             << "N3501"
+                                             << "N-3-501" << no << no;
+    QTest::newRow("esportazione") << "1.2.34"
+                                  << "N3101"
+                                  << "N-3-101" << si << si;
+    QTest::newRow("sigla propria con lo stesso riferimento") << "1.2.34"
+                                                             << "CEE"
+                                                             << "N-3-201" << no << no;
+    QTest::newRow("sigla spostata su un altro riferimento") << "1.2.34"
+                                                            << "N3201"
+                                                            << "N-3-501" << no << no;
+    QTest::newRow("senza valore") << "1.2.34"
+                                  << "N3201"
+                                  << "N-3-201" << QVariant() << QVariant();
+    // Set back by hand after the fix-up ran: left alone.
+    QTest::newRow("già aggiornato") << "1.2.35"
+                                    << "N3201"
+                                    << "N-3-201" << no << no;
+}
+
+void TestAggiornamenti::bolloSigleIva()
+{
+    QFETCH(QString, timbro);
+    QFETCH(QString, codice);
+    QFETCH(QString, riferimento);
+    QFETCH(QVariant, bollo);
+    QFETCH(QVariant, atteso);
+    {
+        SQLite::Database db(fileAzienda().toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement q(db, "INSERT INTO SigleIva (Codice, Descrizione, Aliquota, Natura, AswTipoEsenzione, "
+                                "EsenzioneBollo, NuovaNatura, Nuovo) VALUES (?, 'Sigla', 0, 3, ?, ?, 'N3.2', 1)");
+        q.bind(1, codice.toStdString());
+        q.bind(2, riferimento.toStdString());
+        if (bollo.isValid())
+            q.bind(3, static_cast<int64_t>(bollo.toLongLong()));
+        q.exec();
+        // Another company code, untouched whatever happens.
+        db.exec("INSERT INTO SigleIva (Codice, Descrizione, Aliquota, Natura, EsenzioneBollo, Nuovo) "
+                "VALUES ('22', 'Iva 22%', 220000, 0, 0, 1)");
+        timbra(db, timbro);
+    }
+    apriAzienda();
+    SQLite::Database db(fileAzienda().toStdString());
+    QCOMPARE(valore(db, QStringLiteral("SELECT EsenzioneBollo FROM SigleIva WHERE Codice <> '22'")), atteso);
+    QCOMPARE(valore(db, QStringLiteral("SELECT EsenzioneBollo FROM SigleIva WHERE Codice = '22'")),
+             QVariant(qlonglong(0)));
+    QCOMPARE(valore(db, QStringLiteral("SELECT Versione FROM TQVersione")).toString(), VersioneProva);
 }
 
 QTEST_GUILESS_MAIN(TestAggiornamenti)

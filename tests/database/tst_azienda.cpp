@@ -93,6 +93,8 @@ private slots:
     void finestraAttiva();
     void creaArchivioAzienda();
     void tabelleDelProgramma();
+    void codiceNonValido_data();
+    void codiceNonValido();
 
 private:
     void apri(const QString &codice, bool lMostraErrore = true)
@@ -814,10 +816,10 @@ void TestAzienda::tabelleDelProgramma()
     // Every reference became a company code of its own, marked valid.
     const int indice = int(m_servizi->titoliMessaggi().indexOf(QStringLiteral("Sigla Iva")));
     QVERIFY(indice >= 0);
-    QCOMPARE(m_servizi->messaggi.at(indice).testo,
-             QStringLiteral("Sono state aggiunte %1 Sigle Iva").arg(riferimenti));
-    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(*) FROM SigleIva WHERE Nuovo AND AswTipoEsenzione <> ''")).toInt(),
-             riferimenti);
+    QCOMPARE(m_servizi->messaggi.at(indice).testo, QStringLiteral("Sono state aggiunte %1 Sigle Iva").arg(riferimenti));
+    QCOMPARE(
+        Leggi(file, QStringLiteral("SELECT COUNT(*) FROM SigleIva WHERE Nuovo AND AswTipoEsenzione <> ''")).toInt(),
+        riferimenti);
     QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(DISTINCT Codice) FROM SigleIva")).toInt(), riferimenti + 2);
     QCOMPARE(Leggi(file, QStringLiteral("SELECT NuovaNatura FROM SigleIva WHERE Codice = 'E15'")).toString(),
              QStringLiteral("N1"));
@@ -831,6 +833,59 @@ void TestAzienda::tabelleDelProgramma()
     m_servizi->azzera();
     apri(QStringLiteral("0001"));
     QVERIFY(!m_servizi->titoliMessaggi().contains(QStringLiteral("Sigla Iva")));
+}
+
+// A code that cannot name its folder is refused by the opening, which looks
+// for nothing outside DIT; the company whose trimmed code it resembles is
+// left alone.
+void TestAzienda::codiceNonValido_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<bool>("mostraErrore");
+    QTest::newRow("spazio finale") << "AZI " << true;
+    QTest::newRow("spazio iniziale") << " AZI" << true;
+    QTest::newRow("punto") << "." << true;
+    QTest::newRow("due punti") << ".." << true;
+    QTest::newRow("due punti all'avvio") << ".." << false;
+    QTest::newRow("voce recente con spazio") << "AZI  § Studio" << true;
+}
+
+void TestAzienda::codiceNonValido()
+{
+    QFETCH(QString, codice);
+    QFETCH(bool, mostraErrore);
+    creaAziendaCompleta(QStringLiteral("AZI"));
+    // A company database where ".." would lead: the data folder.
+    QFile::copy(m_cartelle->fileAzienda(QStringLiteral("AZI")), m_cartelle->dati() + QStringLiteral("Velmorasti.db"));
+    m_servizi->azzera();
+
+    QString inLinea = codice;
+    if (codice.contains(QStringLiteral("§"))) {
+        md::ApriAziendaRecente(codice);
+        inLinea = QStringLiteral("AZI ");
+    } else {
+        md::ImpostaAziendaInLinea(codice);
+        QCOMPARE(tg::Percorso(tg::PercorsoAzienda), m_cartelle->ditte() + QLatin1Char('/'));
+        md::ApriAzienda(mostraErrore);
+    }
+
+    QCOMPARE(md::CodiceAziendaInLinea(), QString());
+    QVERIFY(!tg::DatabaseAperto(md::ConnessioneAzienda));
+    QCOMPARE(registroDitta(), QStringLiteral(" "));
+    if (mostraErrore) {
+        QCOMPARE(m_servizi->messaggi.size(), 1);
+        QCOMPARE(m_servizi->messaggi.at(0).testo,
+                 QStringLiteral("Sigla azienda non valida: '") + inLinea + QLatin1Char('\''));
+        QCOMPARE(m_servizi->messaggi.at(0).titolo, QStringLiteral("Errore apertura azienda"));
+        QCOMPARE(m_servizi->messaggi.at(0).stile, 16);
+    } else {
+        QVERIFY(m_servizi->messaggi.isEmpty());
+    }
+    // No folder made for the code, nothing written where it would lead.
+    QCOMPARE(QDir(m_cartelle->ditte()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("AZI")});
+    QVERIFY(!QFile::exists(m_cartelle->dati() + QStringLiteral("Velmorasti.bak")));
+    QVERIFY(!QFile::exists(m_cartelle->azienda(QStringLiteral("AZI")) + QStringLiteral("Velmorasti.bak")));
 }
 
 QTEST_MAIN(TestAzienda)

@@ -13,6 +13,9 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using namespace mStruttureMDB;
 namespace tg = tqGestioneTabelle;
 
@@ -96,6 +99,60 @@ void scriviFile(const QString &percorso, const QByteArray &contenuto)
     f.write(contenuto);
 }
 
+// True when the folder holds an entry of that name, a link counting as itself.
+bool presente(const QString &percorso)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0;
+}
+
+// Another program's start: the support database brought up to date and the
+// request files imported, each message written on a line of its own.
+const QByteArray InizioMessaggio("MESSAGGIO:");
+
+int avvioFiglio(const QString &dati, const QString &supporto)
+{
+    tg::Percorso(tg::PercorsoArchivi, dati);
+    tg::Percorso(tg::PercorsoSupporto, supporto);
+    MessaggiScriptati messaggi;
+    const bool aperto = StrutturaSupporto(QStringLiteral("Supporto"));
+    for (const QString &m : messaggi.testi())
+        std::printf("%s%s\n", InizioMessaggio.constData(), m.toUtf8().toPercentEncoding().constData());
+    std::fflush(stdout);
+    return aperto ? 0 : 1;
+}
+
+QStringList messaggiAvvio(const QByteArray &uscita)
+{
+    QStringList messaggi;
+    for (const QByteArray &riga : uscita.split('\n'))
+        if (riga.startsWith(InizioMessaggio))
+            messaggi << QString::fromUtf8(QByteArray::fromPercentEncoding(riga.mid(InizioMessaggio.size())));
+    return messaggi;
+}
+
+struct Avvio
+{
+    int esito = -1;
+    QStringList messaggi;
+};
+
+// A start in a child process; a start that does not end counts as failed.
+Avvio avvia(const QString &dati, const QString &supporto)
+{
+    Avvio a;
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--avvio"), dati, supporto});
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return a;
+    }
+    a.esito = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    a.messaggi = messaggiAvvio(p.readAllStandardOutput());
+    return a;
+}
+
 } // namespace
 
 class TestCostruttori : public QObject
@@ -110,6 +167,7 @@ private slots:
     void costruttori();
     void aziendaPrimaSenzaPoiConRelazioni();
     void aziendaNuovaEPercorsoAzienda();
+    void codiceAziendaNonValido_data();
     void codiceAziendaNonValido();
     void campiRichiestiElencoAziende();
     void gestioneSDI();
@@ -118,6 +176,10 @@ private slots:
     void richiesteNonImportabili_data();
     void richiesteNonImportabili();
     void richiestaGiaRegistrata();
+    void richiestaCollegamentoAFilePrivato();
+    void richiestaNonFileOrdinario_data();
+    void richiestaNonFileOrdinario();
+    void richiestaErrataSegnalataUnaVolta();
     void archivioEsportazione();
 
 private:
@@ -251,7 +313,7 @@ void TestCostruttori::aziendaPrimaSenzaPoiConRelazioni()
 
 void TestCostruttori::aziendaNuovaEPercorsoAzienda()
 {
-    QVERIFY(StrutturaAzienda(QStringLiteral(" NUOVA "), QStringLiteral("Velmorasti"), true));
+    QVERIFY(StrutturaAzienda(QStringLiteral("NUOVA"), QStringLiteral("Velmorasti"), true));
     QCOMPARE(tg::Percorso(tg::PercorsoAzienda), dati() + QStringLiteral("DIT/NUOVA/"));
     QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/NUOVA/Velmorasti.db")));
     StrutturaGestioneSDI(QStringLiteral("ALTRA"));
@@ -259,13 +321,49 @@ void TestCostruttori::aziendaNuovaEPercorsoAzienda()
     QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/ALTRA/GestioneSDI.db")));
 }
 
+// A code is the name of the company's folder under DIT, the same everywhere:
+// one that would name another folder, or none, is refused before any folder is made.
+void TestCostruttori::codiceAziendaNonValido_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("codice") << "AZI" << true;
+    QTest::newRow("cifre") << "0001" << true;
+    QTest::newRow("spazio interno") << "AZ I" << true;
+    QTest::newRow("punto iniziale") << ".AZI" << true;
+    QTest::newRow("vuoto") << "" << false;
+    QTest::newRow("spazio finale") << "AZI " << false;
+    QTest::newRow("spazio iniziale") << " AZI" << false;
+    QTest::newRow("tabulazione finale") << "AZI\t" << false;
+    QTest::newRow("solo spazi") << "   " << false;
+    QTest::newRow("punto") << "." << false;
+    QTest::newRow("due punti") << ".." << false;
+    QTest::newRow("cartella superiore") << "../FUORI" << false;
+    QTest::newRow("barra") << "A/B" << false;
+    QTest::newRow("barra rovesciata") << "A\\B" << false;
+    QTest::newRow("carattere nullo") << QStringLiteral("A") + QChar(0) + QStringLiteral("B") << false;
+}
+
 void TestCostruttori::codiceAziendaNonValido()
 {
-    QVERIFY(!StrutturaAzienda(QStringLiteral("../FUORI"), QStringLiteral("Velmorasti"), true));
-    QCOMPARE(m_messaggi->conteggio(), 1);
-    QVERIFY(m_messaggi->ultima().testo.startsWith(QStringLiteral("Impossibile aprire il file ")));
-    QVERIFY(!QDir(dati() + QStringLiteral("FUORI")).exists());
+    QFETCH(QString, codice);
+    QFETCH(bool, valido);
+    QCOMPARE(CodiceAziendaValido(codice), valido);
+    QCOMPARE(StrutturaAzienda(codice, QStringLiteral("Velmorasti"), true), valido);
+    StrutturaGestioneSDI(codice);
+    if (valido) {
+        QCOMPARE(m_messaggi->conteggio(), 0);
+        QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/") + codice + QStringLiteral("/Velmorasti.db")));
+        QVERIFY(QFile::exists(dati() + QStringLiteral("DIT/") + codice + QStringLiteral("/GestioneSDI.db")));
+        return;
+    }
+    const QString messaggio = QStringLiteral("Sigla azienda non valida: '") + codice + QLatin1Char('\'');
+    QCOMPARE(m_messaggi->testi(), QStringList({messaggio, messaggio}));
+    QCOMPARE(m_messaggi->ultima().stile, tqSistema::vbCritical);
+    // Nothing made, neither the companies folder nor anything beside it.
     QVERIFY(!QDir(dati() + QStringLiteral("DIT")).exists());
+    QCOMPARE(QDir(dati()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestCostruttori::campiRichiestiElencoAziende()
@@ -375,7 +473,7 @@ void TestCostruttori::richiesteAssistenza()
     QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM ServizioAssistenza")).toInt(), 2);
 }
 
-// A request file that cannot be imported is reported and kept; the others go on.
+// A request file that cannot be imported is reported and set aside; the others go on.
 void TestCostruttori::richiesteNonImportabili_data()
 {
     QTest::addColumn<QString>("nome");
@@ -405,12 +503,15 @@ void TestCostruttori::richiesteNonImportabili()
     scriviFile(fileRichiesta(nome), contenuto);
     scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT")), "OGGETTO:\r\nBuona\r\nDESCRIZIONE:\r\n\r\nTesto");
     QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
-    QCOMPARE(m_messaggi->testi(),
-             QStringList({QStringLiteral("La richiesta di assistenza ") + nome +
-                          QStringLiteral(" non può essere "
-                                         "importata: ") +
-                          motivo + QStringLiteral(".\nIl file è stato lasciato nella cartella degli archivi.")}));
-    QVERIFY(QFile::exists(fileRichiesta(nome)));
+    QCOMPARE(m_messaggi->testi(), QStringList({QStringLiteral("La richiesta di assistenza ") + nome +
+                                               QStringLiteral(" non può essere "
+                                                              "importata: ") +
+                                               motivo + QStringLiteral(".\nIl file è stato rinominato in ") + nome +
+                                               QStringLiteral(".ERR.")}));
+    QVERIFY(!QFile::exists(fileRichiesta(nome)));
+    QFile accantonato(fileRichiesta(nome + QStringLiteral(".ERR")));
+    QVERIFY(accantonato.open(QIODevice::ReadOnly));
+    QCOMPARE(accantonato.readAll(), contenuto);
     QVERIFY(!QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT"))));
     SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
     QCOMPARE(valore(db, QStringLiteral("SELECT GROUP_CONCAT(Protocollo) FROM ServizioAssistenza")).toString(),
@@ -429,6 +530,107 @@ void TestCostruttori::richiestaGiaRegistrata()
     QVERIFY(!QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-77.TXT"))));
     SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
     QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM ServizioAssistenza")).toInt(), 1);
+}
+
+// A request named like one but leading to a private file of the user is
+// never read into the shared support database: the link itself is set aside.
+void TestCostruttori::richiestaCollegamentoAFilePrivato()
+{
+    QVERIFY(QDir().mkpath(dati()));
+    const QString privato = m_dir->path() + QStringLiteral("/privato.txt");
+    const QByteArray segreto("OGGETTO:\r\nSegreto\r\nDESCRIZIONE:\r\n\r\nla password è tigre");
+    scriviFile(privato, segreto);
+    QVERIFY(QFile::setPermissions(privato, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(privato, fileRichiesta(QStringLiteral("RICHIESTA-5.TXT"))));
+
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    QCOMPARE(m_messaggi->conteggio(), 1);
+    QVERIFY2(m_messaggi->ultima().testo.contains(QStringLiteral("collegamento")),
+             qPrintable(m_messaggi->ultima().testo));
+    SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM ServizioAssistenza")).toInt(), 0);
+    // The link is renamed, the private file stays as it was.
+    const QFileInfo accantonato(fileRichiesta(QStringLiteral("RICHIESTA-5.TXT.ERR")));
+    QVERIFY(accantonato.isSymLink());
+    QCOMPARE(accantonato.symLinkTarget(), privato);
+    QFile f(privato);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), segreto);
+}
+
+// A pipe, or a link to one, is set aside at once: the start-up never waits on it.
+void TestCostruttori::richiestaNonFileOrdinario_data()
+{
+    QTest::addColumn<bool>("collegamento");
+    QTest::newRow("pipe") << false;
+    QTest::newRow("collegamento a una pipe") << true;
+}
+
+void TestCostruttori::richiestaNonFileOrdinario()
+{
+    QFETCH(bool, collegamento);
+    QVERIFY(QDir().mkpath(dati()));
+    const QString pipe =
+        collegamento ? m_dir->path() + QStringLiteral("/pipe") : fileRichiesta(QStringLiteral("RICHIESTA-6.TXT"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (collegamento)
+        QVERIFY(QFile::link(pipe, fileRichiesta(QStringLiteral("RICHIESTA-6.TXT"))));
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT")), "OGGETTO:\r\nBuona\r\nDESCRIZIONE:\r\n\r\nTesto");
+
+    // In a start of its own, so that a start that waited on the pipe fails here instead of hanging the test.
+    const Avvio avvio = avvia(dati(), radice() + QStringLiteral("Supporto/"));
+    QCOMPARE(avvio.esito, 0);
+    QCOMPARE(avvio.messaggi.size(), 1);
+    QVERIFY2(avvio.messaggi.constFirst().contains(QStringLiteral("non è un file ordinario")) ||
+                 avvio.messaggi.constFirst().contains(QStringLiteral("collegamento")),
+             qPrintable(avvio.messaggi.constFirst()));
+    QVERIFY(!presente(fileRichiesta(QStringLiteral("RICHIESTA-6.TXT"))));
+    QVERIFY(presente(fileRichiesta(QStringLiteral("RICHIESTA-6.TXT.ERR"))));
+    SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
+    QCOMPARE(valore(db, QStringLiteral("SELECT GROUP_CONCAT(Protocollo) FROM ServizioAssistenza")).toString(),
+             QStringLiteral("9"));
+}
+
+// Two PCs starting together, then one starting again: a request file that
+// cannot be imported is reported once, by the program that set it aside.
+void TestCostruttori::richiestaErrataSegnalataUnaVolta()
+{
+    QVERIFY(QDir().mkpath(dati()));
+    const QByteArray errata("OGGETTO:\r\nSoggetto\r\nTesto senza descrizione\r\n");
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-8.TXT")), errata);
+    const QString supporto = radice() + QStringLiteral("Supporto/");
+    // The support database made once, as the first start of the office did.
+    {
+        MessaggiScriptati nessuno;
+        QVERIFY(QDir().mkpath(supporto));
+        tg::Percorso(tg::PercorsoArchivi, radice() + QStringLiteral("vuota/"));
+        QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+        tg::Percorso(tg::PercorsoArchivi, dati());
+    }
+
+    QProcess primo, secondo;
+    for (QProcess *p : {&primo, &secondo}) {
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments({QStringLiteral("--avvio"), dati(), supporto});
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+    }
+    primo.start();
+    secondo.start();
+    QStringList messaggi;
+    for (QProcess *p : {&primo, &secondo}) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+        messaggi << messaggiAvvio(p->readAllStandardOutput());
+    }
+    messaggi << avvia(dati(), supporto).messaggi;
+
+    QCOMPARE(messaggi, QStringList{QStringLiteral("La richiesta di assistenza RICHIESTA-8.TXT non può essere "
+                                                  "importata: manca la riga DESCRIZIONE:.\nIl file è stato "
+                                                  "rinominato in RICHIESTA-8.TXT.ERR.")});
+    QVERIFY(!presente(fileRichiesta(QStringLiteral("RICHIESTA-8.TXT"))));
+    QFile accantonato(fileRichiesta(QStringLiteral("RICHIESTA-8.TXT.ERR")));
+    QVERIFY(accantonato.open(QIODevice::ReadOnly));
+    QCOMPARE(accantonato.readAll(), errata);
 }
 
 void TestCostruttori::archivioEsportazione()
@@ -458,5 +660,15 @@ void TestCostruttori::archivioEsportazione()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestCostruttori)
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--avvio") == 0) {
+        QCoreApplication app(argc, argv);
+        return avvioFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    TestCostruttori prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
 #include "tst_costruttori.moc"

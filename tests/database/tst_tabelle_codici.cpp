@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,46 @@ QStringList Codici(SQLite::Database &db, const QString &sql)
     while (q.executeStep())
         codici << Testo(q.getColumn(0));
     return codici;
+}
+
+struct CasoBollo
+{
+    const char *caso;
+    std::vector<const char *> codici;
+    int esente;
+};
+
+// The stamp-duty case of every exemption reference.
+const std::vector<CasoBollo> &casiBollo()
+{
+    static const std::vector<CasoBollo> casi = {
+        // Exports of goods (art. 15 of table B of DPR 642/72).
+        {"esportazione", {"N-3-101", "N-3-102"}, 1},
+        // Intra-EU supplies of goods (art. 66 c.5 DL 331/93).
+        {"cessione intracomunitaria", {"N-3-201"}, 1},
+        // Supplies to San Marino and the Vatican, treated as exports.
+        {"San Marino e Vaticano", {"N-3-301"}, 1},
+        // Operations subject to VAT: on the margin, or paid by the customer.
+        {"regime del margine", {"N-5-001", "N-5-002"}, 1},
+        {"inversione contabile",
+         {"N-6-101", "N-6-201", "N-6-301", "N-6-401", "N-6-501", "N-6-601", "N-6-701", "N-6-801", "N-6-802", "N-6-803",
+          "N-6-901"},
+         1},
+        {"dichiarazione d'intento", {"N-3-501"}, 0},
+        {"servizi internazionali", {"N-3-401", "N-3-402"}, 0},
+        {"non soggetto art. 7", {"N-2-101", "N-2-102", "N-2-103", "N-2-104", "N-2-105", "N-2-106"}, 0},
+        {"non soggetto", {"N-2-201", "N-2-202", "N-2-203", "N-2-204", "N-2-205"}, 0},
+        {"regimi forfettari", {"N-2-206", "N-2-207"}, 0},
+        {"esente art. 10",
+         {"N-4-001", "N-4-002", "N-4-003", "N-4-004", "N-4-005", "N-4-006", "N-4-007", "N-4-008",
+          "N-4-009", "N-4-010", "N-4-011", "N-4-012", "N-4-013", "N-4-014", "N-4-015", "N-4-016",
+          "N-4-017", "N-4-018", "N-4-019", "N-4-020", "N-4-021", "N-4-022", "N-4-023"},
+         0},
+        {"escluso art. 15", {"N-1-001"}, 0},
+        {"altri non imponibili", {"N-3-403", "N-3-601"}, 0},
+        {"IVA assolta in altro stato UE", {"N-7-001", "N-7-002"}, 0},
+    };
+    return casi;
 }
 
 } // namespace
@@ -389,10 +430,10 @@ private slots:
         QTest::newRow("esenzione dall'imposta di bollo") << "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?"
                                                          << "N-3-101"
                                                          << "1";
-        QTest::newRow("cessione intracomunitaria soggetta a bollo")
+        QTest::newRow("cessione intracomunitaria esente da bollo")
             << "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?"
             << "N-3-201"
-            << "0";
+            << "1";
         QTest::newRow("lettera d'intento soggetta a bollo") << "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?"
                                                             << "N-3-501"
                                                             << "0";
@@ -466,6 +507,40 @@ private slots:
             QVERIFY2(
                 Conta(QStringLiteral("SELECT COUNT(*) FROM ASWSigleIva WHERE substr(AswNatura,1,2)='N%1'").arg(n)) > 0,
                 qPrintable(QString::number(n)));
+    }
+
+    // Stamp duty, reference by reference: 1 where the invoice needs none even
+    // when its amounts not subject to VAT exceed the threshold.
+    void esenzioneBollo_data()
+    {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<int>("esente");
+        for (const CasoBollo &c : casiBollo())
+            for (const char *codice : c.codici)
+                QTest::addRow("%s %s", codice, c.caso) << QString::fromLatin1(codice) << c.esente;
+    }
+
+    void esenzioneBollo()
+    {
+        QFETCH(QString, codice);
+        QFETCH(int, esente);
+        SQLite::Statement q(*db, "SELECT EsenteBollo FROM ASWSigleIva WHERE AswCod=?");
+        q.bind(1, Std(codice));
+        QVERIFY2(q.executeStep(), qPrintable(codice));
+        QCOMPARE(q.getColumn(0).getInt(), esente);
+    }
+
+    // Every reference of the table has its case above.
+    void esenzioneBolloOgniRiferimento()
+    {
+        QStringList elencati;
+        for (const CasoBollo &c : casiBollo())
+            for (const char *codice : c.codici)
+                elencati << QString::fromLatin1(codice);
+        QStringList tabella = Codici(*db, QStringLiteral("SELECT AswCod FROM ASWSigleIva"));
+        elencati.sort();
+        tabella.sort();
+        QCOMPARE(tabella, elencati);
     }
 
     void versione()

@@ -299,8 +299,16 @@ void TestUtenti::accesso_data()
     QTest::newRow("tre tentativi falliti")
         << QStringList{"Pietro:due", "Lucia:uno", "Lucia:"} << 2 << false << 0 << QStringList{"", "Pietro", "Lucia"}
         << QStringList{errati + "Tentativi rimasti: 2.", errati + "Ultimo tentativo."}
-        << QStringList{"0||Accesso non riuscito (utente: Pietro)|1", "0||Accesso non riuscito (utente: Lucia)|1",
+        << QStringList{"0||Accesso non riuscito (utente sconosciuto)|1", "0||Accesso non riuscito (utente: Lucia)|1",
                        "0||Accesso non riuscito (utente: Lucia)|1"};
+    // Only an account's name reaches the shared catalogue, as the account spells it.
+    QTest::newRow("password nel campo del nome")
+        << QStringList{"tigre99:", "annulla"} << 2 << false << 0 << QStringList{"", "tigre99"}
+        << QStringList{errati + "Tentativi rimasti: 2."}
+        << QStringList{"0||Accesso non riuscito (utente sconosciuto)|1"};
+    QTest::newRow("nome dell'account in maiuscolo")
+        << QStringList{" LUCIA :sbagliata", "annulla"} << 2 << false << 0 << QStringList{"", "LUCIA"}
+        << QStringList{errati + "Tentativi rimasti: 2."} << QStringList{"0||Accesso non riuscito (utente: Lucia)|1"};
     QTest::newRow("annullato") << QStringList{"annulla"} << 2 << false << 0 << QStringList{""} << QStringList{}
                                << QStringList{};
     QTest::newRow("account disattivato poi annullato")
