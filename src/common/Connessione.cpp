@@ -443,52 +443,78 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
     }
 }
 
-void Lega(sqlite3_stmt *st, int i, const QVariant &v)
+namespace {
+
+// Binds one value; returns SQLite's result. byte: the size of a text (as
+// UTF-8) or of binary data.
+int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte)
 {
-    if (eNullo(v)) {
-        sqlite3_bind_null(st, i);
-        return;
-    }
-    if (eCurrency(v)) {
-        sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
-        return;
-    }
-    if (Varianti::EIntero(v) || Varianti::EByte(v)) {
-        sqlite3_bind_int64(st, i, v.toLongLong());
-        return;
-    }
-    if (Varianti::EVirgolaMobile(v)) {
-        sqlite3_bind_double(st, i, v.toDouble());
-        return;
-    }
+    if (eNullo(v))
+        return sqlite3_bind_null(st, i);
+    if (eCurrency(v))
+        return sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
+    if (Varianti::EIntero(v) || Varianti::EByte(v))
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    if (Varianti::EVirgolaMobile(v))
+        return sqlite3_bind_double(st, i, v.toDouble());
+    auto testo = [&](const QString &s) {
+        const QByteArray b = s.toUtf8();
+        byte = b.size();
+        return sqlite3_bind_text64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    };
     switch (v.metaType().id()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-        return;
+        return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        return;
+        byte = b.size();
+        return sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDate: {
-        const QByteArray b = v.toDate().toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
+    case QMetaType::QDate:
+        return testo(v.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime: {
         const QVariant c = dataCanonica(v.toDateTime());
-        const QString s = c.metaType().id() == QMetaType::QDate
-                              ? c.toDate().toString(Qt::ISODate)
-                              : c.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        const QByteArray b = s.toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
+        return testo(c.metaType().id() == QMetaType::QDate
+                         ? c.toDate().toString(Qt::ISODate)
+                         : c.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }
-    default: {
-        const QByteArray b = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
+    default:
+        return testo(v.toString());
     }
+}
+
+} // namespace
+
+void Lega(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    qint64 byte = 0;
+    const int rc = lega(st, i, v, byte);
+    if (rc == SQLITE_OK)
+        return;
+    // A refused value must not stay behind as a null: the statement keeps no
+    // value at all, and the caller gets the refusal before anything is run.
+    sqlite3_clear_bindings(st);
+    sqlite3 *db = sqlite3_db_handle(st);
+    const QString istruzione = QString::fromUtf8(sqlite3_sql(st));
+    const QLocale italiano(QLocale::Italian);
+    switch (rc) {
+    case SQLITE_TOOBIG:
+        throw Errore(ErroriDati::CampoTroppoPiccolo,
+                     QStringLiteral("Il valore è troppo grande per essere memorizzato nell'archivio (%1 byte; il "
+                                    "massimo consentito è %2 byte). Provare a inserire o incollare una quantità "
+                                    "minore di dati.")
+                         .arg(italiano.toString(byte), italiano.toString(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))),
+                     istruzione);
+    case SQLITE_RANGE:
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Errore del database: l'istruzione non ha il parametro %1.").arg(i), istruzione);
+    case SQLITE_NOMEM:
+        throw Errore(
+            CodiciErrore::ErroreDatabase,
+            QStringLiteral("Errore del database: memoria insufficiente per il valore del parametro %1.").arg(i),
+            istruzione);
+    default:
+        throw erroreDa(db, rc, istruzione);
     }
 }
 
@@ -889,9 +915,14 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
                 // connection takes a later value.
                 sqlite3_stmt *st = Prepara(it->imposta);
                 sqlite3_reset(st);
-                sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
-                sqlite3_bind_int64(st, 2, id);
-                const int rc = sqlite3_step(st);
+                int rc = sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
+                if (rc == SQLITE_OK)
+                    rc = sqlite3_bind_int64(st, 2, id);
+                if (rc != SQLITE_OK) {
+                    sqlite3_clear_bindings(st);
+                    Solleva(rc, it->imposta);
+                }
+                rc = sqlite3_step(st);
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE)
                     Solleva(rc, it->imposta);

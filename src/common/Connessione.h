@@ -68,7 +68,10 @@ QVariant DaArchivio(sqlite3_stmt *st, int colonna, TipiCampo::Tipo tipo);
 // the column's type, checked against its size or range. Throws Errore as the
 // original engine refused (type mismatch 13, overflow 6, field too small 3163).
 QVariant PerColonna(const QVariant &valore, TipiCampo::Tipo tipo, int dimensione, const QString &nomeCampo);
-// Binds a program value as a statement parameter (1-based index).
+// Binds a program value as a statement parameter (1-based index). A value
+// that SQLite refuses raises Errore (over its length limit: 3163, the field
+// too small) and leaves the statement with no values bound, so that nothing
+// is written in its place.
 void Lega(sqlite3_stmt *st, int indice, const QVariant &valore);
 } // namespace ConversioneValori
 

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace tqGestioneTabelle;
 
 class TestRecordset : public QObject
@@ -40,6 +42,8 @@ private slots:
     void requery();
     void accessoCampi();
     void parametriLegati();
+    void valoreTroppoGrande_data();
+    void valoreTroppoGrande();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -603,6 +607,62 @@ void TestRecordset::parametriLegati()
     QCOMPARE(c.Valore("SELECT NORMALIZZA(?)", {QStringLiteral("Città più")}).toString(), QStringLiteral("CITTA PIU"));
     QCOMPARE(c.Valore("SELECT UCASE(?)", {QStringLiteral("perché")}).toString(), QStringLiteral("PERCHÉ"));
     QCOMPARE(c.Valore("SELECT LCASE(?)", {QStringLiteral("CITTÀ")}).toString(), QStringLiteral("città"));
+}
+
+void TestRecordset::valoreTroppoGrande_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QVariant>("valore");
+    const QString testo(1001, QLatin1Char('n'));
+    QTest::newRow("riga modificata") << "modifica" << QVariant(testo);
+    QTest::newRow("riga nuova") << "nuova" << QVariant(testo);
+    QTest::newRow("istruzione, testo") << "istruzione" << QVariant(testo);
+    QTest::newRow("istruzione, dati binari") << "istruzione" << QVariant(QByteArray(1001, 'b'));
+    QTest::newRow("parametro di una query") << "query" << QVariant(testo);
+}
+
+void TestRecordset::valoreTroppoGrande()
+{
+    QFETCH(QString, via);
+    QFETCH(QVariant, valore);
+    riempi();
+    Connessione &c = ConnessioniAperte("dbProva");
+    // SQLite's length limit, lowered: the same refusal as a note of over a gigabyte.
+    sqlite3_limit(c.Handle(), SQLITE_LIMIT_LENGTH, 1000);
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs.MoveNext(); // B, whose note is "x"
+    try {
+        if (via == QLatin1String("modifica")) {
+            rs["Note"] = valore;
+            AggiornaRecord("rs");
+        } else if (via == QLatin1String("nuova")) {
+            NuovoRecord("rs");
+            rs["Codice"] = "N";
+            rs["Note"] = valore;
+            AggiornaRecord("rs");
+        } else if (via == QLatin1String("istruzione")) {
+            c.Esegui("UPDATE Clienti SET Note = ? WHERE ID = 2", {valore});
+        } else {
+            QVERIFY(!ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Note = ?", {valore}, 3, 4, "rsCerca"));
+            return; // ApriTabella reports the refusal with its flag
+        }
+        QFAIL("accettato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::CampoTroppoPiccolo);
+        QVERIFY2(e.Descrizione().startsWith(QStringLiteral("Il valore è troppo grande per essere memorizzato "
+                                                           "nell'archivio (1.001 byte; il massimo consentito è "
+                                                           "1.000 byte).")),
+                 qPrintable(e.Descrizione()));
+    }
+    // Nothing written, and the edit is still there to be corrected.
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE ID = 2").toString(), QStringLiteral("x"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Clienti").toInt(), 4);
+    if (via != QLatin1String("istruzione"))
+        QCOMPARE(rs.EditMode(), int(via == QLatin1String("nuova") ? adEditAdd : adEditInProgress));
+    // A value within the limit goes through the same statement.
+    c.Esegui("UPDATE Clienti SET Note = ? WHERE ID = 2", {QStringLiteral("breve")});
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE ID = 2").toString(), QStringLiteral("breve"));
 }
 
 QTEST_MAIN(TestRecordset)
