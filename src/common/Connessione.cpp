@@ -4,16 +4,22 @@
 #include "common/Errore.h"
 #include "common/FunzioniSql.h"
 #include "common/Varianti.h"
+#include "common/frmAttesa.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
+#include <QWindow>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace tqGestioneTabelle {
@@ -21,6 +27,145 @@ namespace tqGestioneTabelle {
 namespace {
 
 constexpr int TempoAttesaOccupato = 20000; // ms that a statement waits for another user's lock
+constexpr int RitardoFinestraAttesa = 500; // ms of waiting before the wait window shows
+constexpr int PausaMassimaAttesa = 100;    // ms between two tries (and two paintings of the window)
+
+// ---- The wait for another user's lock --------------------------------------
+
+// While a statement waits, the event loop runs only for what paints the
+// windows: user input stays queued (or, inside the wait window's own
+// painting, is dropped) and timers are held back (a timer fires again at its
+// next interval), so that nothing the user or the program does reaches a
+// database before the statement ends.
+class FiltroAttesa : public QObject
+{
+public:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::Timer:
+            // The timers of the windows themselves bring their updates.
+            return !qobject_cast<QWindow *>(oggetto);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The one wait shown at a time (several connections may wait together).
+struct AttesaArchivio
+{
+    const Connessione *proprietaria = nullptr;
+    bool finestra = false; // shown in the wait window (GUI thread of a GUI application)
+    std::unique_ptr<FiltroAttesa> filtro;
+    bool finestraNostra = false; // the wait window was not loaded before: it goes at the end
+    QString messaggio;           // otherwise what it showed, put back at the end
+    bool progresso = false;
+    quint8 dimensione = 2;
+    Connessione::OsservatoreAttesa osservatore;
+};
+
+AttesaArchivio &attesa()
+{
+    static AttesaArchivio a;
+    return a;
+}
+
+const QString &testoAttesa()
+{
+    static const QString testo = QStringLiteral("Attendere prego, archivio in uso da parte di un altro utente...");
+    return testo;
+}
+
+bool finestraPossibile()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+void avvisa(const QString &messaggio)
+{
+    if (!attesa().osservatore)
+        return;
+    try {
+        attesa().osservatore(messaggio);
+    } catch (...) {
+    }
+}
+
+// Paints what is waiting to be painted, nothing else.
+void ridisegnaAttesa()
+{
+    if (attesa().finestra)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void mostraAttesa(const Connessione *c)
+{
+    AttesaArchivio &a = attesa();
+    a.proprietaria = c;
+    a.finestra = finestraPossibile();
+    if (a.finestra) {
+        a.filtro = std::make_unique<FiltroAttesa>();
+        QCoreApplication::instance()->installEventFilter(a.filtro.get());
+        a.finestraNostra = !frmAttesa::Caricata();
+        frmAttesa *w = frmAttesa::Istanza();
+        if (!a.finestraNostra) {
+            a.messaggio = w->Messaggio();
+            a.progresso = w->ConProgresso();
+            a.dimensione = w->Dimensione();
+        }
+        w->Msg(testoAttesa(), false, 2);
+        ridisegnaAttesa();
+    }
+    avvisa(testoAttesa());
+}
+
+void chiudiAttesa()
+{
+    AttesaArchivio &a = attesa();
+    if (a.finestra) {
+        if (a.finestraNostra)
+            frmAttesa::Scarica();
+        else if (frmAttesa::Caricata())
+            frmAttesa::Istanza()->Msg(a.messaggio, a.progresso, a.dimensione);
+        QCoreApplication::instance()->removeEventFilter(a.filtro.get());
+        a.filtro.reset();
+    }
+    a.proprietaria = nullptr;
+    a.finestra = false;
+    a.messaggio.clear();
+    avvisa(QString());
+}
 
 QString quota(const QString &identificatore)
 {
@@ -534,14 +679,16 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
         int flag = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
         if (crea)
             flag |= SQLite::OPEN_CREATE;
-        c->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(percorsoFile).toStdString(), flag,
-                                                     TempoAttesaOccupato);
+        c->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(percorsoFile).toStdString(), flag);
+        sqlite3_busy_handler(c->m_db->getHandle(), &Connessione::occupato, c.get());
         // Reading the journal mode reads the file's header: a file that is not
         // a database fails here, not at the first query.
         c->m_db->exec("PRAGMA journal_mode=DELETE");
         c->m_db->exec("PRAGMA foreign_keys=ON");
         c->m_db->exec("PRAGMA synchronous=FULL");
+        c->FineAttesa();
     } catch (const SQLite::Exception &e) {
+        c->FineAttesa();
         throw Errore(
             CodiciErrore::ErroreDatabase,
             QStringLiteral("Impossibile aprire il database '%1': %2").arg(percorsoFile, QString::fromUtf8(e.what())),
@@ -586,6 +733,8 @@ void Connessione::Chiudi()
 {
     if (!m_db)
         return;
+    verificaAperta(); // not from inside a wait of its own
+    FineAttesa();
     sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
     m_contatori.clear();
     if (m_livello > 0)
@@ -611,6 +760,74 @@ void Connessione::verificaAperta() const
         throw Errore(ErroriDati::OggettoChiuso,
                      QStringLiteral("Operazione non consentita: la connessione '%1' è chiusa.").arg(m_nome),
                      QStringLiteral("Connessione"));
+    // SQLite forbids using a connection from inside its own wait.
+    if (m_inAttesa) [[unlikely]]
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Operazione non consentita: l'archivio '%1' è in attesa di un altro utente.")
+                         .arg(QFileInfo(m_percorso).fileName()),
+                     QStringLiteral("Connessione"));
+}
+
+int Connessione::occupato(void *connessione, int tentativi)
+{
+    auto *c = static_cast<Connessione *>(connessione);
+    using namespace std::chrono;
+    const auto adesso = steady_clock::now();
+    if (tentativi == 0)
+        c->m_inizioAttesa = adesso;
+    const qint64 trascorsi = duration_cast<milliseconds>(adesso - c->m_inizioAttesa).count();
+    if (trascorsi >= TempoAttesaOccupato)
+        return 0; // SQLITE_BUSY reaches the caller
+    c->m_inAttesa = true;
+    try {
+        if (trascorsi >= RitardoFinestraAttesa) {
+            if (!attesa().proprietaria) {
+                c->m_attesaMostrata = true;
+                mostraAttesa(c);
+            } else {
+                ridisegnaAttesa();
+            }
+        }
+    } catch (...) {
+        // The wait goes on without its window.
+    }
+    c->m_inAttesa = false;
+    // Short pauses first (the lock is usually a short write), then steady ones.
+    static constexpr int passi[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const qint64 pausa = tentativi < int(std::size(passi)) ? passi[tentativi] : PausaMassimaAttesa;
+    sqlite3_sleep(int(std::min<qint64>(pausa, TempoAttesaOccupato - trascorsi)));
+    return 1;
+}
+
+void Connessione::FineAttesa()
+{
+    if (!m_attesaMostrata) [[likely]]
+        return;
+    m_attesaMostrata = false;
+    if (attesa().proprietaria != this)
+        return;
+    // Putting back the wait window's earlier message paints it: the statement
+    // is not over yet, the connection stays out of reach meanwhile.
+    m_inAttesa = true;
+    try {
+        chiudiAttesa();
+    } catch (...) {
+    }
+    m_inAttesa = false;
+}
+
+int Connessione::Passo(sqlite3_stmt *istruzione)
+{
+    const int rc = sqlite3_step(istruzione);
+    FineAttesa();
+    return rc;
+}
+
+Connessione::OsservatoreAttesa Connessione::ImpostaOsservatoreAttesa(OsservatoreAttesa osservatore)
+{
+    OsservatoreAttesa precedente = std::move(attesa().osservatore);
+    attesa().osservatore = std::move(osservatore);
+    return precedente;
 }
 
 sqlite3 *Connessione::Handle() const
@@ -635,6 +852,7 @@ sqlite3_stmt *Connessione::Prepara(const QString &istruzione)
     const char *coda = nullptr;
     const int rc =
         sqlite3_prepare_v3(m_db->getHandle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &coda);
+    FineAttesa(); // reading the schema may have waited
     if (rc != SQLITE_OK)
         Solleva(rc, istruzione);
     if (!st)
@@ -672,7 +890,7 @@ QVariant esegui(Connessione &c, sqlite3_stmt *st, const QVariantList &parametri,
     QVariant risultato;
     bool primo = true;
     for (;;) {
-        const int rc = sqlite3_step(st);
+        const int rc = c.Passo(st);
         if (rc == SQLITE_ROW) {
             if (leggi && primo)
                 risultato = ConversioneValori::DaArchivio(st, 0, TipiCampo::Sconosciuto);
@@ -837,7 +1055,7 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
     auto info = std::make_shared<InfoTabella>();
     info->schema = s;
     QString sql;
-    if (sqlite3_step(st) == SQLITE_ROW) {
+    if (Passo(st) == SQLITE_ROW) {
         info->nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
     }
@@ -852,7 +1070,7 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
     ConversioneValori::Lega(st, 2, s);
     int colonneChiave = 0;
     int candidato = -1;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (Passo(st) == SQLITE_ROW) {
         ColonnaTabella c;
         c.nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         c.dichiarato = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
@@ -922,7 +1140,7 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
                     sqlite3_clear_bindings(st);
                     Solleva(rc, it->imposta);
                 }
-                rc = sqlite3_step(st);
+                rc = Passo(st);
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE)
                     Solleva(rc, it->imposta);

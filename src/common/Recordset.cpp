@@ -550,6 +550,7 @@ void Recordset::carica()
     sqlite3_stmt *st = nullptr;
     const char *coda = nullptr;
     int rc = sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &st, &coda);
+    c.FineAttesa(); // reading the schema may have waited
     if (rc != SQLITE_OK)
         c.Solleva(rc, m_istruzione);
     if (!st)
@@ -632,7 +633,7 @@ void Recordset::carica()
     const size_t perBlocco = size_t(1) << BitBlocco;
     int righe = 0;
     for (;;) {
-        rc = sqlite3_step(st);
+        rc = c.Passo(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
@@ -1022,7 +1023,7 @@ namespace {
 // Runs a write statement to its end; returns the rows changed.
 int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql)
 {
-    const int rc = sqlite3_step(st);
+    const int rc = c.Passo(st);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
         c.Solleva(rc, sql);
