@@ -53,6 +53,44 @@ int aggiungiRighe(const QString &cartella, int quante, const QString &prefisso)
     return 0;
 }
 
+// Child: a user adding 1 to a value again and again by reading the row,
+// assigning and writing it back; a row refused because the other user changed
+// it meanwhile is read again and tried again. Prints the refusals.
+int incrementa(const QString &cartella, int volte)
+{
+    if (!ApriDatabase(0, QStringLiteral("Prova"), QStringLiteral("dbProva"), cartella))
+        return 2;
+    if (!ApriTabella("dbProva", "SELECT ID, Numero FROM Clienti WHERE Codice = 'C'", {}, 2, 3, "TabContatore"))
+        return 3;
+    Recordset &rs = TabelleAperte("TabContatore");
+    // Both users start together.
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    if (std::getchar() == EOF)
+        return 4;
+    int rifiutate = 0;
+    for (int i = 0; i < volte; ++i) {
+        for (;;) {
+            rs.Requery();
+            rs["Numero"] = rs["Numero"].Intero() + 1;
+            // A moment between reading and writing, as a user's card has:
+            // the other user reads and writes meanwhile.
+            ::usleep(500);
+            try {
+                AggiornaRecord("TabContatore");
+                break;
+            } catch (const Errore &e) {
+                if (e.Numero() != ErroriDati::RigaNonTrovata)
+                    throw;
+                rs.CancelUpdate();
+                ++rifiutate;
+            }
+        }
+    }
+    std::printf("RIFIUTATE %d\n", rifiutate);
+    return 0;
+}
+
 // Child: another user writing to the file and keeping its write lock for a while.
 int scriviTenendo(const QString &file, int millisecondi)
 {
@@ -80,6 +118,7 @@ private slots:
     void cleanup();
     void attesaDelBloccoDiUnAltroUtente();
     void dueUtentiAggiungonoRighe();
+    void dueUtentiIncrementanoUnValore();
     void attesaDellArchivioInUso_data();
     void attesaDellArchivioInUso();
 };
@@ -141,6 +180,39 @@ void TestConcorrenza::dueUtentiAggiungonoRighe()
     const QString file = dir.filePath("Prova.db");
     QCOMPARE(DatiDiProva::Leggi(file, "SELECT count(*) FROM Clienti").toInt(), 300);
     QCOMPARE(DatiDiProva::Leggi(file, "SELECT count(DISTINCT ID) FROM Clienti").toInt(), 300);
+}
+
+void TestConcorrenza::dueUtentiIncrementanoUnValore()
+{
+    QTemporaryDir dir;
+    DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), DatiDiProva::SchemaClienti());
+    DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), {"INSERT INTO Clienti (Codice, Numero) VALUES ('C', 0)"});
+    QProcess primo, secondo;
+    for (auto *p : {&primo, &secondo}) {
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments({"--incrementa", dir.path() + "/", "500"});
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    for (auto *p : {&primo, &secondo}) {
+        p->start();
+        QVERIFY(p->waitForStarted());
+        QVERIFY(p->waitForReadyRead(10000));
+        QCOMPARE(p->readLine().trimmed(), QByteArray("PRONTO"));
+    }
+    for (auto *p : {&primo, &secondo}) {
+        p->write("\n");
+        QVERIFY(p->waitForBytesWritten(10000));
+    }
+    QVERIFY(primo.waitForFinished(120000));
+    QVERIFY(secondo.waitForFinished(120000));
+    QCOMPARE(primo.exitCode(), 0);
+    QCOMPARE(secondo.exitCode(), 0);
+    // Every increment is there: a row changed by the other user is refused,
+    // never written over.
+    QCOMPARE(DatiDiProva::Leggi(dir.filePath("Prova.db"), "SELECT Numero FROM Clienti WHERE Codice = 'C'").toInt(),
+             1000);
+    qInfo("rifiutate: %s / %s", primo.readAllStandardOutput().trimmed().constData(),
+          secondo.readAllStandardOutput().trimmed().constData());
 }
 
 void TestConcorrenza::attesaDellArchivioInUso_data()
@@ -219,6 +291,8 @@ int main(int argc, char **argv)
     try {
         if (argc >= 4 && qstrcmp(argv[1], "--blocca") == 0)
             return tieniBlocco(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        if (argc >= 4 && qstrcmp(argv[1], "--incrementa") == 0)
+            return incrementa(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         if (argc >= 4 && qstrcmp(argv[1], "--scrivi-tenendo") == 0)
             return scriviTenendo(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         if (argc >= 5 && qstrcmp(argv[1], "--aggiungi") == 0)
