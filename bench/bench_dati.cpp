@@ -1,7 +1,8 @@
 // The data-access layer on 100,000 rows: opening a recordset and walking it,
-// TrovaRecord, and writing rows through NuovoRecord/AggiornaRecord in one
+// TrovaRecord, writing rows through NuovoRecord/AggiornaRecord in one
 // transaction beside the same rows inserted by a prepared SQLiteCpp statement
-// (the floor). Goal: the recordset path within 3x of the floor.
+// (the floor), and changing existing rows through AggiornaRecord. Goal: the
+// recordset path within 3x of the floor.
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 
@@ -177,6 +178,33 @@ void BM_TrovaRecordPerId(benchmark::State &state)
     ChiudiTabella("rsElenco");
 }
 
+// Existing rows changed one by one through AggiornaRecord (two columns each),
+// in one transaction: the cost of writing a row back, checks included.
+void BM_ModificaRecordset(benchmark::State &state)
+{
+    Pieno p;
+    constexpr int Modificate = 20000;
+    if (!ApriTabella("dbBench", QStringLiteral("SELECT * FROM Rubrica WHERE ID <= %1 ORDER BY ID").arg(Modificate), {},
+                     3, 3, "rsModifica"))
+        state.SkipWithError("apertura");
+    Recordset &rs = TabelleAperte("rsModifica");
+    const int cFido = rs.IndiceCampo("Fido"), cCitta = rs.IndiceCampo("Citta");
+    int giro = 0;
+    for (auto _ : state) {
+        ++giro;
+        const QString citta = QStringLiteral("Citta %1").arg(giro);
+        Transazione t(QStringLiteral("dbBench"));
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            rs[cFido] = Currency::daUnita(giro);
+            rs[cCitta] = citta;
+            AggiornaRecord("rsModifica");
+        }
+        t.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * Modificate);
+    ChiudiTabella("rsModifica");
+}
+
 } // namespace
 
 BENCHMARK(BM_InserimentoPreparato)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -184,5 +212,6 @@ BENCHMARK(BM_InserimentoRecordset)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_AperturaEScorrimento)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TrovaRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrovaRecordPerId)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModificaRecordset)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -4,16 +4,22 @@
 #include "common/Errore.h"
 #include "common/FunzioniSql.h"
 #include "common/Varianti.h"
+#include "common/frmAttesa.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
+#include <QWindow>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace tqGestioneTabelle {
@@ -21,6 +27,145 @@ namespace tqGestioneTabelle {
 namespace {
 
 constexpr int TempoAttesaOccupato = 20000; // ms that a statement waits for another user's lock
+constexpr int RitardoFinestraAttesa = 500; // ms of waiting before the wait window shows
+constexpr int PausaMassimaAttesa = 100;    // ms between two tries (and two paintings of the window)
+
+// ---- The wait for another user's lock --------------------------------------
+
+// While a statement waits, the event loop runs only for what paints the
+// windows: user input stays queued (or, inside the wait window's own
+// painting, is dropped) and timers are held back (a timer fires again at its
+// next interval), so that nothing the user or the program does reaches a
+// database before the statement ends.
+class FiltroAttesa : public QObject
+{
+public:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::Timer:
+            // The timers of the windows themselves bring their updates.
+            return !qobject_cast<QWindow *>(oggetto);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::Close:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// The one wait shown at a time (several connections may wait together).
+struct AttesaArchivio
+{
+    const Connessione *proprietaria = nullptr;
+    bool finestra = false; // shown in the wait window (GUI thread of a GUI application)
+    std::unique_ptr<FiltroAttesa> filtro;
+    bool finestraNostra = false; // the wait window was not loaded before: it goes at the end
+    QString messaggio;           // otherwise what it showed, put back at the end
+    bool progresso = false;
+    quint8 dimensione = 2;
+    Connessione::OsservatoreAttesa osservatore;
+};
+
+AttesaArchivio &attesa()
+{
+    static AttesaArchivio a;
+    return a;
+}
+
+const QString &testoAttesa()
+{
+    static const QString testo = QStringLiteral("Attendere prego, archivio in uso da parte di un altro utente...");
+    return testo;
+}
+
+bool finestraPossibile()
+{
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+void avvisa(const QString &messaggio)
+{
+    if (!attesa().osservatore)
+        return;
+    try {
+        attesa().osservatore(messaggio);
+    } catch (...) {
+    }
+}
+
+// Paints what is waiting to be painted, nothing else.
+void ridisegnaAttesa()
+{
+    if (attesa().finestra)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void mostraAttesa(const Connessione *c)
+{
+    AttesaArchivio &a = attesa();
+    a.proprietaria = c;
+    a.finestra = finestraPossibile();
+    if (a.finestra) {
+        a.filtro = std::make_unique<FiltroAttesa>();
+        QCoreApplication::instance()->installEventFilter(a.filtro.get());
+        a.finestraNostra = !frmAttesa::Caricata();
+        frmAttesa *w = frmAttesa::Istanza();
+        if (!a.finestraNostra) {
+            a.messaggio = w->Messaggio();
+            a.progresso = w->ConProgresso();
+            a.dimensione = w->Dimensione();
+        }
+        w->Msg(testoAttesa(), false, 2);
+        ridisegnaAttesa();
+    }
+    avvisa(testoAttesa());
+}
+
+void chiudiAttesa()
+{
+    AttesaArchivio &a = attesa();
+    if (a.finestra) {
+        if (a.finestraNostra)
+            frmAttesa::Scarica();
+        else if (frmAttesa::Caricata())
+            frmAttesa::Istanza()->Msg(a.messaggio, a.progresso, a.dimensione);
+        QCoreApplication::instance()->removeEventFilter(a.filtro.get());
+        a.filtro.reset();
+    }
+    a.proprietaria = nullptr;
+    a.finestra = false;
+    a.messaggio.clear();
+    avvisa(QString());
+}
 
 QString quota(const QString &identificatore)
 {
@@ -443,52 +588,78 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
     }
 }
 
-void Lega(sqlite3_stmt *st, int i, const QVariant &v)
+namespace {
+
+// Binds one value; returns SQLite's result. byte: the size of a text (as
+// UTF-8) or of binary data.
+int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte)
 {
-    if (eNullo(v)) {
-        sqlite3_bind_null(st, i);
-        return;
-    }
-    if (eCurrency(v)) {
-        sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
-        return;
-    }
-    if (Varianti::EIntero(v) || Varianti::EByte(v)) {
-        sqlite3_bind_int64(st, i, v.toLongLong());
-        return;
-    }
-    if (Varianti::EVirgolaMobile(v)) {
-        sqlite3_bind_double(st, i, v.toDouble());
-        return;
-    }
+    if (eNullo(v))
+        return sqlite3_bind_null(st, i);
+    if (eCurrency(v))
+        return sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
+    if (Varianti::EIntero(v) || Varianti::EByte(v))
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    if (Varianti::EVirgolaMobile(v))
+        return sqlite3_bind_double(st, i, v.toDouble());
+    auto testo = [&](const QString &s) {
+        const QByteArray b = s.toUtf8();
+        byte = b.size();
+        return sqlite3_bind_text64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    };
     switch (v.metaType().id()) {
     case QMetaType::Bool:
-        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
-        return;
+        return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        return;
+        byte = b.size();
+        return sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDate: {
-        const QByteArray b = v.toDate().toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
-    }
+    case QMetaType::QDate:
+        return testo(v.toDate().toString(Qt::ISODate));
     case QMetaType::QDateTime: {
         const QVariant c = dataCanonica(v.toDateTime());
-        const QString s = c.metaType().id() == QMetaType::QDate
-                              ? c.toDate().toString(Qt::ISODate)
-                              : c.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        const QByteArray b = s.toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
+        return testo(c.metaType().id() == QMetaType::QDate
+                         ? c.toDate().toString(Qt::ISODate)
+                         : c.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }
-    default: {
-        const QByteArray b = v.toString().toUtf8();
-        sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        return;
+    default:
+        return testo(v.toString());
     }
+}
+
+} // namespace
+
+void Lega(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    qint64 byte = 0;
+    const int rc = lega(st, i, v, byte);
+    if (rc == SQLITE_OK)
+        return;
+    // A refused value must not stay behind as a null: the statement keeps no
+    // value at all, and the caller gets the refusal before anything is run.
+    sqlite3_clear_bindings(st);
+    sqlite3 *db = sqlite3_db_handle(st);
+    const QString istruzione = QString::fromUtf8(sqlite3_sql(st));
+    const QLocale italiano(QLocale::Italian);
+    switch (rc) {
+    case SQLITE_TOOBIG:
+        throw Errore(ErroriDati::CampoTroppoPiccolo,
+                     QStringLiteral("Il valore è troppo grande per essere memorizzato nell'archivio (%1 byte; il "
+                                    "massimo consentito è %2 byte). Provare a inserire o incollare una quantità "
+                                    "minore di dati.")
+                         .arg(italiano.toString(byte), italiano.toString(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))),
+                     istruzione);
+    case SQLITE_RANGE:
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Errore del database: l'istruzione non ha il parametro %1.").arg(i), istruzione);
+    case SQLITE_NOMEM:
+        throw Errore(
+            CodiciErrore::ErroreDatabase,
+            QStringLiteral("Errore del database: memoria insufficiente per il valore del parametro %1.").arg(i),
+            istruzione);
+    default:
+        throw erroreDa(db, rc, istruzione);
     }
 }
 
@@ -508,14 +679,16 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
         int flag = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
         if (crea)
             flag |= SQLite::OPEN_CREATE;
-        c->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(percorsoFile).toStdString(), flag,
-                                                     TempoAttesaOccupato);
+        c->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(percorsoFile).toStdString(), flag);
+        sqlite3_busy_handler(c->m_db->getHandle(), &Connessione::occupato, c.get());
         // Reading the journal mode reads the file's header: a file that is not
         // a database fails here, not at the first query.
         c->m_db->exec("PRAGMA journal_mode=DELETE");
         c->m_db->exec("PRAGMA foreign_keys=ON");
         c->m_db->exec("PRAGMA synchronous=FULL");
+        c->FineAttesa();
     } catch (const SQLite::Exception &e) {
+        c->FineAttesa();
         throw Errore(
             CodiciErrore::ErroreDatabase,
             QStringLiteral("Impossibile aprire il database '%1': %2").arg(percorsoFile, QString::fromUtf8(e.what())),
@@ -560,6 +733,8 @@ void Connessione::Chiudi()
 {
     if (!m_db)
         return;
+    verificaAperta(); // not from inside a wait of its own
+    FineAttesa();
     sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
     m_contatori.clear();
     if (m_livello > 0)
@@ -585,6 +760,74 @@ void Connessione::verificaAperta() const
         throw Errore(ErroriDati::OggettoChiuso,
                      QStringLiteral("Operazione non consentita: la connessione '%1' è chiusa.").arg(m_nome),
                      QStringLiteral("Connessione"));
+    // SQLite forbids using a connection from inside its own wait.
+    if (m_inAttesa) [[unlikely]]
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Operazione non consentita: l'archivio '%1' è in attesa di un altro utente.")
+                         .arg(QFileInfo(m_percorso).fileName()),
+                     QStringLiteral("Connessione"));
+}
+
+int Connessione::occupato(void *connessione, int tentativi)
+{
+    auto *c = static_cast<Connessione *>(connessione);
+    using namespace std::chrono;
+    const auto adesso = steady_clock::now();
+    if (tentativi == 0)
+        c->m_inizioAttesa = adesso;
+    const qint64 trascorsi = duration_cast<milliseconds>(adesso - c->m_inizioAttesa).count();
+    if (trascorsi >= TempoAttesaOccupato)
+        return 0; // SQLITE_BUSY reaches the caller
+    c->m_inAttesa = true;
+    try {
+        if (trascorsi >= RitardoFinestraAttesa) {
+            if (!attesa().proprietaria) {
+                c->m_attesaMostrata = true;
+                mostraAttesa(c);
+            } else {
+                ridisegnaAttesa();
+            }
+        }
+    } catch (...) {
+        // The wait goes on without its window.
+    }
+    c->m_inAttesa = false;
+    // Short pauses first (the lock is usually a short write), then steady ones.
+    static constexpr int passi[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const qint64 pausa = tentativi < int(std::size(passi)) ? passi[tentativi] : PausaMassimaAttesa;
+    sqlite3_sleep(int(std::min<qint64>(pausa, TempoAttesaOccupato - trascorsi)));
+    return 1;
+}
+
+void Connessione::FineAttesa()
+{
+    if (!m_attesaMostrata) [[likely]]
+        return;
+    m_attesaMostrata = false;
+    if (attesa().proprietaria != this)
+        return;
+    // Putting back the wait window's earlier message paints it: the statement
+    // is not over yet, the connection stays out of reach meanwhile.
+    m_inAttesa = true;
+    try {
+        chiudiAttesa();
+    } catch (...) {
+    }
+    m_inAttesa = false;
+}
+
+int Connessione::Passo(sqlite3_stmt *istruzione)
+{
+    const int rc = sqlite3_step(istruzione);
+    FineAttesa();
+    return rc;
+}
+
+Connessione::OsservatoreAttesa Connessione::ImpostaOsservatoreAttesa(OsservatoreAttesa osservatore)
+{
+    OsservatoreAttesa precedente = std::move(attesa().osservatore);
+    attesa().osservatore = std::move(osservatore);
+    return precedente;
 }
 
 sqlite3 *Connessione::Handle() const
@@ -609,6 +852,7 @@ sqlite3_stmt *Connessione::Prepara(const QString &istruzione)
     const char *coda = nullptr;
     const int rc =
         sqlite3_prepare_v3(m_db->getHandle(), sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &coda);
+    FineAttesa(); // reading the schema may have waited
     if (rc != SQLITE_OK)
         Solleva(rc, istruzione);
     if (!st)
@@ -646,7 +890,7 @@ QVariant esegui(Connessione &c, sqlite3_stmt *st, const QVariantList &parametri,
     QVariant risultato;
     bool primo = true;
     for (;;) {
-        const int rc = sqlite3_step(st);
+        const int rc = c.Passo(st);
         if (rc == SQLITE_ROW) {
             if (leggi && primo)
                 risultato = ConversioneValori::DaArchivio(st, 0, TipiCampo::Sconosciuto);
@@ -811,7 +1055,7 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
     auto info = std::make_shared<InfoTabella>();
     info->schema = s;
     QString sql;
-    if (sqlite3_step(st) == SQLITE_ROW) {
+    if (Passo(st) == SQLITE_ROW) {
         info->nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
     }
@@ -826,7 +1070,7 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
     ConversioneValori::Lega(st, 2, s);
     int colonneChiave = 0;
     int candidato = -1;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (Passo(st) == SQLITE_ROW) {
         ColonnaTabella c;
         c.nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         c.dichiarato = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
@@ -889,9 +1133,14 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
                 // connection takes a later value.
                 sqlite3_stmt *st = Prepara(it->imposta);
                 sqlite3_reset(st);
-                sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
-                sqlite3_bind_int64(st, 2, id);
-                const int rc = sqlite3_step(st);
+                int rc = sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
+                if (rc == SQLITE_OK)
+                    rc = sqlite3_bind_int64(st, 2, id);
+                if (rc != SQLITE_OK) {
+                    sqlite3_clear_bindings(st);
+                    Solleva(rc, it->imposta);
+                }
+                rc = Passo(st);
                 sqlite3_reset(st);
                 if (rc != SQLITE_DONE)
                     Solleva(rc, it->imposta);

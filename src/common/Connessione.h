@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,14 +70,22 @@ QVariant DaArchivio(sqlite3_stmt *st, int colonna, TipiCampo::Tipo tipo);
 // the column's type, checked against its size or range. Throws Errore as the
 // original engine refused (type mismatch 13, overflow 6, field too small 3163).
 QVariant PerColonna(const QVariant &valore, TipiCampo::Tipo tipo, int dimensione, const QString &nomeCampo);
-// Binds a program value as a statement parameter (1-based index).
+// Binds a program value as a statement parameter (1-based index). A value
+// that SQLite refuses raises Errore (over its length limit: 3163, the field
+// too small) and leaves the statement with no values bound, so that nothing
+// is written in its place.
 void Lega(sqlite3_stmt *st, int indice, const QVariant &valore);
 } // namespace ConversioneValori
 
-// One open SQLite database file: foreign keys on, busy timeout, rollback
-// journal (several PCs share the data folder), the program's SQL functions
-// registered. Shared by the recordsets opened on it; after Chiudi every call
-// that needs the database raises Errore 3704.
+// One open SQLite database file: foreign keys on, a wait for other users'
+// locks, rollback journal (several PCs share the data folder), the program's
+// SQL functions registered. Shared by the recordsets opened on it; after
+// Chiudi every call that needs the database raises Errore 3704.
+//
+// A statement that finds the file locked by another user waits for it up to
+// 20 seconds; past half a second the wait window says so (with a GUI, in the
+// GUI thread) and is kept painted, without user input, timers or anything
+// else that could reach a database meanwhile, until the statement goes on.
 class Connessione
 {
 public:
@@ -128,13 +138,30 @@ public:
     // cache (reset and unbound), and the raw handle. Throws Errore.
     sqlite3_stmt *Prepara(const QString &istruzione);
     sqlite3 *Handle() const;
+    // One step of a statement of this connection (sqlite3_step); a wait for
+    // another user's lock met on the way ends here.
+    int Passo(sqlite3_stmt *istruzione);
+    // Ends the wait window of a wait met by a call made on the handle
+    // directly (preparing a statement may wait too).
+    void FineAttesa();
     // The Errore for the last failure of the connection (constraint failures
     // become RigaRifiutata).
     [[noreturn]] void Solleva(int codice, const QString &origine = QString()) const;
 
+    // Observer of the waits for another user's lock: called with the wait
+    // window's text when it shows and with an empty text when it goes;
+    // returns the previous one. For tests.
+    using OsservatoreAttesa = std::function<void(const QString &messaggio)>;
+    static OsservatoreAttesa ImpostaOsservatoreAttesa(OsservatoreAttesa osservatore);
+
 private:
     Connessione() = default;
     void verificaAperta() const;
+    // The busy handler: waits for another user's lock, showing the wait.
+    static int occupato(void *connessione, int tentativi);
+    std::chrono::steady_clock::time_point m_inizioAttesa;
+    bool m_inAttesa = false;       // inside the busy handler: the connection may not be used
+    bool m_attesaMostrata = false; // the wait window is up for a statement of this connection
     void svuotaCache();
     std::unique_ptr<SQLite::Database> m_db;
     QString m_nome;

@@ -519,6 +519,10 @@ struct Recordset::TabellaBase
     // assign the same fields).
     std::vector<std::pair<int, int>> campiInsert;
     QString sqlInsert;
+    // The same for a row changed by key: the columns, their check and their UPDATE.
+    std::vector<std::pair<int, int>> campiAggiorna;
+    QString sqlVerifica;
+    QString sqlAggiorna;
 };
 
 // ---- Recordset -------------------------------------------------------------------
@@ -550,6 +554,7 @@ void Recordset::carica()
     sqlite3_stmt *st = nullptr;
     const char *coda = nullptr;
     int rc = sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &st, &coda);
+    c.FineAttesa(); // reading the schema may have waited
     if (rc != SQLITE_OK)
         c.Solleva(rc, m_istruzione);
     if (!st)
@@ -632,7 +637,7 @@ void Recordset::carica()
     const size_t perBlocco = size_t(1) << BitBlocco;
     int righe = 0;
     for (;;) {
-        rc = sqlite3_step(st);
+        rc = c.Passo(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
@@ -1022,7 +1027,7 @@ namespace {
 // Runs a write statement to its end; returns the rows changed.
 int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql)
 {
-    const int rc = sqlite3_step(st);
+    const int rc = c.Passo(st);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
         c.Solleva(rc, sql);
@@ -1085,6 +1090,71 @@ void Recordset::inserisci()
     }
 }
 
+namespace {
+
+// The same program value, as the check of a row written back needs it: what
+// the snapshot read then and what is stored now, both converted from the
+// stored form. Values differ in kind only when the stored form did (a REAL in
+// an integer column, a date with or without its time): those compare by value.
+bool stessoValore(const QVariant &a, const QVariant &b)
+{
+    const bool na = !a.isValid(), nb = !b.isValid();
+    if (na || nb)
+        return na == nb;
+    if (a.metaType() == b.metaType() && !eCurrency(a))
+        return a == b;
+    if (eCurrency(a) && eCurrency(b))
+        return a.value<Currency>().grezzo() == b.value<Currency>().grezzo();
+    if (eIntero(a) && eIntero(b))
+        return a.toLongLong() == b.toLongLong();
+    if ((eNumerico(a) || eCurrency(a)) && (eNumerico(b) || eCurrency(b))) {
+        const double x = eCurrency(a) ? a.value<Currency>().comeDouble() : a.toDouble();
+        const double y = eCurrency(b) ? b.value<Currency>().comeDouble() : b.toDouble();
+        return x == y;
+    }
+    if (eData(a) && eData(b))
+        return comeDataOra(a) == comeDataOra(b);
+    if (a.metaType().id() == QMetaType::QByteArray || b.metaType().id() == QMetaType::QByteArray)
+        return a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+void Recordset::verificaRiga(const TabellaBase &t, const std::vector<std::pair<int, int>> &campi)
+{
+    Connessione &c = *m_connessione;
+    const QString &sql = t.sqlVerifica;
+    sqlite3_stmt *st = c.Prepara(sql);
+    sqlite3_reset(st);
+    int i = 0;
+    for (int k : t.chiave)
+        ConversioneValori::Lega(st, ++i, m_originale[size_t(k)]);
+    const int rc = c.Passo(st);
+    bool cambiata = false;
+    if (rc == SQLITE_ROW) {
+        for (size_t n = 0; n < campi.size() && !cambiata; ++n) {
+            const int rs = campi[n].first;
+            const QVariant adesso = ConversioneValori::DaArchivio(st, int(n), m_colonne[size_t(rs)].tipo);
+            cambiata = !stessoValore(adesso, m_originale[size_t(rs)]);
+        }
+    }
+    sqlite3_reset(st);
+    if (rc == SQLITE_DONE)
+        throw Errore(ErroriDati::RigaNonTrovata,
+                     QStringLiteral("Impossibile trovare la riga da aggiornare nella tabella '%1': potrebbe essere "
+                                    "stata eliminata da un altro utente.")
+                         .arg(t.info->nome),
+                     QStringLiteral("AggiornaRecord"));
+    if (rc != SQLITE_ROW)
+        c.Solleva(rc, sql);
+    if (cambiata)
+        throw Errore(ErroriDati::RigaNonTrovata,
+                     QStringLiteral("Impossibile trovare la riga per l'aggiornamento. Alcuni valori potrebbero essere "
+                                    "stati modificati dall'ultima lettura."),
+                     QStringLiteral("AggiornaRecord"));
+}
+
 void Recordset::aggiorna()
 {
     const int riga = m_vista[size_t(m_pos)];
@@ -1095,39 +1165,71 @@ void Recordset::aggiorna()
             gruppi.push_back(m_colonne[col].gruppo);
     if (gruppi.empty())
         return;
+    // Another user may have changed the row since it was read: the stored
+    // values of the changed columns are checked against the snapshot and the
+    // row written in one step, under the write lock (a transaction of its own,
+    // or the caller's). Several tables, or a row found by its values: all or
+    // nothing (a savepoint inside the caller's transaction).
     bool senzaChiave = false;
     for (int g : gruppi)
         senzaChiave = senzaChiave || m_tabelle[size_t(g)]->chiave.empty();
-    // Several tables, or a row found by its values: all or nothing.
-    const bool protetta = gruppi.size() > 1 || senzaChiave;
-    if (protetta)
+    sqlite3 *db = c.Handle();
+    const bool propria = sqlite3_get_autocommit(db) != 0;
+    const bool protetta = !propria && (gruppi.size() > 1 || senzaChiave);
+    if (propria)
+        c.Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    else if (protetta)
         c.Esegui(QStringLiteral("SAVEPOINT tq_riga"));
     try {
         for (int g : gruppi) {
-            const TabellaBase &t = *m_tabelle[size_t(g)];
-            QString assegna;
-            QVariantList valori;
-            std::vector<int> fatti;
+            TabellaBase &t = *m_tabelle[size_t(g)];
+            // Changed columns, each base column once (the first assignment wins).
+            std::vector<std::pair<int, int>> campi;
             for (const auto &[rs, base] : t.campi) {
                 if (!m_modificate[size_t(rs)])
                     continue;
-                if (std::find(fatti.begin(), fatti.end(), base) != fatti.end())
+                if (std::find_if(campi.begin(), campi.end(), [b = base](const auto &p) { return p.second == b; }) !=
+                    campi.end())
                     continue;
-                fatti.push_back(base);
-                if (!assegna.isEmpty())
-                    assegna += QLatin1Char(',');
-                assegna += quota(t.info->colonne[size_t(base)].nome) + QStringLiteral("=?");
-                valori.append(cella(riga, rs));
+                campi.emplace_back(rs, base);
             }
-            QString dove;
-            if (!t.chiave.empty()) {
-                for (int k : t.chiave) {
-                    if (!dove.isEmpty())
-                        dove += QStringLiteral(" AND ");
-                    dove += quota(m_colonne[size_t(k)].campo) + QStringLiteral("=?");
-                    valori.append(m_originale[size_t(k)]);
+            QVariantList valori;
+            for (const auto &p : campi)
+                valori.append(cella(riga, p.first));
+            auto assegna = [&] {
+                QString a;
+                for (const auto &p : campi) {
+                    if (!a.isEmpty())
+                        a += QLatin1Char(',');
+                    a += quota(t.info->colonne[size_t(p.second)].nome) + QStringLiteral("=?");
                 }
+                return a;
+            };
+            QString sqlSenzaChiave;
+            if (!t.chiave.empty()) {
+                if (campi != t.campiAggiorna || t.sqlAggiorna.isEmpty()) {
+                    QString nomi, dove;
+                    for (const auto &p : campi) {
+                        if (!nomi.isEmpty())
+                            nomi += QLatin1Char(',');
+                        nomi += quota(t.info->colonne[size_t(p.second)].nome);
+                    }
+                    for (int k : t.chiave) {
+                        if (!dove.isEmpty())
+                            dove += QStringLiteral(" AND ");
+                        dove += quota(m_colonne[size_t(k)].campo) + QStringLiteral("=?");
+                    }
+                    const QString tabella = quota(t.info->schema) + QLatin1Char('.') + quota(t.info->nome);
+                    t.sqlVerifica = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(nomi, tabella, dove);
+                    t.sqlAggiorna = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabella, assegna(), dove);
+                    t.campiAggiorna = campi;
+                }
+                verificaRiga(t, campi);
+                for (int k : t.chiave)
+                    valori.append(m_originale[size_t(k)]);
             } else {
+                // A row found by its values: the write itself checks them all.
+                QString dove;
                 std::vector<int> usati;
                 for (const auto &[rs, base] : t.campi) {
                     if (std::find(usati.begin(), usati.end(), base) != usati.end())
@@ -1138,9 +1240,10 @@ void Recordset::aggiorna()
                     dove += quota(t.info->colonne[size_t(base)].nome) + QStringLiteral(" IS ?");
                     valori.append(m_originale[size_t(rs)]);
                 }
+                sqlSenzaChiave = QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4")
+                                     .arg(quota(t.info->schema), quota(t.info->nome), assegna(), dove);
             }
-            const QString sql = QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4")
-                                    .arg(quota(t.info->schema), quota(t.info->nome), assegna, dove);
+            const QString &sql = t.chiave.empty() ? sqlSenzaChiave : t.sqlAggiorna;
             sqlite3_stmt *st = c.Prepara(sql);
             sqlite3_reset(st);
             for (int i = 0; i < valori.size(); ++i)
@@ -1157,12 +1260,17 @@ void Recordset::aggiorna()
                                        .arg(t.info->nome),
                              QStringLiteral("AggiornaRecord"));
         }
-        if (protetta)
+        if (propria)
+            c.Esegui(QStringLiteral("COMMIT"));
+        else if (protetta)
             c.Esegui(QStringLiteral("RELEASE tq_riga"));
     } catch (...) {
-        if (protetta) {
-            sqlite3_exec(c.Handle(), "ROLLBACK TO tq_riga", nullptr, nullptr, nullptr);
-            sqlite3_exec(c.Handle(), "RELEASE tq_riga", nullptr, nullptr, nullptr);
+        if (propria) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (protetta) {
+            sqlite3_exec(db, "ROLLBACK TO tq_riga", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "RELEASE tq_riga", nullptr, nullptr, nullptr);
         }
         throw;
     }

@@ -143,7 +143,10 @@ public:
     // writes the new or changed row (one statement per base table, by primary
     // key) and stays on it; CancelUpdate drops the pending changes. Moving off
     // a row with pending changes writes them first. A refusal of the database
-    // raises Errore (RigaRifiutata for constraints).
+    // raises Errore (RigaRifiutata for constraints). A changed row is written
+    // only if its changed columns still hold what was read: when another user
+    // changed or deleted it meanwhile, Update raises RigaNonTrovata and the
+    // pending changes stay.
     void AddNew();
     void Update();
     void CancelUpdate();
@@ -176,6 +179,10 @@ private:
     void ricostruisciVista();
     void inserisci();
     void aggiorna();
+    // Raises RigaNonTrovata when the stored row is gone or any of the given
+    // columns (recordset column, base column) no longer holds the snapshot's
+    // original value.
+    void verificaRiga(const TabellaBase &t, const std::vector<std::pair<int, int>> &campi);
     bool soddisfa(const Criterio &c, int rigaArchivio) const;
 
     std::shared_ptr<Connessione> m_connessione;

@@ -31,8 +31,7 @@ QWidget *finestraPrincipale()
 }
 } // namespace
 
-frmAttesa::frmAttesa(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+frmAttesa::frmAttesa(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAttesa"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -100,6 +99,9 @@ QString frmAttesa::Pagina(const QString &cMessaggio, quint8 nSize)
 
 void frmAttesa::Msg(const QString &cMessaggio, bool lProgress, quint8 nSize)
 {
+    m_messaggio = cMessaggio;
+    m_progresso = lProgress;
+    m_dimensione = nSize;
     // 1-2. The page, written to working.htm in the temporary folder.
     const QString cartella = tqVersioni::CartellaTemp();
     const QString pagina = cartella + QStringLiteral("working.htm");

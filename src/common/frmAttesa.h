@@ -27,6 +27,12 @@ public:
     // blocking) when it was not.
     void Msg(const QString &cMessaggio, bool lProgress = false, quint8 nSize = 2);
 
+    // What the last Msg showed (a caller that borrows the window for a while
+    // puts it back).
+    const QString &Messaggio() const { return m_messaggio; }
+    bool ConProgresso() const { return m_progresso; }
+    quint8 Dimensione() const { return m_dimensione; }
+
     // The page that Msg writes for a message.
     static QString Pagina(const QString &cMessaggio, quint8 nSize);
 
@@ -42,6 +48,9 @@ private:
     QTextBrowser *m_browser = nullptr;
     QProgressBar *m_barProgress = nullptr;
     QMovie *m_barra = nullptr;
+    QString m_messaggio;
+    bool m_progresso = false;
+    quint8 m_dimensione = 2;
     double m_dpiX = 96.0;
     double m_dpiY = 96.0;
 };

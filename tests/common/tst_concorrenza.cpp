@@ -1,11 +1,14 @@
 #include "support/DatiDiProva.h"
 
 #include "common/Errore.h"
+#include "common/frmAttesa.h"
 #include "common/tqGestioneTabelle.h"
 
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -50,6 +53,61 @@ int aggiungiRighe(const QString &cartella, int quante, const QString &prefisso)
     return 0;
 }
 
+// Child: a user adding 1 to a value again and again by reading the row,
+// assigning and writing it back; a row refused because the other user changed
+// it meanwhile is read again and tried again. Prints the refusals.
+int incrementa(const QString &cartella, int volte)
+{
+    if (!ApriDatabase(0, QStringLiteral("Prova"), QStringLiteral("dbProva"), cartella))
+        return 2;
+    if (!ApriTabella("dbProva", "SELECT ID, Numero FROM Clienti WHERE Codice = 'C'", {}, 2, 3, "TabContatore"))
+        return 3;
+    Recordset &rs = TabelleAperte("TabContatore");
+    // Both users start together.
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    if (std::getchar() == EOF)
+        return 4;
+    int rifiutate = 0;
+    for (int i = 0; i < volte; ++i) {
+        for (;;) {
+            rs.Requery();
+            rs["Numero"] = rs["Numero"].Intero() + 1;
+            // A moment between reading and writing, as a user's card has:
+            // the other user reads and writes meanwhile.
+            ::usleep(500);
+            try {
+                AggiornaRecord("TabContatore");
+                break;
+            } catch (const Errore &e) {
+                if (e.Numero() != ErroriDati::RigaNonTrovata)
+                    throw;
+                rs.CancelUpdate();
+                ++rifiutate;
+            }
+        }
+    }
+    std::printf("RIFIUTATE %d\n", rifiutate);
+    return 0;
+}
+
+// Child: another user writing to the file and keeping its write lock for a while.
+int scriviTenendo(const QString &file, int millisecondi)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+        return 2;
+    sqlite3_busy_timeout(db, 10000); // the commit waits for the other user's reading
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO Ditte (ID) VALUES (1)", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 3;
+    std::printf("BLOCCATO\n");
+    std::fflush(stdout);
+    ::usleep(useconds_t(millisecondi) * 1000);
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? 0 : 4;
+}
+
 } // namespace
 
 class TestConcorrenza : public QObject
@@ -60,12 +118,16 @@ private slots:
     void cleanup();
     void attesaDelBloccoDiUnAltroUtente();
     void dueUtentiAggiungonoRighe();
+    void dueUtentiIncrementanoUnValore();
+    void attesaDellArchivioInUso_data();
+    void attesaDellArchivioInUso();
 };
 
 void TestConcorrenza::cleanup()
 {
     DatiDiProva::ChiudiTutto();
     ImpostaOsservatoreAttesa(nullptr);
+    Connessione::ImpostaOsservatoreAttesa(nullptr);
 }
 
 void TestConcorrenza::attesaDelBloccoDiUnAltroUtente()
@@ -120,11 +182,119 @@ void TestConcorrenza::dueUtentiAggiungonoRighe()
     QCOMPARE(DatiDiProva::Leggi(file, "SELECT count(DISTINCT ID) FROM Clienti").toInt(), 300);
 }
 
+void TestConcorrenza::dueUtentiIncrementanoUnValore()
+{
+    QTemporaryDir dir;
+    DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), DatiDiProva::SchemaClienti());
+    DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), {"INSERT INTO Clienti (Codice, Numero) VALUES ('C', 0)"});
+    QProcess primo, secondo;
+    for (auto *p : {&primo, &secondo}) {
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments({"--incrementa", dir.path() + "/", "500"});
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    for (auto *p : {&primo, &secondo}) {
+        p->start();
+        QVERIFY(p->waitForStarted());
+        QVERIFY(p->waitForReadyRead(10000));
+        QCOMPARE(p->readLine().trimmed(), QByteArray("PRONTO"));
+    }
+    for (auto *p : {&primo, &secondo}) {
+        p->write("\n");
+        QVERIFY(p->waitForBytesWritten(10000));
+    }
+    QVERIFY(primo.waitForFinished(120000));
+    QVERIFY(secondo.waitForFinished(120000));
+    QCOMPARE(primo.exitCode(), 0);
+    QCOMPARE(secondo.exitCode(), 0);
+    // Every increment is there: a row changed by the other user is refused,
+    // never written over.
+    QCOMPARE(DatiDiProva::Leggi(dir.filePath("Prova.db"), "SELECT Numero FROM Clienti WHERE Codice = 'C'").toInt(),
+             1000);
+    qInfo("rifiutate: %s / %s", primo.readAllStandardOutput().trimmed().constData(),
+          secondo.readAllStandardOutput().trimmed().constData());
+}
+
+void TestConcorrenza::attesaDellArchivioInUso_data()
+{
+    QTest::addColumn<QString>("giaAperta"); // message of a wait window already open, if any
+    QTest::newRow("nessuna finestra di attesa") << QString();
+    QTest::newRow("finestra di attesa già aperta") << QStringLiteral("Apertura azienda in corso...");
+}
+
+void TestConcorrenza::attesaDellArchivioInUso()
+{
+    QFETCH(QString, giaAperta);
+    if (!giaAperta.isEmpty())
+        frmAttesa::Istanza()->Msg(giaAperta, true, 3);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("CatalogoDitte.db");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY)"});
+    auto c = Connessione::Apri(file);
+    QProcess altro;
+    altro.setProgram(QCoreApplication::applicationFilePath());
+    altro.setArguments({"--scrivi-tenendo", file, "2000"});
+    altro.start();
+    QVERIFY(altro.waitForStarted());
+    QVERIFY(altro.waitForReadyRead(10000));
+    QVERIFY(altro.readAllStandardOutput().contains("BLOCCATO"));
+
+    struct Visto
+    {
+        QString messaggio;
+        bool finestra;
+        bool riusoRifiutato;
+        bool timerScattato;
+    };
+    QList<Visto> visti;
+    bool timerScattato = false;
+    QTimer::singleShot(1, this, [&] { timerScattato = true; });
+    Connessione::ImpostaOsservatoreAttesa([&](const QString &m) {
+        // The connection that waits cannot be used meanwhile.
+        bool rifiutato = false;
+        try {
+            c->Valore("SELECT count(*) FROM Ditte");
+        } catch (const Errore &) {
+            rifiutato = true;
+        }
+        visti.append({m, frmAttesa::Caricata() && frmAttesa::Istanza()->isVisible(), rifiutato, timerScattato});
+    });
+    // Waits for the other user's lock, then writes.
+    c->Esegui("INSERT INTO Ditte (ID) VALUES (2)");
+    QVERIFY(altro.state() == QProcess::NotRunning || altro.waitForFinished(10000));
+    QCOMPARE(altro.exitCode(), 0);
+    QCOMPARE(c->Valore("SELECT count(*) FROM Ditte").toInt(), 2);
+
+    // The wait window was shown, then went when the statement got through.
+    QCOMPARE(visti.size(), 2);
+    QCOMPARE(visti.at(0).messaggio, QStringLiteral("Attendere prego, archivio in uso da parte di un altro utente..."));
+    QVERIFY(visti.at(0).finestra);
+    QVERIFY(visti.at(0).riusoRifiutato);
+    QCOMPARE(visti.at(1).messaggio, QString());
+    if (giaAperta.isEmpty()) {
+        QVERIFY(!frmAttesa::Caricata());
+    } else {
+        // The window shown before the wait stays, with what it said.
+        QVERIFY(frmAttesa::Caricata());
+        QCOMPARE(frmAttesa::Istanza()->Messaggio(), giaAperta);
+        QVERIFY(frmAttesa::Istanza()->ConProgresso());
+        QCOMPARE(frmAttesa::Istanza()->Dimensione(), quint8(3));
+        frmAttesa::Scarica();
+    }
+    // Timers were held back during the wait, and run after it.
+    QVERIFY(!visti.at(1).timerScattato);
+    QTRY_VERIFY(timerScattato);
+}
+
 int main(int argc, char **argv)
 {
     try {
         if (argc >= 4 && qstrcmp(argv[1], "--blocca") == 0)
             return tieniBlocco(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        if (argc >= 4 && qstrcmp(argv[1], "--incrementa") == 0)
+            return incrementa(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        if (argc >= 4 && qstrcmp(argv[1], "--scrivi-tenendo") == 0)
+            return scriviTenendo(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         if (argc >= 5 && qstrcmp(argv[1], "--aggiungi") == 0)
             return aggiungiRighe(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
                                  QString::fromLocal8Bit(argv[4]));

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using namespace tqGestioneTabelle;
 
 class TestRecordset : public QObject
@@ -40,6 +42,10 @@ private slots:
     void requery();
     void accessoCampi();
     void parametriLegati();
+    void valoreTroppoGrande_data();
+    void valoreTroppoGrande();
+    void rigaCambiataDaUnAltroUtente_data();
+    void rigaCambiataDaUnAltroUtente();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -603,6 +609,161 @@ void TestRecordset::parametriLegati()
     QCOMPARE(c.Valore("SELECT NORMALIZZA(?)", {QStringLiteral("Città più")}).toString(), QStringLiteral("CITTA PIU"));
     QCOMPARE(c.Valore("SELECT UCASE(?)", {QStringLiteral("perché")}).toString(), QStringLiteral("PERCHÉ"));
     QCOMPARE(c.Valore("SELECT LCASE(?)", {QStringLiteral("CITTÀ")}).toString(), QStringLiteral("città"));
+}
+
+void TestRecordset::valoreTroppoGrande_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QVariant>("valore");
+    const QString testo(1001, QLatin1Char('n'));
+    QTest::newRow("riga modificata") << "modifica" << QVariant(testo);
+    QTest::newRow("riga nuova") << "nuova" << QVariant(testo);
+    QTest::newRow("istruzione, testo") << "istruzione" << QVariant(testo);
+    QTest::newRow("istruzione, dati binari") << "istruzione" << QVariant(QByteArray(1001, 'b'));
+    QTest::newRow("parametro di una query") << "query" << QVariant(testo);
+}
+
+void TestRecordset::valoreTroppoGrande()
+{
+    QFETCH(QString, via);
+    QFETCH(QVariant, valore);
+    riempi();
+    Connessione &c = ConnessioniAperte("dbProva");
+    // SQLite's length limit, lowered: the same refusal as a note of over a gigabyte.
+    sqlite3_limit(c.Handle(), SQLITE_LIMIT_LENGTH, 1000);
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs.MoveNext(); // B, whose note is "x"
+    try {
+        if (via == QLatin1String("modifica")) {
+            rs["Note"] = valore;
+            AggiornaRecord("rs");
+        } else if (via == QLatin1String("nuova")) {
+            NuovoRecord("rs");
+            rs["Codice"] = "N";
+            rs["Note"] = valore;
+            AggiornaRecord("rs");
+        } else if (via == QLatin1String("istruzione")) {
+            c.Esegui("UPDATE Clienti SET Note = ? WHERE ID = 2", {valore});
+        } else {
+            QVERIFY(!ApriTabella("dbProva", "SELECT * FROM Clienti WHERE Note = ?", {valore}, 3, 4, "rsCerca"));
+            return; // ApriTabella reports the refusal with its flag
+        }
+        QFAIL("accettato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::CampoTroppoPiccolo);
+        QVERIFY2(e.Descrizione().startsWith(QStringLiteral("Il valore è troppo grande per essere memorizzato "
+                                                           "nell'archivio (1.001 byte; il massimo consentito è "
+                                                           "1.000 byte).")),
+                 qPrintable(e.Descrizione()));
+    }
+    // Nothing written, and the edit is still there to be corrected.
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE ID = 2").toString(), QStringLiteral("x"));
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT count(*) FROM Clienti").toInt(), 4);
+    if (via != QLatin1String("istruzione"))
+        QCOMPARE(rs.EditMode(), int(via == QLatin1String("nuova") ? adEditAdd : adEditInProgress));
+    // A value within the limit goes through the same statement.
+    c.Esegui("UPDATE Clienti SET Note = ? WHERE ID = 2", {QStringLiteral("breve")});
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE ID = 2").toString(), QStringLiteral("breve"));
+}
+
+void TestRecordset::rigaCambiataDaUnAltroUtente_data()
+{
+    QTest::addColumn<QString>("prima"); // stored before the recordset reads the row
+    QTest::addColumn<QString>("altro"); // written by another user after the reading
+    QTest::addColumn<QString>("campo"); // changed through the recordset
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<bool>("rifiutata");
+
+    QTest::newRow("stessa colonna cambiata") << ""
+                                             << "UPDATE Clienti SET Descrizione = 'Altro' WHERE ID = 2"
+                                             << "Descrizione" << QVariant("Nostra") << true;
+    QTest::newRow("stessa colonna svuotata") << ""
+                                             << "UPDATE Clienti SET Note = NULL WHERE ID = 2"
+                                             << "Note" << QVariant("Nostra") << true;
+    QTest::newRow("importo cambiato") << ""
+                                      << "UPDATE Clienti SET Importo = Importo + 1 WHERE ID = 2"
+                                      << "Importo" << QVariant::fromValue(Currency::daUnita(5)) << true;
+    QTest::newRow("altra colonna cambiata") << ""
+                                            << "UPDATE Clienti SET Importo = 10000 WHERE ID = 2"
+                                            << "Descrizione" << QVariant("Nostra") << false;
+    QTest::newRow("stesso valore riscritto") << ""
+                                             << "UPDATE Clienti SET Descrizione = 'Bianchi' WHERE ID = 2"
+                                             << "Descrizione" << QVariant("Nostra") << false;
+    // Stored forms other than ours read as the same values.
+    QTest::newRow("data con la T") << "UPDATE Clienti SET Data = '2024-02-01T00:00' WHERE ID = 2"
+                                   << ""
+                                   << "Data" << QVariant(QDate(2025, 1, 1)) << false;
+    QTest::newRow("data riscritta nella forma canonica") << "UPDATE Clienti SET Data = '2024-02-01T00:00' WHERE ID = 2"
+                                                         << "UPDATE Clienti SET Data = '2024-02-01' WHERE ID = 2"
+                                                         << "Data" << QVariant(QDate(2025, 1, 1)) << false;
+    QTest::newRow("booleano come testo") << "UPDATE Clienti SET Attivo = 'true' WHERE ID = 2"
+                                         << ""
+                                         << "Attivo" << QVariant(false) << false;
+    QTest::newRow("reale in un intero") << "UPDATE Clienti SET Quantita = 2.5 WHERE ID = 2"
+                                        << ""
+                                        << "Quantita" << QVariant(7) << false;
+    QTest::newRow("importo reale") << "UPDATE Clienti SET Importo = 9990.5 WHERE ID = 2"
+                                   << ""
+                                   << "Importo" << QVariant::fromValue(Currency::daUnita(5)) << false;
+}
+
+void TestRecordset::rigaCambiataDaUnAltroUtente()
+{
+    QFETCH(QString, prima);
+    QFETCH(QString, altro);
+    QFETCH(QString, campo);
+    QFETCH(QVariant, valore);
+    QFETCH(bool, rifiutata);
+    riempi();
+    if (!prima.isEmpty())
+        DatiDiProva::CreaDatabase(m_file, {prima});
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs.MoveNext(); // B
+    // The other user: another connection to the same file.
+    auto altroUtente = Connessione::Apri(m_file);
+    if (!altro.isEmpty())
+        altroUtente->Esegui(altro);
+    const QString riga = QStringLiteral(
+        "SELECT quote(Descrizione) || quote(Importo) || quote(Note) || quote(Data) FROM Clienti WHERE ID = 2");
+    const QString dopoAltro = DatiDiProva::Leggi(m_file, riga).toString();
+    const QVariant importoDopoAltro = DatiDiProva::Leggi(m_file, "SELECT Importo FROM Clienti WHERE ID = 2");
+
+    rs[campo] = valore;
+    if (rifiutata) {
+        try {
+            AggiornaRecord("rs");
+            QFAIL("scritta sopra la modifica dell'altro utente");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroriDati::RigaNonTrovata);
+            QCOMPARE(e.Descrizione(), QStringLiteral("Impossibile trovare la riga per l'aggiornamento. Alcuni valori "
+                                                     "potrebbero essere stati modificati dall'ultima lettura."));
+        }
+        // The other user's change stays; ours is still pending, as typed.
+        QCOMPARE(DatiDiProva::Leggi(m_file, riga).toString(), dopoAltro);
+        QCOMPARE(rs.EditMode(), int(adEditInProgress));
+        QCOMPARE(rs[campo].Value(), valore);
+        // Read again, the row takes the change.
+        rs.CancelUpdate();
+        rs.Requery();
+        rs.MoveNext();
+        rs[campo] = valore;
+        AggiornaRecord("rs");
+        QCOMPARE(rs.EditMode(), int(adEditNone));
+    } else {
+        AggiornaRecord("rs");
+        QCOMPARE(rs.EditMode(), int(adEditNone));
+        if (campo != QLatin1String("Importo")) // the other user's column is not written over
+            QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Importo FROM Clienti WHERE ID = 2"), importoDopoAltro);
+    }
+    // What we wrote reads back as what we hold: a second change goes through.
+    Recordset verifica(altroUtente, QStringLiteral("SELECT * FROM Clienti WHERE ID = 2"));
+    QCOMPARE(verifica[campo].Value(), rs[campo].Value());
+    rs[campo] = rs[campo].Value();
+    rs["Codice"] = "B2";
+    AggiornaRecord("rs");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Codice FROM Clienti WHERE ID = 2").toString(), QStringLiteral("B2"));
 }
 
 QTEST_MAIN(TestRecordset)
