@@ -675,6 +675,7 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
     if (!crea && !QFileInfo(percorsoFile).isFile())
         throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Il file '%1' non esiste.").arg(percorsoFile),
                      QStringLiteral("Connessione::Apri"));
+    const bool nuovo = crea && !QFileInfo::exists(percorsoFile) && !QFileInfo(percorsoFile).isSymLink();
     try {
         int flag = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
         if (crea)
@@ -686,6 +687,11 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
         c->m_db->exec("PRAGMA journal_mode=DELETE");
         c->m_db->exec("PRAGMA foreign_keys=ON");
         c->m_db->exec("PRAGMA synchronous=FULL");
+        // SQLite makes new files at most 0644 whatever the file-creation mask:
+        // a database is shared by the office's group, who must write it too.
+        if (nuovo)
+            QFile::setPermissions(percorsoFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup | QFileDevice::WriteGroup);
         c->FineAttesa();
     } catch (const SQLite::Exception &e) {
         c->FineAttesa();

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tqGestioneTabelle;
@@ -121,6 +122,7 @@ private slots:
     void dueUtentiIncrementanoUnValore();
     void attesaDellArchivioInUso_data();
     void attesaDellArchivioInUso();
+    void nuovoArchivioScrivibileDalGruppo();
 };
 
 void TestConcorrenza::cleanup()
@@ -284,6 +286,29 @@ void TestConcorrenza::attesaDellArchivioInUso()
     // Timers were held back during the wait, and run after it.
     QVERIFY(!visti.at(1).timerScattato);
     QTRY_VERIFY(timerScattato);
+}
+
+// A database the program creates is written by every PC of the office's
+// group and by nobody else, whatever mode SQLite would give a new file.
+void TestConcorrenza::nuovoArchivioScrivibileDalGruppo()
+{
+    QTemporaryDir dir;
+    const mode_t precedente = ::umask(007);
+    const QString file = dir.filePath(QStringLiteral("Nuovo.db"));
+    {
+        auto c = Connessione::Apri(file, true);
+        c->Esegui(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
+    }
+    ::umask(precedente);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0660));
+
+    // An existing file keeps the mode it has.
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Connessione::Apri(file, true);
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 int main(int argc, char **argv)
