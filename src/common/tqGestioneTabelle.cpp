@@ -1,6 +1,7 @@
 #include "common/tqGestioneTabelle.h"
 
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Orologio.h"
 #include "common/Transazione.h"
 #include "common/frmAttesa.h"
@@ -98,20 +99,44 @@ QString nomeHost()
     return host;
 }
 
-// True when the lock names a process of this host that is still running.
-bool proprietarioVivo(const QString &fileBlocco)
+// What a lock file says of itself: "Flag", the host, the process and, since
+// the lock carries it, the time it was written (ISO 8601, UTC). Other programs
+// read the first three lines only.
+struct Blocco
 {
-    QFile f(fileBlocco);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList righe = QString::fromUtf8(f.read(4096)).split(QLatin1Char('\n'));
-    if (righe.size() < 3 || righe.at(1).trimmed() != nomeHost())
-        return false;
-    bool ok = false;
-    const qint64 pid = righe.at(2).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    QString host;
+    qint64 pid = 0;
+    QDateTime scritto; // invalid when the lock does not carry it
+};
+
+Blocco leggiBlocco(const QString &fileBlocco)
+{
+    Blocco b;
+    QByteArray contenuto;
+    if (!FileCondivisi::Leggi(fileBlocco, FileCondivisi::LimiteTestoBreve, contenuto))
+        return b;
+    const QStringList righe = QString::fromUtf8(contenuto).split(QLatin1Char('\n'));
+    if (righe.size() >= 3) {
+        b.host = righe.at(1).trimmed();
+        bool ok = false;
+        b.pid = righe.at(2).trimmed().toLongLong(&ok);
+        if (!ok)
+            b.pid = 0;
+    }
+    if (righe.size() >= 4) {
+        const QString ora = righe.at(3).trimmed();
+        b.scritto = QDateTime::fromString(ora, Qt::ISODate);
+        bool ok = false;
+        const qint64 secondi = ora.toLongLong(&ok);
+        if (!b.scritto.isValid() && ok)
+            b.scritto = QDateTime::fromSecsSinceEpoch(secondi);
+    }
+    return b;
+}
+
+bool processoVivo(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 bool scriviBlocco(const QString &fileBlocco)
@@ -119,7 +144,11 @@ bool scriviBlocco(const QString &fileBlocco)
     QFile f(fileBlocco);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    f.write(QStringLiteral("Flag\n%1\n%2\n").arg(nomeHost()).arg(qint64(::getpid())).toUtf8());
+    f.write(QStringLiteral("Flag\n%1\n%2\n%3\n")
+                .arg(nomeHost())
+                .arg(qint64(::getpid()))
+                .arg(Orologio::Adesso().toUTC().toString(Qt::ISODate))
+                .toUtf8());
     f.close();
     return true;
 }
@@ -142,9 +171,21 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
         return;
     mostraAttesa(QStringLiteral("Attendere prego, Archivio %1 bloccato da altro utente...").arg(nomeFile));
     int ultimo = -1;
+    // The lock's time as read, and as counted: a time still to come counts
+    // as the moment the lock was first seen with it.
+    QDateTime letto, dallOra;
+    bool primaLettura = true;
     while (QFileInfo::exists(fileBlocco)) {
-        const QDateTime modificato = QFileInfo(fileBlocco).lastModified();
-        const qint64 eta = modificato.isValid() ? modificato.secsTo(Orologio::Adesso()) : LimiteAttesaBlocco + 1;
+        const Blocco b = leggiBlocco(fileBlocco);
+        // A lock without its time (another program's) is dated by its last change.
+        const QDateTime scritto = b.scritto.isValid() ? b.scritto : QFileInfo(fileBlocco).lastModified();
+        const QDateTime adesso = Orologio::Adesso();
+        if (primaLettura || scritto != letto) {
+            letto = scritto;
+            dallOra = scritto.isValid() && scritto > adesso ? adesso : scritto;
+            primaLettura = false;
+        }
+        const qint64 eta = dallOra.isValid() ? dallOra.secsTo(adesso) : LimiteAttesaBlocco + 1;
         const int restano = int(std::clamp<qint64>(qint64(LimiteAttesaBlocco) - eta, 0, LimiteAttesaBlocco));
         if (restano != ultimo) {
             mostraAttesa(QStringLiteral("Attendere prego (%1s), Archivio %2 bloccato da altro utente...")
@@ -153,8 +194,13 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
             ultimo = restano;
         }
         cediControllo();
-        if (eta > LimiteAttesaBlocco && !proprietarioVivo(fileBlocco)) {
-            // Stale: left by a program that ended without removing it.
+        // Stale: left by a program that ended without removing it. One of this
+        // host whose process is gone is stale at once; of another host, whose
+        // processes cannot be seen, once past the limit.
+        const bool diQuestoHost = b.host == nomeHost();
+        const bool vivo = diQuestoHost && processoVivo(b.pid);
+        const bool morto = diQuestoHost && b.pid > 0 && !vivo;
+        if (morto || (eta > LimiteAttesaBlocco && !vivo)) {
             QFile::remove(fileBlocco);
             cediControllo();
             break;

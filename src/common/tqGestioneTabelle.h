@@ -63,8 +63,11 @@ using AggiornamentoDati = std::function<void(const QString &nomeConnessione, con
                                              const QString &percorsoFile)>;
 AggiornamentoDati ImpostaAggiornamentoDati(AggiornamentoDati aggiornamento);
 
-// The busy-lock wait: seconds after the lock file's last change past which
-// it is taken as stale when no live process of this host owns it.
+// The busy-lock wait: seconds after the lock was written (the time it
+// carries, or else its file's last change; a time still to come counts from
+// when the lock is first seen) past which it is taken as stale when no live
+// process of this host owns it. A lock of a process of this host that has
+// ended is stale at once.
 constexpr int LimiteAttesaBlocco = 80;
 // Observer of the wait messages (each text shown in the wait window); returns
 // the previous one. For the status line and for tests.

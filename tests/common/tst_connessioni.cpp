@@ -258,10 +258,26 @@ void TestConnessioni::blocco_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("processoFinito");
-    QTest::addColumn<int>("eta"); // seconds since the lock was written
-    QTest::newRow("altro computer, scaduto") << "altro-pc" << false << 200;
-    QTest::newRow("questo computer, processo finito, scaduto") << "" << true << 81;
-    QTest::newRow("altro computer, recente") << "altro-pc" << false << 10;
+    QTest::addColumn<int>("eta"); // seconds since the lock was written (negative: still to come)
+    QTest::addColumn<QString>(
+        "ora"); // how the lock carries its time: "" not at all (its file's date), "iso", "secondi"
+    QTest::addColumn<QList<int>>("attese"); // the seconds left shown, in order, until the lock goes
+    QTest::newRow("altro computer, scaduto") << "altro-pc" << false << 200 << "" << QList<int>{0};
+    QTest::newRow("questo computer, processo finito, scaduto") << "" << true << 81 << "" << QList<int>{0};
+    QTest::newRow("altro computer, recente") << "altro-pc" << false << 10 << "" << QList<int>{70, 25, 0};
+    // A process of this host that has ended left it: stale at once.
+    QTest::newRow("questo computer, processo finito, recente") << "" << true << 10 << "" << QList<int>{70};
+    QTest::newRow("questo computer, processo finito, ora nel blocco") << "" << true << 10 << "iso" << QList<int>{70};
+    // A date still to come counts as now: the lock goes after the usual wait.
+    QTest::newRow("altro computer, data futura") << "altro-pc" << false << -3600 << "" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, ora nel blocco futura")
+        << "altro-pc" << false << -3600 << "iso" << QList<int>{80, 35, 0};
+    // The time written in the lock counts, not its file's date.
+    QTest::newRow("altro computer, ora nel blocco, scaduto") << "altro-pc" << false << 200 << "iso" << QList<int>{0};
+    QTest::newRow("altro computer, ora nel blocco in secondi, scaduto")
+        << "altro-pc" << false << 200 << "secondi" << QList<int>{0};
+    QTest::newRow("altro computer, ora nel blocco, recente")
+        << "altro-pc" << false << 10 << "iso" << QList<int>{70, 25, 0};
 }
 
 void TestConnessioni::blocco()
@@ -269,6 +285,8 @@ void TestConnessioni::blocco()
     QFETCH(QString, host);
     QFETCH(bool, processoFinito);
     QFETCH(int, eta);
+    QFETCH(QString, ora);
+    QFETCH(QList<int>, attese);
     DatiDiProva::CreaDatabase(m_dir->filePath("CatalogoDitte.db"), {});
     qint64 pid = 1;
     if (processoFinito) {
@@ -278,13 +296,21 @@ void TestConnessioni::blocco()
         pid = p.processId();
         QVERIFY(p.waitForFinished());
     }
+    const QDateTime scritto = QDateTime::currentDateTime().addSecs(-eta);
     const QString blocco = m_dir->filePath("CatalogoDitte.Flag");
     QFile f(blocco);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("Flag\n%1\n%2\n").arg(host.isEmpty() ? QHostInfo::localHostName() : host).arg(pid).toUtf8());
+    if (ora == QLatin1String("iso"))
+        f.write((scritto.toUTC().toString(Qt::ISODate) + QLatin1Char('\n')).toUtf8());
+    else if (ora == QLatin1String("secondi"))
+        f.write(QByteArray::number(scritto.toSecsSinceEpoch()) + '\n');
     f.close();
-    const QDateTime scritto = QDateTime::currentDateTime().addSecs(-eta);
-    dataModifica(blocco, scritto);
+    // A lock that carries its time has a file date that says the opposite, so
+    // that only the time it carries can give the result.
+    const QDateTime dataFile =
+        eta > LimiteAttesaBlocco ? QDateTime::currentDateTime() : QDateTime::currentDateTime().addSecs(-200);
+    dataModifica(blocco, ora.isEmpty() ? scritto : dataFile);
     QDateTime adesso = QDateTime::currentDateTime();
     Orologio::Imposta([&] { return adesso; });
     QStringList messaggi;
@@ -298,12 +324,11 @@ void TestConnessioni::blocco()
     QVERIFY(!QFileInfo::exists(blocco));
     QVERIFY(messaggi.size() >= 2);
     QCOMPARE(messaggi.first(), QStringLiteral("Attendere prego, Archivio CatalogoDitte bloccato da altro utente..."));
-    const int restanti = qMax(0, 80 - eta);
-    QCOMPARE(messaggi.at(1),
-             QStringLiteral("Attendere prego (%1s), Archivio CatalogoDitte bloccato da altro utente...").arg(restanti));
-    // Removed only once the lock had passed 80 seconds of age.
-    if (eta <= 80)
-        QVERIFY(messaggi.size() >= 3);
+    QStringList attesi;
+    for (int restano : std::as_const(attese))
+        attesi
+            << QStringLiteral("Attendere prego (%1s), Archivio CatalogoDitte bloccato da altro utente...").arg(restano);
+    QCOMPARE(messaggi.mid(1), attesi);
 }
 
 void TestConnessioni::bloccoDiUnProcessoVivo()
