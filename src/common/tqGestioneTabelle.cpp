@@ -4,6 +4,7 @@
 #include "common/FileCondivisi.h"
 #include "common/Orologio.h"
 #include "common/Transazione.h"
+#include "common/VerificaArchivi.h"
 #include "common/frmAttesa.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <signal.h>
 #include <sys/time.h>
@@ -221,28 +223,69 @@ void rimuoviCopiaResidua(const QString &copia)
     }
 }
 
+// The daily copy is written as "<file>_" + ".tmp" and named "<file>_" only
+// once VACUUM INTO has returned: a "<file>_" is always a whole copy.
+QString copiaInCorso(const QString &file)
+{
+    return file + QStringLiteral("_.tmp");
+}
+
+enum class EsitoCopia { Scritta, NonScritta, Danneggiato };
+
 // Writes the copy of the database (a consistent snapshot, readers and writers
-// of other users go on meanwhile) and puts it in place of the backup.
-bool scriviCopia(const QString &file, const QString &backup)
+// of other users go on meanwhile) and puts it in place of the backup with one
+// rename over it, so that there is a backup at every moment. A database that
+// fails quick_check is never copied.
+EsitoCopia scriviCopia(const QString &file, const QString &backup)
 {
     const QString copia = file + QLatin1Char('_');
+    const QString inCorso = copiaInCorso(file);
+    rimuoviCopiaResidua(inCorso);
     rimuoviCopiaResidua(copia);
     {
         auto c = Connessione::Apri(file, false);
         sqlite3_busy_timeout(c->Handle(), 5000);
-        c->Esegui(QStringLiteral("VACUUM INTO ?"), {copia});
+        const VerificaArchivi::Esito esito = VerificaArchivi::ControlloCompleto(c->Handle());
+        if (esito == VerificaArchivi::Esito::Danneggiato)
+            return EsitoCopia::Danneggiato;
+        if (esito != VerificaArchivi::Esito::Integro)
+            return EsitoCopia::NonScritta;
+        cediControllo();
+        c->Esegui(QStringLiteral("VACUUM INTO ?"), {inCorso});
     }
-    if (!QFileInfo::exists(copia))
-        return false;
-    QFile::setPermissions(copia, QFile::permissions(file));
+    if (!QFileInfo::exists(inCorso))
+        return EsitoCopia::NonScritta;
+    QFile::setPermissions(inCorso, QFile::permissions(file));
+    if (::rename(QFile::encodeName(inCorso).constData(), QFile::encodeName(copia).constData()) != 0) {
+        QFile::remove(inCorso);
+        return EsitoCopia::NonScritta;
+    }
     cediControllo();
-    QFile::remove(backup);
-    if (!QFile::rename(copia, backup)) {
+    if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(backup).constData()) != 0) {
         QFile::remove(copia);
-        return false;
+        return EsitoCopia::NonScritta;
     }
     cediControllo();
-    return true;
+    return EsitoCopia::Scritta;
+}
+
+// A copy left by a run that did not finish: the one still in writing goes; a
+// whole "<file>_" becomes the backup when there is none (the run ended between
+// the copy and its renaming) and it passes quick_check, otherwise it goes.
+void copiaResidua(const QString &file, const QString &backup)
+{
+    rimuoviCopiaResidua(copiaInCorso(file));
+    const QString copia = file + QLatin1Char('_');
+    const QFileInfo residua(copia);
+    if (!residua.exists() && !residua.isSymLink())
+        return;
+    if (!QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink() &&
+        VerificaArchivi::Controlla(copia, true, true) == VerificaArchivi::Esito::Integro &&
+        QFile::rename(copia, backup)) {
+        cediControllo();
+        return;
+    }
+    rimuoviCopiaResidua(copia);
 }
 
 // Compacts the file in place: needs the file to itself for a moment, so it is
@@ -254,28 +297,24 @@ void compattaSulPosto(const QString &file)
     c->Esegui(QStringLiteral("VACUUM"));
 }
 
-bool compattazioneNecessaria(const QString &file, const QString &backup)
-{
-    const QFileInfo b(backup);
-    if (!b.exists())
-        return true;
-    const QString formato = QStringLiteral("yyyyMMdd");
-    return b.lastModified().toString(formato) != QFileInfo(file).lastModified().toString(formato);
-}
-
-void compattazioneGiornaliera(const QString &base)
+// Once a day, the copy and the compaction. False when the database failed
+// quick_check (nothing was copied).
+bool compattazioneGiornaliera(const QString &base)
 {
     const QString file = base + QStringLiteral(".db");
     const QString backup = base + QStringLiteral(".bak");
     const QString fileBlocco = base + QStringLiteral(".Flag");
-    if (!QFileInfo(file).isFile() || !compattazioneNecessaria(file, backup))
-        return;
+    if (!QFileInfo(file).isFile() || !VerificaArchivi::CopiaGiornalieraDovuta(file))
+        return true;
     // Only the user who holds the lock compacts: one that finds the lock just
     // taken by another leaves the work to them.
     if (!scriviBlocco(fileBlocco))
-        return;
+        return true;
+    bool integro = true;
     try {
-        if (scriviCopia(file, backup)) {
+        const EsitoCopia esito = scriviCopia(file, backup);
+        integro = esito != EsitoCopia::Danneggiato;
+        if (esito == EsitoCopia::Scritta) {
             try {
                 compattaSulPosto(file);
             } catch (const Errore &) {
@@ -289,6 +328,7 @@ void compattazioneGiornaliera(const QString &base)
     }
     cediControllo();
     QFile::remove(fileBlocco);
+    return integro;
 }
 
 // ---- Version steps ------------------------------------------------------------
@@ -372,14 +412,25 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     } catch (...) {
     }
     try {
-        rimuoviCopiaResidua(file + QLatin1Char('_'));
+        copiaResidua(file, base + QStringLiteral(".bak"));
     } catch (...) {
     }
+    // Only a missing file is new: one that is empty or damaged is offered its
+    // daily copy back (unless the user has just said no to it at the schema
+    // engine's opening), and is never opened (nor created anew) as it is.
+    auto ripristinato = [&file] {
+        return !VerificaArchivi::RifiutoRicordato(file) && VerificaArchivi::OffriCopiaGiornaliera(file);
+    };
+    if (VerificaArchivi::Controlla(file, false) == VerificaArchivi::Esito::Danneggiato && !ripristinato())
+        return false;
     if (compattazione) {
+        bool integro = true;
         try {
-            compattazioneGiornaliera(base);
+            integro = compattazioneGiornaliera(base);
         } catch (...) {
         }
+        if (!integro && !ripristinato())
+            return false;
     }
 
     std::shared_ptr<Connessione> c;
@@ -438,7 +489,7 @@ void ChiudiDatabase(const QString &nomeConnessione, bool compatta)
     s.databaseCorrente.clear();
     if (compatta) {
         try {
-            if (scriviCopia(file, file + QStringLiteral(".bak"))) {
+            if (scriviCopia(file, file + QStringLiteral(".bak")) == EsitoCopia::Scritta) {
                 cediControllo();
                 compattaSulPosto(file);
             }
