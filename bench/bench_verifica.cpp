@@ -2,6 +2,13 @@
 // the cheap checks that every opening runs, PRAGMA quick_check, and, beside
 // them, the daily copy (VACUUM INTO) that quick_check comes with on the day's
 // first opening.
+//
+// Measured on the development machine (SQLite 3.40.1, local disk, file in
+// the page cache, 24.5 MB): cheap checks 0.7 ms, quick_check 64-108 ms,
+// VACUUM INTO 150-240 ms. quick_check reads every page, so on the shared
+// folder it costs the whole file over the network and holds a read lock that
+// keeps other users' commits waiting meanwhile: too much for every opening,
+// a fraction of the daily copy it goes with.
 #include "common/Percorsi.h"
 #include "common/VerificaArchivi.h"
 #include "database/mStruttureMDB.h"
