@@ -1,8 +1,10 @@
 #include "common/tqGestioneTabelle.h"
 
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Orologio.h"
 #include "common/Transazione.h"
+#include "common/VerificaArchivi.h"
 #include "common/frmAttesa.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <signal.h>
 #include <sys/time.h>
@@ -98,20 +101,44 @@ QString nomeHost()
     return host;
 }
 
-// True when the lock names a process of this host that is still running.
-bool proprietarioVivo(const QString &fileBlocco)
+// What a lock file says of itself: "Flag", the host, the process and, since
+// the lock carries it, the time it was written (ISO 8601, UTC). Other programs
+// read the first three lines only.
+struct Blocco
 {
-    QFile f(fileBlocco);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QStringList righe = QString::fromUtf8(f.read(4096)).split(QLatin1Char('\n'));
-    if (righe.size() < 3 || righe.at(1).trimmed() != nomeHost())
-        return false;
-    bool ok = false;
-    const qint64 pid = righe.at(2).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    QString host;
+    qint64 pid = 0;
+    QDateTime scritto; // invalid when the lock does not carry it
+};
+
+Blocco leggiBlocco(const QString &fileBlocco)
+{
+    Blocco b;
+    QByteArray contenuto;
+    if (!FileCondivisi::Leggi(fileBlocco, FileCondivisi::LimiteTestoBreve, contenuto))
+        return b;
+    const QStringList righe = QString::fromUtf8(contenuto).split(QLatin1Char('\n'));
+    if (righe.size() >= 3) {
+        b.host = righe.at(1).trimmed();
+        bool ok = false;
+        b.pid = righe.at(2).trimmed().toLongLong(&ok);
+        if (!ok)
+            b.pid = 0;
+    }
+    if (righe.size() >= 4) {
+        const QString ora = righe.at(3).trimmed();
+        b.scritto = QDateTime::fromString(ora, Qt::ISODate);
+        bool ok = false;
+        const qint64 secondi = ora.toLongLong(&ok);
+        if (!b.scritto.isValid() && ok)
+            b.scritto = QDateTime::fromSecsSinceEpoch(secondi);
+    }
+    return b;
+}
+
+bool processoVivo(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 bool scriviBlocco(const QString &fileBlocco)
@@ -119,7 +146,11 @@ bool scriviBlocco(const QString &fileBlocco)
     QFile f(fileBlocco);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
-    f.write(QStringLiteral("Flag\n%1\n%2\n").arg(nomeHost()).arg(qint64(::getpid())).toUtf8());
+    f.write(QStringLiteral("Flag\n%1\n%2\n%3\n")
+                .arg(nomeHost())
+                .arg(qint64(::getpid()))
+                .arg(Orologio::Adesso().toUTC().toString(Qt::ISODate))
+                .toUtf8());
     f.close();
     return true;
 }
@@ -142,9 +173,21 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
         return;
     mostraAttesa(QStringLiteral("Attendere prego, Archivio %1 bloccato da altro utente...").arg(nomeFile));
     int ultimo = -1;
+    // The lock's time as read, and as counted: a time still to come counts
+    // as the moment the lock was first seen with it.
+    QDateTime letto, dallOra;
+    bool primaLettura = true;
     while (QFileInfo::exists(fileBlocco)) {
-        const QDateTime modificato = QFileInfo(fileBlocco).lastModified();
-        const qint64 eta = modificato.isValid() ? modificato.secsTo(Orologio::Adesso()) : LimiteAttesaBlocco + 1;
+        const Blocco b = leggiBlocco(fileBlocco);
+        // A lock without its time (another program's) is dated by its last change.
+        const QDateTime scritto = b.scritto.isValid() ? b.scritto : QFileInfo(fileBlocco).lastModified();
+        const QDateTime adesso = Orologio::Adesso();
+        if (primaLettura || scritto != letto) {
+            letto = scritto;
+            dallOra = scritto.isValid() && scritto > adesso ? adesso : scritto;
+            primaLettura = false;
+        }
+        const qint64 eta = dallOra.isValid() ? dallOra.secsTo(adesso) : LimiteAttesaBlocco + 1;
         const int restano = int(std::clamp<qint64>(qint64(LimiteAttesaBlocco) - eta, 0, LimiteAttesaBlocco));
         if (restano != ultimo) {
             mostraAttesa(QStringLiteral("Attendere prego (%1s), Archivio %2 bloccato da altro utente...")
@@ -153,8 +196,13 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
             ultimo = restano;
         }
         cediControllo();
-        if (eta > LimiteAttesaBlocco && !proprietarioVivo(fileBlocco)) {
-            // Stale: left by a program that ended without removing it.
+        // Stale: left by a program that ended without removing it. One of this
+        // host whose process is gone is stale at once; of another host, whose
+        // processes cannot be seen, once past the limit.
+        const bool diQuestoHost = b.host == nomeHost();
+        const bool vivo = diQuestoHost && processoVivo(b.pid);
+        const bool morto = diQuestoHost && b.pid > 0 && !vivo;
+        if (morto || (eta > LimiteAttesaBlocco && !vivo)) {
             QFile::remove(fileBlocco);
             cediControllo();
             break;
@@ -175,28 +223,69 @@ void rimuoviCopiaResidua(const QString &copia)
     }
 }
 
+// The daily copy is written as "<file>_" + ".tmp" and named "<file>_" only
+// once VACUUM INTO has returned: a "<file>_" is always a whole copy.
+QString copiaInCorso(const QString &file)
+{
+    return file + QStringLiteral("_.tmp");
+}
+
+enum class EsitoCopia { Scritta, NonScritta, Danneggiato };
+
 // Writes the copy of the database (a consistent snapshot, readers and writers
-// of other users go on meanwhile) and puts it in place of the backup.
-bool scriviCopia(const QString &file, const QString &backup)
+// of other users go on meanwhile) and puts it in place of the backup with one
+// rename over it, so that there is a backup at every moment. A database that
+// fails quick_check is never copied.
+EsitoCopia scriviCopia(const QString &file, const QString &backup)
 {
     const QString copia = file + QLatin1Char('_');
+    const QString inCorso = copiaInCorso(file);
+    rimuoviCopiaResidua(inCorso);
     rimuoviCopiaResidua(copia);
     {
         auto c = Connessione::Apri(file, false);
         sqlite3_busy_timeout(c->Handle(), 5000);
-        c->Esegui(QStringLiteral("VACUUM INTO ?"), {copia});
+        const VerificaArchivi::Esito esito = VerificaArchivi::ControlloCompleto(c->Handle());
+        if (esito == VerificaArchivi::Esito::Danneggiato)
+            return EsitoCopia::Danneggiato;
+        if (esito != VerificaArchivi::Esito::Integro)
+            return EsitoCopia::NonScritta;
+        cediControllo();
+        c->Esegui(QStringLiteral("VACUUM INTO ?"), {inCorso});
     }
-    if (!QFileInfo::exists(copia))
-        return false;
-    QFile::setPermissions(copia, QFile::permissions(file));
+    if (!QFileInfo::exists(inCorso))
+        return EsitoCopia::NonScritta;
+    QFile::setPermissions(inCorso, QFile::permissions(file));
+    if (::rename(QFile::encodeName(inCorso).constData(), QFile::encodeName(copia).constData()) != 0) {
+        QFile::remove(inCorso);
+        return EsitoCopia::NonScritta;
+    }
     cediControllo();
-    QFile::remove(backup);
-    if (!QFile::rename(copia, backup)) {
+    if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(backup).constData()) != 0) {
         QFile::remove(copia);
-        return false;
+        return EsitoCopia::NonScritta;
     }
     cediControllo();
-    return true;
+    return EsitoCopia::Scritta;
+}
+
+// A copy left by a run that did not finish: the one still in writing goes; a
+// whole "<file>_" becomes the backup when there is none (the run ended between
+// the copy and its renaming) and it passes quick_check, otherwise it goes.
+void copiaResidua(const QString &file, const QString &backup)
+{
+    rimuoviCopiaResidua(copiaInCorso(file));
+    const QString copia = file + QLatin1Char('_');
+    const QFileInfo residua(copia);
+    if (!residua.exists() && !residua.isSymLink())
+        return;
+    if (!QFileInfo::exists(backup) && !QFileInfo(backup).isSymLink() &&
+        VerificaArchivi::Controlla(copia, true, true) == VerificaArchivi::Esito::Integro &&
+        QFile::rename(copia, backup)) {
+        cediControllo();
+        return;
+    }
+    rimuoviCopiaResidua(copia);
 }
 
 // Compacts the file in place: needs the file to itself for a moment, so it is
@@ -208,28 +297,24 @@ void compattaSulPosto(const QString &file)
     c->Esegui(QStringLiteral("VACUUM"));
 }
 
-bool compattazioneNecessaria(const QString &file, const QString &backup)
-{
-    const QFileInfo b(backup);
-    if (!b.exists())
-        return true;
-    const QString formato = QStringLiteral("yyyyMMdd");
-    return b.lastModified().toString(formato) != QFileInfo(file).lastModified().toString(formato);
-}
-
-void compattazioneGiornaliera(const QString &base)
+// Once a day, the copy and the compaction. False when the database failed
+// quick_check (nothing was copied).
+bool compattazioneGiornaliera(const QString &base)
 {
     const QString file = base + QStringLiteral(".db");
     const QString backup = base + QStringLiteral(".bak");
     const QString fileBlocco = base + QStringLiteral(".Flag");
-    if (!QFileInfo(file).isFile() || !compattazioneNecessaria(file, backup))
-        return;
+    if (!QFileInfo(file).isFile() || !VerificaArchivi::CopiaGiornalieraDovuta(file))
+        return true;
     // Only the user who holds the lock compacts: one that finds the lock just
     // taken by another leaves the work to them.
     if (!scriviBlocco(fileBlocco))
-        return;
+        return true;
+    bool integro = true;
     try {
-        if (scriviCopia(file, backup)) {
+        const EsitoCopia esito = scriviCopia(file, backup);
+        integro = esito != EsitoCopia::Danneggiato;
+        if (esito == EsitoCopia::Scritta) {
             try {
                 compattaSulPosto(file);
             } catch (const Errore &) {
@@ -243,6 +328,7 @@ void compattazioneGiornaliera(const QString &base)
     }
     cediControllo();
     QFile::remove(fileBlocco);
+    return integro;
 }
 
 // ---- Version steps ------------------------------------------------------------
@@ -326,14 +412,25 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     } catch (...) {
     }
     try {
-        rimuoviCopiaResidua(file + QLatin1Char('_'));
+        copiaResidua(file, base + QStringLiteral(".bak"));
     } catch (...) {
     }
+    // Only a missing file is new: one that is empty or damaged is offered its
+    // daily copy back (unless the user has just said no to it at the schema
+    // engine's opening), and is never opened (nor created anew) as it is.
+    auto ripristinato = [&file] {
+        return !VerificaArchivi::RifiutoRicordato(file) && VerificaArchivi::OffriCopiaGiornaliera(file);
+    };
+    if (VerificaArchivi::Controlla(file, false) == VerificaArchivi::Esito::Danneggiato && !ripristinato())
+        return false;
     if (compattazione) {
+        bool integro = true;
         try {
-            compattazioneGiornaliera(base);
+            integro = compattazioneGiornaliera(base);
         } catch (...) {
         }
+        if (!integro && !ripristinato())
+            return false;
     }
 
     std::shared_ptr<Connessione> c;
@@ -392,7 +489,7 @@ void ChiudiDatabase(const QString &nomeConnessione, bool compatta)
     s.databaseCorrente.clear();
     if (compatta) {
         try {
-            if (scriviCopia(file, file + QStringLiteral(".bak"))) {
+            if (scriviCopia(file, file + QStringLiteral(".bak")) == EsitoCopia::Scritta) {
                 cediControllo();
                 compattaSulPosto(file);
             }

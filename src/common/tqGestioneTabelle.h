@@ -22,12 +22,18 @@ namespace tqGestioneTabelle {
 // Opens <cartella><nomeFile>.db as the named connection (empty name: the file
 // name; empty folder: the folder of the slot) and makes it DatabaseCorrente.
 // A name already open only becomes current. Before opening: waits while the
-// ".Flag" lock of another user's compaction exists; with compattazioneGiornaliera,
-// once a day writes the ".bak" copy (VACUUM INTO) and compacts in place (VACUUM)
-// when the file can be had exclusively. Then the TQVersione steps, the data
-// fix-ups hook and the version stamp. Returns false, without any message, when
-// the file cannot be opened (with crea a missing file is created). A failure
-// of the fix-ups hook closes and unregisters the connection and raises Errore.
+// ".Flag" lock of another user's compaction exists; a whole copy "<file>_" left
+// by a compaction that did not finish becomes the ".bak" when there is none;
+// with compattazioneGiornaliera, once a day checks the file (quick_check),
+// writes the ".bak" copy (VACUUM INTO) and compacts in place (VACUUM) when the
+// file can be had exclusively. Then the TQVersione steps, the data fix-ups
+// hook and the version stamp. Returns false, without any message, when the
+// file cannot be opened (with crea a missing file is created). An existing
+// file that is empty or damaged (or fails the daily quick_check) is never
+// opened nor created anew: its good ".bak" is offered to the user
+// (VerificaArchivi::OffriCopiaGiornaliera) and the opening goes on only when
+// it was put back. A failure of the fix-ups hook closes and unregisters the
+// connection and raises Errore.
 // elaborazioneForma is accepted for the callers' sake and does nothing.
 [[nodiscard]] bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione = QString(),
                                 const QString &cartella = QString(), bool crea = false, bool elaborazioneForma = false,
@@ -63,8 +69,11 @@ using AggiornamentoDati = std::function<void(const QString &nomeConnessione, con
                                              const QString &percorsoFile)>;
 AggiornamentoDati ImpostaAggiornamentoDati(AggiornamentoDati aggiornamento);
 
-// The busy-lock wait: seconds after the lock file's last change past which
-// it is taken as stale when no live process of this host owns it.
+// The busy-lock wait: seconds after the lock was written (the time it
+// carries, or else its file's last change; a time still to come counts from
+// when the lock is first seen) past which it is taken as stale when no live
+// process of this host owns it. A lock of a process of this host that has
+// ended is stale at once.
 constexpr int LimiteAttesaBlocco = 80;
 // Observer of the wait messages (each text shown in the wait window); returns
 // the previous one. For the status line and for tests.

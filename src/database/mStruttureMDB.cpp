@@ -2,6 +2,7 @@
 
 #include "common/Errore.h"
 #include "common/TipiCampo.h"
+#include "common/VerificaArchivi.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "database/tqNoteTecniche.h"
@@ -159,7 +160,9 @@ enum class EsitoCopia { Fallita, ConErrori, Integra };
 // with its definition, its rows and its counters; indexes, views and triggers
 // are made again. A definition that cannot be read leaves an index or a
 // trigger out (the builder adds its own again), but a table that cannot be
-// made or read whole marks the copy as incomplete.
+// made or read whole marks the copy as incomplete. A copy that holds no table
+// at all, or fewer than the damaged file lists, is no repair: a damaged
+// schema can read as nothing.
 EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
 {
     struct Voce
@@ -185,6 +188,8 @@ EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
     }
 
     int errori = 0;
+    int elencate = 0; // tables the damaged file lists
+    int copiate = 0;  // tables made in the copy with all their rows
     try {
         SQLite::Database nuovo(sql(copia), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, AttesaBloccoMs);
         sqlite3_db_config(nuovo.getHandle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
@@ -201,9 +206,11 @@ EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
                 sequenze = sequenze || v.nome.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) == 0;
                 continue;
             }
+            ++elencate;
             try {
                 nuovo.exec(sql(v.sql));
                 nuovo.exec(sql(QStringLiteral("INSERT INTO main.%1 SELECT * FROM vecchio.%1").arg(id(v.nome))));
+                ++copiate;
             } catch (const SQLite::Exception &) {
                 ++errori;
             }
@@ -230,7 +237,9 @@ EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
     } catch (const SQLite::Exception &) {
         return EsitoCopia::Fallita;
     }
-    return errori == 0 ? EsitoCopia::Integra : EsitoCopia::ConErrori;
+    if (copiate == 0)
+        return EsitoCopia::Fallita;
+    return errori == 0 && copiate >= elencate ? EsitoCopia::Integra : EsitoCopia::ConErrori;
 }
 
 bool tabelleDiServizioPronte(SQLite::Database &db)
@@ -495,6 +504,29 @@ void ImpostaModalitaDocumentazione(bool attiva)
 
 // --- Opening ----------------------------------------------------------------
 
+namespace {
+
+// Repair: a whole copy in the temporary folder takes the damaged file's place
+// (the damaged file is kept as ".err"). False when the copy failed or is not
+// whole: the damaged file stays; a partial copy stays in the temporary folder.
+bool riparaArchivio(const QString &cartella, const QString &nomeDatabase, const QString &file)
+{
+    const QString copia = tqVersioni::CartellaTemp() + nomeDatabase + QStringLiteral(".db");
+    rimuovi(copia);
+    rimuovi(copia + QStringLiteral("-journal"));
+    const EsitoCopia copiata = copiaDiRecupero(file, copia);
+    cedi();
+    if (copiata == EsitoCopia::Fallita) {
+        rimuovi(copia);
+        return false;
+    }
+    if (copiata == EsitoCopia::ConErrori)
+        return false;
+    return VerificaArchivi::Sostituisci(file, cartella + nomeDatabase + QStringLiteral(".err"), copia);
+}
+
+} // namespace
+
 void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool ripara)
 {
     Stato &s = stato();
@@ -504,7 +536,19 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
     s.chiudiTabella();
 
     const QString file = cartella + nomeDatabase + QStringLiteral(".db");
-    const int esito = apriFile(file, s.db);
+    // Only a missing file is new (ApriStruttura creates it); an empty one lost
+    // its contents. quick_check reads the whole file: it runs where the day's
+    // first opening will write the daily copy.
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    const bool vuoto = info.isFile() && info.size() == 0;
+    int esito = vuoto ? SQLITE_NOTADB : apriFile(file, s.db);
+    if (esito == SQLITE_OK && VerificaArchivi::CopiaGiornalieraDovuta(file) &&
+        VerificaArchivi::ControlloCompleto(s.db->getHandle()) == VerificaArchivi::Esito::Danneggiato) {
+        s.db.reset();
+        esito = SQLITE_CORRUPT;
+    }
     if (esito == SQLITE_OK) {
         s.file = file;
         return;
@@ -512,46 +556,13 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
     if (!ripara || (esito != SQLITE_NOTADB && esito != SQLITE_CORRUPT))
         return;
 
-    // Repair: a whole copy in the temporary folder takes the damaged file's place.
-    const QString copia = tqVersioni::CartellaTemp() + nomeDatabase + QStringLiteral(".db");
-    rimuovi(copia);
-    rimuovi(copia + QStringLiteral("-journal"));
-    const EsitoCopia copiata = copiaDiRecupero(file, copia);
-    cedi();
-    if (copiata == EsitoCopia::Fallita) {
-        rimuovi(copia);
+    if (!vuoto && riparaArchivio(cartella, nomeDatabase, file)) {
+        ApriArchivio(cartella, nomeDatabase, false);
         return;
     }
-    if (copiata == EsitoCopia::ConErrori)
-        return; // the damaged file stays; the partial copy stays in the temporary folder
-
-    const QString errato = cartella + nomeDatabase + QStringLiteral(".err");
-    rimuovi(errato);
-    cedi();
-    QFile::rename(file, errato);
-    // A journal left beside the damaged file belongs to it, not to the copy.
-    QStringList codeSpostate;
-    for (const char *coda : {"-journal", "-wal", "-shm"}) {
-        const QString accanto = file + QLatin1String(coda);
-        if (QFileInfo::exists(accanto)) {
-            rimuovi(errato + QLatin1String(coda));
-            if (QFile::rename(accanto, errato + QLatin1String(coda)))
-                codeSpostate << QLatin1String(coda);
-        }
-    }
-    cedi();
-    if (QFileInfo::exists(file) || !QFile::rename(copia, file)) {
-        // The copy could not take the file's place: the damaged file goes back
-        // with its journal, so that no empty database is made in its stead.
-        if (!QFileInfo::exists(file))
-            QFile::rename(errato, file);
-        for (const QString &coda : std::as_const(codeSpostate))
-            QFile::rename(errato + coda, file + coda);
-        cedi();
-        return;
-    }
-    cedi();
-    ApriArchivio(cartella, nomeDatabase, false);
+    // Damaged beyond repair: the user may go back to the daily copy.
+    if (VerificaArchivi::OffriCopiaGiornaliera(file, true))
+        ApriArchivio(cartella, nomeDatabase, false);
 }
 
 void ApriStruttura(const QString &cartella, const QString &nomeDatabase)

@@ -1,3 +1,4 @@
+#include "support/ArchiviGuasti.h"
 #include "support/DatiDiProva.h"
 #include "support/MessaggiScriptati.h"
 
@@ -65,6 +66,12 @@ private slots:
     void bloccoDiUnProcessoVivo();
     void compattazioneGiornaliera();
     void compattazioneNonRinomina();
+    void archivioDanneggiato_data();
+    void archivioDanneggiato();
+    void copiaGiornalieraDiUnArchivioDanneggiato();
+    void copiaGiornalieraNonTogliePrimaLaPrecedente();
+    void copiaResidua_data();
+    void copiaResidua();
     void collegaTabella();
 
 private:
@@ -258,10 +265,26 @@ void TestConnessioni::blocco_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<bool>("processoFinito");
-    QTest::addColumn<int>("eta"); // seconds since the lock was written
-    QTest::newRow("altro computer, scaduto") << "altro-pc" << false << 200;
-    QTest::newRow("questo computer, processo finito, scaduto") << "" << true << 81;
-    QTest::newRow("altro computer, recente") << "altro-pc" << false << 10;
+    QTest::addColumn<int>("eta"); // seconds since the lock was written (negative: still to come)
+    QTest::addColumn<QString>(
+        "ora"); // how the lock carries its time: "" not at all (its file's date), "iso", "secondi"
+    QTest::addColumn<QList<int>>("attese"); // the seconds left shown, in order, until the lock goes
+    QTest::newRow("altro computer, scaduto") << "altro-pc" << false << 200 << "" << QList<int>{0};
+    QTest::newRow("questo computer, processo finito, scaduto") << "" << true << 81 << "" << QList<int>{0};
+    QTest::newRow("altro computer, recente") << "altro-pc" << false << 10 << "" << QList<int>{70, 25, 0};
+    // A process of this host that has ended left it: stale at once.
+    QTest::newRow("questo computer, processo finito, recente") << "" << true << 10 << "" << QList<int>{70};
+    QTest::newRow("questo computer, processo finito, ora nel blocco") << "" << true << 10 << "iso" << QList<int>{70};
+    // A date still to come counts as now: the lock goes after the usual wait.
+    QTest::newRow("altro computer, data futura") << "altro-pc" << false << -3600 << "" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, ora nel blocco futura")
+        << "altro-pc" << false << -3600 << "iso" << QList<int>{80, 35, 0};
+    // The time written in the lock counts, not its file's date.
+    QTest::newRow("altro computer, ora nel blocco, scaduto") << "altro-pc" << false << 200 << "iso" << QList<int>{0};
+    QTest::newRow("altro computer, ora nel blocco in secondi, scaduto")
+        << "altro-pc" << false << 200 << "secondi" << QList<int>{0};
+    QTest::newRow("altro computer, ora nel blocco, recente")
+        << "altro-pc" << false << 10 << "iso" << QList<int>{70, 25, 0};
 }
 
 void TestConnessioni::blocco()
@@ -269,6 +292,8 @@ void TestConnessioni::blocco()
     QFETCH(QString, host);
     QFETCH(bool, processoFinito);
     QFETCH(int, eta);
+    QFETCH(QString, ora);
+    QFETCH(QList<int>, attese);
     DatiDiProva::CreaDatabase(m_dir->filePath("CatalogoDitte.db"), {});
     qint64 pid = 1;
     if (processoFinito) {
@@ -278,13 +303,21 @@ void TestConnessioni::blocco()
         pid = p.processId();
         QVERIFY(p.waitForFinished());
     }
+    const QDateTime scritto = QDateTime::currentDateTime().addSecs(-eta);
     const QString blocco = m_dir->filePath("CatalogoDitte.Flag");
     QFile f(blocco);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("Flag\n%1\n%2\n").arg(host.isEmpty() ? QHostInfo::localHostName() : host).arg(pid).toUtf8());
+    if (ora == QLatin1String("iso"))
+        f.write((scritto.toUTC().toString(Qt::ISODate) + QLatin1Char('\n')).toUtf8());
+    else if (ora == QLatin1String("secondi"))
+        f.write(QByteArray::number(scritto.toSecsSinceEpoch()) + '\n');
     f.close();
-    const QDateTime scritto = QDateTime::currentDateTime().addSecs(-eta);
-    dataModifica(blocco, scritto);
+    // A lock that carries its time has a file date that says the opposite, so
+    // that only the time it carries can give the result.
+    const QDateTime dataFile =
+        eta > LimiteAttesaBlocco ? QDateTime::currentDateTime() : QDateTime::currentDateTime().addSecs(-200);
+    dataModifica(blocco, ora.isEmpty() ? scritto : dataFile);
     QDateTime adesso = QDateTime::currentDateTime();
     Orologio::Imposta([&] { return adesso; });
     QStringList messaggi;
@@ -298,12 +331,11 @@ void TestConnessioni::blocco()
     QVERIFY(!QFileInfo::exists(blocco));
     QVERIFY(messaggi.size() >= 2);
     QCOMPARE(messaggi.first(), QStringLiteral("Attendere prego, Archivio CatalogoDitte bloccato da altro utente..."));
-    const int restanti = qMax(0, 80 - eta);
-    QCOMPARE(messaggi.at(1),
-             QStringLiteral("Attendere prego (%1s), Archivio CatalogoDitte bloccato da altro utente...").arg(restanti));
-    // Removed only once the lock had passed 80 seconds of age.
-    if (eta <= 80)
-        QVERIFY(messaggi.size() >= 3);
+    QStringList attesi;
+    for (int restano : std::as_const(attese))
+        attesi
+            << QStringLiteral("Attendere prego (%1s), Archivio CatalogoDitte bloccato da altro utente...").arg(restano);
+    QCOMPARE(messaggi.mid(1), attesi);
 }
 
 void TestConnessioni::bloccoDiUnProcessoVivo()
@@ -331,8 +363,9 @@ void TestConnessioni::compattazioneGiornaliera()
     const QString backup = m_dir->filePath("CatalogoDitte.bak");
     DatiDiProva::CreaDatabase(file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
                                      "INSERT INTO Ditte (Nome) VALUES ('uno')"});
-    // A compaction copy left by an interrupted run is removed.
-    DatiDiProva::CreaDatabase(file + "_", {"CREATE TABLE Residuo (x)"});
+    // A compaction copy cut short by an interrupted run is removed.
+    DatiDiProva::CreaDatabase(file + "_", {"CREATE TABLE Residuo (x)", "CREATE TABLE Altro (y)"});
+    ArchiviGuasti::Tronca(file + "_", 1024);
     const ino_t prima = inode(file);
     QDateTime adesso(QDate(2026, 3, 10), QTime(9, 0));
     Orologio::Imposta([&] { return adesso; });
@@ -389,6 +422,172 @@ void TestConnessioni::compattazioneNonRinomina()
     altro->Esegui("COMMIT");
     altro->Chiudi();
     QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT count(*) FROM Ditte").toInt(), 2);
+}
+
+void TestConnessioni::archivioDanneggiato_data()
+{
+    QTest::addColumn<QByteArray>("contenuto"); // what is left of the database file
+    QTest::addColumn<bool>("conCopia");        // a good daily copy beside it
+    QTest::addColumn<int>("risposta");         // the user's answer to the offer of the copy
+    QTest::addColumn<bool>("crea");
+    const QByteArray spazzatura = QByteArray("Questo non è un archivio.\n").repeated(200);
+    QTest::newRow("vuoto, senza copia") << QByteArray() << false << 0 << false;
+    QTest::newRow("vuoto, senza copia, con crea") << QByteArray() << false << 0 << true;
+    QTest::newRow("vuoto, copia rifiutata") << QByteArray() << true << int(tqSistema::vbNo) << false;
+    QTest::newRow("vuoto, copia ripristinata") << QByteArray() << true << int(tqSistema::vbYes) << false;
+    QTest::newRow("vuoto, copia ripristinata, con crea") << QByteArray() << true << int(tqSistema::vbYes) << true;
+    QTest::newRow("illeggibile, copia rifiutata") << spazzatura << true << int(tqSistema::vbNo) << false;
+    QTest::newRow("illeggibile, copia ripristinata") << spazzatura << true << int(tqSistema::vbYes) << false;
+}
+
+void TestConnessioni::archivioDanneggiato()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(bool, conCopia);
+    QFETCH(int, risposta);
+    QFETCH(bool, crea);
+    const QString file = m_dir->filePath("Velmorasti.db");
+    const QString copia = m_dir->filePath("Velmorasti.bak");
+    const QString errato = m_dir->filePath("Velmorasti.err");
+    if (conCopia)
+        DatiDiProva::CreaDatabase(copia, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                          "INSERT INTO Ditte (Nome) VALUES ('ieri')"});
+    const QByteArray copiaPrima = ArchiviGuasti::Contenuto(copia);
+    ArchiviGuasti::Scrivi(file, contenuto);
+    MessaggiScriptati messaggi;
+    if (risposta)
+        messaggi.rispondi({quint8(risposta)});
+
+    const bool aperto = ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella(), crea);
+
+    QCOMPARE(aperto, risposta == tqSistema::vbYes);
+    QCOMPARE(ArchiviGuasti::Contenuto(copia), copiaPrima);
+    if (conCopia) {
+        QCOMPARE(messaggi.conteggio(), 1);
+        QVERIFY2(messaggi.ultima().testo.startsWith(QStringLiteral("Impossibile aprire il file ") + file +
+                                                    QStringLiteral("\nl'archivio è vuoto o danneggiato!")),
+                 qPrintable(messaggi.ultima().testo));
+        QVERIFY(messaggi.ultima().testo.contains(copia));
+        QCOMPARE(messaggi.ultima().stile, tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2);
+    } else {
+        QCOMPARE(messaggi.conteggio(), 0);
+    }
+    if (aperto) {
+        // The copy took the file's place; the damaged file is kept.
+        QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT Nome FROM Ditte").toString(), QStringLiteral("ieri"));
+        QVERIFY(QFileInfo::exists(errato));
+        QCOMPARE(ArchiviGuasti::Contenuto(errato), contenuto);
+    } else {
+        // Left as it was: nothing built into it, nothing set aside.
+        QVERIFY(!DatabaseAperto("dbDolvenstra"));
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(ArchiviGuasti::Contenuto(file), contenuto);
+        QVERIFY(!QFileInfo::exists(errato));
+    }
+    QVERIFY(!QFileInfo::exists(file + ".ripristino"));
+}
+
+void TestConnessioni::copiaGiornalieraDiUnArchivioDanneggiato()
+{
+    const QString file = m_dir->filePath("Velmorasti.db");
+    const QString copia = m_dir->filePath("Velmorasti.bak");
+    const QStringList tabella = {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                 "CREATE INDEX DitteNome ON Ditte (Nome)", "INSERT INTO Ditte (Nome) VALUES ('ieri')"};
+    DatiDiProva::CreaDatabase(copia, tabella);
+    DatiDiProva::CreaDatabase(file, QStringList(tabella) << "INSERT INTO Ditte (Nome) VALUES ('oggi')");
+    // A page of the index is damaged: the file opens, quick_check fails.
+    ArchiviGuasti::GuastaPagina(file, "DitteNome");
+    const QDateTime adesso(QDate(2026, 3, 11), QTime(9, 0));
+    Orologio::Imposta([&] { return adesso; });
+    ArchiviGuasti::DataModifica(copia, adesso.addDays(-1));
+    ArchiviGuasti::DataModifica(file, adesso);
+    const QByteArray copiaPrima = ArchiviGuasti::Contenuto(copia);
+    const QByteArray filePrima = ArchiviGuasti::Contenuto(file);
+
+    MessaggiScriptati messaggi;
+    messaggi.rispondi({tqSistema::vbNo});
+    QVERIFY(!ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella(), false, false, true));
+    // Yesterday's copy is still there, whole; the file as it was.
+    QCOMPARE(ArchiviGuasti::Contenuto(copia), copiaPrima);
+    QCOMPARE(ArchiviGuasti::Contenuto(file), filePrima);
+    QVERIFY(!QFileInfo::exists(file + "_"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("Velmorasti.Flag")));
+    QCOMPARE(messaggi.conteggio(), 1);
+    QVERIFY(messaggi.ultima().testo.startsWith(QStringLiteral("Impossibile aprire il file ") + file));
+
+    // Asked again, the user takes the copy back.
+    messaggi.rispondi({tqSistema::vbYes});
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella(), false, false, true));
+    QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT group_concat(Nome) FROM Ditte").toString(),
+             QStringLiteral("ieri"));
+    QCOMPARE(ArchiviGuasti::Contenuto(m_dir->filePath("Velmorasti.err")), filePrima);
+    QCOMPARE(DatiDiProva::Leggi(copia, "SELECT group_concat(Nome) FROM Ditte").toString(), QStringLiteral("ieri"));
+}
+
+void TestConnessioni::copiaGiornalieraNonTogliePrimaLaPrecedente()
+{
+    const QString file = m_dir->filePath("Velmorasti.db");
+    const QString copia = m_dir->filePath("Velmorasti.bak");
+    const QStringList tabella = {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                 "INSERT INTO Ditte (Nome) VALUES ('ieri')"};
+    DatiDiProva::CreaDatabase(copia, tabella);
+    DatiDiProva::CreaDatabase(file, QStringList(tabella) << "INSERT INTO Ditte (Nome) VALUES ('oggi')");
+    const QDateTime adesso(QDate(2026, 3, 11), QTime(9, 0));
+    Orologio::Imposta([&] { return adesso; });
+    ArchiviGuasti::DataModifica(copia, adesso.addDays(-1));
+    ArchiviGuasti::DataModifica(file, adesso);
+    // The new copy never takes its place (as when the program ends between
+    // the steps): the previous one must still be there.
+    QTimer togli;
+    togli.setInterval(0);
+    connect(&togli, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(file + "_"))
+            QFile::remove(file + "_");
+    });
+    togli.start();
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella(), false, false, true));
+    togli.stop();
+    QVERIFY(QFileInfo::exists(copia));
+    QCOMPARE(DatiDiProva::Leggi(copia, "SELECT group_concat(Nome) FROM Ditte").toString(), QStringLiteral("ieri"));
+}
+
+void TestConnessioni::copiaResidua_data()
+{
+    QTest::addColumn<QString>("residuo");   // the leftover beside the file
+    QTest::addColumn<bool>("intero");       // a whole database, or one cut short
+    QTest::addColumn<bool>("conCopia");     // a daily copy is there
+    QTest::addColumn<QString>("copiaDopo"); // what the daily copy holds afterwards ("" none)
+    QTest::newRow("copia finita, nessuna copia giornaliera") << "_" << true << false << "residuo";
+    QTest::newRow("copia finita, copia giornaliera presente") << "_" << true << true << "ieri";
+    QTest::newRow("copia tagliata, nessuna copia giornaliera") << "_" << false << false << "";
+    QTest::newRow("copia ancora in scrittura") << "_.tmp" << true << false << "";
+}
+
+void TestConnessioni::copiaResidua()
+{
+    QFETCH(QString, residuo);
+    QFETCH(bool, intero);
+    QFETCH(bool, conCopia);
+    QFETCH(QString, copiaDopo);
+    const QString file = m_dir->filePath("Velmorasti.db");
+    const QString copia = m_dir->filePath("Velmorasti.bak");
+    auto ditte = [](const char *nome) {
+        return QStringList{"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                           QStringLiteral("INSERT INTO Ditte (Nome) VALUES ('%1')").arg(QLatin1String(nome))};
+    };
+    DatiDiProva::CreaDatabase(file, ditte("oggi"));
+    if (conCopia)
+        DatiDiProva::CreaDatabase(copia, ditte("ieri"));
+    DatiDiProva::CreaDatabase(file + residuo, QStringList(ditte("residuo")) << "CREATE TABLE Altro (x)");
+    if (!intero)
+        ArchiviGuasti::Tronca(file + residuo, 1024);
+
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    QVERIFY(!QFileInfo::exists(file + residuo));
+    QCOMPARE(QFileInfo::exists(copia), !copiaDopo.isEmpty());
+    if (!copiaDopo.isEmpty())
+        QCOMPARE(DatiDiProva::Leggi(copia, "SELECT Nome FROM Ditte").toString(), copiaDopo);
+    QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT Nome FROM Ditte").toString(), QStringLiteral("oggi"));
 }
 
 void TestConnessioni::collegaTabella()

@@ -3,6 +3,7 @@
 #include "common/tqGestioneTabelle.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 #include <stdexcept>
@@ -23,6 +24,10 @@ void CreaDatabase(const QString &percorso, const QStringList &istruzioni)
             throw std::runtime_error(e + " in " + s.toStdString());
         }
     }
+    // SQLite writes nothing until the first change, and an empty file is a
+    // damaged database: a database without statements gets its first page.
+    if (QFileInfo(percorso).size() == 0)
+        sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
