@@ -284,6 +284,33 @@ void BM_TastoFiltroMilione(benchmark::State &state)
 }
 BENCHMARK(BM_TastoFiltroMilione)->Unit(benchmark::kMillisecond);
 
+// The first filtered keystroke, every customer looked at: "S", or "L" (each
+// one another letter, so that none finds the rows of the one before; both
+// keep every customer: all are "srl").
+void BM_PrimoTastoFiltroMilione(benchmark::State &state)
+{
+    auto h = apri(ambienteMilione());
+    QLineEdit *ricerca = filtroAcceso(*h);
+    int dopo = 0;
+    double filtrato = 0;
+    bool esse = true;
+    for (auto _ : state) {
+        if (esse)
+            tasto(ricerca, Qt::Key_S, QStringLiteral("S"));
+        else
+            tasto(ricerca, Qt::Key_L, QStringLiteral("L"));
+        esse = !esse;
+        state.PauseTiming();
+        dopo = h->frame->ModelloElenco()->rowCount();
+        filtrato = memoriaMB();
+        tasto(ricerca, Qt::Key_Backspace, QString());
+        state.ResumeTiming();
+    }
+    state.counters["righe_dopo"] = dopo;
+    state.counters["MB_filtrato"] = filtrato;
+}
+BENCHMARK(BM_PrimoTastoFiltroMilione)->Unit(benchmark::kMillisecond);
+
 // A filtered keystroke that deletes a character: "Ros" back to "Ro".
 void BM_TastoFiltroIndietroMilione(benchmark::State &state)
 {
