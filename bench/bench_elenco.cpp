@@ -28,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace tqGestioneTabelle;
 
 namespace {
@@ -150,9 +152,11 @@ Ambiente &ambienteMilione()
     return a;
 }
 
-// The memory the process holds now, in MB (Linux).
+// The memory the process holds now, in MB (Linux), once the allocator has
+// given back what is free.
 double memoriaMB()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;

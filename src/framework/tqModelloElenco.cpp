@@ -275,11 +275,11 @@ bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
         m_passi.push_back(Passo{cercato, righe});
     // The steps kept take at most four times the rows of the recordset: the
     // earliest go first (going back to them filters every row again).
-    size_t tenute = 0;
+    size_t totale = 0;
     for (const Passo &p : m_passi)
-        tenute += p.righe->size();
-    while (m_passi.size() > 1 && tenute > 4 * size_t(m_rs->RecordCount())) {
-        tenute -= m_passi.front().righe->size();
+        totale += p.righe->size();
+    while (m_passi.size() > 1 && totale > 4 * size_t(m_rs->RecordCount())) {
+        totale -= m_passi.front().righe->size();
         m_passi.erase(m_passi.begin());
     }
     m_vista->m_righe = std::move(righe);

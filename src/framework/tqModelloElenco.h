@@ -9,8 +9,6 @@
 #include <memory>
 #include <vector>
 
-class tqModelloElenco;
-
 // The rows of the list and its current row: every row of the recordset of the
 // list query, or those of them that a filter kept in memory, in the
 // recordset's order. Read and moved as the recordset is: positions 0-based
@@ -19,9 +17,6 @@ class tqModelloElenco;
 class VistaElenco
 {
 public:
-    // The recordset under the rows.
-    tqGestioneTabelle::Recordset &Istantanea() const { return *m_rs; }
-
     int FieldCount() const { return m_rs->FieldCount(); }
     const tqGestioneTabelle::ColonnaRecordset &Colonna(int indice) const { return m_rs->Colonna(indice); }
     int IndiceCampo(const QString &nome) const { return m_rs->IndiceCampo(nome); }

@@ -2,10 +2,11 @@
 // a real SQLite file: the same rows for texts in any case, accented and
 // special letters, characters that mean something to LIKE or to SQL, numbers;
 // the values memory cannot compare left to the query; which queries' rows
-// hold another one's.
+// hold another one's; the list's rows typed down and back, step by step.
 #include "common/Connessione.h"
 #include "common/Recordset.h"
 #include "framework/QueryElenco.h"
+#include "framework/tqModelloElenco.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void comeLaQuery();
     void restringe_data();
     void restringe();
+    void righePassoPasso();
 
 private:
     QList<int> perQuery(const QString &colonna, const QString &testo);
@@ -194,6 +196,63 @@ void TestFiltroElenco::restringe()
     QFETCH(QueryElenco::Query, prima);
     QFETCH(QueryElenco::Query, seconda);
     QTEST(QueryElenco::Restringe(prima, seconda), "restringe");
+}
+
+void TestFiltroElenco::righePassoPasso()
+{
+    const auto righe = [](const tqModelloElenco &m) {
+        QList<int> r;
+        for (int i = 0; i < m.rowCount(); ++i)
+            r << m.Dati()->Valore(i, 0).toInt();
+        return r;
+    };
+    // Texts typed one character at a time, deleted, typed again, changed in
+    // the middle, and the box emptied.
+    const QStringList passi = {"r",  "ro",    "ros",  "ro", "r",  "rs", "ß", "SSE",
+                               "ss", "città", "CITT", "",   "12", "1",  "2", ""};
+    const QString tutte = QStringLiteral("SELECT ID, Testo FROM Valori ORDER BY ID");
+    tqModelloElenco modello;
+    modello.ImpostaRecordset(std::make_unique<Recordset>(m_db, tutte, QVariantList(), adOpenStatic, adLockReadOnly));
+    const int campo = modello.CampoFiltro(QStringLiteral("Valori.Testo"));
+    QCOMPARE(campo, 1);
+    QList<int> tutti;
+    for (int id = 1; id <= 20; ++id)
+        tutti << id;
+    for (const QString &testo : passi) {
+        if (testo.isEmpty())
+            modello.MostraTutteLeRighe();
+        else
+            QVERIFY(modello.FiltraRighe(campo, testo));
+        QCOMPARE(righe(modello), testo.isEmpty() ? tutti : perQuery(QStringLiteral("Testo"), testo));
+        QCOMPARE(modello.Dati()->Posizione(), 0);
+    }
+
+    // A long run of texts that keep every row: the list forgets its earliest
+    // steps, and going back to them looks at every row again.
+    m_db->Esegui(QStringLiteral("CREATE TABLE Ripetuti (ID INTEGER PRIMARY KEY, Testo TEXT(20))"));
+    m_db->Esegui(QStringLiteral("INSERT INTO Ripetuti VALUES (1, 'aaaaaaab'), (2, 'aaaaaaac'), (3, 'aaaaaaaa')"));
+    modello.ImpostaRecordset(std::make_unique<Recordset>(m_db,
+                                                         QStringLiteral("SELECT ID, Testo FROM Ripetuti ORDER BY ID"),
+                                                         QVariantList(), adOpenStatic, adLockReadOnly));
+    for (const QString &testo :
+         QStringList({"a", "aa", "aaa", "aaaa", "aaaaa", "aaaaaa", "a", "aaaaaaab", "aaaaa", "c"})) {
+        QVERIFY(modello.FiltraRighe(campo, testo));
+        Recordset rs(m_db,
+                     QStringLiteral("SELECT ID FROM Ripetuti WHERE instr(UCASE(Testo), UCASE(?1)) > 0 ORDER BY ID"),
+                     {testo}, adOpenStatic, adLockReadOnly);
+        QList<int> attese;
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            attese << rs.Valore(i, 0).toInt();
+        QCOMPARE(righe(modello), attese);
+    }
+
+    // A number with decimals among the values: only the query can compare.
+    modello.ImpostaRecordset(std::make_unique<Recordset>(m_db,
+                                                         QStringLiteral("SELECT ID, Numero FROM Valori ORDER BY ID"),
+                                                         QVariantList(), adOpenStatic, adLockReadOnly));
+    QVERIFY(!modello.FiltraRighe(modello.CampoFiltro(QStringLiteral("Numero")), QStringLiteral("1")));
+    QVERIFY(!modello.RigheFiltrate());
+    QCOMPARE(modello.rowCount(), 20);
 }
 
 QTEST_GUILESS_MAIN(TestFiltroElenco)
