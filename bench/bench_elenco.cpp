@@ -3,6 +3,10 @@
 // side menu's search box served (search in the loaded rows, grid moved and
 // repainted). Goals on this machine: the list open under 0.5 s, a keystroke
 // under 16 ms.
+// The same list of 1,000,000 customers: opening it (with the memory the
+// process holds once it is open) and one keystroke with "Filtra l'elenco"
+// checked, the list cut to the rows that hold the text. Goal: a filtered
+// keystroke under 100 ms.
 #include "common/Percorsi.h"
 #include "common/Transazione.h"
 #include "common/ValoriSessione.h"
@@ -10,6 +14,8 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqModelloElenco.h"
+
+#include "framework/PaginaMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,11 +28,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace tqGestioneTabelle;
 
 namespace {
 
 constexpr int Righe = 100000;
+constexpr int RigheMilione = 1000000;
 
 const char *Pagina = R"(<?xml version="1.0" encoding="UTF-8"?>
 <html xmlns="http://www.w3.org/1999/xhtml"><head><title>Clienti</title></head><body>
@@ -52,6 +61,7 @@ const char *Pagina = R"(<?xml version="1.0" encoding="UTF-8"?>
 <input type="text" id="txtRicerca" data-comando="#CMD:Ricerca"/>
 <label><input type="radio" name="o" id="opz1" checked="checked" data-comando="#CMD:Ordine1"/>Ragione sociale</label>
 <label><input type="radio" name="o" id="opz2" data-comando="#CMD:Ordine2"/>Codice</label>
+<label><input type="checkbox" id="chkFiltro" data-comando="#CMD:Filtro"/>Filtra l&apos;elenco</label>
 </div>
 <p id="nota" data-macro="tqElenco">Scegliere un cliente.</p>
 </body></html>
@@ -86,8 +96,9 @@ struct Ambiente
 {
     QTemporaryDir dir;
     QString database;
+    int righe;
 
-    Ambiente()
+    Ambiente(int quante, const QString &connessione) : righe(quante)
     {
         const QString cartella = dir.path() + QLatin1Char('/');
         Percorso(PercorsoProgramma, cartella);
@@ -97,9 +108,9 @@ struct Ambiente
             throw std::runtime_error("pagina");
         pagina.write(Pagina);
         pagina.close();
-        if (!ApriDatabase(0, QStringLiteral("Clienti"), QStringLiteral("dbBench"), cartella, true))
+        if (!ApriDatabase(0, QStringLiteral("Clienti"), connessione, cartella, true))
             throw std::runtime_error("database");
-        Connessione &c = ConnessioniAperte(QStringLiteral("dbBench"));
+        Connessione &c = ConnessioniAperte(connessione);
         c.Esegui(QStringLiteral("CREATE TABLE Rubrica (ID INTEGER PRIMARY KEY AUTOINCREMENT, Codice INTEGER DEFAULT 0, "
                                 "RagioneSociale TEXT(80) COLLATE NOCASE DEFAULT '', Citta TEXT(40) COLLATE NOCASE "
                                 "DEFAULT '', Fido CURRENCY DEFAULT 0, Attivo BOOLEAN DEFAULT 0)"));
@@ -108,9 +119,9 @@ struct Ambiente
                                         "Romano",  "Ricci",    "Rossi",    "Russo",   "Bruno",    "Conti",  "De Luca",
                                         "Costa",   "Giordano", "Mancini",  "Rizzo",   "Lombardi", "Moretti"};
         static const char *citta[] = {"Roma", "Milano", "Napoli", "Torino", "Palermo", "Genova", "Bologna"};
-        Transazione t(QStringLiteral("dbBench"));
+        Transazione t(connessione);
         quint32 seme = 12345;
-        for (int i = 0; i < Righe; ++i) {
+        for (int i = 0; i < righe; ++i) {
             seme = seme * 1103515245u + 12345u;
             const QString nome = QStringLiteral("%1 %2 srl")
                                      .arg(QString::fromLatin1(cognomi[(seme >> 8) % 20]))
@@ -129,20 +140,42 @@ struct Ambiente
 
 Ambiente &ambiente()
 {
-    static Ambiente a;
+    static Ambiente a(Righe, QStringLiteral("dbBench"));
+    Percorso(PercorsoProgramma, a.dir.path() + QLatin1Char('/'));
     return a;
 }
 
-std::unique_ptr<Host> apri()
+Ambiente &ambienteMilione()
 {
-    auto h = std::make_unique<Host>(ambiente().database);
+    static Ambiente a(RigheMilione, QStringLiteral("dbBenchMilione"));
+    Percorso(PercorsoProgramma, a.dir.path() + QLatin1Char('/'));
+    return a;
+}
+
+// The memory the process holds now, in MB (Linux), once the allocator has
+// given back what is free.
+double memoriaMB()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmRSS:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+std::unique_ptr<Host> apri(Ambiente &a)
+{
+    auto h = std::make_unique<Host>(a.database);
     h->show();
     QElapsedTimer t;
     t.start();
     while (!h->frame->Inizializzato() && t.elapsed() < 60000)
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    if (h->frame->ModelloElenco()->rowCount() != Righe)
+    if (h->frame->ModelloElenco()->rowCount() != a.righe)
         throw std::runtime_error("elenco incompleto");
     return h;
 }
@@ -161,7 +194,7 @@ void BM_ApriElenco(benchmark::State &state)
 {
     ambiente();
     for (auto _ : state) {
-        auto h = apri();
+        auto h = apri(ambiente());
         benchmark::DoNotOptimize(h.get());
         state.PauseTiming();
         h.reset();
@@ -174,7 +207,7 @@ BENCHMARK(BM_ApriElenco)->Unit(benchmark::kMillisecond)->Iterations(5);
 // One keystroke: "Ro" becomes "Ros" (a row in the middle of the list).
 void BM_TastoRicerca(benchmark::State &state)
 {
-    auto h = apri();
+    auto h = apri(ambiente());
     auto *ricerca = qobject_cast<QLineEdit *>(h->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
     ricerca->setFocus();
     tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
@@ -191,7 +224,7 @@ BENCHMARK(BM_TastoRicerca)->Unit(benchmark::kMillisecond);
 // The worst keystroke: a text after every row scans the whole list.
 void BM_TastoRicercaOltreLaFine(benchmark::State &state)
 {
-    auto h = apri();
+    auto h = apri(ambiente());
     auto *ricerca = qobject_cast<QLineEdit *>(h->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
     ricerca->setFocus();
     tasto(ricerca, Qt::Key_Z, QStringLiteral("z"));
@@ -203,6 +236,101 @@ void BM_TastoRicercaOltreLaFine(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TastoRicercaOltreLaFine)->Unit(benchmark::kMillisecond);
+
+// 1,000,000 customers: the list opened, and the memory held with it open.
+void BM_ApriElencoMilione(benchmark::State &state)
+{
+    ambienteMilione();
+    QCoreApplication::processEvents();
+    const double prima = memoriaMB();
+    double aperto = 0;
+    for (auto _ : state) {
+        auto h = apri(ambienteMilione());
+        benchmark::DoNotOptimize(h.get());
+        state.PauseTiming();
+        aperto = memoriaMB();
+        h.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["MB_prima"] = prima;
+    state.counters["MB_aperto"] = aperto;
+}
+BENCHMARK(BM_ApriElencoMilione)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+QLineEdit *filtroAcceso(Host &h)
+{
+    h.frame->HTMLMenu()->Pagina()->Clicca(QStringLiteral("chkFiltro"));
+    auto *ricerca = qobject_cast<QLineEdit *>(h.frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
+    ricerca->setFocus();
+    return ricerca;
+}
+
+// A filtered keystroke that lengthens the text: "Ro" (a tenth of the
+// customers) becomes "Ros" (a twentieth).
+void BM_TastoFiltroMilione(benchmark::State &state)
+{
+    auto h = apri(ambienteMilione());
+    QLineEdit *ricerca = filtroAcceso(*h);
+    tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
+    tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
+    const int prima = h->frame->ModelloElenco()->rowCount();
+    int dopo = 0;
+    for (auto _ : state) {
+        tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+        state.PauseTiming();
+        dopo = h->frame->ModelloElenco()->rowCount();
+        tasto(ricerca, Qt::Key_Backspace, QString());
+        state.ResumeTiming();
+    }
+    state.counters["righe_prima"] = prima;
+    state.counters["righe_dopo"] = dopo;
+}
+BENCHMARK(BM_TastoFiltroMilione)->Unit(benchmark::kMillisecond);
+
+// The first filtered keystroke, every customer looked at: "S", or "L" (each
+// one another letter, so that none finds the rows of the one before; both
+// keep every customer: all are "srl").
+void BM_PrimoTastoFiltroMilione(benchmark::State &state)
+{
+    auto h = apri(ambienteMilione());
+    QLineEdit *ricerca = filtroAcceso(*h);
+    int dopo = 0;
+    double filtrato = 0;
+    bool esse = true;
+    for (auto _ : state) {
+        if (esse)
+            tasto(ricerca, Qt::Key_S, QStringLiteral("S"));
+        else
+            tasto(ricerca, Qt::Key_L, QStringLiteral("L"));
+        esse = !esse;
+        state.PauseTiming();
+        dopo = h->frame->ModelloElenco()->rowCount();
+        filtrato = memoriaMB();
+        tasto(ricerca, Qt::Key_Backspace, QString());
+        state.ResumeTiming();
+    }
+    state.counters["righe_dopo"] = dopo;
+    state.counters["MB_filtrato"] = filtrato;
+}
+BENCHMARK(BM_PrimoTastoFiltroMilione)->Unit(benchmark::kMillisecond);
+
+// A filtered keystroke that deletes a character: "Ros" back to "Ro".
+void BM_TastoFiltroIndietroMilione(benchmark::State &state)
+{
+    auto h = apri(ambienteMilione());
+    QLineEdit *ricerca = filtroAcceso(*h);
+    tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
+    tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
+    tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+    for (auto _ : state) {
+        tasto(ricerca, Qt::Key_Backspace, QString());
+        state.PauseTiming();
+        tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TastoFiltroIndietroMilione)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

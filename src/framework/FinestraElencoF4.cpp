@@ -101,7 +101,7 @@ void FinestraElencoF4::AggiornaDescrizione()
     std::optional<QString> riga;
     if (m_frame->IDRecord() != 0) {
         const tqModelloElenco *modello = m_frame->ModelloElenco();
-        const tqGestioneTabelle::Recordset *rs = modello ? modello->Dati() : nullptr;
+        const VistaElenco *rs = modello ? modello->Dati() : nullptr;
         if (rs && rs->Posizione() >= 0 && rs->Posizione() < rs->RecordCount())
             riga = modello->index(rs->Posizione(), 1).data().toString();
     }

@@ -25,6 +25,7 @@ Query Componi(const Parti &parti, const QString &chiaveOrdine)
     if (!chiaveOrdine.isEmpty())
         q.testo += QStringLiteral(" ORDER BY ") + chiaveOrdine;
     q.parametri = parti.parametri;
+    q.elenco = q.testo;
     return q;
 }
 
@@ -41,7 +42,91 @@ Query Filtro(const Parti &parti, const QString &chiaveOrdine, const QString &col
         q.testo += QStringLiteral(" ORDER BY ") + chiaveOrdine;
     q.parametri = parti.parametri;
     q.parametri << testo;
+    q.elenco = Componi(parti, chiaveOrdine).testo;
+    q.cercato = {colonnaRicerca, testo};
     return q;
+}
+
+namespace {
+
+bool eFiltro(const Query &q)
+{
+    return q.testo != q.elenco;
+}
+
+// The values of the list itself: a filter query adds the text sought last.
+QVariantList valoriElenco(const Query &q)
+{
+    return eFiltro(q) ? q.parametri.mid(0, q.parametri.size() - 1) : q.parametri;
+}
+
+char16_t maiuscolaAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+bool Restringe(const Query &prima, const Query &seconda)
+{
+    if (prima.elenco.isEmpty() || prima.elenco != seconda.elenco || valoriElenco(prima) != valoriElenco(seconda))
+        return false;
+    if (!eFiltro(prima))
+        return true;
+    return eFiltro(seconda) && prima.cercato.colonna == seconda.cercato.colonna &&
+           TestoCercato(seconda.cercato.testo).Include(TestoCercato(prima.cercato.testo));
+}
+
+TestoCercato::TestoCercato(const QString &testo)
+    // The text as the query receives it (in UTF-8), then in capitals as UCASE writes it.
+    : m_maiuscolo(QString::fromUtf8(testo.toUtf8()).toUpper())
+{
+    m_ascii = true;
+    for (const QChar c : std::as_const(m_maiuscolo))
+        if (c.unicode() >= 0x80)
+            m_ascii = false;
+}
+
+std::optional<bool> TestoCercato::Trovato(const QVariant &valore) const
+{
+    if (valore.isNull())
+        return false;
+    switch (valore.metaType().id()) {
+    case QMetaType::QString:
+        return contiene(*static_cast<const QString *>(valore.constData()));
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        // An integer reads in SQLite as its digits.
+        return contiene(QString::number(valore.toLongLong()));
+    default:
+        return std::nullopt;
+    }
+}
+
+bool TestoCercato::contiene(const QString &testo) const
+{
+    const QChar *p = testo.constData();
+    const qsizetype n = testo.size();
+    const QChar *q = m_maiuscolo.constData();
+    const qsizetype m = m_maiuscolo.size();
+    if (m == 0)
+        return true;
+    // Letters of ASCII compare as their ASCII capitals (a text with other
+    // letters is never among them); any other letter in the value, and the
+    // value is written in capitals whole.
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= 0x80)
+            return testo.toUpper().contains(m_maiuscolo);
+        if (m_ascii && i + m <= n && maiuscolaAscii(c) == q[0].unicode()) {
+            qsizetype j = 1;
+            while (j < m && maiuscolaAscii(p[i + j].unicode()) == q[j].unicode())
+                ++j;
+            if (j == m)
+                return true;
+        }
+    }
+    return false;
 }
 
 QString ColonnaRicerca(const QString &chiaveOrdine)

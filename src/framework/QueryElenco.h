@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 // The frame's list query and the rules of its search box. Pure.
 namespace QueryElenco {
 
@@ -18,11 +20,23 @@ struct Parti
     QVariantList parametri;
 };
 
-// A statement with its bound values.
+// What a filter query looks for: the search column and the text it must hold.
+// An empty text: no filter, the whole list.
+struct Cercato
+{
+    QString colonna;
+    QString testo;
+};
+
+// A statement with its bound values. A list query also tells the list it
+// belongs to (the statement of the whole list, whose values are the first
+// ones) and, for a filter query, what it looks for.
 struct Query
 {
     QString testo;
     QVariantList parametri;
+    QString elenco;
+    Cercato cercato;
 };
 
 // The page's texts with their placeholders: a session key between "{" and
@@ -39,6 +53,37 @@ Query Componi(const Parti &parti, const QString &chiaveOrdine);
 // part, in parentheses, joined with AND, then the order. The text is a bound
 // parameter.
 Query Filtro(const Parti &parti, const QString &chiaveOrdine, const QString &colonnaRicerca, const QString &testo);
+
+// Whether every row of the second query is among the rows of the first: the
+// same list with the same values, the first being the whole list or a filter
+// on the same column by a text that the second one's text contains (as the
+// filter compares). Then the second one's rows can be taken from the rows
+// the first one read, in their order.
+bool Restringe(const Query &prima, const Query &seconda);
+
+// The comparison of the filter query done in memory, on the values that a
+// recordset read: a value holds the text when, both in capitals as UCASE
+// writes them (accented letters included), the text is inside it; Null never
+// holds it.
+class TestoCercato
+{
+public:
+    explicit TestoCercato(const QString &testo);
+    // std::nullopt when the value's text in the database cannot be told from
+    // the value read (a number with decimals, an amount, a date, a Boolean):
+    // only the query can compare it.
+    std::optional<bool> Trovato(const QVariant &valore) const;
+    // Whether a value that holds this text holds the other one too.
+    bool Include(const TestoCercato &altro) const { return m_maiuscolo.contains(altro.m_maiuscolo); }
+    // Whether both texts are held by the same values.
+    bool operator==(const TestoCercato &altro) const { return m_maiuscolo == altro.m_maiuscolo; }
+
+private:
+    bool contiene(const QString &testo) const;
+
+    QString m_maiuscolo;
+    bool m_ascii;
+};
 
 // The search column of an order key: the text before the first ",", with
 // every " DESC" removed (a table prefix stays).

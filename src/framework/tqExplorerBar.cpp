@@ -1011,7 +1011,7 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
     } else if (cComando == QLatin1String("RicercaFocus")) {
         ChiudiSezione(QStringLiteral("Dettagli"));
         m_campoRicercaAttivo = true;
-        if (Recordset *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
+        if (VistaElenco *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
             rs->MoveFirst();
             sincronizzaGriglia();
         }
@@ -1106,17 +1106,54 @@ void tqExplorerBar::requery(const QueryElenco::Query &query)
     auto rs = std::make_unique<Recordset>(m_connessione, query.testo, query.parametri, adOpenStatic, adLockReadOnly);
     m_modello->ImpostaRecordset(std::move(rs));
     m_queryInVigore = query;
+    m_queryLetta = query;
+    m_colonnaVerificata.clear();
     const QStringList mancanti = m_modello->CampiMancanti();
     if (!mancanti.isEmpty())
         segnalaErrorePagina(QStringLiteral("l'elenco non ha i campi %1").arg(mancanti.join(QStringLiteral(", "))));
     sincronizzaGriglia();
 }
 
+bool tqExplorerBar::filtraInMemoria(const QueryElenco::Query &query)
+{
+    // The rows of a filter, or the whole list again, taken from the rows the
+    // list already holds when they are all there; the query does not run.
+    if (!m_connessione || !QueryElenco::Restringe(m_queryLetta, query))
+        return false;
+    if (query.cercato.testo.isEmpty()) {
+        // Asked for the whole list while it shows it: it is read again.
+        if (!m_modello->RigheFiltrate())
+            return false;
+        m_modello->MostraTutteLeRighe();
+    } else {
+        const QString &colonna = query.cercato.colonna;
+        const int campo = m_modello->CampoFiltro(colonna);
+        if (campo < 0)
+            return false;
+        // Rows read by the whole list: the filter query on that column must
+        // be one the database accepts (a column name it finds, and only one).
+        if (m_colonnaVerificata != colonna) {
+            try {
+                Recordset piano(m_connessione, QStringLiteral("EXPLAIN ") + query.testo, query.parametri, adOpenStatic,
+                                adLockReadOnly);
+            } catch (const Errore &) {
+                return false;
+            }
+            m_colonnaVerificata = colonna;
+        }
+        if (!m_modello->FiltraRighe(campo, query.cercato.testo))
+            return false;
+    }
+    m_queryInVigore = query;
+    sincronizzaGriglia();
+    return true;
+}
+
 void tqExplorerBar::sincronizzaGriglia()
 {
     if (!m_griglia || m_griglia->model() != m_modello)
         return;
-    Recordset *rs = m_modello->Dati();
+    VistaElenco *rs = m_modello->Dati();
     m_sincronizzando = true;
     const int p = rs ? rs->Posizione() : -1;
     if (rs && p >= 0 && p < rs->RecordCount()) {
@@ -1135,7 +1172,7 @@ void tqExplorerBar::rigaGrigliaCambiata(const QModelIndex &corrente)
 {
     if (m_sincronizzando || !corrente.isValid())
         return;
-    if (Recordset *rs = m_modello->Dati(); rs && corrente.row() < rs->RecordCount())
+    if (VistaElenco *rs = m_modello->Dati(); rs && corrente.row() < rs->RecordCount())
         rs->SetAbsolutePosition(corrente.row() + 1);
 }
 
@@ -1160,7 +1197,9 @@ void tqExplorerBar::CercaElenco(bool filtra)
     // Each step that fails is skipped; the operation goes on.
     if (!testo.isEmpty() && filtro) {
         try {
-            requery(QueryElenco::Filtro(m_parti, m_chiaveOrdine, colonna, testo));
+            const auto query = QueryElenco::Filtro(m_parti, m_chiaveOrdine, colonna, testo);
+            if (!filtraInMemoria(query))
+                requery(query);
         } catch (const Errore &) {
         }
         if (filtra && m_griglia)
@@ -1169,11 +1208,13 @@ void tqExplorerBar::CercaElenco(bool filtra)
     }
     if (testo.isEmpty() || filtra) {
         try {
-            requery(QueryElenco::Componi(m_parti, m_chiaveOrdine));
+            const auto query = QueryElenco::Componi(m_parti, m_chiaveOrdine);
+            if (!filtraInMemoria(query))
+                requery(query);
         } catch (const Errore &) {
         }
     }
-    if (Recordset *rs = m_modello->Dati()) {
+    if (VistaElenco *rs = m_modello->Dati()) {
         const QString campo = QueryElenco::CampoRicerca(colonna).trimmed();
         const int indice = rs->IndiceCampo(campo);
         if (indice >= 0) {
@@ -1208,7 +1249,7 @@ void tqExplorerBar::RileggeDatabase()
     const auto id = m_modello->IdCorrente();
     requery(QueryElenco::Componi(m_parti, m_chiaveOrdine));
     if (id) {
-        Recordset *rs = m_modello->Dati();
+        VistaElenco *rs = m_modello->Dati();
         const int riga = m_modello->RigaDaId(*id);
         if (rs && riga >= 0) {
             rs->SetAbsolutePosition(riga + 1);
@@ -1224,7 +1265,7 @@ void tqExplorerBar::RileggeDatabase()
 
 bool tqExplorerBar::PosizionaRecord(qint32 nIDRecord)
 {
-    Recordset *rs = m_modello->Dati();
+    VistaElenco *rs = m_modello->Dati();
     if (!rs)
         return false;
     const int riga = m_modello->RigaDaId(nIDRecord);
@@ -1397,7 +1438,7 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
 void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
 {
     if (m_lElenco) {
-        Recordset *rs = m_modello->Dati();
+        VistaElenco *rs = m_modello->Dati();
         if (!rs || rs->RecordCount() == 0) {
             // An empty list: a new record, when the page offers adding.
             if (paginaHa(QStringLiteral("mnuAggiungi")))
@@ -1876,7 +1917,7 @@ void tqExplorerBar::spostaRecord(bool avanti)
 {
     if (!ChiudiScheda(2, false, false))
         return;
-    Recordset *rs = m_modello->Dati();
+    VistaElenco *rs = m_modello->Dati();
     if (!rs)
         return;
     if (avanti) {
@@ -1909,7 +1950,7 @@ void tqExplorerBar::spostaRecord(bool avanti)
 
 void tqExplorerBar::EliminaRecord()
 {
-    Recordset *rs = m_modello->Dati();
+    VistaElenco *rs = m_modello->Dati();
     if (!rs || rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
         return;
     if (m_Visualizza == 3 && !ValidaSelezione(3))
@@ -1933,7 +1974,7 @@ void tqExplorerBar::EliminaRecord()
     }
     if (!annulla) {
         requeryInVigore();
-        if (Recordset *nuovo = m_modello->Dati()) {
+        if (VistaElenco *nuovo = m_modello->Dati()) {
             if (idSuccessivo == 0 || !posizionaSuId(idSuccessivo)) {
                 if (nuovo->RecordCount() > 0)
                     nuovo->MoveLast();
@@ -2513,7 +2554,7 @@ bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
             // Home and End in the list: first and last row, then on to the grid.
             if (m_griglia && (w == m_griglia || m_griglia->isAncestorOf(w)) &&
                 (tasto->key() == Qt::Key_Home || tasto->key() == Qt::Key_End)) {
-                if (Recordset *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
+                if (VistaElenco *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
                     if (tasto->key() == Qt::Key_Home)
                         rs->MoveFirst();
                     else

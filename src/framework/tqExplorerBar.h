@@ -274,6 +274,7 @@ private:
     // List.
     bool preparaQuery();
     void requery(const QueryElenco::Query &query);
+    bool filtraInMemoria(const QueryElenco::Query &query);
     void OrdinaElenco(int n);
     void CercaElenco(bool filtra);
     void sincronizzaGriglia();
@@ -411,6 +412,11 @@ private:
     QString m_cDatabase;
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;
     QueryElenco::Query m_queryInVigore;
+    // The query whose rows the list holds (the query in force may be a
+    // filter of them), and the search column whose filter query was seen to
+    // be valid on it.
+    QueryElenco::Query m_queryLetta;
+    QString m_colonnaVerificata;
     bool m_grigliaVisibile = true;
     bool m_sincronizzando = false;
 

@@ -1,12 +1,14 @@
 #include "framework/tqModelloElenco.h"
 
 #include "common/Currency.h"
-#include "common/Varianti.h"
 #include "common/DateItaliane.h"
+#include "common/Errore.h"
 #include "common/TipiCampo.h"
+#include "common/Varianti.h"
 #include "common/tqGestioneStringhe.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 using tqGestioneTabelle::Recordset;
 
@@ -94,6 +96,63 @@ QString FormattaValoreColonna(const QVariant &valore, const QString &formato)
     return tqGestioneStringhe::TestoDaValore(valore);
 }
 
+// ---- Rows of the list -----------------------------------------------------------
+
+QVariant VistaElenco::Valore(int riga, int colonna) const
+{
+    if (!m_righe)
+        return m_rs->Valore(riga, colonna);
+    if (riga < 0 || riga >= RecordCount())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo"),
+                     m_rs->Source());
+    return m_rs->Valore((*m_righe)[size_t(riga)], colonna);
+}
+
+namespace {
+Errore nessunRecordCorrente()
+{
+    return Errore(tqGestioneTabelle::ErroriDati::NessunRecordCorrente,
+                  QStringLiteral("BOF o EOF è True oppure il record corrente è stato eliminato. L'operazione "
+                                 "richiesta richiede un record corrente."),
+                  QStringLiteral("Recordset"));
+}
+} // namespace
+
+void VistaElenco::MoveNext()
+{
+    if (Eof())
+        throw nessunRecordCorrente();
+    ++m_pos;
+}
+
+void VistaElenco::MovePrevious()
+{
+    if (Bof())
+        throw nessunRecordCorrente();
+    --m_pos;
+}
+
+int VistaElenco::AbsolutePosition() const
+{
+    if (RecordCount() == 0)
+        return -1;
+    if (m_pos < 0)
+        return -2;
+    if (m_pos >= RecordCount())
+        return -3;
+    return m_pos + 1;
+}
+
+void VistaElenco::SetAbsolutePosition(int posizione)
+{
+    if (posizione < 1 || posizione > RecordCount())
+        throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("Posizione %1 non valida.").arg(posizione),
+                     m_rs->Source());
+    m_pos = posizione - 1;
+}
+
+// ---- Model -----------------------------------------------------------------------
+
 tqModelloElenco::tqModelloElenco(QObject *parent) : QAbstractTableModel(parent) {}
 
 tqModelloElenco::~tqModelloElenco() = default;
@@ -123,10 +182,14 @@ QStringList tqModelloElenco::CampiMancanti() const
 void tqModelloElenco::ImpostaRecordset(std::unique_ptr<Recordset> recordset)
 {
     beginResetModel();
+    m_vista.reset();
     m_rs = std::move(recordset);
     m_campi.clear();
     m_campoId = -1;
+    m_campoFiltro = -1;
+    m_passi.clear();
     if (m_rs) {
+        m_vista.reset(new VistaElenco(m_rs.get()));
         for (const auto &c : m_colonne)
             m_campi.push_back(m_rs->IndiceCampo(c.campo));
         m_campoId = m_rs->IndiceCampo(QStringLiteral("Id"));
@@ -134,9 +197,110 @@ void tqModelloElenco::ImpostaRecordset(std::unique_ptr<Recordset> recordset)
     endResetModel();
 }
 
+int tqModelloElenco::CampoFiltro(const QString &colonnaRicerca) const
+{
+    if (!m_rs)
+        return -1;
+    // Plain names only: brackets, quotes, a schema or an expression are left to the query.
+    static const QRegularExpression nomeSemplice(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QStringList parti = colonnaRicerca.trimmed().split(QLatin1Char('.'));
+    if (parti.size() > 2)
+        return -1;
+    for (const QString &p : parti)
+        if (!nomeSemplice.match(p).hasMatch())
+            return -1;
+    const QString &nome = parti.last();
+    const QString tabella = parti.size() == 2 ? parti.first() : QString();
+    for (int c = 0; c < m_rs->FieldCount(); ++c) {
+        const auto &col = m_rs->Colonna(c);
+        if (col.tabella.isEmpty() || col.campo.compare(nome, Qt::CaseInsensitive) != 0 ||
+            col.nome.compare(nome, Qt::CaseInsensitive) != 0 ||
+            (!tabella.isEmpty() && col.tabella.compare(tabella, Qt::CaseInsensitive) != 0))
+            continue;
+        switch (col.tipo) {
+        case TipiCampo::Text:
+        case TipiCampo::Memo:
+        case TipiCampo::Byte:
+        case TipiCampo::Integer:
+        case TipiCampo::Long:
+            return c;
+        default:
+            return -1;
+        }
+    }
+    return -1;
+}
+
+bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
+{
+    if (!m_rs || campo < 0 || campo >= m_rs->FieldCount())
+        return false;
+    const QueryElenco::TestoCercato cercato(testo);
+    // The steps whose rows hold every row sought.
+    size_t validi = 0;
+    if (campo == m_campoFiltro)
+        while (validi < m_passi.size() && cercato.Include(m_passi[validi].testo))
+            ++validi;
+    std::shared_ptr<const std::vector<int>> righe;
+    const bool stessoTesto = validi > 0 && m_passi[validi - 1].testo == cercato;
+    if (stessoTesto) {
+        righe = m_passi[validi - 1].righe;
+    } else {
+        auto tenute = std::make_shared<std::vector<int>>();
+        // False when the value can be compared only by the query.
+        const auto prova = [&](int riga) {
+            const auto trovato = cercato.Trovato(m_rs->Valore(riga, campo));
+            if (trovato && *trovato)
+                tenute->push_back(riga);
+            return trovato.has_value();
+        };
+        if (validi > 0) {
+            for (const int riga : *m_passi[validi - 1].righe)
+                if (!prova(riga))
+                    return false;
+        } else {
+            const int n = m_rs->RecordCount();
+            tenute->reserve(size_t(n));
+            for (int riga = 0; riga < n; ++riga)
+                if (!prova(riga))
+                    return false;
+        }
+        tenute->shrink_to_fit();
+        righe = std::move(tenute);
+    }
+    beginResetModel();
+    m_campoFiltro = campo;
+    m_passi.erase(m_passi.begin() + qsizetype(validi), m_passi.end());
+    if (!stessoTesto)
+        m_passi.push_back(Passo{cercato, righe});
+    // The steps kept take at most four times the rows of the recordset: the
+    // earliest go first (going back to them filters every row again).
+    size_t totale = 0;
+    for (const Passo &p : m_passi)
+        totale += p.righe->size();
+    while (m_passi.size() > 1 && totale > 4 * size_t(m_rs->RecordCount())) {
+        totale -= m_passi.front().righe->size();
+        m_passi.erase(m_passi.begin());
+    }
+    m_vista->m_righe = std::move(righe);
+    m_vista->m_pos = 0;
+    endResetModel();
+    return true;
+}
+
+void tqModelloElenco::MostraTutteLeRighe()
+{
+    if (!m_vista)
+        return;
+    beginResetModel();
+    m_vista->m_righe.reset();
+    m_vista->m_pos = 0;
+    endResetModel();
+}
+
 int tqModelloElenco::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_rs ? 0 : m_rs->RecordCount();
+    return parent.isValid() || !m_vista ? 0 : m_vista->RecordCount();
 }
 
 int tqModelloElenco::columnCount(const QModelIndex &parent) const
@@ -157,14 +321,14 @@ int tqModelloElenco::campoColonna(int colonna) const
 
 QVariant tqModelloElenco::data(const QModelIndex &index, int role) const
 {
-    if (!m_rs || !index.isValid())
+    if (!m_vista || !index.isValid())
         return QVariant();
     if (role == Qt::DisplayRole) {
         const int campo = campoColonna(index.column());
         if (campo < 0)
             return QVariant();
         const QString formato = m_colonne.empty() ? QString() : m_colonne[size_t(index.column())].formato;
-        return FormattaValoreColonna(m_rs->Valore(index.row(), campo), formato);
+        return FormattaValoreColonna(m_vista->Valore(index.row(), campo), formato);
     }
     if (role == Qt::TextAlignmentRole && !m_colonne.empty()) {
         switch (m_colonne[size_t(index.column())].allineamento) {
@@ -198,12 +362,12 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
 {
     if (!m_rs || campo < 0 || campo >= m_rs->FieldCount())
         return std::nullopt;
-    const int righe = m_rs->RecordCount();
+    const int righe = m_vista->RecordCount();
     TipiCampo::Tipo tipo = m_rs->Colonna(campo).tipo;
     if (tipo == TipiCampo::Sconosciuto) {
         // A computed column: its values tell.
         for (int r = 0; r < righe; ++r) {
-            const QVariant v = m_rs->Valore(r, campo);
+            const QVariant v = m_vista->Valore(r, campo);
             if (v.isNull())
                 continue;
             tipo = eData(v) ? TipiCampo::Date : Varianti::ENumerico(v) ? TipiCampo::Double : TipiCampo::Text;
@@ -215,7 +379,7 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
     case TipiCampo::Memo:
     case TipiCampo::Sconosciuto:
         for (int r = 0; r < righe; ++r) {
-            const QVariant v = m_rs->Valore(r, campo);
+            const QVariant v = m_vista->Valore(r, campo);
             if (!v.isNull() && v.toString().compare(testo, Qt::CaseInsensitive) >= 0)
                 return r;
         }
@@ -225,7 +389,7 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
         if (!importo)
             return std::nullopt;
         for (int r = 0; r < righe; ++r) {
-            const QVariant v = m_rs->Valore(r, campo);
+            const QVariant v = m_vista->Valore(r, campo);
             if (!v.isNull() && Currency::daVariant(v) >= *importo)
                 return r;
         }
@@ -236,7 +400,7 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
         if (!quando.isValid())
             return std::nullopt;
         for (int r = 0; r < righe; ++r) {
-            const QVariant v = m_rs->Valore(r, campo);
+            const QVariant v = m_vista->Valore(r, campo);
             if (v.isNull())
                 continue;
             const QDateTime d = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
@@ -253,7 +417,7 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
         if (!numero)
             return std::nullopt;
         for (int r = 0; r < righe; ++r) {
-            const QVariant v = m_rs->Valore(r, campo);
+            const QVariant v = m_vista->Valore(r, campo);
             if (!v.isNull() && v.toDouble() >= *numero)
                 return r;
         }
@@ -264,14 +428,14 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
 
 QString tqModelloElenco::Intestazione(const QStringList &campi) const
 {
-    if (!m_rs || m_rs->Posizione() < 0 || m_rs->Posizione() >= m_rs->RecordCount())
+    if (!m_rs || m_vista->Posizione() < 0 || m_vista->Posizione() >= m_vista->RecordCount())
         return QString();
     QStringList parti;
     for (const QString &nome : campi) {
         const int campo = m_rs->IndiceCampo(nome.trimmed());
         if (campo < 0)
             continue;
-        const QVariant v = m_rs->Valore(m_rs->Posizione(), campo);
+        const QVariant v = m_vista->Valore(m_vista->Posizione(), campo);
         if (v.isNull())
             continue;
         const TipiCampo::Tipo tipo = m_rs->Colonna(campo).tipo;
@@ -290,19 +454,19 @@ std::optional<qint32> tqModelloElenco::IdCorrente() const
 {
     if (!m_rs || m_campoId < 0)
         return std::nullopt;
-    const int p = m_rs->Posizione();
-    if (p < 0 || p >= m_rs->RecordCount())
+    const int p = m_vista->Posizione();
+    if (p < 0 || p >= m_vista->RecordCount())
         return std::nullopt;
-    return qint32(m_rs->Valore(p, m_campoId).toLongLong());
+    return qint32(m_vista->Valore(p, m_campoId).toLongLong());
 }
 
 int tqModelloElenco::RigaDaId(qint32 id) const
 {
     if (!m_rs || m_campoId < 0)
         return -1;
-    const int righe = m_rs->RecordCount();
+    const int righe = m_vista->RecordCount();
     for (int r = 0; r < righe; ++r)
-        if (m_rs->Valore(r, m_campoId).toLongLong() == id)
+        if (m_vista->Valore(r, m_campoId).toLongLong() == id)
             return r;
     return -1;
 }

@@ -2,16 +2,51 @@
 
 #include "common/Recordset.h"
 #include "framework/DisposizioneFrame.h"
+#include "framework/QueryElenco.h"
 
 #include <QAbstractTableModel>
 
 #include <memory>
 #include <vector>
 
+// The rows of the list and its current row: every row of the recordset of the
+// list query, or those of them that a filter kept in memory, in the
+// recordset's order. Read and moved as the recordset is: positions 0-based
+// (-1 before the first row, RecordCount() after the last), AbsolutePosition
+// 1-based, BOF and EOF, and the recordset's errors.
+class VistaElenco
+{
+public:
+    int FieldCount() const { return m_rs->FieldCount(); }
+    const tqGestioneTabelle::ColonnaRecordset &Colonna(int indice) const { return m_rs->Colonna(indice); }
+    int IndiceCampo(const QString &nome) const { return m_rs->IndiceCampo(nome); }
+
+    int RecordCount() const { return m_righe ? int(m_righe->size()) : m_rs->RecordCount(); }
+    QVariant Valore(int riga, int colonna) const;
+
+    bool Bof() const { return m_pos < 0 || RecordCount() == 0; }
+    bool Eof() const { return m_pos >= RecordCount(); }
+    void MoveFirst() { m_pos = 0; }
+    void MoveLast() { m_pos = RecordCount() > 0 ? RecordCount() - 1 : 0; }
+    void MoveNext();
+    void MovePrevious();
+    int AbsolutePosition() const;
+    void SetAbsolutePosition(int posizione);
+    int Posizione() const { return m_pos; }
+
+private:
+    friend class tqModelloElenco;
+    explicit VistaElenco(tqGestioneTabelle::Recordset *rs) : m_rs(rs), m_pos(rs->Posizione()) {}
+
+    tqGestioneTabelle::Recordset *m_rs;
+    std::shared_ptr<const std::vector<int>> m_righe; // rows of the recordset kept by a filter; null: all
+    int m_pos;
+};
+
 // The list of a framed window: a table model over the recordset of the list
-// query (an in-memory snapshot). Its columns are the page's column
-// definitions, or every field of the query when the page defines none.
-// The recordset's current row is the list's current row.
+// query (an in-memory snapshot), or over the rows of it that a filter kept.
+// Its columns are the page's column definitions, or every field of the query
+// when the page defines none.
 class tqModelloElenco : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,9 +60,26 @@ public:
     // The data fields named by the columns that the query lacks.
     QStringList CampiMancanti() const;
 
-    // Takes over the recordset of a (re)run query; nullptr empties the list.
+    // Takes over the recordset of a (re)run query, every row shown; nullptr
+    // empties the list.
     void ImpostaRecordset(std::unique_ptr<tqGestioneTabelle::Recordset> recordset);
-    tqGestioneTabelle::Recordset *Dati() const { return m_rs.get(); }
+    // The rows shown and the current row; nullptr without a recordset.
+    VistaElenco *Dati() const { return m_vista.get(); }
+
+    // Filter in memory. The field whose values compare as the filter query
+    // compares its search column ("Campo" or "Tabella.Campo"): that very
+    // column of a base table, selected under its own name, of text or
+    // integers. -1 when there is none, and the query must compare.
+    int CampoFiltro(const QString &colonnaRicerca) const;
+    // Shows only the rows whose field holds the text (QueryElenco::TestoCercato),
+    // in their order: taken from the rows shown when they were kept by a text
+    // that this one includes, else from every row of the recordset. The first
+    // row becomes current. false, with nothing changed, when a value can be
+    // compared only by the query.
+    bool FiltraRighe(int campo, const QString &testo);
+    // Every row of the recordset again, the first one current.
+    void MostraTutteLeRighe();
+    bool RigheFiltrate() const { return m_vista && m_vista->m_righe; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -56,6 +108,17 @@ private:
     int campoColonna(int colonna) const;
 
     std::unique_ptr<tqGestioneTabelle::Recordset> m_rs;
+    std::unique_ptr<VistaElenco> m_vista;
+    // The texts of the filter in a row, each one including the one before,
+    // with the rows each kept: a character added filters the rows of the
+    // last one, a character deleted goes back to the rows of an earlier one.
+    struct Passo
+    {
+        QueryElenco::TestoCercato testo;
+        std::shared_ptr<const std::vector<int>> righe;
+    };
+    int m_campoFiltro = -1;
+    std::vector<Passo> m_passi;
     std::vector<DisposizioneFrame::DefinizioneColonna> m_colonne;
     std::vector<int> m_campi; // recordset field of each page column
     int m_campoId = -1;

@@ -53,6 +53,17 @@ QStringList nomi(const tqModelloElenco *m)
     return r;
 }
 
+// The names that a query of the list gives, read afresh from the database.
+QStringList nomiDellaQuery(const QString &database, const QueryElenco::Query &q)
+{
+    tqGestioneTabelle::Recordset rs(tqGestioneTabelle::Connessione::Apri(database + QStringLiteral(".db")), q.testo,
+                                    q.parametri, tqGestioneTabelle::adOpenStatic, tqGestioneTabelle::adLockReadOnly);
+    QStringList r;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        r << rs.Valore(i, rs.IndiceCampo(QStringLiteral("RagioneSociale"))).toString();
+    return r;
+}
+
 QString nomeCorrente(const tqExplorerBar *f)
 {
     auto *rs = f->ModelloElenco()->Dati();
@@ -85,6 +96,9 @@ private slots:
     void ordineEChiaviNormalizzate();
     void codiciAllineati();
     void filtro();
+    void filtroDigitando_data();
+    void filtroDigitando();
+    void filtroRifiutatoDalDatabase();
     void comandiDellaPagina();
     void macroAlCambioDiVista();
     void nascondiMostraScheda();
@@ -629,6 +643,109 @@ void TestExplorerBar::filtro()
     digita(*h, QString());
     QCOMPARE(f->ModelloElenco()->rowCount(), 5);
     QCOMPARE(nomeCorrente(f), QStringLiteral("Bianchi & Figli srl"));
+}
+
+void TestExplorerBar::filtroDigitando_data()
+{
+    // Steps: "+abc" typed at the cursor, "-" the character before the cursor
+    // deleted, "<" the cursor one character to the left, "=abc" typed over
+    // the whole text.
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QStringList>("passi");
+    QTest::newRow("un carattere per volta, poi indietro")
+        << "opz1" << QStringList({"+r", "+o", "+s", "-", "-", "-", "+b"});
+    QTest::newRow("testo cambiato in mezzo") << "opz1" << QStringList({"+rosi", "<", "<", "-", "+s", "=bi", "+a"});
+    QTest::newRow("maiuscole e accenti") << "opz1" << QStringList({"+città", "-", "+À", "=CITTA", "=ß", "+e"});
+    QTest::newRow("codice") << "opz2" << QStringList({"+1", "+0", "-", "+5", "=4", "-"});
+    QTest::newRow("chiave di ricerca") << "opz3" << QStringList({"+r", "+o", "-", "+'"});
+    QTest::newRow("codice fiscale") << "opz4" << QStringList({"+0", "+1", "-", "-", "+R"});
+    QTest::newRow("colonna con la tabella, ordine discendente")
+        << "opz5" << QStringList({"+s", "+r", "+l", "-", "-", "-"});
+}
+
+void TestExplorerBar::filtroDigitando()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QStringList, passi);
+    const QList<std::pair<int, QString>> altri = {{40, QStringLiteral("Città Nuova srl")},
+                                                  {41, QStringLiteral("CITTÀ ALTA snc")},
+                                                  {42, QStringLiteral("Rossini & Figli")},
+                                                  {43, QStringLiteral("Brossi srl")},
+                                                  {44, QStringLiteral("Straße GmbH")}};
+    for (const auto &[codice, nome] : altri)
+        m_id.insert(nome, m_cartella->aggiungiCliente(codice, nome, QStringLiteral("0%1").arg(codice)));
+    m_cartella->aggiungiCliente(105, QStringLiteral("Bianco Rosa"), QString(), 0, false);
+    auto h = apri(opzioniElenco());
+    tqExplorerBar *f = h->frame;
+    PaginaMenu *p = f->HTMLMenu()->Pagina();
+    p->Clicca(ordine);
+    p->Clicca(QStringLiteral("chkFiltro"));
+    QLineEdit *r = ricerca(*h);
+    r->setFocus();
+    // At every keystroke the list holds, in order, the rows of the filter
+    // query of the text in the box (the whole list for an empty text), on
+    // the first one.
+    for (const QString &passo : passi) {
+        // Accented letters too, one key each.
+        const auto scrivi = [r](const QString &testo) {
+            for (const QChar c : testo)
+                QTest::sendKeyEvent(QTest::Click, r, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        };
+        if (passo.startsWith(QLatin1Char('+'))) {
+            scrivi(passo.mid(1));
+        } else if (passo == QLatin1String("-")) {
+            QTest::keyClick(r, Qt::Key_Backspace);
+        } else if (passo == QLatin1String("<")) {
+            QTest::keyClick(r, Qt::Key_Left);
+        } else {
+            r->selectAll();
+            scrivi(passo.mid(1));
+        }
+        const QueryElenco::Query &q = f->QueryInVigore();
+        if (r->text().isEmpty())
+            QCOMPARE(q.testo, f->ComponiSqlElenco());
+        else
+            QCOMPARE(q.parametri.last().toString(), r->text());
+        const QStringList attesi = nomiDellaQuery(m_cartella->database(), q);
+        const QStringList elenco = nomi(f->ModelloElenco());
+        QVERIFY2(elenco == attesi, qPrintable(QStringLiteral("«%1»: %2 invece di %3")
+                                                  .arg(r->text(), elenco.join(QStringLiteral(" | ")),
+                                                       attesi.join(QStringLiteral(" | ")))));
+        QCOMPARE(nomeCorrente(f), attesi.value(0, QStringLiteral("<nessuna>")));
+        QCOMPARE(h->dbgElenco->currentIndex().row(), attesi.isEmpty() ? -1 : 0);
+        QCOMPARE(f->IDRecord(), attesi.isEmpty() ? 0 : m_id.value(attesi.first()));
+    }
+    QCOMPARE(m_messaggi->conteggio(), 0);
+}
+
+void TestExplorerBar::filtroRifiutatoDalDatabase()
+{
+    // The search column is in both tables of the list: the order takes the
+    // list's own column of that name, the filter is refused by the database,
+    // and the list stays as it was.
+    m_cartella->scriviPagina(
+        QStringLiteral("mnuProvaDoppia.HTM"),
+        {{QStringLiteral("TotaleSchedeInput"), QStringLiteral("0")},
+         {QStringLiteral("SqlSelect"), QStringLiteral("Rubrica.ID, Rubrica.RagioneSociale AS RagioneSociale")},
+         {QStringLiteral("SqlFrom"), QStringLiteral("Rubrica INNER JOIN Rubrica AS Altra ON Altra.ID = Rubrica.ID")},
+         {QStringLiteral("SqlWhere"), QString()},
+         {QStringLiteral("TotaleChiaviRicerca"), QStringLiteral("1")},
+         {QStringLiteral("ChiaveRicerca1"), QStringLiteral("RagioneSociale")},
+         {QStringLiteral("TitoloElenco"), QStringLiteral("Clienti")},
+         {QStringLiteral("TotaleColumnGrid"), QStringLiteral("0")}},
+        QStringLiteral("<input type=\"text\" id=\"txtRicerca\" data-comando=\"#CMD:Ricerca\"/>"
+                       "<input type=\"checkbox\" id=\"chkFiltro\" data-comando=\"#CMD:Filtro\"/>"));
+    auto o = opzioniElenco();
+    o.nome = QStringLiteral("frmProvaDoppia");
+    o.nInput = 0;
+    auto h = apri(o);
+    tqExplorerBar *f = h->frame;
+    QCOMPARE(f->ModelloElenco()->rowCount(), 6);
+    f->HTMLMenu()->Pagina()->Clicca(QStringLiteral("chkFiltro"));
+    digita(*h, QStringLiteral("ro"));
+    QCOMPARE(f->ModelloElenco()->rowCount(), 6);
+    QCOMPARE(f->QueryInVigore().testo, f->ComponiSqlElenco());
+    QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
 void TestExplorerBar::comandiDellaPagina()

@@ -18,6 +18,7 @@
 #include "common/ValoriSessione.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -79,6 +80,7 @@ private slots:
     void precedenteSuccessivo();
     void eliminazione_data();
     void eliminazione();
+    void elencoFiltratoERiletto();
     void modificaScheda();
     void attesaDellAvvio();
     void elencoVuoto_data();
@@ -797,6 +799,63 @@ void TestScheda::eliminazione()
     comando(*h, QStringLiteral("#CMD:Elimina"));
     QCOMPARE(h->eventi.size(), 2);
     QCOMPARE(f->ModelloElenco()->rowCount(), righe);
+}
+
+void TestScheda::elencoFiltratoERiletto()
+{
+    // The page with the box that filters the list.
+    QString corpo = SchedaDiProva::Corpo();
+    corpo.replace(QStringLiteral("</div><div id=\"titleDettagli\">"),
+                  QStringLiteral("<input type=\"checkbox\" id=\"chkFiltro\" data-comando=\"#CMD:Filtro\"/>"
+                                 "</div><div id=\"titleDettagli\">"));
+    m_cartella->scriviPagina(QStringLiteral("mnuProvaScheda.HTM"), SchedaDiProva::Dichiarazioni(), corpo);
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    const auto nomi = [f] {
+        QStringList r;
+        for (int i = 0; i < f->ModelloElenco()->rowCount(); ++i)
+            r << f->ModelloElenco()->data(f->ModelloElenco()->index(i, 1)).toString();
+        return r;
+    };
+    f->HTMLMenu()->Pagina()->Clicca(QStringLiteral("chkFiltro"));
+    auto *ricerca = qobject_cast<QLineEdit *>(f->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
+    ricerca->setFocus();
+    QTest::keyClicks(ricerca, QStringLiteral("al"));
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfa srl")}));
+    // Another user adds a customer: typing filters the rows the list read...
+    ConnessioniAperte(QStringLiteral("dbProva"))
+        .Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, ChiaveRicerca, CodiceFiscale, Attivo) "
+                               "VALUES (50, 'Alfiere srl', 'ALFIERESRL', '', 1)"));
+    QTest::keyClicks(ricerca, QStringLiteral("f"));
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfa srl")}));
+    QTest::keyClick(ricerca, Qt::Key_Backspace);
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfa srl")}));
+    // ... until a save reads the list again, with its filter.
+    apriRiga(*h, QStringLiteral("Alfa srl"));
+    h->txtRagioneSociale->setText(QStringLiteral("Alfa Due srl"));
+    f->Conferma();
+    QCOMPARE(f->Visualizza(), 3);
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfa Due srl"), QStringLiteral("Alfiere srl")}));
+    QCOMPARE(nomeCorrente(f), QStringLiteral("Alfa Due srl"));
+    QCOMPARE(f->QueryInVigore().parametri.last().toString(), QStringLiteral("al"));
+    // A character deleted wants rows the filtered list never read: read again.
+    QTest::keyClick(ricerca, Qt::Key_Backspace);
+    QCOMPARE(nomi(),
+             QStringList({QStringLiteral("Alfa Due srl"), QStringLiteral("Alfiere srl"), QStringLiteral("Beta spa"),
+                          QStringLiteral("Delta sas"), QStringLiteral("Gamma snc")}));
+    QTest::keyClicks(ricerca, QStringLiteral("l"));
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfa Due srl"), QStringLiteral("Alfiere srl")}));
+    // Deleting the current row of the filtered list: the next one is current.
+    QVERIFY(f->PosizionaRecord(m_id.value(QStringLiteral("Alfa srl"))));
+    comando(*h, QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfiere srl")}));
+    QCOMPARE(nomeCorrente(f), QStringLiteral("Alfiere srl"));
+    // The box emptied: the whole list, read again.
+    QTest::keyClick(ricerca, Qt::Key_Backspace);
+    QTest::keyClick(ricerca, Qt::Key_Backspace);
+    QCOMPARE(nomi(), QStringList({QStringLiteral("Alfiere srl"), QStringLiteral("Beta spa"),
+                                  QStringLiteral("Delta sas"), QStringLiteral("Gamma snc")}));
+    QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
 void TestScheda::modificaScheda()

@@ -1,0 +1,259 @@
+// The list's filter done in memory, held against the filter query itself on
+// a real SQLite file: the same rows for texts in any case, accented and
+// special letters, characters that mean something to LIKE or to SQL, numbers;
+// the values memory cannot compare left to the query; which queries' rows
+// hold another one's; the list's rows typed down and back, step by step.
+#include "common/Connessione.h"
+#include "common/Recordset.h"
+#include "framework/QueryElenco.h"
+#include "framework/tqModelloElenco.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tqGestioneTabelle;
+
+Q_DECLARE_METATYPE(QueryElenco::Query)
+
+class TestFiltroElenco : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void comeLaQuery_data();
+    void comeLaQuery();
+    void restringe_data();
+    void restringe();
+    void righePassoPasso();
+
+private:
+    QList<int> perQuery(const QString &colonna, const QString &testo);
+    QList<int> inMemoria(const QString &colonna, const QString &testo, QList<int> *daQuery);
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<Connessione> m_db;
+};
+
+void TestFiltroElenco::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_db = Connessione::Apri(m_dir.path() + QStringLiteral("/Filtro.db"), true, QStringLiteral("dbFiltro"));
+    m_db->Esegui(QStringLiteral("CREATE TABLE Valori (ID INTEGER PRIMARY KEY, Testo TEXT(80) COLLATE NOCASE, "
+                                "Numero INTEGER)"));
+    // Texts as a list holds them: any case, accents (composed or not),
+    // letters whose capitals are longer or plain ASCII, quotes, LIKE's
+    // wildcards, digits, an empty text, Null, a number stored in the text
+    // column; integers, a text and a number with decimals in the number column.
+    const QVariantList testi = {QStringLiteral("Rossi Mario"),
+                                QStringLiteral("ROSSO srl"),
+                                QStringLiteral("Città Nuova"),
+                                QStringLiteral("CITTÀ ALTA"),
+                                QStringLiteral("Straße 12"),
+                                QStringLiteral("STRASSE 7"),
+                                QStringLiteral("Kırıkkale"),
+                                QStringLiteral("ﬁnanza"),
+                                QStringLiteral("100% Bio"),
+                                QStringLiteral("a_b*c?d"),
+                                QStringLiteral("D'Amico & C."),
+                                QStringLiteral(""),
+                                QVariant(),
+                                QStringLiteral("Café"),
+                                QStringLiteral("Cafe\u0301"),
+                                QStringLiteral("ΣΊΣΥΦΟΣ"),
+                                QStringLiteral("σίσυφος"),
+                                QStringLiteral("\U0001F600 sorriso"),
+                                QVariant(123),
+                                QVariant(1.5)};
+    const QVariantList numeri = {123, -12, 0, QVariant(), QStringLiteral("12a"), 4512, 1.5};
+    for (int i = 0; i < std::max(testi.size(), numeri.size()); ++i)
+        m_db->Esegui(QStringLiteral("INSERT INTO Valori (ID, Testo, Numero) VALUES (?, ?, ?)"),
+                     {i + 1, testi.value(i), numeri.value(i)});
+}
+
+void TestFiltroElenco::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+QList<int> TestFiltroElenco::perQuery(const QString &colonna, const QString &testo)
+{
+    QueryElenco::Parti parti{QStringLiteral("ID, ") + colonna, QStringLiteral("Valori"), QString(), {}};
+    const auto q = QueryElenco::Filtro(parti, QStringLiteral("ID"), colonna, testo);
+    Recordset rs(m_db, q.testo, q.parametri, adOpenStatic, adLockReadOnly);
+    QList<int> r;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        r << rs.Valore(i, 0).toInt();
+    return r;
+}
+
+// The rows kept in memory; *daQuery receives the rows memory leaves to the query.
+QList<int> TestFiltroElenco::inMemoria(const QString &colonna, const QString &testo, QList<int> *daQuery)
+{
+    Recordset rs(m_db, QStringLiteral("SELECT ID, ") + colonna + QStringLiteral(" FROM Valori ORDER BY ID"), {},
+                 adOpenStatic, adLockReadOnly);
+    const QueryElenco::TestoCercato cercato(testo);
+    QList<int> r;
+    for (int i = 0; i < rs.RecordCount(); ++i) {
+        const auto trovato = cercato.Trovato(rs.Valore(i, 1));
+        if (!trovato)
+            *daQuery << rs.Valore(i, 0).toInt();
+        else if (*trovato)
+            r << rs.Valore(i, 0).toInt();
+    }
+    return r;
+}
+
+void TestFiltroElenco::comeLaQuery_data()
+{
+    QTest::addColumn<QString>("testo");
+    for (const QString &t : {QStringLiteral("ro"),
+                             QStringLiteral("RoS"),
+                             QStringLiteral("città"),
+                             QStringLiteral("CITTÀ"),
+                             QStringLiteral("citta"),
+                             QStringLiteral("ß"),
+                             QStringLiteral("ss"),
+                             QStringLiteral("SSE"),
+                             QStringLiteral("ı"),
+                             QStringLiteral("i"),
+                             QStringLiteral("ﬁ"),
+                             QStringLiteral("fi"),
+                             QStringLiteral("é"),
+                             QStringLiteral("e\u0301"),
+                             QStringLiteral("ς"),
+                             QStringLiteral("σίσ"),
+                             QStringLiteral("\U0001F600"),
+                             QStringLiteral("'"),
+                             QStringLiteral("d'a"),
+                             QStringLiteral("%"),
+                             QStringLiteral("_"),
+                             QStringLiteral("*"),
+                             QStringLiteral("?"),
+                             QStringLiteral("12"),
+                             QStringLiteral("-1"),
+                             QStringLiteral("1.5"),
+                             QStringLiteral("2a"),
+                             QStringLiteral(" "),
+                             QStringLiteral("x') OR 1=1 --")})
+        QTest::newRow(qPrintable(t)) << t;
+}
+
+void TestFiltroElenco::comeLaQuery()
+{
+    QFETCH(QString, testo);
+    // A text column: every value compared in memory, as the query compares.
+    QList<int> daQuery;
+    QCOMPARE(inMemoria(QStringLiteral("Testo"), testo, &daQuery), perQuery(QStringLiteral("Testo"), testo));
+    QVERIFY(daQuery.isEmpty());
+    // An integer column: a number with decimals (row 7) is left to the query;
+    // the others compare as the query does.
+    const QList<int> query = perQuery(QStringLiteral("Numero"), testo);
+    QList<int> memoria = inMemoria(QStringLiteral("Numero"), testo, &daQuery);
+    QCOMPARE(daQuery, QList<int>({7}));
+    memoria.removeAll(7);
+    QList<int> attese = query;
+    attese.removeAll(7);
+    QCOMPARE(memoria, attese);
+}
+
+void TestFiltroElenco::restringe_data()
+{
+    QueryElenco::Parti parti{
+        QStringLiteral("ID, Nome, Codice"), QStringLiteral("Rubrica"), QStringLiteral("Attivo = ?1"), {true}};
+    QueryElenco::Parti altri = parti;
+    altri.parametri = {false};
+    const QString nome = QStringLiteral("Nome");
+    const QString ordine = QStringLiteral("Nome");
+    const auto tutti = QueryElenco::Componi(parti, ordine);
+    const auto filtro = [&](const QString &testo) { return QueryElenco::Filtro(parti, ordine, nome, testo); };
+
+    QTest::addColumn<QueryElenco::Query>("prima");
+    QTest::addColumn<QueryElenco::Query>("seconda");
+    QTest::addColumn<bool>("restringe");
+    QTest::newRow("tutti, filtro") << tutti << filtro(QStringLiteral("ro")) << true;
+    QTest::newRow("tutti, tutti") << tutti << tutti << true;
+    QTest::newRow("filtro, tutti") << filtro(QStringLiteral("ro")) << tutti << false;
+    QTest::newRow("un carattere in più") << filtro(QStringLiteral("ro")) << filtro(QStringLiteral("ros")) << true;
+    QTest::newRow("in mezzo al testo") << filtro(QStringLiteral("ro")) << filtro(QStringLiteral("bros")) << true;
+    QTest::newRow("maiuscole") << filtro(QStringLiteral("città")) << filtro(QStringLiteral("LA CITTÀ")) << true;
+    QTest::newRow("un carattere in meno") << filtro(QStringLiteral("ros")) << filtro(QStringLiteral("ro")) << false;
+    QTest::newRow("cambiato in mezzo") << filtro(QStringLiteral("ros")) << filtro(QStringLiteral("rss")) << false;
+    QTest::newRow("stesso testo") << filtro(QStringLiteral("Ro")) << filtro(QStringLiteral("rO")) << true;
+    QTest::newRow("altra colonna") << filtro(QStringLiteral("1"))
+                                   << QueryElenco::Filtro(parti, ordine, QStringLiteral("Codice"), QStringLiteral("12"))
+                                   << false;
+    QTest::newRow("altri valori") << tutti << QueryElenco::Filtro(altri, ordine, nome, QStringLiteral("ro")) << false;
+    QTest::newRow("altro ordine") << tutti
+                                  << QueryElenco::Filtro(parti, QStringLiteral("Codice"), nome, QStringLiteral("ro"))
+                                  << false;
+    QTest::newRow("nessuna lettura") << QueryElenco::Query() << filtro(QStringLiteral("ro")) << false;
+}
+
+void TestFiltroElenco::restringe()
+{
+    QFETCH(QueryElenco::Query, prima);
+    QFETCH(QueryElenco::Query, seconda);
+    QTEST(QueryElenco::Restringe(prima, seconda), "restringe");
+}
+
+void TestFiltroElenco::righePassoPasso()
+{
+    const auto righe = [](const tqModelloElenco &m) {
+        QList<int> r;
+        for (int i = 0; i < m.rowCount(); ++i)
+            r << m.Dati()->Valore(i, 0).toInt();
+        return r;
+    };
+    // Texts typed one character at a time, deleted, typed again, changed in
+    // the middle, and the box emptied.
+    const QStringList passi = {"r",  "ro",    "ros",  "ro", "r",  "rs", "ß", "SSE",
+                               "ss", "città", "CITT", "",   "12", "1",  "2", ""};
+    const QString tutte = QStringLiteral("SELECT ID, Testo FROM Valori ORDER BY ID");
+    tqModelloElenco modello;
+    modello.ImpostaRecordset(std::make_unique<Recordset>(m_db, tutte, QVariantList(), adOpenStatic, adLockReadOnly));
+    const int campo = modello.CampoFiltro(QStringLiteral("Valori.Testo"));
+    QCOMPARE(campo, 1);
+    QList<int> tutti;
+    for (int id = 1; id <= 20; ++id)
+        tutti << id;
+    for (const QString &testo : passi) {
+        if (testo.isEmpty())
+            modello.MostraTutteLeRighe();
+        else
+            QVERIFY(modello.FiltraRighe(campo, testo));
+        QCOMPARE(righe(modello), testo.isEmpty() ? tutti : perQuery(QStringLiteral("Testo"), testo));
+        QCOMPARE(modello.Dati()->Posizione(), 0);
+    }
+
+    // A long run of texts that keep every row: the list forgets its earliest
+    // steps, and going back to them looks at every row again.
+    m_db->Esegui(QStringLiteral("CREATE TABLE Ripetuti (ID INTEGER PRIMARY KEY, Testo TEXT(20))"));
+    m_db->Esegui(QStringLiteral("INSERT INTO Ripetuti VALUES (1, 'aaaaaaab'), (2, 'aaaaaaac'), (3, 'aaaaaaaa')"));
+    modello.ImpostaRecordset(std::make_unique<Recordset>(m_db,
+                                                         QStringLiteral("SELECT ID, Testo FROM Ripetuti ORDER BY ID"),
+                                                         QVariantList(), adOpenStatic, adLockReadOnly));
+    for (const QString &testo :
+         QStringList({"a", "aa", "aaa", "aaaa", "aaaaa", "aaaaaa", "a", "aaaaaaab", "aaaaa", "c"})) {
+        QVERIFY(modello.FiltraRighe(campo, testo));
+        Recordset rs(m_db,
+                     QStringLiteral("SELECT ID FROM Ripetuti WHERE instr(UCASE(Testo), UCASE(?1)) > 0 ORDER BY ID"),
+                     {testo}, adOpenStatic, adLockReadOnly);
+        QList<int> attese;
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            attese << rs.Valore(i, 0).toInt();
+        QCOMPARE(righe(modello), attese);
+    }
+
+    // A number with decimals among the values: only the query can compare.
+    modello.ImpostaRecordset(std::make_unique<Recordset>(m_db,
+                                                         QStringLiteral("SELECT ID, Numero FROM Valori ORDER BY ID"),
+                                                         QVariantList(), adOpenStatic, adLockReadOnly));
+    QVERIFY(!modello.FiltraRighe(modello.CampoFiltro(QStringLiteral("Numero")), QStringLiteral("1")));
+    QVERIFY(!modello.RigheFiltrate());
+    QCOMPARE(modello.rowCount(), 20);
+}
+
+QTEST_GUILESS_MAIN(TestFiltroElenco)
+#include "tst_filtro_elenco.moc"
