@@ -63,15 +63,18 @@ QList<quint8> pulsantiDelTipo(int tipo)
 // Lays the text out in lines of the given width (pixels), as a multi-line
 // text box wraps it: at word boundaries, and inside a word too long for a
 // line. Returns the number of lines; with a painter, also draws them centred,
-// one line height (the font's height) apart.
-int disponiTesto(const QString &testo, const QFont &font, int larghezza, QPainter *p = nullptr)
+// one line height (the font's height) apart. The layout is always that of the
+// label's own device, whatever the painter paints on, so that the lines
+// counted when the window is sized are the lines drawn.
+int disponiTesto(const QString &testo, const QFont &font, int larghezza, const QWidget *etichetta,
+                 QPainter *p = nullptr)
 {
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(font, etichetta);
     QTextOption opzione(Qt::AlignHCenter);
     opzione.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int righe = 0;
     for (const QString &paragrafo : testo.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragrafo, font, p ? p->device() : nullptr);
+        QTextLayout layout(paragrafo, font, const_cast<QWidget *>(etichetta));
         layout.setTextOption(opzione);
         layout.beginLayout();
         bool vuoto = true;
@@ -101,7 +104,7 @@ protected:
     {
         QPainter p(this);
         p.setPen(palette().color(foregroundRole()));
-        disponiTesto(text(), font(), width(), &p);
+        disponiTesto(text(), font(), width(), this, &p);
     }
 };
 
@@ -118,14 +121,26 @@ void adattaCarattere(QPushButton *b)
     b->setFont(f);
 }
 
-// The widest line of a text, in pixels.
-int larghezzaRighe(const QString &testo, const QFont &font)
+// The widest line of a text, in whole pixels rounded up, laid out on the
+// label's device as it is drawn: a width rounded down (as a font's whole
+// advance may be) would send the line's last word to a line of its own.
+int larghezzaRighe(const QString &testo, const QFont &font, const QWidget *etichetta)
 {
-    const QFontMetrics fm(font);
-    int w = 0;
-    for (const QString &riga : testo.split(QLatin1Char('\n')))
-        w = qMax(w, fm.horizontalAdvance(riga));
-    return w;
+    QTextOption opzione;
+    opzione.setWrapMode(QTextOption::NoWrap);
+    qreal w = 0;
+    for (const QString &riga : testo.split(QLatin1Char('\n'))) {
+        QTextLayout layout(riga, font, const_cast<QWidget *>(etichetta));
+        layout.setTextOption(opzione);
+        layout.beginLayout();
+        QTextLine linea = layout.createLine();
+        if (linea.isValid()) {
+            linea.setLineWidth(1e6);
+            w = qMax(w, linea.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return int(std::ceil(w));
 }
 
 QIcon iconaDelTipo(int tipo, const QStyle *stile)
@@ -263,7 +278,8 @@ void frmFinestraMessaggio::Carica()
         m_dpiX = schermo->logicalDotsPerInchX();
         m_dpiY = schermo->logicalDotsPerInchY();
     }
-    const auto twipX = [this](int pixel) { return int(std::lround(pixel * 1440.0 / m_dpiX)); };
+    // Widths up to the next twip, so that the pixels they give back hold the text.
+    const auto twipX = [this](int pixel) { return int(std::ceil(pixel * 1440.0 / m_dpiX - 1e-9)); };
     const auto twipY = [this](int pixel) { return int(std::lround(pixel * 1440.0 / m_dpiY)); };
 
     // 1. Screen class.
@@ -296,14 +312,15 @@ void frmFinestraMessaggio::Carica()
     // 5. Width.
     QString titoloUnaRiga = titolo;
     titoloUnaRiga.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const int misurata = qMax(twipX(larghezzaRighe(titoloUnaRiga, m_titolo->font())),
-                              twipX(larghezzaRighe(testo, carattereTesto)));
+    const int misurata = qMax(twipX(larghezzaRighe(titoloUnaRiga, m_titolo->font(), m_titolo)),
+                              twipX(larghezzaRighe(testo, carattereTesto, m_testo)));
     const QList<quint8> mostrati = pulsantiDelTipo(tipoPulsanti);
     const int larghezza = GeometriaMessaggio::LarghezzaFinestra(misurata, int(mostrati.size()), piccolo);
 
     // 6. Height.
-    const int altezzaRiga = twipY(QFontMetrics(carattereTesto).height());
-    const int righe = disponiTesto(testo, carattereTesto, Pixel(GeometriaMessaggio::LarghezzaTesto(larghezza)));
+    const int altezzaRiga = twipY(QFontMetrics(carattereTesto, m_testo).height());
+    const int righe =
+        disponiTesto(testo, carattereTesto, Pixel(GeometriaMessaggio::LarghezzaTesto(larghezza)), m_testo);
 
     // 7. Places.
     m_geometria = GeometriaMessaggio::Calcola(larghezza, righe, altezzaRiga, int(mostrati.size()));

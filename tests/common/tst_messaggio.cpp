@@ -5,7 +5,9 @@
 
 #include <QtTest>
 
+#include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -47,6 +49,10 @@ private slots:
     void ecommercialeComeScritto();
     void misureDellaFinestra();
     void dimensioneCarattere();
+    void testoSenzaACapoImprevisti_data();
+    void testoSenzaACapoImprevisti();
+    void testoSenzaACapoAdAltreScale_data();
+    void testoSenzaACapoAdAltreScale();
 
 private:
     // Calls Messaggio with no scripted answers and runs ispeziona on the
@@ -376,6 +382,93 @@ void TestMessaggio::dimensioneCarattere()
         QCOMPARE(f->findChild<QLabel *>(QStringLiteral("etcTestoMessaggio"))->font().pointSize(), 20);
         QTest::keyClick(f, 'o');
     });
+}
+
+void TestMessaggio::testoSenzaACapoImprevisti_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<int>("dimensione");
+    QTest::addColumn<int>("righe"); // one per paragraph: each fits the width measured for it
+    QTest::newRow("percorso non valido") << "Percorso NON valido! Seleziona un percorso corretto!"
+                                         << "" << 0 << 1;
+    QTest::newRow("percorso non valido, CR LF") << "Percorso NON valido!\r\nSeleziona un percorso corretto!"
+                                                << "" << 0 << 2;
+    QTest::newRow("archivi non trovati") << "Cartella 'ARCHIVI.TQ' non trovata! Seleziona il percorso corretto!"
+                                         << "" << 0 << 1;
+    QTest::newRow("guida non disponibile")
+        << "La pagina della guida 'Indice' non è disponibile in questa installazione."
+        << "Guida" << 0 << 1;
+    QTest::newRow("guida non disponibile, CR LF")
+        << "La pagina della guida 'Indice'\r\nnon è disponibile in questa installazione."
+        << "" << 0 << 2;
+    QTest::newRow("dati modificati, carattere 10")
+        << "Alcuni dati sono stati modificati. Salvare le modifiche prima di chiudere?"
+        << "" << 10 << 1;
+    QTest::newRow("intestazione più larga del testo") << "Seleziona un percorso corretto!"
+                                                      << "Percorso dell'archivio dei dati non valido" << 0 << 1;
+}
+
+void TestMessaggio::testoSenzaACapoImprevisti()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, titolo);
+    QFETCH(int, dimensione);
+    QFETCH(int, righe);
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) // the child run of another scale
+        QCOMPARE(qApp->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    int unaRiga = 0;
+    mostra(QStringLiteral("Ok"), 0, QString(), quint8(dimensione), [&](frmFinestraMessaggio *f) {
+        unaRiga = f->Geometria().testo.height();
+        QTest::keyClick(f, 'o');
+    });
+    QVERIFY(unaRiga > 0);
+    mostra(testo, 0, titolo, quint8(dimensione), [&](frmFinestraMessaggio *f) {
+        // The window is sized for these lines ...
+        QCOMPARE(f->Geometria().testo.height(), righe * unaRiga);
+        // ... and the label draws exactly these: made taller, it draws
+        // nothing below them (a wrapped word would come out there).
+        auto *etichetta = f->findChild<QLabel *>(QStringLiteral("etcTestoMessaggio"));
+        const int altezzaRiga = etichetta->height() / righe;
+        etichetta->resize(etichetta->width(), altezzaRiga * (righe + 2));
+        const QImage immagine = etichetta->grab().toImage();
+        const qreal rapporto = immagine.devicePixelRatio();
+        const QRgb sfondo = etichetta->palette().color(QPalette::Base).rgb();
+        const auto inchiostro = [&](int da, int a) {
+            for (int y = qRound(da * rapporto); y < qMin(immagine.height(), qRound(a * rapporto)); ++y)
+                for (int x = 0; x < immagine.width(); ++x)
+                    if (immagine.pixel(x, y) != sfondo)
+                        return true;
+            return false;
+        };
+        for (int r = 0; r < righe; ++r)
+            QVERIFY2(inchiostro(r * altezzaRiga, (r + 1) * altezzaRiga), qPrintable(QString::number(r)));
+        QVERIFY2(!inchiostro(righe * altezzaRiga, (righe + 2) * altezzaRiga), "una parola va a capo");
+        QTest::keyClick(f, 'o');
+    });
+}
+
+void TestMessaggio::testoSenzaACapoAdAltreScale_data()
+{
+    QTest::addColumn<QString>("scala");
+    QTest::newRow("2x") << "2";
+    QTest::newRow("1,5x") << "1.5";
+}
+
+void TestMessaggio::testoSenzaACapoAdAltreScale()
+{
+    // The same texts on a screen scaled by the window system, in a child run.
+    QFETCH(QString, scala);
+    QProcess figlio;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("QT_SCALE_FACTOR"), scala);
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("testoSenzaACapoImprevisti")});
+    QVERIFY(figlio.waitForFinished(60000));
+    const QByteArray uscita = figlio.readAll();
+    QVERIFY2(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0, uscita.constData());
 }
 
 QTEST_MAIN(TestMessaggio)
