@@ -62,13 +62,15 @@ Disposizione Calcola(const Parametri &p)
 
     d.picHelp = {0, 0, LarghezzaMenu, h};
 
-    // Images: hidden when the host window has its own title-bar buttons; the
-    // minimise image only beside the close image with two windows loaded.
+    // Images: the close image hidden when the host window has its own
+    // title-bar buttons; the minimise image whenever the host may go to a tile
+    // (the title-bar's own minimise button cannot reach the tiles), in its
+    // place, so that the title band leaves room for both.
     d.imgChiudi.visibile = !p.immaginiNascoste;
-    d.nMargineTitolo = p.immaginiNascoste ? 0 : int(MargineImmagini);
-    d.imgMinimizza.visibile = d.imgChiudi.visibile && p.dueFinestre;
-    if (!d.imgMinimizza.visibile)
-        d.nMargineTitolo /= 2;
+    d.imgMinimizza.visibile = p.riducibile;
+    d.nMargineTitolo = d.imgMinimizza.visibile ? int(MargineImmagini)
+                       : d.imgChiudi.visibile  ? int(MargineImmagini) / 2
+                                               : 0;
     d.imgChiudi.left = w - LatoImmagine - 50;
     d.imgChiudi.top = AltoImmagini;
     d.imgChiudi.width = d.imgChiudi.height = LatoImmagine;

@@ -46,7 +46,7 @@ struct Parametri
     double twipPerPixelY = 15;
     bool mostraTitoliScheda = true;
     bool immaginiNascoste = false; // the host window has title-bar buttons of its own
-    bool dueFinestre = false;      // exactly two windows loaded (main window and host)
+    bool riducibile = false;       // the host may be minimised to a tile (modeless, the one business window)
     double altezzaLinea = 30;      // the separator line
     double altezzaAttendere = 375;
 };

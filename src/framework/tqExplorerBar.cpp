@@ -692,6 +692,22 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
         if (oggetto == m_finestra)
             setGeometry(m_finestra->rect());
         break;
+    case QEvent::Show:
+        // Shown modally (a lookup, a modal window): the minimise image goes.
+        if (oggetto == m_finestra && !evento->spontaneous())
+            DisponiControlli();
+        break;
+    case QEvent::WindowStateChange:
+        // The window system minimises the window (its title bar, a key): it
+        // goes to a tile as from the minimise image, or comes back; never
+        // left loaded and hidden. The window is not hidden meanwhile.
+        if (oggetto == m_finestra && !m_scaricata && !m_riduzioneInCorso && m_finestra->isMinimized() &&
+            !(static_cast<QWindowStateChangeEvent *>(evento)->oldState() & Qt::WindowMinimized) &&
+            !principaleRidotta()) {
+            QMetaObject::invokeMethod(this, &tqExplorerBar::riduzioneDalSistema, Qt::QueuedConnection);
+            return true;
+        }
+        break;
     case QEvent::Close:
         if (oggetto == m_finestra && !m_scaricata) {
             auto *chiusura = static_cast<QCloseEvent *>(evento);
@@ -730,10 +746,11 @@ void tqExplorerBar::DisponiControlli()
     p.immaginiNascoste = m_finestra->isWindow() && !m_finestra->windowFlags().testFlag(Qt::FramelessWindowHint);
     // The minimise image only for the one business window over the main
     // window; a window closing to hand its menu command on is not counted.
+    // A modal window or a lookup has none.
     int finestre = RegistroFinestreCaricate::Conteggio();
     if (g_comandoMenuInCorso && g_finestraComandoMenu && RegistroFinestreCaricate::Caricata(g_finestraComandoMenu))
         --finestre;
-    p.dueFinestre = finestre == 2;
+    p.riducibile = finestre == 2 && !m_lRicerca && !m_finestra->isModal();
     ImpostaComandoMenuInCorso(false);
     const auto d = DisposizioneFrame::Calcola(p);
     m_nMargineTitolo = d.nMargineTitolo;
@@ -2360,6 +2377,7 @@ qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizio
         osservatore.ciclo = &attesa;
         finestra->installEventFilter(&osservatore);
         connect(finestra, &QObject::destroyed, &attesa, &QEventLoop::quit);
+        tqMinimize::SenzaPulsanteRiduci(finestra);
         finestra->setWindowModality(Qt::ApplicationModal);
         finestra->show();
         if (finestra->isVisible())
@@ -2680,6 +2698,26 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
 
 // ---- Minimising -------------------------------------------------------------------------
 
+bool tqExplorerBar::principaleRidotta() const
+{
+    // The whole program is minimised: its windows go with the main window.
+    const QWidget *principale = RegistroFinestreCaricate::Principale();
+    return principale && principale != m_finestra && principale->isMinimized();
+}
+
+void tqExplorerBar::riduzioneDalSistema()
+{
+    if (!m_finestra || m_scaricata || !m_finestra->isMinimized() || principaleRidotta())
+        return;
+    // Where the minimise image may act, the window goes to a tile; otherwise
+    // (a modal window, a lookup, a window waiting for another, an open inner
+    // card) or when the card cannot be saved it comes back as it was.
+    if (!m_imgMinimizza->isHidden() && m_imgMinimizza->isEnabled())
+        tqSistema::SenzaEccezioni([this] { RiduciAIcona(); });
+    if (m_finestra && !m_scaricata && m_finestra->isMinimized())
+        m_finestra->showNormal();
+}
+
 void tqExplorerBar::RiduciAIcona()
 {
     if (!m_finestra || m_scaricata)
@@ -2707,9 +2745,15 @@ void tqExplorerBar::RiduciAIcona()
     const tqMinimize::Riduzione r =
         tqMinimize::CalcolaRiduzione(vista, titolo, m_barTitle->text(), m_SchedaInput, m_SchedaStampa, m_IDRecord,
                                      chiavi, opzione, m_lElenco ? m_modello->IdCorrente().value_or(0) : 0);
+    m_riduzioneInCorso = true;
     m_finestra->showMinimized();
+    m_riduzioneInCorso = false;
     scaricaFinestra();
-    if (!m_scaricata)
+    if (!m_scaricata) {
+        // The window refused to go: it stays in sight.
+        if (m_finestra)
+            m_finestra->showNormal();
         return;
+    }
     tqMinimize::CreaIconaForm(nome, r.Titolo, vista, r.Posizione, r.Record, datiGlobali);
 }

@@ -300,6 +300,9 @@ private:
     void impostaPulsantiOKElenco();
     void bloccaPerConferma(bool blocca);
     void impostaImmagini(bool abilitate);
+    // The window system minimised the window: a tile, or the window back.
+    void riduzioneDalSistema();
+    bool principaleRidotta() const;
     // The list: requeried with the query in force; moved to the row with that Id (after the last row when none).
     void requeryInVigore();
     bool posizionaSuId(qint32 id);
@@ -390,6 +393,7 @@ private:
     bool m_attesaAvvio = false;                     // the busy pointer of Load shows until the start-up ends
     bool m_avvioFallito = false;                    // the page could not be read: no start-up will come
     bool m_scaricata = false;                       // the window has unloaded
+    bool m_riduzioneInCorso = false;                // RiduciAIcona minimises the window itself
     QPointer<QWidget> m_finestraPrecedente;         // disabled while this window is loaded
     bool m_chiusuraDaCodice = false;                // the frame itself unloads the window
     const QEvent *m_ultimoEventoTastiera = nullptr; // a key event is handled at its first receiver only

@@ -272,6 +272,22 @@ ServiziAzienda::BarraIcone &ServizioBarraIcone()
     return servizio;
 }
 
+void SenzaPulsanteRiduci(QWidget *finestra)
+{
+    if (!finestra || !finestra->isWindow() || finestra->isVisible())
+        return;
+    Qt::WindowFlags flag = finestra->windowFlags();
+    if (flag.testFlag(Qt::FramelessWindowHint) ||
+        (flag.testFlag(Qt::CustomizeWindowHint) && !flag.testFlag(Qt::WindowMinimizeButtonHint)))
+        return;
+    // Without hints of its own the window has every button: name the others.
+    if (!flag.testFlag(Qt::CustomizeWindowHint))
+        flag |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    flag &= ~Qt::WindowMinimizeButtonHint;
+    finestra->setWindowFlags(flag);
+}
+
 Riduzione CalcolaRiduzione(qint32 visualizza, const QString &titolo, const QString &intestazione, quint8 schedaInput,
                            quint8 schedaStampa, qint32 idRecord, int totaleChiaviRicerca, int primaOpzioneSelezionata,
                            qint32 idRigaCorrente)

@@ -87,6 +87,12 @@ Riduzione CalcolaRiduzione(qint32 visualizza, const QString &titolo, const QStri
                            quint8 schedaStampa, qint32 idRecord, int totaleChiaviRicerca, int primaOpzioneSelezionata,
                            qint32 idRigaCorrente);
 
+// A window about to be shown modally (a modal window, a lookup) loses its
+// title bar's minimise button: it cannot go to a tile, and minimised it would
+// hide while its caller waits. The other buttons stay. Only before the window
+// is shown (a shown window keeps its title bar).
+void SenzaPulsanteRiduci(QWidget *finestra);
+
 // ---- Restore hand-over -------------------------------------------------------
 
 struct Ripristino

@@ -1,5 +1,7 @@
 #include "shell/RegistroFinestre.h"
 
+#include "framework/tqMinimize.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -116,6 +118,7 @@ void MostraModale(QWidget *finestra)
     OsservatoreChiusura osservatore(&ciclo);
     finestra->installEventFilter(&osservatore);
     QObject::connect(finestra, &QObject::destroyed, &ciclo, &QEventLoop::quit);
+    tqMinimize::SenzaPulsanteRiduci(finestra);
     finestra->setWindowModality(Qt::ApplicationModal);
     finestra->show();
     ciclo.exec();

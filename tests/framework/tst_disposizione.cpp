@@ -86,19 +86,21 @@ void TestDisposizione::pulsantiESeparatore()
 void TestDisposizione::margineTitolo_data()
 {
     QTest::addColumn<bool>("nascoste");
-    QTest::addColumn<bool>("dueFinestre");
+    QTest::addColumn<bool>("riducibile");
     QTest::addColumn<int>("margine");
     QTest::addColumn<bool>("chiudi");
     QTest::addColumn<bool>("minimizza");
     QTest::newRow("entrambe le immagini") << false << true << 670 << true << true;
     QTest::newRow("solo chiudi") << false << false << 335 << true << false;
-    QTest::newRow("nessuna immagine") << true << true << 0 << false << false;
+    QTest::newRow("nessuna immagine") << true << false << 0 << false << false;
+    // A window with its own title bar still needs the frame's image to reach the tiles.
+    QTest::newRow("barra del titolo propria, riducibile") << true << true << 670 << false << true;
 }
 
 void TestDisposizione::margineTitolo()
 {
     QFETCH(bool, nascoste);
-    QFETCH(bool, dueFinestre);
+    QFETCH(bool, riducibile);
     QFETCH(int, margine);
     QFETCH(bool, chiudi);
     QFETCH(bool, minimizza);
@@ -106,7 +108,7 @@ void TestDisposizione::margineTitolo()
     p.larghezza = 12000;
     p.altezza = 8000;
     p.immaginiNascoste = nascoste;
-    p.dueFinestre = dueFinestre;
+    p.riducibile = riducibile;
     const auto d = Calcola(p);
     QCOMPARE(d.nMargineTitolo, margine);
     QCOMPARE(d.barTitle.width, 12000.0 - 3400 - margine);

@@ -297,7 +297,7 @@ void TestExplorerBar::colonneEDisposizione()
     p.twipPerPixelX = p.twipPerPixelY = tpp;
     p.larghezza = h->width() * tpp;
     p.altezza = h->height() * tpp;
-    p.dueFinestre = true;
+    p.riducibile = true;
     p.altezzaLinea = 2 * tpp;
     const auto d = DisposizioneFrame::Calcola(p);
     const auto px = [&](double t) { return int(std::lround(t / tpp)); };

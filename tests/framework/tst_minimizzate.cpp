@@ -13,12 +13,15 @@
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DisposizioneIcone.h"
+#include "framework/RegistroFinestreCaricate.h"
 #include "framework/ctlMinimize.h"
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqMinimize.h"
 #include "framework/tqModelloElenco.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -91,6 +94,9 @@ private slots:
     void comandoCheNonApreNienteLasciaNulla();
     void ripristinoDelFrameSullElenco();
     void eliminaAlCambioDiAzienda();
+    void riduzioneDallaFinestra_data();
+    void riduzioneDallaFinestra();
+    void ricercaSenzaRiduzione();
 
 private:
     std::unique_ptr<MessaggiScriptati> m_messaggi;
@@ -459,6 +465,127 @@ void TestMinimizzate::eliminaAlCambioDiAzienda()
     mDittaInLinea::ImpostaAziendaInLinea(QString());
     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoDitte, slot11.isEmpty() ? QStringLiteral("/") : slot11);
     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda, slot12.isEmpty() ? QStringLiteral("/") : slot12);
+}
+
+void TestMinimizzate::riduzioneDallaFinestra_data()
+{
+    QTest::addColumn<QString>("finestra"); // how the window is shown
+    QTest::addColumn<QString>("gesto");    // the frame's image, or the window system
+    QTest::addColumn<bool>("immagine");    // the minimise image is shown
+    QTest::addColumn<bool>("tessera");     // the window went to a tile
+    QTest::newRow("barra del titolo, immagine") << "titolo"
+                                                << "immagine" << true << true;
+    QTest::newRow("barra del titolo, sistema") << "titolo"
+                                               << "sistema" << true << true;
+    QTest::newRow("senza bordo, sistema") << "senza bordo"
+                                          << "sistema" << true << true;
+    QTest::newRow("modale, sistema") << "modale"
+                                     << "sistema" << false << false;
+    QTest::newRow("aperta da un'altra, sistema") << "seconda"
+                                                 << "sistema" << false << false;
+    // The whole program minimised: the window goes with the main window.
+    QTest::newRow("finestra principale ridotta, sistema") << "principale ridotta"
+                                                          << "sistema" << true << false;
+}
+
+void TestMinimizzate::riduzioneDallaFinestra()
+{
+    // Minimising a framed window, from its image or from the window system,
+    // makes a tile (RiduciAIcona); a window that may not go to a tile comes
+    // back: it is never left loaded and hidden.
+    QFETCH(QString, finestra);
+    QFETCH(QString, gesto);
+    QFETCH(bool, immagine);
+    QFETCH(bool, tessera);
+    CartellaFrame cartella;
+    QVERIFY(cartella.valida());
+    cartella.copiaPagina(QStringLiteral("mnuProvaHost.HTM"));
+    AmbienteFinto ambiente;
+    mDittaInLinea::ValoreSessione(QStringLiteral("SoloAttivi"), true);
+    mDittaInLinea::ValoreSessione(QStringLiteral("Sezionale"), QVariant::fromValue(qint16(1)));
+    const int rossi = cartella.aggiungiCliente(10, QStringLiteral("Rossi Mario"));
+    auto d = desktop(12000, 8000);
+    tqMinimize::RegistraAreaIcone(d.get());
+    if (finestra == QLatin1String("seconda"))
+        ambiente.finestreCaricate(3);
+
+    HostProva::Opzioni o;
+    o.database = cartella.database();
+    HostProva h(o);
+    if (finestra != QLatin1String("senza bordo"))
+        h.setWindowFlags(Qt::Window); // the window system's own title bar
+    if (finestra == QLatin1String("modale"))
+        h.setWindowModality(Qt::ApplicationModal);
+    h.show();
+    QVERIFY(h.attendiAvvio());
+    QCOMPARE(h.frame->Visualizza(), 3);
+    auto *img = h.frame->findChild<QToolButton *>(QStringLiteral("imgMinimizza"));
+    QCOMPARE(img->isVisible(), immagine);
+    if (finestra == QLatin1String("principale ridotta"))
+        ambiente.principale.showMinimized();
+
+    if (gesto == QLatin1String("immagine"))
+        QTest::mouseClick(img, Qt::LeftButton);
+    else
+        h.showMinimized();
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(RegistroFinestreCaricate::Caricata(&h), !tessera);
+    QCOMPARE(tqMinimize::FormMinimizzati().size(), size_t(tessera ? 1 : 0));
+    if (tessera) {
+        QVERIFY(!h.isVisible());
+        QCOMPARE(tqMinimize::FormMinimizzati().front().NomeForm, QStringLiteral("ProvaHost"));
+        QCOMPARE(tqMinimize::FormMinimizzati().front().Record, rossi);
+    } else if (finestra == QLatin1String("principale ridotta")) {
+        QVERIFY(h.isMinimized());
+    } else {
+        QVERIFY(!h.isMinimized());
+        QVERIFY(h.isVisible());
+    }
+}
+
+void TestMinimizzate::ricercaSenzaRiduzione()
+{
+    // A lookup has no minimise image nor title-bar button; minimised by the
+    // window system all the same it comes back, still waiting for a choice.
+    CartellaFrame cartella;
+    QVERIFY(cartella.valida());
+    cartella.copiaPagina(QStringLiteral("mnuProvaHost.HTM"));
+    AmbienteFinto ambiente;
+    mDittaInLinea::ValoreSessione(QStringLiteral("SoloAttivi"), true);
+    mDittaInLinea::ValoreSessione(QStringLiteral("Sezionale"), QVariant::fromValue(qint16(1)));
+    const int rossi = cartella.aggiungiCliente(10, QStringLiteral("Rossi Mario"));
+    auto d = desktop(12000, 8000);
+    tqMinimize::RegistraAreaIcone(d.get());
+
+    HostProva::Opzioni o;
+    o.database = cartella.database();
+    HostProva h(o);
+    h.setWindowFlags(Qt::Window);
+    QLineEdit chiave;
+    bool ispezionata = false;
+    const auto verifica = [&] {
+        QVERIFY(h.attendiAvvio());
+        ispezionata = true;
+        QVERIFY(!h.frame->findChild<QToolButton *>(QStringLiteral("imgMinimizza"))->isVisible());
+        QVERIFY(!h.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(h.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        h.showMinimized();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!h.isMinimized());
+        QVERIFY(h.isVisible());
+        QVERIFY(tqMinimize::FormMinimizzati().empty());
+        QTest::mouseClick(h.frame->ButtonOK(), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, &h, [&] {
+        verifica();
+        // Whatever the checks found, the lookup must not stay open.
+        if (h.isVisible())
+            h.frame->ButtonANNULLA()->click();
+    });
+    const qint32 scelto = h.frame->Ricerca(1, &chiave);
+    QVERIFY(ispezionata);
+    QCOMPARE(scelto, rossi);
 }
 
 QTEST_MAIN(TestMinimizzate)
