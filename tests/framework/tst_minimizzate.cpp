@@ -69,6 +69,15 @@ QSize twipsArea(const QWidget *d)
     return QSize(qRound(d->width() * twipPerPixel(d, false)), qRound(d->height() * twipPerPixel(d, true)));
 }
 
+// A window whose host may refuse to store its card.
+class HostCheRifiuta : public HostProva
+{
+public:
+    using HostProva::HostProva;
+    bool rifiuta = false;
+    void SchedaConferma(DatiScheda &, qint32 &, bool &Annulla) override { Annulla = rifiuta; }
+};
+
 } // namespace
 
 class TestMinimizzate : public QObject
@@ -483,6 +492,10 @@ void TestMinimizzate::riduzioneDallaFinestra_data()
                                      << "sistema" << false << false;
     QTest::newRow("aperta da un'altra, sistema") << "seconda"
                                                  << "sistema" << false << false;
+    QTest::newRow("scheda salvata, sistema") << "scheda"
+                                             << "sistema" << true << true;
+    QTest::newRow("scheda non salvabile, sistema") << "scheda non salvabile"
+                                                   << "sistema" << true << false;
     // The whole program minimised: the window goes with the main window.
     QTest::newRow("finestra principale ridotta, sistema") << "principale ridotta"
                                                           << "sistema" << true << false;
@@ -511,14 +524,18 @@ void TestMinimizzate::riduzioneDallaFinestra()
 
     HostProva::Opzioni o;
     o.database = cartella.database();
-    HostProva h(o);
+    HostCheRifiuta h(o);
+    h.rifiuta = finestra == QLatin1String("scheda non salvabile");
     if (finestra != QLatin1String("senza bordo"))
         h.setWindowFlags(Qt::Window); // the window system's own title bar
     if (finestra == QLatin1String("modale"))
         h.setWindowModality(Qt::ApplicationModal);
     h.show();
     QVERIFY(h.attendiAvvio());
-    QCOMPARE(h.frame->Visualizza(), 3);
+    if (finestra.startsWith(QLatin1String("scheda")))
+        h.frame->ModificaScheda(rossi);
+    const qint32 vista = h.frame->Visualizza();
+    QCOMPARE(vista, finestra.startsWith(QLatin1String("scheda")) ? 2 : 3);
     auto *img = h.frame->findChild<QToolButton *>(QStringLiteral("imgMinimizza"));
     QCOMPARE(img->isVisible(), immagine);
     if (finestra == QLatin1String("principale ridotta"))
@@ -535,12 +552,14 @@ void TestMinimizzate::riduzioneDallaFinestra()
     if (tessera) {
         QVERIFY(!h.isVisible());
         QCOMPARE(tqMinimize::FormMinimizzati().front().NomeForm, QStringLiteral("ProvaHost"));
+        QCOMPARE(tqMinimize::FormMinimizzati().front().Visualizza, vista);
         QCOMPARE(tqMinimize::FormMinimizzati().front().Record, rossi);
     } else if (finestra == QLatin1String("principale ridotta")) {
         QVERIFY(h.isMinimized());
     } else {
         QVERIFY(!h.isMinimized());
         QVERIFY(h.isVisible());
+        QCOMPARE(h.frame->Visualizza(), vista);
     }
 }
 
