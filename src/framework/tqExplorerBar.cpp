@@ -1298,8 +1298,16 @@ void tqExplorerBar::aggiornaContenuto()
         c->setVisible(m_Visualizza == 2 && i == m_SchedaInput);
     for (int i = 0; QWidget *c = corStampa(i); ++i)
         c->setVisible(m_Visualizza == 4 && i == m_SchedaStampa);
-    if (QWidget *g = controllo(QStringLiteral("dbgElenco")))
-        g->setVisible(m_lElenco && m_grigliaVisibile && (m_Visualizza == 3 || m_Visualizza == 0));
+    if (QWidget *g = controllo(QStringLiteral("dbgElenco"))) {
+        const bool mostra = m_lElenco && m_grigliaVisibile && (m_Visualizza == 3 || m_Visualizza == 0);
+        // A list hidden while it has the focus would pass it on as Tab does,
+        // moving its current cell, and so its current row, on: the focus
+        // leaves it first (the card then gives the focus to its own control).
+        if (QWidget *fuoco = QApplication::focusWidget();
+            !mostra && !g->isHidden() && fuoco && (fuoco == g || g->isAncestorOf(fuoco)))
+            fuoco->clearFocus();
+        g->setVisible(mostra);
+    }
 }
 
 void tqExplorerBar::PassaAElenco(const QString &cTitolo)
@@ -2544,10 +2552,10 @@ bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
     m_ultimoEventoTastiera = evento;
     m_ultimoTipoTastiera = evento->type();
     m_ultimoRicevente = ricevente;
-    // The side menu's keys are the page's.
-    if (w == m_barHelp || m_barHelp->isAncestorOf(w))
-        return false;
     auto *tasto = static_cast<QKeyEvent *>(evento);
+    // The side menu's keys are the page's, but Esc: it closes from anywhere in the window.
+    if ((w == m_barHelp || m_barHelp->isAncestorOf(w)) && tasto->key() != Qt::Key_Escape)
+        return false;
     bool inghiottito = false;
     tqSistema::SenzaEccezioni([&] {
         if (evento->type() == QEvent::KeyPress) {
