@@ -1380,6 +1380,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
 
 void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
 {
+    bloccaCodiciEsistenti(false);
     for (int k = 0; k < m_aDati.Conteggio(); ++k) {
         cDato &d = m_aDati[k];
         // A control refuses what it cannot show (a check box ""): that step is skipped.
@@ -1420,6 +1421,8 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
     if (n != 0)
         --n;
     Intestazione(intestazione);
+    if (m_IDRecord != 0)
+        bloccaCodiciEsistenti(true);
     for (int k = 0; k < m_aDati.Conteggio(); ++k) {
         cDato &d = m_aDati[k];
         QWidget *c = d.ControlloAssociato();
@@ -1669,15 +1672,54 @@ qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
 {
     // The directive runner decodes or checks the field's value against its
     // table; "CodiceEsistente" answered Yes opens that record instead of the
-    // card being typed.
+    // card being typed. While that record loads, the code is not checked
+    // again: a load started from the directive never starts another.
+    if (m_aperturaDaCodiceEsistente && eCodiceEsistente(direttiva))
+        return DirettiveCampo::Passa;
     DirettiveCampo::ContestoFrame contesto;
     contesto.titolo = m_finestra ? m_finestra->windowTitle() : QString();
     QPointer<tqExplorerBar> vivo(this);
     contesto.apriRecord = [vivo](qint32 id) {
-        if (vivo)
+        if (!vivo || vivo->m_aperturaDaCodiceEsistente)
+            return;
+        vivo->m_aperturaDaCodiceEsistente = true;
+        try {
             vivo->ModificaScheda(id, 1, false, 0);
+        } catch (...) {
+            if (vivo)
+                vivo->m_aperturaDaCodiceEsistente = false;
+            throw;
+        }
+        if (vivo)
+            vivo->m_aperturaDaCodiceEsistente = false;
     };
     return DirettiveCampo::EseguiDirettiva(direttiva, m_aDati[k], contesto);
+}
+
+bool tqExplorerBar::eCodiceEsistente(const QVariantList &direttiva)
+{
+    return direttiva.value(0).toString() == QLatin1String("CodiceEsistente");
+}
+
+void tqExplorerBar::bloccaCodiciEsistenti(bool blocca)
+{
+    // The code of a loaded record is not typed again: a field checked with
+    // "CodiceEsistente" is disabled by the frame while a record is loaded and
+    // enabled again for a new record (a field its window disabled stays so).
+    if (!blocca) {
+        for (const QPointer<QWidget> &c : std::as_const(m_codiciBloccati))
+            if (c)
+                c->setEnabled(true);
+        m_codiciBloccati.clear();
+        return;
+    }
+    for (int k = 0; k < m_aDati.Conteggio(); ++k) {
+        QWidget *c = m_aDati[k].ControlloAssociato();
+        if (c && abilitato(c) && eCodiceEsistente(m_aDati[k].Direttiva())) {
+            c->setEnabled(false);
+            m_codiciBloccati << c;
+        }
+    }
 }
 
 // ---- Card life cycle --------------------------------------------------------------
