@@ -80,9 +80,9 @@ cDataGrid::~cDataGrid()
                 if (d && d->ControlloAssociato())
                     d->ControlloAssociato()->hide();
             m_griglia->Abilitata(true);
-            if (m_frame) {
-                AbilitaFrame(m_frame, true);
-                m_frame->DisabilitaTastoESC = false;
+            if (tqExplorerBar *f = Frame()) {
+                AbilitaFrame(f, true);
+                f->DisabilitaTastoESC = false;
             }
         }
     }
@@ -107,13 +107,23 @@ void cDataGrid::AbilitaFrame(tqExplorerBar *frame, bool abilitato)
 
 void cDataGrid::abilitaFrame(bool abilitato)
 {
-    AbilitaFrame(m_frame, abilitato);
+    AbilitaFrame(Frame(), abilitato);
 }
 
 void cDataGrid::escFrame(bool disabilita)
 {
-    if (m_frame)
-        m_frame->DisabilitaTastoESC = disabilita;
+    if (tqExplorerBar *f = Frame())
+        f->DisabilitaTastoESC = disabilita;
+}
+
+tqExplorerBar *cDataGrid::Frame() const
+{
+    // The window may make its frame after binding the grid: until one is
+    // found it is looked for again (the last one met among the window's controls).
+    if (!m_frame && m_griglia)
+        for (tqExplorerBar *f : m_griglia->window()->findChildren<tqExplorerBar *>())
+            m_frame = f;
+    return m_frame;
 }
 
 QString cDataGrid::SostituisciValoriSessioneCella(const QString &testo)
@@ -144,7 +154,8 @@ void cDataGrid::Inizializza(GrigliaRighe *vData)
                      QStringLiteral("cDataGrid.Inizializza"));
     QWidget *finestra = vData->window();
 
-    // The window's frame: the last one met among its controls.
+    // The window's frame: the last one met among its controls (Frame looks
+    // again when the window makes it later).
     m_frame = nullptr;
     for (tqExplorerBar *f : finestra->findChildren<tqExplorerBar *>())
         m_frame = f;

@@ -82,7 +82,8 @@ public:
     // The window's label "cDataGridLabel", shared by its grids.
     QLabel *Etichetta() const { return m_etichetta; }
     QFrame *Cornice() const { return m_cornice; }
-    tqExplorerBar *Frame() const { return m_frame; }
+    // The window's frame, found whichever of the two the window made first.
+    tqExplorerBar *Frame() const;
     qint32 ColonnaInputCorrente() const { return m_colonnaCorrente; }
     int PrimaColonnaInput() const { return m_primaColonnaInput; }
     quint8 Decimali(int nCol) const;
@@ -140,7 +141,7 @@ private:
     cDataGridHost *m_host;
     QPointer<GrigliaRighe> m_griglia;
     QPointer<QLineEdit> m_objText;
-    QPointer<tqExplorerBar> m_frame;
+    mutable QPointer<tqExplorerBar> m_frame;
     QPointer<QLabel> m_etichetta;
     QPointer<QFrame> m_cornice;
     QPointer<QWidget> m_fuocoInvio;

@@ -1315,8 +1315,16 @@ void tqExplorerBar::aggiornaContenuto()
         c->setVisible(m_Visualizza == 2 && i == m_SchedaInput);
     for (int i = 0; QWidget *c = corStampa(i); ++i)
         c->setVisible(m_Visualizza == 4 && i == m_SchedaStampa);
-    if (QWidget *g = controllo(QStringLiteral("dbgElenco")))
-        g->setVisible(m_lElenco && m_grigliaVisibile && (m_Visualizza == 3 || m_Visualizza == 0));
+    if (QWidget *g = controllo(QStringLiteral("dbgElenco"))) {
+        const bool mostra = m_lElenco && m_grigliaVisibile && (m_Visualizza == 3 || m_Visualizza == 0);
+        // A list hidden while it has the focus would pass it on as Tab does,
+        // moving its current cell, and so its current row, on: the focus
+        // leaves it first (the card then gives the focus to its own control).
+        if (QWidget *fuoco = QApplication::focusWidget();
+            !mostra && !g->isHidden() && fuoco && (fuoco == g || g->isAncestorOf(fuoco)))
+            fuoco->clearFocus();
+        g->setVisible(mostra);
+    }
 }
 
 void tqExplorerBar::PassaAElenco(const QString &cTitolo)
@@ -1389,6 +1397,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
 
 void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
 {
+    bloccaCodiciEsistenti(false);
     for (int k = 0; k < m_aDati.Conteggio(); ++k) {
         cDato &d = m_aDati[k];
         // A control refuses what it cannot show (a check box ""): that step is skipped.
@@ -1429,6 +1438,8 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
     if (n != 0)
         --n;
     Intestazione(intestazione);
+    if (m_IDRecord != 0)
+        bloccaCodiciEsistenti(true);
     for (int k = 0; k < m_aDati.Conteggio(); ++k) {
         cDato &d = m_aDati[k];
         QWidget *c = d.ControlloAssociato();
@@ -1678,15 +1689,54 @@ qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
 {
     // The directive runner decodes or checks the field's value against its
     // table; "CodiceEsistente" answered Yes opens that record instead of the
-    // card being typed.
+    // card being typed. While that record loads, the code is not checked
+    // again: a load started from the directive never starts another.
+    if (m_aperturaDaCodiceEsistente && eCodiceEsistente(direttiva))
+        return DirettiveCampo::Passa;
     DirettiveCampo::ContestoFrame contesto;
     contesto.titolo = m_finestra ? m_finestra->windowTitle() : QString();
     QPointer<tqExplorerBar> vivo(this);
     contesto.apriRecord = [vivo](qint32 id) {
-        if (vivo)
+        if (!vivo || vivo->m_aperturaDaCodiceEsistente)
+            return;
+        vivo->m_aperturaDaCodiceEsistente = true;
+        try {
             vivo->ModificaScheda(id, 1, false, 0);
+        } catch (...) {
+            if (vivo)
+                vivo->m_aperturaDaCodiceEsistente = false;
+            throw;
+        }
+        if (vivo)
+            vivo->m_aperturaDaCodiceEsistente = false;
     };
     return DirettiveCampo::EseguiDirettiva(direttiva, m_aDati[k], contesto);
+}
+
+bool tqExplorerBar::eCodiceEsistente(const QVariantList &direttiva)
+{
+    return direttiva.value(0).toString() == QLatin1String("CodiceEsistente");
+}
+
+void tqExplorerBar::bloccaCodiciEsistenti(bool blocca)
+{
+    // The code of a loaded record is not typed again: a field checked with
+    // "CodiceEsistente" is disabled by the frame while a record is loaded and
+    // enabled again for a new record (a field its window disabled stays so).
+    if (!blocca) {
+        for (const QPointer<QWidget> &c : std::as_const(m_codiciBloccati))
+            if (c)
+                c->setEnabled(true);
+        m_codiciBloccati.clear();
+        return;
+    }
+    for (int k = 0; k < m_aDati.Conteggio(); ++k) {
+        QWidget *c = m_aDati[k].ControlloAssociato();
+        if (c && abilitato(c) && eCodiceEsistente(m_aDati[k].Direttiva())) {
+            c->setEnabled(false);
+            m_codiciBloccati << c;
+        }
+    }
 }
 
 // ---- Card life cycle --------------------------------------------------------------
@@ -2562,10 +2612,10 @@ bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
     m_ultimoEventoTastiera = evento;
     m_ultimoTipoTastiera = evento->type();
     m_ultimoRicevente = ricevente;
-    // The side menu's keys are the page's.
-    if (w == m_barHelp || m_barHelp->isAncestorOf(w))
-        return false;
     auto *tasto = static_cast<QKeyEvent *>(evento);
+    // The side menu's keys are the page's, but Esc: it closes from anywhere in the window.
+    if ((w == m_barHelp || m_barHelp->isAncestorOf(w)) && tasto->key() != Qt::Key_Escape)
+        return false;
     bool inghiottito = false;
     tqSistema::SenzaEccezioni([&] {
         if (evento->type() == QEvent::KeyPress) {

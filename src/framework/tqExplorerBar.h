@@ -315,6 +315,8 @@ private:
     void tabSchedaInterna(bool escludi);
     void aggiornaContenuto();
     qint32 EseguiDirettiva(const QVariantList &direttiva, int k);
+    static bool eCodiceEsistente(const QVariantList &direttiva);
+    void bloccaCodiciEsistenti(bool blocca);
 
     // Host controls by name (the frame's own children are not searched).
     QWidget *controllo(const QString &nome) const;
@@ -377,6 +379,8 @@ private:
     qint32 m_nIDSingoloInput = 0;
     quint8 m_nSchedaSingoloInput = 0;
     bool m_lConfermaInCorso = false;
+    bool m_aperturaDaCodiceEsistente = false;  // a record opened from "CodiceEsistente" is loading
+    QList<QPointer<QWidget>> m_codiciBloccati; // code fields the frame disabled for the loaded record
     QString m_cEsegueMenu;
     std::vector<PulsantiScheda> m_aPulsantiSchede;
     QStringList m_aCampiIntestazione;

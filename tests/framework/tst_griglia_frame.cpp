@@ -37,19 +37,23 @@ Host::Opzioni senzaFrame(Host::Opzioni o)
 
 // The test window of the card life cycle with a line grid "grdInput0" of two
 // input columns on its first card, under the card's fields; the grid's
-// events are recorded apart from the frame's.
+// events are recorded apart from the frame's. The window makes its frame
+// before binding the grid, or after it (grigliaPrima).
 class FinestraRighe : public Host, public cDataGridHost
 {
 public:
-    explicit FinestraRighe(const Host::Opzioni &o) : Host(senzaFrame(o))
+    explicit FinestraRighe(const Host::Opzioni &o, bool grigliaPrima = false) : Host(senzaFrame(o))
     {
         grdInput0 = new GrigliaRighe(corInput0);
         grdInput0->setObjectName(QStringLiteral("grdInput0"));
         grdInput0->setGeometry(10, 180, 400, 120);
         grdInput0->Colonne(2);
-        frame = new tqExplorerBar(this, this);
+        if (!grigliaPrima)
+            frame = new tqExplorerBar(this, this);
         righe = std::make_unique<cDataGrid>(this);
         righe->Inizializza(grdInput0);
+        if (grigliaPrima)
+            frame = new tqExplorerBar(this, this);
         righe->InitColonnaInput(1, true);
         righe->InitColonnaInput(2, true);
         const QStringList testi = {QStringLiteral("Uno"), QStringLiteral("Due"), QStringLiteral("Tre")};
@@ -104,6 +108,8 @@ private slots:
 
     void insCancDellaGriglia_data();
     void insCancDellaGriglia();
+    void frameInOgniOrdine_data();
+    void frameInOgniOrdine();
 
 private:
     std::unique_ptr<CartellaFrame> m_cartella;
@@ -229,6 +235,48 @@ void TestGrigliaFrame::insCancDellaGriglia()
         QCOMPARE(w.righe->ColonnaInputCorrente(), 1);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box));
     }
+}
+
+void TestGrigliaFrame::frameInOgniOrdine_data()
+{
+    QTest::addColumn<bool>("grigliaPrima");
+    QTest::newRow("il frame prima della griglia") << false;
+    QTest::newRow("la griglia prima del frame") << true;
+}
+
+void TestGrigliaFrame::frameInOgniOrdine()
+{
+    QFETCH(bool, grigliaPrima);
+    Host::Opzioni o;
+    o.database = m_cartella->database();
+    FinestraRighe w(o, grigliaPrima);
+    w.show();
+    QVERIFY(w.attendiAvvio());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    tqExplorerBar *f = w.frame;
+    f->ModificaScheda(m_alfa);
+    QCOMPARE(f->Visualizza(), 2);
+    // A row being typed: the frame is disabled and its Esc is the grid's.
+    w.grdInput0->setFocus();
+    w.grdInput0->RigaCorrente(2);
+    QTest::keyClick(w.grdInput0, Qt::Key_Return);
+    QLineEdit *box = w.righe->objText();
+    QVERIFY(box && box->isVisible());
+    QVERIFY(!f->Enabled());
+    QVERIFY(f->DisabilitaTastoESC);
+    // Esc in the cell ends the row's input only: the card and the window stay.
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+    QVERIFY(w.isVisible());
+    QCOMPARE(f->Visualizza(), 2);
+    QVERIFY(f->Enabled());
+    QVERIFY(!f->DisabilitaTastoESC);
+    // The next Esc is the frame's again: the card is left.
+    QTest::keyClick(w.grdInput0, Qt::Key_Escape);
+    QCOMPARE(f->Visualizza(), 3);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.righe->Frame(), f);
 }
 
 QTEST_MAIN(TestGrigliaFrame)

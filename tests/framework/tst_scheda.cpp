@@ -77,6 +77,8 @@ private slots:
     void validazioneDellaScheda();
     void validazioneFuoriDallaScheda();
     void direttiveNellaScheda();
+    void codiceEsistenteSenzaCiclo_data();
+    void codiceEsistenteSenzaCiclo();
     void precedenteSuccessivo();
     void eliminazione_data();
     void eliminazione();
@@ -679,8 +681,9 @@ void TestScheda::direttiveNellaScheda()
     QCOMPARE(m_messaggi->testi(), QStringList({QStringLiteral("Codice esistente. Vuoi modificarlo?")}));
     QCOMPARE(f->IDRecord(), 0);
     QCOMPARE(f->FaseScheda(), QStringLiteral("AGGIUNGI"));
-    // Yes: the existing record opens in place of the new one (its load runs the directive again).
-    m_messaggi->rispondi({tqSistema::vbYes, tqSistema::vbNo});
+    // Yes: the existing record opens in place of the new one.
+    m_messaggi->azzera();
+    m_messaggi->rispondi({tqSistema::vbYes});
     h->eventi.clear();
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     const int beta = m_id.value(QStringLiteral("Beta spa"));
@@ -688,10 +691,74 @@ void TestScheda::direttiveNellaScheda()
     QCOMPARE(f->IDRecord(), beta);
     QCOMPARE(f->FaseScheda(), QStringLiteral("MODIFICA"));
     QCOMPARE(h->txtRagioneSociale->text(), QStringLiteral("Beta spa"));
+    QCOMPARE(m_messaggi->testi(), QStringList({QStringLiteral("Codice esistente. Vuoi modificarlo?")}));
     QCOMPARE(ConnessioniAperte(QStringLiteral("dbProva"))
                  .Valore(QStringLiteral("SELECT COUNT(*) FROM Rubrica WHERE RagioneSociale = 'Doppione'"))
                  .toInt(),
              0);
+}
+
+void TestScheda::codiceEsistenteSenzaCiclo_data()
+{
+    // How the record comes into the card: "Sì" to the question on a new
+    // record typed with an existing code, Enter on the list, Ctrl+PgGiu from
+    // the record before it.
+    // controlla: the window checks the code field itself while loading (SchedaCarica).
+    QTest::addColumn<QString>("modo");
+    QTest::addColumn<bool>("controlla");
+    QTest::addColumn<int>("domande");
+    QTest::newRow("Sì alla domanda") << "domanda" << false << 1;
+    QTest::newRow("Sì, la finestra controlla il codice caricando") << "domanda" << true << 1;
+    QTest::newRow("dall'elenco") << "elenco" << false << 0;
+    QTest::newRow("record successivo") << "successivo" << false << 0;
+}
+
+void TestScheda::codiceEsistenteSenzaCiclo()
+{
+    QFETCH(QString, modo);
+    QFETCH(bool, controlla);
+    QFETCH(int, domande);
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    if (controlla)
+        h->suSchedaCarica = [f](qint32 &, QString &, quint8 &) {
+            bool annulla = false;
+            f->DatiValidate(annulla, 0);
+        };
+    f->aDati(0).Etichetta(QStringLiteral("Codice"));
+    f->aDati(0).Direttiva({QStringLiteral("CodiceEsistente"), QStringLiteral("dbProva"),
+                           QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")});
+    // The questions are answered "Sì" a few times, then "No" (twice over, for two loads).
+    for (int i = 0; i < 2; ++i)
+        m_messaggi->rispondi({tqSistema::vbYes, tqSistema::vbYes, tqSistema::vbYes, tqSistema::vbYes, tqSistema::vbNo});
+    if (modo == QLatin1String("domanda")) {
+        comando(*h, QStringLiteral("#CMD:Aggiungi"));
+        h->txtCodice->setText(QStringLiteral("20"));
+        QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    } else if (modo == QLatin1String("elenco")) {
+        QVERIFY(f->PosizionaRecord(m_id.value(QStringLiteral("Beta spa"))));
+        comando(*h, QStringLiteral("#CMD:Modifica"));
+    } else {
+        QVERIFY(f->PosizionaRecord(m_id.value(QStringLiteral("Alfa srl"))));
+        comando(*h, QStringLiteral("#CMD:Modifica"));
+        comando(*h, QStringLiteral("#CMD:Successivo"));
+    }
+    // The record is loaded once, its code field disabled by the frame.
+    QCOMPARE(m_messaggi->conteggio(), domande);
+    QCOMPARE(f->IDRecord(), m_id.value(QStringLiteral("Beta spa")));
+    QCOMPARE(f->FaseScheda(), QStringLiteral("MODIFICA"));
+    QCOMPARE(h->txtCodice->text(), QStringLiteral("20"));
+    QVERIFY(!h->txtCodice->isEnabled());
+    // Saved, it is not asked about its own code.
+    h->txtRagioneSociale->setText(QStringLiteral("Beta cambiata"));
+    m_messaggi->azzera();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_messaggi->conteggio(), 0);
+    QCOMPARE(f->Visualizza(), 3);
+    // A new record: the code is typed again.
+    comando(*h, QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(h->txtCodice->isEnabled());
+    QCOMPARE(h->txtCodice->text(), QString());
 }
 
 void TestScheda::precedenteSuccessivo()

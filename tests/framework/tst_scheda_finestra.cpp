@@ -74,6 +74,10 @@ private slots:
     void tastiDellaScheda();
     void tastiFunzione();
     void tastoEsc();
+    void escDaOgniControllo_data();
+    void escDaOgniControllo();
+    void rigaFermaSottoLeSchede_data();
+    void rigaFermaSottoLeSchede();
     void comandoRipetuto();
     void chiusuraDellaFinestra_data();
     void chiusuraDellaFinestra();
@@ -375,15 +379,172 @@ void TestSchedaFinestra::tastoEsc()
     QCOMPARE(h->eventi.last(), QStringLiteral("SchedaVisualizza(3,255)"));
     QTest::keyClick(h->dbgElenco, Qt::Key_Escape);
     QVERIFY(!h->isVisible());
-    // The side menu's keys are the page's.
+    // The side menu's keys are the page's, but Esc, which closes the window there too.
     auto h2 = apri();
     h.reset();
     auto *ricerca = h2->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca"));
     QVERIFY(ricerca);
-    QTest::keyClick(ricerca, Qt::Key_Escape);
     QTest::keyClick(ricerca, Qt::Key_Return);
     QVERIFY(h2->isVisible());
     QCOMPARE(h2->frame->Visualizza(), 3);
+    QTest::keyClick(ricerca, Qt::Key_Escape);
+    QVERIFY(!h2->isVisible());
+}
+
+void TestSchedaFinestra::escDaOgniControllo_data()
+{
+    // vista: elenco, scheda (a record open), senzaControlli (no list, one
+    // card with nothing that takes the focus, as a window that only shows).
+    // fuoco: riquadro (the side pane), ricerca (its search box), pulsante
+    // (the frame's Chiudi), nessuno, iniziale (what has it once the window opened).
+    QTest::addColumn<QString>("vista");
+    QTest::addColumn<QString>("fuoco");
+    QTest::addColumn<bool>("chiusa"); // else the card was left for the list
+    QTest::newRow("elenco, riquadro laterale") << "elenco"
+                                               << "riquadro" << true;
+    QTest::newRow("elenco, casella di ricerca") << "elenco"
+                                                << "ricerca" << true;
+    QTest::newRow("elenco, pulsante Chiudi") << "elenco"
+                                             << "pulsante" << true;
+    QTest::newRow("elenco, nessun controllo") << "elenco"
+                                              << "nessuno" << true;
+    QTest::newRow("scheda, riquadro laterale: torna all'elenco") << "scheda"
+                                                                 << "riquadro" << false;
+    QTest::newRow("scheda senza controlli, appena aperta") << "senzaControlli"
+                                                           << "iniziale" << true;
+    QTest::newRow("scheda senza controlli, riquadro laterale") << "senzaControlli"
+                                                               << "riquadro" << true;
+}
+
+void TestSchedaFinestra::escDaOgniControllo()
+{
+    QFETCH(QString, vista);
+    QFETCH(QString, fuoco);
+    QFETCH(bool, chiusa);
+    Host::Opzioni o;
+    o.database = m_cartella->database();
+    const bool senzaControlli = vista == QLatin1String("senzaControlli");
+    if (senzaControlli) {
+        o.nome = QStringLiteral("frmProvaSenzaElenco");
+        o.schedaStampa = false;
+        o.crea = false;
+        m_cartella->scriviPagina(QStringLiteral("mnuProvaSenzaElenco.HTM"),
+                                 {{QStringLiteral("TotaleSchedeInput"), QStringLiteral("1")},
+                                  {QStringLiteral("ComandoSchedeInput"), QStringLiteral("&OK")},
+                                  {QStringLiteral("TitoloSchedaInput1"), QStringLiteral("Proprietà")},
+                                  {QStringLiteral("PulsantiSchedaInput1"), QStringLiteral("0")},
+                                  {QStringLiteral("TotaleSchedeStampa"), QStringLiteral("0")},
+                                  {QStringLiteral("SqlSelect"), QString()},
+                                  {QStringLiteral("SqlFrom"), QString()},
+                                  {QStringLiteral("SqlWhere"), QString()}},
+                                 QStringLiteral("<div id=\"titleDettagli\">Dettagli</div><div id=\"grpDettagli\">"
+                                                "<p>Solo da leggere.</p></div>"));
+    }
+    auto h = std::make_unique<Host>(o);
+    if (senzaControlli) {
+        for (QWidget *w : h->findChildren<QWidget *>())
+            w->setFocusPolicy(Qt::NoFocus);
+        h->frame = new tqExplorerBar(h.get(), h.get());
+    }
+    h->show();
+    QVERIFY(h->attendiAvvio());
+    h->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.get()));
+    tqExplorerBar *f = h->frame;
+    QCOMPARE(f->HaElenco(), !senzaControlli);
+    if (vista == QLatin1String("scheda"))
+        f->ModificaScheda(m_id.value(QStringLiteral("Beta spa")));
+    QWidget *bersaglio = QApplication::focusWidget();
+    if (fuoco == QLatin1String("riquadro"))
+        bersaglio = f->HTMLMenu();
+    else if (fuoco == QLatin1String("ricerca"))
+        bersaglio = f->HTMLMenu()->Controllo(QStringLiteral("txtRicerca"));
+    else if (fuoco == QLatin1String("pulsante"))
+        bersaglio = f->ButtonANNULLA();
+    else if (fuoco == QLatin1String("nessuno") && bersaglio)
+        bersaglio->clearFocus();
+    if (fuoco == QLatin1String("nessuno"))
+        bersaglio = nullptr;
+    else if (fuoco != QLatin1String("iniziale"))
+        bersaglio->setFocus();
+    QTest::keyClick(bersaglio ? bersaglio : h.get(), Qt::Key_Escape);
+    QCOMPARE(!h->isVisible(), chiusa);
+    if (!chiusa)
+        QCOMPARE(f->Visualizza(), 3);
+}
+
+void TestSchedaFinestra::rigaFermaSottoLeSchede_data()
+{
+    // Steps: Invio, Esc, F8, Ctrl+PgGiu / Ctrl+PgSu (keys to what has the
+    // focus), DoppioClic (on the cell first clicked), Elimina (the page's item).
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QStringList>("passi");
+    QTest::addColumn<QStringList>("righe"); // the list's current row after each step
+    const QString b = QStringLiteral("Beta spa");
+    const QString d = QStringLiteral("Delta sas");
+    const QString g = QStringLiteral("Gamma snc");
+    for (const int colonne : {2, 3}) {
+        QTest::addRow("%d colonne: Invio ed Esc", colonne)
+            << colonne << QStringList({"Invio", "Esc", "Invio", "Esc", "Invio", "Esc"}) << QStringList(6, b);
+        QTest::addRow("%d colonne: doppio clic ed Esc", colonne)
+            << colonne << QStringList({"DoppioClic", "Esc", "DoppioClic", "Esc"}) << QStringList(4, b);
+        QTest::addRow("%d colonne: F8 ed Esc", colonne)
+            << colonne << QStringList({"F8", "Esc", "F8", "Esc"}) << QStringList(4, b);
+        QTest::addRow("%d colonne: Ctrl+PgGiu e Ctrl+PgSu", colonne)
+            << colonne << QStringList({"Invio", "CtrlPgGiu", "CtrlPgGiu", "CtrlPgSu", "CtrlPgSu", "Esc"})
+            << QStringList({b, d, g, d, b, b});
+        QTest::addRow("%d colonne: Elimina sulla scheda", colonne)
+            << colonne << QStringList({"Invio", "Esc", "Invio", "Elimina"}) << QStringList(4, b);
+    }
+}
+
+void TestSchedaFinestra::rigaFermaSottoLeSchede()
+{
+    QFETCH(int, colonne);
+    QFETCH(QStringList, passi);
+    QFETCH(QStringList, righe);
+    auto dichiarazioni = SchedaDiProva::Dichiarazioni();
+    dichiarazioni.insert(QStringLiteral("TotaleColumnGrid"), QString::number(colonne));
+    m_cartella->scriviPagina(QStringLiteral("mnuProvaScheda.HTM"), dichiarazioni, SchedaDiProva::Corpo());
+    auto h = apri();
+    QVERIFY(QTest::qWaitForWindowActive(h.get()));
+    tqExplorerBar *f = h->frame;
+    QCOMPARE(f->ModelloElenco()->columnCount(), colonne);
+    QList<qint32> eliminati;
+    h->suSchedaElimina = [&](qint32 &id, bool &annulla) {
+        eliminati << id;
+        annulla = true;
+    };
+    // The user clicks the last cell of Beta's row.
+    const QPoint cella = h->dbgElenco->visualRect(f->ModelloElenco()->index(1, colonne - 1)).center();
+    QTest::mouseClick(h->dbgElenco->viewport(), Qt::LeftButton, {}, cella);
+    QCOMPARE(nomeCorrente(f), QStringLiteral("Beta spa"));
+    for (int i = 0; i < passi.size(); ++i) {
+        const QString &passo = passi.at(i);
+        QWidget *fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : h.get();
+        if (passo == QLatin1String("Invio"))
+            QTest::keyClick(fuoco, Qt::Key_Return);
+        else if (passo == QLatin1String("Esc"))
+            QTest::keyClick(fuoco, Qt::Key_Escape);
+        else if (passo == QLatin1String("F8"))
+            QTest::keyClick(fuoco, Qt::Key_F8);
+        else if (passo == QLatin1String("CtrlPgGiu"))
+            QTest::keyClick(fuoco, Qt::Key_PageDown, Qt::ControlModifier);
+        else if (passo == QLatin1String("CtrlPgSu"))
+            QTest::keyClick(fuoco, Qt::Key_PageUp, Qt::ControlModifier);
+        else if (passo == QLatin1String("DoppioClic"))
+            QTest::mouseDClick(h->dbgElenco->viewport(), Qt::LeftButton, {}, cella);
+        else if (passo == QLatin1String("Elimina"))
+            QTest::mouseClick(f->HTMLMenu()->Controllo(QStringLiteral("mnuElimina")), Qt::LeftButton);
+        // The list stands on the record of the card shown.
+        const QString dopo = QStringLiteral("%1 %2: ").arg(i).arg(passo);
+        QCOMPARE(dopo + nomeCorrente(f), dopo + righe.at(i));
+        if (f->Visualizza() == 2)
+            QCOMPARE(f->IDRecord(), m_id.value(righe.at(i)));
+    }
+    QCOMPARE(f->Visualizza(), passi.constLast() == QLatin1String("Elimina") ? 2 : 3);
+    if (passi.contains(QStringLiteral("Elimina")))
+        QCOMPARE(eliminati, QList<qint32>({m_id.value(QStringLiteral("Beta spa"))}));
 }
 
 void TestSchedaFinestra::comandoRipetuto()
