@@ -74,7 +74,8 @@ QVariant ModelloDiritti::data(const QModelIndex &index, int role) const
         return {};
     const RigaDiritti &r = m_righe.at(index.row());
     if (index.column() == ColonnaOpzione) {
-        if (role == Qt::DisplayRole)
+        // The whole caption also as a tooltip, for a grid narrower than it.
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return r.titolo;
         if (role == Qt::FontRole && r.intestazione) {
             QFont f;

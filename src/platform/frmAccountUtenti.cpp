@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -111,8 +113,20 @@ frmAccountUtenti::frmAccountUtenti(ArchivioUtenti &archivio, const QList<UtentiD
     m_grdDiritti->setObjectName(QStringLiteral("grdDiritti"));
     m_grdDiritti->setModel(m_modello);
     m_grdDiritti->verticalHeader()->setVisible(false);
-    m_grdDiritti->horizontalHeader()->setSectionResizeMode(ModelloDiritti::ColonnaOpzione, QHeaderView::Stretch);
     m_grdDiritti->setSelectionMode(QAbstractItemView::NoSelection);
+    // Whole option names and headings: every column as wide as what it shows,
+    // the grid as wide as its columns (up to most of the screen; a horizontal
+    // scroll bar and the names' tooltips beyond that).
+    QHeaderView *intestazione = m_grdDiritti->horizontalHeader();
+    intestazione->setSectionResizeMode(QHeaderView::ResizeToContents);
+    intestazione->setStretchLastSection(false);
+    int larghezza = 2 * m_grdDiritti->frameWidth() + m_grdDiritti->verticalScrollBar()->sizeHint().width();
+    const QAbstractItemView *vista = m_grdDiritti;
+    for (int c = 0; c < ModelloDiritti::NumeroColonne; ++c)
+        larghezza += qMax(vista->sizeHintForColumn(c), intestazione->sectionSizeHint(c));
+    if (const QScreen *schermo = parent ? parent->screen() : screen())
+        larghezza = qMin(larghezza, schermo->availableGeometry().width() * 3 / 5);
+    m_grdDiritti->setMinimumWidth(larghezza);
     m_cmdTutti = pulsante(QStringLiteral("cmdTutti"), QStringLiteral("&Tutti i diritti"), this);
     m_cmdNessuno = pulsante(QStringLiteral("cmdNessuno"), QStringLiteral("Ne&ssun diritto"), this);
     auto *pulsantiDiritti = new QHBoxLayout;

@@ -1,10 +1,13 @@
 #include "platform/frmLogin.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 frmLogin::frmLogin(const QString &nomeProdotto, const QString &descrizioneProdotto, int modoLogin, QWidget *parent)
@@ -95,4 +98,19 @@ void frmLogin::Conferma()
         return;
     }
     accept();
+}
+
+void frmLogin::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        QScreen *schermo = parentWidget() ? parentWidget()->screen() : screen();
+        if (!schermo)
+            schermo = QGuiApplication::primaryScreen();
+        if (schermo) {
+            adjustSize();
+            // A window moved before it is shown is not placed again by the dialog.
+            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), schermo->availableGeometry()).topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
 }

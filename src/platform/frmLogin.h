@@ -10,6 +10,8 @@ class QPushButton;
 // The login dialog of the user accounts: user name and password, OK and
 // Annulla. It only collects what was typed; the user-accounts object checks
 // it after the dialog has closed. OK with an empty user name does not close it.
+// It opens centred on the screen of its owner (or the primary screen), at
+// start-up as later: never where an owner that is still being placed would put it.
 class frmLogin : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
     // Pre-fills the user name (the password field then takes the focus).
     void ImpostaUtente(const QString &nome);
     void PulisciPassword();
+
+    void setVisible(bool visible) override;
 
 private:
     void Conferma();

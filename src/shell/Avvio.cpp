@@ -35,8 +35,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -413,10 +416,28 @@ void ImpostaPermessiProcesso()
     ::umask(S_IRWXO);
 }
 
+bool InstallaTraduzioniQt()
+{
+    // One translator for the application's life, whatever language the machine speaks.
+    static QPointer<QTranslator> traduzioni;
+    if (traduzioni)
+        return true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    traduzioni = t;
+    return true;
+}
+
 int Main(int argc, char **argv)
 {
     ImpostaPermessiProcesso();
     QApplication app(argc, argv);
+    (void)InstallaTraduzioniQt();
     QApplication::setApplicationName(Edizione::NomeProgramma);
     QApplication::setOrganizationName(Edizione::NomeProduttore);
     int esito = 0;

@@ -27,6 +27,13 @@ int Main(int argc, char **argv);
 // settings file set their own, narrower modes). Called once, first thing.
 void ImpostaPermessiProcesso();
 
+// Qt's own texts (file and print dialogs, the context menu of every text
+// box, the buttons of its dialogs) in Italian: Qt's Italian translations
+// ("qtbase_it.qm" of Qt's translations folder) are installed on the running
+// application. False, and Qt's texts stay as they are, when the file is
+// missing. Called once, right after the application is made.
+bool InstallaTraduzioniQt();
+
 struct OpzioniAvvio
 {
     // Step 1, the single-instance guard (tests that start the program

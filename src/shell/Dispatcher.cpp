@@ -11,6 +11,7 @@
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
 #include "framework/tqAmbienteFrame.h"
+#include "platform/UtentiDiritti.h"
 #include "shell/Edizione.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
@@ -18,7 +19,10 @@
 #include "shell/VociMenu.h"
 #include "shell/frmMain.h"
 
+#include <QScopeGuard>
 #include <QUrl>
+
+#include <utility>
 
 namespace MainModulo {
 
@@ -27,6 +31,23 @@ namespace {
 using TabellaComandi::Azione;
 using TabellaComandi::Comando;
 namespace acc = tqGestioneAccessoMenu;
+
+QString &comandoInCorso()
+{
+    static QString c;
+    return c;
+}
+
+// The caption of the menu item of a command that shows the window; "" when
+// the command shows another window or no menu item bears it.
+QString didascaliaComando(const QString &chiave, const QString &nomeFinestra)
+{
+    const Comando *c = TabellaComandi::Cerca(chiave);
+    const VociMenu::Voce *voce = VociMenu::VoceDaChiave(chiave);
+    if (!c || !voce || c->finestra != nomeFinestra)
+        return QString();
+    return UtentiDiritti::TitoloSenzaTasti(voce->testo);
+}
 
 bool &confermaAggiornamento()
 {
@@ -325,9 +346,27 @@ void esegui(const Comando &c)
 
 } // namespace
 
+QString ComandoInCorso()
+{
+    return comandoInCorso();
+}
+
+QString DidascaliaFinestra(const QString &nomeFinestra)
+{
+    if (nomeFinestra.isEmpty())
+        return QString();
+    QString testo = didascaliaComando(comandoInCorso(), nomeFinestra);
+    for (auto it = TabellaComandi::Tabella().cbegin(); testo.isEmpty() && it != TabellaComandi::Tabella().cend(); ++it)
+        testo = didascaliaComando(it->chiave, nomeFinestra);
+    return testo;
+}
+
 void EseguiComando(const QString &cComando, quint8 nIndice)
 {
     Q_UNUSED(nIndice);
+    // The key stays known while it runs (a command may run another).
+    const QString precedente = std::exchange(comandoInCorso(), cComando);
+    const auto ripristina = qScopeGuard([&precedente] { comandoInCorso() = precedente; });
     if (!dirittiComando(cComando)) {
         nonAbilitato();
         return;

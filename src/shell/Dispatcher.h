@@ -17,6 +17,16 @@ namespace MainModulo {
 // called pass to the caller.
 void EseguiComando(const QString &cComando, quint8 nIndice = 0);
 
+// The key of the command that EseguiComando is running ("" when none; the
+// innermost one when a command runs another).
+QString ComandoInCorso();
+
+// The caption of the menu item whose command shows the window (without its
+// access-key marks): the
+// command running when it shows it, otherwise the first command of the table
+// that shows it from a menu item. "" when no menu item shows the window.
+QString DidascaliaFinestra(const QString &nomeFinestra);
+
 // Makes EseguiComando the program-wide command runner (tqComandi).
 void InstallaDispatcher();
 

@@ -98,6 +98,7 @@ bool LoginUtente()
         f->MRUList.CaricaDaRegistro(chiave);
         f->MRUList.MassimoVoci(4);
         f->DisplayMRUList();
+        f->RipristinaDisposizione(chiave);
     }
     Impostazioni::ScriviTesto(chiave, QStringLiteral("UltimoAccesso"), TestoUltimoAccesso(g.NomeUtente()));
     ApplicaDirittiUtente();
@@ -108,8 +109,11 @@ bool LoginUtente()
 
 void SalvaElencoRecenti()
 {
-    if (frmMain *f = frmMain::Istanza())
-        f->MRUList.SalvaInRegistro(ChiaveUtente(cGestioneUtenti::Globale().IdentificativoUtente()));
+    if (frmMain *f = frmMain::Istanza()) {
+        const QString chiave = ChiaveUtente(cGestioneUtenti::Globale().IdentificativoUtente());
+        f->MRUList.SalvaInRegistro(chiave);
+        f->SalvaDisposizione(chiave);
+    }
 }
 
 void AggiornaPannelloUtente(bool lMostra)

@@ -17,11 +17,14 @@ void PreparaAccountUtenti(bool lConMenu);
 // The login: True when work may go on (a user logged in, or accounts not in
 // use), False when it was refused after "Utente non riconosciuto." (the
 // caller ends the program). After a login: the user's recent companies are
-// loaded and shown, UltimoAccesso is written, the rights are applied and the
-// accounts object is prepared again.
+// loaded and shown, the main window takes the user's place and size,
+// UltimoAccesso is written, the rights are applied and the accounts object is
+// prepared again.
 [[nodiscard]] bool LoginUtente();
 
-// Saves the main window's recent companies under the logged-in user's key.
+// Saves the main window's recent companies, and its place, size and
+// maximised state, under the logged-in user's key (at the end of the
+// program and before a user is logged out).
 void SalvaElencoRecenti();
 
 // Hides the panel USER; with lMostra, and accounts in use, shows

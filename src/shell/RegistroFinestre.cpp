@@ -1,6 +1,7 @@
 #include "shell/RegistroFinestre.h"
 
 #include "framework/tqMinimize.h"
+#include "shell/Dispatcher.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -147,8 +148,11 @@ QWidget *Mostra(const QString &nome, QWidget *proprietario, bool modale)
 FinestraNonDisponibile::FinestraNonDisponibile(const QString &nomeFinestra, QWidget *proprietario)
     : QDialog(proprietario), m_nome(nomeFinestra)
 {
-    const QString chiave = nomeFinestra.startsWith(QStringLiteral("frm")) ? nomeFinestra.mid(3) : nomeFinestra;
-    setWindowTitle(chiave);
+    // Titled as the menu item the user chose; a window that no item shows by its name.
+    QString titolo = MainModulo::DidascaliaFinestra(nomeFinestra);
+    if (titolo.isEmpty())
+        titolo = nomeFinestra.startsWith(QStringLiteral("frm")) ? nomeFinestra.mid(3) : nomeFinestra;
+    setWindowTitle(titolo);
 
     auto *icona = new QLabel(this);
     icona->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));

@@ -42,7 +42,9 @@ void MostraModale(QWidget *finestra);
 } // namespace RegistroFinestre
 
 // The stand-in of a window that this version does not have yet: a small
-// dialog titled with the window's key that says so and closes with its button.
+// dialog that says so and closes with its button, titled with the caption of
+// the menu item that opens the window (MainModulo::DidascaliaFinestra), or
+// with the window's name without "frm" when no menu item does.
 class FinestraNonDisponibile : public QDialog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "platform/BrowserPagine.h"
 #include "shell/TeleAssistenza.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QPushButton>
 #include <QUrl>
@@ -38,8 +39,14 @@ frmElencoTutorial::~frmElencoTutorial() = default;
 
 void frmElencoTutorial::SchedaAzzera(DatiScheda &, QString &)
 {
-    // A missing page shows an empty browser.
-    m_www->setSource(QUrl::fromLocalFile(PaginaTutorial()));
+    const QString pagina = PaginaTutorial();
+    if (!QFileInfo::exists(pagina)) {
+        // Without the list the card says so, never a blank page.
+        m_www->setHtml(QStringLiteral("<p align=\"center\">") + TestoSenzaElenco().toHtmlEscaped() +
+                       QStringLiteral("</p>"));
+        return;
+    }
+    m_www->setSource(QUrl::fromLocalFile(pagina));
 }
 
 void frmElencoTutorial::SchedaVisualizza(DatiScheda &, qint32 &, quint8 &)

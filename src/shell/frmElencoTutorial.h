@@ -11,7 +11,8 @@ class QTextBrowser;
 // program ("Tutorial/Tutorial.htm" of the program folder) in the browser
 // "www". The window is covered by its frame, with one input card corInput0
 // and no list: the frame opens the card at once; its OK is hidden and only
-// "&Chiudi" (or Esc) closes the window.
+// "&Chiudi" (or Esc) closes the window. Without the page the card says that
+// the list is not available.
 class frmElencoTutorial : public QWidget, public tqExplorerBarHost
 {
     Q_OBJECT
@@ -21,6 +22,11 @@ public:
     ~frmElencoTutorial() override;
 
     static QString PaginaTutorial();
+    // Shown in the card when this installation has no tutorial page.
+    static QString TestoSenzaElenco()
+    {
+        return QStringLiteral("L'elenco dei tutorial non è disponibile in questa installazione.");
+    }
 
     tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 

@@ -586,6 +586,67 @@ void frmMain::closeEvent(QCloseEvent *event)
     });
 }
 
+namespace {
+
+// Value names of the main window's place under the user's key.
+const QString ValoreSinistra = QStringLiteral("FinestraSinistra");
+const QString ValoreAlto = QStringLiteral("FinestraAlto");
+const QString ValoreLarghezza = QStringLiteral("FinestraLarghezza");
+const QString ValoreAltezza = QStringLiteral("FinestraAltezza");
+// 0 normal, 2 maximised.
+const QString ValoreStato = QStringLiteral("FinestraStato");
+
+} // namespace
+
+void frmMain::SalvaDisposizione(const QString &chiave) const
+{
+    // The normal place of a maximised window, its own place otherwise.
+    QRect r = normalGeometry();
+    if (!r.isValid())
+        r = geometry();
+    Impostazioni::ScriviNumero(chiave, ValoreSinistra, r.x());
+    Impostazioni::ScriviNumero(chiave, ValoreAlto, r.y());
+    Impostazioni::ScriviNumero(chiave, ValoreLarghezza, r.width());
+    Impostazioni::ScriviNumero(chiave, ValoreAltezza, r.height());
+    Impostazioni::ScriviNumero(chiave, ValoreStato, windowState().testFlag(Qt::WindowMaximized) ? 2 : 0);
+}
+
+QRect frmMain::RettangoloVisibile(const QRect &salvato, const QList<QRect> &schermi)
+{
+    if (schermi.isEmpty())
+        return salvato;
+    for (const QRect &s : schermi)
+        if (s.intersects(salvato))
+            return salvato;
+    const QRect &primo = schermi.constFirst();
+    return QRect(primo.topLeft(), salvato.size().boundedTo(primo.size()));
+}
+
+void frmMain::RipristinaDisposizione(const QString &chiave)
+{
+    const qint64 larghezza = Impostazioni::LeggiNumero(chiave, ValoreLarghezza);
+    const qint64 altezza = Impostazioni::LeggiNumero(chiave, ValoreAltezza);
+    if (larghezza <= 0 || altezza <= 0)
+        return;
+    QList<QRect> schermi;
+    if (QScreen *primario = QGuiApplication::primaryScreen())
+        schermi << primario->availableGeometry();
+    for (QScreen *s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen())
+            schermi << s->availableGeometry();
+    const QRect r =
+        RettangoloVisibile(QRect(int(Impostazioni::LeggiNumero(chiave, ValoreSinistra)),
+                                 int(Impostazioni::LeggiNumero(chiave, ValoreAlto)), int(larghezza), int(altezza)),
+                           schermi);
+    const bool massimizzata = Impostazioni::LeggiNumero(chiave, ValoreStato) == 2;
+    // The normal place first, so that leaving the maximised state comes back to it.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    setGeometry(r);
+    if (massimizzata)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 bool frmMain::EseguiElenco(const QString &nome, QWidget *objCodice, QWidget *objDescrizione)
 {
     const ElenchiF4::Elenco *elenco = ElenchiF4::Cerca(nome);

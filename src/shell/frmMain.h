@@ -97,6 +97,18 @@ public:
     Q_INVOKABLE void ElencoNazioni(QWidget *objCodice, QWidget *objDescrizione);
     Q_INVOKABLE void ElencoAltreRitenuteF4(QWidget *objCodice, QWidget *objDescrizione);
 
+    // The window's place (left, top, width and height of its normal, not
+    // maximised, geometry) and whether it is maximised, under a settings key
+    // (the logged-in user's own): SalvaDisposizione writes them,
+    // RipristinaDisposizione puts back what was saved there and leaves the
+    // window as it is when nothing was. A place that no screen shows any more
+    // comes back on the primary screen, no larger than it.
+    void SalvaDisposizione(const QString &chiave) const;
+    void RipristinaDisposizione(const QString &chiave);
+    // The rectangle a saved place is shown in, given the screens' available
+    // areas (the first is the primary screen's).
+    static QRect RettangoloVisibile(const QRect &salvato, const QList<QRect> &schermi);
+
     // The window's background colour (red 196, green 209, blue 235).
     static QColor ColoreSfondo() { return QColor(196, 209, 235); }
     // The pictures unpacked from the program's archive into the temporary folder.

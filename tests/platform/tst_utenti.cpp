@@ -123,10 +123,13 @@ private slots:
     void senzaAccount();
     void accesso_data();
     void accesso();
+    void accessoCentrato_data();
+    void accessoCentrato();
     void dirittiDellaSessione();
     void prepararePoiRestareCollegati();
     void gestoreSoloAmministratori();
     void primoAccountDalGestore();
+    void grigliaDirittiNomiInteri();
     void gestoreSulProprioAccount();
     void gestoreUltimoAmministratore();
     void cambiaPassword();
@@ -363,6 +366,44 @@ void TestUtenti::accesso()
         QCOMPARE(tqGestioneAccessoMenu::DirittiUtente(), QByteArray());
 }
 
+// The login opens in the middle of the screen wherever its owner stands: at
+// start-up the main window is still being placed, later it may be anywhere.
+void TestUtenti::accessoCentrato_data()
+{
+    QTest::addColumn<QRect>("proprietario"); // the owner's place; empty: no owner
+    QTest::newRow("proprietario in un angolo") << QRect(0, 0, 320, 200);
+    QTest::newRow("proprietario in basso a destra") << QRect(400, 300, 320, 200);
+    QTest::newRow("senza proprietario") << QRect();
+}
+
+void TestUtenti::accessoCentrato()
+{
+    QFETCH(QRect, proprietario);
+    treAccount();
+    prepara(dati());
+    QWidget finestra;
+    if (!proprietario.isEmpty()) {
+        finestra.setGeometry(proprietario);
+        finestra.show();
+    }
+    QRect vista;
+    QRect schermo;
+    m_pilota->poi(QStringLiteral("frmLogin"), [&vista, &schermo](QWidget *w) {
+        vista = w->frameGeometry();
+        schermo = w->screen()->availableGeometry();
+        premi(w, "cmdAnnulla");
+    });
+    QVERIFY(!m_utenti->MostraAccesso(proprietario.isEmpty() ? nullptr : &finestra));
+    QVERIFY(schermo.contains(vista));
+    // Within the thickness of a window frame, which the dialog cannot know before it shows.
+    const QPoint scarto = vista.center() - schermo.center();
+    QVERIFY2(qAbs(scarto.x()) <= 8 && qAbs(scarto.y()) <= 8, qPrintable(QStringLiteral("%1,%2 invece di %3,%4")
+                                                                            .arg(vista.center().x())
+                                                                            .arg(vista.center().y())
+                                                                            .arg(schermo.center().x())
+                                                                            .arg(schermo.center().y())));
+}
+
 void TestUtenti::dirittiDellaSessione()
 {
     treAccount();
@@ -545,6 +586,58 @@ void TestUtenti::primoAccountDalGestore()
     QVERIFY(loginUtente());
     QVERIFY(tqGestioneAccessoMenu::OpzioneAbilitata(11110008));
     QVERIFY(!tqGestioneAccessoMenu::OpzioneAbilitata(11110014));
+}
+
+// The rights grid shows every option's whole name, and the whole headings of
+// its check columns, with the longest captions of the program's menu.
+void TestUtenti::grigliaDirittiNomiInteri()
+{
+    const BarraMenuFunzione barra([] {
+        return QList<VoceMenuUtenti>{
+            {QStringLiteral("&Documenti"), 12000255, QStringLiteral("mnuDocumenti")},
+            {QStringLiteral("Fatture di I&ntegrazione / AutoFatture - Prima o Unica Numerazione"), 12100031,
+             QStringLiteral("Integrazione1")},
+            {QStringLiteral("Fatture di Integra&zione / AutoFatture - Seconda Numerazione"), 12100032,
+             QStringLiteral("Integrazione2")},
+            // Two items of one position share a row.
+            {QStringLiteral("TD28 - Acquisti da San Marino con IVA (fattura cartacea)"), 12100033,
+             QStringLiteral("TD28")},
+            {QStringLiteral("TD20 - AutoFatture per &Regolazione e Integrazione"), 12200033, QStringLiteral("TD20")},
+            {QStringLiteral("&Rubrica"), 11110008, QStringLiteral("Rubrica")},
+        };
+    });
+    prepara(dati());
+    m_utenti->ImpostaBarraMenu(&barra);
+    QStringList tagliati;
+    int righe = 0;
+    m_pilota->poi(QStringLiteral("frmAccountUtenti"), [&](QWidget *w) {
+        auto *griglia = controllo<QTableView>(w, "grdDiritti");
+        QAbstractItemModel *m = griglia->model();
+        righe = m->rowCount();
+        // What a cell or a heading needs: its text and the view's margins.
+        const int margini = 2 * (griglia->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, griglia) + 1);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QModelIndex i = m->index(r, 0);
+            const QString testo = i.data().toString();
+            QFont carattere = griglia->font();
+            if (i.data(Qt::FontRole).isValid())
+                carattere = i.data(Qt::FontRole).value<QFont>();
+            if (QFontMetrics(carattere).horizontalAdvance(testo) + margini > griglia->visualRect(i).width())
+                tagliati << testo;
+            if (i.data(Qt::ToolTipRole).toString() != testo)
+                tagliati << QStringLiteral("suggerimento di ") + testo;
+        }
+        QHeaderView *intestazione = griglia->horizontalHeader();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString testo = m->headerData(c, Qt::Horizontal).toString();
+            if (intestazione->fontMetrics().horizontalAdvance(testo) + margini > intestazione->sectionSize(c))
+                tagliati << testo;
+        }
+        premi(w, "cmdChiudi");
+    });
+    QVERIFY(!m_utenti->GestioneAccount());
+    QCOMPARE(righe, 5);
+    QVERIFY2(tagliati.isEmpty(), qPrintable(tagliati.join(QStringLiteral(" | "))));
 }
 
 void TestUtenti::gestoreSulProprioAccount()

@@ -357,24 +357,27 @@ void TestDispatcher::modaliEModeless_data()
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<bool>("modale");
+    QTest::addColumn<QString>("titolo"); // of the stand-in: the caption of the menu item chosen
     QTest::newRow("CopiaDiSicurezza") << "CopiaDiSicurezza"
-                                      << "frmWizard" << true;
+                                      << "frmWizard" << true << "";
     QTest::newRow("CopiaArchiviTq") << "CopiaArchiviTq"
-                                    << "frmCopiaArchiviTq" << true;
+                                    << "frmCopiaArchiviTq" << true << "";
     QTest::newRow("Importazione") << "Importazione"
-                                  << "frmWizardImporta" << true;
+                                  << "frmWizardImporta" << true << "";
     QTest::newRow("ImportazioneTirpel") << "ImportazioneTirpel"
-                                        << "frmImportaTirpel" << true;
+                                        << "frmImportaTirpel" << true << "";
     QTest::newRow("Aggiornamento") << "Aggiornamento"
-                                   << "frmAvvertenzaAggiornamento" << true;
+                                   << "frmAvvertenzaAggiornamento" << true << "";
     QTest::newRow("Rubrica") << "Rubrica"
-                             << "frmRubrica" << false;
+                             << "frmRubrica" << false << "Rubrica Clienti";
     QTest::newRow("Informazioni") << "Informazioni"
-                                  << "frmAbout" << false;
+                                  << "frmAbout" << false << "Informazioni su Velmorasti";
+    // A window that two commands show takes the caption of the one chosen.
     QTest::newRow("IncassoBollettiniPostel") << "IncassoBollettiniPostel"
-                                             << "frmIncassoBollettini" << false;
+                                             << "frmIncassoBollettini" << false << "Incasso Manuale Bollettini ccp";
+    // No menu item shows it: its name.
     QTest::newRow("SelezionaArchvioSdI") << "SelezionaArchvioSdI"
-                                         << "frmSelezionaArchivioSdI" << false;
+                                         << "frmSelezionaArchivioSdI" << false << "SelezionaArchivioSdI";
 }
 
 void TestDispatcher::modaliEModeless()
@@ -382,6 +385,7 @@ void TestDispatcher::modaliEModeless()
     QFETCH(QString, chiave);
     QFETCH(QString, finestra);
     QFETCH(bool, modale);
+    QFETCH(QString, titolo);
     QString vista;
     bool eraModale = false;
     if (modale)
@@ -400,10 +404,11 @@ void TestDispatcher::modaliEModeless()
         QVERIFY(w && w->isVisible() && !w->isModal());
         auto *sostituto = qobject_cast<FinestraNonDisponibile *>(w);
         QVERIFY(sostituto);
-        QCOMPARE(sostituto->windowTitle(), finestra.mid(3));
+        QCOMPARE(sostituto->windowTitle(), titolo);
         QCOMPARE(sostituto->findChild<QLabel *>(QStringLiteral("etcTesto"))->text(),
                  QStringLiteral("Finestra non ancora disponibile in questa versione."));
     }
+    QCOMPARE(MainModulo::ComandoInCorso(), QString());
 }
 
 void TestDispatcher::chiudiAzienda_data()

@@ -17,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace tg = tqGestioneTabelle;
 
@@ -45,6 +46,8 @@ private slots:
     void senzaAccount();
     void accessoUtente();
     void tentativiEsauriti();
+    void disposizioneFinestra_data();
+    void disposizioneFinestra();
 
 private:
     std::unique_ptr<AmbienteAvvio> m_ambiente;
@@ -156,6 +159,49 @@ void TestLogin::tentativiEsauriti()
              QStringLiteral("Utente non riconosciuto.\r\n\r\nL'applicazione verrà chiusa"));
     QCOMPARE(messaggi.ultima().stile, int(tqSistema::vbCritical));
     QVERIFY(Impostazioni::LeggiTesto(MainModulo::ChiaveUtente(1), QStringLiteral("UltimoAccesso")).isEmpty());
+}
+
+// The main window comes back where the user left it, at the next login.
+void TestLogin::disposizioneFinestra_data()
+{
+    QTest::addColumn<QRect>("normale");
+    QTest::addColumn<bool>("massimizzata");
+    QTest::addColumn<bool>("fuoriSchermo"); // a place no screen shows any more
+    QTest::newRow("normale") << QRect(30, 40, 640, 420) << false << false;
+    QTest::newRow("massimizzata") << QRect(30, 40, 640, 420) << true << false;
+    QTest::newRow("su uno schermo che non c'è più") << QRect(5000, 4000, 640, 420) << false << true;
+}
+
+void TestLogin::disposizioneFinestra()
+{
+    QFETCH(QRect, normale);
+    QFETCH(bool, massimizzata);
+    QFETCH(bool, fuoriSchermo);
+    MainModulo::PreparaAccountUtenti(true);
+    QVERIFY(MainModulo::LoginUtente());
+    m_principale->show();
+    m_principale->setGeometry(normale);
+    if (massimizzata)
+        m_principale->showMaximized();
+    QCoreApplication::processEvents();
+    // The program ends (or the user leaves): the place goes under the user's key.
+    MainModulo::SalvaElencoRecenti();
+    const QString chiave = MainModulo::ChiaveUtente(0);
+    QCOMPARE(Impostazioni::LeggiNumero(chiave, QStringLiteral("FinestraLarghezza")), qint64(normale.width()));
+    QCOMPARE(Impostazioni::LeggiNumero(chiave, QStringLiteral("FinestraStato")), qint64(massimizzata ? 2 : 0));
+    QVERIFY(!Impostazioni::Esiste(Impostazioni::ChiaveProgramma, QStringLiteral("FinestraLarghezza")));
+
+    // The next start: the window opens as built, then the login gives it back its place.
+    m_principale = std::make_unique<frmMain>();
+    m_principale->show();
+    QCoreApplication::processEvents();
+    QVERIFY(!m_principale->isMaximized());
+    QVERIFY(MainModulo::LoginUtente());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_principale->isMaximized(), massimizzata);
+    const QRect schermo = m_principale->screen()->availableGeometry();
+    const QRect attesa = fuoriSchermo ? QRect(schermo.topLeft(), normale.size()) : normale;
+    QCOMPARE(m_principale->normalGeometry(), attesa);
 }
 
 QTEST_MAIN(TestLogin)

@@ -105,6 +105,7 @@ private slots:
     void sessioneAttiva();
     void pulsanteLocalizzazione();
     void tutorial();
+    void tutorialSenzaElenco();
 };
 
 void TestTeleAssistenza::strumentoDelGiorno_data()
@@ -300,6 +301,23 @@ void TestTeleAssistenza::tutorial()
     QVERIFY(avvia(g));
     QTest::keyClick(g.findChild<QTextBrowser *>(QStringLiteral("www")), Qt::Key_Escape);
     QVERIFY(!g.isVisible());
+}
+
+// An installation without the tutorial page: the card says so, and closes as usual.
+void TestTeleAssistenza::tutorialSenzaElenco()
+{
+    AmbienteAvvio ambiente;
+    pagine(ambiente);
+    QVERIFY(!QFileInfo::exists(ambiente.programma() + QStringLiteral("Tutorial/Tutorial.htm")));
+    frmElencoTutorial f;
+    QVERIFY(avvia(f));
+    auto *www = f.findChild<QTextBrowser *>(QStringLiteral("www"));
+    QVERIFY(www->isVisible());
+    QCOMPARE(www->toPlainText(), QStringLiteral("L'elenco dei tutorial non è disponibile in questa installazione."));
+    auto *chiudi = f.findChild<QPushButton *>(QStringLiteral("cmdButton1"));
+    QCOMPARE(chiudi->text(), QStringLiteral("&Chiudi"));
+    QTest::mouseClick(chiudi, Qt::LeftButton);
+    QVERIFY(!f.isVisible());
 }
 
 QTEST_MAIN(TestTeleAssistenza)
