@@ -517,6 +517,7 @@ void tqExplorerBar::InizializzaBarra()
     m_lDirittoAggiungi = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAggiungi);
     m_lDirittoModifica = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoModifica);
     m_lDirittoElimina = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoElimina);
+    m_lDirittoAbilitato = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAbilitato);
     const QString descrizione = tqGestioneAccessoMenu::DescrizioneDiritti();
     tqGestioneAccessoMenu::ImpostaDirittiComando(dirittiInVigore);
     ambiente->ImpostaPannelloAccesso(QStringLiteral("AUTORIZZAZIONI:   ") + descrizione, account);
@@ -545,7 +546,7 @@ void tqExplorerBar::InizializzaBarra()
 
         m_griglia = qobject_cast<QTableView *>(controllo(QStringLiteral("dbgElenco")));
         if (!m_cDatabase.isEmpty()) {
-            m_cmdButton[0]->setEnabled(abilitato(m_cmdButton[0]) && m_lDirittoModifica);
+            m_cmdButton[0]->setEnabled(abilitato(m_cmdButton[0]) && DirittoScelta());
             m_titoloElenco = pagina->Testo(QStringLiteral("TitoloElenco"));
             if (m_griglia)
                 m_griglia->setProperty("Tag", m_titoloElenco);
@@ -2187,7 +2188,7 @@ void tqExplorerBar::azioneOK()
                     return;
                 bool lCancelUnload = true;
                 QString cEsegueMenu;
-                if (m_lDirittoModifica) {
+                if (DirittoScelta()) {
                     m_cmdButton[0]->setFocus(Qt::OtherFocusReason);
                     if (m_griglia)
                         m_griglia->setEnabled(false);
@@ -2300,6 +2301,23 @@ void tqExplorerBar::EseguiStampa()
 }
 
 // ---- Lookup ---------------------------------------------------------------------
+
+bool tqExplorerBar::DirittoScelta() const
+{
+    if (!m_lRicerca)
+        return m_lDirittoModifica;
+    // Choosing a row only hands its code back to the window that asked for
+    // it: what counts is whether the user may use that window. The main
+    // window, or a window without a frame, the user is using.
+    QWidget *chiamante = m_finestra ? RegistroFinestreCaricate::Precedente(m_finestra) : nullptr;
+    if (!chiamante)
+        return true;
+    const auto frames = chiamante->findChildren<tqExplorerBar *>();
+    for (const tqExplorerBar *f : frames)
+        if (f != this && f->m_finestra == chiamante)
+            return f->m_lDirittoAbilitato;
+    return true;
+}
 
 qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione)
 {
