@@ -269,11 +269,15 @@ private:
     // (no macro refresh).
     bool eseguiParola(const QString &cComando, quint8 nScheda);
     void SostituisciMacroPagina();
+    // The search box's hold ends: the details group opens, CampoRicercaLostFocus.
+    void fineCampoRicerca();
     void AllineaMenuLaterale() {}
 
     // Layout.
     void DisponiControlli();
     void ImpostaColonneElenco();
+    // The list's column widths for the grid's width (ImpostaColonneElenco's columns).
+    void adattaColonneElenco();
     double twipPerPixelX() const;
     double twipPerPixelY() const;
     QRect pixel(const DisposizioneFrame::Rettangolo &r) const;
@@ -373,6 +377,7 @@ private:
     bool m_lDirittoModifica = true;
     bool m_lDirittoElimina = true;
     bool m_lDirittoAbilitato = true;
+    int m_larghezzaColonne = -1; // the grid width the list's columns were last shared for
     bool m_lDirittoSchedaInterna = true;
     qint32 m_nSchedaInterna = 0;
     bool m_lRicerca = false;
