@@ -4,7 +4,10 @@
 
 namespace FunzioniSql {
 
-QString Normalizza(const QString &testo)
+namespace {
+
+// The text decomposed, without its accents and other marks.
+QString senzaSegni(const QString &testo)
 {
     const QString scomposto = testo.normalized(QString::NormalizationForm_D);
     QString risultato;
@@ -16,10 +19,97 @@ QString Normalizza(const QString &testo)
             continue;
         risultato.append(c);
     }
-    return risultato.toUpper();
+    return risultato;
+}
+
+} // namespace
+
+QString Normalizza(const QString &testo)
+{
+    return senzaSegni(testo).toUpper();
+}
+
+QString ChiaveAlfabetica(const QString &testo)
+{
+    return senzaSegni(testo).toCaseFolded();
+}
+
+int ConfrontaLettere(const QString &a, const QString &b)
+{
+    const auto chiavi = [&] {
+        const int c = ChiaveAlfabetica(a).compare(ChiaveAlfabetica(b));
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    };
+    // ASCII texts (most names) without building their keys.
+    const qsizetype n = qMin(a.size(), b.size());
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t p = x[i].unicode(), q = y[i].unicode();
+        if (p >= 0x80 || q >= 0x80)
+            return chiavi();
+        if (p >= u'A' && p <= u'Z')
+            p = char16_t(p + (u'a' - u'A'));
+        if (q >= u'A' && q <= u'Z')
+            q = char16_t(q + (u'a' - u'A'));
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    for (qsizetype i = n; i < a.size(); ++i)
+        if (x[i].unicode() >= 0x80)
+            return chiavi();
+    for (qsizetype i = n; i < b.size(); ++i)
+        if (y[i].unicode() >= 0x80)
+            return chiavi();
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int ConfrontaAlfabetico(const QString &a, const QString &b)
+{
+    if (const int c = ConfrontaLettere(a, b); c != 0)
+        return c;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 namespace {
+
+char minuscolaAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The collation on SQLite's UTF-8 texts. Texts of ASCII characters (most
+// names) are compared in place, ASCII letters folded as NOCASE folds them;
+// a text with other characters is compared whole through ConfrontaAlfabetico.
+int collazioneAlfabetica(void *, int n1, const void *v1, int n2, const void *v2)
+{
+    const auto *a = static_cast<const unsigned char *>(v1);
+    const auto *b = static_cast<const unsigned char *>(v2);
+    const int n = n1 < n2 ? n1 : n2;
+    bool ascii = true;
+    int primo = 0;  // the first difference ignoring case
+    int esatto = 0; // the first difference of the characters themselves
+    for (int i = 0; i < n1 && ascii; ++i)
+        ascii = a[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i)
+        ascii = b[i] < 0x80;
+    if (!ascii)
+        return ConfrontaAlfabetico(QString::fromUtf8(static_cast<const char *>(v1), n1),
+                                   QString::fromUtf8(static_cast<const char *>(v2), n2));
+    for (int i = 0; i < n && primo == 0; ++i) {
+        const char x = minuscolaAscii(char(a[i])), y = minuscolaAscii(char(b[i]));
+        if (x != y)
+            primo = x < y ? -1 : 1;
+        else if (esatto == 0 && a[i] != b[i])
+            esatto = a[i] < b[i] ? -1 : 1;
+    }
+    if (primo != 0)
+        return primo;
+    if (n1 != n2)
+        return n1 < n2 ? -1 : 1;
+    return esatto;
+}
 
 QString testoArgomento(sqlite3_value *v)
 {
@@ -60,6 +150,7 @@ void Registra(sqlite3 *db)
     sqlite3_create_function_v2(db, "LCASE", 1, flag, nullptr, &funzioneTesto<&minuscolo>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "NORMALIZZA", 1, flag, nullptr, &funzioneTesto<&Normalizza>, nullptr, nullptr,
                                nullptr);
+    sqlite3_create_collation_v2(db, CollazioneAlfabetica, SQLITE_UTF8, nullptr, &collazioneAlfabetica, nullptr);
 }
 
 } // namespace FunzioniSql

@@ -10,11 +10,32 @@ struct sqlite3;
 //                       SQLite's upper() folds ASCII only)
 //   NORMALIZZA(x)       x without accents and in capitals, for comparisons that
 //                       must ignore both ("Città" = "CITTA")
+// and the collation
+//   ALFABETICO          texts in the order of their letters, as an Italian
+//                       reader expects: without regard to case or accents
+//                       ("Isole Åland" before "Isole Vergini", "città" beside
+//                       "CITTA"); texts that differ only in case or accents
+//                       follow their characters. Texts of ASCII characters
+//                       only compare as NOCASE compares them.
 namespace FunzioniSql {
 
 void Registra(sqlite3 *db);
 
 // What NORMALIZZA computes.
 QString Normalizza(const QString &testo);
+
+// The name of the collation, as written after COLLATE.
+inline constexpr const char *CollazioneAlfabetica = "ALFABETICO";
+// The text's letters as ALFABETICO orders them first: without accents
+// (decomposed, marks dropped) and case-folded.
+QString ChiaveAlfabetica(const QString &testo);
+// The first step of ALFABETICO's comparison alone: the ChiaveAlfabetica of
+// both texts (below, at or above 0). What a search for the first row at or
+// after a text compares in a list that ALFABETICO orders.
+int ConfrontaLettere(const QString &a, const QString &b);
+// ALFABETICO's comparison: below, at or above 0 as a comes before, with or
+// after b. Texts whose ChiaveAlfabetica is the same are then told apart by
+// their characters, so that the order is the same every time.
+int ConfrontaAlfabetico(const QString &a, const QString &b);
 
 } // namespace FunzioniSql

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace DisposizioneFrame {
@@ -154,20 +155,29 @@ double LarghezzaColonna(const QString &larghezza, double larghezzaGriglia, doubl
 }
 
 std::vector<double> LarghezzeColonne(const std::vector<DefinizioneColonna> &colonne, double larghezzaGriglia,
-                                     double twipPerPixel, const std::function<double(const QString &)> &misuraTesto)
+                                     double twipPerPixel, const std::function<double(const QString &)> &misuraTesto,
+                                     const std::function<double(const QString &)> &misuraIntestazione)
 {
+    const auto minimo = [&](size_t i) {
+        return misuraIntestazione ? std::ceil(misuraIntestazione(colonne[i].didascalia)) : 0.0;
+    };
     std::vector<double> larghezze;
     larghezze.reserve(colonne.size());
     double stanza = larghezzaGriglia - 17 * twipPerPixel;
-    for (const auto &c : colonne) {
-        const double l = LarghezzaColonna(c.larghezza, larghezzaGriglia, twipPerPixel, misuraTesto);
+    for (size_t i = 0; i < colonne.size(); ++i) {
+        const auto &c = colonne[i];
+        double l = LarghezzaColonna(c.larghezza, larghezzaGriglia, twipPerPixel, misuraTesto);
+        if (!quotaStanza(c.larghezza)) {
+            const double aggiunta = std::max(0.0, minimo(i) - l);
+            l += aggiunta;
+            // A per cent of the grid is not taken from the room; what its caption adds is.
+            stanza -= percentualeGriglia(c.larghezza) ? aggiunta : l;
+        }
         larghezze.push_back(l);
-        if (!quotaStanza(c.larghezza) && !percentualeGriglia(c.larghezza))
-            stanza -= l;
     }
     for (size_t i = 0; i < colonne.size(); ++i)
         if (quotaStanza(colonne[i].larghezza))
-            larghezze[i] = stanza * numeroPercentuale(colonne[i].larghezza).value_or(0) / 100;
+            larghezze[i] = std::max(stanza * numeroPercentuale(colonne[i].larghezza).value_or(0) / 100, minimo(i));
     return larghezze;
 }
 

@@ -101,9 +101,12 @@ double LarghezzaColonna(const QString &larghezza, double larghezzaGriglia, doubl
 
 // The final widths: the room (grid width less 17 pixels of scroll bar, less
 // every column that is neither a share nor a per cent of the grid) is shared
-// by the "n%" columns.
+// by the "n%" columns. With misuraIntestazione (the width, in twips, that a
+// column's caption takes in its header), no column is narrower than its
+// caption: a column widened so takes its room from the shares.
 std::vector<double> LarghezzeColonne(const std::vector<DefinizioneColonna> &colonne, double larghezzaGriglia,
-                                     double twipPerPixel, const std::function<double(const QString &)> &misuraTesto);
+                                     double twipPerPixel, const std::function<double(const QString &)> &misuraTesto,
+                                     const std::function<double(const QString &)> &misuraIntestazione = {});
 
 // ---- Inner button strip -------------------------------------------------------
 

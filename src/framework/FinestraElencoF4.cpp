@@ -7,21 +7,26 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QToolTip>
 
 namespace {
 
-// The window's size, in twips.
+// The window's size, and the smallest one, in twips.
 constexpr int Larghezza = 10500;
 constexpr int Altezza = 6750;
+constexpr int LarghezzaMinima = 7500;
+constexpr int AltezzaMinima = 4500;
 
 } // namespace
 
 FinestraElencoF4::FinestraElencoF4(const QString &nome, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     const ElenchiRicerca::Elenco *e = ElenchiRicerca::Cerca(nome);
     if (!e)
@@ -34,13 +39,16 @@ FinestraElencoF4::FinestraElencoF4(const QString &nome, QWidget *parent)
     const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
     const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
     const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
-    setFixedSize(qRound(Larghezza * dpiX / 1440.0), qRound(Altezza * dpiY / 1440.0));
+    // The user may make it larger, to read long descriptions, or somewhat smaller.
+    resize(qRound(Larghezza * dpiX / 1440.0), qRound(Altezza * dpiY / 1440.0));
+    setMinimumSize(qRound(LarghezzaMinima * dpiX / 1440.0), qRound(AltezzaMinima * dpiY / 1440.0));
     if (schermo)
         move(schermo->availableGeometry().center() - rect().center());
 
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
     m_dbgElenco->installEventFilter(this);
+    m_dbgElenco->viewport()->installEventFilter(this);
 
     // Load: the panel starts empty.
     ElenchiRicerca::ImpostaPannello(m_elenco, QString());
@@ -91,7 +99,37 @@ bool FinestraElencoF4::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == m_dbgElenco && evento->type() == QEvent::FocusIn)
         AggiornaDescrizione();
+    if (oggetto == m_dbgElenco->viewport() && evento->type() == QEvent::ToolTip)
+        return suggerimentoCella(static_cast<QHelpEvent *>(evento));
     return QDialog::eventFilter(oggetto, evento);
+}
+
+bool FinestraElencoF4::suggerimentoCella(QHelpEvent *evento)
+{
+    // A text cut in its cell shows whole in a tooltip; a text that fits shows none.
+    const QModelIndex indice = m_dbgElenco->indexAt(evento->pos());
+    const QString testo = indice.isValid() ? indice.data().toString() : QString();
+    if (!testo.isEmpty() && TestoTagliato(indice)) {
+        QToolTip::showText(evento->globalPos(), testo, m_dbgElenco->viewport(), m_dbgElenco->visualRect(indice));
+    } else {
+        QToolTip::hideText();
+        evento->ignore();
+    }
+    return true;
+}
+
+bool FinestraElencoF4::TestoTagliato(const QModelIndex &indice) const
+{
+    if (!indice.isValid())
+        return false;
+    // The room the view gives the text: the cell less the style's margins.
+    QStyleOptionViewItem opzioni;
+    opzioni.initFrom(m_dbgElenco);
+    opzioni.font = m_dbgElenco->font();
+    opzioni.fontMetrics = QFontMetrics(opzioni.font);
+    const int margine = m_dbgElenco->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &opzioni, m_dbgElenco) + 1;
+    const int spazio = m_dbgElenco->visualRect(indice).width() - 2 * margine;
+    return opzioni.fontMetrics.horizontalAdvance(indice.data().toString()) > spazio;
 }
 
 void FinestraElencoF4::AggiornaDescrizione()

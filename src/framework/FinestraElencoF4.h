@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QPointer>
 
+class QHelpEvent;
 class QItemSelectionModel;
+class QModelIndex;
 class QTableView;
 class tqExplorerBar;
 
-// The common shape of the lookup (F4) list windows: a small fixed dialog,
+// The common shape of the lookup (F4) list windows: a small dialog (resizable),
 // centred, covered by its frame tqExplorerBar1 in list mode over the list
 // grid dbgElenco; the list, its columns and search options come from the
 // window's side-menu page (Menu/mnu<name without frm>.HTM). The frame
@@ -33,6 +35,8 @@ public:
     const ElenchiRicerca::Elenco &Elenco() const { return m_elenco; }
     // The side menu's search box has the focus (panel windows).
     bool CampoRicercaAttivo() const { return m_campoRicerca; }
+    // The text of the list's cell does not fit in it: it shows whole in a tooltip.
+    bool TestoTagliato(const QModelIndex &indice) const;
 
     // Frame events.
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
@@ -46,6 +50,7 @@ protected:
 private:
     // The panel from the list's current row.
     void AggiornaDescrizione();
+    bool suggerimentoCella(QHelpEvent *evento);
     void seguiGriglia();
 
     ElenchiRicerca::Elenco m_elenco;

@@ -1,6 +1,9 @@
 #include "framework/QueryElenco.h"
 
+#include "common/FunzioniSql.h"
 #include "common/tqGestioneStringhe.h"
+
+#include <QRegularExpression>
 
 namespace QueryElenco {
 
@@ -23,7 +26,7 @@ Query Componi(const Parti &parti, const QString &chiaveOrdine)
     if (!parti.where.isEmpty())
         q.testo += QStringLiteral(" WHERE ") + parti.where;
     if (!chiaveOrdine.isEmpty())
-        q.testo += QStringLiteral(" ORDER BY ") + chiaveOrdine;
+        q.testo += QStringLiteral(" ORDER BY ") + OrdineAlfabetico(chiaveOrdine);
     q.parametri = parti.parametri;
     q.elenco = q.testo;
     return q;
@@ -39,12 +42,62 @@ Query Filtro(const Parti &parti, const QString &chiaveOrdine, const QString &col
     if (!parti.where.isEmpty())
         q.testo += QStringLiteral(" AND (") + parti.where + QLatin1Char(')');
     if (!chiaveOrdine.isEmpty())
-        q.testo += QStringLiteral(" ORDER BY ") + chiaveOrdine;
+        q.testo += QStringLiteral(" ORDER BY ") + OrdineAlfabetico(chiaveOrdine);
     q.parametri = parti.parametri;
     q.parametri << testo;
     q.elenco = Componi(parti, chiaveOrdine).testo;
     q.cercato = {colonnaRicerca, testo};
     return q;
+}
+
+namespace {
+
+// A term of an order key with the collation before its direction.
+QString terminoAlfabetico(const QString &termine)
+{
+    static const QRegularExpression collazione(QStringLiteral("\\bCOLLATE\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direzione(QStringLiteral("(\\s+(ASC|DESC))?(\\s+NULLS\\s+(FIRST|LAST))?\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (termine.trimmed().isEmpty() || collazione.match(termine).hasMatch())
+        return termine;
+    const auto m = direzione.match(termine);
+    const qsizetype fine = m.capturedStart(0);
+    return termine.left(fine) + QStringLiteral(" COLLATE ") + QLatin1String(FunzioniSql::CollazioneAlfabetica) +
+           termine.mid(fine);
+}
+
+} // namespace
+
+QString OrdineAlfabetico(const QString &chiaveOrdine)
+{
+    // The terms are split at the commas outside parentheses and quotes.
+    QString risultato;
+    qsizetype inizio = 0;
+    int profondita = 0;
+    QChar virgolette;
+    for (qsizetype i = 0; i <= chiaveOrdine.size(); ++i) {
+        const bool fine = i == chiaveOrdine.size();
+        const QChar c = fine ? QChar() : chiaveOrdine.at(i);
+        if (!virgolette.isNull() && !fine) {
+            if (virgolette == QLatin1Char('[') ? c == QLatin1Char(']') : c == virgolette)
+                virgolette = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('['))
+            virgolette = c;
+        else if (c == QLatin1Char('('))
+            ++profondita;
+        else if (c == QLatin1Char(')'))
+            --profondita;
+        if (fine || (c == QLatin1Char(',') && profondita == 0 && virgolette.isNull())) {
+            risultato += terminoAlfabetico(chiaveOrdine.mid(inizio, i - inizio));
+            if (!fine)
+                risultato += c;
+            inizio = i + 1;
+        }
+    }
+    return risultato;
 }
 
 namespace {

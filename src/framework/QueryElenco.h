@@ -45,8 +45,16 @@ struct Query
 Parti Prepara(const QString &select, const QString &from, const QString &where,
               const MacroPagina::LettoreSessione &sessione);
 
-// ComponiSqlElenco: "SELECT " select " FROM " from [" WHERE " where] [" ORDER BY " chiave].
+// ComponiSqlElenco: "SELECT " select " FROM " from [" WHERE " where] [" ORDER BY " chiave],
+// the key ordered as OrdineAlfabetico writes it.
 Query Componi(const Parti &parti, const QString &chiaveOrdine);
+
+// The order key of a list with each of its terms ordered by the ALFABETICO
+// collation (names by their letters, accented ones among the others), before
+// its ASC or DESC: "Tabella.Nome DESC, Codice" gives "Tabella.Nome COLLATE
+// ALFABETICO DESC, Codice COLLATE ALFABETICO". A term that names a collation
+// of its own keeps it. Numbers are not affected by a collation.
+QString OrdineAlfabetico(const QString &chiaveOrdine);
 
 // The filter query: the rows whose search column holds the text (without
 // regard to case, accented letters included), then the page's own WHERE

@@ -517,6 +517,7 @@ void tqExplorerBar::InizializzaBarra()
     m_lDirittoAggiungi = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAggiungi);
     m_lDirittoModifica = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoModifica);
     m_lDirittoElimina = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoElimina);
+    m_lDirittoAbilitato = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAbilitato);
     const QString descrizione = tqGestioneAccessoMenu::DescrizioneDiritti();
     tqGestioneAccessoMenu::ImpostaDirittiComando(dirittiInVigore);
     ambiente->ImpostaPannelloAccesso(QStringLiteral("AUTORIZZAZIONI:   ") + descrizione, account);
@@ -545,7 +546,7 @@ void tqExplorerBar::InizializzaBarra()
 
         m_griglia = qobject_cast<QTableView *>(controllo(QStringLiteral("dbgElenco")));
         if (!m_cDatabase.isEmpty()) {
-            m_cmdButton[0]->setEnabled(abilitato(m_cmdButton[0]) && m_lDirittoModifica);
+            m_cmdButton[0]->setEnabled(abilitato(m_cmdButton[0]) && DirittoScelta());
             m_titoloElenco = pagina->Testo(QStringLiteral("TitoloElenco"));
             if (m_griglia)
                 m_griglia->setProperty("Tag", m_titoloElenco);
@@ -595,6 +596,10 @@ void tqExplorerBar::InizializzaBarra()
         if (m_lRicerca && pagina) {
             pagina->ImpostaValore(QStringLiteral("txtRicerca"), m_cValoreRicerca);
             pagina->Clicca(QStringLiteral("opz%1").arg(m_nOrdineRicerca));
+            // The user chooses in the list: it takes the focus (and the
+            // details of its current row show).
+            if (m_griglia && m_grigliaVisibile)
+                m_griglia->setFocus(Qt::OtherFocusReason);
         }
         // Restore from the minimised-windows bar.
         const qint32 vista = ripristino.Visualizza;
@@ -708,6 +713,13 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
             return true;
         }
         break;
+    case QEvent::FocusIn:
+        // The user is in the list, not in the search box: an order chosen
+        // with a click on its option (which leaves the search box without
+        // the focus, so that no blur comes) ends there, as a blur would.
+        if (oggetto == m_griglia && m_campoRicercaAttivo)
+            tqSistema::SenzaEccezioni([this] { fineCampoRicerca(); });
+        break;
     case QEvent::Close:
         if (oggetto == m_finestra && !m_scaricata) {
             auto *chiusura = static_cast<QCloseEvent *>(evento);
@@ -779,6 +791,9 @@ void tqExplorerBar::DisponiControlli()
     const QRect contenuto = pixel(d.contenuto);
     if (QWidget *g = controllo(QStringLiteral("dbgElenco")))
         g->setGeometry(contenuto);
+    // A window made wider or narrower shares its new width among the list's columns again.
+    if (m_griglia && m_larghezzaColonne >= 0 && m_griglia->width() != m_larghezzaColonne)
+        adattaColonneElenco();
     for (int i = 0; QWidget *c = corInput(i); ++i)
         c->setGeometry(contenuto);
     for (int i = 0; QWidget *c = corStampa(i); ++i) {
@@ -844,15 +859,34 @@ void tqExplorerBar::ImpostaColonneElenco()
     m_modello->ImpostaColonne(colonne);
     if (colonne.empty())
         return;
-    const double tpp = twipPerPixelX();
-    const QFontMetrics metrica(font());
-    const auto larghezze = DisposizioneFrame::LarghezzeColonne(
-        colonne, g->width() * tpp, tpp, [&](const QString &t) { return metrica.horizontalAdvance(t) * tpp; });
     g->setModel(m_modello);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->horizontalHeader()->setStretchLastSection(false);
+    adattaColonneElenco();
+}
+
+void tqExplorerBar::adattaColonneElenco()
+{
+    QTableView *g = m_griglia;
+    const auto &colonne = m_modello->Colonne();
+    if (!g || g->model() != m_modello || colonne.empty())
+        return;
+    m_larghezzaColonne = g->width();
+    const double tpp = twipPerPixelX();
+    const QFontMetrics metrica(font());
+    // No caption is cut: a column is at least as wide as its header needs.
+    QHeaderView *intestazioni = g->horizontalHeader();
+    const auto misuraIntestazione = [&](const QString &didascalia) {
+        for (size_t i = 0; i < colonne.size(); ++i)
+            if (colonne[i].didascalia == didascalia)
+                return qMax(0, intestazioni->sectionSizeHint(int(i))) * tpp;
+        return 0.0;
+    };
+    const auto larghezze = DisposizioneFrame::LarghezzeColonne(
+        colonne, g->width() * tpp, tpp, [&](const QString &t) { return metrica.horizontalAdvance(t) * tpp; },
+        misuraIntestazione);
     for (size_t i = 0; i < larghezze.size(); ++i)
-        g->horizontalHeader()->resizeSection(int(i), int(std::lround(larghezze[i] / tpp)));
+        intestazioni->resizeSection(int(i), int(std::lround(larghezze[i] / tpp)));
 }
 
 // ---- Page messages and commands ----------------------------------------------
@@ -869,6 +903,13 @@ void tqExplorerBar::InviaModoPagina(const QString &cMessaggio)
         !pagina->Titolo().startsWith(QLatin1String("#CMD:Ordine")) &&
         !pagina->Titolo().startsWith(QLatin1String("#CMD:Ricerca")))
         m_griglia->setFocus(Qt::OtherFocusReason);
+}
+
+void tqExplorerBar::fineCampoRicerca()
+{
+    ApriSezione(QStringLiteral("Dettagli"));
+    m_campoRicercaAttivo = false;
+    host().CampoRicercaLostFocus();
 }
 
 void tqExplorerBar::SostituisciMacroPagina()
@@ -1034,9 +1075,7 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
         }
         host().CampoRicercaFocus();
     } else if (cComando == QLatin1String("RicercaBlur")) {
-        ApriSezione(QStringLiteral("Dettagli"));
-        m_campoRicercaAttivo = false;
-        host().CampoRicercaLostFocus();
+        fineCampoRicerca();
     } else if (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda")) {
         bool annulla = false;
         quint8 scheda = m_SchedaInput;
@@ -2254,7 +2293,7 @@ void tqExplorerBar::azioneOK()
                     return;
                 bool lCancelUnload = true;
                 QString cEsegueMenu;
-                if (m_lDirittoModifica) {
+                if (DirittoScelta()) {
                     m_cmdButton[0]->setFocus(Qt::OtherFocusReason);
                     if (m_griglia)
                         m_griglia->setEnabled(false);
@@ -2367,6 +2406,23 @@ void tqExplorerBar::EseguiStampa()
 }
 
 // ---- Lookup ---------------------------------------------------------------------
+
+bool tqExplorerBar::DirittoScelta() const
+{
+    if (!m_lRicerca)
+        return m_lDirittoModifica;
+    // Choosing a row only hands its code back to the window that asked for
+    // it: what counts is whether the user may use that window. The main
+    // window, or a window without a frame, the user is using.
+    QWidget *chiamante = m_finestra ? RegistroFinestreCaricate::Precedente(m_finestra) : nullptr;
+    if (!chiamante)
+        return true;
+    const auto frames = chiamante->findChildren<tqExplorerBar *>();
+    for (const tqExplorerBar *f : frames)
+        if (f != this && f->m_finestra == chiamante)
+            return f->m_lDirittoAbilitato;
+    return true;
+}
 
 qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione)
 {

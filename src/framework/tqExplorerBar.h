@@ -115,6 +115,13 @@ public:
     bool DirittoAggiungi() const { return m_lDirittoAggiungi; }
     bool DirittoModifica() const { return m_lDirittoModifica; }
     bool DirittoElimina() const { return m_lDirittoElimina; }
+    // The rights the window runs with have the option enabled (the user may use it).
+    bool DirittoAbilitato() const { return m_lDirittoAbilitato; }
+    // The user may choose the list's current row (OK, Enter, double click):
+    // in a lookup, whenever the user may use the window that asked for it
+    // (the window loaded before the lookup), whatever the lookup's own
+    // rights; otherwise with the modify right.
+    bool DirittoScelta() const;
     // The record in the card was started as new by the user (another new
     // record follows its save unless DisabilitaAutoIns).
     bool NuovoInserimento() const { return m_lNuovoInserimento; }
@@ -262,11 +269,15 @@ private:
     // (no macro refresh).
     bool eseguiParola(const QString &cComando, quint8 nScheda);
     void SostituisciMacroPagina();
+    // The search box's hold ends: the details group opens, CampoRicercaLostFocus.
+    void fineCampoRicerca();
     void AllineaMenuLaterale() {}
 
     // Layout.
     void DisponiControlli();
     void ImpostaColonneElenco();
+    // The list's column widths for the grid's width (ImpostaColonneElenco's columns).
+    void adattaColonneElenco();
     double twipPerPixelX() const;
     double twipPerPixelY() const;
     QRect pixel(const DisposizioneFrame::Rettangolo &r) const;
@@ -370,6 +381,8 @@ private:
     bool m_lDirittoAggiungi = true;
     bool m_lDirittoModifica = true;
     bool m_lDirittoElimina = true;
+    bool m_lDirittoAbilitato = true;
+    int m_larghezzaColonne = -1; // the grid width the list's columns were last shared for
     bool m_lDirittoSchedaInterna = true;
     qint32 m_nSchedaInterna = 0;
     bool m_lRicerca = false;

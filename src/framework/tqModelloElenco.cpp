@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
+#include "common/FunzioniSql.h"
 #include "common/TipiCampo.h"
 #include "common/Varianti.h"
 #include "common/tqGestioneStringhe.h"
@@ -380,7 +381,8 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
     case TipiCampo::Sconosciuto:
         for (int r = 0; r < righe; ++r) {
             const QVariant v = m_vista->Valore(r, campo);
-            if (!v.isNull() && v.toString().compare(testo, Qt::CaseInsensitive) >= 0)
+            // As the list is ordered (ALFABETICO): by the letters, without regard to case or accents.
+            if (!v.isNull() && FunzioniSql::ConfrontaLettere(v.toString(), testo) >= 0)
                 return r;
         }
         return -1;

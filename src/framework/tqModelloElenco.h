@@ -88,7 +88,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     // The first row, in list order, whose field (index in the recordset) is
-    // at or after the text: texts compare without regard to case; number,
+    // at or after the text: texts compare by their letters, without regard
+    // to case or accents, as the list's order compares them; number,
     // amount and date fields take the text read as such. -1 when no row
     // qualifies; std::nullopt when the text cannot be compared with the
     // field (letters sought in a number field).

@@ -19,6 +19,8 @@ private slots:
     void margineTitolo();
     void larghezzeColonne();
     void colonnaQuotata();
+    void colonnaLargaQuantoLaDidascalia_data();
+    void colonnaLargaQuantoLaDidascalia();
     void leggiColonna_data();
     void leggiColonna();
     void colonnaErrata_data();
@@ -153,6 +155,39 @@ void TestDisposizione::colonnaQuotata()
     QCOMPARE(misurato, QStringLiteral("\"00000\""));
     QCOMPARE(l[0], 612.0);
     QCOMPARE(l[1], 9000.0 - 255 - 612);
+}
+
+void TestDisposizione::colonnaLargaQuantoLaDidascalia_data()
+{
+    // Grid 9000 twips wide at 96 dpi (room 9000 - 255); each caption takes
+    // 80 twips a letter in its header.
+    QTest::addColumn<QStringList>("larghezze");
+    QTest::addColumn<QStringList>("didascalie");
+    QTest::addColumn<QList<double>>("attese");
+    QTest::newRow("fissa più stretta della didascalia: la quota cede")
+        << QStringList{"100%", "600"} << QStringList{"Comune", "Provincia"} << QList<double>{9000 - 255 - 720, 720};
+    QTest::newRow("fissa già larga: invariata")
+        << QStringList{"100%", "900"} << QStringList{"Comune", "Provincia"} << QList<double>{9000 - 255 - 900, 900};
+    QTest::newRow("percentuale della griglia: la quota cede solo l'aggiunta")
+        << QStringList{"100%", "-5%"} << QStringList{"Comune", "Provincia"}
+        << QList<double>{9000 - 255 - (720 - 438), 720};
+    QTest::newRow("quota troppo stretta")
+        << QStringList{"5000", "1%", "99%"} << QStringList{"Codice", "Raggruppamento", "Nota"}
+        << QList<double>{5000, 1120, (9000 - 255 - 5000) * 0.99};
+}
+
+void TestDisposizione::colonnaLargaQuantoLaDidascalia()
+{
+    QFETCH(QStringList, larghezze);
+    QFETCH(QStringList, didascalie);
+    QFETCH(QList<double>, attese);
+    std::vector<DefinizioneColonna> colonne(size_t(larghezze.size()));
+    for (qsizetype i = 0; i < larghezze.size(); ++i) {
+        colonne[size_t(i)].larghezza = larghezze.at(i);
+        colonne[size_t(i)].didascalia = didascalie.at(i);
+    }
+    const auto l = LarghezzeColonne(colonne, 9000, 15, {}, [](const QString &t) { return 80.0 * t.size(); });
+    QCOMPARE(QList<double>(l.begin(), l.end()), attese);
 }
 
 void TestDisposizione::leggiColonna_data()

@@ -210,7 +210,7 @@ void TestExplorerBar::avvioConElenco()
     // The list query: placeholders are parameters, the order is key 1.
     QCOMPARE(f->ComponiSqlElenco(),
              QStringLiteral("SELECT ID, Codice, RagioneSociale, ChiaveRicerca, CodiceFiscale, Fido, ?1 AS Logo "
-                            "FROM Rubrica WHERE Attivo = ?2 ORDER BY RagioneSociale"));
+                            "FROM Rubrica WHERE Attivo = ?2 ORDER BY RagioneSociale COLLATE ALFABETICO"));
     QCOMPARE(f->ParametriElenco(), QVariantList({true, true}));
     QCOMPARE(nomi(f->ModelloElenco()), QStringList({QStringLiteral("Bianchi & Figli srl"),
                                                     QStringLiteral("D'Amico & C. sas"), QStringLiteral("L'Apetta srl"),
@@ -542,7 +542,7 @@ void TestExplorerBar::ordineEChiaviNormalizzate()
     // Order by code (a number): the typed text is read as a number.
     p->Clicca(QStringLiteral("opz2"));
     QCOMPARE(f->ChiaveOrdine(), QStringLiteral("Codice"));
-    QVERIFY(f->ComponiSqlElenco().endsWith(QStringLiteral(" ORDER BY Codice")));
+    QVERIFY(f->ComponiSqlElenco().endsWith(QStringLiteral(" ORDER BY Codice COLLATE ALFABETICO")));
     QVERIFY(h->eventi.contains(QStringLiteral("CampoRicercaFocus")));
     QCOMPARE(p->Display(QStringLiteral("grpDettagli")), QStringLiteral("none"));
     QCOMPARE(nomi(f->ModelloElenco()).first(), QStringLiteral("D'Amico & C. sas"));
@@ -561,7 +561,8 @@ void TestExplorerBar::ordineEChiaviNormalizzate()
     p->Clicca(QStringLiteral("opz5"));
     QCOMPARE(f->ComponiSqlElenco(),
              QStringLiteral("SELECT ID, Codice, RagioneSociale, ChiaveRicerca, CodiceFiscale, Fido, ?1 AS Logo "
-                            "FROM Rubrica WHERE Attivo = ?2 ORDER BY Rubrica.RagioneSociale DESC, Codice"));
+                            "FROM Rubrica WHERE Attivo = ?2 ORDER BY Rubrica.RagioneSociale COLLATE ALFABETICO DESC, "
+                            "Codice COLLATE ALFABETICO"));
     QCOMPARE(nomi(f->ModelloElenco()).first(), QStringLiteral("Zanetti Spa"));
     QCOMPARE(nomeCorrente(f), QStringLiteral("Zanetti Spa"));
     // The search box losing the focus opens the details again.

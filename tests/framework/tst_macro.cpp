@@ -40,6 +40,8 @@ private slots:
     void valoriSessioneInTesto();
     void inserimentoContinuo_data();
     void inserimentoContinuo();
+    void ordineAlfabetico_data();
+    void ordineAlfabetico();
     void componiQuery_data();
     void componiQuery();
     void filtro();
@@ -168,15 +170,43 @@ void TestMacro::componiQuery_data()
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("query");
-    QTest::newRow("tutte le parti") << "Attivo = 1"
-                                    << "RagioneSociale"
-                                    << "SELECT ID, Codice FROM Rubrica WHERE Attivo = 1 ORDER BY RagioneSociale";
+    QTest::newRow("tutte le parti")
+        << "Attivo = 1"
+        << "RagioneSociale"
+        << "SELECT ID, Codice FROM Rubrica WHERE Attivo = 1 ORDER BY RagioneSociale COLLATE ALFABETICO";
     QTest::newRow("senza where") << ""
                                  << "Codice DESC"
-                                 << "SELECT ID, Codice FROM Rubrica ORDER BY Codice DESC";
+                                 << "SELECT ID, Codice FROM Rubrica ORDER BY Codice COLLATE ALFABETICO DESC";
     QTest::newRow("senza chiavi") << "Attivo = 1"
                                   << ""
                                   << "SELECT ID, Codice FROM Rubrica WHERE Attivo = 1";
+}
+
+void TestMacro::ordineAlfabetico_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("una colonna") << "Descrizione"
+                                 << "Descrizione COLLATE ALFABETICO";
+    QTest::newRow("tabella, discendente, seconda colonna")
+        << "Rubrica.RagioneSociale DESC, Codice"
+        << "Rubrica.RagioneSociale COLLATE ALFABETICO DESC, Codice COLLATE ALFABETICO";
+    QTest::newRow("asc minuscolo e nulls") << "Nome asc nulls last"
+                                           << "Nome COLLATE ALFABETICO asc nulls last";
+    QTest::newRow("virgola in una funzione") << "coalesce(Nome, Cognome) DESC"
+                                             << "coalesce(Nome, Cognome) COLLATE ALFABETICO DESC";
+    QTest::newRow("virgola tra virgolette") << "\"Nome, breve\", Codice"
+                                            << "\"Nome, breve\" COLLATE ALFABETICO, Codice COLLATE ALFABETICO";
+    QTest::newRow("collazione propria") << "Sigla COLLATE BINARY, Nome"
+                                        << "Sigla COLLATE BINARY, Nome COLLATE ALFABETICO";
+    QTest::newRow("colonna che finisce in desc") << "Descrizione_DESC"
+                                                 << "Descrizione_DESC COLLATE ALFABETICO";
+}
+
+void TestMacro::ordineAlfabetico()
+{
+    QFETCH(QString, chiave);
+    QTEST(QueryElenco::OrdineAlfabetico(chiave), "ordine");
 }
 
 void TestMacro::componiQuery()
@@ -194,9 +224,10 @@ void TestMacro::filtro()
         QStringLiteral("ID, Nome"), QStringLiteral("Rubrica"), QStringLiteral("Tipo = ?1 OR Tipo = 2"), {QVariant(1)}};
     const auto q = QueryElenco::Filtro(p, QStringLiteral("RagioneSociale DESC, Codice"),
                                        QStringLiteral("Rubrica.RagioneSociale"), QStringLiteral("l'ape"));
-    QCOMPARE(q.testo,
-             QStringLiteral("SELECT ID, Nome FROM Rubrica WHERE instr(UCASE(Rubrica.RagioneSociale), "
-                            "UCASE(?2)) > 0 AND (Tipo = ?1 OR Tipo = 2) ORDER BY RagioneSociale DESC, Codice"));
+    QCOMPARE(q.testo, QStringLiteral(
+                          "SELECT ID, Nome FROM Rubrica WHERE instr(UCASE(Rubrica.RagioneSociale), "
+                          "UCASE(?2)) > 0 AND (Tipo = ?1 OR Tipo = 2) ORDER BY RagioneSociale COLLATE ALFABETICO DESC, "
+                          "Codice COLLATE ALFABETICO"));
     QCOMPARE(q.parametri, QVariantList({1, QStringLiteral("l'ape")}));
     QueryElenco::Parti senza{QStringLiteral("ID"), QStringLiteral("Rubrica"), QString(), {}};
     QCOMPARE(QueryElenco::Filtro(senza, QString(), QStringLiteral("Nome"), QStringLiteral("x")).testo,

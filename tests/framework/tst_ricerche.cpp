@@ -23,12 +23,16 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -176,6 +180,25 @@ QString pannello(const QString &chiave)
     return mDittaInLinea::ValoriSessione(chiave).toString();
 }
 
+// What the side menu's description panel shows: its text as read on screen,
+// "<nascosto>" when the panel is not visible, "<vuoto>" when it draws nothing.
+QString pannelloMostrato(const FinestraElencoF4 &w)
+{
+    auto *l = qobject_cast<QLabel *>(w.tqExplorerBar1()->HTMLMenu()->Controllo(QStringLiteral("pnlDescrizione")));
+    if (!l || !l->isVisible() || l->width() <= 0 || l->height() <= 0)
+        return QStringLiteral("<nascosto>");
+    const QImage immagine = l->grab().toImage();
+    bool disegnato = false;
+    for (int y = 0; y < immagine.height() && !disegnato; ++y)
+        for (int x = 0; x < immagine.width() && !disegnato; ++x)
+            disegnato = qGray(immagine.pixel(x, y)) < 128;
+    if (!disegnato)
+        return QStringLiteral("<vuoto>");
+    QTextDocument documento;
+    documento.setHtml(l->text());
+    return documento.toPlainText().simplified();
+}
+
 // Runs the lookup window nome through its frame's Ricerca, as the main
 // window's entry points do, and presses the frame's OK (or Chiudi) once the
 // window has started. Returns the Id chosen; *rimasta tells whether the
@@ -229,6 +252,11 @@ private slots:
     void ricercaScriveLaScelta();
     void ricercaChiusaSenzaScelta();
     void ricercaDegliAbbonamentiEDelleFatture();
+    void pannelloMostratoNellaRicerca_data();
+    void pannelloMostratoNellaRicerca();
+    void descrizioneTagliataNelSuggerimento();
+    void finestraRidimensionabile();
+    void nomiAccentatiInOrdine();
 
 private:
     QTemporaryDir m_modello;
@@ -374,6 +402,14 @@ void TestRicerche::ogniFinestra()
     const QAbstractItemModel *m = w->dbgElenco()->model();
     QVERIFY(m);
     QCOMPARE(intestazioni(m), colonne);
+    // No caption is cut in its header.
+    const QHeaderView *testata = w->dbgElenco()->horizontalHeader();
+    for (int c = 0; c < m->columnCount(); ++c)
+        QVERIFY2(testata->sectionSize(c) >= testata->sectionSizeHint(c),
+                 qPrintable(QStringLiteral("%1: %2 < %3")
+                                .arg(colonne.value(c))
+                                .arg(testata->sectionSize(c))
+                                .arg(testata->sectionSizeHint(c))));
     QCOMPARE(m->rowCount(), righe < 0 ? righeTabelle(tabella) : righe);
     // The first column is the code, the second the description.
     const int riga = colonna(m, 0).indexOf(codice);
@@ -687,6 +723,135 @@ void TestRicerche::ricercaDegliAbbonamentiEDelleFatture()
     QCOMPARE(ricerca(QStringLiteral("frmFatturaF4"), 1, txt, etc, true), 0);
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDFatturaEmessaElettronica")).toInt(), 0);
     QCOMPARE(txt->text(), QStringLiteral("9"));
+}
+
+void TestRicerche::pannelloMostratoNellaRicerca_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("intestazione"); // the panel's heading before the description
+    QTest::newRow("frmTipoCassaF4") << "frmTipoCassaF4"
+                                    << "TC04"
+                                    << "";
+    QTest::newRow("frmCausalePagamentoF4") << "frmCausalePagamentoF4"
+                                           << "A"
+                                           << "";
+    QTest::newRow("frmRegimeFiscaleF4") << "frmRegimeFiscaleF4"
+                                        << ""
+                                        << "";
+    QTest::newRow("frmPraticheF4") << "frmPraticheF4"
+                                   << ""
+                                   << "Oggetto: ";
+}
+
+void TestRicerche::pannelloMostratoNellaRicerca()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, digitato);
+    QFETCH(QString, intestazione);
+    m_inst->datiDiProva();
+    QLineEdit codice(digitato);
+    QLabel descrizione;
+    QPointer<QWidget> finestra(NuovaFinestraF4(nome, nullptr));
+    auto *w = qobject_cast<FinestraElencoF4 *>(finestra.data());
+    QVERIFY(w);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    tqExplorerBar *f = w->tqExplorerBar1();
+    QStringList mostrati;
+    QStringList attesi;
+    QTimer premi;
+    premi.setInterval(20);
+    QObject::connect(&premi, &QTimer::timeout, [&] {
+        if (!finestra || !f->Inizializzato() || !w->isVisible())
+            return;
+        premi.stop();
+        QCoreApplication::processEvents();
+        const QAbstractItemModel *m = w->dbgElenco()->model();
+        const auto riga = [&] { return m->index(f->ModelloElenco()->Dati()->Posizione(), 1).data().toString(); };
+        // At opening, the current row's description.
+        mostrati << pannelloMostrato(*w);
+        attesi << intestazione + riga();
+        // After moving in the list.
+        QTest::keyClick(w->dbgElenco(), Qt::Key_End);
+        QCoreApplication::processEvents();
+        mostrati << pannelloMostrato(*w);
+        attesi << intestazione + riga();
+        f->ButtonANNULLA()->click();
+    });
+    premi.start();
+    f->Ricerca(1, &codice, &descrizione);
+    QCOMPARE(mostrati, attesi);
+    QVERIFY(attesi.value(0) != attesi.value(1));
+    QCOMPARE(m_messaggi->conteggio(), 0);
+}
+
+void TestRicerche::descrizioneTagliataNelSuggerimento()
+{
+    auto w = apri(QStringLiteral("frmCausalePagamentoF4"));
+    QTableView *g = w->dbgElenco();
+    const QAbstractItemModel *m = g->model();
+    const int riga = colonna(m, 0).indexOf(QStringLiteral("A"));
+    QVERIFY(riga >= 0);
+    g->scrollTo(m->index(riga, 0));
+    const auto suggerimento = [&](int c) {
+        const QRect cella = g->visualRect(m->index(riga, c));
+        QHelpEvent evento(QEvent::ToolTip, cella.center(), g->viewport()->mapToGlobal(cella.center()));
+        QCoreApplication::sendEvent(g->viewport(), &evento);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // A code that fits shows none.
+    QVERIFY(!w->TestoTagliato(m->index(riga, 0)));
+    QCOMPARE(suggerimento(0), QString());
+    // The long description is cut in its cell: the tooltip shows it whole.
+    const QString lunga = m->index(riga, 1).data().toString();
+    QVERIFY(w->TestoTagliato(m->index(riga, 1)));
+    QCOMPARE(suggerimento(1), lunga);
+}
+
+void TestRicerche::finestraRidimensionabile()
+{
+    auto w = apri(QStringLiteral("frmTipoCassaF4"));
+    QVERIFY(w->minimumWidth() < w->maximumWidth());
+    QVERIFY(w->minimumHeight() < w->maximumHeight());
+    const QHeaderView *testata = w->dbgElenco()->horizontalHeader();
+    const auto occupata = [&] { return testata->sectionSize(0) + testata->sectionSize(1); };
+    const int descrizione = testata->sectionSize(1);
+    // The description column takes what the list gains; the columns fill it
+    const int prima = w->dbgElenco()->viewport()->width();
+    w->resize(w->width() + 200, w->height() + 100);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->dbgElenco()->viewport()->width(), prima + 200);
+    QCOMPARE(testata->sectionSize(1), descrizione + 200);
+    // (the frame keeps 17 pixels for a scroll bar)
+    const int vista = w->dbgElenco()->viewport()->width();
+    QVERIFY2(occupata() <= vista && occupata() >= vista - 17,
+             qPrintable(QStringLiteral("%1 / %2").arg(occupata()).arg(vista)));
+}
+
+void TestRicerche::nomiAccentatiInOrdine()
+{
+    auto w = apri(QStringLiteral("frmNazioniF4"));
+    tqExplorerBar *f = w->tqExplorerBar1();
+    PaginaMenu *p = f->HTMLMenu()->Pagina();
+    // By name: the accented initial among the others.
+    p->Clicca(QStringLiteral("opz2"));
+    QCoreApplication::processEvents();
+    const QStringList nomi = colonna(w->dbgElenco()->model(), 1);
+    const int aland = nomi.indexOf(QStringLiteral("Isole Åland"));
+    QVERIFY(aland >= 0);
+    QCOMPARE(nomi.value(aland - 1), QStringLiteral("Isola Norfolk"));
+    QCOMPARE(nomi.value(aland + 1), QStringLiteral("Isole Cayman"));
+    QVERIFY(aland < nomi.indexOf(QStringLiteral("Isole Vergini, Regno Unito")));
+    // The search goes by the same letters.
+    const auto cerca = [&](const QString &testo) {
+        p->Digita(p->Trova(QStringLiteral("txtRicerca")), testo);
+        QCoreApplication::processEvents();
+        return w->dbgElenco()->model()->index(f->ModelloElenco()->Dati()->Posizione(), 1).data().toString();
+    };
+    QCOMPARE(cerca(QStringLiteral("isole a")), QStringLiteral("Isole Åland"));
+    QCOMPARE(cerca(QStringLiteral("ISOLE ÅL")), QStringLiteral("Isole Åland"));
+    QCOMPARE(cerca(QStringLiteral("isole v")), QStringLiteral("Isole Vergini, Regno Unito"));
+    QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
 QTEST_MAIN(TestRicerche)
