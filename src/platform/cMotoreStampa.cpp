@@ -2,6 +2,7 @@
 
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "platform/FileStampa.h"
 #include "platform/FoglioEsportazione.h"
 #include "platform/ImpaginazioneStampa.h"
 #include "platform/frmAnteprimaStampa.h"
@@ -684,8 +685,7 @@ bool cMotoreStampa::IniziaStampa(const QString &titolo, int, int, int, int, int 
     if (m_uscita == Uscita::FilePdf || m_uscita == Uscita::Pdf || m_uscita == Uscita::FileXls) {
         m_file = std::make_unique<QSaveFile>(m_percorsoUscita);
         if (!m_file->open(QIODevice::WriteOnly)) {
-            MostraErrore(QStringLiteral("Impossibile creare il file %1:\r\n%2")
-                             .arg(QDir::toNativeSeparators(m_percorsoUscita), m_file->errorString()));
+            MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, m_file->errorString()));
             m_file.reset();
             return false;
         }
@@ -741,6 +741,8 @@ void cMotoreStampa::Disegna(QPagedPaintDevice *dispositivo) const
         for (const Operazione &op : ops) {
             switch (op.tipo) {
             case Operazione::Testo: {
+                if (op.testo.isEmpty())
+                    break;
                 const Font &f = *m_font[size_t(op.indice)];
                 if (fontAttivo != op.indice) {
                     pittore.setFont(f.font);
@@ -804,8 +806,7 @@ bool cMotoreStampa::ScriviPdf(const QString &percorso)
         Disegna(&scrittore);
     }
     if (!m_file->commit()) {
-        MostraErrore(QStringLiteral("Impossibile scrivere il file %1:\r\n%2")
-                         .arg(QDir::toNativeSeparators(percorso), m_file->errorString()));
+        MostraErrore(FileStampa::MessaggioScrittura(percorso, m_file->errorString()));
         m_file.reset();
         return false;
     }
@@ -863,8 +864,7 @@ bool cMotoreStampa::ChiudiStampa()
         }
         const QByteArray xml = foglio.Xml();
         if (m_file->write(xml) != xml.size() || !m_file->commit()) {
-            MostraErrore(QStringLiteral("Impossibile scrivere il file %1:\r\n%2")
-                             .arg(QDir::toNativeSeparators(m_percorsoUscita), m_file->errorString()));
+            MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, m_file->errorString()));
             m_file.reset();
             return false;
         }

@@ -108,6 +108,7 @@ private slots:
     void carattereIncorporato();
     void celleACapo();
     void yEsplicitaSopraIlCorpo();
+    void rigaInteraSullaPaginaNuova();
     void rigaVuotaAvanza();
     void lavoroVuotoUnaPagina();
     void fineDocumentoSenzaScritto();
@@ -461,6 +462,34 @@ void TestStampa::yEsplicitaSopraIlCorpo()
     QVERIFY(sopra.y0 >= 59.7 && sopra.y0 < 61);
     QVERIFY(sotto.y0 > sopra.y1 - 0.1 && sotto.y0 < 70);
     QVERIFY(Cerca(parole, QStringLiteral("Fondo")).first().y0 > 248.5);
+}
+
+// A line that would end below the body goes whole to the next page: a cell
+// of three lines is never split across two pages.
+void TestStampa::rigaInteraSullaPaginaNuova()
+{
+    cMotoreStampa m;
+    Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+    m.InizioCorpo(50);
+    m.FineCorpo(100);
+    m.DefinisciColonna(1, 20, 100, 1);
+    QVERIFY(m.IniziaStampa(QStringLiteral("Intera")));
+    int righe = 0;
+    while (m.PaginaCorrente() == 1 && righe < 100) {
+        m.ScriviCella(1, QStringLiteral("Prima\r\nSeconda\r\nTerza"), true);
+        ++righe;
+    }
+    const QString pdf = Chiudi(m);
+    QCOMPARE(NumeroPagine(pdf), 2);
+    const QList<Parola> parole = Parole(pdf);
+    for (const QString &t : {QStringLiteral("Prima"), QStringLiteral("Seconda"), QStringLiteral("Terza")}) {
+        const QList<Parola> w = Cerca(parole, t);
+        QCOMPARE(w.size(), righe);
+        QCOMPARE(w.last().pagina, 2);
+        QVERIFY(w.last().y0 >= 50 - 0.3 && w.last().y0 < 62);
+        for (const Parola &p : w)
+            QVERIFY2(p.y1 <= 100.5, qPrintable(QString::number(p.y1)));
+    }
 }
 
 // RigaSuccessiva moves down on an empty line too, by the font's height, and
