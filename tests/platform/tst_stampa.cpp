@@ -118,6 +118,7 @@ private slots:
     void uscitaFile_data();
     void uscitaFile();
     void fileNonScrivibile();
+    void esportazioneComeScritta();
 
 private:
     QString Chiudi(cMotoreStampa &m);
@@ -662,6 +663,55 @@ void TestStampa::fileNonScrivibile()
     QCOMPARE(messaggi.conteggio(), 1);
     QVERIFY(messaggi.ultima().testo.contains(m_dir->filePath(QStringLiteral("manca/Lotto.pdf"))));
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("manca"))));
+}
+
+// The export is one worksheet with the rows as written: amounts as numbers,
+// dates as dates, codes and texts as typed.
+void TestStampa::esportazioneComeScritta()
+{
+    cMotoreStampa m;
+    m.TipoStampa(2);
+    m.EsportazioneAttiva(true);
+    m.TitoloDocumento(QStringLiteral("__POSTEL__") + m_dir->filePath(QStringLiteral("Esportazione")));
+    Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+    m.DefinisciColonnaEsportazione(1, 0, 0, 5);
+    m.DefinisciColonnaEsportazione(2, 1, 0, 3);
+    m.DefinisciColonnaEsportazione(3, 0, 0, 4);
+    m.DefinisciColonnaEsportazione(4, 0, 0, 0);
+    QVERIFY(m.IniziaStampa(QStringLiteral("File Postel Excel #*1"), -999, 15, 0, 0, 1));
+    const QStringList intestazioni{"CAP", "IMPORTO", "SCADENZA", "NOME"};
+    for (int c = 0; c < 4; ++c)
+        m.ScriviCellaEsportazione(c + 1, intestazioni[c]);
+    m.FineRigaEsportazione();
+    m.ScriviCellaEsportazione(1, QStringLiteral("00100"));
+    m.ScriviCellaEsportazione(2, QStringLiteral("1.234,50"));
+    m.ScriviCellaEsportazione(3, QStringLiteral("31/01/2027"));
+    m.ScriviCellaEsportazione(4, QStringLiteral("Rossi & C."));
+    m.FineRigaEsportazione();
+    QVERIFY(m.ChiudiStampa());
+    QFile f(m_dir->filePath(QStringLiteral("Esportazione.xls")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QStringList righe;
+    int fogli = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("Worksheet"))
+            ++fogli;
+        else if (xml.name() == QLatin1String("Row"))
+            righe.append(QString());
+        else if (xml.name() == QLatin1String("Data")) {
+            QString tipo;
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                if (a.name() == QLatin1String("Type"))
+                    tipo = a.value().toString();
+            righe.last() += tipo + QLatin1Char(':') + xml.readElementText() + QLatin1Char('|');
+        }
+    }
+    QCOMPARE(fogli, 1);
+    QCOMPARE(righe, (QStringList{"String:CAP|String:IMPORTO|String:SCADENZA|String:NOME|",
+                                 "String:00100|Number:1234.5|DateTime:2027-01-31T00:00:00.000|String:Rossi & C.|"}));
 }
 
 QTEST_MAIN(TestStampa)
