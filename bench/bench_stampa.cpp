@@ -6,6 +6,13 @@
 // with no engine. Each benchmark reports pages per second of both, their
 // ratio (goal: 0.5 or more; below that the engine wastes work per item) and
 // the peak memory of the engine's run.
+//
+// Measured on this machine (8 cores shared with other builds, load average
+// about 26; the figures move by half with the load, hence floor and engine in
+// the same run): one job 121 pages/s against the floor's 133 (ratio 0.91,
+// peak 55 MB); 1,000 jobs 76 pages/s against 126 (0.61, peak 32 MB). A job
+// of its own costs the engine its progress window (about 1 ms) and writing
+// its file whole (temporary file, sync, rename), which the floor skips.
 #include "platform/cMotoreStampa.h"
 
 #include <QApplication>
