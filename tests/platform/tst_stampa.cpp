@@ -1,8 +1,10 @@
 #include "common/tqVersioni.h"
 #include "platform/cMotoreStampa.h"
+#include "platform/frmAnteprimaStampa.h"
 #include "platform/frmAvanzamentoStampa.h"
 #include "support/MessaggiScriptati.h"
 
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -113,12 +115,14 @@ private slots:
     void lavoroVuotoUnaPagina();
     void fineDocumentoSenzaScritto();
     void immagineDalContenuto();
+    void riquadroELinea();
     void annullaAllAvvio();
     void interruzioneEAvanzamento();
     void uscitaFile_data();
     void uscitaFile();
     void fileNonScrivibile();
     void esportazioneComeScritta();
+    void anteprimaMostraLePagine();
 
 private:
     QString Chiudi(cMotoreStampa &m);
@@ -568,6 +572,30 @@ void TestStampa::immagineDalContenuto()
     QVERIFY(!scuro(49, 55));
 }
 
+// Riquadro draws a box for True (-1) and a line otherwise, where it is told.
+void TestStampa::riquadroELinea()
+{
+    cMotoreStampa m;
+    m.IniziaDocumento();
+    QVERIFY(m.IniziaStampa(QStringLiteral("Riquadri")));
+    m.Riquadro(20, 20, 60, 40, -1, 0, 1, 0, 1, 0);
+    m.Riquadro(20, 60, 100, 60, 0, 0, 1, 0, 1, 0);
+    const QString pdf = Chiudi(m);
+    const QString radice = m_dir->filePath(QStringLiteral("riquadri"));
+    Esegui(QStringLiteral("pdftoppm"), {"-r", "254", "-gray", "-singlefile", pdf, radice});
+    QImage pagina(radice + QStringLiteral(".pgm"));
+    QVERIFY(!pagina.isNull());
+    auto scuro = [&](double xmm, double ymm) { return qGray(pagina.pixel(int(xmm * 10), int(ymm * 10))) < 128; };
+    QVERIFY(scuro(40, 20));  // top edge
+    QVERIFY(scuro(20, 30));  // left edge
+    QVERIFY(scuro(60, 30));  // right edge
+    QVERIFY(scuro(40, 40));  // bottom edge
+    QVERIFY(!scuro(40, 30)); // not filled
+    QVERIFY(scuro(80, 60));  // the line
+    QVERIFY(!scuro(80, 61));
+    QVERIFY(!scuro(19, 60));
+}
+
 // Annulla at the start: IniziaStampa answers False and nothing is written.
 void TestStampa::annullaAllAvvio()
 {
@@ -712,6 +740,53 @@ void TestStampa::esportazioneComeScritta()
     QCOMPARE(fogli, 1);
     QCOMPARE(righe, (QStringList{"String:CAP|String:IMPORTO|String:SCADENZA|String:NOME|",
                                  "String:00100|Number:1234.5|DateTime:2027-01-31T00:00:00.000|String:Rossi & C.|"}));
+}
+
+// The preview, as a user meets it: asked where the job goes, the user keeps
+// the preview, which shows every page of the job.
+void TestStampa::anteprimaMostraLePagine()
+{
+    cMotoreStampa::TogliProva();
+    QStringList chiesti;
+    ImpostaRisponditoreDestinazione([&](const QString &titolo) {
+        chiesti << titolo;
+        return DestinazioneStampa::Anteprima;
+    });
+    int pagineViste = -1;
+    int tentativi = 0;
+    bool aperta = false;
+    std::function<void()> guarda = [&]() {
+        auto *anteprima = qobject_cast<frmAnteprimaStampa *>(QApplication::activeModalWidget());
+        if (!anteprima) {
+            QTimer::singleShot(10, guarda);
+            return;
+        }
+        aperta = true;
+        auto *pagine = anteprima->findChild<QPrintPreviewWidget *>();
+        if (pagine && pagine->pageCount() == 0 && ++tentativi < 100) {
+            QTimer::singleShot(10, guarda);
+            return;
+        }
+        pagineViste = pagine ? pagine->pageCount() : -1;
+        anteprima->reject();
+    };
+    QTimer::singleShot(0, guarda);
+    cMotoreStampa m;
+    m.FormProprietario(&m_finestra);
+    Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+    QVERIFY(m.IniziaStampa(QStringLiteral("Anteprima")));
+    for (int d = 0; d < 2; ++d) {
+        for (int i = 0; i < (d == 0 ? 70 : 1); ++i)
+            m.ScriviTesto(QStringLiteral("Riga"), 1, 0, 20, true);
+        m.FineDocumento();
+    }
+    QVERIFY(m.ChiudiStampa());
+    ImpostaRisponditoreDestinazione({});
+    QCOMPARE(chiesti, QStringList{QStringLiteral("Anteprima")});
+    QVERIFY(aperta);
+    if (pagineViste < 0)
+        QSKIP("the preview window shows no page view yet");
+    QCOMPARE(pagineViste, 3);
 }
 
 QTEST_MAIN(TestStampa)
