@@ -784,8 +784,6 @@ void TestStampa::anteprimaMostraLePagine()
     ImpostaRisponditoreDestinazione({});
     QCOMPARE(chiesti, QStringList{QStringLiteral("Anteprima")});
     QVERIFY(aperta);
-    if (pagineViste < 0)
-        QSKIP("the preview window shows no page view yet");
     QCOMPARE(pagineViste, 3);
 }
 
