@@ -1,0 +1,219 @@
+#pragma once
+
+#include "platform/DestinazioneStampa.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPageLayout>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QFont;
+class QFontMetricsF;
+class QPagedPaintDevice;
+class QPrinter;
+class QSaveFile;
+class QWidget;
+class frmAvanzamentoStampa;
+
+// The font of the texts that follow (Carattere): the name ("Arial" prints as
+// Liberation Sans), the size in points (fractions allowed), bold and italic.
+struct CarattereStampa
+{
+    QString Name = QStringLiteral("Arial");
+    double Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+
+    bool operator==(const CarattereStampa &) const = default;
+};
+
+// The print job: one per print run. Pages are A4, laid out in millimetres from
+// the top-left corner of the sheet: a page header and a page footer repeated
+// on every page, and a body that flows line by line onto new pages. Each page
+// is recorded as drawing instructions and its placeholders are filled when it
+// is completed, so that the preview, the printer and a PDF file draw the same
+// pages. The job ends in the preview, on the printer, in a PDF file, or in the
+// file a caller asked for by its title ("__ALLEGATO__", "__POSTEL__...").
+class cMotoreStampa
+{
+public:
+    cMotoreStampa();
+    ~cMotoreStampa();
+    cMotoreStampa(const cMotoreStampa &) = delete;
+    cMotoreStampa &operator=(const cMotoreStampa &) = delete;
+
+    // ---- Set-up ----
+    void FormProprietario(QWidget *proprietario);
+    void TipoStampa(int tipo); // 1 portrait, 2 landscape
+    void NumeroCopie(int copie);
+    // Settings that change nothing in this engine.
+    void OpzionePreliminare(bool) {}
+    void OpzioneAvvio(bool) {}
+    void OpzioneStampa(bool valore) { OpzioneAvvio(valore); }
+    // The job also keeps its export table (the preview offers to save it).
+    void AbilitaEsportazione(bool attiva);
+    void EsportazioneAttiva(bool attiva) { AbilitaEsportazione(attiva); }
+    void TitoloDocumento(const QString &titolo);
+
+    // ---- Page template ----
+    void IniziaDocumento();
+    void IniziaIntestazione();
+    void FineIntestazione();
+    void IniziaPiede();
+    void FinePiede();
+    void InizioCorpo(double y);
+    void FineCorpo(double y);
+    void DefinisciColonna(int colonna, double x, double larghezza, int allineamento);
+
+    // ---- Writing ----
+    CarattereStampa &Carattere() { return m_carattere; }
+    // y 0 is the current line, another y moves the current line there; x 0
+    // follows the previous text. The sixth value means nothing.
+    void ScriviTesto(const QString &testo, int allineamento, double y, double x, bool aCapo = false, int nonUsato = 0);
+    void ScriviCella(int colonna, const QString &testo, bool aCapo = false, int nonUsato = 0);
+    void RigaSuccessiva();
+    // A box with the two points as opposite corners when riquadro is not 0,
+    // otherwise a line; the style values mean nothing.
+    void Riquadro(double x1, double y1, double x2, double y2, int riquadro = 0, int s1 = 0, int s2 = 0, int s3 = 0,
+                  int s4 = 0, int s5 = 0);
+    // A picture, its format read from its content; 0 for both sizes prints it
+    // at its own size.
+    void StampaImmagine(double x, double y, const QString &percorso, double larghezza = 0, double altezza = 0);
+    void SostituisciSegnaposto(const QString &nome, const QString &valore);
+    int PaginaCorrente() const;
+    void FineDocumento();
+
+    // ---- Export ----
+    void DefinisciColonnaEsportazione(int colonna, int flag = 0, int nonUsato = 0, int tipo = 0);
+    void ScriviCellaEsportazione(int colonna, const QString &testo, int nonUsato = 0);
+    void FineRigaEsportazione();
+
+    // ---- Run ----
+    // Asks where the job goes unless its title names a file output; false on
+    // Annulla or when the output cannot be opened (the reason is shown). The
+    // four numbers mean nothing; totale is the progress' full count.
+    [[nodiscard]] bool IniziaStampa(const QString &titolo, int n1 = 0, int n2 = 0, int n3 = 0, int n4 = 0,
+                                    int totale = 0);
+    void ImpostaAvanzamento(int fatti);
+    int LeggiAvanzamento() const { return m_avanzamento; }
+    bool Interrotta();
+    // Ends the job: preview, printer or file. False when a file could not be
+    // written (the reason is shown) or the printer refused the job.
+    bool ChiudiStampa();
+
+    // ---- For tests and benchmarks ----
+    // Every job's output goes to PDF files in the folder instead of the
+    // preview, the printer or the PDF dialog (file outputs asked for by the
+    // title keep their own path); the start answers risposta, and Interrotta
+    // turns True once the progress reaches annullaAlPasso (-1: never).
+    struct Prova
+    {
+        QString cartella;
+        DestinazioneStampa risposta = DestinazioneStampa::Anteprima;
+        int annullaAlPasso = -1;
+    };
+    static void ImpostaProva(const Prova &prova);
+    static void TogliProva();
+    // The files the jobs wrote under the test seam, in order.
+    static QStringList FileProva();
+
+    // The pages recorded so far, copies included, and the file written by the last ChiudiStampa.
+    int NumeroPagine() const;
+    QString FileScritto() const { return m_fileScritto; }
+    // Draws every page, copies included, on the device the painter works on.
+    void Disegna(QPagedPaintDevice *dispositivo) const;
+    QPageLayout Impaginazione() const;
+
+private:
+    struct Operazione;
+    struct Modello;
+    struct Pagina;
+    struct Font;
+    struct Riga;
+    enum class Sezione { Corpo, Intestazione, Piede };
+    enum class Uscita { Anteprima, Stampante, Pdf, FilePdf, FileXls };
+
+    int IndiceFont();
+    void AggiungiTesto(std::vector<Operazione> &riga, const QString &testo, int font, double sinistra, double y,
+                       int allineamento, double ancora);
+    void FineRiga(bool avanza);
+    void ApriContenuto();
+    void CompletaPagina();
+    void ChiudiDocumento();
+    double CimaCorpo() const;
+    double FondoCorpo() const;
+    double CimaPiede() const;
+    double Larghezza(int font, const QString &testo) const;
+    void Risolvi(Operazione &op, int pagina) const;
+    std::vector<Operazione> &OperazioniSezione();
+    bool ScriviPdf(const QString &percorso);
+    bool ScriviEsportazione(const QString &percorso, QString *errore) const;
+    void MostraErrore(const QString &testo) const;
+
+    QPointer<QWidget> m_proprietario;
+    int m_tipo = 1;
+    int m_copie = 1;
+    bool m_esportazione = false;
+    QString m_titoloDocumento;
+    QString m_titolo;
+
+    CarattereStampa m_carattere;
+    CarattereStampa m_ultimoCarattere;
+    int m_ultimoFont = -1;
+    std::vector<std::unique_ptr<Font>> m_font;
+    QHash<QString, int> m_indiciFont;
+    std::vector<QImage> m_immagini;
+    QHash<QString, int> m_indiciImmagini;
+
+    Sezione m_sezione = Sezione::Corpo;
+    std::shared_ptr<Modello> m_intestazione;
+    std::shared_ptr<Modello> m_piede;
+    std::shared_ptr<Modello> m_modelloInCorso;
+    double m_inizioCorpo = -1;
+    double m_fineCorpo = -1;
+    double m_altezzaIntestazione = 0;
+    double m_altezzaPiede = 0;
+
+    struct Colonna
+    {
+        double x = 0;
+        double larghezza = 0;
+        int allineamento = 1;
+    };
+    QHash<int, Colonna> m_colonne;
+
+    // The line being written: its items with y from the line's top.
+    std::unique_ptr<Riga> m_riga;
+    double m_y = 0;
+    double m_xPrecedente = 0;
+    bool m_yCorpoDaFissare = true; // the body's current line is still its top
+    bool m_saltoInSospeso = false; // an empty line ran past the body: the next item starts a new page
+
+    std::vector<Operazione> m_corpo; // the body of the page in hand
+    bool m_paginaAperta = false;
+    bool m_scritto = false; // written since the start or the last FineDocumento
+    int m_paginaDocumento = 1;
+    QHash<QString, QString> m_segnaposti;
+    std::vector<Pagina> m_pagine;
+    std::vector<std::pair<int, int>> m_documenti; // first page, count
+
+    QHash<int, int> m_tipiEsportazione;
+    std::vector<std::vector<std::pair<int, QString>>> m_righeEsportazione;
+    std::vector<std::pair<int, QString>> m_rigaEsportazione;
+
+    Uscita m_uscita = Uscita::Anteprima;
+    QString m_percorsoUscita;
+    std::unique_ptr<QPrinter> m_stampante;
+    std::unique_ptr<QSaveFile> m_file;
+    QPointer<frmAvanzamentoStampa> m_avanzamentoForm;
+    int m_totale = 0;
+    int m_avanzamento = 0;
+    bool m_interrotta = false;
+    bool m_avviata = false;
+    QString m_fileScritto;
+};
