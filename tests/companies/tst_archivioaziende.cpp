@@ -75,12 +75,15 @@ private slots:
     void creaAzienda();
     void creaAziendaFallita_data();
     void creaAziendaFallita();
+    void siglaOccupata();
     void duplicaAzienda();
     void duplicaAziendaCatalogoRifiuta();
     void eliminaAzienda();
     void eliminaAziendaRinominaFallita();
     void ripristinaCopie();
     void aziendaInUsoDaAltroProgramma();
+    void ricostruzioneERiapertura_data();
+    void ricostruzioneERiapertura();
 
 private:
     void apriInLinea(const QString &codice);
@@ -223,6 +226,18 @@ void TestArchivioAziende::creaAziendaFallita()
     else
         QVERIFY(!QFileInfo::exists(cartella));
     QVERIFY(md::CodiceAziendaInLinea().isEmpty());
+}
+
+void TestArchivioAziende::siglaOccupata()
+{
+    QVERIFY(QDir().mkpath(m_a->ditte() + QStringLiteral("ABC2")));
+    QVERIFY(QDir().mkpath(m_a->ditte() + QStringLiteral("ABC.BAK")));
+    AmbienteAziende::scriviFile(m_a->ditte() + QStringLiteral("FILE"));
+    // A folder or a file of DIT takes the code; a kept copy cannot be typed, and ABCBAK does not clash with it.
+    QVERIFY(ArchivioAziende::SiglaOccupata(QStringLiteral("ABC2")));
+    QVERIFY(ArchivioAziende::SiglaOccupata(QStringLiteral("FILE")));
+    QVERIFY(!ArchivioAziende::SiglaOccupata(ArchivioAziende::NormalizzaSigla(QStringLiteral("ABC.BAK"))));
+    QVERIFY(!ArchivioAziende::SiglaOccupata(QStringLiteral("ABC3")));
 }
 
 void TestArchivioAziende::duplicaAzienda()
@@ -412,6 +427,29 @@ void TestArchivioAziende::aziendaInUsoDaAltroProgramma()
     apriInLinea(QStringLiteral("ABC"));
     QVERIFY(ArchivioAziende::EliminaAzienda());
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC.BAK")));
+}
+
+void TestArchivioAziende::ricostruzioneERiapertura_data()
+{
+    QTest::addColumn<QString>("memorizzata"); // the company stored last
+    QTest::newRow("azienda memorizzata") << "ABC";
+    QTest::newRow("nessuna azienda") << "";
+}
+
+void TestArchivioAziende::ricostruzioneERiapertura()
+{
+    QFETCH(QString, memorizzata);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    apriInLinea(QStringLiteral("ABC"));
+    if (memorizzata.isEmpty())
+        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, md::ChiaveDittaInLinea, QStringLiteral(" "));
+
+    QCOMPARE(ArchivioAziende::RicostruisciCatalogoERiapri(), !memorizzata.isEmpty());
+
+    QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("ABC|Studio Rossi|STUDIOROSSI|0|0")));
+    QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
+    QCOMPARE(md::CodiceAziendaInLinea(), memorizzata);
+    QCOMPARE(tg::DatabaseAperto(md::ConnessioneAzienda), !memorizzata.isEmpty());
 }
 
 int main(int argc, char **argv)
