@@ -7,6 +7,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/BloccoAzienda.h"
 #include "database/ManutenzioneAzienda.h"
 #include "database/ServiziAzienda.h"
 #include "database/mStruttureMDB.h"
@@ -335,6 +336,12 @@ void ApriAzienda(bool lMostraErrore)
     bool riuscita = false;
     try {
         Principale().Abilita(false);
+        // The company is in use by this program until it is closed: another
+        // program's delete or restore waits for it.
+        if (!BloccoAzienda::Prendi(tg::Percorso(tg::PercorsoAzienda)))
+            throw Errore(CodiciErrore::ErroreDatabase,
+                         QStringLiteral("L'azienda è in uso esclusivo da parte di un altro utente."),
+                         QStringLiteral("ApriAzienda"));
         if (!tg::ApriDatabase(tg::PercorsoAzienda, NomeDatabaseAzienda, ConnessioneAzienda, QString(), false, false,
                               true))
             throw fileNonApribile(NomeDatabaseAzienda);
@@ -405,6 +412,7 @@ void ChiudiAzienda(bool lDimenticaAzienda, bool lAzzeraMenu)
         tg::ChiudiDatabase(ConnessioneAzienda, false);
     if (ModalitaHub() && tg::DatabaseAperto(ConnessioneHub))
         tg::ChiudiDatabase(ConnessioneHub, false);
+    BloccoAzienda::Rilascia();
     if (lAzzeraMenu) {
         Principale().SelezionataVoce(QStringLiteral("MRUList1"), false);
         Principale().AttivaOpzione(0, false);

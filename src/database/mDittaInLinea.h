@@ -198,10 +198,12 @@ inline void ImpostaAziendaInLinea(const QString &cCodice)
 // Any other failure is reported, the opening's connections are closed and no
 // company stays in line, with the company items of the menu disabled. After
 // a successful opening: the e-invoice checks, the VAT-code upkeep and the
-// reminders.
+// reminders. While open, the company is held in use (BloccoAzienda); a
+// company that another program holds exclusively (deleting or restoring it)
+// is not opened.
 void ApriAzienda(bool lMostraErrore);
 
-// Closes the company's connections (no compaction); with lAzzeraMenu clears
+// Closes the company's connections (no compaction) and drops its in-use lock; with lAzzeraMenu clears
 // the mark of the first recent company and disables the company items; with
 // lDimenticaAzienda puts no company in line and updates the label. Nothing
 // open is no error.

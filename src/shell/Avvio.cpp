@@ -52,9 +52,6 @@ namespace {
 
 namespace tg = tqGestioneTabelle;
 
-const QString ConnessioneCatalogo = QStringLiteral("dbCatalogoDitte");
-const QString ConnessioneTabelle = QStringLiteral("dbTabelle");
-
 struct StatoAvvio
 {
     QString cartellaProgramma;
@@ -110,7 +107,7 @@ void mostraErroreAvvio(const QString &testo)
 
 // ---- Windows and services -----------------------------------------------------------
 
-void RegistraFinestreShell()
+void RegistraFinestreShell(const std::vector<RegistrazioneCartella> &cartelle)
 {
     RegistroFinestre::Registra(QStringLiteral("frmAbout"),
                                [](QWidget *proprietario) { return new frmAbout(proprietario); });
@@ -129,9 +126,14 @@ void RegistraFinestreShell()
     RegistroFinestre::Registra(QStringLiteral("frmTeleAssistenza"),
                                [](QWidget *proprietario) { return new frmTeleAssistenza(proprietario); });
     // The lookup (F4) list windows of the frame.
-    RegistraFinestreF4([](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
+    const auto registra = [](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
         RegistroFinestre::Registra(nome, std::move(fabbrica));
-    });
+    };
+    RegistraFinestreF4(registra);
+    // The business folders, in building order.
+    for (const RegistrazioneCartella &cartella : cartelle)
+        if (cartella)
+            cartella(registra);
 }
 
 void InstallaServizi()
@@ -324,7 +326,7 @@ bool AvviaProgramma(const OpzioniAvvio &opzioni)
     if (opzioni.istanzaUnica)
         tqSistema::IstanzaUnica(Edizione::TitoloFinestra());
 
-    RegistraFinestreShell();
+    RegistraFinestreShell(opzioni.cartelle);
     InstallaDispatcher();
     InstallaServizi();
     mStruttureMDB::RegistraAggiornamentiDati();
@@ -433,7 +435,7 @@ bool InstallaTraduzioniQt()
     return true;
 }
 
-int Main(int argc, char **argv)
+int Main(int argc, char **argv, std::vector<RegistrazioneCartella> cartelle)
 {
     ImpostaPermessiProcesso();
     QApplication app(argc, argv);
@@ -442,7 +444,9 @@ int Main(int argc, char **argv)
     QApplication::setOrganizationName(Edizione::NomeProduttore);
     int esito = 0;
     try {
-        if (AvviaProgramma()) {
+        OpzioniAvvio opzioni;
+        opzioni.cartelle = std::move(cartelle);
+        if (AvviaProgramma(opzioni)) {
             stato().cicloPrincipale = true;
             esito = app.exec();
             stato().cicloPrincipale = false;

@@ -1,16 +1,27 @@
 #pragma once
 
+#include "framework/FinestreF4.h"
+
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The program's start and end, the shared connections and the shell's windows.
 namespace MainModulo {
 
+// A business folder's one registration function (RegistraAziende ...): it
+// registers the folder's windows through the function it is handed and
+// installs the folder's start-up hooks. main() hands them to Main, which
+// runs them at start-up right after the shell's own windows.
+// RegistrazioneFinestra is the window registry's entry (framework/FinestreF4.h).
+using RegistrazioneCartella = std::function<void(const RegistrazioneFinestra &registra)>;
+
 // Registers the shell's own windows in the window registry: frmAbout,
 // frmProprieta, frmUpgrade, frmAvvertenzaAggiornamento,
-// frmLocalizzazioneArchivi, frmRicerca, frmElencoTutorial, frmTeleAssistenza.
-void RegistraFinestreShell();
+// frmLocalizzazioneArchivi, frmRicerca, frmElencoTutorial, frmTeleAssistenza;
+// then the windows and hooks of each business folder given.
+void RegistraFinestreShell(const std::vector<RegistrazioneCartella> &cartelle = {});
 
 // Puts the real services of the start-up, login, data folder, update check,
 // help viewer and menu search into Servizi() (ServiziShell.h).
@@ -19,7 +30,7 @@ void InstallaServizi();
 // Runs the program: the process's permissions, QApplication, the start-up
 // sequence, then the event loop until the program ends. Returns the
 // process's exit code.
-int Main(int argc, char **argv);
+int Main(int argc, char **argv, std::vector<RegistrazioneCartella> cartelle = {});
 
 // What the program makes is shared with the office's group and nobody else:
 // the process's file-creation mask becomes 007, so that folders are made
@@ -36,6 +47,8 @@ bool InstallaTraduzioniQt();
 
 struct OpzioniAvvio
 {
+    // The business folders' registrations, in building order.
+    std::vector<RegistrazioneCartella> cartelle;
     // Step 1, the single-instance guard (tests that start the program
     // several times in one process leave it off: it is tested on its own).
     bool istanzaUnica = true;
@@ -58,6 +71,10 @@ struct OpzioniAvvio
 void ChiudiProgramma();
 // True once ChiudiProgramma has run (until the next AvviaProgramma).
 bool ProgrammaTerminato();
+
+// The shared connections: the company catalogue and the code tables.
+inline const QString ConnessioneCatalogo = QStringLiteral("dbCatalogoDitte");
+inline const QString ConnessioneTabelle = QStringLiteral("dbTabelle");
 
 // Opens the shared connections: the catalogue dbCatalogoDitte (brought up to
 // date first, with daily compaction) and the code tables dbTabelle. Returns

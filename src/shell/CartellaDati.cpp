@@ -9,6 +9,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "database/CatalogoAziende.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
@@ -121,8 +122,9 @@ void elencaAziendaProva(const QString &cartellaDati)
     auto c = tg::Connessione::Apri(catalogo);
     if (c->Valore(QStringLiteral("SELECT COUNT(*) FROM ElencoAziende WHERE Codice = ?"), {CodiceAziendaProva})
             .toInt() == 0)
-        c->Esegui(QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),
-                  {CodiceAziendaProva, nome.left(60), tqGestioneStringhe::NormalizzaTesto(nome, false).left(50)});
+        c->Esegui(
+            QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),
+            {CodiceAziendaProva, nome.left(CatalogoAziende::LunghezzaDescrizione), CatalogoAziende::Chiave(nome)});
     c->Chiudi();
 }
 

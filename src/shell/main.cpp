@@ -1,6 +1,8 @@
+#include "companies/RegistraAziende.h"
 #include "shell/Avvio.h"
 
 int main(int argc, char *argv[])
 {
-    return MainModulo::Main(argc, argv);
+    // The business folders, in building order.
+    return MainModulo::Main(argc, argv, {RegistraAziende});
 }

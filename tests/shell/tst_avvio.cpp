@@ -199,6 +199,11 @@ void TestAvvio::primoAvvio()
                     QStringLiteral("SELECT Descrizione FROM ElencoAziende WHERE Codice = 'AZI'"))
                  .toString(),
              QStringLiteral("STUDIO DI PROVA S.R.L."));
+    // Its key as every writer of the catalogue makes it: no blanks.
+    QCOMPARE(valore(dati + QStringLiteral("CatalogoDitte.db"),
+                    QStringLiteral("SELECT Chiave FROM ElencoAziende WHERE Codice = 'AZI'"))
+                 .toString(),
+             QStringLiteral("STUDIODIPROVASRL"));
 
     // The main window enabled with AZI in line and open.
     frmMain *principale = frmMain::Istanza();
@@ -823,9 +828,9 @@ void TestAvvio::percorsiArchivi_data()
                                                            << "x/ARCHIVI.TQ/Velmorasti/"
                                                            << "x/ARCHIVI.TQ/";
     QTest::newRow("nome due volte: l'ultima") << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
-                                               << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
-                                               << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
-                                               << "x/Velmorasti/ARCHIVI.TQ/";
+                                              << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
+                                              << "x/Velmorasti/ARCHIVI.TQ/Velmorasti/"
+                                              << "x/Velmorasti/ARCHIVI.TQ/";
     QTest::newRow("nome all'inizio di una cartella") << "x/Velmorasti2024/Dati/"
                                                      << "x/Velmorasti2024/Dati/"
                                                      << "x/Velmorasti2024/Dati/"

@@ -1,0 +1,500 @@
+#include "companies/ArchivioAziende.h"
+
+#include "common/Currency.h"
+#include "common/Errore.h"
+#include "common/FileCondivisi.h"
+#include "common/Percorsi.h"
+#include "common/Recordset.h"
+#include "common/tqGestioneStringhe.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "companies/mCataloghi.h"
+#include "database/BloccoAzienda.h"
+#include "database/mDittaInLinea.h"
+#include "database/mStruttureMDB.h"
+#include "shell/Avvio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <exception>
+#include <fcntl.h>
+#include <stdio.h>
+
+namespace ArchivioAziende {
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString Acapo = QStringLiteral("\r\n");
+// The connection of a company being created.
+const QString ConnessioneNuovaAzienda = QStringLiteral("tmpStudio");
+// The exchange folders of a company, which its kept copy does not keep.
+const char *const CartelleScambio[] = {"FattureFE", "DatiDaSDI", "DatiVersoSDI"};
+// Tries of the wait for a database file to go away (F12).
+constexpr int TentativiAttesaFile = 50;
+
+QString cartellaDitte()
+{
+    QString c = tg::Percorso(tg::PercorsoDitte);
+    if (!c.endsWith(QLatin1Char('/')))
+        c += QLatin1Char('/');
+    return c;
+}
+
+// An error of the file system as the system words it: number and Italian text.
+struct ErroreFile
+{
+    int numero = 0;
+    QString descrizione;
+};
+
+ErroreFile erroreFile(int codice)
+{
+    switch (codice) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return {70, QStringLiteral("Permesso negato")};
+    case ENOENT:
+        return {76, QStringLiteral("Impossibile trovare il percorso")};
+    case EEXIST:
+    case ENOTEMPTY:
+        return {58, QStringLiteral("File già esistente")};
+    default:
+        return {75, QStringLiteral("Errore di accesso al percorso/file")};
+    }
+}
+
+// Renames a folder of DIT; never replaces what bears the new name.
+// Returns 0 or the errno of the failure.
+int rinomina(const QString &da, const QString &a)
+{
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+}
+
+// Removes a folder with everything in it; links are removed, never followed.
+bool rimuoviTutto(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (info.isSymLink() || info.isFile())
+        return QFile::remove(percorso);
+    if (!info.exists())
+        return true;
+    return QDir(percorso).removeRecursively();
+}
+
+// Copies a database through SQLite: a consistent copy even while another
+// user writes into it.
+bool copiaDatabase(const QString &origine, const QString &destinazione)
+{
+    sqlite3 *da = nullptr;
+    sqlite3 *a = nullptr;
+    bool riuscita = false;
+    if (sqlite3_open_v2(QFile::encodeName(origine).constData(), &da, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(QFile::encodeName(destinazione).constData(), &a,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(da, 20000);
+        if (sqlite3_backup *b = sqlite3_backup_init(a, "main", da, "main")) {
+            int esito;
+            do {
+                esito = sqlite3_backup_step(b, -1);
+                if (esito == SQLITE_BUSY || esito == SQLITE_LOCKED)
+                    sqlite3_sleep(100);
+            } while (esito == SQLITE_OK || esito == SQLITE_BUSY || esito == SQLITE_LOCKED);
+            riuscita = sqlite3_backup_finish(b) == SQLITE_OK && esito == SQLITE_DONE;
+        }
+    }
+    sqlite3_close_v2(da);
+    sqlite3_close_v2(a);
+    return riuscita;
+}
+
+// Files of a company folder that a copy leaves out: the locks and journals
+// of the source's own users.
+bool daNonCopiare(const QString &nome)
+{
+    return nome == BloccoAzienda::NomeFile || nome.endsWith(QLatin1String(".Flag")) ||
+           nome.endsWith(QLatin1String("-journal")) || nome.endsWith(QLatin1String("-wal")) ||
+           nome.endsWith(QLatin1String("-shm"));
+}
+
+// Copies a folder with its files and sub-folders; links are not followed.
+bool copiaCartella(const QString &origine, const QString &destinazione)
+{
+    if (!QDir().mkpath(destinazione))
+        return false;
+    const QFileInfoList voci =
+        QDir(origine).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &voce : voci) {
+        QCoreApplication::processEvents();
+        const QString a = destinazione + QLatin1Char('/') + voce.fileName();
+        if (voce.isSymLink() || daNonCopiare(voce.fileName()))
+            continue;
+        if (voce.isDir()) {
+            if (!copiaCartella(voce.absoluteFilePath(), a))
+                return false;
+        } else if (voce.fileName().endsWith(QLatin1String(".db"))) {
+            if (!copiaDatabase(voce.absoluteFilePath(), a))
+                return false;
+        } else if (!FileCondivisi::Copia(voce.absoluteFilePath(), a, FileCondivisi::LimitePacchetto)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void messaggioEliminazioneFallita(const QString &codice, const QString &nome, const ErroreFile &e)
+{
+    tqSistema::Messaggio(QStringLiteral("Errore durante l'eliminazione dell'azienda ") + Acapo + codice +
+                             QStringLiteral(" - ") + nome + Acapo + QLatin1Char('(') + QString::number(e.numero) +
+                             QLatin1Char(' ') + e.descrizione + QStringLiteral("): l'operazione è stata annullata!"),
+                         tqSistema::vbCritical, TitoloElimina);
+}
+
+// The rows of a new company database, in one transaction.
+void scriviDatiNuovaAzienda(const std::shared_ptr<tg::Connessione> &c, const QString &codice, const QString &nome)
+{
+    c->IniziaTransazione();
+    try {
+        {
+            tg::Recordset rs(c, QStringLiteral("SELECT * FROM SigleIva WHERE 0"));
+            for (int aliquota : {22, 10, 4, 5}) {
+                QString sigla = QString::number(aliquota);
+                rs.AddNew();
+                rs[QStringLiteral("Codice")] = tqGestioneStringhe::AllineaCodice(sigla, 5);
+                rs[QStringLiteral("Descrizione")] = QStringLiteral("Aliquota al %1%").arg(aliquota);
+                rs[QStringLiteral("Aliquota")] = Currency::daUnita(aliquota);
+                rs[QStringLiteral("SiglaContabilita")] = QString::number(aliquota);
+                rs[QStringLiteral("Natura")] = 0;
+                rs[QStringLiteral("AswTipoEsenzione")] = QString();
+                rs[QStringLiteral("EsenzioneBollo")] = false;
+                rs[QStringLiteral("NuovaNatura")] = QString();
+                rs[QStringLiteral("Nuovo")] = true;
+                rs.Update();
+            }
+        }
+        c->Esegui(QStringLiteral("INSERT INTO PianoDeiConti (Sigla, Descrizione, ContoContabilita) VALUES (?, ?, ?)"),
+                  {QStringLiteral("700600"), QStringLiteral("Prestazioni di servizi"), QStringLiteral("700600")});
+        {
+            tg::Recordset rs(c, QStringLiteral("SELECT * FROM DatiStudio"));
+            rs.AddNew();
+            rs[QStringLiteral("Sigla")] = codice;
+            rs[QStringLiteral("Denominazione")] = nome;
+            rs[QStringLiteral("DescrizioneDocumento")] = QStringLiteral("Fattura");
+            rs[QStringLiteral("DescrizioneDocumentoNC")] = QStringLiteral("Nota di Credito");
+            rs[QStringLiteral("DescrizioneDocumentoPF")] = QStringLiteral("Fattura Pro-forma");
+            rs[QStringLiteral("IntestazioneColonna1")] = QStringLiteral("Oggetto della prestazione");
+            rs.Update();
+        }
+        c->ConfermaTransazione();
+    } catch (...) {
+        c->AnnullaTransazione();
+        throw;
+    }
+}
+
+// Puts the company stored last back in line and opens it; true when one is in line.
+bool riapriAziendaMemorizzata()
+{
+    (void)MainModulo::ApriArchiviComuni();
+    QString codice = QStringLiteral("---");
+    mDittaInLinea::ImpostaAziendaInLinea(codice);
+    if (!codice.trimmed().isEmpty())
+        mDittaInLinea::ApriAzienda(false);
+    return !mDittaInLinea::CodiceAziendaInLinea().isEmpty();
+}
+
+} // namespace
+
+QString NormalizzaSigla(const QString &cTesto)
+{
+    return tqGestioneStringhe::NormalizzaTesto(cTesto, true);
+}
+
+QString CartellaAzienda(const QString &cCodice)
+{
+    return cartellaDitte() + cCodice;
+}
+
+// ---- New company ------------------------------------------------------------------
+
+bool AziendaEsistente(const QString &cCodice)
+{
+    const QString codice = cCodice.trimmed();
+    if (codice.isEmpty())
+        return false;
+    const QFileInfo f(CartellaAzienda(codice) + QLatin1Char('/') + mDittaInLinea::NomeDatabaseAzienda +
+                      QStringLiteral(".db"));
+    return f.exists() || f.isSymLink();
+}
+
+bool CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMettiInLinea)
+{
+    const QString codice = cCodice.trimmed();
+    const QString cartella = CartellaAzienda(codice);
+    const QString cartellaPrecedente = tg::Percorso(tg::PercorsoAzienda);
+    // What was there before: the clean-up leaves it alone.
+    const bool cartellaEsistente = QFileInfo(cartella).isDir();
+    QSet<QString> vociPrecedenti;
+    if (cartellaEsistente) {
+        const QStringList voci =
+            QDir(cartella).entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        vociPrecedenti = QSet<QString>(voci.cbegin(), voci.cend());
+    }
+
+    try {
+        if (!mStruttureMDB::CodiceAziendaValido(codice) || !mDittaInLinea::CreaArchivioAzienda(codice))
+            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non creato"));
+        if (!tg::ApriDatabase(tg::PercorsoAzienda, mDittaInLinea::NomeDatabaseAzienda, ConnessioneNuovaAzienda,
+                              QString(), false, false, false))
+            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non aperto"));
+        scriviDatiNuovaAzienda(tg::ConnessioneCondivisa(ConnessioneNuovaAzienda), codice, cDenominazione);
+        tg::ChiudiDatabase(ConnessioneNuovaAzienda, false);
+        // Last: a creation that failed before leaves no row.
+        mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), codice, cDenominazione);
+    } catch (const std::exception &) {
+        if (tg::DatabaseAperto(ConnessioneNuovaAzienda))
+            tg::ChiudiDatabase(ConnessioneNuovaAzienda, false);
+        if (!cartellaEsistente) {
+            rimuoviTutto(cartella);
+        } else {
+            const QStringList voci =
+                QDir(cartella).entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &voce : voci)
+                if (!vociPrecedenti.contains(voce))
+                    rimuoviTutto(cartella + QLatin1Char('/') + voce);
+        }
+        tg::Percorso(tg::PercorsoAzienda, cartellaPrecedente);
+        tqSistema::Messaggio(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"),
+                             tqSistema::vbCritical, TitoloNuovo);
+        return false;
+    }
+
+    if (lMettiInLinea) {
+        mDittaInLinea::ChiudiAzienda(false, true);
+        mDittaInLinea::ImpostaAziendaInLinea(codice);
+        mDittaInLinea::ApriAzienda(false);
+    } else {
+        tg::Percorso(tg::PercorsoAzienda, cartellaPrecedente);
+    }
+    tqSistema::Messaggio(QStringLiteral("Azienda ") + codice + QStringLiteral(" - ") + cDenominazione +
+                             QStringLiteral(" creata con successo!"),
+                         tqSistema::vbInformation, TitoloNuovo);
+    return true;
+}
+
+// ---- Duplicate -------------------------------------------------------------------------
+
+bool SiglaOccupata(const QString &cCodice)
+{
+    const QFileInfo f(CartellaAzienda(cCodice));
+    return f.exists() || f.isSymLink();
+}
+
+bool DuplicaAzienda(const QString &cNuovoCodice)
+{
+    const QString codice = mDittaInLinea::CodiceAziendaInLinea();
+    const QString nuovo = cNuovoCodice.trimmed();
+    mDittaInLinea::ChiudiAzienda(false, true);
+
+    bool riuscita = false;
+    const QString provvisoria = cartellaDitte() + QLatin1Char('.') + nuovo + QStringLiteral(".copia");
+    const QString destinazione = CartellaAzienda(nuovo);
+    try {
+        tg::Connessione &catalogo = tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo);
+        QString nome;
+        if (!codice.isEmpty() && mStruttureMDB::CodiceAziendaValido(codice) &&
+            mStruttureMDB::CodiceAziendaValido(nuovo) && mCataloghi::Descrizione(catalogo, codice, nome) &&
+            QFileInfo(CartellaAzienda(codice)).isDir()) {
+            // A hidden folder, which the rebuild never lists, until the copy is whole.
+            rimuoviTutto(provvisoria);
+            if (copiaCartella(CartellaAzienda(codice), provvisoria) && rinomina(provvisoria, destinazione) == 0) {
+                try {
+                    catalogo.IniziaTransazione();
+                    mCataloghi::AggiungiRiga(catalogo, nuovo, QStringLiteral("Copia di ") + nome);
+                    catalogo.ConfermaTransazione();
+                    riuscita = true;
+                } catch (const std::exception &) {
+                    if (catalogo.LivelloTransazione() > 0)
+                        catalogo.AnnullaTransazione();
+                    rimuoviTutto(destinazione);
+                }
+            }
+        }
+    } catch (const std::exception &) {
+        riuscita = false;
+    }
+    rimuoviTutto(provvisoria);
+
+    mDittaInLinea::ApriAzienda(true);
+    if (riuscita)
+        tqSistema::Messaggio(QStringLiteral("Azienda duplicata con successo!"), tqSistema::vbInformation,
+                             TitoloSalvaConNome);
+    else
+        tqSistema::Messaggio(
+            QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"),
+            tqSistema::vbCritical, TitoloSalvaConNome);
+    return riuscita;
+}
+
+// ---- Delete ------------------------------------------------------------------------------
+
+bool EliminaAzienda()
+{
+    const QString codice = mDittaInLinea::CodiceAziendaInLinea();
+    const QString nome = mDittaInLinea::NomeAziendaInLinea();
+    mDittaInLinea::ChiudiAzienda(false, true);
+
+    const auto fine = [] {
+        mDittaInLinea::ImpostaAziendaInLinea(QString());
+        mDittaInLinea::AggiornaBarraStato();
+    };
+    if (codice.isEmpty() || !mStruttureMDB::CodiceAziendaValido(codice)) {
+        messaggioEliminazioneFallita(codice, nome, erroreFile(ENOENT));
+        fine();
+        return false;
+    }
+
+    const QString cartella = CartellaAzienda(codice);
+    const QString copia = cartella + QStringLiteral(".BAK");
+    const QString accantonata = cartellaDitte() + QLatin1Char('.') + codice + QStringLiteral(".BAK.eliminata");
+
+    // Another program holding the company keeps it whole.
+    BloccoAzienda::Esclusivo blocco(cartella);
+    if (!blocco.Preso()) {
+        messaggioEliminazioneFallita(codice, nome,
+                                     {70, QStringLiteral("Permesso negato: l'azienda è in uso da parte di un altro "
+                                                         "utente")});
+        fine();
+        return false;
+    }
+
+    // The earlier kept copy is moved aside, and removed only once the company has taken its name.
+    const bool copiaPrecedente = QFileInfo::exists(copia) || QFileInfo(copia).isSymLink();
+    if (copiaPrecedente) {
+        rimuoviTutto(accantonata);
+        if (const int e = rinomina(copia, accantonata)) {
+            messaggioEliminazioneFallita(codice, nome, erroreFile(e));
+            fine();
+            return false;
+        }
+    }
+    if (const int e = rinomina(cartella, copia)) {
+        if (copiaPrecedente)
+            (void)rinomina(accantonata, copia);
+        messaggioEliminazioneFallita(codice, nome, erroreFile(e));
+        fine();
+        return false;
+    }
+    blocco.Rilascia();
+
+    if (copiaPrecedente)
+        rimuoviTutto(accantonata);
+    for (const char *scambio : CartelleScambio)
+        rimuoviTutto(copia + QLatin1Char('/') + QLatin1String(scambio));
+    try {
+        mCataloghi::EliminaRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), codice);
+    } catch (const std::exception &) {
+        // The next rebuild leaves the kept copy out anyway.
+    }
+    tqSistema::Messaggio(QStringLiteral("Azienda ") + codice + QStringLiteral(" - ") + nome +
+                             QStringLiteral(" eliminata con successo!"),
+                         tqSistema::vbInformation, TitoloElimina);
+    fine();
+    return true;
+}
+
+// ---- Automatic copies ------------------------------------------------------------------
+
+bool RipristinaCopieAutomatiche(const QString &cCodice)
+{
+    const QString titolo = QStringLiteral("Ripristino automatico copie");
+    mDittaInLinea::ChiudiAzienda(false, true);
+
+    bool riuscita = false;
+    if (mStruttureMDB::CodiceAziendaValido(cCodice)) {
+        const QString cartella = CartellaAzienda(cCodice) + QLatin1Char('/');
+        BloccoAzienda::Esclusivo blocco(cartella);
+        if (!blocco.Preso()) {
+            tqSistema::Messaggio(QStringLiteral("Ripristino non effettuato: l'azienda ") + cCodice +
+                                     QStringLiteral(" è in uso da parte di un altro utente."),
+                                 tqSistema::vbExclamation, titolo);
+            mDittaInLinea::ApriAzienda(false);
+            return false;
+        }
+        riuscita = true;
+        const QFileInfo riferimento(cartella + mDittaInLinea::NomeDatabaseAzienda + QStringLiteral(".bak"));
+        const bool conGiorno = riferimento.isFile() && !riferimento.isSymLink();
+        const QDate giorno = conGiorno ? riferimento.lastModified().date() : QDate();
+        QDir dir(cartella);
+        dir.setNameFilters({QStringLiteral("*.bak")});
+        dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QFileInfo &copia : dir.entryInfoList()) {
+            QCoreApplication::processEvents();
+            if (!conGiorno || copia.isSymLink() || copia.lastModified().date() != giorno)
+                continue;
+            const QString destinazione = cartella + copia.completeBaseName() + QStringLiteral(".db");
+            // A journal left beside the file belongs to the file being replaced.
+            QFile::remove(destinazione + QStringLiteral("-journal"));
+            QFile::remove(destinazione);
+            QCoreApplication::processEvents();
+            int tentativi = 0;
+            while (QFileInfo::exists(destinazione) && tentativi++ < TentativiAttesaFile) {
+                QCoreApplication::processEvents();
+                QFile::remove(destinazione);
+            }
+            if (QFileInfo::exists(destinazione)) {
+                tqSistema::Messaggio(QStringLiteral("Impossibile ripristinare il file ") + destinazione +
+                                         QStringLiteral(": il file non può essere eliminato."),
+                                     tqSistema::vbExclamation, titolo);
+                riuscita = false;
+                continue;
+            }
+            if (!FileCondivisi::Copia(copia.absoluteFilePath(), destinazione, FileCondivisi::LimitePacchetto))
+                riuscita = false;
+        }
+    }
+
+    mDittaInLinea::ApriAzienda(false);
+    if (mDittaInLinea::CodiceAziendaInLinea().isEmpty())
+        tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation, titolo);
+    return riuscita;
+}
+
+// ---- Catalogue ----------------------------------------------------------------------------
+
+bool RicostruisciCatalogoERiapri()
+{
+    mDittaInLinea::ChiudiAzienda(false, true);
+    MainModulo::ChiudiArchiviComuni(false, true);
+    mCataloghi::RicostruisciCatalogo(true);
+    return riapriAziendaMemorizzata();
+}
+
+bool ImportaArchiviPrecedentiERiapri()
+{
+    // Without a conversion nothing is closed: it only says so.
+    if (!mCataloghi::ConversioneDisponibile()) {
+        mCataloghi::ImportaArchiviPrecedenti(true);
+        return !mDittaInLinea::CodiceAziendaInLinea().isEmpty();
+    }
+    mDittaInLinea::ChiudiAzienda(false, true);
+    MainModulo::ChiudiArchiviComuni(false, true);
+    mCataloghi::ImportaArchiviPrecedenti(true);
+    return riapriAziendaMemorizzata();
+}
+
+} // namespace ArchivioAziende

@@ -1,0 +1,63 @@
+#include "companies/FinestraScheda.h"
+
+#include "companies/ArchivioAziende.h"
+#include "framework/tqExplorerBar.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+FinestraSchedaAzienda::FinestraSchedaAzienda(const QString &nome, const QString &didascalia, int larghezzaTwip,
+                                             int altezzaTwip, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(nome);
+    setWindowTitle(didascalia);
+    m_card = new QGroupBox(this);
+    m_card->setObjectName(QStringLiteral("corInput0"));
+    m_griglia = new QGridLayout(m_card);
+    m_griglia->setHorizontalSpacing(10);
+    m_griglia->setVerticalSpacing(10);
+
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
+    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
+    resize(qRound(larghezzaTwip * dpiX / 1440.0), qRound(altezzaTwip * dpiY / 1440.0));
+    if (s)
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void FinestraSchedaAzienda::creaFrame()
+{
+    m_frame = new tqExplorerBar(this, this);
+}
+
+QLabel *FinestraSchedaAzienda::etichetta(const QString &nome, const QString &testo)
+{
+    auto *l = new QLabel(testo, m_card);
+    l->setObjectName(nome);
+    // Shown as typed, "&" included.
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+void FinestraSchedaAzienda::SchedaModificata(DatiScheda &, bool &lModificata)
+{
+    lModificata = false;
+}
+
+void FinestraSchedaAzienda::LegaSigla(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &testo) {
+        const QString sigla = ArchivioAziende::NormalizzaSigla(testo);
+        if (sigla != testo) {
+            const int cursore = box->cursorPosition() - int(testo.size() - sigla.size());
+            box->setText(sigla);
+            box->setCursorPosition(qBound(0, cursore, int(sigla.size())));
+        }
+    });
+}

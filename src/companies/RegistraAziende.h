@@ -1,0 +1,9 @@
+#pragma once
+
+#include "framework/FinestreF4.h"
+
+// The companies folder at start-up: registers its windows frmApri (command
+// key "Apri", and the company lookup ElencoApriazienda), frmNuovo ("Nuovo"),
+// frmSalvaConNome ("SalvaConNome") and frmElimina ("Elimina") through the
+// function handed by the shell.
+void RegistraAziende(const RegistrazioneFinestra &registra);

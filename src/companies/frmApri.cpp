@@ -1,0 +1,151 @@
+#include "companies/frmApri.h"
+
+#include "common/Percorsi.h"
+#include "common/tqSistema.h"
+#include "companies/ArchivioAziende.h"
+#include "companies/mCataloghi.h"
+#include "database/mDittaInLinea.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqModelloElenco.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableView>
+
+#include <exception>
+
+namespace {
+
+// Runs a key's work; nothing escapes the key's handler.
+template <class F> void proteggi(F &&lavoro)
+{
+    try {
+        lavoro();
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, ArchivioAziende::TitoloApri);
+    }
+}
+
+} // namespace
+
+frmApri::frmApri(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmApri"));
+    setWindowTitle(ArchivioAziende::TitoloApri);
+    m_dbgElenco = new QTableView(this);
+    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
+
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
+    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
+    resize(qRound(10500 * dpiX / 1440.0), qRound(6750 * dpiY / 1440.0));
+    if (s)
+        move(s->availableGeometry().center() - rect().center());
+
+    const struct
+    {
+        Qt::Key tasto;
+        void (frmApri::*azione)();
+    } tasti[] = {{Qt::Key_F11, &frmApri::TastoF11}, {Qt::Key_F12, &frmApri::TastoF12}, {Qt::Key_F9, &frmApri::TastoF9}};
+    for (const auto &t : tasti) {
+        auto *scorciatoia = new QShortcut(QKeySequence(t.tasto), this);
+        scorciatoia->setContext(Qt::WindowShortcut);
+        connect(scorciatoia, &QShortcut::activated, this, t.azione);
+    }
+    m_frame = new tqExplorerBar(this, this);
+}
+
+void frmApri::InizializzaForm(QString &cDatabase, quint8 &)
+{
+    cDatabase = tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoArchivi) + QStringLiteral("CatalogoDitte");
+}
+
+bool frmApri::RigaCorrente(QString &cCodice, QString &cNome) const
+{
+    const tqModelloElenco *modello = m_frame ? m_frame->ModelloElenco() : nullptr;
+    const VistaElenco *vista = modello ? modello->Dati() : nullptr;
+    if (!vista || vista->RecordCount() == 0 || vista->Bof() || vista->Eof())
+        return false;
+    const int codice = vista->IndiceCampo(QStringLiteral("Codice"));
+    const int nome = vista->IndiceCampo(QStringLiteral("Descrizione"));
+    if (codice < 0)
+        return false;
+    cCodice = vista->Valore(vista->Posizione(), codice).toString();
+    cNome = nome < 0 ? QString() : vista->Valore(vista->Posizione(), nome).toString();
+    return true;
+}
+
+void frmApri::ElencoSeleziona(bool &lCancelUnload, QString &)
+{
+    QString codice;
+    QString nome;
+    if (!RigaCorrente(codice, nome)) {
+        lCancelUnload = true;
+        return;
+    }
+    // As a lookup the window only hands the row back.
+    if (m_frame->InRicerca())
+        return;
+    if (codice == mDittaInLinea::CodiceAziendaInLinea())
+        return;
+    mDittaInLinea::ChiudiAzienda(false, true);
+    mDittaInLinea::ImpostaAziendaInLinea(codice);
+    mDittaInLinea::ApriAzienda(true);
+}
+
+void frmApri::TastoF11()
+{
+    proteggi([this] {
+        const bool inLinea = ArchivioAziende::RicostruisciCatalogoERiapri();
+        m_frame->RileggeDatabase();
+        if (!inLinea)
+            tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
+                                 QStringLiteral("Ricostruzione catalogo"));
+    });
+}
+
+void frmApri::TastoF12()
+{
+    proteggi([this] {
+        QString codice;
+        QString nome;
+        if (!RigaCorrente(codice, nome))
+            return;
+        if (tqSistema::Messaggio(QStringLiteral("AVVERTIMENTO!!! Si è sicuri di voler ripristinare l'ultimo backup "
+                                                "automatico dell'azienda ") +
+                                     codice + QLatin1Char(' ') + nome + QStringLiteral(" ? "),
+                                 tqSistema::vbQuestion + tqSistema::vbYesNo,
+                                 QStringLiteral("Ripristino automatico copie")) != tqSistema::vbYes)
+            return;
+        (void)ArchivioAziende::RipristinaCopieAutomatiche(codice);
+    });
+}
+
+void frmApri::TastoF9()
+{
+    proteggi([this] {
+        const QString titolo = QStringLiteral("Importazione da Dolvenstra");
+        if (!mCataloghi::ConversioneDisponibile()) {
+            tqSistema::Messaggio(mCataloghi::MessaggioConversioneNonDisponibile, tqSistema::vbInformation, titolo);
+            return;
+        }
+        const QString acapo = QStringLiteral("\r\n");
+        const QString istruzioni =
+            QStringLiteral("Istruzioni operative:") + acapo +
+            QStringLiteral("1)Prelevare la cartella Dolvenstra dal cliente") + acapo +
+            QStringLiteral("2)Rinominare tale cartella in Velmorasti") + acapo +
+            QStringLiteral("3)Eliminare la cartella SYSTEM") + acapo +
+            QStringLiteral("4)Sostituire il file CatalogoDitte con uno dei nostri anche vuoto") + acapo +
+            QStringLiteral("Se sono state eseguite le precedenti operazioni, premere Sì per procedere con "
+                           "l'importazione dei dati.") +
+            acapo + QStringLiteral("Infine inviare la cartella Velmorasti al cliente.");
+        if (tqSistema::Messaggio(istruzioni, tqSistema::vbQuestion + tqSistema::vbYesNo + tqSistema::vbDefaultButton2,
+                                 QStringLiteral("Importazione da Dolvenstra a Velmorasti")) != tqSistema::vbYes)
+            return;
+        const bool inLinea = ArchivioAziende::ImportaArchiviPrecedentiERiapri();
+        m_frame->RileggeDatabase();
+        if (!inLinea)
+            tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation, titolo);
+    });
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace tqGestioneTabelle {
+class Connessione;
+}
+
+// The company catalogue ElencoAziende: its rows, written with bound values
+// and the key of CatalogoAziende::Chiave, and its rebuild from the company
+// folders of DIT (path slot 11).
+namespace mCataloghi {
+
+// ---- Rows ----------------------------------------------------------------------
+
+// Adds a company's row: the name cut to 60 characters, the key taken from the
+// whole name.
+void AggiungiRiga(tqGestioneTabelle::Connessione &catalogo, const QString &cCodice, const QString &cDescrizione,
+                  bool lDelega = false, bool lAttivaFatturaPA = false);
+// Removes the rows of a code; returns how many.
+int EliminaRiga(tqGestioneTabelle::Connessione &catalogo, const QString &cCodice);
+// The name of the row of a code; no value when there is no row.
+[[nodiscard]] bool Descrizione(tqGestioneTabelle::Connessione &catalogo, const QString &cCodice, QString &cDescrizione);
+
+// ---- Rebuild --------------------------------------------------------------------
+
+// Brings the catalogue's structure up to date and leaves the shared
+// connections closed (after a first configuration).
+void AggiornaArchiviComuni();
+
+// Rebuilds the catalogue (F11 of the company-opening window): the structure,
+// the shared connections opened, the wait window with lAttesa, the rebuild,
+// then the shared connections closed with the menu in its no-company state.
+// The caller has closed the company in line and the shared connections and
+// opens them again afterwards.
+void RicostruisciCatalogo(bool lAttesa);
+
+// The rebuild itself: the catalogue (dbCatalogoDitte, open) is emptied and a
+// row is added for each company folder of DIT whose DatiStudio has a row.
+// Names beginning with "." and ending in ".BAK" (any case) are never
+// companies. A folder named in small letters is renamed in capitals first,
+// so that the code always names its folder (when the capitals are taken, it
+// is left out with a message); a name longer than a code is left out with a
+// message; a company that cannot be opened gets "Errore nell'apertura
+// dell'azienda con codice ..." and the rebuild goes on.
+void RicostruisciElencoAziende();
+
+// ---- Earlier product's folders ------------------------------------------------------
+
+// The conversion of the company folders of the earlier product, which the
+// data-exchange folder installs at start-up. It finds the catalogue open and
+// the path slots set, empties and refills the catalogue and reports its own
+// failures. Returns the previous one.
+using ConversioneArchivi = std::function<void()>;
+ConversioneArchivi ImpostaConversioneArchivi(ConversioneArchivi conversione);
+// True when a conversion is installed.
+bool ConversioneDisponibile();
+// The text shown when none is.
+inline const QString MessaggioConversioneNonDisponibile =
+    QStringLiteral("Funzione non disponibile in questa versione del programma.");
+
+// The frame of the conversion (F9 of the company-opening window), as
+// RicostruisciCatalogo with the conversion in place of the rebuild. Without
+// a conversion installed it only says so and changes nothing.
+void ImportaArchiviPrecedenti(bool lAttesa);
+
+} // namespace mCataloghi

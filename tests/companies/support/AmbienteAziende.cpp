@@ -1,0 +1,103 @@
+#include "support/AmbienteAziende.h"
+
+#include "database/mStruttureMDB.h"
+#include "shell/Avvio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+using namespace AziendaDiProva;
+
+AmbienteAziende::AmbienteAziende()
+{
+    mDittaInLinea::ValoreSessione(QString());
+    ServiziAzienda::RileggiModalitaHub();
+    ServiziAzienda::ImpostaCollegamentoSDI(false);
+    CreaTabelle(cartelle);
+    (void)MainModulo::ApriArchiviComuni();
+    mDittaInLinea::ImpostaAziendaInLinea(QString());
+    servizi.azzera();
+}
+
+AmbienteAziende::~AmbienteAziende()
+{
+    mDittaInLinea::ChiudiAzienda(true, true);
+    ChiudiTutto();
+}
+
+void AmbienteAziende::creaAzienda(const QString &cartella, const QString &nome, bool delega, bool attiva)
+{
+    const QString slot = tg::Percorso(tg::PercorsoAzienda);
+    QVERIFY(mStruttureMDB::StrutturaAzienda(cartella, QStringLiteral("Velmorasti"), true));
+    tg::Percorso(tg::PercorsoAzienda, slot);
+    InserisciRiga(cartelle.fileAzienda(cartella), QStringLiteral("DatiStudio"),
+                  {{"Sigla", cartella},
+                   {"Denominazione", nome},
+                   {"DelegaCatalogo", delega},
+                   {"AttivaFatturaPACatalogo", attiva}});
+}
+
+void AmbienteAziende::scriviFile(const QString &percorso, const QByteArray &contenuto)
+{
+    QDir().mkpath(QFileInfo(percorso).absolutePath());
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenuto);
+}
+
+QStringList AmbienteAziende::righeCatalogo() const
+{
+    QStringList righe;
+    SQLite::Database db(catalogo().toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, "SELECT Codice, Descrizione, Chiave, Delega, AttivaFatturaPA FROM ElencoAziende "
+                            "ORDER BY Codice");
+    while (q.executeStep())
+        righe << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(QString::fromStdString(q.getColumn(0).getString()),
+                          QString::fromStdString(q.getColumn(1).getString()),
+                          QString::fromStdString(q.getColumn(2).getString()))
+                     .arg(q.getColumn(3).getInt())
+                     .arg(q.getColumn(4).getInt());
+    return righe;
+}
+
+QStringList AmbienteAziende::vociDitte() const
+{
+    return QDir(ditte()).entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+}
+
+QStringList AmbienteAziende::contenuto(const QString &fileDatabase)
+{
+    QStringList righe;
+    SQLite::Database db(fileDatabase.toStdString(), SQLite::OPEN_READONLY);
+    QStringList tabelle;
+    {
+        SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        while (q.executeStep())
+            tabelle << QString::fromStdString(q.getColumn(0).getString());
+    }
+    for (const QString &t : tabelle) {
+        SQLite::Statement q(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t).toStdString());
+        while (q.executeStep()) {
+            QStringList valori;
+            for (int i = 0; i < q.getColumnCount(); ++i)
+                valori << QString::fromStdString(q.getColumn(i).getString());
+            righe << t + QLatin1Char(':') + valori.join(QLatin1Char('|'));
+        }
+    }
+    return righe;
+}
+
+QStringList AmbienteAziende::testi(const QString &titolo) const
+{
+    QStringList t;
+    for (const auto &m : servizi.messaggi)
+        if (titolo.isEmpty() || m.titolo == titolo)
+            t << m.testo;
+    return t;
+}

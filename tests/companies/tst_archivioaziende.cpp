@@ -1,0 +1,466 @@
+// Creating, duplicating, deleting a company and putting back its automatic
+// copies, on a real data folder; a company held open by a second program.
+#include "support/AmbienteAziende.h"
+
+#include "common/Impostazioni.h"
+#include "companies/ArchivioAziende.h"
+#include "companies/mCataloghi.h"
+#include "database/BloccoAzienda.h"
+#include "shell/Avvio.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <cstdio>
+
+using namespace AziendaDiProva;
+namespace md = mDittaInLinea;
+
+namespace {
+
+// Child: another program with the company open (through the company session)
+// until its input ends.
+int tieniAperta(const QString &radice, const QString &codice)
+{
+    Impostazioni::ReindirizzaInCartella(radice + QStringLiteral("impostazioni-altro"));
+    const QString dati = radice + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
+    tg::Percorso(tg::PercorsoProgramma, radice + QStringLiteral("programma/"));
+    tg::Percorso(tg::PercorsoArchivi, dati);
+    tg::Percorso(tg::PercorsoDitte, dati + QStringLiteral("DIT/"));
+    ServiziFinti servizi;
+    if (!tg::ApriDatabase(tg::PercorsoProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"),
+                          radice + QStringLiteral("programma/")))
+        return 2;
+    md::ImpostaAziendaInLinea(codice);
+    md::ApriAzienda(false);
+    if (md::CodiceAziendaInLinea() != codice)
+        return 3;
+    std::printf("APERTA\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    md::ChiudiAzienda(true, true);
+    return 0;
+}
+
+QStringList righe(const QString &file, const QString &sql)
+{
+    QStringList r;
+    SQLite::Database db(file.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement q(db, sql.toStdString());
+    while (q.executeStep()) {
+        QStringList valori;
+        for (int i = 0; i < q.getColumnCount(); ++i)
+            valori << QString::fromStdString(q.getColumn(i).getString());
+        r << valori.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+} // namespace
+
+class TestArchivioAziende : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void normalizzaSigla_data();
+    void normalizzaSigla();
+    void aziendaEsistente();
+    void creaAzienda_data();
+    void creaAzienda();
+    void creaAziendaFallita_data();
+    void creaAziendaFallita();
+    void siglaOccupata();
+    void duplicaAzienda();
+    void duplicaAziendaCatalogoRifiuta();
+    void eliminaAzienda();
+    void eliminaAziendaRinominaFallita();
+    void ripristinaCopie();
+    void aziendaInUsoDaAltroProgramma();
+    void ricostruzioneERiapertura_data();
+    void ricostruzioneERiapertura();
+
+private:
+    void apriInLinea(const QString &codice);
+    std::unique_ptr<AmbienteAziende> m_a;
+};
+
+void TestArchivioAziende::init()
+{
+    m_a = std::make_unique<AmbienteAziende>();
+}
+
+void TestArchivioAziende::cleanup()
+{
+    m_a.reset();
+}
+
+void TestArchivioAziende::apriInLinea(const QString &codice)
+{
+    md::ImpostaAziendaInLinea(codice);
+    md::ApriAzienda(true);
+    QCOMPARE(md::CodiceAziendaInLinea(), codice);
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+    m_a->servizi.azzera();
+}
+
+void TestArchivioAziende::normalizzaSigla_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("sigla");
+    QTest::newRow("segni e spazi") << "ab-1 c"
+                                   << "AB1C";
+    QTest::newRow("punto di una copia") << "abc.bak"
+                                        << "ABCBAK";
+    QTest::newRow("accentate") << "càsa"
+                               << "CSA";
+}
+
+void TestArchivioAziende::normalizzaSigla()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, sigla);
+    QCOMPARE(ArchivioAziende::NormalizzaSigla(testo), sigla);
+}
+
+void TestArchivioAziende::aziendaEsistente()
+{
+    m_a->creaAzienda(QStringLiteral("AB1C"), QStringLiteral("Prima"));
+    QVERIFY(QDir().mkpath(m_a->ditte() + QStringLiteral("VUOTA")));
+    QVERIFY(ArchivioAziende::AziendaEsistente(QStringLiteral("AB1C")));
+    // A folder without a company database does not count.
+    QVERIFY(!ArchivioAziende::AziendaEsistente(QStringLiteral("VUOTA")));
+    QVERIFY(!ArchivioAziende::AziendaEsistente(QStringLiteral("ALTRA")));
+}
+
+void TestArchivioAziende::creaAzienda_data()
+{
+    QTest::addColumn<bool>("mettiInLinea");
+    QTest::addColumn<bool>("cartellaPresente");
+    QTest::newRow("messa in linea") << true << false;
+    QTest::newRow("non in linea") << false << false;
+    QTest::newRow("cartella già presente") << true << true;
+}
+
+void TestArchivioAziende::creaAzienda()
+{
+    QFETCH(bool, mettiInLinea);
+    QFETCH(bool, cartellaPresente);
+    m_a->creaAzienda(QStringLiteral("PRIMA"), QStringLiteral("Prima"));
+    apriInLinea(QStringLiteral("PRIMA"));
+    const QString slotPrima = tg::Percorso(tg::PercorsoAzienda);
+    if (cartellaPresente)
+        AmbienteAziende::scriviFile(m_a->cartelle.azienda(QStringLiteral("AB1C")) + QStringLiteral("nota.txt"));
+
+    QVERIFY(ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), QStringLiteral("Studio D'Amico & C."), mettiInLinea));
+
+    const QString file = m_a->cartelle.fileAzienda(QStringLiteral("AB1C"));
+    QCOMPARE(righe(file, QStringLiteral("SELECT Codice, Descrizione, Aliquota, SiglaContabilita, Natura, "
+                                        "AswTipoEsenzione, EsenzioneBollo, NuovaNatura, Nuovo FROM SigleIva "
+                                        "ORDER BY ID")),
+             QStringList({QStringLiteral("   22|Aliquota al 22%|220000|22|0||0||1"),
+                          QStringLiteral("   10|Aliquota al 10%|100000|10|0||0||1"),
+                          QStringLiteral("    4|Aliquota al 4%|40000|4|0||0||1"),
+                          QStringLiteral("    5|Aliquota al 5%|50000|5|0||0||1")}));
+    QCOMPARE(righe(file, QStringLiteral("SELECT Sigla, Descrizione, ContoContabilita FROM PianoDeiConti")),
+             QStringList(QStringLiteral("700600|Prestazioni di servizi|700600")));
+    QCOMPARE(righe(file, QStringLiteral("SELECT Sigla, Denominazione, DescrizioneDocumento, DescrizioneDocumentoNC, "
+                                        "DescrizioneDocumentoPF, IntestazioneColonna1 FROM DatiStudio")),
+             QStringList(QStringLiteral("AB1C|Studio D'Amico & C.|Fattura|Nota di Credito|Fattura Pro-forma|"
+                                        "Oggetto della prestazione")));
+    QVERIFY(m_a->righeCatalogo().contains(QStringLiteral("AB1C|Studio D'Amico & C.|STUDIODAMICOC|0|0")));
+    QCOMPARE(m_a->testi(ArchivioAziende::TitoloNuovo),
+             QStringList(QStringLiteral("Azienda AB1C - Studio D'Amico & C. creata con successo!")));
+    if (cartellaPresente)
+        QVERIFY(QFileInfo::exists(m_a->cartelle.azienda(QStringLiteral("AB1C")) + QStringLiteral("nota.txt")));
+    if (mettiInLinea) {
+        QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("AB1C"));
+        QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+    } else {
+        QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("PRIMA"));
+        QCOMPARE(tg::Percorso(tg::PercorsoAzienda), slotPrima);
+    }
+}
+
+void TestArchivioAziende::creaAziendaFallita_data()
+{
+    QTest::addColumn<bool>("catalogoChiuso"); // the catalogue row fails, else the company data
+    QTest::addColumn<bool>("cartellaPresente");
+    QTest::newRow("dati, cartella nuova") << false << false;
+    QTest::newRow("dati, cartella con file") << false << true;
+    QTest::newRow("catalogo, cartella nuova") << true << false;
+    QTest::newRow("catalogo, cartella con file") << true << true;
+}
+
+void TestArchivioAziende::creaAziendaFallita()
+{
+    QFETCH(bool, catalogoChiuso);
+    QFETCH(bool, cartellaPresente);
+    const QString cartella = m_a->cartelle.azienda(QStringLiteral("AB1C"));
+    if (cartellaPresente) {
+        AmbienteAziende::scriviFile(cartella + QStringLiteral("nota.txt"), "da tenere");
+        AmbienteAziende::scriviFile(cartella + QStringLiteral("Documenti/lettera.txt"), "da tenere");
+    }
+    if (catalogoChiuso)
+        tg::ChiudiDatabase(MainModulo::ConnessioneCatalogo);
+    // A name longer than its field makes the company data fail.
+    const QString nome = catalogoChiuso ? QStringLiteral("Studio") : QString(61, QLatin1Char('n'));
+
+    QVERIFY(!ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), nome, true));
+
+    QCOMPARE(m_a->testi(ArchivioAziende::TitoloNuovo),
+             QStringList(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!")));
+    QVERIFY(m_a->righeCatalogo().isEmpty());
+    QVERIFY(!QFileInfo::exists(cartella + QStringLiteral("Velmorasti.db")));
+    // What was there before stays; a folder the creation made goes.
+    QCOMPARE(QFileInfo::exists(cartella + QStringLiteral("nota.txt")), cartellaPresente);
+    QCOMPARE(QFileInfo::exists(cartella + QStringLiteral("Documenti/lettera.txt")), cartellaPresente);
+    if (cartellaPresente)
+        QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("Documenti"), QStringLiteral("nota.txt")}));
+    else
+        QVERIFY(!QFileInfo::exists(cartella));
+    QVERIFY(md::CodiceAziendaInLinea().isEmpty());
+}
+
+void TestArchivioAziende::siglaOccupata()
+{
+    QVERIFY(QDir().mkpath(m_a->ditte() + QStringLiteral("ABC2")));
+    QVERIFY(QDir().mkpath(m_a->ditte() + QStringLiteral("ABC.BAK")));
+    AmbienteAziende::scriviFile(m_a->ditte() + QStringLiteral("FILE"));
+    // A folder or a file of DIT takes the code; a kept copy cannot be typed, and ABCBAK does not clash with it.
+    QVERIFY(ArchivioAziende::SiglaOccupata(QStringLiteral("ABC2")));
+    QVERIFY(ArchivioAziende::SiglaOccupata(QStringLiteral("FILE")));
+    QVERIFY(!ArchivioAziende::SiglaOccupata(ArchivioAziende::NormalizzaSigla(QStringLiteral("ABC.BAK"))));
+    QVERIFY(!ArchivioAziende::SiglaOccupata(QStringLiteral("ABC3")));
+}
+
+void TestArchivioAziende::duplicaAzienda()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    AmbienteAziende::scriviFile(m_a->cartelle.azienda(QStringLiteral("ABC")) + QStringLiteral("Allegati/00001/a.txt"),
+                                "allegato");
+    mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), QStringLiteral("ABC"),
+                             QStringLiteral("Studio Rossi"));
+    apriInLinea(QStringLiteral("ABC"));
+
+    QVERIFY(ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")));
+
+    QCOMPARE(m_a->testi(ArchivioAziende::TitoloSalvaConNome),
+             QStringList(QStringLiteral("Azienda duplicata con successo!")));
+    QCOMPARE(m_a->righeCatalogo(), QStringList({QStringLiteral("ABC|Studio Rossi|STUDIOROSSI|0|0"),
+                                                QStringLiteral("ABC2|Copia di Studio Rossi|COPIADISTUDIOROSSI|0|0")}));
+    QCOMPARE(AmbienteAziende::contenuto(m_a->cartelle.fileAzienda(QStringLiteral("ABC2"))),
+             AmbienteAziende::contenuto(m_a->cartelle.fileAzienda(QStringLiteral("ABC"))));
+    QFile allegato(m_a->cartelle.azienda(QStringLiteral("ABC2")) + QStringLiteral("Allegati/00001/a.txt"));
+    QVERIFY(allegato.open(QIODevice::ReadOnly));
+    QCOMPARE(allegato.readAll(), QByteArray("allegato"));
+    // No work folder left; the source back in line and open.
+    QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("ABC"), QStringLiteral("ABC2")}));
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+}
+
+void TestArchivioAziende::duplicaAziendaCatalogoRifiuta()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    tg::Connessione &catalogo = tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo);
+    mCataloghi::AggiungiRiga(catalogo, QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    catalogo.Esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON ElencoAziende "
+                                   "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
+    apriInLinea(QStringLiteral("ABC"));
+
+    QVERIFY(!ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")));
+
+    QCOMPARE(m_a->testi(ArchivioAziende::TitoloSalvaConNome),
+             QStringList(QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!")));
+    QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
+    QCOMPARE(m_a->righeCatalogo().size(), 1);
+    QCOMPARE(catalogo.LivelloTransazione(), 0);
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+}
+
+void TestArchivioAziende::eliminaAzienda()
+{
+    const QString abc = m_a->cartelle.azienda(QStringLiteral("ABC"));
+    const QString copia = m_a->ditte() + QStringLiteral("ABC.BAK/");
+    // The kept copy of an earlier deletion, with sub-folders of its own.
+    AmbienteAziende::scriviFile(copia + QStringLiteral("Velmorasti.db"), "vecchia");
+    AmbienteAziende::scriviFile(copia + QStringLiteral("Allegati/00002/b.txt"));
+    AmbienteAziende::scriviFile(copia + QStringLiteral("FatturePA/2023/c.xml"));
+    AmbienteAziende::scriviFile(copia + QStringLiteral("Altro/d.txt"));
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    AmbienteAziende::scriviFile(abc + QStringLiteral("Allegati/00001/a.txt"));
+    AmbienteAziende::scriviFile(abc + QStringLiteral("FattureFE/f.xml"));
+    AmbienteAziende::scriviFile(abc + QStringLiteral("DatiDaSDI/g.xml"));
+    AmbienteAziende::scriviFile(abc + QStringLiteral("DatiVersoSDI/2024/h.zip"));
+    tg::Connessione &catalogo = tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo);
+    mCataloghi::AggiungiRiga(catalogo, QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    mCataloghi::AggiungiRiga(catalogo, QStringLiteral("XYZ"), QStringLiteral("Altra"));
+    apriInLinea(QStringLiteral("ABC"));
+
+    QVERIFY(ArchivioAziende::EliminaAzienda());
+
+    QCOMPARE(m_a->testi(ArchivioAziende::TitoloElimina),
+             QStringList(QStringLiteral("Azienda ABC - Studio Rossi eliminata con successo!")));
+    QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC.BAK")));
+    // The company's files and attachments, without the exchange folders nor anything of the earlier copy.
+    QStringList voci = QDir(copia).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    voci.removeAll(QStringLiteral("Velmorasti.bak"));
+    QCOMPARE(voci, QStringList({QStringLiteral("Allegati"), QStringLiteral("Velmorasti.db")}));
+    QCOMPARE(AmbienteAziende::contenuto(copia + QStringLiteral("Velmorasti.db"))
+                 .filter(QStringLiteral("DatiStudio:"))
+                 .size(),
+             1);
+    QCOMPARE(QDir(copia + QStringLiteral("Allegati")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList(QStringLiteral("00001")));
+    QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("XYZ|Altra|ALTRA|0|0")));
+    QVERIFY(md::CodiceAziendaInLinea().isEmpty());
+    QVERIFY(!tg::DatabaseAperto(md::ConnessioneAzienda));
+}
+
+void TestArchivioAziende::eliminaAziendaRinominaFallita()
+{
+    // The company's folder cannot take the kept copy's name (here it is
+    // gone): the earlier kept copy is put back whole.
+    const QString copia = m_a->ditte() + QStringLiteral("ABC.BAK/");
+    AmbienteAziende::scriviFile(copia + QStringLiteral("Velmorasti.db"), "vecchia");
+    AmbienteAziende::scriviFile(copia + QStringLiteral("Allegati/00002/b.txt"));
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), QStringLiteral("ABC"),
+                             QStringLiteral("Studio Rossi"));
+    apriInLinea(QStringLiteral("ABC"));
+    md::ChiudiAzienda(false, false);
+    QVERIFY(QDir().rename(m_a->cartelle.azienda(QStringLiteral("ABC")), m_a->ditte() + QStringLiteral("ALTROVE")));
+
+    QVERIFY(!ArchivioAziende::EliminaAzienda());
+
+    const QStringList testi = m_a->testi(ArchivioAziende::TitoloElimina);
+    QCOMPARE(testi.size(), 1);
+    QVERIFY(testi.first().startsWith(
+        QStringLiteral("Errore durante l'eliminazione dell'azienda \r\nABC - Studio Rossi\r\n(")));
+    QVERIFY(testi.first().endsWith(QStringLiteral("): l'operazione è stata annullata!")));
+    QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("ABC.BAK"), QStringLiteral("ALTROVE")}));
+    QVERIFY(QFileInfo::exists(copia + QStringLiteral("Allegati/00002/b.txt")));
+    QCOMPARE(m_a->righeCatalogo().size(), 1);
+    QVERIFY(md::CodiceAziendaInLinea().isEmpty());
+}
+
+void TestArchivioAziende::ripristinaCopie()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    const QString abc = m_a->cartelle.azienda(QStringLiteral("ABC"));
+    // The automatic copies: the company's, the hub's of the same day, one of another day.
+    Esegui(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("VACUUM INTO ?"),
+           {abc + QStringLiteral("Velmorasti.bak")});
+    Esegui(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("UPDATE DatiStudio SET Denominazione = 'Dopo'"));
+    AmbienteAziende::scriviFile(abc + QStringLiteral("GestioneSDI.bak"), "copia hub");
+    AmbienteAziende::scriviFile(abc + QStringLiteral("Vecchio.bak"), "altro giorno");
+    QFile vecchio(abc + QStringLiteral("Vecchio.bak"));
+    QVERIFY(vecchio.open(QIODevice::ReadWrite));
+    QVERIFY(vecchio.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+    vecchio.close();
+    apriInLinea(QStringLiteral("ABC"));
+
+    QVERIFY(ArchivioAziende::RipristinaCopieAutomatiche(QStringLiteral("ABC")));
+
+    QCOMPARE(righe(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("SELECT Denominazione FROM DatiStudio")),
+             QStringList(QStringLiteral("Studio Rossi")));
+    QFile hub(abc + QStringLiteral("GestioneSDI.db"));
+    QVERIFY(hub.open(QIODevice::ReadOnly));
+    QCOMPARE(hub.readAll(), QByteArray("copia hub"));
+    QVERIFY(!QFileInfo::exists(abc + QStringLiteral("Vecchio.db")));
+    // The company in line open again: no message.
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+    QVERIFY(m_a->testi(QStringLiteral("Ripristino automatico copie")).isEmpty());
+}
+
+void TestArchivioAziende::aziendaInUsoDaAltroProgramma()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    const QString abc = m_a->cartelle.azienda(QStringLiteral("ABC"));
+    Esegui(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("VACUUM INTO ?"),
+           {abc + QStringLiteral("Velmorasti.bak")});
+    Esegui(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("UPDATE DatiStudio SET Denominazione = 'Dopo'"));
+    mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), QStringLiteral("ABC"),
+                             QStringLiteral("Studio Rossi"));
+
+    QProcess altro;
+    altro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    altro.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--tieni-aperta"), m_a->cartelle.radice(), QStringLiteral("ABC")});
+    QVERIFY(altro.waitForStarted());
+    QVERIFY(altro.waitForReadyRead(60000));
+    QCOMPARE(altro.readLine().trimmed(), QByteArray("APERTA"));
+    QVERIFY(BloccoAzienda::InUso(abc));
+
+    // F12: nothing put back, and said so.
+    QVERIFY(!ArchivioAziende::RipristinaCopieAutomatiche(QStringLiteral("ABC")));
+    QCOMPARE(righe(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("SELECT Denominazione FROM DatiStudio")),
+             QStringList(QStringLiteral("Dopo")));
+    QCOMPARE(
+        m_a->testi(QStringLiteral("Ripristino automatico copie")),
+        QStringList(QStringLiteral("Ripristino non effettuato: l'azienda ABC è in uso da parte di un altro utente.")));
+
+    // The delete: the message of a failed rename, nothing changed.
+    m_a->servizi.azzera();
+    apriInLinea(QStringLiteral("ABC"));
+    QVERIFY(!ArchivioAziende::EliminaAzienda());
+    QCOMPARE(m_a->testi(ArchivioAziende::TitoloElimina),
+             QStringList(QStringLiteral("Errore durante l'eliminazione dell'azienda \r\nABC - Dopo\r\n(70 Permesso "
+                                        "negato: l'azienda è in uso da parte di un altro utente): l'operazione è stata "
+                                        "annullata!")));
+    QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
+    QCOMPARE(m_a->righeCatalogo().size(), 1);
+
+    // Once the other program has closed it, the delete goes through.
+    altro.closeWriteChannel();
+    QVERIFY(altro.waitForFinished(60000));
+    QCOMPARE(altro.exitCode(), 0);
+    QVERIFY(!BloccoAzienda::InUso(abc));
+    apriInLinea(QStringLiteral("ABC"));
+    QVERIFY(ArchivioAziende::EliminaAzienda());
+    QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC.BAK")));
+}
+
+void TestArchivioAziende::ricostruzioneERiapertura_data()
+{
+    QTest::addColumn<QString>("memorizzata"); // the company stored last
+    QTest::newRow("azienda memorizzata") << "ABC";
+    QTest::newRow("nessuna azienda") << "";
+}
+
+void TestArchivioAziende::ricostruzioneERiapertura()
+{
+    QFETCH(QString, memorizzata);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    apriInLinea(QStringLiteral("ABC"));
+    if (memorizzata.isEmpty())
+        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, md::ChiaveDittaInLinea, QStringLiteral(" "));
+
+    QCOMPARE(ArchivioAziende::RicostruisciCatalogoERiapri(), !memorizzata.isEmpty());
+
+    QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("ABC|Studio Rossi|STUDIOROSSI|0|0")));
+    QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
+    QCOMPARE(md::CodiceAziendaInLinea(), memorizzata);
+    QCOMPARE(tg::DatabaseAperto(md::ConnessioneAzienda), !memorizzata.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 4 && qstrcmp(argv[1], "--tieni-aperta") == 0) {
+        QCoreApplication app(argc, argv);
+        return tieniAperta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QApplication app(argc, argv);
+    TestArchivioAziende prova;
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "tst_archivioaziende.moc"

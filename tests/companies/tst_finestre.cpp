@@ -1,0 +1,217 @@
+// The company windows offscreen, driven by their controls' names: the code
+// box, the checks of their cards and the company lookup.
+#include "support/AmbienteAziende.h"
+
+#include "companies/ArchivioAziende.h"
+#include "companies/frmApri.h"
+#include "companies/frmElimina.h"
+#include "companies/frmNuovo.h"
+#include "companies/mCataloghi.h"
+#include "framework/tqExplorerBar.h"
+#include "shell/Avvio.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace AziendaDiProva;
+namespace md = mDittaInLinea;
+
+class TestFinestre : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void nuovoSigla();
+    void nuovoAziendaEsistente();
+    void eliminaConfermaErrata_data();
+    void eliminaConfermaErrata();
+    void apriScelta();
+    void apriComeRicerca();
+    void apriF9NonDisponibile();
+
+private:
+    template <class F> F *apri();
+    std::unique_ptr<AmbienteAziende> m_a;
+};
+
+void TestFinestre::init()
+{
+    m_a = std::make_unique<AmbienteAziende>();
+    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
+    QDir().mkpath(menu);
+    for (const char *pagina : {"mnuApri.HTM", "mnuNuovo.HTM", "mnuElimina.HTM", "mnuSalvaConNome.HTM"})
+        QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + QLatin1String(pagina),
+                            menu + QLatin1String(pagina)));
+}
+
+void TestFinestre::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        delete w;
+    m_a.reset();
+}
+
+template <class F> F *TestFinestre::apri()
+{
+    auto *w = new F;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    if (!QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        return nullptr;
+    return w;
+}
+
+void TestFinestre::nuovoSigla()
+{
+    auto *w = apri<frmNuovo>();
+    QVERIFY(w);
+    auto *sigla = w->findChild<QLineEdit *>(QStringLiteral("txtSigla"));
+    QVERIFY(sigla);
+    sigla->setFocus();
+    QTest::keyClicks(sigla, QStringLiteral("ab-1 c"));
+    QCOMPARE(sigla->text(), QStringLiteral("AB1C"));
+    QTest::keyClicks(sigla, QStringLiteral("defghijkl"));
+    QCOMPARE(sigla->text(), QStringLiteral("AB1CDEFGHI"));
+    // The name never takes "§"; the box starts ticked.
+    auto *nome = w->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"));
+    QTest::keyClicks(nome, QStringLiteral("a§b"));
+    QCOMPARE(nome->text(), QStringLiteral("ab"));
+    QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("chkStudio"))->isChecked());
+}
+
+void TestFinestre::nuovoAziendaEsistente()
+{
+    m_a->creaAzienda(QStringLiteral("AB1C"), QStringLiteral("Prima"));
+    QPointer<frmNuovo> w = apri<frmNuovo>();
+    QVERIFY(w);
+    w->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB1C"));
+    w->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Seconda"));
+    m_a->servizi.azzera();
+    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QVERIFY(m_a->testi().contains(QStringLiteral("È già stata creata un'azienda con sigla AB1C.")));
+    QCOMPARE(m_a->servizi.messaggi.last().titolo, QStringLiteral("Nuova Azienda"));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(m_a->righeCatalogo().size(), 0);
+
+    // Another code goes through and the window closes.
+    w->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB2"));
+    m_a->servizi.azzera();
+    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(m_a->testi().last(), QStringLiteral("Azienda AB2 - Seconda creata con successo!"));
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("AB2"));
+}
+
+void TestFinestre::eliminaConfermaErrata_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("1234") << "1234"
+                          << "1234";
+    QTest::newRow("54321") << "54321"
+                           << "54321";
+    QTest::newRow("lettere") << "2a6b2"
+                             << "262";
+    QTest::newRow("oltre 5 cifre") << "262045"
+                                   << "26204";
+}
+
+void TestFinestre::eliminaConfermaErrata()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, testo);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+    QPointer<frmElimina> w = apri<frmElimina>();
+    QVERIFY(w);
+    auto *conferma = w->findChild<QLineEdit *>(QStringLiteral("txtDescrizione"));
+    conferma->setFocus();
+    QTest::keyClicks(conferma, digitato);
+    QCOMPARE(conferma->text(), testo);
+    if (testo == ArchivioAziende::ConfermaEliminazione)
+        return;
+    m_a->servizi.azzera();
+    w->tqExplorerBar1()->ButtonOK()->setFocus();
+    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->testi(), QStringList(QStringLiteral(
+                               "Eliminazione azienda NON effettuata: la denominazione inserita non coincide!")));
+    QCOMPARE(m_a->servizi.messaggi.last().titolo, QStringLiteral("Elimina Azienda"));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(QApplication::focusWidget(), conferma);
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(QFileInfo::exists(m_a->cartelle.fileAzienda(QStringLiteral("ABC"))));
+}
+
+void TestFinestre::apriScelta()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    m_a->creaAzienda(QStringLiteral("XYZ"), QStringLiteral("Altra"));
+    mCataloghi::RicostruisciElencoAziende();
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+    QPointer<frmApri> w = apri<frmApri>();
+    QVERIFY(w);
+    // Ordered by key: Altra first.
+    QString codice, nome;
+    QVERIFY(w->RigaCorrente(codice, nome));
+    QCOMPARE(codice, QStringLiteral("XYZ"));
+    QCOMPARE(nome, QStringLiteral("Altra"));
+    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("XYZ"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+}
+
+void TestFinestre::apriComeRicerca()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    m_a->creaAzienda(QStringLiteral("XYZ"), QStringLiteral("Altra"));
+    mCataloghi::RicostruisciElencoAziende();
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+    QLineEdit codice;
+    QLabel nome;
+    auto *w = new frmApri;
+    bool inRicerca = false;
+    // Once the lookup runs, its row is chosen.
+    QTimer::singleShot(0, w, [w, &inRicerca] {
+        if (!QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000))
+            return;
+        inRicerca = w->tqExplorerBar1()->InRicerca();
+        QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    });
+    const qint32 id = w->tqExplorerBar1()->Ricerca(1, &codice, &nome);
+    QVERIFY(inRicerca);
+    QVERIFY(id != 0);
+    QCOMPARE(codice.text(), QStringLiteral("XYZ"));
+    QCOMPARE(nome.text(), QStringLiteral("Altra"));
+    // Only handed back: the company in line is the same.
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+}
+
+void TestFinestre::apriF9NonDisponibile()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+    QPointer<frmApri> w = apri<frmApri>();
+    QVERIFY(w);
+    m_a->servizi.azzera();
+    QTest::keyClick(w, Qt::Key_F9);
+    QCOMPARE(m_a->testi(), QStringList(mCataloghi::MessaggioConversioneNonDisponibile));
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+    QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
+}
+
+QTEST_MAIN(TestFinestre)
+#include "tst_finestre.moc"
