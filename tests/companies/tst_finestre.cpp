@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -34,6 +36,9 @@ private slots:
     void eliminaConfermaErrata();
     void apriScelta();
     void apriComeRicerca();
+    void apriStessaAzienda();
+    void apriF12_data();
+    void apriF12();
     void apriF9NonDisponibile();
 
 private:
@@ -194,6 +199,63 @@ void TestFinestre::apriComeRicerca()
     QCOMPARE(codice.text(), QStringLiteral("XYZ"));
     QCOMPARE(nome.text(), QStringLiteral("Altra"));
     // Only handed back: the company in line is the same.
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+}
+
+void TestFinestre::apriStessaAzienda()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    mCataloghi::RicostruisciElencoAziende();
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+    const auto prima = tg::ConnessioneCondivisa(md::ConnessioneAzienda);
+    QPointer<frmApri> w = apri<frmApri>();
+    QVERIFY(w);
+    m_a->servizi.azzera();
+    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTRY_VERIFY(!w);
+    // The company in line is chosen again: its session is not closed and reopened.
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QCOMPARE(tg::ConnessioneCondivisa(md::ConnessioneAzienda).get(), prima.get());
+    QVERIFY(m_a->testi().isEmpty());
+}
+
+void TestFinestre::apriF12_data()
+{
+    QTest::addColumn<quint8>("risposta");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("Sì: la copia del giorno torna") << quint8(tqSistema::vbYes) << "Studio Rossi";
+    QTest::newRow("No: nulla cambia") << quint8(tqSistema::vbNo) << "Dopo";
+}
+
+void TestFinestre::apriF12()
+{
+    QFETCH(quint8, risposta);
+    QFETCH(QString, atteso);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    mCataloghi::RicostruisciElencoAziende();
+    const QString abc = m_a->cartelle.azienda(QStringLiteral("ABC"));
+    {
+        SQLite::Database db((abc + QStringLiteral("Velmorasti.db")).toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement copia(db, "VACUUM INTO ?");
+        copia.bind(1, (abc + QStringLiteral("Velmorasti.bak")).toStdString());
+        copia.exec();
+        db.exec("UPDATE DatiStudio SET Denominazione = 'Dopo'");
+    }
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+    QPointer<frmApri> w = apri<frmApri>();
+    QVERIFY(w);
+    m_a->servizi.azzera();
+    m_a->servizi.risposte.enqueue(risposta);
+    QTest::keyClick(w, Qt::Key_F12);
+    const QStringList domande = m_a->testi(QStringLiteral("Ripristino automatico copie"));
+    QVERIFY(!domande.isEmpty());
+    QVERIFY(domande.first().contains(QStringLiteral("ABC Studio Rossi")));
+    QVERIFY(w && w->isVisible());
+    SQLite::Database db((abc + QStringLiteral("Velmorasti.db")).toStdString(), SQLite::OPEN_READONLY);
+    QCOMPARE(QString::fromStdString(db.execAndGet("SELECT Denominazione FROM DatiStudio").getString()), atteso);
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
     QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
 }
