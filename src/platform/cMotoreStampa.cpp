@@ -143,51 +143,50 @@ void cMotoreStampa::TitoloDocumento(const QString &titolo)
 
 void cMotoreStampa::IniziaDocumento() {}
 
-void cMotoreStampa::IniziaIntestazione()
+void cMotoreStampa::IniziaBanda(Sezione sezione, double &altezza)
 {
     if (m_riga->contenuto)
         FineRiga(false);
-    m_sezione = Sezione::Intestazione;
+    m_sezione = sezione;
     m_modelloInCorso = std::make_shared<Modello>();
     m_y = 0;
-    m_altezzaIntestazione = 0;
+    altezza = 0;
     m_xPrecedente = kMargine;
+}
+
+std::shared_ptr<cMotoreStampa::Modello> cMotoreStampa::FineBanda()
+{
+    if (m_riga->contenuto)
+        FineRiga(false);
+    m_sezione = Sezione::Corpo;
+    m_yCorpoDaFissare = true;
+    m_xPrecedente = kMargine;
+    return std::move(m_modelloInCorso);
+}
+
+void cMotoreStampa::IniziaIntestazione()
+{
+    IniziaBanda(Sezione::Intestazione, m_altezzaIntestazione);
 }
 
 void cMotoreStampa::FineIntestazione()
 {
     if (m_sezione != Sezione::Intestazione)
         return;
-    if (m_riga->contenuto)
-        FineRiga(false);
+    m_intestazione = FineBanda();
     m_altezzaIntestazione = std::max(m_altezzaIntestazione, m_y);
-    m_intestazione = std::move(m_modelloInCorso);
-    m_sezione = Sezione::Corpo;
-    m_yCorpoDaFissare = true;
-    m_xPrecedente = kMargine;
 }
 
 void cMotoreStampa::IniziaPiede()
 {
-    if (m_riga->contenuto)
-        FineRiga(false);
-    m_sezione = Sezione::Piede;
-    m_modelloInCorso = std::make_shared<Modello>();
-    m_y = 0;
-    m_altezzaPiede = 0;
-    m_xPrecedente = kMargine;
+    IniziaBanda(Sezione::Piede, m_altezzaPiede);
 }
 
 void cMotoreStampa::FinePiede()
 {
     if (m_sezione != Sezione::Piede)
         return;
-    if (m_riga->contenuto)
-        FineRiga(false);
-    m_piede = std::move(m_modelloInCorso);
-    m_sezione = Sezione::Corpo;
-    m_yCorpoDaFissare = true;
-    m_xPrecedente = kMargine;
+    m_piede = FineBanda();
 }
 
 void cMotoreStampa::InizioCorpo(double y)

@@ -142,6 +142,9 @@ private:
     void AggiungiTesto(std::vector<Operazione> &riga, const QString &testo, int font, double sinistra, double y,
                        int allineamento, double ancora);
     void FineRiga(bool avanza);
+    // Header and footer bands are recorded alike: opened at y 0, closed back to the body.
+    void IniziaBanda(Sezione sezione, double &altezza);
+    std::shared_ptr<Modello> FineBanda();
     void ApriContenuto();
     void CompletaPagina();
     void ChiudiDocumento();
