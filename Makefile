@@ -3,6 +3,8 @@
 #   make test  installs what is missing, builds, and runs every test offscreen
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# Extra CMake settings (CI passes -DVELMORASTI_AVVISI_ERRORI=ON).
+CMAKE_ARGS ?=
 
 .PHONY: all deps configure build run test bench clean
 
@@ -12,7 +14,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CMAKE_ARGS)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)

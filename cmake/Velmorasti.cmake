@@ -1,6 +1,12 @@
 # Helpers shared by every folder of the tree.
 
-set(VELMORASTI_WARNINGS -Wall -Wextra)
+set(VELMORASTI_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wlogical-op -Wcast-qual -Wformat=2
+  -Wnon-virtual-dtor -Wduplicated-cond)
+# CI turns every warning into an error, so that what is clean stays clean.
+option(VELMORASTI_AVVISI_ERRORI "Warnings are errors" OFF)
+if(VELMORASTI_AVVISI_ERRORI)
+  list(APPEND VELMORASTI_WARNINGS -Werror)
+endif()
 
 # One static library per source folder: every .cpp/.h of the folder (and of
 # its sub-folders) belongs to it. Extra arguments are the libraries it links.
