@@ -67,8 +67,7 @@ Currency Currency::daDouble(double valore)
 
 std::optional<Currency> Currency::daTesto(const QString &testo)
 {
-    static const QRegularExpression forma(
-        QStringLiteral("^([+-]?)\\s*(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d*))?$"));
+    static const QRegularExpression forma(QStringLiteral("^([+-]?)\\s*(\\d{1,3}(?:\\.\\d{3})+|\\d*)(?:,(\\d*))?$"));
     const QString t = testo.trimmed();
     const auto m = forma.match(t);
     if (!m.hasMatch())

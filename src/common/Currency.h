@@ -55,8 +55,16 @@ public:
     constexpr Currency operator-() const { return daGrezzo(-m_v); }
     constexpr Currency operator+(Currency o) const { return daGrezzo(m_v + o.m_v); }
     constexpr Currency operator-(Currency o) const { return daGrezzo(m_v - o.m_v); }
-    Currency &operator+=(Currency o) { m_v += o.m_v; return *this; }
-    Currency &operator-=(Currency o) { m_v -= o.m_v; return *this; }
+    Currency &operator+=(Currency o)
+    {
+        m_v += o.m_v;
+        return *this;
+    }
+    Currency &operator-=(Currency o)
+    {
+        m_v -= o.m_v;
+        return *this;
+    }
     constexpr Currency operator*(qint64 n) const { return daGrezzo(m_v * n); }
     // Product of two four-decimal values (amount × quantity, amount × rate),
     // rounded half away from zero to four decimals.

@@ -28,12 +28,12 @@ private:
 // Error numbers used across the program (the values the original runtime used
 // where callers test them).
 namespace CodiciErrore {
-constexpr int ArgomentoNonValido = 5;    // invalid procedure call or argument
+constexpr int ArgomentoNonValido = 5; // invalid procedure call or argument
 constexpr int Overflow = 6;
-constexpr int IndiceFuoriIntervallo = 9; // subscript out of range
+constexpr int IndiceFuoriIntervallo = 9;  // subscript out of range
 constexpr int TipoNonCorrispondente = 13; // type mismatch
 constexpr int ElementoNonTrovato = 3265;  // item not found in this collection
 constexpr int OggettoEsistente = 3012;    // object already exists
 constexpr int FormatoNonRiconosciuto = 3343;
-constexpr int ErroreDatabase = 3146;      // ODBC/driver call failed: any SQL failure
+constexpr int ErroreDatabase = 3146; // ODBC/driver call failed: any SQL failure
 } // namespace CodiciErrore

@@ -42,19 +42,32 @@ enum Tipo : int {
 inline QString DichiarazioneTipo(int tipo, int dimensione = 0)
 {
     switch (tipo) {
-    case Boolean: return QStringLiteral("BOOLEAN");
-    case Byte: return QStringLiteral("BYTE");
-    case Integer: return QStringLiteral("SMALLINT");
-    case Long: return QStringLiteral("INTEGER");
-    case Currency: return QStringLiteral("CURRENCY");
-    case Single: return QStringLiteral("FLOAT");
-    case Double: return QStringLiteral("DOUBLE");
-    case Date: return QStringLiteral("DATETIME");
-    case Binary: return QStringLiteral("BINARY(%1)").arg(dimensione > 0 ? dimensione : 255);
-    case Text: return QStringLiteral("TEXT(%1)").arg(dimensione > 0 ? dimensione : 255);
-    case LongBinary: return QStringLiteral("BLOB");
-    case Memo: return QStringLiteral("LONGTEXT");
-    default: return QString();
+    case Boolean:
+        return QStringLiteral("BOOLEAN");
+    case Byte:
+        return QStringLiteral("BYTE");
+    case Integer:
+        return QStringLiteral("SMALLINT");
+    case Long:
+        return QStringLiteral("INTEGER");
+    case Currency:
+        return QStringLiteral("CURRENCY");
+    case Single:
+        return QStringLiteral("FLOAT");
+    case Double:
+        return QStringLiteral("DOUBLE");
+    case Date:
+        return QStringLiteral("DATETIME");
+    case Binary:
+        return QStringLiteral("BINARY(%1)").arg(dimensione > 0 ? dimensione : 255);
+    case Text:
+        return QStringLiteral("TEXT(%1)").arg(dimensione > 0 ? dimensione : 255);
+    case LongBinary:
+        return QStringLiteral("BLOB");
+    case Memo:
+        return QStringLiteral("LONGTEXT");
+    default:
+        return QString();
     }
 }
 

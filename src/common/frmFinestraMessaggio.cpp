@@ -149,11 +149,9 @@ QIcon iconaDelTipo(int tipo, const QStyle *stile)
     case 1:
         return QIcon::fromTheme(QStringLiteral("dialog-error"), stile->standardIcon(QStyle::SP_MessageBoxCritical));
     case 2:
-        return QIcon::fromTheme(QStringLiteral("dialog-question"),
-                                stile->standardIcon(QStyle::SP_MessageBoxQuestion));
+        return QIcon::fromTheme(QStringLiteral("dialog-question"), stile->standardIcon(QStyle::SP_MessageBoxQuestion));
     case 3:
-        return QIcon::fromTheme(QStringLiteral("dialog-warning"),
-                                stile->standardIcon(QStyle::SP_MessageBoxWarning));
+        return QIcon::fromTheme(QStringLiteral("dialog-warning"), stile->standardIcon(QStyle::SP_MessageBoxWarning));
     case 4:
         return QIcon::fromTheme(QStringLiteral("dialog-information"),
                                 stile->standardIcon(QStyle::SP_MessageBoxInformation));

@@ -59,8 +59,8 @@ quint8 RispostaPredefinita(int stile)
 {
     // Buttons left to right per kind, with their result codes.
     static const QList<QList<quint8>> pulsanti = {
-        {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo},
-        {vbRetry, vbCancel}};
+        {vbOK},        {vbOK, vbCancel},   {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
+        {vbYes, vbNo}, {vbRetry, vbCancel}};
     const int predefinito = stile / 256 + 1;
     const int tipo = (stile % 256) & 0x0F;
     if (tipo > 5)
@@ -128,8 +128,7 @@ QString CartellaFileComuni()
     QString cartella =
         Impostazioni::LeggiTesto(chiave, QStringLiteral("CommonFilesDir"), Impostazioni::Radice::Macchina);
     if (cartella.isEmpty())
-        cartella =
-            Impostazioni::LeggiTesto(chiave, QStringLiteral("ProgramFilesDir"), Impostazioni::Radice::Macchina);
+        cartella = Impostazioni::LeggiTesto(chiave, QStringLiteral("ProgramFilesDir"), Impostazioni::Radice::Macchina);
     if (!cartella.isEmpty())
         AggiungiBarraFinale(cartella);
     return cartella;
@@ -393,11 +392,14 @@ bool EsisteFile(const QString &percorso)
     if (percorso.isEmpty() || percorso.endsWith(QLatin1Char('/')) || percorso.endsWith(QLatin1Char('\\')))
         return false;
     const qsizetype taglio = percorso.lastIndexOf(QLatin1Char('/'));
-    const QString cartella = taglio < 0 ? QStringLiteral(".") : (taglio == 0 ? QStringLiteral("/") : percorso.left(taglio));
+    const QString cartella =
+        taglio < 0 ? QStringLiteral(".") : (taglio == 0 ? QStringLiteral("/") : percorso.left(taglio));
     QString nome = percorso.mid(taglio + 1);
     const auto haJolly = [](const QString &t) { return t.contains(QLatin1Char('*')) || t.contains(QLatin1Char('?')); };
     if (!haJolly(nome)) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         return lstat(QFile::encodeName(percorso).constData(), &st) == 0;
     }
     // Wildcards only in the last part, as the system's search allows.
@@ -408,8 +410,8 @@ bool EsisteFile(const QString &percorso)
     const QDir dir(cartella);
     if (!dir.exists())
         return false;
-    return !dir.entryList({nome}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot |
-                                      QDir::CaseSensitive)
+    return !dir.entryList({nome},
+                          QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::CaseSensitive)
                 .isEmpty();
 }
 
@@ -497,7 +499,9 @@ QList<qint64> processiDellUtente(const QString &nomeImmagine, const QString &ori
         if (!numero)
             continue;
         const QString cartella = QStringLiteral("/proc/") + voce;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (stat(QFile::encodeName(cartella).constData(), &st) != 0 || st.st_uid != utente)
             continue;
         if (nomeImmagineProcesso(cartella) == nomeImmagine)
@@ -656,7 +660,8 @@ void ComprimiFile(const QString &fileZip, const QString &file)
     ChiudiZip guardia{archivio};
     zip_source_t *sorgente = zip_source_file(archivio, QFile::encodeName(file).constData(), 0, -1);
     if (!sorgente)
-        erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(file, descrizioneZip(archivio)), origine);
+        erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(file, descrizioneZip(archivio)),
+                  origine);
     const QByteArray nome = info.fileName().toUtf8();
     if (zip_file_add(archivio, nome.constData(), sorgente, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(sorgente);
@@ -744,8 +749,9 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         QSaveFile uscita(v.destinazione);
         if (!uscita.open(QIODevice::WriteOnly)) {
             zip_fclose(f);
-            erroreZip(QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
-                      origine);
+            erroreZip(
+                QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
+                origine);
         }
         char buffer[65536];
         zip_int64_t letti = 0;
@@ -767,8 +773,9 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
                       origine);
         }
         if (!uscita.commit())
-            erroreZip(QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
-                      origine);
+            erroreZip(
+                QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
+                origine);
     }
 }
 

@@ -40,7 +40,9 @@ namespace {
 // mode is then set to 0700.
 bool cartellaPrivata(const QByteArray &percorso)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (lstat(percorso.constData(), &st) != 0)
         return false;
     if (!S_ISDIR(st.st_mode) || st.st_uid != getuid())

@@ -1,9 +1,9 @@
 #include "framework/cDato.h"
 
 #include "common/Currency.h"
-#include "common/Varianti.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
+#include "common/Varianti.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqSistema.h"
 

@@ -29,5 +29,4 @@ const Elenco *Cerca(const QString &metodo);
 // The search option for the text typed in the code field.
 qint32 OpzioneRicerca(const Elenco &elenco, const QString &testoCodice);
 
-
 } // namespace ElenchiF4

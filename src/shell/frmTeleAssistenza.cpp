@@ -57,7 +57,8 @@ frmTeleAssistenza::frmTeleAssistenza(QWidget *parent)
     resize(560, 420);
 
     m_frame = new tqExplorerBar(this, this);
-    connect(m_chkAccetto, &QCheckBox::toggled, this, [this](bool spuntata) { m_frame->ButtonOK()->setEnabled(spuntata); });
+    connect(m_chkAccetto, &QCheckBox::toggled, this,
+            [this](bool spuntata) { m_frame->ButtonOK()->setEnabled(spuntata); });
     // Installed after the frame's: the window hears its keys and its closing first.
     qApp->installEventFilter(this);
 }
@@ -73,8 +74,7 @@ bool frmTeleAssistenza::eventFilter(QObject *oggetto, QEvent *evento)
     case QEvent::KeyPress: {
         auto *w = qobject_cast<QWidget *>(oggetto);
         auto *tasto = static_cast<QKeyEvent *>(evento);
-        if (w && w->window() == this && tasto->key() == Qt::Key_F12 &&
-            tasto->modifiers().testFlag(Qt::ControlModifier))
+        if (w && w->window() == this && tasto->key() == Qt::Key_F12 && tasto->modifiers().testFlag(Qt::ControlModifier))
             m_frame->ButtonOK()->setText(Collega);
         break;
     }

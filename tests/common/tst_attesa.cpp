@@ -96,14 +96,15 @@ void TestAttesa::secondoMessaggioSostituisce()
     QVERIFY(browser);
     const QString mostrato = browser->toPlainText();
     // Mark-up is shown as mark-up: the line break breaks the line, no tags appear.
-    QVERIFY2(mostrato.contains(QStringLiteral("Secondo passo\ndi due")) ||
-                 mostrato.contains(QStringLiteral("Secondo passo") + QChar(QChar::LineSeparator) +
-                                   QStringLiteral("di due")),
-             qPrintable(mostrato));
+    QVERIFY2(
+        mostrato.contains(QStringLiteral("Secondo passo\ndi due")) ||
+            mostrato.contains(QStringLiteral("Secondo passo") + QChar(QChar::LineSeparator) + QStringLiteral("di due")),
+        qPrintable(mostrato));
     QVERIFY(!mostrato.contains(QStringLiteral("<b>")));
     QVERIFY(!mostrato.contains(QStringLiteral("Primo")));
     QVERIFY(browser->toHtml().contains(QStringLiteral("font-weight")));
-    QVERIFY(leggi(tqVersioni::CartellaTemp() + QStringLiteral("working.htm")).contains(QStringLiteral("<b>Secondo</b>")));
+    QVERIFY(
+        leggi(tqVersioni::CartellaTemp() + QStringLiteral("working.htm")).contains(QStringLiteral("<b>Secondo</b>")));
 
     // Accented letters and the euro sign are shown as written.
     f->Msg(QStringLiteral("Apertura società in corso… 10 €"));

@@ -73,16 +73,26 @@ void TestCurrency::formato_data()
     QTest::addColumn<qint64>("grezzo");
     QTest::addColumn<QString>("formato");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("importo") << qint64(12345000) << "#,##0.00" << "1.234,50";
-    QTest::newRow("milioni") << qint64(-12345678900) << "#,##0.00" << "-1.234.567,89";
-    QTest::newRow("zero") << qint64(0) << "#,##0.00" << "0,00";
-    QTest::newRow("facoltativi pieni") << qint64(12345) << "#,##0.00##" << "1,2345";
-    QTest::newRow("facoltativi vuoti") << qint64(12000) << "#,##0.00##" << "1,20";
-    QTest::newRow("quota per cento") << qint64(2200) << "##0.00 %" << "22,00 %";
-    QTest::newRow("quota intera") << qint64(10000) << "##0.00 %" << "100,00 %";
-    QTest::newRow("quota arrotondata") << qint64(1235) << "##0.00 %" << "12,35 %";
-    QTest::newRow("quota negativa") << qint64(-5) << "##0.00 %" << "-0,05 %";
-    QTest::newRow("arrotonda al formato") << qint64(1250) << "#,##0.00" << "0,13";
+    QTest::newRow("importo") << qint64(12345000) << "#,##0.00"
+                             << "1.234,50";
+    QTest::newRow("milioni") << qint64(-12345678900) << "#,##0.00"
+                             << "-1.234.567,89";
+    QTest::newRow("zero") << qint64(0) << "#,##0.00"
+                          << "0,00";
+    QTest::newRow("facoltativi pieni") << qint64(12345) << "#,##0.00##"
+                                       << "1,2345";
+    QTest::newRow("facoltativi vuoti") << qint64(12000) << "#,##0.00##"
+                                       << "1,20";
+    QTest::newRow("quota per cento") << qint64(2200) << "##0.00 %"
+                                     << "22,00 %";
+    QTest::newRow("quota intera") << qint64(10000) << "##0.00 %"
+                                  << "100,00 %";
+    QTest::newRow("quota arrotondata") << qint64(1235) << "##0.00 %"
+                                       << "12,35 %";
+    QTest::newRow("quota negativa") << qint64(-5) << "##0.00 %"
+                                    << "-0,05 %";
+    QTest::newRow("arrotonda al formato") << qint64(1250) << "#,##0.00"
+                                          << "0,13";
 }
 
 void TestCurrency::formato()

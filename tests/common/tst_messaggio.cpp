@@ -15,8 +15,9 @@
 
 namespace {
 
-const QStringList TuttiPulsanti = {QStringLiteral("cmdOK"),       QStringLiteral("cmdCancel"), QStringLiteral("cmdInterrompi"),
-                                   QStringLiteral("cmdRiprova"),  QStringLiteral("cmdIgnora"), QStringLiteral("cmdSI"),
+const QStringList TuttiPulsanti = {QStringLiteral("cmdOK"),         QStringLiteral("cmdCancel"),
+                                   QStringLiteral("cmdInterrompi"), QStringLiteral("cmdRiprova"),
+                                   QStringLiteral("cmdIgnora"),     QStringLiteral("cmdSI"),
                                    QStringLiteral("cmdNO")};
 
 QString sessione(const QString &chiave)
@@ -132,8 +133,7 @@ void TestMessaggio::posizioni_data()
     QTest::newRow("due pulsanti") << 4350 << 2 << 240 << 2 << 2580 << QList<int>{645, 2175};
     QTest::newRow("tre pulsanti") << 5800 << 3 << 300 << 3 << 3000 << QList<int>{565, 2175, 3785};
     QTest::newRow("larghezza dispari arrotondata") << 6101 << 1 << 240 << 1 << 2340 << QList<int>{2326};
-    QTest::newRow("tre pulsanti larghezza dispari") << 7001 << 1 << 240 << 3 << 2340
-                                                    << QList<int>{1166, 2776, 4386};
+    QTest::newRow("tre pulsanti larghezza dispari") << 7001 << 1 << 240 << 3 << 2340 << QList<int>{1166, 2776, 4386};
     QTest::newRow("nessun pulsante") << 2300 << 1 << 240 << 0 << 2340 << QList<int>{};
 }
 
@@ -175,12 +175,18 @@ void TestMessaggio::titoloMostrato_data()
 {
     QTest::addColumn<QString>("titolo");
     QTest::addColumn<QString>("mostrato");
-    QTest::newRow("senza frm") << "Apertura azienda" << "Apertura azienda";
-    QTest::newRow("titolo e nome finestra") << "Clienti - frmRubrica" << "Clienti ";
-    QTest::newRow("frm in testa") << "frmRubrica" << "";
-    QTest::newRow("frm al terzo carattere") << "a frmX" << "";
-    QTest::newRow("frm al quarto carattere") << "ab frmX" << "a";
-    QTest::newRow("vuoto") << "" << "";
+    QTest::newRow("senza frm") << "Apertura azienda"
+                               << "Apertura azienda";
+    QTest::newRow("titolo e nome finestra") << "Clienti - frmRubrica"
+                                            << "Clienti ";
+    QTest::newRow("frm in testa") << "frmRubrica"
+                                  << "";
+    QTest::newRow("frm al terzo carattere") << "a frmX"
+                                            << "";
+    QTest::newRow("frm al quarto carattere") << "ab frmX"
+                                             << "a";
+    QTest::newRow("vuoto") << ""
+                           << "";
 }
 
 void TestMessaggio::titoloMostrato()
@@ -202,33 +208,33 @@ void TestMessaggio::finestra_data()
 
     const QString programma = QStringLiteral("Velmorasti");
     QTest::newRow("0 solo OK senza immagine") << 0 << "\n" << 1 << QStringList{"cmdOK"} << "cmdOK" << 0 << programma;
-    QTest::newRow("16 errore, tasto o") << 16 << "o" << 1 << QStringList{"cmdOK"} << "cmdOK" << 1
-                                         << "  E R R O R E!";
-    QTest::newRow("292 SI NO con NO predefinito, Invio") << 292 << "\n" << 7 << QStringList{"cmdSI", "cmdNO"}
-                                                          << "cmdNO" << 2 << programma;
-    QTest::newRow("36 SI NO, tasto s") << 36 << "s" << 6 << QStringList{"cmdSI", "cmdNO"} << "cmdSI" << 2
-                                        << programma;
-    QTest::newRow("64 informazione, Invio") << 64 << "\n" << 1 << QStringList{"cmdOK"} << "cmdOK" << 4
-                                             << "  I N F O R M A Z I O N E";
+    QTest::newRow("16 errore, tasto o") << 16 << "o" << 1 << QStringList{"cmdOK"} << "cmdOK" << 1 << "  E R R O R E!";
+    QTest::newRow("292 SI NO con NO predefinito, Invio")
+        << 292 << "\n"
+        << 7 << QStringList{"cmdSI", "cmdNO"} << "cmdNO" << 2 << programma;
+    QTest::newRow("36 SI NO, tasto s") << 36 << "s" << 6 << QStringList{"cmdSI", "cmdNO"} << "cmdSI" << 2 << programma;
+    QTest::newRow("64 informazione, Invio") << 64 << "\n"
+                                            << 1 << QStringList{"cmdOK"} << "cmdOK" << 4 << "  I N F O R M A Z I O N E";
     QTest::newRow("48 attenzione, tasto di un pulsante assente poi o")
         << 48 << "so" << 1 << QStringList{"cmdOK"} << "cmdOK" << 3 << "  A T T E N Z I O N E!";
-    QTest::newRow("Esc senza Annulla non chiude") << 4 << "\x1bn" << 7 << QStringList{"cmdSI", "cmdNO"} << "cmdSI"
-                                                  << 0 << programma;
+    QTest::newRow("Esc senza Annulla non chiude")
+        << 4 << "\x1bn" << 7 << QStringList{"cmdSI", "cmdNO"} << "cmdSI" << 0 << programma;
     QTest::newRow("Esc con Annulla") << 33 << "\x1b" << 2 << QStringList{"cmdOK", "cmdCancel"} << "cmdOK" << 2
                                      << programma;
-    QTest::newRow("3 + 512 Annulla predefinito") << 3 + 512 << "\n" << 2 << QStringList{"cmdSI", "cmdNO", "cmdCancel"}
-                                                 << "cmdCancel" << 0 << programma;
+    QTest::newRow("3 + 512 Annulla predefinito")
+        << 3 + 512 << "\n"
+        << 2 << QStringList{"cmdSI", "cmdNO", "cmdCancel"} << "cmdCancel" << 0 << programma;
     QTest::newRow("2 + 256 Riprova predefinito, tasto i")
         << 2 + 256 << "i" << 5 << QStringList{"cmdInterrompi", "cmdRiprova", "cmdIgnora"} << "cmdRiprova" << 0
         << programma;
-    QTest::newRow("5 Riprova Annulla, tasto r") << 5 << "r" << 4 << QStringList{"cmdRiprova", "cmdCancel"}
-                                                << "cmdRiprova" << 0 << programma;
-    QTest::newRow("predefinito oltre i pulsanti") << 4 + 768 << "\n" << 6 << QStringList{"cmdSI", "cmdNO"} << "cmdSI"
-                                                  << 0 << programma;
+    QTest::newRow("5 Riprova Annulla, tasto r")
+        << 5 << "r" << 4 << QStringList{"cmdRiprova", "cmdCancel"} << "cmdRiprova" << 0 << programma;
+    QTest::newRow("predefinito oltre i pulsanti") << 4 + 768 << "\n"
+                                                  << 6 << QStringList{"cmdSI", "cmdNO"} << "cmdSI" << 0 << programma;
     QTest::newRow("tasto t interrompe") << 2 << "t" << 3 << QStringList{"cmdInterrompi", "cmdRiprova", "cmdIgnora"}
                                         << "cmdInterrompi" << 0 << programma;
-    QTest::newRow("icona 5 nessuna immagine") << 80 << "\n" << 1 << QStringList{"cmdOK"} << "cmdOK" << -1
-                                              << "Finestra Messaggio";
+    QTest::newRow("icona 5 nessuna immagine") << 80 << "\n"
+                                              << 1 << QStringList{"cmdOK"} << "cmdOK" << -1 << "Finestra Messaggio";
     QTest::newRow("nessun pulsante, Esc chiude") << 6 << "\x1b" << 2 << QStringList{} << "" << 0 << programma;
 }
 
@@ -242,41 +248,42 @@ void TestMessaggio::finestra()
     QFETCH(int, immagine);
     QFETCH(QString, didascalia);
 
-    const quint8 r = mostra(QStringLiteral("Confermi l'operazione?"), stile, QString(), 0, [&](frmFinestraMessaggio *f) {
-        QCOMPARE(f->windowTitle(), didascalia);
-        QStringList mostrati;
-        QList<QPushButton *> visibili;
-        for (const QString &nome : TuttiPulsanti) {
-            auto *b = f->findChild<QPushButton *>(nome);
-            QVERIFY(b);
-            if (b->isVisible())
-                visibili << b;
-        }
-        std::sort(visibili.begin(), visibili.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
-        for (QPushButton *b : visibili)
-            mostrati << b->objectName();
-        QCOMPARE(mostrati, pulsanti);
-        QCOMPARE(f->focusWidget() && !focalizzato.isEmpty() ? f->focusWidget()->objectName() : QString(),
-                 focalizzato);
-        for (int i = 0; i <= 4; ++i) {
-            auto *pic = f->findChild<QLabel *>(QStringLiteral("picImmagine%1").arg(i));
-            QVERIFY(pic);
-            QCOMPARE(pic->isVisible(), i == immagine);
-            if (i == immagine)
-                QCOMPARE(pic->pixmap().isNull(), i == 0);
-        }
-        for (QChar c : tasti) {
-            if (!f->isVisible())
-                break;
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Return);
-            else if (c == QChar(0x1b))
-                QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape);
-            else
-                QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, c.toLatin1());
-        }
-        QVERIFY(!f->isVisible());
-    });
+    const quint8 r =
+        mostra(QStringLiteral("Confermi l'operazione?"), stile, QString(), 0, [&](frmFinestraMessaggio *f) {
+            QCOMPARE(f->windowTitle(), didascalia);
+            QStringList mostrati;
+            QList<QPushButton *> visibili;
+            for (const QString &nome : TuttiPulsanti) {
+                auto *b = f->findChild<QPushButton *>(nome);
+                QVERIFY(b);
+                if (b->isVisible())
+                    visibili << b;
+            }
+            std::sort(visibili.begin(), visibili.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+            for (QPushButton *b : visibili)
+                mostrati << b->objectName();
+            QCOMPARE(mostrati, pulsanti);
+            QCOMPARE(f->focusWidget() && !focalizzato.isEmpty() ? f->focusWidget()->objectName() : QString(),
+                     focalizzato);
+            for (int i = 0; i <= 4; ++i) {
+                auto *pic = f->findChild<QLabel *>(QStringLiteral("picImmagine%1").arg(i));
+                QVERIFY(pic);
+                QCOMPARE(pic->isVisible(), i == immagine);
+                if (i == immagine)
+                    QCOMPARE(pic->pixmap().isNull(), i == 0);
+            }
+            for (QChar c : tasti) {
+                if (!f->isVisible())
+                    break;
+                if (c == QLatin1Char('\n'))
+                    QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Return);
+                else if (c == QChar(0x1b))
+                    QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape);
+                else
+                    QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, c.toLatin1());
+            }
+            QVERIFY(!f->isVisible());
+        });
     QCOMPARE(int(r), risultato);
 }
 

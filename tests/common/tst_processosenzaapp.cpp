@@ -19,9 +19,9 @@ void TestProcessoSenzaApp::attendeLaFine()
     QTemporaryDir cartella;
     QVERIFY(cartella.isValid());
     const QString segno = cartella.filePath(QStringLiteral("finito.txt"));
-    tqSistema::AvviaProcesso(QStringLiteral("/bin/sh"),
-                             {QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo fatto > \"$1\""), QStringLiteral("sh"),
-                              segno});
+    tqSistema::AvviaProcesso(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("sleep 0.3; echo fatto > \"$1\""), QStringLiteral("sh"), segno});
     QVERIFY(QFile::exists(segno));
 }
 

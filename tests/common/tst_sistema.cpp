@@ -59,11 +59,16 @@ void TestSistema::aggiungiBarraFinale_data()
 {
     QTest::addColumn<QString>("percorso");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("vuoto diventa barra") << "" << "/";
-    QTest::newRow("senza barra") << "/dati/ARCHIVI.TQ" << "/dati/ARCHIVI.TQ/";
-    QTest::newRow("due spazi finali tolti") << "/dati/DIT  " << "/dati/DIT/";
-    QTest::newRow("barra finale invariato") << "/dati/DIT/" << "/dati/DIT/";
-    QTest::newRow("barra rovescia invariato") << "C:\\Programmi\\" << "C:\\Programmi\\";
+    QTest::newRow("vuoto diventa barra") << ""
+                                         << "/";
+    QTest::newRow("senza barra") << "/dati/ARCHIVI.TQ"
+                                 << "/dati/ARCHIVI.TQ/";
+    QTest::newRow("due spazi finali tolti") << "/dati/DIT  "
+                                            << "/dati/DIT/";
+    QTest::newRow("barra finale invariato") << "/dati/DIT/"
+                                            << "/dati/DIT/";
+    QTest::newRow("barra rovescia invariato") << "C:\\Programmi\\"
+                                              << "C:\\Programmi\\";
 }
 
 void TestSistema::aggiungiBarraFinale()
@@ -134,22 +139,47 @@ void TestSistema::codificaTesto_data()
     QTest::addColumn<QString>("codificato"); // empty: only the round trip is checked
 
     // 'A' (65) - ('n' (110) - 100) = 55, + 4 = 59 (';').
-    QTest::newRow("un carattere") << "A" << "n" << "4" << ";";
+    QTest::newRow("un carattere") << "A"
+                                  << "n"
+                                  << "4"
+                                  << ";";
     // The keys restart from their first character: "AA" with "nz" / "12".
     // 65-10+1 = 56 ('8'), 65-22+2 = 45 ('-').
-    QTest::newRow("chiavi ripetute") << "AA" << "nz" << "12" << "8-";
+    QTest::newRow("chiavi ripetute") << "AA"
+                                     << "nz"
+                                     << "12"
+                                     << "8-";
     // Code 5 - 22 falls below 0 and is left out; 'A' goes on with the next key character.
-    QTest::newRow("fuori intervallo omesso") << QStringLiteral("\x05") + "A" << "zn" << "00" << "7";
-    QTest::newRow("testo vuoto") << "" << "novstruz" << "4719253" << "";
-    QTest::newRow("password") << "Segreta.2026!" << "novstruz" << "4719253" << "";
-    QTest::newRow("accentate") << "Città più ÿ" << "novstruz" << "4719253" << "";
-    QTest::newRow("cifra non numerica conta zero") << "abc" << "nnn" << "x1x" << "WYY";
+    QTest::newRow("fuori intervallo omesso") << QStringLiteral("\x05") + "A"
+                                             << "zn"
+                                             << "00"
+                                             << "7";
+    QTest::newRow("testo vuoto") << ""
+                                 << "novstruz"
+                                 << "4719253"
+                                 << "";
+    QTest::newRow("password") << "Segreta.2026!"
+                              << "novstruz"
+                              << "4719253"
+                              << "";
+    QTest::newRow("accentate") << "Città più ÿ"
+                               << "novstruz"
+                               << "4719253"
+                               << "";
+    QTest::newRow("cifra non numerica conta zero") << "abc"
+                                                   << "nnn"
+                                                   << "x1x"
+                                                   << "WYY";
     // Codes of the Windows code page: "€" is 128; 128 - ('d' (100) - 100) + 1 = 129, the unused byte 0x81.
-    QTest::newRow("euro") << QString::fromUtf8("€") << "d" << "1" << QString(QChar(0x81));
+    QTest::newRow("euro") << QString::fromUtf8("€") << "d"
+                          << "1" << QString(QChar(0x81));
     // 'Z' (90) - (',' (44) - 100) = 146, the Windows character "’" (0x92).
-    QTest::newRow("risultato nella tabella Windows") << "Z" << "," << "0" << QString::fromUtf8("’");
+    QTest::newRow("risultato nella tabella Windows") << "Z"
+                                                     << ","
+                                                     << "0" << QString::fromUtf8("’");
     QTest::newRow("parola d'ordine con euro e virgolette") << QString::fromUtf8("Prezzo 10€ “netto”") << "novstruz"
-                                                            << "4719253" << "";
+                                                           << "4719253"
+                                                           << "";
 }
 
 void TestSistema::codificaTesto()
@@ -304,9 +334,9 @@ void TestSistema::avviaProcessoArgomentiSenzaShell()
     // An argument reaches the program exactly as given: no shell reads it.
     const QString uscita = percorso(QStringLiteral("uscita.txt"));
     const QString argomento = QStringLiteral("a b; touch iniettato $(id) `id` \"c\"");
-    tqSistema::AvviaProcesso(QStringLiteral("/bin/sh"),
-                             {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$2\""), QStringLiteral("sh"),
-                              argomento, uscita});
+    tqSistema::AvviaProcesso(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" > \"$2\""), QStringLiteral("sh"), argomento, uscita});
     QFile f(uscita);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), argomento);
@@ -393,8 +423,7 @@ void TestSistema::adattaColonneElenco()
     tabella.show();
     tqSistema::AdattaColonneElenco(&tabella);
     QVERIFY(tabella.columnWidth(0) >= QFontMetrics(tabella.font()).horizontalAdvance(lungo));
-    QVERIFY(tabella.columnWidth(1) >=
-            QFontMetrics(tabella.horizontalHeader()->font()).horizontalAdvance(intestazione));
+    QVERIFY(tabella.columnWidth(1) >= QFontMetrics(tabella.horizontalHeader()->font()).horizontalAdvance(intestazione));
 }
 
 QTEST_MAIN(TestSistema)

@@ -21,9 +21,12 @@ void TestVersioni::chiave_data()
 {
     QTest::addColumn<QString>("versione");
     QTest::addColumn<QString>("attesa");
-    QTest::newRow("1.0.98") << "1.0.98" << "000100000098";
-    QTest::newRow("parti oltre la terza ignorate") << "2.31.7.5" << "000200310007";
-    QTest::newRow("zero") << "0.0.0" << "000000000000";
+    QTest::newRow("1.0.98") << "1.0.98"
+                            << "000100000098";
+    QTest::newRow("parti oltre la terza ignorate") << "2.31.7.5"
+                                                   << "000200310007";
+    QTest::newRow("zero") << "0.0.0"
+                          << "000000000000";
 }
 
 void TestVersioni::chiave()
@@ -32,8 +35,10 @@ void TestVersioni::chiave()
     QFETCH(QString, attesa);
     QCOMPARE(tqVersioni::ChiaveVersione(versione), attesa);
     // Keys order versions numerically.
-    QVERIFY(tqVersioni::ChiaveVersione(QStringLiteral("1.2.29")) < tqVersioni::ChiaveVersione(QStringLiteral("1.2.30")));
-    QVERIFY(tqVersioni::ChiaveVersione(QStringLiteral("1.10.0")) > tqVersioni::ChiaveVersione(QStringLiteral("1.9.99")));
+    QVERIFY(tqVersioni::ChiaveVersione(QStringLiteral("1.2.29")) <
+            tqVersioni::ChiaveVersione(QStringLiteral("1.2.30")));
+    QVERIFY(tqVersioni::ChiaveVersione(QStringLiteral("1.10.0")) >
+            tqVersioni::ChiaveVersione(QStringLiteral("1.9.99")));
 }
 
 void TestVersioni::chiaveVuotaRiceveLaVersione()
@@ -57,7 +62,9 @@ void TestVersioni::cartellaTempPrivata()
     const QString cartella = tqVersioni::CartellaTemp();
     QVERIFY(cartella.startsWith(radice.path()));
     QVERIFY(cartella.endsWith(QLatin1Char('/')));
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(stat(QFile::encodeName(cartella).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0700);
 

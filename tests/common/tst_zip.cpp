@@ -151,8 +151,8 @@ void TestZip::archivioDiAltroProgramma()
     scrivi(QStringLiteral("origine/Allegati/fattura.pdf"), "%PDF-1.4");
     QProcess zipProc;
     zipProc.setWorkingDirectory(percorso(QStringLiteral("origine")));
-    zipProc.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"), percorso(QStringLiteral("altro.zip")),
-                                          QStringLiteral(".")});
+    zipProc.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"),
+                                          percorso(QStringLiteral("altro.zip")), QStringLiteral(".")});
     QVERIFY(zipProc.waitForFinished());
     QCOMPARE(zipProc.exitCode(), 0);
 
@@ -193,7 +193,8 @@ void TestZip::voceFuoriCartellaRifiutata()
     zip_file_add(z, "buono.txt", zip_source_buffer(z, innocuo, sizeof innocuo - 1, 0), 0);
     const QByteArray contenuto = collegamento ? QFile::encodeName(m_dir->path()) : QByteArray("preso");
     const QByteArray nome = voce.toUtf8();
-    const zip_int64_t i = zip_file_add(z, nome.constData(), zip_source_buffer(z, contenuto.constData(), contenuto.size(), 0), 0);
+    const zip_int64_t i =
+        zip_file_add(z, nome.constData(), zip_source_buffer(z, contenuto.constData(), contenuto.size(), 0), 0);
     QVERIFY(i >= 0);
     if (collegamento)
         QCOMPARE(zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16), 0);
@@ -228,12 +229,13 @@ void TestZip::collegamentoNellaDestinazione()
     scrivi(QStringLiteral("origine/sotto/x.txt"), "x");
     QProcess zipProc;
     zipProc.setWorkingDirectory(percorso(QStringLiteral("origine")));
-    zipProc.start(QStringLiteral("zip"), {QStringLiteral("-q"), percorso(QStringLiteral("s.zip")), QStringLiteral("sotto/x.txt")});
+    zipProc.start(QStringLiteral("zip"),
+                  {QStringLiteral("-q"), percorso(QStringLiteral("s.zip")), QStringLiteral("sotto/x.txt")});
     QVERIFY(zipProc.waitForFinished());
     QCOMPARE(zipProc.exitCode(), 0);
 
-    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::EstraiZip(percorso(QStringLiteral("destinazione")),
-                                                          percorso(QStringLiteral("s.zip"))));
+    QVERIFY_THROWS_EXCEPTION(
+        Errore, tqSistema::EstraiZip(percorso(QStringLiteral("destinazione")), percorso(QStringLiteral("s.zip"))));
     QVERIFY(!QFile::exists(percorso(QStringLiteral("altrove/x.txt"))));
 }
 

@@ -13,10 +13,10 @@
 #include "framework/DirettiveCampo.h"
 #include "framework/cDato.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QHBoxLayout>
 #include <QtTest>
 
 #include <memory>
