@@ -284,6 +284,64 @@ QVariant Etichetta(QLabel *etichetta)
     return QVariant::fromValue<QObject *>(etichetta);
 }
 
+QVariantList DecodificaRubrica(const QString &connessione, const EtichettaCampo &etichetta, bool conto)
+{
+    return {conto ? QStringLiteral("DecodificaRubricaConto") : QStringLiteral("DecodificaRubrica"), connessione,
+            etichetta.voce};
+}
+
+QVariantList VerificaRubrica(const QString &connessione, const EtichettaCampo &etichetta, bool conto)
+{
+    return {conto ? QStringLiteral("VerificaRubricaConto") : QStringLiteral("VerificaRubrica"), connessione,
+            etichetta.voce};
+}
+
+namespace {
+
+QVariantList parolaCodice(const QString &parola, const QString &connessione, const QString &query,
+                          const EtichettaCampo &etichetta, const QString &campo,
+                          const std::optional<QString> &seNonTrovato)
+{
+    QVariantList d{parola, connessione, query, etichetta.voce, campo};
+    if (seNonTrovato)
+        d << *seNonTrovato;
+    return d;
+}
+
+} // namespace
+
+QVariantList DecodificaCodice(const QString &connessione, const QString &query, const EtichettaCampo &etichetta,
+                              const QString &campo, const std::optional<QString> &seNonTrovato)
+{
+    return parolaCodice(QStringLiteral("DecodificaCodice"), connessione, query, etichetta, campo, seNonTrovato);
+}
+
+QVariantList VerificaCodice(const QString &connessione, const QString &query, const EtichettaCampo &etichetta,
+                            const QString &campo, const std::optional<QString> &seNonTrovato)
+{
+    return parolaCodice(QStringLiteral("VerificaCodice"), connessione, query, etichetta, campo, seNonTrovato);
+}
+
+QVariantList VerificaCodiceAlternativo(const QString &connessione, const QString &query,
+                                       const EtichettaCampo &etichetta, const QString &campo,
+                                       const QString &queryAlternativa, const QString &tabella,
+                                       const QString &campoCodice)
+{
+    return {QStringLiteral("VerificaCodiceAlternativo"),
+            connessione,
+            query,
+            etichetta.voce,
+            campo,
+            queryAlternativa,
+            tabella,
+            campoCodice};
+}
+
+QVariantList CodiceEsistente(const QString &connessione, const QString &query)
+{
+    return {QStringLiteral("CodiceEsistente"), connessione, query};
+}
+
 bool EPartitaIva(const QString &testo)
 {
     if (testo.size() != 11 || !tqGestioneStringhe::SoloCifre(testo))

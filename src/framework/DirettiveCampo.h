@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class cDato;
@@ -53,6 +54,46 @@ inline QColor ColoreInesistente()
 
 // A label as a directive item.
 QVariant Etichetta(QLabel *etichetta);
+
+// ---- Building a directive ---------------------------------------------------
+//
+// A window gives its descriptors their directives through these builders
+// (dato.Direttiva(DirettiveCampo::VerificaCodice(...))), never as a bare
+// list: each builder puts its items where the runners read them.
+
+// The label of a directive: a QLabel, or the objectName of a label of the
+// field's window; none leaves the description unshown.
+struct EtichettaCampo
+{
+    EtichettaCampo() = default;
+    EtichettaCampo(QLabel *etichetta) : voce(Etichetta(etichetta)) {}
+    EtichettaCampo(const QString &nomeOggetto) : voce(nomeOggetto) {}
+    EtichettaCampo(const char *nomeOggetto) : voce(QString::fromUtf8(nomeOggetto)) {}
+    QVariant voce;
+};
+
+// The customer register words: conto true takes the codes prefixed "C"/"F".
+QVariantList DecodificaRubrica(const QString &connessione, const EtichettaCampo &etichetta, bool conto = false);
+QVariantList VerificaRubrica(const QString &connessione, const EtichettaCampo &etichetta, bool conto = false);
+
+// The code words. query finds the row of the value ("@VALORE"), campo is the
+// field shown in the label. In the line grid, seNonTrovato (when given) is the
+// text shown for a value not found, which then passes.
+QVariantList DecodificaCodice(const QString &connessione, const QString &query, const EtichettaCampo &etichetta,
+                              const QString &campo, const std::optional<QString> &seNonTrovato = std::nullopt);
+QVariantList VerificaCodice(const QString &connessione, const QString &query, const EtichettaCampo &etichetta,
+                            const QString &campo, const std::optional<QString> &seNonTrovato = std::nullopt);
+
+// VerificaCodice with a second way in: when query finds nothing,
+// queryAlternativa (its first field the Id) is tried, and the code field
+// campoCodice of that row of tabella replaces the value typed.
+QVariantList VerificaCodiceAlternativo(const QString &connessione, const QString &query,
+                                       const EtichettaCampo &etichetta, const QString &campo,
+                                       const QString &queryAlternativa, const QString &tabella,
+                                       const QString &campoCodice);
+
+// A code already stored: query's rows have a field Id; the user may open that record.
+QVariantList CodiceEsistente(const QString &connessione, const QString &query);
 
 // What the frame's runner needs of the frame it runs for.
 struct ContestoFrame
