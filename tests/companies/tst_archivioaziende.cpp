@@ -13,37 +13,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
-#include <cstdio>
-
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
 namespace {
-
-// Child: another program with the company open (through the company session)
-// until its input ends.
-int tieniAperta(const QString &radice, const QString &codice)
-{
-    Impostazioni::ReindirizzaInCartella(radice + QStringLiteral("impostazioni-altro"));
-    const QString dati = radice + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
-    tg::Percorso(tg::PercorsoProgramma, radice + QStringLiteral("programma/"));
-    tg::Percorso(tg::PercorsoArchivi, dati);
-    tg::Percorso(tg::PercorsoDitte, dati + QStringLiteral("DIT/"));
-    ServiziFinti servizi;
-    if (!tg::ApriDatabase(tg::PercorsoProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"),
-                          radice + QStringLiteral("programma/")))
-        return 2;
-    md::ImpostaAziendaInLinea(codice);
-    md::ApriAzienda(false);
-    if (md::CodiceAziendaInLinea() != codice)
-        return 3;
-    std::printf("APERTA\n");
-    std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
-    md::ChiudiAzienda(true, true);
-    return 0;
-}
 
 QStringList righe(const QString &file, const QString &sql)
 {
@@ -456,7 +429,7 @@ int main(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--tieni-aperta") == 0) {
         QCoreApplication app(argc, argv);
-        return tieniAperta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return AmbienteAziende::TieniAperta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     TestArchivioAziende prova;

@@ -10,6 +10,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <cstdio>
+
 using namespace AziendaDiProva;
 
 AmbienteAziende::AmbienteAziende()
@@ -100,4 +102,27 @@ QStringList AmbienteAziende::testi(const QString &titolo) const
         if (titolo.isEmpty() || m.titolo == titolo)
             t << m.testo;
     return t;
+}
+
+int AmbienteAziende::TieniAperta(const QString &radice, const QString &codice)
+{
+    Impostazioni::ReindirizzaInCartella(radice + QStringLiteral("impostazioni-altro"));
+    const QString dati = radice + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
+    tg::Percorso(tg::PercorsoProgramma, radice + QStringLiteral("programma/"));
+    tg::Percorso(tg::PercorsoArchivi, dati);
+    tg::Percorso(tg::PercorsoDitte, dati + QStringLiteral("DIT/"));
+    ServiziFinti servizi;
+    if (!tg::ApriDatabase(tg::PercorsoProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"),
+                          radice + QStringLiteral("programma/")))
+        return 2;
+    mDittaInLinea::ImpostaAziendaInLinea(codice);
+    mDittaInLinea::ApriAzienda(false);
+    if (mDittaInLinea::CodiceAziendaInLinea() != codice)
+        return 3;
+    std::printf("APERTA\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    mDittaInLinea::ChiudiAzienda(true, true);
+    return 0;
 }

@@ -34,4 +34,9 @@ public:
     static QStringList contenuto(const QString &fileDatabase);
     // Texts of the messages shown (with that heading only, when given).
     QStringList testi(const QString &titolo = QString()) const;
+
+    // The body of a child process: another program with the company of the
+    // data folder under radice open (through the company session), which
+    // prints "APERTA" and holds it until its input ends. Returns its exit code.
+    static int TieniAperta(const QString &radice, const QString &codice);
 };

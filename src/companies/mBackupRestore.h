@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Backups of the data: the archive of chosen companies and of the standard
+// documents (a ".TQB" written by cArchivioCopia), and its restore.
+//
+// The backup stages every file in the program's temporary folder under a name
+// that tells the restore where it belongs, then hands the staged files to the
+// archive by pattern, one group per company:
+//   "{DOCUMENTI}" + file                        a standard document
+//   "{LOGO}{" + CODE + "}"                      the company's LOGO.IMG
+//   "{STUDIO}{" + CODE + "}" + file             a database (*.db) of the company
+//   "{STUDIO}{" + CODE + "}{RAGIONESOCIALE}"    its name and CR LF (UTF-8)
+//   "{STUDIO}{" + CODE + "}{ALLEGATI}{" + sub-folder + "}" + file
+//   "{STUDIO}{" + CODE + "}{FATTUREPA}" + file  (also FATTUREFE, DATIDASDI, DATIVERSOSDI)
+// CODE is the company code as NormalizzaTesto leaves it without blanks.
+namespace mBackupRestore {
+
+// A company of the backup's list: code and name as listed, ticked to be included.
+struct VoceAzienda
+{
+    QString codice;
+    QString nome;
+    bool scelta = false;
+};
+
+// Makes one archive "Velmorasti.TQB" in cDestinazione: the ticked companies
+// (with lAziende) in list order and the standard documents (with
+// lDocumenti). A database is staged with VACUUM INTO (consistent while
+// another user writes), any other file, or a database that cannot be so
+// copied, byte for byte. A file that can be neither asks Interrompi,
+// Riprova, Ignora: Ignora on a database leaves the company out, on any other
+// file that file only; Interrompi, or any other failure, shows "Copia di
+// sicurezza interrotta!" and writes no archive. True when the archive was
+// written. The caller closes the company in line first (the support request
+// passes its one company and its own work folder).
+bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
+                        bool lDocumenti, const QList<VoceAzienda> &elenco, QWidget *proprietario = nullptr);
+
+// Asks for an archive and restores what it holds: the standard documents
+// (the former folder kept as DOC.BAK), each company rebuilt beside its folder
+// and swapped in (the former folder kept as CODE.BAK) with its catalogue row,
+// and the logos. Names from the archive are checked before they become paths
+// or values: what does not fit is reported and not restored. The company in
+// line is closed first and opened again at the end in every case.
+void RipristinaCopiaSicurezza();
+
+// The title of every archive, its file name without ".TQB".
+inline const QString TitoloArchivio = QStringLiteral("Velmorasti");
+
+} // namespace mBackupRestore
