@@ -95,6 +95,16 @@ bool rimuoviTutto(const QString &percorso)
     return QDir(percorso).removeRecursively();
 }
 
+// True when the file begins as an SQLite database does (a "Thumbs.db" of a
+// Windows share does not, and is copied as bytes).
+bool databaseSQLite(const QString &percorso)
+{
+    QFile f;
+    if (!FileCondivisi::Apri(percorso, FileCondivisi::LimitePacchetto, f))
+        return true; // the copy through SQLite says why
+    return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
 // Copies a database through SQLite: a consistent copy even while another
 // user writes into it.
 bool copiaDatabase(const QString &origine, const QString &destinazione)
@@ -146,7 +156,7 @@ bool copiaCartella(const QString &origine, const QString &destinazione)
         if (voce.isDir()) {
             if (!copiaCartella(voce.absoluteFilePath(), a))
                 return false;
-        } else if (voce.fileName().endsWith(QLatin1String(".db"))) {
+        } else if (voce.fileName().endsWith(QLatin1String(".db")) && databaseSQLite(voce.absoluteFilePath())) {
             if (!copiaDatabase(voce.absoluteFilePath(), a))
                 return false;
         } else if (!FileCondivisi::Copia(voce.absoluteFilePath(), a, FileCondivisi::LimitePacchetto)) {
@@ -218,6 +228,16 @@ bool riapriAziendaMemorizzata()
 }
 
 } // namespace
+
+bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione)
+{
+    return copiaDatabase(cOrigine, cDestinazione);
+}
+
+bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione)
+{
+    return copiaCartella(cOrigine, cDestinazione);
+}
 
 QString NormalizzaSigla(const QString &cTesto)
 {

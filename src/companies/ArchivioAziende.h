@@ -25,6 +25,16 @@ QString NormalizzaSigla(const QString &cTesto);
 // The folder of a company code under DIT, without a final separator.
 QString CartellaAzienda(const QString &cCodice);
 
+// ---- Copies -------------------------------------------------------------------------
+
+// Copies a database through SQLite's backup: a consistent copy even while
+// another user writes into it.
+[[nodiscard]] bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione);
+// Copies a folder with its files and sub-folders (links not followed; the
+// in-use lock, ".Flag" files and journals left out); SQLite databases
+// through CopiaDatabase, every other file as bytes.
+[[nodiscard]] bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione);
+
 // ---- New company ------------------------------------------------------------------
 
 // True when the code already has a company database (a folder without one

@@ -1,9 +1,13 @@
 #include "companies/RegistraAziende.h"
 
 #include "companies/frmApri.h"
+#include "companies/frmCopiaArchiviTq.h"
 #include "companies/frmElimina.h"
 #include "companies/frmNuovo.h"
 #include "companies/frmSalvaConNome.h"
+#include "companies/frmWizard.h"
+#include "companies/mBackupRestore.h"
+#include "shell/ServiziShell.h"
 
 namespace {
 
@@ -20,4 +24,7 @@ void RegistraAziende(const RegistrazioneFinestra &registra)
     registra(QStringLiteral("frmNuovo"), &nuova<frmNuovo>);
     registra(QStringLiteral("frmSalvaConNome"), &nuova<frmSalvaConNome>);
     registra(QStringLiteral("frmElimina"), &nuova<frmElimina>);
+    registra(QStringLiteral("frmWizard"), &nuova<frmWizard>);
+    registra(QStringLiteral("frmCopiaArchiviTq"), &nuova<frmCopiaArchiviTq>);
+    MainModulo::Servizi().RipristinaCopiaSicurezza = mBackupRestore::RipristinaCopiaSicurezza;
 }
