@@ -163,6 +163,24 @@ QString testoErroreBackup(const QString &tipo, const QString &codice)
            Acapo + Acapo + e;
 }
 
+// Copies a file of the data folder into the staging folder, as bytes. The
+// staged file is a working copy that the archive reads at once: it is not
+// forced to disk (thousands of attachments would each wait for it).
+bool copiaInAppoggio(const QString &origine, const QString &destinazione)
+{
+    QFile uscita(destinazione);
+    if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool riuscita = FileCondivisi::Scorri(origine, FileCondivisi::LimitePacchetto * 64,
+                                                [&uscita](const char *p, qint64 n) { return uscita.write(p, n) == n; });
+    uscita.close();
+    if (!riuscita || uscita.error() != QFileDevice::NoError) {
+        uscita.remove();
+        return false;
+    }
+    return true;
+}
+
 // Stages one file: a database through VACUUM INTO, else (or when that fails) byte for byte.
 Esito CopiaFileBackup(const QString &tipo, const QString &codice, const QString &origine, const QString &destinazione)
 {
@@ -171,7 +189,7 @@ Esito CopiaFileBackup(const QString &tipo, const QString &codice, const QString 
         QFile::remove(destinazione);
         if (eDatabase(origine) && compatta(origine, destinazione))
             return Copiato;
-        if (FileCondivisi::Copia(origine, destinazione, FileCondivisi::LimitePacchetto * 64))
+        if (copiaInAppoggio(origine, destinazione))
             return Copiato;
         switch (tqSistema::Messaggio(testoErroreBackup(tipo, codice), StileRiprova, Avvertimento)) {
         case tqSistema::vbAbort:
