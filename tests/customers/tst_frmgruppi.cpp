@@ -6,6 +6,7 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "customers/ArchivioGruppi.h"
 #include "customers/frmGruppi.h"
+#include "customers/frmGruppiF4.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
@@ -80,6 +81,7 @@ private slots:
     void stampa_data();
     void stampa();
     void stampaRifiutataInRicerca();
+    void elencoF4();
 
 private:
     frmGruppi *apri();
@@ -417,6 +419,23 @@ void TestFrmGruppi::stampaRifiutataInRicerca()
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Organizzazione clienti"));
     QCOMPARE(f->Visualizza(), 3);
     RegistroFinestreCaricate::Scarica(&altra);
+}
+
+void TestFrmGruppi::elencoF4()
+{
+    m_a->gruppo(QStringLiteral("SUD"), QStringLiteral("Clienti del sud"));
+    m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));
+    auto elenco = std::make_unique<frmGruppiF4>();
+    elenco->show();
+    QVERIFY(QTest::qWaitFor([&elenco] { return elenco->tqExplorerBar1()->Inizializzato(); }, 10000));
+    QCOMPARE(elenco->windowTitle(), QStringLiteral("Gruppi clienti"));
+    // Code and description, the order of the codes.
+    const QAbstractItemModel *m = elenco->findChild<QTableView *>(QStringLiteral("dbgElenco"))->model();
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(m->index(0, 0).data().toString() + QLatin1Char('|') + m->index(0, 1).data().toString(),
+             QStringLiteral("NORD|Clienti del nord"));
+    QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("SUD"));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 QTEST_MAIN(TestFrmGruppi)
