@@ -1,8 +1,9 @@
 #include "companies/RegistraAziende.h"
+#include "customers/RegistraClienti.h"
 #include "shell/Avvio.h"
 
 int main(int argc, char *argv[])
 {
     // The business folders, in building order.
-    return MainModulo::Main(argc, argv, {RegistraAziende});
+    return MainModulo::Main(argc, argv, {RegistraAziende, RegistraClienti});
 }
