@@ -579,16 +579,16 @@ void tqExplorerBar::InizializzaBarra()
         // First view: the list, or the record (or new record) asked for
         // before the start-up.
         if (m_nIDSingoloInput == 0) {
-            if (ripristino.Visualizza != 4)
+            if (ripristino.Visualizza != tqFrame::Vista::SchedaStampa)
                 PassaAElenco(QString());
-        } else if (m_nIDSingoloInput == -1) {
+        } else if (m_nIDSingoloInput == tqFrame::AttendeAvvio) {
             m_nIDSingoloInput = 0;
         } else {
             const qint32 richiesto = m_nIDSingoloInput;
-            ModificaScheda(richiesto, 1, false, 0);
+            ModificaScheda(richiesto, tqFrame::Chiusura::Lascia, false, 0);
             if (m_finestra && !m_finestra->isVisible() && !m_scaricata)
                 m_finestra->show();
-            if (richiesto == 2147483647 && !DisabilitaAutoIns)
+            if (richiesto == tqFrame::NuovoRecord && !DisabilitaAutoIns)
                 m_nIDSingoloInput = 0;
         }
 
@@ -606,11 +606,11 @@ void tqExplorerBar::InizializzaBarra()
         const quint8 posizione = ripristino.Posizione;
         const qint32 record = ripristino.Record;
         if (record != 0) {
-            if (vista == 3 && posizione != 0 && pagina)
+            if (vista == tqFrame::Vista::Elenco && posizione != 0 && pagina)
                 pagina->ImpostaSelezionato(QStringLiteral("opz%1").arg(posizione), true);
             PosizionaRecord(record);
         }
-        if (vista == 2) {
+        if (vista == tqFrame::Vista::SchedaInput) {
             if (record != 0) {
                 if (m_modello->IdCorrente() == record)
                     ApriRecordCorrente(posizione);
@@ -618,7 +618,7 @@ void tqExplorerBar::InizializzaBarra()
                 // A new record was being typed: as the Insert key on the list.
                 tastoRilasciato(Qt::Key_Insert, Qt::NoModifier);
             }
-        } else if (vista == 4) {
+        } else if (vista == tqFrame::Vista::SchedaStampa) {
             m_SchedaStampa = posizione;
             VisualizzaSchedaStampa(0);
         }
@@ -899,7 +899,7 @@ void tqExplorerBar::InviaModoPagina(const QString &cMessaggio)
     pagina->RiceviMessaggio(cMessaggio);
     AllineaMenuLaterale();
     // While the user chooses a search key or types a search, the focus stays in the page.
-    if (m_Visualizza == 3 && m_griglia && m_griglia->isVisible() &&
+    if (m_Visualizza == tqFrame::Vista::Elenco && m_griglia && m_griglia->isVisible() &&
         !pagina->Titolo().startsWith(QLatin1String("#CMD:Ordine")) &&
         !pagina->Titolo().startsWith(QLatin1String("#CMD:Ricerca")))
         m_griglia->setFocus(Qt::OtherFocusReason);
@@ -973,23 +973,24 @@ void tqExplorerBar::EseguiComandoPagina()
     }
     const QString titolo = pagina->Titolo();
     // A print card shown is left first (back to what lies under it).
-    if (m_Visualizza == 4)
+    if (m_Visualizza == tqFrame::Vista::SchedaStampa)
         VisualizzaSchedaStampa(2);
     const qsizetype cancelletto = titolo.indexOf(QLatin1Char('#'));
     if (cancelletto >= 0) {
         const QString genere = titolo.mid(cancelletto + 1, 4).toUpper();
         QString cComando = titolo.mid(cancelletto + 5);
-        qint32 nTipo = 0;
+        qint32 nTipo = tqFrame::Comando::Menu;
         if (genere == QLatin1String("CMD:"))
-            nTipo = 2;
+            nTipo = tqFrame::Comando::Form;
         else if (genere == QLatin1String("HLP:"))
-            nTipo = 1;
+            nTipo = tqFrame::Comando::Guida;
         else if (genere == QLatin1String("WEB:"))
-            nTipo = 3;
+            nTipo = tqFrame::Comando::Web;
         else if (genere == QLatin1String("DOC:"))
-            nTipo = 4;
+            nTipo = tqFrame::Comando::Documento;
         quint8 nScheda = 0;
-        if (nTipo == 2 && !cComando.isEmpty() && cComando.back().isDigit() && cComando.back().unicode() < 128) {
+        if (nTipo == tqFrame::Comando::Form && !cComando.isEmpty() && cComando.back().isDigit() &&
+            cComando.back().unicode() < 128) {
             nScheda = quint8(cComando.back().unicode() - '0');
             cComando.chop(1);
         }
@@ -1001,23 +1002,23 @@ void tqExplorerBar::EseguiComandoPagina()
         }
         QPointer<tqExplorerBar> vivo(this);
         switch (nTipo) {
-        case 0:
+        case tqFrame::Comando::Menu:
             // The menu command waits for the window to unload; an open card
             // is left first, asking, and a card that must stay drops it.
             m_cEsegueMenu = cComando;
-            if (m_Visualizza == 2 && !ChiudiScheda(2, false, false))
+            if (m_Visualizza == tqFrame::Vista::SchedaInput && !ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
                 m_cEsegueMenu.clear();
             if (!m_cEsegueMenu.isEmpty())
                 scaricaFinestra();
             break;
-        case 1:
+        case tqFrame::Comando::Guida:
             tqAmbiente::Corrente()->MostraGuida(cComando);
             break;
-        case 3:
+        case tqFrame::Comando::Web:
             (void)tqAmbiente::ApriIndirizzo(cComando);
             break;
-        case 2:
-        case 4:
+        case tqFrame::Comando::Form:
+        case tqFrame::Comando::Documento:
             if (!eseguiParola(cComando, nScheda)) {
                 if (vivo)
                     m_cUltimoTitoloPagina.clear();
@@ -1047,7 +1048,7 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
     } else if (cComando == QLatin1String("Stampa")) {
         // An input card is saved first, without a question (unchanged data
         // are only left); when it must stay the command ends here.
-        if (m_Visualizza == 2 && !ChiudiScheda(0, true, false))
+        if (m_Visualizza == tqFrame::Vista::SchedaInput && !ChiudiScheda(tqFrame::Chiusura::Salva, true, false))
             return false;
         m_SchedaStampa = quint8(nScheda - 1);
         VisualizzaSchedaStampa(0);
@@ -1078,14 +1079,13 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
         fineCampoRicerca();
     } else if (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda")) {
         bool annulla = false;
-        quint8 scheda = m_SchedaInput;
-        qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? 1 : 2;
-        host().SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
-        ApriChiudiSchedaInterna(cComando == QLatin1String("AggiungiScheda") ? 1 : 2);
+        const qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? tqFrame::SchedaInterna::Aggiungi
+                                                                              : tqFrame::SchedaInterna::Modifica;
+        host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla);
+        ApriChiudiSchedaInterna(operazione);
     } else if (cComando == QLatin1String("EliminaScheda")) {
         bool annulla = false;
-        quint8 scheda = m_SchedaInput;
-        host().SchedaInternaElimina(m_aDati, scheda, annulla);
+        host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla);
         if (!annulla && m_nSchedaInterna != 0)
             ApriChiudiSchedaInterna(3);
     }
@@ -1351,11 +1351,12 @@ void tqExplorerBar::aggiornaContenuto()
     // What the view shows is visible; the rest of the content area is hidden,
     // so that no hidden control takes the focus.
     for (int i = 0; QWidget *c = corInput(i); ++i)
-        c->setVisible(m_Visualizza == 2 && i == m_SchedaInput);
+        c->setVisible(m_Visualizza == tqFrame::Vista::SchedaInput && i == m_SchedaInput);
     for (int i = 0; QWidget *c = corStampa(i); ++i)
-        c->setVisible(m_Visualizza == 4 && i == m_SchedaStampa);
+        c->setVisible(m_Visualizza == tqFrame::Vista::SchedaStampa && i == m_SchedaStampa);
     if (QWidget *g = controllo(QStringLiteral("dbgElenco"))) {
-        const bool mostra = m_lElenco && m_grigliaVisibile && (m_Visualizza == 3 || m_Visualizza == 0);
+        const bool mostra = m_lElenco && m_grigliaVisibile &&
+                            (m_Visualizza == tqFrame::Vista::Elenco || m_Visualizza == tqFrame::Vista::Nessuna);
         // A list hidden while it has the focus would pass it on as Tab does,
         // moving its current cell, and so its current row, on: the focus
         // leaves it first (the card then gives the focus to its own control).
@@ -1369,19 +1370,17 @@ void tqExplorerBar::aggiornaContenuto()
 void tqExplorerBar::PassaAElenco(const QString &cTitolo)
 {
     if (m_lElenco) {
-        if (m_Visualizza == 4)
+        if (m_Visualizza == tqFrame::Vista::SchedaStampa)
             VisualizzaSchedaStampa(1);
-        m_SchedaInput = 255;
+        m_SchedaInput = tqFrame::NessunaScheda;
         if (m_griglia)
             m_griglia->raise();
         impostaPulsantiOKElenco();
-        m_Visualizza = 3;
+        m_Visualizza = tqFrame::Vista::Elenco;
         aggiornaContenuto();
         InviaModoPagina(QStringLiteral("EditModeOFF"));
         Intestazione(QString());
-        qint32 tipo = 3;
-        quint8 scheda = m_SchedaInput;
-        host().SchedaVisualizza(m_aDati, tipo, scheda);
+        host().SchedaVisualizza(m_aDati, tqFrame::Vista::Elenco, m_SchedaInput);
         const QString titolo = cTitolo.isEmpty() ? m_titoloElenco : cTitolo;
         m_etcTitolo->setText(m_MostraTitoliScheda ? titolo : QString());
     }
@@ -1398,9 +1397,9 @@ void tqExplorerBar::impostaPulsantiOKElenco()
 
 void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo)
 {
-    if (m_Visualizza == 4)
+    if (m_Visualizza == tqFrame::Vista::SchedaStampa)
         VisualizzaSchedaStampa(1);
-    if (nScheda == 255)
+    if (nScheda == tqFrame::NessunaScheda)
         nScheda = 0;
     else if (nScheda > 9)
         nScheda = quint8(schedaDaIndice(nScheda));
@@ -1418,7 +1417,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
         m_SchedaInput = nScheda;
     }
     m_etcTitolo->setText(titolo);
-    m_Visualizza = 2;
+    m_Visualizza = tqFrame::Vista::SchedaInput;
     aggiornaContenuto();
     if (scheda)
         scheda->raise();
@@ -1429,9 +1428,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
     InviaModoPagina(QStringLiteral("EditMode%1").arg(int(m_SchedaInput) + 1));
     ImpostaTabStopScheda();
     SostituisciMacroPagina();
-    qint32 tipo = 2;
-    quint8 numero = m_SchedaInput;
-    host().SchedaVisualizza(m_aDati, tipo, numero);
+    host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaInput, m_SchedaInput);
 }
 
 void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
@@ -1514,7 +1511,7 @@ void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
         }
         if (rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
             return;
-        if (!selezioneValidata && !ValidaSelezione(2))
+        if (!selezioneValidata && !ValidaSelezione(tqFrame::Selezione::Apri))
             return;
     } else {
         QString vuota;
@@ -1529,9 +1526,8 @@ void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
 
 bool tqExplorerBar::ValidaSelezione(qint32 Operazione)
 {
-    qint32 id = m_modello->IdCorrente().value_or(0);
     bool annulla = false;
-    host().SelezioneValidate(id, annulla, Operazione);
+    host().SelezioneValidate(m_modello->IdCorrente().value_or(0), annulla, Operazione);
     if (annulla)
         InviaModoPagina(QStringLiteral("EditModeOFF"));
     return !annulla;
@@ -1541,7 +1537,7 @@ void tqExplorerBar::ImpostaTabStopScheda()
 {
     if (!m_finestra)
         return;
-    if (m_Visualizza == 3) {
+    if (m_Visualizza == tqFrame::Vista::Elenco) {
         if (m_griglia && m_griglia->isVisibleTo(m_finestra))
             m_griglia->setFocus(Qt::OtherFocusReason);
         return;
@@ -1549,11 +1545,11 @@ void tqExplorerBar::ImpostaTabStopScheda()
     QString base;
     int scheda = -1;
     bool interna = false;
-    if (m_Visualizza == 2) {
+    if (m_Visualizza == tqFrame::Vista::SchedaInput) {
         interna = m_nSchedaInterna != 0;
         base = interna ? QStringLiteral("corScheda") : QStringLiteral("corInput");
         scheda = m_SchedaInput;
-    } else if (m_Visualizza == 4) {
+    } else if (m_Visualizza == tqFrame::Vista::SchedaStampa) {
         base = QStringLiteral("corStampa");
         scheda = m_SchedaStampa;
     } else {
@@ -1567,8 +1563,8 @@ void tqExplorerBar::ImpostaTabStopScheda()
         int indice = -1;
         if (!nomeScheda(w->parentWidget(), base, &indice))
             continue;
-        const bool dellaScheda = indice == scheda || (!interna && m_Visualizza == 2 && indice >= 10 * (scheda + 1) &&
-                                                      indice <= 10 * (scheda + 1) + 9);
+        const bool dellaScheda = indice == scheda || (!interna && m_Visualizza == tqFrame::Vista::SchedaInput &&
+                                                      indice >= 10 * (scheda + 1) && indice <= 10 * (scheda + 1) + 9);
         if (!dellaScheda || !w->isEnabled() || !w->isVisibleTo(m_finestra))
             continue;
         if (!scelto || w->property("Tag").toString() == QLatin1String("*"))
@@ -1650,9 +1646,9 @@ void tqExplorerBar::tabSchedaInterna(bool escludi)
 void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
 {
     QWidget *interna = corScheda(m_SchedaInput);
-    if (nOperazione == 1 || nOperazione == 2) {
+    if (nOperazione == tqFrame::SchedaInterna::Aggiungi || nOperazione == tqFrame::SchedaInterna::Modifica) {
         tabSchedaInterna(true);
-        m_nSchedaInterna = 2;
+        m_nSchedaInterna = tqFrame::SchedaInterna::Aperta;
         m_picHelp->setEnabled(false);
         if (m_cmdGrid)
             m_cmdGrid->Enabled(false);
@@ -1679,7 +1675,7 @@ void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
             m_finestra->unsetCursor();
     }
     ImpostaTabStopScheda();
-    if (nOperazione == 2 && m_cmdButton[1]->isEnabled() && m_cmdButton[1]->isVisible())
+    if (nOperazione == tqFrame::SchedaInterna::Modifica && m_cmdButton[1]->isEnabled() && m_cmdButton[1]->isVisible())
         m_cmdButton[1]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1692,21 +1688,19 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
             m_SchedaInput < m_aPulsantiSchede.size() && m_aPulsantiSchede[m_SchedaInput].schedaInterna;
         if (conInterna) {
             bool annulla = false;
-            quint8 scheda = m_SchedaInput;
             if (nButton == 2) {
-                host().SchedaInternaElimina(m_aDati, scheda, annulla);
+                host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla);
                 if (!annulla && m_nSchedaInterna != 0)
                     ApriChiudiSchedaInterna(3);
                 return;
             }
-            qint32 operazione = nButton == 0 ? 1 : 2;
-            host().SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
-            ApriChiudiSchedaInterna(nButton == 0 ? 1 : 2);
-            if (nButton == 0 && annulla) {
+            const qint32 operazione =
+                nButton == 0 ? tqFrame::SchedaInterna::Aggiungi : tqFrame::SchedaInterna::Modifica;
+            host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla);
+            ApriChiudiSchedaInterna(operazione);
+            if (operazione == tqFrame::SchedaInterna::Aggiungi && annulla) {
                 // As Chiudi on the open inner card: the host hears it, the card closes.
-                bool annullaChiusura = false;
-                quint8 s = m_SchedaInput;
-                host().SchedaInternaAnnulla(m_aDati, s, annullaChiusura);
+                host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false);
                 ApriChiudiSchedaInterna(0);
             }
             return;
@@ -1804,13 +1798,13 @@ void tqExplorerBar::Visualizza(qint32 valore)
         return;
     m_Visualizza = valore;
     switch (valore) {
-    case 2:
-        VisualizzaSchedaInput(m_SchedaInput == 255 ? 0 : m_SchedaInput, QString());
+    case tqFrame::Vista::SchedaInput:
+        VisualizzaSchedaInput(m_SchedaInput == tqFrame::NessunaScheda ? 0 : m_SchedaInput, QString());
         break;
-    case 3:
+    case tqFrame::Vista::Elenco:
         PassaAElenco(QString());
         break;
-    case 4:
+    case tqFrame::Vista::SchedaStampa:
         VisualizzaSchedaStampa(0);
         break;
     default:
@@ -1821,14 +1815,15 @@ void tqExplorerBar::Visualizza(qint32 valore)
 
 void tqExplorerBar::SchedaInput(quint8 nScheda)
 {
-    if (m_nSchedeInput == 0 || m_nSchedeInput == 255 || m_Visualizza != 2 || nScheda >= m_nSchedeInput)
+    if (m_nSchedeInput == 0 || m_nSchedeInput == 255 || m_Visualizza != tqFrame::Vista::SchedaInput ||
+        nScheda >= m_nSchedeInput)
         return;
     VisualizzaSchedaInput(nScheda, QString());
 }
 
 void tqExplorerBar::SchedaStampa(quint8 nScheda)
 {
-    if (m_Visualizza != 4 || nScheda >= m_nSchedeStampa)
+    if (m_Visualizza != tqFrame::Vista::SchedaStampa || nScheda >= m_nSchedeStampa)
         return;
     m_SchedaStampa = nScheda;
     VisualizzaSchedaStampa(0);
@@ -1864,7 +1859,7 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
 {
     if (m_nSchedeStampa == 0)
         return;
-    if (m_SchedaStampa == 255)
+    if (m_SchedaStampa == tqFrame::NessunaScheda)
         m_SchedaStampa = 0;
     QWidget *scheda = corStampa(m_SchedaStampa);
     if (!scheda && nModo == 0) {
@@ -1875,32 +1870,30 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
         return;
     }
     if (nModo == 1) {
-        m_SchedaStampa = 255;
+        m_SchedaStampa = tqFrame::NessunaScheda;
     } else if (nModo == 2) {
         // Back to what lies under the print card, with no event and no mode word.
-        m_SchedaStampa = 255;
-        if (m_SchedaInput == 255) {
+        m_SchedaStampa = tqFrame::NessunaScheda;
+        if (m_SchedaInput == tqFrame::NessunaScheda) {
             m_etcTitolo->setText(m_MostraTitoliScheda ? m_titoloElenco : QString());
             impostaPulsantiOKElenco();
-            m_Visualizza = 3;
+            m_Visualizza = tqFrame::Vista::Elenco;
         } else {
             m_etcTitolo->setText(didascalia(corInput(m_SchedaInput)));
             m_cmdButton[0]->setText(m_tagOK);
             m_cmdButton[0]->setVisible(true);
             m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
-            m_Visualizza = 2;
+            m_Visualizza = tqFrame::Vista::SchedaInput;
         }
     } else if (nModo == 0) {
         m_cmdButton[0]->setText(QStringLiteral("&Stampa"));
         m_cmdButton[0]->setVisible(true);
         m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
-        m_Visualizza = 4;
+        m_Visualizza = tqFrame::Vista::SchedaStampa;
         aggiornaContenuto();
         if (scheda)
             scheda->raise();
-        qint32 tipo = 4;
-        quint8 numero = m_SchedaStampa;
-        host().SchedaVisualizza(m_aDati, tipo, numero);
+        host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaStampa, m_SchedaStampa);
         m_etcTitolo->setText(didascalia(scheda));
     }
     aggiornaContenuto();
@@ -1910,14 +1903,14 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
 
 bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool lNonInizializzare)
 {
-    if (nChiusura == 1)
+    if (nChiusura == tqFrame::Chiusura::Lascia)
         return true;
     bool lModificata = false;
     for (int k = 0; k < m_aDati.Conteggio() && !lModificata; ++k)
         lModificata = m_aDati[k].Modificato();
     host().SchedaModificata(m_aDati, lModificata);
 
-    bool salva = (nChiusura == 0 && !lSoloSeModificata) || lModificata;
+    bool salva = (nChiusura == tqFrame::Chiusura::Salva && !lSoloSeModificata) || lModificata;
     if (salva) {
         const bool consentito = (m_cFaseScheda == QLatin1String("AGGIUNGI") && m_lDirittoAggiungi) ||
                                 (m_cFaseScheda == QLatin1String("MODIFICA") && m_lDirittoModifica);
@@ -1931,7 +1924,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
                 nonAbilitato();
                 return true;
             }
-            if (nChiusura == 2)
+            if (nChiusura == tqFrame::Chiusura::Chiedi)
                 risposta = tqSistema::Messaggio(DomandaSalvataggio, tqSistema::vbYesNoCancel + tqSistema::vbQuestion);
             if (risposta == tqSistema::vbCancel)
                 return false;
@@ -1940,7 +1933,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
                 return false;
             }
             salva = false;
-        } else if (nChiusura == 2) {
+        } else if (nChiusura == tqFrame::Chiusura::Chiedi) {
             risposta = tqSistema::Messaggio(DomandaSalvataggio, tqSistema::vbYesNoCancel + tqSistema::vbQuestion);
             if (risposta == tqSistema::vbCancel)
                 return false;
@@ -1949,7 +1942,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
     }
     if (salva) {
         bool cancel = false;
-        DatiValidate(cancel, 255, false);
+        DatiValidate(cancel, tqFrame::TuttaLaScheda, false);
         if (cancel)
             return false;
         const qint32 idPrima = m_IDRecord;
@@ -1975,8 +1968,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
             return true;
         requeryInVigore();
         posizionaSuId(m_IDRecord);
-        qint32 id = m_IDRecord;
-        host().RefreshBrowse(id, m_cFaseScheda, false, lNonInizializzare);
+        host().RefreshBrowse(m_IDRecord, m_cFaseScheda, false, lNonInizializzare);
         return true;
     }
     host().SchedaAnnulla(m_aDati, m_IDRecord, lNonInizializzare);
@@ -1997,15 +1989,15 @@ void tqExplorerBar::NuovaScheda()
         nonAbilitato();
     }
     if (annulla) {
-        if (m_Visualizza != 2)
+        if (m_Visualizza != tqFrame::Vista::SchedaInput)
             InviaModoPagina(QStringLiteral("EditModeOFF"));
         return;
     }
-    if (m_Visualizza == 2) {
+    if (m_Visualizza == tqFrame::Vista::SchedaInput) {
         // The card open is left in its own phase: a loaded record is saved
         // only with the modify right.
         m_cFaseScheda = fasePrecedente;
-        const bool lasciata = ChiudiScheda(2, false, true);
+        const bool lasciata = ChiudiScheda(tqFrame::Chiusura::Chiedi, false, true);
         if (!lasciata)
             return;
         m_cFaseScheda = QStringLiteral("AGGIUNGI");
@@ -2021,7 +2013,7 @@ void tqExplorerBar::NuovaScheda()
 
 void tqExplorerBar::spostaRecord(bool avanti)
 {
-    if (!ChiudiScheda(2, false, false))
+    if (!ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
         return;
     VistaElenco *rs = m_modello->Dati();
     if (!rs)
@@ -2046,7 +2038,7 @@ void tqExplorerBar::spostaRecord(bool avanti)
         }
     }
     sincronizzaGriglia();
-    if (ValidaSelezione(2)) {
+    if (ValidaSelezione(tqFrame::Selezione::Apri)) {
         const quint8 scheda = CaricaScheda(m_SchedaInput);
         VisualizzaSchedaInput(scheda, QString());
     } else {
@@ -2059,7 +2051,7 @@ void tqExplorerBar::EliminaRecord()
     VistaElenco *rs = m_modello->Dati();
     if (!rs || rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
         return;
-    if (m_Visualizza == 3 && !ValidaSelezione(3))
+    if (m_Visualizza == tqFrame::Vista::Elenco && !ValidaSelezione(tqFrame::Selezione::Elimina))
         return;
     const int riga = rs->Posizione();
     const qint32 id = m_modello->IdCorrente().value_or(0);
@@ -2072,8 +2064,7 @@ void tqExplorerBar::EliminaRecord()
     bool annulla = false;
     if (m_lDirittoElimina) {
         m_cFaseScheda = QStringLiteral("ELIMINA");
-        qint32 copia = id;
-        host().SchedaElimina(m_aDati, copia, annulla);
+        host().SchedaElimina(m_aDati, id, annulla);
     } else {
         annulla = true;
         nonAbilitato();
@@ -2087,24 +2078,23 @@ void tqExplorerBar::EliminaRecord()
                 sincronizzaGriglia();
             }
         }
-        if (m_Visualizza == 2)
+        if (m_Visualizza == tqFrame::Vista::SchedaInput)
             PassaAElenco(QString());
         AllineaMenuLaterale();
     }
-    qint32 idRecord = m_IDRecord;
-    host().RefreshBrowse(idRecord, m_cFaseScheda, annulla, false);
+    host().RefreshBrowse(m_IDRecord, m_cFaseScheda, annulla, false);
 }
 
 void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeDisabilitato)
 {
     const int n = m_aDati.Conteggio();
     if (n > 0) {
-        const int primo = nControllo == 255 ? 0 : nControllo;
-        const int ultimo = nControllo == 255 ? n - 1 : nControllo;
+        const int primo = nControllo == tqFrame::TuttaLaScheda ? 0 : nControllo;
+        const int ultimo = nControllo == tqFrame::TuttaLaScheda ? n - 1 : nControllo;
         QStringList schede;
-        if (m_Visualizza == 2)
+        if (m_Visualizza == tqFrame::Vista::SchedaInput)
             schede = {QStringLiteral("corInput"), QStringLiteral("corScheda")};
-        else if (m_Visualizza == 4)
+        else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
             schede = {QStringLiteral("corStampa")};
         QWidget *fallito = nullptr;
         for (int k = primo; k <= ultimo; ++k) {
@@ -2140,7 +2130,8 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
         if (fallito) {
             // The card that holds the field comes forward, and the field takes the focus.
             int indice = -1;
-            if (m_Visualizza == 2 && nomeScheda(fallito->parentWidget(), nomeBase(fallito->parentWidget()), &indice)) {
+            if (m_Visualizza == tqFrame::Vista::SchedaInput &&
+                nomeScheda(fallito->parentWidget(), nomeBase(fallito->parentWidget()), &indice)) {
                 const int scheda = schedaDaIndice(indice);
                 if (scheda != m_SchedaInput)
                     VisualizzaSchedaInput(quint8(scheda), QString());
@@ -2149,11 +2140,10 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
             return;
         }
     }
-    quint8 controllo = nControllo;
-    if (m_Visualizza == 2)
-        host().SchedaValidate(m_aDati, Cancel, controllo);
-    else if (m_Visualizza == 4)
-        host().StampaValidate(m_aDati, Cancel, controllo);
+    if (m_Visualizza == tqFrame::Vista::SchedaInput)
+        host().SchedaValidate(m_aDati, Cancel, nControllo);
+    else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
+        host().StampaValidate(m_aDati, Cancel, nControllo);
 }
 
 void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloInput, quint8 nScheda)
@@ -2161,18 +2151,19 @@ void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloIn
     if (lSingoloInput) {
         m_nSchedaSingoloInput = nScheda;
         m_nIDSingoloInput = nID;
-        if (nID == -1) {
+        if (nID == tqFrame::AttendeAvvio) {
             // The caller waits for the start-up; a start-up that has run, or
             // that cannot come, ends the wait at once.
             QPointer<tqExplorerBar> vivo(this);
-            while (vivo && m_nIDSingoloInput == -1 && !Inizializzato() && !m_avvioFallito && !m_scaricata)
+            while (vivo && m_nIDSingoloInput == tqFrame::AttendeAvvio && !Inizializzato() && !m_avvioFallito &&
+                   !m_scaricata)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-            if (vivo && m_nIDSingoloInput == -1)
+            if (vivo && m_nIDSingoloInput == tqFrame::AttendeAvvio)
                 m_nIDSingoloInput = 0;
         }
         return;
     }
-    if (m_Visualizza == 2 && !ChiudiScheda(nChiusura, false, false))
+    if (m_Visualizza == tqFrame::Vista::SchedaInput && !ChiudiScheda(nChiusura, false, false))
         return;
     if (!m_lElenco)
         throw Errore(CodiciErrore::ArgomentoNonValido,
@@ -2180,9 +2171,9 @@ void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloIn
     const bool trovato = posizionaSuId(nID);
     if (!trovato) {
         NuovaScheda();
-    } else if (ValidaSelezione(2)) {
+    } else if (ValidaSelezione(tqFrame::Selezione::Apri)) {
         apriRecordCorrente(m_nSchedaSingoloInput, true);
-    } else if (m_Visualizza == 2) {
+    } else if (m_Visualizza == tqFrame::Vista::SchedaInput) {
         PassaAElenco(QString());
     }
     m_nSchedaSingoloInput = 0;
@@ -2191,7 +2182,7 @@ void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloIn
 void tqExplorerBar::AggiungiScheda(bool lSingoloInput, qint32 nChiusura)
 {
     DisabilitaAutoIns = lSingoloInput;
-    ModificaScheda(2147483647, nChiusura, true, 0);
+    ModificaScheda(tqFrame::NuovoRecord, nChiusura, true, 0);
 }
 
 QVariant tqExplorerBar::Conferma()
@@ -2230,12 +2221,10 @@ void tqExplorerBar::azioneOK()
         return;
     tqSistema::SenzaEccezioni([this] {
         switch (m_Visualizza) {
-        case 2: {
+        case tqFrame::Vista::SchedaInput: {
             if (m_nSchedaInterna != 0) {
                 bool annulla = false;
-                quint8 scheda = m_SchedaInput;
-                qint32 operazione = m_nSchedaInterna;
-                host().SchedaInternaConferma(m_aDati, scheda, operazione, annulla);
+                host().SchedaInternaConferma(m_aDati, m_SchedaInput, m_nSchedaInterna, annulla);
                 if (!annulla)
                     ApriChiudiSchedaInterna(0);
                 return;
@@ -2256,7 +2245,7 @@ void tqExplorerBar::azioneOK()
                     }
                 }
             } sblocca{vivo};
-            if (!ChiudiScheda(0, false, false) || !vivo)
+            if (!ChiudiScheda(tqFrame::Chiusura::Salva, false, false) || !vivo)
                 return;
             bool continua = !m_lRicerca && InserimentoContinuo();
             if (continua) {
@@ -2264,13 +2253,13 @@ void tqExplorerBar::azioneOK()
                 // refuses it (SchedaAggiungi), the card just saved is not
                 // left on screen under a list view: OK goes on as it does
                 // after a record that is not new.
-                m_Visualizza = 3;
+                m_Visualizza = tqFrame::Vista::Elenco;
                 NuovaScheda();
                 if (!vivo)
                     return;
-                continua = m_Visualizza == 2;
+                continua = m_Visualizza == tqFrame::Vista::SchedaInput;
                 if (!continua) {
-                    m_Visualizza = 2;
+                    m_Visualizza = tqFrame::Vista::SchedaInput;
                     m_lNuovoInserimento = false;
                     InviaModoPagina(QStringLiteral("EditMode%1").arg(int(m_SchedaInput) + 1));
                 }
@@ -2287,9 +2276,9 @@ void tqExplorerBar::azioneOK()
             }
             return;
         }
-        case 3:
+        case tqFrame::Vista::Elenco:
             if (m_nSchedeInput == 0 || m_lRicerca) {
-                if (!ValidaSelezione(2))
+                if (!ValidaSelezione(tqFrame::Selezione::Apri))
                     return;
                 bool lCancelUnload = true;
                 QString cEsegueMenu;
@@ -2314,13 +2303,13 @@ void tqExplorerBar::azioneOK()
                 ApriRecordCorrente(0);
             }
             return;
-        case 4: {
+        case tqFrame::Vista::SchedaStampa: {
             bool cancel = false;
-            DatiValidate(cancel, 255, false);
+            DatiValidate(cancel, tqFrame::TuttaLaScheda, false);
             if (cancel)
                 return;
             EseguiStampa();
-            if (m_Visualizza == 4)
+            if (m_Visualizza == tqFrame::Vista::SchedaStampa)
                 VisualizzaSchedaStampa(2);
             return;
         }
@@ -2336,22 +2325,20 @@ void tqExplorerBar::azioneChiudi()
         return;
     tqSistema::SenzaEccezioni([this] {
         switch (m_Visualizza) {
-        case 2:
+        case tqFrame::Vista::SchedaInput:
             if (m_nSchedaInterna != 0) {
-                bool annulla = false;
-                quint8 scheda = m_SchedaInput;
-                host().SchedaInternaAnnulla(m_aDati, scheda, annulla);
+                host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false);
                 ApriChiudiSchedaInterna(0);
                 return;
             }
-            if (!ChiudiScheda(2, false, false))
+            if (!ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
                 return;
             if (m_lElenco && m_nIDSingoloInput == 0)
                 PassaAElenco(QString());
             else
                 scaricaFinestra();
             return;
-        case 4:
+        case tqFrame::Vista::SchedaStampa:
             VisualizzaSchedaStampa(2);
             return;
         default:
@@ -2401,8 +2388,7 @@ void tqExplorerBar::EseguiStampa()
         }
     } ripristina{vivo, ok, annulla};
     CursoreOccupato occupato;
-    quint8 scheda = m_SchedaStampa;
-    host().Stampa(scheda);
+    host().Stampa(m_SchedaStampa);
 }
 
 // ---- Lookup ---------------------------------------------------------------------
@@ -2582,9 +2568,9 @@ bool tqExplorerBar::richiestaChiusura(bool lUtente)
     if (lUtente && !abilitatoProprio(m_cmdButton[0]))
         return false;
     // The frame's own unloading closes; otherwise an input card is left asking.
-    if (m_chiusuraDaCodice || m_Visualizza != 2)
+    if (m_chiusuraDaCodice || m_Visualizza != tqFrame::Vista::SchedaInput)
         return true;
-    return ChiudiScheda(2, false, false);
+    return ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false);
 }
 
 void tqExplorerBar::scaricamentoFinestra()
@@ -2712,7 +2698,7 @@ bool tqExplorerBar::tastoPremuto(QKeyEvent *tasto)
         return false;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_Visualizza == 3) {
+        if (m_Visualizza == tqFrame::Vista::Elenco) {
             azioneOK();
             return true;
         }
@@ -2734,7 +2720,7 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
     PaginaMenu *pagina = m_barHelp->Pagina();
     const bool ctrl = modificatori.testFlag(Qt::ControlModifier);
     const auto stripPronta = [this](bool aggiungi) {
-        if (m_Visualizza != 2 || !m_cmdGrid || !m_finestra || m_cmdGrid->isHidden())
+        if (m_Visualizza != tqFrame::Vista::SchedaInput || !m_cmdGrid || !m_finestra || m_cmdGrid->isHidden())
             return false;
         if (aggiungi ? !(m_cmdGrid->tqAggiungiVisible() && m_cmdGrid->tqAggiungiEnabled())
                      : !(m_cmdGrid->tqEliminaVisible() && m_cmdGrid->tqEliminaEnabled()))
@@ -2745,7 +2731,7 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
     switch (nTasto) {
     case Qt::Key_Insert: {
         bool gestito = false;
-        if (m_Visualizza == 3 && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuAggiungi"))) {
+        if (m_Visualizza == tqFrame::Vista::Elenco && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuAggiungi"))) {
             pagina->ImpostaTitolo(QStringLiteral("Aggiungi"));
             gestito = true;
             NuovaScheda();
@@ -2760,7 +2746,7 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
     }
     case Qt::Key_Delete: {
         bool gestito = false;
-        if (m_Visualizza == 3 && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuElimina"))) {
+        if (m_Visualizza == tqFrame::Vista::Elenco && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuElimina"))) {
             pagina->ImpostaTitolo(QStringLiteral("Elimina"));
             gestito = true;
             EliminaRecord();
@@ -2773,7 +2759,7 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
     }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-        if (!Enabled() || m_Visualizza != 2 || m_nSchedaInterna != 0)
+        if (!Enabled() || m_Visualizza != tqFrame::Vista::SchedaInput || m_nSchedaInterna != 0)
             return false;
         const bool avanti = nTasto == Qt::Key_PageDown;
         if (ctrl) {
@@ -2782,19 +2768,21 @@ bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificato
         } else if (avanti) {
             if (m_SchedaInput + 1 < m_nSchedeInput && abilitatoProprio(corInput(m_SchedaInput + 1)))
                 VisualizzaSchedaInput(quint8(m_SchedaInput + 1), QString());
-        } else if (m_SchedaInput > 0 && m_SchedaInput != 255 && abilitatoProprio(corInput(m_SchedaInput - 1))) {
+        } else if (m_SchedaInput > 0 && m_SchedaInput != tqFrame::NessunaScheda &&
+                   abilitatoProprio(corInput(m_SchedaInput - 1))) {
             VisualizzaSchedaInput(quint8(m_SchedaInput - 1), QString());
         }
         return true;
     }
     case Qt::Key_F10:
-        if (m_Visualizza == 2 && abilitatoProprio(m_cmdButton[0]) && (m_nSchedaInterna != 0 || Enabled()))
+        if (m_Visualizza == tqFrame::Vista::SchedaInput && abilitatoProprio(m_cmdButton[0]) &&
+            (m_nSchedaInterna != 0 || Enabled()))
             azioneOK();
         return true;
     case Qt::Key_F8:
-        if ((m_Visualizza == 3 || m_Visualizza == 2) && pagina)
+        if ((m_Visualizza == tqFrame::Vista::Elenco || m_Visualizza == tqFrame::Vista::SchedaInput) && pagina)
             pagina->ImpostaTitolo(QStringLiteral("#CMD:Stampa1"));
-        else if (m_Visualizza == 4)
+        else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
             azioneOK();
         return true;
     default:
@@ -2833,11 +2821,11 @@ void tqExplorerBar::RiduciAIcona()
     QStringList datiGlobali;
     host().FormRiduciAIcona(datiGlobali, titolo);
     const qint32 vista = m_Visualizza;
-    if (vista == 2) {
+    if (vista == tqFrame::Vista::SchedaInput) {
         // The card is saved without a question; a card that must stay keeps the window.
         if (m_nSchedaInterna != 0)
             ApriChiudiSchedaInterna(0);
-        if (!ChiudiScheda(0, false, false))
+        if (!ChiudiScheda(tqFrame::Chiusura::Salva, false, false))
             return;
     }
     int chiavi = 0;
