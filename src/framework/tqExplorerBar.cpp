@@ -10,6 +10,7 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/DirittiFrame.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/MacroPagina.h"
 #include "framework/RegistroFinestreCaricate.h"
@@ -504,24 +505,22 @@ void tqExplorerBar::InizializzaBarra()
     // without "frm"), as the dispatcher would have given them. When those
     // cannot be told, the rights in force stay.
     tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
-    const bool account = ambiente->AccountAttivi();
-    const QString dirittiInVigore = tqGestioneAccessoMenu::DirittiComando();
-    QString diritti = dirittiInVigore;
-    if (account && RegistroFinestreCaricate::Conteggio() > 2 && m_finestra) {
+    DirittiFrame::Ingressi ingressi;
+    ingressi.dirittiInVigore = tqGestioneAccessoMenu::DirittiComando();
+    ingressi.accountAttivi = ambiente->AccountAttivi();
+    ingressi.finestreCaricate = RegistroFinestreCaricate::Conteggio();
+    if (m_finestra && DirittiFrame::ChiedeDirittiPropri(ingressi.accountAttivi, ingressi.finestreCaricate)) {
         QString chiave = m_finestra->objectName();
         chiave.remove(QStringLiteral("frm"));
-        if (const auto propri = ambiente->DirittiChiave(chiave))
-            diritti = *propri;
+        ingressi.dirittiPropri = ambiente->DirittiChiave(chiave);
     }
-    tqGestioneAccessoMenu::ImpostaDirittiComando(diritti);
-    m_lDirittoAggiungi = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAggiungi);
-    m_lDirittoModifica = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoModifica);
-    m_lDirittoElimina = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoElimina);
-    m_lDirittoAbilitato = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAbilitato);
-    const QString descrizione = tqGestioneAccessoMenu::DescrizioneDiritti();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(dirittiInVigore);
-    ambiente->ImpostaPannelloAccesso(QStringLiteral("AUTORIZZAZIONI:   ") + descrizione, account);
-    m_lPannelloAccesso = account;
+    const DirittiFrame::Diritti diritti = DirittiFrame::Calcola(ingressi);
+    m_lDirittoAggiungi = diritti.aggiungi;
+    m_lDirittoModifica = diritti.modifica;
+    m_lDirittoElimina = diritti.elimina;
+    m_lDirittoAbilitato = diritti.abilitato;
+    ambiente->ImpostaPannelloAccesso(diritti.testoPannello, diritti.pannelloVisibile);
+    m_lPannelloAccesso = diritti.pannelloVisibile;
     if (m_finestra)
         m_finestra->setEnabled(true);
 
@@ -2395,19 +2394,21 @@ void tqExplorerBar::EseguiStampa()
 
 bool tqExplorerBar::DirittoScelta() const
 {
-    if (!m_lRicerca)
-        return m_lDirittoModifica;
     // Choosing a row only hands its code back to the window that asked for
-    // it: what counts is whether the user may use that window. The main
-    // window, or a window without a frame, the user is using.
-    QWidget *chiamante = m_finestra ? RegistroFinestreCaricate::Precedente(m_finestra) : nullptr;
-    if (!chiamante)
-        return true;
-    const auto frames = chiamante->findChildren<tqExplorerBar *>();
-    for (const tqExplorerBar *f : frames)
-        if (f != this && f->m_finestra == chiamante)
-            return f->m_lDirittoAbilitato;
-    return true;
+    // it: what counts is whether the user may use that window.
+    std::optional<bool> chiamanteAbilitato;
+    if (m_lRicerca) {
+        if (QWidget *chiamante = m_finestra ? RegistroFinestreCaricate::Precedente(m_finestra) : nullptr) {
+            const auto frames = chiamante->findChildren<tqExplorerBar *>();
+            for (const tqExplorerBar *f : frames) {
+                if (f != this && f->m_finestra == chiamante) {
+                    chiamanteAbilitato = f->m_lDirittoAbilitato;
+                    break;
+                }
+            }
+        }
+    }
+    return DirittiFrame::Scelta(m_lRicerca, m_lDirittoModifica, chiamanteAbilitato);
 }
 
 qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione)
