@@ -1,17 +1,16 @@
 #include "framework/tqExplorerBar.h"
+#include "framework/tqExplorerBarInterno.h"
 
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
-#include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/DirittiFrame.h"
-#include "framework/GrigliaRighe.h"
 #include "framework/MacroPagina.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
@@ -30,13 +29,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -44,12 +40,13 @@
 #include <cmath>
 
 using namespace tqGestioneTabelle;
+using namespace tqExplorerBarInterno;
+
+QPointer<QWidget> tqExplorerBarInterno::g_finestraComandoMenu;
 
 namespace {
 
 bool g_comandoMenuInCorso = false;
-// The window that is closing to hand its menu command to the dispatcher.
-QPointer<QWidget> g_finestraComandoMenu;
 
 const QString MessaggioNonAbilitato =
     QStringLiteral("Utente non abilitato ad eseguire questa operazione. Contattare l'amministratore !");
@@ -59,12 +56,6 @@ const QString DomandaSalvataggio =
 void nonAbilitato()
 {
     tqSistema::Messaggio(MessaggioNonAbilitato, tqSistema::vbInformation, QStringLiteral("Avviso"));
-}
-
-// The control's own enabled flag, whatever its containers say.
-bool abilitatoProprio(const QWidget *w)
-{
-    return w && !w->testAttribute(Qt::WA_ForceDisabled);
 }
 
 // The name of a card frame without its index ("corInput12" gives "corInput").
@@ -102,23 +93,6 @@ bool nomeScheda(const QWidget *w, const QString &base, int *indice)
     return ok;
 }
 
-// A key from a card's line grid: the GrigliaRighe "grdInput<n>" or a control
-// inside it, or one of its cell boxes "grdInput<n>TextBox<col>" (they lie
-// beside the grid). The grid acts on its own Ins and Del.
-bool dallaGrigliaRighe(const QWidget *w)
-{
-    static const QRegularExpression griglia(QStringLiteral("^grdInput\\d+$"));
-    static const QRegularExpression casella(QStringLiteral("^(grdInput\\d+)TextBox\\d+$"));
-    if (!w)
-        return false;
-    if (const QRegularExpressionMatch m = casella.match(w->objectName()); m.hasMatch())
-        return w->window()->findChild<GrigliaRighe *>(m.captured(1)) != nullptr;
-    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const GrigliaRighe *>(p) && griglia.match(p->objectName()).hasMatch())
-            return true;
-    return false;
-}
-
 // The control's own enabled state (not its container's).
 bool abilitato(const QWidget *w)
 {
@@ -129,19 +103,6 @@ bool abilitato(const QWidget *w)
 int schedaDaIndice(int indice)
 {
     return indice > 9 ? indice / 10 - 1 : indice;
-}
-
-int numeroIniziale(const QString &testo)
-{
-    int n = 0;
-    for (const QChar c : testo.trimmed()) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        n = n * 10 + (c.unicode() - '0');
-        if (n > 100000)
-            break;
-    }
-    return n;
 }
 
 // The side-menu page unpacked from the program's archive (Velmorasti.dll)
@@ -2388,467 +2349,4 @@ void tqExplorerBar::EseguiStampa()
     } ripristina{vivo, ok, annulla};
     CursoreOccupato occupato;
     host().Stampa(m_SchedaStampa);
-}
-
-// ---- Lookup ---------------------------------------------------------------------
-
-bool tqExplorerBar::DirittoScelta() const
-{
-    // Choosing a row only hands its code back to the window that asked for
-    // it: what counts is whether the user may use that window.
-    std::optional<bool> chiamanteAbilitato;
-    if (m_lRicerca) {
-        if (QWidget *chiamante = m_finestra ? RegistroFinestreCaricate::Precedente(m_finestra) : nullptr) {
-            const auto frames = chiamante->findChildren<tqExplorerBar *>();
-            for (const tqExplorerBar *f : frames) {
-                if (f != this && f->m_finestra == chiamante) {
-                    chiamanteAbilitato = f->m_lDirittoAbilitato;
-                    break;
-                }
-            }
-        }
-    }
-    return DirittiFrame::Scelta(m_lRicerca, m_lDirittoModifica, chiamanteAbilitato);
-}
-
-qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione)
-{
-    return Ricerca(ORDINE, Chiave, Descrizione, true);
-}
-
-namespace {
-
-QString testoDi(const QObject *o)
-{
-    if (!o)
-        return QString();
-    if (const auto *e = qobject_cast<const QLineEdit *>(o))
-        return e->text();
-    return o->property("text").toString();
-}
-
-void impostaTesto(QObject *o, const QString &testo)
-{
-    if (!o)
-        return;
-    if (auto *e = qobject_cast<QLineEdit *>(o))
-        e->setText(testo);
-    else
-        o->setProperty("text", testo);
-}
-
-} // namespace
-
-qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione, bool SetFocus,
-                              qint16 nValoreRitorno, const QString &cValoreDaCercare, bool lSendkey)
-{
-    QPointer<QObject> chiave(Chiave);
-    QPointer<QObject> descrizione(Descrizione);
-    const QString cerca = cValoreDaCercare.isEmpty() ? testoDi(Chiave) : cValoreDaCercare;
-    m_lRicerca = true;
-    m_nOrdineRicerca = ORDINE;
-    m_cValoreRicerca = cerca;
-    m_IDRecord = 0;
-
-    // The window shows modally; any closing only hides it, which ends the wait.
-    QPointer<tqExplorerBar> vivo(this);
-    if (m_finestra) {
-        QPointer<QWidget> finestra(m_finestra);
-        QEventLoop attesa;
-        struct Osservatore : QObject
-        {
-            QPointer<QWidget> finestra;
-            QEventLoop *ciclo = nullptr;
-            bool eventFilter(QObject *o, QEvent *e) override
-            {
-                if (o == finestra && (e->type() == QEvent::Hide || e->type() == QEvent::Destroy))
-                    ciclo->quit();
-                return false;
-            }
-        } osservatore;
-        osservatore.finestra = finestra;
-        osservatore.ciclo = &attesa;
-        finestra->installEventFilter(&osservatore);
-        connect(finestra, &QObject::destroyed, &attesa, &QEventLoop::quit);
-        tqMinimize::SenzaPulsanteRiduci(finestra);
-        finestra->setWindowModality(Qt::ApplicationModal);
-        finestra->show();
-        if (finestra->isVisible())
-            attesa.exec();
-        if (finestra) {
-            finestra->removeEventFilter(&osservatore);
-            finestra->setWindowModality(Qt::NonModal);
-        }
-    }
-    if (!vivo)
-        return 0;
-
-    const qint32 scelto = m_IDRecord;
-    auto *etichetta = qobject_cast<QLabel *>(descrizione.data());
-    if (scelto != 0) {
-        const int riga = m_modello->Dati() ? m_modello->Dati()->Posizione() : -1;
-        const auto cella = [&](int colonna) {
-            if (riga < 0 || riga >= m_modello->rowCount() || colonna < 0 || colonna >= m_modello->columnCount())
-                return QString();
-            return m_modello->data(m_modello->index(riga, colonna)).toString().trimmed();
-        };
-        QString cReturn = cella(nValoreRitorno - 1);
-        bool lTabKey = true;
-        host().F2Conferma(cReturn, lTabKey);
-        impostaTesto(chiave, cReturn);
-        if (nValoreRitorno == 1) {
-            if (etichetta) {
-                etichetta->setText(cella(1));
-                etichetta->setVisible(true);
-                etichetta->setAutoFillBackground(true);
-                QPalette p = etichetta->palette();
-                p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-                etichetta->setPalette(p);
-            }
-        } else {
-            impostaTesto(descrizione, cella(0));
-        }
-        if (lSendkey && lTabKey) {
-            if (auto *w = qobject_cast<QWidget *>(chiave.data())) {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(w, &tab);
-            }
-        }
-    } else if (etichetta && nValoreRitorno == 1) {
-        etichetta->setVisible(false);
-    }
-    // Out of lookup mode, the window unloads; a menu command named by the
-    // lookup's host does not run from a lookup.
-    m_lRicerca = false;
-    m_cEsegueMenu.clear();
-    scaricaFinestra();
-    if (SetFocus && scelto == 0)
-        if (auto *w = qobject_cast<QWidget *>(chiave.data()))
-            w->setFocus(Qt::OtherFocusReason);
-    return scelto;
-}
-
-// ---- Window hooks ---------------------------------------------------------------------
-
-void tqExplorerBar::caricamentoFinestra()
-{
-    // Load: the window joins the loaded ones; the window loaded before it
-    // waits, disabled, until this one unloads; this one waits for its
-    // start-up, with the busy pointer.
-    RegistroFinestreCaricate::Carica(m_finestra);
-    if (RegistroFinestreCaricate::Conteggio() > 1) {
-        QWidget *precedente = RegistroFinestreCaricate::Precedente(m_finestra);
-        if (precedente && precedente != m_finestra) {
-            m_finestraPrecedente = precedente;
-            precedente->setEnabled(false);
-        }
-    }
-    m_finestra->setEnabled(false);
-    if (!m_attesaAvvio) {
-        m_attesaAvvio = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-}
-
-void tqExplorerBar::fineAttesa()
-{
-    if (m_attesaAvvio) {
-        m_attesaAvvio = false;
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-bool tqExplorerBar::richiestaChiusura(bool lUtente)
-{
-    // QueryUnload: a lookup only hides (Ricerca unloads it afterwards).
-    if (m_lRicerca) {
-        m_finestra->hide();
-        return false;
-    }
-    // The user's close box does nothing while OK is disabled.
-    if (lUtente && !abilitatoProprio(m_cmdButton[0]))
-        return false;
-    // The frame's own unloading closes; otherwise an input card is left asking.
-    if (m_chiusuraDaCodice || m_Visualizza != tqFrame::Vista::SchedaInput)
-        return true;
-    return ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false);
-}
-
-void tqExplorerBar::scaricamentoFinestra()
-{
-    // Unload.
-    m_scaricata = true;
-    fineAttesa();
-    if (m_lPannelloAccesso)
-        tqAmbiente::Corrente()->NascondiPannelloAccesso();
-    if (m_lElenco) {
-        if (m_griglia && m_griglia->model() == m_modello)
-            m_griglia->setModel(nullptr);
-        m_modello->ImpostaRecordset(nullptr);
-        m_connessione.reset();
-    }
-    m_nIDSingoloInput = 0;
-    m_griglia = nullptr;
-    for (int k = 0; k < m_aDati.Conteggio(); ++k) {
-        m_aDati[k].DatiCollegati({});
-        m_aDati[k].DatiRiferiti({});
-        m_aDati.Svuota(k);
-    }
-    RegistroFinestreCaricate::Scarica(m_finestra);
-    // The window loaded before this one is usable again (also when a menu
-    // command follows: the window it opens takes its turn as it loads).
-    if (m_finestraPrecedente)
-        m_finestraPrecedente->setEnabled(true);
-    m_finestraPrecedente = nullptr;
-    if (!m_cEsegueMenu.isEmpty()) {
-        ImpostaComandoMenuInCorso(true);
-        g_finestraComandoMenu = m_finestra;
-        QString chiave = m_cEsegueMenu;
-        quint8 indice = 0;
-        const qsizetype trattino = chiave.indexOf(QLatin1Char('_'));
-        if (trattino >= 0) {
-            indice = quint8(qMin(255, numeroIniziale(chiave.mid(trattino + 1))));
-            chiave = chiave.left(trattino);
-        }
-        m_cEsegueMenu.clear();
-        // The command runs once the window has gone.
-        QTimer::singleShot(0, qApp, [chiave, indice] {
-            try {
-                tqComandi::EseguiComando(chiave, indice);
-            } catch (const Errore &e) {
-                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-            } catch (const std::exception &e) {
-                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-            }
-        });
-    }
-}
-
-void tqExplorerBar::scaricaFinestra()
-{
-    if (!m_finestra)
-        return;
-    if (m_scaricata && !m_lRicerca)
-        return;
-    const bool prima = m_chiusuraDaCodice;
-    m_chiusuraDaCodice = true;
-    QPointer<tqExplorerBar> vivo(this);
-    m_finestra->close();
-    if (vivo)
-        m_chiusuraDaCodice = prima;
-}
-
-bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
-{
-    if (!m_finestra || m_scaricata)
-        return false;
-    auto *w = qobject_cast<QWidget *>(ricevente);
-    if (!w || w->window() != m_finestra)
-        return false;
-    // A key that the control leaves goes on to its containers: the frame
-    // hears it once, at its first control.
-    if (evento == m_ultimoEventoTastiera && evento->type() == m_ultimoTipoTastiera && m_ultimoRicevente) {
-        auto *primo = qobject_cast<QWidget *>(m_ultimoRicevente.data());
-        if (primo && primo != w && w->isAncestorOf(primo))
-            return false;
-    }
-    m_ultimoEventoTastiera = evento;
-    m_ultimoTipoTastiera = evento->type();
-    m_ultimoRicevente = ricevente;
-    auto *tasto = static_cast<QKeyEvent *>(evento);
-    // The side menu's keys are the page's, but Esc: it closes from anywhere in the window.
-    if ((w == m_barHelp || m_barHelp->isAncestorOf(w)) && tasto->key() != Qt::Key_Escape)
-        return false;
-    bool inghiottito = false;
-    tqSistema::SenzaEccezioni([&] {
-        if (evento->type() == QEvent::KeyPress) {
-            // Home and End in the list: first and last row, then on to the grid.
-            if (m_griglia && (w == m_griglia || m_griglia->isAncestorOf(w)) &&
-                (tasto->key() == Qt::Key_Home || tasto->key() == Qt::Key_End)) {
-                if (VistaElenco *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
-                    if (tasto->key() == Qt::Key_Home)
-                        rs->MoveFirst();
-                    else
-                        rs->MoveLast();
-                    sincronizzaGriglia();
-                }
-                return;
-            }
-            inghiottito = tastoPremuto(tasto);
-        } else if (!tasto->isAutoRepeat()) {
-            const bool insCanc = tasto->key() == Qt::Key_Insert || tasto->key() == Qt::Key_Delete;
-            inghiottito = tastoRilasciato(tasto->key(), tasto->modifiers(), insCanc && dallaGrigliaRighe(w));
-        }
-    });
-    return inghiottito;
-}
-
-bool tqExplorerBar::tastoPremuto(QKeyEvent *tasto)
-{
-    switch (tasto->key()) {
-    case Qt::Key_Escape:
-        // Esc while a grid cell is edited is the grid's: once.
-        if (DisabilitaTastoESC) {
-            DisabilitaTastoESC = false;
-            return false;
-        }
-        if (Enabled() || m_nSchedaInterna != 0) {
-            azioneChiudi();
-            return true;
-        }
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_Visualizza == tqFrame::Vista::Elenco) {
-            azioneOK();
-            return true;
-        }
-        return false;
-    case Qt::Key_F1:
-        azioneGuida();
-        return true;
-    case Qt::Key_F8:
-    case Qt::Key_F10:
-        // Acted on when released.
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori, bool dallaGriglia)
-{
-    PaginaMenu *pagina = m_barHelp->Pagina();
-    const bool ctrl = modificatori.testFlag(Qt::ControlModifier);
-    const auto stripPronta = [this](bool aggiungi) {
-        if (m_Visualizza != tqFrame::Vista::SchedaInput || !m_cmdGrid || !m_finestra || m_cmdGrid->isHidden())
-            return false;
-        if (aggiungi ? !(m_cmdGrid->tqAggiungiVisible() && m_cmdGrid->tqAggiungiEnabled())
-                     : !(m_cmdGrid->tqEliminaVisible() && m_cmdGrid->tqEliminaEnabled()))
-            return false;
-        QWidget *interna = corScheda(m_SchedaInput);
-        return !interna || interna->isHidden();
-    };
-    switch (nTasto) {
-    case Qt::Key_Insert: {
-        bool gestito = false;
-        if (m_Visualizza == tqFrame::Vista::Elenco && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuAggiungi"))) {
-            pagina->ImpostaTitolo(QStringLiteral("Aggiungi"));
-            gestito = true;
-            NuovaScheda();
-        }
-        // A key of the card's line grid was the grid's own (it inserted or deleted
-        // its row): the strip does not act on it again.
-        if (!dallaGriglia && stripPronta(true)) {
-            gestito = true;
-            cmdGrid_Click(0);
-        }
-        return gestito;
-    }
-    case Qt::Key_Delete: {
-        bool gestito = false;
-        if (m_Visualizza == tqFrame::Vista::Elenco && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuElimina"))) {
-            pagina->ImpostaTitolo(QStringLiteral("Elimina"));
-            gestito = true;
-            EliminaRecord();
-        }
-        if (!dallaGriglia && stripPronta(false)) {
-            gestito = true;
-            cmdGrid_Click(2);
-        }
-        return gestito;
-    }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (!Enabled() || m_Visualizza != tqFrame::Vista::SchedaInput || m_nSchedaInterna != 0)
-            return false;
-        const bool avanti = nTasto == Qt::Key_PageDown;
-        if (ctrl) {
-            if (m_lElenco)
-                spostaRecord(avanti);
-        } else if (avanti) {
-            if (m_SchedaInput + 1 < m_nSchedeInput && abilitatoProprio(corInput(m_SchedaInput + 1)))
-                VisualizzaSchedaInput(quint8(m_SchedaInput + 1), QString());
-        } else if (m_SchedaInput > 0 && m_SchedaInput != tqFrame::NessunaScheda &&
-                   abilitatoProprio(corInput(m_SchedaInput - 1))) {
-            VisualizzaSchedaInput(quint8(m_SchedaInput - 1), QString());
-        }
-        return true;
-    }
-    case Qt::Key_F10:
-        if (m_Visualizza == tqFrame::Vista::SchedaInput && abilitatoProprio(m_cmdButton[0]) &&
-            (m_nSchedaInterna != 0 || Enabled()))
-            azioneOK();
-        return true;
-    case Qt::Key_F8:
-        if ((m_Visualizza == tqFrame::Vista::Elenco || m_Visualizza == tqFrame::Vista::SchedaInput) && pagina)
-            pagina->ImpostaTitolo(QStringLiteral("#CMD:Stampa1"));
-        else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
-            azioneOK();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// ---- Minimising -------------------------------------------------------------------------
-
-bool tqExplorerBar::principaleRidotta() const
-{
-    // The whole program is minimised: its windows go with the main window.
-    const QWidget *principale = RegistroFinestreCaricate::Principale();
-    return principale && principale != m_finestra && principale->isMinimized();
-}
-
-void tqExplorerBar::riduzioneDalSistema()
-{
-    if (!m_finestra || m_scaricata || !m_finestra->isMinimized() || principaleRidotta())
-        return;
-    // Where the minimise image may act, the window goes to a tile; otherwise
-    // (a modal window, a lookup, a window waiting for another, an open inner
-    // card) or when the card cannot be saved it comes back as it was.
-    if (!m_imgMinimizza->isHidden() && m_imgMinimizza->isEnabled())
-        tqSistema::SenzaEccezioni([this] { RiduciAIcona(); });
-    if (m_finestra && !m_scaricata && m_finestra->isMinimized())
-        m_finestra->showNormal();
-}
-
-void tqExplorerBar::RiduciAIcona()
-{
-    if (!m_finestra || m_scaricata)
-        return;
-    QString titolo = m_finestra->windowTitle();
-    const QString nome = m_finestra->objectName();
-    QStringList datiGlobali;
-    host().FormRiduciAIcona(datiGlobali, titolo);
-    const qint32 vista = m_Visualizza;
-    if (vista == tqFrame::Vista::SchedaInput) {
-        // The card is saved without a question; a card that must stay keeps the window.
-        if (m_nSchedaInterna != 0)
-            ApriChiudiSchedaInterna(0);
-        if (!ChiudiScheda(tqFrame::Chiusura::Salva, false, false))
-            return;
-    }
-    int chiavi = 0;
-    int opzione = 0;
-    if (const PaginaMenu *pagina = m_barHelp->Pagina()) {
-        chiavi = numeroIniziale(pagina->Testo(QStringLiteral("TotaleChiaviRicerca")));
-        for (int n = 1; n <= chiavi && opzione == 0; ++n)
-            if (pagina->Selezionato(QStringLiteral("opz%1").arg(n)))
-                opzione = n;
-    }
-    const tqMinimize::Riduzione r =
-        tqMinimize::CalcolaRiduzione(vista, titolo, m_barTitle->text(), m_SchedaInput, m_SchedaStampa, m_IDRecord,
-                                     chiavi, opzione, m_lElenco ? m_modello->IdCorrente().value_or(0) : 0);
-    m_riduzioneInCorso = true;
-    m_finestra->showMinimized();
-    m_riduzioneInCorso = false;
-    scaricaFinestra();
-    if (!m_scaricata) {
-        // The window refused to go: it stays in sight.
-        if (m_finestra)
-            m_finestra->showNormal();
-        return;
-    }
-    tqMinimize::CreaIconaForm(nome, r.Titolo, vista, r.Posizione, r.Record, datiGlobali);
 }

@@ -70,6 +70,10 @@ class Connessione;
 // Another window opens one record with ModificaScheda(id, 1, true) (or a new
 // one with AggiungiScheda(true)) before the window's page has loaded, and a
 // lookup runs modally with Ricerca.
+//
+// The members live in tqExplorerBar.cpp and in the files beside it:
+// tqExplorerBarTasti.cpp (the keys), tqExplorerBarFinestra.cpp (the window's
+// hooks and minimising), tqExplorerBarRicerca.cpp (the lookup).
 class tqExplorerBar : public QWidget
 {
     Q_OBJECT

@@ -253,8 +253,9 @@ public:
     virtual void SchedaInternaAnnulla(DatiScheda & /*aDati*/, quint8 /*nScheda*/, bool /*Annulla*/) {}
     // 26. Before the window goes to a tile (cTitolo its caption, aDatiGlobali
     //     empty): aDatiGlobali as left names the session values the tile
-    //     keeps; cTitolo as left is the tile's title. An open card is saved
-    //     afterwards; when it must stay, the window stays.
+    //     keeps; cTitolo as left is the tile's title. Then an open inner
+    //     card closes (no event) and an open card is saved without a
+    //     question; when it must stay, the window stays.
     virtual void FormRiduciAIcona(QStringList & /*aDatiGlobali*/, QString & /*cTitolo*/) {}
 
 private:
