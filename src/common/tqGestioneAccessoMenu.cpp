@@ -53,24 +53,33 @@ QString DirittiComando()
 
 bool DirittoUtente(qint32 n)
 {
+    return DirittoUtente(dirittiComando(), n);
+}
+
+QString DescrizioneDiritti()
+{
+    return DescrizioneDiritti(dirittiComando());
+}
+
+bool DirittoUtente(const QString &diritti, qint32 n)
+{
     if (n < 0 || n > 4)
         return true;
-    const QString &diritti = dirittiComando();
     if (n >= diritti.size())
         return true;
     return diritti.at(n) != QLatin1Char('0');
 }
 
-QString DescrizioneDiritti()
+QString DescrizioneDiritti(const QString &diritti)
 {
     QStringList nomi;
-    if (DirittoUtente(DirittoAggiungi))
+    if (DirittoUtente(diritti, DirittoAggiungi))
         nomi << QStringLiteral("Aggiungi");
-    if (DirittoUtente(DirittoModifica))
+    if (DirittoUtente(diritti, DirittoModifica))
         nomi << QStringLiteral("Modifica");
-    if (DirittoUtente(DirittoElimina))
+    if (DirittoUtente(diritti, DirittoElimina))
         nomi << QStringLiteral("Elimina");
-    if (DirittoUtente(DirittoAvanzato))
+    if (DirittoUtente(diritti, DirittoAvanzato))
         nomi << QStringLiteral("Avanzato");
     if (nomi.isEmpty())
         return QStringLiteral("Visualizzazione");

@@ -43,4 +43,9 @@ bool DirittoUtente(qint32 n);
 // that order and joined by ", "; "Visualizzazione" when none is granted.
 QString DescrizioneDiritti();
 
+// The same two on a rights text given in DirittiComando's form, whatever
+// DirittiComando holds.
+bool DirittoUtente(const QString &cDiritti, qint32 n);
+QString DescrizioneDiritti(const QString &cDiritti);
+
 } // namespace tqGestioneAccessoMenu

@@ -55,9 +55,9 @@ void frmElimina::InizializzaInput(DatiScheda &aDati)
     aDati[0].LunghezzaMassima(5);
 }
 
-void frmElimina::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo)
+void frmElimina::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 {
-    if (nControllo != 255)
+    if (nControllo != tqFrame::TuttaLaScheda)
         return;
     if (txtDescrizione->text().trimmed() != ArchivioAziende::ConfermaEliminazione) {
         tqSistema::Messaggio(

@@ -72,9 +72,9 @@ void frmNuovo::SchedaAzzera(DatiScheda &, QString &)
     chkStudio->setChecked(true);
 }
 
-void frmNuovo::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo)
+void frmNuovo::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 {
-    if (nControllo != 0 && nControllo != 255)
+    if (nControllo != 0 && nControllo != tqFrame::TuttaLaScheda)
         return;
     const QString codice = txtSigla->text().trimmed();
     if (ArchivioAziende::AziendaEsistente(codice)) {

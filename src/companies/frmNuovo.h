@@ -19,7 +19,7 @@ public:
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
-    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 &nControllo) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
 
 protected:

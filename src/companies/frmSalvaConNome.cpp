@@ -51,7 +51,7 @@ void frmSalvaConNome::InizializzaInput(DatiScheda &aDati)
     aDati[0].Obbligatorio(true);
 }
 
-void frmSalvaConNome::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &)
+void frmSalvaConNome::SchedaValidate(DatiScheda &, bool &Annulla, quint8)
 {
     if (ArchivioAziende::SiglaOccupata(txtSigla->text().trimmed())) {
         tqSistema::Messaggio(QStringLiteral("Sigla azienda già esistente!"), tqSistema::vbExclamation, windowTitle());

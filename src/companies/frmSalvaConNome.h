@@ -16,7 +16,7 @@ public:
 
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
-    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 &nControllo) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
 
 private:

@@ -81,7 +81,7 @@ void FinestraElencoF4::CampoRicercaLostFocus()
     AggiornaDescrizione();
 }
 
-void FinestraElencoF4::SchedaVisualizza(DatiScheda &, qint32 &, quint8 &)
+void FinestraElencoF4::SchedaVisualizza(DatiScheda &, qint32, quint8)
 {
     seguiGriglia();
     AggiornaDescrizione();

@@ -42,7 +42,7 @@ public:
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void CampoRicercaFocus() override;
     void CampoRicercaLostFocus() override;
-    void SchedaVisualizza(DatiScheda &aDati, qint32 &nTipo, quint8 &nScheda) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -4,7 +4,7 @@
 
 frmFatturaF4::frmFatturaF4(QWidget *parent) : FinestraElencoF4(QStringLiteral("frmFatturaF4"), parent) {}
 
-void frmFatturaF4::SelezioneValidate(qint32 &IDRecord, bool &, qint32)
+void frmFatturaF4::SelezioneValidate(qint32 IDRecord, bool &, qint32)
 {
     ElenchiRicerca::SceltaFattura(IDRecord);
 }

@@ -9,5 +9,5 @@ class frmFatturaF4 : public FinestraElencoF4
     Q_OBJECT
 public:
     explicit frmFatturaF4(QWidget *parent = nullptr);
-    void SelezioneValidate(qint32 &IDRecord, bool &Annulla, qint32 Operazione) override;
+    void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
 };

@@ -1,16 +1,16 @@
 #include "framework/tqExplorerBar.h"
+#include "framework/tqExplorerBarInterno.h"
 
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
-#include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/GrigliaRighe.h"
+#include "framework/DirittiFrame.h"
 #include "framework/MacroPagina.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
@@ -29,13 +29,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -43,12 +40,13 @@
 #include <cmath>
 
 using namespace tqGestioneTabelle;
+using namespace tqExplorerBarInterno;
+
+QPointer<QWidget> tqExplorerBarInterno::g_finestraComandoMenu;
 
 namespace {
 
 bool g_comandoMenuInCorso = false;
-// The window that is closing to hand its menu command to the dispatcher.
-QPointer<QWidget> g_finestraComandoMenu;
 
 const QString MessaggioNonAbilitato =
     QStringLiteral("Utente non abilitato ad eseguire questa operazione. Contattare l'amministratore !");
@@ -58,12 +56,6 @@ const QString DomandaSalvataggio =
 void nonAbilitato()
 {
     tqSistema::Messaggio(MessaggioNonAbilitato, tqSistema::vbInformation, QStringLiteral("Avviso"));
-}
-
-// The control's own enabled flag, whatever its containers say.
-bool abilitatoProprio(const QWidget *w)
-{
-    return w && !w->testAttribute(Qt::WA_ForceDisabled);
 }
 
 // The name of a card frame without its index ("corInput12" gives "corInput").
@@ -101,23 +93,6 @@ bool nomeScheda(const QWidget *w, const QString &base, int *indice)
     return ok;
 }
 
-// A key from a card's line grid: the GrigliaRighe "grdInput<n>" or a control
-// inside it, or one of its cell boxes "grdInput<n>TextBox<col>" (they lie
-// beside the grid). The grid acts on its own Ins and Del.
-bool dallaGrigliaRighe(const QWidget *w)
-{
-    static const QRegularExpression griglia(QStringLiteral("^grdInput\\d+$"));
-    static const QRegularExpression casella(QStringLiteral("^(grdInput\\d+)TextBox\\d+$"));
-    if (!w)
-        return false;
-    if (const QRegularExpressionMatch m = casella.match(w->objectName()); m.hasMatch())
-        return w->window()->findChild<GrigliaRighe *>(m.captured(1)) != nullptr;
-    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const GrigliaRighe *>(p) && griglia.match(p->objectName()).hasMatch())
-            return true;
-    return false;
-}
-
 // The control's own enabled state (not its container's).
 bool abilitato(const QWidget *w)
 {
@@ -128,19 +103,6 @@ bool abilitato(const QWidget *w)
 int schedaDaIndice(int indice)
 {
     return indice > 9 ? indice / 10 - 1 : indice;
-}
-
-int numeroIniziale(const QString &testo)
-{
-    int n = 0;
-    for (const QChar c : testo.trimmed()) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
-        n = n * 10 + (c.unicode() - '0');
-        if (n > 100000)
-            break;
-    }
-    return n;
 }
 
 // The side-menu page unpacked from the program's archive (Velmorasti.dll)
@@ -504,24 +466,22 @@ void tqExplorerBar::InizializzaBarra()
     // without "frm"), as the dispatcher would have given them. When those
     // cannot be told, the rights in force stay.
     tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
-    const bool account = ambiente->AccountAttivi();
-    const QString dirittiInVigore = tqGestioneAccessoMenu::DirittiComando();
-    QString diritti = dirittiInVigore;
-    if (account && RegistroFinestreCaricate::Conteggio() > 2 && m_finestra) {
+    DirittiFrame::Ingressi ingressi;
+    ingressi.dirittiInVigore = tqGestioneAccessoMenu::DirittiComando();
+    ingressi.accountAttivi = ambiente->AccountAttivi();
+    ingressi.finestreCaricate = RegistroFinestreCaricate::Conteggio();
+    if (m_finestra && DirittiFrame::ChiedeDirittiPropri(ingressi.accountAttivi, ingressi.finestreCaricate)) {
         QString chiave = m_finestra->objectName();
         chiave.remove(QStringLiteral("frm"));
-        if (const auto propri = ambiente->DirittiChiave(chiave))
-            diritti = *propri;
+        ingressi.dirittiPropri = ambiente->DirittiChiave(chiave);
     }
-    tqGestioneAccessoMenu::ImpostaDirittiComando(diritti);
-    m_lDirittoAggiungi = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAggiungi);
-    m_lDirittoModifica = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoModifica);
-    m_lDirittoElimina = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoElimina);
-    m_lDirittoAbilitato = tqGestioneAccessoMenu::DirittoUtente(tqGestioneAccessoMenu::DirittoAbilitato);
-    const QString descrizione = tqGestioneAccessoMenu::DescrizioneDiritti();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(dirittiInVigore);
-    ambiente->ImpostaPannelloAccesso(QStringLiteral("AUTORIZZAZIONI:   ") + descrizione, account);
-    m_lPannelloAccesso = account;
+    const DirittiFrame::Diritti diritti = DirittiFrame::Calcola(ingressi);
+    m_lDirittoAggiungi = diritti.aggiungi;
+    m_lDirittoModifica = diritti.modifica;
+    m_lDirittoElimina = diritti.elimina;
+    m_lDirittoAbilitato = diritti.abilitato;
+    ambiente->ImpostaPannelloAccesso(diritti.testoPannello, diritti.pannelloVisibile);
+    m_lPannelloAccesso = diritti.pannelloVisibile;
     if (m_finestra)
         m_finestra->setEnabled(true);
 
@@ -579,16 +539,16 @@ void tqExplorerBar::InizializzaBarra()
         // First view: the list, or the record (or new record) asked for
         // before the start-up.
         if (m_nIDSingoloInput == 0) {
-            if (ripristino.Visualizza != 4)
+            if (ripristino.Visualizza != tqFrame::Vista::SchedaStampa)
                 PassaAElenco(QString());
-        } else if (m_nIDSingoloInput == -1) {
+        } else if (m_nIDSingoloInput == tqFrame::AttendeAvvio) {
             m_nIDSingoloInput = 0;
         } else {
             const qint32 richiesto = m_nIDSingoloInput;
-            ModificaScheda(richiesto, 1, false, 0);
+            ModificaScheda(richiesto, tqFrame::Chiusura::Lascia, false, 0);
             if (m_finestra && !m_finestra->isVisible() && !m_scaricata)
                 m_finestra->show();
-            if (richiesto == 2147483647 && !DisabilitaAutoIns)
+            if (richiesto == tqFrame::NuovoRecord && !DisabilitaAutoIns)
                 m_nIDSingoloInput = 0;
         }
 
@@ -606,11 +566,11 @@ void tqExplorerBar::InizializzaBarra()
         const quint8 posizione = ripristino.Posizione;
         const qint32 record = ripristino.Record;
         if (record != 0) {
-            if (vista == 3 && posizione != 0 && pagina)
+            if (vista == tqFrame::Vista::Elenco && posizione != 0 && pagina)
                 pagina->ImpostaSelezionato(QStringLiteral("opz%1").arg(posizione), true);
             PosizionaRecord(record);
         }
-        if (vista == 2) {
+        if (vista == tqFrame::Vista::SchedaInput) {
             if (record != 0) {
                 if (m_modello->IdCorrente() == record)
                     ApriRecordCorrente(posizione);
@@ -618,7 +578,7 @@ void tqExplorerBar::InizializzaBarra()
                 // A new record was being typed: as the Insert key on the list.
                 tastoRilasciato(Qt::Key_Insert, Qt::NoModifier);
             }
-        } else if (vista == 4) {
+        } else if (vista == tqFrame::Vista::SchedaStampa) {
             m_SchedaStampa = posizione;
             VisualizzaSchedaStampa(0);
         }
@@ -899,7 +859,7 @@ void tqExplorerBar::InviaModoPagina(const QString &cMessaggio)
     pagina->RiceviMessaggio(cMessaggio);
     AllineaMenuLaterale();
     // While the user chooses a search key or types a search, the focus stays in the page.
-    if (m_Visualizza == 3 && m_griglia && m_griglia->isVisible() &&
+    if (m_Visualizza == tqFrame::Vista::Elenco && m_griglia && m_griglia->isVisible() &&
         !pagina->Titolo().startsWith(QLatin1String("#CMD:Ordine")) &&
         !pagina->Titolo().startsWith(QLatin1String("#CMD:Ricerca")))
         m_griglia->setFocus(Qt::OtherFocusReason);
@@ -973,23 +933,24 @@ void tqExplorerBar::EseguiComandoPagina()
     }
     const QString titolo = pagina->Titolo();
     // A print card shown is left first (back to what lies under it).
-    if (m_Visualizza == 4)
+    if (m_Visualizza == tqFrame::Vista::SchedaStampa)
         VisualizzaSchedaStampa(2);
     const qsizetype cancelletto = titolo.indexOf(QLatin1Char('#'));
     if (cancelletto >= 0) {
         const QString genere = titolo.mid(cancelletto + 1, 4).toUpper();
         QString cComando = titolo.mid(cancelletto + 5);
-        qint32 nTipo = 0;
+        qint32 nTipo = tqFrame::Comando::Menu;
         if (genere == QLatin1String("CMD:"))
-            nTipo = 2;
+            nTipo = tqFrame::Comando::Form;
         else if (genere == QLatin1String("HLP:"))
-            nTipo = 1;
+            nTipo = tqFrame::Comando::Guida;
         else if (genere == QLatin1String("WEB:"))
-            nTipo = 3;
+            nTipo = tqFrame::Comando::Web;
         else if (genere == QLatin1String("DOC:"))
-            nTipo = 4;
+            nTipo = tqFrame::Comando::Documento;
         quint8 nScheda = 0;
-        if (nTipo == 2 && !cComando.isEmpty() && cComando.back().isDigit() && cComando.back().unicode() < 128) {
+        if (nTipo == tqFrame::Comando::Form && !cComando.isEmpty() && cComando.back().isDigit() &&
+            cComando.back().unicode() < 128) {
             nScheda = quint8(cComando.back().unicode() - '0');
             cComando.chop(1);
         }
@@ -1001,23 +962,23 @@ void tqExplorerBar::EseguiComandoPagina()
         }
         QPointer<tqExplorerBar> vivo(this);
         switch (nTipo) {
-        case 0:
+        case tqFrame::Comando::Menu:
             // The menu command waits for the window to unload; an open card
             // is left first, asking, and a card that must stay drops it.
             m_cEsegueMenu = cComando;
-            if (m_Visualizza == 2 && !ChiudiScheda(2, false, false))
+            if (m_Visualizza == tqFrame::Vista::SchedaInput && !ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
                 m_cEsegueMenu.clear();
             if (!m_cEsegueMenu.isEmpty())
                 scaricaFinestra();
             break;
-        case 1:
+        case tqFrame::Comando::Guida:
             tqAmbiente::Corrente()->MostraGuida(cComando);
             break;
-        case 3:
+        case tqFrame::Comando::Web:
             (void)tqAmbiente::ApriIndirizzo(cComando);
             break;
-        case 2:
-        case 4:
+        case tqFrame::Comando::Form:
+        case tqFrame::Comando::Documento:
             if (!eseguiParola(cComando, nScheda)) {
                 if (vivo)
                     m_cUltimoTitoloPagina.clear();
@@ -1047,7 +1008,7 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
     } else if (cComando == QLatin1String("Stampa")) {
         // An input card is saved first, without a question (unchanged data
         // are only left); when it must stay the command ends here.
-        if (m_Visualizza == 2 && !ChiudiScheda(0, true, false))
+        if (m_Visualizza == tqFrame::Vista::SchedaInput && !ChiudiScheda(tqFrame::Chiusura::Salva, true, false))
             return false;
         m_SchedaStampa = quint8(nScheda - 1);
         VisualizzaSchedaStampa(0);
@@ -1078,14 +1039,13 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
         fineCampoRicerca();
     } else if (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda")) {
         bool annulla = false;
-        quint8 scheda = m_SchedaInput;
-        qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? 1 : 2;
-        host().SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
-        ApriChiudiSchedaInterna(cComando == QLatin1String("AggiungiScheda") ? 1 : 2);
+        const qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? tqFrame::SchedaInterna::Aggiungi
+                                                                              : tqFrame::SchedaInterna::Modifica;
+        host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla);
+        ApriChiudiSchedaInterna(operazione);
     } else if (cComando == QLatin1String("EliminaScheda")) {
         bool annulla = false;
-        quint8 scheda = m_SchedaInput;
-        host().SchedaInternaElimina(m_aDati, scheda, annulla);
+        host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla);
         if (!annulla && m_nSchedaInterna != 0)
             ApriChiudiSchedaInterna(3);
     }
@@ -1351,11 +1311,12 @@ void tqExplorerBar::aggiornaContenuto()
     // What the view shows is visible; the rest of the content area is hidden,
     // so that no hidden control takes the focus.
     for (int i = 0; QWidget *c = corInput(i); ++i)
-        c->setVisible(m_Visualizza == 2 && i == m_SchedaInput);
+        c->setVisible(m_Visualizza == tqFrame::Vista::SchedaInput && i == m_SchedaInput);
     for (int i = 0; QWidget *c = corStampa(i); ++i)
-        c->setVisible(m_Visualizza == 4 && i == m_SchedaStampa);
+        c->setVisible(m_Visualizza == tqFrame::Vista::SchedaStampa && i == m_SchedaStampa);
     if (QWidget *g = controllo(QStringLiteral("dbgElenco"))) {
-        const bool mostra = m_lElenco && m_grigliaVisibile && (m_Visualizza == 3 || m_Visualizza == 0);
+        const bool mostra = m_lElenco && m_grigliaVisibile &&
+                            (m_Visualizza == tqFrame::Vista::Elenco || m_Visualizza == tqFrame::Vista::Nessuna);
         // A list hidden while it has the focus would pass it on as Tab does,
         // moving its current cell, and so its current row, on: the focus
         // leaves it first (the card then gives the focus to its own control).
@@ -1369,19 +1330,17 @@ void tqExplorerBar::aggiornaContenuto()
 void tqExplorerBar::PassaAElenco(const QString &cTitolo)
 {
     if (m_lElenco) {
-        if (m_Visualizza == 4)
+        if (m_Visualizza == tqFrame::Vista::SchedaStampa)
             VisualizzaSchedaStampa(1);
-        m_SchedaInput = 255;
+        m_SchedaInput = tqFrame::NessunaScheda;
         if (m_griglia)
             m_griglia->raise();
         impostaPulsantiOKElenco();
-        m_Visualizza = 3;
+        m_Visualizza = tqFrame::Vista::Elenco;
         aggiornaContenuto();
         InviaModoPagina(QStringLiteral("EditModeOFF"));
         Intestazione(QString());
-        qint32 tipo = 3;
-        quint8 scheda = m_SchedaInput;
-        host().SchedaVisualizza(m_aDati, tipo, scheda);
+        host().SchedaVisualizza(m_aDati, tqFrame::Vista::Elenco, m_SchedaInput);
         const QString titolo = cTitolo.isEmpty() ? m_titoloElenco : cTitolo;
         m_etcTitolo->setText(m_MostraTitoliScheda ? titolo : QString());
     }
@@ -1398,9 +1357,9 @@ void tqExplorerBar::impostaPulsantiOKElenco()
 
 void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo)
 {
-    if (m_Visualizza == 4)
+    if (m_Visualizza == tqFrame::Vista::SchedaStampa)
         VisualizzaSchedaStampa(1);
-    if (nScheda == 255)
+    if (nScheda == tqFrame::NessunaScheda)
         nScheda = 0;
     else if (nScheda > 9)
         nScheda = quint8(schedaDaIndice(nScheda));
@@ -1418,7 +1377,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
         m_SchedaInput = nScheda;
     }
     m_etcTitolo->setText(titolo);
-    m_Visualizza = 2;
+    m_Visualizza = tqFrame::Vista::SchedaInput;
     aggiornaContenuto();
     if (scheda)
         scheda->raise();
@@ -1429,9 +1388,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
     InviaModoPagina(QStringLiteral("EditMode%1").arg(int(m_SchedaInput) + 1));
     ImpostaTabStopScheda();
     SostituisciMacroPagina();
-    qint32 tipo = 2;
-    quint8 numero = m_SchedaInput;
-    host().SchedaVisualizza(m_aDati, tipo, numero);
+    host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaInput, m_SchedaInput);
 }
 
 void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
@@ -1514,7 +1471,7 @@ void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
         }
         if (rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
             return;
-        if (!selezioneValidata && !ValidaSelezione(2))
+        if (!selezioneValidata && !ValidaSelezione(tqFrame::Selezione::Apri))
             return;
     } else {
         QString vuota;
@@ -1529,9 +1486,8 @@ void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
 
 bool tqExplorerBar::ValidaSelezione(qint32 Operazione)
 {
-    qint32 id = m_modello->IdCorrente().value_or(0);
     bool annulla = false;
-    host().SelezioneValidate(id, annulla, Operazione);
+    host().SelezioneValidate(m_modello->IdCorrente().value_or(0), annulla, Operazione);
     if (annulla)
         InviaModoPagina(QStringLiteral("EditModeOFF"));
     return !annulla;
@@ -1541,7 +1497,7 @@ void tqExplorerBar::ImpostaTabStopScheda()
 {
     if (!m_finestra)
         return;
-    if (m_Visualizza == 3) {
+    if (m_Visualizza == tqFrame::Vista::Elenco) {
         if (m_griglia && m_griglia->isVisibleTo(m_finestra))
             m_griglia->setFocus(Qt::OtherFocusReason);
         return;
@@ -1549,11 +1505,11 @@ void tqExplorerBar::ImpostaTabStopScheda()
     QString base;
     int scheda = -1;
     bool interna = false;
-    if (m_Visualizza == 2) {
+    if (m_Visualizza == tqFrame::Vista::SchedaInput) {
         interna = m_nSchedaInterna != 0;
         base = interna ? QStringLiteral("corScheda") : QStringLiteral("corInput");
         scheda = m_SchedaInput;
-    } else if (m_Visualizza == 4) {
+    } else if (m_Visualizza == tqFrame::Vista::SchedaStampa) {
         base = QStringLiteral("corStampa");
         scheda = m_SchedaStampa;
     } else {
@@ -1567,8 +1523,8 @@ void tqExplorerBar::ImpostaTabStopScheda()
         int indice = -1;
         if (!nomeScheda(w->parentWidget(), base, &indice))
             continue;
-        const bool dellaScheda = indice == scheda || (!interna && m_Visualizza == 2 && indice >= 10 * (scheda + 1) &&
-                                                      indice <= 10 * (scheda + 1) + 9);
+        const bool dellaScheda = indice == scheda || (!interna && m_Visualizza == tqFrame::Vista::SchedaInput &&
+                                                      indice >= 10 * (scheda + 1) && indice <= 10 * (scheda + 1) + 9);
         if (!dellaScheda || !w->isEnabled() || !w->isVisibleTo(m_finestra))
             continue;
         if (!scelto || w->property("Tag").toString() == QLatin1String("*"))
@@ -1650,9 +1606,9 @@ void tqExplorerBar::tabSchedaInterna(bool escludi)
 void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
 {
     QWidget *interna = corScheda(m_SchedaInput);
-    if (nOperazione == 1 || nOperazione == 2) {
+    if (nOperazione == tqFrame::SchedaInterna::Aggiungi || nOperazione == tqFrame::SchedaInterna::Modifica) {
         tabSchedaInterna(true);
-        m_nSchedaInterna = 2;
+        m_nSchedaInterna = tqFrame::SchedaInterna::Aperta;
         m_picHelp->setEnabled(false);
         if (m_cmdGrid)
             m_cmdGrid->Enabled(false);
@@ -1679,7 +1635,7 @@ void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
             m_finestra->unsetCursor();
     }
     ImpostaTabStopScheda();
-    if (nOperazione == 2 && m_cmdButton[1]->isEnabled() && m_cmdButton[1]->isVisible())
+    if (nOperazione == tqFrame::SchedaInterna::Modifica && m_cmdButton[1]->isEnabled() && m_cmdButton[1]->isVisible())
         m_cmdButton[1]->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1692,21 +1648,19 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
             m_SchedaInput < m_aPulsantiSchede.size() && m_aPulsantiSchede[m_SchedaInput].schedaInterna;
         if (conInterna) {
             bool annulla = false;
-            quint8 scheda = m_SchedaInput;
             if (nButton == 2) {
-                host().SchedaInternaElimina(m_aDati, scheda, annulla);
+                host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla);
                 if (!annulla && m_nSchedaInterna != 0)
                     ApriChiudiSchedaInterna(3);
                 return;
             }
-            qint32 operazione = nButton == 0 ? 1 : 2;
-            host().SchedaInternaVisualizza(m_aDati, scheda, operazione, annulla);
-            ApriChiudiSchedaInterna(nButton == 0 ? 1 : 2);
-            if (nButton == 0 && annulla) {
+            const qint32 operazione =
+                nButton == 0 ? tqFrame::SchedaInterna::Aggiungi : tqFrame::SchedaInterna::Modifica;
+            host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla);
+            ApriChiudiSchedaInterna(operazione);
+            if (operazione == tqFrame::SchedaInterna::Aggiungi && annulla) {
                 // As Chiudi on the open inner card: the host hears it, the card closes.
-                bool annullaChiusura = false;
-                quint8 s = m_SchedaInput;
-                host().SchedaInternaAnnulla(m_aDati, s, annullaChiusura);
+                host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false);
                 ApriChiudiSchedaInterna(0);
             }
             return;
@@ -1804,13 +1758,13 @@ void tqExplorerBar::Visualizza(qint32 valore)
         return;
     m_Visualizza = valore;
     switch (valore) {
-    case 2:
-        VisualizzaSchedaInput(m_SchedaInput == 255 ? 0 : m_SchedaInput, QString());
+    case tqFrame::Vista::SchedaInput:
+        VisualizzaSchedaInput(m_SchedaInput == tqFrame::NessunaScheda ? 0 : m_SchedaInput, QString());
         break;
-    case 3:
+    case tqFrame::Vista::Elenco:
         PassaAElenco(QString());
         break;
-    case 4:
+    case tqFrame::Vista::SchedaStampa:
         VisualizzaSchedaStampa(0);
         break;
     default:
@@ -1821,14 +1775,15 @@ void tqExplorerBar::Visualizza(qint32 valore)
 
 void tqExplorerBar::SchedaInput(quint8 nScheda)
 {
-    if (m_nSchedeInput == 0 || m_nSchedeInput == 255 || m_Visualizza != 2 || nScheda >= m_nSchedeInput)
+    if (m_nSchedeInput == 0 || m_nSchedeInput == 255 || m_Visualizza != tqFrame::Vista::SchedaInput ||
+        nScheda >= m_nSchedeInput)
         return;
     VisualizzaSchedaInput(nScheda, QString());
 }
 
 void tqExplorerBar::SchedaStampa(quint8 nScheda)
 {
-    if (m_Visualizza != 4 || nScheda >= m_nSchedeStampa)
+    if (m_Visualizza != tqFrame::Vista::SchedaStampa || nScheda >= m_nSchedeStampa)
         return;
     m_SchedaStampa = nScheda;
     VisualizzaSchedaStampa(0);
@@ -1864,7 +1819,7 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
 {
     if (m_nSchedeStampa == 0)
         return;
-    if (m_SchedaStampa == 255)
+    if (m_SchedaStampa == tqFrame::NessunaScheda)
         m_SchedaStampa = 0;
     QWidget *scheda = corStampa(m_SchedaStampa);
     if (!scheda && nModo == 0) {
@@ -1875,32 +1830,30 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
         return;
     }
     if (nModo == 1) {
-        m_SchedaStampa = 255;
+        m_SchedaStampa = tqFrame::NessunaScheda;
     } else if (nModo == 2) {
         // Back to what lies under the print card, with no event and no mode word.
-        m_SchedaStampa = 255;
-        if (m_SchedaInput == 255) {
+        m_SchedaStampa = tqFrame::NessunaScheda;
+        if (m_SchedaInput == tqFrame::NessunaScheda) {
             m_etcTitolo->setText(m_MostraTitoliScheda ? m_titoloElenco : QString());
             impostaPulsantiOKElenco();
-            m_Visualizza = 3;
+            m_Visualizza = tqFrame::Vista::Elenco;
         } else {
             m_etcTitolo->setText(didascalia(corInput(m_SchedaInput)));
             m_cmdButton[0]->setText(m_tagOK);
             m_cmdButton[0]->setVisible(true);
             m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
-            m_Visualizza = 2;
+            m_Visualizza = tqFrame::Vista::SchedaInput;
         }
     } else if (nModo == 0) {
         m_cmdButton[0]->setText(QStringLiteral("&Stampa"));
         m_cmdButton[0]->setVisible(true);
         m_cmdButton[1]->setText(QStringLiteral("&Annulla"));
-        m_Visualizza = 4;
+        m_Visualizza = tqFrame::Vista::SchedaStampa;
         aggiornaContenuto();
         if (scheda)
             scheda->raise();
-        qint32 tipo = 4;
-        quint8 numero = m_SchedaStampa;
-        host().SchedaVisualizza(m_aDati, tipo, numero);
+        host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaStampa, m_SchedaStampa);
         m_etcTitolo->setText(didascalia(scheda));
     }
     aggiornaContenuto();
@@ -1910,14 +1863,14 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
 
 bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool lNonInizializzare)
 {
-    if (nChiusura == 1)
+    if (nChiusura == tqFrame::Chiusura::Lascia)
         return true;
     bool lModificata = false;
     for (int k = 0; k < m_aDati.Conteggio() && !lModificata; ++k)
         lModificata = m_aDati[k].Modificato();
     host().SchedaModificata(m_aDati, lModificata);
 
-    bool salva = (nChiusura == 0 && !lSoloSeModificata) || lModificata;
+    bool salva = (nChiusura == tqFrame::Chiusura::Salva && !lSoloSeModificata) || lModificata;
     if (salva) {
         const bool consentito = (m_cFaseScheda == QLatin1String("AGGIUNGI") && m_lDirittoAggiungi) ||
                                 (m_cFaseScheda == QLatin1String("MODIFICA") && m_lDirittoModifica);
@@ -1931,7 +1884,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
                 nonAbilitato();
                 return true;
             }
-            if (nChiusura == 2)
+            if (nChiusura == tqFrame::Chiusura::Chiedi)
                 risposta = tqSistema::Messaggio(DomandaSalvataggio, tqSistema::vbYesNoCancel + tqSistema::vbQuestion);
             if (risposta == tqSistema::vbCancel)
                 return false;
@@ -1940,7 +1893,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
                 return false;
             }
             salva = false;
-        } else if (nChiusura == 2) {
+        } else if (nChiusura == tqFrame::Chiusura::Chiedi) {
             risposta = tqSistema::Messaggio(DomandaSalvataggio, tqSistema::vbYesNoCancel + tqSistema::vbQuestion);
             if (risposta == tqSistema::vbCancel)
                 return false;
@@ -1949,7 +1902,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
     }
     if (salva) {
         bool cancel = false;
-        DatiValidate(cancel, 255, false);
+        DatiValidate(cancel, tqFrame::TuttaLaScheda, false);
         if (cancel)
             return false;
         const qint32 idPrima = m_IDRecord;
@@ -1975,8 +1928,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
             return true;
         requeryInVigore();
         posizionaSuId(m_IDRecord);
-        qint32 id = m_IDRecord;
-        host().RefreshBrowse(id, m_cFaseScheda, false, lNonInizializzare);
+        host().RefreshBrowse(m_IDRecord, m_cFaseScheda, false, lNonInizializzare);
         return true;
     }
     host().SchedaAnnulla(m_aDati, m_IDRecord, lNonInizializzare);
@@ -1997,15 +1949,15 @@ void tqExplorerBar::NuovaScheda()
         nonAbilitato();
     }
     if (annulla) {
-        if (m_Visualizza != 2)
+        if (m_Visualizza != tqFrame::Vista::SchedaInput)
             InviaModoPagina(QStringLiteral("EditModeOFF"));
         return;
     }
-    if (m_Visualizza == 2) {
+    if (m_Visualizza == tqFrame::Vista::SchedaInput) {
         // The card open is left in its own phase: a loaded record is saved
         // only with the modify right.
         m_cFaseScheda = fasePrecedente;
-        const bool lasciata = ChiudiScheda(2, false, true);
+        const bool lasciata = ChiudiScheda(tqFrame::Chiusura::Chiedi, false, true);
         if (!lasciata)
             return;
         m_cFaseScheda = QStringLiteral("AGGIUNGI");
@@ -2021,7 +1973,7 @@ void tqExplorerBar::NuovaScheda()
 
 void tqExplorerBar::spostaRecord(bool avanti)
 {
-    if (!ChiudiScheda(2, false, false))
+    if (!ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
         return;
     VistaElenco *rs = m_modello->Dati();
     if (!rs)
@@ -2046,7 +1998,7 @@ void tqExplorerBar::spostaRecord(bool avanti)
         }
     }
     sincronizzaGriglia();
-    if (ValidaSelezione(2)) {
+    if (ValidaSelezione(tqFrame::Selezione::Apri)) {
         const quint8 scheda = CaricaScheda(m_SchedaInput);
         VisualizzaSchedaInput(scheda, QString());
     } else {
@@ -2059,7 +2011,7 @@ void tqExplorerBar::EliminaRecord()
     VistaElenco *rs = m_modello->Dati();
     if (!rs || rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
         return;
-    if (m_Visualizza == 3 && !ValidaSelezione(3))
+    if (m_Visualizza == tqFrame::Vista::Elenco && !ValidaSelezione(tqFrame::Selezione::Elimina))
         return;
     const int riga = rs->Posizione();
     const qint32 id = m_modello->IdCorrente().value_or(0);
@@ -2072,8 +2024,7 @@ void tqExplorerBar::EliminaRecord()
     bool annulla = false;
     if (m_lDirittoElimina) {
         m_cFaseScheda = QStringLiteral("ELIMINA");
-        qint32 copia = id;
-        host().SchedaElimina(m_aDati, copia, annulla);
+        host().SchedaElimina(m_aDati, id, annulla);
     } else {
         annulla = true;
         nonAbilitato();
@@ -2087,24 +2038,23 @@ void tqExplorerBar::EliminaRecord()
                 sincronizzaGriglia();
             }
         }
-        if (m_Visualizza == 2)
+        if (m_Visualizza == tqFrame::Vista::SchedaInput)
             PassaAElenco(QString());
         AllineaMenuLaterale();
     }
-    qint32 idRecord = m_IDRecord;
-    host().RefreshBrowse(idRecord, m_cFaseScheda, annulla, false);
+    host().RefreshBrowse(m_IDRecord, m_cFaseScheda, annulla, false);
 }
 
 void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeDisabilitato)
 {
     const int n = m_aDati.Conteggio();
     if (n > 0) {
-        const int primo = nControllo == 255 ? 0 : nControllo;
-        const int ultimo = nControllo == 255 ? n - 1 : nControllo;
+        const int primo = nControllo == tqFrame::TuttaLaScheda ? 0 : nControllo;
+        const int ultimo = nControllo == tqFrame::TuttaLaScheda ? n - 1 : nControllo;
         QStringList schede;
-        if (m_Visualizza == 2)
+        if (m_Visualizza == tqFrame::Vista::SchedaInput)
             schede = {QStringLiteral("corInput"), QStringLiteral("corScheda")};
-        else if (m_Visualizza == 4)
+        else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
             schede = {QStringLiteral("corStampa")};
         QWidget *fallito = nullptr;
         for (int k = primo; k <= ultimo; ++k) {
@@ -2140,7 +2090,8 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
         if (fallito) {
             // The card that holds the field comes forward, and the field takes the focus.
             int indice = -1;
-            if (m_Visualizza == 2 && nomeScheda(fallito->parentWidget(), nomeBase(fallito->parentWidget()), &indice)) {
+            if (m_Visualizza == tqFrame::Vista::SchedaInput &&
+                nomeScheda(fallito->parentWidget(), nomeBase(fallito->parentWidget()), &indice)) {
                 const int scheda = schedaDaIndice(indice);
                 if (scheda != m_SchedaInput)
                     VisualizzaSchedaInput(quint8(scheda), QString());
@@ -2149,11 +2100,10 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
             return;
         }
     }
-    quint8 controllo = nControllo;
-    if (m_Visualizza == 2)
-        host().SchedaValidate(m_aDati, Cancel, controllo);
-    else if (m_Visualizza == 4)
-        host().StampaValidate(m_aDati, Cancel, controllo);
+    if (m_Visualizza == tqFrame::Vista::SchedaInput)
+        host().SchedaValidate(m_aDati, Cancel, nControllo);
+    else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
+        host().StampaValidate(m_aDati, Cancel, nControllo);
 }
 
 void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloInput, quint8 nScheda)
@@ -2161,18 +2111,19 @@ void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloIn
     if (lSingoloInput) {
         m_nSchedaSingoloInput = nScheda;
         m_nIDSingoloInput = nID;
-        if (nID == -1) {
+        if (nID == tqFrame::AttendeAvvio) {
             // The caller waits for the start-up; a start-up that has run, or
             // that cannot come, ends the wait at once.
             QPointer<tqExplorerBar> vivo(this);
-            while (vivo && m_nIDSingoloInput == -1 && !Inizializzato() && !m_avvioFallito && !m_scaricata)
+            while (vivo && m_nIDSingoloInput == tqFrame::AttendeAvvio && !Inizializzato() && !m_avvioFallito &&
+                   !m_scaricata)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-            if (vivo && m_nIDSingoloInput == -1)
+            if (vivo && m_nIDSingoloInput == tqFrame::AttendeAvvio)
                 m_nIDSingoloInput = 0;
         }
         return;
     }
-    if (m_Visualizza == 2 && !ChiudiScheda(nChiusura, false, false))
+    if (m_Visualizza == tqFrame::Vista::SchedaInput && !ChiudiScheda(nChiusura, false, false))
         return;
     if (!m_lElenco)
         throw Errore(CodiciErrore::ArgomentoNonValido,
@@ -2180,9 +2131,9 @@ void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloIn
     const bool trovato = posizionaSuId(nID);
     if (!trovato) {
         NuovaScheda();
-    } else if (ValidaSelezione(2)) {
+    } else if (ValidaSelezione(tqFrame::Selezione::Apri)) {
         apriRecordCorrente(m_nSchedaSingoloInput, true);
-    } else if (m_Visualizza == 2) {
+    } else if (m_Visualizza == tqFrame::Vista::SchedaInput) {
         PassaAElenco(QString());
     }
     m_nSchedaSingoloInput = 0;
@@ -2191,7 +2142,7 @@ void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloIn
 void tqExplorerBar::AggiungiScheda(bool lSingoloInput, qint32 nChiusura)
 {
     DisabilitaAutoIns = lSingoloInput;
-    ModificaScheda(2147483647, nChiusura, true, 0);
+    ModificaScheda(tqFrame::NuovoRecord, nChiusura, true, 0);
 }
 
 QVariant tqExplorerBar::Conferma()
@@ -2230,12 +2181,10 @@ void tqExplorerBar::azioneOK()
         return;
     tqSistema::SenzaEccezioni([this] {
         switch (m_Visualizza) {
-        case 2: {
+        case tqFrame::Vista::SchedaInput: {
             if (m_nSchedaInterna != 0) {
                 bool annulla = false;
-                quint8 scheda = m_SchedaInput;
-                qint32 operazione = m_nSchedaInterna;
-                host().SchedaInternaConferma(m_aDati, scheda, operazione, annulla);
+                host().SchedaInternaConferma(m_aDati, m_SchedaInput, m_nSchedaInterna, annulla);
                 if (!annulla)
                     ApriChiudiSchedaInterna(0);
                 return;
@@ -2256,7 +2205,7 @@ void tqExplorerBar::azioneOK()
                     }
                 }
             } sblocca{vivo};
-            if (!ChiudiScheda(0, false, false) || !vivo)
+            if (!ChiudiScheda(tqFrame::Chiusura::Salva, false, false) || !vivo)
                 return;
             bool continua = !m_lRicerca && InserimentoContinuo();
             if (continua) {
@@ -2264,13 +2213,13 @@ void tqExplorerBar::azioneOK()
                 // refuses it (SchedaAggiungi), the card just saved is not
                 // left on screen under a list view: OK goes on as it does
                 // after a record that is not new.
-                m_Visualizza = 3;
+                m_Visualizza = tqFrame::Vista::Elenco;
                 NuovaScheda();
                 if (!vivo)
                     return;
-                continua = m_Visualizza == 2;
+                continua = m_Visualizza == tqFrame::Vista::SchedaInput;
                 if (!continua) {
-                    m_Visualizza = 2;
+                    m_Visualizza = tqFrame::Vista::SchedaInput;
                     m_lNuovoInserimento = false;
                     InviaModoPagina(QStringLiteral("EditMode%1").arg(int(m_SchedaInput) + 1));
                 }
@@ -2287,9 +2236,9 @@ void tqExplorerBar::azioneOK()
             }
             return;
         }
-        case 3:
+        case tqFrame::Vista::Elenco:
             if (m_nSchedeInput == 0 || m_lRicerca) {
-                if (!ValidaSelezione(2))
+                if (!ValidaSelezione(tqFrame::Selezione::Apri))
                     return;
                 bool lCancelUnload = true;
                 QString cEsegueMenu;
@@ -2314,13 +2263,13 @@ void tqExplorerBar::azioneOK()
                 ApriRecordCorrente(0);
             }
             return;
-        case 4: {
+        case tqFrame::Vista::SchedaStampa: {
             bool cancel = false;
-            DatiValidate(cancel, 255, false);
+            DatiValidate(cancel, tqFrame::TuttaLaScheda, false);
             if (cancel)
                 return;
             EseguiStampa();
-            if (m_Visualizza == 4)
+            if (m_Visualizza == tqFrame::Vista::SchedaStampa)
                 VisualizzaSchedaStampa(2);
             return;
         }
@@ -2336,22 +2285,20 @@ void tqExplorerBar::azioneChiudi()
         return;
     tqSistema::SenzaEccezioni([this] {
         switch (m_Visualizza) {
-        case 2:
+        case tqFrame::Vista::SchedaInput:
             if (m_nSchedaInterna != 0) {
-                bool annulla = false;
-                quint8 scheda = m_SchedaInput;
-                host().SchedaInternaAnnulla(m_aDati, scheda, annulla);
+                host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false);
                 ApriChiudiSchedaInterna(0);
                 return;
             }
-            if (!ChiudiScheda(2, false, false))
+            if (!ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
                 return;
             if (m_lElenco && m_nIDSingoloInput == 0)
                 PassaAElenco(QString());
             else
                 scaricaFinestra();
             return;
-        case 4:
+        case tqFrame::Vista::SchedaStampa:
             VisualizzaSchedaStampa(2);
             return;
         default:
@@ -2401,465 +2348,5 @@ void tqExplorerBar::EseguiStampa()
         }
     } ripristina{vivo, ok, annulla};
     CursoreOccupato occupato;
-    quint8 scheda = m_SchedaStampa;
-    host().Stampa(scheda);
-}
-
-// ---- Lookup ---------------------------------------------------------------------
-
-bool tqExplorerBar::DirittoScelta() const
-{
-    if (!m_lRicerca)
-        return m_lDirittoModifica;
-    // Choosing a row only hands its code back to the window that asked for
-    // it: what counts is whether the user may use that window. The main
-    // window, or a window without a frame, the user is using.
-    QWidget *chiamante = m_finestra ? RegistroFinestreCaricate::Precedente(m_finestra) : nullptr;
-    if (!chiamante)
-        return true;
-    const auto frames = chiamante->findChildren<tqExplorerBar *>();
-    for (const tqExplorerBar *f : frames)
-        if (f != this && f->m_finestra == chiamante)
-            return f->m_lDirittoAbilitato;
-    return true;
-}
-
-qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione)
-{
-    return Ricerca(ORDINE, Chiave, Descrizione, true);
-}
-
-namespace {
-
-QString testoDi(const QObject *o)
-{
-    if (!o)
-        return QString();
-    if (const auto *e = qobject_cast<const QLineEdit *>(o))
-        return e->text();
-    return o->property("text").toString();
-}
-
-void impostaTesto(QObject *o, const QString &testo)
-{
-    if (!o)
-        return;
-    if (auto *e = qobject_cast<QLineEdit *>(o))
-        e->setText(testo);
-    else
-        o->setProperty("text", testo);
-}
-
-} // namespace
-
-qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizione, bool SetFocus,
-                              qint16 nValoreRitorno, const QString &cValoreDaCercare, bool lSendkey)
-{
-    QPointer<QObject> chiave(Chiave);
-    QPointer<QObject> descrizione(Descrizione);
-    const QString cerca = cValoreDaCercare.isEmpty() ? testoDi(Chiave) : cValoreDaCercare;
-    m_lRicerca = true;
-    m_nOrdineRicerca = ORDINE;
-    m_cValoreRicerca = cerca;
-    m_IDRecord = 0;
-
-    // The window shows modally; any closing only hides it, which ends the wait.
-    QPointer<tqExplorerBar> vivo(this);
-    if (m_finestra) {
-        QPointer<QWidget> finestra(m_finestra);
-        QEventLoop attesa;
-        struct Osservatore : QObject
-        {
-            QPointer<QWidget> finestra;
-            QEventLoop *ciclo = nullptr;
-            bool eventFilter(QObject *o, QEvent *e) override
-            {
-                if (o == finestra && (e->type() == QEvent::Hide || e->type() == QEvent::Destroy))
-                    ciclo->quit();
-                return false;
-            }
-        } osservatore;
-        osservatore.finestra = finestra;
-        osservatore.ciclo = &attesa;
-        finestra->installEventFilter(&osservatore);
-        connect(finestra, &QObject::destroyed, &attesa, &QEventLoop::quit);
-        tqMinimize::SenzaPulsanteRiduci(finestra);
-        finestra->setWindowModality(Qt::ApplicationModal);
-        finestra->show();
-        if (finestra->isVisible())
-            attesa.exec();
-        if (finestra) {
-            finestra->removeEventFilter(&osservatore);
-            finestra->setWindowModality(Qt::NonModal);
-        }
-    }
-    if (!vivo)
-        return 0;
-
-    const qint32 scelto = m_IDRecord;
-    auto *etichetta = qobject_cast<QLabel *>(descrizione.data());
-    if (scelto != 0) {
-        const int riga = m_modello->Dati() ? m_modello->Dati()->Posizione() : -1;
-        const auto cella = [&](int colonna) {
-            if (riga < 0 || riga >= m_modello->rowCount() || colonna < 0 || colonna >= m_modello->columnCount())
-                return QString();
-            return m_modello->data(m_modello->index(riga, colonna)).toString().trimmed();
-        };
-        QString cReturn = cella(nValoreRitorno - 1);
-        bool lTabKey = true;
-        host().F2Conferma(cReturn, lTabKey);
-        impostaTesto(chiave, cReturn);
-        if (nValoreRitorno == 1) {
-            if (etichetta) {
-                etichetta->setText(cella(1));
-                etichetta->setVisible(true);
-                etichetta->setAutoFillBackground(true);
-                QPalette p = etichetta->palette();
-                p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-                etichetta->setPalette(p);
-            }
-        } else {
-            impostaTesto(descrizione, cella(0));
-        }
-        if (lSendkey && lTabKey) {
-            if (auto *w = qobject_cast<QWidget *>(chiave.data())) {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(w, &tab);
-            }
-        }
-    } else if (etichetta && nValoreRitorno == 1) {
-        etichetta->setVisible(false);
-    }
-    // Out of lookup mode, the window unloads; a menu command named by the
-    // lookup's host does not run from a lookup.
-    m_lRicerca = false;
-    m_cEsegueMenu.clear();
-    scaricaFinestra();
-    if (SetFocus && scelto == 0)
-        if (auto *w = qobject_cast<QWidget *>(chiave.data()))
-            w->setFocus(Qt::OtherFocusReason);
-    return scelto;
-}
-
-// ---- Window hooks ---------------------------------------------------------------------
-
-void tqExplorerBar::caricamentoFinestra()
-{
-    // Load: the window joins the loaded ones; the window loaded before it
-    // waits, disabled, until this one unloads; this one waits for its
-    // start-up, with the busy pointer.
-    RegistroFinestreCaricate::Carica(m_finestra);
-    if (RegistroFinestreCaricate::Conteggio() > 1) {
-        QWidget *precedente = RegistroFinestreCaricate::Precedente(m_finestra);
-        if (precedente && precedente != m_finestra) {
-            m_finestraPrecedente = precedente;
-            precedente->setEnabled(false);
-        }
-    }
-    m_finestra->setEnabled(false);
-    if (!m_attesaAvvio) {
-        m_attesaAvvio = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-}
-
-void tqExplorerBar::fineAttesa()
-{
-    if (m_attesaAvvio) {
-        m_attesaAvvio = false;
-        QApplication::restoreOverrideCursor();
-    }
-}
-
-bool tqExplorerBar::richiestaChiusura(bool lUtente)
-{
-    // QueryUnload: a lookup only hides (Ricerca unloads it afterwards).
-    if (m_lRicerca) {
-        m_finestra->hide();
-        return false;
-    }
-    // The user's close box does nothing while OK is disabled.
-    if (lUtente && !abilitatoProprio(m_cmdButton[0]))
-        return false;
-    // The frame's own unloading closes; otherwise an input card is left asking.
-    if (m_chiusuraDaCodice || m_Visualizza != 2)
-        return true;
-    return ChiudiScheda(2, false, false);
-}
-
-void tqExplorerBar::scaricamentoFinestra()
-{
-    // Unload.
-    m_scaricata = true;
-    fineAttesa();
-    if (m_lPannelloAccesso)
-        tqAmbiente::Corrente()->NascondiPannelloAccesso();
-    if (m_lElenco) {
-        if (m_griglia && m_griglia->model() == m_modello)
-            m_griglia->setModel(nullptr);
-        m_modello->ImpostaRecordset(nullptr);
-        m_connessione.reset();
-    }
-    m_nIDSingoloInput = 0;
-    m_griglia = nullptr;
-    for (int k = 0; k < m_aDati.Conteggio(); ++k) {
-        m_aDati[k].DatiCollegati({});
-        m_aDati[k].DatiRiferiti({});
-        m_aDati.Svuota(k);
-    }
-    RegistroFinestreCaricate::Scarica(m_finestra);
-    // The window loaded before this one is usable again (also when a menu
-    // command follows: the window it opens takes its turn as it loads).
-    if (m_finestraPrecedente)
-        m_finestraPrecedente->setEnabled(true);
-    m_finestraPrecedente = nullptr;
-    if (!m_cEsegueMenu.isEmpty()) {
-        ImpostaComandoMenuInCorso(true);
-        g_finestraComandoMenu = m_finestra;
-        QString chiave = m_cEsegueMenu;
-        quint8 indice = 0;
-        const qsizetype trattino = chiave.indexOf(QLatin1Char('_'));
-        if (trattino >= 0) {
-            indice = quint8(qMin(255, numeroIniziale(chiave.mid(trattino + 1))));
-            chiave = chiave.left(trattino);
-        }
-        m_cEsegueMenu.clear();
-        // The command runs once the window has gone.
-        QTimer::singleShot(0, qApp, [chiave, indice] {
-            try {
-                tqComandi::EseguiComando(chiave, indice);
-            } catch (const Errore &e) {
-                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-            } catch (const std::exception &e) {
-                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-            }
-        });
-    }
-}
-
-void tqExplorerBar::scaricaFinestra()
-{
-    if (!m_finestra)
-        return;
-    if (m_scaricata && !m_lRicerca)
-        return;
-    const bool prima = m_chiusuraDaCodice;
-    m_chiusuraDaCodice = true;
-    QPointer<tqExplorerBar> vivo(this);
-    m_finestra->close();
-    if (vivo)
-        m_chiusuraDaCodice = prima;
-}
-
-bool tqExplorerBar::eventoTastiera(QObject *ricevente, QEvent *evento)
-{
-    if (!m_finestra || m_scaricata)
-        return false;
-    auto *w = qobject_cast<QWidget *>(ricevente);
-    if (!w || w->window() != m_finestra)
-        return false;
-    // A key that the control leaves goes on to its containers: the frame
-    // hears it once, at its first control.
-    if (evento == m_ultimoEventoTastiera && evento->type() == m_ultimoTipoTastiera && m_ultimoRicevente) {
-        auto *primo = qobject_cast<QWidget *>(m_ultimoRicevente.data());
-        if (primo && primo != w && w->isAncestorOf(primo))
-            return false;
-    }
-    m_ultimoEventoTastiera = evento;
-    m_ultimoTipoTastiera = evento->type();
-    m_ultimoRicevente = ricevente;
-    auto *tasto = static_cast<QKeyEvent *>(evento);
-    // The side menu's keys are the page's, but Esc: it closes from anywhere in the window.
-    if ((w == m_barHelp || m_barHelp->isAncestorOf(w)) && tasto->key() != Qt::Key_Escape)
-        return false;
-    bool inghiottito = false;
-    tqSistema::SenzaEccezioni([&] {
-        if (evento->type() == QEvent::KeyPress) {
-            // Home and End in the list: first and last row, then on to the grid.
-            if (m_griglia && (w == m_griglia || m_griglia->isAncestorOf(w)) &&
-                (tasto->key() == Qt::Key_Home || tasto->key() == Qt::Key_End)) {
-                if (VistaElenco *rs = m_modello->Dati(); rs && rs->RecordCount() > 0) {
-                    if (tasto->key() == Qt::Key_Home)
-                        rs->MoveFirst();
-                    else
-                        rs->MoveLast();
-                    sincronizzaGriglia();
-                }
-                return;
-            }
-            inghiottito = tastoPremuto(tasto);
-        } else if (!tasto->isAutoRepeat()) {
-            const bool insCanc = tasto->key() == Qt::Key_Insert || tasto->key() == Qt::Key_Delete;
-            inghiottito = tastoRilasciato(tasto->key(), tasto->modifiers(), insCanc && dallaGrigliaRighe(w));
-        }
-    });
-    return inghiottito;
-}
-
-bool tqExplorerBar::tastoPremuto(QKeyEvent *tasto)
-{
-    switch (tasto->key()) {
-    case Qt::Key_Escape:
-        // Esc while a grid cell is edited is the grid's: once.
-        if (DisabilitaTastoESC) {
-            DisabilitaTastoESC = false;
-            return false;
-        }
-        if (Enabled() || m_nSchedaInterna != 0) {
-            azioneChiudi();
-            return true;
-        }
-        return false;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_Visualizza == 3) {
-            azioneOK();
-            return true;
-        }
-        return false;
-    case Qt::Key_F1:
-        azioneGuida();
-        return true;
-    case Qt::Key_F8:
-    case Qt::Key_F10:
-        // Acted on when released.
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool tqExplorerBar::tastoRilasciato(int nTasto, Qt::KeyboardModifiers modificatori, bool dallaGriglia)
-{
-    PaginaMenu *pagina = m_barHelp->Pagina();
-    const bool ctrl = modificatori.testFlag(Qt::ControlModifier);
-    const auto stripPronta = [this](bool aggiungi) {
-        if (m_Visualizza != 2 || !m_cmdGrid || !m_finestra || m_cmdGrid->isHidden())
-            return false;
-        if (aggiungi ? !(m_cmdGrid->tqAggiungiVisible() && m_cmdGrid->tqAggiungiEnabled())
-                     : !(m_cmdGrid->tqEliminaVisible() && m_cmdGrid->tqEliminaEnabled()))
-            return false;
-        QWidget *interna = corScheda(m_SchedaInput);
-        return !interna || interna->isHidden();
-    };
-    switch (nTasto) {
-    case Qt::Key_Insert: {
-        bool gestito = false;
-        if (m_Visualizza == 3 && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuAggiungi"))) {
-            pagina->ImpostaTitolo(QStringLiteral("Aggiungi"));
-            gestito = true;
-            NuovaScheda();
-        }
-        // A key of the card's line grid was the grid's own (it inserted or deleted
-        // its row): the strip does not act on it again.
-        if (!dallaGriglia && stripPronta(true)) {
-            gestito = true;
-            cmdGrid_Click(0);
-        }
-        return gestito;
-    }
-    case Qt::Key_Delete: {
-        bool gestito = false;
-        if (m_Visualizza == 3 && m_nSchedeInput > 0 && paginaHa(QStringLiteral("mnuElimina"))) {
-            pagina->ImpostaTitolo(QStringLiteral("Elimina"));
-            gestito = true;
-            EliminaRecord();
-        }
-        if (!dallaGriglia && stripPronta(false)) {
-            gestito = true;
-            cmdGrid_Click(2);
-        }
-        return gestito;
-    }
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        if (!Enabled() || m_Visualizza != 2 || m_nSchedaInterna != 0)
-            return false;
-        const bool avanti = nTasto == Qt::Key_PageDown;
-        if (ctrl) {
-            if (m_lElenco)
-                spostaRecord(avanti);
-        } else if (avanti) {
-            if (m_SchedaInput + 1 < m_nSchedeInput && abilitatoProprio(corInput(m_SchedaInput + 1)))
-                VisualizzaSchedaInput(quint8(m_SchedaInput + 1), QString());
-        } else if (m_SchedaInput > 0 && m_SchedaInput != 255 && abilitatoProprio(corInput(m_SchedaInput - 1))) {
-            VisualizzaSchedaInput(quint8(m_SchedaInput - 1), QString());
-        }
-        return true;
-    }
-    case Qt::Key_F10:
-        if (m_Visualizza == 2 && abilitatoProprio(m_cmdButton[0]) && (m_nSchedaInterna != 0 || Enabled()))
-            azioneOK();
-        return true;
-    case Qt::Key_F8:
-        if ((m_Visualizza == 3 || m_Visualizza == 2) && pagina)
-            pagina->ImpostaTitolo(QStringLiteral("#CMD:Stampa1"));
-        else if (m_Visualizza == 4)
-            azioneOK();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// ---- Minimising -------------------------------------------------------------------------
-
-bool tqExplorerBar::principaleRidotta() const
-{
-    // The whole program is minimised: its windows go with the main window.
-    const QWidget *principale = RegistroFinestreCaricate::Principale();
-    return principale && principale != m_finestra && principale->isMinimized();
-}
-
-void tqExplorerBar::riduzioneDalSistema()
-{
-    if (!m_finestra || m_scaricata || !m_finestra->isMinimized() || principaleRidotta())
-        return;
-    // Where the minimise image may act, the window goes to a tile; otherwise
-    // (a modal window, a lookup, a window waiting for another, an open inner
-    // card) or when the card cannot be saved it comes back as it was.
-    if (!m_imgMinimizza->isHidden() && m_imgMinimizza->isEnabled())
-        tqSistema::SenzaEccezioni([this] { RiduciAIcona(); });
-    if (m_finestra && !m_scaricata && m_finestra->isMinimized())
-        m_finestra->showNormal();
-}
-
-void tqExplorerBar::RiduciAIcona()
-{
-    if (!m_finestra || m_scaricata)
-        return;
-    QString titolo = m_finestra->windowTitle();
-    const QString nome = m_finestra->objectName();
-    QStringList datiGlobali;
-    host().FormRiduciAIcona(datiGlobali, titolo);
-    const qint32 vista = m_Visualizza;
-    if (vista == 2) {
-        // The card is saved without a question; a card that must stay keeps the window.
-        if (m_nSchedaInterna != 0)
-            ApriChiudiSchedaInterna(0);
-        if (!ChiudiScheda(0, false, false))
-            return;
-    }
-    int chiavi = 0;
-    int opzione = 0;
-    if (const PaginaMenu *pagina = m_barHelp->Pagina()) {
-        chiavi = numeroIniziale(pagina->Testo(QStringLiteral("TotaleChiaviRicerca")));
-        for (int n = 1; n <= chiavi && opzione == 0; ++n)
-            if (pagina->Selezionato(QStringLiteral("opz%1").arg(n)))
-                opzione = n;
-    }
-    const tqMinimize::Riduzione r =
-        tqMinimize::CalcolaRiduzione(vista, titolo, m_barTitle->text(), m_SchedaInput, m_SchedaStampa, m_IDRecord,
-                                     chiavi, opzione, m_lElenco ? m_modello->IdCorrente().value_or(0) : 0);
-    m_riduzioneInCorso = true;
-    m_finestra->showMinimized();
-    m_riduzioneInCorso = false;
-    scaricaFinestra();
-    if (!m_scaricata) {
-        // The window refused to go: it stays in sight.
-        if (m_finestra)
-            m_finestra->showNormal();
-        return;
-    }
-    tqMinimize::CreaIconaForm(nome, r.Titolo, vista, r.Posizione, r.Record, datiGlobali);
+    host().Stampa(m_SchedaStampa);
 }

@@ -64,12 +64,16 @@ class Connessione;
 //         void SchedaCarica(DatiScheda &d, qint32 &id, QString &, quint8 &) override { /* read record id */ }
 //         void SchedaConferma(DatiScheda &d, qint32 &id, bool &annulla) override {
 //             /* write in one transaction; id = new Id; on failure tell the user, annulla = true */ }
-//         void SchedaElimina(DatiScheda &, qint32 &id, bool &annulla) override { /* ask, delete */ }
+//         void SchedaElimina(DatiScheda &, qint32 id, bool &annulla) override { /* ask, delete */ }
 //     };
 //
 // Another window opens one record with ModificaScheda(id, 1, true) (or a new
 // one with AggiungiScheda(true)) before the window's page has loaded, and a
 // lookup runs modally with Ricerca.
+//
+// The members live in tqExplorerBar.cpp and in the files beside it:
+// tqExplorerBarTasti.cpp (the keys), tqExplorerBarFinestra.cpp (the window's
+// hooks and minimising), tqExplorerBarRicerca.cpp (the lookup).
 class tqExplorerBar : public QWidget
 {
     Q_OBJECT
@@ -85,7 +89,8 @@ public:
     bool ContinuaSuConferma = false; // after OK with no list to return to, keep the window open
 
     // ---- State -----------------------------------------------------------------
-    // 0 nothing yet, 2 an input card, 3 the list, 4 a print card.
+    // tqFrame::Vista: Nessuna (0) nothing yet, SchedaInput (2) an input card,
+    // Elenco (3) the list, SchedaStampa (4) a print card.
     qint32 Visualizza() const { return m_Visualizza; }
     // The value already held: nothing. Otherwise stored, then 2 shows input
     // card SchedaInput (the first when none), 3 the list, 4 print card
@@ -126,7 +131,7 @@ public:
     // record follows its save unless DisabilitaAutoIns).
     bool NuovoInserimento() const { return m_lNuovoInserimento; }
     // The record asked for before the start-up: 0 none, -1 a caller waits,
-    // 2147483647 a new record, else its Id; kept while the window serves one record.
+    // tqFrame::NuovoRecord a new record, else its Id; kept while the window serves one record.
     qint32 IDSingoloInput() const { return m_nIDSingoloInput; }
     // The window runs as a modal lookup (Ricerca).
     bool InRicerca() const { return m_lRicerca; }
@@ -161,23 +166,24 @@ public:
 
     // ---- Card life cycle for host windows ------------------------------------
     // Opens record nID. With lSingoloInput the call only asks the start-up to
-    // open it (nScheda the card, from 0; nID 2147483647 a new record; -1:
+    // open it (nScheda the card, from 0; nID tqFrame::NuovoRecord a new record; -1:
     // wait here until the start-up has run). Otherwise the open input card is
-    // left as nChiusura says (0 save, 1 leave without saving, 2 ask; stops
+    // left as nChiusura says (tqFrame::Chiusura: 0 save, 1 leave without saving, 2 ask; stops
     // when it must stay) and the list row with that Id is opened; an Id the
     // list does not hold starts a new record. A window without a list raises
     // Errore.
-    void ModificaScheda(qint32 nID, qint32 nChiusura = 1, bool lSingoloInput = false, quint8 nScheda = 0);
+    void ModificaScheda(qint32 nID, qint32 nChiusura = tqFrame::Chiusura::Lascia, bool lSingoloInput = false,
+                        quint8 nScheda = 0);
     // Asks the start-up for a new record (call it before the window's page
     // has loaded); DisabilitaAutoIns = lSingoloInput.
-    void AggiungiScheda(bool lSingoloInput = false, qint32 nChiusura = 1);
+    void AggiungiScheda(bool lSingoloInput = false, qint32 nChiusura = tqFrame::Chiusura::Lascia);
     // Presses OK as a click on the OK button does; returns an empty value.
     QVariant Conferma();
-    // Checks descriptor nControllo (255: the whole card) and then asks the
+    // Checks descriptor nControllo (tqFrame::TuttaLaScheda: the whole card) and then asks the
     // host (SchedaValidate / StampaValidate). Cancel comes back true when
     // something failed: the failing field's card is shown and the field has
     // the focus.
-    void DatiValidate(bool &Cancel, quint8 nControllo = 255, bool lAncheSeDisabilitato = false);
+    void DatiValidate(bool &Cancel, quint8 nControllo = tqFrame::TuttaLaScheda, bool lAncheSeDisabilitato = false);
     // As Modifica on the inner button strip.
     void ModificaSchedaInterna();
     // Runs the window as a modal lookup: the list opens on search key ORDINE
@@ -320,6 +326,8 @@ private:
     bool paginaHa(const QString &id) const;
     void ImpostaTabStopScheda();
     void PosizionaPulsantiInterni();
+    // nOperazione tqFrame::SchedaInterna::Aggiungi or Modifica opens the inner
+    // card; 0 (Chiudi) and 3 (deleted) close it.
     void ApriChiudiSchedaInterna(qint32 nOperazione);
     // While an inner card is open, the controls of its input card around it
     // leave the Tab order (escludi); closing it gives them their order back.
@@ -369,8 +377,8 @@ private:
 
     // State shared by the frame's parts.
     qint32 m_Visualizza = 0;
-    quint8 m_SchedaInput = 255;
-    quint8 m_SchedaStampa = 255;
+    quint8 m_SchedaInput = tqFrame::NessunaScheda;
+    quint8 m_SchedaStampa = tqFrame::NessunaScheda;
     qint32 m_IDRecord = 0;
     bool m_MostraTitoliScheda = true;
     quint8 m_nSchedeInput = 255;

@@ -295,7 +295,7 @@ Riduzione CalcolaRiduzione(qint32 visualizza, const QString &titolo, const QStri
     Riduzione r;
     r.Titolo = titolo;
     switch (visualizza) {
-    case 2: {
+    case tqFrame::Vista::SchedaInput: {
         QString testata = intestazione;
         testata.remove(QLatin1Char('\r'));
         testata.remove(QLatin1Char('\n'));
@@ -306,14 +306,14 @@ Riduzione CalcolaRiduzione(qint32 visualizza, const QString &titolo, const QStri
         r.Record = idRecord;
         break;
     }
-    case 3:
+    case tqFrame::Vista::Elenco:
         if (totaleChiaviRicerca > 0)
             r.Posizione = primaOpzioneSelezionata >= 1 && primaOpzioneSelezionata <= totaleChiaviRicerca
                               ? primaOpzioneSelezionata
                               : totaleChiaviRicerca + 1;
         r.Record = idRigaCorrente;
         break;
-    case 4:
+    case tqFrame::Vista::SchedaStampa:
         r.Posizione = schedaStampa;
         r.Record = idRigaCorrente;
         break;

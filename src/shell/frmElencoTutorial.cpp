@@ -49,7 +49,7 @@ void frmElencoTutorial::SchedaAzzera(DatiScheda &, QString &)
     m_www->setSource(QUrl::fromLocalFile(pagina));
 }
 
-void frmElencoTutorial::SchedaVisualizza(DatiScheda &, qint32 &, quint8 &)
+void frmElencoTutorial::SchedaVisualizza(DatiScheda &, qint32, quint8)
 {
     m_frame->ButtonOK()->hide();
     QPushButton *chiudi = m_frame->ButtonANNULLA();

@@ -33,7 +33,7 @@ public:
     // Frame events: the card emptied for a new entry loads the page; the card
     // shown has no OK button, and "&Chiudi" takes the focus.
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
-    void SchedaVisualizza(DatiScheda &aDati, qint32 &nTipo, quint8 &nScheda) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
 
 private:
     QTextBrowser *m_www = nullptr;

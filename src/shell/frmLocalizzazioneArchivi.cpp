@@ -226,9 +226,9 @@ void frmLocalizzazioneArchivi::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void frmLocalizzazioneArchivi::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo)
+void frmLocalizzazioneArchivi::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 {
-    if (nControllo != 255)
+    if (nControllo != tqFrame::TuttaLaScheda)
         return;
     const QString percorso = conBarra(m_txtTarget->text());
     if (percorso.isEmpty()) {

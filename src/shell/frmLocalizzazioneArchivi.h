@@ -55,7 +55,7 @@ public:
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
-    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 &nControllo) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
 
     // The folder picker: the owner, the folder to start from and the title;

@@ -100,7 +100,7 @@ void frmTeleAssistenza::InizializzaInput(DatiScheda &aDati)
     aDati[0].ControlloAssociato(m_chkAccetto);
 }
 
-void frmTeleAssistenza::SchedaVisualizza(DatiScheda &, qint32 &, quint8 &)
+void frmTeleAssistenza::SchedaVisualizza(DatiScheda &, qint32, quint8)
 {
     m_frame->ButtonOK()->setText(Connetti);
     m_frame->ButtonOK()->setEnabled(m_chkAccetto->isChecked());
@@ -112,9 +112,9 @@ void frmTeleAssistenza::SchedaModificata(DatiScheda &, bool &lModificata)
     lModificata = false;
 }
 
-void frmTeleAssistenza::SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo)
+void frmTeleAssistenza::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 {
-    if (nControllo != 255)
+    if (nControllo != tqFrame::TuttaLaScheda)
         return;
     if (!TeleAssistenza::ChiudiSessioneAttiva(windowTitle()))
         Annulla = true;

@@ -32,9 +32,9 @@ public:
     // Frame events.
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
-    void SchedaVisualizza(DatiScheda &aDati, qint32 &nTipo, quint8 &nScheda) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
     void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
-    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 &nControllo) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
 
 protected:

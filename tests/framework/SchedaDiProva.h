@@ -1,5 +1,10 @@
 #pragma once
 
+// A recording fixture for the frame's own tests, not a model for windows: it
+// logs every event and lets a test script the answers, with SQL inline. The
+// model of a record window is the customer-groups window frmGruppi in
+// src/customers/ (its store beside it, list, cards, inner grid, print card).
+//
 // A business window for the tests of the card life cycle: a list of Rubrica,
 // three input cards (card 0 with a sub-frame corInput12 and a nested panel
 // that is not a card, card 1 with the sub-frame corInput21), one print card.
@@ -155,11 +160,11 @@ public:
     std::function<void(qint32 &, QString &, quint8 &)> suSchedaCarica;
     std::function<void(bool &)> suSchedaModificata;
     std::function<void(qint32 &, bool &)> suSchedaConferma; // replaces the host's own save
-    std::function<void(qint32 &, bool &)> suSchedaElimina;  // replaces the host's own delete
+    std::function<void(qint32, bool &)> suSchedaElimina;    // replaces the host's own delete
     std::function<void(bool &, quint8)> suSchedaValidate;
     std::function<void(quint8)> suStampa;
     std::function<void(qint32 &, QString &, quint8 &, bool &)> suMenuComando;
-    std::function<void(qint32 &, bool &, qint32)> suSelezioneValidate;
+    std::function<void(qint32, bool &, qint32)> suSelezioneValidate;
     std::function<void(bool &, QString &)> suElencoSeleziona;
     std::function<void(QString &, bool &)> suF2Conferma;
     std::function<void(bool &)> suSchedaInternaConferma;
@@ -233,7 +238,7 @@ public:
         if (suSchedaCarica)
             suSchedaCarica(IDRecord, cIntestazione, nScheda);
     }
-    void SchedaElimina(DatiScheda &, qint32 &IDRecord, bool &Annulla) override
+    void SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla) override
     {
         eventi << QStringLiteral("SchedaElimina(%1,%2)").arg(IDRecord).arg(frame->FaseScheda());
         if (suSchedaElimina) {
@@ -275,31 +280,31 @@ public:
             Annulla = true;
         }
     }
-    void SchedaAnnulla(DatiScheda &, qint32 &IDRecord, bool lNonInizializzare) override
+    void SchedaAnnulla(DatiScheda &, qint32 IDRecord, bool lNonInizializzare) override
     {
         eventi << QStringLiteral("SchedaAnnulla(%1,%2)").arg(IDRecord).arg(int(lNonInizializzare));
     }
-    void SchedaVisualizza(DatiScheda &, qint32 &nTipo, quint8 &nScheda) override
+    void SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda) override
     {
         eventi << QStringLiteral("SchedaVisualizza(%1,%2)").arg(nTipo).arg(nScheda);
     }
-    void SchedaValidate(DatiScheda &, bool &Annulla, quint8 &nControllo) override
+    void SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo) override
     {
         eventi << QStringLiteral("SchedaValidate(%1)").arg(nControllo);
         if (suSchedaValidate)
             suSchedaValidate(Annulla, nControllo);
     }
-    void StampaValidate(DatiScheda &, bool &, quint8 &nControllo) override
+    void StampaValidate(DatiScheda &, bool &, quint8 nControllo) override
     {
         eventi << QStringLiteral("StampaValidate(%1)").arg(nControllo);
     }
-    void Stampa(quint8 &nScheda) override
+    void Stampa(quint8 nScheda) override
     {
         eventi << QStringLiteral("Stampa(%1)").arg(nScheda);
         if (suStampa)
             suStampa(nScheda);
     }
-    void SelezioneValidate(qint32 &IDRecord, bool &Annulla, qint32 Operazione) override
+    void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override
     {
         eventi << QStringLiteral("SelezioneValidate(%1,%2)").arg(IDRecord).arg(Operazione);
         if (suSelezioneValidate)
@@ -312,7 +317,7 @@ public:
             suF2Conferma(cReturn, lTabKey);
     }
     void VisualizzaBrowse(bool &) override { eventi << QStringLiteral("VisualizzaBrowse"); }
-    void RefreshBrowse(qint32 &IDRecord, QString cFaseScheda, bool Annulla, bool lNonInizializzare) override
+    void RefreshBrowse(qint32 IDRecord, QString cFaseScheda, bool Annulla, bool lNonInizializzare) override
     {
         eventi << QStringLiteral("RefreshBrowse(%1,%2,%3,%4)")
                       .arg(IDRecord)
@@ -320,21 +325,21 @@ public:
                       .arg(int(Annulla))
                       .arg(int(lNonInizializzare));
     }
-    void SchedaInternaVisualizza(DatiScheda &, quint8 &nScheda, qint32 &nOperazione, bool &) override
+    void SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nOperazione, bool &) override
     {
         eventi << QStringLiteral("SchedaInternaVisualizza(%1,%2)").arg(nScheda).arg(nOperazione);
     }
-    void SchedaInternaConferma(DatiScheda &, quint8 &nScheda, qint32 &nOperazione, bool &Annulla) override
+    void SchedaInternaConferma(DatiScheda &, quint8 nScheda, qint32 nOperazione, bool &Annulla) override
     {
         eventi << QStringLiteral("SchedaInternaConferma(%1,%2)").arg(nScheda).arg(nOperazione);
         if (suSchedaInternaConferma)
             suSchedaInternaConferma(Annulla);
     }
-    void SchedaInternaElimina(DatiScheda &, quint8 &nScheda, bool &) override
+    void SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &) override
     {
         eventi << QStringLiteral("SchedaInternaElimina(%1)").arg(nScheda);
     }
-    void SchedaInternaAnnulla(DatiScheda &, quint8 &nScheda, bool &) override
+    void SchedaInternaAnnulla(DatiScheda &, quint8 nScheda, bool) override
     {
         eventi << QStringLiteral("SchedaInternaAnnulla(%1)").arg(nScheda);
     }

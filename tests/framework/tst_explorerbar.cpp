@@ -795,7 +795,7 @@ void TestExplorerBar::comandiDellaPagina()
     QCOMPARE(f->IDRecord(), id);
     QCOMPARE(f->EtichettaIntestazione()->text(), QStringLiteral("10 - Rossi Mario"));
     // A refusal of the host leaves the view and tells the page.
-    h->suSelezioneValidate = [](qint32 &, bool &annulla, qint32) { annulla = true; };
+    h->suSelezioneValidate = [](qint32, bool &annulla, qint32) { annulla = true; };
     p->RiceviMessaggio(QStringLiteral("EditMode1"));
     p->Clicca(QStringLiteral("mnuModifica"));
     QCOMPARE(p->UltimoModo(), QStringLiteral("EditModeOFF"));
@@ -898,7 +898,7 @@ void TestExplorerBar::stripEScheda()
     QVERIFY(f->HTMLMenu()->parentWidget()->isEnabled());
     QVERIFY(strip->Enabled());
     // An add refused by the host closes at once, as Chiudi would.
-    h->suSchedaInternaVisualizza = [](quint8 &, qint32 &, bool &annulla) { annulla = true; };
+    h->suSchedaInternaVisualizza = [](quint8, qint32, bool &annulla) { annulla = true; };
     h->eventi.clear();
     f->cmdGrid_Click(0);
     QCOMPARE(h->eventi,

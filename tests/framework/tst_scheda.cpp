@@ -798,7 +798,7 @@ void TestScheda::precedenteSuccessivo()
     QCOMPARE(f->IDRecord(), gamma);
     QCOMPARE(nomeCorrente(f), QStringLiteral("Gamma snc"));
     // A row the host refuses: the list.
-    h->suSelezioneValidate = [](qint32 &, bool &annulla, qint32) { annulla = true; };
+    h->suSelezioneValidate = [](qint32, bool &annulla, qint32) { annulla = true; };
     comando(*h, QStringLiteral("#CMD:Precedente"));
     QCOMPARE(f->Visualizza(), 3);
     QCOMPARE(f->HTMLMenu()->Pagina()->UltimoModo(), QStringLiteral("EditModeOFF"));
@@ -841,7 +841,7 @@ void TestScheda::eliminazione()
     else
         QVERIFY(f->PosizionaRecord(id));
     if (annullata && diritti.isEmpty())
-        h->suSchedaElimina = [](qint32 &, bool &annulla) { annulla = true; };
+        h->suSchedaElimina = [](qint32, bool &annulla) { annulla = true; };
     h->eventi.clear();
     comando(*h, QStringLiteral("#CMD:Elimina"));
     QStringList attesi = {QStringLiteral("MenuComando(2,Elimina,0)")};
@@ -861,7 +861,7 @@ void TestScheda::eliminazione()
     QCOMPARE(nomeCorrente(f), dopo);
     QCOMPARE(f->Visualizza(), 3);
     // The host's refusal of the row stops a delete from the list before the host is asked.
-    h->suSelezioneValidate = [](qint32 &, bool &annulla, qint32 op) { annulla = op == 3; };
+    h->suSelezioneValidate = [](qint32, bool &annulla, qint32 op) { annulla = op == 3; };
     h->eventi.clear();
     comando(*h, QStringLiteral("#CMD:Elimina"));
     QCOMPARE(h->eventi.size(), 2);

@@ -511,7 +511,7 @@ void TestSchedaFinestra::rigaFermaSottoLeSchede()
     tqExplorerBar *f = h->frame;
     QCOMPARE(f->ModelloElenco()->columnCount(), colonne);
     QList<qint32> eliminati;
-    h->suSchedaElimina = [&](qint32 &id, bool &annulla) {
+    h->suSchedaElimina = [&](qint32 id, bool &annulla) {
         eliminati << id;
         annulla = true;
     };

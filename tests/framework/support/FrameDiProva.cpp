@@ -238,12 +238,12 @@ void HostProva::SchedaCarica(DatiScheda &, qint32 &IDRecord, QString &cIntestazi
     eventi << QStringLiteral("SchedaCarica(%1,%2,%3)").arg(IDRecord).arg(cIntestazione).arg(nScheda);
 }
 
-void HostProva::SchedaVisualizza(DatiScheda &, qint32 &nTipo, quint8 &nScheda)
+void HostProva::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
 {
     eventi << QStringLiteral("SchedaVisualizza(%1,%2)").arg(nTipo).arg(nScheda);
 }
 
-void HostProva::SelezioneValidate(qint32 &IDRecord, bool &Annulla, qint32 Operazione)
+void HostProva::SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione)
 {
     eventi << QStringLiteral("SelezioneValidate(%1,%2)").arg(IDRecord).arg(Operazione);
     if (suSelezioneValidate)
@@ -256,19 +256,19 @@ void HostProva::VisualizzaBrowse(bool &Visible)
     Visible = grigliaVisibile;
 }
 
-void HostProva::SchedaInternaVisualizza(DatiScheda &, quint8 &nScheda, qint32 &nOperazione, bool &Annulla)
+void HostProva::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nOperazione, bool &Annulla)
 {
     eventi << QStringLiteral("SchedaInternaVisualizza(%1,%2)").arg(nScheda).arg(nOperazione);
     if (suSchedaInternaVisualizza)
         suSchedaInternaVisualizza(nScheda, nOperazione, Annulla);
 }
 
-void HostProva::SchedaInternaElimina(DatiScheda &, quint8 &nScheda, bool &)
+void HostProva::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &)
 {
     eventi << QStringLiteral("SchedaInternaElimina(%1)").arg(nScheda);
 }
 
-void HostProva::SchedaInternaAnnulla(DatiScheda &, quint8 &nScheda, bool &)
+void HostProva::SchedaInternaAnnulla(DatiScheda &, quint8 nScheda, bool)
 {
     eventi << QStringLiteral("SchedaInternaAnnulla(%1)").arg(nScheda);
 }

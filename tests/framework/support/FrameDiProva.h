@@ -113,8 +113,8 @@ public:
 
     // Scripted answers.
     std::function<void(qint32 &, QString &, quint8 &, bool &)> suMenuComando;
-    std::function<void(qint32 &, bool &, qint32)> suSelezioneValidate;
-    std::function<void(quint8 &, qint32 &, bool &)> suSchedaInternaVisualizza;
+    std::function<void(qint32, bool &, qint32)> suSelezioneValidate;
+    std::function<void(quint8, qint32, bool &)> suSchedaInternaVisualizza;
     bool grigliaVisibile = true;
 
     // Runs the event loop until the frame has started.
@@ -127,12 +127,12 @@ public:
     void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
-    void SchedaVisualizza(DatiScheda &aDati, qint32 &nTipo, quint8 &nScheda) override;
-    void SelezioneValidate(qint32 &IDRecord, bool &Annulla, qint32 Operazione) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
+    void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
     void VisualizzaBrowse(bool &Visible) override;
-    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 &nScheda, qint32 &nOperazione, bool &Annulla) override;
-    void SchedaInternaElimina(DatiScheda &aDati, quint8 &nScheda, bool &Annulla) override;
-    void SchedaInternaAnnulla(DatiScheda &aDati, quint8 &nScheda, bool &Annulla) override;
+    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
+    void SchedaInternaAnnulla(DatiScheda &aDati, quint8 nScheda, bool Annulla) override;
 
 private:
     Opzioni m_opzioni;

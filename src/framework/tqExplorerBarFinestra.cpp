@@ -1,0 +1,193 @@
+#include "framework/tqExplorerBar.h"
+#include "framework/tqExplorerBarInterno.h"
+
+#include "common/Errore.h"
+#include "common/tqComandi.h"
+#include "common/tqSistema.h"
+#include "framework/PaginaMenu.h"
+#include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqAmbienteFrame.h"
+#include "framework/tqMenuLaterale.h"
+#include "framework/tqMinimize.h"
+#include "framework/tqModelloElenco.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace tqExplorerBarInterno;
+
+// ---- Window hooks ---------------------------------------------------------------------
+
+void tqExplorerBar::caricamentoFinestra()
+{
+    // Load: the window joins the loaded ones; the window loaded before it
+    // waits, disabled, until this one unloads; this one waits for its
+    // start-up, with the busy pointer.
+    RegistroFinestreCaricate::Carica(m_finestra);
+    if (RegistroFinestreCaricate::Conteggio() > 1) {
+        QWidget *precedente = RegistroFinestreCaricate::Precedente(m_finestra);
+        if (precedente && precedente != m_finestra) {
+            m_finestraPrecedente = precedente;
+            precedente->setEnabled(false);
+        }
+    }
+    m_finestra->setEnabled(false);
+    if (!m_attesaAvvio) {
+        m_attesaAvvio = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void tqExplorerBar::fineAttesa()
+{
+    if (m_attesaAvvio) {
+        m_attesaAvvio = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool tqExplorerBar::richiestaChiusura(bool lUtente)
+{
+    // QueryUnload: a lookup only hides (Ricerca unloads it afterwards).
+    if (m_lRicerca) {
+        m_finestra->hide();
+        return false;
+    }
+    // The user's close box does nothing while OK is disabled.
+    if (lUtente && !abilitatoProprio(m_cmdButton[0]))
+        return false;
+    // The frame's own unloading closes; otherwise an input card is left asking.
+    if (m_chiusuraDaCodice || m_Visualizza != tqFrame::Vista::SchedaInput)
+        return true;
+    return ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false);
+}
+
+void tqExplorerBar::scaricamentoFinestra()
+{
+    // Unload.
+    m_scaricata = true;
+    fineAttesa();
+    if (m_lPannelloAccesso)
+        tqAmbiente::Corrente()->NascondiPannelloAccesso();
+    if (m_lElenco) {
+        if (m_griglia && m_griglia->model() == m_modello)
+            m_griglia->setModel(nullptr);
+        m_modello->ImpostaRecordset(nullptr);
+        m_connessione.reset();
+    }
+    m_nIDSingoloInput = 0;
+    m_griglia = nullptr;
+    for (int k = 0; k < m_aDati.Conteggio(); ++k) {
+        m_aDati[k].DatiCollegati({});
+        m_aDati[k].DatiRiferiti({});
+        m_aDati.Svuota(k);
+    }
+    RegistroFinestreCaricate::Scarica(m_finestra);
+    // The window loaded before this one is usable again (also when a menu
+    // command follows: the window it opens takes its turn as it loads).
+    if (m_finestraPrecedente)
+        m_finestraPrecedente->setEnabled(true);
+    m_finestraPrecedente = nullptr;
+    if (!m_cEsegueMenu.isEmpty()) {
+        ImpostaComandoMenuInCorso(true);
+        g_finestraComandoMenu = m_finestra;
+        QString chiave = m_cEsegueMenu;
+        quint8 indice = 0;
+        const qsizetype trattino = chiave.indexOf(QLatin1Char('_'));
+        if (trattino >= 0) {
+            indice = quint8(qMin(255, numeroIniziale(chiave.mid(trattino + 1))));
+            chiave = chiave.left(trattino);
+        }
+        m_cEsegueMenu.clear();
+        // The command runs once the window has gone.
+        QTimer::singleShot(0, qApp, [chiave, indice] {
+            try {
+                tqComandi::EseguiComando(chiave, indice);
+            } catch (const Errore &e) {
+                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+            } catch (const std::exception &e) {
+                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
+            }
+        });
+    }
+}
+
+void tqExplorerBar::scaricaFinestra()
+{
+    if (!m_finestra)
+        return;
+    if (m_scaricata && !m_lRicerca)
+        return;
+    const bool prima = m_chiusuraDaCodice;
+    m_chiusuraDaCodice = true;
+    QPointer<tqExplorerBar> vivo(this);
+    m_finestra->close();
+    if (vivo)
+        m_chiusuraDaCodice = prima;
+}
+
+// ---- Minimising -------------------------------------------------------------------------
+
+bool tqExplorerBar::principaleRidotta() const
+{
+    // The whole program is minimised: its windows go with the main window.
+    const QWidget *principale = RegistroFinestreCaricate::Principale();
+    return principale && principale != m_finestra && principale->isMinimized();
+}
+
+void tqExplorerBar::riduzioneDalSistema()
+{
+    if (!m_finestra || m_scaricata || !m_finestra->isMinimized() || principaleRidotta())
+        return;
+    // Where the minimise image may act, the window goes to a tile; otherwise
+    // (a modal window, a lookup, a window waiting for another, an open inner
+    // card) or when the card cannot be saved it comes back as it was.
+    if (!m_imgMinimizza->isHidden() && m_imgMinimizza->isEnabled())
+        tqSistema::SenzaEccezioni([this] { RiduciAIcona(); });
+    if (m_finestra && !m_scaricata && m_finestra->isMinimized())
+        m_finestra->showNormal();
+}
+
+void tqExplorerBar::RiduciAIcona()
+{
+    if (!m_finestra || m_scaricata)
+        return;
+    QString titolo = m_finestra->windowTitle();
+    const QString nome = m_finestra->objectName();
+    QStringList datiGlobali;
+    host().FormRiduciAIcona(datiGlobali, titolo);
+    const qint32 vista = m_Visualizza;
+    if (vista == tqFrame::Vista::SchedaInput) {
+        // The card is saved without a question; a card that must stay keeps the window.
+        if (m_nSchedaInterna != 0)
+            ApriChiudiSchedaInterna(0);
+        if (!ChiudiScheda(tqFrame::Chiusura::Salva, false, false))
+            return;
+    }
+    int chiavi = 0;
+    int opzione = 0;
+    if (const PaginaMenu *pagina = m_barHelp->Pagina()) {
+        chiavi = numeroIniziale(pagina->Testo(QStringLiteral("TotaleChiaviRicerca")));
+        for (int n = 1; n <= chiavi && opzione == 0; ++n)
+            if (pagina->Selezionato(QStringLiteral("opz%1").arg(n)))
+                opzione = n;
+    }
+    const tqMinimize::Riduzione r =
+        tqMinimize::CalcolaRiduzione(vista, titolo, m_barTitle->text(), m_SchedaInput, m_SchedaStampa, m_IDRecord,
+                                     chiavi, opzione, m_lElenco ? m_modello->IdCorrente().value_or(0) : 0);
+    m_riduzioneInCorso = true;
+    m_finestra->showMinimized();
+    m_riduzioneInCorso = false;
+    scaricaFinestra();
+    if (!m_scaricata) {
+        // The window refused to go: it stays in sight.
+        if (m_finestra)
+            m_finestra->showNormal();
+        return;
+    }
+    tqMinimize::CreaIconaForm(nome, r.Titolo, vista, r.Posizione, r.Record, datiGlobali);
+}
