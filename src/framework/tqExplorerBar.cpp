@@ -1,14 +1,12 @@
 #include "framework/tqExplorerBar.h"
 
 #include "common/Errore.h"
-#include "common/FileCondivisi.h"
-#include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
-#include "common/tqVersioni.h"
+#include "framework/CaricamentoPagina.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/MacroPagina.h"
@@ -21,7 +19,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
@@ -141,33 +138,6 @@ int numeroIniziale(const QString &testo)
             break;
     }
     return n;
-}
-
-// The side-menu page unpacked from the program's archive (Velmorasti.dll)
-// into the temporary folder; "" when the archive lacks it.
-QString estraiPaginaDaArchivio(const QString &nomePagina)
-{
-    const QString archivio = Percorso(PercorsoProgramma) + QStringLiteral("Velmorasti.dll");
-    if (!QFileInfo::exists(archivio))
-        return QString();
-    QStringList voci;
-    try {
-        voci = tqSistema::VociZip(archivio);
-    } catch (const Errore &) {
-        return QString(); // an archive that cannot be read holds no page
-    }
-    QString voce;
-    for (const QString &nome : std::as_const(voci)) {
-        if (nome.compare(nomePagina, Qt::CaseInsensitive) == 0) {
-            voce = nome;
-            break;
-        }
-    }
-    if (voce.isEmpty())
-        return QString();
-    const QString cartella = tqVersioni::CartellaTemp() + QStringLiteral("Velmorasti");
-    tqSistema::EstraiZip(cartella, archivio, voce, {1, FileCondivisi::LimitePagina});
-    return cartella + QLatin1Char('/') + voce;
 }
 
 } // namespace
@@ -370,39 +340,18 @@ void tqExplorerBar::caricaPagina()
         m_paginaGuida = nomeFinestra;
         m_paginaGuida.remove(QStringLiteral("frm"));
         m_paginaGuida += QStringLiteral(".HTM");
-        const QString nome = NomePagina(nomeFinestra);
-        QString percorso = Percorso(PercorsoProgramma) + QStringLiteral("Menu/") + nome;
-        bool temporanea = false;
-        if (!QFileInfo::exists(percorso)) {
-            percorso = estraiPaginaDaArchivio(nome);
-            temporanea = !percorso.isEmpty();
-        }
-        if (percorso.isEmpty()) {
+        CaricamentoPagina::Esito letta = CaricamentoPagina::Carica(NomePagina(nomeFinestra));
+        if (!letta.pagina) {
             // No start-up will come: the window is usable enough to be closed.
             m_avvioFallito = true;
             fineAttesa();
             if (m_finestra)
                 m_finestra->setEnabled(true);
-            tqSistema::Messaggio(QStringLiteral("Pagina del menu laterale non trovata: %1").arg(nome),
-                                 tqSistema::vbCritical);
+            tqSistema::Messaggio(letta.errore, tqSistema::vbCritical);
             return;
         }
-        auto pagina = std::make_unique<PaginaMenu>();
-        QString errore;
-        const bool letta = pagina->LeggiFile(percorso, &errore);
-        if (temporanea)
-            QFile::remove(percorso);
-        if (!letta) {
-            m_avvioFallito = true;
-            fineAttesa();
-            if (m_finestra)
-                m_finestra->setEnabled(true);
-            tqSistema::Messaggio(QStringLiteral("La pagina del menu laterale %1 non è valida:\n%2").arg(nome, errore),
-                                 tqSistema::vbCritical);
-            return;
-        }
-        m_percorsoPagina = percorso;
-        m_barHelp->MostraPagina(std::move(pagina));
+        m_percorsoPagina = letta.percorso;
+        m_barHelp->MostraPagina(std::move(letta.pagina));
         DisponiControlli();
         // The page has loaded: a window about to close for a menu command does not start.
         if (!m_cEsegueMenu.isEmpty()) {
