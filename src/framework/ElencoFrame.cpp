@@ -54,16 +54,9 @@ void ElencoFrame::ApriConnessione(const QString &cDatabase)
             throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non trovato: %1").arg(file));
         auto connessione = Connessione::Apri(file, false, QStringLiteral("dbElenco"));
         connessione->Esegui(QStringLiteral("PRAGMA cache_size=-32768"));
-        // The tables linked into the database read as on its named connections.
-        if (connessione->EsisteTabella(QStringLiteral("TQTabelleCollegate"))) {
-            Recordset collegate(
-                connessione,
-                QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"), {},
-                adOpenStatic, adLockReadOnly);
-            for (int r = 0; r < collegate.RecordCount(); ++r)
-                connessione->AttivaCollegamento(collegate.Valore(r, 0).toString(), collegate.Valore(r, 1).toString(),
-                                                collegate.Valore(r, 2).toString());
-        }
+        // The tables linked into the database read as on its named
+        // connections: a link whose source is missing is left out.
+        AttivaCollegamenti(connessione);
         m_connessione = std::move(connessione);
     } catch (const Errore &e) {
         tqSistema::Messaggio(QStringLiteral("Impossibile aprire l'archivio dell'elenco.\n%1").arg(e.Descrizione()),

@@ -6,6 +6,7 @@
 #include "support/FrameDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include "common/Connessione.h"
 #include "common/tqGestioneTabelle.h"
 #include "framework/DisposizioneFrame.h"
 #include "framework/ElencoFrame.h"
@@ -73,6 +74,7 @@ private slots:
     void rigaCorrenteDellaGriglia();
     void colonne_data();
     void colonne();
+    void collegamentoMancante();
 
 private:
     // The list of Rubrica (search keys: name, code, date) on the grid, read.
@@ -317,6 +319,36 @@ void TestElencoFrame::colonne()
             QCOMPARE(griglia.horizontalHeader()->sectionSize(i), int(std::lround(attese[size_t(i)] / tpp)));
     }
     QCOMPARE(m->data(m->index(0, 2)).toString(), QStringLiteral("17/05/2024"));
+}
+
+void TestElencoFrame::collegamentoMancante()
+{
+    // A database of the list whose two tables are linked from two other
+    // files, the first of which has gone: the list opens and reads the other.
+    const QString cartella = m_cartella->percorso();
+    const QString elencoDb = cartella + QStringLiteral("Collegati.db");
+    const QString nazioni = cartella + QStringLiteral("Nazioni.db");
+    tqGestioneTabelle::Connessione::Apri(elencoDb, true);
+    tqGestioneTabelle::Connessione::Apri(nazioni, true)
+        ->Esegui(QStringLiteral("CREATE TABLE Nazioni (ID INTEGER PRIMARY KEY, Nome TEXT COLLATE NOCASE)"));
+    tqGestioneTabelle::CollegaTabella(elencoDb, nazioni, QStringLiteral("Nazioni"));
+    tqGestioneTabelle::CollegaTabella(elencoDb, m_cartella->database() + QStringLiteral(".db"),
+                                      QStringLiteral("Rubrica"));
+    QVERIFY(QFile::remove(nazioni));
+
+    QTableView griglia;
+    auto elenco = apri(griglia, cartella + QStringLiteral("Collegati"));
+    QVERIFY2(m_messaggi->conteggio() == 0, qPrintable(m_messaggi->testi().join(QLatin1Char('\n'))));
+    QVERIFY(elenco->ConnessioneAperta());
+    QCOMPARE(nomi(elenco->Modello()), PerNome);
+    QVERIFY(m_errori.isEmpty());
+
+    // A database that is not there at all is told, and the list stays empty.
+    auto senza = apri(griglia, cartella + QStringLiteral("Assente"));
+    QCOMPARE(m_messaggi->conteggio(), 1);
+    QVERIFY(m_messaggi->ultima().testo.startsWith(QStringLiteral("Impossibile aprire l'archivio dell'elenco.\n")));
+    QVERIFY(!senza->ConnessioneAperta());
+    QCOMPARE(senza->Modello()->rowCount(), 0);
 }
 
 QTEST_MAIN(TestElencoFrame)
