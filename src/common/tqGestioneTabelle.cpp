@@ -357,22 +357,6 @@ QString passiVersione(Connessione &c)
     return c.Valore(QStringLiteral("SELECT Versione FROM TQVersione LIMIT 1")).toString();
 }
 
-void attivaCollegamenti(Connessione &c)
-{
-    if (!c.EsisteTabella(QStringLiteral("TQTabelleCollegate")))
-        return;
-    Recordset rs(ConnessioneCondivisa(c.Nome()),
-                 QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"));
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        try {
-            c.AttivaCollegamento(rs[QStringLiteral("NomeLocale")].Testo(), rs[QStringLiteral("FileOrigine")].Testo(),
-                                 rs[QStringLiteral("TabellaRemota")].Testo());
-        } catch (const Errore &) {
-            // A missing source leaves the name unresolved: queries on it fail.
-        }
-    }
-}
-
 void rimuoviConnessione(const QString &nome)
 {
     Stato &s = stato();
@@ -391,6 +375,23 @@ bool stessoFile(const QString &a, const QString &b)
 } // namespace
 
 // ---- Named connections ----------------------------------------------------------
+
+void AttivaCollegamenti(const std::shared_ptr<Connessione> &connessione)
+{
+    Connessione &c = *connessione;
+    if (!c.EsisteTabella(QStringLiteral("TQTabelleCollegate")))
+        return;
+    Recordset rs(connessione,
+                 QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"));
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        try {
+            c.AttivaCollegamento(rs[QStringLiteral("NomeLocale")].Testo(), rs[QStringLiteral("FileOrigine")].Testo(),
+                                 rs[QStringLiteral("TabellaRemota")].Testo());
+        } catch (const Errore &) {
+            // A missing source leaves the name unresolved: queries on it fail.
+        }
+    }
+}
 
 bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,
                   bool elaborazioneForma, bool compattazione)
@@ -447,7 +448,7 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
 
     s.connessioni[chiave(nome)] = VoceConnessione{nome, c};
     try {
-        attivaCollegamenti(*c);
+        AttivaCollegamenti(c);
     } catch (const Errore &) {
     }
 

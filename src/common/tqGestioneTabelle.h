@@ -53,6 +53,13 @@ void CollegaTabella(const QString &fileDestinazione, const QString &fileOrigine,
                     const QString &nomeLocale = QString());
 // Removes a link made by CollegaTabella (nothing when there is none).
 void ScollegaTabella(const QString &fileDestinazione, const QString &nomeLocale);
+// Makes the tables linked into the connection's database (its
+// TQTabelleCollegate) readable under their local names, as every opening of
+// a named connection does; also for a connection of one's own to the file. A
+// link whose source file or table is missing is left out (queries on its
+// name fail), the others are made. Raises Errore only when the links cannot
+// be read.
+void AttivaCollegamenti(const std::shared_ptr<Connessione> &connessione);
 
 // The open connection of that name (empty: DatabaseCorrente); Errore 3265 when
 // none. Run statements on it with Esegui / Valore.

@@ -250,7 +250,8 @@ void frmGruppi::InizializzaInput(DatiScheda &aDati)
 void frmGruppi::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
 {
     // Opened as a lookup over another window, the window does not print.
-    if (nTipo == 2 && cComando == QLatin1String("Stampa") && RegistroFinestreCaricate::Conteggio() > 2) {
+    if (nTipo == tqFrame::Comando::Form && cComando == QLatin1String("Stampa") &&
+        RegistroFinestreCaricate::Conteggio() > 2) {
         tqSistema::Messaggio(QStringLiteral("NON è possibile eseguire la stampa in fase di Ricerca Gruppi (F4)."),
                              tqSistema::vbInformation, windowTitle());
         AnnullaComando = true;
@@ -300,7 +301,7 @@ void frmGruppi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annull
     txtSigla->setEnabled(false);
 }
 
-void frmGruppi::SchedaElimina(DatiScheda &, qint32 &IDRecord, bool &Annulla)
+void frmGruppi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
     Annulla = true;
     // The list's first two columns: the group's code and description.
@@ -329,23 +330,23 @@ void frmGruppi::SchedaElimina(DatiScheda &, qint32 &IDRecord, bool &Annulla)
     }
 }
 
-void frmGruppi::SchedaVisualizza(DatiScheda &, qint32 &nTipo, quint8 &nScheda)
+void frmGruppi::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
 {
     // The members card needs a saved group.
-    if (nTipo == 2 && nScheda == 1 && txtSigla->isEnabled()) {
+    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 1 && txtSigla->isEnabled()) {
         tqSistema::Messaggio(QStringLiteral("Operazione non consentita in questo contesto!"), tqSistema::vbExclamation,
                              QStringLiteral("Avvertimento"));
         m_frame->SchedaInput(0);
     }
 }
 
-void frmGruppi::SchedaValidate(DatiScheda &aDati, bool &, quint8 &nControllo)
+void frmGruppi::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
 {
     if (nControllo == DatoNominativo && !aDati[DatoNominativo].Valore().toString().trimmed().isEmpty())
         AvvisoNominativo();
 }
 
-void frmGruppi::Stampa(quint8 &)
+void frmGruppi::Stampa(quint8)
 {
     const QString gruppo = chkGruppo->isChecked() ? txtGruppo->text().trimmed() : QString();
     try {
@@ -360,7 +361,7 @@ void frmGruppi::Stampa(quint8 &)
     }
 }
 
-void frmGruppi::SchedaInternaVisualizza(DatiScheda &aDati, quint8 &nScheda, qint32 &, bool &)
+void frmGruppi::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32, bool &)
 {
     if (nScheda != 1)
         return;
@@ -369,7 +370,7 @@ void frmGruppi::SchedaInternaVisualizza(DatiScheda &aDati, quint8 &nScheda, qint
     NascondiAvviso();
 }
 
-void frmGruppi::SchedaInternaConferma(DatiScheda &aDati, quint8 &nScheda, qint32 &, bool &Annulla)
+void frmGruppi::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32, bool &Annulla)
 {
     if (nScheda != 1)
         return;
@@ -415,7 +416,7 @@ void frmGruppi::SchedaInternaConferma(DatiScheda &aDati, quint8 &nScheda, qint32
     CaricaNominativi(numero ? codice : 0);
 }
 
-void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 &nScheda, bool &Annulla)
+void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annulla)
 {
     if (nScheda != 1)
         return;

@@ -37,13 +37,13 @@ public:
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
-    void SchedaElimina(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
-    void SchedaVisualizza(DatiScheda &aDati, qint32 &nTipo, quint8 &nScheda) override;
-    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 &nControllo) override;
-    void Stampa(quint8 &nScheda) override;
-    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 &nScheda, qint32 &nOperazione, bool &Annulla) override;
-    void SchedaInternaConferma(DatiScheda &aDati, quint8 &nScheda, qint32 &nOperazione, bool &Annulla) override;
-    void SchedaInternaElimina(DatiScheda &aDati, quint8 &nScheda, bool &Annulla) override;
+    void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
+    void Stampa(quint8 nScheda) override;
+    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

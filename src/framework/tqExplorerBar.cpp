@@ -5,12 +5,15 @@
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
-#include "common/tqVersioni.h"
+#include "framework/CaricamentoPagina.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/DirittiFrame.h"
+#include "framework/ElencoFrame.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/MacroPagina.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
@@ -21,12 +24,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -103,33 +104,6 @@ bool abilitato(const QWidget *w)
 int schedaDaIndice(int indice)
 {
     return indice > 9 ? indice / 10 - 1 : indice;
-}
-
-// The side-menu page unpacked from the program's archive (Velmorasti.dll)
-// into the temporary folder; "" when the archive lacks it.
-QString estraiPaginaDaArchivio(const QString &nomePagina)
-{
-    const QString archivio = Percorso(PercorsoProgramma) + QStringLiteral("Velmorasti.dll");
-    if (!QFileInfo::exists(archivio))
-        return QString();
-    QStringList voci;
-    try {
-        voci = tqSistema::VociZip(archivio);
-    } catch (const Errore &) {
-        return QString(); // an archive that cannot be read holds no page
-    }
-    QString voce;
-    for (const QString &nome : std::as_const(voci)) {
-        if (nome.compare(nomePagina, Qt::CaseInsensitive) == 0) {
-            voce = nome;
-            break;
-        }
-    }
-    if (voce.isEmpty())
-        return QString();
-    const QString cartella = tqVersioni::CartellaTemp() + QStringLiteral("Velmorasti");
-    tqSistema::EstraiZip(cartella, archivio, voce, {1, FileCondivisi::LimitePagina});
-    return cartella + QLatin1Char('/') + voce;
 }
 
 } // namespace
@@ -213,7 +187,17 @@ tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
     m_lineButton->setFrameShape(QFrame::HLine);
     m_lineButton->setFrameShadow(QFrame::Sunken);
 
-    m_modello = new tqModelloElenco(this);
+    ElencoFrame::Ospite ospite;
+    ospite.segnalaErrore = [this](const QString &testo) { segnalaErrorePagina(testo); };
+    ospite.casellaRicerca = [this]() -> std::optional<ElencoFrame::CasellaRicerca> {
+        const PaginaMenu *pagina = m_barHelp->Pagina();
+        if (!pagina)
+            return std::nullopt;
+        return ElencoFrame::CasellaRicerca{pagina->Valore(QStringLiteral("txtRicerca")),
+                                           pagina->Selezionato(QStringLiteral("chkFiltro"))};
+    };
+    m_elenco = std::make_unique<ElencoFrame>(std::move(ospite), this);
+    m_modello = m_elenco->Modello();
 
     connect(m_cmdButton[0], &QPushButton::clicked, this, &tqExplorerBar::azioneOK);
     connect(m_cmdButton[1], &QPushButton::clicked, this, &tqExplorerBar::azioneChiudi);
@@ -332,39 +316,18 @@ void tqExplorerBar::caricaPagina()
         m_paginaGuida = nomeFinestra;
         m_paginaGuida.remove(QStringLiteral("frm"));
         m_paginaGuida += QStringLiteral(".HTM");
-        const QString nome = NomePagina(nomeFinestra);
-        QString percorso = Percorso(PercorsoProgramma) + QStringLiteral("Menu/") + nome;
-        bool temporanea = false;
-        if (!QFileInfo::exists(percorso)) {
-            percorso = estraiPaginaDaArchivio(nome);
-            temporanea = !percorso.isEmpty();
-        }
-        if (percorso.isEmpty()) {
+        CaricamentoPagina::Esito letta = CaricamentoPagina::Carica(NomePagina(nomeFinestra));
+        if (!letta.pagina) {
             // No start-up will come: the window is usable enough to be closed.
             m_avvioFallito = true;
             fineAttesa();
             if (m_finestra)
                 m_finestra->setEnabled(true);
-            tqSistema::Messaggio(QStringLiteral("Pagina del menu laterale non trovata: %1").arg(nome),
-                                 tqSistema::vbCritical);
+            tqSistema::Messaggio(letta.errore, tqSistema::vbCritical);
             return;
         }
-        auto pagina = std::make_unique<PaginaMenu>();
-        QString errore;
-        const bool letta = pagina->LeggiFile(percorso, &errore);
-        if (temporanea)
-            QFile::remove(percorso);
-        if (!letta) {
-            m_avvioFallito = true;
-            fineAttesa();
-            if (m_finestra)
-                m_finestra->setEnabled(true);
-            tqSistema::Messaggio(QStringLiteral("La pagina del menu laterale %1 non è valida:\n%2").arg(nome, errore),
-                                 tqSistema::vbCritical);
-            return;
-        }
-        m_percorsoPagina = percorso;
-        m_barHelp->MostraPagina(std::move(pagina));
+        m_percorsoPagina = letta.percorso;
+        m_barHelp->MostraPagina(std::move(letta.pagina));
         DisponiControlli();
         // The page has loaded: a window about to close for a menu command does not start.
         if (!m_cEsegueMenu.isEmpty()) {
@@ -438,12 +401,12 @@ void tqExplorerBar::InizializzaBarra()
         if (!m_macro.isEmpty() || !m_variabili.isEmpty())
             SostituisciMacroPagina();
         // The list query with the session values of now.
-        m_cSqlSelect = pagina->Testo(QStringLiteral("SqlSelect"));
-        m_cSqlFrom = pagina->Testo(QStringLiteral("SqlFrom"));
-        m_cSqlWhere = pagina->Testo(QStringLiteral("SqlWhere"));
-        m_lElenco = !m_cSqlFrom.isEmpty();
+        const QString cSqlFrom = pagina->Testo(QStringLiteral("SqlFrom"));
+        m_elenco->ImpostaQuery(pagina->Testo(QStringLiteral("SqlSelect")), cSqlFrom,
+                               pagina->Testo(QStringLiteral("SqlWhere")));
+        m_lElenco = !cSqlFrom.isEmpty();
         if (m_lElenco)
-            (void)preparaQuery();
+            (void)m_elenco->PreparaQuery();
     } else {
         m_nSchedeInput = 0;
     }
@@ -493,42 +456,33 @@ void tqExplorerBar::InizializzaBarra()
     } else {
         // Search keys and header fields.
         const int nChiavi = numeroIniziale(pagina->Testo(QStringLiteral("TotaleChiaviRicerca")));
-        m_chiavi.clear();
+        QStringList chiavi;
         for (int n = 1; n <= nChiavi; ++n)
-            m_chiavi << pagina->Testo(QStringLiteral("ChiaveRicerca%1").arg(n));
-        if (nChiavi == 0)
-            m_chiavi << QString();
-        m_chiaveOrdine = nChiavi > 0 ? m_chiavi.first() : QString();
+            chiavi << pagina->Testo(QStringLiteral("ChiaveRicerca%1").arg(n));
+        m_elenco->ImpostaChiaviRicerca(chiavi);
         m_aCampiIntestazione.clear();
         const QString campi = pagina->Testo(QStringLiteral("CampiIntestazione"));
         if (!campi.isEmpty())
             m_aCampiIntestazione = campi.split(QLatin1Char(','));
 
         m_griglia = qobject_cast<QTableView *>(controllo(QStringLiteral("dbgElenco")));
+        m_elenco->ImpostaGriglia(m_griglia);
         if (!m_cDatabase.isEmpty()) {
             m_cmdButton[0]->setEnabled(abilitato(m_cmdButton[0]) && DirittoScelta());
             m_titoloElenco = pagina->Testo(QStringLiteral("TitoloElenco"));
             if (m_griglia)
                 m_griglia->setProperty("Tag", m_titoloElenco);
-            apriConnessione();
+            m_elenco->ApriConnessione(m_cDatabase);
             ImpostaColonneElenco();
+            m_elenco->CollegaGriglia();
             if (m_griglia) {
-                m_griglia->setModel(m_modello);
-                connect(m_griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                        [this](const QModelIndex &corrente, const QModelIndex &) { rigaGrigliaCambiata(corrente); });
                 // A double click on a row is the OK button.
                 connect(m_griglia, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &indice) {
                     if (indice.isValid())
                         azioneOK();
                 });
             }
-            if (m_connessione && m_queryPronta) {
-                try {
-                    requery(QueryElenco::Componi(m_parti, m_chiaveOrdine));
-                } catch (const Errore &e) {
-                    segnalaErrorePagina(e.Descrizione());
-                }
-            }
+            m_elenco->LeggiElenco();
         }
         bool visibile = true;
         host().VisualizzaBrowse(visibile);
@@ -585,37 +539,6 @@ void tqExplorerBar::InizializzaBarra()
     }
     // The busy pointer that the window's Load showed ends here.
     fineAttesa();
-}
-
-void tqExplorerBar::apriConnessione()
-{
-    // The list reads through a connection of its own, as the list's data
-    // control always did: a page cache large enough for a whole list, so that
-    // a list in an index's order reads each page of the file once.
-    m_connessione.reset();
-    const QString file = m_cDatabase.contains(QLatin1String(".USR"), Qt::CaseInsensitive)
-                             ? m_cDatabase
-                             : m_cDatabase + QStringLiteral(".db");
-    try {
-        if (!QFileInfo::exists(file))
-            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non trovato: %1").arg(file));
-        auto connessione = Connessione::Apri(file, false, QStringLiteral("dbElenco"));
-        connessione->Esegui(QStringLiteral("PRAGMA cache_size=-32768"));
-        // The tables linked into the database read as on its named connections.
-        if (connessione->EsisteTabella(QStringLiteral("TQTabelleCollegate"))) {
-            Recordset collegate(
-                connessione,
-                QStringLiteral("SELECT NomeLocale, FileOrigine, TabellaRemota FROM main.TQTabelleCollegate"), {},
-                adOpenStatic, adLockReadOnly);
-            for (int r = 0; r < collegate.RecordCount(); ++r)
-                connessione->AttivaCollegamento(collegate.Valore(r, 0).toString(), collegate.Valore(r, 1).toString(),
-                                                collegate.Valore(r, 2).toString());
-        }
-        m_connessione = std::move(connessione);
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(QStringLiteral("Impossibile aprire l'archivio dell'elenco.\n%1").arg(e.Descrizione()),
-                             tqSistema::vbCritical);
-    }
 }
 
 // ---- Layout ----------------------------------------------------------------------
@@ -752,8 +675,7 @@ void tqExplorerBar::DisponiControlli()
     if (QWidget *g = controllo(QStringLiteral("dbgElenco")))
         g->setGeometry(contenuto);
     // A window made wider or narrower shares its new width among the list's columns again.
-    if (m_griglia && m_larghezzaColonne >= 0 && m_griglia->width() != m_larghezzaColonne)
-        adattaColonneElenco();
+    m_elenco->AdattaSeCambiata();
     for (int i = 0; QWidget *c = corInput(i); ++i)
         c->setGeometry(contenuto);
     for (int i = 0; QWidget *c = corStampa(i); ++i) {
@@ -784,69 +706,12 @@ QString tqExplorerBar::Intestazione(const QString &cIntestazione)
 
 void tqExplorerBar::ImpostaColonneElenco()
 {
-    if (!m_griglia)
-        return;
-    QTableView *g = m_griglia;
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setFrameShape(QFrame::NoFrame);
-    g->verticalHeader()->hide();
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->setShowGrid(false);
-    g->setWordWrap(false);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    g->setFont(QFont(QStringLiteral("Arial"), 9));
-    g->setStyleSheet(QStringLiteral("QHeaderView::section { border: none; border-right: 1px solid #D3D3D3; "
-                                    "border-bottom: 1px solid #D3D3D3; padding: 1px 3px; }"));
-    QFont carattereIntestazione(QStringLiteral("Arial"), 8.25);
-    g->horizontalHeader()->setFont(carattereIntestazione);
-    g->horizontalHeader()->setFixedHeight(2 * QFontMetrics(carattereIntestazione).lineSpacing() + 6);
-    g->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    g->verticalHeader()->setDefaultSectionSize(QFontMetrics(g->font()).lineSpacing() + 4);
-
     PaginaMenu *pagina = m_barHelp->Pagina();
     const int n = pagina ? numeroIniziale(pagina->Testo(QStringLiteral("TotaleColumnGrid"))) : 0;
-    std::vector<DisposizioneFrame::DefinizioneColonna> colonne;
-    try {
-        for (int i = 1; i <= n; ++i)
-            colonne.push_back(DisposizioneFrame::LeggiColonna(pagina->Testo(QStringLiteral("ColumnGrid%1").arg(i))));
-    } catch (const Errore &e) {
-        segnalaErrorePagina(e.Descrizione());
-        colonne.clear();
-    }
-    m_modello->ImpostaColonne(colonne);
-    if (colonne.empty())
-        return;
-    g->setModel(m_modello);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->horizontalHeader()->setStretchLastSection(false);
-    adattaColonneElenco();
-}
-
-void tqExplorerBar::adattaColonneElenco()
-{
-    QTableView *g = m_griglia;
-    const auto &colonne = m_modello->Colonne();
-    if (!g || g->model() != m_modello || colonne.empty())
-        return;
-    m_larghezzaColonne = g->width();
-    const double tpp = twipPerPixelX();
-    const QFontMetrics metrica(font());
-    // No caption is cut: a column is at least as wide as its header needs.
-    QHeaderView *intestazioni = g->horizontalHeader();
-    const auto misuraIntestazione = [&](const QString &didascalia) {
-        for (size_t i = 0; i < colonne.size(); ++i)
-            if (colonne[i].didascalia == didascalia)
-                return qMax(0, intestazioni->sectionSizeHint(int(i))) * tpp;
-        return 0.0;
-    };
-    const auto larghezze = DisposizioneFrame::LarghezzeColonne(
-        colonne, g->width() * tpp, tpp, [&](const QString &t) { return metrica.horizontalAdvance(t) * tpp; },
-        misuraIntestazione);
-    for (size_t i = 0; i < larghezze.size(); ++i)
-        intestazioni->resizeSection(int(i), int(std::lround(larghezze[i] / tpp)));
+    QStringList definizioni;
+    for (int i = 1; i <= n; ++i)
+        definizioni << pagina->Testo(QStringLiteral("ColumnGrid%1").arg(i));
+    m_elenco->ImpostaColonneElenco(definizioni);
 }
 
 // ---- Page messages and commands ----------------------------------------------
@@ -1092,207 +957,52 @@ void tqExplorerBar::MostraSchedaInput(quint8 nScheda)
 
 // ---- List ----------------------------------------------------------------------
 
-bool tqExplorerBar::preparaQuery()
-{
-    m_queryPronta = false;
-    try {
-        m_parti = QueryElenco::Prepara(m_cSqlSelect, m_cSqlFrom, m_cSqlWhere, MacroPagina::LettoreValoriSessione());
-        m_queryPronta = true;
-    } catch (const Errore &e) {
-        // The query is not run with a placeholder left in it.
-        segnalaErrorePagina(e.Descrizione());
-    }
-    return m_queryPronta;
-}
-
 QString tqExplorerBar::ComponiSqlElenco() const
 {
-    return QueryElenco::Componi(m_parti, m_chiaveOrdine).testo;
+    return m_elenco->ComponiSqlElenco();
 }
 
 QVariantList tqExplorerBar::ParametriElenco() const
 {
-    return m_parti.parametri;
+    return m_elenco->ParametriElenco();
 }
 
-void tqExplorerBar::requery(const QueryElenco::Query &query)
+const QueryElenco::Query &tqExplorerBar::QueryInVigore() const
 {
-    if (!m_connessione)
-        return;
-    auto rs = std::make_unique<Recordset>(m_connessione, query.testo, query.parametri, adOpenStatic, adLockReadOnly);
-    m_modello->ImpostaRecordset(std::move(rs));
-    m_queryInVigore = query;
-    m_queryLetta = query;
-    m_colonnaVerificata.clear();
-    const QStringList mancanti = m_modello->CampiMancanti();
-    if (!mancanti.isEmpty())
-        segnalaErrorePagina(QStringLiteral("l'elenco non ha i campi %1").arg(mancanti.join(QStringLiteral(", "))));
-    sincronizzaGriglia();
+    return m_elenco->QueryInVigore();
 }
 
-bool tqExplorerBar::filtraInMemoria(const QueryElenco::Query &query)
+const QString &tqExplorerBar::ChiaveOrdine() const
 {
-    // The rows of a filter, or the whole list again, taken from the rows the
-    // list already holds when they are all there; the query does not run.
-    if (!m_connessione || !QueryElenco::Restringe(m_queryLetta, query))
-        return false;
-    if (query.cercato.testo.isEmpty()) {
-        // Asked for the whole list while it shows it: it is read again.
-        if (!m_modello->RigheFiltrate())
-            return false;
-        m_modello->MostraTutteLeRighe();
-    } else {
-        const QString &colonna = query.cercato.colonna;
-        const int campo = m_modello->CampoFiltro(colonna);
-        if (campo < 0)
-            return false;
-        // Rows read by the whole list: the filter query on that column must
-        // be one the database accepts (a column name it finds, and only one).
-        if (m_colonnaVerificata != colonna) {
-            try {
-                Recordset piano(m_connessione, QStringLiteral("EXPLAIN ") + query.testo, query.parametri, adOpenStatic,
-                                adLockReadOnly);
-            } catch (const Errore &) {
-                return false;
-            }
-            m_colonnaVerificata = colonna;
-        }
-        if (!m_modello->FiltraRighe(campo, query.cercato.testo))
-            return false;
-    }
-    m_queryInVigore = query;
-    sincronizzaGriglia();
-    return true;
+    return m_elenco->ChiaveOrdine();
 }
 
 void tqExplorerBar::sincronizzaGriglia()
 {
-    if (!m_griglia || m_griglia->model() != m_modello)
-        return;
-    VistaElenco *rs = m_modello->Dati();
-    m_sincronizzando = true;
-    const int p = rs ? rs->Posizione() : -1;
-    if (rs && p >= 0 && p < rs->RecordCount()) {
-        const QModelIndex indice = m_modello->index(p, 0);
-        m_griglia->selectionModel()->setCurrentIndex(indice,
-                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_griglia->scrollTo(indice);
-    } else {
-        m_griglia->selectionModel()->clearSelection();
-        m_griglia->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
-    m_sincronizzando = false;
-}
-
-void tqExplorerBar::rigaGrigliaCambiata(const QModelIndex &corrente)
-{
-    if (m_sincronizzando || !corrente.isValid())
-        return;
-    if (VistaElenco *rs = m_modello->Dati(); rs && corrente.row() < rs->RecordCount())
-        rs->SetAbsolutePosition(corrente.row() + 1);
+    m_elenco->SincronizzaGriglia();
 }
 
 void tqExplorerBar::OrdinaElenco(int n)
 {
-    if (n < 1 || n > m_chiavi.size())
-        return;
-    m_chiaveOrdine = m_chiavi.at(n - 1);
-    if (m_queryPronta)
-        requery(QueryElenco::Componi(m_parti, m_chiaveOrdine));
-    CercaElenco(false);
+    m_elenco->OrdinaElenco(n);
 }
 
 void tqExplorerBar::CercaElenco(bool filtra)
 {
-    PaginaMenu *pagina = m_barHelp->Pagina();
-    if (!pagina || !m_queryPronta)
-        return;
-    const QString testo = pagina->Valore(QStringLiteral("txtRicerca"));
-    const QString colonna = QueryElenco::ColonnaRicerca(m_chiaveOrdine).trimmed();
-    const bool filtro = pagina->Selezionato(QStringLiteral("chkFiltro"));
-    // Each step that fails is skipped; the operation goes on.
-    if (!testo.isEmpty() && filtro) {
-        try {
-            const auto query = QueryElenco::Filtro(m_parti, m_chiaveOrdine, colonna, testo);
-            if (!filtraInMemoria(query))
-                requery(query);
-        } catch (const Errore &) {
-        }
-        if (filtra && m_griglia)
-            m_griglia->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (testo.isEmpty() || filtra) {
-        try {
-            const auto query = QueryElenco::Componi(m_parti, m_chiaveOrdine);
-            if (!filtraInMemoria(query))
-                requery(query);
-        } catch (const Errore &) {
-        }
-    }
-    if (VistaElenco *rs = m_modello->Dati()) {
-        const QString campo = QueryElenco::CampoRicerca(colonna).trimmed();
-        const int indice = rs->IndiceCampo(campo);
-        if (indice >= 0) {
-            QString cerca = testo;
-            const auto &c = rs->Colonna(indice);
-            if (c.tipo == TipiCampo::Text || c.tipo == TipiCampo::Sconosciuto)
-                cerca = QueryElenco::TestoRicerca(campo, testo, c.dimensione, filtra);
-            const auto riga = m_modello->PrimaRigaDa(indice, cerca);
-            if (riga) {
-                if (*riga >= 0)
-                    rs->SetAbsolutePosition(*riga + 1);
-                else if (rs->RecordCount() > 0)
-                    rs->MoveLast();
-            }
-        }
-        sincronizzaGriglia();
-    }
-    if (filtra && m_griglia)
-        m_griglia->setFocus(Qt::OtherFocusReason);
+    m_elenco->CercaElenco(filtra);
 }
 
 void tqExplorerBar::RileggeDatabase()
 {
-    if (PaginaMenu *pagina = m_barHelp->Pagina()) {
-        m_cSqlSelect = pagina->Testo(QStringLiteral("SqlSelect"));
-        m_cSqlFrom = pagina->Testo(QStringLiteral("SqlFrom"));
-        m_cSqlWhere = pagina->Testo(QStringLiteral("SqlWhere"));
-    }
-    // A missing session key is an error for the caller.
-    m_parti = QueryElenco::Prepara(m_cSqlSelect, m_cSqlFrom, m_cSqlWhere, MacroPagina::LettoreValoriSessione());
-    m_queryPronta = true;
-    const auto id = m_modello->IdCorrente();
-    requery(QueryElenco::Componi(m_parti, m_chiaveOrdine));
-    if (id) {
-        VistaElenco *rs = m_modello->Dati();
-        const int riga = m_modello->RigaDaId(*id);
-        if (rs && riga >= 0) {
-            rs->SetAbsolutePosition(riga + 1);
-        } else if (rs && rs->RecordCount() > 0) {
-            rs->MoveLast();
-            rs->MoveNext();
-        }
-        sincronizzaGriglia();
-    }
-    if (m_griglia && m_griglia->isVisible())
-        m_griglia->setFocus(Qt::OtherFocusReason);
+    if (PaginaMenu *pagina = m_barHelp->Pagina())
+        m_elenco->ImpostaQuery(pagina->Testo(QStringLiteral("SqlSelect")), pagina->Testo(QStringLiteral("SqlFrom")),
+                               pagina->Testo(QStringLiteral("SqlWhere")));
+    m_elenco->RileggeDatabase();
 }
 
 bool tqExplorerBar::PosizionaRecord(qint32 nIDRecord)
 {
-    VistaElenco *rs = m_modello->Dati();
-    if (!rs)
-        return false;
-    const int riga = m_modello->RigaDaId(nIDRecord);
-    if (riga >= 0) {
-        rs->SetAbsolutePosition(riga + 1);
-    } else if (rs->RecordCount() > 0) {
-        rs->MoveLast();
-        rs->MoveNext();
-    }
-    sincronizzaGriglia();
-    return riga >= 0;
+    return m_elenco->PosizionaRecord(nIDRecord);
 }
 
 qint32 tqExplorerBar::IDRecord() const
@@ -1300,7 +1010,7 @@ qint32 tqExplorerBar::IDRecord() const
     if (m_SchedaInput != 255)
         return m_IDRecord;
     if (m_lElenco)
-        return m_modello->IdCorrente().value_or(0);
+        return m_elenco->IDRecord();
     return 0;
 }
 
@@ -1743,8 +1453,7 @@ bool tqExplorerBar::paginaHa(const QString &id) const
 void tqExplorerBar::requeryInVigore()
 {
     // The query in force runs again: a filter of the page stays.
-    if (m_connessione && m_queryPronta)
-        requery(m_queryInVigore.testo.isEmpty() ? QueryElenco::Componi(m_parti, m_chiaveOrdine) : m_queryInVigore);
+    m_elenco->RequeryInVigore();
 }
 
 bool tqExplorerBar::posizionaSuId(qint32 id)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class ElencoFrame;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -21,9 +22,6 @@ class QToolButton;
 class TQInternalButton;
 class tqMenuLaterale;
 class tqModelloElenco;
-namespace tqGestioneTabelle {
-class Connessione;
-}
 
 // The frame of a business window. The window (a QWidget that also
 // implements tqExplorerBarHost) creates it over itself after building its
@@ -228,8 +226,8 @@ public:
     // (which a filter may have replaced).
     QString ComponiSqlElenco() const;
     QVariantList ParametriElenco() const;
-    const QueryElenco::Query &QueryInVigore() const { return m_queryInVigore; }
-    const QString &ChiaveOrdine() const { return m_chiaveOrdine; }
+    const QueryElenco::Query &QueryInVigore() const;
+    const QString &ChiaveOrdine() const;
 
     // Sends the page a mode word or a macro message.
     void InviaModoPagina(const QString &cMessaggio);
@@ -265,7 +263,6 @@ private:
     // Start-up.
     void caricaPagina();
     void InizializzaBarra();
-    void apriConnessione();
     void segnalaErrorePagina(const QString &testo);
 
     // Page.
@@ -281,21 +278,16 @@ private:
 
     // Layout.
     void DisponiControlli();
+    // The grid's look and the page's columns.
     void ImpostaColonneElenco();
-    // The list's column widths for the grid's width (ImpostaColonneElenco's columns).
-    void adattaColonneElenco();
     double twipPerPixelX() const;
     double twipPerPixelY() const;
     QRect pixel(const DisposizioneFrame::Rettangolo &r) const;
 
-    // List.
-    bool preparaQuery();
-    void requery(const QueryElenco::Query &query);
-    bool filtraInMemoria(const QueryElenco::Query &query);
+    // List (ElencoFrame).
     void OrdinaElenco(int n);
     void CercaElenco(bool filtra);
     void sincronizzaGriglia();
-    void rigaGrigliaCambiata(const QModelIndex &corrente);
 
     // Cards shown at start-up and by the page (the rest of the life cycle follows).
     void PassaAElenco(const QString &cTitolo);
@@ -372,6 +364,9 @@ private:
     QPushButton *m_cmdRicerca = nullptr;
     QFrame *m_lineButton = nullptr;
     TQInternalButton *m_cmdGrid = nullptr;
+    // The list; m_modello and m_griglia are its model and its grid, as the
+    // rest of the frame reaches them.
+    std::unique_ptr<ElencoFrame> m_elenco;
     tqModelloElenco *m_modello = nullptr;
     QPointer<QTableView> m_griglia;
 
@@ -390,7 +385,6 @@ private:
     bool m_lDirittoModifica = true;
     bool m_lDirittoElimina = true;
     bool m_lDirittoAbilitato = true;
-    int m_larghezzaColonne = -1; // the grid width the list's columns were last shared for
     bool m_lDirittoSchedaInterna = true;
     qint32 m_nSchedaInterna = 0;
     bool m_lRicerca = false;
@@ -430,24 +424,9 @@ private:
     QStringList m_variabili;
     bool m_erroreMacroSegnalato = false;
 
-    // List query.
-    QString m_cSqlSelect;
-    QString m_cSqlFrom;
-    QString m_cSqlWhere;
-    QueryElenco::Parti m_parti;
-    bool m_queryPronta = false;
-    QStringList m_chiavi;
-    QString m_chiaveOrdine;
+    // The window's database (InizializzaForm).
     QString m_cDatabase;
-    std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;
-    QueryElenco::Query m_queryInVigore;
-    // The query whose rows the list holds (the query in force may be a
-    // filter of them), and the search column whose filter query was seen to
-    // be valid on it.
-    QueryElenco::Query m_queryLetta;
-    QString m_colonnaVerificata;
     bool m_grigliaVisibile = true;
-    bool m_sincronizzando = false;
 
     // Layout.
     bool m_layoutInCorso = false;

@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/tqComandi.h"
 #include "common/tqSistema.h"
+#include "framework/ElencoFrame.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqAmbienteFrame.h"
@@ -73,14 +74,11 @@ void tqExplorerBar::scaricamentoFinestra()
     fineAttesa();
     if (m_lPannelloAccesso)
         tqAmbiente::Corrente()->NascondiPannelloAccesso();
-    if (m_lElenco) {
-        if (m_griglia && m_griglia->model() == m_modello)
-            m_griglia->setModel(nullptr);
-        m_modello->ImpostaRecordset(nullptr);
-        m_connessione.reset();
-    }
+    if (m_lElenco)
+        m_elenco->Chiudi();
     m_nIDSingoloInput = 0;
     m_griglia = nullptr;
+    m_elenco->ImpostaGriglia(nullptr);
     for (int k = 0; k < m_aDati.Conteggio(); ++k) {
         m_aDati[k].DatiCollegati({});
         m_aDati[k].DatiRiferiti({});
