@@ -1,6 +1,7 @@
 #include "companies/frmApri.h"
 
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
 #include "companies/mCataloghi.h"
@@ -8,8 +9,6 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 
@@ -36,12 +35,7 @@ frmApri::frmApri(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitle
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(10500 * dpiX / 1440.0), qRound(6750 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 10500, 6750);
 
     const struct
     {

@@ -4,6 +4,7 @@
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/Twip.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
@@ -662,14 +663,12 @@ void tqExplorerBar::apriConnessione()
 
 double tqExplorerBar::twipPerPixelX() const
 {
-    const int dpi = logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return Twip::PerPixelX(this);
 }
 
 double tqExplorerBar::twipPerPixelY() const
 {
-    const int dpi = logicalDpiY();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return Twip::PerPixelY(this);
 }
 
 QRect tqExplorerBar::pixel(const DisposizioneFrame::Rettangolo &r) const

@@ -1,6 +1,7 @@
 #include "framework/tqMinimize.h"
 
 #include "common/Errore.h"
+#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneStringhe.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
-#include <QScreen>
 
 #include <exception>
 
@@ -39,13 +39,6 @@ qint32 g_record = 0;
 QString senzaFrm(const QString &nome)
 {
     return nome.startsWith(QLatin1String("frm")) ? nome.mid(3) : nome;
-}
-
-double twipPerPixel(const QWidget *w, bool verticale)
-{
-    const QScreen *s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double d = s ? (verticale ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96.0;
-    return 1440.0 / (d > 0 ? d : 96.0);
 }
 
 // The area's resizing lays the tiles out again; errors are ignored.
@@ -228,8 +221,8 @@ void DisponiIconeForm()
 {
     if (!g_area)
         return;
-    const double x = twipPerPixel(g_area, false);
-    const double y = twipPerPixel(g_area, true);
+    const double x = Twip::PerPixelX(g_area);
+    const double y = Twip::PerPixelY(g_area);
     // The area lies above the status bar: its height is the baseline.
     const std::vector<QPoint> posizioni =
         DisposizioneIcone::Disponi(int(g_form.size()), qRound(g_area->width() * x), qRound(g_area->height() * y), 0);

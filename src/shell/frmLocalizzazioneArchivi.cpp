@@ -1,6 +1,7 @@
 #include "shell/frmLocalizzazioneArchivi.h"
 
 #include "common/Errore.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/TeleAssistenza.h"
@@ -9,13 +10,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -125,12 +124,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
             [this] { protetto([this] { cmdTeleAssistenza_Click(); }); });
 
     // 12600 x 7200 twips, centred on the screen.
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(12600 * dpiX / 1440.0), qRound(7200 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 12600, 7200);
 
     m_frame = new tqExplorerBar(this, this);
 }

@@ -3,6 +3,7 @@
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -60,22 +61,14 @@ template <class F> void senzaEccezioni(F &&f)
     }
 }
 
-double dpi(const QWidget *w, bool verticale)
-{
-    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return 96.0;
-    return verticale ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX();
-}
-
 int inPixel(const QWidget *w, int twips, bool verticale)
 {
-    return qRound(twips * dpi(w, verticale) / 1440.0);
+    return Twip::InPixel(twips, verticale ? Twip::DpiY(w) : Twip::DpiX(w));
 }
 
 int inTwips(const QWidget *w, int pixel, bool verticale)
 {
-    return qRound(pixel * 1440.0 / dpi(w, verticale));
+    return Twip::InTwip(pixel, verticale ? Twip::DpiY(w) : Twip::DpiX(w));
 }
 
 QLabel *etichettaCollegamento(const QString &nome, const QString &testo, QWidget *genitore)

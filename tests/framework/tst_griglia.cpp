@@ -7,6 +7,7 @@
 
 #include "common/Currency.h"
 #include "common/Errore.h"
+#include "common/Twip.h"
 #include "framework/GrigliaRigheCalcoli.h"
 #include "framework/tqExplorerBar.h"
 
@@ -240,7 +241,7 @@ void TestGriglia::impostazione()
     QVERIFY(f.griglia->Cornice());
     QCOMPARE(f.griglia->Cornice()->objectName(), QStringLiteral("grdInput0Shape"));
     QCOMPARE(seconda.Cornice()->objectName(), QStringLiteral("grdInput1Shape"));
-    const double t = GrigliaRigheCalcoli::TwipPerPixel(f.grdInput0->logicalDpiX());
+    const double t = Twip::PerPixelX(f.grdInput0);
     QCOMPARE(f.griglia->Cornice()->geometry(), GrigliaRigheCalcoli::CornicePixel(f.grdInput0->geometry(), t, t));
     QCOMPARE(f.grdInput0->frameShape(), QFrame::NoFrame);
     QVERIFY(f.grdInput0->SelezioneRigaIntera());
@@ -309,7 +310,7 @@ void TestGriglia::visualizza()
     QCOMPARE(f.griglia->ColonnaInputCorrente(), 1);
     // The border follows the grid when the window moves it.
     f.grdInput0->setGeometry(30, 70, 300, 150);
-    const double t = GrigliaRigheCalcoli::TwipPerPixel(f.grdInput0->logicalDpiX());
+    const double t = Twip::PerPixelX(f.grdInput0);
     QCOMPARE(f.griglia->Cornice()->geometry(), GrigliaRigheCalcoli::CornicePixel(f.grdInput0->geometry(), t, t));
 }
 
