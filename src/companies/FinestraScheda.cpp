@@ -2,10 +2,10 @@
 
 #include "common/Twip.h"
 #include "companies/ArchivioAziende.h"
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,8 +15,7 @@ FinestraSchedaAzienda::FinestraSchedaAzienda(const QString &nome, const QString 
 {
     setObjectName(nome);
     setWindowTitle(didascalia);
-    m_card = new QGroupBox(this);
-    m_card->setObjectName(QStringLiteral("corInput0"));
+    m_card = SchedaInput::Crea(this);
     m_griglia = new QGridLayout(m_card);
     m_griglia->setHorizontalSpacing(10);
     m_griglia->setVerticalSpacing(10);

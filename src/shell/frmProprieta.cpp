@@ -3,11 +3,11 @@
 #include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "database/mDittaInLinea.h"
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/InformazioniProgramma.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 
 namespace {
@@ -40,8 +40,7 @@ frmProprieta::frmProprieta(QWidget *parent)
     setWindowTitle(QStringLiteral("Proprietà"));
 
     // The card, placed on the window itself: the frame lays it out.
-    auto *card = new QGroupBox(this);
-    card->setObjectName(QStringLiteral("corInput0"));
+    QWidget *card = SchedaInput::Crea(this);
     auto *griglia = new QGridLayout(card);
     griglia->setHorizontalSpacing(14);
     griglia->setVerticalSpacing(10);
