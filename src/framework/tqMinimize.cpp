@@ -1,22 +1,19 @@
 #include "framework/tqMinimize.h"
 
-#include "common/Errore.h"
 #include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneStringhe.h"
-#include "common/tqSistema.h"
 #include "database/ServiziAzienda.h"
 #include "framework/DisposizioneIcone.h"
 #include "framework/ctlMinimize.h"
 #include "framework/tqExplorerBar.h"
+#include "platform/GuardiaEventi.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
-
-#include <exception>
 
 namespace tqMinimize {
 
@@ -63,18 +60,6 @@ OsservatoreArea &osservatore()
     return o;
 }
 
-// Errors of a tile's click are shown, never passed on.
-template <class F> void senzaEccezioni(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-    }
-}
-
 void rimuoviIcona(qint32 indice)
 {
     if (QPointer<ctlMinimize> icona = g_icone.take(indice)) {
@@ -96,8 +81,9 @@ ctlMinimize *creaIcona(const cFormMinimizzati &f, const QString &titolo)
     icona->Indice(f.Indice);
     icona->raise();
     QObject::connect(icona, &ctlMinimize::Ripristina, icona,
-                     [](qint32 n) { senzaEccezioni([n] { RipristinaForm(n); }); });
-    QObject::connect(icona, &ctlMinimize::Chiudi, icona, [](qint32 n) { senzaEccezioni([n] { ChiudiIconaForm(n); }); });
+                     [](qint32 n) { GuardiaEventi::Esegui([n] { RipristinaForm(n); }); });
+    QObject::connect(icona, &ctlMinimize::Chiudi, icona,
+                     [](qint32 n) { GuardiaEventi::Esegui([n] { ChiudiIconaForm(n); }); });
     g_icone.insert(f.Indice, icona);
     return icona;
 }
