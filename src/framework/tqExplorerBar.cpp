@@ -1753,7 +1753,7 @@ qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
 
 bool tqExplorerBar::eCodiceEsistente(const QVariantList &direttiva)
 {
-    return direttiva.value(0).toString() == QLatin1String("CodiceEsistente");
+    return DirettiveCampo::Leggi(direttiva).tipo == DirettiveCampo::Direttiva::Tipo::CodiceEsistente;
 }
 
 void tqExplorerBar::bloccaCodiciEsistenti(bool blocca)
