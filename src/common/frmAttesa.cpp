@@ -1,5 +1,6 @@
 #include "common/frmAttesa.h"
 
+#include "common/Twip.h"
 #include "common/tqVersioni.h"
 
 #include <QApplication>
@@ -9,11 +10,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
-
-#include <cmath>
 
 namespace {
 QPointer<frmAttesa> g_attesa;
@@ -35,10 +33,8 @@ frmAttesa::frmAttesa(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Frameless
 {
     setObjectName(QStringLiteral("frmAttesa"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        m_dpiX = s->logicalDotsPerInchX();
-        m_dpiY = s->logicalDotsPerInchY();
-    }
+    m_dpiX = Twip::DpiX(this);
+    m_dpiY = Twip::DpiY(this);
 
     m_picAttesa = new QWidget(this);
     m_picAttesa->setObjectName(QStringLiteral("picAttesa"));
@@ -85,7 +81,7 @@ bool frmAttesa::Caricata()
 
 int frmAttesa::Pixel(int twips, bool verticale) const
 {
-    return int(std::lround(twips * (verticale ? m_dpiY : m_dpiX) / 1440.0));
+    return Twip::InPixel(twips, verticale ? m_dpiY : m_dpiX);
 }
 
 QString frmAttesa::Pagina(const QString &cMessaggio, quint8 nSize)
@@ -130,8 +126,7 @@ void frmAttesa::Msg(const QString &cMessaggio, bool lProgress, quint8 nSize)
     m_picAttesa->setFixedHeight(altezza);
     setFixedSize(Pixel(Larghezza), altezza);
     m_barProgress->setVisible(lProgress);
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    Twip::Centra(this);
     if (!isVisible())
         show();
     raise();

@@ -1,5 +1,6 @@
 #include "common/frmFinestraMessaggio.h"
 
+#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 
 #include <QApplication>
@@ -264,21 +265,20 @@ QString frmFinestraMessaggio::Didascalia(int tipoIcona)
 
 int frmFinestraMessaggio::Pixel(int twips, bool verticale) const
 {
-    return int(std::lround(twips * (verticale ? m_dpiY : m_dpiX) / 1440.0));
+    return Twip::InPixel(twips, verticale ? m_dpiY : m_dpiX);
 }
 
 void frmFinestraMessaggio::Carica()
 {
     QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
     QSize dimensioniSchermo(1024, 768);
-    if (schermo) {
+    if (schermo)
         dimensioniSchermo = schermo->size();
-        m_dpiX = schermo->logicalDotsPerInchX();
-        m_dpiY = schermo->logicalDotsPerInchY();
-    }
+    m_dpiX = Twip::DpiX(this);
+    m_dpiY = Twip::DpiY(this);
     // Widths up to the next twip, so that the pixels they give back hold the text.
-    const auto twipX = [this](int pixel) { return int(std::ceil(pixel * 1440.0 / m_dpiX - 1e-9)); };
-    const auto twipY = [this](int pixel) { return int(std::lround(pixel * 1440.0 / m_dpiY)); };
+    const auto twipX = [this](int pixel) { return int(std::ceil(pixel * Twip::PerPollice / m_dpiX - 1e-9)); };
+    const auto twipY = [this](int pixel) { return Twip::InTwip(pixel, m_dpiY); };
 
     // 1. Screen class.
     const bool piccolo = GeometriaMessaggio::SchermoPiccolo(dimensioniSchermo.width(), dimensioniSchermo.height());
@@ -372,8 +372,7 @@ void frmFinestraMessaggio::Carica()
     setWindowTitle(Didascalia(tipoIcona));
 
     // Centred on the screen.
-    if (schermo)
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::Centra(this);
 }
 
 QPushButton *frmFinestraMessaggio::Pulsante(quint8 codice) const

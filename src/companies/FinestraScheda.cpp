@@ -1,14 +1,13 @@
 #include "companies/FinestraScheda.h"
 
+#include "common/Twip.h"
 #include "companies/ArchivioAziende.h"
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 FinestraSchedaAzienda::FinestraSchedaAzienda(const QString &nome, const QString &didascalia, int larghezzaTwip,
                                              int altezzaTwip, QWidget *parent)
@@ -16,18 +15,12 @@ FinestraSchedaAzienda::FinestraSchedaAzienda(const QString &nome, const QString 
 {
     setObjectName(nome);
     setWindowTitle(didascalia);
-    m_card = new QGroupBox(this);
-    m_card->setObjectName(QStringLiteral("corInput0"));
+    m_card = SchedaInput::Crea(this);
     m_griglia = new QGridLayout(m_card);
     m_griglia->setHorizontalSpacing(10);
     m_griglia->setVerticalSpacing(10);
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(larghezzaTwip * dpiX / 1440.0), qRound(altezzaTwip * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, larghezzaTwip, altezzaTwip);
 }
 
 void FinestraSchedaAzienda::creaFrame()

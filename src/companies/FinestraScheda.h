@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class tqExplorerBar;
@@ -33,7 +32,7 @@ protected:
     // Keeps a code box to capitals and digits while the user types ("ab-1 c" -> "AB1C").
     static void LegaSigla(QLineEdit *box);
 
-    QGroupBox *m_card = nullptr;
+    QWidget *m_card = nullptr;
     QGridLayout *m_griglia = nullptr;
     tqExplorerBar *m_frame = nullptr;
 };

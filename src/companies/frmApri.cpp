@@ -1,31 +1,22 @@
 #include "companies/frmApri.h"
 
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
 #include "companies/mCataloghi.h"
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
+#include "platform/GuardiaEventi.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 
-#include <exception>
-
 namespace {
 
-// Runs a key's work; nothing escapes the key's handler.
-template <class F> void proteggi(F &&lavoro)
-{
-    try {
-        lavoro();
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, ArchivioAziende::TitoloApri);
-    }
-}
+// A key's work: nothing escapes the key's handler.
+const GuardiaEventi::Modo ModoTasti{ArchivioAziende::TitoloApri};
 
 } // namespace
 
@@ -36,12 +27,7 @@ frmApri::frmApri(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitle
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(10500 * dpiX / 1440.0), qRound(6750 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 10500, 6750);
 
     const struct
     {
@@ -96,56 +82,64 @@ void frmApri::ElencoSeleziona(bool &lCancelUnload, QString &)
 
 void frmApri::TastoF11()
 {
-    proteggi([this] {
-        const bool inLinea = ArchivioAziende::RicostruisciCatalogoERiapri();
-        m_frame->RileggeDatabase();
-        if (!inLinea)
-            tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
-                                 QStringLiteral("Ricostruzione catalogo"));
-    });
+    GuardiaEventi::Esegui(
+        [this] {
+            const bool inLinea = ArchivioAziende::RicostruisciCatalogoERiapri();
+            m_frame->RileggeDatabase();
+            if (!inLinea)
+                tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
+                                     QStringLiteral("Ricostruzione catalogo"));
+        },
+        ModoTasti);
 }
 
 void frmApri::TastoF12()
 {
-    proteggi([this] {
-        QString codice;
-        QString nome;
-        if (!RigaCorrente(codice, nome))
-            return;
-        if (tqSistema::Messaggio(QStringLiteral("AVVERTIMENTO!!! Si è sicuri di voler ripristinare l'ultimo backup "
-                                                "automatico dell'azienda ") +
-                                     codice + QLatin1Char(' ') + nome + QStringLiteral(" ? "),
-                                 tqSistema::vbQuestion + tqSistema::vbYesNo,
-                                 QStringLiteral("Ripristino automatico copie")) != tqSistema::vbYes)
-            return;
-        (void)ArchivioAziende::RipristinaCopieAutomatiche(codice);
-    });
+    GuardiaEventi::Esegui(
+        [this] {
+            QString codice;
+            QString nome;
+            if (!RigaCorrente(codice, nome))
+                return;
+            if (tqSistema::Messaggio(QStringLiteral("AVVERTIMENTO!!! Si è sicuri di voler ripristinare l'ultimo backup "
+                                                    "automatico dell'azienda ") +
+                                         codice + QLatin1Char(' ') + nome + QStringLiteral(" ? "),
+                                     tqSistema::vbQuestion + tqSistema::vbYesNo,
+                                     QStringLiteral("Ripristino automatico copie")) != tqSistema::vbYes)
+                return;
+            (void)ArchivioAziende::RipristinaCopieAutomatiche(codice);
+        },
+        ModoTasti);
 }
 
 void frmApri::TastoF9()
 {
-    proteggi([this] {
-        const QString titolo = QStringLiteral("Importazione da Dolvenstra");
-        if (!mCataloghi::ConversioneDisponibile()) {
-            tqSistema::Messaggio(mCataloghi::MessaggioConversioneNonDisponibile, tqSistema::vbInformation, titolo);
-            return;
-        }
-        const QString acapo = QStringLiteral("\r\n");
-        const QString istruzioni =
-            QStringLiteral("Istruzioni operative:") + acapo +
-            QStringLiteral("1)Prelevare la cartella Dolvenstra dal cliente") + acapo +
-            QStringLiteral("2)Rinominare tale cartella in Velmorasti") + acapo +
-            QStringLiteral("3)Eliminare la cartella SYSTEM") + acapo +
-            QStringLiteral("4)Sostituire il file CatalogoDitte con uno dei nostri anche vuoto") + acapo +
-            QStringLiteral("Se sono state eseguite le precedenti operazioni, premere Sì per procedere con "
-                           "l'importazione dei dati.") +
-            acapo + QStringLiteral("Infine inviare la cartella Velmorasti al cliente.");
-        if (tqSistema::Messaggio(istruzioni, tqSistema::vbQuestion + tqSistema::vbYesNo + tqSistema::vbDefaultButton2,
-                                 QStringLiteral("Importazione da Dolvenstra a Velmorasti")) != tqSistema::vbYes)
-            return;
-        const bool inLinea = ArchivioAziende::ImportaArchiviPrecedentiERiapri();
-        m_frame->RileggeDatabase();
-        if (!inLinea)
-            tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation, titolo);
-    });
+    GuardiaEventi::Esegui(
+        [this] {
+            const QString titolo = QStringLiteral("Importazione da Dolvenstra");
+            if (!mCataloghi::ConversioneDisponibile()) {
+                tqSistema::Messaggio(mCataloghi::MessaggioConversioneNonDisponibile, tqSistema::vbInformation, titolo);
+                return;
+            }
+            const QString acapo = QStringLiteral("\r\n");
+            const QString istruzioni =
+                QStringLiteral("Istruzioni operative:") + acapo +
+                QStringLiteral("1)Prelevare la cartella Dolvenstra dal cliente") + acapo +
+                QStringLiteral("2)Rinominare tale cartella in Velmorasti") + acapo +
+                QStringLiteral("3)Eliminare la cartella SYSTEM") + acapo +
+                QStringLiteral("4)Sostituire il file CatalogoDitte con uno dei nostri anche vuoto") + acapo +
+                QStringLiteral("Se sono state eseguite le precedenti operazioni, premere Sì per procedere con "
+                               "l'importazione dei dati.") +
+                acapo + QStringLiteral("Infine inviare la cartella Velmorasti al cliente.");
+            if (tqSistema::Messaggio(istruzioni,
+                                     tqSistema::vbQuestion + tqSistema::vbYesNo + tqSistema::vbDefaultButton2,
+                                     QStringLiteral("Importazione da Dolvenstra a Velmorasti")) != tqSistema::vbYes)
+                return;
+            const bool inLinea = ArchivioAziende::ImportaArchiviPrecedentiERiapri();
+            m_frame->RileggeDatabase();
+            if (!inLinea)
+                tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
+                                     titolo);
+        },
+        ModoTasti);
 }

@@ -179,12 +179,6 @@ struct RicercaCliente
     QString prefisso;
 };
 
-bool parolaCliente(const QString &parola)
-{
-    return parola == QLatin1String("DecodificaRubrica") || parola == QLatin1String("DecodificaRubricaConto") ||
-           parola == QLatin1String("VerificaRubrica") || parola == QLatin1String("VerificaRubricaConto");
-}
-
 RicercaCliente ricercaCliente(const QString &v, bool conto, int cifreCodice)
 {
     const QString select = QStringLiteral("SELECT Codice, RagioneSociale FROM Rubrica WHERE ");
@@ -243,18 +237,16 @@ struct EsitoCodice
 // VerificaCodice and VerificaCodiceAlternativo: the alternative key first
 // (silently: without a row, the main query as the host gave it), then the
 // main query, whose failure reaches the caller.
-EsitoCodice cercaCodice(const QVariantList &d, const QString &v, const LettoreSessione &sessione)
+EsitoCodice cercaCodice(const Direttiva &d, const QString &v, const LettoreSessione &sessione)
 {
-    const QString connessione = d.value(1).toString();
     QueryLegata principale;
     bool alternativa = false;
-    if (d.value(0).toString() == QLatin1String("VerificaCodiceAlternativo")) {
+    if (d.alternativa) {
         try {
-            const auto rs = apri(connessione, LegaValori(d.value(5).toString(), v, sessione));
+            const auto rs = apri(d.connessione, LegaValori(d.queryAlternativa, v, sessione));
             if (rs) {
-                principale.sql = QStringLiteral("SELECT ") + d.value(7).toString() + QStringLiteral(", ") +
-                                 d.value(4).toString() + QStringLiteral(" FROM ") + d.value(6).toString() +
-                                 QStringLiteral(" WHERE ID = ?");
+                principale.sql = QStringLiteral("SELECT ") + d.campoCodice + QStringLiteral(", ") + d.campo +
+                                 QStringLiteral(" FROM ") + d.tabella + QStringLiteral(" WHERE ID = ?");
                 principale.parametri = {rs->Valore(rs->Posizione(), 0)};
                 alternativa = true;
             }
@@ -262,9 +254,9 @@ EsitoCodice cercaCodice(const QVariantList &d, const QString &v, const LettoreSe
         }
     }
     if (!alternativa)
-        principale = LegaValori(d.value(2).toString(), v, sessione);
+        principale = LegaValori(d.query, v, sessione);
     EsitoCodice e;
-    e.rs = apri(connessione, principale);
+    e.rs = apri(d.connessione, principale);
     e.alternativa = alternativa && e.rs;
     return e;
 }
@@ -340,6 +332,66 @@ QVariantList VerificaCodiceAlternativo(const QString &connessione, const QString
 QVariantList CodiceEsistente(const QString &connessione, const QString &query)
 {
     return {QStringLiteral("CodiceEsistente"), connessione, query};
+}
+
+Direttiva Leggi(const QVariantList &direttiva)
+{
+    // The items where the builders put them.
+    enum Voce {
+        VoceParola,
+        VoceConnessione,
+        VoceQuery,
+        VoceEtichettaCodice,
+        VoceCampo,
+        VoceSeNonTrovato,
+        VoceTabella,
+        VoceCampoCodice
+    };
+    constexpr int VoceEtichettaRubrica = VoceQuery;
+    constexpr int VoceQueryAlternativa = VoceSeNonTrovato;
+    const auto testo = [&direttiva](int i) { return direttiva.value(i).toString(); };
+
+    Direttiva d;
+    d.parola = testo(VoceParola);
+    const QString &p = d.parola;
+    if (p == QLatin1String("DecodificaRubrica") || p == QLatin1String("DecodificaRubricaConto") ||
+        p == QLatin1String("VerificaRubrica") || p == QLatin1String("VerificaRubricaConto")) {
+        d.tipo = Direttiva::Tipo::Rubrica;
+        d.verifica = p.startsWith(QLatin1String("Verifica"));
+        d.conto = p.endsWith(QLatin1String("Conto"));
+    } else if (p == QLatin1String("DecodificaCodice")) {
+        d.tipo = Direttiva::Tipo::DecodificaCodice;
+    } else if (p == QLatin1String("VerificaCodice") || p == QLatin1String("VerificaCodiceAlternativo")) {
+        d.tipo = Direttiva::Tipo::VerificaCodice;
+        d.alternativa = p == QLatin1String("VerificaCodiceAlternativo");
+    } else if (p == QLatin1String("CodiceEsistente")) {
+        d.tipo = Direttiva::Tipo::CodiceEsistente;
+    } else {
+        return d;
+    }
+    d.connessione = testo(VoceConnessione);
+    switch (d.tipo) {
+    case Direttiva::Tipo::Rubrica:
+        d.etichetta = direttiva.value(VoceEtichettaRubrica);
+        break;
+    case Direttiva::Tipo::CodiceEsistente:
+        d.query = testo(VoceQuery);
+        break;
+    default:
+        d.query = testo(VoceQuery);
+        d.etichetta = direttiva.value(VoceEtichettaCodice);
+        d.campo = testo(VoceCampo);
+        // The sixth item, in a list of six, is the line grid's text for a value not found.
+        if (direttiva.size() == VoceSeNonTrovato + 1)
+            d.seNonTrovato = testo(VoceSeNonTrovato);
+        if (d.alternativa) {
+            d.queryAlternativa = testo(VoceQueryAlternativa);
+            d.tabella = testo(VoceTabella);
+            d.campoCodice = testo(VoceCampoCodice);
+        }
+        break;
+    }
+    return d;
 }
 
 bool EPartitaIva(const QString &testo)
@@ -457,19 +509,15 @@ QueryLegata LegaValori(const QString &sql, const QString &valore, const LettoreS
 
 qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const ContestoFrame &contesto)
 {
-    const QString parola = direttiva.value(0).toString();
-    const bool cliente = parolaCliente(parola);
-    const bool decodifica = parola == QLatin1String("DecodificaCodice");
-    const bool verifica =
-        parola == QLatin1String("VerificaCodice") || parola == QLatin1String("VerificaCodiceAlternativo");
-    const bool esistente = parola == QLatin1String("CodiceEsistente");
-    if (!cliente && !decodifica && !verifica && !esistente)
+    using Tipo = Direttiva::Tipo;
+    const Direttiva d = Leggi(direttiva);
+    if (d.tipo == Tipo::Sconosciuta)
         return Passa;
+    const bool esistente = d.tipo == Tipo::CodiceEsistente;
 
-    const QString connessione = direttiva.value(1).toString();
     QLabel *etichetta = nullptr;
     if (!esistente) {
-        etichetta = etichettaDi(direttiva.value(cliente ? 2 : 3), dato);
+        etichetta = etichettaDi(d.etichetta, dato);
         azzeraEtichetta(etichetta);
     }
     const QPointer<QLabel> guardia(etichetta);
@@ -485,10 +533,9 @@ qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const Contest
 
     const QString v = testoValore(dato);
     try {
-        if (cliente) {
-            const bool conto = parola.endsWith(QLatin1String("Conto"));
-            const RicercaCliente r = ricercaCliente(v, conto, 6);
-            const auto rs = r.query ? apri(connessione, *r.query) : nullptr;
+        if (d.tipo == Tipo::Rubrica) {
+            const RicercaCliente r = ricercaCliente(v, d.conto, 6);
+            const auto rs = r.query ? apri(d.connessione, *r.query) : nullptr;
             if (rs) {
                 descrizione(etichetta, testoCampo(*rs, QStringLiteral("RagioneSociale")));
                 bool riscrivi = false;
@@ -498,26 +545,26 @@ qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const Contest
                 return fine(Passa);
             }
             inesistente(etichetta, dato);
-            if (parola.startsWith(QLatin1String("Verifica"))) {
+            if (d.verifica) {
                 segnalaInesistente(dato, contesto.titolo);
                 return fine(Rifiuta);
             }
             return fine(r.tipo == TipoCliente::Codice ? Passa : Rifiuta);
         }
-        if (decodifica) {
-            const auto rs = apri(connessione, LegaValori(direttiva.value(2).toString(), v));
+        if (d.tipo == Tipo::DecodificaCodice) {
+            const auto rs = apri(d.connessione, LegaValori(d.query, v));
             if (rs)
-                descrizione(etichetta, testoCampo(*rs, direttiva.value(4).toString()));
+                descrizione(etichetta, testoCampo(*rs, d.campo));
             else
                 inesistente(etichetta, dato);
             return fine(Passa);
         }
-        if (verifica) {
-            const EsitoCodice e = cercaCodice(direttiva, v, MacroPagina::LettoreValoriSessione());
+        if (d.tipo == Tipo::VerificaCodice) {
+            const EsitoCodice e = cercaCodice(d, v, MacroPagina::LettoreValoriSessione());
             if (e.rs) {
                 if (e.alternativa)
-                    (void)dato.Valore(testoCampo(*e.rs, direttiva.value(7).toString()));
-                descrizione(etichetta, testoCampo(*e.rs, direttiva.value(4).toString()));
+                    (void)dato.Valore(testoCampo(*e.rs, d.campoCodice));
+                descrizione(etichetta, testoCampo(*e.rs, d.campo));
                 return fine(Passa);
             }
             inesistente(etichetta, dato);
@@ -525,7 +572,7 @@ qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const Contest
             return fine(Rifiuta);
         }
         // CodiceEsistente.
-        const auto rs = apri(connessione, LegaValori(direttiva.value(2).toString(), v));
+        const auto rs = apri(d.connessione, LegaValori(d.query, v));
         if (!rs)
             return Passa;
         const QVariant id = rs->Valore(QStringLiteral("Id"));
@@ -546,21 +593,18 @@ qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const Contest
 
 bool EseguiDirettivaCella(cDato &dato, QLabel *etichettaGriglia)
 {
+    using Tipo = Direttiva::Tipo;
     const QVariantList direttiva = dato.Direttiva();
     if (direttiva.isEmpty())
         return true;
-    const QString parola = direttiva.value(0).toString();
-    const bool cliente =
-        parola == QLatin1String("DecodificaRubrica") || parola == QLatin1String("DecodificaRubricaConto");
-    const bool decodifica = parola == QLatin1String("DecodificaCodice");
-    const bool verifica =
-        parola == QLatin1String("VerificaCodice") || parola == QLatin1String("VerificaCodiceAlternativo");
-    if (!cliente && !decodifica && !verifica)
+    const Direttiva d = Leggi(direttiva);
+    // The grid knows the customer words of decoding only.
+    const bool cliente = d.tipo == Tipo::Rubrica && !d.verifica;
+    if (!cliente && d.tipo != Tipo::DecodificaCodice && d.tipo != Tipo::VerificaCodice)
         return false;
     if (!dato.ValoreVariato())
         return true;
 
-    const QString connessione = direttiva.value(1).toString();
     const QString v = testoValore(dato);
     const QPointer<QLabel> etichetta(etichettaGriglia);
     const auto scrivi = [&etichetta](const QString &testo) {
@@ -569,8 +613,8 @@ bool EseguiDirettivaCella(cDato &dato, QLabel *etichettaGriglia)
     };
     try {
         if (cliente) {
-            const RicercaCliente r = ricercaCliente(v, parola.endsWith(QLatin1String("Conto")), 5);
-            const auto rs = r.query ? apri(connessione, *r.query) : nullptr;
+            const RicercaCliente r = ricercaCliente(v, d.conto, 5);
+            const auto rs = r.query ? apri(d.connessione, *r.query) : nullptr;
             if (!rs)
                 return r.tipo == TipoCliente::Codice;
             scrivi(testoCampo(*rs, QStringLiteral("RagioneSociale")));
@@ -580,23 +624,23 @@ bool EseguiDirettivaCella(cDato &dato, QLabel *etichettaGriglia)
                 (void)dato.Valore(codice);
             return true;
         }
-        if (decodifica) {
-            const auto rs = apri(connessione, LegaValori(direttiva.value(2).toString(), v));
+        if (d.tipo == Tipo::DecodificaCodice) {
+            const auto rs = apri(d.connessione, LegaValori(d.query, v));
             if (rs)
-                scrivi(testoCampo(*rs, direttiva.value(4).toString()));
-            else if (direttiva.size() == 6)
-                scrivi(direttiva.value(5).toString());
+                scrivi(testoCampo(*rs, d.campo));
+            else if (d.seNonTrovato)
+                scrivi(*d.seNonTrovato);
             return true;
         }
-        const EsitoCodice e = cercaCodice(direttiva, v, MacroPagina::LettoreValoriSessione());
+        const EsitoCodice e = cercaCodice(d, v, MacroPagina::LettoreValoriSessione());
         if (e.rs) {
             if (e.alternativa)
-                (void)dato.Valore(testoCampo(*e.rs, direttiva.value(7).toString()));
-            scrivi(testoCampo(*e.rs, direttiva.value(4).toString()));
+                (void)dato.Valore(testoCampo(*e.rs, d.campoCodice));
+            scrivi(testoCampo(*e.rs, d.campo));
             return true;
         }
-        if (direttiva.size() == 6) {
-            scrivi(direttiva.value(5).toString());
+        if (d.seNonTrovato) {
+            scrivi(*d.seNonTrovato);
             return true;
         }
         segnalaInesistente(dato, QString());

@@ -95,6 +95,38 @@ QVariantList VerificaCodiceAlternativo(const QString &connessione, const QString
 // A code already stored: query's rows have a field Id; the user may open that record.
 QVariantList CodiceEsistente(const QString &connessione, const QString &query);
 
+// ---- Reading a directive -------------------------------------------------------
+
+// A stored directive read into its parts, once; an item the word does not
+// have is left empty.
+struct Direttiva
+{
+    enum class Tipo {
+        Sconosciuta,      // any other word (or none): the runners leave it alone
+        Rubrica,          // the customer register words
+        DecodificaCodice, // shows the description, never refuses
+        VerificaCodice,   // VerificaCodice and VerificaCodiceAlternativo
+        CodiceEsistente
+    };
+
+    QString parola; // item 0, as stored
+    Tipo tipo = Tipo::Sconosciuta;
+    bool verifica = false;    // a customer word beginning "Verifica": a customer not found refuses
+    bool conto = false;       // a customer word ending "Conto": codes prefixed "C"/"F"
+    bool alternativa = false; // VerificaCodiceAlternativo
+    QString connessione;
+    QString query;
+    QVariant etichetta; // a QLabel (Etichetta) or the objectName of a label
+    QString campo;      // the field shown in the label
+    std::optional<QString> seNonTrovato;
+    QString queryAlternativa; // its first field is the Id of a row of tabella
+    QString tabella;
+    QString campoCodice;
+};
+
+// The parts of a stored directive (the list the builders make).
+Direttiva Leggi(const QVariantList &direttiva);
+
 // What the frame's runner needs of the frame it runs for.
 struct ContestoFrame
 {

@@ -2,14 +2,13 @@
 
 #include "common/Errore.h"
 #include "common/Recordset.h"
+#include "common/Twip.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -36,14 +35,9 @@ FinestraElencoF4::FinestraElencoF4(const QString &nome, QWidget *parent)
     setWindowTitle(m_elenco.titolo);
     setSizeGripEnabled(false);
 
-    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
-    const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
     // The user may make it larger, to read long descriptions, or somewhat smaller.
-    resize(qRound(Larghezza * dpiX / 1440.0), qRound(Altezza * dpiY / 1440.0));
-    setMinimumSize(qRound(LarghezzaMinima * dpiX / 1440.0), qRound(AltezzaMinima * dpiY / 1440.0));
-    if (schermo)
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, Larghezza, Altezza);
+    setMinimumSize(Twip::Pixel(this, LarghezzaMinima, AltezzaMinima));
 
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));

@@ -152,11 +152,6 @@ int StatoMaiuscole(bool shift, bool ctrl, bool alt)
     return (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0);
 }
 
-double TwipPerPixel(double dpi)
-{
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
 QRect CorniceTwip(const QRect &g)
 {
     return QRect(g.x() - 15, g.y() - 15, g.width() + 30, g.height() + 30);

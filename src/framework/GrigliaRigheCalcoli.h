@@ -61,9 +61,6 @@ int CodiceTasto(int tastoQt);
 // Shift state of the events: 1 Shift, 2 Ctrl, 4 Alt.
 int StatoMaiuscole(bool shift, bool ctrl, bool alt);
 
-// Measures in twips at a resolution of dpi dots per inch.
-double TwipPerPixel(double dpi);
-
 // The one-pixel border around a grid, in twips: 15 twips above and to the
 // left of the grid, 30 twips wider and higher.
 QRect CorniceTwip(const QRect &grigliaTwip);

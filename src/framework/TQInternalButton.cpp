@@ -1,5 +1,6 @@
 #include "framework/TQInternalButton.h"
 
+#include "common/Twip.h"
 #include "framework/DisposizioneFrame.h"
 
 #include <QEvent>
@@ -23,24 +24,12 @@ TQInternalButton::TQInternalButton(QWidget *parent) : QWidget(parent)
     disponi();
 }
 
-double TQInternalButton::twipPerPixelX() const
-{
-    const int dpi = logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
-double TQInternalButton::twipPerPixelY() const
-{
-    const int dpi = logicalDpiY();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
 void TQInternalButton::disponi()
 {
     const auto s =
         DisposizioneFrame::CalcolaStrip({m_visibile[0], m_visibile[1], m_visibile[2]}, m_larghezzaPulsante, m_distanza);
     m_sinistra = s.left;
-    const double tx = twipPerPixelX(), ty = twipPerPixelY();
+    const double tx = Twip::PerPixelX(this), ty = Twip::PerPixelY(this);
     const int altezza = int(std::lround(m_altezza / ty));
     for (size_t i = 0; i < 3; ++i) {
         m_pulsanti[i]->setGeometry(int(std::lround(s.left[i] / tx)), 0, int(std::lround(m_larghezzaPulsante / tx)),

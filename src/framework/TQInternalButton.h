@@ -61,8 +61,6 @@ private:
     void impostaVisibile(int i, bool visibile);
     void impostaAbilitato(int i, bool abilitato);
     void disponi();
-    double twipPerPixelX() const;
-    double twipPerPixelY() const;
 
     std::array<QPushButton *, 3> m_pulsanti{};
     std::array<bool, 3> m_visibile{true, true, true};

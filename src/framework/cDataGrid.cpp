@@ -1,6 +1,7 @@
 #include "framework/cDataGrid.h"
 
 #include "common/Errore.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/GrigliaRigheCalcoli.h"
@@ -220,8 +221,8 @@ void cDataGrid::posizionaCornice()
 {
     if (!m_cornice || !m_griglia)
         return;
-    const double x = TwipPerPixel(m_griglia->logicalDpiX());
-    const double y = TwipPerPixel(m_griglia->logicalDpiY());
+    const double x = Twip::PerPixelX(m_griglia);
+    const double y = Twip::PerPixelY(m_griglia);
     m_cornice->setGeometry(CornicePixel(m_griglia->geometry(), x, y));
 }
 

@@ -1,30 +1,16 @@
 #include "framework/ctlMinimize.h"
 
+#include "common/Twip.h"
 #include "framework/DisposizioneIcone.h"
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
-
-namespace {
-
-double dpi(const QWidget *w, bool verticale)
-{
-    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return 96.0;
-    const double d = verticale ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX();
-    return d > 0 ? d : 96.0;
-}
-
-} // namespace
 
 ctlMinimize::ctlMinimize(QWidget *parent) : QFrame(parent)
 {
@@ -66,12 +52,12 @@ ctlMinimize::~ctlMinimize() = default;
 
 double ctlMinimize::TwipPerPixelX() const
 {
-    return 1440.0 / dpi(this, false);
+    return Twip::PerPixelX(this);
 }
 
 double ctlMinimize::TwipPerPixelY() const
 {
-    return 1440.0 / dpi(this, true);
+    return Twip::PerPixelY(this);
 }
 
 QRect ctlMinimize::pixel(const QRect &t) const

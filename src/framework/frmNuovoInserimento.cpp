@@ -1,23 +1,12 @@
 #include "framework/frmNuovoInserimento.h"
 
+#include "common/Twip.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <cmath>
-
-namespace {
-
-int pixel(double twip, double dpi)
-{
-    return int(std::lround(twip * (dpi > 0 ? dpi : 96) / 1440.0));
-}
-
-} // namespace
 
 frmNuovoInserimento::frmNuovoInserimento(QWidget *parent) : QDialog(parent)
 {
@@ -30,7 +19,6 @@ frmNuovoInserimento::frmNuovoInserimento(QWidget *parent) : QDialog(parent)
     bianco.setColor(QPalette::Window, Qt::white);
     setPalette(bianco);
 
-    const double dpiX = logicalDpiX(), dpiY = logicalDpiY();
     auto *testo = new QLabel(QStringLiteral("Si vogliono effettuare altri inserimenti ?"), this);
     testo->setObjectName(QStringLiteral("lblDomanda"));
     testo->setAlignment(Qt::AlignCenter);
@@ -43,7 +31,7 @@ frmNuovoInserimento::frmNuovoInserimento(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 3; ++i) {
         auto *p = new QPushButton(didascalie[size_t(i)], this);
         p->setObjectName(QStringLiteral("cmdButton%1").arg(i));
-        p->setFixedSize(pixel(1095, dpiX), pixel(375, dpiY));
+        p->setFixedSize(Twip::Pixel(this, 1095, 375));
         p->setAutoDefault(false);
         p->setCursor(Qt::ArrowCursor);
         p->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
@@ -60,9 +48,8 @@ frmNuovoInserimento::frmNuovoInserimento(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(testo);
     layout->addLayout(pulsanti);
-    setFixedSize(pixel(4680, dpiX), pixel(1140, dpiY));
-    if (const QScreen *schermo = QGuiApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
+    setFixedSize(Twip::Pixel(this, 4680, 1140));
+    Twip::Centra(this);
 }
 
 void frmNuovoInserimento::Scarica()

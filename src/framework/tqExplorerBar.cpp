@@ -5,6 +5,7 @@
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/Twip.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
@@ -545,14 +546,12 @@ void tqExplorerBar::InizializzaBarra()
 
 double tqExplorerBar::twipPerPixelX() const
 {
-    const int dpi = logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return Twip::PerPixelX(this);
 }
 
 double tqExplorerBar::twipPerPixelY() const
 {
-    const int dpi = logicalDpiY();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return Twip::PerPixelY(this);
 }
 
 QRect tqExplorerBar::pixel(const DisposizioneFrame::Rettangolo &r) const
@@ -1418,7 +1417,7 @@ qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
 
 bool tqExplorerBar::eCodiceEsistente(const QVariantList &direttiva)
 {
-    return direttiva.value(0).toString() == QLatin1String("CodiceEsistente");
+    return DirettiveCampo::Leggi(direttiva).tipo == DirettiveCampo::Direttiva::Tipo::CodiceEsistente;
 }
 
 void tqExplorerBar::bloccaCodiciEsistenti(bool blocca)

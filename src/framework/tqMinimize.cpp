@@ -1,22 +1,19 @@
 #include "framework/tqMinimize.h"
 
-#include "common/Errore.h"
+#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneStringhe.h"
-#include "common/tqSistema.h"
 #include "database/ServiziAzienda.h"
 #include "framework/DisposizioneIcone.h"
 #include "framework/ctlMinimize.h"
 #include "framework/tqExplorerBar.h"
+#include "platform/GuardiaEventi.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
-#include <QScreen>
-
-#include <exception>
 
 namespace tqMinimize {
 
@@ -41,13 +38,6 @@ QString senzaFrm(const QString &nome)
     return nome.startsWith(QLatin1String("frm")) ? nome.mid(3) : nome;
 }
 
-double twipPerPixel(const QWidget *w, bool verticale)
-{
-    const QScreen *s = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    const double d = s ? (verticale ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96.0;
-    return 1440.0 / (d > 0 ? d : 96.0);
-}
-
 // The area's resizing lays the tiles out again; errors are ignored.
 class OsservatoreArea : public QObject
 {
@@ -68,18 +58,6 @@ OsservatoreArea &osservatore()
 {
     static OsservatoreArea o;
     return o;
-}
-
-// Errors of a tile's click are shown, never passed on.
-template <class F> void senzaEccezioni(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-    }
 }
 
 void rimuoviIcona(qint32 indice)
@@ -103,8 +81,9 @@ ctlMinimize *creaIcona(const cFormMinimizzati &f, const QString &titolo)
     icona->Indice(f.Indice);
     icona->raise();
     QObject::connect(icona, &ctlMinimize::Ripristina, icona,
-                     [](qint32 n) { senzaEccezioni([n] { RipristinaForm(n); }); });
-    QObject::connect(icona, &ctlMinimize::Chiudi, icona, [](qint32 n) { senzaEccezioni([n] { ChiudiIconaForm(n); }); });
+                     [](qint32 n) { GuardiaEventi::Esegui([n] { RipristinaForm(n); }); });
+    QObject::connect(icona, &ctlMinimize::Chiudi, icona,
+                     [](qint32 n) { GuardiaEventi::Esegui([n] { ChiudiIconaForm(n); }); });
     g_icone.insert(f.Indice, icona);
     return icona;
 }
@@ -228,8 +207,8 @@ void DisponiIconeForm()
 {
     if (!g_area)
         return;
-    const double x = twipPerPixel(g_area, false);
-    const double y = twipPerPixel(g_area, true);
+    const double x = Twip::PerPixelX(g_area);
+    const double y = Twip::PerPixelY(g_area);
     // The area lies above the status bar: its height is the baseline.
     const std::vector<QPoint> posizioni =
         DisposizioneIcone::Disponi(int(g_form.size()), qRound(g_area->width() * x), qRound(g_area->height() * y), 0);

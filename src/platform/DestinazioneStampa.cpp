@@ -1,8 +1,9 @@
 #include "platform/DestinazioneStampa.h"
 
+#include "platform/PulsantiDialogo.h"
+
 #include <QDialog>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,24 +51,16 @@ DestinazioneStampa ChiediDestinazione(QWidget *proprietario, const QString &tito
     opzioni->addWidget(optStampante);
     opzioni->addWidget(optPdf);
 
-    auto *cmdOK = new QPushButton(QStringLiteral("OK"), &finestra);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    auto *cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), &finestra);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(cmdOK);
-    pulsanti->addWidget(cmdAnnulla);
+    const PulsantiDialogo::RigaConferma pulsanti = PulsantiDialogo::CreaRigaConferma(&finestra);
 
     auto *principale = new QVBoxLayout(&finestra);
     principale->addWidget(lblTitolo);
     principale->addWidget(fraDestinazione);
-    principale->addLayout(pulsanti);
+    principale->addLayout(pulsanti.riga);
     finestra.setMinimumWidth(300);
 
-    QObject::connect(cmdOK, &QPushButton::clicked, &finestra, &QDialog::accept);
-    QObject::connect(cmdAnnulla, &QPushButton::clicked, &finestra, &QDialog::reject);
+    QObject::connect(pulsanti.ok, &QPushButton::clicked, &finestra, &QDialog::accept);
+    QObject::connect(pulsanti.annulla, &QPushButton::clicked, &finestra, &QDialog::reject);
     optAnteprima->setFocus();
 
     // Esc and the window's close button reject the dialog: the job is given up.

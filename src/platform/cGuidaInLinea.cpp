@@ -3,6 +3,7 @@
 #include "common/FileCondivisi.h"
 #include "common/tqSistema.h"
 #include "platform/BrowserPagine.h"
+#include "platform/PulsantiDialogo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,9 +30,7 @@ public:
         m_testo->setObjectName(QStringLiteral("txtGuida"));
         // Pages of the help only: addresses outside it go to the desktop's browser.
         m_testo->setOpenExternalLinks(true);
-        auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, this);
-        pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Chiudi"));
-        pulsanti->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdChiudi"));
+        QDialogButtonBox *pulsanti = PulsantiDialogo::CreaChiudi(this);
         connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::close);
         connect(m_testo, &QTextBrowser::sourceChanged, this, [this] {
             const QString titolo = m_testo->documentTitle();

@@ -1,7 +1,7 @@
 #include "platform/frmAccountUtenti.h"
 
-#include "common/Errore.h"
 #include "common/tqSistema.h"
+#include "platform/GuardiaEventi.h"
 #include "platform/UtentiModelloDiritti.h"
 #include "platform/UtentiPassword.h"
 
@@ -44,19 +44,8 @@ QPushButton *pulsante(const QString &nome, const QString &testo, QWidget *parent
     return p;
 }
 
-// Shows an error of a handler: no exception leaves an event handler.
-template <typename F> void protetto(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(
-            e.Descrizione(),
-            e.Numero() == UtentiArchivio::ModificaRifiutata ? tqSistema::vbExclamation : tqSistema::vbCritical, Titolo);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, Titolo);
-    }
-}
+// Errors of the handlers: a change refused because another user made one is a warning.
+const GuardiaEventi::Modo ModoGestori{Titolo, false, UtentiArchivio::ModificaRifiutata};
 
 } // namespace
 
@@ -168,7 +157,7 @@ frmAccountUtenti::frmAccountUtenti(ArchivioUtenti &archivio, const QList<UtentiD
     connect(m_txtConfermaPassword, &QLineEdit::textEdited, this, &frmAccountUtenti::SegnaModificato);
     connect(m_modello, &ModelloDiritti::dirittiModificati, this, &frmAccountUtenti::SegnaModificato);
 
-    protetto([this] { Carica(m_idUtenteCorrente); });
+    GuardiaEventi::Esegui([this] { Carica(m_idUtenteCorrente); }, ModoGestori);
     if (m_lstUtenti->count() == 0)
         Nuovo();
 }
@@ -302,121 +291,130 @@ void frmAccountUtenti::SelezioneCambiata(int riga)
 {
     if (m_caricamento)
         return;
-    protetto([&] {
-        if (!ConfermaAbbandono()) {
-            // Back to the account being edited.
-            int precedente = -1;
-            for (int i = 0; i < m_lstUtenti->count(); ++i)
-                if (m_lstUtenti->item(i)->data(Qt::UserRole).toInt() == m_id)
-                    precedente = i;
-            const QSignalBlocker blocco(m_lstUtenti);
-            m_lstUtenti->setCurrentRow(precedente);
-            return;
-        }
-        if (riga < 0) {
-            Svuota();
-            return;
-        }
-        const int id = m_lstUtenti->item(riga)->data(Qt::UserRole).toInt();
-        const std::optional<AccountUtente> a = m_archivio.Account(id);
-        if (a)
-            Mostra(*a);
-        else
-            Carica(-1); // removed meanwhile from another PC
-    });
+    GuardiaEventi::Esegui(
+        [&] {
+            if (!ConfermaAbbandono()) {
+                // Back to the account being edited.
+                int precedente = -1;
+                for (int i = 0; i < m_lstUtenti->count(); ++i)
+                    if (m_lstUtenti->item(i)->data(Qt::UserRole).toInt() == m_id)
+                        precedente = i;
+                const QSignalBlocker blocco(m_lstUtenti);
+                m_lstUtenti->setCurrentRow(precedente);
+                return;
+            }
+            if (riga < 0) {
+                Svuota();
+                return;
+            }
+            const int id = m_lstUtenti->item(riga)->data(Qt::UserRole).toInt();
+            const std::optional<AccountUtente> a = m_archivio.Account(id);
+            if (a)
+                Mostra(*a);
+            else
+                Carica(-1); // removed meanwhile from another PC
+        },
+        ModoGestori);
 }
 
 void frmAccountUtenti::Nuovo()
 {
-    protetto([this] {
-        if (!ConfermaAbbandono())
-            return;
-        const bool primo = m_archivio.NumeroAccount() == 0;
-        {
-            const QSignalBlocker blocco(m_lstUtenti);
-            m_lstUtenti->setCurrentRow(-1);
-        }
-        AccountUtente nuovo;
-        nuovo.amministratore = primo;
-        nuovo.attivo = true;
-        nuovo.diritti = UtentiDiritti::TuttiIDiritti();
-        Mostra(nuovo); // id 0: a new account
-        m_cmdElimina->setEnabled(false);
-        // The first account is the administrator, necessarily active.
-        m_chkAmministratore->setEnabled(!primo);
-        m_chkAttivo->setEnabled(!primo);
-        m_lblNotaPassword->setText(primo ? NotaPasswordNuovo + QStringLiteral(" Il primo account è l'amministratore.")
-                                         : NotaPasswordNuovo);
-        m_txtNome->setFocus();
-    });
+    GuardiaEventi::Esegui(
+        [this] {
+            if (!ConfermaAbbandono())
+                return;
+            const bool primo = m_archivio.NumeroAccount() == 0;
+            {
+                const QSignalBlocker blocco(m_lstUtenti);
+                m_lstUtenti->setCurrentRow(-1);
+            }
+            AccountUtente nuovo;
+            nuovo.amministratore = primo;
+            nuovo.attivo = true;
+            nuovo.diritti = UtentiDiritti::TuttiIDiritti();
+            Mostra(nuovo); // id 0: a new account
+            m_cmdElimina->setEnabled(false);
+            // The first account is the administrator, necessarily active.
+            m_chkAmministratore->setEnabled(!primo);
+            m_chkAttivo->setEnabled(!primo);
+            m_lblNotaPassword->setText(primo
+                                           ? NotaPasswordNuovo + QStringLiteral(" Il primo account è l'amministratore.")
+                                           : NotaPasswordNuovo);
+            m_txtNome->setFocus();
+        },
+        ModoGestori);
 }
 
 bool frmAccountUtenti::Salva()
 {
     bool salvato = false;
-    protetto([&] {
-        if (m_id < 0)
-            return;
-        const QString password = m_txtPassword->text();
-        const QString conferma = m_txtConfermaPassword->text();
-        if (m_id == 0 || !password.isEmpty() || !conferma.isEmpty()) {
-            const QString errore = UtentiArchivio::ControllaNuovaPassword(password, conferma);
-            if (!errore.isEmpty()) {
-                tqSistema::Messaggio(errore, tqSistema::vbExclamation, Titolo);
-                m_txtPassword->setFocus();
+    GuardiaEventi::Esegui(
+        [&] {
+            if (m_id < 0)
                 return;
+            const QString password = m_txtPassword->text();
+            const QString conferma = m_txtConfermaPassword->text();
+            if (m_id == 0 || !password.isEmpty() || !conferma.isEmpty()) {
+                const QString errore = UtentiArchivio::ControllaNuovaPassword(password, conferma);
+                if (!errore.isEmpty()) {
+                    tqSistema::Messaggio(errore, tqSistema::vbExclamation, Titolo);
+                    m_txtPassword->setFocus();
+                    return;
+                }
             }
-        }
-        AccountUtente a;
-        a.id = m_id;
-        a.nome = m_txtNome->text();
-        a.amministratore = m_chkAmministratore->isChecked();
-        a.attivo = m_chkAttivo->isChecked();
-        a.diritti = m_modello->SolaLettura() ? m_dirittiUtente : m_modello->Diritti();
-        QByteArray pw = password.toUtf8();
-        try {
-            if (m_id == 0)
-                a.id = m_archivio.AggiungiAccount(a.nome, pw, a.amministratore, a.attivo, a.diritti);
-            else
-                m_archivio.ModificaAccount(a, pw);
-        } catch (...) {
+            AccountUtente a;
+            a.id = m_id;
+            a.nome = m_txtNome->text();
+            a.amministratore = m_chkAmministratore->isChecked();
+            a.attivo = m_chkAttivo->isChecked();
+            a.diritti = m_modello->SolaLettura() ? m_dirittiUtente : m_modello->Diritti();
+            QByteArray pw = password.toUtf8();
+            try {
+                if (m_id == 0)
+                    a.id = m_archivio.AggiungiAccount(a.nome, pw, a.amministratore, a.attivo, a.diritti);
+                else
+                    m_archivio.ModificaAccount(a, pw);
+            } catch (...) {
+                UtentiPassword::Cancella(pw);
+                throw;
+            }
             UtentiPassword::Cancella(pw);
-            throw;
-        }
-        UtentiPassword::Cancella(pw);
-        PulisciPassword();
-        m_modificato = false;
-        Carica(a.id);
-        salvato = true;
-    });
+            PulisciPassword();
+            m_modificato = false;
+            Carica(a.id);
+            salvato = true;
+        },
+        ModoGestori);
     return salvato;
 }
 
 void frmAccountUtenti::Elimina()
 {
-    protetto([this] {
-        if (m_id <= 0)
-            return;
-        const std::optional<AccountUtente> a = m_archivio.Account(m_id);
-        if (!a) {
+    GuardiaEventi::Esegui(
+        [this] {
+            if (m_id <= 0)
+                return;
+            const std::optional<AccountUtente> a = m_archivio.Account(m_id);
+            if (!a) {
+                Carica(-1);
+                return;
+            }
+            QString domanda = QStringLiteral("Eliminare l'account ") + a->nome + QStringLiteral("?");
+            if (a->id == m_idUtenteCorrente)
+                domanda += QStringLiteral("\r\n\r\nÈ l'account in uso: la sessione di lavoro verrà chiusa.");
+            if (tqSistema::Messaggio(domanda, tqSistema::vbYesNo + tqSistema::vbQuestion, Titolo) != tqSistema::vbYes)
+                return;
+            m_archivio.EliminaAccount(a->id);
+            m_modificato = false;
             Carica(-1);
-            return;
-        }
-        QString domanda = QStringLiteral("Eliminare l'account ") + a->nome + QStringLiteral("?");
-        if (a->id == m_idUtenteCorrente)
-            domanda += QStringLiteral("\r\n\r\nÈ l'account in uso: la sessione di lavoro verrà chiusa.");
-        if (tqSistema::Messaggio(domanda, tqSistema::vbYesNo + tqSistema::vbQuestion, Titolo) != tqSistema::vbYes)
-            return;
-        m_archivio.EliminaAccount(a->id);
-        m_modificato = false;
-        Carica(-1);
-    });
+        },
+        ModoGestori);
 }
 
 void frmAccountUtenti::Chiudi()
 {
     bool chiudi = false;
-    protetto([&] { chiudi = ConfermaAbbandono(); });
+    GuardiaEventi::Esegui([&] { chiudi = ConfermaAbbandono(); }, ModoGestori);
     if (chiudi) {
         m_modificato = false;
         PulisciPassword();
@@ -432,7 +430,7 @@ void frmAccountUtenti::reject()
 void frmAccountUtenti::closeEvent(QCloseEvent *evento)
 {
     bool chiudi = false;
-    protetto([&] { chiudi = ConfermaAbbandono(); });
+    GuardiaEventi::Esegui([&] { chiudi = ConfermaAbbandono(); }, ModoGestori);
     if (!chiudi) {
         evento->ignore();
         return;

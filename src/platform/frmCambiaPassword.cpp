@@ -1,11 +1,11 @@
 #include "platform/frmCambiaPassword.h"
 
-#include "common/Errore.h"
 #include "common/tqSistema.h"
+#include "platform/GuardiaEventi.h"
+#include "platform/PulsantiDialogo.h"
 #include "platform/UtentiArchivio.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,20 +41,14 @@ frmCambiaPassword::frmCambiaPassword(const QString &nomeUtente, Salvataggio salv
     campi->addRow(QStringLiteral("&Nuova password:"), m_txtNuovaPassword);
     campi->addRow(QStringLiteral("&Conferma nuova password:"), m_txtConfermaPassword);
 
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(m_cmdOK);
-    pulsanti->addWidget(m_cmdAnnulla);
+    const PulsantiDialogo::RigaConferma pulsanti = PulsantiDialogo::CreaRigaConferma(this);
+    m_cmdOK = pulsanti.ok;
+    m_cmdAnnulla = pulsanti.annulla;
 
     auto *principale = new QVBoxLayout(this);
     principale->addWidget(m_lblUtente);
     principale->addLayout(campi);
-    principale->addLayout(pulsanti);
+    principale->addLayout(pulsanti.riga);
     setMinimumWidth(380);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmCambiaPassword::Conferma);
@@ -76,26 +70,25 @@ void frmCambiaPassword::Pulisci()
 
 void frmCambiaPassword::Conferma()
 {
-    try {
-        const QString errore =
-            UtentiArchivio::ControllaNuovaPassword(m_txtNuovaPassword->text(), m_txtConfermaPassword->text());
-        if (!errore.isEmpty()) {
-            tqSistema::Messaggio(errore, tqSistema::vbExclamation, Titolo);
-            m_txtNuovaPassword->setFocus();
-            return;
-        }
-        const QString esito = m_salva ? m_salva(m_txtPasswordAttuale->text(), m_txtNuovaPassword->text()) : QString();
-        if (!esito.isEmpty()) {
-            tqSistema::Messaggio(esito, tqSistema::vbExclamation, Titolo);
-            m_txtPasswordAttuale->clear();
-            m_txtPasswordAttuale->setFocus();
-            return;
-        }
-        Pulisci();
-        accept();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, Titolo);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, Titolo);
-    }
+    GuardiaEventi::Esegui(
+        [this] {
+            const QString errore =
+                UtentiArchivio::ControllaNuovaPassword(m_txtNuovaPassword->text(), m_txtConfermaPassword->text());
+            if (!errore.isEmpty()) {
+                tqSistema::Messaggio(errore, tqSistema::vbExclamation, Titolo);
+                m_txtNuovaPassword->setFocus();
+                return;
+            }
+            const QString esito =
+                m_salva ? m_salva(m_txtPasswordAttuale->text(), m_txtNuovaPassword->text()) : QString();
+            if (!esito.isEmpty()) {
+                tqSistema::Messaggio(esito, tqSistema::vbExclamation, Titolo);
+                m_txtPasswordAttuale->clear();
+                m_txtPasswordAttuale->setFocus();
+                return;
+            }
+            Pulisci();
+            accept();
+        },
+        {Titolo});
 }

@@ -1,8 +1,9 @@
 #include "platform/frmLogin.h"
 
+#include "platform/PulsantiDialogo.h"
+
 #include <QFormLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,15 +46,9 @@ frmLogin::frmLogin(const QString &nomeProdotto, const QString &descrizioneProdot
     campi->addRow(QStringLiteral("Nome &utente:"), m_txtUtente);
     campi->addRow(QStringLiteral("&Password:"), m_txtPassword);
 
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    m_cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-    m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(m_cmdOK);
-    pulsanti->addWidget(m_cmdAnnulla);
+    const PulsantiDialogo::RigaConferma pulsanti = PulsantiDialogo::CreaRigaConferma(this);
+    m_cmdOK = pulsanti.ok;
+    m_cmdAnnulla = pulsanti.annulla;
 
     auto *principale = new QVBoxLayout(this);
     principale->addWidget(m_lblProdotto);
@@ -61,7 +56,7 @@ frmLogin::frmLogin(const QString &nomeProdotto, const QString &descrizioneProdot
     principale->addSpacing(8);
     principale->addWidget(m_lblMessaggio);
     principale->addLayout(campi);
-    principale->addLayout(pulsanti);
+    principale->addLayout(pulsanti.riga);
     setMinimumWidth(360);
 
     connect(m_cmdOK, &QPushButton::clicked, this, &frmLogin::Conferma);

@@ -7,6 +7,7 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/ArchivioDatiStudio.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
@@ -221,11 +222,8 @@ void importazione(const Comando &c)
         return;
     if (!tqGestioneTabelle::DatabaseAperto(mDittaInLinea::ConnessioneAzienda))
         return;
-    // The company's code and name are values: bound, never joined into the text.
-    tqGestioneTabelle::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda)
-        .Esegui(QStringLiteral("INSERT INTO DatiStudio (Sigla,Denominazione,DescrizioneDocumento,IntestazioneColonna1) "
-                               "VALUES (?,?,'Fattura','Oggetto della prestazione')"),
-                {mDittaInLinea::CodiceAziendaInLinea(), mDittaInLinea::NomeAziendaInLinea()});
+    ArchivioDatiStudio(tqGestioneTabelle::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda))
+        .AggiungiRigaImportazione(mDittaInLinea::CodiceAziendaInLinea(), mDittaInLinea::NomeAziendaInLinea());
 }
 
 void aggiornamento(const Comando &c)

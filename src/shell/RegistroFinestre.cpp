@@ -1,6 +1,7 @@
 #include "shell/RegistroFinestre.h"
 
 #include "framework/tqMinimize.h"
+#include "platform/PulsantiDialogo.h"
 #include "shell/Dispatcher.h"
 
 #include <QApplication>
@@ -163,9 +164,7 @@ FinestraNonDisponibile::FinestraNonDisponibile(const QString &nomeFinestra, QWid
     riga->addWidget(icona, 0, Qt::AlignTop);
     riga->addWidget(testo, 1);
 
-    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    pulsanti->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Chiudi"));
-    pulsanti->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdChiudi"));
+    QDialogButtonBox *pulsanti = PulsantiDialogo::CreaChiudi(this);
     connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *colonna = new QVBoxLayout(this);

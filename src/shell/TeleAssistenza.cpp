@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFrame>
 #include <QProcess>
 
 namespace TeleAssistenza {
@@ -75,18 +74,6 @@ bool AvviaStrumento()
     tqSistema::Messaggio(QStringLiteral("Impossibile avviare il programma di TeleAssistenza:\r\n") + comando,
                          tqSistema::vbExclamation, QStringLiteral("TeleAssistenza"));
     return false;
-}
-
-QFrame *CreaScheda(QWidget *finestra)
-{
-    auto *card = new QFrame(finestra);
-    card->setObjectName(QStringLiteral("corInput0"));
-    card->setFrameShape(QFrame::NoFrame);
-    card->setAutoFillBackground(true);
-    QPalette grigio = card->palette();
-    grigio.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    card->setPalette(grigio);
-    return card;
 }
 
 } // namespace TeleAssistenza

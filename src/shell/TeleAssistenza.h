@@ -4,11 +4,6 @@
 #include <QString>
 #include <QUrl>
 
-class QFrame;
-class QWidget;
-
-class QWidget;
-
 // The remote-support tool and the running session it replaces, shared by the
 // window frmTeleAssistenza and the data-folder location dialog.
 //
@@ -48,9 +43,5 @@ QString DomandaSessioneAttiva();
 // Starts the tool of today (the program's clock), working in its folder,
 // without waiting; a tool that cannot be started is told with a message.
 bool AvviaStrumento();
-
-// The single card "corInput0" of the two windows, placed on the window itself
-// (the frame lays it out): grey (&HE0E0E0), no border.
-QFrame *CreaScheda(QWidget *finestra);
 
 } // namespace TeleAssistenza

@@ -1,5 +1,6 @@
 #include "shell/frmAbout.h"
 
+#include "common/Twip.h"
 #include "common/tqVersioni.h"
 #include "database/ServiziAzienda.h"
 #include "shell/Edizione.h"
@@ -7,13 +8,11 @@
 #include "shell/ServiziShell.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -54,10 +53,7 @@ frmAbout::frmAbout(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Informazioni su ") + Edizione::NomeProgramma);
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    setFixedSize(qRound(8970 * dpiX / 1440.0), qRound(4755 * dpiY / 1440.0));
+    setFixedSize(Twip::Pixel(this, 8970, 4755));
     m_sfondo = QPixmap(tqVersioni::CartellaTemp() + QStringLiteral("SfondoAbout.bmp"));
 
     const QColor bianco(Qt::white);

@@ -1,8 +1,8 @@
 #include "shell/frmAvvertenzaAggiornamento.h"
 
+#include "platform/PulsantiDialogo.h"
 #include "shell/Dispatcher.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,21 +52,17 @@ frmAvvertenzaAggiornamento::frmAvvertenzaAggiornamento(QWidget *parent)
             colonna->addSpacing(6);
     }
 
-    auto *cmdOK = new QPushButton(QStringLiteral("Aggiorna &Programma"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    auto *cmdAnnulla = new QPushButton(QStringLiteral("Chiu&di"), this);
-    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
-    cmdAnnulla->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
+    // Closing is the default answer.
+    const PulsantiDialogo::RigaConferma pulsanti =
+        PulsantiDialogo::CreaRigaConferma(this, QStringLiteral("Aggiorna &Programma"), QStringLiteral("Chiu&di"));
+    pulsanti.ok->setDefault(false);
+    pulsanti.annulla->setDefault(true);
+    connect(pulsanti.ok, &QPushButton::clicked, this, [this] {
         MainModulo::ImpostaConfermaAggiornamento(true);
         accept();
     });
-    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
-    auto *riga = new QHBoxLayout;
-    riga->addStretch(1);
-    riga->addWidget(cmdOK);
-    riga->addWidget(cmdAnnulla);
+    connect(pulsanti.annulla, &QPushButton::clicked, this, &QDialog::reject);
     colonna->addSpacing(8);
-    colonna->addLayout(riga);
+    colonna->addLayout(pulsanti.riga);
     setMinimumWidth(560);
 }

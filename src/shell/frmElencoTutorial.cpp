@@ -1,12 +1,11 @@
 #include "shell/frmElencoTutorial.h"
 
 #include "common/Percorsi.h"
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/BrowserPagine.h"
-#include "shell/TeleAssistenza.h"
 
 #include <QFileInfo>
-#include <QFrame>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -23,7 +22,7 @@ frmElencoTutorial::frmElencoTutorial(QWidget *parent)
     setWindowTitle(QStringLiteral("Elenco Tutorial On Line"));
 
     // The card, the browser filling it.
-    QFrame *card = TeleAssistenza::CreaScheda(this);
+    QWidget *card = SchedaInput::Crea(this, SchedaInput::Aspetto::Grigia);
     m_www = new BrowserPagine(card);
     m_www->setObjectName(QStringLiteral("www"));
     m_www->setOpenExternalLinks(true);

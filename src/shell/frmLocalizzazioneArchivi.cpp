@@ -1,24 +1,22 @@
 #include "shell/frmLocalizzazioneArchivi.h"
 
 #include "common/Errore.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
+#include "platform/GuardiaEventi.h"
 #include "shell/TeleAssistenza.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <exception>
 
 namespace la = LocalizzazioneArchivi;
 
@@ -33,22 +31,8 @@ frmLocalizzazioneArchivi::SceltaCartella &sceltaCartella()
     return scelta;
 }
 
-void mostraErrore(const QString &testo)
-{
-    tqSistema::Messaggio(testo, tqSistema::vbCritical, QStringLiteral("Errore"));
-}
-
-// No exception leaves a handler of the window.
-template <class F> void protetto(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        mostraErrore(QStringLiteral("Errore %1\r\n%2").arg(e.Numero()).arg(e.Descrizione()));
-    } catch (const std::exception &e) {
-        mostraErrore(QString::fromLocal8Bit(e.what()));
-    }
-}
+// Errors of the handlers: the number above the description.
+const GuardiaEventi::Modo ModoGestori{QStringLiteral("Errore"), true, std::nullopt};
 
 QString conBarra(QString percorso)
 {
@@ -74,8 +58,7 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
     setWindowTitle(QStringLiteral("Localizzazione Archivi"));
 
     // The card, placed on the window itself: the frame lays it out.
-    auto *card = new QGroupBox(this);
-    card->setObjectName(QStringLiteral("corInput0"));
+    QWidget *card = SchedaInput::Crea(this);
     auto *colonnaCard = new QVBoxLayout(card);
     for (int i : {0, 1, 2, 3, 5}) {
         m_etcLabel[i] = new QLabel(card);
@@ -120,17 +103,13 @@ frmLocalizzazioneArchivi::frmLocalizzazioneArchivi(QWidget *parent)
     colonnaCard->addWidget(m_cmdTeleAssistenza, 0, Qt::AlignHCenter);
     colonnaCard->addStretch(1);
 
-    connect(m_cmdSfoglia, &QPushButton::clicked, this, [this] { protetto([this] { cmdSfoglia_Click(); }); });
+    connect(m_cmdSfoglia, &QPushButton::clicked, this,
+            [this] { GuardiaEventi::Esegui([this] { cmdSfoglia_Click(); }, ModoGestori); });
     connect(m_cmdTeleAssistenza, &QPushButton::clicked, this,
-            [this] { protetto([this] { cmdTeleAssistenza_Click(); }); });
+            [this] { GuardiaEventi::Esegui([this] { cmdTeleAssistenza_Click(); }, ModoGestori); });
 
     // 12600 x 7200 twips, centred on the screen.
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(12600 * dpiX / 1440.0), qRound(7200 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 12600, 7200);
 
     m_frame = new tqExplorerBar(this, this);
 }

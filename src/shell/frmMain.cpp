@@ -3,11 +3,13 @@
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
 #include "framework/tqMinimize.h"
+#include "platform/GuardiaEventi.h"
 #include "platform/PannelliStato.h"
 #include "shell/AbilitazioneMenu.h"
 #include "shell/Dispatcher.h"
@@ -36,46 +38,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <exception>
-
 namespace {
 
 QPointer<frmMain> g_istanza;
 
-// Errors that reach a handler of the window are shown, never passed on.
-void mostraErrore(const QString &descrizione, int numero = 0)
-{
-    tqSistema::Messaggio(numero ? QStringLiteral("Errore %1\r\n%2").arg(numero).arg(descrizione) : descrizione,
-                         tqSistema::vbCritical, QStringLiteral("Errore"));
-}
-
-template <class F> void senzaEccezioni(F &&f)
-{
-    try {
-        f();
-    } catch (const Errore &e) {
-        mostraErrore(e.Descrizione(), e.Numero());
-    } catch (const std::exception &e) {
-        mostraErrore(QString::fromLocal8Bit(e.what()));
-    }
-}
-
-double dpi(const QWidget *w, bool verticale)
-{
-    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return 96.0;
-    return verticale ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX();
-}
+// Errors that reach a handler of the window are shown, never passed on: the number above the description.
+const GuardiaEventi::Modo ModoGestori{QStringLiteral("Errore"), true, std::nullopt};
 
 int inPixel(const QWidget *w, int twips, bool verticale)
 {
-    return qRound(twips * dpi(w, verticale) / 1440.0);
+    return Twip::InPixel(twips, verticale ? Twip::DpiY(w) : Twip::DpiX(w));
 }
 
 int inTwips(const QWidget *w, int pixel, bool verticale)
 {
-    return qRound(pixel * 1440.0 / dpi(w, verticale));
+    return Twip::InTwip(pixel, verticale ? Twip::DpiY(w) : Twip::DpiX(w));
 }
 
 QLabel *etichettaCollegamento(const QString &nome, const QString &testo, QWidget *genitore)
@@ -195,7 +172,9 @@ void frmMain::costruisciMenu()
     imgRicerca->setToolTip(QStringLiteral("Cerca nel menu"));
     riga->addWidget(m_txtRicerca);
     riga->addWidget(imgRicerca);
-    const auto cerca = [this] { senzaEccezioni([this] { MainModulo::Servizi().CercaMenu(m_txtRicerca->text()); }); };
+    const auto cerca = [this] {
+        GuardiaEventi::Esegui([this] { MainModulo::Servizi().CercaMenu(m_txtRicerca->text()); }, ModoGestori);
+    };
     // Esc leaves the box (the typed text stays) for the box's frame.
     m_txtRicerca->installEventFilter(this);
     connect(m_txtRicerca, &QLineEdit::returnPressed, this, cerca);
@@ -414,13 +393,13 @@ QAction *frmMain::PulsanteToolbar(const QString &chiave) const
 
 void frmMain::eseguiChiave(const QString &chiave)
 {
-    senzaEccezioni([&chiave] { MainModulo::EseguiComando(chiave, 0); });
+    GuardiaEventi::Esegui([&chiave] { MainModulo::EseguiComando(chiave, 0); }, ModoGestori);
 }
 
 void frmMain::barMenu_Click(int ItemNumber)
 {
     QString chiave;
-    senzaEccezioni([&] { chiave = barMenu.ChiaveDaIndice(ItemNumber); });
+    GuardiaEventi::Esegui([&] { chiave = barMenu.ChiaveDaIndice(ItemNumber); }, ModoGestori);
     eseguiChiave(chiave);
 }
 
@@ -521,10 +500,12 @@ void frmMain::ScaricaAbout()
 
 void frmMain::apriSito(bool posta)
 {
-    senzaEccezioni([posta] {
-        MainModulo::Servizi().ApriCollegamento(posta ? QUrl(QStringLiteral("mailto:") + Edizione::PostaAssistenza)
-                                                     : QUrl(Edizione::SitoProduttore));
-    });
+    GuardiaEventi::Esegui(
+        [posta] {
+            MainModulo::Servizi().ApriCollegamento(posta ? QUrl(QStringLiteral("mailto:") + Edizione::PostaAssistenza)
+                                                         : QUrl(Edizione::SitoProduttore));
+        },
+        ModoGestori);
 }
 
 bool frmMain::eventFilter(QObject *oggetto, QEvent *evento)
@@ -576,14 +557,16 @@ void frmMain::closeEvent(QCloseEvent *event)
     if (m_chiusuraEseguita)
         return;
     m_chiusuraEseguita = true;
-    senzaEccezioni([this] {
-        MainModulo::ServiziShell &s = MainModulo::Servizi();
-        s.SalvaElencoRecenti();
-        if (s.AccountAttivi() && !s.ChiudiAccesso())
-            s.Disconnetti();
-        MRUList.SalvaInRegistro(Impostazioni::ChiaveProgramma);
-        s.ChiudiProgramma();
-    });
+    GuardiaEventi::Esegui(
+        [this] {
+            MainModulo::ServiziShell &s = MainModulo::Servizi();
+            s.SalvaElencoRecenti();
+            if (s.AccountAttivi() && !s.ChiudiAccesso())
+                s.Disconnetti();
+            MRUList.SalvaInRegistro(Impostazioni::ChiaveProgramma);
+            s.ChiudiProgramma();
+        },
+        ModoGestori);
 }
 
 namespace {

@@ -1,15 +1,14 @@
 #include "shell/frmProprieta.h"
 
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "database/mDittaInLinea.h"
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/InformazioniProgramma.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 const char *const righe[] = {"Versione del programma", "Percorso programma", "Percorso archivi", "Azienda in linea"};
@@ -41,8 +40,7 @@ frmProprieta::frmProprieta(QWidget *parent)
     setWindowTitle(QStringLiteral("Proprietà"));
 
     // The card, placed on the window itself: the frame lays it out.
-    auto *card = new QGroupBox(this);
-    card->setObjectName(QStringLiteral("corInput0"));
+    QWidget *card = SchedaInput::Crea(this);
     auto *griglia = new QGridLayout(card);
     griglia->setHorizontalSpacing(14);
     griglia->setVerticalSpacing(10);
@@ -72,12 +70,7 @@ frmProprieta::frmProprieta(QWidget *parent)
     griglia->setRowStretch(4, 1);
 
     // 10875 x 6480 twips as designed, centred on the screen.
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(10875 * dpiX / 1440.0), qRound(6480 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 10875, 6480);
 
     m_frame = new tqExplorerBar(this, this);
 }

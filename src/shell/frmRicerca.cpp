@@ -2,6 +2,7 @@
 
 #include "common/Codifiche.h"
 #include "common/Errore.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "shell/Edizione.h"
@@ -9,10 +10,8 @@
 #include "shell/frmMain.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -32,10 +31,7 @@ frmRicerca::frmRicerca(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowT
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->addWidget(m_webRicerca);
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(10530 * dpiX / 1440.0), qRound(5640 * dpiY / 1440.0));
+    resize(Twip::Pixel(this, 10530, 5640));
 
     if (frmMain *f = frmMain::Istanza())
         if (auto *casella = f->findChild<QLineEdit *>(QStringLiteral("txtRicerca")))

@@ -1,12 +1,12 @@
 #include "shell/frmTeleAssistenza.h"
 
+#include "framework/SchedaInput.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
 #include "shell/TeleAssistenza.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextEdit>
@@ -42,7 +42,7 @@ frmTeleAssistenza::frmTeleAssistenza(QWidget *parent)
     setObjectName(QStringLiteral("frmTeleAssistenza"));
     setWindowTitle(QStringLiteral("TeleAssistenza"));
 
-    QFrame *card = TeleAssistenza::CreaScheda(this);
+    QWidget *card = SchedaInput::Crea(this, SchedaInput::Aspetto::Grigia);
     m_rtfInfo = new QTextEdit(card);
     m_rtfInfo->setObjectName(QStringLiteral("rtfInfo"));
     m_rtfInfo->setReadOnly(true);

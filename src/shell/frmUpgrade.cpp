@@ -1,18 +1,17 @@
 #include "shell/frmUpgrade.h"
 
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "platform/BrowserPagine.h"
 #include "shell/Edizione.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -67,10 +66,7 @@ frmUpgrade::frmUpgrade(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     colonna->addWidget(m_html, 1);
     colonna->addLayout(riga);
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(8955 * dpiX / 1440.0), qRound(5370 * dpiY / 1440.0));
+    resize(Twip::Pixel(this, 8955, 5370));
 }
 
 void frmUpgrade::showEvent(QShowEvent *event)

@@ -27,6 +27,8 @@ using DirettiveCampo::QueryLegata;
 namespace {
 
 const QString Titolo = QStringLiteral("Fattura Immediata");
+// The description label of CampoProva, by its name.
+const char *const Etichetta = "etcCampo";
 
 // Customers: (code, name, VAT number).
 struct Cliente
@@ -361,7 +363,10 @@ void TestDirettive::parolaCliente()
 
     CampoProva c;
     c.txt->setText(valore);
-    const QVariantList d{parola, QStringLiteral("dbDolvenstra"), DirettiveCampo::Etichetta(c.etc)};
+    const bool conto = parola.endsWith(QLatin1String("Conto"));
+    const QVariantList d = parola.startsWith(QLatin1String("Verifica"))
+                               ? DirettiveCampo::VerificaRubrica(QStringLiteral("dbDolvenstra"), c.etc, conto)
+                               : DirettiveCampo::DecodificaRubrica(QStringLiteral("dbDolvenstra"), c.etc, conto);
     QCOMPARE(DirettiveCampo::EseguiDirettiva(d, c.dato, {Titolo, {}}), esito);
     QCOMPARE(c.etc->text(), etichetta);
     QVERIFY(c.etc->isVisibleTo(&c.finestra));
@@ -382,7 +387,7 @@ void TestDirettive::parolaCliente()
 
 void TestDirettive::parolaCodice_data()
 {
-    QTest::addColumn<QVariantList>("direttiva"); // without the label, which the test puts in
+    QTest::addColumn<QVariantList>("direttiva"); // the label by the name of the test's one
     QTest::addColumn<QString>("valore");
     QTest::addColumn<int>("esito");
     QTest::addColumn<QString>("etichetta");
@@ -392,10 +397,10 @@ void TestDirettive::parolaCodice_data()
 
     const QString nazioni = QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'");
     const QString inesistente = QStringLiteral("**** Nazione inesistente! ****");
-    const QVariantList decodifica{QStringLiteral("DecodificaCodice"), QStringLiteral("dbTabelle"), nazioni, QVariant(),
-                                  QStringLiteral("Descrizione")};
-    QVariantList verifica = decodifica;
-    verifica[0] = QStringLiteral("VerificaCodice");
+    const QString tabelle = QStringLiteral("dbTabelle");
+    const QString descrizione = QStringLiteral("Descrizione");
+    const QVariantList decodifica = DirettiveCampo::DecodificaCodice(tabelle, nazioni, Etichetta, descrizione);
+    const QVariantList verifica = DirettiveCampo::VerificaCodice(tabelle, nazioni, Etichetta, descrizione);
 
     QTest::newRow("decodifica trovata") << decodifica << "it" << 0 << "Italia" << false << "it" << 0;
     QTest::newRow("decodifica non trovata") << decodifica << "ZZ" << 0 << inesistente << true << "ZZ" << 0;
@@ -406,22 +411,17 @@ void TestDirettive::parolaCodice_data()
     QTest::newRow("verifica iniezione") << verifica << "x' OR '1'='1" << 1 << inesistente << true << "x' OR '1'='1"
                                         << 1;
 
-    const QVariantList anno{QStringLiteral("VerificaCodice"), QStringLiteral("dbTabelle"),
-                            QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE' AND Anno=[AnnoTipi]"),
-                            QVariant(), QStringLiteral("Descrizione")};
+    const QVariantList anno = DirettiveCampo::VerificaCodice(
+        tabelle, QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE' AND Anno=[AnnoTipi]"), Etichetta,
+        descrizione);
     QTest::newRow("segnaposto di sessione") << anno << "A1" << 0 << "Tipo alfa" << false << "A1" << 0;
     QTest::newRow("segnaposto di sessione esclude")
         << anno << "B2" << 1 << "**** Nazione inesistente! ****" << true << "B2" << 1;
 
-    const QVariantList alternativa{
-        QStringLiteral("VerificaCodiceAlternativo"),
-        QStringLiteral("dbTabelle"),
-        QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE'"),
-        QVariant(),
-        QStringLiteral("Descrizione"),
-        QStringLiteral("SELECT ID FROM Tipi WHERE Alternativo='@VALORE' AND Anno<=[AnnoTipi]"),
-        QStringLiteral("Tipi"),
-        QStringLiteral("Codice")};
+    const QVariantList alternativa = DirettiveCampo::VerificaCodiceAlternativo(
+        tabelle, QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE'"), Etichetta, descrizione,
+        QStringLiteral("SELECT ID FROM Tipi WHERE Alternativo='@VALORE' AND Anno<=[AnnoTipi]"), QStringLiteral("Tipi"),
+        QStringLiteral("Codice"));
     QTest::newRow("alternativa riscrive il codice") << alternativa << "beta" << 0 << "Tipo beta" << false << "B2" << 0;
     QTest::newRow("alternativa per codice") << alternativa << "A1" << 0 << "Tipo alfa" << false << "A1" << 0;
     QTest::newRow("alternativa non trovata") << alternativa << "GAMMA" << 1 << inesistente << true << "GAMMA" << 1;
@@ -440,7 +440,6 @@ void TestDirettive::parolaCodice()
     CampoProva c;
     c.dato.Etichetta(QStringLiteral("Nazione"));
     c.txt->setText(valore);
-    direttiva[3] = DirettiveCampo::Etichetta(c.etc);
     const QVariantList copia = direttiva;
     QCOMPARE(DirettiveCampo::EseguiDirettiva(direttiva, c.dato, {Titolo, {}}), esito);
     QCOMPARE(direttiva, copia);
@@ -484,8 +483,8 @@ void TestDirettive::codiceEsistente()
                            .Valore(QStringLiteral("SELECT ID FROM Rubrica WHERE Codice = 15"))
                            .toInt();
     QList<qint32> aperti;
-    const QVariantList d{QStringLiteral("CodiceEsistente"), QStringLiteral("dbDolvenstra"),
-                         QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE")};
+    const QVariantList d = DirettiveCampo::CodiceEsistente(
+        QStringLiteral("dbDolvenstra"), QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE"));
     QCOMPARE(DirettiveCampo::EseguiDirettiva(d, c.dato, {Titolo, [&aperti](qint32 id) { aperti << id; }}), esito);
     if (risposta) {
         QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
@@ -503,14 +502,10 @@ void TestDirettive::valoreNonVariato()
     CampoProva c;
     c.etc->setText(QStringLiteral("vecchia"));
     c.etc->show();
-    for (const QString &parola : {QStringLiteral("VerificaRubrica"), QStringLiteral("VerificaCodice")}) {
-        const bool cliente = parola.endsWith(QLatin1String("Rubrica"));
-        QVariantList d{parola, QStringLiteral("dbNonAperto")};
-        if (cliente)
-            d << DirettiveCampo::Etichetta(c.etc);
-        else
-            d << QStringLiteral("SELECT X FROM NonCe") << DirettiveCampo::Etichetta(c.etc)
-              << QStringLiteral("Descrizione");
+    const QString connessione = QStringLiteral("dbNonAperto");
+    for (const QVariantList &d : {DirettiveCampo::VerificaRubrica(connessione, c.etc),
+                                  DirettiveCampo::VerificaCodice(connessione, QStringLiteral("SELECT X FROM NonCe"),
+                                                                 c.etc, QStringLiteral("Descrizione"))}) {
         QCOMPARE(DirettiveCampo::EseguiDirettiva(d, c.dato, {Titolo, {}}), 0);
         QCOMPARE(c.etc->text(), QString());
         QVERIFY(!c.etc->isVisibleTo(&c.finestra));
@@ -533,24 +528,21 @@ void TestDirettive::parolaSconosciuta()
 
 void TestDirettive::queryCheNonParte_data()
 {
-    QTest::addColumn<QVariantList>("direttiva");
-    const QVariantList etichetta{QVariant()};
-    QTest::newRow("tabella inesistente (decodifica)")
-        << QVariantList{QStringLiteral("DecodificaCodice"), QStringLiteral("dbTabelle"),
-                        QStringLiteral("SELECT Descrizione FROM NonEsiste WHERE Sigla='@VALORE'"), QVariant(),
-                        QStringLiteral("Descrizione")};
-    QTest::newRow("campo da mostrare inesistente") << QVariantList{
-        QStringLiteral("VerificaCodice"), QStringLiteral("dbTabelle"),
-        QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"), QVariant(), QStringLiteral("NonCe")};
+    QTest::addColumn<QVariantList>("direttiva"); // the label by the name of the test's one
+    const QString tabelle = QStringLiteral("dbTabelle");
+    const QString descrizione = QStringLiteral("Descrizione");
+    QTest::newRow("tabella inesistente (decodifica)") << DirettiveCampo::DecodificaCodice(
+        tabelle, QStringLiteral("SELECT Descrizione FROM NonEsiste WHERE Sigla='@VALORE'"), Etichetta, descrizione);
+    QTest::newRow("campo da mostrare inesistente") << DirettiveCampo::VerificaCodice(
+        tabelle, QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"), Etichetta,
+        QStringLiteral("NonCe"));
     QTest::newRow("connessione non aperta")
-        << QVariantList{QStringLiteral("VerificaRubrica"), QStringLiteral("dbNonAperto"), QVariant()};
-    QTest::newRow("codice esistente su tabella inesistente")
-        << QVariantList{QStringLiteral("CodiceEsistente"), QStringLiteral("dbDolvenstra"),
-                        QStringLiteral("SELECT ID FROM Clienti WHERE Codice=@VALORE")};
-    QTest::newRow("segnaposto di sessione mancante")
-        << QVariantList{QStringLiteral("VerificaCodice"), QStringLiteral("dbTabelle"),
-                        QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE' AND [NonCe]=1"),
-                        QVariant(), QStringLiteral("Descrizione")};
+        << DirettiveCampo::VerificaRubrica(QStringLiteral("dbNonAperto"), Etichetta);
+    QTest::newRow("codice esistente su tabella inesistente") << DirettiveCampo::CodiceEsistente(
+        QStringLiteral("dbDolvenstra"), QStringLiteral("SELECT ID FROM Clienti WHERE Codice=@VALORE"));
+    QTest::newRow("segnaposto di sessione mancante") << DirettiveCampo::VerificaCodice(
+        tabelle, QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE' AND [NonCe]=1"), Etichetta,
+        descrizione);
 }
 
 void TestDirettive::queryCheNonParte()
@@ -561,10 +553,6 @@ void TestDirettive::queryCheNonParte()
     c.dato.Etichetta(QStringLiteral("Nazione"));
     c.txt->setText(QStringLiteral("IT"));
     const QString parola = direttiva.at(0).toString();
-    if (parola.contains(QLatin1String("Rubrica")))
-        direttiva[2] = DirettiveCampo::Etichetta(c.etc);
-    else if (parola != QLatin1String("CodiceEsistente"))
-        direttiva[3] = DirettiveCampo::Etichetta(c.etc);
     const QStringList tabelleAzienda = Archivi::tabelle(QStringLiteral("dbDolvenstra"));
     const QStringList tabelleCodici = Archivi::tabelle(QStringLiteral("dbTabelle"));
 
@@ -591,9 +579,9 @@ void TestDirettive::etichettaTagliataETooltip()
 {
     CampoProva c;
     c.dato.Etichetta(QStringLiteral("Nazione"));
-    const QVariantList d{QStringLiteral("DecodificaCodice"), QStringLiteral("dbTabelle"),
-                         QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"),
-                         DirettiveCampo::Etichetta(c.etc), QStringLiteral("Descrizione")};
+    const QVariantList d = DirettiveCampo::DecodificaCodice(
+        QStringLiteral("dbTabelle"), QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"), c.etc,
+        QStringLiteral("Descrizione"));
     // A long description is cut at the designed width (150), the tooltip shows it whole.
     c.txt->setText(QStringLiteral("LG"));
     QCOMPARE(DirettiveCampo::EseguiDirettiva(d, c.dato, {Titolo, {}}), 0);
@@ -632,9 +620,9 @@ void TestDirettive::etichettaInUnLayout()
     cDato dato;
     dato.ControlloAssociato(txt);
     dato.Etichetta(QStringLiteral("Nazione"));
-    const QVariantList d{QStringLiteral("DecodificaCodice"), QStringLiteral("dbTabelle"),
-                         QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"),
-                         DirettiveCampo::Etichetta(etc), QStringLiteral("Descrizione")};
+    const QString nazioni = QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'");
+    const QString descrizione = QStringLiteral("Descrizione");
+    const QVariantList d = DirettiveCampo::DecodificaCodice(QStringLiteral("dbTabelle"), nazioni, etc, descrizione);
     const QString lunga = QStringLiteral("Repubblica Federale dal Nome Davvero Molto Lungo e Ufficiale");
     txt->setText(QStringLiteral("LG"));
     QCOMPARE(DirettiveCampo::EseguiDirettiva(d, dato, {Titolo, {}}), 0);
@@ -657,7 +645,8 @@ void TestDirettive::etichettaInUnLayout()
     auto *etcMassima = new QLabel(&scheda);
     etcMassima->setMaximumWidth(120);
     righe->addWidget(etcMassima);
-    const QVariantList conMassima{d.at(0), d.at(1), d.at(2), DirettiveCampo::Etichetta(etcMassima), d.at(4)};
+    const QVariantList conMassima =
+        DirettiveCampo::DecodificaCodice(QStringLiteral("dbTabelle"), nazioni, etcMassima, descrizione);
     scheda.resize(900, 40);
     QCOMPARE(DirettiveCampo::EseguiDirettiva(conMassima, dato, {Titolo, {}}), 0);
     QTRY_COMPARE(etcMassima->width(), 120);
@@ -669,7 +658,7 @@ void TestDirettive::etichettaPerNome()
     // The label may be named: it is looked for on the field's window.
     CampoProva c;
     c.txt->setText(QStringLiteral("12"));
-    const QVariantList d{QStringLiteral("VerificaRubrica"), QStringLiteral("dbDolvenstra"), QStringLiteral("etcCampo")};
+    const QVariantList d = DirettiveCampo::VerificaRubrica(QStringLiteral("dbDolvenstra"), Etichetta);
     QCOMPARE(DirettiveCampo::EseguiDirettiva(d, c.dato, {Titolo, {}}), 0);
     QCOMPARE(c.etc->text(), QStringLiteral("Rossi Mario"));
 }
@@ -685,27 +674,26 @@ void TestDirettive::cella_data()
     QTest::addColumn<QString>("valoreDopo");
     QTest::addColumn<int>("messaggi");
 
-    const QVariantList rubrica{QStringLiteral("DecodificaRubrica"), QStringLiteral("dbDolvenstra"), QVariant()};
-    const QVariantList conto{QStringLiteral("DecodificaRubricaConto"), QStringLiteral("dbDolvenstra"), QVariant()};
+    // The grid's description goes to its own label: the directives name none.
+    const QString azienda = QStringLiteral("dbDolvenstra");
+    const QString tabelle = QStringLiteral("dbTabelle");
+    const QVariantList rubrica = DirettiveCampo::DecodificaRubrica(azienda, {});
+    const QVariantList conto = DirettiveCampo::DecodificaRubrica(azienda, {}, true);
     const QString nazioni = QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'");
-    const QVariantList decodifica{QStringLiteral("DecodificaCodice"), QStringLiteral("dbTabelle"), nazioni, QVariant(),
-                                  QStringLiteral("Descrizione")};
-    QVariantList decodificaTesto = decodifica;
-    decodificaTesto << QStringLiteral("(nazione libera)");
-    QVariantList verifica = decodifica;
-    verifica[0] = QStringLiteral("VerificaCodice");
-    QVariantList verificaTesto = decodificaTesto;
-    verificaTesto[0] = QStringLiteral("VerificaCodice");
+    const QString descrizione = QStringLiteral("Descrizione");
+    const QString libera = QStringLiteral("(nazione libera)");
+    const QVariantList decodifica = DirettiveCampo::DecodificaCodice(tabelle, nazioni, {}, descrizione);
+    const QVariantList decodificaTesto = DirettiveCampo::DecodificaCodice(tabelle, nazioni, {}, descrizione, libera);
+    const QVariantList verifica = DirettiveCampo::VerificaCodice(tabelle, nazioni, {}, descrizione);
+    const QVariantList verificaTesto = DirettiveCampo::VerificaCodice(tabelle, nazioni, {}, descrizione, libera);
 
     QTest::newRow("nessuna direttiva") << QVariantList{} << "x" << true << "="
                                        << "x" << 0;
     QTest::newRow("VerificaRubrica sconosciuta alla griglia")
-        << QVariantList{QStringLiteral("VerificaRubrica"), QStringLiteral("dbDolvenstra"), QVariant()} << "15" << false
-        << "="
+        << DirettiveCampo::VerificaRubrica(azienda, {}) << "15" << false << "="
         << "15" << 0;
     QTest::newRow("CodiceEsistente sconosciuta alla griglia")
-        << QVariantList{QStringLiteral("CodiceEsistente"), QStringLiteral("dbDolvenstra"),
-                        QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE")}
+        << DirettiveCampo::CodiceEsistente(azienda, QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE"))
         << "15" << false << "="
         << "15" << 0;
     QTest::newRow("cliente per codice, & non raddoppiata") << rubrica << "15" << true << "Bianchi & Figli srl"
@@ -734,15 +722,10 @@ void TestDirettive::cella_data()
                                           << "ZZ" << 1;
     QTest::newRow("verifica con sesto elemento") << verificaTesto << "ZZ" << true << "(nazione libera)"
                                                  << "ZZ" << 0;
-    const QVariantList alternativa{
-        QStringLiteral("VerificaCodiceAlternativo"),
-        QStringLiteral("dbTabelle"),
-        QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE'"),
-        QVariant(),
-        QStringLiteral("Descrizione"),
-        QStringLiteral("SELECT ID FROM Tipi WHERE Alternativo='@VALORE' AND Anno<=[AnnoTipi]"),
-        QStringLiteral("Tipi"),
-        QStringLiteral("Codice")};
+    const QVariantList alternativa = DirettiveCampo::VerificaCodiceAlternativo(
+        tabelle, QStringLiteral("SELECT Descrizione FROM Tipi WHERE Codice='@VALORE'"), {}, descrizione,
+        QStringLiteral("SELECT ID FROM Tipi WHERE Alternativo='@VALORE' AND Anno<=[AnnoTipi]"), QStringLiteral("Tipi"),
+        QStringLiteral("Codice"));
     QTest::newRow("alternativa riscrive il codice") << alternativa << "beta" << true << "Tipo beta"
                                                     << "B2" << 0;
     QTest::newRow("alternativa non trovata") << alternativa << "GAMMA" << false << "="

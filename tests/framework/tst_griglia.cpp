@@ -7,6 +7,8 @@
 
 #include "common/Currency.h"
 #include "common/Errore.h"
+#include "common/Twip.h"
+#include "framework/DirettiveCampo.h"
 #include "framework/GrigliaRigheCalcoli.h"
 #include "framework/tqExplorerBar.h"
 
@@ -240,7 +242,7 @@ void TestGriglia::impostazione()
     QVERIFY(f.griglia->Cornice());
     QCOMPARE(f.griglia->Cornice()->objectName(), QStringLiteral("grdInput0Shape"));
     QCOMPARE(seconda.Cornice()->objectName(), QStringLiteral("grdInput1Shape"));
-    const double t = GrigliaRigheCalcoli::TwipPerPixel(f.grdInput0->logicalDpiX());
+    const double t = Twip::PerPixelX(f.grdInput0);
     QCOMPARE(f.griglia->Cornice()->geometry(), GrigliaRigheCalcoli::CornicePixel(f.grdInput0->geometry(), t, t));
     QCOMPARE(f.grdInput0->frameShape(), QFrame::NoFrame);
     QVERIFY(f.grdInput0->SelezioneRigaIntera());
@@ -309,7 +311,7 @@ void TestGriglia::visualizza()
     QCOMPARE(f.griglia->ColonnaInputCorrente(), 1);
     // The border follows the grid when the window moves it.
     f.grdInput0->setGeometry(30, 70, 300, 150);
-    const double t = GrigliaRigheCalcoli::TwipPerPixel(f.grdInput0->logicalDpiX());
+    const double t = Twip::PerPixelX(f.grdInput0);
     QCOMPARE(f.griglia->Cornice()->geometry(), GrigliaRigheCalcoli::CornicePixel(f.grdInput0->geometry(), t, t));
 }
 
@@ -903,7 +905,10 @@ void TestGriglia::frameDellaFinestra()
 
 void TestGriglia::direttiveNelleCelle_data()
 {
+    // The grid's description goes to its own label: the directives name none.
+    const QString prova = QStringLiteral("dbProva");
     const QString query = QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Codice='@VALORE'");
+    const QString descrizione = QStringLiteral("Descrizione");
     QTest::addColumn<QVariantList>("direttiva");
     QTest::addColumn<QString>("valore");
     QTest::addColumn<QStringList>("eventi"); // after the Enter
@@ -912,36 +917,36 @@ void TestGriglia::direttiveNelleCelle_data()
     QTest::addColumn<QString>("cella"); // the text written into the cell ("" as typed)
 
     QTest::newRow("VerificaCodice trovato")
-        << QVariantList({"VerificaCodice", "dbProva", query, QString(), "Descrizione"}) << "22"
+        << DirettiveCampo::VerificaCodice(prova, query, {}, descrizione) << "22"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
         << "Aliquota 22%" << QStringList() << QString();
     QTest::newRow("VerificaCodice inesistente: messaggio, la cella resta aperta")
-        << QVariantList({"VerificaCodice", "dbProva", query, QString(), "Descrizione"}) << "99"
-        << QStringList({"CellaKeyDown(13)"}) << QString() << QStringList({"Codice IVA inesistente!"}) << QString();
+        << DirettiveCampo::VerificaCodice(prova, query, {}, descrizione) << "99" << QStringList({"CellaKeyDown(13)"})
+        << QString() << QStringList({"Codice IVA inesistente!"}) << QString();
     QTest::newRow("VerificaCodice inesistente con il testo del sesto elemento")
-        << QVariantList({"VerificaCodice", "dbProva", query, QString(), "Descrizione", "(esente)"}) << "99"
+        << DirettiveCampo::VerificaCodice(prova, query, {}, descrizione, QStringLiteral("(esente)")) << "99"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
         << "(esente)" << QStringList() << QString();
     QTest::newRow("DecodificaCodice inesistente passa")
-        << QVariantList({"DecodificaCodice", "dbProva", query, QString(), "Descrizione"}) << "99"
+        << DirettiveCampo::DecodificaCodice(prova, query, {}, descrizione) << "99"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
         << QString() << QStringList() << QString();
     QTest::newRow("VerificaRubrica non vale nelle celle")
-        << QVariantList({"VerificaRubrica", "dbProva", QString()}) << "1" << QStringList({"CellaKeyDown(13)"})
-        << QString() << QStringList() << QString();
+        << DirettiveCampo::VerificaRubrica(prova, {}) << "1" << QStringList({"CellaKeyDown(13)"}) << QString()
+        << QStringList() << QString();
     // A customer's account code typed in a cell is written back in full.
     QTest::newRow("DecodificaRubricaConto riscrive il codice")
-        << QVariantList({"DecodificaRubricaConto", "dbProva", QString()}) << "C12"
+        << DirettiveCampo::DecodificaRubrica(prova, {}, true) << "C12"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
         << "Rossi & Figli" << QStringList() << "C00012";
     // The beginning of a name becomes the customer's code.
     QTest::newRow("DecodificaRubrica per nome")
-        << QVariantList({"DecodificaRubrica", "dbProva", QString()}) << "ross"
+        << DirettiveCampo::DecodificaRubrica(prova, {}) << "ross"
         << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)", "CellaModifica(2,2,True)"})
         << "Rossi & Figli" << QStringList() << "12";
     QTest::newRow("DecodificaRubrica nome sconosciuto: la cella resta aperta")
-        << QVariantList({"DecodificaRubrica", "dbProva", QString()}) << "xyz" << QStringList({"CellaKeyDown(13)"})
-        << QString() << QStringList() << QString();
+        << DirettiveCampo::DecodificaRubrica(prova, {}) << "xyz" << QStringList({"CellaKeyDown(13)"}) << QString()
+        << QStringList() << QString();
 }
 
 void TestGriglia::direttiveNelleCelle()

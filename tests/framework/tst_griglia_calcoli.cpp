@@ -3,6 +3,7 @@
 #include "framework/GrigliaRigheCalcoli.h"
 
 #include "common/Currency.h"
+#include "common/Twip.h"
 
 #include <QtTest>
 
@@ -200,7 +201,7 @@ void TestGrigliaCalcoli::cornice()
     QFETCH(double, dpi);
     QFETCH(QRect, twip);
     QFETCH(QRect, pixel);
-    const double t = TwipPerPixel(dpi);
+    const double t = Twip::PerPixel(dpi);
     const QRect grigliaTwip(int(griglia.x() * t), int(griglia.y() * t), int(griglia.width() * t),
                             int(griglia.height() * t));
     QCOMPARE(CorniceTwip(grigliaTwip), twip);

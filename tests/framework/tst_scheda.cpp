@@ -645,9 +645,9 @@ void TestScheda::direttiveNellaScheda()
     auto *lblSigla = new QLabel(h->corInput12);
     lblSigla->setObjectName(QStringLiteral("lblSigla"));
     // A code checked against its table: not found, the save stops on the field's card.
-    f->aDati(3).Direttiva({QStringLiteral("VerificaCodice"), QStringLiteral("dbProva"),
-                           QStringLiteral("SELECT Codice, Descrizione FROM SigleIva WHERE Codice = '@VALORE'"),
-                           DirettiveCampo::Etichetta(lblSigla), QStringLiteral("Descrizione")});
+    f->aDati(3).Direttiva(DirettiveCampo::VerificaCodice(
+        QStringLiteral("dbProva"), QStringLiteral("SELECT Codice, Descrizione FROM SigleIva WHERE Codice = '@VALORE'"),
+        lblSigla, QStringLiteral("Descrizione")));
     apriRiga(*h, QStringLiteral("Alfa srl"));
     h->txtFiscale->setText(QStringLiteral("ZZ"));
     f->SchedaInput(2);
@@ -668,8 +668,8 @@ void TestScheda::direttiveNellaScheda()
     // open that record; the save stops at once either way.
     f->aDati(3).Direttiva({});
     f->aDati(0).Etichetta(QStringLiteral("Codice"));
-    f->aDati(0).Direttiva({QStringLiteral("CodiceEsistente"), QStringLiteral("dbProva"),
-                           QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")});
+    f->aDati(0).Direttiva(DirettiveCampo::CodiceEsistente(
+        QStringLiteral("dbProva"), QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")));
     comando(*h, QStringLiteral("#CMD:Aggiungi"));
     h->txtCodice->setText(QStringLiteral("20"));
     h->txtRagioneSociale->setText(QStringLiteral("Doppione"));
@@ -726,8 +726,8 @@ void TestScheda::codiceEsistenteSenzaCiclo()
             f->DatiValidate(annulla, 0);
         };
     f->aDati(0).Etichetta(QStringLiteral("Codice"));
-    f->aDati(0).Direttiva({QStringLiteral("CodiceEsistente"), QStringLiteral("dbProva"),
-                           QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")});
+    f->aDati(0).Direttiva(DirettiveCampo::CodiceEsistente(
+        QStringLiteral("dbProva"), QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")));
     // The questions are answered "Sì" a few times, then "No" (twice over, for two loads).
     for (int i = 0; i < 2; ++i)
         m_messaggi->rispondi({tqSistema::vbYes, tqSistema::vbYes, tqSistema::vbYes, tqSistema::vbYes, tqSistema::vbNo});
