@@ -1,6 +1,8 @@
 #include "companies/RegistraAziende.h"
 
 #include "companies/frmApri.h"
+#include "companies/frmDatiGeneraliAzienda.h"
+#include "companies/frmDatiStudio.h"
 #include "companies/frmElimina.h"
 #include "companies/frmNuovo.h"
 #include "companies/frmSalvaConNome.h"
@@ -20,4 +22,6 @@ void RegistraAziende(const RegistrazioneFinestra &registra)
     registra(QStringLiteral("frmNuovo"), &nuova<frmNuovo>);
     registra(QStringLiteral("frmSalvaConNome"), &nuova<frmSalvaConNome>);
     registra(QStringLiteral("frmElimina"), &nuova<frmElimina>);
+    registra(QStringLiteral("frmDatiGeneraliAzienda"), &nuova<frmDatiGeneraliAzienda>);
+    registra(QStringLiteral("frmDatiStudio"), &nuova<frmDatiStudio>);
 }
