@@ -492,10 +492,10 @@ void frmDatiGeneraliAzienda::SchedaCarica(DatiScheda &aDati, qint32 &, QString &
             if (d.tipo == Casella) {
                 qobject_cast<QCheckBox *>(aDati[d.n].ControlloAssociato())->setChecked(valore.toBool());
             } else if (d.tipo == Importo) {
-                if (valore.isValid())
-                    (void)aDati[d.n].Valore(valore);
-                else
-                    (void)aDati[d.n].Valore(QString());
+                // Without thousands separators, so that the share capital's
+                // ten characters hold every amount they can take.
+                (void)aDati[d.n].Valore(valore.isValid() ? Currency::daVariant(valore).formatta(QStringLiteral("0.00"))
+                                                         : QString());
             } else {
                 (void)aDati[d.n].Valore(valore.toString());
             }

@@ -435,7 +435,8 @@ void TestDatiAzienda::caricamento()
 void TestDatiAzienda::giroCompleto()
 {
     m_az.reset();
-    m_az = std::make_unique<AziendaCompleta>(Riga{}, Riga{{"FlagSezionale", 2}});
+    const Riga modifiche = {{"FlagSezionale", 2}, {"REACapitaleSociale", 12345678900LL}};
+    m_az = std::make_unique<AziendaCompleta>(Riga{}, modifiche);
     m_az->pagina(QStringLiteral("mnuDatiGeneraliAzienda.HTM"));
     auto *w = apri();
     QVERIFY(w);
@@ -451,6 +452,7 @@ void TestDatiAzienda::giroCompleto()
              QStringLiteral("2020-01-15"));
     // Every other value is as it was.
     Riga fe = AziendaCompleta::DatiFattura();
+    fe.insert(modifiche);
     fe.remove(QStringLiteral("FlagSezionale"));
     for (auto it = fe.cbegin(); it != fe.cend(); ++it)
         QCOMPARE(m_az->valore(QStringLiteral("SELECT %1 FROM DatiFatturaElettronica").arg(it.key())).toString(),
