@@ -2,6 +2,8 @@
 
 #include "companies/frmApri.h"
 #include "companies/frmCopiaArchiviTq.h"
+#include "companies/frmDatiGeneraliAzienda.h"
+#include "companies/frmDatiStudio.h"
 #include "companies/frmElimina.h"
 #include "companies/frmNuovo.h"
 #include "companies/frmSalvaConNome.h"
@@ -26,5 +28,7 @@ void RegistraAziende(const RegistrazioneFinestra &registra)
     registra(QStringLiteral("frmElimina"), &nuova<frmElimina>);
     registra(QStringLiteral("frmWizard"), &nuova<frmWizard>);
     registra(QStringLiteral("frmCopiaArchiviTq"), &nuova<frmCopiaArchiviTq>);
+    registra(QStringLiteral("frmDatiGeneraliAzienda"), &nuova<frmDatiGeneraliAzienda>);
+    registra(QStringLiteral("frmDatiStudio"), &nuova<frmDatiStudio>);
     MainModulo::Servizi().RipristinaCopiaSicurezza = mBackupRestore::RipristinaCopiaSicurezza;
 }

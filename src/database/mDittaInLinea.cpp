@@ -260,6 +260,7 @@ void AggiornaDatiAzienda(const DatiAziendaInLinea &dati, const QString &cNomeAzi
 {
     g_dati = dati;
     g_nome = cNomeAzienda;
+    g_caricati = true;
 }
 
 void ImpostaAziendaInLinea(QString &cCodice)

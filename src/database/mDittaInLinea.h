@@ -65,7 +65,8 @@ bool DatiAziendaCaricati();
 // The whole cache.
 const DatiAziendaInLinea &DatiAzienda();
 // For the company-data window after the user saved the company's data: the
-// cache and the company's name take the saved values.
+// cache and the company's name take the saved values, and the company-data
+// row counts as present.
 void AggiornaDatiAzienda(const DatiAziendaInLinea &dati, const QString &cNomeAzienda);
 
 // The cached values by name.

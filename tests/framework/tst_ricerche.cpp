@@ -357,11 +357,11 @@ void TestRicerche::ogniFinestra_data()
                                       << "ASWSigleIva"
                                       << "N-1-001"
                                       << "N1 - Escluso art. 15 DPR 633/72";
-    QTest::newRow("frmASWTipologiaDocumentoF4")
-        << "frmASWTipologiaDocumentoF4"
-        << "Tipologia Documento" << QStringList{"Codice", "Descrizione", "Tipo"} << 2 << -1 << "AswTipologiaDocumento"
-        << "TD01"
-        << "Fattura";
+    QTest::newRow("frmASWTipologiaDocumentoF4") << "frmASWTipologiaDocumentoF4"
+                                                << "Tipologia Documento" << QStringList{"Codice", "Descrizione", "Tipo"}
+                                                << 2 << -1 << "AswTipologiaDocumento WHERE Tipologia = 1"
+                                                << "TD01"
+                                                << "Fattura";
     QTest::newRow("frmNazioniF4") << "frmNazioniF4"
                                   << "Elenco Nazioni" << QStringList{"Sigla", "Descrizione"} << 2 << -1 << "Nazioni"
                                   << "IT"
@@ -390,6 +390,8 @@ void TestRicerche::ogniFinestra()
     QFETCH(QString, descrizione);
 
     m_inst->datiDiProva();
+    // The document types' list shows the kind its caller chose (1 document types).
+    mDittaInLinea::ValoreSessione(QStringLiteral("TipologiaTabella"), 1);
     auto w = apri(nome);
     QVERIFY(w);
     QVERIFY2(w->tqExplorerBar1()->Inizializzato(), qPrintable(m_messaggi->testi().join('\n')));

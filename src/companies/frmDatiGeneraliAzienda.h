@@ -1,0 +1,91 @@
+#pragma once
+
+#include "framework/tqExplorerBarHost.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class tqExplorerBar;
+
+// "Dati Generali Azienda": the general data of the company in line (its
+// rows of DatiStudio and DatiFatturaElettronica and the two switches of its
+// catalogue row) on five cards, opened straight on that one record; no new
+// record, no delete. The rules between fields follow the record as it loads
+// as they follow the user. Reading and saving are ArchivioDatiAzienda's.
+class frmDatiGeneraliAzienda : public QWidget, public tqExplorerBarHost
+{
+    Q_OBJECT
+
+public:
+    explicit frmDatiGeneraliAzienda(QWidget *parent = nullptr);
+
+    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
+
+    // Number of field descriptors.
+    static constexpr quint8 NumeroDati = 62;
+
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
+    void InizializzaInput(DatiScheda &aDati) override;
+    void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
+    void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    QWidget *creaScheda(int n);
+    QLineEdit *campo(int scheda, const QString &nome, const QString &didascalia, int riga, int colonna,
+                     int ampiezza = 1);
+    QLabel *descrizione(int scheda, const QString &nome, int riga, int colonna, int ampiezza = 1);
+    QLabel *titolo(int scheda, const QString &testo, int riga);
+    QCheckBox *casella(int scheda, const QString &nome, const QString &testo, int riga, int colonna, int ampiezza = 1);
+
+    // Rules between fields.
+    void delegaCambiata();
+    void aggiornaStato(QCheckBox *casella, QLabel *stato);
+    void dipendentiRitenuta();
+    void dipendentiAltraRitenuta();
+    void dipendentiCassa(int n);
+    void collegaRitenutaCassa(int n, bool spuntata);
+    // The descriptor n's card comes to the front and its control takes the focus.
+    void vaiA(QWidget *controllo);
+    // The Validate of one field (focus leaving it).
+    void validaCampo(int n);
+
+    QGridLayout *m_griglie[5] = {};
+    QWidget *m_schede[5] = {};
+    QHash<QObject *, int> m_validati; // control -> descriptor checked when the focus leaves it
+    QLabel *lblRegimeFiscale = nullptr;
+    QLabel *lblTipoRA = nullptr;
+    QLabel *lblTipoAltraRitenuta = nullptr;
+    QLabel *lblCausalePagamentoAR = nullptr;
+    QLabel *lblTipo1 = nullptr;
+    QLabel *lblTipo2 = nullptr;
+    QLabel *lblSiglaIvaCassa1 = nullptr;
+    QLabel *lblSiglaIvaCassa2 = nullptr;
+    QLabel *lblTipoDocumento[3] = {};
+    QLabel *lblCaratteristica[3] = {};
+    QLabel *lblSecondaNumerazione = nullptr;
+    QLabel *lblIntegrazione = nullptr;
+    QCheckBox *chkDelega = nullptr;
+    QCheckBox *chkFatturaPA = nullptr;
+    QCheckBox *chkSecondaNumerazione = nullptr;
+    QCheckBox *chkIntegrazione = nullptr;
+    QCheckBox *chkAssoggettamentoRA1 = nullptr;
+    QCheckBox *chkAssoggettamentoRA2 = nullptr;
+    QCheckBox *chkREASocioUnico = nullptr;
+    QCheckBox *chkREAStatoLiquidazione = nullptr;
+    QHash<QString, QLineEdit *> m_testi; // by control name
+    bool m_inRegola = false;
+    bool m_caricamento = false;
+    bool m_inValidazione = false;
+    tqExplorerBar *m_frame = nullptr;
+
+    QLineEdit *testo(const char *nome) const { return m_testi.value(QString::fromLatin1(nome)); }
+};

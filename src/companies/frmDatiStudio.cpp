@@ -1,0 +1,338 @@
+#include "companies/frmDatiStudio.h"
+
+#include "common/Errore.h"
+#include "common/FileCondivisi.h"
+#include "common/Percorsi.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+#include "companies/ArchivioDatiAzienda.h"
+#include "database/mDittaInLinea.h"
+#include "framework/tqExplorerBar.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+
+#include <exception>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString Acapo = QStringLiteral("\r\n");
+const QString NomeCopia = QStringLiteral("LOGO.TMP");
+const QSize AreaLogo(240, 160);
+
+frmDatiStudio::SceltaFile &sceltaFile()
+{
+    static frmDatiStudio::SceltaFile scelta = [](QWidget *proprietario, const QString &titolo, const QString &cartella,
+                                                 const QString &filtro) {
+        // The dialog separates the patterns of a filter with blanks.
+        QString filtroDialogo = filtro;
+        filtroDialogo.replace(QLatin1Char(';'), QLatin1Char(' '));
+        return QFileDialog::getOpenFileName(proprietario, titolo, cartella, filtroDialogo, nullptr,
+                                            QFileDialog::ReadOnly);
+    };
+    return scelta;
+}
+
+struct Campo
+{
+    int n;
+    const char *controllo;
+    const char *etichetta;
+    int lunghezza;
+};
+
+const Campo Campi[] = {
+    {0, "txtFattura", "Descrizione Fattura", 20},
+    {1, "txtNotaCredito", "Descrizione Nota di Credito", 20},
+    {2, "txtProForma", "Descrizione Pro Forma", 20},
+    {3, "txtIntestazione", "Intestazione colonna 1", 40},
+    {4, "txtPrima", "Prima riga in fattura", 60},
+    {5, "txtRigo1", "Rigo 1", 120},
+    {6, "txtRigo2", "Rigo 2", 120},
+    {7, "txtRigo3", "Rigo 3", 120},
+    {8, "txtRigo4", "Rigo 4", 120},
+    {9, "chkLogo", "Escludi stampa logo", 0},
+    {10, "txtFirmaEMail", "Firma E-Mail", 0},
+};
+
+QLabel *etichetta(const QString &testo, QWidget *scheda, bool grassetto = false)
+{
+    auto *l = new QLabel(testo, scheda);
+    l->setTextFormat(Qt::PlainText);
+    if (grassetto) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QLineEdit *testo(const QString &nome, QWidget *scheda)
+{
+    auto *t = new QLineEdit(scheda);
+    t->setObjectName(nome);
+    return t;
+}
+
+} // namespace
+
+frmDatiStudio::SceltaFile frmDatiStudio::ImpostaSceltaFile(SceltaFile scelta)
+{
+    SceltaFile precedente = sceltaFile();
+    sceltaFile() = std::move(scelta);
+    return precedente;
+}
+
+QString frmDatiStudio::MessaggioFormato()
+{
+    return QStringLiteral("Formato del file non valido!") + Acapo +
+           QStringLiteral("Verificare che il file sia di formato ") + FiltroImmagini;
+}
+
+frmDatiStudio::frmDatiStudio(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmDatiStudio"));
+    setWindowTitle(QStringLiteral("Dati Azienda - Personalizzazioni"));
+
+    QFrame *schede[3];
+    QGridLayout *griglie[3];
+    for (int s = 0; s < 3; ++s) {
+        schede[s] = new QFrame(this);
+        schede[s]->setObjectName(QStringLiteral("corInput%1").arg(s));
+        griglie[s] = new QGridLayout(schede[s]);
+        griglie[s]->setColumnStretch(1, 1);
+    }
+
+    // Card 0, "Personalizzazione Stampa".
+    QGridLayout *g = griglie[0];
+    QWidget *c = schede[0];
+    g->addWidget(etichetta(QStringLiteral("Descrizione Titolo Documento"), c, true), 0, 0, 1, 2);
+    txtFattura = testo(QStringLiteral("txtFattura"), c);
+    txtNotaCredito = testo(QStringLiteral("txtNotaCredito"), c);
+    txtProForma = testo(QStringLiteral("txtProForma"), c);
+    g->addWidget(etichetta(QStringLiteral("Fattura"), c), 1, 0);
+    g->addWidget(txtFattura, 1, 1);
+    g->addWidget(etichetta(QStringLiteral("Nota di Credito"), c), 2, 0);
+    g->addWidget(txtNotaCredito, 2, 1);
+    g->addWidget(etichetta(QStringLiteral("Pro-Forma"), c), 3, 0);
+    g->addWidget(txtProForma, 3, 1);
+    g->addWidget(etichetta(QStringLiteral("Inizio Corpo Documento"), c, true), 4, 0, 1, 2);
+    txtIntestazione = testo(QStringLiteral("txtIntestazione"), c);
+    txtPrima = testo(QStringLiteral("txtPrima"), c);
+    g->addWidget(etichetta(QStringLiteral("Intestazione"), c), 5, 0);
+    g->addWidget(txtIntestazione, 5, 1);
+    g->addWidget(etichetta(QStringLiteral("Prima riga "), c), 6, 0);
+    g->addWidget(txtPrima, 6, 1);
+    g->addWidget(etichetta(QStringLiteral("Righe Piè di pagina"), c, true), 7, 0, 1, 2);
+    for (int k = 0; k < 4; ++k) {
+        txtRigo[k] = testo(QStringLiteral("txtRigo%1").arg(k + 1), c);
+        g->addWidget(txtRigo[k], 8 + k, 0, 1, 2);
+    }
+    g->setRowStretch(12, 1);
+
+    // Card 1, "Logo su Fattura".
+    g = griglie[1];
+    c = schede[1];
+    chkLogo = new QCheckBox(c);
+    chkLogo->setObjectName(QStringLiteral("chkLogo"));
+    g->addWidget(chkLogo, 0, 0);
+    g->addWidget(etichetta(QStringLiteral("Stampa logo sui moduli fattura"), c, true), 0, 1);
+    g->addWidget(etichetta(QStringLiteral("Barrare la casella per includere il logo nel modello di fattura"), c), 1, 1);
+    imgLogo = new QLabel(c);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setFixedSize(AreaLogo);
+    imgLogo->setAlignment(Qt::AlignCenter);
+    imgLogo->setFrameShape(QFrame::StyledPanel);
+    g->addWidget(imgLogo, 2, 1, Qt::AlignLeft);
+    cmdLogo = new QPushButton(QStringLiteral("&Cambia"), c);
+    cmdLogo->setObjectName(QStringLiteral("cmdLogo"));
+    g->addWidget(cmdLogo, 3, 1, Qt::AlignLeft);
+    g->setRowStretch(4, 1);
+    connect(chkLogo, &QCheckBox::toggled, this, [this] { logoVisibile(); });
+    connect(cmdLogo, &QPushButton::clicked, this, &frmDatiStudio::CambiaLogo);
+
+    // Card 2, "Firma E-Mail".
+    txtFirmaEMail = new QPlainTextEdit(schede[2]);
+    txtFirmaEMail->setObjectName(QStringLiteral("txtFirmaEMail"));
+    griglie[2]->addWidget(txtFirmaEMail, 0, 0, 1, 2);
+
+    // The working copy of the logo: a folder of this window's own.
+    try {
+        m_cartellaLavoro = std::make_unique<QTemporaryDir>(tqVersioni::CartellaTemp() + QStringLiteral("LogoXXXXXX"));
+        if (!m_cartellaLavoro->isValid())
+            m_cartellaLavoro.reset();
+    } catch (const Errore &) {
+        m_cartellaLavoro.reset();
+    }
+    logoVisibile();
+
+    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+    const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
+    const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
+    resize(qRound(10500 * dpiX / 1440.0), qRound(6600 * dpiY / 1440.0));
+    if (schermo)
+        move(schermo->availableGeometry().center() - rect().center());
+    m_frame = new tqExplorerBar(this, this);
+}
+
+frmDatiStudio::~frmDatiStudio() = default;
+
+QString frmDatiStudio::CopiaLogo() const
+{
+    return m_cartellaLavoro ? m_cartellaLavoro->filePath(NomeCopia) : QString();
+}
+
+bool frmDatiStudio::Immagine(const QByteArray &contenuto)
+{
+    QBuffer buffer;
+    buffer.setData(contenuto);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lettore(&buffer);
+    lettore.setDecideFormatFromContent(true);
+    const QByteArray formato = lettore.format().toLower();
+    if (formato != "bmp" && formato != "jpeg" && formato != "gif")
+        return false;
+    return !lettore.read().isNull();
+}
+
+// ---- Frame events --------------------------------------------------------------------
+
+void frmDatiStudio::InizializzaForm(QString &cDatabase, quint8 &nInput)
+{
+    cDatabase = tg::Percorso(tg::PercorsoAzienda) + mDittaInLinea::NomeDatabaseAzienda;
+    nInput = NumeroDati;
+}
+
+void frmDatiStudio::InizializzaInput(DatiScheda &aDati)
+{
+    for (const Campo &c : Campi) {
+        aDati[c.n].ControlloAssociato(findChild<QWidget *>(QString::fromLatin1(c.controllo)));
+        aDati[c.n].Etichetta(QString::fromLatin1(c.etichetta));
+        if (c.n == 9)
+            continue;
+        aDati[c.n].TipoInput(cDato::InputTesto);
+        aDati[c.n].LunghezzaMassima(c.lunghezza);
+    }
+}
+
+void frmDatiStudio::SchedaCarica(DatiScheda &aDati, qint32 &, QString &, quint8 &)
+{
+    ArchivioDatiAzienda archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nullptr, nullptr);
+    ArchivioDatiAzienda::Valori valori;
+    if (archivio.LeggiPersonalizzazioni(valori)) {
+        const QStringList &colonne = ArchivioDatiAzienda::CampiPersonalizzazioni();
+        for (int n = 0; n < colonne.size(); ++n) {
+            if (n == 9)
+                chkLogo->setChecked(valori.value(colonne.at(n)).toBool());
+            else
+                (void)aDati[n].Valore(valori.value(colonne.at(n)).toString());
+        }
+    }
+
+    // The working copy starts empty, then takes the program's logo and over
+    // it the company's own.
+    const QString copia = CopiaLogo();
+    if (!copia.isEmpty()) {
+        QFile::remove(copia);
+        const QString programma = tg::Percorso(tg::PercorsoProgramma) + ArchivioDatiAzienda::NomeLogo;
+        const QString azienda = tg::Percorso(tg::PercorsoAzienda) + ArchivioDatiAzienda::NomeLogo;
+        if (QFileInfo::exists(programma) && !FileCondivisi::Copia(programma, copia, ArchivioDatiAzienda::LimiteLogo))
+            QFile::remove(copia);
+        // A company logo that cannot be read is never replaced by the program's.
+        if (QFileInfo::exists(azienda) && !FileCondivisi::Copia(azienda, copia, ArchivioDatiAzienda::LimiteLogo))
+            QFile::remove(copia);
+    }
+    mostraLogo();
+    logoVisibile();
+}
+
+void frmDatiStudio::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annulla)
+{
+    ArchivioDatiAzienda::Valori valori;
+    const QStringList &colonne = ArchivioDatiAzienda::CampiPersonalizzazioni();
+    for (int n = 0; n < colonne.size(); ++n)
+        valori.insert(colonne.at(n), n == 9 ? QVariant(chkLogo->isChecked()) : QVariant(aDati[n].Valore().toString()));
+    try {
+        ArchivioDatiAzienda archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nullptr, nullptr);
+        archivio.SalvaPersonalizzazioni(valori, tg::Percorso(tg::PercorsoAzienda), CopiaLogo());
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(QStringLiteral("Impossibile salvare le personalizzazioni dell'azienda.") + Acapo +
+                                 e.Descrizione(),
+                             tqSistema::vbCritical, windowTitle());
+        Annulla = true;
+    }
+}
+
+void frmDatiStudio::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
+{
+    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 2 && m_frame)
+        m_frame->ButtonANNULLA()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The logo ------------------------------------------------------------------------
+
+void frmDatiStudio::CambiaLogo()
+{
+    try {
+        const QString file = sceltaFile()(this, QStringLiteral("Logo su Fattura"), QDir::homePath(), FiltroImmagini);
+        if (file.isEmpty())
+            return;
+        const QString finale = file.right(4).toLower();
+        QByteArray contenuto;
+        if ((finale != QLatin1String(".bmp") && finale != QLatin1String(".jpg") && finale != QLatin1String(".gif")) ||
+            !FileCondivisi::Leggi(file, ArchivioDatiAzienda::LimiteLogo, contenuto) || !Immagine(contenuto)) {
+            tqSistema::Messaggio(MessaggioFormato(), tqSistema::vbCritical);
+            return;
+        }
+        const QString copia = CopiaLogo();
+        if (copia.isEmpty())
+            return;
+        QSaveFile f(copia);
+        if (!f.open(QIODevice::WriteOnly) || f.write(contenuto) != contenuto.size() || !f.commit())
+            return;
+        mostraLogo();
+    } catch (const std::exception &) {
+        // As the system does: a failed change of the picture ends quietly.
+    }
+}
+
+void frmDatiStudio::mostraLogo()
+{
+    QPixmap immagine;
+    QByteArray contenuto;
+    const QString copia = CopiaLogo();
+    if (!copia.isEmpty() && QFileInfo::exists(copia) &&
+        FileCondivisi::Leggi(copia, ArchivioDatiAzienda::LimiteLogo, contenuto) && Immagine(contenuto)) {
+        QBuffer buffer(&contenuto);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader lettore(&buffer);
+        lettore.setDecideFormatFromContent(true);
+        immagine = QPixmap::fromImage(lettore.read()).scaled(AreaLogo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    imgLogo->setPixmap(immagine);
+}
+
+void frmDatiStudio::logoVisibile()
+{
+    imgLogo->setVisible(chkLogo->isChecked());
+    cmdLogo->setVisible(chkLogo->isChecked());
+}
