@@ -2,21 +2,21 @@
 
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "companies/CopiaArchivi.h"
 #include "companies/SfogliaCartelle.h"
+#include "platform/GuardiaEventi.h"
 #include "shell/ServiziShell.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -28,14 +28,7 @@ const QString Titolo = QStringLiteral("Copia Completa Archivi.tq");
 const QString Attenzione = QStringLiteral("Attenzione");
 
 // No exception leaves a handler of the window.
-template <class F> void protetto(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, QStringLiteral("Errore"));
-    }
-}
+const GuardiaEventi::Modo ModoGestori{QStringLiteral("Errore")};
 
 QLabel *etichetta(const QString &nome, const QString &testo, double punti, QWidget *genitore)
 {
@@ -116,17 +109,14 @@ frmCopiaArchiviTq::frmCopiaArchiviTq(QWidget *proprietario)
         p->setObjectName(QStringLiteral("TQButton1_%1").arg(i));
         p->setAutoDefault(false);
         rigaPulsanti->addWidget(p);
-        connect(p, &QPushButton::clicked, this, [this, i] { protetto([&] { TQButton1_Click(i); }); });
+        connect(p, &QPushButton::clicked, this,
+                [this, i] { GuardiaEventi::Esegui([&] { TQButton1_Click(i); }, ModoGestori); });
     }
     layout->addWidget(pulsanti);
-    connect(cmdSfoglia, &QPushButton::clicked, this, [this] { protetto([this] { cmdSfoglia_Click(); }); });
+    connect(cmdSfoglia, &QPushButton::clicked, this,
+            [this] { GuardiaEventi::Esegui([this] { cmdSfoglia_Click(); }, ModoGestori); });
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(12720 * dpiX / 1440.0), qRound(7875 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 12720, 7875);
 
     m_origine = CopiaArchivi::CartellaOrigine();
     etcOrigine->setText(QDir::toNativeSeparators(m_origine));

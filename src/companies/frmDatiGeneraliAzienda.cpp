@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneStringheProgrammi.h"
 #include "common/tqGestioneTabelle.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -345,12 +344,7 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
     dipendentiCassa(1);
     dipendentiCassa(2);
 
-    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
-    const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
-    resize(qRound(12000 * dpiX / 1440.0), qRound(8400 * dpiY / 1440.0));
-    if (schermo)
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 12000, 8400);
     m_frame = new tqExplorerBar(this, this);
 }
 

@@ -3,6 +3,7 @@
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 
 #include <exception>
 
@@ -185,12 +184,7 @@ frmDatiStudio::frmDatiStudio(QWidget *parent)
     }
     logoVisibile();
 
-    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
-    const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
-    resize(qRound(10500 * dpiX / 1440.0), qRound(6600 * dpiY / 1440.0));
-    if (schermo)
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 10500, 6600);
     m_frame = new tqExplorerBar(this, this);
 }
 

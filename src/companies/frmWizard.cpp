@@ -3,11 +3,13 @@
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "companies/SfogliaCartelle.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
+#include "platform/GuardiaEventi.h"
 #include "shell/Avvio.h"
 
 #include <QCheckBox>
@@ -16,14 +18,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -40,14 +40,7 @@ const QString Acapo = QStringLiteral("\r\n");
 const QString ValoreBackup = QStringLiteral("Backup");
 
 // No exception leaves a handler of the window.
-template <class F> void protetto(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, QStringLiteral("Errore"));
-    }
-}
+const GuardiaEventi::Modo ModoGestori{QStringLiteral("Errore")};
 
 QLabel *etichetta(const QString &nome, const QString &testo, QWidget *genitore)
 {
@@ -223,25 +216,24 @@ frmWizard::frmWizard(QWidget *proprietario)
         m_cmdNav[i]->setObjectName(QStringLiteral("cmdNav%1").arg(i));
         m_cmdNav[i]->setAutoDefault(false);
         pulsanti->addWidget(m_cmdNav[i]);
-        connect(m_cmdNav[i], &QPushButton::clicked, this, [this, i] { protetto([&] { cmdNav_Click(i); }); });
+        connect(m_cmdNav[i], &QPushButton::clicked, this,
+                [this, i] { GuardiaEventi::Esegui([&] { cmdNav_Click(i); }, ModoGestori); });
     }
     principale->addLayout(pulsanti);
 
-    connect(cmdSfoglia, &QPushButton::clicked, this, [this] { protetto([this] { cmdSfoglia_Click(); }); });
-    connect(m_chkStudio, &QCheckBox::toggled, this, [this] { protetto([this] { chkStudio_Click(); }); });
-    connect(m_chkDocumenti, &QCheckBox::toggled, this, [this] { protetto([this] { chkDocumenti_Click(); }); });
+    connect(cmdSfoglia, &QPushButton::clicked, this,
+            [this] { GuardiaEventi::Esegui([this] { cmdSfoglia_Click(); }, ModoGestori); });
+    connect(m_chkStudio, &QCheckBox::toggled, this,
+            [this] { GuardiaEventi::Esegui([this] { chkStudio_Click(); }, ModoGestori); });
+    connect(m_chkDocumenti, &QCheckBox::toggled, this,
+            [this] { GuardiaEventi::Esegui([this] { chkDocumenti_Click(); }, ModoGestori); });
     connect(m_lswElenco, &QTreeWidget::itemChanged, this, [this] {
         if (!m_inCambio)
             m_txtNote->clear();
     });
     connect(m_txtNote, &QPlainTextEdit::textChanged, this, [this] { txtNote_Change(); });
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = s ? s->logicalDotsPerInchX() : 96.0;
-    const double dpiY = s ? s->logicalDotsPerInchY() : 96.0;
-    resize(qRound(9000 * dpiX / 1440.0), qRound(6300 * dpiY / 1440.0));
-    if (s)
-        move(s->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, 9000, 6300);
 
     // Loading.
     etcLabel1->setVisible(false);
@@ -360,8 +352,7 @@ void frmWizard::RiempiElenco()
         }
         rs.MoveNext();
     }
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    m_lswElenco->setColumnWidth(0, qRound(350 * (s ? s->logicalDotsPerInchX() : 96.0) / 1440.0) + 16);
+    m_lswElenco->setColumnWidth(0, Twip::Pixel(this, 350, 0).width() + 16);
     m_lswElenco->resizeColumnToContents(1);
     m_lswElenco->resizeColumnToContents(2);
     m_inCambio = false;

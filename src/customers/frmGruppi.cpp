@@ -2,6 +2,7 @@
 
 #include "common/Errore.h"
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -17,13 +18,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -44,23 +43,13 @@ enum : quint8 { DatoSigla = 0, DatoDescrizione, DatoNote, DatoNominativo, DatoSe
 // Room under the member grid for the frame's button strip, in twips.
 constexpr int SpazioPulsanti = 600;
 
-int pixel(int twip, double dpi)
-{
-    return qRound(twip * dpi / 1440.0);
-}
-
 } // namespace
 
 frmGruppi::frmGruppi(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmGruppi"));
     setWindowTitle(Didascalia);
-    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
-    const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
-    resize(pixel(Larghezza, dpiX), pixel(Altezza, dpiY));
-    if (schermo)
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::DimensionaECentra(this, Larghezza, Altezza);
 
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
@@ -100,8 +89,8 @@ frmGruppi::frmGruppi(QWidget *parent) : QWidget(parent, Qt::Window)
     grdInput1->setSelectionMode(QAbstractItemView::SingleSelection);
     grdInput1->verticalHeader()->hide();
     grdInput1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    grdInput1->setColumnWidth(0, pixel(1200, dpiX));
-    grdInput1->setColumnWidth(2, pixel(2000, dpiX));
+    grdInput1->setColumnWidth(0, Twip::Pixel(this, 1200, 0).width());
+    grdInput1->setColumnWidth(2, Twip::Pixel(this, 2000, 0).width());
 
     auto *scheda = new QFrame(corInput1);
     scheda->setFrameShape(QFrame::StyledPanel);
@@ -126,7 +115,7 @@ frmGruppi::frmGruppi(QWidget *parent) : QWidget(parent, Qt::Window)
     corScheda1->hide();
     g1->addWidget(grdInput1, 0, 0);
     g1->addWidget(corScheda1, 0, 0);
-    g1->setRowMinimumHeight(1, pixel(SpazioPulsanti, dpiY));
+    g1->setRowMinimumHeight(1, Twip::Pixel(this, 0, SpazioPulsanti).height());
     g1->setRowStretch(0, 1);
     NascondiAvviso();
     etcLabel[6]->hide();

@@ -1,10 +1,9 @@
 #include "customers/frmGruppiF4.h"
 
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "framework/tqExplorerBar.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTableView>
 
 namespace {
@@ -20,12 +19,8 @@ frmGruppiF4::frmGruppiF4(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmGruppiF4"));
     setWindowTitle(QStringLiteral("Gruppi clienti"));
-    const QScreen *schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpiX = schermo ? schermo->logicalDotsPerInchX() : 96.0;
-    const double dpiY = schermo ? schermo->logicalDotsPerInchY() : 96.0;
-    setFixedSize(qRound(Larghezza * dpiX / 1440.0), qRound(Altezza * dpiY / 1440.0));
-    if (schermo)
-        move(schermo->availableGeometry().center() - rect().center());
+    setFixedSize(Twip::Pixel(this, Larghezza, Altezza));
+    Twip::Centra(this);
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
     m_frame = new tqExplorerBar(this, this);

@@ -2,6 +2,7 @@
 
 #include "common/Errore.h"
 #include "common/Recordset.h"
+#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "framework/DisposizioneFrame.h"
@@ -380,7 +381,7 @@ void ElencoFrame::adattaColonneElenco()
     m_larghezzaColonne = g->width();
     const QWidget *misura = m_misura ? m_misura.data() : g;
     const int dpi = misura->logicalDpiX();
-    const double tpp = dpi > 0 ? 1440.0 / dpi : 15.0;
+    const double tpp = Twip::PerPixel(dpi);
     const QFontMetrics metrica(misura->font());
     // No caption is cut: a column is at least as wide as its header needs.
     QHeaderView *intestazioni = g->horizontalHeader();
