@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -152,6 +153,25 @@ bool Copia(const QString &origine, const QString &destinazione, qint64 limite, Q
         return false;
     }
     return true;
+}
+
+int RinominaSenzaSostituire(const QString &da, const QString &a)
+{
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+}
+
+bool RimuoviTutto(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (info.isSymLink() || info.isFile())
+        return QFile::remove(percorso);
+    if (!info.exists())
+        return true;
+    return QDir(percorso).removeRecursively();
 }
 
 } // namespace FileCondivisi

@@ -38,4 +38,12 @@ constexpr qint64 LimitePacchetto = 2048LL * 1024 * 1024; // update packages
 // is never half written.
 [[nodiscard]] bool Copia(const QString &origine, const QString &destinazione, qint64 limite, QString *motivo = nullptr);
 
+// Renames da to a without ever replacing what bears the name a (a file or
+// folder there makes the rename fail). Returns 0, or the errno of the failure.
+[[nodiscard]] int RinominaSenzaSostituire(const QString &da, const QString &a);
+
+// Removes a file, or a folder with everything it holds; a link is removed,
+// never followed. True when nothing is left (nothing there is true too).
+bool RimuoviTutto(const QString &percorso);
+
 } // namespace FileCondivisi

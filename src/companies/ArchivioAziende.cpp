@@ -73,28 +73,6 @@ ErroreFile erroreFile(int codice)
     }
 }
 
-// Renames a folder of DIT; never replaces what bears the new name.
-// Returns 0 or the errno of the failure.
-int rinomina(const QString &da, const QString &a)
-{
-    const QByteArray origine = QFile::encodeName(da);
-    const QByteArray destinazione = QFile::encodeName(a);
-    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
-}
-
-// Removes a folder with everything in it; links are removed, never followed.
-bool rimuoviTutto(const QString &percorso)
-{
-    const QFileInfo info(percorso);
-    if (info.isSymLink() || info.isFile())
-        return QFile::remove(percorso);
-    if (!info.exists())
-        return true;
-    return QDir(percorso).removeRecursively();
-}
-
 // True when the file begins as an SQLite database does (a "Thumbs.db" of a
 // Windows share does not, and is copied as bytes).
 bool databaseSQLite(const QString &percorso)
@@ -289,13 +267,13 @@ bool CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMe
         if (tg::DatabaseAperto(ConnessioneNuovaAzienda))
             tg::ChiudiDatabase(ConnessioneNuovaAzienda, false);
         if (!cartellaEsistente) {
-            rimuoviTutto(cartella);
+            FileCondivisi::RimuoviTutto(cartella);
         } else {
             const QStringList voci =
                 QDir(cartella).entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString &voce : voci)
                 if (!vociPrecedenti.contains(voce))
-                    rimuoviTutto(cartella + QLatin1Char('/') + voce);
+                    FileCondivisi::RimuoviTutto(cartella + QLatin1Char('/') + voce);
         }
         tg::Percorso(tg::PercorsoAzienda, cartellaPrecedente);
         tqSistema::Messaggio(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"),
@@ -340,8 +318,9 @@ bool DuplicaAzienda(const QString &cNuovoCodice)
             mStruttureMDB::CodiceAziendaValido(nuovo) && mCataloghi::Descrizione(catalogo, codice, nome) &&
             QFileInfo(CartellaAzienda(codice)).isDir()) {
             // A hidden folder, which the rebuild never lists, until the copy is whole.
-            rimuoviTutto(provvisoria);
-            if (copiaCartella(CartellaAzienda(codice), provvisoria) && rinomina(provvisoria, destinazione) == 0) {
+            FileCondivisi::RimuoviTutto(provvisoria);
+            if (copiaCartella(CartellaAzienda(codice), provvisoria) &&
+                FileCondivisi::RinominaSenzaSostituire(provvisoria, destinazione) == 0) {
                 try {
                     catalogo.IniziaTransazione();
                     mCataloghi::AggiungiRiga(catalogo, nuovo, QStringLiteral("Copia di ") + nome);
@@ -350,14 +329,14 @@ bool DuplicaAzienda(const QString &cNuovoCodice)
                 } catch (const std::exception &) {
                     if (catalogo.LivelloTransazione() > 0)
                         catalogo.AnnullaTransazione();
-                    rimuoviTutto(destinazione);
+                    FileCondivisi::RimuoviTutto(destinazione);
                 }
             }
         }
     } catch (const std::exception &) {
         riuscita = false;
     }
-    rimuoviTutto(provvisoria);
+    FileCondivisi::RimuoviTutto(provvisoria);
 
     mDittaInLinea::ApriAzienda(true);
     if (riuscita)
@@ -405,16 +384,16 @@ bool EliminaAzienda()
     // The earlier kept copy is moved aside, and removed only once the company has taken its name.
     const bool copiaPrecedente = QFileInfo::exists(copia) || QFileInfo(copia).isSymLink();
     if (copiaPrecedente) {
-        rimuoviTutto(accantonata);
-        if (const int e = rinomina(copia, accantonata)) {
+        FileCondivisi::RimuoviTutto(accantonata);
+        if (const int e = FileCondivisi::RinominaSenzaSostituire(copia, accantonata)) {
             messaggioEliminazioneFallita(codice, nome, erroreFile(e));
             fine();
             return false;
         }
     }
-    if (const int e = rinomina(cartella, copia)) {
+    if (const int e = FileCondivisi::RinominaSenzaSostituire(cartella, copia)) {
         if (copiaPrecedente)
-            (void)rinomina(accantonata, copia);
+            (void)FileCondivisi::RinominaSenzaSostituire(accantonata, copia);
         messaggioEliminazioneFallita(codice, nome, erroreFile(e));
         fine();
         return false;
@@ -422,9 +401,9 @@ bool EliminaAzienda()
     blocco.Rilascia();
 
     if (copiaPrecedente)
-        rimuoviTutto(accantonata);
+        FileCondivisi::RimuoviTutto(accantonata);
     for (const char *scambio : CartelleScambio)
-        rimuoviTutto(copia + QLatin1Char('/') + QLatin1String(scambio));
+        FileCondivisi::RimuoviTutto(copia + QLatin1Char('/') + QLatin1String(scambio));
     try {
         mCataloghi::EliminaRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), codice);
     } catch (const std::exception &) {

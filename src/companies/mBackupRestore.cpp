@@ -71,30 +71,10 @@ QStringList fileDi(const QString &cartella, const QStringList &filtri = {})
     return nomi;
 }
 
-// Removes a file or a folder with all it holds; links are removed, never followed.
-bool rimuoviTutto(const QString &percorso)
-{
-    const QFileInfo info(percorso);
-    if (info.isSymLink() || info.isFile())
-        return QFile::remove(percorso);
-    if (!info.exists())
-        return true;
-    return QDir(percorso).removeRecursively();
-}
-
 bool esiste(const QString &percorso)
 {
     const QFileInfo f(percorso);
     return f.exists() || f.isSymLink();
-}
-
-// Renames without replacing what bears the new name; 0 or the errno of the failure.
-int rinomina(const QString &da, const QString &a)
-{
-    if (::renameat2(AT_FDCWD, QFile::encodeName(da).constData(), AT_FDCWD, QFile::encodeName(a).constData(),
-                    RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
 }
 
 // ---- Backup --------------------------------------------------------------------------
@@ -449,11 +429,11 @@ bool RipristinaElemento(bool ditta, const QString &origine, const QString &desti
             // Another program holding the company keeps it where it is.
             BloccoAzienda::Esclusivo blocco(d);
             if (!esistente || blocco.Preso()) {
-                riuscito = !esistente || rinomina(d, copia) == 0;
-                if (riuscito && rinomina(staging, d) != 0) {
+                riuscito = !esistente || FileCondivisi::RinominaSenzaSostituire(d, copia) == 0;
+                if (riuscito && FileCondivisi::RinominaSenzaSostituire(staging, d) != 0) {
                     // The company goes back in place: never left only as its copy.
                     if (esistente)
-                        (void)rinomina(copia, d);
+                        (void)FileCondivisi::RinominaSenzaSostituire(copia, d);
                     riuscito = false;
                 }
             }
@@ -497,7 +477,7 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
                     QStringList &scartati)
 {
     const QString ditte = conBarra(tg::Percorso(tg::PercorsoDitte));
-    rimuoviTutto(staging);
+    FileCondivisi::RimuoviTutto(staging);
     creaCartella(staging, codice);
     const QString logo = ditte + codice + QStringLiteral("/LOGO.IMG");
     if (QFileInfo(logo).isFile())
@@ -580,7 +560,7 @@ void RipristinaCopiaSicurezza()
         const QString temp = tqVersioni::CartellaTemp();
         const QString cartellaX = temp + QStringLiteral("TQtmp");
         tg::Percorso(tg::PercorsoTemporaneo, cartellaX);
-        rimuoviTutto(cartellaX);
+        FileCondivisi::RimuoviTutto(cartellaX);
         if (!QDir().mkpath(cartellaX))
             throw Interruzione{QStringLiteral("Impossibile creare la cartella ") + cartellaX};
         const QString x = cartellaX + QLatin1Char('/');
@@ -659,8 +639,8 @@ void RipristinaCopiaSicurezza()
         bool interrotto = false;
         if (!documentiEstratti.isEmpty()) {
             const QString cartellaDoc = documenti.chopped(1);
-            rimuoviTutto(cartellaDoc + QStringLiteral(".BAK"));
-            (void)rinomina(cartellaDoc, cartellaDoc + QStringLiteral(".BAK"));
+            FileCondivisi::RimuoviTutto(cartellaDoc + QStringLiteral(".BAK"));
+            (void)FileCondivisi::RinominaSenzaSostituire(cartellaDoc, cartellaDoc + QStringLiteral(".BAK"));
             QDir().mkpath(cartellaDoc);
             for (const QString &file : documentiEstratti)
                 if (!RipristinaElemento(false, x + file, documenti + file.mid(11), QString(), QString())) {
@@ -673,7 +653,7 @@ void RipristinaCopiaSicurezza()
                 break;
             QString nome;
             preparaAzienda(x, codice, ditte + QStringLiteral("__") + codice, nome, scartati);
-            rimuoviTutto(ditte + codice + QStringLiteral(".BAK"));
+            FileCondivisi::RimuoviTutto(ditte + codice + QStringLiteral(".BAK"));
             if (!RipristinaElemento(true, QString(), QString(), codice, nome))
                 interrotto = true;
         }
