@@ -51,7 +51,7 @@ void frmElimina::InizializzaInput(DatiScheda &aDati)
 {
     aDati[0].ControlloAssociato(txtDescrizione);
     aDati[0].Etichetta(QStringLiteral("Denominazione"));
-    aDati[0].TipoInput(6);
+    aDati[0].TipoInput(cDato::InputCifre);
     aDati[0].LunghezzaMassima(5);
 }
 

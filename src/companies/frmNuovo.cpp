@@ -53,13 +53,13 @@ void frmNuovo::InizializzaInput(DatiScheda &aDati)
 {
     aDati[0].ControlloAssociato(txtSigla);
     aDati[0].Etichetta(QStringLiteral("Sigla"));
-    aDati[0].TipoInput(7);
+    aDati[0].TipoInput(cDato::InputCodice);
     aDati[0].LunghezzaMassima(CatalogoAziende::LunghezzaCodice);
     aDati[0].Obbligatorio(true);
     aDati[0].Maiuscolo(true);
     aDati[1].ControlloAssociato(txtDenominazione);
     aDati[1].Etichetta(QStringLiteral("Denominazione"));
-    aDati[1].TipoInput(0);
+    aDati[1].TipoInput(cDato::InputTesto);
     aDati[1].LunghezzaMassima(CatalogoAziende::LunghezzaDescrizione);
     aDati[1].Obbligatorio(true);
     aDati[2].ControlloAssociato(chkStudio);

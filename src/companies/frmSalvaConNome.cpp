@@ -45,7 +45,7 @@ void frmSalvaConNome::InizializzaInput(DatiScheda &aDati)
 {
     aDati[0].ControlloAssociato(txtSigla);
     aDati[0].Etichetta(QStringLiteral("Nuova sigla"));
-    aDati[0].TipoInput(7);
+    aDati[0].TipoInput(cDato::InputCodice);
     aDati[0].LunghezzaMassima(CatalogoAziende::LunghezzaCodice);
     aDati[0].Maiuscolo(true);
     aDati[0].Obbligatorio(true);

@@ -161,8 +161,9 @@ qint32 EseguiDirettiva(const QVariantList &direttiva, cDato &dato, const Contest
 // VerificaCodiceAlternativo are known; any other word fails; no directive passes.
 bool EseguiDirettivaCella(cDato &dato, QLabel *etichettaGriglia);
 
-// The VAT-number test of the customer words: eleven digits whose last is
-// the check digit of the Italian partita IVA.
+// The VAT-number test of the customer words and of the field descriptor
+// (TipoInput 5): eleven digits whose last is the check digit of the Italian
+// partita IVA.
 bool EPartitaIva(const QString &testo);
 
 // ---- The query of a directive, with its values bound ------------------------

@@ -6,6 +6,7 @@
 #include "common/Varianti.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqSistema.h"
+#include "framework/DirettiveCampo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -19,12 +20,13 @@
 
 namespace {
 
-// Upper case and blanks removed while the user types.
+// Upper case and blanks removed while the user types; with soloCifre any
+// character but a digit is refused.
 class ValidatoreDato : public QValidator
 {
 public:
-    ValidatoreDato(bool maiuscolo, bool senzaSpazi, QObject *parent)
-        : QValidator(parent), m_maiuscolo(maiuscolo), m_senzaSpazi(senzaSpazi)
+    ValidatoreDato(bool maiuscolo, bool senzaSpazi, bool soloCifre, QObject *parent)
+        : QValidator(parent), m_maiuscolo(maiuscolo), m_senzaSpazi(senzaSpazi), m_soloCifre(soloCifre)
     {
     }
 
@@ -45,6 +47,8 @@ public:
         }
         if (m_maiuscolo)
             input = input.toUpper();
+        if (m_soloCifre && !tqGestioneStringhe::SoloCifre(input))
+            return Invalid;
         return Acceptable;
     }
 
@@ -57,7 +61,58 @@ public:
 private:
     bool m_maiuscolo;
     bool m_senzaSpazi;
+    bool m_soloCifre;
 };
+
+bool cifra(QChar x)
+{
+    return x >= QLatin1Char('0') && x <= QLatin1Char('9');
+}
+
+// A person's tax code: six letters (surname, name), the year, the month's
+// letter, the day and sex, the town (a letter and three digits), the check
+// letter. A digit may be replaced by its omocodia letter. Upper case only.
+bool ECodiceFiscalePersona(const QString &c)
+{
+    static const QString omocodia = QStringLiteral("LMNPQRSTUV");
+    static const QString mesi = QStringLiteral("ABCDEHLMPRST");
+    static const int dispari[] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                                  20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+    if (c.size() != 16)
+        return false;
+    auto lettera = [](QChar x) { return x >= QLatin1Char('A') && x <= QLatin1Char('Z'); };
+    for (int i = 0; i < 15; ++i) {
+        const QChar x = c.at(i);
+        const bool posizioneCifra = (i >= 6 && i <= 7) || (i >= 9 && i <= 10) || (i >= 12 && i <= 14);
+        if (posizioneCifra ? !(cifra(x) || omocodia.contains(x)) : !lettera(x))
+            return false;
+    }
+    if (!mesi.contains(c.at(8)) || !lettera(c.at(15)))
+        return false;
+    int somma = 0;
+    for (int i = 0; i < 15; ++i) {
+        const QChar x = c.at(i);
+        const int valore = cifra(x) ? x.unicode() - '0' : x.unicode() - 'A';
+        somma += i % 2 == 0 ? dispari[valore] : valore;
+    }
+    return c.at(15).unicode() - 'A' == somma % 26;
+}
+
+// 4: a person's tax code, or the 11 digits of a company's (its VAT number).
+bool ECodiceFiscale(const QString &testo)
+{
+    const QString c = testo.toUpper();
+    return c.size() == 11 ? DirettiveCampo::EPartitaIva(c) : ECodiceFiscalePersona(c);
+}
+
+// 7: letters and digits only, upper case.
+bool ECodice(const QString &testo)
+{
+    for (const QChar x : testo)
+        if (!cifra(x) && !(x >= QLatin1Char('A') && x <= QLatin1Char('Z')))
+            return false;
+    return true;
+}
 
 QLineEdit *lineaDi(QWidget *w)
 {
@@ -273,14 +328,34 @@ bool cDato::ValidaDato(bool, bool)
         if (!numero)
             return segnalaErrore(m_etichetta + QStringLiteral(" non valido!"));
         break;
-    case InputIntero: {
-        bool ok = false;
-        const qlonglong n = testo.toLongLong(&ok);
-        if (!ok)
+    case InputCifre: {
+        if (!tqGestioneStringhe::SoloCifre(testo))
             return segnalaErrore(m_etichetta + QStringLiteral(" non valido!"));
-        numero = Currency::daUnita(n);
+        // A whole number for the limits; more digits than the amounts hold
+        // are above any limit.
+        qsizetype zeri = 0;
+        while (zeri < testo.size() - 1 && testo.at(zeri) == QLatin1Char('0'))
+            ++zeri;
+        if (testo.size() - zeri <= 14)
+            numero = Currency::daUnita(testo.mid(zeri).toLongLong());
+        else if (m_valoreMassimo.isValid())
+            return segnalaErrore(m_etichetta + QStringLiteral(" non può essere superiore a ") +
+                                 Currency::daVariant(m_valoreMassimo).formatta(QStringLiteral("#,##0")) +
+                                 QStringLiteral("!"));
         break;
     }
+    case InputCodiceFiscale:
+        if (!ECodiceFiscale(testo))
+            return segnalaErrore(m_etichetta + QStringLiteral(" non valido!"));
+        break;
+    case InputPartitaIva:
+        if (!DirettiveCampo::EPartitaIva(testo))
+            return segnalaErrore(m_etichetta + QStringLiteral(" non valido!"));
+        break;
+    case InputCodice:
+        if (!ECodice(testo))
+            return segnalaErrore(m_etichetta + QStringLiteral(" non valido!"));
+        break;
     case InputData:
         if (!DateItaliane::LeggiData(testo).isValid())
             return segnalaErrore(m_etichetta + QStringLiteral(" non valido!"));
@@ -371,6 +446,7 @@ bool cDato::eventFilter(QObject *oggetto, QEvent *evento)
 void cDato::TipoInput(qint32 tipo)
 {
     m_tipoInput = tipo;
+    applicaImpostazioni();
 }
 
 void cDato::Maiuscolo(bool maiuscolo)
@@ -398,8 +474,10 @@ void cDato::applicaImpostazioni()
         return;
     l->setMaxLength(m_lunghezzaMassima > 0 ? m_lunghezzaMassima : 32767);
     const QValidator *vecchio = l->validator();
-    if (m_maiuscolo || m_senzaSpazi)
-        l->setValidator(new ValidatoreDato(m_maiuscolo, m_senzaSpazi, l));
+    const bool maiuscolo = m_maiuscolo || m_tipoInput == InputCodice;
+    const bool soloCifre = m_tipoInput == InputCifre;
+    if (maiuscolo || m_senzaSpazi || soloCifre)
+        l->setValidator(new ValidatoreDato(maiuscolo, m_senzaSpazi, soloCifre, l));
     else
         l->setValidator(nullptr);
     if (vecchio && vecchio->parent() == l)

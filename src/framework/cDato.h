@@ -23,9 +23,20 @@ class cDato : public QObject
 {
     Q_OBJECT
 public:
-    // Kinds of input (TipoInput). 1 is a decimal number (an amount, read by
-    // the line grid as Currency); the others are this class's own.
-    enum TipoInputDato : qint32 { InputTesto = 0, InputDecimale = 1, InputIntero = 2, InputData = 3 };
+    // Kinds of input (TipoInput), numbered as the windows give them; 3 is not
+    // used. 1 is a decimal number (an amount, read by the line grid as
+    // Currency); 4 a tax code (16 characters, or 11 digits for a company);
+    // 5 an Italian VAT number; 6 digits only (a whole number: only digits are
+    // typed); 7 a code of letters and digits (typed letters become upper case).
+    enum TipoInputDato : qint32 {
+        InputTesto = 0,
+        InputDecimale = 1,
+        InputData = 2,
+        InputCodiceFiscale = 4,
+        InputPartitaIva = 5,
+        InputCifre = 6,
+        InputCodice = 7
+    };
 
     explicit cDato(QObject *parent = nullptr);
     ~cDato() override;
@@ -53,11 +64,13 @@ public:
     void Modificato(bool modificato) { m_modificato = modificato; }
 
     // The descriptor's own check (both flags are accepted for the callers'
-    // sake). Required and empty: "<Etichetta> obbligatorio!"; a number, whole
-    // number or date that cannot be read: "<Etichetta> non valido!"; outside
-    // ValoreMinimo/ValoreMassimo: the limit is told. The message goes through
-    // Messaggio (style 48, title the window's caption) and the focus goes back
-    // to the control. The result is also kept in DatoValido.
+    // sake). Required and empty: "<Etichetta> obbligatorio!"; a number or
+    // date that cannot be read, a tax code or VAT number whose check
+    // character is wrong, anything but digits for 6, anything but upper-case
+    // letters and digits for 7: "<Etichetta> non valido!"; a number (1 or 6)
+    // outside ValoreMinimo/ValoreMassimo: the limit is told. The message goes
+    // through Messaggio (style 48, title the window's caption) and the focus
+    // goes back to the control. The result is also kept in DatoValido.
     bool ValidaDato(bool lOpzione1 = false, bool lOpzione2 = false);
     bool DatoValido() const { return m_datoValido; }
 

@@ -136,19 +136,28 @@ void TestDato::casellaDiControllo()
 
 void TestDato::impostazioniDigitando_data()
 {
+    QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("maiuscolo");
     QTest::addColumn<bool>("senzaSpazi");
     QTest::addColumn<int>("lunghezza");
     QTest::addColumn<QString>("digitato");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("maiuscolo") << true << false << 0 << "rss mra"
+    QTest::newRow("maiuscolo") << int(cDato::InputTesto) << true << false << 0 << "rss mra"
                                << "RSS MRA";
-    QTest::newRow("senza spazi") << false << true << 0 << "IT 0123 4567"
+    QTest::newRow("senza spazi") << int(cDato::InputTesto) << false << true << 0 << "IT 0123 4567"
                                  << "IT01234567";
-    QTest::newRow("lunghezza massima") << false << false << 5 << "1234567"
+    QTest::newRow("lunghezza massima") << int(cDato::InputTesto) << false << false << 5 << "1234567"
                                        << "12345";
-    QTest::newRow("tutte insieme") << true << true << 6 << "ab cd ef gh"
+    QTest::newRow("tutte insieme") << int(cDato::InputTesto) << true << true << 6 << "ab cd ef gh"
                                    << "ABCDEF";
+    // Digits only: any other character is refused while typing.
+    QTest::newRow("solo cifre") << int(cDato::InputCifre) << false << false << 0 << "a1 2-3,b4"
+                                << "1234";
+    QTest::newRow("solo cifre senza spazi") << int(cDato::InputCifre) << true << true << 3 << "x0 1 2 3"
+                                            << "012";
+    // A code: letters turned upper case; the rest is checked on leaving the field.
+    QTest::newRow("codice") << int(cDato::InputCodice) << false << false << 0 << "ab12c"
+                            << "AB12C";
 }
 
 void TestDato::impostazioniDigitando()
@@ -156,10 +165,12 @@ void TestDato::impostazioniDigitando()
     QFETCH(bool, maiuscolo);
     QFETCH(bool, senzaSpazi);
     QFETCH(int, lunghezza);
+    QFETCH(int, tipo);
     QFETCH(QString, digitato);
     QLineEdit testo;
     cDato d;
     d.ControlloAssociato(&testo);
+    d.TipoInput(tipo);
     d.Maiuscolo(maiuscolo);
     d.SenzaSpazi(senzaSpazi);
     d.LunghezzaMassima(lunghezza);
@@ -172,6 +183,7 @@ void TestDato::impostazioniDigitando()
     QComboBox combinata;
     combinata.setEditable(true);
     cDato c;
+    c.TipoInput(tipo);
     c.Maiuscolo(maiuscolo);
     c.SenzaSpazi(senzaSpazi);
     c.LunghezzaMassima(lunghezza);
@@ -194,8 +206,44 @@ void TestDato::validaDato_data()
                                          << "Importo non valido!";
     QTest::newRow("oltre il massimo") << int(cDato::InputDecimale) << false << "1000,01" << false
                                       << "Importo non può essere superiore a 1.000,00!";
-    QTest::newRow("sotto il minimo") << int(cDato::InputIntero) << false << "-1" << false
-                                     << "Importo non può essere inferiore a 0!";
+    QTest::newRow("sotto il minimo") << int(cDato::InputDecimale) << false << "-1" << false
+                                     << "Importo non può essere inferiore a 0,00!";
+    QTest::newRow("cifre") << int(cDato::InputCifre) << true << "0999" << true << "";
+    QTest::newRow("cifre oltre il massimo")
+        << int(cDato::InputCifre) << false << "1001" << false << "Importo non può essere superiore a 1.000!";
+    QTest::newRow("cifre oltre ogni importo") << int(cDato::InputCifre) << false << "123456789012345678901" << false
+                                              << "Importo non può essere superiore a 1.000!";
+    QTest::newRow("non solo cifre") << int(cDato::InputCifre) << false << "-1" << false << "Importo non valido!";
+    QTest::newRow("cifre con spazio") << int(cDato::InputCifre) << false << "12 3" << false << "Importo non valido!";
+    QTest::newRow("codice fiscale") << int(cDato::InputCodiceFiscale) << true << "RSSMRA85T10A562S" << true << "";
+    QTest::newRow("codice fiscale minuscolo")
+        << int(cDato::InputCodiceFiscale) << true << "rssmra85t10a562s" << true << "";
+    QTest::newRow("codice fiscale omocodice")
+        << int(cDato::InputCodiceFiscale) << true << "RSSMRA85T10A56NH" << true << "";
+    QTest::newRow("codice fiscale omocodice nel giorno")
+        << int(cDato::InputCodiceFiscale) << true << "RSSMRA85T1LA562V" << true << "";
+    QTest::newRow("codice fiscale di una società")
+        << int(cDato::InputCodiceFiscale) << true << "01234567897" << true << "";
+    QTest::newRow("codice fiscale, controllo errato")
+        << int(cDato::InputCodiceFiscale) << false << "RSSMRA85T10A562T" << false << "Importo non valido!";
+    QTest::newRow("codice fiscale, mese inesistente")
+        << int(cDato::InputCodiceFiscale) << false << "RSSMRA85F10A562S" << false << "Importo non valido!";
+    QTest::newRow("codice fiscale, lettera fuori posto")
+        << int(cDato::InputCodiceFiscale) << false << "RSSMRA85T10A5W2S" << false << "Importo non valido!";
+    QTest::newRow("codice fiscale corto")
+        << int(cDato::InputCodiceFiscale) << false << "RSSMRA85T10A562" << false << "Importo non valido!";
+    QTest::newRow("codice fiscale di una società errato")
+        << int(cDato::InputCodiceFiscale) << false << "01234567890" << false << "Importo non valido!";
+    QTest::newRow("partita iva") << int(cDato::InputPartitaIva) << true << "12345678903" << true << "";
+    QTest::newRow("partita iva, controllo errato")
+        << int(cDato::InputPartitaIva) << false << "12345678904" << false << "Importo non valido!";
+    QTest::newRow("partita iva corta") << int(cDato::InputPartitaIva) << false << "1234567890" << false
+                                       << "Importo non valido!";
+    QTest::newRow("partita iva con lettere")
+        << int(cDato::InputPartitaIva) << false << "IT12345678903" << false << "Importo non valido!";
+    QTest::newRow("codice") << int(cDato::InputCodice) << true << "ABC123" << true << "";
+    QTest::newRow("codice minuscolo") << int(cDato::InputCodice) << false << "abc123" << false << "Importo non valido!";
+    QTest::newRow("codice con segni") << int(cDato::InputCodice) << false << "AB-12" << false << "Importo non valido!";
     QTest::newRow("data") << int(cDato::InputData) << false << "31/02/2024" << false << "Importo non valido!";
 }
 
