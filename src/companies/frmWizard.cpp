@@ -337,20 +337,17 @@ void frmWizard::RiempiElenco()
     m_lswElenco->setColumnCount(3);
     m_lswElenco->setHeaderLabels({QString(), QStringLiteral("Codice"), QStringLiteral("Descrizione Azienda")});
     const QString inLinea = mDittaInLinea::CodiceAziendaInLinea();
-    tg::Recordset rs(tg::ConnessioneCondivisa(MainModulo::ConnessioneCatalogo),
-                     QStringLiteral("SELECT * FROM ElencoAziende ORDER BY Codice"));
-    while (!rs.Eof()) {
+    for (const auto &azienda : mBackupRestore::AziendeCatalogo()) {
         auto *voce = new QTreeWidgetItem(m_lswElenco);
         voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
-        voce->setText(1, rs[QStringLiteral("Codice")].Testo());
-        voce->setText(2, rs[QStringLiteral("Descrizione")].Testo());
+        voce->setText(1, azienda.codice);
+        voce->setText(2, azienda.nome);
         const bool inLineaVoce = voce->text(1) == inLinea;
         voce->setCheckState(0, inLineaVoce ? Qt::Checked : Qt::Unchecked);
         if (inLineaVoce) {
             m_lswElenco->setCurrentItem(voce);
             m_lswElenco->scrollToItem(voce);
         }
-        rs.MoveNext();
     }
     m_lswElenco->setColumnWidth(0, Twip::Pixel(this, 350, 0).width() + 16);
     m_lswElenco->resizeColumnToContents(1);

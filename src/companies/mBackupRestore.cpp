@@ -228,6 +228,16 @@ void scriviFile(const QString &percorso, const QByteArray &contenuto)
 
 } // namespace
 
+QList<VoceAzienda> AziendeCatalogo()
+{
+    QList<VoceAzienda> elenco;
+    tg::Recordset rs(tg::ConnessioneCondivisa(MainModulo::ConnessioneCatalogo),
+                     QStringLiteral("SELECT Codice, Descrizione FROM ElencoAziende ORDER BY Codice"));
+    for (; !rs.Eof(); rs.MoveNext())
+        elenco.append({rs[QStringLiteral("Codice")].Testo(), rs[QStringLiteral("Descrizione")].Testo()});
+    return elenco;
+}
+
 bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
                         bool lDocumenti, const QList<VoceAzienda> &elenco, QWidget *proprietario)
 {

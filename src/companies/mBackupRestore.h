@@ -28,6 +28,9 @@ struct VoceAzienda
     bool scelta = false;
 };
 
+// The companies of the catalogue in code order (none chosen).
+QList<VoceAzienda> AziendeCatalogo();
+
 // Makes one archive "Velmorasti.TQB" in cDestinazione: the ticked companies
 // (with lAziende) in list order and the standard documents (with
 // lDocumenti). A database is staged with VACUUM INTO (consistent while
