@@ -1,9 +1,10 @@
 #include "companies/RegistraAziende.h"
 #include "customers/RegistraClienti.h"
+#include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 
 int main(int argc, char *argv[])
 {
     // The business folders, in building order.
-    return MainModulo::Main(argc, argv, {RegistraAziende, RegistraClienti});
+    return MainModulo::Main(argc, argv, {RegistraAziende, RegistraPrestazioni, RegistraClienti});
 }

@@ -1,0 +1,6 @@
+#include "services/RegistraPrestazioni.h"
+
+void RegistraPrestazioni(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}
