@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QString>
+
+// Read-only lookups of the VAT code, the VAT rate and the revenue account of
+// a charge line, on the company database in line. Each falls back to a
+// default when there is no row: the VAT code "22" and the rate 22 for codes
+// and rates, an empty text for descriptions and accounts.
+namespace mSiglaIva {
+
+// Rate of the VAT code (codes compared trimmed); 22 when the code is empty
+// (no query) or unknown.
+Currency AliquotaSiglaIva(const QString &cCodice);
+// VAT code of a line: cSiglaIva unchanged when not empty; else the service's
+// CodSiglaIva trimmed (empty when it has none); else "22".
+QString SiglaIvaPrestazione(const QString &cSiglaProgramma, const QString &cSiglaIva);
+// Description of the VAT code, not trimmed; empty when empty or unknown.
+QString DescrizioneSiglaIva(const QString &cCodice);
+// Revenue account of the service, trimmed; empty when empty or unknown.
+QString ContoRicavoPrestazione(const QString &cSiglaProgramma);
+// Description of the revenue account, not trimmed; empty when empty or unknown.
+QString DescrizioneConto(const QString &cSigla);
+
+} // namespace mSiglaIva
