@@ -1,0 +1,541 @@
+#include "services/frmSigleIva.h"
+
+#include "common/Errore.h"
+#include "common/Percorsi.h"
+#include "common/Twip.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneStringhe.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "database/ManutenzioneAzienda.h"
+#include "database/ServiziAzienda.h"
+#include "database/mDittaInLinea.h"
+#include "framework/DirettiveCampo.h"
+#include "framework/PaginaMenu.h"
+#include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+#include "framework/tqModelloElenco.h"
+#include "services/frmCambiaSiglaIva.h"
+#include "shell/Avvio.h"
+#include "shell/RegistroFinestre.h"
+#include "shell/frmMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString Didascalia = QStringLiteral("Sigle Iva");
+const QString Acapo = QStringLiteral("\r\n");
+const QString ChiaveNuovo = QStringLiteral("Nuovo");
+const QString ChiavePannello = QStringLiteral("HtmlDettagli");
+const QString ChiaveFiltroEsenzioni = QStringLiteral("EsenzioneNatura");
+const QString MessaggioInRicerca = QStringLiteral("NON è possibile eseguire il comando in fase di Ricerca (F4).");
+
+// The window's size in twips.
+constexpr int Larghezza = 9600;
+constexpr int Altezza = 6600;
+
+// Descriptors.
+enum : quint8 {
+    DatoCodice = 0,
+    DatoDescrizione,
+    DatoAliquota,
+    DatoNatura,
+    DatoSigla,
+    DatoTipoEsenzione,
+    DatoMarcaBollo,
+    NumeroDati
+};
+
+// The text of a failure, for the messages.
+QString descrizioneErrore(const std::exception &e)
+{
+    const auto *errore = dynamic_cast<const Errore *>(&e);
+    return errore ? errore->Descrizione() : QString::fromUtf8(e.what());
+}
+
+bool rifiutata(const std::exception &e)
+{
+    const auto *errore = dynamic_cast<const Errore *>(&e);
+    return errore && errore->Numero() == ArchivioSigleIva::Rifiutata && errore->Origine() == "ArchivioSigleIva";
+}
+
+// The company session reaches the open VAT-codes windows through this.
+class ServizioSigleIva final : public ServiziAzienda::FinestraSigleIva
+{
+public:
+    bool Aperta() override { return !finestre().isEmpty(); }
+    void RileggeDatabase() override
+    {
+        for (const QPointer<frmSigleIva> &w : finestre())
+            if (w && w->tqExplorerBar1() && w->tqExplorerBar1()->Inizializzato())
+                w->tqExplorerBar1()->RileggeDatabase();
+    }
+
+private:
+    static QList<QPointer<frmSigleIva>> finestre()
+    {
+        QList<QPointer<frmSigleIva>> trovate;
+        for (QWidget *w : RegistroFinestreCaricate::Finestre())
+            if (auto *f = qobject_cast<frmSigleIva *>(w))
+                trovate << f;
+        return trovate;
+    }
+};
+
+} // namespace
+
+frmSigleIva::frmSigleIva(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmSigleIva"));
+    setWindowTitle(Didascalia);
+    Twip::DimensionaECentra(this, Larghezza, Altezza);
+
+    // The window opens on the codes valid from 2021, with an empty panel.
+    mDittaInLinea::ValoreSessione(ChiavePannello, QString());
+    mDittaInLinea::ValoreSessione(ChiaveNuovo, ChiaveNuovo);
+    if (!mDittaInLinea::EsisteValoreSessione(ChiaveFiltroEsenzioni))
+        mDittaInLinea::ValoreSessione(ChiaveFiltroEsenzioni, QString());
+
+    m_dbgElenco = new QTableView(this);
+    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
+
+    auto *corInput0 = new QGroupBox(this);
+    corInput0->setObjectName(QStringLiteral("corInput0"));
+    auto *g = new QGridLayout(corInput0);
+    const auto riga = [&](int r, QLabel *etichetta, QWidget *campo, int colonne = 1) {
+        g->addWidget(etichetta, r, 0);
+        g->addWidget(campo, r, 1, 1, colonne);
+    };
+    txtCodice = new QLineEdit(corInput0);
+    txtCodice->setObjectName(QStringLiteral("txtCodice"));
+    txtDescrizione = new QLineEdit(corInput0);
+    txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
+    txtAliquota = new QLineEdit(corInput0);
+    txtAliquota->setObjectName(QStringLiteral("txtAliquota"));
+    txtAliquota->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmbNatura = new QComboBox(corInput0);
+    cmbNatura->setObjectName(QStringLiteral("cmbNatura"));
+    cmbNatura->setEditable(false);
+    cmbNatura->addItems(Nature());
+    txtTipoEsenzione = new QLineEdit(corInput0);
+    txtTipoEsenzione->setObjectName(QStringLiteral("txtTipoEsenzione"));
+    txtSigla = new QLineEdit(corInput0);
+    txtSigla->setObjectName(QStringLiteral("txtSigla"));
+    chkMarcaBollo = new QCheckBox(QStringLiteral("Marca da Bollo"), corInput0);
+    chkMarcaBollo->setObjectName(QStringLiteral("chkMarcaBollo"));
+
+    riga(0, Etichetta(corInput0, 0, QStringLiteral("Sigla Iva")), txtCodice);
+    riga(1, Etichetta(corInput0, 1, QStringLiteral("Descrizione")), txtDescrizione, 3);
+    riga(2, Etichetta(corInput0, 2, QStringLiteral("Aliquota di calcolo")), txtAliquota);
+    riga(3, Etichetta(corInput0, 3, QStringLiteral("Natura Esenzione")), cmbNatura, 3);
+    riga(4, Etichetta(corInput0, 4, QStringLiteral("Riferimento Normativo")), txtTipoEsenzione);
+    g->addWidget(Etichetta(corInput0, 6), 4, 2, 1, 2);
+    riga(5, Etichetta(corInput0, 5, QStringLiteral("Sigla in contabilità (solo Utenti Norvel)")), txtSigla);
+    g->addWidget(chkMarcaBollo, 6, 1, 1, 3);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(7, 1);
+    etcLabel[6]->hide();
+
+    connect(txtAliquota, &QLineEdit::textChanged, this, &frmSigleIva::txtAliquota_Change);
+    connect(cmbNatura, &QComboBox::currentIndexChanged, this, &frmSigleIva::cmbNatura_Click);
+    connect(txtCodice, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoCodice); });
+    connect(txtDescrizione, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoDescrizione); });
+    connect(txtTipoEsenzione, &QLineEdit::editingFinished, this, &frmSigleIva::txtTipoEsenzione_Validate);
+
+    m_frame = new tqExplorerBar(this, this);
+}
+
+frmSigleIva::~frmSigleIva()
+{
+    // The controls outlive this part of the window: what they signal while
+    // they go (a field left as it is destroyed) must not reach it.
+    for (QObject *figlio : findChildren<QObject *>())
+        QObject::disconnect(figlio, nullptr, this, nullptr);
+}
+
+void frmSigleIva::RegistraServizio()
+{
+    static ServizioSigleIva servizio;
+    ServiziAzienda::RegistraFinestraSigleIva(&servizio);
+}
+
+const QStringList &frmSigleIva::Nature()
+{
+    static const QStringList nature{QStringLiteral("Seleziona"),
+                                    QStringLiteral("N1 - Escluso ex art.15"),
+                                    QStringLiteral("N2 - Non soggetto (da N2.1 a N2.2)"),
+                                    QStringLiteral("N3 - Non Imponibile (da N3.1 a N3.6)"),
+                                    QStringLiteral("N4 - Esente"),
+                                    QStringLiteral("N5 - Regime del Margine"),
+                                    QStringLiteral("N6 - Inversione contabile (da N6.1 a N6.9)"),
+                                    QStringLiteral("N7 - IVA assolta in altro stato UE")};
+    return nature;
+}
+
+QString frmSigleIva::HtmlPannello(bool soloNuove)
+{
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\"><tr><td><p class=\"Comando\">"
+                          "<a href=\"#CMD:Nuovo\">") +
+           (soloNuove ? QStringLiteral("Visualizza Tutte le Sigle") : QStringLiteral("Visualizza solo Nuove Sigle")) +
+           QStringLiteral("</a></p></td></tr></table>");
+}
+
+QLabel *frmSigleIva::Etichetta(QWidget *scheda, int indice, const QString &testo)
+{
+    auto *l = new QLabel(testo, scheda);
+    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
+    l->setTextFormat(Qt::PlainText);
+    etcLabel[indice] = l;
+    return l;
+}
+
+ArchivioSigleIva frmSigleIva::Archivio() const
+{
+    return ArchivioSigleIva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
+                            tg::DatabaseAperto(MainModulo::ConnessioneTabelle)
+                                ? tg::ConnessioneCondivisa(MainModulo::ConnessioneTabelle)
+                                : nullptr);
+}
+
+QString frmSigleIva::TestoColonnaCorrente(int colonna) const
+{
+    if (const tqModelloElenco *modello = m_frame->ModelloElenco(); modello && modello->Dati()) {
+        const int r = modello->Dati()->Posizione();
+        if (r >= 0 && r < modello->rowCount())
+            return modello->data(modello->index(r, colonna)).toString();
+    }
+    return QString();
+}
+
+bool frmSigleIva::InRicerca() const
+{
+    return RegistroFinestreCaricate::Conteggio() > 2 || m_frame->InRicerca();
+}
+
+// ---- Frame events ------------------------------------------------------------------
+
+void frmSigleIva::InizializzaForm(QString &cDatabase, quint8 &nInput)
+{
+    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    nInput = NumeroDati;
+}
+
+void frmSigleIva::InizializzaInput(DatiScheda &aDati)
+{
+    const QString azienda = mDittaInLinea::ConnessioneAzienda;
+
+    cDato &codice = aDati[DatoCodice];
+    codice.ControlloAssociato(txtCodice);
+    codice.Etichetta(QStringLiteral("Codice"));
+    codice.TipoInput(cDato::InputTesto);
+    codice.LunghezzaMassima(5);
+    codice.SenzaSpazi(true);
+    codice.Maiuscolo(true);
+    codice.Obbligatorio(true);
+    codice.Direttiva(DirettiveCampo::CodiceEsistente(
+        azienda, QStringLiteral("SELECT ID FROM SigleIva WHERE Trim(Codice)='@VALORE'")));
+
+    cDato &descrizione = aDati[DatoDescrizione];
+    descrizione.ControlloAssociato(txtDescrizione);
+    descrizione.Etichetta(QStringLiteral("Descrizione"));
+    descrizione.TipoInput(cDato::InputTesto);
+    descrizione.LunghezzaMassima(50);
+    descrizione.Obbligatorio(true);
+
+    cDato &aliquota = aDati[DatoAliquota];
+    aliquota.ControlloAssociato(txtAliquota);
+    aliquota.Etichetta(QStringLiteral("Aliquota"));
+    aliquota.TipoInput(cDato::InputDecimale);
+    aliquota.Decimali(2);
+    aliquota.LunghezzaMassima(5);
+    aliquota.ValoreMinimo(0);
+    aliquota.ValoreMassimo(100);
+
+    aDati[DatoNatura].ControlloAssociato(cmbNatura);
+
+    cDato &sigla = aDati[DatoSigla];
+    sigla.ControlloAssociato(txtSigla);
+    sigla.Etichetta(QStringLiteral("Sigla in contabilità"));
+    sigla.TipoInput(cDato::InputTesto);
+    sigla.LunghezzaMassima(5);
+    sigla.SenzaSpazi(true);
+    sigla.Maiuscolo(true);
+
+    cDato &esenzione = aDati[DatoTipoEsenzione];
+    esenzione.ControlloAssociato(txtTipoEsenzione);
+    esenzione.Etichetta(QStringLiteral("Tipo Esenzione"));
+    esenzione.TipoInput(cDato::InputTesto);
+    esenzione.LunghezzaMassima(7);
+    esenzione.SenzaSpazi(true);
+    esenzione.Maiuscolo(true);
+    esenzione.LegaElencoF4(frmMain::Istanza(), QStringLiteral("ElencoASWSigleIvaF4"), txtTipoEsenzione, etcLabel[6]);
+    esenzione.Direttiva(DirettiveCampo::VerificaCodice(
+        MainModulo::ConnessioneTabelle,
+        QStringLiteral("SELECT (AswNatura || ' - ' || AswDescrizione) AS Des FROM ASWSigleIva "
+                       "WHERE Trim(AswCod)='@VALORE'"),
+        etcLabel[6], QStringLiteral("Des")));
+
+    aDati[DatoMarcaBollo].ControlloAssociato(chkMarcaBollo);
+}
+
+void frmSigleIva::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
+{
+    if (nTipo != tqFrame::Comando::Form)
+        return;
+    if (cComando == QLatin1String("CambiaSiglaIva") || cComando == QLatin1String("ImportazioneSigleIva")) {
+        if (InRicerca()) {
+            AnnullaComando = true;
+            tqSistema::Messaggio(MessaggioInRicerca, tqSistema::vbInformation, windowTitle());
+            return;
+        }
+        if (cComando == QLatin1String("CambiaSiglaIva")) {
+            auto *cambia = new frmCambiaSiglaIva(this);
+            cambia->setAttribute(Qt::WA_DeleteOnClose);
+            cambia->ImpostaSiglaDaCambiare(TestoColonnaCorrente(0).trimmed(), TestoColonnaCorrente(1).trimmed());
+            RegistroFinestre::MostraModale(cambia);
+            m_frame->RileggeDatabase();
+        } else {
+            // Asks first, and has the list re-read through the company session.
+            mDittaInLinea::AggiornaSigleIva(mDittaInLinea::ConnessioneAzienda, true);
+        }
+        return;
+    }
+    if (cComando == QLatin1String("Nuovo")) {
+        const bool soloNuove = mDittaInLinea::ValoriSessione(ChiaveNuovo).toString().isEmpty();
+        mDittaInLinea::ValoreSessione(ChiaveNuovo, soloNuove ? ChiaveNuovo : QString());
+        AggiornaPannelloSigle();
+        m_frame->RileggeDatabase();
+    }
+}
+
+void frmSigleIva::SchedaAzzera(DatiScheda &, QString &)
+{
+    txtCodice->setEnabled(true);
+    ImpostaNatura(0);
+    cmbNatura->setEnabled(true);
+    chkMarcaBollo->show();
+}
+
+void frmSigleIva::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
+{
+    txtCodice->setEnabled(false);
+    std::optional<SiglaIva> sigla;
+    try {
+        sigla = Archivio().Leggi(IDRecord);
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(descrizioneErrore(e), tqSistema::vbExclamation, windowTitle());
+    }
+    if (!sigla)
+        return;
+    aDati[DatoCodice].Valore(sigla->codice.trimmed());
+    aDati[DatoDescrizione].Valore(sigla->descrizione);
+    aDati[DatoAliquota].Valore(sigla->aliquota.formatta(QStringLiteral("0.00")));
+    // The nature before the reference: its Click handler empties the reference.
+    ImpostaNatura(sigla->natura >= 0 && sigla->natura < Nature().size() ? sigla->natura : 0);
+    aDati[DatoSigla].Valore(sigla->siglaContabilita);
+    aDati[DatoTipoEsenzione].Valore(sigla->aswTipoEsenzione);
+    chkMarcaBollo->setChecked(!sigla->esenzioneBollo);
+    const bool senzaAliquota = sigla->aliquota.isZero();
+    cmbNatura->setEnabled(senzaAliquota);
+    txtTipoEsenzione->setEnabled(senzaAliquota);
+    etcLabel[6]->setVisible(senzaAliquota);
+    chkMarcaBollo->setVisible(senzaAliquota);
+}
+
+void frmSigleIva::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
+{
+    SchedaSiglaIva scheda;
+    scheda.id = IDRecord;
+    scheda.codice = aDati[DatoCodice].Valore().toString();
+    scheda.descrizione = aDati[DatoDescrizione].Valore().toString();
+    scheda.aliquota = tqGestioneStringhe::ConvertiImporto(aDati[DatoAliquota].Valore().toString());
+    scheda.natura = qMax(0, cmbNatura->currentIndex());
+    scheda.siglaContabilita = aDati[DatoSigla].Valore().toString();
+    scheda.aswTipoEsenzione = aDati[DatoTipoEsenzione].Valore().toString();
+    scheda.marcaBollo = chkMarcaBollo->isChecked();
+    try {
+        IDRecord = Archivio().Salva(scheda);
+    } catch (const std::exception &e) {
+        // Nothing was kept: the card stays with what was typed.
+        Annulla = true;
+        tqSistema::Messaggio(QStringLiteral("Errore durante il salvataggio della Sigla Iva, l'operazione viene "
+                                            "annullata!") +
+                                 Acapo + Acapo + QLatin1Char('(') + descrizioneErrore(e) + QLatin1Char(')'),
+                             tqSistema::vbCritical, QStringLiteral("ERRORE"));
+        return;
+    }
+    txtCodice->setEnabled(false);
+}
+
+void frmSigleIva::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
+{
+    Annulla = true;
+    const QString codice = TestoColonnaCorrente(0);
+    const QString descrizione = TestoColonnaCorrente(1);
+    try {
+        ArchivioSigleIva archivio = Archivio();
+        if (const auto uso = archivio.Utilizzo(codice); uso != ArchivioSigleIva::Uso::Nessuno) {
+            tqSistema::Messaggio(ArchivioSigleIva::MessaggioUso(uso), tqSistema::vbExclamation, windowTitle());
+            return;
+        }
+        if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione della sigla iva") + Acapo +
+                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
+                                 tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                                 windowTitle()) != tqSistema::vbYes)
+            return;
+        archivio.Elimina(IDRecord);
+        Annulla = false;
+    } catch (const std::exception &e) {
+        if (rifiutata(e))
+            tqSistema::Messaggio(descrizioneErrore(e), tqSistema::vbExclamation, windowTitle());
+        else
+            tqSistema::Messaggio(QStringLiteral("Errore durante l'eliminazione della Sigla Iva, l'operazione viene "
+                                                "annullata!") +
+                                     Acapo + Acapo + QLatin1Char('(') + descrizioneErrore(e) + QLatin1Char(')'),
+                                 tqSistema::vbCritical, QStringLiteral("ERRORE"));
+    }
+}
+
+void frmSigleIva::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8)
+{
+    if (nTipo == tqFrame::Vista::Elenco)
+        AggiornaPannelloSigle();
+}
+
+void frmSigleIva::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
+{
+    if (nControllo != tqFrame::TuttaLaScheda)
+        return;
+    const int natura = cmbNatura->currentIndex();
+    if (cmbNatura->isEnabled() && (txtTipoEsenzione->text().isEmpty() || natura <= 0)) {
+        tqSistema::Messaggio(QStringLiteral("In presenza di 'Percentuale calcolo Iva' = 0 è necessario selezionare il "
+                                            "campo 'Natura Esenzione' e valorizzare il campo 'Riferimento "
+                                            "Normativo'"),
+                             tqSistema::vbCritical, windowTitle());
+        Annulla = true;
+        cmbNatura->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString riferimento = etcLabel[6]->text();
+    if (!riferimento.isEmpty() && natura > 0 && riferimento.left(2) != QStringLiteral("N%1").arg(natura)) {
+        tqSistema::Messaggio(QStringLiteral("Il valore del campo 'Tipo Esenzione' non è compatibile con il valore del "
+                                            "campo 'Natura Esenzione'"),
+                             tqSistema::vbCritical, windowTitle());
+        Annulla = true;
+        if (txtTipoEsenzione->isEnabled())
+            txtTipoEsenzione->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frmSigleIva::F2Conferma(QString &cReturn, bool &)
+{
+    // Codes of digits are stored right-aligned: the field takes the bare code.
+    cReturn = cReturn.trimmed();
+}
+
+// ---- Control events -----------------------------------------------------------------
+
+void frmSigleIva::ValidaCampo(quint8 nDato)
+{
+    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
+        return;
+    QWidget *campo = m_frame->aDati(nDato).ControlloAssociato();
+    if (!campo || !campo->isVisible() || !campo->isEnabled())
+        return;
+    m_inValidazione = true;
+    bool cancel = false;
+    m_frame->DatiValidate(cancel, nDato);
+    m_inValidazione = false;
+}
+
+void frmSigleIva::txtTipoEsenzione_Validate()
+{
+    if (m_inValidazione || !m_frame || !m_frame->Inizializzato() || !txtTipoEsenzione->isEnabled())
+        return;
+    ValidaCampo(DatoTipoEsenzione);
+    const QString testo = txtTipoEsenzione->text();
+    if (testo.isEmpty())
+        return;
+    std::optional<RiferimentoNormativo> riferimento;
+    try {
+        riferimento = Archivio().Riferimento(testo);
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(descrizioneErrore(e), tqSistema::vbExclamation, windowTitle());
+        return;
+    }
+    if (!riferimento)
+        return;
+    // The nature digit after "N"; a reference without one leaves the nature as it is.
+    const QString natura = riferimento->natura;
+    if (natura.size() >= 2 && natura.at(1).isDigit()) {
+        const int posizione = natura.at(1).digitValue();
+        if (posizione >= 1 && posizione < Nature().size())
+            ImpostaNatura(posizione);
+    }
+    chkMarcaBollo->setChecked(!riferimento->esenteBollo);
+}
+
+void frmSigleIva::txtAliquota_Change()
+{
+    if (tqGestioneStringhe::ConvertiImporto(txtAliquota->text()) > Currency()) {
+        ImpostaNatura(0);
+        cmbNatura->setEnabled(false);
+        txtTipoEsenzione->clear();
+        txtTipoEsenzione->setEnabled(false);
+        etcLabel[6]->hide();
+        chkMarcaBollo->hide();
+    } else {
+        cmbNatura->setEnabled(true);
+        txtTipoEsenzione->setEnabled(true);
+        chkMarcaBollo->show();
+    }
+}
+
+void frmSigleIva::cmbNatura_Click()
+{
+    const int posizione = cmbNatura->currentIndex();
+    mDittaInLinea::ValoreSessione(ChiaveFiltroEsenzioni, QString());
+    if (posizione <= 0) {
+        txtTipoEsenzione->clear();
+        etcLabel[6]->hide();
+    } else {
+        mDittaInLinea::ValoreSessione(ChiaveFiltroEsenzioni, QStringLiteral("Left(AswNatura,2)='N%1'").arg(posizione));
+    }
+}
+
+void frmSigleIva::ImpostaNatura(int posizione)
+{
+    {
+        const QSignalBlocker blocco(cmbNatura);
+        cmbNatura->setCurrentIndex(posizione);
+    }
+    cmbNatura_Click();
+}
+
+void frmSigleIva::AggiornaPannelloSigle()
+{
+    const bool soloNuove = !mDittaInLinea::ValoriSessione(ChiaveNuovo).toString().isEmpty();
+    mDittaInLinea::ValoreSessione(ChiavePannello, HtmlPannello(soloNuove));
+    m_frame->RisolviMacro();
+    // The panel's link runs its command as the page's links do.
+    if (tqMenuLaterale *menu = m_frame->HTMLMenu())
+        if (auto *pannello = menu->findChild<QLabel *>(QStringLiteral("pnlSigle")))
+            connect(pannello, &QLabel::linkActivated, this, &frmSigleIva::pannello_Link, Qt::UniqueConnection);
+}
+
+void frmSigleIva::pannello_Link(const QString &collegamento)
+{
+    if (tqMenuLaterale *menu = m_frame->HTMLMenu(); menu && menu->Pagina())
+        menu->Pagina()->ImpostaTitolo(collegamento);
+}

@@ -1,0 +1,212 @@
+// The replacement of a VAT code in every service, offscreen: the new code
+// checked as it is typed, the confirmation that enables OK, the services
+// rewritten in one statement, a failure that keeps them all, and a window
+// that never asks to save.
+#include "support/AziendaSigleIva.h"
+
+#include "common/tqGestioneAccessoMenu.h"
+#include "framework/DirettiveCampo.h"
+#include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqAmbienteFrame.h"
+#include "framework/tqExplorerBar.h"
+#include "services/frmCambiaSiglaIva.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+class AmbienteProva : public tqAmbienteFrame
+{
+public:
+    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
+    {
+        principale.setObjectName(QStringLiteral("frmMain"));
+        RegistroFinestreCaricate::Azzera();
+        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
+    }
+    ~AmbienteProva() override
+    {
+        RegistroFinestreCaricate::Azzera();
+        tqAmbiente::Registra(m_precedente);
+    }
+    void ImpostaPannelloAccesso(const QString &, bool) override {}
+    void NascondiPannelloAccesso() override {}
+    bool AccountAttivi() const override { return false; }
+    bool StampantePresente() const override { return true; }
+    QWidget principale;
+
+private:
+    tqAmbienteFrame *m_precedente;
+};
+
+} // namespace
+
+class TestFrmCambiaSiglaIva : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void verificaNuovaSigla_data();
+    void verificaNuovaSigla();
+    void confermaAbilitaOK();
+    void sostituzione();
+    void sostituzioneFallita();
+    void chiusuraSenzaDomande();
+
+private:
+    frmCambiaSiglaIva *apri(const QString &vecchio, const QString &descrizione);
+    template <class T> T *controllo(const char *nome) const
+    {
+        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
+        if (!c)
+            qFatal("controllo %s mancante", nome);
+        return c;
+    }
+
+    std::unique_ptr<AziendaSigleIva> m_a;
+    std::unique_ptr<AmbienteProva> m_ambiente;
+    QPointer<frmCambiaSiglaIva> m_w;
+};
+
+void TestFrmCambiaSiglaIva::init()
+{
+    m_a = std::make_unique<AziendaSigleIva>();
+    m_a->copiaPagine();
+    m_ambiente = std::make_unique<AmbienteProva>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
+    m_a->sigla(QStringLiteral("   22"), QStringLiteral("Iva 22%"), 22);
+    m_a->prestazione(QStringLiteral("P1"), QStringLiteral("    4"));
+    m_a->prestazione(QStringLiteral("P2"), QStringLiteral("4"));
+    m_a->prestazione(QStringLiteral("P3"), QStringLiteral("   10"));
+    m_a->prestazione(QStringLiteral("P4"), QString());
+}
+
+void TestFrmCambiaSiglaIva::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+}
+
+frmCambiaSiglaIva *TestFrmCambiaSiglaIva::apri(const QString &vecchio, const QString &descrizione)
+{
+    m_w = new frmCambiaSiglaIva;
+    m_w->ImpostaSiglaDaCambiare(vecchio, descrizione);
+    m_w->show();
+    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_a->messaggi.azzera();
+    return m_w;
+}
+
+void TestFrmCambiaSiglaIva::verificaNuovaSigla_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("etichetta"); // "" hidden
+    QTest::addColumn<bool>("esiste");
+    QTest::newRow("inesistente") << QStringLiteral("9") << QStringLiteral("** Sigla Iva inesistente **") << false;
+    QTest::newRow("apostrofo") << QStringLiteral("D'A") << QStringLiteral("** Sigla Iva inesistente **") << false;
+    QTest::newRow("esistente") << QStringLiteral("22") << QStringLiteral("Iva 22%") << true;
+    QTest::newRow("vuota") << QString() << QString() << false;
+}
+
+void TestFrmCambiaSiglaIva::verificaNuovaSigla()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QString, etichetta);
+    QFETCH(bool, esiste);
+    apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
+    QCOMPARE(controllo<QLineEdit>("txtVecchioCodice")->text(), QStringLiteral("4"));
+    QVERIFY(!controllo<QLineEdit>("txtVecchioCodice")->isEnabled());
+    QCOMPARE(controllo<QLabel>("etcLabel4")->text(), QStringLiteral("Iva 4%"));
+    QVERIFY(!controllo<QCheckBox>("chkConferma")->isVisible());
+    QVERIFY(!m_w->tqExplorerBar1()->ButtonOK()->isEnabled());
+
+    auto *nuovo = controllo<QLineEdit>("txtNuovoCodice");
+    nuovo->setText(QStringLiteral("x"));
+    nuovo->setText(digitato);
+    auto *descrizione = controllo<QLabel>("etcLabel2");
+    QCOMPARE(descrizione->isVisible(), !etichetta.isEmpty());
+    if (!etichetta.isEmpty()) {
+        QCOMPARE(descrizione->text(), etichetta);
+        QCOMPARE(descrizione->palette().color(QPalette::Window),
+                 esiste ? DirettiveCampo::ColoreDescrizione() : DirettiveCampo::ColoreInesistente());
+    }
+    auto *conferma = controllo<QCheckBox>("chkConferma");
+    QCOMPARE(conferma->isVisible(), esiste);
+    if (esiste)
+        QCOMPARE(conferma->text(), QStringLiteral("Aggiorna tutti le prestazioni con Sigla Iva '4'\n"
+                                                  "con la Nuova Sigla Iva '22'"));
+    QVERIFY(!m_w->tqExplorerBar1()->ButtonOK()->isEnabled());
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+}
+
+void TestFrmCambiaSiglaIva::confermaAbilitaOK()
+{
+    apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
+    QPushButton *ok = m_w->tqExplorerBar1()->ButtonOK();
+    auto *conferma = controllo<QCheckBox>("chkConferma");
+    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    conferma->setChecked(true);
+    QVERIFY(ok->isEnabled());
+    // Any change of the new code unticks it again.
+    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("4"));
+    QVERIFY(!conferma->isChecked());
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(m_a->prestazioni().first(), QStringLiteral("P1|    4"));
+}
+
+void TestFrmCambiaSiglaIva::sostituzione()
+{
+    apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
+    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    controllo<QCheckBox>("chkConferma")->setChecked(true);
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Cambio Sigla Iva effettuato con successo!")});
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Cambia Sigla Iva Prestazioni"));
+    QCOMPARE(m_a->prestazioni(), (QStringList{QStringLiteral("P1|   22"), QStringLiteral("P2|   22"),
+                                              QStringLiteral("P3|   10"), QStringLiteral("P4|")}));
+    QVERIFY(QTest::qWaitFor([this] { return !m_w || !m_w->isVisible(); }, 10000));
+}
+
+void TestFrmCambiaSiglaIva::sostituzioneFallita()
+{
+    m_a->connessione()->Esegui(QStringLiteral("CREATE TRIGGER blocca BEFORE UPDATE ON Programmi "
+                                              "BEGIN SELECT RAISE(ABORT, 'prestazioni bloccate'); END"));
+    apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
+    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    controllo<QCheckBox>("chkConferma")->setChecked(true);
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.startsWith(
+                 QStringLiteral("Errore durante il cambio Sigla Iva, l'operazione viene annullata!\r\n\r\n(")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QVERIFY(m_a->messaggi.ultima().testo.contains(QStringLiteral("prestazioni bloccate")));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("ERRORE"));
+    QCOMPARE(m_a->prestazioni(), (QStringList{QStringLiteral("P1|    4"), QStringLiteral("P2|4"),
+                                              QStringLiteral("P3|   10"), QStringLiteral("P4|")}));
+    QCOMPARE(m_a->connessione()->LivelloTransazione(), 0);
+    QVERIFY(m_w && m_w->isVisible());
+}
+
+void TestFrmCambiaSiglaIva::chiusuraSenzaDomande()
+{
+    apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
+    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    controllo<QCheckBox>("chkConferma")->setChecked(true);
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([this] { return !m_w || !m_w->isVisible(); }, 10000));
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(m_a->prestazioni().first(), QStringLiteral("P1|    4"));
+}
+
+QTEST_MAIN(TestFrmCambiaSiglaIva)
+#include "tst_cambiasiglaiva.moc"
