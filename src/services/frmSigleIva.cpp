@@ -438,12 +438,6 @@ void frmSigleIva::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
     }
 }
 
-void frmSigleIva::F2Conferma(QString &cReturn, bool &)
-{
-    // Codes of digits are stored right-aligned: the field takes the bare code.
-    cReturn = cReturn.trimmed();
-}
-
 // ---- Control events -----------------------------------------------------------------
 
 void frmSigleIva::ValidaCampo(quint8 nDato)

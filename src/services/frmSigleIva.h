@@ -50,7 +50,6 @@ public:
     void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
     void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
-    void F2Conferma(QString &cReturn, bool &lTabKey) override;
 
 private:
     ArchivioSigleIva Archivio() const;

@@ -83,6 +83,8 @@ private slots:
     void salvataggioFallito();
     void eliminazione_data();
     void eliminazione();
+    void eliminazioneFallita();
+    void elencoDiRicerca();
     void soloNuove();
     void comandiRifiutatiInRicerca_data();
     void comandiRifiutatiInRicerca();
@@ -368,6 +370,58 @@ void TestFrmSigleIva::eliminazione()
     QCOMPARE(m_a->messaggi.testi(), QStringList{messaggio});
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Sigle Iva"));
     QCOMPARE(m_a->sigle().isEmpty(), eliminata);
+}
+
+void TestFrmSigleIva::eliminazioneFallita()
+{
+    const qint32 id = m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
+    m_a->connessione()->Esegui(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON SigleIva "
+                                              "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.startsWith(QStringLiteral(
+                 "Errore durante l'eliminazione della Sigla Iva, l'operazione viene annullata!\r\n\r\n(")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QVERIFY(m_a->messaggi.ultima().testo.contains(QStringLiteral("archivio bloccato")));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("ERRORE"));
+    QCOMPARE(m_a->sigle(), QStringList{QStringLiteral("    4|Iva 4%")});
+    QCOMPARE(righeElenco(), 1);
+}
+
+void TestFrmSigleIva::elencoDiRicerca()
+{
+    const qint32 quattro = m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
+    m_a->sigla(QStringLiteral("   22"), QStringLiteral("Iva 22%"), 22);
+    // The field of another card that asks for the list with F4.
+    QWidget chiamante;
+    RegistroFinestreCaricate::Carica(&chiamante);
+    QLineEdit codice(&chiamante);
+    QLabel descrizione(&chiamante);
+    codice.setText(QStringLiteral("4"));
+    m_w = new frmSigleIva;
+    bool scelta = false;
+    std::function<void(int)> scegli = [&](int tentativi) {
+        if (m_w && m_w->isVisible() && m_w->tqExplorerBar1()->Inizializzato()) {
+            scelta = true;
+            // The list stands on the code typed.
+            QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), quattro);
+            QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+            return;
+        }
+        if (tentativi > 0)
+            QTimer::singleShot(0, this, [&, tentativi] { scegli(tentativi - 1); });
+    };
+    QTimer::singleShot(0, this, [&] { scegli(10000); });
+    const qint32 id = m_w->tqExplorerBar1()->Ricerca(1, &codice, &descrizione, false, 1, QString(), false);
+    QVERIFY(scelta);
+    QCOMPARE(id, quattro);
+    // The field takes the bare code, as the other cards look it up.
+    QCOMPARE(codice.text(), QStringLiteral("4"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Iva 4%"));
+    RegistroFinestreCaricate::Scarica(&chiamante);
 }
 
 void TestFrmSigleIva::soloNuove()
