@@ -1,6 +1,8 @@
 #include "services/RegistraPrestazioni.h"
 
 #include "services/frmPianoDeiConti.h"
+#include "services/frmPrestazioni.h"
+#include "services/frmPrestazioniF4.h"
 #include "services/frmTabellaCodiceStatiEsteri.h"
 
 namespace {
@@ -16,4 +18,6 @@ void RegistraPrestazioni(const RegistrazioneFinestra &registra)
 {
     registra(QStringLiteral("frmPianoDeiConti"), &nuova<frmPianoDeiConti>);
     registra(QStringLiteral("frmTabellaCodiceStatiEsteri"), &nuova<frmTabellaCodiceStatiEsteri>);
+    registra(QStringLiteral("frmPrestazioni"), &nuova<frmPrestazioni>);
+    registra(QStringLiteral("frmPrestazioniF4"), &nuova<frmPrestazioniF4>);
 }
