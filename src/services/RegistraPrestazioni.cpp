@@ -4,6 +4,7 @@
 #include "services/frmPrestazioni.h"
 #include "services/frmPrestazioniF4.h"
 #include "services/frmTabellaCodiceStatiEsteri.h"
+#include "services/frmTabellaProgrammi.h"
 
 namespace {
 
@@ -20,4 +21,5 @@ void RegistraPrestazioni(const RegistrazioneFinestra &registra)
     registra(QStringLiteral("frmTabellaCodiceStatiEsteri"), &nuova<frmTabellaCodiceStatiEsteri>);
     registra(QStringLiteral("frmPrestazioni"), &nuova<frmPrestazioni>);
     registra(QStringLiteral("frmPrestazioniF4"), &nuova<frmPrestazioniF4>);
+    registra(QStringLiteral("frmTabellaProgrammi"), &nuova<frmTabellaProgrammi>);
 }

@@ -149,7 +149,8 @@ void TestPrestazioni::registrazione()
     RegistraPrestazioni([&registrate](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
         registrate.insert(nome, std::move(fabbrica));
     });
-    for (const char *nome : {"frmPianoDeiConti", "frmTabellaCodiceStatiEsteri", "frmPrestazioni", "frmPrestazioniF4"}) {
+    for (const char *nome : {"frmPianoDeiConti", "frmTabellaCodiceStatiEsteri", "frmPrestazioni", "frmPrestazioniF4",
+                             "frmTabellaProgrammi"}) {
         const QString n = QString::fromLatin1(nome);
         QVERIFY2(registrate.contains(n), nome);
         std::unique_ptr<QWidget> w(registrate.value(n)(nullptr));
