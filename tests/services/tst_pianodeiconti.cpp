@@ -13,6 +13,7 @@
 #include "services/frmPianoDeiConti.h"
 #include "services/frmTabellaCodiceStatiEsteri.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -34,6 +35,7 @@ private slots:
     void salvataggioRifiutato();
     void elimina_data();
     void elimina();
+    void elencoConti();
     void statiEsteri();
 
 private:
@@ -279,6 +281,22 @@ void TestPianoDeiConti::elimina()
     QCOMPARE(m_a->messaggi.ultima().stile, 292);
     QCOMPARE(m_a->righe(QStringLiteral("PianoDeiConti")), eliminato ? 0 : 1);
     QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("CodPianoDeiConti")).toString(), QStringLiteral("4010"));
+}
+
+void TestPianoDeiConti::elencoConti()
+{
+    m_a->conto(QStringLiteral("3000"), QStringLiteral("Banca"));
+    const qint32 id = m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi da consulenze"));
+    m_a->conto(QStringLiteral("5000"), QStringLiteral("Altri ricavi"));
+    QLineEdit codice;
+    codice.setText(QStringLiteral("4010"));
+    QLabel descrizione;
+    auto *w = new frmPianoDeiConti;
+    // ElencoPianoDeiConti opens the list on search key 1, the code.
+    QCOMPARE(RicercaConConferma(w, w->tqExplorerBar1(), 1, &codice, &descrizione), id);
+    QCOMPARE(codice.text(), QStringLiteral("4010"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Ricavi da consulenze"));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 void TestPianoDeiConti::statiEsteri()

@@ -28,30 +28,6 @@
 #include <QTableView>
 #include <QtTest>
 
-namespace {
-
-// Runs the window as a modal lookup through its frame's Ricerca, as the main
-// window's entry points do, and presses OK once the list has started.
-// Returns the Id chosen.
-qint32 ricerca(QWidget *w, tqExplorerBar *frame, qint32 opzione, QLineEdit *codice, QLabel *descrizione)
-{
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QTimer premi;
-    premi.setInterval(20);
-    QObject::connect(&premi, &QTimer::timeout, [&] {
-        if (!frame->Inizializzato() || !w->isVisible())
-            return;
-        premi.stop();
-        frame->ButtonOK()->click();
-    });
-    premi.start();
-    const qint32 id = frame->Ricerca(opzione, codice, descrizione);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return id;
-}
-
-} // namespace
-
 class TestPrestazioni : public QObject
 {
     Q_OBJECT
@@ -75,6 +51,7 @@ private slots:
     void salvataggioRifiutato();
     void elenchi_data();
     void elenchi();
+    void intervalloStampa();
     void stampaRifiutataInRicerca();
 
 private:
@@ -463,11 +440,31 @@ void TestPrestazioni::elenchi()
         frame = e->tqExplorerBar1();
     }
     // The main window's entry points open these lists on search key 2, the code.
-    QCOMPARE(ricerca(w, frame, 2, &codice, &descrizione), id);
+    QCOMPARE(RicercaConConferma(w, frame, 2, &codice, &descrizione), id);
     QCOMPARE(codice.text(), QStringLiteral("CONS"));
     QCOMPARE(descrizione.text(), QStringLiteral("Consulenza"));
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PrestazioniF4")).toBool(), !f4);
     QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPrestazioni::intervalloStampa()
+{
+    apri();
+    comando(QStringLiteral("#CMD:Stampa1"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 4);
+    auto *chk = controllo<QCheckBox>("chkPrestazioni");
+    // The bounds are enabled exactly while the box is ticked.
+    QVERIFY(!controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(!controllo<QLineEdit>("txtA")->isEnabled());
+    QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+    QVERIFY(chk->isChecked());
+    QVERIFY(controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(controllo<QLineEdit>("txtA")->isEnabled());
+    QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+    QVERIFY(!controllo<QLineEdit>("txtDa")->isEnabled());
+    // The upper bound has no caption.
+    QCOMPARE(m_w->tqExplorerBar1()->aDati(12).Etichetta(), QString());
+    QCOMPARE(m_w->tqExplorerBar1()->aDati(11).Etichetta(), QStringLiteral("Prestazione iniziale"));
 }
 
 void TestPrestazioni::stampaRifiutataInRicerca()

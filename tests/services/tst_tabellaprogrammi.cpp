@@ -40,6 +40,7 @@ private slots:
     void elimina_data();
     void elimina();
     void salvataggioRifiutato();
+    void elencoProgrammi();
 
 private:
     frmTabellaProgrammi *apri();
@@ -307,6 +308,21 @@ void TestTabellaProgrammi::salvataggioRifiutato()
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->IDRecord(), 0);
     QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
+}
+
+void TestTabellaProgrammi::elencoProgrammi()
+{
+    m_a->prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"));
+    const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
+    QLineEdit codice;
+    codice.setText(QStringLiteral("GEST"));
+    QLabel descrizione;
+    auto *w = new frmTabellaProgrammi;
+    // ElencoProgrammi opens the list on search key 1, the code.
+    QCOMPARE(RicercaConConferma(w, w->tqExplorerBar1(), 1, &codice, &descrizione), id);
+    QCOMPARE(codice.text(), QStringLiteral("GEST"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Gestionale"));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 QTEST_MAIN(TestTabellaProgrammi)

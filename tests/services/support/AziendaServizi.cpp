@@ -3,7 +3,11 @@
 #include "common/Connessione.h"
 #include "common/tqGestioneStringhe.h"
 #include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqExplorerBar.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace tg = tqGestioneTabelle;
@@ -19,6 +23,23 @@ AmbienteServizi::~AmbienteServizi()
 {
     RegistroFinestreCaricate::Azzera();
     tqAmbiente::Registra(m_precedente);
+}
+
+qint32 RicercaConConferma(QWidget *w, tqExplorerBar *frame, qint32 opzione, QLineEdit *codice, QLabel *descrizione)
+{
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QTimer premi;
+    premi.setInterval(20);
+    QObject::connect(&premi, &QTimer::timeout, [&] {
+        if (!frame->Inizializzato() || !w->isVisible())
+            return;
+        premi.stop();
+        frame->ButtonOK()->click();
+    });
+    premi.start();
+    const qint32 id = frame->Ricerca(opzione, codice, descrizione);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return id;
 }
 
 const QString AziendaServizi::Codice = QStringLiteral("0001");

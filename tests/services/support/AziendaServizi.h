@@ -38,6 +38,15 @@ private:
     tqAmbienteFrame *m_precedente;
 };
 
+class QLabel;
+class QLineEdit;
+class tqExplorerBar;
+
+// Runs the window w as a modal lookup through its frame's Ricerca on search
+// key opzione, as the main window's entry points do, and presses OK once the
+// list has started. Returns the Id chosen; the window is gone afterwards.
+qint32 RicercaConConferma(QWidget *w, tqExplorerBar *frame, qint32 opzione, QLineEdit *codice, QLabel *descrizione);
+
 class AziendaServizi
 {
 public:
