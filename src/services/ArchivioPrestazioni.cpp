@@ -85,7 +85,8 @@ qint32 ArchivioPrestazioni::Salva(const Prestazione &prestazione, const Prestazi
     } else {
         if (rs.Eof())
             throw Errore(Rifiutata, MessaggioPrestazioneEliminata, Origine);
-        if (rs[QStringLiteral("SiglaProgramma")].Testo() != prestazione.sigla)
+        // The code compares as the table does, without regard to case.
+        if (rs[QStringLiteral("SiglaProgramma")].Testo().compare(prestazione.sigla, Qt::CaseInsensitive) != 0)
             throw Errore(Rifiutata, MessaggioCodiceModificato, Origine);
         if (!ScritturaRiga::ScriviCambiati(
                 rs, {{"Descrizione", prestazione.descrizione, letta.descrizione},

@@ -66,7 +66,8 @@ qint32 ArchivioProgrammi::Salva(const Programma &programma, const Programma &let
     } else {
         if (rs.Eof())
             throw Errore(Rifiutata, MessaggioProgrammaEliminato, Origine);
-        if (rs[QStringLiteral("SiglaProgramma")].Testo() != programma.sigla)
+        // The code compares as the table does, without regard to case.
+        if (rs[QStringLiteral("SiglaProgramma")].Testo().compare(programma.sigla, Qt::CaseInsensitive) != 0)
             throw Errore(Rifiutata, MessaggioCodiceModificato, Origine);
         if (!ScritturaRiga::ScriviCambiati(
                 rs, {{"Descrizione", programma.descrizione, letto.descrizione},

@@ -47,11 +47,6 @@ bool uguali(Genere g, const QVariant &a, const QVariant &b)
 
 } // namespace
 
-bool Uguali(const QVariant &a, const QVariant &b)
-{
-    return uguali(genere(a), a, b);
-}
-
 bool ScriviCambiati(tqGestioneTabelle::Recordset &rs, std::initializer_list<Campo> campi)
 {
     for (const Campo &c : campi) {

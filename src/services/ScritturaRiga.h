@@ -30,7 +30,4 @@ struct Campo
 // database until rs.Update()). False, with nothing assigned, otherwise.
 [[nodiscard]] bool ScriviCambiati(tqGestioneTabelle::Recordset &rs, std::initializer_list<Campo> campi);
 
-// The two values are the same for the field's kind.
-bool Uguali(const QVariant &a, const QVariant &b);
-
 } // namespace ScritturaRiga

@@ -35,6 +35,7 @@ private slots:
     void salvataggioRifiutato();
     void elimina_data();
     void elimina();
+    void eliminazioneRifiutata();
     void elencoConti();
     void statiEsteri();
 
@@ -315,6 +316,21 @@ void TestPianoDeiConti::statiEsteri()
         m->index(0, 1).data().toString(),
         tabelle->Valore(QStringLiteral("SELECT Descrizione FROM StatiEsteri WHERE Sigla = ?"), {codice}).toString());
     QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPianoDeiConti::eliminazioneRifiutata()
+{
+    const qint32 id = m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
+    m_a->rifiutaEliminazioni(QStringLiteral("PianoDeiConti"), QStringLiteral("conti bloccati"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    // Told why after the question; the account stays.
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("conti bloccati")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->righe(QStringLiteral("PianoDeiConti")), 1);
 }
 
 QTEST_MAIN(TestPianoDeiConti)

@@ -47,6 +47,7 @@ private slots:
     void salvaAllineaCodici();
     void elimina_data();
     void elimina();
+    void eliminazioneRifiutata();
     void salvataggioRifiutato_data();
     void salvataggioRifiutato();
     void elenchi_data();
@@ -478,6 +479,21 @@ void TestPrestazioni::stampaRifiutataInRicerca()
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Avvertimento"));
     RegistroFinestreCaricate::Scarica(&altra);
+}
+
+void TestPrestazioni::eliminazioneRifiutata()
+{
+    const qint32 id = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"));
+    m_a->rifiutaEliminazioni(QStringLiteral("Programmi"), QStringLiteral("catalogo bloccato"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    // Told why after the question; the service stays.
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("catalogo bloccato")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QVERIFY(!m_a->campo(QStringLiteral("CONS"), QStringLiteral("ID")).isNull());
 }
 
 QTEST_MAIN(TestPrestazioni)

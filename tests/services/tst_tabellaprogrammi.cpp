@@ -39,6 +39,7 @@ private slots:
     void clienti();
     void elimina_data();
     void elimina();
+    void eliminazioneRifiutata();
     void salvataggioRifiutato();
     void elencoProgrammi();
 
@@ -323,6 +324,21 @@ void TestTabellaProgrammi::elencoProgrammi()
     QCOMPARE(codice.text(), QStringLiteral("GEST"));
     QCOMPARE(descrizione.text(), QStringLiteral("Gestionale"));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestTabellaProgrammi::eliminazioneRifiutata()
+{
+    const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
+    m_a->rifiutaEliminazioni(QStringLiteral("Programmi"), QStringLiteral("programmi bloccati"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    // Told why after the question; the programme stays.
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("programmi bloccati")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QVERIFY(!m_a->campo(QStringLiteral("GEST"), QStringLiteral("ID")).isNull());
 }
 
 QTEST_MAIN(TestTabellaProgrammi)

@@ -146,11 +146,24 @@ int AziendaServizi::righe(const QString &tabella) const
     return connessione()->Valore(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabella)).toInt();
 }
 
-void AziendaServizi::rifiutaInserimenti(const QString &tabella, const QString &motivo)
+namespace {
+
+void rifiuta(tg::Connessione &c, const char *operazione, const QString &tabella, const QString &motivo)
 {
     QString m = motivo;
     m.replace(QLatin1Char('\''), QStringLiteral("''"));
-    connessione()->Esegui(QStringLiteral("CREATE TRIGGER rifiuta_%1 BEFORE INSERT ON \"%1\" "
-                                         "BEGIN SELECT RAISE(ABORT, '%2'); END")
-                              .arg(tabella, m));
+    c.Esegui(QStringLiteral("CREATE TRIGGER rifiuta_%1_%2 BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, '%3'); END")
+                 .arg(QLatin1String(operazione), tabella, m));
+}
+
+} // namespace
+
+void AziendaServizi::rifiutaInserimenti(const QString &tabella, const QString &motivo)
+{
+    rifiuta(*connessione(), "INSERT", tabella, motivo);
+}
+
+void AziendaServizi::rifiutaEliminazioni(const QString &tabella, const QString &motivo)
+{
+    rifiuta(*connessione(), "DELETE", tabella, motivo);
 }

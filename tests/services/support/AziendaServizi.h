@@ -79,4 +79,6 @@ public:
     int righe(const QString &tabella) const;
     // A trigger that refuses every insert into the table with that reason.
     void rifiutaInserimenti(const QString &tabella, const QString &motivo);
+    // ... and every delete.
+    void rifiutaEliminazioni(const QString &tabella, const QString &motivo);
 };
