@@ -1,6 +1,11 @@
 #include "services/RegistraPrestazioni.h"
 
+#include "services/frmPianoDeiConti.h"
+#include "services/frmPrestazioni.h"
+#include "services/frmPrestazioniF4.h"
 #include "services/frmSigleIva.h"
+#include "services/frmTabellaCodiceStatiEsteri.h"
+#include "services/frmTabellaProgrammi.h"
 
 namespace {
 
@@ -15,4 +20,9 @@ void RegistraPrestazioni(const RegistrazioneFinestra &registra)
 {
     registra(QStringLiteral("frmSigleIva"), &nuova<frmSigleIva>);
     frmSigleIva::RegistraServizio();
+    registra(QStringLiteral("frmPianoDeiConti"), &nuova<frmPianoDeiConti>);
+    registra(QStringLiteral("frmTabellaCodiceStatiEsteri"), &nuova<frmTabellaCodiceStatiEsteri>);
+    registra(QStringLiteral("frmPrestazioni"), &nuova<frmPrestazioni>);
+    registra(QStringLiteral("frmPrestazioniF4"), &nuova<frmPrestazioniF4>);
+    registra(QStringLiteral("frmTabellaProgrammi"), &nuova<frmTabellaProgrammi>);
 }

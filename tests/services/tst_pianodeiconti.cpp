@@ -1,0 +1,337 @@
+// The accounts window and the foreign-states lookup offscreen, driven by
+// their controls' names and their frames: codes of digits only, the code
+// looked up as stored, the delete confirmation, a save the database refuses,
+// and the shipped foreign states.
+#include "support/AziendaServizi.h"
+
+#include "common/Recordset.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "framework/PaginaMenu.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+#include "services/ArchivioPianoDeiConti.h"
+#include "services/frmPianoDeiConti.h"
+#include "services/frmTabellaCodiceStatiEsteri.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+class TestPianoDeiConti : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void soloCifre_data();
+    void soloCifre();
+    void codiceEsistente_data();
+    void codiceEsistente();
+    void nuovoEModificato();
+    void salvataggioRifiutato_data();
+    void salvataggioRifiutato();
+    void elimina_data();
+    void elimina();
+    void eliminazioneRifiutata();
+    void elencoConti();
+    void statiEsteri();
+
+private:
+    frmPianoDeiConti *apri();
+    void comando(const QString &titolo);
+    QLineEdit *campo(const char *nome) const;
+    QStringList conti() const;
+
+    std::unique_ptr<AziendaServizi> m_a;
+    std::unique_ptr<AmbienteServizi> m_ambiente;
+    QPointer<frmPianoDeiConti> m_w;
+};
+
+void TestPianoDeiConti::init()
+{
+    m_a = std::make_unique<AziendaServizi>();
+    m_a->copiaPagine();
+    m_ambiente = std::make_unique<AmbienteServizi>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+}
+
+void TestPianoDeiConti::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+}
+
+frmPianoDeiConti *TestPianoDeiConti::apri()
+{
+    m_w = new frmPianoDeiConti;
+    m_w->show();
+    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_a->messaggi.azzera();
+    return m_w;
+}
+
+void TestPianoDeiConti::comando(const QString &titolo)
+{
+    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+}
+
+QLineEdit *TestPianoDeiConti::campo(const char *nome) const
+{
+    auto *c = m_w->findChild<QLineEdit *>(QString::fromLatin1(nome));
+    if (!c)
+        qFatal("controllo %s mancante", nome);
+    return c;
+}
+
+QStringList TestPianoDeiConti::conti() const
+{
+    tqGestioneTabelle::Recordset rs(m_a->connessione(),
+                                    QStringLiteral("SELECT Sigla, Descrizione, ContoContabilita FROM PianoDeiConti "
+                                                   "ORDER BY ID"));
+    QStringList righe;
+    for (; !rs.Eof(); rs.MoveNext())
+        righe << rs[QStringLiteral("Sigla")].Testo() + QLatin1Char('|') + rs[QStringLiteral("Descrizione")].Testo() +
+                     QLatin1Char('|') + rs[QStringLiteral("ContoContabilita")].Testo();
+    return righe;
+}
+
+void TestPianoDeiConti::soloCifre_data()
+{
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<quint8>("dato");
+    QTest::addColumn<bool>("tasti"); // typed key by key, else pasted whole
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("rimasto"); // what the field holds then
+    QTest::addColumn<QStringList>("messaggi");
+
+    const QStringList codice{QStringLiteral("Codice non valido!")};
+    const QStringList contabilita{QStringLiteral("Codice conto in contabilità non valido!")};
+    QTest::newRow("codice di cifre") << "txtCodice" << quint8(0) << true << "4010"
+                                     << "4010" << QStringList();
+    QTest::newRow("codice: la lettera non entra") << "txtCodice" << quint8(0) << true << "40A"
+                                                  << "40" << QStringList();
+    QTest::newRow("codice: sei cifre al massimo") << "txtCodice" << quint8(0) << true << "1234567"
+                                                  << "123456" << QStringList();
+    QTest::newRow("codice incollato con una lettera") << "txtCodice" << quint8(0) << false << "40A"
+                                                      << "40A" << codice;
+    QTest::newRow("contabilità di cifre") << "txtContabilita" << quint8(2) << true << "700100"
+                                          << "700100" << QStringList();
+    QTest::newRow("contabilità: sei cifre al massimo") << "txtContabilita" << quint8(2) << true << "70010099"
+                                                       << "700100" << QStringList();
+    QTest::newRow("contabilità incollata con un punto") << "txtContabilita" << quint8(2) << false << "70.1"
+                                                        << "70.1" << contabilita;
+}
+
+void TestPianoDeiConti::soloCifre()
+{
+    QFETCH(QString, controllo);
+    QFETCH(quint8, dato);
+    QFETCH(bool, tasti);
+    QFETCH(QString, digitato);
+    QFETCH(QString, rimasto);
+    QFETCH(QStringList, messaggi);
+
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QLineEdit *c = campo(controllo.toLatin1().constData());
+    // Leaving the required code empty would be told first.
+    if (c != campo("txtCodice"))
+        campo("txtCodice")->setText(QStringLiteral("4010"));
+    c->setFocus();
+    if (tasti)
+        QTest::keyClicks(c, digitato);
+    else
+        c->setText(digitato);
+    QCOMPARE(c->text(), rimasto);
+    bool cancel = false;
+    m_w->tqExplorerBar1()->DatiValidate(cancel, dato);
+    QCOMPARE(m_a->messaggi.testi(), messaggi);
+    QCOMPARE(cancel, !messaggi.isEmpty());
+}
+
+void TestPianoDeiConti::codiceEsistente_data()
+{
+    QTest::addColumn<QString>("memorizzato");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<bool>("esistente");
+
+    QTest::newRow("lo stesso codice") << "4010"
+                                      << "4010" << true;
+    // The code is compared as stored: zeros and blanks are part of it.
+    QTest::newRow("con uno zero davanti") << "04010"
+                                          << "4010" << false;
+    QTest::newRow("con uno spazio davanti") << " 4010"
+                                            << "4010" << false;
+}
+
+void TestPianoDeiConti::codiceEsistente()
+{
+    QFETCH(QString, memorizzato);
+    QFETCH(QString, digitato);
+    QFETCH(bool, esistente);
+
+    m_a->conto(memorizzato, QStringLiteral("Ricavi"));
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    campo("txtCodice")->setText(digitato);
+    m_a->messaggi.rispondi({tqSistema::vbNo});
+    bool cancel = false;
+    m_w->tqExplorerBar1()->DatiValidate(cancel, 0);
+    QCOMPARE(cancel, esistente);
+    QCOMPARE(m_a->messaggi.conteggio(), esistente ? 1 : 0);
+    if (esistente)
+        QCOMPARE(m_a->messaggi.ultima().testo, QStringLiteral("Codice esistente. Vuoi modificarlo?"));
+}
+
+void TestPianoDeiConti::nuovoEModificato()
+{
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(campo("txtCodice")->isEnabled());
+    campo("txtCodice")->setText(QStringLiteral("4010"));
+    campo("txtDescrizione")->setText(QStringLiteral("Ricavi da consulenze"));
+    campo("txtContabilita")->setText(QStringLiteral("700100"));
+    f->DisabilitaAutoIns = true;
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(conti(), QStringList{QStringLiteral("4010|Ricavi da consulenze|700100")});
+
+    const qint32 id = m_a->connessione()->Valore(QStringLiteral("SELECT ID FROM PianoDeiConti")).toInt();
+    if (f->Visualizza() == 2)
+        QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
+    QVERIFY(f->PosizionaRecord(id));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(f->IDRecord(), id);
+    QVERIFY(!campo("txtCodice")->isEnabled());
+    QCOMPARE(campo("txtCodice")->text(), QStringLiteral("4010"));
+    campo("txtContabilita")->setText(QStringLiteral("700200"));
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(conti(), QStringList{QStringLiteral("4010|Ricavi da consulenze|700200")});
+}
+
+void TestPianoDeiConti::salvataggioRifiutato_data()
+{
+    QTest::addColumn<bool>("nuovo");
+    QTest::newRow("nuovo conto") << true;
+    QTest::newRow("conto modificato da un altro utente") << false;
+}
+
+void TestPianoDeiConti::salvataggioRifiutato()
+{
+    QFETCH(bool, nuovo);
+
+    const qint32 id = nuovo ? 0 : m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    QString motivo;
+    if (nuovo) {
+        motivo = QStringLiteral("piano dei conti in sola lettura");
+        m_a->rifiutaInserimenti(QStringLiteral("PianoDeiConti"), motivo);
+        comando(QStringLiteral("#CMD:Aggiungi"));
+        campo("txtCodice")->setText(QStringLiteral("4020"));
+    } else {
+        motivo = ArchivioPianoDeiConti::MessaggioModificatoDaAltri;
+        QVERIFY(f->PosizionaRecord(id));
+        comando(QStringLiteral("#CMD:Modifica"));
+        // Another user renames the account meanwhile.
+        AziendaDiProva::Esegui(m_a->fileAzienda(), QStringLiteral("UPDATE PianoDeiConti SET Descrizione = 'Altro'"));
+    }
+    const QStringList prima = conti();
+    campo("txtDescrizione")->setText(QStringLiteral("Ricavi diversi"));
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    // Told why, nothing stored, and the card stays as typed on the record it held.
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(motivo), qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Piano dei Conti"));
+    QCOMPARE(f->Visualizza(), 2);
+    QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Ricavi diversi"));
+    QCOMPARE(f->IDRecord(), id);
+    QCOMPARE(conti(), prima);
+}
+
+void TestPianoDeiConti::elimina_data()
+{
+    QTest::addColumn<quint8>("risposta");
+    QTest::addColumn<bool>("eliminato");
+    QTest::newRow("Si") << quint8(tqSistema::vbYes) << true;
+    QTest::newRow("No") << quint8(tqSistema::vbNo) << false;
+}
+
+void TestPianoDeiConti::elimina()
+{
+    QFETCH(quint8, risposta);
+    QFETCH(bool, eliminato);
+
+    const qint32 id = m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi da consulenze "));
+    // A service that uses the account does not keep it.
+    m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"),
+                     {{QStringLiteral("CodPianoDeiConti"), QStringLiteral("4010")}});
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({risposta});
+    comando(QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral("Confermi l'eliminazione del conto\r\n4010 - Ricavi da consulenze?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, 292);
+    QCOMPARE(m_a->righe(QStringLiteral("PianoDeiConti")), eliminato ? 0 : 1);
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("CodPianoDeiConti")).toString(), QStringLiteral("4010"));
+}
+
+void TestPianoDeiConti::elencoConti()
+{
+    m_a->conto(QStringLiteral("3000"), QStringLiteral("Banca"));
+    const qint32 id = m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi da consulenze"));
+    m_a->conto(QStringLiteral("5000"), QStringLiteral("Altri ricavi"));
+    QLineEdit codice;
+    codice.setText(QStringLiteral("4010"));
+    QLabel descrizione;
+    auto *w = new frmPianoDeiConti;
+    // ElencoPianoDeiConti opens the list on search key 1, the code.
+    QCOMPARE(RicercaConConferma(w, w->tqExplorerBar1(), 1, &codice, &descrizione), id);
+    QCOMPARE(codice.text(), QStringLiteral("4010"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Ricavi da consulenze"));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPianoDeiConti::statiEsteri()
+{
+    m_a->copiaTabelle();
+    auto elenco = std::make_unique<frmTabellaCodiceStatiEsteri>();
+    elenco->show();
+    QVERIFY(QTest::qWaitFor([&elenco] { return elenco->tqExplorerBar1()->Inizializzato(); }, 10000));
+    QCOMPARE(elenco->windowTitle(), QStringLiteral("Elenco dei Paesi e dei Territori Esteri"));
+    const QAbstractItemModel *m = elenco->findChild<QTableView *>(QStringLiteral("dbgElenco"))->model();
+    QCOMPARE(m->rowCount(), 213);
+    // Code first, description second, as the lookup hands them back.
+    auto tabelle = tqGestioneTabelle::Connessione::Apri(m_a->cartelle.programma() + QStringLiteral("Tabelle.db"));
+    const QString codice = m->index(0, 0).data().toString();
+    QCOMPARE(
+        m->index(0, 1).data().toString(),
+        tabelle->Valore(QStringLiteral("SELECT Descrizione FROM StatiEsteri WHERE Sigla = ?"), {codice}).toString());
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPianoDeiConti::eliminazioneRifiutata()
+{
+    const qint32 id = m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
+    m_a->rifiutaEliminazioni(QStringLiteral("PianoDeiConti"), QStringLiteral("conti bloccati"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    // Told why after the question; the account stays.
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("conti bloccati")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->righe(QStringLiteral("PianoDeiConti")), 1);
+}
+
+QTEST_MAIN(TestPianoDeiConti)
+#include "tst_pianodeiconti.moc"

@@ -1,0 +1,500 @@
+// The services window offscreen, driven by its controls' names and its
+// frame: a new and a loaded service, the subscribers grid and its headings,
+// the invoice text, the amounts' emphasis, the codes stored aligned, the
+// delete kept back by subscriptions, a save the database refuses, the
+// lookups handing back code and description, the print refused in a lookup.
+#include "support/AziendaServizi.h"
+
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "framework/PaginaMenu.h"
+#include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+#include "framework/tqModelloElenco.h"
+#include "services/ArchivioPrestazioni.h"
+#include "services/GrigliaAbbonati.h"
+#include "services/RegistraPrestazioni.h"
+#include "services/frmPrestazioni.h"
+#include "services/frmPrestazioniF4.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+class TestPrestazioni : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void registrazione();
+    void nuova();
+    void caricata();
+    void ordineAbbonati_data();
+    void ordineAbbonati();
+    void rigaInFattura_data();
+    void rigaInFattura();
+    void enfasiImporti_data();
+    void enfasiImporti();
+    void salvaAllineaCodici();
+    void elimina_data();
+    void elimina();
+    void eliminazioneRifiutata();
+    void salvataggioRifiutato_data();
+    void salvataggioRifiutato();
+    void elenchi_data();
+    void elenchi();
+    void intervalloStampa();
+    void stampaRifiutataInRicerca();
+
+private:
+    frmPrestazioni *apri();
+    void comando(const QString &titolo);
+    void apriPrestazione(qint32 id);
+    template <class T> T *controllo(const char *nome) const
+    {
+        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
+        if (!c)
+            qFatal("controllo %s mancante", nome);
+        return c;
+    }
+    QStringList abbonati() const;
+
+    std::unique_ptr<AziendaServizi> m_a;
+    std::unique_ptr<AmbienteServizi> m_ambiente;
+    QPointer<frmPrestazioni> m_w;
+};
+
+void TestPrestazioni::init()
+{
+    m_a = std::make_unique<AziendaServizi>();
+    m_a->copiaPagine();
+    m_ambiente = std::make_unique<AmbienteServizi>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
+}
+
+void TestPrestazioni::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+}
+
+frmPrestazioni *TestPrestazioni::apri()
+{
+    m_w = new frmPrestazioni;
+    m_w->show();
+    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_a->messaggi.azzera();
+    return m_w;
+}
+
+void TestPrestazioni::comando(const QString &titolo)
+{
+    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+}
+
+void TestPrestazioni::apriPrestazione(qint32 id)
+{
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
+    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+}
+
+QStringList TestPrestazioni::abbonati() const
+{
+    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QStringList righe;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        righe << g->TestiRiga(r).join(QLatin1Char('|'));
+    return righe;
+}
+
+void TestPrestazioni::registrazione()
+{
+    QHash<QString, std::function<QWidget *(QWidget *)>> registrate;
+    RegistraPrestazioni([&registrate](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
+        registrate.insert(nome, std::move(fabbrica));
+    });
+    for (const char *nome : {"frmPianoDeiConti", "frmTabellaCodiceStatiEsteri", "frmPrestazioni", "frmPrestazioniF4",
+                             "frmTabellaProgrammi"}) {
+        const QString n = QString::fromLatin1(nome);
+        QVERIFY2(registrate.contains(n), nome);
+        std::unique_ptr<QWidget> w(registrate.value(n)(nullptr));
+        QCOMPARE(w->objectName(), n);
+    }
+}
+
+void TestPrestazioni::nuova()
+{
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(f->Visualizza(), 2);
+    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(controllo<QComboBox>("cmbTipoAddebito")->currentIndex(), 0);
+    QCOMPARE(controllo<QComboBox>("cmbTipoAddebito")->currentText(), frmPrestazioni::TipiAddebito().at(0));
+    QVERIFY(!controllo<QCheckBox>("chkRichiestaQta")->isChecked());
+    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QCOMPARE(g->model()->rowCount(), 0);
+    QCOMPARE(g->model()->columnCount(), 3);
+    // The amounts are never empty.
+    QCOMPARE(controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("0"));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPrestazioni::caricata()
+{
+    m_a->raggruppamento(QStringLiteral("     7"), QStringLiteral("Consulenze"));
+    m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
+    m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
+    const qint32 id = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"),
+                                       {{QStringLiteral("CodSiglaIva"), QStringLiteral("   22")},
+                                        {QStringLiteral("CodRaggruppamento"), QStringLiteral("     7")},
+                                        {QStringLiteral("CodPianoDeiConti"), QStringLiteral("4010")},
+                                        {QStringLiteral("TipoAddebito"), 1},
+                                        {QStringLiteral("RichiestaQuantita"), 1},
+                                        {QStringLiteral("Importo00"), 12345000}});
+    m_a->cliente(10, QStringLiteral("Beta spa"));
+    m_a->cliente(20, QStringLiteral("Alfa srl"));
+    m_a->abbonamento(QStringLiteral("CONS"), 10);
+    m_a->abbonamento(QStringLiteral("CONS"), 20);
+    apri();
+    apriPrestazione(id);
+    QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
+    QCOMPARE(controllo<QLineEdit>("txtSiglaIva")->text(), QStringLiteral("22"));
+    QCOMPARE(controllo<QLineEdit>("txtRaggruppamento")->text(), QStringLiteral("7"));
+    QCOMPARE(controllo<QLineEdit>("txtRicavo")->text(), QStringLiteral("4010"));
+    // The codes' descriptions beside them.
+    QCOMPARE(controllo<QLabel>("etcLabel20")->text(), QStringLiteral("Iva 22%"));
+    QCOMPARE(controllo<QLabel>("etcLabel8")->text(), QStringLiteral("Consulenze"));
+    QCOMPARE(controllo<QLabel>("etcLabel23")->text(), QStringLiteral("Ricavi"));
+    QCOMPARE(controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("1.234,50"));
+    QCOMPARE(controllo<QComboBox>("cmbTipoAddebito")->currentIndex(), 1);
+    QVERIFY(controllo<QCheckBox>("chkRichiestaQta")->isChecked());
+    // The subscribers, by name.
+    QCOMPARE(abbonati(), (QStringList{QStringLiteral("20|Alfa srl|"), QStringLiteral("10|Beta spa|")}));
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+}
+
+void TestPrestazioni::ordineAbbonati_data()
+{
+    QTest::addColumn<QList<int>>("clic"); // the headings clicked, in turn
+    QTest::addColumn<QStringList>("righe");
+
+    const QString alfa = QStringLiteral("30|Alfa srl|33333333333");
+    const QString beta = QStringLiteral("10|Beta spa|11111111111");
+    const QString gamma = QStringLiteral("20|Gamma snc|22222222222");
+    QTest::newRow("codice") << QList<int>{0} << QStringList{beta, gamma, alfa};
+    QTest::newRow("partita iva") << QList<int>{2} << QStringList{beta, gamma, alfa};
+    QTest::newRow("codice, poi nome") << QList<int>{0, 1} << QStringList{alfa, beta, gamma};
+}
+
+void TestPrestazioni::ordineAbbonati()
+{
+    QFETCH(QList<int>, clic);
+    QFETCH(QStringList, righe);
+
+    // A code with an apostrophe lists its subscribers like any other.
+    const qint32 id = m_a->prestazione(QStringLiteral("L'ASS"), QStringLiteral("Assistenza"));
+    m_a->cliente(30, QStringLiteral("Alfa srl"), QStringLiteral("33333333333"));
+    m_a->cliente(10, QStringLiteral("Beta spa"), QStringLiteral("11111111111"));
+    m_a->cliente(20, QStringLiteral("Gamma snc"), QStringLiteral("22222222222"));
+    for (qint64 c : {30, 10, 20})
+        m_a->abbonamento(QStringLiteral("L'ASS"), c);
+    apri();
+    apriPrestazione(id);
+    m_w->tqExplorerBar1()->SchedaInput(1);
+    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QVERIFY(QTest::qWaitForWindowExposed(g));
+    QHeaderView *h = g->horizontalHeader();
+    for (int c : clic)
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    QCOMPARE(abbonati(), righe);
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPrestazioni::rigaInFattura_data()
+{
+    QTest::addColumn<QString>("riga");      // the invoice text before leaving the description
+    QTest::addColumn<QString>("risultato"); // after
+
+    QTest::newRow("vuota: prende la descrizione") << ""
+                                                  << "Consulenza fiscale";
+    QTest::newRow("scritta: resta") << "Consulenza del mese"
+                                    << "Consulenza del mese";
+}
+
+void TestPrestazioni::rigaInFattura()
+{
+    QFETCH(QString, riga);
+    QFETCH(QString, risultato);
+
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    controllo<QPlainTextEdit>("txtRigaInFattura")->setPlainText(riga);
+    auto *descrizione = controllo<QLineEdit>("txtDescrizione");
+    descrizione->setFocus();
+    QTest::keyClicks(descrizione, QStringLiteral("Consulenza fiscale"));
+    QTest::keyClick(descrizione, Qt::Key_Tab);
+    QCOMPARE(controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), risultato);
+}
+
+void TestPrestazioni::enfasiImporti_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("didascalia");
+    QTest::addColumn<QString>("scritto");
+    QTest::addColumn<QString>("mostrato");
+    QTest::addColumn<bool>("grassetto");
+
+    for (const auto &[campo, didascalia] :
+         {std::pair{"txtImportoSuggerito", "etcLabel5"}, std::pair{"txtImportoAvviamento", "etcLabel1"}}) {
+        const QString c = QString::fromLatin1(campo);
+        QTest::addRow("%s vuoto", campo) << c << didascalia << ""
+                                         << "0" << false;
+        QTest::addRow("%s zero", campo) << c << didascalia << "0,00"
+                                        << "0,00" << false;
+        QTest::addRow("%s non zero", campo) << c << didascalia << "12,50"
+                                            << "12,50" << true;
+    }
+}
+
+void TestPrestazioni::enfasiImporti()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, didascalia);
+    QFETCH(QString, scritto);
+    QFETCH(QString, mostrato);
+    QFETCH(bool, grassetto);
+
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    auto *importo = m_w->findChild<QLineEdit *>(campo);
+    auto *etichetta = m_w->findChild<QLabel *>(didascalia);
+    importo->setText(QStringLiteral("7"));
+    QVERIFY(importo->font().bold());
+    importo->setText(scritto);
+    QCOMPARE(importo->text(), mostrato);
+    QCOMPARE(importo->font().bold(), grassetto);
+    QCOMPARE(etichetta->font().bold(), grassetto);
+}
+
+void TestPrestazioni::salvaAllineaCodici()
+{
+    m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
+    m_a->raggruppamento(QStringLiteral("     7"), QStringLiteral("Consulenze"));
+    m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    f->DisabilitaAutoIns = true;
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
+    controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
+    controllo<QLineEdit>("txtRaggruppamento")->setText(QStringLiteral("7"));
+    controllo<QLineEdit>("txtRicavo")->setText(QStringLiteral("4010"));
+    controllo<QLineEdit>("txtImportoSuggerito")->setText(QStringLiteral("1.234,50"));
+    controllo<QComboBox>("cmbTipoAddebito")->setCurrentIndex(1);
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("CodSiglaIva")).toString(), QStringLiteral("   22"));
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("CodRaggruppamento")).toString(),
+             QStringLiteral("     7"));
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("CodPianoDeiConti")).toString(), QStringLiteral("4010"));
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("TipoAddebito")).toInt(), 1);
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("Importo00")).toLongLong(), 12345000);
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PrestazioniF4")).toBool(), true);
+}
+
+void TestPrestazioni::elimina_data()
+{
+    QTest::addColumn<bool>("abbonamento");
+    QTest::addColumn<quint8>("risposta");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<bool>("eliminata");
+
+    const QString domanda = QStringLiteral("Confermi l'eliminazione della prestazione\r\nCONS - Consulenza?");
+    QTest::newRow("con un abbonamento") << true << quint8(tqSistema::vbYes)
+                                        << QStringList{ArchivioPrestazioni::MessaggioAbbonamentiCollegati} << false;
+    // A charge in the queue that carries the code does not keep it.
+    QTest::newRow("con un addebito, Si") << false << quint8(tqSistema::vbYes) << QStringList{domanda} << true;
+    QTest::newRow("con un addebito, No") << false << quint8(tqSistema::vbNo) << QStringList{domanda} << false;
+}
+
+void TestPrestazioni::elimina()
+{
+    QFETCH(bool, abbonamento);
+    QFETCH(quint8, risposta);
+    QFETCH(QStringList, messaggi);
+    QFETCH(bool, eliminata);
+
+    const qint32 id = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"));
+    if (abbonamento)
+        m_a->abbonamento(QStringLiteral("CONS"), 10);
+    m_a->connessione()->Esegui(
+        QStringLiteral("INSERT INTO ImportiDaFatturare (codSiglaPrestazione, codRubrica) VALUES ('CONS', 10)"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({risposta});
+    comando(QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(m_a->messaggi.testi(), messaggi);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Prestazioni Predefinite"));
+    QCOMPARE(m_a->messaggi.ultima().stile, abbonamento ? 48 : 292);
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("ID")).isNull(), eliminata);
+}
+
+void TestPrestazioni::salvataggioRifiutato_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("il database rifiuta la riga") << "trigger";
+    QTest::newRow("la sigla registrata intanto da un altro utente") << "doppia";
+}
+
+void TestPrestazioni::salvataggioRifiutato()
+{
+    QFETCH(QString, caso);
+
+    m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
+    controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
+    QString motivo;
+    if (caso == QLatin1String("trigger")) {
+        motivo = QStringLiteral("catalogo in sola lettura");
+        m_a->rifiutaInserimenti(QStringLiteral("Programmi"), motivo);
+    } else {
+        // Another user stores the same code after it was checked.
+        motivo = QStringLiteral("valori duplicati");
+        AziendaDiProva::Esegui(
+            m_a->fileAzienda(),
+            QStringLiteral("INSERT INTO Programmi (SiglaProgramma, Descrizione) VALUES ('CONS', 'x')"));
+    }
+    const int prima = m_a->righe(QStringLiteral("Programmi"));
+    const QString sequenza = m_a->connessione()
+                                 ->Valore(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Programmi'"))
+                                 .toString();
+    // The frame checks the code's directive again on OK: the stored code is
+    // not looked up as the card's (the other user stored it meanwhile).
+    f->aDati(0).Direttiva({});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(motivo), qPrintable(m_a->messaggi.ultima().testo));
+    // Nothing stored, the card as typed, no Id of a row rolled back.
+    QCOMPARE(m_a->righe(QStringLiteral("Programmi")), prima);
+    QCOMPARE(f->Visualizza(), 2);
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
+    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PrestazioniF4")).toBool(), false);
+    QCOMPARE(m_a->connessione()
+                 ->Valore(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Programmi'"))
+                 .toString(),
+             sequenza);
+}
+
+void TestPrestazioni::elenchi_data()
+{
+    QTest::addColumn<bool>("f4"); // frmPrestazioniF4, else frmPrestazioni
+
+    QTest::newRow("ElencoPrestazioni") << false;
+    QTest::newRow("ElencoPrestazioniF4") << true;
+}
+
+void TestPrestazioni::elenchi()
+{
+    QFETCH(bool, f4);
+
+    // By description the code typed would not be the first row.
+    m_a->prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"));
+    const qint32 id = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"));
+    m_a->prestazione(QStringLiteral("ZETA"), QStringLiteral("Altro"));
+    QLineEdit codice;
+    codice.setText(QStringLiteral("CONS"));
+    QLabel descrizione;
+    QWidget *w = nullptr;
+    tqExplorerBar *frame = nullptr;
+    if (f4) {
+        auto *e = new frmPrestazioniF4;
+        w = e;
+        frame = e->tqExplorerBar1();
+    } else {
+        auto *e = new frmPrestazioni;
+        w = e;
+        frame = e->tqExplorerBar1();
+    }
+    // The main window's entry points open these lists on search key 2, the code.
+    QCOMPARE(RicercaConConferma(w, frame, 2, &codice, &descrizione), id);
+    QCOMPARE(codice.text(), QStringLiteral("CONS"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Consulenza"));
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PrestazioniF4")).toBool(), !f4);
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestPrestazioni::intervalloStampa()
+{
+    apri();
+    comando(QStringLiteral("#CMD:Stampa1"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 4);
+    auto *chk = controllo<QCheckBox>("chkPrestazioni");
+    // The bounds are enabled exactly while the box is ticked.
+    QVERIFY(!controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(!controllo<QLineEdit>("txtA")->isEnabled());
+    QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+    QVERIFY(chk->isChecked());
+    QVERIFY(controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(controllo<QLineEdit>("txtA")->isEnabled());
+    QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
+    QVERIFY(!controllo<QLineEdit>("txtDa")->isEnabled());
+    // The upper bound has no caption.
+    QCOMPARE(m_w->tqExplorerBar1()->aDati(12).Etichetta(), QString());
+    QCOMPARE(m_w->tqExplorerBar1()->aDati(11).Etichetta(), QStringLiteral("Prestazione iniziale"));
+}
+
+void TestPrestazioni::stampaRifiutataInRicerca()
+{
+    apri();
+    // Opened over another window (a lookup), the window does not print.
+    QWidget altra;
+    RegistroFinestreCaricate::Carica(&altra);
+    m_w->Stampa(0);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Operazione non consentita in questo contesto!")});
+    QCOMPARE(m_a->messaggi.ultima().stile, 48);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Avvertimento"));
+    RegistroFinestreCaricate::Scarica(&altra);
+}
+
+void TestPrestazioni::eliminazioneRifiutata()
+{
+    const qint32 id = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"));
+    m_a->rifiutaEliminazioni(QStringLiteral("Programmi"), QStringLiteral("catalogo bloccato"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    // Told why after the question; the service stays.
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("catalogo bloccato")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QVERIFY(!m_a->campo(QStringLiteral("CONS"), QStringLiteral("ID")).isNull());
+}
+
+QTEST_MAIN(TestPrestazioni)
+#include "tst_prestazioni.moc"

@@ -1,0 +1,345 @@
+// The programme table offscreen, driven by its controls' names and its
+// frame, and its store on a real company database: the amount box on
+// Importo00, the billing fields left alone, the invoice text, the delete
+// kept back by subscriptions, the customers grid and its headings, a save
+// the database refuses.
+#include "support/AziendaServizi.h"
+
+#include "common/Errore.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "framework/PaginaMenu.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+#include "services/ArchivioProgrammi.h"
+#include "services/GrigliaAbbonati.h"
+#include "services/frmTabellaProgrammi.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QtTest>
+
+class TestTabellaProgrammi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void campiDiFatturazioneIntatti();
+    void nuovo();
+    void importoAvviamento();
+    void enfasiImporto_data();
+    void enfasiImporto();
+    void rigaInFattura();
+    void clienti_data();
+    void clienti();
+    void elimina_data();
+    void elimina();
+    void eliminazioneRifiutata();
+    void salvataggioRifiutato();
+    void elencoProgrammi();
+
+private:
+    frmTabellaProgrammi *apri();
+    void comando(const QString &titolo);
+    void apriProgramma(qint32 id);
+    template <class T> T *controllo(const char *nome) const
+    {
+        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
+        if (!c)
+            qFatal("controllo %s mancante", nome);
+        return c;
+    }
+    QStringList clientiGriglia() const;
+    // The billing fields of the programme, joined.
+    QString fatturazione(const QString &sigla) const;
+
+    std::unique_ptr<AziendaServizi> m_a;
+    std::unique_ptr<AmbienteServizi> m_ambiente;
+    QPointer<frmTabellaProgrammi> m_w;
+};
+
+void TestTabellaProgrammi::init()
+{
+    m_a = std::make_unique<AziendaServizi>();
+    m_a->copiaPagine();
+    m_ambiente = std::make_unique<AmbienteServizi>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+}
+
+void TestTabellaProgrammi::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+}
+
+frmTabellaProgrammi *TestTabellaProgrammi::apri()
+{
+    m_w = new frmTabellaProgrammi;
+    m_w->show();
+    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_a->messaggi.azzera();
+    return m_w;
+}
+
+void TestTabellaProgrammi::comando(const QString &titolo)
+{
+    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+}
+
+void TestTabellaProgrammi::apriProgramma(qint32 id)
+{
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
+    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+}
+
+QStringList TestTabellaProgrammi::clientiGriglia() const
+{
+    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QStringList righe;
+    for (int r = 0; r < g->model()->rowCount(); ++r)
+        righe << g->TestiRiga(r).join(QLatin1Char('|'));
+    return righe;
+}
+
+QString TestTabellaProgrammi::fatturazione(const QString &sigla) const
+{
+    QStringList v;
+    for (const char *campo : {"CodSiglaIva", "CodPianoDeiConti", "TipoAddebito", "RichiestaQuantita",
+                              "ImportoAvviamento", "CodRaggruppamento"})
+        v << m_a->campo(sigla, QString::fromLatin1(campo)).toString();
+    return v.join(QLatin1Char('|'));
+}
+
+void TestTabellaProgrammi::campiDiFatturazioneIntatti()
+{
+    m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"),
+                     {{QStringLiteral("CodSiglaIva"), QStringLiteral("   22")},
+                      {QStringLiteral("CodPianoDeiConti"), QStringLiteral("4010")},
+                      {QStringLiteral("TipoAddebito"), 1},
+                      {QStringLiteral("RichiestaQuantita"), 1},
+                      {QStringLiteral("ImportoAvviamento"), 5000000},
+                      {QStringLiteral("CodRaggruppamento"), QStringLiteral("SW")}});
+    const QString prima = fatturazione(QStringLiteral("GEST"));
+    ArchivioProgrammi archivio(m_a->connessione());
+    const qint32 id = m_a->campo(QStringLiteral("GEST"), QStringLiteral("ID")).toInt();
+    const Programma letto = archivio.Leggi(id).value();
+    Programma p = letto;
+    p.descrizione = QStringLiteral("Gestionale studi");
+    p.rigaInFattura = QStringLiteral("Canone gestionale");
+    p.importo = Currency::daUnita(300);
+    p.contrattoAgente = true;
+    p.codiceProgramma = QStringLiteral("G-01");
+    QCOMPARE(archivio.Salva(p, letto), id);
+    QCOMPARE(archivio.Leggi(id).value(), p);
+    QCOMPARE(fatturazione(QStringLiteral("GEST")), prima);
+
+    // A new programme takes the table's defaults for them.
+    Programma nuovo;
+    nuovo.sigla = QStringLiteral("NUOVO");
+    QVERIFY(archivio.Salva(nuovo) > id);
+    QCOMPARE(m_a->campo(QStringLiteral("NUOVO"), QStringLiteral("TipoAddebito")).toInt(), 0);
+    QCOMPARE(m_a->campo(QStringLiteral("NUOVO"), QStringLiteral("ImportoAvviamento")).toLongLong(), 0);
+}
+
+void TestTabellaProgrammi::nuovo()
+{
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QVERIFY(controllo<QCheckBox>("chkContratto")->isEnabled());
+    QVERIFY(!controllo<QCheckBox>("chkContratto")->isChecked());
+    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QCOMPARE(g->model()->rowCount(), 0);
+    QCOMPARE(g->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("FineAssistenza"));
+}
+
+void TestTabellaProgrammi::importoAvviamento()
+{
+    const qint32 id =
+        m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"),
+                         {{QStringLiteral("Importo00"), 1500000}, {QStringLiteral("ImportoAvviamento"), 9990000}});
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    apriProgramma(id);
+    // The box captioned "Importo Avviamento" holds Importo00.
+    QCOMPARE(controllo<QLabel>("etcAvviamento")->text(), QStringLiteral("Importo Avviamento"));
+    QCOMPARE(controllo<QLineEdit>("txtAvviamento")->text(), QStringLiteral("150,00"));
+    controllo<QLineEdit>("txtAvviamento")->setText(QStringLiteral("175,50"));
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(m_a->campo(QStringLiteral("GEST"), QStringLiteral("Importo00")).toLongLong(), 1755000);
+    QCOMPARE(m_a->campo(QStringLiteral("GEST"), QStringLiteral("ImportoAvviamento")).toLongLong(), 9990000);
+}
+
+void TestTabellaProgrammi::enfasiImporto_data()
+{
+    QTest::addColumn<QString>("scritto");
+    QTest::addColumn<QString>("mostrato");
+    QTest::addColumn<bool>("grassetto");
+    QTest::newRow("vuoto") << ""
+                           << "0" << false;
+    QTest::newRow("zero") << "0,00"
+                          << "0,00" << false;
+    QTest::newRow("non zero") << "12,50"
+                              << "12,50" << true;
+}
+
+void TestTabellaProgrammi::enfasiImporto()
+{
+    QFETCH(QString, scritto);
+    QFETCH(QString, mostrato);
+    QFETCH(bool, grassetto);
+
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    auto *importo = controllo<QLineEdit>("txtAvviamento");
+    importo->setText(QStringLiteral("7"));
+    importo->setText(scritto);
+    QCOMPARE(importo->text(), mostrato);
+    QCOMPARE(importo->font().bold(), grassetto);
+    QCOMPARE(controllo<QLabel>("etcAvviamento")->font().bold(), grassetto);
+}
+
+void TestTabellaProgrammi::rigaInFattura()
+{
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
+    auto *descrizione = controllo<QLineEdit>("txtDescrizione");
+    descrizione->setFocus();
+    QTest::keyClicks(descrizione, QStringLiteral("Gestionale"));
+    QTest::keyClick(descrizione, Qt::Key_Tab);
+    QCOMPARE(controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), QStringLiteral("Gestionale"));
+}
+
+void TestTabellaProgrammi::clienti_data()
+{
+    QTest::addColumn<QList<int>>("clic");
+    QTest::addColumn<QStringList>("righe");
+
+    const QString alfa = QStringLiteral("30|Alfa srl|30/06/2027");
+    const QString beta = QStringLiteral("10|Beta spa|31/03/2026");
+    const QString mancante = QStringLiteral("||31/01/2026");
+    QTest::newRow("per nome") << QList<int>{} << QStringList{mancante, alfa, beta};
+    QTest::newRow("per codice") << QList<int>{0} << QStringList{beta, alfa, mancante};
+    QTest::newRow("per fine assistenza") << QList<int>{2} << QStringList{mancante, beta, alfa};
+    QTest::newRow("fine assistenza, poi nome") << QList<int>{2, 1} << QStringList{mancante, alfa, beta};
+}
+
+void TestTabellaProgrammi::clienti()
+{
+    QFETCH(QList<int>, clic);
+    QFETCH(QStringList, righe);
+
+    const qint32 id = m_a->prestazione(QStringLiteral("D'ALFA"), QStringLiteral("Gestionale"));
+    m_a->cliente(30, QStringLiteral("Alfa srl"));
+    m_a->cliente(10, QStringLiteral("Beta spa"));
+    m_a->abbonamento(QStringLiteral("D'ALFA"), 30, QDate(2027, 6, 30));
+    m_a->abbonamento(QStringLiteral("D'ALFA"), 10, QDate(2026, 3, 31));
+    m_a->abbonamento(QStringLiteral("D'ALFA"), 99, QDate(2026, 1, 31));
+    apri();
+    apriProgramma(id);
+    m_w->tqExplorerBar1()->SchedaInput(1);
+    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QVERIFY(QTest::qWaitForWindowExposed(g));
+    QHeaderView *h = g->horizontalHeader();
+    for (int c : clic)
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    QCOMPARE(clientiGriglia(), righe);
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestTabellaProgrammi::elimina_data()
+{
+    QTest::addColumn<bool>("abbonamento");
+    QTest::addColumn<quint8>("risposta");
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<bool>("eliminato");
+
+    const QString domanda = QStringLiteral("Confermi l'eliminazione del programma\r\nGEST - Gestionale?");
+    QTest::newRow("con un abbonamento") << true << quint8(tqSistema::vbYes)
+                                        << QStringList{ArchivioProgrammi::MessaggioAbbonamentiCollegati} << false;
+    QTest::newRow("senza, Si") << false << quint8(tqSistema::vbYes) << QStringList{domanda} << true;
+    QTest::newRow("senza, No") << false << quint8(tqSistema::vbNo) << QStringList{domanda} << false;
+}
+
+void TestTabellaProgrammi::elimina()
+{
+    QFETCH(bool, abbonamento);
+    QFETCH(quint8, risposta);
+    QFETCH(QStringList, messaggi);
+    QFETCH(bool, eliminato);
+
+    const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
+    if (abbonamento)
+        m_a->abbonamento(QStringLiteral("GEST"), 10);
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({risposta});
+    comando(QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(m_a->messaggi.testi(), messaggi);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Programmi"));
+    QCOMPARE(m_a->campo(QStringLiteral("GEST"), QStringLiteral("ID")).isNull(), eliminato);
+}
+
+void TestTabellaProgrammi::salvataggioRifiutato()
+{
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    const QString motivo = QStringLiteral("programmi in sola lettura");
+    m_a->rifiutaInserimenti(QStringLiteral("Programmi"), motivo);
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Gestionale"));
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(motivo), qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Programmi"));
+    QCOMPARE(m_a->righe(QStringLiteral("Programmi")), 0);
+    QCOMPARE(f->Visualizza(), 2);
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
+}
+
+void TestTabellaProgrammi::elencoProgrammi()
+{
+    m_a->prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"));
+    const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
+    QLineEdit codice;
+    codice.setText(QStringLiteral("GEST"));
+    QLabel descrizione;
+    auto *w = new frmTabellaProgrammi;
+    // ElencoProgrammi opens the list on search key 1, the code.
+    QCOMPARE(RicercaConConferma(w, w->tqExplorerBar1(), 1, &codice, &descrizione), id);
+    QCOMPARE(codice.text(), QStringLiteral("GEST"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Gestionale"));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestTabellaProgrammi::eliminazioneRifiutata()
+{
+    const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
+    m_a->rifiutaEliminazioni(QStringLiteral("Programmi"), QStringLiteral("programmi bloccati"));
+    apri();
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    comando(QStringLiteral("#CMD:Elimina"));
+    // Told why after the question; the programme stays.
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
+    QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("programmi bloccati")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QVERIFY(!m_a->campo(QStringLiteral("GEST"), QStringLiteral("ID")).isNull());
+}
+
+QTEST_MAIN(TestTabellaProgrammi)
+#include "tst_tabellaprogrammi.moc"
