@@ -340,7 +340,18 @@ frmRubrica::frmRubrica(QWidget *parent) : QWidget(parent, Qt::Window)
     m_frame = new tqExplorerBar(this, this);
 }
 
-frmRubrica::~frmRubrica() = default;
+frmRubrica::~frmRubrica()
+{
+    // The controls outlive the window's members: what they raise while they
+    // go (a field losing the focus) reaches the window no more.
+    for (QWidget *w : std::as_const(m_controlli)) {
+        w->disconnect(this);
+        w->removeEventFilter(this);
+    }
+    m_dbgElenco->removeEventFilter(this);
+    if (m_selezioneElenco)
+        m_selezioneElenco->disconnect(this);
+}
 
 const QStringList &frmRubrica::PrefissiUE()
 {
