@@ -361,6 +361,10 @@ void TestFrmRubrica::descrittoriLiberiELimiti()
     apri();
     tqExplorerBar *f = m_w->tqExplorerBar1();
     QCOMPARE(f->aDatis().Conteggio(), 91);
+    // The page: nine input cards and the print card, the list of the company's customers.
+    QCOMPARE(f->NumeroSchedeInput(), quint8(9));
+    QCOMPARE(f->NumeroSchedeStampa(), quint8(1));
+    QVERIFY(f->HaElenco());
     for (int n : {6, 56, 57, 58, 60, 67})
         QVERIFY2(!f->aDati(n).ControlloAssociato(), qPrintable(QString::number(n)));
     // The exemption year: from 2015 to the year after today's (by the program's clock).
