@@ -2,6 +2,7 @@
 
 #include "customers/frmGruppi.h"
 #include "customers/frmGruppiF4.h"
+#include "customers/frmRubrica.h"
 
 namespace {
 
@@ -16,4 +17,5 @@ void RegistraClienti(const RegistrazioneFinestra &registra)
 {
     registra(QStringLiteral("frmGruppi"), &nuova<frmGruppi>);
     registra(QStringLiteral("frmGruppiF4"), &nuova<frmGruppiF4>);
+    registra(QStringLiteral("frmRubrica"), &nuova<frmRubrica>);
 }

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "customers/ArchivioRubrica.h"
+#include "framework/tqExplorerBarHost.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class GrigliaRighe;
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QItemSelectionModel;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class cDataGrid;
+class tqExplorerBar;
+
+// "Rubrica": the customer card of the company in line. The list of
+// customers; input cards 0 "Dati anagrafici", 1 "Sedi", 2 "Responsabili",
+// 3 "Prestazioni Periodiche", 4 "Addebiti da fatturare", 5 "Fatture emesse -
+// Incassi", 6 "Incassi", 7 "Documenti Allegati", 8 "Opzioni Fatturazione",
+// with the inner grids grdInput1 to grdInput7 and the inner cards of 1 to 4
+// and 7; print card 0 "Lista Clienti". The window holds the screen and its
+// events; what it reads goes through ArchivioRubrica.
+//
+// Its 91 field descriptors (0 to 90; 6, 56, 57, 58, 60 and 67 unbound) are
+// set up from one table in the window's source. The option boxes keep their
+// rules whether the user or the card's code sets them: the e-invoice routing
+// (chkNo, chkPA, chkPrivati3, chkPrivati4) and the fee timing (chkAnticipata,
+// chkPosticipata, chkSingoloMese) have exactly one box checked, the amount
+// boxes (chkImpManuale, chkImpAutomatico) are each other's opposite,
+// chkBlocca and chkNominativi enable their fields.
+class frmRubrica : public QWidget, public tqExplorerBarHost
+{
+    Q_OBJECT
+
+public:
+    // Descriptors and the window's label array.
+    static constexpr quint8 NumeroDati = 91;
+    static constexpr int NumeroEtichette = 121;
+
+    explicit frmRubrica(QWidget *parent = nullptr);
+    ~frmRubrica() override;
+
+    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
+
+    // The 27 EU prefixes that make a VAT number a free upper-case code (IT is not among them).
+    static const QStringList &PrefissiUE();
+    // The VAT number in the card begins with one of them (as typed).
+    bool PartitaIvaUE() const { return m_partitaIvaUE; }
+
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
+    void InizializzaInput(DatiScheda &aDati) override;
+    void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
+    void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
+    void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
+    void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
+    void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
+    void CampoRicercaFocus() override;
+    void CampoRicercaLostFocus() override;
+
+    // The input kind of the VAT number (descriptor 4) from its first two
+    // characters and the foreign-state code; a foreign customer's tax code
+    // (descriptor 3) is free text, an Italian one a tax code.
+    void ImpostaTipoPartitaIva();
+    // Enables the fields and captions of "Opzioni Fatturazione" for the routing box checked.
+    void AbilitaDatiFatturaElettronica();
+
+    // A field's check through the frame, as leaving the field runs it
+    // (descriptor nDato); Cancel comes back true when refused. The inner
+    // cards' confirmations call it with their own flag.
+    void ValidaCampo(quint8 nDato, bool &Cancel);
+
+signals:
+    // The customer information panel is to show the customer of the list's
+    // current row (IDRecord; 0 none); never raised while the user types in
+    // the search box.
+    void PannelloDaAggiornare(qint32 IDRecord);
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    ArchivioRubrica Archivio() const;
+    void Segnala(const std::exception &e);
+    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+    void CostruisciControlli();
+
+    // Control events.
+    void CasellaGruppo(QCheckBox *casella);
+    void CasellaImporti(QCheckBox *casella);
+    void chkBlocca_Click();
+    void chkNominativi_Click();
+    void OrdineStampa(QRadioButton *opzione);
+    void txtPartitaIva_Validate(bool &Cancel);
+    void txtCodFiscale_Validate(bool &Cancel);
+    void txtEstero_Change();
+    void txtTipoRA_Change();
+    void txtMese_Change(int mese);
+    void VerificaPartitaIvaEstera();
+    void Lasciato(quint8 nDato);
+
+    // Sets a box from the card's code: its rules run even when it already had that state.
+    void ImpostaCasella(QCheckBox *casella, bool spuntata);
+    // Empties the card (a customer that could not be read) and goes back to the list.
+    void CartaVuotaEdElenco(const QString &messaggio);
+    void CollegaElenco();
+
+    // The customer information panel of the list's current row.
+    void AggiornaPannelloCliente();
+    // The inner grids of the customer IDRecord (0: emptied, for a new record),
+    // their layouts and the totals under them.
+    void CaricaGriglie(qint32 IDRecord);
+    // The periodic service's inner card: the hint over the monthly fields
+    // and the annual amount.
+    void AggiornaIstruzioniMesi();
+    void AggiornaImportoAnnuo();
+
+    tqExplorerBar *m_frame = nullptr;
+    QTableView *m_dbgElenco = nullptr;
+    QHash<QString, QWidget *> m_controlli;
+    QHash<quint8, QWidget *> m_datiControlli;
+    std::array<QLabel *, NumeroEtichette> etcLabel{};
+    std::array<GrigliaRighe *, 8> grdInput{};
+    std::array<std::unique_ptr<cDataGrid>, 8> m_griglie;
+    // Row counter of each inner grid (1 to 7).
+    std::array<int, 8> m_rigaGriglia{};
+    // The company's two contribution rates when the window opened.
+    Currency m_aliquotaCassa1;
+    Currency m_aliquotaCassa2;
+
+    QCheckBox *chkNo = nullptr;
+    QCheckBox *chkPA = nullptr;
+    QCheckBox *chkPrivati3 = nullptr;
+    QCheckBox *chkPrivati4 = nullptr;
+    QCheckBox *chkAnticipata = nullptr;
+    QCheckBox *chkPosticipata = nullptr;
+    QCheckBox *chkSingoloMese = nullptr;
+    QCheckBox *chkImpManuale = nullptr;
+    QCheckBox *chkImpAutomatico = nullptr;
+    QCheckBox *chkBlocca = nullptr;
+    QCheckBox *chkNominativi = nullptr;
+    QRadioButton *optCodice = nullptr;
+    QRadioButton *optRagioneSociale = nullptr;
+
+    bool m_partitaIvaUE = false;
+    bool m_campoRicercaAttivo = false;
+    // Re-entrancy guards of the box groups: the changes a rule makes are settled by that rule.
+    bool m_inRouting = false;
+    bool m_inCanone = false;
+    bool m_inImporti = false;
+    bool m_inValidazione = false;
+    QPointer<QItemSelectionModel> m_selezioneElenco;
+};

@@ -1,0 +1,998 @@
+// The customer card offscreen, driven by its controls' names and its frame:
+// the field descriptors, lookups and checks, the option boxes, a new record,
+// loading a customer (also one deleted meanwhile by another PC), the field
+// handlers and the information panel following the list.
+#include "support/AziendaGruppi.h"
+
+#include "common/Connessione.h"
+#include "common/Orologio.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "customers/frmRubrica.h"
+#include "framework/DirettiveCampo.h"
+#include "framework/PaginaMenu.h"
+#include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqAmbienteFrame.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+#include "shell/Dispatcher.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+// The main window's side as the frame sees it: a stand-in main window loaded first.
+class AmbienteProva : public tqAmbienteFrame
+{
+public:
+    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
+    {
+        principale.setObjectName(QStringLiteral("frmMain"));
+        RegistroFinestreCaricate::Azzera();
+        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
+    }
+    ~AmbienteProva() override
+    {
+        RegistroFinestreCaricate::Azzera();
+        tqAmbiente::Registra(m_precedente);
+    }
+    void ImpostaPannelloAccesso(const QString &, bool) override {}
+    void NascondiPannelloAccesso() override {}
+    bool AccountAttivi() const override { return false; }
+    bool StampantePresente() const override { return true; }
+    QWidget principale;
+
+private:
+    tqAmbienteFrame *m_precedente;
+};
+
+// Child: another PC running one statement with its values on the company database.
+int altroPc(const QString &file, const QString &sql, const QStringList &valori)
+{
+    auto c = tg::Connessione::Apri(file);
+    QVariantList parametri;
+    for (const QString &v : valori)
+        parametri << v;
+    c->Esegui(sql, parametri);
+    c->Chiudi();
+    return 0;
+}
+
+const QString ClienteInesistente =
+    QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
+
+} // namespace
+
+class TestFrmRubrica : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void descrittori();
+    void descrittoriLiberiELimiti();
+    void ricerche_data();
+    void ricerche();
+    void elenchiCodici();
+    void routing_data();
+    void routing();
+    void canoneEImporti();
+    void sospensione();
+    void stampa();
+    void nuovoRecord_data();
+    void nuovoRecord();
+    void nuovoDopoUnCliente();
+    void caricaCliente();
+    void partitaIva_data();
+    void partitaIva();
+    void clienteEliminatoDallElenco();
+    void clienteEliminatoDuranteIlCaricamento();
+    void mesi_data();
+    void mesi();
+    void ritenuta();
+    void filtriTasti();
+    void codiceFiscale_data();
+    void codiceFiscale();
+    void pannello();
+    void salvataggioNonDisponibile();
+
+private:
+    frmRubrica *apri();
+    void comando(const QString &titolo);
+    void nuovo();
+    void apriCliente(qint32 id);
+    void altroPc(const QString &sql, const QStringList &valori);
+    template <class T = QWidget> T *controllo(const QString &nome) const
+    {
+        T *c = m_w->findChild<T *>(nome);
+        if (!c)
+            qFatal("controllo %s mancante", qPrintable(nome));
+        return c;
+    }
+    QLineEdit *testo(const char *nome) const { return controllo<QLineEdit>(QString::fromLatin1(nome)); }
+    QCheckBox *casella(const char *nome) const { return controllo<QCheckBox>(QString::fromLatin1(nome)); }
+    QLabel *etichetta(int n) const { return controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n)); }
+    QStringList spuntate(const QStringList &nomi) const;
+
+    std::unique_ptr<AziendaGruppi> m_a;
+    std::unique_ptr<AmbienteProva> m_ambiente;
+    QPointer<frmRubrica> m_w;
+};
+
+void TestFrmRubrica::init()
+{
+    Orologio::Imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
+    m_a = std::make_unique<AziendaGruppi>();
+    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
+    QDir().mkpath(menu);
+    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuRubrica.HTM"), menu + "mnuRubrica.HTM"));
+
+    // The code tables the card's checks and the tax-code decoding read.
+    const QString tabelle = m_a->cartelle.radice() + QStringLiteral("tabelle/");
+    QDir().mkpath(tabelle);
+    {
+        auto c = tg::Connessione::Apri(tabelle + QStringLiteral("Tabelle.db"), true);
+        for (const char *sql :
+             {"CREATE TABLE StatiEsteri (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+              "INSERT INTO StatiEsteri VALUES ('203', 'SVIZZERA')",
+              "CREATE TABLE Nazioni (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+              "CREATE TABLE CausalePagamento (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+              "INSERT INTO CausalePagamento VALUES ('A', 'Prestazioni di lavoro autonomo')",
+              "CREATE TABLE ComuniCU (ID INTEGER PRIMARY KEY AUTOINCREMENT, CodiceBelfiore TEXT COLLATE NOCASE, "
+              "Descrizione TEXT, Provincia TEXT)",
+              "INSERT INTO ComuniCU (CodiceBelfiore, Descrizione, Provincia) VALUES ('H501', 'Roma', 'RM')"})
+            c->Esegui(QString::fromLatin1(sql));
+        c->Chiudi();
+    }
+    QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
+    m_ambiente = std::make_unique<AmbienteProva>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+}
+
+void TestFrmRubrica::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+    Orologio::Imposta(nullptr);
+}
+
+frmRubrica *TestFrmRubrica::apri()
+{
+    m_w = new frmRubrica;
+    m_w->show();
+    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_a->messaggi.azzera();
+    return m_w;
+}
+
+void TestFrmRubrica::comando(const QString &titolo)
+{
+    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+}
+
+void TestFrmRubrica::nuovo()
+{
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+}
+
+void TestFrmRubrica::apriCliente(qint32 id)
+{
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+}
+
+void TestFrmRubrica::altroPc(const QString &sql, const QStringList &valori)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments(QStringList{QStringLiteral("--altro-pc"), m_a->fileAzienda(), sql} + valori);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+QStringList TestFrmRubrica::spuntate(const QStringList &nomi) const
+{
+    QStringList s;
+    for (const QString &n : nomi)
+        if (controllo<QAbstractButton>(n)->isChecked())
+            s << n;
+    return s;
+}
+
+// ---- Descriptors -----------------------------------------------------------------
+
+// One window for the whole table: descriptor number, control and its class,
+// the caption a box shows, Etichetta, input kind, length and rules (O
+// required, M upper case, S no blanks, D date option off).
+void TestFrmRubrica::descrittori()
+{
+    apri();
+    const struct
+    {
+        int n;
+        const char *controllo, *classe, *didascalia, *etichetta;
+        int tipo, lunghezza;
+        const char *regole;
+    } righe[] = {
+        {0, "txtCodice", "QLineEdit", "", "Codice", 6, 9, "O"},
+        {1, "txtCortesia", "QLineEdit", "", "Titolo di cortesia", 0, 10, ""},
+        {2, "txtDenominazione", "QLineEdit", "", "Ragione sociale", 0, 60, "O"},
+        {3, "txtCodiceFiscale", "QLineEdit", "", "Codice fiscale", 4, 0, ""},
+        {4, "txtPartitaIva", "QLineEdit", "", "Partita Iva", 5, 0, ""},
+        {5, "txtMail", "QLineEdit", "", "Indirizzo E-mail", 0, 100, ""},
+        {7, "txtEstero", "QLineEdit", "", "Codice Stato Estero", 6, 3, "M"},
+        {9, "txtAnnotazioni", "QPlainTextEdit", "", "Annotazioni", 0, 0, ""},
+        {10, "chkAnnotazioni", "QCheckBox", "Inserisci automaticamente annotazioni nella stampa della fattura",
+         "Note automatiche", 0, 0, ""},
+        {11, "chkEscludi", "QCheckBox",
+         "Escludi il nominativo dallo Spesomentro (valido solo per esportazione dati alla Contabilità Norvel)",
+         "Escludi da Spesometro", 0, 0, ""},
+        {13, "chkBlocca", "QCheckBox", "Sospendi Fatturazione", "Blocca fatturazione", 0, 0, ""},
+        {14, "txtDataBlocco", "QLineEdit", "", "Data blocco", 2, 0, ""},
+        {15, "txtNoteBlocco", "QLineEdit", "", "Annotazioni", 0, 0, ""},
+        {12, "chkPrivato", "QCheckBox", "Non applicare la ritenuta d'acconto del Professionista (Cliente Privato)",
+         "Cliente privato", 0, 0, ""},
+        {89, "txtTipoRA", "QLineEdit", "", "Tipo RA", 0, 2, "MS"},
+        {90, "txtAlqRA", "QLineEdit", "", "Aliquota RA", 1, 5, ""},
+        {78, "txtSiglaIntento", "QLineEdit", "", "Sigla Iva Esenzione", 0, 5, "MS"},
+        {79, "txtIntento", "QLineEdit", "", "Descrizione Esenzione", 0, 60, ""},
+        {80, "txtProtocolloIntento", "QLineEdit", "", "Protocollo Esenzione", 6, 17, ""},
+        {81, "txtProgressivoIntento", "QLineEdit", "", "Progressivo Esenzione", 6, 6, ""},
+        {82, "txtAnnoIntento", "QLineEdit", "", "Anno Esenzione", 6, 4, ""},
+        {83, "txtDataIntento", "QLineEdit", "", "Data Esenzione", 2, 0, ""},
+        {71, "chkNo", "QCheckBox",
+         "nell'Area autenticata dei Servizi Telematici o nella modalità registrata presso il SDI",
+         "No Fattura Elettronica", 0, 0, ""},
+        {76, "chkPrivati3", "QCheckBox", "attraverso il canale trasmissivo con Codice Destinatario:", "", 0, 0, ""},
+        {73, "txtDestinatario", "QLineEdit", "", "Codice Destinatario", 7, 7, "MS"},
+        {77, "chkPrivati4", "QCheckBox", "all'indirizzo PEC:", "", 0, 0, ""},
+        {74, "txtPEC", "QLineEdit", "", "PEC Destinatario", 0, 255, "S"},
+        {72, "chkPA", "QCheckBox", "Indice Pubblica Amministrazione (IPA)", "Fattura Elettronica P.A.", 0, 0, ""},
+        {8, "txtIPA", "QLineEdit", "", "Identificativo Pubblica Amministrazione (I.P.A.)", 7, 6, "MS"},
+        {75, "txtRiferimentoAmministrazione", "QLineEdit", "", "Riferimento Amministrazione", 0, 20, "S"},
+        {23, "cmbTipoSede", "QComboBox", "", "Tipo sede", 0, 0, ""},
+        {16, "txtIndirizzo", "QLineEdit", "", "Indirizzo", 0, 35, ""},
+        {17, "txtCap", "QLineEdit", "", "Cap", 6, 5, ""},
+        {18, "txtComune", "QLineEdit", "", "Comune", 0, 40, ""},
+        {19, "txtProvincia", "QLineEdit", "", "Provincia", 0, 2, "M"},
+        {24, "txtNazione", "QLineEdit", "", "Sigla Nazione", 0, 2, "M"},
+        {20, "txtTelefono", "QLineEdit", "", "Telefono", 6, 12, ""},
+        {21, "txtFax", "QLineEdit", "", "Fax", 6, 12, ""},
+        {22, "chkRecapito", "QCheckBox", "Recapito postale", "Recapito postale", 0, 0, ""},
+        {34, "cmbTipoMansione", "QComboBox", "", "Tipo mansione", 0, 0, ""},
+        {25, "txtCognome", "QLineEdit", "", "Cognome", 0, 24, ""},
+        {26, "txtNome", "QLineEdit", "", "Nome", 0, 20, ""},
+        {29, "txtSesso", "QLineEdit", "", "Sesso", 0, 1, "M"},
+        {27, "txtCodFiscale", "QLineEdit", "", "Codice fiscale", 4, 0, ""},
+        {28, "txtDataNascita", "QLineEdit", "", "Data di nascita", 2, 0, ""},
+        {30, "txtComuneNascita", "QLineEdit", "", "Comune di nascita", 0, 40, ""},
+        {31, "txtProvinciaNascita", "QLineEdit", "", "Provincia di nascita", 0, 2, "M"},
+        {32, "txtRecapiti", "QLineEdit", "", "Telefono", 0, 40, ""},
+        {33, "txtEmail", "QLineEdit", "", "Indirizzo E-mail", 0, 100, ""},
+        {35, "txtProgramma", "QLineEdit", "", "Sigla prestazione", 0, 12, "OMS"},
+        {59, "txtAvviamento", "QLineEdit", "", "Data avviamento", 2, 0, "D"},
+        {36, "txtInizio", "QLineEdit", "", "Data inizio assistenza", 2, 0, "D"},
+        {37, "txtFine", "QLineEdit", "", "Data fine assistenza", 2, 0, "D"},
+        {38, "txtNoteAbbonamenti", "QPlainTextEdit", "", "Note", 0, 0, ""},
+        {39, "chkAnticipata", "QCheckBox", "Canone anticipato", "Anticipata", 0, 0, ""},
+        {40, "chkPosticipata", "QCheckBox", "Canone posticipato", "Posticipata", 0, 0, ""},
+        {41, "chkSingoloMese", "QCheckBox", "Canone annuale", "Singolo Mese", 0, 0, ""},
+        {42, "chkImpManuale", "QCheckBox", "Importi manuali", "Importi manuali", 0, 0, ""},
+        {43, "chkImpAutomatico", "QCheckBox", "Importi automatici (da Prestazione)", "Importi automatici", 0, 0, ""},
+        {44, "txtGen", "QLineEdit", "", "Gennaio", 1, 8, ""},
+        {45, "txtFeb", "QLineEdit", "", "Febbraio", 1, 8, ""},
+        {46, "txtMar", "QLineEdit", "", "Marzo", 1, 8, ""},
+        {47, "txtApr", "QLineEdit", "", "Aprile", 1, 8, ""},
+        {48, "txtMag", "QLineEdit", "", "Maggio", 1, 8, ""},
+        {49, "txtGiu", "QLineEdit", "", "Giugno", 1, 8, ""},
+        {50, "txtLug", "QLineEdit", "", "Luglio", 1, 8, ""},
+        {51, "txtAgo", "QLineEdit", "", "Agosto", 1, 8, ""},
+        {52, "txtSet", "QLineEdit", "", "Settembre", 1, 8, ""},
+        {53, "txtOtt", "QLineEdit", "", "Ottobre", 1, 8, ""},
+        {54, "txtNov", "QLineEdit", "", "Novembre", 1, 8, ""},
+        {55, "txtDic", "QLineEdit", "", "Dicembre", 1, 8, ""},
+        {61, "txtFattura", "QPlainTextEdit", "", "Descrizione", 0, 900, ""},
+        {65, "txtPeriodoDal", "QLineEdit", "", "Inizio periodo di riferimento", 2, 0, "D"},
+        {66, "txtPeriodoAl", "QLineEdit", "", "Fine periodo di riferimento", 2, 0, "D"},
+        {62, "txtQuantita", "QLineEdit", "", "Quantità", 1, 8, ""},
+        {63, "txtImpUnitario", "QLineEdit", "", "Importo unitario", 1, 12, ""},
+        {64, "txtImporto", "QLineEdit", "", "Importo", 1, 12, ""},
+        {68, "txtNomeFile", "QLineEdit", "", "Nome del file", 0, 200, ""},
+        {69, "txtNote", "QPlainTextEdit", "", "Note", 0, 0, ""},
+        {70, "chkApri", "QCheckBox", "Apri file alla conferma", "Apri file alla conferma", 0, 0, ""},
+        {84, "optCodice", "QRadioButton", "Codice", "Ordina per codice", 0, 0, ""},
+        {85, "optRagioneSociale", "QRadioButton", "Ragione sociale", "Ordina per ragione sociale", 0, 0, ""},
+        {86, "chkNominativi", "QCheckBox", "Intervallo nominativi da stampare", "Intervallo nominativi", 0, 0, ""},
+        {87, "txtDal", "QLineEdit", "", "Nominativo iniziale", 0, 16, ""},
+        {88, "txtAl", "QLineEdit", "", "Nominativo finale", 0, 16, ""},
+    };
+    for (const auto &r : righe) {
+        const int n = r.n;
+        const QString controllo = QString::fromLatin1(r.controllo);
+        const QString regole = QString::fromLatin1(r.regole);
+        const QByteArray caso = QByteArray::number(n) + ' ' + r.controllo;
+        cDato &d = m_w->tqExplorerBar1()->aDati(n);
+        QVERIFY2(d.ControlloAssociato(), caso);
+        QCOMPARE(d.ControlloAssociato()->objectName(), controllo);
+        QVERIFY2(qstrcmp(d.ControlloAssociato()->metaObject()->className(), r.classe) == 0, caso);
+        if (auto *b = qobject_cast<QAbstractButton *>(d.ControlloAssociato()))
+            QCOMPARE(b->text(), QString::fromUtf8(r.didascalia));
+        QCOMPARE(d.Etichetta(), QString::fromUtf8(r.etichetta));
+        QVERIFY2(d.TipoInput() == r.tipo, caso);
+        QVERIFY2(d.LunghezzaMassima() == r.lunghezza, caso);
+        QString lette;
+        if (d.Obbligatorio())
+            lette += QLatin1Char('O');
+        if (d.Maiuscolo())
+            lette += QLatin1Char('M');
+        if (d.SenzaSpazi())
+            lette += QLatin1Char('S');
+        if (regole.contains(QLatin1Char('D')) && d.OpzioneData() == 0)
+            lette += QLatin1Char('D');
+        QVERIFY2(lette == regole, caso);
+    }
+}
+
+void TestFrmRubrica::descrittoriLiberiELimiti()
+{
+    apri();
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    QCOMPARE(f->aDatis().Conteggio(), 91);
+    // The page: nine input cards and the print card, the list of the company's customers.
+    QCOMPARE(f->NumeroSchedeInput(), quint8(9));
+    QCOMPARE(f->NumeroSchedeStampa(), quint8(1));
+    QVERIFY(f->HaElenco());
+    for (int n : {6, 56, 57, 58, 60, 67})
+        QVERIFY2(!f->aDati(n).ControlloAssociato(), qPrintable(QString::number(n)));
+    // The exemption year: from 2015 to the year after today's (by the program's clock).
+    QCOMPARE(f->aDati(82).ValoreMinimo().toInt(), 2015);
+    QCOMPARE(f->aDati(82).ValoreMassimo().toInt(), 2027);
+    QCOMPARE(f->aDati(90).ValoreMinimo().toInt(), 0);
+    QCOMPARE(f->aDati(90).ValoreMassimo().toInt(), 100);
+    for (int n = 44; n <= 55; ++n) {
+        QCOMPARE(f->aDati(n).ValoreMassimo().toInt(), 9999);
+        QCOMPARE(f->aDati(n).Decimali(), quint8(2));
+    }
+}
+
+void TestFrmRubrica::ricerche_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("f4");
+    QTest::addColumn<QString>("parola");
+    QTest::addColumn<QString>("connessione");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("etichetta");
+    QTest::newRow("codice") << 0 << false << "CodiceEsistente"
+                            << "dbDolvenstra"
+                            << "SELECT ID FROM Rubrica WHERE Codice=@VALORE"
+                            << "";
+    QTest::newRow("stato estero") << 7 << true << "VerificaCodice"
+                                  << "dbTabelle"
+                                  << "SELECT Descrizione FROM StatiEsteri WHERE Sigla='@VALORE'"
+                                  << "etcLabel93";
+    QTest::newRow("nazione") << 24 << true << "DecodificaCodice"
+                             << "dbTabelle"
+                             << "SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"
+                             << "etcLabel100";
+    QTest::newRow("prestazione") << 35 << true << "VerificaCodice"
+                                 << "dbDolvenstra"
+                                 << "SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"
+                                 << "etcLabel49";
+    QTest::newRow("descrizione addebito") << 61 << true << ""
+                                          << ""
+                                          << ""
+                                          << "";
+    QTest::newRow("sigla esenzione") << 78 << true << "VerificaCodice"
+                                     << "dbDolvenstra"
+                                     << "SELECT Descrizione FROM SigleIva WHERE Trim(Codice)='@VALORE'"
+                                     << "etcLabel120";
+    QTest::newRow("causale ritenuta") << 89 << true << "VerificaCodice"
+                                      << "dbTabelle"
+                                      << "SELECT Descrizione FROM CausalePagamento WHERE Sigla='@VALORE'"
+                                      << "etcLabel116";
+    QTest::newRow("nominativo iniziale") << 87 << true << "VerificaRubrica"
+                                         << "dbDolvenstra"
+                                         << ""
+                                         << "etcLabel75";
+    QTest::newRow("nominativo finale") << 88 << true << "VerificaRubrica"
+                                       << "dbDolvenstra"
+                                       << ""
+                                       << "etcLabel76";
+}
+
+void TestFrmRubrica::ricerche()
+{
+    QFETCH(int, n);
+    QFETCH(bool, f4);
+    QFETCH(QString, parola);
+    QFETCH(QString, connessione);
+    QFETCH(QString, query);
+    QFETCH(QString, etichetta);
+    apri();
+    cDato &d = m_w->tqExplorerBar1()->aDati(n);
+    QCOMPARE(d.HaElencoF4(), f4);
+    const DirettiveCampo::Direttiva letta = DirettiveCampo::Leggi(d.Direttiva());
+    QCOMPARE(letta.parola, parola);
+    QCOMPARE(letta.connessione, connessione);
+    QCOMPARE(letta.query, query);
+    auto *label = qobject_cast<QLabel *>(letta.etichetta.value<QObject *>());
+    QCOMPARE(label ? label->objectName() : QString(), etichetta);
+    if (parola == QLatin1String("VerificaCodice") || parola == QLatin1String("DecodificaCodice"))
+        QCOMPARE(letta.campo, QStringLiteral("Descrizione"));
+}
+
+void TestFrmRubrica::elenchiCodici()
+{
+    apri();
+    auto voci = [this](const char *nome) {
+        auto *c = controllo<QComboBox>(QString::fromLatin1(nome));
+        QStringList v;
+        for (int i = 0; i < c->count(); ++i)
+            v << QStringLiteral("%1=%2").arg(c->itemData(i).toInt()).arg(c->itemText(i));
+        return v;
+    };
+    QCOMPARE(voci("cmbTipoSede"),
+             (QStringList{"255=", "0=Sede legale", "1=Domicilio fiscale", "2=Sede amministrativa", "3=Sede operativa",
+                          "4=Stabile Organizzazione in Italia", "9=Altra sede"}));
+    QCOMPARE(voci("cmbTipoMansione"),
+             (QStringList{"255=", "0=Rappresentante legale", "1=Amministratore unico", "2=Amministratore delegato",
+                          "3=Presidente consiglio di amministrazione", "4=Consigliere", "5=Sindaco", "6=Titolare",
+                          "9=Altro"}));
+}
+
+// ---- Option boxes ------------------------------------------------------------------
+
+void TestFrmRubrica::routing_data()
+{
+    QTest::addColumn<QStringList>("clic");   // boxes clicked in turn, on a new customer (chkNo checked)
+    QTest::addColumn<bool>("daCodice");      // set by the card's code instead of clicked
+    QTest::addColumn<QString>("spuntata");   // the only box checked afterwards
+    QTest::addColumn<QStringList>("attivi"); // routing fields enabled
+    QTest::addColumn<bool>("intento");       // declaration-of-intent fields enabled
+
+    const QStringList nessuno;
+    QTest::newRow("nuovo cliente") << nessuno << false << "chkNo" << nessuno << true;
+    QTest::newRow("PA") << QStringList{"chkPA"} << false << "chkPA"
+                        << QStringList{"txtIPA", "txtRiferimentoAmministrazione"} << false;
+    QTest::newRow("PA due volte") << QStringList{"chkPA", "chkPA"} << false << "chkPA"
+                                  << QStringList{"txtIPA", "txtRiferimentoAmministrazione"} << false;
+    QTest::newRow("codice destinatario") << QStringList{"chkPrivati3"} << false << "chkPrivati3"
+                                         << QStringList{"txtDestinatario"} << true;
+    QTest::newRow("PEC dopo PA") << QStringList{"chkPA", "chkPrivati4"} << false << "chkPrivati4"
+                                 << QStringList{"txtPEC"} << true;
+    QTest::newRow("nessuna clic due volte") << QStringList{"chkNo"} << false << "chkNo" << nessuno << true;
+    QTest::newRow("PA da codice") << QStringList{"chkPA"} << true << "chkPA"
+                                  << QStringList{"txtIPA", "txtRiferimentoAmministrazione"} << false;
+    QTest::newRow("di nuovo nessuna da codice")
+        << QStringList{"chkPrivati4", "chkNo"} << true << "chkNo" << nessuno << true;
+}
+
+void TestFrmRubrica::routing()
+{
+    QFETCH(QStringList, clic);
+    QFETCH(bool, daCodice);
+    QFETCH(QString, spuntata);
+    QFETCH(QStringList, attivi);
+    QFETCH(bool, intento);
+    apri();
+    nuovo();
+    for (const QString &c : clic) {
+        if (daCodice)
+            controllo<QCheckBox>(c)->setChecked(true);
+        else
+            controllo<QCheckBox>(c)->click();
+    }
+    const QStringList casellaRouting{"chkNo", "chkPA", "chkPrivati3", "chkPrivati4"};
+    QCOMPARE(spuntate(casellaRouting), QStringList{spuntata});
+    QStringList abilitati;
+    for (const char *n : {"txtDestinatario", "txtPEC", "txtIPA", "txtRiferimentoAmministrazione"})
+        if (testo(n)->isEnabled())
+            abilitati << QString::fromLatin1(n);
+    QCOMPARE(abilitati, attivi);
+    for (const char *n : {"txtIntento", "txtSiglaIntento", "txtAnnoIntento", "txtProtocolloIntento",
+                          "txtProgressivoIntento", "txtDataIntento"})
+        QVERIFY2(testo(n)->isEnabled() == intento, n);
+    // The captions over the options follow them.
+    const bool pa = spuntata == QLatin1String("chkPA");
+    for (int i : {101, 102})
+        QCOMPARE(etichetta(i)->isEnabled(), !pa);
+    for (int i : {103, 104})
+        QCOMPARE(etichetta(i)->isEnabled(), pa);
+    for (int i = 108; i <= 113; ++i)
+        QCOMPARE(etichetta(i)->isEnabled(), !pa);
+}
+
+void TestFrmRubrica::canoneEImporti()
+{
+    apri();
+    nuovo();
+    const QStringList canone{"chkAnticipata", "chkPosticipata", "chkSingoloMese"};
+    casella("chkAnticipata")->click();
+    QCOMPARE(spuntate(canone), QStringList{"chkAnticipata"});
+    casella("chkSingoloMese")->click();
+    QCOMPARE(spuntate(canone), QStringList{"chkSingoloMese"});
+    casella("chkSingoloMese")->click();
+    QCOMPARE(spuntate(canone), QStringList{"chkSingoloMese"});
+    casella("chkPosticipata")->setChecked(true);
+    QCOMPARE(spuntate(canone), QStringList{"chkPosticipata"});
+
+    // The amount boxes are each other's opposite.
+    casella("chkImpAutomatico")->click();
+    QVERIFY(casella("chkImpAutomatico")->isChecked());
+    QVERIFY(!casella("chkImpManuale")->isChecked());
+    casella("chkImpAutomatico")->click();
+    QVERIFY(!casella("chkImpAutomatico")->isChecked());
+    QVERIFY(casella("chkImpManuale")->isChecked());
+    casella("chkImpManuale")->setChecked(false);
+    QVERIFY(casella("chkImpAutomatico")->isChecked());
+}
+
+void TestFrmRubrica::sospensione()
+{
+    apri();
+    nuovo();
+    QLineEdit *data = testo("txtDataBlocco");
+    QLineEdit *motivo = testo("txtNoteBlocco");
+    QVERIFY(!data->isEnabled());
+    data->setEnabled(true);
+    data->setText(QStringLiteral("01/01/2020"));
+    casella("chkBlocca")->click();
+    // Today's date by the program's clock, overwriting the one typed, and the focus on it.
+    QCOMPARE(data->text(), QStringLiteral("14/12/2026"));
+    QVERIFY(data->isEnabled());
+    QVERIFY(motivo->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), data);
+    motivo->setText(QStringLiteral("Insoluto"));
+    casella("chkBlocca")->click();
+    QVERIFY(!data->isEnabled());
+    QVERIFY(!motivo->isEnabled());
+    QCOMPARE(data->text(), QStringLiteral("14/12/2026"));
+    QCOMPARE(motivo->text(), QStringLiteral("Insoluto"));
+}
+
+void TestFrmRubrica::stampa()
+{
+    apri();
+    comando(QStringLiteral("#CMD:Stampa1"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaStampa);
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    QLineEdit *dal = testo("txtDal");
+    QLineEdit *al = testo("txtAl");
+    QVERIFY(!dal->isEnabled());
+    casella("chkNominativi")->click();
+    QVERIFY(dal->isEnabled());
+    QVERIFY(al->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), dal);
+
+    // The ordering options empty the range and set what it takes.
+    dal->setText(QStringLiteral("12"));
+    al->setText(QStringLiteral("20"));
+    controllo<QRadioButton>(QStringLiteral("optRagioneSociale"))->click();
+    QCOMPARE(dal->text(), QString());
+    QCOMPARE(al->text(), QString());
+    for (int n : {87, 88}) {
+        QCOMPARE(f->aDati(n).TipoInput(), int(cDato::InputTesto));
+        QCOMPARE(f->aDati(n).LunghezzaMassima(), 60);
+    }
+    dal->setText(QStringLiteral("Rossi"));
+    controllo<QRadioButton>(QStringLiteral("optCodice"))->click();
+    QCOMPARE(dal->text(), QString());
+    for (int n : {87, 88}) {
+        QCOMPARE(f->aDati(n).TipoInput(), int(cDato::InputCifre));
+        QCOMPARE(f->aDati(n).LunghezzaMassima(), 9);
+    }
+
+    casella("chkNominativi")->click();
+    QVERIFY(!dal->isEnabled());
+    QVERIFY(!al->isEnabled());
+}
+
+// ---- New record and loading ---------------------------------------------------------
+
+void TestFrmRubrica::nuovoRecord_data()
+{
+    QTest::addColumn<QList<qint64>>("codici");
+    QTest::addColumn<QString>("proposto");
+    QTest::newRow("nessun cliente") << QList<qint64>{} << "1";
+    QTest::newRow("1, 2 e 10") << QList<qint64>{1, 2, 10} << "11";
+}
+
+void TestFrmRubrica::nuovoRecord()
+{
+    QFETCH(QList<qint64>, codici);
+    QFETCH(QString, proposto);
+    for (qint64 c : codici)
+        m_a->cliente(c, QStringLiteral("Cliente %1").arg(c));
+    apri();
+    nuovo();
+    QCOMPARE(testo("txtCodice")->text(), proposto);
+    QVERIFY(testo("txtCodice")->isEnabled());
+    QCOMPARE(m_w->tqExplorerBar1()->aDati(4).TipoInput(), int(cDato::InputPartitaIva));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+void TestFrmRubrica::nuovoDopoUnCliente()
+{
+    const qint32 id = m_a->cliente(7, QStringLiteral("Alfa"), QVariant(), QStringLiteral("DE12"));
+    m_a->connessione()->Esegui(QStringLiteral("UPDATE Rubrica SET FEModalita = 4 WHERE ID = ?"), {id});
+    apri();
+    apriCliente(id);
+    QVERIFY(!testo("txtCodice")->isEnabled());
+    QVERIFY(etichetta(94)->isVisibleTo(m_w));
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    m_a->messaggi.azzera();
+    nuovo();
+    QCOMPARE(spuntate({"chkNo", "chkPA", "chkPrivati3", "chkPrivati4"}), QStringList{"chkNo"});
+    QCOMPARE(testo("txtCodice")->text(), QStringLiteral("8"));
+    QVERIFY(testo("txtCodice")->isEnabled());
+    QVERIFY(!etichetta(94)->isVisibleTo(m_w));
+    QCOMPARE(etichetta(94)->text(), QString());
+    QCOMPARE(m_w->tqExplorerBar1()->aDati(4).TipoInput(), int(cDato::InputPartitaIva));
+    for (int i : {60, 53, 63, 65, 57})
+        QCOMPARE(etichetta(i)->text(), QStringLiteral("Euro 0,00"));
+}
+
+void TestFrmRubrica::caricaCliente()
+{
+    // One customer shown before, with what the next one lacks.
+    const qint32 prima = m_a->cliente(1, QStringLiteral("Prima"));
+    auto c = m_a->connessione();
+    c->Esegui(QStringLiteral("INSERT INTO RubricaNote (IDRubrica, Note) VALUES (?, 'Nota di prima')"), {prima});
+    c->Esegui(QStringLiteral("INSERT INTO RubricaVarie (IDRubrica, BloccaFatturazione, DataBlocco, Note) VALUES (?, "
+                             "1, '2026-01-15', 'Insoluto')"),
+              {prima});
+    c->Esegui(QStringLiteral("UPDATE Rubrica SET AlqRitAcconto = 200000, TipoRitAcconto = 'A', InserisciNote = 1 "
+                             "WHERE ID = ?"),
+              {prima});
+    const qint32 id = m_a->cliente(2, QStringLiteral("L'Ortolano"), QVariant(), QStringLiteral("01234567897"));
+    c->Esegui(QStringLiteral("UPDATE Rubrica SET FEModalita = 4, FEPec = 'ortolano@pec.it', "
+                             "CodSiglaIvaEsenzione = 'N3  ', EscludiComunicazione = 1 WHERE ID = ?"),
+              {id});
+    // The exemption code is looked up trimmed: stored with blanks, found without.
+    c->Esegui(QStringLiteral("INSERT INTO SigleIva (Codice, Descrizione) VALUES ('N3  ', 'Non imponibile')"));
+
+    apri();
+    apriCliente(prima);
+    QVERIFY(casella("chkBlocca")->isChecked());
+    // The stored date, not today's.
+    QCOMPARE(testo("txtDataBlocco")->text(), QStringLiteral("15/01/2026"));
+    QCOMPARE(testo("txtNoteBlocco")->text(), QStringLiteral("Insoluto"));
+    QCOMPARE(testo("txtAlqRA")->text(), QStringLiteral("20"));
+    QCOMPARE(controllo<QPlainTextEdit>(QStringLiteral("txtAnnotazioni"))->toPlainText(),
+             QStringLiteral("Nota di prima"));
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+
+    apriCliente(id);
+    QCOMPARE(testo("txtCodice")->text(), QStringLiteral("2"));
+    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("L'Ortolano"));
+    QCOMPARE(testo("txtPEC")->text(), QStringLiteral("ortolano@pec.it"));
+    QCOMPARE(spuntate({"chkNo", "chkPA", "chkPrivati3", "chkPrivati4"}), QStringList{"chkPrivati4"});
+    QVERIFY(testo("txtPEC")->isEnabled());
+    QCOMPARE(testo("txtSiglaIntento")->text(), QStringLiteral("N3"));
+    QCOMPARE(etichetta(120)->text(), QStringLiteral("Non imponibile"));
+    QVERIFY(casella("chkEscludi")->isChecked());
+    QVERIFY(!casella("chkAnnotazioni")->isChecked());
+    // Nothing of the customer shown before.
+    QVERIFY(!casella("chkBlocca")->isChecked());
+    QCOMPARE(testo("txtDataBlocco")->text(), QString());
+    QCOMPARE(testo("txtNoteBlocco")->text(), QString());
+    QCOMPARE(controllo<QPlainTextEdit>(QStringLiteral("txtAnnotazioni"))->toPlainText(), QString());
+    QCOMPARE(testo("txtAlqRA")->text(), QStringLiteral("0"));
+    QVERIFY(!testo("txtAlqRA")->isEnabled());
+    QVERIFY(!etichetta(94)->isVisibleTo(m_w));
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+}
+
+void TestFrmRubrica::partitaIva_data()
+{
+    QTest::addColumn<QString>("partitaIva");
+    QTest::addColumn<QString>("estero");
+    QTest::addColumn<int>("tipoIva");
+    QTest::addColumn<int>("tipoCodiceFiscale");
+    QTest::addColumn<QString>("avviso"); // the start of the warning, "" hidden
+
+    QTest::newRow("undici cifre") << "01234567897"
+                                  << "" << 5 << 4 << "";
+    QTest::newRow("IT davanti") << "IT01234567897"
+                                << "" << 5 << 4 << "";
+    QTest::newRow("DE sbagliata") << "DE12"
+                                  << "" << 7 << 4 << "Partita iva errata";
+    QTest::newRow("DE giusta") << "DE123456789"
+                               << "" << 7 << 4 << "";
+    // The prefix is compared as typed.
+    QTest::newRow("fr minuscolo") << "fr12"
+                                  << "" << 5 << 4 << "";
+    QTest::newRow("stato estero") << "01234567897"
+                                  << "203" << 7 << 0 << "";
+}
+
+void TestFrmRubrica::partitaIva()
+{
+    QFETCH(QString, partitaIva);
+    QFETCH(QString, estero);
+    QFETCH(int, tipoIva);
+    QFETCH(int, tipoCodiceFiscale);
+    QFETCH(QString, avviso);
+    const qint32 id = m_a->cliente(3, QStringLiteral("Gamma"), QVariant(), partitaIva);
+    m_a->connessione()->Esegui(QStringLiteral("UPDATE Rubrica SET StatoEstero = ? WHERE ID = ?"),
+                               {estero.isEmpty() ? QVariant() : QVariant(estero), id});
+    apri();
+    apriCliente(id);
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    QCOMPARE(f->aDati(4).TipoInput(), tipoIva);
+    if (tipoIva == 7) {
+        QVERIFY(f->aDati(4).Maiuscolo());
+        QCOMPARE(f->aDati(4).LunghezzaMassima(), 14);
+    }
+    QCOMPARE(f->aDati(3).TipoInput(), tipoCodiceFiscale);
+    QCOMPARE(etichetta(94)->isVisibleTo(m_w), !avviso.isEmpty());
+    QVERIFY(avviso.isEmpty() ? etichetta(94)->text().isEmpty() : etichetta(94)->text().startsWith(avviso));
+    QCOMPARE(etichetta(86)->isVisibleTo(m_w), !estero.isEmpty());
+
+    // Emptying the foreign-state code: back to an Italian customer, the hint hidden.
+    testo("txtEstero")->clear();
+    QCOMPARE(f->aDati(3).TipoInput(), 4);
+    QVERIFY(!etichetta(86)->isVisibleTo(m_w));
+}
+
+void TestFrmRubrica::clienteEliminatoDallElenco()
+{
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    const qint32 beta = m_a->cliente(2, QStringLiteral("Beta"));
+    apri();
+    apriCliente(alfa);
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    // Another PC deletes Beta after the list was read.
+    altroPc(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {QString::number(beta)});
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(beta));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_a->messaggi.testi(), QStringList{ClienteInesistente});
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::Elenco);
+    // The list, read again, no longer holds it.
+    QVERIFY(QTest::qWaitFor([this, beta] { return !m_w->tqExplorerBar1()->PosizionaRecord(beta); }, 10000));
+}
+
+void TestFrmRubrica::clienteEliminatoDuranteIlCaricamento()
+{
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"), QVariant(), QStringLiteral("DE12"));
+    m_a->connessione()->Esegui(
+        QStringLiteral("INSERT INTO RubricaVarie (IDRubrica, BloccaFatturazione, Note) VALUES (?, 1, 'Insoluto')"),
+        {alfa});
+    apri();
+    apriCliente(alfa);
+    // The customer goes between the frame's check and the loading: the card keeps nothing of Alfa.
+    qint32 id = 99;
+    QString intestazione;
+    quint8 scheda = 0;
+    m_w->SchedaCarica(m_w->tqExplorerBar1()->aDatis(), id, intestazione, scheda);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{ClienteInesistente});
+    for (const char *n : {"txtCodice", "txtDenominazione", "txtPartitaIva", "txtNoteBlocco"})
+        QVERIFY2(testo(n)->text().isEmpty(), n);
+    QVERIFY(!casella("chkBlocca")->isChecked());
+    QVERIFY(!etichetta(94)->isVisibleTo(m_w));
+    QVERIFY(QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Visualizza() == tqFrame::Vista::Elenco; }, 10000));
+}
+
+// ---- Field handlers ---------------------------------------------------------------------
+
+void TestFrmRubrica::mesi_data()
+{
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<QString>("scritto");
+    QTest::addColumn<QString>("risulta");
+    QTest::addColumn<bool>("grassetto");
+    QTest::newRow("meno") << "5"
+                          << "-"
+                          << "0" << false;
+    QTest::newRow("svuotato") << "5"
+                              << ""
+                              << "0" << false;
+    QTest::newRow("cinque") << "0"
+                            << "5"
+                            << "5" << true;
+    QTest::newRow("mezzo") << "0"
+                           << "0,5"
+                           << "0,5" << true;
+    QTest::newRow("negativo") << "0"
+                              << "-3"
+                              << "-3" << true;
+}
+
+void TestFrmRubrica::mesi()
+{
+    QFETCH(QString, prima);
+    QFETCH(QString, scritto);
+    QFETCH(QString, risulta);
+    QFETCH(bool, grassetto);
+    apri();
+    QLineEdit *mese = testo("txtMar");
+    mese->setText(prima);
+    mese->setText(scritto);
+    QCOMPARE(mese->text(), risulta);
+    QCOMPARE(mese->font().bold(), grassetto);
+    QCOMPARE(etichetta(30)->text(), QStringLiteral("Mar"));
+    QCOMPARE(etichetta(30)->font().bold(), grassetto);
+}
+
+void TestFrmRubrica::ritenuta()
+{
+    apri();
+    nuovo();
+    QLineEdit *causale = testo("txtTipoRA");
+    QLineEdit *aliquota = testo("txtAlqRA");
+    causale->setText(QStringLiteral("A"));
+    QVERIFY(aliquota->isEnabled());
+    aliquota->setText(QStringLiteral("20"));
+    causale->clear();
+    QVERIFY(!aliquota->isEnabled());
+    QCOMPARE(aliquota->text(), QStringLiteral("0"));
+    causale->setText(QStringLiteral("B"));
+    QVERIFY(aliquota->isEnabled());
+    QCOMPARE(aliquota->text(), QStringLiteral("0"));
+}
+
+void TestFrmRubrica::filtriTasti()
+{
+    apri();
+    QLineEdit *comune = testo("txtComune");
+    QTest::keyClicks(comune, QStringLiteral("Sant\"Elia"));
+    QCOMPARE(comune->text(), QStringLiteral("SantElia"));
+    QLineEdit *file = testo("txtNomeFile");
+    QTest::keyClicks(file, QStringLiteral("a\"b*c/d:e<f>g?h\\i|j.pdf"));
+    QCOMPARE(file->text(), QStringLiteral("abcdefghij.pdf"));
+}
+
+void TestFrmRubrica::codiceFiscale_data()
+{
+    QTest::addColumn<QString>("denominazione");
+    QTest::addColumn<QString>("codiceCliente"); // the customer's tax code
+    QTest::addColumn<QString>("sessoScritto");  // typed before the decoding
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("sesso");
+
+    const QString cf = QStringLiteral("RSSMRA80A01H501U");
+    QTest::newRow("il cliente stesso") << "ROSSI MARIO" << cf << ""
+                                       << "ROSSI"
+                                       << "MARIO"
+                                       << "M";
+    QTest::newRow("il primo spazio decide") << "DE LUCA ANNA" << cf << ""
+                                            << "DE"
+                                            << "LUCA ANNA"
+                                            << "M";
+    QTest::newRow("senza spazio") << "ROSSI" << cf << ""
+                                  << ""
+                                  << ""
+                                  << "M";
+    QTest::newRow("spazio in testa") << " ROSSI MARIO" << cf << ""
+                                     << ""
+                                     << ""
+                                     << "M";
+    QTest::newRow("un'altra persona") << "ROSSI MARIO"
+                                      << "VRDLGU70A01H501X"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "M";
+    QTest::newRow("sesso già scritto") << "ROSSI MARIO" << cf << "F"
+                                       << "ROSSI"
+                                       << "MARIO"
+                                       << "F";
+}
+
+void TestFrmRubrica::codiceFiscale()
+{
+    QFETCH(QString, denominazione);
+    QFETCH(QString, codiceCliente);
+    QFETCH(QString, sessoScritto);
+    QFETCH(QString, cognome);
+    QFETCH(QString, nome);
+    QFETCH(QString, sesso);
+    apri();
+    nuovo();
+    testo("txtDenominazione")->setText(denominazione);
+    testo("txtCodiceFiscale")->setText(codiceCliente);
+    testo("txtSesso")->setText(sessoScritto);
+    QLineEdit *persona = testo("txtCodFiscale");
+    persona->setText(QStringLiteral("RSSMRA80A01H501U"));
+    emit persona->editingFinished();
+    QCOMPARE(testo("txtDataNascita")->text(), QStringLiteral("01/01/1980"));
+    QCOMPARE(testo("txtSesso")->text(), sesso);
+    QCOMPARE(testo("txtComuneNascita")->text(), QStringLiteral("ROMA"));
+    QCOMPARE(testo("txtProvinciaNascita")->text(), QStringLiteral("RM"));
+    QCOMPARE(testo("txtCognome")->text(), cognome);
+    QCOMPARE(testo("txtNome")->text(), nome);
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+// ---- Panel and commands --------------------------------------------------------------
+
+void TestFrmRubrica::pannello()
+{
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    const qint32 beta = m_a->cliente(2, QStringLiteral("Beta"));
+    apri();
+    QSignalSpy spia(m_w.data(), &frmRubrica::PannelloDaAggiornare);
+    QTableView *elenco = controllo<QTableView>(QStringLiteral("dbgElenco"));
+    QCOMPARE(elenco->model()->rowCount(), 2);
+
+    // The list moving: the panel follows every row.
+    elenco->setCurrentIndex(elenco->model()->index(1, 0));
+    QVERIFY(!spia.isEmpty());
+    QCOMPARE(spia.last().at(0).toInt(), beta);
+    elenco->setCurrentIndex(elenco->model()->index(0, 0));
+    QCOMPARE(spia.last().at(0).toInt(), alfa);
+
+    // Typing a search: the panel is emptied and does not follow.
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlBloccaFatturazione"), QStringLiteral("<b>vecchio</b>"));
+    comando(QStringLiteral("#CMD:RicercaFocus"));
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("HtmlBloccaFatturazione")).toString(), QString());
+    spia.clear();
+    elenco->setCurrentIndex(elenco->model()->index(1, 0));
+    QVERIFY(spia.isEmpty());
+    // Leaving the search box: the panel of the row the search reached.
+    comando(QStringLiteral("#CMD:RicercaBlur"));
+    QCOMPARE(spia.size(), 1);
+    QCOMPARE(spia.last().at(0).toInt(), beta);
+}
+
+void TestFrmRubrica::salvataggioNonDisponibile()
+{
+    apri();
+    nuovo();
+    testo("txtDenominazione")->setText(QStringLiteral("Nuovo cliente"));
+    // Saving is refused for now, with the card left as typed.
+    qint32 id = 0;
+    bool annulla = false;
+    m_w->SchedaConferma(m_w->tqExplorerBar1()->aDatis(), id, annulla);
+    QVERIFY(annulla);
+    QCOMPARE(id, 0);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{MainModulo::MessaggioOpzioneNonDisponibile});
+    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Nuovo cliente"));
+    QCOMPARE(m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    try {
+        if (argc >= 4 && qstrcmp(argv[1], "--altro-pc") == 0) {
+            QStringList valori;
+            for (int i = 4; i < argc; ++i)
+                valori << QString::fromLocal8Bit(argv[i]);
+            return altroPc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), valori);
+        }
+    } catch (const Errore &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
+        return 5;
+    }
+    QApplication app(argc, argv);
+    TestFrmRubrica prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "tst_frmrubrica.moc"
