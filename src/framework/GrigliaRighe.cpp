@@ -330,6 +330,8 @@ void GrigliaRighe::Colonne(int n)
     m_modello->impostaColonne(n);
     m_chiavi.resize(size_t(Colonne()));
     m_formati.resize(size_t(Colonne()));
+    for (auto i = m_posizioniChiavi.begin(); i != m_posizioniChiavi.end();)
+        i = i.value() > Colonne() ? m_posizioniChiavi.erase(i) : std::next(i);
 }
 
 void GrigliaRighe::controllaColonna(int colonna) const
@@ -355,6 +357,8 @@ int GrigliaRighe::AggiungiColonna(const QString &chiave, const QString &intestaz
     for (int c = prima + 1; c < posizione; ++c)
         setColumnHidden(c - 1, true);
     m_chiavi[size_t(posizione - 1)] = chiave;
+    if (!chiave.isEmpty())
+        m_posizioniChiavi.insert(chiave, posizione);
     if (visibile) {
         m_modello->impostaIntestazione(posizione - 1, intestazione);
         m_modello->impostaAllineamentoIntestazione(posizione - 1, allineamentoIntestazione);
@@ -366,17 +370,16 @@ int GrigliaRighe::AggiungiColonna(const QString &chiave, const QString &intestaz
 
 int GrigliaRighe::IndiceColonna(const QString &chiave) const
 {
-    if (!chiave.isEmpty())
-        for (size_t i = 0; i < m_chiavi.size(); ++i)
-            if (m_chiavi[i] == chiave)
-                return int(i) + 1;
+    const auto i = m_posizioniChiavi.constFind(chiave);
+    if (i != m_posizioniChiavi.constEnd())
+        return i.value();
     throw Errore(CodiciErrore::IndiceFuoriIntervallo,
                  QStringLiteral("Indice non compreso nell'intervallo: colonna %1.").arg(chiave), objectName());
 }
 
 bool GrigliaRighe::EsisteColonna(const QString &chiave) const
 {
-    return !chiave.isEmpty() && std::find(m_chiavi.begin(), m_chiavi.end(), chiave) != m_chiavi.end();
+    return m_posizioniChiavi.contains(chiave);
 }
 
 QString GrigliaRighe::ChiaveColonna(int colonna) const
@@ -579,14 +582,75 @@ int GrigliaRighe::LarghezzaTestoCella(int riga, int colonna) const
 
 int GrigliaRighe::AltezzaTestoCella(int riga, int colonna) const
 {
-    const QString testo = righeTesto(TestoCella(riga, colonna));
-    const QFontMetrics fm(FontCella(riga, colonna));
-    if (testo.isEmpty())
+    controllaCella(riga, colonna);
+    return altezzaCella(QFontMetrics(FontCella(riga, colonna)), riga - 1, colonna - 1);
+}
+
+int GrigliaRighe::altezzaCella(const QFontMetrics &fm, int riga, int colonna) const
+{
+    const ModelloGrigliaRighe::Cella &c = m_modello->cella(riga, colonna);
+    if (c.testo.isEmpty())
         return fm.height() + MargineVerticale;
-    if (!(FormatoTestoCella(riga, colonna) & ACapo))
-        return fm.height() + int(testo.count(QLatin1Char('\n'))) * fm.lineSpacing() + MargineVerticale;
-    const int larghezza = qMax(1, LarghezzaColonna(colonna) - MargineOrizzontale);
-    return fm.boundingRect(QRect(0, 0, larghezza, INT_MAX / 4), Qt::TextWordWrap, testo).height() + MargineVerticale;
+    // Line breaks: "\r\n", "\n" or a lone "\r".
+    const int aCapo =
+        int(c.testo.count(QLatin1Char('\n')) + c.testo.count(QLatin1Char('\r')) - c.testo.count(QLatin1String("\r\n")));
+    const int larghezza = qMax(1, columnWidth(colonna) - MargineOrizzontale);
+    // On its own lines, or short enough for the column whatever its letters.
+    if (!(c.formato & ACapo) || (aCapo == 0 && c.testo.size() * fm.maxWidth() <= larghezza))
+        return fm.height() + aCapo * fm.lineSpacing() + MargineVerticale;
+    if (aCapo == 0)
+        if (const int righe = righeParole(c.testo, larghezza); righe > 0)
+            return fm.height() + (righe - 1) * fm.lineSpacing() + MargineVerticale;
+    return fm.boundingRect(QRect(0, 0, larghezza, INT_MAX / 4), Qt::TextWordWrap, righeTesto(c.testo)).height() +
+           MargineVerticale;
+}
+
+int GrigliaRighe::righeParole(const QString &testo, int larghezza) const
+{
+    // Words of letters and digits, with full stops and commas, between single
+    // blanks: the text breaks only at its blanks, word after word while the
+    // next one fits. Anything else (other marks, where the text may break too),
+    // or a break too close to the edge to tell: 0, for the full layout.
+    for (const QChar ch : testo)
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char(' ') && ch != QLatin1Char('.') && ch != QLatin1Char(','))
+            return 0;
+    if (testo.startsWith(QLatin1Char(' ')) || testo.endsWith(QLatin1Char(' ')) || testo.contains(QLatin1String("  ")))
+        return 0;
+    if (m_fontParole != font() || m_larghezzeParole.size() > 50000) {
+        m_larghezzeParole.clear();
+        m_fontParole = font();
+    }
+    const QFontMetricsF fmf(font());
+    const auto larghezzaDi = [&](QStringView parola) {
+        const QString p = parola.toString();
+        auto i = m_larghezzeParole.constFind(p);
+        if (i == m_larghezzeParole.constEnd())
+            i = m_larghezzeParole.insert(p, fmf.horizontalAdvance(p));
+        return i.value();
+    };
+    constexpr qreal Margine = 1.5;
+    const qreal spazio = larghezzaDi(u" ");
+    int righe = 1;
+    qreal x = -1; // width of the line so far; -1 none yet
+    for (const QStringView parola : QStringView(testo).split(QLatin1Char(' '))) {
+        const qreal w = larghezzaDi(parola);
+        if (x < 0) {
+            if (w > larghezza - Margine)
+                return 0;
+            x = w;
+            continue;
+        }
+        const qreal con = x + spazio + w;
+        if (qAbs(con - larghezza) <= Margine || w > larghezza - Margine)
+            return 0;
+        if (con < larghezza) {
+            x = con;
+        } else {
+            ++righe;
+            x = w;
+        }
+    }
+    return righe;
 }
 
 int GrigliaRighe::LarghezzaColonna(int colonna) const
@@ -619,9 +683,10 @@ void GrigliaRighe::AdattaAltezzaRiga(int riga)
         throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
                      objectName());
     int altezza = AltezzaRigaPredefinita();
-    for (int c = 1; c <= Colonne(); ++c)
-        if (!isColumnHidden(c - 1))
-            altezza = qMax(altezza, AltezzaTestoCella(riga, c));
+    const QFontMetrics fm(font());
+    for (int c = 0; c < Colonne(); ++c)
+        if (!isColumnHidden(c))
+            altezza = qMax(altezza, altezzaCella(fm, riga - 1, c));
     setRowHeight(riga - 1, altezza);
 }
 

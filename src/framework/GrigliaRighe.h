@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -244,12 +245,19 @@ protected:
 private:
     void controllaCella(int riga, int colonna) const;
     void controllaColonna(int colonna) const;
+    // Height of a cell's text (rows and columns from 0).
+    int altezzaCella(const QFontMetrics &fm, int riga, int colonna) const;
+    // Lines of a plain text wrapped at larghezza; 0 when only the full layout can tell.
+    int righeParole(const QString &testo, int larghezza) const;
     void richiesta(int riga, int colonna, int carattere);
     void scorrimento();
 
     ModelloGrigliaRighe *m_modello;
     GrigliaRigheEventi *m_ascoltatore = nullptr;
-    std::vector<QString> m_chiavi;  // per column from 0; empty: no key
+    std::vector<QString> m_chiavi;                   // per column from 0; empty: no key
+    QHash<QString, int> m_posizioniChiavi;           // key -> position
+    mutable QHash<QString, qreal> m_larghezzeParole; // widths of words met, in m_fontParole
+    mutable QFont m_fontParole;
     std::vector<QString> m_formati; // display formats, per column from 0
     bool m_modificabile = true;
     bool m_abilitata = true;

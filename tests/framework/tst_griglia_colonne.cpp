@@ -38,6 +38,7 @@ private slots:
     void valoreSeparatoDalTesto();
     void altezzaRighe_data();
     void altezzaRighe();
+    void altezzaComeImpaginazione();
     void colori();
     void puntoTabulazione();
     void ridisegnoSospeso();
@@ -159,6 +160,31 @@ void TestGrigliaColonne::altezzaRighe()
         QVERIFY(altezza < 40 * fm.lineSpacing());
     } else {
         QCOMPARE(altezza, qMax(m_g->AltezzaRigaPredefinita(), fm.height() + (righeAttese - 1) * fm.lineSpacing() + 4));
+    }
+}
+
+void TestGrigliaColonne::altezzaComeImpaginazione()
+{
+    // A wrapped cell is as tall as the laid-out text, at any width.
+    const QStringList testi = {
+        QStringLiteral("Canone di assistenza del mese, con una descrizione lunga abbastanza da andare a capo 12"),
+        QStringLiteral("Parola"),
+        QStringLiteral("Manutenzione programmi gestionali anno 2024. Rif. contratto 118"),
+        QStringLiteral("Rimborso spese - trasferta del 01/02/2024 (Milano)"),
+        QStringLiteral("Unaparolalunghissimasenzaspazichenonentrainnessunacolonnastretta e poi altre"),
+    };
+    m_g->Righe(1);
+    const QFontMetrics fm(m_g->font());
+    for (const QString &t : testi) {
+        m_g->ImpostaCella(1, QStringLiteral("Descrizione"), t, GrigliaRighe::ACapo);
+        for (int larghezza = 30; larghezza <= 420; larghezza += 3) {
+            m_g->LarghezzaColonna(QStringLiteral("Descrizione"), larghezza);
+            m_g->AdattaAltezzaRiga(1);
+            const int atteso =
+                qMax(m_g->AltezzaRigaPredefinita(),
+                     fm.boundingRect(QRect(0, 0, larghezza - 8, 100000), Qt::TextWordWrap, t).height() + 4);
+            QVERIFY2(m_g->rowHeight(0) == atteso, qPrintable(QStringLiteral("%1 a %2").arg(t).arg(larghezza)));
+        }
     }
 }
 
