@@ -1,9 +1,11 @@
 #include "customers/ArchivioGriglieRubrica.h"
 
 #include "common/Connessione.h"
-#include "common/Recordset.h"
+#include "common/TipiCampo.h"
 
 #include <QHash>
+
+#include <sqlite3.h>
 
 namespace tg = tqGestioneTabelle;
 
@@ -17,13 +19,21 @@ const QString SqlPersone = QStringLiteral("SELECT Tipo, Cognome, Nome, Sesso, Da
                                           "ProvinciaNascita, CodiceFiscale, Telefono, Email FROM RubricaPersone "
                                           "WHERE IDRubrica = ? ORDER BY Tipo, ID");
 
-const QString SqlAbbonamenti =
-    QStringLiteral("SELECT Abbonamenti.*, Programmi.Descrizione AS DescrizionePrestazione, Programmi.Importo00 "
-                   "FROM Abbonamenti LEFT JOIN Programmi ON Abbonamenti.codSiglaProgramma = Programmi.SiglaProgramma "
-                   "WHERE Abbonamenti.codRubrica = ? ORDER BY Abbonamenti.ID");
+const QString SqlAbbonamenti = QStringLiteral(
+    "SELECT Abbonamenti.ID, Abbonamenti.codSiglaProgramma, Abbonamenti.Note, Abbonamenti.DataAvviamento, "
+    "Abbonamenti.DataInizioAssistenza, Abbonamenti.DataFineAssistenza, Abbonamenti.Importo01, Abbonamenti.Importo02, "
+    "Abbonamenti.Importo03, Abbonamenti.Importo04, Abbonamenti.Importo05, Abbonamenti.Importo06, "
+    "Abbonamenti.Importo07, Abbonamenti.Importo08, Abbonamenti.Importo09, Abbonamenti.Importo10, "
+    "Abbonamenti.Importo11, Abbonamenti.Importo12, Abbonamenti.ImportiManuali, Abbonamenti.ModalitaFatturazione, "
+    "Programmi.Descrizione, Programmi.Importo00 FROM Abbonamenti LEFT JOIN Programmi ON "
+    "Abbonamenti.codSiglaProgramma = Programmi.SiglaProgramma WHERE Abbonamenti.codRubrica = ? "
+    "ORDER BY Abbonamenti.ID");
 
-const QString SqlAddebiti = QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE codRubrica = ? AND "
-                                           "IDFatturaEmessa = 0 ORDER BY ID");
+const QString SqlAddebiti = QStringLiteral(
+    "SELECT ID, TipoServizio, TipoAddebito, RigaInFattura, codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, "
+    "InizioPeriodo, FinePeriodo, DataSistema, IDAbbonamento, IDFatturaProForma, RichiestaQuantita, Importo, "
+    "Quantita, ImportoUnitario, AliquotaIva FROM ImportiDaFatturare WHERE codRubrica = ? AND IDFatturaEmessa = 0 "
+    "ORDER BY ID");
 
 const QString SqlDocumenti = QStringLiteral("SELECT ID, DataDocumento, NumeroDocumento, Importo, SegnoMovimento "
                                             "FROM FattureEmesse WHERE codRubrica = ? "
@@ -53,7 +63,6 @@ const QString SqlPartiteAperte =
     QStringLiteral("SELECT FattureEmesse.ID FROM FattureEmesse LEFT JOIN Rubrica ON FattureEmesse.codRubrica = "
                    "Rubrica.Codice WHERE NOT FattureEmesse.PartitaChiusa AND Rubrica.ID = ? LIMIT 1");
 
-// Amounts are stored in ten-thousandths: the sums come back as such.
 const QString SqlFatturato =
     QStringLiteral("SELECT SUM(FattureEmesse.Importo * FattureEmesse.SegnoMovimento) FROM FattureEmesse "
                    "LEFT JOIN Rubrica ON FattureEmesse.codRubrica = Rubrica.Codice WHERE Rubrica.ID = ?");
@@ -63,11 +72,61 @@ const QString SqlIncassato =
                    "FattureEmesse.ID = Incassi.IDFatturaEmessa) LEFT JOIN Rubrica ON FattureEmesse.codRubrica = "
                    "Rubrica.Codice WHERE Rubrica.ID = ?");
 
-// A Byte field that may be missing: the default given.
-int byte(tg::Campo c, int seManca)
+// One statement of the connection's cache, its values bound, stepped row by
+// row; its columns read with the data layer's conversions for the declared
+// type of the field. Reset when done, so that no read stays open.
+class Lettura
 {
-    return c.IsNull() ? seManca : int(c.Intero());
-}
+public:
+    Lettura(tg::Connessione &c, const QString &sql, const QVariantList &parametri)
+        : m_c(c), m_sql(sql), m_st(c.Prepara(sql))
+    {
+        for (int i = 0; i < parametri.size(); ++i)
+            tg::ConversioneValori::Lega(m_st, i + 1, parametri.at(i));
+    }
+    ~Lettura() { sqlite3_reset(m_st); }
+    Lettura(const Lettura &) = delete;
+    Lettura &operator=(const Lettura &) = delete;
+
+    bool prossima()
+    {
+        const int rc = m_c.Passo(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            m_c.Solleva(rc, m_sql);
+        return false;
+    }
+    bool nullo(int i) const { return sqlite3_column_type(m_st, i) == SQLITE_NULL; }
+    QString testo(int i) const { return valore(i, TipiCampo::Memo).toString(); }
+    qint64 intero(int i) const { return valore(i, TipiCampo::Long).toLongLong(); }
+    // A Byte field that may be missing: the default given.
+    int byte(int i, int seManca) const { return nullo(i) ? seManca : int(intero(i)); }
+    bool flag(int i) const { return valore(i, TipiCampo::Boolean).toBool(); }
+    Currency importo(int i) const
+    {
+        const QVariant v = valore(i, TipiCampo::Currency);
+        return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>() : Currency();
+    }
+    QDate data(int i) const
+    {
+        const QVariant v = valore(i, TipiCampo::Date);
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate();
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        return QDate();
+    }
+    // The stored value as it is (to tell equal values apart).
+    QVariant grezzo(int i) const { return valore(i, TipiCampo::Sconosciuto); }
+
+private:
+    QVariant valore(int i, TipiCampo::Tipo tipo) const { return tg::ConversioneValori::DaArchivio(m_st, i, tipo); }
+
+    tg::Connessione &m_c;
+    QString m_sql;
+    sqlite3_stmt *m_st;
+};
 
 } // namespace
 
@@ -102,20 +161,19 @@ ArchivioGriglieRubrica::ArchivioGriglieRubrica(std::shared_ptr<tg::Connessione> 
 
 std::vector<ArchivioGriglieRubrica::Sede> ArchivioGriglieRubrica::Sedi(qint32 idRubrica) const
 {
-    tg::Recordset rs(m_connessione, SqlSedi, {idRubrica});
+    Lettura l(*m_connessione, SqlSedi, {idRubrica});
     std::vector<Sede> righe;
-    righe.reserve(size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (l.prossima()) {
         Sede s;
-        s.tipo = byte(rs[0], 255);
-        s.indirizzo = rs[1].Testo();
-        s.cap = rs[2].Testo();
-        s.comune = rs[3].Testo();
-        s.provincia = rs[4].Testo();
-        s.telefono = rs[5].Testo();
-        s.fax = rs[6].Testo();
-        s.recapitoPostale = rs[7].Booleano();
-        s.nazione = rs[8].Testo();
+        s.tipo = l.byte(0, 255);
+        s.indirizzo = l.testo(1);
+        s.cap = l.testo(2);
+        s.comune = l.testo(3);
+        s.provincia = l.testo(4);
+        s.telefono = l.testo(5);
+        s.fax = l.testo(6);
+        s.recapitoPostale = l.flag(7);
+        s.nazione = l.testo(8);
         righe.push_back(std::move(s));
     }
     return righe;
@@ -123,21 +181,20 @@ std::vector<ArchivioGriglieRubrica::Sede> ArchivioGriglieRubrica::Sedi(qint32 id
 
 std::vector<ArchivioGriglieRubrica::Persona> ArchivioGriglieRubrica::Persone(qint32 idRubrica) const
 {
-    tg::Recordset rs(m_connessione, SqlPersone, {idRubrica});
+    Lettura l(*m_connessione, SqlPersone, {idRubrica});
     std::vector<Persona> righe;
-    righe.reserve(size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (l.prossima()) {
         Persona p;
-        p.tipo = byte(rs[0], 255);
-        p.cognome = rs[1].Testo();
-        p.nome = rs[2].Testo();
-        p.sesso = rs[3].Testo();
-        p.dataNascita = rs[4].Data();
-        p.comuneNascita = rs[5].Testo();
-        p.provinciaNascita = rs[6].Testo();
-        p.codiceFiscale = rs[7].Testo();
-        p.telefono = rs[8].Testo();
-        p.email = rs[9].Testo();
+        p.tipo = l.byte(0, 255);
+        p.cognome = l.testo(1);
+        p.nome = l.testo(2);
+        p.sesso = l.testo(3);
+        p.dataNascita = l.data(4);
+        p.comuneNascita = l.testo(5);
+        p.provinciaNascita = l.testo(6);
+        p.codiceFiscale = l.testo(7);
+        p.telefono = l.testo(8);
+        p.email = l.testo(9);
         righe.push_back(std::move(p));
     }
     return righe;
@@ -145,24 +202,23 @@ std::vector<ArchivioGriglieRubrica::Persona> ArchivioGriglieRubrica::Persone(qin
 
 std::vector<ArchivioGriglieRubrica::Abbonamento> ArchivioGriglieRubrica::Abbonamenti(qint64 codiceCliente) const
 {
-    tg::Recordset rs(m_connessione, SqlAbbonamenti, {codiceCliente});
+    Lettura l(*m_connessione, SqlAbbonamenti, {codiceCliente});
     std::vector<Abbonamento> righe;
-    righe.reserve(size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (l.prossima()) {
         Abbonamento a;
-        a.id = qint32(rs[QStringLiteral("ID")].Intero());
-        a.sigla = rs[QStringLiteral("codSiglaProgramma")].Testo();
-        a.note = rs[QStringLiteral("Note")].Testo();
-        a.dataAvviamento = rs[QStringLiteral("DataAvviamento")].Data();
-        a.dataInizio = rs[QStringLiteral("DataInizioAssistenza")].Data();
-        a.dataFine = rs[QStringLiteral("DataFineAssistenza")].Data();
+        a.id = qint32(l.intero(0));
+        a.sigla = l.testo(1);
+        a.note = l.testo(2);
+        a.dataAvviamento = l.data(3);
+        a.dataInizio = l.data(4);
+        a.dataFine = l.data(5);
         for (int m = 0; m < 12; ++m)
-            a.mesi[size_t(m)] = rs[QStringLiteral("Importo%1").arg(m + 1, 2, 10, QLatin1Char('0'))].Importo();
-        a.importiManuali = rs[QStringLiteral("ImportiManuali")].Booleano();
-        a.modalita = byte(rs[QStringLiteral("ModalitaFatturazione")], 0);
-        a.descrizione = rs[QStringLiteral("DescrizionePrestazione")].Testo();
+            a.mesi[size_t(m)] = l.importo(6 + m);
+        a.importiManuali = l.flag(18);
+        a.modalita = l.byte(19, 0);
+        a.descrizione = l.testo(20);
         // A service without amount, or no service of that code: 0.
-        a.importoPrestazione = rs[QStringLiteral("Importo00")].Importo();
+        a.importoPrestazione = l.importo(21);
         righe.push_back(std::move(a));
     }
     return righe;
@@ -170,45 +226,27 @@ std::vector<ArchivioGriglieRubrica::Abbonamento> ArchivioGriglieRubrica::Abbonam
 
 std::vector<ArchivioGriglieRubrica::Addebito> ArchivioGriglieRubrica::Addebiti(qint64 codiceCliente) const
 {
-    tg::Recordset rs(m_connessione, SqlAddebiti, {codiceCliente});
-    const int cId = rs.IndiceCampo(QStringLiteral("ID"));
-    const int cTipoServizio = rs.IndiceCampo(QStringLiteral("TipoServizio"));
-    const int cTipoAddebito = rs.IndiceCampo(QStringLiteral("TipoAddebito"));
-    const int cRiga = rs.IndiceCampo(QStringLiteral("RigaInFattura"));
-    const int cPrestazione = rs.IndiceCampo(QStringLiteral("codSiglaPrestazione"));
-    const int cIva = rs.IndiceCampo(QStringLiteral("CodSiglaIva"));
-    const int cConto = rs.IndiceCampo(QStringLiteral("CodPianoDeiConti"));
-    const int cInizio = rs.IndiceCampo(QStringLiteral("InizioPeriodo"));
-    const int cFine = rs.IndiceCampo(QStringLiteral("FinePeriodo"));
-    const int cSistema = rs.IndiceCampo(QStringLiteral("DataSistema"));
-    const int cAbbonamento = rs.IndiceCampo(QStringLiteral("IDAbbonamento"));
-    const int cProForma = rs.IndiceCampo(QStringLiteral("IDFatturaProForma"));
-    const int cQuantitaRichiesta = rs.IndiceCampo(QStringLiteral("RichiestaQuantita"));
-    const int cImporto = rs.IndiceCampo(QStringLiteral("Importo"));
-    const int cQuantita = rs.IndiceCampo(QStringLiteral("Quantita"));
-    const int cUnitario = rs.IndiceCampo(QStringLiteral("ImportoUnitario"));
-    const int cAliquota = rs.IndiceCampo(QStringLiteral("AliquotaIva"));
+    Lettura l(*m_connessione, SqlAddebiti, {codiceCliente});
     std::vector<Addebito> righe;
-    righe.reserve(size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext()) {
+    while (l.prossima()) {
         Addebito a;
-        a.id = qint32(rs[cId].Intero());
-        a.tipoServizio = byte(rs[cTipoServizio], 0);
-        a.tipoAddebito = byte(rs[cTipoAddebito], 0);
-        a.rigaInFattura = rs[cRiga].Testo();
-        a.codSiglaPrestazione = rs[cPrestazione].Testo();
-        a.codSiglaIva = rs[cIva].Testo();
-        a.codPianoDeiConti = rs[cConto].Testo();
-        a.inizioPeriodo = rs[cInizio].Data();
-        a.finePeriodo = rs[cFine].Data();
-        a.dataSistema = rs[cSistema].Data();
-        a.idAbbonamento = qint32(rs[cAbbonamento].Intero());
-        a.idProForma = qint32(rs[cProForma].Intero());
-        a.richiestaQuantita = rs[cQuantitaRichiesta].Booleano();
-        a.importo = rs[cImporto].Importo();
-        a.quantita = rs[cQuantita].Importo();
-        a.importoUnitario = rs[cUnitario].Importo();
-        a.aliquotaIva = rs[cAliquota].Importo();
+        a.id = qint32(l.intero(0));
+        a.tipoServizio = l.byte(1, 0);
+        a.tipoAddebito = l.byte(2, 0);
+        a.rigaInFattura = l.testo(3);
+        a.codSiglaPrestazione = l.testo(4);
+        a.codSiglaIva = l.testo(5);
+        a.codPianoDeiConti = l.testo(6);
+        a.inizioPeriodo = l.data(7);
+        a.finePeriodo = l.data(8);
+        a.dataSistema = l.data(9);
+        a.idAbbonamento = qint32(l.intero(10));
+        a.idProForma = qint32(l.intero(11));
+        a.richiestaQuantita = l.flag(12);
+        a.importo = l.importo(13);
+        a.quantita = l.importo(14);
+        a.importoUnitario = l.importo(15);
+        a.aliquotaIva = l.importo(16);
         righe.push_back(std::move(a));
     }
     return righe;
@@ -219,54 +257,51 @@ std::vector<ArchivioGriglieRubrica::Documento> ArchivioGriglieRubrica::Documenti
     std::vector<Documento> righe;
     QHash<qint32, size_t> posizioni;
     {
-        tg::Recordset rs(m_connessione, SqlDocumenti, {codiceCliente});
-        righe.reserve(size_t(rs.RecordCount()));
-        for (; !rs.Eof(); rs.MoveNext()) {
+        Lettura l(*m_connessione, SqlDocumenti, {codiceCliente});
+        while (l.prossima()) {
             Documento d;
-            d.id = qint32(rs[0].Intero());
-            d.data = rs[1].Data();
-            d.numero = qint32(rs[2].Intero());
-            d.importo = rs[3].Importo();
-            d.segno = int(rs[4].Intero());
+            d.id = qint32(l.intero(0));
+            d.data = l.data(1);
+            d.numero = qint32(l.intero(2));
+            d.importo = l.importo(3);
+            d.segno = int(l.intero(4));
             posizioni.insert(d.id, righe.size());
             righe.push_back(std::move(d));
         }
     }
-    tg::Recordset rs(m_connessione, SqlIncassiDocumenti, {codiceCliente});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const auto p = posizioni.constFind(qint32(rs[0].Intero()));
-        if (p == posizioni.constEnd())
-            continue;
-        righe[*p].incassi.push_back({rs[1].Data(), byte(rs[2], 0), rs[3].Importo()});
+    Lettura l(*m_connessione, SqlIncassiDocumenti, {codiceCliente});
+    while (l.prossima()) {
+        const auto p = posizioni.constFind(qint32(l.intero(0)));
+        if (p != posizioni.constEnd())
+            righe[*p].incassi.push_back({l.data(1), l.byte(2, 0), l.importo(3)});
     }
     return righe;
 }
 
 std::vector<ArchivioGriglieRubrica::GiornoIncassi> ArchivioGriglieRubrica::IncassiPerGiorno(qint64 codiceCliente) const
 {
-    tg::Recordset rs(m_connessione, SqlIncassiGiorni, {codiceCliente});
+    Lettura l(*m_connessione, SqlIncassiGiorni, {codiceCliente});
     std::vector<GiornoIncassi> giorni;
-    QVariant giorno; // the stored day of the entry being filled
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QVariant data = rs[0].Value();
-        if (giorni.empty() || data != giorno) {
-            giorno = data;
-            giorni.push_back({rs[0].Data(), Currency(), {}});
+    QVariant ultimo; // the stored day of the entry being filled
+    while (l.prossima()) {
+        const QVariant giorno = l.grezzo(0);
+        if (giorni.empty() || giorno != ultimo) {
+            ultimo = giorno;
+            giorni.push_back({l.data(0), Currency(), {}});
         }
         GiornoIncassi &g = giorni.back();
-        g.totale += rs[1].Importo();
-        g.incassi.push_back({rs[2].Testo(), qint32(rs[4].Intero()), rs[5].Data(), byte(rs[3], 0)});
+        g.totale += l.importo(1);
+        g.incassi.push_back({l.testo(2), qint32(l.intero(4)), l.data(5), l.byte(3, 0)});
     }
     return giorni;
 }
 
 std::vector<ArchivioGriglieRubrica::Allegato> ArchivioGriglieRubrica::Allegati(qint64 codiceCliente) const
 {
-    tg::Recordset rs(m_connessione, SqlAllegati, {codiceCliente});
+    Lettura l(*m_connessione, SqlAllegati, {codiceCliente});
     std::vector<Allegato> righe;
-    righe.reserve(size_t(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext())
-        righe.push_back({qint32(rs[0].Intero()), rs[1].Testo(), rs[2].Testo(), rs[3].Testo()});
+    while (l.prossima())
+        righe.push_back({qint32(l.intero(0)), l.testo(1), l.testo(2), l.testo(3)});
     return righe;
 }
 
@@ -274,25 +309,29 @@ ArchivioGriglieRubrica::StatoCliente ArchivioGriglieRubrica::Stato(qint32 idRubr
 {
     StatoCliente s;
     try {
-        tg::Recordset rs(m_connessione, SqlVarie, {idRubrica});
-        if (!rs.Eof()) {
+        Lettura l(*m_connessione, SqlVarie, {idRubrica});
+        if (l.prossima()) {
             s.sospeso = true;
-            s.noteSospensione = rs[0].Testo();
+            s.noteSospensione = l.testo(0);
         }
     } catch (const std::exception &) {
         // Not read: no warning.
     }
     try {
-        s.partiteAperte = !m_connessione->Valore(SqlPartiteAperte, {idRubrica}).isNull();
+        Lettura l(*m_connessione, SqlPartiteAperte, {idRubrica});
+        s.partiteAperte = l.prossima();
     } catch (const std::exception &) {
         // Not read: no open documents.
     }
     try {
-        const QVariant fatturato = m_connessione->Valore(SqlFatturato, {idRubrica});
-        const QVariant incassato = m_connessione->Valore(SqlIncassato, {idRubrica});
-        if (!fatturato.isNull())
-            s.fatturato = Currency::daGrezzo(fatturato.toLongLong());
-        s.incassato = Currency::daGrezzo(incassato.toLongLong());
+        Lettura fatturato(*m_connessione, SqlFatturato, {idRubrica});
+        Lettura incassato(*m_connessione, SqlIncassato, {idRubrica});
+        if (fatturato.prossima() && incassato.prossima()) {
+            // Amounts are stored in ten-thousandths: so are their sums.
+            if (!fatturato.nullo(0))
+                s.fatturato = Currency::daGrezzo(fatturato.intero(0));
+            s.incassato = Currency::daGrezzo(incassato.intero(0));
+        }
     } catch (const std::exception &) {
         s.fatturato.reset();
         s.incassato.reset();

@@ -183,9 +183,30 @@ QString L(const char *testo)
     return QString::fromUtf8(testo);
 }
 
-QString testoData(const QDate &data, const char *formato = "dd/MM/yyyy")
+// A date as "dd/mm/yyyy", or "dd/mm/yy" with annoBreve; empty when missing.
+// Written digit by digit: thousands of them fill a customer's grids.
+QString testoData(const QDate &data, bool annoBreve = false)
 {
-    return data.isValid() ? data.toString(QLatin1String(formato)) : QString();
+    if (!data.isValid())
+        return QString();
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (anno < 0 || anno > 9999)
+        return data.toString(annoBreve ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"));
+    QString t(annoBreve ? 8 : 10, QLatin1Char('0'));
+    QChar *c = t.data();
+    const auto due = [&c](int n) {
+        *c++ = QLatin1Char(char('0' + n / 10));
+        *c++ = QLatin1Char(char('0' + n % 10));
+    };
+    due(giorno);
+    *c++ = QLatin1Char('/');
+    due(mese);
+    *c++ = QLatin1Char('/');
+    if (!annoBreve)
+        due(anno / 100);
+    due(anno % 100);
+    return t;
 }
 
 QString testoIntero(qint64 n)
@@ -206,6 +227,9 @@ template <typename Righe>
 bool riempi(GrigliaRighe &g, Griglia quale, const std::function<Righe()> &leggi,
             const std::function<void(int riga, const typename Righe::value_type &)> &scrivi)
 {
+    // A layout that fits every row again after its widths makes a fitting
+    // here wasted: the heights are those of the final widths either way.
+    const bool adattaQui = !disposizione(quale).adattaRighe;
     bool letta = true;
     g.PuntoTabulazione(true);
     g.Ridisegno(false);
@@ -217,7 +241,8 @@ bool riempi(GrigliaRighe &g, Griglia quale, const std::function<Righe()> &leggi,
         for (const auto &r : righe) {
             ++riga;
             scrivi(riga, r);
-            g.AdattaAltezzaRiga(riga);
+            if (adattaQui)
+                g.AdattaAltezzaRiga(riga);
         }
     } catch (const std::exception &) {
         // A list that cannot be read shows nothing rather than the rows of
@@ -550,13 +575,13 @@ bool CaricaFatture(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, q
             const Currency importo = d.importoConSegno();
             const Currency incassato = d.incassato();
             const Currency saldo = importo - incassato;
-            g.ImpostaCella(r, QStringLiteral("DataFattura"), testoData(d.data, "dd/MM/yy"), C);
+            g.ImpostaCella(r, QStringLiteral("DataFattura"), testoData(d.data, true), C);
             intero(g, r, QStringLiteral("Numero"), d.numero, C);
             g.ImpostaCella(r, QStringLiteral("Importo"), importo.formatta(FormatoImporto), D, importo);
             g.ImpostaCella(r, QStringLiteral("Incassato"), incassato.formatta(FormatoImporto), D, incassato);
             QStringList date, tipi;
             for (const ArchivioGriglieRubrica::IncassoDocumento &i : d.incassi) {
-                date << testoData(i.data, "dd/MM/yy");
+                date << testoData(i.data, true);
                 tipi << DescrizioneTipoIncasso(i.tipo);
             }
             g.ImpostaCella(r, QStringLiteral("DataIncasso"), date.join(CRLF), C);
