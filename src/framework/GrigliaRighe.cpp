@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -18,6 +20,46 @@ namespace {
 // Room around a cell's text (both sides together).
 constexpr int MargineOrizzontale = 8;
 constexpr int MargineVerticale = 4;
+
+// A cell's text with its line breaks as one character each ("\r\n" and "\n" alike).
+QString righeTesto(const QString &testo)
+{
+    if (!testo.contains(QLatin1Char('\r')))
+        return testo;
+    QString t = testo;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+// Draws each cell wrapped at the column's width only when its format asks
+// for it (16); otherwise on the text's own lines.
+class DelegatoCella : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &valore, const QLocale &locale) const override
+    {
+        if (valore.typeId() == QMetaType::QString) {
+            QString t = righeTesto(valore.toString());
+            t.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            return t;
+        }
+        return QStyledItemDelegate::displayText(valore, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opzione, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opzione, indice);
+        const int formato = indice.data(Qt::UserRole + 1).toInt();
+        if (formato & GrigliaRighe::ACapo)
+            opzione->features |= QStyleOptionViewItem::WrapText;
+        else
+            opzione->features &= ~QStyleOptionViewItem::WrapText;
+    }
+};
 
 Qt::Alignment allineamento(int formato)
 {
@@ -77,6 +119,10 @@ QVariant ModelloGrigliaRighe::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(allineamento(c.formato));
     case Qt::UserRole:
         return c.valore.comeVariant();
+    case Qt::UserRole + 1:
+        return c.formato;
+    case Qt::ForegroundRole:
+        return c.colore.isValid() ? QVariant(QBrush(c.colore)) : QVariant();
     default:
         return QVariant();
     }
@@ -86,6 +132,12 @@ QVariant ModelloGrigliaRighe::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_colonne)
         return size_t(section) < m_intestazioni.size() ? m_intestazioni[size_t(section)] : QString();
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 &&
+        size_t(section) < m_allineamentiIntestazione.size() && m_allineamentiIntestazione[size_t(section)] != 0) {
+        Qt::Alignment a = allineamento(m_allineamentiIntestazione[size_t(section)]);
+        a.setFlag(Qt::AlignTop, false);
+        return int(a | Qt::AlignVCenter);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -128,6 +180,7 @@ void ModelloGrigliaRighe::impostaColonne(int n)
         endRemoveColumns();
     }
     m_intestazioni.resize(size_t(n));
+    m_allineamentiIntestazione.resize(size_t(n));
 }
 
 void ModelloGrigliaRighe::inserisciRiga(int prima)
@@ -152,28 +205,54 @@ const ModelloGrigliaRighe::Cella &ModelloGrigliaRighe::cella(int riga, int colon
     return m_righe[size_t(riga)][size_t(colonna)];
 }
 
+void ModelloGrigliaRighe::cambiata(int riga, int colonna, const QList<int> &ruoli)
+{
+    if (m_sospese) {
+        m_cambiateSospese = true;
+        return;
+    }
+    const QModelIndex i = index(riga, colonna);
+    emit dataChanged(i, i, ruoli);
+}
+
+void ModelloGrigliaRighe::sospendiNotifiche(bool sospese)
+{
+    m_sospese = sospese;
+    if (!sospese && m_cambiateSospese) {
+        m_cambiateSospese = false;
+        if (rowCount() > 0 && m_colonne > 0)
+            emit dataChanged(index(0, 0), index(rowCount() - 1, m_colonne - 1));
+    }
+}
+
 void ModelloGrigliaRighe::impostaTesto(int riga, int colonna, const QString &testo)
 {
     Cella &c = m_righe[size_t(riga)][size_t(colonna)];
     if (c.testo == testo)
         return;
     c.testo = testo;
-    const QModelIndex i = index(riga, colonna);
-    emit dataChanged(i, i, {Qt::DisplayRole, Qt::ToolTipRole});
+    cambiata(riga, colonna, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ModelloGrigliaRighe::impostaValore(int riga, int colonna, Currency valore)
 {
     m_righe[size_t(riga)][size_t(colonna)].valore = valore;
-    const QModelIndex i = index(riga, colonna);
-    emit dataChanged(i, i, {Qt::UserRole});
+    cambiata(riga, colonna, {Qt::UserRole});
 }
 
 void ModelloGrigliaRighe::impostaFormato(int riga, int colonna, int formato)
 {
     m_righe[size_t(riga)][size_t(colonna)].formato = formato;
-    const QModelIndex i = index(riga, colonna);
-    emit dataChanged(i, i, {Qt::TextAlignmentRole});
+    cambiata(riga, colonna, {Qt::TextAlignmentRole, Qt::UserRole + 1});
+}
+
+void ModelloGrigliaRighe::impostaColore(int riga, int colonna, const QColor &colore)
+{
+    Cella &c = m_righe[size_t(riga)][size_t(colonna)];
+    if (c.colore == colore)
+        return;
+    c.colore = colore;
+    cambiata(riga, colonna, {Qt::ForegroundRole});
 }
 
 void ModelloGrigliaRighe::impostaIntestazione(int colonna, const QString &testo)
@@ -184,11 +263,20 @@ void ModelloGrigliaRighe::impostaIntestazione(int colonna, const QString &testo)
     emit headerDataChanged(Qt::Horizontal, colonna, colonna);
 }
 
+void ModelloGrigliaRighe::impostaAllineamentoIntestazione(int colonna, int formato)
+{
+    if (colonna < 0 || colonna >= m_colonne)
+        return;
+    m_allineamentiIntestazione[size_t(colonna)] = formato;
+    emit headerDataChanged(Qt::Horizontal, colonna, colonna);
+}
+
 // ---- GrigliaRighe -----------------------------------------------------------
 
 GrigliaRighe::GrigliaRighe(QWidget *parent) : QTableView(parent), m_modello(new ModelloGrigliaRighe(this))
 {
     setModel(m_modello);
+    setItemDelegate(new DelegatoCella(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -200,6 +288,8 @@ GrigliaRighe::GrigliaRighe(QWidget *parent) : QTableView(parent), m_modello(new 
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    // Columns as narrow as their owner sets them (a "(*)" column of 22 pixels).
+    horizontalHeader()->setMinimumSectionSize(0);
     setFocusPolicy(Qt::StrongFocus);
     m_politicaFuoco = focusPolicy();
     for (QScrollBar *barra : {verticalScrollBar(), horizontalScrollBar()}) {
@@ -238,6 +328,151 @@ int GrigliaRighe::Colonne() const
 void GrigliaRighe::Colonne(int n)
 {
     m_modello->impostaColonne(n);
+    m_chiavi.resize(size_t(Colonne()));
+    m_formati.resize(size_t(Colonne()));
+    for (auto i = m_posizioniChiavi.begin(); i != m_posizioniChiavi.end();)
+        i = i.value() > Colonne() ? m_posizioniChiavi.erase(i) : std::next(i);
+}
+
+void GrigliaRighe::controllaColonna(int colonna) const
+{
+    if (colonna < 1 || colonna > Colonne())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+}
+
+int GrigliaRighe::AggiungiColonna(const QString &chiave, const QString &intestazione, int larghezza, bool visibile,
+                                  int posizione, int allineamentoIntestazione)
+{
+    if (!chiave.isEmpty() && EsisteColonna(chiave))
+        throw Errore(CodiciErrore::ArgomentoNonValido,
+                     QStringLiteral("Chiave di colonna già presente: %1.").arg(chiave), objectName());
+    const int prima = Colonne();
+    if (posizione <= 0)
+        posizione = prima + 1;
+    if (posizione <= prima)
+        throw Errore(CodiciErrore::ArgomentoNonValido,
+                     QStringLiteral("Posizione di colonna già occupata: %1.").arg(posizione), objectName());
+    Colonne(posizione);
+    for (int c = prima + 1; c < posizione; ++c)
+        setColumnHidden(c - 1, true);
+    m_chiavi[size_t(posizione - 1)] = chiave;
+    if (!chiave.isEmpty())
+        m_posizioniChiavi.insert(chiave, posizione);
+    if (visibile) {
+        m_modello->impostaIntestazione(posizione - 1, intestazione);
+        m_modello->impostaAllineamentoIntestazione(posizione - 1, allineamentoIntestazione);
+        setColumnWidth(posizione - 1, qMax(0, larghezza));
+    }
+    setColumnHidden(posizione - 1, !visibile);
+    return posizione;
+}
+
+int GrigliaRighe::IndiceColonna(const QString &chiave) const
+{
+    const auto i = m_posizioniChiavi.constFind(chiave);
+    if (i != m_posizioniChiavi.constEnd())
+        return i.value();
+    throw Errore(CodiciErrore::IndiceFuoriIntervallo,
+                 QStringLiteral("Indice non compreso nell'intervallo: colonna %1.").arg(chiave), objectName());
+}
+
+bool GrigliaRighe::EsisteColonna(const QString &chiave) const
+{
+    return m_posizioniChiavi.contains(chiave);
+}
+
+QString GrigliaRighe::ChiaveColonna(int colonna) const
+{
+    controllaColonna(colonna);
+    return m_chiavi[size_t(colonna - 1)];
+}
+
+bool GrigliaRighe::ColonnaVisibile(int colonna) const
+{
+    controllaColonna(colonna);
+    return !isColumnHidden(colonna - 1);
+}
+
+void GrigliaRighe::ColonnaVisibile(int colonna, bool visibile)
+{
+    controllaColonna(colonna);
+    setColumnHidden(colonna - 1, !visibile);
+}
+
+QString GrigliaRighe::FormatoColonna(int colonna) const
+{
+    controllaColonna(colonna);
+    return m_formati[size_t(colonna - 1)];
+}
+
+void GrigliaRighe::FormatoColonna(const QString &chiave, const QString &formato)
+{
+    m_formati[size_t(IndiceColonna(chiave) - 1)] = formato;
+}
+
+QString GrigliaRighe::TestoFormattato(int colonna, Currency valore) const
+{
+    const QString formato = FormatoColonna(colonna);
+    return valore.formatta(formato.isEmpty() ? QStringLiteral("#,##0.00") : formato);
+}
+
+void GrigliaRighe::ImpostaCella(int riga, int colonna, const QString &testo, int formato)
+{
+    controllaCella(riga, colonna);
+    m_modello->impostaTesto(riga - 1, colonna - 1, testo);
+    m_modello->impostaFormato(riga - 1, colonna - 1, formato);
+}
+
+void GrigliaRighe::ImpostaCella(int riga, int colonna, const QString &testo, int formato, Currency valore)
+{
+    ImpostaCella(riga, colonna, testo, formato);
+    m_modello->impostaValore(riga - 1, colonna - 1, valore);
+}
+
+QColor GrigliaRighe::ColoreTestoCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    return m_modello->cella(riga - 1, colonna - 1).colore;
+}
+
+void GrigliaRighe::ColoreTestoRiga(int riga, const QColor &colore)
+{
+    controllaCella(riga, 1);
+    for (int c = 0; c < Colonne(); ++c)
+        m_modello->impostaColore(riga - 1, c, colore);
+}
+
+QColor GrigliaRighe::ColoreTestoSelezione() const
+{
+    return palette().color(QPalette::Active, QPalette::HighlightedText);
+}
+
+void GrigliaRighe::ColoreTestoSelezione(const QColor &colore)
+{
+    QPalette colori = palette();
+    const QColor c = colore.isValid() ? colore : QApplication::palette(this).color(QPalette::HighlightedText);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        colori.setColor(g, QPalette::HighlightedText, c);
+    setPalette(colori);
+}
+
+void GrigliaRighe::PuntoTabulazione(bool attivo)
+{
+    const Qt::FocusPolicy p = attivo ? Qt::StrongFocus : Qt::ClickFocus;
+    if (m_abilitata)
+        setFocusPolicy(p);
+    m_politicaFuoco = p;
+}
+
+bool GrigliaRighe::PuntoTabulazione() const
+{
+    return m_politicaFuoco & Qt::TabFocus;
+}
+
+int GrigliaRighe::LarghezzaDisponibile() const
+{
+    return viewport()->width();
 }
 
 void GrigliaRighe::AggiungiRiga(int prima)
@@ -347,12 +582,75 @@ int GrigliaRighe::LarghezzaTestoCella(int riga, int colonna) const
 
 int GrigliaRighe::AltezzaTestoCella(int riga, int colonna) const
 {
-    const QString testo = TestoCella(riga, colonna);
-    const QFontMetrics fm(FontCella(riga, colonna));
-    if (testo.isEmpty())
+    controllaCella(riga, colonna);
+    return altezzaCella(QFontMetrics(FontCella(riga, colonna)), riga - 1, colonna - 1);
+}
+
+int GrigliaRighe::altezzaCella(const QFontMetrics &fm, int riga, int colonna) const
+{
+    const ModelloGrigliaRighe::Cella &c = m_modello->cella(riga, colonna);
+    if (c.testo.isEmpty())
         return fm.height() + MargineVerticale;
-    const int larghezza = qMax(1, LarghezzaColonna(colonna) - MargineOrizzontale);
-    return fm.boundingRect(QRect(0, 0, larghezza, INT_MAX / 4), Qt::TextWordWrap, testo).height() + MargineVerticale;
+    // Line breaks: "\r\n", "\n" or a lone "\r".
+    const int aCapo =
+        int(c.testo.count(QLatin1Char('\n')) + c.testo.count(QLatin1Char('\r')) - c.testo.count(QLatin1String("\r\n")));
+    const int larghezza = qMax(1, columnWidth(colonna) - MargineOrizzontale);
+    // On its own lines, or short enough for the column whatever its letters.
+    if (!(c.formato & ACapo) || (aCapo == 0 && c.testo.size() * fm.maxWidth() <= larghezza))
+        return fm.height() + aCapo * fm.lineSpacing() + MargineVerticale;
+    if (aCapo == 0)
+        if (const int righe = righeParole(c.testo, larghezza); righe > 0)
+            return fm.height() + (righe - 1) * fm.lineSpacing() + MargineVerticale;
+    return fm.boundingRect(QRect(0, 0, larghezza, INT_MAX / 4), Qt::TextWordWrap, righeTesto(c.testo)).height() +
+           MargineVerticale;
+}
+
+int GrigliaRighe::righeParole(const QString &testo, int larghezza) const
+{
+    // Words of letters and digits, with full stops and commas, between single
+    // blanks: the text breaks only at its blanks, word after word while the
+    // next one fits. Anything else (other marks, where the text may break too),
+    // or a break too close to the edge to tell: 0, for the full layout.
+    for (const QChar ch : testo)
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char(' ') && ch != QLatin1Char('.') && ch != QLatin1Char(','))
+            return 0;
+    if (testo.startsWith(QLatin1Char(' ')) || testo.endsWith(QLatin1Char(' ')) || testo.contains(QLatin1String("  ")))
+        return 0;
+    if (m_fontParole != font() || m_larghezzeParole.size() > 50000) {
+        m_larghezzeParole.clear();
+        m_fontParole = font();
+    }
+    const QFontMetricsF fmf(font());
+    const auto larghezzaDi = [&](QStringView parola) {
+        const QString p = parola.toString();
+        auto i = m_larghezzeParole.constFind(p);
+        if (i == m_larghezzeParole.constEnd())
+            i = m_larghezzeParole.insert(p, fmf.horizontalAdvance(p));
+        return i.value();
+    };
+    constexpr qreal Margine = 1.5;
+    const qreal spazio = larghezzaDi(u" ");
+    int righe = 1;
+    qreal x = -1; // width of the line so far; -1 none yet
+    for (const QStringView parola : QStringView(testo).split(QLatin1Char(' '))) {
+        const qreal w = larghezzaDi(parola);
+        if (x < 0) {
+            if (w > larghezza - Margine)
+                return 0;
+            x = w;
+            continue;
+        }
+        const qreal con = x + spazio + w;
+        if (qAbs(con - larghezza) <= Margine || w > larghezza - Margine)
+            return 0;
+        if (con < larghezza) {
+            x = con;
+        } else {
+            ++righe;
+            x = w;
+        }
+    }
+    return righe;
 }
 
 int GrigliaRighe::LarghezzaColonna(int colonna) const
@@ -385,8 +683,10 @@ void GrigliaRighe::AdattaAltezzaRiga(int riga)
         throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
                      objectName());
     int altezza = AltezzaRigaPredefinita();
-    for (int c = 1; c <= Colonne(); ++c)
-        altezza = qMax(altezza, AltezzaTestoCella(riga, c));
+    const QFontMetrics fm(font());
+    for (int c = 0; c < Colonne(); ++c)
+        if (!isColumnHidden(c))
+            altezza = qMax(altezza, altezzaCella(fm, riga - 1, c));
     setRowHeight(riga - 1, altezza);
 }
 
@@ -420,6 +720,7 @@ void GrigliaRighe::scorrimento()
 
 void GrigliaRighe::Ridisegno(bool attivo)
 {
+    m_modello->sospendiNotifiche(!attivo);
     setUpdatesEnabled(attivo);
     if (attivo)
         viewport()->update();

@@ -3,6 +3,8 @@
 #include "common/Currency.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -32,7 +34,9 @@ public:
 };
 
 // The rows of a GrigliaRighe: per cell a text, a Currency value kept beside
-// it, and a text format (alignment: 1 centred, 2 right, 0 left; 16 word break).
+// it, a text format (alignment: 1 centred, 2 right, 0 left; 16 word break:
+// without it a text keeps to its own lines) and a text colour (invalid: the
+// grid's own).
 class ModelloGrigliaRighe : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,6 +46,7 @@ public:
         QString testo;
         Currency valore;
         int formato = 0;
+        QColor colore;
     };
 
     explicit ModelloGrigliaRighe(QObject *parent = nullptr);
@@ -61,12 +66,23 @@ public:
     void impostaTesto(int riga, int colonna, const QString &testo);
     void impostaValore(int riga, int colonna, Currency valore);
     void impostaFormato(int riga, int colonna, int formato);
+    void impostaColore(int riga, int colonna, const QColor &colore);
     void impostaIntestazione(int colonna, const QString &testo);
+    void impostaAllineamentoIntestazione(int colonna, int formato);
+
+    // While suspended, changed cells are not announced one by one: resuming
+    // announces the whole grid once (the grid's redraw switched off and on).
+    void sospendiNotifiche(bool sospese);
 
 private:
+    void cambiata(int riga, int colonna, const QList<int> &ruoli);
+
     std::vector<std::vector<Cella>> m_righe;
     std::vector<QString> m_intestazioni;
+    std::vector<int> m_allineamentiIntestazione;
     int m_colonne = 0;
+    bool m_sospese = false;
+    bool m_cambiateSospese = false;
 };
 
 // The grid control of document lines: rows of text cells with column
@@ -74,10 +90,22 @@ private:
 // place. Typing asks its GrigliaRigheEventi to edit a cell; the editing
 // object lays its own box over the cell. Rows and columns are numbered from
 // 1; row 0 means no row. A row or column outside the grid raises Errore 9.
+//
+// Columns may carry a key, by which they are addressed as by their position
+// (a key that the grid lacks raises Errore 9 too), a display format, and be
+// hidden: a hidden column holds values that the rows need and does not show.
 class GrigliaRighe : public QTableView
 {
     Q_OBJECT
 public:
+    // Text formats of a cell (FormatoTestoCella), as bits.
+    enum FormatoCella : int {
+        Sinistra = 0, // left, on the text's own lines
+        Centrato = 1,
+        Destra = 2,
+        ACapo = 16, // wrapped at the column's width
+    };
+
     explicit GrigliaRighe(QWidget *parent = nullptr);
     ~GrigliaRighe() override;
 
@@ -106,6 +134,70 @@ public:
     void FormatoTestoCella(int riga, int colonna, int formato);
     QFont FontCella(int riga, int colonna) const;
     void IntestazioneColonna(int colonna, const QString &testo);
+    // Text, format and value of a cell at once (the value kept apart from the text).
+    void ImpostaCella(int riga, int colonna, const QString &testo, int formato);
+    void ImpostaCella(int riga, int colonna, const QString &testo, int formato, Currency valore);
+
+    // ---- Columns by key ------------------------------------------------------
+    // Adds a column at the 1-based position posizione (0: after the last) and
+    // returns its position. A position past the next one leaves a gap: the
+    // positions skipped get hidden columns without key, which nothing uses.
+    // A hidden column (visibile false) has no heading. Raises Errore 5 for a
+    // key that the grid has already or a position already taken.
+    int AggiungiColonna(const QString &chiave, const QString &intestazione = QString(), int larghezza = 0,
+                        bool visibile = true, int posizione = 0, int allineamentoIntestazione = Sinistra);
+    // Position of the column of that key; Errore 9 when none.
+    int IndiceColonna(const QString &chiave) const;
+    bool EsisteColonna(const QString &chiave) const;
+    QString ChiaveColonna(int colonna) const;
+    bool ColonnaVisibile(int colonna) const;
+    void ColonnaVisibile(int colonna, bool visibile);
+    // The column's display format ("#,##0.00", "dd/mm/yy" ...): kept for the
+    // code that fills the column (TestoFormattato); the grid shows texts as set.
+    QString FormatoColonna(int colonna) const;
+    void FormatoColonna(const QString &chiave, const QString &formato);
+    // A value shown with its column's format ("#,##0.00" when the column has none).
+    QString TestoFormattato(int colonna, Currency valore) const;
+
+    // The same members by key.
+    QString TestoCella(int riga, const QString &chiave) const { return TestoCella(riga, IndiceColonna(chiave)); }
+    void TestoCella(int riga, const QString &chiave, const QString &testo)
+    {
+        TestoCella(riga, IndiceColonna(chiave), testo);
+    }
+    Currency ValoreCella(int riga, const QString &chiave) const { return ValoreCella(riga, IndiceColonna(chiave)); }
+    void ValoreCella(int riga, const QString &chiave, Currency valore)
+    {
+        ValoreCella(riga, IndiceColonna(chiave), valore);
+    }
+    int FormatoTestoCella(int riga, const QString &chiave) const
+    {
+        return FormatoTestoCella(riga, IndiceColonna(chiave));
+    }
+    void ImpostaCella(int riga, const QString &chiave, const QString &testo, int formato)
+    {
+        ImpostaCella(riga, IndiceColonna(chiave), testo, formato);
+    }
+    void ImpostaCella(int riga, const QString &chiave, const QString &testo, int formato, Currency valore)
+    {
+        ImpostaCella(riga, IndiceColonna(chiave), testo, formato, valore);
+    }
+    int LarghezzaColonna(const QString &chiave) const { return LarghezzaColonna(IndiceColonna(chiave)); }
+    void LarghezzaColonna(const QString &chiave, int larghezza) { LarghezzaColonna(IndiceColonna(chiave), larghezza); }
+
+    // ---- Colours ---------------------------------------------------------------
+    // Text colour of a cell, or of every cell of a row; invalid: the grid's own.
+    QColor ColoreTestoCella(int riga, int colonna) const;
+    void ColoreTestoRiga(int riga, const QColor &colore);
+    // Text colour of the selected row; invalid: the system's highlighted-text colour.
+    QColor ColoreTestoSelezione() const;
+    void ColoreTestoSelezione(const QColor &colore);
+
+    // The grid takes the focus with Tab (a tab stop) or not.
+    void PuntoTabulazione(bool attivo);
+    bool PuntoTabulazione() const;
+    // Width the columns can share: the grid's inside, without border and vertical scroll bar.
+    int LarghezzaDisponibile() const;
 
     // The cell's rectangle relative to the grid's top-left corner, in pixels.
     QRect RettangoloCella(int riga, int colonna) const;
@@ -152,11 +244,21 @@ protected:
 
 private:
     void controllaCella(int riga, int colonna) const;
+    void controllaColonna(int colonna) const;
+    // Height of a cell's text (rows and columns from 0).
+    int altezzaCella(const QFontMetrics &fm, int riga, int colonna) const;
+    // Lines of a plain text wrapped at larghezza; 0 when only the full layout can tell.
+    int righeParole(const QString &testo, int larghezza) const;
     void richiesta(int riga, int colonna, int carattere);
     void scorrimento();
 
     ModelloGrigliaRighe *m_modello;
     GrigliaRigheEventi *m_ascoltatore = nullptr;
+    std::vector<QString> m_chiavi;                   // per column from 0; empty: no key
+    QHash<QString, int> m_posizioniChiavi;           // key -> position
+    mutable QHash<QString, qreal> m_larghezzeParole; // widths of words met, in m_fontParole
+    mutable QFont m_fontParole;
+    std::vector<QString> m_formati; // display formats, per column from 0
     bool m_modificabile = true;
     bool m_abilitata = true;
     bool m_inModifica = false;

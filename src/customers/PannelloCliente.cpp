@@ -1,0 +1,156 @@
+#include "customers/PannelloCliente.h"
+
+#include "common/ValoriSessione.h"
+#include "framework/GrigliaRighe.h"
+#include "services/mSiglaIva.h"
+
+#include <QLabel>
+
+namespace PannelloCliente {
+
+namespace {
+
+const QString FormatoImporto = QStringLiteral("#,##0.00");
+
+void colora(QLabel *etichetta, const QColor &colore)
+{
+    QPalette p = etichetta->palette();
+    p.setColor(QPalette::WindowText, colore);
+    etichetta->setPalette(p);
+}
+
+Currency somma(const GrigliaRighe &g, const QString &chiave)
+{
+    Currency totale;
+    const int colonna = g.IndiceColonna(chiave);
+    for (int r = 1; r <= g.Righe(); ++r)
+        totale += g.ValoreCella(r, colonna);
+    return totale;
+}
+
+} // namespace
+
+QString Html(const ArchivioGriglieRubrica::StatoCliente &stato)
+{
+    QString avviso, note, saldo;
+    if (stato.sospeso) {
+        avviso = QStringLiteral("<font color=\"#FF0000\"><B>ATTENZIONE!!!<BR>Fatturazione sospesa</B></font>");
+        note = stato.noteSospensione.toHtmlEscaped();
+    }
+    if (stato.fatturato && stato.incassato) {
+        const Currency differenza = *stato.fatturato - *stato.incassato;
+        if (stato.partiteAperte || !differenza.isZero())
+            saldo = QStringLiteral("<font color=\"#FF0000\"><B>Saldo Euro ") + differenza.formatta(FormatoImporto) +
+                    QStringLiteral("</B></font>");
+    }
+    const QString paragrafoCentrato =
+        QStringLiteral("        <p align=\"center\" style=\"margin-top: 0; margin-bottom: 0\">");
+    return QStringLiteral("<div align=\"center\">") + QStringLiteral("  <center>") +
+           QStringLiteral("  <table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">") + QStringLiteral("    <tr>") +
+           QStringLiteral("      <td width=\"5%\" class=\"TestoTitolo\">") + QStringLiteral("      </td>") +
+           QStringLiteral("      <td width=\"90%\" class=\"TestoNormale\">") + paragrafoCentrato + avviso +
+           QStringLiteral("</p>") +
+           QStringLiteral("        <p align=\"left\" style=\"margin-top: 0; margin-bottom: 0\">") + note +
+           QStringLiteral("</p>") + paragrafoCentrato + saldo + QStringLiteral("</p>") + QStringLiteral("      </td>") +
+           QStringLiteral("      <td width=\"5%\" class=\"TestoTitolo\">") + QStringLiteral("      </td>") +
+           QStringLiteral("    </tr>") + QStringLiteral("  </table>") + QStringLiteral("</div>");
+}
+
+QString Html(const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione, qint32 idRubrica)
+{
+    return Html(ArchivioGriglieRubrica(connessione).Stato(idRubrica));
+}
+
+bool AggiornaPannelloCliente(const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione, qint32 idRubrica,
+                             bool campoRicercaAttivo)
+{
+    if (campoRicercaAttivo)
+        return false;
+    mDittaInLinea::ValoreSessione(ChiaveSessione, idRubrica == 0 ? QString() : Html(connessione, idRubrica));
+    return true;
+}
+
+// ---- Totals --------------------------------------------------------------------------
+
+QString TestoEuro(Currency importo)
+{
+    return QStringLiteral("Euro ") + importo.formatta(FormatoImporto);
+}
+
+TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &g)
+{
+    TotaliAddebiti t;
+    const int cImporto = g.IndiceColonna(QStringLiteral("Importo"));
+    const int cAliquota = g.IndiceColonna(QStringLiteral("AliquotaIva"));
+    const int cSigla = g.IndiceColonna(QStringLiteral("codSiglaIva"));
+    const int cPrevidenziale = g.IndiceColonna(QStringLiteral("Previdenziale"));
+    std::optional<Currency> aliquotaPredefinita; // read once, for the rows without a VAT code
+    for (int r = 1; r <= g.Righe(); ++r) {
+        const Currency importo = g.ValoreCella(r, cImporto);
+        const Currency previdenziale = g.ValoreCella(r, cPrevidenziale);
+        Currency aliquota = g.ValoreCella(r, cAliquota);
+        if (g.TestoCella(r, cSigla).isEmpty()) {
+            if (!aliquotaPredefinita)
+                aliquotaPredefinita = mSiglaIva::AliquotaSiglaIva(mSiglaIva::SiglaIvaPrestazione(QString(), QString()));
+            aliquota = *aliquotaPredefinita;
+        }
+        t.imponibile += importo;
+        t.contributi += previdenziale;
+        t.iva += (importo + previdenziale).percentuale(aliquota);
+    }
+    t.iva = t.iva.arrotondato(2);
+    return t;
+}
+
+TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &g, QLabel *imponibile, QLabel *iva, QLabel *totale)
+{
+    const TotaliAddebiti t = CalcolaTotaliAddebiti(g);
+    if (imponibile)
+        imponibile->setText(TestoEuro(t.daFatturare()));
+    if (iva)
+        iva->setText(TestoEuro(t.iva));
+    if (totale) {
+        totale->setText(TestoEuro(t.totale()));
+        colora(totale, t.imponibile.isZero() ? QColor(Qt::black) : ColoreEvidenza);
+    }
+    return t;
+}
+
+Currency CalcolaTotaleFatture(const GrigliaRighe &g, QLabel *importo, QLabel *dicitura)
+{
+    const Currency totale = somma(g, QStringLiteral("Saldo"));
+    if (importo) {
+        importo->setText(TestoEuro(totale));
+        colora(importo, totale.isZero() ? QColor(Qt::black) : ColoreEvidenza);
+        PosizionaSottoColonna(g, QStringLiteral("Saldo"), importo, dicitura);
+    }
+    return totale;
+}
+
+Currency CalcolaTotaleIncassi(const GrigliaRighe &g, QLabel *importo, QLabel *dicitura)
+{
+    const Currency totale = somma(g, QStringLiteral("Importo"));
+    if (importo) {
+        importo->setText(TestoEuro(totale));
+        PosizionaSottoColonna(g, QStringLiteral("Importo"), importo, dicitura);
+    }
+    return totale;
+}
+
+void PosizionaSottoColonna(const GrigliaRighe &g, const QString &chiave, QLabel *importo, QLabel *dicitura)
+{
+    if (!importo || importo->parentWidget() != g.parentWidget() || importo->parentWidget()->layout())
+        return;
+    const int colonna = g.IndiceColonna(chiave);
+    const int x = g.geometry().x() + g.viewport()->geometry().x() + g.columnViewportPosition(colonna - 1);
+    const int larghezza = qMax(g.LarghezzaColonna(colonna), importo->sizeHint().width());
+    const int y = g.geometry().bottom() + 4;
+    importo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    importo->setGeometry(x + g.LarghezzaColonna(colonna) - larghezza, y, larghezza, importo->sizeHint().height());
+    if (dicitura && dicitura->parentWidget() == importo->parentWidget()) {
+        const int l = dicitura->sizeHint().width();
+        dicitura->setGeometry(importo->x() - l - 6, y, l, dicitura->sizeHint().height());
+    }
+}
+
+} // namespace PannelloCliente

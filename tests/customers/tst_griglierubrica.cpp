@@ -1,0 +1,635 @@
+// The customer card's inner grids on a real company database: their columns
+// and layouts, and each list of a customer loaded into its grid (periodic
+// services with their summaries, charges with their contributions, documents
+// with their collections and colours, collections by day, attachments,
+// branches and people); a list that cannot be read leaves its grid empty.
+#include "support/AziendaGruppi.h"
+#include "support/ClienteDiProva.h"
+
+#include "common/Connessione.h"
+#include "common/Percorsi.h"
+#include "customers/ArchivioGriglieRubrica.h"
+#include "customers/GriglieRubrica.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/cDataGrid.h"
+
+#include <QApplication>
+#include <QtTest>
+
+namespace tg = tqGestioneTabelle;
+using GriglieRubrica::Griglia;
+
+namespace {
+
+Currency euro(const char *t)
+{
+    return ClienteDiProva::euro(t);
+}
+
+std::array<Currency, 12> mesi(std::initializer_list<std::pair<int, const char *>> valori)
+{
+    std::array<Currency, 12> m{};
+    for (const auto &[mese, valore] : valori)
+        m[size_t(mese - 1)] = euro(valore);
+    return m;
+}
+
+// The seven grids of the card, on a window offscreen, set up as the card does.
+class FinestraGriglie : public QWidget
+{
+public:
+    FinestraGriglie()
+    {
+        setObjectName(QStringLiteral("frmRubricaProva"));
+        resize(760, 400);
+        for (int i = 1; i <= 7; ++i) {
+            auto *g = new GrigliaRighe(this);
+            g->setObjectName(QStringLiteral("grdInput%1").arg(i));
+            g->setGeometry(10, 10, 720, 300);
+            griglie[size_t(i - 1)] = g;
+        }
+        show();
+        for (int i = 1; i <= 7; ++i)
+            dati[size_t(i - 1)] = GriglieRubrica::Prepara(*griglie[size_t(i - 1)], Griglia(i), this);
+    }
+    GrigliaRighe &operator()(Griglia g) { return *griglie[size_t(g - 1)]; }
+
+    std::array<GrigliaRighe *, 7> griglie{};
+    std::array<std::unique_ptr<cDataGrid>, 7> dati;
+};
+
+QStringList colonna(const GrigliaRighe &g, const QString &chiave)
+{
+    QStringList t;
+    for (int r = 1; r <= g.Righe(); ++r)
+        t << g.TestoCella(r, chiave);
+    return t;
+}
+
+} // namespace
+
+class TestGriglieRubrica : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void colonne_data();
+    void colonne();
+    void disposizione();
+    void prestazioni_data();
+    void prestazioni();
+    void testiScheda();
+    void addebiti_data();
+    void addebiti();
+    void fatture();
+    void fattureVuote();
+    void incassiPerGiorno();
+    void allegati();
+    void cartellaAllegati_data();
+    void cartellaAllegati();
+    void sediPersone();
+    void citta_data();
+    void citta();
+    void letturaFallita_data();
+    void letturaFallita();
+
+private:
+    std::unique_ptr<AziendaGruppi> m_a;
+    std::unique_ptr<ClienteDiProva> m_d;
+    std::unique_ptr<FinestraGriglie> m_f;
+    std::shared_ptr<tg::Connessione> c() const { return m_a->connessione(); }
+};
+
+void TestGriglieRubrica::init()
+{
+    m_a = std::make_unique<AziendaGruppi>();
+    m_d = std::make_unique<ClienteDiProva>(c());
+    m_f = std::make_unique<FinestraGriglie>();
+}
+
+void TestGriglieRubrica::cleanup()
+{
+    m_f.reset();
+    m_d.reset();
+    m_a.reset();
+}
+
+void TestGriglieRubrica::colonne_data()
+{
+    QTest::addColumn<int>("griglia");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<bool>("visibile");
+    QTest::newRow("sedi: nazione nascosta") << 1 << "Nazione" << 11 << false;
+    QTest::newRow("sedi: recapito") << 1 << "Recapito" << 10 << true;
+    QTest::newRow("persone: e-mail") << 2 << "EMail" << 11 << true;
+    QTest::newRow("prestazioni: dicembre") << 3 << "Dicembre" << 21 << false;
+    QTest::newRow("prestazioni: canone") << 3 << "DescrizioneModalita" << 33 << true;
+    QTest::newRow("prestazioni: importo prestazione") << 3 << "ImportoPrestazione" << 32 << false;
+    QTest::newRow("addebiti: aliquota") << 4 << "AliquotaIva" << 12 << false;
+    QTest::newRow("addebiti: sigla iva") << 4 << "codSiglaIva" << 17 << false;
+    QTest::newRow("addebiti: previdenziale") << 4 << "Previdenziale" << 19 << true;
+    QTest::newRow("fatture: saldo") << 5 << "Saldo" << 7 << true;
+    QTest::newRow("incassi: importo") << 6 << "Importo" << 5 << true;
+    QTest::newRow("allegati: file importato") << 7 << "NomeFileImportato" << 5 << false;
+}
+
+void TestGriglieRubrica::colonne()
+{
+    QFETCH(int, griglia);
+    QFETCH(QString, chiave);
+    QFETCH(int, posizione);
+    QFETCH(bool, visibile);
+    GrigliaRighe &g = (*m_f)(Griglia(griglia));
+    QCOMPARE(g.IndiceColonna(chiave), posizione);
+    QCOMPARE(g.ColonnaVisibile(posizione), visibile);
+    // Inner-card grids: no cell is edited in place.
+    QVERIFY(m_f->dati[size_t(griglia - 1)]->DisabilitaInserimento());
+    // Positions that no column of the card uses are there, hidden: 2 of the services grid.
+    QVERIFY(!(*m_f)(GriglieRubrica::Prestazioni).ColonnaVisibile(2));
+    QCOMPARE((*m_f)(GriglieRubrica::Prestazioni).Colonne(), 33);
+}
+
+void TestGriglieRubrica::disposizione()
+{
+    // The layouts' widths, and the rest of the grid to one column.
+    struct Caso
+    {
+        Griglia griglia;
+        QStringList fisse;
+        QList<int> larghezze;
+        QString resto;
+    };
+    const Caso casi[] = {
+        {GriglieRubrica::Sedi, {"TipoSede", "Telefoni", "Recapito"}, {60, 83, 72}, "Ubicazione"},
+        {GriglieRubrica::Responsabili, {"Mansione", "Telefono", "EMail"}, {60, 85, 90}, "CognomeNome"},
+        {GriglieRubrica::Prestazioni,
+         {"Sigla", "Importo", "MesiFatturazione", "DescrizioneModalita"},
+         {60, 90, 200, 60},
+         "Prestazione"},
+        {GriglieRubrica::Addebiti,
+         {"TipoServizio", "Importo", "Previdenziale", "FatturaProForma"},
+         {100, 100, 80, 22},
+         "Descrizione"},
+        {GriglieRubrica::Fatture,
+         {"DataFattura", "Numero", "Importo", "Incassato", "DataIncasso", "Saldo"},
+         {75, 40, 80, 80, 65, 80},
+         "TipoIncasso"},
+        {GriglieRubrica::Incassi, {"DataIncasso", "Conto", "Numero", "TipoIncasso"}, {75, 65, 130, 130}, "Importo"},
+        {GriglieRubrica::Allegati, {"NomeFile"}, {200}, "Note"},
+    };
+    for (const Caso &caso : casi) {
+        GrigliaRighe &g = (*m_f)(caso.griglia);
+        GriglieRubrica::AdattaGriglia(g, caso.griglia);
+        int somma = 0;
+        for (int i = 0; i < caso.fisse.size(); ++i) {
+            QCOMPARE(g.LarghezzaColonna(caso.fisse.at(i)), caso.larghezze.at(i));
+            somma += caso.larghezze.at(i);
+        }
+        QCOMPARE(g.LarghezzaColonna(caso.resto), g.LarghezzaDisponibile() - somma);
+        QVERIFY(g.Ridisegno());
+    }
+}
+
+void TestGriglieRubrica::prestazioni_data()
+{
+    QTest::addColumn<bool>("manuali");
+    QTest::addColumn<int>("modalita");
+    QTest::addColumn<QString>("sigla");
+    QTest::addColumn<QString>("gennaio");
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<QString>("mesiFatturati");
+    QTest::addColumn<QString>("canone");
+    QTest::addColumn<QString>("prestazione");
+    // Services: ASS 25,00; GRATIS without amount.
+    QTest::newRow("manuali 100 gen + 50 lug") << true << 0 << "ASS"
+                                              << "100"
+                                              << "150,00"
+                                              << "   GEN   LUG"
+                                              << "Anticip."
+                                              << "Assistenza";
+    QTest::newRow("quote 1 gen apr lug ott") << false << 1 << "ASS"
+                                             << "1"
+                                             << "100,00"
+                                             << "   GEN   APR   LUG   OTT"
+                                             << "Posticip."
+                                             << "Assistenza";
+    QTest::newRow("quote 2 solo gen") << false << 2 << "ASS"
+                                      << "2"
+                                      << "50,00"
+                                      << "   GEN"
+                                      << "Annuale"
+                                      << "Assistenza";
+    QTest::newRow("mesi tutti zero") << false << 7 << "ASS"
+                                     << "0"
+                                     << "0,00"
+                                     << ""
+                                     << ""
+                                     << "Assistenza";
+    QTest::newRow("prestazione senza importo") << false << 0 << "GRATIS"
+                                               << "3"
+                                               << "0,00"
+                                               << "   GEN"
+                                               << "Anticip."
+                                               << "Omaggio";
+    QTest::newRow("prestazione inesistente") << false << 0 << "NESSUNA"
+                                             << "3"
+                                             << "0,00"
+                                             << "   GEN"
+                                             << "Anticip."
+                                             << "";
+}
+
+void TestGriglieRubrica::prestazioni()
+{
+    QFETCH(bool, manuali);
+    QFETCH(int, modalita);
+    QFETCH(QString, sigla);
+    QFETCH(QString, gennaio);
+    QFETCH(QString, importo);
+    QFETCH(QString, mesiFatturati);
+    QFETCH(QString, canone);
+    QFETCH(QString, prestazione);
+    m_d->prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"), euro("25"));
+    m_d->prestazione(QStringLiteral("GRATIS"), QStringLiteral("Omaggio"), std::nullopt);
+    m_d->cliente(26204, QStringLiteral("Cliente"));
+    std::array<Currency, 12> m{};
+    m[0] = *Currency::daTesto(gennaio);
+    if (QTest::currentDataTag() == QByteArray("manuali 100 gen + 50 lug"))
+        m[6] = euro("50");
+    if (QTest::currentDataTag() == QByteArray("quote 1 gen apr lug ott"))
+        m[3] = m[6] = m[9] = euro("1");
+    const qint32 id = m_d->abbonamento(26204, sigla, m, manuali, modalita, QStringLiteral("nota"));
+    m_d->abbonamento(7, QStringLiteral("ASS"), mesi({{1, "1"}}), false); // another customer's
+
+    GrigliaRighe &g = (*m_f)(GriglieRubrica::Prestazioni);
+    QVERIFY(GriglieRubrica::CaricaPrestazioni(g, c(), 26204));
+    QCOMPARE(g.Righe(), 1);
+    QCOMPARE(g.RigaCorrente(), 1);
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Importo")), importo);
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("Importo")), *Currency::daTesto(importo));
+    QCOMPARE(g.FormatoTestoCella(1, QStringLiteral("Importo")), int(GrigliaRighe::Destra));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("MesiFatturazione")), mesiFatturati);
+    QCOMPARE(g.TestoCella(1, QStringLiteral("DescrizioneModalita")), canone);
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Prestazione")), prestazione);
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Sigla")), sigla);
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Gennaio")), gennaio);
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("Gennaio")), m[0]);
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("IdAbbonamento")), Currency::daUnita(id));
+    QCOMPARE(GriglieRubrica::LeggiFlag(g, 1, QStringLiteral("ImportiManuali")), manuali);
+    QVERIFY(!GriglieRubrica::LeggiFlag(g, 1, QStringLiteral("NuovoAbbonamento")));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Note")), QStringLiteral("nota"));
+
+    // The inner card changes a month and completes the row again.
+    g.ImpostaCella(1, QStringLiteral("Dicembre"), QStringLiteral("1"), GrigliaRighe::Sinistra, euro("1"));
+    GriglieRubrica::AggiornaRiepilogoMesi(g, 1);
+    QVERIFY(g.TestoCella(1, QStringLiteral("MesiFatturazione")).endsWith(QStringLiteral("   DIC")));
+}
+
+void TestGriglieRubrica::testiScheda()
+{
+    using GriglieRubrica::AggiornaImportoAnnuo;
+    using GriglieRubrica::AggiornaIstruzioniMesi;
+    QCOMPARE(AggiornaIstruzioniMesi(true, euro("25")),
+             QStringLiteral("Inserire l'importo effettivo da addebitare nei mesi desiderati"));
+    QCOMPARE(AggiornaIstruzioniMesi(false, euro("1234,5")),
+             QStringLiteral("Inserire '1' nei mesi desiderati per addebitare l'importo memorizzato in Prestazione "
+                            "(€ 1.234,50)"));
+    std::array<Currency, 12> dodici;
+    dodici.fill(euro("1"));
+    QCOMPARE(AggiornaImportoAnnuo(false, dodici, euro("100")), QStringLiteral("Importo annuo: 1.200,00 (12 x 100)"));
+    QCOMPARE(AggiornaImportoAnnuo(false, mesi({{1, "1,5"}}), euro("10,25")),
+             QStringLiteral("Importo annuo: 15,38 (1,5 x 10,25)"));
+    QCOMPARE(AggiornaImportoAnnuo(false, {}, euro("100")), QStringLiteral("Importo annuo: 0,00"));
+    QCOMPARE(AggiornaImportoAnnuo(true, mesi({{1, "100"}, {7, "50"}}), euro("25")),
+             QStringLiteral("Importo annuo: 150,00"));
+    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(0), QStringLiteral("Manuale"));
+    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(2), QStringLiteral("Rif. Feb."));
+    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(12), QStringLiteral("Rif. Dic."));
+    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(13), QStringLiteral("Avviamento"));
+    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(14), QString());
+}
+
+void TestGriglieRubrica::addebiti_data()
+{
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<int>("tipoAddebito");
+    QTest::addColumn<QString>("alq1");
+    QTest::addColumn<QString>("alq2");
+    QTest::addColumn<bool>("ritenute");
+    QTest::addColumn<QString>("previdenziale");
+    QTest::newRow("1000 al 4 e 2 con ritenute") << "1000" << 0 << "4"
+                                                << "2" << true << "61,60";
+    QTest::newRow("1000 al 4 e 2 senza") << "1000" << 0 << "4"
+                                         << "2" << false << "60,00";
+    QTest::newRow("500 al 4 e 0 con ritenute") << "500" << 0 << "4"
+                                               << "0" << true << "20,00";
+    QTest::newRow("500 al 4 e 0 senza") << "500" << 0 << "4"
+                                        << "0" << false << "20,00";
+    QTest::newRow("altro addebito") << "1000" << 1 << "4"
+                                    << "2" << true << "0,00";
+}
+
+void TestGriglieRubrica::addebiti()
+{
+    QFETCH(QString, importo);
+    QFETCH(int, tipoAddebito);
+    QFETCH(QString, alq1);
+    QFETCH(QString, alq2);
+    QFETCH(bool, ritenute);
+    QFETCH(QString, previdenziale);
+    m_d->cliente(7, QStringLiteral("Cliente"));
+    ClienteDiProva::Addebito a;
+    a.importo = *Currency::daTesto(importo);
+    a.tipoAddebito = tipoAddebito;
+    a.tipoServizio = 3;
+    a.riga = QStringLiteral("Canone marzo");
+    a.codSiglaIva = QStringLiteral("   22");
+    const qint32 id = m_d->addebito(7, a);
+    ClienteDiProva::Addebito proForma;
+    proForma.importo = euro("10");
+    proForma.idProForma = 4;
+    m_d->addebito(7, proForma);
+    ClienteDiProva::Addebito fatturato;
+    fatturato.importo = euro("99");
+    fatturato.idFatturaEmessa = 12;
+    m_d->addebito(7, fatturato); // invoiced: not listed
+
+    // The company's rates through its cached data, as the card takes them.
+    m_d->casse(*Currency::daTesto(alq1), *Currency::daTesto(alq2), ritenute, ritenute);
+    const GriglieRubrica::Casse casse{*Currency::daTesto(alq1), *Currency::daTesto(alq2), ritenute, ritenute};
+
+    GrigliaRighe &g = (*m_f)(GriglieRubrica::Addebiti);
+    QVERIFY(GriglieRubrica::CaricaAddebiti(g, c(), 7, casse));
+    QCOMPARE(g.Righe(), 2);
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Previdenziale")), previdenziale);
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("Previdenziale")), *Currency::daTesto(previdenziale));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("TipoServizio")), QStringLiteral("Rif. Mar."));
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("TipoServizio")), Currency::daUnita(3));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("Descrizione")), QStringLiteral("Canone marzo"));
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("Importo")), *Currency::daTesto(importo));
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("IDImportoDaFatturare")), Currency::daUnita(id));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("codSiglaIva")), QStringLiteral("22"));
+    QCOMPARE(g.ValoreCella(1, QStringLiteral("AliquotaIva")), euro("22"));
+    QCOMPARE(colonna(g, QStringLiteral("FatturaProForma")), QStringList({QString(), QStringLiteral("(*)")}));
+    QCOMPARE(colonna(g, QStringLiteral("Importo")),
+             QStringList({a.importo.formatta(QStringLiteral("#,##0.00")), QStringLiteral("10,00")}));
+}
+
+void TestGriglieRubrica::fatture()
+{
+    m_d->cliente(7, QStringLiteral("Cliente"));
+    // By date: a fully collected invoice, one partly collected with three
+    // collections (one settled by a credit note), an uncollected credit note.
+    const qint32 pagata = m_d->documento(7, QDate(2024, 1, 10), 1, euro("100"), 1, true);
+    m_d->incasso(pagata, QDate(2024, 2, 1), euro("100"), 4);
+    const qint32 parziale = m_d->documento(7, QDate(2024, 3, 5), 2, euro("300"));
+    m_d->incasso(parziale, QDate(2024, 5, 1), euro("50"), 5);
+    m_d->incasso(parziale, QDate(2024, 4, 1), euro("100"), 1);
+    m_d->incasso(parziale, QDate(2024, 6, 1), euro("25"), 2);
+    m_d->documento(7, QDate(2024, 7, 1), 1, euro("100"), -1);
+    m_d->documento(8, QDate(2024, 7, 2), 3, euro("1000")); // another customer's
+
+    GrigliaRighe &g = (*m_f)(GriglieRubrica::Fatture);
+    QVERIFY(GriglieRubrica::CaricaFatture(g, c(), 7));
+    QCOMPARE(colonna(g, QStringLiteral("DataFattura")),
+             QStringList({QStringLiteral("10/01/24"), QStringLiteral("05/03/24"), QStringLiteral("01/07/24")}));
+    QCOMPARE(colonna(g, QStringLiteral("Importo")),
+             QStringList({QStringLiteral("100,00"), QStringLiteral("300,00"), QStringLiteral("-100,00")}));
+    QCOMPARE(colonna(g, QStringLiteral("Incassato")),
+             QStringList({QStringLiteral("100,00"), QStringLiteral("175,00"), QStringLiteral("0,00")}));
+    QCOMPARE(colonna(g, QStringLiteral("Saldo")),
+             QStringList({QString(), QStringLiteral("125,00"), QStringLiteral("-100,00")}));
+    QCOMPARE(g.ValoreCella(3, QStringLiteral("Saldo")), -euro("100"));
+    QCOMPARE(g.ValoreCella(3, QStringLiteral("Importo")), -euro("100"));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("DataIncasso")), QStringLiteral("01/04/24\r\n01/05/24\r\n01/06/24"));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("TipoIncasso")), QStringLiteral("Contanti\r\n\r\nAssegno"));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("TipoIncasso")), QStringLiteral("Bonifico"));
+    // Black when nothing is open, red otherwise.
+    for (int c = 1; c <= g.Colonne(); ++c) {
+        QCOMPARE(g.ColoreTestoCella(1, c), QColor(Qt::black));
+        QCOMPARE(g.ColoreTestoCella(2, c), QColor(255, 0, 0));
+        QCOMPARE(g.ColoreTestoCella(3, c), QColor(255, 0, 0));
+    }
+    // Three lines: the row is three lines tall.
+    QVERIFY(g.rowHeight(1) >= 3 * g.fontMetrics().lineSpacing());
+    // The last, open document is the selected one, in yellow.
+    QCOMPARE(g.RigaCorrente(), 3);
+    QCOMPARE(g.ColoreTestoSelezione(), QColor(255, 255, 0));
+
+    // A customer whose last document is settled: the system's colour.
+    m_d->documento(9, QDate(2024, 1, 1), 5, euro("10"), 1, true);
+    m_d->documento(9, QDate(2024, 2, 1), 6, euro("0"), 1, true);
+    QVERIFY(GriglieRubrica::CaricaFatture(g, c(), 9));
+    QCOMPARE(g.RigaCorrente(), 2);
+    QCOMPARE(g.ColoreTestoSelezione(), QApplication::palette(&g).color(QPalette::HighlightedText));
+}
+
+void TestGriglieRubrica::fattureVuote()
+{
+    GrigliaRighe &g = (*m_f)(GriglieRubrica::Fatture);
+    g.ColoreTestoSelezione(QColor(1, 2, 3));
+    QVERIFY(GriglieRubrica::CaricaFatture(g, c(), 7));
+    QCOMPARE(g.Righe(), 0);
+    QCOMPARE(g.RigaCorrente(), 0);
+    // Nothing to show: the selection colour is left as it was.
+    QCOMPARE(g.ColoreTestoSelezione(), QColor(1, 2, 3));
+}
+
+void TestGriglieRubrica::incassiPerGiorno()
+{
+    m_d->cliente(7, QStringLiteral("Cliente"));
+    const qint32 f1 = m_d->documento(7, QDate(2024, 1, 10), 11, euro("100"));
+    const qint32 f2 = m_d->documento(7, QDate(2023, 12, 1), 40, euro("500"));
+    const qint32 altra = m_d->documento(8, QDate(2024, 1, 1), 12, euro("500"));
+    m_d->incasso(f1, QDate(2024, 3, 1), euro("100"), 1, QStringLiteral("CASSA"));
+    m_d->incasso(f2, QDate(2024, 3, 1), euro("200,5"), 4, QStringLiteral("BANCA"));
+    m_d->incasso(f2, QDate(2024, 2, 1), euro("50"), 5, QStringLiteral("NC"));
+    m_d->incasso(altra, QDate(2024, 3, 1), euro("999"), 1); // another customer's
+
+    GrigliaRighe &g = (*m_f)(GriglieRubrica::Incassi);
+    QVERIFY(GriglieRubrica::CaricaIncassi(g, c(), 7));
+    QCOMPARE(colonna(g, QStringLiteral("DataIncasso")),
+             QStringList({QStringLiteral("01/02/2024"), QStringLiteral("01/03/2024")}));
+    QCOMPARE(colonna(g, QStringLiteral("Importo")), QStringList({QStringLiteral("50,00"), QStringLiteral("300,50")}));
+    QCOMPARE(g.ValoreCella(2, QStringLiteral("Importo")), euro("300,5"));
+    // Within the day, by document date.
+    QCOMPARE(g.TestoCella(2, QStringLiteral("Conto")), QStringLiteral("BANCA\r\nCASSA"));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("Numero")), QStringLiteral("40 del 01/12/2023\r\n11 del 10/01/2024"));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("TipoIncasso")), QStringLiteral("Bonifico\r\nContanti"));
+    QCOMPARE(g.TestoCella(1, QStringLiteral("TipoIncasso")), QString());
+}
+
+void TestGriglieRubrica::allegati()
+{
+    const qint32 id = m_d->allegato(7, QStringLiteral("Visura"), QStringLiteral(".pdf"), QStringLiteral("2024"));
+    m_d->allegato(7, QStringLiteral("Contratto"), QStringLiteral(".doc"));
+    m_d->allegato(7, QStringLiteral("Fattura elettronica"), QStringLiteral(".xml"), QString(), 3);
+    m_d->allegato(8, QStringLiteral("Altro"), QStringLiteral(".pdf"));
+    GrigliaRighe &g = (*m_f)(GriglieRubrica::Allegati);
+    QVERIFY(GriglieRubrica::CaricaAllegati(g, c(), 7));
+    QCOMPARE(colonna(g, QStringLiteral("NomeFile")),
+             QStringList({QStringLiteral("Contratto"), QStringLiteral("Visura")}));
+    QCOMPARE(g.ValoreCella(2, QStringLiteral("IDAllegato")), Currency::daUnita(id));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("EstensioneFile")), QStringLiteral(".pdf"));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("Note")), QStringLiteral("2024"));
+    QCOMPARE(g.TestoCella(2, QStringLiteral("NomeFileImportato")), QString());
+}
+
+void TestGriglieRubrica::cartellaAllegati_data()
+{
+    QTest::addColumn<qint64>("codice");
+    QTest::addColumn<QString>("cartella");
+    QTest::newRow("7") << qint64(7) << "00007/";
+    QTest::newRow("26204") << qint64(26204) << "26204/";
+    QTest::newRow("123456") << qint64(123456) << "123456/";
+}
+
+void TestGriglieRubrica::cartellaAllegati()
+{
+    QFETCH(qint64, codice);
+    QFETCH(QString, cartella);
+    const QString radice = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Allegati/");
+    tg::Percorso(tg::PercorsoAllegati, radice);
+    QCOMPARE(GriglieRubrica::CartellaAllegatiCliente(codice), radice + cartella);
+}
+
+void TestGriglieRubrica::sediPersone()
+{
+    const qint32 id = m_d->cliente(7, QStringLiteral("Cliente"));
+    m_d->sede(id, 255, QStringLiteral("Via senza tipo 1"), QString(), QStringLiteral("Roma"), QString());
+    m_d->sede(id, 2, QStringLiteral("Via Roma 1"), QStringLiteral("20100"), QStringLiteral("Milano"),
+              QStringLiteral("MI"), QStringLiteral("02123"), QStringLiteral("02456"), true, QStringLiteral("IT"));
+    m_d->persona(id, 255, QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+    m_d->persona(id, 1, QStringLiteral(" Rossi"), QString(), QStringLiteral("333"), QStringLiteral("r@x.it"));
+
+    GrigliaRighe &sedi = (*m_f)(GriglieRubrica::Sedi);
+    QVERIFY(GriglieRubrica::CaricaSedi(sedi, c(), id));
+    QCOMPARE(colonna(sedi, QStringLiteral("TipoSede")), QStringList({QStringLiteral("2"), QString()}));
+    QCOMPARE(sedi.ValoreCella(2, QStringLiteral("TipoSede")), Currency::daUnita(255));
+    QCOMPARE(sedi.TestoCella(1, QStringLiteral("Ubicazione")), QStringLiteral("Via Roma 1\r\n20100 - Milano (MI)"));
+    QCOMPARE(sedi.TestoCella(1, QStringLiteral("Telefoni")), QStringLiteral("02123\r\n02456"));
+    QCOMPARE(colonna(sedi, QStringLiteral("Recapito")), QStringList({QStringLiteral("Sì"), QStringLiteral("No")}));
+    QCOMPARE(sedi.TestoCella(1, QStringLiteral("CAP")), QStringLiteral("20100"));
+    QCOMPARE(sedi.TestoCella(1, QStringLiteral("Nazione")), QStringLiteral("IT"));
+
+    GrigliaRighe &persone = (*m_f)(GriglieRubrica::Responsabili);
+    QVERIFY(GriglieRubrica::CaricaResponsabili(persone, c(), id));
+    QCOMPARE(colonna(persone, QStringLiteral("Mansione")), QStringList({QStringLiteral("1"), QString()}));
+    QCOMPARE(colonna(persone, QStringLiteral("CognomeNome")),
+             QStringList({QStringLiteral("Rossi"), QStringLiteral("Bianchi Anna")}));
+    QCOMPARE(persone.TestoCella(1, QStringLiteral("EMail")), QStringLiteral("r@x.it"));
+    QCOMPARE(persone.RigaCorrente(), 1);
+}
+
+void TestGriglieRubrica::citta_data()
+{
+    QTest::addColumn<QString>("cap");
+    QTest::addColumn<QString>("comune");
+    QTest::addColumn<QString>("provincia");
+    QTest::addColumn<QString>("citta");
+    QTest::newRow("tutto") << "20100"
+                           << "Milano"
+                           << "MI"
+                           << "20100 - Milano (MI)";
+    QTest::newRow("senza cap") << ""
+                               << "Milano"
+                               << "MI"
+                               << "Milano (MI)";
+    QTest::newRow("solo cap") << "20100"
+                              << ""
+                              << ""
+                              << "20100";
+    QTest::newRow("solo comune") << ""
+                                 << "Milano"
+                                 << ""
+                                 << "Milano";
+    QTest::newRow("cap e provincia") << "20100"
+                                     << ""
+                                     << "MI"
+                                     << "20100 -  (MI)";
+}
+
+void TestGriglieRubrica::citta()
+{
+    QFETCH(QString, cap);
+    QFETCH(QString, comune);
+    QFETCH(QString, provincia);
+    QFETCH(QString, citta);
+    ArchivioGriglieRubrica::Sede s;
+    s.cap = cap;
+    s.comune = comune;
+    s.provincia = provincia;
+    QCOMPARE(s.citta(), citta);
+}
+
+void TestGriglieRubrica::letturaFallita_data()
+{
+    QTest::addColumn<int>("griglia");
+    QTest::addColumn<QString>("tabella");
+    QTest::newRow("sedi") << 1 << "RubricaSedi";
+    QTest::newRow("persone") << 2 << "RubricaPersone";
+    QTest::newRow("prestazioni") << 3 << "Abbonamenti";
+    QTest::newRow("addebiti") << 4 << "ImportiDaFatturare";
+    QTest::newRow("fatture") << 5 << "Incassi";
+    QTest::newRow("incassi") << 6 << "Incassi";
+    QTest::newRow("allegati") << 7 << "CatalogoAllegati";
+}
+
+void TestGriglieRubrica::letturaFallita()
+{
+    QFETCH(int, griglia);
+    QFETCH(QString, tabella);
+    // The first customer has a row in every list.
+    const qint32 id = m_d->cliente(7, QStringLiteral("Primo"));
+    m_d->sede(id, 0, QStringLiteral("Via 1"), QString(), QStringLiteral("Roma"), QString());
+    m_d->persona(id, 0, QStringLiteral("Rossi"), QStringLiteral("Anna"));
+    m_d->prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"), euro("25"));
+    m_d->abbonamento(7, QStringLiteral("ASS"), mesi({{1, "1"}}), false);
+    ClienteDiProva::Addebito a;
+    a.importo = euro("10");
+    m_d->addebito(7, a);
+    m_d->incasso(m_d->documento(7, QDate(2024, 1, 1), 1, euro("10")), QDate(2024, 1, 2), euro("10"));
+    m_d->allegato(7, QStringLiteral("Visura"), QStringLiteral(".pdf"));
+
+    GrigliaRighe &g = (*m_f)(Griglia(griglia));
+    const auto carica = [&](qint32 idRubrica, qint64 codice) {
+        switch (Griglia(griglia)) {
+        case GriglieRubrica::Sedi:
+            return GriglieRubrica::CaricaSedi(g, c(), idRubrica);
+        case GriglieRubrica::Responsabili:
+            return GriglieRubrica::CaricaResponsabili(g, c(), idRubrica);
+        case GriglieRubrica::Prestazioni:
+            return GriglieRubrica::CaricaPrestazioni(g, c(), codice);
+        case GriglieRubrica::Addebiti:
+            return GriglieRubrica::CaricaAddebiti(g, c(), codice, {});
+        case GriglieRubrica::Fatture:
+            return GriglieRubrica::CaricaFatture(g, c(), codice);
+        case GriglieRubrica::Incassi:
+            return GriglieRubrica::CaricaIncassi(g, c(), codice);
+        case GriglieRubrica::Allegati:
+            return GriglieRubrica::CaricaAllegati(g, c(), codice);
+        }
+        return false;
+    };
+    QVERIFY(carica(id, 7));
+    QCOMPARE(g.Righe(), 1);
+
+    // The list of the next customer cannot be read: nothing of the first stays.
+    const qint32 secondo = m_d->cliente(8, QStringLiteral("Secondo"));
+    c()->Esegui(QStringLiteral("ALTER TABLE %1 RENAME TO %1Altrove").arg(tabella));
+    QVERIFY(!carica(secondo, 8));
+    QCOMPARE(g.Righe(), 0);
+    QCOMPARE(g.RigaCorrente(), 0);
+    QVERIFY(g.Ridisegno());
+
+    // Readable again: the grid loads as usual.
+    c()->Esegui(QStringLiteral("ALTER TABLE %1Altrove RENAME TO %1").arg(tabella));
+    QVERIFY(carica(id, 7));
+    QCOMPARE(g.Righe(), 1);
+}
+
+QTEST_MAIN(TestGriglieRubrica)
+#include "tst_griglierubrica.moc"
