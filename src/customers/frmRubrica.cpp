@@ -10,6 +10,8 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/GriglieRubrica.h"
+#include "customers/PannelloCliente.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/GrigliaRighe.h"
@@ -618,9 +620,14 @@ void frmRubrica::CostruisciControlli()
     m_datiControlli.value(61)->installEventFilter(this);
 }
 
+std::shared_ptr<tqGestioneTabelle::Connessione> frmRubrica::Connessione() const
+{
+    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+}
+
 ArchivioRubrica frmRubrica::Archivio() const
 {
-    return ArchivioRubrica(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    return ArchivioRubrica(Connessione());
 }
 
 void frmRubrica::Segnala(const std::exception &e)
@@ -700,11 +707,18 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
     aDati[88].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[76]));
 
     // The inner grids: no cell is typed in place; rows change through the inner cards.
-    for (int n = 1; n <= 7; ++n) {
-        m_griglie[size_t(n)] = std::make_unique<cDataGrid>(nullptr, this);
-        m_griglie[size_t(n)]->Inizializza(grdInput[size_t(n)]);
-        m_griglie[size_t(n)]->DisabilitaInserimento(true);
-    }
+    for (int n = 1; n <= 7; ++n)
+        m_griglie[size_t(n)] =
+            GriglieRubrica::Prepara(*grdInput[size_t(n)], static_cast<GriglieRubrica::Griglia>(n), this);
+    // The documents grid: the row chosen shows in yellow while its document is open.
+    connect(grdInput[5]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &attuale) {
+                if (m_evidenziaInCorso || !attuale.isValid())
+                    return;
+                m_evidenziaInCorso = true;
+                GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], attuale.row() + 1);
+                m_evidenziaInCorso = false;
+            });
 
     // Code lists.
     const struct
@@ -832,7 +846,7 @@ void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qu
         aDati[15].Valore(c.sospensione->note);
     }
 
-    CaricaGriglie(IDRecord);
+    CaricaGriglie(IDRecord, c.codice);
 }
 
 void frmRubrica::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
@@ -1195,21 +1209,50 @@ void frmRubrica::AggiornaPannelloCliente()
     // While a search is typed the list moves without the panel following it.
     if (m_campoRicercaAttivo || !m_frame)
         return;
-    // The information panel (HtmlBloccaFatturazione) of the current row is built here.
+    try {
+        if (PannelloCliente::AggiornaPannelloCliente(Connessione(), m_frame->IDRecord(), m_campoRicercaAttivo))
+            m_frame->RisolviMacro();
+    } catch (const std::exception &e) {
+        Segnala(e);
+    }
     emit PannelloDaAggiornare(m_frame->IDRecord());
 }
 
-void frmRubrica::CaricaGriglie(qint32 IDRecord)
+void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
 {
     // Nothing of the customer shown before stays in the lists.
     for (int n = 1; n <= 7; ++n) {
         grdInput[size_t(n)]->Righe(0);
         m_rigaGriglia[size_t(n)] = 0;
     }
-    for (int i : {60, 53, 63, 65, 57})
-        etcLabel[size_t(i)]->setText(QStringLiteral("Euro 0,00"));
-    // The seven lists of customer IDRecord (none for 0), their layouts and totals are loaded here.
-    Q_UNUSED(IDRecord);
+    m_griglieIncomplete = false;
+    if (IDRecord > 0) {
+        namespace gr = GriglieRubrica;
+        const auto c = Connessione();
+        bool lette = true;
+        try {
+            lette &= gr::CaricaSedi(*grdInput[1], c, IDRecord);
+            lette &= gr::CaricaResponsabili(*grdInput[2], c, IDRecord);
+            lette &= gr::CaricaPrestazioni(*grdInput[3], c, codice);
+            lette &= gr::CaricaAddebiti(*grdInput[4], c, codice, gr::CasseAziendaInLinea());
+            lette &= gr::CaricaFatture(*grdInput[5], c, codice);
+            lette &= gr::CaricaIncassi(*grdInput[6], c, codice);
+            lette &= gr::CaricaAllegati(*grdInput[7], c, codice);
+            tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegatiRecord, gr::CartellaAllegatiCliente(codice));
+        } catch (const std::exception &e) {
+            Segnala(e);
+            lette = false;
+        }
+        // A list that could not be read is empty on screen: the card must not be saved over it.
+        m_griglieIncomplete = !lette;
+    }
+    for (int n = 1; n <= 7; ++n)
+        m_rigaGriglia[size_t(n)] =
+            GriglieRubrica::AdattaGriglia(*grdInput[size_t(n)], static_cast<GriglieRubrica::Griglia>(n));
+    PannelloCliente::CalcolaTotaliAddebiti(*grdInput[4], etcLabel[53], etcLabel[63], etcLabel[65]);
+    PannelloCliente::CalcolaTotaleFatture(*grdInput[5], etcLabel[57], etcLabel[58]);
+    PannelloCliente::CalcolaTotaleIncassi(*grdInput[6], etcLabel[60], etcLabel[59]);
+    GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], grdInput[5]->Righe());
 }
 
 void frmRubrica::AggiornaIstruzioniMesi()

@@ -89,6 +89,7 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    std::shared_ptr<tqGestioneTabelle::Connessione> Connessione() const;
     ArchivioRubrica Archivio() const;
     void Segnala(const std::exception &e);
     QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
@@ -118,7 +119,7 @@ private:
     void AggiornaPannelloCliente();
     // The inner grids of the customer IDRecord (0: emptied, for a new record),
     // their layouts and the totals under them.
-    void CaricaGriglie(qint32 IDRecord);
+    void CaricaGriglie(qint32 IDRecord, qint64 codice = 0);
     // The periodic service's inner card: the hint over the monthly fields
     // and the annual amount.
     void AggiornaIstruzioniMesi();
@@ -133,6 +134,9 @@ private:
     std::array<std::unique_ptr<cDataGrid>, 8> m_griglie;
     // Row counter of each inner grid (1 to 7).
     std::array<int, 8> m_rigaGriglia{};
+    // A list of the customer on screen could not be read: its grid is empty and the card is not fit to save.
+    bool m_griglieIncomplete = false;
+    bool m_evidenziaInCorso = false;
     // The company's two contribution rates when the window opened.
     Currency m_aliquotaCassa1;
     Currency m_aliquotaCassa2;

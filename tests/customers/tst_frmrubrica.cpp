@@ -8,14 +8,17 @@
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "customers/GriglieRubrica.h"
 #include "customers/frmRubrica.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqAmbienteFrame.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
 #include "shell/Dispatcher.h"
+#include "support/ClienteDiProva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +113,7 @@ private slots:
     void codiceFiscale_data();
     void codiceFiscale();
     void pannello();
+    void griglieDelCliente();
     void salvataggioNonDisponibile();
 
 private:
@@ -958,6 +962,43 @@ void TestFrmRubrica::pannello()
     comando(QStringLiteral("#CMD:RicercaBlur"));
     QCOMPARE(spia.size(), 1);
     QCOMPARE(spia.last().at(0).toInt(), beta);
+}
+
+void TestFrmRubrica::griglieDelCliente()
+{
+    ClienteDiProva d(m_a->connessione());
+    d.siglaIva(QStringLiteral("22"), Currency::daUnita(22));
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    const qint32 beta = m_a->cliente(2, QStringLiteral("Beta"));
+    ClienteDiProva::Addebito a;
+    a.importo = ClienteDiProva::euro("100");
+    d.addebito(1, a);
+    d.documento(1, QDate(2026, 3, 5), 4, ClienteDiProva::euro("300"));
+    d.sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+           QStringLiteral("RM"));
+
+    apri();
+    auto griglia = [&](int n) { return controllo<GrigliaRighe>(QStringLiteral("grdInput%1").arg(n)); };
+    auto etichetta = [&](int n) { return controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n))->text(); };
+    // Alfa's lists, totals and panel.
+    apriCliente(alfa);
+    QCOMPARE(griglia(1)->Righe(), 1);
+    QCOMPARE(griglia(4)->Righe(), 1);
+    QCOMPARE(griglia(5)->Righe(), 1);
+    QCOMPARE(etichetta(53), QStringLiteral("Euro 100,00"));
+    QCOMPARE(etichetta(63), QStringLiteral("Euro 22,00"));
+    QCOMPARE(etichetta(65), QStringLiteral("Euro 122,00"));
+    QCOMPARE(etichetta(57), QStringLiteral("Euro 300,00"));
+    // The open document is the selected row, in yellow.
+    QCOMPARE(griglia(5)->RigaCorrente(), 1);
+    QCOMPARE(griglia(5)->ColoreTestoSelezione(), GriglieRubrica::ColoreSelezioneAperta);
+    // Beta has nothing: nothing of Alfa stays on its card.
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    apriCliente(beta);
+    for (int n = 1; n <= 7; ++n)
+        QCOMPARE(griglia(n)->Righe(), 0);
+    for (int n : {53, 63, 65, 57, 60})
+        QCOMPARE(etichetta(n), QStringLiteral("Euro 0,00"));
 }
 
 void TestFrmRubrica::salvataggioNonDisponibile()
