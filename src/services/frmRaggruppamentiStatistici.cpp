@@ -375,12 +375,6 @@ void frmRaggruppamentiStatistici::SchedaInternaAnnulla(DatiScheda &aDati, quint8
         aDati[DatoPrestazione].Valore(QString());
 }
 
-void frmRaggruppamentiStatistici::F2Conferma(QString &cReturn, bool &)
-{
-    // As a lookup: the code goes back as it is shown, without the alignment's blanks.
-    cReturn = cReturn.trimmed();
-}
-
 // ---- Controls and grid ---------------------------------------------------------------
 
 void frmRaggruppamentiStatistici::ValidaCampo(quint8 nDato)

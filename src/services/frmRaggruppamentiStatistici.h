@@ -43,7 +43,6 @@ public:
     void SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
     void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
     void SchedaInternaAnnulla(DatiScheda &aDati, quint8 nScheda, bool Annulla) override;
-    void F2Conferma(QString &cReturn, bool &lTabKey) override;
 
 private:
     ArchivioRaggruppamenti Archivio() const;

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 namespace tg = tqGestioneTabelle;
@@ -149,6 +150,7 @@ private slots:
     void salvataggioFallito();
     void eliminazione_data();
     void eliminazione();
+    void comeElenco();
 
 private:
     frmRaggruppamentiStatistici *apri();
@@ -587,6 +589,29 @@ void TestFrmRaggruppamenti::eliminazione()
         QCOMPARE(m_a->raggruppamenti(), QStringList());
         QCOMPARE(m_a->assegnazioni(), (QStringList{QStringLiteral("A="), QStringLiteral("B=ALTRO")}));
     }
+}
+
+void TestFrmRaggruppamenti::comeElenco()
+{
+    m_a->raggruppamento(QStringLiteral("ZETA"), QStringLiteral("Ultimo"));
+    m_a->raggruppamento(QStringLiteral("    12"), QStringLiteral("Dodici"));
+    QLineEdit codice;
+    QLabel descrizione;
+    m_w = new frmRaggruppamentiStatistici;
+    bool inRicerca = false;
+    // Once the lookup runs, its first row (by code) is chosen.
+    QTimer::singleShot(0, m_w, [this, &inRicerca] {
+        if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
+            return;
+        inRicerca = f()->InRicerca();
+        QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
+    });
+    const qint32 id = m_w->tqExplorerBar1()->Ricerca(1, &codice, &descrizione);
+    QVERIFY(inRicerca);
+    QVERIFY(id != 0);
+    // The code as the user types it, without the alignment's blanks.
+    QCOMPARE(codice.text(), QStringLiteral("12"));
+    QCOMPARE(descrizione.text(), QStringLiteral("Dodici"));
 }
 
 QTEST_MAIN(TestFrmRaggruppamenti)
