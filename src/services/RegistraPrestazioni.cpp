@@ -3,7 +3,9 @@
 #include "services/frmPianoDeiConti.h"
 #include "services/frmPrestazioni.h"
 #include "services/frmPrestazioniF4.h"
+#include "services/frmRaggruppamentiStatistici.h"
 #include "services/frmSigleIva.h"
+#include "services/frmStatistiche.h"
 #include "services/frmTabellaCodiceStatiEsteri.h"
 #include "services/frmTabellaProgrammi.h"
 
@@ -25,4 +27,6 @@ void RegistraPrestazioni(const RegistrazioneFinestra &registra)
     registra(QStringLiteral("frmPrestazioni"), &nuova<frmPrestazioni>);
     registra(QStringLiteral("frmPrestazioniF4"), &nuova<frmPrestazioniF4>);
     registra(QStringLiteral("frmTabellaProgrammi"), &nuova<frmTabellaProgrammi>);
+    registra(QStringLiteral("frmRaggruppamentiStatistici"), &nuova<frmRaggruppamentiStatistici>);
+    registra(QStringLiteral("frmStatistiche"), &nuova<frmStatistiche>);
 }
