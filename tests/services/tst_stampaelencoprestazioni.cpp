@@ -172,6 +172,7 @@ private slots:
     void elencoStampato();
     void avvioRifiutato();
     void interruzione();
+    void archivioNonAperto();
     void altreFinestreCaricate_data();
     void altreFinestreCaricate();
 
@@ -312,6 +313,16 @@ void TestStampaElencoPrestazioni::interruzione()
     QVERIFY(testo.contains(QLatin1String("Servizio B")));
     QVERIFY(!testo.contains(QLatin1String("Servizio C")));
     QCOMPARE(RigheEsportate(file.at(1)).size(), 3);
+}
+
+// A query that cannot run is a message over the window, and nothing is printed.
+void TestStampaElencoPrestazioni::archivioNonAperto()
+{
+    AziendaDiProva::ChiudiTutto();
+    StampaElencoPrestazioni(&m_finestra, {});
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Prestazioni Predefinite"));
+    QVERIFY(cMotoreStampa::FileProva().isEmpty());
 }
 
 // The window that prints may be loaded only beside the main window.
