@@ -43,6 +43,12 @@ QStringList &FileDellaProva()
     return file;
 }
 
+QStringList &DocumentiDellaProva()
+{
+    static QStringList titoli;
+    return titoli;
+}
+
 QString FamigliaCarattere(const QString &nome)
 {
     const QString n = nome.trimmed();
@@ -597,17 +603,24 @@ void cMotoreStampa::ImpostaProva(const Prova &prova)
 {
     ProvaInCorso() = prova;
     FileDellaProva().clear();
+    DocumentiDellaProva().clear();
 }
 
 void cMotoreStampa::TogliProva()
 {
     ProvaInCorso().reset();
     FileDellaProva().clear();
+    DocumentiDellaProva().clear();
 }
 
 QStringList cMotoreStampa::FileProva()
 {
     return FileDellaProva();
+}
+
+QStringList cMotoreStampa::DocumentiProva()
+{
+    return DocumentiDellaProva();
 }
 
 void cMotoreStampa::MostraErrore(const QString &testo) const
@@ -690,6 +703,8 @@ bool cMotoreStampa::IniziaStampa(const QString &titolo, int, int, int, int, int 
         }
     }
 
+    if (prova)
+        DocumentiDellaProva().append(m_titoloDocumento);
     m_avanzamentoForm = new frmAvanzamentoStampa(m_proprietario.data(), visibile);
     m_avanzamentoForm->show();
     m_avviata = true;

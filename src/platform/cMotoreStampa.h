@@ -121,6 +121,8 @@ public:
     static void TogliProva();
     // The files the jobs wrote under the test seam, in order.
     static QStringList FileProva();
+    // The document titles (TitoloDocumento) of the jobs started under the test seam, in order.
+    static QStringList DocumentiProva();
 
     // The pages recorded so far, copies included, and the file written by the last ChiudiStampa.
     int NumeroPagine() const;
