@@ -12,7 +12,9 @@
 #include "common/tqSistema.h"
 #include "customers/GriglieRubrica.h"
 #include "customers/PannelloCliente.h"
+#include "customers/StampaElencoNominativi.h"
 #include "database/mDittaInLinea.h"
+#include "framework/ContestoStampa.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
@@ -867,6 +869,21 @@ void frmRubrica::SchedaVisualizza(DatiScheda &, qint32, quint8)
 {
     CollegaElenco();
     AggiornaPannelloCliente();
+}
+
+void frmRubrica::Stampa(quint8)
+{
+    // Opened as a lookup over another window, the card does not print.
+    if (!ContestoStampa::StampaConsentita())
+        return;
+    SceltaElencoNominativi scelta;
+    scelta.ordine = optCodice->isChecked()           ? SceltaElencoNominativi::Ordine::Codice
+                    : optRagioneSociale->isChecked() ? SceltaElencoNominativi::Ordine::RagioneSociale
+                                                     : SceltaElencoNominativi::Ordine::Nessuno;
+    scelta.intervallo = chkNominativi->isChecked();
+    scelta.dal = m_datiControlli.value(87)->property("text").toString().trimmed();
+    scelta.al = m_datiControlli.value(88)->property("text").toString().trimmed();
+    StampaElencoNominativi(this, scelta);
 }
 
 void frmRubrica::SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione)

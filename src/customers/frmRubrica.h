@@ -64,6 +64,7 @@ public:
     void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
     void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
+    void Stampa(quint8 nScheda) override;
     void CampoRicercaFocus() override;
     void CampoRicercaLostFocus() override;
 

@@ -7,8 +7,8 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
+#include "framework/ContestoStampa.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "services/GrigliaAbbonati.h"
@@ -451,11 +451,8 @@ void frmPrestazioni::ElencoSeleziona(bool &, QString &)
 void frmPrestazioni::Stampa(quint8)
 {
     // Opened as a lookup over another window, the window does not print.
-    if (RegistroFinestreCaricate::Conteggio() > 2) {
-        tqSistema::Messaggio(QStringLiteral("Operazione non consentita in questo contesto!"), tqSistema::vbExclamation,
-                             QStringLiteral("Avvertimento"));
+    if (!ContestoStampa::StampaConsentita())
         return;
-    }
     IntervalloPrestazioni intervallo;
     intervallo.Attivo = chkPrestazioni->isChecked();
     intervallo.Da = txtDa->text().trimmed();

@@ -17,6 +17,8 @@
 #include "framework/tqAmbienteFrame.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
+#include "platform/DestinazioneStampa.h"
+#include "platform/cMotoreStampa.h"
 #include "shell/Dispatcher.h"
 #include "support/ClienteDiProva.h"
 
@@ -613,6 +615,17 @@ void TestFrmRubrica::stampa()
     casella("chkNominativi")->click();
     QVERIFY(!dal->isEnabled());
     QVERIFY(!al->isEnabled());
+
+    // Confirming the card prints the list: the PDF and its export table.
+    QTemporaryDir uscita;
+    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    m_a->cliente(7, QStringLiteral("Alfa Servizi"));
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    const QStringList file = cMotoreStampa::FileProva();
+    cMotoreStampa::TogliProva();
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(file.size(), 2);
+    QVERIFY(!file.filter(QStringLiteral(".pdf")).isEmpty());
 }
 
 // ---- New record and loading ---------------------------------------------------------
