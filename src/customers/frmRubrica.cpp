@@ -21,6 +21,7 @@
 #include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
 #include "shell/Dispatcher.h"
+#include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
 
 #include <QCheckBox>
@@ -869,6 +870,28 @@ void frmRubrica::SchedaVisualizza(DatiScheda &, qint32, quint8)
 {
     CollegaElenco();
     AggiornaPannelloCliente();
+}
+
+// ---- Inner cards ----------------------------------------------------------------------
+// Adding, changing and removing the rows of the inner lists comes with their own
+// cards; until then each says so and changes nothing.
+
+void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8, qint32, bool &Annulla)
+{
+    MainModulo::MessaggioNonDisponibile(windowTitle());
+    Annulla = true;
+}
+
+void frmRubrica::SchedaInternaConferma(DatiScheda &, quint8, qint32, bool &Annulla)
+{
+    MainModulo::MessaggioNonDisponibile(windowTitle());
+    Annulla = false;
+}
+
+void frmRubrica::SchedaInternaElimina(DatiScheda &, quint8, bool &Annulla)
+{
+    MainModulo::MessaggioNonDisponibile(windowTitle());
+    Annulla = true;
 }
 
 void frmRubrica::Stampa(quint8)

@@ -65,6 +65,9 @@ public:
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
     void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
     void Stampa(quint8 nScheda) override;
+    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
     void CampoRicercaFocus() override;
     void CampoRicercaLostFocus() override;
 

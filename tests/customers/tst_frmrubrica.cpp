@@ -117,6 +117,7 @@ private slots:
     void pannello();
     void griglieDelCliente();
     void salvataggioNonDisponibile();
+    void schedeInterneNonDisponibili();
 
 private:
     frmRubrica *apri();
@@ -1028,6 +1029,31 @@ void TestFrmRubrica::salvataggioNonDisponibile()
     QCOMPARE(m_a->messaggi.testi(), QStringList{MainModulo::MessaggioOpzioneNonDisponibile});
     QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Nuovo cliente"));
     QCOMPARE(m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 0);
+}
+
+void TestFrmRubrica::schedeInterneNonDisponibili()
+{
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    ClienteDiProva(m_a->connessione())
+        .sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+              QStringLiteral("RM"));
+    apri();
+    apriCliente(alfa);
+    DatiScheda &aDati = m_w->tqExplorerBar1()->aDatis();
+    // Each inner list says its rows cannot be changed yet, and its grid stays as loaded.
+    for (quint8 scheda : {1, 2, 3, 4, 7}) {
+        bool annulla = false;
+        m_w->SchedaInternaVisualizza(aDati, scheda, tqFrame::SchedaInterna::Aggiungi, annulla);
+        QVERIFY(annulla);
+        annulla = true;
+        m_w->SchedaInternaConferma(aDati, scheda, tqFrame::SchedaInterna::Modifica, annulla);
+        QVERIFY(!annulla);
+        annulla = false;
+        m_w->SchedaInternaElimina(aDati, scheda, annulla);
+        QVERIFY(annulla);
+    }
+    QCOMPARE(m_a->messaggi.conteggio(), 15);
+    QCOMPARE(controllo<GrigliaRighe>(QStringLiteral("grdInput1"))->Righe(), 1);
 }
 
 int main(int argc, char **argv)
