@@ -9,6 +9,7 @@
 #include "customers/StampaElencoGruppi.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
@@ -152,12 +153,7 @@ frmGruppi::~frmGruppi() = default;
 
 QLabel *frmGruppi::Etichetta(QWidget *scheda, int indice, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-    // Shown as typed, "&" included.
-    l->setTextFormat(Qt::PlainText);
-    etcLabel[indice] = l;
-    return l;
+    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
 }
 
 ArchivioGruppi frmGruppi::Archivio() const
@@ -167,16 +163,14 @@ ArchivioGruppi frmGruppi::Archivio() const
 
 void frmGruppi::Segnala(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         windowTitle());
+    FinestraRecord::Segnala(e, this);
 }
 
 // ---- Frame events ------------------------------------------------------------------
 
 void frmGruppi::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
 }
 

@@ -16,6 +16,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/ContestoStampa.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
@@ -372,12 +373,9 @@ const QStringList &frmRubrica::PrefissiUE()
 
 QLabel *frmRubrica::Etichetta(QWidget *scheda, int indice, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setTextFormat(Qt::PlainText);
-    if (indice >= 0) {
-        l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
+    QLabel *l = FinestraRecord::Etichetta(scheda, indice, testo);
+    if (indice >= 0)
         etcLabel[size_t(indice)] = l;
-    }
     return l;
 }
 
@@ -635,16 +633,14 @@ ArchivioRubrica frmRubrica::Archivio() const
 
 void frmRubrica::Segnala(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         windowTitle());
+    FinestraRecord::Segnala(e, this);
 }
 
 // ---- Frame events ------------------------------------------------------------------
 
 void frmRubrica::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
     m_campoRicercaAttivo = false;
 }

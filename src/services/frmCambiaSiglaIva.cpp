@@ -6,6 +6,7 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
 #include "services/ArchivioSigleIva.h"
 #include "shell/frmMain.h"
@@ -91,11 +92,7 @@ frmCambiaSiglaIva::~frmCambiaSiglaIva()
 
 QLabel *frmCambiaSiglaIva::Etichetta(QWidget *scheda, int indice, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-    l->setTextFormat(Qt::PlainText);
-    etcLabel[indice] = l;
-    return l;
+    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
 }
 
 void frmCambiaSiglaIva::ImpostaSiglaDaCambiare(const QString &cCodice, const QString &cDescrizione)

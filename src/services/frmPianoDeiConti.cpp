@@ -7,6 +7,7 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 
@@ -84,14 +85,12 @@ ArchivioPianoDeiConti frmPianoDeiConti::Archivio() const
 
 void frmPianoDeiConti::Segnala(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         windowTitle());
+    FinestraRecord::Segnala(e, this);
 }
 
 void frmPianoDeiConti::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
 }
 

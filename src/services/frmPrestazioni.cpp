@@ -9,6 +9,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/ContestoStampa.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "services/GrigliaAbbonati.h"
@@ -200,12 +201,7 @@ frmPrestazioni::~frmPrestazioni()
 
 QLabel *frmPrestazioni::Etichetta(QWidget *scheda, int indice, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-    // Shown as typed, "&" included.
-    l->setTextFormat(Qt::PlainText);
-    etcLabel[indice] = l;
-    return l;
+    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
 }
 
 ArchivioPrestazioni frmPrestazioni::Archivio() const
@@ -215,16 +211,14 @@ ArchivioPrestazioni frmPrestazioni::Archivio() const
 
 void frmPrestazioni::Segnala(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         windowTitle());
+    FinestraRecord::Segnala(e, this);
 }
 
 // ---- Frame events ------------------------------------------------------------------
 
 void frmPrestazioni::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
 }
 

@@ -7,6 +7,7 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "shell/frmMain.h"
@@ -123,11 +124,7 @@ frmRaggruppamentiStatistici::~frmRaggruppamentiStatistici() = default;
 
 QLabel *frmRaggruppamentiStatistici::Etichetta(QWidget *scheda, int indice, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-    l->setTextFormat(Qt::PlainText);
-    etcLabel[indice] = l;
-    return l;
+    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
 }
 
 ArchivioRaggruppamenti frmRaggruppamentiStatistici::Archivio() const
@@ -137,16 +134,14 @@ ArchivioRaggruppamenti frmRaggruppamentiStatistici::Archivio() const
 
 void frmRaggruppamentiStatistici::Segnala(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         windowTitle());
+    FinestraRecord::Segnala(e, this);
 }
 
 // ---- Frame events ------------------------------------------------------------------
 
 void frmRaggruppamentiStatistici::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
 }
 

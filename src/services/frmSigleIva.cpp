@@ -11,6 +11,7 @@
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
@@ -193,11 +194,7 @@ QString frmSigleIva::HtmlPannello(bool soloNuove)
 
 QLabel *frmSigleIva::Etichetta(QWidget *scheda, int indice, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-    l->setTextFormat(Qt::PlainText);
-    etcLabel[indice] = l;
-    return l;
+    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
 }
 
 ArchivioSigleIva frmSigleIva::Archivio() const
@@ -227,7 +224,7 @@ bool frmSigleIva::InRicerca() const
 
 void frmSigleIva::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
 }
 

@@ -7,6 +7,7 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "services/GrigliaAbbonati.h"
@@ -124,14 +125,12 @@ ArchivioProgrammi frmTabellaProgrammi::Archivio() const
 
 void frmTabellaProgrammi::Segnala(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         windowTitle());
+    FinestraRecord::Segnala(e, this);
 }
 
 void frmTabellaProgrammi::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Velmorasti");
+    cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
 }
 

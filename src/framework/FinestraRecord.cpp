@@ -1,0 +1,32 @@
+#include "framework/FinestraRecord.h"
+
+#include "common/Errore.h"
+#include "common/Percorsi.h"
+#include "common/tqSistema.h"
+
+#include <QLabel>
+
+namespace FinestraRecord {
+
+QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo)
+{
+    auto *l = new QLabel(testo, scheda);
+    l->setTextFormat(Qt::PlainText);
+    if (indice >= 0)
+        l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
+    return l;
+}
+
+void Segnala(const std::exception &e, const QWidget *finestra)
+{
+    const auto *errore = dynamic_cast<const Errore *>(&e);
+    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
+                         finestra ? finestra->windowTitle() : QString());
+}
+
+QString DatabaseAzienda()
+{
+    return tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda) + QStringLiteral("Velmorasti");
+}
+
+} // namespace FinestraRecord

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QLabel;
+class QWidget;
+
+// Small pieces that every record window of the frame builds alike.
+namespace FinestraRecord {
+
+// A caption of a card, shown as typed ("&" included), named "etcLabel<indice>"
+// (no name when indice is negative).
+QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+
+// An error caught in one of the window's events: its description (the
+// program's own error, or what the library says), exclamation, titled with
+// the window's caption.
+void Segnala(const std::exception &e, const QWidget *finestra);
+
+// The company database in line, as the frame's list opens it (the frame
+// adds the extension).
+QString DatabaseAzienda();
+
+} // namespace FinestraRecord
