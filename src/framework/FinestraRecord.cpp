@@ -3,6 +3,8 @@
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/tqSistema.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqModelloElenco.h"
 
 #include <QLabel>
 
@@ -22,6 +24,16 @@ void Segnala(const std::exception &e, const QWidget *finestra)
     const auto *errore = dynamic_cast<const Errore *>(&e);
     tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
                          finestra ? finestra->windowTitle() : QString());
+}
+
+QString TestoElenco(const tqExplorerBar *frame, int colonna)
+{
+    if (const tqModelloElenco *modello = frame ? frame->ModelloElenco() : nullptr; modello && modello->Dati()) {
+        const int riga = modello->Dati()->Posizione();
+        if (riga >= 0 && riga < modello->rowCount())
+            return modello->data(modello->index(riga, colonna)).toString();
+    }
+    return QString();
 }
 
 QString DatabaseAzienda()

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QWidget;
+class tqExplorerBar;
 
 // Small pieces that every record window of the frame builds alike.
 namespace FinestraRecord {
@@ -18,6 +19,10 @@ QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString())
 // program's own error, or what the library says), exclamation, titled with
 // the window's caption.
 void Segnala(const std::exception &e, const QWidget *finestra);
+
+// The text of the list's current row in column colonna (from 0); empty when
+// the list has no current row.
+QString TestoElenco(const tqExplorerBar *frame, int colonna);
 
 // The company database in line, as the frame's list opens it (the frame
 // adds the extension).

@@ -410,13 +410,8 @@ void frmPrestazioni::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
     Annulla = true;
     // The list's first two columns: the service's code and description.
-    QString codice;
-    QString descrizione;
-    if (const tqModelloElenco *modello = m_frame->ModelloElenco(); modello && modello->Dati()) {
-        const int riga = modello->Dati()->Posizione();
-        codice = modello->data(modello->index(riga, 0)).toString();
-        descrizione = modello->data(modello->index(riga, 1)).toString();
-    }
+    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
+    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
     try {
         ArchivioPrestazioni archivio = Archivio();
         if (archivio.HaAbbonamenti(IDRecord)) {

@@ -245,13 +245,8 @@ void frmRaggruppamentiStatistici::SchedaElimina(DatiScheda &, qint32 IDRecord, b
 {
     Annulla = true;
     // The list's first two columns: the grouping's code and description.
-    QString codice;
-    QString descrizione;
-    if (const tqModelloElenco *modello = m_frame->ModelloElenco(); modello && modello->Dati()) {
-        const int riga = modello->Dati()->Posizione();
-        codice = modello->data(modello->index(riga, 0)).toString();
-        descrizione = modello->data(modello->index(riga, 1)).toString();
-    }
+    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
+    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
     if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del raggruppamento") + Acapo +
                                  (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
                              tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,

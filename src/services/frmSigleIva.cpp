@@ -207,12 +207,7 @@ ArchivioSigleIva frmSigleIva::Archivio() const
 
 QString frmSigleIva::TestoColonnaCorrente(int colonna) const
 {
-    if (const tqModelloElenco *modello = m_frame->ModelloElenco(); modello && modello->Dati()) {
-        const int r = modello->Dati()->Posizione();
-        if (r >= 0 && r < modello->rowCount())
-            return modello->data(modello->index(r, colonna)).toString();
-    }
-    return QString();
+    return FinestraRecord::TestoElenco(m_frame, colonna);
 }
 
 bool frmSigleIva::InRicerca() const

@@ -240,13 +240,8 @@ void frmTabellaProgrammi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Ann
 {
     Annulla = true;
     // The list's first two columns: the programme's code and description.
-    QString codice;
-    QString descrizione;
-    if (const tqModelloElenco *modello = m_frame->ModelloElenco(); modello && modello->Dati()) {
-        const int riga = modello->Dati()->Posizione();
-        codice = modello->data(modello->index(riga, 0)).toString();
-        descrizione = modello->data(modello->index(riga, 1)).toString();
-    }
+    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
+    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
     try {
         ArchivioProgrammi archivio = Archivio();
         if (archivio.HaAbbonamenti(IDRecord)) {
