@@ -32,7 +32,6 @@ namespace tg = tqGestioneTabelle;
 namespace {
 
 const QString Didascalia = QStringLiteral("Organizzazione clienti");
-const QString Acapo = QStringLiteral("\r\n");
 
 // The window's size in twips.
 constexpr int Larghezza = 10800;
@@ -296,10 +295,8 @@ void frmGruppi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
             tqSistema::Messaggio(ArchivioGruppi::MessaggioNominativiAssociati, tqSistema::vbExclamation, windowTitle());
             return;
         }
-        if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del gruppo") + Acapo +
-                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                                 tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                                 windowTitle()) != tqSistema::vbYes)
+        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del gruppo"), codice,
+                                                  descrizione, this))
             return;
         archivio.Elimina(IDRecord);
         Annulla = false;
@@ -405,10 +402,8 @@ void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annulla
     const qint64 successivo = CodiceRiga(riga + 1);
     const QString codice = m_nominativi->item(riga, 0)->text();
     const QString nome = m_nominativi->item(riga, 1)->text();
-    if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del nominativo") + Acapo +
-                                 (codice + QStringLiteral(" - ") + nome).trimmed() + QLatin1Char('?'),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             windowTitle()) != tqSistema::vbYes)
+    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del nominativo"), codice, nome,
+                                              this))
         return;
     try {
         Archivio().TogliNominativo(m_letto.sigla, CodiceRiga(riga));

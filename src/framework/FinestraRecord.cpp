@@ -7,6 +7,7 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace FinestraRecord {
 
@@ -34,6 +35,21 @@ QString TestoElenco(const tqExplorerBar *frame, int colonna)
             return modello->data(modello->index(riga, colonna)).toString();
     }
     return QString();
+}
+
+bool ConfermaEliminazione(const QString &domanda, const QString &codice, const QString &descrizione,
+                          const QWidget *finestra)
+{
+    return tqSistema::Messaggio(domanda + QStringLiteral("\r\n") +
+                                    (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
+                                tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                                finestra ? finestra->windowTitle() : QString()) == tqSistema::vbYes;
+}
+
+void ScollegaCampi(QWidget *finestra)
+{
+    for (QLineEdit *campo : finestra->findChildren<QLineEdit *>())
+        QObject::disconnect(campo, nullptr, finestra, nullptr);
 }
 
 QString DatabaseAzienda()

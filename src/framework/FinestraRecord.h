@@ -24,6 +24,15 @@ void Segnala(const std::exception &e, const QWidget *finestra);
 // the list has no current row.
 QString TestoElenco(const tqExplorerBar *frame, int colonna);
 
+// Asks domanda, a new line, "<codice> - <descrizione>?" (Yes/No, No the
+// default) over the window; true on Yes.
+[[nodiscard]] bool ConfermaEliminazione(const QString &domanda, const QString &codice, const QString &descrizione,
+                                        const QWidget *finestra);
+
+// Closing a window takes the focus from its text fields: the window stops
+// hearing them first, so that no field check runs on a window that is going.
+void ScollegaCampi(QWidget *finestra);
+
 // The company database in line, as the frame's list opens it (the frame
 // adds the extension).
 QString DatabaseAzienda();

@@ -73,9 +73,7 @@ frmPianoDeiConti::frmPianoDeiConti(QWidget *parent) : QWidget(parent, Qt::Window
 
 frmPianoDeiConti::~frmPianoDeiConti()
 {
-    // Closing the window takes the focus from its fields: no check runs then.
-    for (QLineEdit *campo : findChildren<QLineEdit *>())
-        disconnect(campo, nullptr, this, nullptr);
+    FinestraRecord::ScollegaCampi(this);
 }
 
 ArchivioPianoDeiConti frmPianoDeiConti::Archivio() const
@@ -169,10 +167,8 @@ void frmPianoDeiConti::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annull
     // The list's first two columns: the account's code and description.
     const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
     const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
-    if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del conto\r\n") +
-                                 (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             windowTitle()) != tqSistema::vbYes)
+    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del conto"), codice, descrizione,
+                                              this))
         return;
     try {
         Archivio().Elimina(IDRecord);

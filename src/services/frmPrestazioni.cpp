@@ -194,9 +194,7 @@ frmPrestazioni::frmPrestazioni(QWidget *parent) : QWidget(parent, Qt::Window)
 
 frmPrestazioni::~frmPrestazioni()
 {
-    // Closing the window takes the focus from its fields: no check runs then.
-    for (QLineEdit *campo : findChildren<QLineEdit *>())
-        disconnect(campo, nullptr, this, nullptr);
+    FinestraRecord::ScollegaCampi(this);
 }
 
 QLabel *frmPrestazioni::Etichetta(QWidget *scheda, int indice, const QString &testo)
@@ -419,10 +417,8 @@ void frmPrestazioni::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
                                  windowTitle());
             return;
         }
-        if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione della prestazione\r\n") +
-                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                                 tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                                 windowTitle()) != tqSistema::vbYes)
+        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della prestazione"), codice,
+                                                  descrizione, this))
             return;
         archivio.Elimina(IDRecord);
         Annulla = false;

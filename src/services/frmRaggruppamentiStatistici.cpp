@@ -27,7 +27,6 @@ namespace tg = tqGestioneTabelle;
 namespace {
 
 const QString Didascalia = QStringLiteral("Tabella Raggruppamenti");
-const QString Acapo = QStringLiteral("\r\n");
 
 // The window's size in twips.
 constexpr int Larghezza = 10800;
@@ -247,10 +246,8 @@ void frmRaggruppamentiStatistici::SchedaElimina(DatiScheda &, qint32 IDRecord, b
     // The list's first two columns: the grouping's code and description.
     const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
     const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
-    if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del raggruppamento") + Acapo +
-                                 (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             windowTitle()) != tqSistema::vbYes)
+    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del raggruppamento"), codice,
+                                              descrizione, this))
         return;
     try {
         Archivio().Elimina(IDRecord);
@@ -335,10 +332,8 @@ void frmRaggruppamentiStatistici::SchedaInternaElimina(DatiScheda &, quint8 nSch
     const int riga = corrente.row();
     const QString sigla = m_prestazioni->item(riga, 0)->text();
     const QString descrizione = m_prestazioni->item(riga, 1)->text();
-    if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione della prestazione associata") + Acapo +
-                                 (sigla + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             windowTitle()) != tqSistema::vbYes)
+    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della prestazione associata"),
+                                              sigla, descrizione, this))
         return;
     if (!m_nuovo) {
         try {

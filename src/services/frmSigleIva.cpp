@@ -381,10 +381,8 @@ void frmSigleIva::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
             tqSistema::Messaggio(ArchivioSigleIva::MessaggioUso(uso), tqSistema::vbExclamation, windowTitle());
             return;
         }
-        if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione della sigla iva") + Acapo +
-                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                                 tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                                 windowTitle()) != tqSistema::vbYes)
+        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della sigla iva"), codice,
+                                                  descrizione, this))
             return;
         archivio.Elimina(IDRecord);
         Annulla = false;

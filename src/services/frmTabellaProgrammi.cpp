@@ -113,9 +113,7 @@ frmTabellaProgrammi::frmTabellaProgrammi(QWidget *parent) : QWidget(parent, Qt::
 
 frmTabellaProgrammi::~frmTabellaProgrammi()
 {
-    // Closing the window takes the focus from its fields: no check runs then.
-    for (QLineEdit *campo : findChildren<QLineEdit *>())
-        disconnect(campo, nullptr, this, nullptr);
+    FinestraRecord::ScollegaCampi(this);
 }
 
 ArchivioProgrammi frmTabellaProgrammi::Archivio() const
@@ -249,10 +247,8 @@ void frmTabellaProgrammi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Ann
                                  windowTitle());
             return;
         }
-        if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del programma\r\n") +
-                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
-                                 tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                                 windowTitle()) != tqSistema::vbYes)
+        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del programma"), codice,
+                                                  descrizione, this))
             return;
         archivio.Elimina(IDRecord);
         Annulla = false;
