@@ -1,6 +1,7 @@
 // The customer-groups window offscreen, driven by its controls' names and
 // its frame: a new group and its members card, members added, moved and
 // taken out, the delete refused while members remain, the printed list.
+#include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
 
 #include "common/tqGestioneAccessoMenu.h"
@@ -27,31 +28,7 @@
 
 namespace {
 
-// The main window's side as the frame sees it: a stand-in main window loaded
-// first (so that the groups window is the second loaded), a printer present.
-class AmbienteProva : public tqAmbienteFrame
-{
-public:
-    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
-    {
-        principale.setObjectName(QStringLiteral("frmMain"));
-        RegistroFinestreCaricate::Azzera();
-        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-    }
-    ~AmbienteProva() override
-    {
-        RegistroFinestreCaricate::Azzera();
-        tqAmbiente::Registra(m_precedente);
-    }
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
+using AmbienteProva = AmbienteFinestre;
 
 QString Testo(const QString &pdf)
 {

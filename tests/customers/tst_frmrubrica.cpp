@@ -2,6 +2,7 @@
 // the field descriptors, lookups and checks, the option boxes, a new record,
 // loading a customer (also one deleted meanwhile by another PC), the field
 // handlers and the information panel following the list.
+#include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
 
 #include "common/Connessione.h"
@@ -41,30 +42,7 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-// The main window's side as the frame sees it: a stand-in main window loaded first.
-class AmbienteProva : public tqAmbienteFrame
-{
-public:
-    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
-    {
-        principale.setObjectName(QStringLiteral("frmMain"));
-        RegistroFinestreCaricate::Azzera();
-        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-    }
-    ~AmbienteProva() override
-    {
-        RegistroFinestreCaricate::Azzera();
-        tqAmbiente::Registra(m_precedente);
-    }
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
+using AmbienteProva = AmbienteFinestre;
 
 // Child: another PC running one statement with its values on the company database.
 int altroPc(const QString &file, const QString &sql, const QStringList &valori)

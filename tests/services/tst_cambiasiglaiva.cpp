@@ -2,6 +2,7 @@
 // checked as it is typed, the confirmation that enables OK, the services
 // rewritten in one statement, a failure that keeps them all, and a window
 // that never asks to save.
+#include "support/AmbienteFinestre.h"
 #include "support/AziendaSigleIva.h"
 
 #include "common/tqGestioneAccessoMenu.h"
@@ -20,29 +21,7 @@
 
 namespace {
 
-class AmbienteProva : public tqAmbienteFrame
-{
-public:
-    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
-    {
-        principale.setObjectName(QStringLiteral("frmMain"));
-        RegistroFinestreCaricate::Azzera();
-        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-    }
-    ~AmbienteProva() override
-    {
-        RegistroFinestreCaricate::Azzera();
-        tqAmbiente::Registra(m_precedente);
-    }
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
+using AmbienteProva = AmbienteFinestre;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // services card refused without a code, services added and taken out of a
 // saved grouping at once, failed writes told with the database's reason.
 #include "database/AziendaDiProva.h"
+#include "support/AmbienteFinestre.h"
 #include "support/MessaggiScriptati.h"
 
 #include "common/Recordset.h"
@@ -99,30 +100,7 @@ public:
     }
 };
 
-// The main window's side as the frame sees it: a stand-in main window loaded first.
-class AmbienteProva : public tqAmbienteFrame
-{
-public:
-    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
-    {
-        principale.setObjectName(QStringLiteral("frmMain"));
-        RegistroFinestreCaricate::Azzera();
-        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-    }
-    ~AmbienteProva() override
-    {
-        RegistroFinestreCaricate::Azzera();
-        tqAmbiente::Registra(m_precedente);
-    }
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
+using AmbienteProva = AmbienteFinestre;
 
 const QString Titolo = QStringLiteral("Tabella Raggruppamenti");
 

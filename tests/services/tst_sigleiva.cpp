@@ -4,6 +4,7 @@
 // use, the list of new codes and its panel, the commands refused while the
 // window serves as a lookup, and the replacement window opened on the
 // current row.
+#include "support/AmbienteFinestre.h"
 #include "support/AziendaSigleIva.h"
 
 #include "common/ValoriSessione.h"
@@ -30,31 +31,7 @@
 
 namespace {
 
-// The main window's side as the frame sees it: a stand-in main window loaded
-// first, so that the VAT codes window is the second loaded.
-class AmbienteProva : public tqAmbienteFrame
-{
-public:
-    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
-    {
-        principale.setObjectName(QStringLiteral("frmMain"));
-        RegistroFinestreCaricate::Azzera();
-        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-    }
-    ~AmbienteProva() override
-    {
-        RegistroFinestreCaricate::Azzera();
-        tqAmbiente::Registra(m_precedente);
-    }
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
+using AmbienteProva = AmbienteFinestre;
 
 const QString MessaggioNatura =
     QStringLiteral("In presenza di 'Percentuale calcolo Iva' = 0 è necessario selezionare il campo 'Natura "

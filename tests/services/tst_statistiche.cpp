@@ -2,6 +2,7 @@
 // notes and charges: its defaults from the clock, the options of the card,
 // its messages, and the printed list read back from the PDF with pdftotext.
 #include "database/AziendaDiProva.h"
+#include "support/AmbienteFinestre.h"
 #include "support/MessaggiScriptati.h"
 
 #include "common/Orologio.h"
@@ -101,29 +102,7 @@ private:
     }
 };
 
-class AmbienteProva : public tqAmbienteFrame
-{
-public:
-    AmbienteProva() : m_precedente(tqAmbiente::Registra(this))
-    {
-        principale.setObjectName(QStringLiteral("frmMain"));
-        RegistroFinestreCaricate::Azzera();
-        RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-    }
-    ~AmbienteProva() override
-    {
-        RegistroFinestreCaricate::Azzera();
-        tqAmbiente::Registra(m_precedente);
-    }
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
+using AmbienteProva = AmbienteFinestre;
 
 QString Esegui(const QString &programma, const QStringList &argomenti)
 {
