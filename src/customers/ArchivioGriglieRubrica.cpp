@@ -13,11 +13,11 @@ namespace {
 
 const QString SqlSedi = QStringLiteral("SELECT TipoSede, Indirizzo, CAP, Comune, Provincia, Telefono, Fax, "
                                        "RecapitoPostale, Nazione FROM RubricaSedi WHERE IDRubrica = ? "
-                                       "ORDER BY TipoSede, rowid");
+                                       "ORDER BY ifnull(TipoSede, 255), rowid");
 
 const QString SqlPersone = QStringLiteral("SELECT Tipo, Cognome, Nome, Sesso, DataNascita, ComuneNascita, "
                                           "ProvinciaNascita, CodiceFiscale, Telefono, Email FROM RubricaPersone "
-                                          "WHERE IDRubrica = ? ORDER BY Tipo, ID");
+                                          "WHERE IDRubrica = ? ORDER BY ifnull(Tipo, 255), ID");
 
 const QString SqlAbbonamenti = QStringLiteral(
     "SELECT Abbonamenti.ID, Abbonamenti.codSiglaProgramma, Abbonamenti.Note, Abbonamenti.DataAvviamento, "

@@ -20,23 +20,6 @@ const QString SqlCliente = QStringLiteral(
     "(SELECT Note FROM RubricaVarie WHERE IDRubrica = Rubrica.ID ORDER BY ID LIMIT 1) AS VarieNote "
     "FROM Rubrica WHERE Rubrica.ID = ?");
 
-// The town line: the postcode, " - " only when there is a postcode and a
-// town or province, the town, the province in brackets when there is one.
-const QString SqlSedi =
-    QStringLiteral("SELECT *, "
-                   "CASE WHEN ifnull(CAP, '') <> '' AND ifnull(Comune, '') || ifnull(Provincia, '') <> '' "
-                   "THEN CAP || ' - ' ELSE ifnull(CAP, '') END || ifnull(Comune, '') || "
-                   "CASE WHEN ifnull(Provincia, '') <> '' THEN ' (' || Provincia || ')' ELSE '' END AS Citta "
-                   "FROM RubricaSedi WHERE IDRubrica = ? ORDER BY ifnull(TipoSede, 255), rowid");
-
-const QString SqlPersone = QStringLiteral("SELECT *, trim(ifnull(Cognome, '') || ' ' || ifnull(Nome, '')) AS Dati "
-                                          "FROM RubricaPersone WHERE IDRubrica = ? ORDER BY ifnull(Tipo, 255), ID");
-
-int Tipo(const tg::Campo &campo)
-{
-    return campo.IsNull() ? 255 : int(campo.Intero());
-}
-
 } // namespace
 
 ArchivioRubrica::ArchivioRubrica(std::shared_ptr<tg::Connessione> connessione) : m_connessione(std::move(connessione))
@@ -87,49 +70,4 @@ std::optional<SchedaCliente> ArchivioRubrica::Leggi(qint32 id)
         c.sospensione = SchedaCliente::Sospensione{rs[QStringLiteral("VarieBlocca")].Booleano(),
                                                    rs[QStringLiteral("VarieData")].Data(), t("VarieNote")};
     return c;
-}
-
-QList<SedeCliente> ArchivioRubrica::Sedi(qint32 idRubrica)
-{
-    tg::Recordset rs(m_connessione, SqlSedi, {idRubrica}, tg::adOpenStatic, tg::adLockReadOnly);
-    QList<SedeCliente> sedi;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        auto t = [&rs](const char *campo) { return rs[QString::fromLatin1(campo)].Testo(); };
-        SedeCliente s;
-        s.tipoSede = Tipo(rs[QStringLiteral("TipoSede")]);
-        s.indirizzo = t("Indirizzo");
-        s.cap = t("CAP");
-        s.comune = t("Comune");
-        s.provincia = t("Provincia");
-        s.citta = t("Citta");
-        s.telefono = t("Telefono");
-        s.fax = t("Fax");
-        s.recapitoPostale = rs[QStringLiteral("RecapitoPostale")].Booleano();
-        s.nazione = t("Nazione");
-        sedi << s;
-    }
-    return sedi;
-}
-
-QList<PersonaCliente> ArchivioRubrica::Persone(qint32 idRubrica)
-{
-    tg::Recordset rs(m_connessione, SqlPersone, {idRubrica}, tg::adOpenStatic, tg::adLockReadOnly);
-    QList<PersonaCliente> persone;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        auto t = [&rs](const char *campo) { return rs[QString::fromLatin1(campo)].Testo(); };
-        PersonaCliente p;
-        p.tipo = Tipo(rs[QStringLiteral("Tipo")]);
-        p.cognome = t("Cognome");
-        p.nome = t("Nome");
-        p.dati = t("Dati");
-        p.sesso = t("Sesso");
-        p.dataNascita = rs[QStringLiteral("DataNascita")].Data();
-        p.comuneNascita = t("ComuneNascita");
-        p.provinciaNascita = t("ProvinciaNascita");
-        p.codiceFiscale = t("CodiceFiscale");
-        p.email = t("Email");
-        p.telefono = t("Telefono");
-        persone << p;
-    }
-    return persone;
 }

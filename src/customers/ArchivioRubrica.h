@@ -56,41 +56,8 @@ struct SchedaCliente
     std::optional<Sospensione> sospensione;
 };
 
-// A branch (RubricaSedi), with its town line.
-struct SedeCliente
-{
-    int tipoSede = 255; // 255: no type (a missing type counts the same)
-    QString indirizzo;
-    QString cap;
-    QString comune;
-    QString provincia;
-    // "CAP - Comune (PR)", as far as the branch has them.
-    QString citta;
-    QString telefono;
-    QString fax;
-    bool recapitoPostale = false;
-    QString nazione;
-};
-
-// A person with a role (RubricaPersone).
-struct PersonaCliente
-{
-    int tipo = 255; // 255: no role (a missing role counts the same)
-    QString cognome;
-    QString nome;
-    // Surname, a blank and first name, trimmed.
-    QString dati;
-    QString sesso;
-    QDate dataNascita;
-    QString comuneNascita;
-    QString provinciaNascita;
-    QString codiceFiscale;
-    QString email;
-    QString telefono;
-};
-
 // What the customer card reads of one company database: the code proposed
-// for a new customer, the customer's record, its branches and people. Every
+// for a new customer and the customer's record. Every
 // value is a bound parameter. Database failures come out as the data layer's
 // Errore.
 class ArchivioRubrica
@@ -105,11 +72,6 @@ public:
     // The customer of that Id with its annotation and suspension, read
     // together; nothing when the customer is not there (deleted meanwhile).
     std::optional<SchedaCliente> Leggi(qint32 id);
-
-    // The branches of the customer, by branch type (no type last).
-    QList<SedeCliente> Sedi(qint32 idRubrica);
-    // The people of the customer, by role (no role last).
-    QList<PersonaCliente> Persone(qint32 idRubrica);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;

@@ -4,6 +4,7 @@
 #include "support/AziendaGruppi.h"
 
 #include "common/Connessione.h"
+#include "customers/ArchivioGriglieRubrica.h"
 #include "customers/ArchivioRubrica.h"
 
 #include <QtTest>
@@ -151,9 +152,9 @@ void TestArchivioRubrica::sedi()
     // Missing values count as empty.
     m_a->connessione()->Esegui(QStringLiteral("UPDATE RubricaSedi SET CAP = NULLIF(CAP, ''), Comune = "
                                               "NULLIF(Comune, ''), Provincia = NULLIF(Provincia, '')"));
-    const QList<SedeCliente> sedi = archivio().Sedi(id);
-    QCOMPARE(sedi.size(), 1);
-    QCOMPARE(sedi.first().citta, citta);
+    const auto sedi = ArchivioGriglieRubrica(m_a->connessione()).Sedi(id);
+    QCOMPARE(sedi.size(), size_t(1));
+    QCOMPARE(sedi.front().citta(), citta);
 }
 
 void TestArchivioRubrica::ordineSediEPersone()
@@ -170,14 +171,19 @@ void TestArchivioRubrica::ordineSediEPersone()
             QStringLiteral("INSERT INTO RubricaPersone (IDRubrica, Tipo, Cognome, Nome) VALUES (?, ?, ?, ?)"),
             {id, tipo, QString::fromLatin1(cognome), tipo == 255 ? QVariant() : QVariant(QStringLiteral("Anna"))});
 
+    // A branch stored without a type counts as no type: last.
+    c->Esegui(
+        QStringLiteral("INSERT INTO RubricaSedi (IDRubrica, TipoSede, Indirizzo) VALUES (?, NULL, 'Tipo mancante')"),
+        {id});
+    const ArchivioGriglieRubrica griglie(c);
     QStringList sedi;
-    for (const SedeCliente &s : archivio().Sedi(id))
-        sedi << QStringLiteral("%1 %2").arg(s.tipoSede).arg(s.indirizzo);
+    for (const auto &s : griglie.Sedi(id))
+        sedi << QStringLiteral("%1 %2").arg(s.tipo).arg(s.indirizzo);
     QCOMPARE(sedi, (QStringList{QStringLiteral("0 Legale"), QStringLiteral("3 Operativa"),
-                                QStringLiteral("255 Senza tipo")}));
+                                QStringLiteral("255 Senza tipo"), QStringLiteral("255 Tipo mancante")}));
     QStringList persone;
-    for (const PersonaCliente &p : archivio().Persone(id))
-        persone << QStringLiteral("%1 %2").arg(p.tipo).arg(p.dati);
+    for (const auto &p : griglie.Persone(id))
+        persone << QStringLiteral("%1 %2").arg(p.tipo).arg(p.dati());
     QCOMPARE(persone, (QStringList{QStringLiteral("0 Rossi Anna"), QStringLiteral("6 Bianchi Anna"),
                                    QStringLiteral("255 Verdi")}));
 }
