@@ -1,0 +1,6 @@
+#include "einvoice/RegistraFatturaElettronica.h"
+
+void RegistraFatturaElettronica(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}
