@@ -878,7 +878,8 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
     }
     // What the save settled goes back to the card: the code (raised when it
     // was taken meanwhile), the stored services and charges.
-    aDati[0].Valore(QString::number(esito.codice));
+    if (const QString codice = QString::number(esito.codice); aDati[0].Valore().toString() != codice)
+        aDati[0].Valore(codice);
     RigheSalvataggioRubrica::ScriviEsito(*grdInput[3], *grdInput[4], esito);
     RicordaRigheCaricate();
     if (IDRecord == 0) {
