@@ -492,6 +492,7 @@ void TestSalvataggioRubrica::addebitiSenzaDoppioni()
     ClienteDaSalvare c = caricato(id);
     c.addebiti[0].rigaInFattura = QStringLiteral("Cambiato");
     c.addebiti[0].codSiglaIva = QStringLiteral("4");
+    c.addebiti[0].idProForma = 7;
     c.addebiti[0].dataSistema = QDateTime(QDate(2026, 3, 4), QTime(0, 0));
     ClienteDaSalvare::Addebito n = addebito(QStringLiteral("Nuovo"), "25,5");
     n.inizioPeriodo = QDate(2026, 1, 1);
@@ -505,6 +506,7 @@ void TestSalvataggioRubrica::addebitiSenzaDoppioni()
     QCOMPARE(rs.RecordCount(), 2);
     QCOMPARE(rs[QStringLiteral("RigaInFattura")].Testo(), QStringLiteral("Cambiato"));
     QCOMPARE(rs[QStringLiteral("CodSiglaIva")].Testo(), QStringLiteral("    4"));
+    QCOMPARE(rs[QStringLiteral("IDFatturaProForma")].Intero(), 7);
     // The grid holds the day only: the stored time of that day stays.
     QCOMPARE(rs[QStringLiteral("DataSistema")].DataOra(), QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12)));
     rs.MoveNext();
