@@ -12,6 +12,8 @@
 #include "common/tqSistema.h"
 #include "customers/GriglieRubrica.h"
 #include "customers/PannelloCliente.h"
+#include "customers/RigheSalvataggioRubrica.h"
+#include "customers/SalvataggioRubrica.h"
 #include "customers/StampaElencoNominativi.h"
 #include "database/mDittaInLinea.h"
 #include "framework/ContestoStampa.h"
@@ -310,6 +312,10 @@ const VoceCodice TipiMansione[] = {{"", 255},
                                    {"Sindaco", 5},
                                    {"Titolare", 6},
                                    {"Altro", 9}};
+
+const QString MessaggioGriglieIncomplete =
+    QStringLiteral("Le liste del cliente non sono state lette per intero: riaprire il cliente prima di salvarlo.");
+const QString MessaggioSalvataggioFallito = QStringLiteral("Impossibile salvare il cliente.");
 
 const QString MessaggioClienteInesistente =
     QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
@@ -848,11 +854,121 @@ void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qu
     CaricaGriglie(IDRecord, c.codice);
 }
 
-void frmRubrica::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
+void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
 {
-    // Saving the customer card is not available yet.
-    tqSistema::Messaggio(MainModulo::MessaggioOpzioneNonDisponibile, tqSistema::vbInformation, windowTitle());
-    Annulla = true;
+    // A list that could not be read shows empty: saving would remove what it holds.
+    if (m_griglieIncomplete) {
+        tqSistema::Messaggio(MessaggioGriglieIncomplete, tqSistema::vbExclamation, windowTitle());
+        Annulla = true;
+        return;
+    }
+    EsitoSalvataggioRubrica esito;
+    try {
+        ClienteDaSalvare cliente = DatiDaSalvare(aDati, IDRecord);
+        ChiediAvviamenti(cliente);
+        esito = SalvataggioRubrica(Connessione(), tg::Percorso(tg::PercorsoAllegati)).Salva(cliente);
+    } catch (const std::exception &e) {
+        // Nothing was kept: the card stays as typed, to be saved again.
+        const auto *errore = dynamic_cast<const Errore *>(&e);
+        tqSistema::Messaggio(MessaggioSalvataggioFallito + QStringLiteral("\r\n") +
+                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+                             tqSistema::vbExclamation, windowTitle());
+        Annulla = true;
+        return;
+    }
+    // What the save settled goes back to the card: the code (raised when it
+    // was taken meanwhile), the stored services and charges.
+    if (const QString codice = QString::number(esito.codice); aDati[0].Valore().toString() != codice)
+        aDati[0].Valore(codice);
+    RigheSalvataggioRubrica::ScriviEsito(*grdInput[3], *grdInput[4], esito);
+    RicordaRigheCaricate();
+    if (IDRecord == 0) {
+        m_datiControlli.value(0)->setEnabled(false);
+        tg::Percorso(tg::PercorsoAllegatiRecord, GriglieRubrica::CartellaAllegatiCliente(esito.codice));
+    }
+    IDRecord = esito.id;
+}
+
+ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) const
+{
+    namespace rs = RigheSalvataggioRubrica;
+    auto testo = [&aDati](quint8 n) { return aDati[n].Valore().toString(); };
+    auto giorno = [&aDati, &testo](quint8 n) {
+        const QString t = testo(n).trimmed();
+        if (t.isEmpty())
+            return QDate();
+        const QDate d = DateItaliane::LeggiData(t);
+        if (!d.isValid())
+            throw Errore(CodiciErrore::TipoNonCorrispondente,
+                         QStringLiteral("%1: la data \"%2\" non è valida.").arg(aDati[n].Etichetta(), t));
+        return d;
+    };
+    auto spuntata = [this](quint8 n) { return qobject_cast<QCheckBox *>(m_datiControlli.value(n))->isChecked(); };
+
+    ClienteDaSalvare c;
+    c.id = IDRecord;
+    c.codice = testo(0).toLongLong();
+    c.titoloCortesia = testo(1);
+    c.ragioneSociale = testo(2);
+    c.codiceFiscale = testo(3);
+    c.partitaIva = testo(4);
+    c.email = testo(5);
+    c.statoEstero = testo(7);
+    c.ipa = testo(8);
+    c.feDestinatario = testo(73);
+    c.fePec = testo(74);
+    c.feRiferimentoAmministrazione = testo(75);
+    // The routing boxes in this order, a later one over an earlier.
+    const std::pair<QCheckBox *, int> routing[] = {{chkNo, 0}, {chkPA, 2}, {chkPrivati3, 3}, {chkPrivati4, 4}};
+    for (const auto &[casella, modalita] : routing)
+        if (casella->isChecked())
+            c.feModalita = modalita;
+    c.pubblicaAmministrazione = chkPA->isChecked();
+    c.inserisciNote = spuntata(10);
+    c.escludiComunicazione = spuntata(11);
+    c.clientePrivato = spuntata(12);
+    c.siglaIvaEsenzione = testo(78);
+    c.descrizioneEsenzione = testo(79);
+    c.protocolloEsenzione = testo(80);
+    c.progressivoEsenzione = testo(81);
+    c.annoEsenzione = testo(82);
+    if (!c.pubblicaAmministrazione)
+        c.dataEsenzione = giorno(83);
+    c.tipoRitAcconto = testo(89);
+    c.alqRitAcconto = tqGestioneStringhe::ConvertiImporto(testo(90));
+    c.annotazioni = testo(9);
+    c.bloccaFatturazione = chkBlocca->isChecked();
+    if (c.bloccaFatturazione) {
+        c.dataBlocco = giorno(14);
+        c.noteBlocco = testo(15);
+    }
+
+    c.sedi = rs::Sedi(*grdInput[1]);
+    c.persone = rs::Persone(*grdInput[2]);
+    c.prestazioni = rs::Prestazioni(*grdInput[3]);
+    c.addebiti = rs::Addebiti(*grdInput[4]);
+    if (IDRecord == 0)
+        c.allegati = rs::Allegati(*grdInput[7]);
+    c.prestazioniCaricate = m_prestazioniCaricate;
+    c.addebitiCaricati = m_addebitiCaricati;
+    return c;
+}
+
+void frmRubrica::ChiediAvviamenti(ClienteDaSalvare &cliente)
+{
+    for (int riga : RigheSalvataggioRubrica::PrestazioniNuove(*grdInput[3])) {
+        const QString prestazione = grdInput[3]->TestoCella(riga, QStringLiteral("Prestazione"));
+        cliente.prestazioni[size_t(riga - 1)].avviamento =
+            tqSistema::Messaggio(QStringLiteral("È stato creato un nuovo abbonamento ") + prestazione +
+                                     QStringLiteral(".\r\nVuoi generare l'importo di avviamento?"),
+                                 tqSistema::vbYesNo + tqSistema::vbQuestion, windowTitle()) == tqSistema::vbYes;
+    }
+}
+
+void frmRubrica::RicordaRigheCaricate()
+{
+    m_prestazioniCaricate = RigheSalvataggioRubrica::IdPrestazioni(*grdInput[3]);
+    m_addebitiCaricati = RigheSalvataggioRubrica::IdAddebiti(*grdInput[4]);
 }
 
 void frmRubrica::SchedaElimina(DatiScheda &, qint32, bool &Annulla)
@@ -1289,6 +1405,7 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
     PannelloCliente::CalcolaTotaleFatture(*grdInput[5], etcLabel[57], etcLabel[58]);
     PannelloCliente::CalcolaTotaleIncassi(*grdInput[6], etcLabel[60], etcLabel[59]);
     GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], grdInput[5]->Righe());
+    RicordaRigheCaricate();
 }
 
 void frmRubrica::AggiornaIstruzioniMesi()

@@ -9,8 +9,10 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class GrigliaRighe;
+struct ClienteDaSalvare;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -129,6 +131,17 @@ private:
     void AggiornaIstruzioniMesi();
     void AggiornaImportoAnnuo();
 
+    // Saving. The card's values and lists as the save takes them (a date
+    // of a list that is not one raises Errore).
+    ClienteDaSalvare DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) const;
+    // Offers the start-up fee of each service added since the customer was
+    // loaded, in grid order, before the save begins: nobody waits on a
+    // transaction while the user answers.
+    void ChiediAvviamenti(ClienteDaSalvare &cliente);
+    // The services and charges that the lists hold as stored: only these
+    // may be removed by the save.
+    void RicordaRigheCaricate();
+
     tqExplorerBar *m_frame = nullptr;
     QTableView *m_dbgElenco = nullptr;
     QHash<QString, QWidget *> m_controlli;
@@ -140,6 +153,9 @@ private:
     std::array<int, 8> m_rigaGriglia{};
     // A list of the customer on screen could not be read: its grid is empty and the card is not fit to save.
     bool m_griglieIncomplete = false;
+    // The stored services (Abbonamenti.ID) and open charges (ImportiDaFatturare.ID) the lists were loaded with.
+    std::vector<qint32> m_prestazioniCaricate;
+    std::vector<qint32> m_addebitiCaricati;
     bool m_evidenziaInCorso = false;
     // The company's two contribution rates when the window opened.
     Currency m_aliquotaCassa1;

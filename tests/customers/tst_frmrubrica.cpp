@@ -94,7 +94,7 @@ private slots:
     void codiceFiscale();
     void pannello();
     void griglieDelCliente();
-    void salvataggioNonDisponibile();
+    void salvataggioNuovoCliente();
     void schedeInterneNonDisponibili();
 
 private:
@@ -993,20 +993,19 @@ void TestFrmRubrica::griglieDelCliente()
         QCOMPARE(etichetta(n), QStringLiteral("Euro 0,00"));
 }
 
-void TestFrmRubrica::salvataggioNonDisponibile()
+void TestFrmRubrica::salvataggioNuovoCliente()
 {
     apri();
     nuovo();
     testo("txtDenominazione")->setText(QStringLiteral("Nuovo cliente"));
-    // Saving is refused for now, with the card left as typed.
-    qint32 id = 0;
-    bool annulla = false;
-    m_w->SchedaConferma(m_w->tqExplorerBar1()->aDatis(), id, annulla);
-    QVERIFY(annulla);
-    QCOMPARE(id, 0);
-    QCOMPARE(m_a->messaggi.testi(), QStringList{MainModulo::MessaggioOpzioneNonDisponibile});
-    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Nuovo cliente"));
-    QCOMPARE(m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 0);
+    // Confirmed through the frame: stored under the code offered, nothing asked.
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{});
+    QCOMPARE(m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 1);
+    QCOMPARE(m_a->connessione()
+                 ->Valore(QStringLiteral("SELECT RagioneSociale || '|' || Codice || '|' || ChiaveRicerca FROM Rubrica"))
+                 .toString(),
+             QStringLiteral("Nuovo cliente|1|NUOVOCLIENTE"));
 }
 
 void TestFrmRubrica::schedeInterneNonDisponibili()

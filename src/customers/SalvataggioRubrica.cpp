@@ -1,0 +1,398 @@
+#include "customers/SalvataggioRubrica.h"
+
+#include "common/Errore.h"
+#include "common/FileCondivisi.h"
+#include "common/Orologio.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+#include "common/tqGestioneStringhe.h"
+#include "customers/GriglieRubrica.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tg = tqGestioneTabelle;
+
+const QString SalvataggioRubrica::MessaggioCodiciEsauriti =
+    QStringLiteral("Impossibile assegnare un codice al nuovo cliente: i codici da %1 a %2 sono già utilizzati.");
+const QString SalvataggioRubrica::MessaggioClienteEliminato =
+    QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
+
+namespace {
+
+const QString Origine = QStringLiteral("SalvataggioRubrica");
+
+const QString MessaggioPrestazioneEliminata =
+    QStringLiteral("La prestazione periodica %1 non esiste più: potrebbe essere stata eliminata da un altro utente. "
+                   "Riaprire il cliente e ripetere l'operazione.");
+const QString MessaggioAddebitoNonAperto =
+    QStringLiteral("L'addebito \"%1\" non è più da fatturare: potrebbe essere stato fatturato o eliminato da un "
+                   "altro utente. Riaprire il cliente e ripetere l'operazione.");
+const QString MessaggioPrestazioneInesistente =
+    QStringLiteral("La prestazione %1 non esiste: impossibile generare l'importo di avviamento.");
+const QString MessaggioAllegato = QStringLiteral("Impossibile copiare l'allegato \"%1\": %2");
+
+const QString Mesi[] = {QStringLiteral("Importo01"), QStringLiteral("Importo02"), QStringLiteral("Importo03"),
+                        QStringLiteral("Importo04"), QStringLiteral("Importo05"), QStringLiteral("Importo06"),
+                        QStringLiteral("Importo07"), QStringLiteral("Importo08"), QStringLiteral("Importo09"),
+                        QStringLiteral("Importo10"), QStringLiteral("Importo11"), QStringLiteral("Importo12")};
+
+QVariant data(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QString codiceIva(const QString &codice)
+{
+    QString c = codice;
+    return tqGestioneStringhe::AllineaCodice(c, 5);
+}
+
+bool contiene(const std::vector<qint32> &v, qint32 id)
+{
+    return std::find(v.cbegin(), v.cend(), id) != v.cend();
+}
+
+// A recordset of the save: rows read and written back by key.
+std::unique_ptr<tg::Recordset> apri(const std::shared_ptr<tg::Connessione> &c, const QString &sql,
+                                    const QVariantList &valori)
+{
+    return std::make_unique<tg::Recordset>(c, sql, valori, tg::adOpenDynamic, tg::adLockOptimistic);
+}
+
+// The files a save copied into an attachments folder: removed again, with the
+// folder when the save made it, unless the save was confirmed.
+class FileCopiati
+{
+public:
+    ~FileCopiati()
+    {
+        if (m_confermati)
+            return;
+        for (auto it = m_file.crbegin(); it != m_file.crend(); ++it)
+            QFile::remove(*it);
+        if (!m_cartella.isEmpty())
+            QDir().rmdir(m_cartella);
+    }
+    void cartellaCreata(const QString &cartella) { m_cartella = cartella; }
+    void copiato(const QString &file) { m_file.push_back(file); }
+    void conferma() { m_confermati = true; }
+
+private:
+    std::vector<QString> m_file;
+    QString m_cartella;
+    bool m_confermati = false;
+};
+
+} // namespace
+
+SalvataggioRubrica::SalvataggioRubrica(std::shared_ptr<tg::Connessione> connessione, QString cartellaAllegati)
+    : m_connessione(std::move(connessione)), m_cartellaAllegati(std::move(cartellaAllegati))
+{
+}
+
+QString SalvataggioRubrica::ChiaveRicerca(const QString &ragioneSociale)
+{
+    return tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true).left(40);
+}
+
+QString SalvataggioRubrica::RigaAvviamento(const QString &riga)
+{
+    return riga + QStringLiteral(" - Quota di avviamento");
+}
+
+EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
+{
+    const auto &db = m_connessione;
+    FileCopiati copiati;
+    tg::Transazione t(db);
+    EsitoSalvataggioRubrica esito;
+
+    // The customer's own row.
+    auto rubrica = apri(db, QStringLiteral("SELECT * FROM Rubrica WHERE ID = ?"), {c.id});
+    tg::Recordset &rs = *rubrica;
+    if (c.id != 0 && rs.Eof())
+        throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioClienteEliminato, Origine);
+    if (c.id == 0)
+        rs.AddNew();
+    rs[QStringLiteral("TitoloCortesia")] = c.titoloCortesia;
+    rs[QStringLiteral("RagioneSociale")] = c.ragioneSociale;
+    rs[QStringLiteral("ChiaveRicerca")] = ChiaveRicerca(c.ragioneSociale);
+    rs[QStringLiteral("CodiceFiscale")] = c.codiceFiscale;
+    rs[QStringLiteral("PartitaIva")] = c.partitaIva;
+    rs[QStringLiteral("Email")] = c.email;
+    rs[QStringLiteral("StatoEstero")] = c.statoEstero;
+    rs[QStringLiteral("IPA")] = c.ipa;
+    rs[QStringLiteral("FEDestinatario")] = c.feDestinatario;
+    rs[QStringLiteral("FEPec")] = c.fePec;
+    rs[QStringLiteral("FERiferimentoAmministrazione")] = c.feRiferimentoAmministrazione;
+    if (c.feModalita)
+        rs[QStringLiteral("FEModalita")] = *c.feModalita;
+    rs[QStringLiteral("EscludiComunicazione")] = c.escludiComunicazione;
+    rs[QStringLiteral("ClientePrivato")] = c.clientePrivato;
+    rs[QStringLiteral("InserisciNote")] = c.inserisciNote;
+    // Not yet passed to the accounting program, whatever changed.
+    rs[QStringLiteral("Esportato")] = false;
+    const bool pa = c.pubblicaAmministrazione;
+    rs[QStringLiteral("CodSiglaIvaEsenzione")] = pa ? QString() : codiceIva(c.siglaIvaEsenzione);
+    rs[QStringLiteral("DescrizioneEsenzione")] = pa ? QString() : c.descrizioneEsenzione;
+    rs[QStringLiteral("AnnoEsenzione")] = pa ? QString() : c.annoEsenzione;
+    rs[QStringLiteral("ProtocolloEsenzione")] = pa ? QString() : c.protocolloEsenzione;
+    rs[QStringLiteral("ProgressivoEsenzione")] = pa ? QString() : c.progressivoEsenzione;
+    rs[QStringLiteral("DataEsenzione")] = pa ? QVariant() : data(c.dataEsenzione);
+    rs[QStringLiteral("TipoRitAcconto")] = c.tipoRitAcconto;
+    rs[QStringLiteral("AlqRitAcconto")] = c.alqRitAcconto;
+    qint64 codice = c.codice;
+    if (c.id == 0) {
+        // The code offered is not reserved: another user may have stored it
+        // since. Only that refusal moves the customer to the next code; any
+        // other fails the save at once.
+        for (int tentativi = 0;; ++tentativi) {
+            rs[QStringLiteral("Codice")] = codice;
+            try {
+                rs.Update();
+                break;
+            } catch (const Errore &e) {
+                if (e.Numero() != tg::ErroriDati::RigaRifiutata ||
+                    db->Valore(QStringLiteral("SELECT 1 FROM Rubrica WHERE Codice = ?"), {codice}).isNull())
+                    throw;
+                if (tentativi + 1 >= TentativiCodice)
+                    throw Errore(tg::ErroriDati::RigaRifiutata, MessaggioCodiciEsauriti.arg(c.codice).arg(codice),
+                                 Origine);
+                ++codice;
+            }
+        }
+    } else {
+        rs.Update();
+        codice = rs[QStringLiteral("Codice")].Intero();
+    }
+    const qint32 id = qint32(rs[QStringLiteral("ID")].Intero());
+    esito.id = id;
+    esito.codice = codice;
+
+    // Annotation and suspension: what the card shows replaces what is stored.
+    db->Esegui(QStringLiteral("DELETE FROM RubricaNote WHERE IDRubrica = ?"), {id});
+    db->Esegui(QStringLiteral("DELETE FROM RubricaVarie WHERE IDRubrica = ?"), {id});
+    if (!c.annotazioni.isEmpty()) {
+        auto note = apri(db, QStringLiteral("SELECT * FROM RubricaNote WHERE IDRubrica = ?"), {id});
+        note->AddNew();
+        (*note)[QStringLiteral("IDRubrica")] = id;
+        (*note)[QStringLiteral("Note")] = c.annotazioni;
+        note->Update();
+    }
+    if (c.bloccaFatturazione) {
+        auto varie = apri(db, QStringLiteral("SELECT * FROM RubricaVarie WHERE IDRubrica = ?"), {id});
+        varie->AddNew();
+        (*varie)[QStringLiteral("IDRubrica")] = id;
+        (*varie)[QStringLiteral("BloccaFatturazione")] = true;
+        (*varie)[QStringLiteral("DataBlocco")] = data(c.dataBlocco);
+        (*varie)[QStringLiteral("Note")] = c.noteBlocco;
+        varie->Update();
+    }
+
+    // Branches and people: replaced as a whole.
+    db->Esegui(QStringLiteral("DELETE FROM RubricaSedi WHERE IDRubrica = ?"), {id});
+    if (!c.sedi.empty()) {
+        auto sedi = apri(db, QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ?"), {id});
+        for (const ClienteDaSalvare::Sede &s : c.sedi) {
+            tg::Recordset &r = *sedi;
+            r.AddNew();
+            r[QStringLiteral("IDRubrica")] = id;
+            r[QStringLiteral("TipoSede")] = s.tipo;
+            r[QStringLiteral("Indirizzo")] = s.indirizzo;
+            r[QStringLiteral("CAP")] = s.cap;
+            r[QStringLiteral("Comune")] = s.comune;
+            r[QStringLiteral("Provincia")] = s.provincia;
+            r[QStringLiteral("Telefono")] = s.telefono;
+            r[QStringLiteral("Fax")] = s.fax;
+            r[QStringLiteral("RecapitoPostale")] = s.recapitoPostale;
+            r[QStringLiteral("Nazione")] = s.nazione;
+            r.Update();
+        }
+    }
+    db->Esegui(QStringLiteral("DELETE FROM RubricaPersone WHERE IDRubrica = ?"), {id});
+    if (!c.persone.empty()) {
+        auto persone = apri(db, QStringLiteral("SELECT * FROM RubricaPersone WHERE IDRubrica = ?"), {id});
+        for (const ClienteDaSalvare::Persona &p : c.persone) {
+            tg::Recordset &r = *persone;
+            r.AddNew();
+            r[QStringLiteral("IDRubrica")] = id;
+            r[QStringLiteral("Tipo")] = p.tipo;
+            r[QStringLiteral("Telefono")] = p.telefono;
+            r[QStringLiteral("Cognome")] = p.cognome;
+            r[QStringLiteral("Nome")] = p.nome;
+            r[QStringLiteral("Sesso")] = p.sesso;
+            r[QStringLiteral("DataNascita")] = data(p.dataNascita);
+            r[QStringLiteral("ComuneNascita")] = p.comuneNascita;
+            r[QStringLiteral("ProvinciaNascita")] = p.provinciaNascita;
+            r[QStringLiteral("CodiceFiscale")] = p.codiceFiscale;
+            r[QStringLiteral("Email")] = p.email;
+            r.Update();
+        }
+    }
+
+    // Periodic services. A service keeps its ID, by which its charges and the
+    // subscriptions window find it; one the card loaded and no longer lists is
+    // deleted and its open charges belong to no service any more.
+    std::vector<qint32> elencate;
+    for (const ClienteDaSalvare::Prestazione &p : c.prestazioni)
+        if (p.id != 0)
+            elencate.push_back(p.id);
+    for (qint32 tolta : c.prestazioniCaricate) {
+        if (contiene(elencate, tolta))
+            continue;
+        db->Esegui(QStringLiteral("DELETE FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"), {tolta, codice});
+        db->Esegui(
+            QStringLiteral(
+                "UPDATE ImportiDaFatturare SET IDAbbonamento = 0 WHERE IDAbbonamento = ? AND IDFatturaEmessa = 0"),
+            {tolta});
+    }
+    const QDateTime adesso = Orologio::Adesso();
+    for (const ClienteDaSalvare::Prestazione &p : c.prestazioni) {
+        auto abbonamento =
+            apri(db, QStringLiteral("SELECT * FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"), {p.id, codice});
+        tg::Recordset &r = *abbonamento;
+        if (p.id == 0)
+            r.AddNew();
+        else if (r.Eof())
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneEliminata.arg(p.sigla), Origine);
+        r[QStringLiteral("codRubrica")] = codice;
+        r[QStringLiteral("codSiglaProgramma")] = p.sigla;
+        r[QStringLiteral("DataFineAssistenza")] = data(p.dataFine);
+        r[QStringLiteral("Note")] = p.note;
+        r[QStringLiteral("DataAvviamento")] = data(p.dataAvviamento);
+        r[QStringLiteral("DataInizioAssistenza")] = data(p.dataInizio);
+        for (int m = 0; m < 12; ++m)
+            r[Mesi[m]] = p.mesi[size_t(m)];
+        r[QStringLiteral("ImportiManuali")] = p.importiManuali;
+        r[QStringLiteral("ModalitaFatturazione")] = p.modalita;
+        r.Update();
+        const qint32 idAbbonamento = qint32(r[QStringLiteral("ID")].Intero());
+        esito.idPrestazioni.push_back(idAbbonamento);
+        if (!p.avviamento)
+            continue;
+
+        // The start-up charge the user accepted: the service's text and amount,
+        // its own VAT code (with its rate; 22 without one) and revenue account.
+        tg::Recordset programma(db,
+                                QStringLiteral("SELECT RigaInFattura, ImportoAvviamento, CodSiglaIva, CodPianoDeiConti "
+                                               "FROM Programmi WHERE SiglaProgramma = ?"),
+                                {p.sigla}, tg::adOpenStatic, tg::adLockReadOnly);
+        if (programma.Eof())
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
+        const QString sigla = codiceIva(programma[QStringLiteral("CodSiglaIva")].Testo().trimmed());
+        Currency aliquota = Currency::daUnita(22);
+        if (!sigla.trimmed().isEmpty()) {
+            tg::Recordset iva(
+                db, QStringLiteral("SELECT Aliquota FROM SigleIva WHERE trim(Codice) = trim(?) COLLATE NOCASE LIMIT 1"),
+                {sigla.trimmed()}, tg::adOpenStatic, tg::adLockReadOnly);
+            if (!iva.Eof())
+                aliquota = iva[QStringLiteral("Aliquota")].Importo();
+        }
+        auto avviamento = apri(db, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = 0"), {});
+        tg::Recordset &a = *avviamento;
+        a.AddNew();
+        a[QStringLiteral("IDAbbonamento")] = idAbbonamento;
+        a[QStringLiteral("IDFatturaEmessa")] = 0;
+        a[QStringLiteral("codRubrica")] = codice;
+        a[QStringLiteral("codSiglaPrestazione")] = p.sigla;
+        a[QStringLiteral("TipoServizio")] = 13;
+        a[QStringLiteral("RigaInFattura")] = RigaAvviamento(programma[QStringLiteral("RigaInFattura")].Testo());
+        a[QStringLiteral("Importo")] = programma[QStringLiteral("ImportoAvviamento")].Importo();
+        a[QStringLiteral("DataSistema")] = Orologio::Adesso();
+        a[QStringLiteral("TipoAddebito")] = 0;
+        a[QStringLiteral("CodSiglaIva")] = sigla;
+        a[QStringLiteral("CodPianoDeiConti")] = programma[QStringLiteral("CodPianoDeiConti")].Testo().trimmed();
+        a[QStringLiteral("AliquotaIva")] = aliquota;
+        a[QStringLiteral("FlagElimina")] = false;
+        a.Update();
+    }
+
+    // Charges to invoice: changed in place while still open, or added.
+    for (const ClienteDaSalvare::Addebito &d : c.addebiti) {
+        auto importo =
+            apri(db, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ? AND IDFatturaEmessa = 0"), {d.id});
+        tg::Recordset &r = *importo;
+        if (d.id == 0)
+            r.AddNew();
+        else if (r.Eof())
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioAddebitoNonAperto.arg(d.rigaInFattura.left(60)),
+                         Origine);
+        // Its service while that is still stored for the customer, else none.
+        qint32 idAbbonamento = 0;
+        if (d.idAbbonamento != 0 &&
+            !db->Valore(QStringLiteral("SELECT 1 FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"),
+                        {d.idAbbonamento, codice})
+                 .isNull())
+            idAbbonamento = d.idAbbonamento;
+        r[QStringLiteral("IDAbbonamento")] = idAbbonamento;
+        r[QStringLiteral("IDFatturaEmessa")] = 0;
+        r[QStringLiteral("IDFatturaProForma")] = d.idProForma;
+        r[QStringLiteral("codRubrica")] = codice;
+        r[QStringLiteral("codSiglaPrestazione")] = d.codSiglaPrestazione;
+        r[QStringLiteral("CodSiglaIva")] = codiceIva(d.codSiglaIva);
+        r[QStringLiteral("CodPianoDeiConti")] = d.codPianoDeiConti;
+        r[QStringLiteral("TipoServizio")] = d.tipoServizio;
+        r[QStringLiteral("RigaInFattura")] = d.rigaInFattura;
+        r[QStringLiteral("Importo")] = d.importo;
+        r[QStringLiteral("InizioPeriodo")] = data(d.inizioPeriodo);
+        r[QStringLiteral("FinePeriodo")] = data(d.finePeriodo);
+        r[QStringLiteral("TipoAddebito")] = d.tipoAddebito;
+        r[QStringLiteral("RichiestaQuantita")] = d.richiestaQuantita;
+        r[QStringLiteral("Quantita")] = d.quantita;
+        r[QStringLiteral("ImportoUnitario")] = d.importoUnitario;
+        r[QStringLiteral("AliquotaIva")] = d.aliquotaIva;
+        // The grid keeps the day only: a stored time of that day stays.
+        const QDateTime giorno = d.dataSistema.isValid() ? d.dataSistema : adesso;
+        if (d.id == 0 || r[QStringLiteral("DataSistema")].Data() != giorno.date())
+            r[QStringLiteral("DataSistema")] = giorno;
+        r[QStringLiteral("FlagElimina")] = false;
+        r.Update();
+        esito.idAddebiti.push_back(qint32(r[QStringLiteral("ID")].Intero()));
+    }
+    // The open charges the card loaded and no longer lists. Charges that other
+    // users added meanwhile (the monthly generation) were never listed: they stay.
+    for (qint32 tolto : c.addebitiCaricati)
+        if (!contiene(esito.idAddebiti, tolto))
+            db->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE ID = ? AND codRubrica = ? AND "
+                                      "IDFatturaEmessa = 0"),
+                       {tolto, codice});
+
+    // A new customer's attachments: catalogued and their files copied under
+    // its code, last, so that a refused row never leaves a file behind.
+    if (c.id == 0 && !c.allegati.empty()) {
+        const QString cartella = GriglieRubrica::CartellaAllegatiCliente(m_cartellaAllegati, codice);
+        if (!QFileInfo::exists(cartella)) {
+            if (!QDir().mkpath(cartella))
+                throw Errore(CodiciErrore::ArgomentoNonValido,
+                             QStringLiteral("Impossibile creare la cartella degli allegati \"%1\".").arg(cartella),
+                             Origine);
+            copiati.cartellaCreata(cartella);
+        }
+        auto catalogo = apri(db, QStringLiteral("SELECT * FROM CatalogoAllegati WHERE ID = 0"), {});
+        for (const ClienteDaSalvare::Allegato &a : c.allegati) {
+            tg::Recordset &r = *catalogo;
+            r.AddNew();
+            r[QStringLiteral("NomeFile")] = a.nomeFile;
+            r[QStringLiteral("Note")] = a.note;
+            r[QStringLiteral("codRubrica")] = codice;
+            r[QStringLiteral("EstensioneFile")] = a.estensione;
+            r[QStringLiteral("DataSistema")] = adesso;
+            r.Update();
+            const QString destinazione = cartella + a.nomeFile + a.estensione;
+            const bool cera = QFileInfo::exists(destinazione);
+            QString motivo;
+            if (!FileCondivisi::Copia(a.fileImportato, destinazione, FileCondivisi::LimitePacchetto, &motivo))
+                throw Errore(CodiciErrore::ArgomentoNonValido, MessaggioAllegato.arg(a.nomeFile + a.estensione, motivo),
+                             Origine);
+            if (!cera)
+                copiati.copiato(destinazione);
+        }
+    }
+
+    t.commit();
+    copiati.conferma();
+    return esito;
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tqGestioneTabelle {
+class Connessione;
+}
+
+// What the customer card holds when it is confirmed: the customer's own
+// values, already taken from the fields (texts as typed, dates parsed, a
+// missing date null), and the rows of its inner lists in grid order.
+struct ClienteDaSalvare
+{
+    qint32 id = 0;     // Rubrica.ID; 0 for a new customer
+    qint64 codice = 0; // the code typed, or offered, for a new customer
+    QString titoloCortesia;
+    QString ragioneSociale;
+    QString codiceFiscale;
+    QString partitaIva;
+    QString email;
+    QString statoEstero;
+    QString ipa;
+    QString feDestinatario;
+    QString fePec;
+    QString feRiferimentoAmministrazione;
+    // E-invoice routing (0, 2, 3 or 4); none: the stored value is left alone.
+    std::optional<int> feModalita;
+    // A public administration has no declaration of intent: the six exemption fields are stored empty.
+    bool pubblicaAmministrazione = false;
+    bool escludiComunicazione = false;
+    bool clientePrivato = false;
+    bool inserisciNote = false;
+    QString siglaIvaEsenzione; // as typed; stored as a VAT code of five
+    QString descrizioneEsenzione;
+    QString annoEsenzione;
+    QString protocolloEsenzione;
+    QString progressivoEsenzione;
+    QDate dataEsenzione;
+    QString tipoRitAcconto;
+    Currency alqRitAcconto;
+
+    // RubricaNote: no row when empty.
+    QString annotazioni;
+    // RubricaVarie: a row only while invoicing is suspended.
+    bool bloccaFatturazione = false;
+    QDate dataBlocco;
+    QString noteBlocco;
+
+    struct Sede
+    {
+        int tipo = 255;
+        QString indirizzo, cap, comune, provincia, telefono, fax, nazione;
+        bool recapitoPostale = false;
+    };
+    struct Persona
+    {
+        int tipo = 255;
+        QString telefono, cognome, nome, sesso, comuneNascita, provinciaNascita, codiceFiscale, email;
+        QDate dataNascita;
+    };
+    struct Prestazione
+    {
+        qint32 id = 0; // Abbonamenti.ID the card loaded; 0 for a service added in the card
+        QString sigla, note;
+        QDate dataAvviamento, dataInizio, dataFine;
+        std::array<Currency, 12> mesi{};
+        bool importiManuali = false;
+        int modalita = 0;
+        // The user accepted the start-up fee of this service (asked before the save).
+        bool avviamento = false;
+    };
+    struct Addebito
+    {
+        qint32 id = 0;            // ImportiDaFatturare.ID; 0 for a charge added in the card
+        qint32 idAbbonamento = 0; // the Abbonamenti.ID of its service when the card was loaded
+        qint32 idProForma = 0;
+        int tipoServizio = 0;
+        int tipoAddebito = 0;
+        QString rigaInFattura, codSiglaPrestazione, codSiglaIva, codPianoDeiConti;
+        Currency importo, quantita, importoUnitario, aliquotaIva;
+        QDate inizioPeriodo, finePeriodo;
+        QDateTime dataSistema; // null: the time of the save
+        bool richiestaQuantita = false;
+    };
+    // An attachment of a new customer: its catalogue row and the file to copy.
+    struct Allegato
+    {
+        QString nomeFile, note, estensione;
+        QString fileImportato; // full path of the file chosen
+    };
+
+    std::vector<Sede> sedi;
+    std::vector<Persona> persone;
+    std::vector<Prestazione> prestazioni;
+    std::vector<Addebito> addebiti;
+    // Written only for a new customer: an existing one's are stored when confirmed.
+    std::vector<Allegato> allegati;
+
+    // What the card loaded: only these open charges and services are removed
+    // when they are no longer listed; rows added meanwhile by other users stay.
+    std::vector<qint32> addebitiCaricati;
+    std::vector<qint32> prestazioniCaricate;
+};
+
+// How a save ended.
+struct EsitoSalvataggioRubrica
+{
+    qint32 id = 0;
+    qint64 codice = 0;                 // for a new customer, raised when its code was taken meanwhile
+    std::vector<qint32> idPrestazioni; // per service row, its Abbonamenti.ID
+    std::vector<qint32> idAddebiti;    // per charge row, its ImportiDaFatturare.ID
+};
+
+// Saves the customer card in one transaction on the company database: the
+// customer's row, its annotation and suspension, branches and people
+// (replaced as a whole), periodic services (updated in place by the ID they
+// were loaded with, new ones added, removed ones deleted, the start-up fee
+// charged where the user accepted it), charges to invoice (updated in place
+// or added; the loaded ones no longer listed deleted while not invoiced) and
+// a new customer's attachments with their files. Any failure leaves the
+// database as it was and removes the files the save copied; it raises Errore
+// with its cause. Every value is bound.
+class SalvataggioRubrica
+{
+public:
+    // Attachments of a customer are filed under cartellaAllegati followed by
+    // its code of five digits.
+    SalvataggioRubrica(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QString cartellaAllegati);
+
+    // A new customer's code taken by another user is raised by one at a time,
+    // at most this many times.
+    static constexpr int TentativiCodice = 100;
+
+    static const QString MessaggioCodiciEsauriti;
+    static const QString MessaggioClienteEliminato;
+
+    EsitoSalvataggioRubrica Salva(const ClienteDaSalvare &cliente);
+
+    // The search key of a name: upper case, only A to Z and 0 to 9, at most 40 characters.
+    static QString ChiaveRicerca(const QString &ragioneSociale);
+    // The text of the start-up charge of a service whose invoice line is riga.
+    static QString RigaAvviamento(const QString &riga);
+
+private:
+    std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;
+    QString m_cartellaAllegati;
+};

@@ -1,0 +1,387 @@
+// Saving the customer card offscreen, driven by its controls' names and its
+// frame: a code taken meanwhile by another PC, a failed save told and left
+// as typed (then saved again without adding anything twice), a card whose
+// lists could not be read, and the start-up questions asked before the save
+// holds the database.
+#include "support/AmbienteFinestre.h"
+#include "support/AziendaGruppi.h"
+#include "support/ClienteDiProva.h"
+
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/Orologio.h"
+#include "common/Percorsi.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "customers/GriglieRubrica.h"
+#include "customers/frmRubrica.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/PaginaMenu.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+// Child: another PC running one statement on the company database.
+int altroPc(const QString &file, const QString &sql)
+{
+    auto c = tg::Connessione::Apri(file);
+    c->Esegui(sql);
+    c->Chiudi();
+    return 0;
+}
+
+const QString Fallito = QStringLiteral("Impossibile salvare il cliente.\r\n");
+
+} // namespace
+
+class TestFrmRubricaSalvataggio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void codicePresoDaUnAltroPc();
+    void salvataggioFallito();
+    void nuovoClienteFallitoESalvatoDiNuovo();
+    void listeNonLette();
+    void domandeAvviamento_data();
+    void domandeAvviamento();
+
+private:
+    void apri();
+    void comando(const QString &titolo);
+    void nuovo();
+    void apriCliente(qint32 id);
+    void altroPc(const QString &sql);
+    // Confirms the card as the frame does after its checks; false when refused.
+    bool conferma(qint32 &id);
+    QLineEdit *testo(const char *nome) const { return m_w->findChild<QLineEdit *>(QLatin1String(nome)); }
+    GrigliaRighe *griglia(int n) const { return m_w->findChild<GrigliaRighe *>(QStringLiteral("grdInput%1").arg(n)); }
+    // A row added to a grid as its inner card adds it.
+    int aggiungiRiga(int n);
+    void addebitoNuovo(const QString &riga, const char *importo);
+    QVariant valore(const QString &sql) const { return m_a->connessione()->Valore(sql); }
+
+    std::unique_ptr<AziendaGruppi> m_a;
+    std::unique_ptr<AmbienteFinestre> m_ambiente;
+    QPointer<frmRubrica> m_w;
+};
+
+void TestFrmRubricaSalvataggio::init()
+{
+    Orologio::Imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
+    m_a = std::make_unique<AziendaGruppi>();
+    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
+    QDir().mkpath(menu);
+    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuRubrica.HTM"), menu + "mnuRubrica.HTM"));
+    const QString tabelle = m_a->cartelle.radice() + QStringLiteral("tabelle/");
+    QDir().mkpath(tabelle);
+    {
+        auto c = tg::Connessione::Apri(tabelle + QStringLiteral("Tabelle.db"), true);
+        for (const char *sql : {"CREATE TABLE StatiEsteri (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+                                "CREATE TABLE Nazioni (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+                                "CREATE TABLE CausalePagamento (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)"})
+            c->Esegui(QString::fromLatin1(sql));
+        c->Chiudi();
+    }
+    QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
+    m_ambiente = std::make_unique<AmbienteFinestre>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+}
+
+void TestFrmRubricaSalvataggio::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+    Orologio::Imposta(nullptr);
+}
+
+void TestFrmRubricaSalvataggio::apri()
+{
+    m_w = new frmRubrica;
+    m_w->show();
+    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
+        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_a->messaggi.azzera();
+}
+
+void TestFrmRubricaSalvataggio::comando(const QString &titolo)
+{
+    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+}
+
+void TestFrmRubricaSalvataggio::nuovo()
+{
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+}
+
+void TestFrmRubricaSalvataggio::apriCliente(qint32 id)
+{
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+}
+
+void TestFrmRubricaSalvataggio::altroPc(const QString &sql)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments({QStringLiteral("--altro-pc"), m_a->fileAzienda(), sql});
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+bool TestFrmRubricaSalvataggio::conferma(qint32 &id)
+{
+    bool annulla = false;
+    m_w->SchedaConferma(m_w->tqExplorerBar1()->aDatis(), id, annulla);
+    return !annulla;
+}
+
+int TestFrmRubricaSalvataggio::aggiungiRiga(int n)
+{
+    GrigliaRighe *g = griglia(n);
+    g->Righe(g->Righe() + 1);
+    return g->Righe();
+}
+
+void TestFrmRubricaSalvataggio::addebitoNuovo(const QString &riga, const char *importo)
+{
+    GrigliaRighe *g = griglia(4);
+    const int r = aggiungiRiga(4);
+    const Currency valore = ClienteDiProva::euro(importo);
+    g->ImpostaCella(r, QStringLiteral("Descrizione"), riga, 0);
+    g->ImpostaCella(r, QStringLiteral("Importo"), valore.formatta(QStringLiteral("#,##0.00")), 0, valore);
+    g->ImpostaCella(r, QStringLiteral("IDImportoDaFatturare"), QStringLiteral("0"), 0, Currency());
+    g->ImpostaCella(r, QStringLiteral("codSiglaIva"), QStringLiteral("22"), 0);
+}
+
+// ---- Cases ---------------------------------------------------------------------------
+
+void TestFrmRubricaSalvataggio::codicePresoDaUnAltroPc()
+{
+    m_a->cliente(16, QStringLiteral("Sedicesimo"));
+    QTemporaryDir origine;
+    QFile f(origine.filePath(QStringLiteral("contratto.pdf")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+
+    apri();
+    nuovo();
+    QCOMPARE(testo("txtCodice")->text(), QStringLiteral("17"));
+    testo("txtDenominazione")->setText(QStringLiteral("Diciassettesimo"));
+    GrigliaRighe *allegati = griglia(7);
+    const int r = aggiungiRiga(7);
+    allegati->ImpostaCella(r, QStringLiteral("NomeFile"), QStringLiteral("Contratto"), 0);
+    allegati->ImpostaCella(r, QStringLiteral("EstensioneFile"), QStringLiteral(".pdf"), 0);
+    allegati->ImpostaCella(r, QStringLiteral("NomeFileImportato"), f.fileName(), 0);
+    // Another PC stores its customer with the code offered.
+    altroPc(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (17, 'Altro')"));
+
+    qint32 id = 0;
+    QVERIFY(conferma(id));
+    QCOMPARE(m_a->messaggi.testi(), QStringList{});
+    QCOMPARE(testo("txtCodice")->text(), QStringLiteral("18"));
+    QVERIFY(!testo("txtCodice")->isEnabled());
+    QCOMPARE(valore(QStringLiteral("SELECT ID FROM Rubrica WHERE RagioneSociale = 'Diciassettesimo'")).toInt(), id);
+    QCOMPARE(valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE ID = %1").arg(id)).toInt(), 18);
+    const QString cartella = tg::Percorso(tg::PercorsoAllegati) + QStringLiteral("00018/");
+    QCOMPARE(tg::Percorso(tg::PercorsoAllegatiRecord), cartella);
+    QVERIFY(QFileInfo::exists(cartella + QStringLiteral("Contratto.pdf")));
+    QCOMPARE(valore(QStringLiteral("SELECT codRubrica FROM CatalogoAllegati")).toInt(), 18);
+}
+
+void TestFrmRubricaSalvataggio::salvataggioFallito()
+{
+    ClienteDiProva d(m_a->connessione());
+    const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
+    ClienteDiProva::Addebito a;
+    a.importo = ClienteDiProva::euro("10");
+    a.riga = QStringLiteral("Canone");
+    d.addebito(5, a);
+    apri();
+    apriCliente(id);
+    testo("txtDenominazione")->setText(QStringLiteral("Alfa srl"));
+    // Another PC invoices the charge meanwhile.
+    altroPc(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 3"));
+
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    // Told with its cause; the card stays open as typed; nothing stored.
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.startsWith(Fallito +
+                                                     QStringLiteral("L'addebito \"Canone\" non è più da fatturare")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Rubrica"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Alfa srl"));
+    QCOMPARE(valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica")).toString(), QStringLiteral("Alfa"));
+}
+
+void TestFrmRubricaSalvataggio::nuovoClienteFallitoESalvatoDiNuovo()
+{
+    QTemporaryDir origine;
+    apri();
+    nuovo();
+    testo("txtDenominazione")->setText(QStringLiteral("Beta"));
+    addebitoNuovo(QStringLiteral("Consulenza"), "100");
+    const int r = aggiungiRiga(7);
+    griglia(7)->ImpostaCella(r, QStringLiteral("NomeFile"), QStringLiteral("Visura"), 0);
+    griglia(7)->ImpostaCella(r, QStringLiteral("EstensioneFile"), QStringLiteral(".txt"), 0);
+    griglia(7)->ImpostaCella(r, QStringLiteral("NomeFileImportato"), origine.filePath(QStringLiteral("visura.txt")), 0);
+
+    // The file to attach is missing: refused, the new customer stays new and its charge unsaved.
+    qint32 id = 0;
+    QVERIFY(!conferma(id));
+    QCOMPARE(id, 0);
+    QVERIFY2(m_a->messaggi.ultima().testo.startsWith(Fallito + QStringLiteral("Impossibile copiare l'allegato")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(griglia(4)->ValoreCella(1, QStringLiteral("IDImportoDaFatturare")), Currency());
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 0);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), 0);
+
+    // With the file there the same card is saved; the charge carries its ID.
+    QFile f(origine.filePath(QStringLiteral("visura.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    m_a->messaggi.azzera();
+    QVERIFY(conferma(id));
+    QCOMPARE(m_a->messaggi.testi(), QStringList{});
+    QVERIFY(id > 0);
+    const qint32 addebito = valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare")).toInt();
+    QCOMPARE(griglia(4)->ValoreCella(1, QStringLiteral("IDImportoDaFatturare")).parteIntera(), addebito);
+
+    // Saved again without reloading: nothing is added twice.
+    const qint32 primo = id;
+    QVERIFY(conferma(id));
+    QCOMPARE(id, primo);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 1);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), 1);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM CatalogoAllegati")).toInt(), 1);
+}
+
+void TestFrmRubricaSalvataggio::listeNonLette()
+{
+    ClienteDiProva d(m_a->connessione());
+    const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
+    d.persona(id, 0, QStringLiteral("Rossi"), QStringLiteral("Mario"));
+    apri();
+    // The people cannot be read while the customer loads (a table another PC holds in a change).
+    altroPc(QStringLiteral("ALTER TABLE RubricaPersone RENAME TO RubricaPersoneX"));
+    apriCliente(id);
+    QCOMPARE(griglia(2)->Righe(), 0);
+    altroPc(QStringLiteral("ALTER TABLE RubricaPersoneX RENAME TO RubricaPersone"));
+    m_a->messaggi.azzera();
+
+    // Saving would remove the person the card could not show: refused.
+    qint32 idRecord = id;
+    QVERIFY(!conferma(idRecord));
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral(
+                 "Le liste del cliente non sono state lette per intero: riaprire il cliente prima di salvarlo.")});
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM RubricaPersone")).toInt(), 1);
+}
+
+void TestFrmRubricaSalvataggio::domandeAvviamento_data()
+{
+    QTest::addColumn<quint8>("primaRisposta");
+    QTest::addColumn<quint8>("secondaRisposta");
+    QTest::addColumn<QStringList>("addebiti");
+    QTest::newRow("Sì al primo, No al secondo")
+        << quint8(tqSistema::vbYes) << quint8(tqSistema::vbNo) << QStringList{QStringLiteral("PAGHE")};
+    QTest::newRow("No e Sì") << quint8(tqSistema::vbNo) << quint8(tqSistema::vbYes)
+                             << QStringList{QStringLiteral("CONT")};
+    QTest::newRow("chiuse") << quint8(0) << quint8(0) << QStringList{};
+}
+
+void TestFrmRubricaSalvataggio::domandeAvviamento()
+{
+    QFETCH(quint8, primaRisposta);
+    QFETCH(quint8, secondaRisposta);
+    QFETCH(QStringList, addebiti);
+    ClienteDiProva d(m_a->connessione());
+    d.prestazione(QStringLiteral("PAGHE"), QStringLiteral("Paghe"), ClienteDiProva::euro("10"));
+    d.prestazione(QStringLiteral("CONT"), QStringLiteral("Contabilità"), ClienteDiProva::euro("20"));
+    const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
+    apri();
+    apriCliente(id);
+    GrigliaRighe *g = griglia(3);
+    for (const auto &[sigla, descrizione] : {std::pair{QStringLiteral("PAGHE"), QStringLiteral("Paghe")},
+                                             std::pair{QStringLiteral("CONT"), QStringLiteral("Contabilità")}}) {
+        const int r = aggiungiRiga(3);
+        g->ImpostaCella(r, QStringLiteral("Sigla"), sigla, 0);
+        g->ImpostaCella(r, QStringLiteral("Prestazione"), descrizione, 0);
+        g->ImpostaCella(r, QStringLiteral("IdAbbonamento"), QStringLiteral("0"), 0, Currency());
+        GriglieRubrica::ScriviFlag(*g, r, QStringLiteral("NuovoAbbonamento"), true);
+    }
+
+    // Each question is asked while nothing of the save holds the database.
+    QList<int> livelli;
+    auto connessione = m_a->connessione();
+    m_a->messaggi.rispondi({primaRisposta, secondaRisposta});
+    auto precedente = tqSistema::ImpostaRisponditoreMessaggi({});
+    tqSistema::ImpostaRisponditoreMessaggi([&](const tqSistema::RichiestaMessaggio &r) {
+        livelli << connessione->LivelloTransazione();
+        return precedente(r);
+    });
+    qint32 idRecord = id;
+    const bool salvato = conferma(idRecord);
+    tqSistema::ImpostaRisponditoreMessaggi(precedente);
+    QVERIFY(salvato);
+    QCOMPARE(livelli, (QList<int>{0, 0}));
+    QCOMPARE(m_a->messaggi.testi(),
+             (QStringList{QStringLiteral("È stato creato un nuovo abbonamento Paghe.\r\nVuoi generare l'importo di "
+                                         "avviamento?"),
+                          QStringLiteral("È stato creato un nuovo abbonamento Contabilità.\r\nVuoi generare "
+                                         "l'importo di avviamento?")}));
+    QCOMPARE(m_a->messaggi.ultima().stile, tqSistema::vbYesNo + tqSistema::vbQuestion);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Rubrica"));
+    QStringList scritti;
+    tg::Recordset rs(connessione,
+                     QStringLiteral("SELECT ImportiDaFatturare.codSiglaPrestazione AS Sigla FROM ImportiDaFatturare "
+                                    "JOIN Abbonamenti ON Abbonamenti.ID = ImportiDaFatturare.IDAbbonamento "
+                                    "WHERE TipoServizio = 13"));
+    for (; !rs.Eof(); rs.MoveNext())
+        scritti << rs[QStringLiteral("Sigla")].Testo();
+    QCOMPARE(scritti, addebiti);
+
+    // Saved again: the services are stored ones now, nothing is asked or added.
+    m_a->messaggi.azzera();
+    QVERIFY(conferma(idRecord));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Abbonamenti")).toInt(), 2);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), int(addebiti.size()));
+}
+
+int main(int argc, char **argv)
+{
+    try {
+        if (argc == 4 && qstrcmp(argv[1], "--altro-pc") == 0)
+            return altroPc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    } catch (const Errore &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
+        return 5;
+    }
+    QApplication app(argc, argv);
+    TestFrmRubricaSalvataggio prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "tst_frmrubricasalvataggio.moc"
