@@ -18,6 +18,11 @@
 #include "platform/cMotoreStampa.h"
 #include "shell/ServiziShell.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace tg = tqGestioneTabelle;
@@ -59,6 +64,7 @@ private slots:
     void comandoDallaFinestra_data();
     void comandoDallaFinestra();
     void stampaSopraUnAltraFinestra();
+    void stampaPerNomeDaUnNomeDigitato();
 
 private:
     std::shared_ptr<tg::Connessione> connessione() const { return m_f->azienda.connessione(); }
@@ -298,6 +304,47 @@ void TestComandiRubrica::stampaSopraUnAltraFinestra()
     RegistroFinestreCaricate::Scarica(&altra);
     QCOMPARE(Messaggi(m_f->azienda.messaggi), QStringList{Nc(QStringLiteral("Avvertimento"))});
     QCOMPARE(file, QStringList());
+}
+
+// In name order a name typed in the range box, apostrophe included, becomes
+// the code of a customer whose name begins so (the box's check), and the list
+// runs from that customer on by search key.
+void TestComandiRubrica::stampaPerNomeDaUnNomeDigitato()
+{
+    ClienteDiProva scrittore(connessione());
+    for (const auto &[codice, nome] :
+         {std::pair{5, "Zeta spa"}, {12, "D'Angelo Mario"}, {20, "Alfa snc"}, {30, "Dangelo Luca"}, {40, "Beta srl"}})
+        scrittore.cliente(codice, QString::fromUtf8(nome));
+    frmRubrica *w = m_f->apri();
+    tqExplorerBar *f = w->tqExplorerBar1();
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::SchedaStampa);
+    w->findChild<QRadioButton *>(QStringLiteral("optRagioneSociale"))->click();
+    w->findChild<QCheckBox *>(QStringLiteral("chkNominativi"))->click();
+    auto *dal = w->findChild<QLineEdit *>(QStringLiteral("txtDal"));
+    dal->setText(QStringLiteral("D'ANGELO"));
+    bool rifiutato = false;
+    w->ValidaCampo(87, rifiutato);
+    QVERIFY(!rifiutato);
+    QCOMPARE(dal->text(), QStringLiteral("12"));
+
+    QTemporaryDir uscita;
+    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    const QStringList file = cMotoreStampa::FileProva();
+    cMotoreStampa::TogliProva();
+    QCOMPARE(m_f->azienda.messaggi.testi(), QStringList());
+    QVERIFY(!file.isEmpty());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.first(), QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    QStringList codici;
+    static const QRegularExpression riga(QStringLiteral("^\\s*(\\d+)\\s+\\S"));
+    for (const QString &r : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (const auto m = riga.match(r); m.hasMatch())
+            codici << m.captured(1);
+    // Dangelo Luca comes before D'Angelo Mario by search key: out of the range.
+    QCOMPARE(codici, (QStringList{"12", "5"}));
 }
 
 QTEST_MAIN(TestComandiRubrica)
