@@ -123,6 +123,7 @@ private slots:
     void dallaFinestra_data();
     void dallaFinestra();
     void dallaFinestraRifiutata();
+    void giaEliminatoDaUnAltroUtente();
 
 private:
     std::shared_ptr<tg::Connessione> connessione() const { return m_f->azienda.connessione(); }
@@ -331,6 +332,21 @@ void TestEliminazioneRubrica::dallaFinestraRifiutata()
     QCOMPARE(m_f->azienda.messaggi.ultima().titolo, w->windowTitle());
     QVERIFY(EliminazioneRubrica(connessione()).Codice(id).has_value());
     QCOMPARE(w->tqExplorerBar1()->IDRecord(), id);
+}
+
+// The customer was deleted by another user after the list was read: told so, nothing asked.
+void TestEliminazioneRubrica::giaEliminatoDaUnAltroUtente()
+{
+    const qint32 id = ClienteDiProva(connessione()).cliente(42, QStringLiteral("Rossi Mario"));
+    ClienteDiProva(connessione()).cliente(7, QStringLiteral("Verdi Luca"));
+    frmRubrica *w = m_f->apri();
+    QVERIFY(m_f->posiziona(id));
+    connessione()->Esegui(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {id});
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(m_f->azienda.messaggi.testi(),
+             QStringList{QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro "
+                                        "utente.")});
+    QCOMPARE(m_f->azienda.messaggi.ultima().titolo, w->windowTitle());
 }
 
 QTEST_MAIN(TestEliminazioneRubrica)
