@@ -10,6 +10,8 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/ComandiRubrica.h"
+#include "customers/EliminazioneRubrica.h"
 #include "customers/GriglieRubrica.h"
 #include "customers/PannelloCliente.h"
 #include "customers/RigheSalvataggioRubrica.h"
@@ -20,6 +22,7 @@
 #include "framework/DirettiveCampo.h"
 #include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
+#include "framework/RegistroFinestreCaricate.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
@@ -971,11 +974,60 @@ void frmRubrica::RicordaRigheCaricate()
     m_addebitiCaricati = RigheSalvataggioRubrica::IdAddebiti(*grdInput[4]);
 }
 
-void frmRubrica::SchedaElimina(DatiScheda &, qint32, bool &Annulla)
+void frmRubrica::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    // Deleting a customer is not available yet.
-    tqSistema::Messaggio(MainModulo::MessaggioOpzioneNonDisponibile, tqSistema::vbInformation, windowTitle());
+    // Every way out short of the commit keeps the customer.
     Annulla = true;
+    // The list's second column, repeated in the question.
+    const QString nome = FinestraRecord::TestoElenco(m_frame, 1);
+    try {
+        EliminazioneRubrica eliminazione(Connessione());
+        const std::optional<qint64> codice = eliminazione.Codice(IDRecord);
+        if (!codice) {
+            // Deleted by another user since the list was read: the list is read again.
+            tqSistema::Messaggio(MessaggioClienteInesistente, tqSistema::vbExclamation, windowTitle());
+            QTimer::singleShot(0, this, [this] {
+                if (m_frame && m_frame->Visualizza() == tqFrame::Vista::Elenco)
+                    m_frame->RileggeDatabase();
+            });
+            return;
+        }
+        if (eliminazione.HaDocumentiEmessi(*codice)) {
+            tqSistema::Messaggio(EliminazioneRubrica::MessaggioFatturePresenti, tqSistema::vbExclamation,
+                                 windowTitle());
+            return;
+        }
+        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del cliente"),
+                                                  QString::number(*codice), nome, this))
+            return;
+        const QString cartella = GriglieRubrica::CartellaAllegatiCliente(*codice);
+        tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
+        (void)eliminazione.Elimina(IDRecord, *codice, cartella);
+    } catch (const std::exception &e) {
+        Segnala(e);
+        return;
+    }
+    // The side panel showed the customer just deleted.
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlBloccaFatturazione"), QString());
+    if (m_frame)
+        m_frame->RisolviMacro();
+    Annulla = false;
+}
+
+void frmRubrica::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
+{
+    // The links that open another window on the customer: checked and prepared before the card goes.
+    if (nTipo != tqFrame::Comando::Menu || !ComandiRubrica::Gestito(cComando))
+        return;
+    try {
+        ComandiRubrica::Archivio archivio(Connessione());
+        if (!ComandiRubrica::Prepara(archivio, cComando, m_frame ? m_frame->IDRecord() : 0,
+                                     RegistroFinestreCaricate::Conteggio(), windowTitle()))
+            AnnullaComando = true;
+    } catch (const std::exception &e) {
+        Segnala(e);
+        AnnullaComando = true;
+    }
 }
 
 void frmRubrica::SchedaVisualizza(DatiScheda &, qint32, quint8)

@@ -64,6 +64,7 @@ public:
     void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
     void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
+    void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
     void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
     void Stampa(quint8 nScheda) override;
