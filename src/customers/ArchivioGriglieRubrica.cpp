@@ -29,6 +29,9 @@ const QString SqlAbbonamenti = QStringLiteral(
     "Abbonamenti.codSiglaProgramma = Programmi.SiglaProgramma WHERE Abbonamenti.codRubrica = ? "
     "ORDER BY Abbonamenti.ID");
 
+const QString SqlImportoPrestazione =
+    QStringLiteral("SELECT Importo00 FROM Programmi WHERE SiglaProgramma = ? ORDER BY ID LIMIT 1");
+
 const QString SqlAddebiti = QStringLiteral(
     "SELECT ID, TipoServizio, TipoAddebito, RigaInFattura, codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, "
     "InizioPeriodo, FinePeriodo, DataSistema, IDAbbonamento, IDFatturaProForma, RichiestaQuantita, Importo, "
@@ -222,6 +225,12 @@ std::vector<ArchivioGriglieRubrica::Abbonamento> ArchivioGriglieRubrica::Abbonam
         righe.push_back(std::move(a));
     }
     return righe;
+}
+
+Currency ArchivioGriglieRubrica::ImportoPrestazione(const QString &sigla) const
+{
+    Lettura l(*m_connessione, SqlImportoPrestazione, {sigla});
+    return l.prossima() ? l.importo(0) : Currency();
 }
 
 std::vector<ArchivioGriglieRubrica::Addebito> ArchivioGriglieRubrica::Addebiti(qint64 codiceCliente) const

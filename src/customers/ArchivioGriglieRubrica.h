@@ -60,6 +60,9 @@ public:
     };
     // The customer's subscriptions, by ID, with their service.
     std::vector<Abbonamento> Abbonamenti(qint64 codiceCliente) const;
+    // The amount of the service of that code (Programmi.Importo00, the code
+    // as typed); 0 when there is no such service or it has no amount.
+    Currency ImportoPrestazione(const QString &sigla) const;
 
     struct Addebito
     {

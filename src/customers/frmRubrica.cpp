@@ -10,6 +10,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/ArchivioGriglieRubrica.h"
 #include "customers/ComandiRubrica.h"
 #include "customers/EliminazioneRubrica.h"
 #include "customers/GriglieRubrica.h"
@@ -319,6 +320,9 @@ const VoceCodice TipiMansione[] = {{"", 255},
 const QString MessaggioGriglieIncomplete =
     QStringLiteral("Le liste del cliente non sono state lette per intero: riaprire il cliente prima di salvarlo.");
 const QString MessaggioSalvataggioFallito = QStringLiteral("Impossibile salvare il cliente.");
+const QString MessaggioElenchiNonLetti =
+    QStringLiteral("Impossibile leggere alcuni elenchi del cliente (%1): restano vuoti e la scheda non potrà essere "
+                   "salvata finché il cliente non sarà caricato di nuovo.");
 
 const QString MessaggioClienteInesistente =
     QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
@@ -520,14 +524,11 @@ void frmRubrica::CostruisciControlli()
         QWidget *contenitore = contenitori.value(Interna3);
         QGridLayout *g = disposizioni.value(Interna3);
         int &riga = righe[Interna3];
-        auto *istruzioni =
-            Etichetta(contenitore, -1,
-                      QStringLiteral("Inserire nei mesi il numero di quote dell'importo memorizzato in Prestazione"));
-        istruzioni->setObjectName(QStringLiteral("lblIstruzioniMesi"));
-        g->addWidget(istruzioni, riga++, 0, 1, 4);
-        auto *annuo = Etichetta(contenitore, -1, QStringLiteral("Importo annuo:"));
-        annuo->setObjectName(QStringLiteral("lblImportoAnnuo"));
-        g->addWidget(annuo, riga++, 0, 1, 4);
+        g->addWidget(
+            Etichetta(contenitore, 83,
+                      QStringLiteral("Inserire nei mesi il numero di quote dell'importo memorizzato in Prestazione")),
+            riga++, 0, 1, 4);
+        g->addWidget(Etichetta(contenitore, 98, QStringLiteral("Importo annuo:")), riga++, 0, 1, 4);
     }
     // Inner card 7: the file chooser and the wait line.
     {
@@ -1432,23 +1433,32 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
     m_griglieIncomplete = false;
     if (IDRecord > 0) {
         namespace gr = GriglieRubrica;
-        const auto c = Connessione();
+        // The lists that could not be read, by the caption of their card.
+        QStringList nonLetti;
+        const auto esito = [&nonLetti](bool letta, const char *scheda) {
+            if (!letta)
+                nonLetti << QString::fromUtf8(scheda);
+        };
         bool lette = true;
         try {
-            lette &= gr::CaricaSedi(*grdInput[1], c, IDRecord);
-            lette &= gr::CaricaResponsabili(*grdInput[2], c, IDRecord);
-            lette &= gr::CaricaPrestazioni(*grdInput[3], c, codice);
-            lette &= gr::CaricaAddebiti(*grdInput[4], c, codice, gr::CasseAziendaInLinea());
-            lette &= gr::CaricaFatture(*grdInput[5], c, codice);
-            lette &= gr::CaricaIncassi(*grdInput[6], c, codice);
-            lette &= gr::CaricaAllegati(*grdInput[7], c, codice);
+            const auto c = Connessione();
+            esito(gr::CaricaSedi(*grdInput[1], c, IDRecord), "Sedi");
+            esito(gr::CaricaResponsabili(*grdInput[2], c, IDRecord), "Responsabili");
+            esito(gr::CaricaPrestazioni(*grdInput[3], c, codice), "Prestazioni Periodiche");
+            esito(gr::CaricaAddebiti(*grdInput[4], c, codice, gr::CasseAziendaInLinea()), "Addebiti da fatturare");
+            esito(gr::CaricaFatture(*grdInput[5], c, codice), "Fatture emesse - Incassi");
+            esito(gr::CaricaIncassi(*grdInput[6], c, codice), "Incassi");
+            esito(gr::CaricaAllegati(*grdInput[7], c, codice), "Documenti Allegati");
             tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegatiRecord, gr::CartellaAllegatiCliente(codice));
         } catch (const std::exception &e) {
             Segnala(e);
             lette = false;
         }
         // A list that could not be read is empty on screen: the card must not be saved over it.
-        m_griglieIncomplete = !lette;
+        m_griglieIncomplete = !lette || !nonLetti.isEmpty();
+        if (!nonLetti.isEmpty())
+            tqSistema::Messaggio(MessaggioElenchiNonLetti.arg(nonLetti.join(QStringLiteral(", "))),
+                                 tqSistema::vbExclamation, windowTitle());
     }
     for (int n = 1; n <= 7; ++n)
         m_rigaGriglia[size_t(n)] =
@@ -1460,12 +1470,29 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
     RicordaRigheCaricate();
 }
 
+Currency frmRubrica::ImportoPrestazioneScritta() const
+{
+    // A service that cannot be read counts as one without amount: the hint and the annual amount only inform.
+    try {
+        return ArchivioGriglieRubrica(Connessione())
+            .ImportoPrestazione(qobject_cast<QLineEdit *>(m_datiControlli.value(35))->text());
+    } catch (const std::exception &) {
+        return Currency();
+    }
+}
+
 void frmRubrica::AggiornaIstruzioniMesi()
 {
-    // The periodic service's inner card sets its hint over the monthly fields here.
+    etcLabel[83]->setText(
+        GriglieRubrica::AggiornaIstruzioniMesi(chkImpManuale->isChecked(), ImportoPrestazioneScritta()));
 }
 
 void frmRubrica::AggiornaImportoAnnuo()
 {
-    // The periodic service's inner card shows its annual amount here.
+    std::array<Currency, 12> mesi{};
+    for (int m = 0; m < 12; ++m)
+        mesi[size_t(m)] = Currency::daTesto(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(44 + m)))->text())
+                              .value_or(Currency());
+    etcLabel[98]->setText(
+        GriglieRubrica::AggiornaImportoAnnuo(chkImpManuale->isChecked(), mesi, ImportoPrestazioneScritta()));
 }

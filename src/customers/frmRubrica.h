@@ -81,6 +81,10 @@ public:
     // Enables the fields and captions of "Opzioni Fatturazione" for the routing box checked.
     void AbilitaDatiFatturaElettronica();
 
+    // A list of the customer on screen could not be read: its grid is empty
+    // and the card must not be saved until the customer is loaded again.
+    bool GriglieIncomplete() const { return m_griglieIncomplete; }
+
     // A field's check through the frame, as leaving the field runs it
     // (descriptor nDato); Cancel comes back true when refused. The inner
     // cards' confirmations call it with their own flag.
@@ -131,6 +135,8 @@ private:
     // and the annual amount.
     void AggiornaIstruzioniMesi();
     void AggiornaImportoAnnuo();
+    // The amount of the service typed in txtProgramma; 0 when there is none or it cannot be read.
+    Currency ImportoPrestazioneScritta() const;
 
     // Saving. The card's values and lists as the save takes them (a date
     // of a list that is not one raises Errore).

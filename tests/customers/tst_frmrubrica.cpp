@@ -70,6 +70,8 @@ private slots:
     void cleanup();
     void descrittori();
     void descrittoriLiberiELimiti();
+    void pagina_data();
+    void pagina();
     void ricerche_data();
     void ricerche();
     void elenchiCodici();
@@ -88,6 +90,8 @@ private slots:
     void clienteEliminatoDuranteIlCaricamento();
     void mesi_data();
     void mesi();
+    void istruzioniEImportoAnnuo_data();
+    void istruzioniEImportoAnnuo();
     void ritenuta();
     void filtriTasti();
     void codiceFiscale_data();
@@ -95,6 +99,8 @@ private slots:
     void pannello();
     void griglieDelCliente();
     void salvataggioNuovoCliente();
+    void elencoNonLetto_data();
+    void elencoNonLetto();
     void schedeInterneNonDisponibili();
 
 private:
@@ -361,6 +367,67 @@ void TestFrmRubrica::descrittoriLiberiELimiti()
         QCOMPARE(f->aDati(n).ValoreMassimo().toInt(), 9999);
         QCOMPARE(f->aDati(n).Decimali(), quint8(2));
     }
+}
+
+void TestFrmRubrica::pagina_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("attributo"); // "" the element's text
+    QTest::addColumn<QString>("atteso");
+    const char *const schede[] = {
+        "Dati anagrafici",          "Sedi",    "Responsabili",       "Prestazioni Periodiche", "Addebiti da fatturare",
+        "Fatture emesse - Incassi", "Incassi", "Documenti Allegati", "Opzioni Fatturazione"};
+    for (int n = 1; n <= 9; ++n) {
+        const QString id = QStringLiteral("TitoloSchedaInput%1").arg(n);
+        QTest::newRow(qPrintable(id)) << id << "" << QString::fromUtf8(schede[n - 1]);
+        // The inner strips: Sedi, Responsabili, Prestazioni Periodiche, Addebiti da fatturare, Documenti Allegati.
+        const QString pulsanti = QStringLiteral("PulsantiSchedaInput%1").arg(n);
+        QTest::newRow(qPrintable(pulsanti))
+            << pulsanti << "" << ((n >= 2 && n <= 5) || n == 8 ? QStringLiteral("3*") : QStringLiteral("0"));
+    }
+    QTest::newRow("scheda di stampa") << "TitoloSchedaStampa1"
+                                      << ""
+                                      << "Lista Clienti";
+    QTest::newRow("chiave 1") << "ChiaveRicerca1"
+                              << ""
+                              << "Codice";
+    QTest::newRow("chiave 2") << "ChiaveRicerca2"
+                              << ""
+                              << "ChiaveRicerca";
+    QTest::newRow("chiave 3") << "ChiaveRicerca3"
+                              << ""
+                              << "PartitaIva";
+    QTest::newRow("colonna 1") << "ColumnGrid1"
+                               << ""
+                               << "Codice][Codice][1000][D][]";
+    QTest::newRow("colonna 2") << "ColumnGrid2"
+                               << ""
+                               << "Ragione sociale][RagioneSociale][100%][S][]";
+    QTest::newRow("pannello") << "pnlCliente"
+                              << "data-var-html"
+                              << "HtmlBloccaFatturazione";
+    QTest::newRow("elabora documento") << "mnuElaboraDocumento1"
+                                       << "data-comando"
+                                       << "#MNU:ElaboraDocumento1";
+    QTest::newRow("elabora con allegati") << "mnuElaboraDocumento2"
+                                          << "data-comando"
+                                          << "#MNU:ElaboraDocumento2";
+    QTest::newRow("saldaconto") << "mnuSaldaconto"
+                                << "data-comando"
+                                << "#MNU:Saldaconto";
+}
+
+// The page the card is framed with, as the frame reads it.
+void TestFrmRubrica::pagina()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, attributo);
+    QFETCH(QString, atteso);
+    apri();
+    const PaginaMenu *p = m_w->tqExplorerBar1()->HTMLMenu()->Pagina();
+    const int i = p->Trova(id);
+    QVERIFY(i >= 0);
+    QCOMPARE(attributo.isEmpty() ? p->Testo(id) : p->elemento(i).attributi.value(attributo), atteso);
 }
 
 void TestFrmRubrica::ricerche_data()
@@ -701,6 +768,13 @@ void TestFrmRubrica::caricaCliente()
     QVERIFY(!testo("txtAlqRA")->isEnabled());
     QVERIFY(!etichetta(94)->isVisibleTo(m_w));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
+
+    // Invoicing a public administration: the exemption's description goes, the code stays.
+    QVERIFY(!etichetta(120)->isHidden());
+    casella("chkPA")->click();
+    QVERIFY(etichetta(120)->isHidden());
+    QCOMPARE(testo("txtSiglaIntento")->text(), QStringLiteral("N3"));
+    QVERIFY(!testo("txtSiglaIntento")->isEnabled());
 }
 
 void TestFrmRubrica::partitaIva_data()
@@ -832,6 +906,53 @@ void TestFrmRubrica::mesi()
     QCOMPARE(mese->font().bold(), grassetto);
     QCOMPARE(etichetta(30)->text(), QStringLiteral("Mar"));
     QCOMPARE(etichetta(30)->font().bold(), grassetto);
+}
+
+void TestFrmRubrica::istruzioniEImportoAnnuo_data()
+{
+    QTest::addColumn<QString>("sigla");    // typed in txtProgramma
+    QTest::addColumn<bool>("manuali");     // chkImpManuale
+    QTest::addColumn<QStringList>("mesi"); // month box=value, typed in turn
+    QTest::addColumn<QString>("istruzioni");
+    QTest::addColumn<QString>("annuo");
+    // Services: ASS 25,00; GRATIS without amount; L'ASS 12,50.
+    const QString quote = QStringLiteral("Inserire '1' nei mesi desiderati per addebitare l'importo memorizzato in "
+                                         "Prestazione (€ %1)");
+    QTest::newRow("quote di ASS") << "ASS" << false << QStringList{"txtGen=1", "txtLug=1"} << quote.arg("25,00")
+                                  << "Importo annuo: 50,00 (2 x 25)";
+    QTest::newRow("importi manuali") << "ASS" << true << QStringList{"txtGen=100", "txtLug=50"}
+                                     << "Inserire l'importo effettivo da addebitare nei mesi desiderati"
+                                     << "Importo annuo: 150,00";
+    QTest::newRow("prestazione senza importo")
+        << "GRATIS" << false << QStringList{"txtGen=3"} << quote.arg("0,00") << "Importo annuo: 0,00 (3 x 0)";
+    QTest::newRow("prestazione inesistente")
+        << "NESSUNA" << false << QStringList{"txtGen=3"} << quote.arg("0,00") << "Importo annuo: 0,00 (3 x 0)";
+    QTest::newRow("sigla con apostrofo") << "L'ASS" << false << QStringList{"txtMar=2"} << quote.arg("12,50")
+                                         << "Importo annuo: 25,00 (2 x 12,5)";
+    QTest::newRow("nessuna quota") << "ASS" << false << QStringList{} << quote.arg("25,00") << "Importo annuo: 0,00";
+}
+
+void TestFrmRubrica::istruzioniEImportoAnnuo()
+{
+    QFETCH(QString, sigla);
+    QFETCH(bool, manuali);
+    QFETCH(QStringList, mesi);
+    QFETCH(QString, istruzioni);
+    QFETCH(QString, annuo);
+    ClienteDiProva d(m_a->connessione());
+    d.prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"), ClienteDiProva::euro("25"));
+    d.prestazione(QStringLiteral("GRATIS"), QStringLiteral("Omaggio"), std::nullopt);
+    d.prestazione(QStringLiteral("L'ASS"), QStringLiteral("Assistenza leggera"), ClienteDiProva::euro("12,5"));
+    apri();
+    nuovo();
+    // The box first, whichever state it had: then the service and the months, as typed on the card.
+    casella(manuali ? "chkImpManuale" : "chkImpAutomatico")->setChecked(true);
+    testo("txtProgramma")->setText(sigla);
+    for (const QString &m : mesi)
+        testo(qPrintable(m.section(QLatin1Char('='), 0, 0)))->setText(m.section(QLatin1Char('='), 1));
+    QCOMPARE(etichetta(83)->text(), istruzioni);
+    QCOMPARE(etichetta(98)->text(), annuo);
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
 void TestFrmRubrica::ritenuta()
@@ -991,6 +1112,59 @@ void TestFrmRubrica::griglieDelCliente()
         QCOMPARE(griglia(n)->Righe(), 0);
     for (int n : {53, 63, 65, 57, 60})
         QCOMPARE(etichetta(n), QStringLiteral("Euro 0,00"));
+}
+
+void TestFrmRubrica::elencoNonLetto_data()
+{
+    QTest::addColumn<QString>("tabella");  // the table another program takes away meanwhile
+    QTest::addColumn<QList<int>>("vuote"); // the grids left empty
+    QTest::addColumn<QString>("elenchi");  // as the message names them
+    QTest::newRow("allegati") << "CatalogoAllegati" << QList<int>{7} << "Documenti Allegati";
+    QTest::newRow("incassi") << "Incassi" << QList<int>{5, 6} << "Fatture emesse - Incassi, Incassi";
+}
+
+void TestFrmRubrica::elencoNonLetto()
+{
+    QFETCH(QString, tabella);
+    QFETCH(QList<int>, vuote);
+    QFETCH(QString, elenchi);
+    auto c = m_a->connessione();
+    ClienteDiProva d(c);
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    d.sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+           QStringLiteral("RM"));
+    d.incasso(d.documento(1, QDate(2026, 3, 5), 4, ClienteDiProva::euro("300")), QDate(2026, 4, 1),
+              ClienteDiProva::euro("300"));
+    d.allegato(1, QStringLiteral("Visura"), QStringLiteral(".pdf"));
+    apri();
+    auto righe = [this](int n) { return controllo<GrigliaRighe>(QStringLiteral("grdInput%1").arg(n))->Righe(); };
+    apriCliente(alfa);
+    for (int n : {1, 5, 6, 7})
+        QCOMPARE(righe(n), 1);
+    QVERIFY(!m_w->GriglieIncomplete());
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+
+    // The list cannot be read: the user is told, its grid is empty, the others are loaded.
+    c->Esegui(QStringLiteral("ALTER TABLE %1 RENAME TO %1Altrove").arg(tabella));
+    apriCliente(alfa);
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral("Impossibile leggere alcuni elenchi del cliente (%1): restano vuoti e la "
+                                        "scheda non potrà essere salvata finché il cliente non sarà caricato di "
+                                        "nuovo.")
+                             .arg(elenchi)});
+    for (int n : {1, 5, 6, 7})
+        QCOMPARE(righe(n), vuote.contains(n) ? 0 : 1);
+    QVERIFY(m_w->GriglieIncomplete());
+    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+
+    // Readable again: loading the customer again makes the card whole.
+    c->Esegui(QStringLiteral("ALTER TABLE %1Altrove RENAME TO %1").arg(tabella));
+    m_a->messaggi.azzera();
+    apriCliente(alfa);
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    for (int n : {1, 5, 6, 7})
+        QCOMPARE(righe(n), 1);
+    QVERIFY(!m_w->GriglieIncomplete());
 }
 
 void TestFrmRubrica::salvataggioNuovoCliente()
