@@ -1775,6 +1775,10 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
                 continue;
             if (c->isHidden() || (!abilitatoProprio(c) && !lAncheSeDisabilitato))
                 continue;
+            // An inner card counts only while it is open: a closed one holds no row
+            // being edited, so its empty required fields stop nothing.
+            if (contenitore == QLatin1String("corScheda") && c->parentWidget()->isHidden())
+                continue;
             if (!d.ValidaDato(false, false)) {
                 Cancel = true;
                 fallito = c;

@@ -93,6 +93,16 @@ void TestCurrency::formato_data()
                                     << "-0,05 %";
     QTest::newRow("arrotonda al formato") << qint64(1250) << "#,##0.00"
                                           << "0,13";
+    QTest::newRow("senza decimali") << qint64(12345678) << "#,##0"
+                                    << "1.235";
+    QTest::newRow("mille esatti") << qint64(10000000) << "#,##0.00"
+                                  << "1.000,00";
+    QTest::newRow("riporto sulle migliaia") << qint64(9999999950) << "#,##0.00"
+                                            << "1.000.000,00";
+    QTest::newRow("senza separatore") << qint64(12345678) << "0.00"
+                                      << "1234,57";
+    QTest::newRow("facoltativi a metà") << qint64(12300) << "#,##0.00##"
+                                        << "1,23";
 }
 
 void TestCurrency::formato()

@@ -567,6 +567,8 @@ void TestScheda::validazioneDellaScheda_data()
     QTest::newRow("campo disabilitato: saltato") << 4 << "disabilitato" << 0 << -1;
     QTest::newRow("campo nascosto: saltato") << 4 << "nascosto" << 0 << -1;
     QTest::newRow("pannello annidato: saltato") << 5 << "" << 0 << -1;
+    QTest::newRow("sotto-scheda interna chiusa: saltata") << 4 << "internaChiusa" << 0 << -1;
+    QTest::newRow("sotto-scheda interna aperta: controllata") << 4 << "internaAperta" << 0 << 1;
 }
 
 void TestScheda::validazioneDellaScheda()
@@ -585,6 +587,14 @@ void TestScheda::validazioneDellaScheda()
         d.ControlloAssociato()->setEnabled(false);
     else if (stato == QLatin1String("nascosto"))
         d.ControlloAssociato()->hide();
+    else if (stato.startsWith(QLatin1String("interna"))) {
+        // The field moves onto an inner card of card 1, open or closed.
+        auto *interna = new QFrame(h->corInput1);
+        interna->setObjectName(QStringLiteral("corScheda1"));
+        d.ControlloAssociato()->setParent(interna);
+        d.ControlloAssociato()->show();
+        interna->setVisible(stato == QLatin1String("internaAperta"));
+    }
     f->SchedaInput(quint8(partenza));
     QCOMPARE(f->SchedaInput(), quint8(partenza));
     h->eventi.clear();
@@ -602,6 +612,8 @@ void TestScheda::validazioneDellaScheda()
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->SchedaInput(), quint8(scheda));
     QCOMPARE(QApplication::focusWidget(), d.ControlloAssociato());
+    if (stato == QLatin1String("internaAperta"))
+        return; // showing card 1 closed the inner card again
 
     // The same check on its own (as a field's validation handler calls it): a
     // disabled field takes part only when asked.
