@@ -253,7 +253,10 @@ void TestFrmRubricaValidazione::conferma()
     QWidget *prima = controllo(QStringLiteral("txtDenominazione"));
     prima->setFocus();
 
-    QCOMPARE(valida(255), !messaggio.isEmpty());
+    // The whole card's check that a save runs: the frame's own, then the card's rules.
+    bool cancel = false;
+    f->DatiValidate(cancel, tqFrame::TuttaLaScheda);
+    QCOMPARE(cancel, !messaggio.isEmpty());
     QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     QCOMPARE(int(f->SchedaInput()), pagina);
     QWidget *atteso = fuoco.isEmpty() ? prima : controllo(fuoco);

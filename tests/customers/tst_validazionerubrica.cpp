@@ -281,6 +281,15 @@ void TestValidazioneRubrica::regole_data()
     riga("privato con ritenuta zero decimale", {"privato=1", "alq=0,00"}, 255, nessuno, 0, false, -1, "");
     riga("ritenuta senza privato", {"alq=20"}, 255, nessuno, 0, false, -1, "");
 
+    // The order: where several rules apply, only the first is told.
+    riga("routing prima dell'intento", {"privati3=1", "sigla=8"}, 255,
+         QStringLiteral("Il campo Codice Destinatario è obbligatorio!"), critico, true, 8, "txtDestinatario");
+    riga("intento prima di XXXXXXX", {"sigla=8", "privati3=1", "dest=XXXXXXX", "cf=" + CodiceFiscale}, 255, intento,
+         critico, true, 8, "txtAnnoIntento");
+    riga("persona fisica prima delle sedi", {"cf=" + CodiceFiscale, "sede="}, 255, persona, info, true, -1, "");
+    riga("sedi prima dello stato estero", {"estero=203", "sede="}, 255, sedi, info, true, -1, "");
+    riga("stato estero prima del privato", {"estero=203", "privato=1", "alq=20"}, 255, estero, info, true, -1, "");
+
     // A field without rules: nothing, whatever the card holds.
     riga("campo senza regole", {"email=x", "privati3=1", "sede="}, 7, nessuno, 0, false, -1, "");
 }
