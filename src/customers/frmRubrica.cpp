@@ -1037,6 +1037,137 @@ void frmRubrica::SchedaVisualizza(DatiScheda &, qint32, quint8)
     AggiornaPannelloCliente();
 }
 
+// ---- Validation -----------------------------------------------------------------------
+
+void frmRubrica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
+{
+    namespace vr = ValidazioneRubrica;
+    try {
+        vr::Regole regole(Connessione());
+        if (nControllo == 61) {
+            CompletaAddebito(aDati);
+            return;
+        }
+        vr::Esito esito;
+        if (nControllo == 68)
+            esito = regole.VerificaNomeAllegato(aDati[0].Valore().toString(), aDati[68].Valore().toString(),
+                                                cEstensioneFile, lNuovaRigaScheda, AzioniValidazione());
+        else
+            esito = regole.Valida(StatoValidazione(aDati), nControllo, AzioniValidazione());
+        if (esito.annulla)
+            Annulla = true;
+    } catch (const std::exception &e) {
+        // A lookup that could not be read lets nothing through.
+        Segnala(e);
+        Annulla = true;
+    }
+}
+
+ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) const
+{
+    ValidazioneRubrica::StatoScheda s;
+    auto valore = [&aDati](int n) { return aDati[n].Valore().toString(); };
+    auto abilitato = [this](int n) { return m_datiControlli.value(quint8(n))->isEnabledTo(this); };
+    s.titolo = windowTitle();
+    s.idRecord = m_frame->IDRecord();
+    s.nuovoCliente = abilitato(0);
+    s.codiceFiscale = valore(3);
+    s.partitaIva = valore(4);
+    s.email = valore(5);
+    s.statoEstero = valore(7);
+    s.ipa = valore(8);
+    s.emailResponsabile = valore(33);
+    s.destinatario = valore(73);
+    s.pec = valore(74);
+    s.riferimentoAmministrazione = valore(75);
+    s.siglaIntento = valore(78);
+    s.annoIntento = valore(82);
+    s.aliquotaRitenuta = valore(90);
+    s.etichettaCodiceFiscale = aDati[3].Etichetta();
+    s.etichettaStatoEstero = aDati[7].Etichetta();
+    s.etichettaIpa = aDati[8].Etichetta();
+    s.etichettaDestinatario = aDati[73].Etichetta();
+    s.etichettaPec = aDati[74].Etichetta();
+    s.mailAbilitata = abilitato(5);
+    s.emailResponsabileAbilitata = abilitato(33);
+    s.pecAbilitata = abilitato(74);
+    s.siglaIntentoAbilitata = abilitato(78);
+    s.pa = chkPA->isChecked();
+    s.privati3 = chkPrivati3->isChecked();
+    s.privati4 = chkPrivati4->isChecked();
+    s.privato = qobject_cast<QCheckBox *>(m_datiControlli.value(12))->isChecked();
+    const GrigliaRighe &sedi = *grdInput[1];
+    for (int r = 1; r <= sedi.Righe(); ++r) {
+        auto cella = [&sedi, r](const char *chiave) { return sedi.TestoCella(r, QLatin1String(chiave)); };
+        s.sedi.push_back({cella("Indirizzo"), cella("CAP"), cella("Comune"), cella("Provincia"), cella("Nazione")});
+    }
+    const GrigliaRighe &persone = *grdInput[2];
+    for (int r = 1; r <= persone.Righe(); ++r)
+        s.codiciFiscaliResponsabili << persone.TestoCella(r, QStringLiteral("CodiceFiscale"));
+    return s;
+}
+
+ValidazioneRubrica::AzioniScheda frmRubrica::AzioniValidazione()
+{
+    ValidazioneRubrica::AzioniScheda a;
+    a.mostraPagina = [this](quint8 pagina) { m_frame->SchedaInput(pagina); };
+    a.fuoco = [this](const QString &nome) {
+        QWidget *c = m_controlli.value(nome);
+        if (c && c->isEnabled())
+            c->setFocus(Qt::OtherFocusReason);
+    };
+    return a;
+}
+
+void frmRubrica::CompletaAddebito(DatiScheda &aDati)
+{
+    ValidazioneRubrica::RigaAddebito riga;
+    riga.nuovaRiga = lNuovaRigaScheda;
+    riga.siglaPrestazione = cSiglaPrestazioneRiga;
+    riga.siglaIva = cSiglaIvaRiga;
+    riga.contoRicavo = cContoRicavoRiga;
+    riga.tipoAddebito = nTipoAddebitoRiga;
+    riga.richiestaQuantita = lRichiestaQuantita;
+    const ValidazioneRubrica::CompletamentoAddebito c =
+        ValidazioneRubrica::Regole(Connessione())
+            .CompletaAddebito(riga, aDati[61].Valore().toString(), aDati[78].Valore().toString());
+    cSiglaPrestazioneRiga = c.riga.siglaPrestazione;
+    cSiglaIvaRiga = c.riga.siglaIva;
+    cContoRicavoRiga = c.riga.contoRicavo;
+    nTipoAddebitoRiga = c.riga.tipoAddebito;
+    if (c.daPrestazione) {
+        // The service's text replaces its code, with its amounts.
+        aDati[61].Valore(c.descrizione);
+        MostraQuantita(c.riga.richiestaQuantita);
+        lRichiestaQuantita = c.riga.richiestaQuantita;
+        aDati[62].Valore(GriglieRubrica::TestoNumero(c.quantita));
+        aDati[63].Valore(GriglieRubrica::TestoNumero(c.importoUnitario));
+        aDati[64].Valore(GriglieRubrica::TestoNumero(c.importo));
+        if (!c.riga.richiestaQuantita)
+            m_datiControlli.value(64)->setEnabled(true);
+        etcLabel[84]->setText(c.etichettaTipoAddebito);
+    }
+    // Whatever the text, it is no longer a choice of the services' lookup.
+    mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
+    etcLabel[88]->setText(c.etichettaIva);
+    etcLabel[90]->setText(c.etichettaConto);
+}
+
+void frmRubrica::MostraQuantita(bool lVisible)
+{
+    for (quint8 n : {62, 63}) {
+        QWidget *campo = m_datiControlli.value(n);
+        campo->setVisible(lVisible);
+        // Its caption stands before it on its row.
+        auto *g = qobject_cast<QGridLayout *>(campo->parentWidget()->layout());
+        int riga = 0, colonna = 0, righe = 0, colonne = 0;
+        g->getItemPosition(g->indexOf(campo), &riga, &colonna, &righe, &colonne);
+        if (QLayoutItem *didascalia = colonna > 0 ? g->itemAtPosition(riga, colonna - 1) : nullptr)
+            if (didascalia->widget())
+                didascalia->widget()->setVisible(lVisible);
+    }
+}
+
 // ---- Inner cards ----------------------------------------------------------------------
 // Adding, changing and removing the rows of the inner lists comes with their own
 // cards; until then each says so and changes nothing.

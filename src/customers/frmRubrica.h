@@ -1,6 +1,7 @@
 #pragma once
 
 #include "customers/ArchivioRubrica.h"
+#include "customers/ValidazioneRubrica.h"
 #include "framework/tqExplorerBarHost.h"
 
 #include <QHash>
@@ -66,6 +67,10 @@ public:
     void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
     void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
+    // The card's rules (ValidazioneRubrica) for field nControllo, or for the
+    // whole card (255) before it is saved: the window hands them the card's
+    // state, shows their pages and gives their focus.
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
     void Stampa(quint8 nScheda) override;
     void SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
@@ -89,6 +94,18 @@ public:
     // (descriptor nDato); Cancel comes back true when refused. The inner
     // cards' confirmations call it with their own flag.
     void ValidaCampo(quint8 nDato, bool &Cancel);
+
+    // The row being edited in an inner card: the inner cards set it when one
+    // opens (emptied for a new row, taken from the grid row to modify) and
+    // write it back into the grid row when it is confirmed; the card's rules
+    // read and complete it while its fields are left.
+    bool lNuovaRigaScheda = false;   // the open inner card adds a row
+    QString cSiglaPrestazioneRiga;   // charge: its service code
+    QString cSiglaIvaRiga;           // charge: its VAT code
+    QString cContoRicavoRiga;        // charge: its revenue account
+    quint8 nTipoAddebitoRiga = 0;    // charge: its kind
+    bool lRichiestaQuantita = false; // charge: the service asks for a quantity (one shot)
+    QString cEstensioneFile;         // attachment: the file's extension, with its dot
 
 signals:
     // The customer information panel is to show the customer of the list's
@@ -119,6 +136,15 @@ private:
     void txtMese_Change(int mese);
     void VerificaPartitaIvaEstera();
     void Lasciato(quint8 nDato);
+
+    // The card's state as its rules read it.
+    ValidazioneRubrica::StatoScheda StatoValidazione(DatiScheda &aDati) const;
+    // What the rules do on the card: a page shown, a control focused when enabled.
+    ValidazioneRubrica::AzioniScheda AzioniValidazione();
+    // The charge's description left: the row and the charge card completed from it.
+    void CompletaAddebito(DatiScheda &aDati);
+    // The charge card with or without its quantity and unit price (and their captions).
+    void MostraQuantita(bool lVisible);
 
     // Sets a box from the card's code: its rules run even when it already had that state.
     void ImpostaCasella(QCheckBox *casella, bool spuntata);

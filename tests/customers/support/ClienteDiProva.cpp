@@ -127,3 +127,30 @@ qint32 ClienteDiProva::allegato(qint64 codiceCliente, const QString &nomeFile, c
                 {codiceCliente, nomeFile, estensione, note, idFatturaElettronica});
     return ultimoId();
 }
+
+void ClienteDiProva::prestazioneAddebito(const QString &sigla, const QString &rigaInFattura, Currency importo00,
+                                         bool richiestaQuantita, int tipoAddebito, const QString &codSiglaIva,
+                                         const QString &codPianoDeiConti)
+{
+    QString iva = codSiglaIva;
+    m_c->Esegui(QStringLiteral("INSERT INTO Programmi (SiglaProgramma, Descrizione, RigaInFattura, Importo00, "
+                               "RichiestaQuantita, TipoAddebito, CodSiglaIva, CodPianoDeiConti) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {sigla, rigaInFattura, rigaInFattura, importo00.comeVariant(), richiestaQuantita, tipoAddebito,
+                 tqGestioneStringhe::AllineaCodice(iva, 5), codPianoDeiConti});
+}
+
+void ClienteDiProva::conto(const QString &sigla, const QString &descrizione)
+{
+    m_c->Esegui(QStringLiteral("INSERT INTO PianoDeiConti (Sigla, Descrizione) VALUES (?, ?)"), {sigla, descrizione});
+}
+
+qint32 ClienteDiProva::clienteFatturazione(qint64 codice, const QString &ragioneSociale, const QString &partitaIva,
+                                           const QString &ipa, const QString &riferimento)
+{
+    m_c->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, ChiaveRicerca, PartitaIva, IPA, "
+                               "FERiferimentoAmministrazione) VALUES (?, ?, ?, ?, ?, ?)"),
+                {codice, ragioneSociale, tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true), partitaIva, ipa,
+                 riferimento});
+    return ultimoId();
+}

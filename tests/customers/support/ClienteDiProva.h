@@ -72,6 +72,17 @@ public:
     qint32 allegato(qint64 codiceCliente, const QString &nomeFile, const QString &estensione,
                     const QString &note = QString(), qint32 idFatturaElettronica = 0);
 
+    // A service as a charge reads it: its invoice text, price, whether it asks
+    // for a quantity, its kind of charge, VAT code and revenue account.
+    void prestazioneAddebito(const QString &sigla, const QString &rigaInFattura, Currency importo00,
+                             bool richiestaQuantita, int tipoAddebito, const QString &codSiglaIva,
+                             const QString &codPianoDeiConti);
+    // A revenue account of PianoDeiConti.
+    void conto(const QString &sigla, const QString &descrizione);
+    // A customer with its VAT number, and its public-administration code with its reference.
+    qint32 clienteFatturazione(qint64 codice, const QString &ragioneSociale, const QString &partitaIva,
+                               const QString &ipa = QString(), const QString &riferimento = QString());
+
 private:
     qint32 ultimoId() const;
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tqGestioneTabelle {
+class Connessione;
+}
+
+// The business rules of the customer card, checked when a field is left and
+// before the card is saved: duplicate VAT numbers and public-administration
+// codes in the register, e-mail and PEC addresses, the e-invoice routing,
+// the declaration of intent, natural persons, branches, foreign customers,
+// the private customer without withholding; the charge completed from a
+// service code and the name clash of a new attachment (both for the inner
+// cards of the charges and of the attachments).
+//
+// The card hands its state in; the rules tell the user through Messaggio
+// (and VerificaEmail), and answer whether the card is refused, which page
+// was shown and which control is to take the focus. Every value in SQL is a
+// bound parameter. Database failures come out as the data layer's Errore.
+namespace ValidazioneRubrica {
+
+// The card's pages that the rules show.
+inline constexpr quint8 PaginaDatiAnagrafici = 0;
+inline constexpr quint8 PaginaOpzioniFatturazione = 8;
+// The number of the whole card (the save).
+inline constexpr quint8 TuttaLaScheda = 255;
+
+// A branch of the card's branches grid, as the rules read it.
+struct Sede
+{
+    QString indirizzo, cap, comune, provincia, nazione;
+};
+
+// The customer card as the rules read it: the descriptors' values (as
+// typed), the state of the controls the rules depend on, the inner grids.
+struct StatoScheda
+{
+    QString titolo;            // the window's caption, the messages' title
+    qint32 idRecord = 0;       // the customer on the card, 0 a new one
+    bool nuovoCliente = false; // the code field is enabled: a customer not yet stored
+
+    QString codiceFiscale;              // 3
+    QString partitaIva;                 // 4
+    QString email;                      // 5
+    QString statoEstero;                // 7
+    QString ipa;                        // 8
+    QString emailResponsabile;          // 33, the person's inner card
+    QString destinatario;               // 73
+    QString pec;                        // 74
+    QString riferimentoAmministrazione; // 75
+    QString siglaIntento;               // 78
+    QString annoIntento;                // 82
+    QString aliquotaRitenuta;           // 90, as typed
+
+    // The descriptors' Etichetta that the messages quote.
+    QString etichettaCodiceFiscale = QStringLiteral("Codice fiscale");
+    QString etichettaStatoEstero = QStringLiteral("Codice Stato Estero");
+    QString etichettaIpa = QStringLiteral("Identificativo Pubblica Amministrazione (I.P.A.)");
+    QString etichettaDestinatario = QStringLiteral("Codice Destinatario");
+    QString etichettaPec = QStringLiteral("PEC Destinatario");
+
+    // Controls enabled.
+    bool mailAbilitata = true;
+    bool emailResponsabileAbilitata = true;
+    bool pecAbilitata = false; // only with the PEC routing option
+    bool siglaIntentoAbilitata = true;
+
+    // The routing options (exactly one is checked; chkNo needs no rule) and chkPrivato.
+    bool pa = false;
+    bool privati3 = false;
+    bool privati4 = false;
+    bool privato = false;
+
+    std::vector<Sede> sedi;                // grdInput1
+    QStringList codiciFiscaliResponsabili; // grdInput2, CodiceFiscale of each row
+};
+
+// What the rules did to the card.
+struct Esito
+{
+    bool annulla = false; // refused; once refused, it stays so
+    int pagina = -1;      // the last page shown, -1 none
+    QString fuoco;        // the control last given the focus, "" none
+};
+
+// What the card does for the rules, as they run (a page shown before the
+// message that speaks of its field). Either may be empty.
+struct AzioniScheda
+{
+    std::function<void(quint8 pagina)> mostraPagina;
+    std::function<void(const QString &controllo)> fuoco;
+};
+
+// The row of the charges' inner card being edited: kept by the card while
+// the inner card is open, written into the grid row on its confirmation.
+struct RigaAddebito
+{
+    bool nuovaRiga = false; // the inner card adds a row
+    QString siglaPrestazione;
+    QString siglaIva;
+    QString contoRicavo;
+    quint8 tipoAddebito = 0;
+    bool richiestaQuantita = false;
+};
+
+// The charge completed from its description: the row state, and what the
+// inner card shows.
+struct CompletamentoAddebito
+{
+    RigaAddebito riga;
+    // The description was a service code: the fields below from the service.
+    bool daPrestazione = false;
+    QString descrizione; // the service's invoice text, replacing the code
+    Currency quantita, importoUnitario, importo;
+    QString etichettaTipoAddebito;
+    // Always refreshed.
+    QString etichettaIva;
+    QString etichettaConto;
+};
+
+// The text of a charge kind: 0 "Prestazione o servizio (assoggettato a
+// Rit.Acconto e Cassa Previd.)", 1 "Altro addebito (Rimborsi, etc.)", else "".
+QString DescrizioneTipoAddebito(int n);
+
+class Regole
+{
+public:
+    explicit Regole(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
+
+    // The rules of the field nControllo (4 the VAT number, 5 the e-mail, 33
+    // the person's e-mail, 74 the PEC), or of the whole card (255): the VAT
+    // number's holders, the e-mail, the PEC, the public-administration code,
+    // then the card's rules in their order, the first that applies ending
+    // the check. Other numbers: nothing.
+    Esito Valida(const StatoScheda &scheda, quint8 nControllo, const AzioniScheda &azioni = {});
+
+    // The charge's description left (the inner card's text, typed or chosen
+    // in the services' lookup): a service code (apostrophes dropped) brings
+    // the service's text, amounts, kind, VAT code and account; any other text
+    // stays as typed, and a new row takes its VAT code and account from the
+    // row's service. A declaration-of-intent VAT code (siglaIntento) on the
+    // card takes the place of the row's VAT code. Never refuses.
+    CompletamentoAddebito CompletaAddebito(const RigaAddebito &riga, const QString &descrizione,
+                                           const QString &siglaIntento);
+
+    // A new attachment named nomeFile + estensione (with its dot): refused
+    // when a file of that name, in any letter case, is in the customer's
+    // attachments folder (the company's attachments folder and the code
+    // padded with "0" to five digits, which becomes the record's attachments
+    // folder). Only while a new row is added (nuovaRiga).
+    Esito VerificaNomeAllegato(const QString &codiceCliente, const QString &nomeFile, const QString &estensione,
+                               bool nuovaRiga, const AzioniScheda &azioni = {});
+
+private:
+    std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;
+};
+
+} // namespace ValidazioneRubrica

@@ -1,0 +1,377 @@
+// The customer card's rules through its window, offscreen: the VAT number's
+// holders asked when the field is left, the page and the control that a
+// refusal brings forward at save, the charge's inner card completed from a
+// service (with the row state an inner card sets) and a new attachment's
+// name clash.
+#include "support/AmbienteFinestre.h"
+#include "support/AziendaGruppi.h"
+#include "support/ClienteDiProva.h"
+
+#include "common/Connessione.h"
+#include "common/Orologio.h"
+#include "common/Percorsi.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "customers/frmRubrica.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/PaginaMenu.h"
+#include "framework/tqExplorerBar.h"
+#include "framework/tqMenuLaterale.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QtTest>
+
+namespace tg = tqGestioneTabelle;
+
+class TestFrmRubricaValidazione : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void partitaIvaLasciata_data();
+    void partitaIvaLasciata();
+    void clienteRegistratoNonChiede();
+    void conferma_data();
+    void conferma();
+    void addebito_data();
+    void addebito();
+    void allegato();
+
+private:
+    void apri();
+    void comando(const QString &titolo);
+    void apriCliente(qint32 id);
+    template <class T = QWidget> T *controllo(const QString &nome) const
+    {
+        T *c = m_w->findChild<T *>(nome);
+        if (!c)
+            qFatal("controllo %s mancante", qPrintable(nome));
+        return c;
+    }
+    QLineEdit *testo(const char *nome) const { return controllo<QLineEdit>(QString::fromLatin1(nome)); }
+    QLabel *etichetta(int n) const { return controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n)); }
+    bool valida(quint8 nControllo);
+
+    std::unique_ptr<AziendaGruppi> m_a;
+    std::unique_ptr<AmbienteFinestre> m_ambiente;
+    QPointer<frmRubrica> m_w;
+};
+
+void TestFrmRubricaValidazione::init()
+{
+    Orologio::Imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
+    m_a = std::make_unique<AziendaGruppi>();
+    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
+    QDir().mkpath(menu);
+    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuRubrica.HTM"), menu + "mnuRubrica.HTM"));
+    // The code tables that the card's own checks read.
+    const QString tabelle = m_a->cartelle.radice() + QStringLiteral("tabelle/");
+    QDir().mkpath(tabelle);
+    {
+        auto c = tg::Connessione::Apri(tabelle + QStringLiteral("Tabelle.db"), true);
+        for (const char *sql : {"CREATE TABLE StatiEsteri (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+                                "INSERT INTO StatiEsteri VALUES ('203', 'SVIZZERA')",
+                                "CREATE TABLE Nazioni (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+                                "CREATE TABLE CausalePagamento (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
+                                "INSERT INTO CausalePagamento VALUES ('A', 'Prestazioni di lavoro autonomo')"})
+            c->Esegui(QString::fromLatin1(sql));
+        c->Chiudi();
+    }
+    QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
+    m_ambiente = std::make_unique<AmbienteFinestre>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+}
+
+void TestFrmRubricaValidazione::cleanup()
+{
+    delete m_w;
+    m_ambiente.reset();
+    m_a.reset();
+    Orologio::Imposta(nullptr);
+}
+
+void TestFrmRubricaValidazione::apri()
+{
+    m_w = new frmRubrica;
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
+    QVERIFY(QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+}
+
+void TestFrmRubricaValidazione::comando(const QString &titolo)
+{
+    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+}
+
+void TestFrmRubricaValidazione::apriCliente(qint32 id)
+{
+    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+}
+
+// The card's handler as the frame raises it, with Annulla entering false.
+bool TestFrmRubricaValidazione::valida(quint8 nControllo)
+{
+    bool annulla = false;
+    m_w->SchedaValidate(m_w->tqExplorerBar1()->aDatis(), annulla, nControllo);
+    return annulla;
+}
+
+// ---- The VAT number ------------------------------------------------------------------------
+
+void TestFrmRubricaValidazione::partitaIvaLasciata_data()
+{
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("annulla");
+    QTest::newRow("No") << int(tqSistema::vbNo) << true;
+    QTest::newRow("Sì") << int(tqSistema::vbYes) << false;
+}
+
+void TestFrmRubricaValidazione::partitaIvaLasciata()
+{
+    QFETCH(int, risposta);
+    QFETCH(bool, annulla);
+    ClienteDiProva d(m_a->connessione());
+    d.clienteFatturazione(12, QStringLiteral("Beta s.r.l."), QStringLiteral("01234567897"));
+    d.clienteFatturazione(3, QStringLiteral("Alfa & C."), QStringLiteral("01234567897"));
+    apri();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+
+    // Left by the user (the focus already on the next field): the frame's own
+    // check of the number, then the holders; No brings the focus back.
+    QLineEdit *partitaIva = testo("txtPartitaIva");
+    QLineEdit *mail = testo("txtMail");
+    mail->setFocus();
+    partitaIva->setText(QStringLiteral("01234567897"));
+    m_a->messaggi.rispondi({quint8(risposta)});
+    emit partitaIva->editingFinished();
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral("Partita Iva già esistente:\r\n3 - Alfa & C.\r\n12 - Beta s.r.l.\r\n\r\n"
+                                        "Vuoi continuare?")});
+    QCOMPARE(QApplication::focusWidget(), annulla ? partitaIva : mail);
+
+    // Asked again at save, whatever was answered before (the card has its
+    // branch, as the branches' inner card adds it).
+    auto *sedi = controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
+    sedi->AggiungiRiga();
+    const char *sede[][2] = {{"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}};
+    for (const auto &cella : sede)
+        sedi->TestoCella(sedi->Righe(), QLatin1String(cella[0]), QString::fromLatin1(cella[1]));
+    {
+        const QSignalBlocker senzaUscita(partitaIva);
+        mail->setFocus();
+    }
+    m_a->messaggi.azzera();
+    m_a->messaggi.rispondi({quint8(risposta)});
+    QCOMPARE(valida(255), annulla);
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(QApplication::focusWidget(), annulla ? partitaIva : mail);
+}
+
+void TestFrmRubricaValidazione::clienteRegistratoNonChiede()
+{
+    ClienteDiProva d(m_a->connessione());
+    d.clienteFatturazione(3, QStringLiteral("Alfa & C."), QStringLiteral("01234567897"));
+    const qint32 beta = d.clienteFatturazione(12, QStringLiteral("Beta s.r.l."), QStringLiteral("01234567897"));
+    d.sede(beta, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+           QStringLiteral("RM"));
+    apri();
+    apriCliente(beta);
+    QVERIFY(!testo("txtCodice")->isEnabled());
+    emit testo("txtPartitaIva")->editingFinished();
+    QVERIFY(!valida(4));
+    QVERIFY(!valida(255));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+// ---- The whole card ----------------------------------------------------------------------
+
+void TestFrmRubricaValidazione::conferma_data()
+{
+    QTest::addColumn<int>("paginaPrima");   // the page shown when OK is pressed
+    QTest::addColumn<QStringList>("campi"); // "control=text", or a box's name to click
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<int>("pagina");
+    QTest::addColumn<QString>("fuoco"); // "" the focus stays where it was
+
+    QTest::newRow("codice destinatario") << 0 << QStringList{"chkPrivati3"}
+                                         << "Il campo Codice Destinatario è obbligatorio!" << 8 << "txtDestinatario";
+    QTest::newRow("e-mail") << 8 << QStringList{"txtMail=mario.rossi.it"}
+                            << "Email non valida in assenza del carattere '@'" << 0 << "txtMail";
+    QTest::newRow("PEC") << 0 << QStringList{"chkPrivati4", "txtPEC=pec.rossi.it"}
+                         << "Email non valida in assenza del carattere '@'" << 8 << "txtPEC";
+    QTest::newRow("XXXXXXX") << 8
+                             << QStringList{"chkPrivati3", "txtDestinatario=XXXXXXX",
+                                            "txtCodiceFiscale=RSSMRA80A01H501U"}
+                             << "Se il campo Codice Destinatario è valorizzato con 'XXXXXXX' il campo Codice fiscale "
+                                "deve essere vuoto!"
+                             << 0 << "txtCodiceFiscale";
+    QTest::newRow("persona fisica") << 8 << QStringList{"txtCodiceFiscale=RSSMRA80A01H501U"}
+                                    << "Per le persone fisiche è necessario inserire nella scheda Responsabili almeno "
+                                       "i campi Codice Fiscale, Cognome e Nome!"
+                                    << 8 << "";
+    QTest::newRow("privato con ritenuta")
+        << 0 << QStringList{"chkPrivato", "txtTipoRA=A", "txtAlqRA=20"}
+        << "Nella Scheda 'Opzioni Fatturazione' è stata barrata la casella Cliente Privato in presenza "
+           "dell'aliquota ritenuta d'acconto!"
+        << 8 << "chkPrivato";
+    QTest::newRow("nulla da dire") << 0 << QStringList{"txtMail=mario@rossi.it"} << "" << 0 << "";
+}
+
+void TestFrmRubricaValidazione::conferma()
+{
+    QFETCH(int, paginaPrima);
+    QFETCH(QStringList, campi);
+    QFETCH(QString, messaggio);
+    QFETCH(int, pagina);
+    QFETCH(QString, fuoco);
+    ClienteDiProva d(m_a->connessione());
+    const qint32 alfa = d.cliente(1, QStringLiteral("Alfa"));
+    d.sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+           QStringLiteral("RM"));
+    apri();
+    apriCliente(alfa);
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    for (const QString &campo : campi) {
+        const qsizetype uguale = campo.indexOf(QLatin1Char('='));
+        if (uguale < 0)
+            controllo<QCheckBox>(campo)->click();
+        else
+            controllo<QLineEdit>(campo.left(uguale))->setText(campo.mid(uguale + 1));
+    }
+    f->SchedaInput(quint8(paginaPrima));
+    QWidget *prima = controllo(QStringLiteral("txtDenominazione"));
+    prima->setFocus();
+
+    // The whole card's check that a save runs: the frame's own, then the card's rules.
+    bool cancel = false;
+    f->DatiValidate(cancel, tqFrame::TuttaLaScheda);
+    QCOMPARE(cancel, !messaggio.isEmpty());
+    QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    QCOMPARE(int(f->SchedaInput()), pagina);
+    QWidget *atteso = fuoco.isEmpty() ? prima : controllo(fuoco);
+    QCOMPARE(QApplication::focusWidget(), atteso);
+}
+
+// ---- The charges' inner card ---------------------------------------------------------------
+
+void TestFrmRubricaValidazione::addebito_data()
+{
+    QTest::addColumn<QString>("descrizione");
+    QTest::addColumn<bool>("sceltaNellElenco"); // the text came from the services' lookup
+    QTest::addColumn<QString>("testoDopo");
+    QTest::addColumn<bool>("quantita");   // quantity and unit price shown
+    QTest::addColumn<QString>("importi"); // "quantity|unit price|amount"
+    QTest::addColumn<QString>("tipo");    // the charge kind's label
+    QTest::addColumn<QString>("iva");     // the VAT label
+
+    const QString servizio = QStringLiteral("Prestazione o servizio (assoggettato a Rit.Acconto e Cassa Previd.)");
+    QTest::newRow("codice scritto") << "ASS" << false << "Assistenza annuale" << false << "0|0|120" << servizio
+                                    << "8 - Non imponibile art. 8 (intento)";
+    QTest::newRow("codice scelto") << "ASS" << true << "Assistenza annuale" << false << "0|0|120" << servizio
+                                   << "8 - Non imponibile art. 8 (intento)";
+    QTest::newRow("a quantità") << "ORE" << false << "Ore di consulenza" << true << "0|50|0" << servizio
+                                << "8 - Non imponibile art. 8 (intento)";
+    // Chosen in the lookup and then changed: no service any more, the text stays as typed.
+    QTest::newRow("scelto e poi cambiato") << "ASS bis" << true << "ASS bis" << true << "||"
+                                           << ""
+                                           << "8 - Non imponibile art. 8 (intento)";
+}
+
+void TestFrmRubricaValidazione::addebito()
+{
+    QFETCH(QString, descrizione);
+    QFETCH(bool, sceltaNellElenco);
+    QFETCH(QString, testoDopo);
+    QFETCH(bool, quantita);
+    QFETCH(QString, importi);
+    QFETCH(QString, tipo);
+    QFETCH(QString, iva);
+    ClienteDiProva d(m_a->connessione());
+    d.siglaIva(QStringLiteral("22"), Currency::daUnita(22), QStringLiteral("Iva 22%"));
+    d.siglaIva(QStringLiteral("8"), Currency(), QStringLiteral("Non imponibile art. 8"));
+    d.conto(QStringLiteral("R01"), QStringLiteral("Ricavi assistenza"));
+    d.prestazioneAddebito(QStringLiteral("ASS"), QStringLiteral("Assistenza annuale"), ClienteDiProva::euro("120"),
+                          false, 0, QStringLiteral("22"), QStringLiteral("R01"));
+    d.prestazioneAddebito(QStringLiteral("ORE"), QStringLiteral("Ore di consulenza"), ClienteDiProva::euro("50"), true,
+                          0, QStringLiteral("22"), QStringLiteral("R01"));
+    const qint32 alfa = d.cliente(1, QStringLiteral("Alfa"));
+    apri();
+    apriCliente(alfa);
+    // The customer has a declaration of intent.
+    testo("txtSiglaIntento")->setText(QStringLiteral("8"));
+
+    // A new charge row, as the inner card opens it.
+    m_w->lNuovaRigaScheda = true;
+    m_w->cSiglaPrestazioneRiga.clear();
+    m_w->cSiglaIvaRiga.clear();
+    m_w->cContoRicavoRiga.clear();
+    m_w->nTipoAddebitoRiga = 0;
+    m_w->lRichiestaQuantita = false;
+    auto *fattura = controllo<QPlainTextEdit>(QStringLiteral("txtFattura"));
+    fattura->setPlainText(descrizione);
+    mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), sceltaNellElenco);
+
+    QVERIFY(!valida(61));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+    QCOMPARE(fattura->toPlainText(), testoDopo);
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PrestazioniF4")).toBool(), false);
+    QCOMPARE(!testo("txtQuantita")->isHidden(), quantita);
+    QCOMPARE(!testo("txtImpUnitario")->isHidden(), quantita);
+    const QStringList attesi = importi.split(QLatin1Char('|'));
+    QCOMPARE(testo("txtQuantita")->text(), attesi.value(0));
+    QCOMPARE(testo("txtImpUnitario")->text(), attesi.value(1));
+    QCOMPARE(testo("txtImporto")->text(), attesi.value(2));
+    QCOMPARE(m_w->lRichiestaQuantita, quantita && testoDopo != descrizione);
+    QCOMPARE(etichetta(84)->text(), tipo);
+    QCOMPARE(etichetta(88)->text(), iva);
+    // A service's account; typed text on a new row: the account of the row's service (none).
+    QCOMPARE(etichetta(90)->text(),
+             testoDopo == descrizione ? QStringLiteral(" - ") : QStringLiteral("R01 - Ricavi assistenza"));
+    QCOMPARE(m_w->cSiglaIvaRiga, QStringLiteral("8"));
+}
+
+// ---- The attachments' inner card -------------------------------------------------------------
+
+void TestFrmRubricaValidazione::allegato()
+{
+    ClienteDiProva d(m_a->connessione());
+    const qint32 cliente = d.cliente(7, QStringLiteral("Settimo"));
+    apri();
+    apriCliente(cliente);
+    const QString cartella = tg::Percorso(tg::PercorsoAllegati) + QStringLiteral("00007/");
+    QVERIFY(QDir().mkpath(cartella));
+    QFile file(cartella + QStringLiteral("Contratto.PDF"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    // A new attachment, as the inner card sets it once a file is chosen.
+    m_w->lNuovaRigaScheda = true;
+    m_w->cEstensioneFile = QStringLiteral(".pdf");
+    testo("txtNomeFile")->setText(QStringLiteral("contratto"));
+    QVERIFY(valida(68));
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("File già esistente. Specificare un altro nome file.")});
+    QCOMPARE(tg::Percorso(tg::PercorsoAllegatiRecord), cartella);
+
+    m_a->messaggi.azzera();
+    testo("txtNomeFile")->setText(QStringLiteral("contratto firmato"));
+    QVERIFY(!valida(68));
+    // Modifying a row: its name is its own.
+    testo("txtNomeFile")->setText(QStringLiteral("contratto"));
+    m_w->lNuovaRigaScheda = false;
+    QVERIFY(!valida(68));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+}
+
+QTEST_MAIN(TestFrmRubricaValidazione)
+#include "tst_frmrubricavalidazione.moc"
