@@ -1,6 +1,6 @@
 // The invoices the tests build are valid against the official schema in
 // every form the builder offers, and the schema check fails on a broken one.
-#include "FattureDiProva.h"
+#include "support/FattureDiProva.h"
 
 #include <QtTest>
 
