@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+// Text procedures shared by every XML and HTML producer and reader of the
+// program: making a text safe for the content of an XML element and back,
+// removing unwanted characters, testing a text for characters outside a plain
+// set, reading and writing a whole text file (Windows-1252, one byte a
+// character) and cleaning a file name. Their results are relied on exactly
+// by the invoice writer and the document readers. None keeps state, none
+// shows a message.
+//
+// Where a character is given by a number below, the number is its
+// Windows-1252 code (so "€" is 128 and the five codes the code page leaves
+// unused are the control characters U+0081, U+008D, U+008F, U+0090, U+009D);
+// a character the code page cannot hold has no number and is never matched.
+// Every replacement is exact, case-sensitive, of every occurrence, left to
+// right without looking again at what was put in; the replacements run one
+// after the other in the order given.
+namespace tqGestioneStringheXML {
+
+// The text made safe for XML element content: accented small vowels become
+// the vowel and an apostrophe ("à" to "a'", also "á"...), "€" becomes "Euro",
+// the typographic quotes become plain ones, PulisciCaratteriXml runs, then
+// "&", "'", '"', ">", "<" are escaped (in that order). Afterwards the text
+// holds LF, CR and the characters 32-126 only, apart from characters the code
+// page cannot hold. The reference form writes the result back into cTesto.
+QString NormalizzaTestoXml(QString &cTesto);
+QString NormalizzaTestoXml(const QString &cTesto);
+
+// Removes the characters 0-8, then (after turning each tab into a blank)
+// 11-12 and 14-31, 127-223, 226-231, 234-235, 238-241, 244-248, 251-255: what
+// stays is LF, CR, 32-126 and à á è é ì í ò ó ù ú.
+QString PulisciCaratteriXml(QString &cTesto);
+QString PulisciCaratteriXml(const QString &cTesto);
+
+// Plain text from XML element content: PulisciCaratteriXml, then a vowel
+// followed by an apostrophe becomes the accented vowel ("e'" gives "è"),
+// then the entities &amp; &apos; &quot; &gt; &lt; &nbsp; &egrave; &eacute;
+// &agrave; (in that order, so "&amp;lt;" gives "<"), then the references
+// "&#n;" for n from 32 to 254 (decimal, no leading zeros) in rising order.
+QString TestoDaXml(QString &cTesto);
+QString TestoDaXml(const QString &cTesto);
+
+// True at the first character outside the letters A-Z a-z, the digits, the
+// blank and the signs < > ? " / - \ # + * . : , ; = '. False for "".
+bool ContieneCaratteriSpeciali(const QString &cTesto);
+
+// The whole file, each byte one character by Windows-1252; "" when no file
+// matches the path or it cannot be read (it is read as a file of a shared
+// folder: a regular file, no link followed, at most LimiteFileTesto bytes).
+QString LeggiFileTesto(const QString &cPercorso);
+// The largest file LeggiFileTesto reads.
+constexpr qint64 LimiteFileTesto = 64LL * 1024 * 1024;
+
+// Writes the text in Windows-1252 (a character the code page cannot hold
+// becomes "?"), followed by CR LF, appending with lAccoda, else replacing the
+// file. False on any failure (a missing folder: nothing is created).
+[[nodiscard]] bool ScriviFileTesto(const QString &cPercorso, const QString &cTesto, bool lAccoda);
+
+// The name without the double quote and the characters \ / : * ? < > | ^ # $ £ @ °.
+QString NomeFileValido(const QString &cNome);
+
+} // namespace tqGestioneStringheXML
