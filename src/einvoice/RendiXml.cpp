@@ -60,7 +60,7 @@ struct RaccoltaErrori
 };
 RaccoltaErrori *raccoltaAttiva = nullptr;
 
-void erroreStrutturato(void *, const xmlError *errore)
+void erroreStrutturato(void *, xmlError *errore)
 {
     if (raccoltaAttiva && errore && errore->message)
         raccoltaAttiva->messaggi.append(QString::fromUtf8(errore->message).trimmed());
