@@ -4,6 +4,7 @@
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
+#include "einvoice/XmlSicuro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,8 +29,8 @@ namespace RendiXml {
 
 namespace {
 
-// A shown document may carry its attachments; a stylesheet is small.
-constexpr qint64 LimiteDocumento = 256LL * 1024 * 1024;
+// A shown document is read under the cap of the safe parse; a stylesheet is small.
+constexpr qint64 LimiteDocumento = XmlSicuro::LimiteDocumento;
 constexpr qint64 LimiteFoglio = FileCondivisi::LimitePagina;
 
 // Parser options of every document and sheet: no network, no entity
@@ -96,14 +97,9 @@ const char *codificaImposta(const QByteArray &dati)
     return "windows-1252";
 }
 
-struct LiberaDoc
-{
-    void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
-};
-using Doc = std::unique_ptr<xmlDoc, LiberaDoc>;
-
-// Parses bytes under the safe options; a DOCTYPE is refused. dict, when given,
-// becomes the parser's dictionary (libxslt wants the sheets in its own).
+// Parses a stylesheet of the program folder under the same rules as the
+// documents (a DOCTYPE is refused); dict, when given, becomes the parser's
+// dictionary (libxslt wants included sheets in the one of their sheet).
 xmlDoc *parseSicuro(const QByteArray &dati, const QByteArray &url, xmlDict *dict, QString &motivo)
 {
     if (dichiaraDoctype(dati)) {
@@ -332,13 +328,18 @@ QString PaginaErrore(const QString &motivo)
 
 bool RendiXmlInMemoria(const QByteArray &dati, QString &html)
 {
-    Ambiente ambiente;
     QString motivo;
-    Doc doc(parseSicuro(dati, QByteArray(), nullptr, motivo));
+    // The document goes through the program's one safe parse; bytes without a
+    // declared encoding are Windows-1252, as the program writes them.
+    QList<XmlSicuro::Difetto> difetti;
+    const QByteArray utf8 = codificaImposta(dati) ? Codifiche::daWindows1252(dati).toUtf8() : dati;
+    XmlSicuro::Documento doc = XmlSicuro::Analizza(utf8, difetti);
     if (!doc) {
-        html = PaginaErrore(motivo);
+        html = PaginaErrore(QStringLiteral("il file non è un documento XML leggibile: ") +
+                            XmlSicuro::Testi(difetti).join(QStringLiteral("; ")));
         return false;
     }
+    Ambiente ambiente;
     bool trovato = false;
     const QString href = riferimentoFoglio(doc.get(), trovato);
     if (!trovato) {

@@ -2,7 +2,7 @@
 
 #include "common/Currency.h"
 #include "common/Percorsi.h"
-#include "einvoice/DocumentoXml.h"
+#include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/RendiXml.h"
 
 #include <QCoreApplication>
@@ -102,7 +102,7 @@ QString PreparaVistaNotifica(const QString &cFile)
     if (sigla.isEmpty())
         return QString();
 
-    const QString testo = DocumentoXml::LeggiDocumentoXml(cFile, false);
+    const QString testo = tqGestioneStringheXML::LeggiFileTesto(cFile);
     QString contenuto;
     const qsizetype inizio = testo.indexOf(QLatin1String("<IdentificativoSdI"));
     if (inizio >= 0) {
@@ -117,7 +117,7 @@ QString PreparaVistaNotifica(const QString &cFile)
         }
     }
     const QString cartella = CartellaFogli();
-    QString modello = DocumentoXml::LeggiDocumentoXml(cartella + sigla + QStringLiteral(".TXT"), false);
+    QString modello = tqGestioneStringheXML::LeggiFileTesto(cartella + sigla + QStringLiteral(".TXT"));
     modello.replace(QLatin1String("@@1"), cartella);
     modello.replace(QLatin1String("@@2"), contenuto);
     return modello;
