@@ -39,7 +39,8 @@ constexpr int OpzioniParse = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOW
 
 const QString IndirizzoPredefinitoAssoSoftware =
     QStringLiteral("https://www.assosoftware.it/allegati/assoinvoice/FoglioStileAssoSoftware.xsl");
-const QString IndirizzoPredefinitoNSO = QStringLiteral("https://www.fatturapa.gov.it/export/documenti/nso/OrdineNSO.xsl");
+const QString IndirizzoPredefinitoNSO =
+    QStringLiteral("https://www.fatturapa.gov.it/export/documenti/nso/OrdineNSO.xsl");
 
 QString cartellaProgramma()
 {
@@ -245,7 +246,8 @@ QString riferimentoFoglio(xmlDoc *doc, bool &trovato)
 {
     trovato = false;
     for (xmlNode *n = doc->children; n; n = n->next) {
-        if (n->type != XML_PI_NODE || !n->name || QByteArray(reinterpret_cast<const char *>(n->name)) != "xml-stylesheet")
+        if (n->type != XML_PI_NODE || !n->name ||
+            QByteArray(reinterpret_cast<const char *>(n->name)) != "xml-stylesheet")
             continue;
         trovato = true;
         const QString c = QString::fromUtf8(reinterpret_cast<const char *>(n->content));
@@ -311,7 +313,8 @@ QString FoglioLocale(const QString &href, QString *motivo)
         locale = percorsoLocale(h);
     if (locale.isEmpty()) {
         if (motivo)
-            *motivo = QStringLiteral("il foglio di stile \"%1\" si trova in rete: non viene scaricato né applicato").arg(h);
+            *motivo =
+                QStringLiteral("il foglio di stile \"%1\" si trova in rete: non viene scaricato né applicato").arg(h);
         return QString();
     }
     const QString p = nelProgramma(locale);

@@ -36,19 +36,19 @@ Currency importo(const QString &blocco, const QString &tag)
 const QSet<QString> &estensioniEseguibili()
 {
     static const QSet<QString> e = {
-        QStringLiteral("sh"),      QStringLiteral("bash"),     QStringLiteral("csh"),    QStringLiteral("ksh"),
-        QStringLiteral("zsh"),     QStringLiteral("fish"),     QStringLiteral("desktop"), QStringLiteral("run"),
-        QStringLiteral("bin"),     QStringLiteral("appimage"), QStringLiteral("deb"),    QStringLiteral("rpm"),
-        QStringLiteral("snap"),    QStringLiteral("flatpak"),  QStringLiteral("exe"),    QStringLiteral("com"),
-        QStringLiteral("bat"),     QStringLiteral("cmd"),      QStringLiteral("msi"),    QStringLiteral("scr"),
-        QStringLiteral("pif"),     QStringLiteral("cpl"),      QStringLiteral("msc"),    QStringLiteral("lnk"),
-        QStringLiteral("reg"),     QStringLiteral("hta"),      QStringLiteral("vbs"),    QStringLiteral("vbe"),
-        QStringLiteral("js"),      QStringLiteral("jse"),      QStringLiteral("mjs"),    QStringLiteral("wsf"),
-        QStringLiteral("wsh"),     QStringLiteral("ps1"),      QStringLiteral("psm1"),   QStringLiteral("jar"),
-        QStringLiteral("jnlp"),    QStringLiteral("py"),       QStringLiteral("pyc"),    QStringLiteral("pl"),
-        QStringLiteral("rb"),      QStringLiteral("php"),      QStringLiteral("so"),     QStringLiteral("dll"),
-        QStringLiteral("elf"),     QStringLiteral("apk"),      QStringLiteral("app"),    QStringLiteral("command"),
-        QStringLiteral("dylib"),   QStringLiteral("out"),      QStringLiteral("x86_64"), QStringLiteral("applescript"),
+        QStringLiteral("sh"),    QStringLiteral("bash"),     QStringLiteral("csh"),     QStringLiteral("ksh"),
+        QStringLiteral("zsh"),   QStringLiteral("fish"),     QStringLiteral("desktop"), QStringLiteral("run"),
+        QStringLiteral("bin"),   QStringLiteral("appimage"), QStringLiteral("deb"),     QStringLiteral("rpm"),
+        QStringLiteral("snap"),  QStringLiteral("flatpak"),  QStringLiteral("exe"),     QStringLiteral("com"),
+        QStringLiteral("bat"),   QStringLiteral("cmd"),      QStringLiteral("msi"),     QStringLiteral("scr"),
+        QStringLiteral("pif"),   QStringLiteral("cpl"),      QStringLiteral("msc"),     QStringLiteral("lnk"),
+        QStringLiteral("reg"),   QStringLiteral("hta"),      QStringLiteral("vbs"),     QStringLiteral("vbe"),
+        QStringLiteral("js"),    QStringLiteral("jse"),      QStringLiteral("mjs"),     QStringLiteral("wsf"),
+        QStringLiteral("wsh"),   QStringLiteral("ps1"),      QStringLiteral("psm1"),    QStringLiteral("jar"),
+        QStringLiteral("jnlp"),  QStringLiteral("py"),       QStringLiteral("pyc"),     QStringLiteral("pl"),
+        QStringLiteral("rb"),    QStringLiteral("php"),      QStringLiteral("so"),      QStringLiteral("dll"),
+        QStringLiteral("elf"),   QStringLiteral("apk"),      QStringLiteral("app"),     QStringLiteral("command"),
+        QStringLiteral("dylib"), QStringLiteral("out"),      QStringLiteral("x86_64"),  QStringLiteral("applescript"),
     };
     return e;
 }
@@ -58,13 +58,26 @@ bool contenutoEseguibile(const QString &percorso)
 {
     const QMimeType tipo = QMimeDatabase().mimeTypeForFile(percorso, QMimeDatabase::MatchContent);
     static const char *const eseguibili[] = {
-        "application/x-executable",     "application/x-sharedlib",      "application/x-pie-executable",
-        "application/x-shellscript",    "application/x-desktop",        "application/x-ms-dos-executable",
-        "application/x-msdownload",     "application/java-archive",     "application/x-java-archive",
-        "application/javascript",       "text/javascript",              "application/x-perl",
-        "text/x-python",                "application/x-python",         "application/x-ruby",
-        "application/x-php",            "application/x-msi",            "application/x-ms-shortcut",
-        "application/x-mach-binary",    "application/vnd.microsoft.portable-executable",
+        "application/x-executable",
+        "application/x-sharedlib",
+        "application/x-pie-executable",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/java-archive",
+        "application/x-java-archive",
+        "application/javascript",
+        "text/javascript",
+        "application/x-perl",
+        "text/x-python",
+        "application/x-python",
+        "application/x-ruby",
+        "application/x-php",
+        "application/x-msi",
+        "application/x-ms-shortcut",
+        "application/x-mach-binary",
+        "application/vnd.microsoft.portable-executable",
     };
     for (const char *t : eseguibili)
         if (tipo.inherits(QLatin1String(t)))

@@ -2,8 +2,8 @@
 
 #include "common/Currency.h"
 #include "common/Percorsi.h"
-#include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/tqGestioneStringheXML.h"
 
 #include <QCoreApplication>
 #include <QDate>
