@@ -1,0 +1,114 @@
+// The invoices the tests build are valid against the official schema in
+// every form the builder offers, and the schema check fails on a broken one.
+#include "FattureDiProva.h"
+
+#include <QtTest>
+
+using namespace FattureDiProva;
+
+class tst_FattureDiProva : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valida_data();
+    void valida();
+    void invalidaRifiutata();
+    void codificaDeiByte();
+};
+
+void tst_FattureDiProva::valida_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::newRow("FPR12 TD01 UTF-8") << 0;
+    QTest::newRow("FPA12 TD04 Windows-1252") << 1;
+    QTest::newRow("bollo, natura, causali, allegati") << 2;
+    QTest::newRow("radice senza prefisso, xmlns vuoto") << 3;
+    QTest::newRow("foglio di stile e firma XML") << 4;
+    QTest::newRow("2 KB") << 5;
+    QTest::newRow("200 KB") << 6;
+}
+
+void tst_FattureDiProva::valida()
+{
+    QFETCH(int, caso);
+    Fattura f;
+    switch (caso) {
+    case 1:
+        f.formato = QStringLiteral("FPA12");
+        f.tipoDocumento = QStringLiteral("TD04");
+        f.codifica = Codifica::Windows1252;
+        f.linee[0].descrizione = QStringLiteral("Quantità: 2 - N° 5");
+        break;
+    case 2: {
+        f.bolloCentesimi = 200;
+        f.causali = {QStringLiteral("Saldo"), QStringLiteral("Rif. ordine 5")};
+        Linea esente;
+        esente.aliquota = 0;
+        esente.natura = QStringLiteral("N2.2");
+        f.linee.append(esente);
+        Allegato a;
+        a.descrizione = QStringLiteral("Dettaglio ore");
+        a.compressione = QStringLiteral("ZIP");
+        a.caratteriPerRiga = 64;
+        f.allegati = {a, Allegato{}};
+        break;
+    }
+    case 3:
+        f.prefisso.clear();
+        break;
+    case 4:
+        f.foglioStile = QStringLiteral("fatturapa_v1.2.2.xsl");
+        f.firmaXml = true;
+        break;
+    case 5:
+        f = DiDimensione(2 * 1024, 7);
+        break;
+    case 6:
+        f = DiDimensione(200 * 1024, 8);
+        break;
+    default:
+        break;
+    }
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("IT01234567897_00001.xml"));
+    QVERIFY(Scrivi(f, file));
+    VERIFICA_SCHEMA(file);
+    if (caso >= 5) {
+        const qint64 atteso = caso == 5 ? 2 * 1024 : 200 * 1024;
+        const qint64 dimensione = QFileInfo(file).size();
+        QVERIFY2(dimensione > atteso / 2 && dimensione < atteso * 2, qPrintable(QString::number(dimensione)));
+    }
+}
+
+// The helper fails on what is not valid: an invoice without its number.
+void tst_FattureDiProva::invalidaRifiutata()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("senza_numero.xml"));
+    QVERIFY(Scrivi(Fattura{}, file));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    b.replace("<Numero>1</Numero>", "");
+    f.resize(0);
+    f.write(b);
+    f.close();
+    QString errori;
+    QVERIFY(!ValidaSchema(file, SchemaFattura(), &errori));
+    QVERIFY2(errori.contains(QLatin1String("Numero")), qPrintable(errori));
+}
+
+// The bytes follow the encoding asked: "à" is one byte in Windows-1252, two in UTF-8.
+void tst_FattureDiProva::codificaDeiByte()
+{
+    Fattura f;
+    f.linee[0].descrizione = QStringLiteral("Quantità");
+    QVERIFY(Byte(f).contains("Quantit\xc3\xa0"));
+    f.codifica = Codifica::Windows1252;
+    QVERIFY(Byte(f).contains("Quantit\xe0<"));
+    QVERIFY(Byte(f).startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
+}
+
+QTEST_GUILESS_MAIN(tst_FattureDiProva)
+#include "tst_fatturediprova.moc"
