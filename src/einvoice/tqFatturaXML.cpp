@@ -210,7 +210,7 @@ QString ApriAllegatoXml(const QString &cXml, int nAllegato)
         return QString();
     }
     QFile::setPermissions(destinazione, QFile::ReadOwner | QFile::WriteOwner);
-    MainModulo::Servizi().ApriCollegamento(QUrl::fromLocalFile(destinazione));
+    (void)MainModulo::Servizi().ApriCollegamento(QUrl::fromLocalFile(destinazione));
     return destinazione;
 }
 

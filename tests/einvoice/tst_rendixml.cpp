@@ -3,6 +3,7 @@
 // Windows-1252, into a QTextBrowser; and hostile documents and sheets, which
 // give a message page and nothing else.
 
+#include "support/FatturaSemplificataDiProva.h"
 #include "support/FattureDiProva.h"
 #include "support/ProgrammaDiProva.h"
 
@@ -84,6 +85,22 @@ private slots:
         for (const QString &atteso : {QStringLiteral("FT-2026/17"), QStringLiteral("31/03/2026"), f.cedente,
                                       f.cessionario, f.comuneCessionario, QStringLiteral("122,00")})
             QVERIFY2(visto.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + visto));
+    }
+
+    // A simplified invoice is shown by the sheet of the other formats.
+    void semplificata()
+    {
+        const QString testo = FatturaSemplificataDiProva::Testo(QStringLiteral("TD07"),
+                                                                {{QStringLiteral("122.00"), QStringLiteral("22.00")}});
+        const QString foglio = tqVisteXML::FoglioStileFattura(testo, false);
+        QCOMPARE(foglio, m_programma.cartella() + QStringLiteral("fatturapa_v1.0.xsl"));
+        const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        QVERIFY(tqGestioneStringheXML::ScriviFileTesto(file, tqVisteXML::InserisciFoglioStile(testo, foglio), false));
+        QTextBrowser browser;
+        QVERIFY(RendiXml::MostraFile(&browser, file));
+        const QString visto = browser.toPlainText();
+        for (const char *atteso : {"S-5", "31/03/2026", "Studio Velmorasti", "Mario Rossi", "122,00", "22,00"})
+            QVERIFY2(visto.contains(QString::fromUtf8(atteso)), qPrintable(visto));
     }
 
     // Hostile documents and sheets: a message page, no file written, nothing read from outside.
