@@ -1,6 +1,9 @@
 #include "einvoice/RegistraFatturaElettronica.h"
 
+#include "einvoice/LetturaDocumento.h"
+
 void RegistraFatturaElettronica(const RegistrazioneFinestra &registra)
 {
     (void)registra;
+    LetturaDocumento::RegistraServizio();
 }

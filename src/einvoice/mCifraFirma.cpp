@@ -148,6 +148,14 @@ Esito EstraiXmlDaP7mBase64(const QString &cNomeFile, const QString &cCartella, b
     return estrai(cNomeFile, cCartella, 8, lEsegui);
 }
 
+Esito VerificaCatenaP7m(const QString &cPercorso, const QString &cFileCA)
+{
+    return Esegui({QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-in"), cPercorso,
+                   QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-binary"),
+                   QStringLiteral("-CAfile"), cFileCA},
+                  QString(), false);
+}
+
 Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhrase)
 {
     Esito e = soloArgomenti(argomenti, uscita);
@@ -190,6 +198,7 @@ Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhras
         processo.waitForFinished(-1);
 
     const QString errori = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
+    e.codiceUscita = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
     if (processo.exitStatus() != QProcess::NormalExit)
         return fallito(QStringLiteral("openssl si è interrotto in modo anomalo. %1").arg(errori).trimmed());
     if (processo.exitCode() != 0)

@@ -38,6 +38,9 @@ struct Esito
     bool riuscito = false;
     // lEsegui true and a failure: what openssl wrote on its error output, or why it could not run.
     QString errore;
+    // openssl's exit status (-1 when it did not run). 4 tells a signature that
+    // does not match its content or does not lead to a trusted authority.
+    int codiceUscita = -1;
 };
 
 // Sign: folder + name into folder + name + ".p7m" (DER, content inside), with
@@ -57,6 +60,11 @@ Esito EstraiXmlDaP7m(const QString &cNomeFile, const QString &cCartella, bool lE
 // The same for a ".TMP" file holding the decoded bytes of a Base64 .p7m: the
 // output name is the name less its last 8 characters.
 Esito EstraiXmlDaP7mBase64(const QString &cNomeFile, const QString &cCartella, bool lEsegui);
+
+// Checks the signature of a DER .p7m (cPercorso) and its certificate chain
+// against the certification authorities of the PEM file cFileCA; nothing is
+// written. Succeeds only when both hold.
+Esito VerificaCatenaP7m(const QString &cPercorso, const QString &cFileCA);
 
 // Runs openssl with the arguments and waits for it (the event loop keeps
 // running). With passPhrase the installation's pass phrase is written to its
