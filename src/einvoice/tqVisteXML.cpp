@@ -2,8 +2,8 @@
 
 #include "common/Currency.h"
 #include "common/Percorsi.h"
+#include "einvoice/LetturaDocumento.h"
 #include "einvoice/RendiXml.h"
-#include "einvoice/tqGestioneStringheXML.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -102,7 +102,7 @@ QString PreparaVistaNotifica(const QString &cFile)
     if (sigla.isEmpty())
         return QString();
 
-    const QString testo = tqGestioneStringheXML::LeggiFileTesto(cFile);
+    const QString testo = LetturaDocumento::LeggiDocumentoXml(cFile, false);
     QString contenuto;
     const qsizetype inizio = testo.indexOf(QLatin1String("<IdentificativoSdI"));
     if (inizio >= 0) {
@@ -117,7 +117,7 @@ QString PreparaVistaNotifica(const QString &cFile)
         }
     }
     const QString cartella = CartellaFogli();
-    QString modello = tqGestioneStringheXML::LeggiFileTesto(cartella + sigla + QStringLiteral(".TXT"));
+    QString modello = LetturaDocumento::LeggiDocumentoXml(cartella + sigla + QStringLiteral(".TXT"), false);
     modello.replace(QLatin1String("@@1"), cartella);
     modello.replace(QLatin1String("@@2"), contenuto);
     return modello;

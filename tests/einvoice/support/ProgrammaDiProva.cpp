@@ -20,6 +20,7 @@ ProgrammaDiProva::ProgrammaDiProva()
         if (!QFile::copy(fogli.filePath(n), m_programma.filePath(n)))
             return;
     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoProgramma, cartella());
+    tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoModelli, cartella());
     Impostazioni::ReindirizzaInCartella(m_sistema.filePath(QStringLiteral("impostazioni")));
     qputenv("TMPDIR", QFile::encodeName(m_sistema.path()));
     m_valido = true;
