@@ -33,10 +33,10 @@ QString trovaSenzaMaiuscole(const QString &cartella, const QString &nome)
 {
     if (nome.isEmpty())
         return QString();
-    const QString esatto = cartella + nome;
-    if (QFileInfo(esatto).isFile())
-        return esatto;
-    QDirIterator it(cartella.isEmpty() ? QStringLiteral(".") : cartella, QDir::Files | QDir::Hidden);
+    const QFileInfo esatto(cartella + nome);
+    if (esatto.isFile() && !esatto.isSymLink())
+        return cartella + nome;
+    QDirIterator it(cartella.isEmpty() ? QStringLiteral(".") : cartella, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     while (it.hasNext()) {
         it.next();
         if (it.fileName().compare(nome, Qt::CaseInsensitive) == 0)
@@ -134,6 +134,22 @@ void RegistraServizio()
 EsitoFirma UltimoEsitoFirma()
 {
     return g_esito;
+}
+
+QString DescrizioneEsitoFirma(EsitoFirma esito)
+{
+    switch (esito) {
+    case EsitoFirma::Verificata:
+        return QStringLiteral("Firma valida, verificata con i certificati delle autorità di certificazione");
+    case EsitoFirma::NonVerificata:
+        return QStringLiteral("Firma integra, ma il firmatario non è stato verificato con i certificati delle "
+                              "autorità di certificazione");
+    case EsitoFirma::NonValida:
+        return QStringLiteral("Firma non valida: il contenuto del file non corrisponde alla sua firma");
+    case EsitoFirma::Nessuna:
+        break;
+    }
+    return QString();
 }
 
 QString NomeFileDaPercorso(const QString &cPercorso)

@@ -13,7 +13,8 @@ namespace LetturaDocumento {
 
 // How the signature of the last .p7m read stood.
 enum class EsitoFirma {
-    Nessuna,       // no signed file was read (a plain file, or the .xml stored beside the .p7m)
+    Nessuna,       // no signature was checked: a plain file, the .xml stored beside the .p7m, or a
+                   // .p7m that openssl could not take apart (read as it stands)
     Verificata,    // the signature matches the content and leads to an authority of the CA-bundle setting
     NonVerificata, // the signature matches the content; its signer was not checked against any authority
                    // (no CA-bundle setting) or does not lead to one of them
@@ -42,6 +43,9 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza = true);
 // The outcome of the signature of the last .p7m that LeggiDocumentoXml or
 // EstraiP7m handled (Nessuna after a plain file).
 EsitoFirma UltimoEsitoFirma();
+
+// The outcome told in a sentence for the windows ("" for Nessuna).
+QString DescrizioneEsitoFirma(EsitoFirma esito);
 
 // The XML inside a signed .p7m: its path in the temporary folder (the name in
 // capitals without ".P7M"); cPercorso itself when the name ends in ".xml" or
