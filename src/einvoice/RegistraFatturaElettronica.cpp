@@ -1,9 +1,11 @@
 #include "einvoice/RegistraFatturaElettronica.h"
 
 #include "einvoice/LetturaDocumento.h"
+#include "einvoice/frmVerificaFirma.h"
 
 void RegistraFatturaElettronica(const RegistrazioneFinestra &registra)
 {
-    (void)registra;
+    registra(QStringLiteral("frmVerificaFirma"),
+             [](QWidget *proprietario) -> QWidget * { return new frmVerificaFirma(proprietario); });
     LetturaDocumento::RegistraServizio();
 }

@@ -1,0 +1,150 @@
+// The signed-file check window offscreen: a DER and a Base64 .p7m give the
+// same extracted document and leave nothing beside the file; the verdict
+// names the signer (verified against the CA bundle, not verified without a
+// bundle or with an unknown authority, not valid when the content was
+// altered); confirming with no file asks for one and runs nothing.
+
+#include "support/AmbienteFinestre.h"
+#include "support/CertificatiDiProva.h"
+#include "support/FattureDiProva.h"
+#include "support/MessaggiScriptati.h"
+#include "support/ProgrammaDiProva.h"
+
+#include "common/Impostazioni.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "einvoice/LetturaDocumento.h"
+#include "einvoice/frmVerificaFirma.h"
+#include "framework/tqExplorerBar.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+class TestFrmVerificaFirma : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProgrammaDiProva m_programma;
+    std::unique_ptr<CertificatiDiProva> m_cert;
+    QString m_fattura;
+
+    // Opens the window, chooses the file (if any) through Sfoglia and confirms.
+    void verifica(const QString &file, MessaggiScriptati &messaggi, bool &chiusa)
+    {
+        AmbienteFinestre ambiente;
+        tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+        QPointer<frmVerificaFirma> w = new frmVerificaFirma;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitFor([&w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
+        messaggi.azzera();
+        if (!file.isEmpty()) {
+            const auto precedente = frmVerificaFirma::ImpostaSceltaFile([file](QWidget *) { return file; });
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdSfoglia")), Qt::LeftButton);
+            frmVerificaFirma::ImpostaSceltaFile(precedente);
+            QCOMPARE(w->FileScelto(), file);
+        }
+        QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+        chiusa = w.isNull() || !w->isVisible();
+        delete w;
+    }
+
+    static QString contenuto(const QString &percorso)
+    {
+        QFile f(percorso);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_programma.valido());
+        const QString menu = m_programma.cartella() + QStringLiteral("Menu/");
+        QVERIFY(QDir().mkpath(menu));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuVerificaFirma.HTM"),
+                            menu + QStringLiteral("mnuVerificaFirma.HTM")));
+        m_cert = std::make_unique<CertificatiDiProva>(m_programma.lavoro() + QStringLiteral("cert"));
+        QVERIFY2(m_cert->Crea(), qPrintable(m_cert->Errore()));
+        FattureDiProva::Fattura f;
+        f.numero = QStringLiteral("FT-77");
+        m_fattura = m_programma.lavoro() + QStringLiteral("IT01234567890_abc12.xml");
+        QVERIFY(FattureDiProva::Scrivi(f, m_fattura));
+        VERIFICA_SCHEMA(m_fattura);
+    }
+
+    void esito_data()
+    {
+        QTest::addColumn<bool>("base64");
+        QTest::addColumn<int>("ca"); // 0 no bundle, 1 the signer's authority, 2 another one
+        QTest::addColumn<bool>("alterato");
+        QTest::addColumn<QString>("verdetto");
+        QTest::newRow("DER, verificata") << false << 1 << false << "Firma verificata.";
+        QTest::newRow("Base64, verificata") << true << 1 << false << "Firma verificata.";
+        QTest::newRow("senza elenco di autorità") << false << 0 << false << "non è impostato l'elenco";
+        QTest::newRow("autorità sconosciuta") << true << 2 << false << "non è stato rilasciato";
+        QTest::newRow("contenuto alterato") << false << 1 << true << "Firma NON valida";
+    }
+    void esito()
+    {
+        QFETCH(bool, base64);
+        QFETCH(int, ca);
+        QFETCH(bool, alterato);
+        QFETCH(QString, verdetto);
+        const QString cartella = m_programma.lavoro() + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(cartella));
+        const QString p7m = cartella + QStringLiteral("IT01234567890_abc12.xml.p7m");
+        QVERIFY2(m_cert->FirmaP7m(m_fattura, p7m, base64), qPrintable(m_cert->Errore()));
+        if (alterato) {
+            QFile f(p7m);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray dati = f.readAll();
+            const qsizetype i = dati.indexOf("FT-77");
+            QVERIFY(i > 0);
+            dati[i + 3] = '8';
+            QVERIFY(f.seek(0) && f.write(dati) == dati.size());
+        }
+        if (ca == 0)
+            Impostazioni::Elimina(Impostazioni::ChiaveProgramma, LetturaDocumento::ImpostazioneCertificatiCA);
+        else
+            Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, LetturaDocumento::ImpostazioneCertificatiCA,
+                                      (ca == 1 ? m_cert->Cartella() : m_cert->CartellaAltraCA()) +
+                                          QStringLiteral("CAEntrate.PEM"));
+        const QString estratto = m_programma.temp() + QStringLiteral("IT01234567890_abc12.xml");
+        QFile::remove(estratto);
+
+        MessaggiScriptati messaggi;
+        bool chiusa = false;
+        verifica(p7m, messaggi, chiusa);
+        QVERIFY(chiusa);
+        QCOMPARE(messaggi.conteggio(), 1);
+        const QString testo = messaggi.ultima().testo;
+        QVERIFY2(testo.contains(verdetto), qPrintable(testo));
+        QCOMPARE(messaggi.ultima().titolo, QStringLiteral("Verifica Firma"));
+        // Nothing is left beside the signed file.
+        QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("IT01234567890_abc12.xml.p7m")});
+        if (alterato) {
+            QVERIFY(!QFile::exists(estratto));
+            QVERIFY(!testo.contains(QLatin1String("Firmatario")));
+        } else {
+            QVERIFY2(testo.contains(QStringLiteral("Firmatario: Firmatario di prova")), qPrintable(testo));
+            QCOMPARE(contenuto(estratto), contenuto(m_fattura));
+        }
+    }
+
+    void senzaFile()
+    {
+        const QStringList prima = QDir(m_programma.temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        MessaggiScriptati messaggi;
+        bool chiusa = true;
+        verifica(QString(), messaggi, chiusa);
+        QVERIFY(!chiusa);
+        QCOMPARE(messaggi.conteggio(), 1);
+        QVERIFY(messaggi.ultima().testo.contains(QLatin1String("Selezionare")));
+        QCOMPARE(QDir(m_programma.temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
+    }
+};
+
+QTEST_MAIN(TestFrmVerificaFirma)
+#include "tst_frmverificafirma.moc"
