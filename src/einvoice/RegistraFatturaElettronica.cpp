@@ -1,6 +1,9 @@
 #include "einvoice/RegistraFatturaElettronica.h"
 
+#include "einvoice/frmFELetturaFile.h"
+
 void RegistraFatturaElettronica(const RegistrazioneFinestra &registra)
 {
-    (void)registra;
+    registra(QStringLiteral("frmFELetturaFile"),
+             [](QWidget *proprietario) -> QWidget * { return new frmFELetturaFile(proprietario); });
 }
