@@ -1,0 +1,214 @@
+#include "einvoice/mCifraFirma.h"
+
+#include "common/Impostazioni.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace mCifraFirma {
+
+namespace {
+
+QString g_ultimoErrore;
+
+const QString Eseguibile = QStringLiteral("openssl");
+
+QString senza(QString testo, const QString &parte)
+{
+    return testo.remove(parte, Qt::CaseSensitive);
+}
+
+QString certificato(const QString &nome)
+{
+    return CartellaCertificati() + nome;
+}
+
+Esito soloArgomenti(const QStringList &argomenti, const QString &uscita)
+{
+    Esito e;
+    e.argomenti = argomenti;
+    e.uscita = uscita;
+    return e;
+}
+
+// Kinds of command: those that read the certificate folder, those that unlock a key with the pass phrase.
+enum Uso { Nulla = 0, Certificati = 1, PassPhrase = 3 };
+
+Esito costruisci(const QStringList &argomenti, const QString &ingresso, const QString &uscita, Uso uso, bool lEsegui)
+{
+    if (!lEsegui)
+        return soloArgomenti(argomenti, uscita);
+    const auto rifiutato = [&](const QString &motivo) {
+        Esito e = soloArgomenti(argomenti, uscita);
+        e.errore = motivo;
+        g_ultimoErrore = motivo;
+        return e;
+    };
+    if (QFileInfo(ingresso).absoluteFilePath() == QFileInfo(uscita).absoluteFilePath())
+        return rifiutato(
+            QStringLiteral("Il file di uscita %1 coincide con quello di ingresso: openssl non viene eseguito.")
+                .arg(uscita));
+    if ((uso & Certificati) && CartellaCertificati().isEmpty())
+        return rifiutato(QStringLiteral("La cartella dei certificati non è impostata (impostazione %1).")
+                             .arg(ImpostazioneCartellaCertificati));
+    // What an earlier run left under the output's name must not pass for this run's output.
+    QFile::remove(uscita);
+    return Esegui(argomenti, uscita, uso == PassPhrase);
+}
+
+Esito estrai(const QString &cNomeFile, const QString &cCartella, int taglio, bool lEsegui)
+{
+    const QString ingresso = cCartella + cNomeFile;
+    const QString uscita = tqVersioni::CartellaTemp() + cNomeFile.left(qMax<qsizetype>(0, cNomeFile.size() - taglio));
+    return costruisci({QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-noverify"),
+                       QStringLiteral("-in"), ingresso, QStringLiteral("-inform"), QStringLiteral("DER"),
+                       QStringLiteral("-out"), uscita},
+                      ingresso, uscita, Nulla, lEsegui);
+}
+
+} // namespace
+
+QString ProgrammaOpenssl()
+{
+    // The system's folders only: a PATH changed by anyone does not choose the program.
+    return QStandardPaths::findExecutable(
+        Eseguibile, {QStringLiteral("/usr/bin"), QStringLiteral("/bin"), QStringLiteral("/usr/local/bin")});
+}
+
+QString CartellaCertificati()
+{
+    QString cartella = Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, ImpostazioneCartellaCertificati);
+    if (cartella.trimmed().isEmpty())
+        return QString();
+    tqSistema::AggiungiBarraFinale(cartella);
+    return cartella;
+}
+
+QString UltimoErrore()
+{
+    return g_ultimoErrore;
+}
+
+Esito FirmaFile(const QString &cNomeFile, const QString &cCartella, bool lEsegui)
+{
+    const QString ingresso = cCartella + cNomeFile;
+    const QString uscita = ingresso + QStringLiteral(".p7m");
+    return costruisci({QStringLiteral("smime"), QStringLiteral("-sign"), QStringLiteral("-in"), ingresso,
+                       QStringLiteral("-outform"), QStringLiteral("der"), QStringLiteral("-binary"),
+                       QStringLiteral("-nodetach"), QStringLiteral("-out"), uscita, QStringLiteral("-signer"),
+                       certificato(QStringLiteral("FIRMA.PEM")), QStringLiteral("-passin"), QStringLiteral("stdin")},
+                      ingresso, uscita, PassPhrase, lEsegui);
+}
+
+Esito CifraFile(const QString &cNomeFile, const QString &cCartella, bool lEsegui)
+{
+    const QString ingresso = cCartella + cNomeFile;
+    const QString uscita = ingresso + QStringLiteral(".enc");
+    return costruisci({QStringLiteral("smime"), QStringLiteral("-encrypt"), QStringLiteral("-in"), ingresso,
+                       QStringLiteral("-outform"), QStringLiteral("der"), QStringLiteral("-binary"),
+                       QStringLiteral("-aes256"), QStringLiteral("-out"), uscita,
+                       certificato(QStringLiteral("sogeiunicocifra.pem"))},
+                      ingresso, uscita, Certificati, lEsegui);
+}
+
+Esito DecifraFile(const QString &cNomeFile, const QString &cCartella, bool lEsegui)
+{
+    const QString ingresso = cCartella + cNomeFile;
+    const QString uscita = cCartella + senza(cNomeFile, QStringLiteral(".enc"));
+    return costruisci({QStringLiteral("smime"), QStringLiteral("-decrypt"), QStringLiteral("-in"), ingresso,
+                       QStringLiteral("-inform"), QStringLiteral("der"), QStringLiteral("-binary"),
+                       QStringLiteral("-out"), uscita, QStringLiteral("-recip"),
+                       certificato(QStringLiteral("CIFRA.PEM")), QStringLiteral("-passin"), QStringLiteral("stdin")},
+                      ingresso, uscita, PassPhrase, lEsegui);
+}
+
+Esito VerificaFile(const QString &cNomeFile, const QString &cCartella, bool lEsegui)
+{
+    const QString ingresso = cCartella + senza(cNomeFile, QStringLiteral(".enc"));
+    const QString uscita = cCartella + senza(cNomeFile, QStringLiteral(".p7m.enc"));
+    return costruisci({QStringLiteral("smime"), QStringLiteral("-verify"), QStringLiteral("-in"), ingresso,
+                       QStringLiteral("-inform"), QStringLiteral("der"), QStringLiteral("-binary"),
+                       QStringLiteral("-out"), uscita, QStringLiteral("-CAfile"),
+                       certificato(QStringLiteral("CAEntrate.PEM"))},
+                      ingresso, uscita, Certificati, lEsegui);
+}
+
+Esito EstraiXmlDaP7m(const QString &cNomeFile, const QString &cCartella, bool lEsegui)
+{
+    return estrai(cNomeFile, cCartella, 4, lEsegui);
+}
+
+Esito EstraiXmlDaP7mBase64(const QString &cNomeFile, const QString &cCartella, bool lEsegui)
+{
+    return estrai(cNomeFile, cCartella, 8, lEsegui);
+}
+
+Esito VerificaCatenaP7m(const QString &cPercorso, const QString &cFileCA)
+{
+    return Esegui({QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-in"), cPercorso,
+                   QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-binary"),
+                   QStringLiteral("-CAfile"), cFileCA},
+                  QString(), false);
+}
+
+Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhrase)
+{
+    Esito e = soloArgomenti(argomenti, uscita);
+    const auto fallito = [&e](const QString &motivo) {
+        if (!e.uscita.isEmpty())
+            QFile::remove(e.uscita);
+        e.riuscito = false;
+        e.errore = motivo;
+        g_ultimoErrore = motivo;
+        return e;
+    };
+
+    const QString programma = ProgrammaOpenssl();
+    if (programma.isEmpty())
+        return fallito(QStringLiteral("Il programma openssl non è installato in questo computer."));
+    QByteArray ingresso;
+    if (passPhrase) {
+        const QString frase = Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, ImpostazionePassPhrase);
+        if (frase.isEmpty())
+            return fallito(QStringLiteral("La pass phrase dei certificati non è impostata (impostazione %1).")
+                               .arg(ImpostazionePassPhrase));
+        ingresso = frase.toUtf8() + '\n';
+    }
+
+    QProcess processo;
+    processo.setStandardOutputFile(QProcess::nullDevice());
+    QEventLoop attesa;
+    QObject::connect(&processo, &QProcess::finished, &attesa, &QEventLoop::quit);
+    QObject::connect(&processo, &QProcess::errorOccurred, &attesa, &QEventLoop::quit);
+    processo.start(programma, argomenti);
+    if (!processo.waitForStarted(-1))
+        return fallito(QStringLiteral("Impossibile avviare openssl (%1): %2").arg(programma, processo.errorString()));
+    if (!ingresso.isEmpty())
+        processo.write(ingresso);
+    processo.closeWriteChannel();
+    ingresso.fill('\0');
+    if (processo.state() != QProcess::NotRunning)
+        attesa.exec();
+    if (processo.state() != QProcess::NotRunning)
+        processo.waitForFinished(-1);
+
+    const QString errori = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
+    e.codiceUscita = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+    if (processo.exitStatus() != QProcess::NormalExit)
+        return fallito(QStringLiteral("openssl si è interrotto in modo anomalo. %1").arg(errori).trimmed());
+    if (processo.exitCode() != 0)
+        return fallito(
+            QStringLiteral("openssl è terminato con il codice %1. %2").arg(processo.exitCode()).arg(errori).trimmed());
+    if (!e.uscita.isEmpty() && !QFileInfo::exists(e.uscita))
+        return fallito(QStringLiteral("openssl non ha scritto il file %1. %2").arg(e.uscita, errori).trimmed());
+    e.riuscito = true;
+    g_ultimoErrore.clear();
+    return e;
+}
+
+} // namespace mCifraFirma

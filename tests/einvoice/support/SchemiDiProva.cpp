@@ -1,0 +1,43 @@
+#include "SchemiDiProva.h"
+
+#include "common/Percorsi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace SchemiDiProva {
+
+QString Schema(const QString &nome)
+{
+    return QStringLiteral(VELMORASTI_SOURCE_DIR "/resources/schemi/") + nome;
+}
+
+bool PreparaCartellaProgramma(const QString &cartella)
+{
+    const QDir origine(QStringLiteral(VELMORASTI_SOURCE_DIR "/resources/schemi"));
+    const QString destinazione = cartella + QStringLiteral("/Schemi/");
+    if (!QDir().mkpath(destinazione))
+        return false;
+    for (const QString &nome : origine.entryList({QStringLiteral("*.xsd")}, QDir::Files)) {
+        QFile::remove(destinazione + nome);
+        if (!QFile::copy(origine.filePath(nome), destinazione + nome))
+            return false;
+    }
+    tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoProgramma, cartella + QLatin1Char('/'));
+    return true;
+}
+
+QString VerificaConXmllint(const QString &file, const QString &schema)
+{
+    QProcess xmllint;
+    xmllint.setProcessChannelMode(QProcess::MergedChannels);
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), schema, file});
+    if (!xmllint.waitForFinished(-1))
+        return QStringLiteral("xmllint non si avvia: ") + xmllint.errorString();
+    const QString uscita = QString::fromLocal8Bit(xmllint.readAll());
+    return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0 ? QString() : uscita;
+}
+
+} // namespace SchemiDiProva

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The shipped schemas for tests: a temporary program folder holding them in
+// "Schemi/", as the installation does, and the outside check with xmllint.
+namespace SchemiDiProva {
+
+// Copies the schemas of resources/schemi into cartella + "/Schemi/" and makes
+// cartella the program folder (path slot 0). False when a copy fails.
+[[nodiscard]] bool PreparaCartellaProgramma(const QString &cartella);
+
+// The shipped schema of that name, in the source tree.
+QString Schema(const QString &nome);
+
+// Runs "xmllint --nonet --noout --schema <schema> <file>": "" when the file is
+// valid, else what xmllint said.
+QString VerificaConXmllint(const QString &file, const QString &schema);
+
+} // namespace SchemiDiProva

@@ -1,0 +1,206 @@
+// The safe parse and the schema check of outside e-invoice documents.
+#include "support/SchemiDiProva.h"
+
+#include "common/Codifiche.h"
+#include "einvoice/ControlloSchema.h"
+#include "einvoice/XmlSicuro.h"
+
+#include <QtTest>
+
+#include <libxml/parserInternals.h>
+
+namespace {
+
+// A small invoice valid against the official schema (checked with xmllint in
+// initTestCase); the description and the element after Data vary by case.
+QString fattura(const QString &descrizione, bool conNumero = true)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<p:FatturaElettronica versione=\"FPR12\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
+               "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">\n"
+               "<FatturaElettronicaHeader>\n"
+               "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
+               "</IdTrasmittente><ProgressivoInvio>00001</ProgressivoInvio><FormatoTrasmissione>FPR12"
+               "</FormatoTrasmissione><CodiceDestinatario>0000000</CodiceDestinatario></DatiTrasmissione>\n"
+               "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890"
+               "</IdCodice></IdFiscaleIVA><Anagrafica><Denominazione>Studio Prova</Denominazione></Anagrafica>"
+               "<RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>Via Roma 1</Indirizzo>"
+               "<CAP>00100</CAP><Comune>Roma</Comune><Nazione>IT</Nazione></Sede></CedentePrestatore>\n"
+               "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>"
+               "<Anagrafica><Denominazione>Cliente</Denominazione></Anagrafica></DatiAnagrafici><Sede>"
+               "<Indirizzo>Via Milano 2</Indirizzo><CAP>20100</CAP><Comune>Milano</Comune><Nazione>IT</Nazione>"
+               "</Sede></CessionarioCommittente>\n"
+               "</FatturaElettronicaHeader>\n"
+               "<FatturaElettronicaBody>\n"
+               "<DatiGenerali>\n"
+               "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa>"
+               "<Data>2026-01-15</Data>%2</DatiGeneraliDocumento>\n"
+               "</DatiGenerali>\n"
+               "<DatiBeniServizi>\n"
+               "<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>%1</Descrizione>"
+               "<PrezzoUnitario>100.00</PrezzoUnitario><PrezzoTotale>100.00</PrezzoTotale>"
+               "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>\n"
+               "<DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>100.00</ImponibileImporto>"
+               "<Imposta>22.00</Imposta></DatiRiepilogo>\n"
+               "</DatiBeniServizi>\n"
+               "</FatturaElettronicaBody>\n"
+               "</p:FatturaElettronica>\n")
+        .arg(descrizione, conNumero ? QStringLiteral("<Numero>5</Numero>") : QString());
+}
+
+// A delivery receipt of SdI with its (schema-valid, not real) signature element.
+const char *const ricevuta =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ns3:RicevutaConsegna xmlns:ns3=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" versione=\"1.0\">\n"
+    "<IdentificativoSdI>111</IdentificativoSdI>\n"
+    "<NomeFile>IT01234567890_00001.xml</NomeFile>\n"
+    "<DataOraRicezione>2026-01-15T10:00:00.000+01:00</DataOraRicezione>\n"
+    "<DataOraConsegna>2026-01-15T10:05:00.000+01:00</DataOraConsegna>\n"
+    "<Destinatario><Codice>0000000</Codice><Descrizione>Cliente</Descrizione></Destinatario>\n"
+    "<MessageId>123</MessageId>\n"
+    "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"><ds:SignedInfo><ds:CanonicalizationMethod "
+    "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><ds:SignatureMethod "
+    "Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/><ds:Reference URI=\"\"><ds:DigestMethod "
+    "Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><ds:DigestValue>AAAA</ds:DigestValue></ds:Reference>"
+    "</ds:SignedInfo><ds:SignatureValue>AAAA</ds:SignatureValue></ds:Signature>\n"
+    "</ns3:RicevutaConsegna>\n";
+
+} // namespace
+
+class TestControlloSchema : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_cartella;
+
+    QString scrivi(const QString &nome, const QByteArray &dati)
+    {
+        const QString percorso = m_cartella.filePath(nome);
+        QFile f(percorso);
+        if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size())
+            return QString();
+        return percorso;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cartella.isValid());
+        QVERIFY(SchemiDiProva::PreparaCartellaProgramma(m_cartella.path()));
+        // The fixtures are what the official schemas accept.
+        const QString f = scrivi(QStringLiteral("valida.xml"), fattura(QStringLiteral("Consulenza")).toUtf8());
+        QCOMPARE(SchemiDiProva::VerificaConXmllint(
+                     f, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"))),
+                 QString());
+        const QString r = scrivi(QStringLiteral("ricevuta.xml"), ricevuta);
+        QCOMPARE(SchemiDiProva::VerificaConXmllint(r, SchemiDiProva::Schema(QStringLiteral("MessaggiTypes_v1.1.xsd"))),
+                 QString());
+    }
+
+    void documentoValido_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("fattura") << fattura(QStringLiteral("Consulenza")).toUtf8()
+                                 << int(ControlloSchema::TipoDocumento::Fattura);
+        QTest::newRow("fattura UTF-8 con accenti")
+            << fattura(QStringLiteral("Quantità: 2")).toUtf8() << int(ControlloSchema::TipoDocumento::Fattura);
+        QTest::newRow("notifica") << QByteArray(ricevuta) << int(ControlloSchema::TipoDocumento::Notifica);
+    }
+    void documentoValido()
+    {
+        QFETCH(QByteArray, dati);
+        QFETCH(int, tipo);
+        ControlloSchema::TipoDocumento trovato{};
+        QCOMPARE(XmlSicuro::Testi(ControlloSchema::ControllaDati(dati, &trovato)), QStringList());
+        QCOMPARE(int(trovato), tipo);
+    }
+
+    // Each fault comes back once, as an Italian sentence with its line.
+    void difetti_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<QString>("testo");
+
+        QTest::newRow("entità esterna (XXE)")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY x SYSTEM \"file:///etc/passwd\">\n]>\n"
+                          "<r>&x;</r>\n")
+            << 2 << QStringLiteral("DOCTYPE");
+        QTest::newRow("billion laughs")
+            << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n<!ENTITY lol \"lol\">\n"
+                          "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                          "<!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+                          "<!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+                          "]>\n<lolz>&lol3;</lolz>\n")
+            << 2 << QStringLiteral("DOCTYPE");
+        QTest::newRow("DTD esterna")
+            << QByteArray("<?xml version=\"1.0\"?>\n\n<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/r.dtd\">\n<r/>\n") << 3
+            << QStringLiteral("DOCTYPE");
+        QTest::newRow("entità non dichiarata")
+            << QByteArray("<?xml version=\"1.0\"?>\n<r>\n&amp;&x;</r>\n") << 3 << QStringLiteral("«x»");
+        // "Quantità" written by a Windows program under a UTF-8 declaration: line 13 holds the description.
+        QTest::newRow("UTF-8 dichiarato, byte Windows-1252")
+            << Codifiche::aWindows1252(fattura(QStringLiteral("Quantità: 2"))) << 13
+            << QStringLiteral("codifica dichiarata (UTF-8)");
+        QTest::newRow("Numero mancante") << fattura(QStringLiteral("Consulenza"), false).toUtf8() << 10
+                                         << QStringLiteral("manca «Numero»");
+        QTest::newRow("troncato") << fattura(QStringLiteral("Consulenza")).toUtf8().left(900) << 0
+                                  << QStringLiteral("troncato");
+        QTest::newRow("radice estranea") << QByteArray("<?xml version=\"1.0\"?>\n<Ordine><Numero>1</Numero></Ordine>")
+                                         << 2 << QStringLiteral("elemento radice «Ordine»");
+        QTest::newRow("vuoto") << QByteArray() << 0 << QStringLiteral("vuoto");
+    }
+    void difetti()
+    {
+        QFETCH(QByteArray, dati);
+        QFETCH(int, riga);
+        QFETCH(QString, testo);
+        const QList<XmlSicuro::Difetto> trovati = ControlloSchema::ControllaDati(dati);
+        QVERIFY(!trovati.isEmpty());
+        const QString tutti = XmlSicuro::Testi(trovati).join(QLatin1Char('\n'));
+        QVERIFY2(tutti.contains(testo), qPrintable(tutti));
+        if (riga > 0)
+            QVERIFY2(tutti.contains(QStringLiteral("Riga %1: ").arg(riga)), qPrintable(tutti));
+        // Nothing of an outside file made its way in.
+        QVERIFY(!tutti.contains(QLatin1String("root:")));
+    }
+
+    // The parse alone gives no document when it finds a fault.
+    void analisiRifiutaDoctype()
+    {
+        QList<XmlSicuro::Difetto> trovati;
+        const QByteArray xxe("<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><r>&x;</r>");
+        QVERIFY(!XmlSicuro::Analizza(xxe, trovati));
+        QCOMPARE(trovati.size(), 1);
+        QList<XmlSicuro::Difetto> nessuno;
+        QVERIFY(XmlSicuro::Analizza("<r a=\"1\">&amp;</r>", nessuno));
+        QVERIFY(nessuno.isEmpty());
+    }
+
+    // libxml2's entity loader is the program's own again after a check (the
+    // renderer loads its stylesheets through it).
+    void caricatoreRipristinato()
+    {
+        const xmlExternalEntityLoader prima = xmlGetExternalEntityLoader();
+        QVERIFY(ControlloSchema::ControllaDati(fattura(QStringLiteral("x")).toUtf8()).isEmpty());
+        QVERIFY(!ControlloSchema::ControllaDati("<!DOCTYPE r><r/>").isEmpty());
+        QVERIFY(xmlGetExternalEntityLoader() == prima);
+    }
+
+    void file()
+    {
+        const QString f = scrivi(QStringLiteral("fattura.xml"), fattura(QStringLiteral("Consulenza"), false).toUtf8());
+        const QList<XmlSicuro::Difetto> trovati = ControlloSchema::ControllaFile(f);
+        QCOMPARE(trovati.size(), 1);
+        QCOMPARE(XmlSicuro::MessaggioDifetti(trovati, QStringLiteral("fattura.xml")),
+                 QStringLiteral("Il documento fattura.xml non può essere letto:\n") + trovati.first().Testo());
+        QCOMPARE(ControlloSchema::ControllaFile(m_cartella.filePath(QStringLiteral("manca.xml"))).size(), 1);
+        QVERIFY(ControlloSchema::ControllaFile(scrivi(QStringLiteral("n.xml"), ricevuta)).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestControlloSchema)
+#include "tst_controlloschema.moc"

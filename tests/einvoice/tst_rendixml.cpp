@@ -1,0 +1,245 @@
+// The renderer of documents: an invoice through the sheet its instruction
+// names (before or after the root), in the encoding its declaration names or
+// Windows-1252, into a QTextBrowser; and hostile documents and sheets, which
+// give a message page and nothing else.
+
+#include "support/FatturaSemplificataDiProva.h"
+#include "support/FattureDiProva.h"
+#include "support/ProgrammaDiProva.h"
+
+#include "common/Impostazioni.h"
+#include "einvoice/RendiXml.h"
+#include "einvoice/tqGestioneStringheXML.h"
+#include "einvoice/tqVisteXML.h"
+
+#include <QTextBrowser>
+#include <QtTest>
+
+class TestRendiXml : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProgrammaDiProva m_programma;
+
+    static FattureDiProva::Fattura fatturaDiProva()
+    {
+        FattureDiProva::Fattura f;
+        f.numero = QStringLiteral("FT-2026/17");
+        f.data = QStringLiteral("2026-03-31");
+        return f;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_programma.valido()); }
+
+    // How the viewer's callers write an invoice: the document text cut to its
+    // root, the instruction appended after it, Windows-1252 without declaration;
+    // or the file as it came, with its own instruction before the root.
+    void fattura_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("dopoLaRadice");
+        QTest::addColumn<bool>("assoSoftware");
+        QTest::addColumn<int>("codifica");
+        QTest::addColumn<QString>("titolo");
+        QTest::newRow("FPR12 dopo la radice") << "FPR12" << true << false << 1 << "tra privati";
+        QTest::newRow("FPA12 dopo la radice") << "FPA12" << true << false << 1 << "Pubblica Amministrazione";
+        QTest::newRow("foglio di terze parti, locale") << "FPR12" << true << true << 1 << "Fattura elettronica";
+        QTest::newRow("istruzione prima della radice, UTF-8") << "FPR12" << false << false << 0 << "tra privati";
+        QTest::newRow("istruzione prima della radice, Windows-1252")
+            << "FPA12" << false << false << 1 << "Pubblica Amministrazione";
+    }
+    void fattura()
+    {
+        QFETCH(QString, formato);
+        QFETCH(bool, dopoLaRadice);
+        QFETCH(bool, assoSoftware);
+        QFETCH(int, codifica);
+        QFETCH(QString, titolo);
+
+        FattureDiProva::Fattura f = fatturaDiProva();
+        f.formato = formato;
+        f.codifica = codifica ? FattureDiProva::Codifica::Windows1252 : FattureDiProva::Codifica::Utf8;
+        const QString originale = m_programma.lavoro() + QStringLiteral("fattura.xml");
+        QVERIFY(FattureDiProva::Scrivi(f, originale));
+        VERIFICA_SCHEMA(originale);
+
+        const QString mostrato = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        const QString testo = FattureDiProva::Testo(f);
+        const QString foglio = tqVisteXML::FoglioStileFattura(testo, assoSoftware);
+        if (dopoLaRadice) {
+            f.dichiarazione = QStringLiteral("-");
+            QVERIFY(tqGestioneStringheXML::ScriviFileTesto(
+                mostrato, tqVisteXML::InserisciFoglioStile(FattureDiProva::Testo(f), foglio), false));
+        } else {
+            f.foglioStile = foglio;
+            QVERIFY(FattureDiProva::Scrivi(f, mostrato));
+            VERIFICA_SCHEMA(mostrato);
+        }
+
+        QTextBrowser browser;
+        QVERIFY(RendiXml::MostraFile(&browser, mostrato));
+        const QString visto = browser.toPlainText();
+        QVERIFY2(visto.contains(titolo), qPrintable(visto));
+        for (const QString &atteso : {QStringLiteral("FT-2026/17"), QStringLiteral("31/03/2026"), f.cedente,
+                                      f.cessionario, f.comuneCessionario, QStringLiteral("122,00")})
+            QVERIFY2(visto.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + visto));
+    }
+
+    // A simplified invoice is shown by the sheet of the other formats.
+    void semplificata()
+    {
+        const QString testo = FatturaSemplificataDiProva::Testo(QStringLiteral("TD07"),
+                                                                {{QStringLiteral("122.00"), QStringLiteral("22.00")}});
+        const QString foglio = tqVisteXML::FoglioStileFattura(testo, false);
+        QCOMPARE(foglio, m_programma.cartella() + QStringLiteral("fatturapa_v1.0.xsl"));
+        const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        QVERIFY(tqGestioneStringheXML::ScriviFileTesto(file, tqVisteXML::InserisciFoglioStile(testo, foglio), false));
+        QTextBrowser browser;
+        QVERIFY(RendiXml::MostraFile(&browser, file));
+        const QString visto = browser.toPlainText();
+        for (const char *atteso : {"S-5", "31/03/2026", "Studio Velmorasti", "Mario Rossi", "122,00", "22,00"})
+            QVERIFY2(visto.contains(QString::fromUtf8(atteso)), qPrintable(visto));
+    }
+
+    // Hostile documents and sheets: a message page, no file written, nothing read from outside.
+    void ostili_data()
+    {
+        QTest::addColumn<QByteArray>("documento");
+        QTest::addColumn<QString>("foglio"); // a sheet put in the program folder for the case
+        QTest::addColumn<QString>("motivo"); // part of the message
+        const QString scritto = m_programma.lavoro() + QStringLiteral("scritto.txt");
+        const QByteArray pi = "<?xml-stylesheet type=\"text/xsl\" href=\"ostile.xsl\"?>\n";
+        const QByteArray semplice = "<?xml version=\"1.0\"?>\n" + pi + "<r>x</r>\n";
+        QTest::newRow("XXE") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY x SYSTEM "
+                                           "\"file:///etc/passwd\">]>\n<?xml-stylesheet type=\"text/xsl\" "
+                                           "href=\"fatturapa_v1.0.xsl\"?>\n<r>&x;</r>\n")
+                             << QString() << "DOCTYPE";
+        QByteArray risate = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">";
+        for (char c = 'b'; c <= 'j'; ++c)
+            risate += QStringLiteral("<!ENTITY %1 \"&%2;&%2;&%2;&%2;&%2;&%2;&%2;&%2;&%2;&%2;\">")
+                          .arg(QChar(c), QChar(c - 1))
+                          .toLatin1();
+        risate += "]>\n<?xml-stylesheet type=\"text/xsl\" href=\"fatturapa_v1.0.xsl\"?>\n<r>&j;</r>\n";
+        QTest::newRow("miliardo di risate") << risate << QString() << "DOCTYPE";
+        QTest::newRow("malformato") << QByteArray("<?xml version=\"1.0\"?>\n<r><a></r>") << QString() << "XML";
+        QTest::newRow("exsl:document")
+            << semplice
+            << QStringLiteral("<xsl:stylesheet version=\"1.0\" "
+                              "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" "
+                              "xmlns:exsl=\"http://exslt.org/common\" extension-element-prefixes=\"exsl\">"
+                              "<xsl:template match=\"/\"><exsl:document href=\"%1\">segreto"
+                              "</exsl:document><html><body>visto</body></html></xsl:template>"
+                              "</xsl:stylesheet>")
+                   .arg(scritto)
+            << "ostile.xsl";
+        QTest::newRow("xsl:document") << semplice
+                                      << QStringLiteral("<xsl:stylesheet version=\"1.1\" "
+                                                        "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                                        "<xsl:template match=\"/\"><xsl:document href=\"%1\">segreto"
+                                                        "</xsl:document><html><body>visto</body></html></xsl:template>"
+                                                        "</xsl:stylesheet>")
+                                             .arg(scritto)
+                                      << "ostile.xsl";
+        const QString leggi = QStringLiteral("<xsl:stylesheet version=\"1.0\" "
+                                             "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                             "<xsl:template match=\"/\"><html><body>visto<xsl:copy-of "
+                                             "select=\"document('%1')\"/></body></html></xsl:template>"
+                                             "</xsl:stylesheet>");
+        QTest::newRow("document() in rete")
+            << semplice << leggi.arg(QStringLiteral("http://127.0.0.1:9/x.xml")) << "ostile.xsl";
+        QTest::newRow("document() fuori dal programma")
+            << semplice << leggi.arg(m_programma.lavoro() + QStringLiteral("fuori.xml")) << "ostile.xsl";
+        QTest::newRow("foglio in rete") << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" "
+                                                      "href=\"http://127.0.0.1:9/foglio.xsl\"?>\n<r>x</r>\n")
+                                        << QString() << "in rete";
+        QTest::newRow("foglio fuori dal programma")
+            << QStringLiteral("<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"%1\"?>\n<r>x</r>\n")
+                   .arg(m_programma.lavoro() + QStringLiteral("fuori.xsl"))
+                   .toUtf8()
+            << QString() << "non è tra quelli forniti";
+        QTest::newRow("foglio risalendo le cartelle")
+            << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"../fuori.xsl\"?>\n"
+                          "<r>x</r>\n")
+            << QString() << "non è tra quelli forniti";
+    }
+    void ostili()
+    {
+        QFETCH(QByteArray, documento);
+        QFETCH(QString, foglio);
+        QFETCH(QString, motivo);
+        const QString scritto = m_programma.lavoro() + QStringLiteral("scritto.txt");
+        QFile::remove(scritto);
+        // Sheets and documents outside the program folder, which must never be read.
+        const QByteArray valido = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                                  "<xsl:template match=\"/\"><html><body>visto</body></html></xsl:template>"
+                                  "</xsl:stylesheet>";
+        QVERIFY(ScriviByte(m_programma.lavoro() + QStringLiteral("fuori.xsl"), valido));
+        QVERIFY(ScriviByte(m_programma.cartella() + QStringLiteral("../fuori.xsl"), valido));
+        QVERIFY(ScriviByte(m_programma.lavoro() + QStringLiteral("fuori.xml"), "<segreto>riservato</segreto>"));
+        const QString ostile = m_programma.cartella() + QStringLiteral("ostile.xsl");
+        QFile::remove(ostile);
+        if (!foglio.isEmpty())
+            QVERIFY(ScriviByte(ostile, foglio.toUtf8()));
+
+        const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        QVERIFY(ScriviByte(file, documento));
+        QTextBrowser browser;
+        QVERIFY(!RendiXml::MostraFile(&browser, file));
+        const QString visto = browser.toPlainText();
+        QVERIFY2(visto.startsWith(QLatin1String("Impossibile visualizzare il documento")), qPrintable(visto));
+        QVERIFY2(visto.contains(motivo), qPrintable(visto));
+        QVERIFY(!visto.contains(QLatin1String("visto")));
+        QVERIFY(!visto.contains(QLatin1String("root:")));
+        QVERIFY(!visto.contains(QLatin1String("riservato")));
+        QVERIFY(!QFile::exists(scritto));
+        QFile::remove(ostile);
+        QFile::remove(m_programma.cartella() + QStringLiteral("../fuori.xsl"));
+    }
+
+    // The addresses of the third-party sheets are settings: each is mapped to its shipped sheet.
+    void indirizziDaImpostazione()
+    {
+        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, RendiXml::ImpostazioneFoglioNSO,
+                                  QStringLiteral("https://ordini.example/nso.xsl"));
+        QCOMPARE(RendiXml::FoglioLocale(QStringLiteral("https://ordini.example/nso.xsl")),
+                 QFileInfo(m_programma.cartella() + RendiXml::FoglioLocaleNSO).canonicalFilePath());
+        QCOMPARE(RendiXml::FoglioLocale(RendiXml::IndirizzoFoglioAssoSoftware()),
+                 QFileInfo(m_programma.cartella() + RendiXml::FoglioLocaleAssoSoftware).canonicalFilePath());
+        QString motivo;
+        QCOMPARE(RendiXml::FoglioLocale(QStringLiteral("https://altro.example/nso.xsl"), &motivo), QString());
+        QVERIFY(motivo.contains(QLatin1String("non viene scaricato")));
+        Impostazioni::Elimina(Impostazioni::ChiaveProgramma, RendiXml::ImpostazioneFoglioNSO);
+    }
+
+    // An NSO order through its shipped sheet, named by the web address of the setting.
+    void ordineNso()
+    {
+        const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        const QString ordine = QStringLiteral(
+            "<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\" "
+            "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
+            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+            "<cbc:ID>ORD-42</cbc:ID><cbc:IssueDate>2026-02-10</cbc:IssueDate>"
+            "<cac:BuyerCustomerParty><cac:Party><cbc:EndpointID schemeID=\"0201\">UFE3B2</cbc:EndpointID>"
+            "<cac:PartyName><cbc:Name>Comune di Forlì</cbc:Name></cac:PartyName></cac:Party></cac:BuyerCustomerParty>"
+            "<cac:SellerSupplierParty><cac:Party><cac:PartyName><cbc:Name>Studio Velmorasti</cbc:Name></cac:PartyName>"
+            "</cac:Party></cac:SellerSupplierParty>"
+            "<cac:OrderLine><cac:LineItem><cbc:ID>1</cbc:ID><cbc:Quantity unitCode=\"C62\">3</cbc:Quantity>"
+            "<cbc:LineExtensionAmount currencyID=\"EUR\">150.00</cbc:LineExtensionAmount>"
+            "<cac:Price><cbc:PriceAmount currencyID=\"EUR\">50.00</cbc:PriceAmount></cac:Price>"
+            "<cac:Item><cbc:Name>Assistenza</cbc:Name></cac:Item></cac:LineItem></cac:OrderLine></Order>");
+        QVERIFY(tqGestioneStringheXML::ScriviFileTesto(
+            file, tqVisteXML::InserisciFoglioStile(ordine, RendiXml::IndirizzoFoglioNSO()), false));
+        QTextBrowser browser;
+        QVERIFY(RendiXml::MostraFile(&browser, file));
+        const QString visto = browser.toPlainText();
+        for (const char *atteso :
+             {"ORD-42", "10/02/2026", "Comune di Forlì", "Studio Velmorasti", "Assistenza", "150,00"})
+            QVERIFY2(visto.contains(QString::fromUtf8(atteso)), qPrintable(visto));
+    }
+};
+
+QTEST_MAIN(TestRendiXml)
+#include "tst_rendixml.moc"
