@@ -1,92 +1,83 @@
 #include "einvoice/DocumentiEsterni.h"
 
-#include "common/tqGestioneStringhe.h"
-#include "database/ServiziAzienda.h"
-#include "einvoice/LetturaXml.h"
+#include "einvoice/ControlloSchema.h"
+#include "einvoice/LetturaDocumento.h"
+#include "einvoice/RendiXml.h"
+#include "einvoice/tqFatturaXML.h"
+#include "einvoice/tqVisteXML.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace DocumentiEsterni {
 
 QString LeggiDocumento(const QString &cPercorso)
 {
-    return ServiziAzienda::Xml().LeggiDocumentoXml(cPercorso, false);
+    return LetturaDocumento::LeggiDocumentoXml(cPercorso, false);
 }
 
 Currency TotaleFattura(const QString &cXml, int nTipo)
 {
-    const QString tipo = LetturaXml::LeggiTagXml(cXml, QStringLiteral("TipoDocumento"));
-    const bool semplificata =
-        tipo == QLatin1String("TD07") || tipo == QLatin1String("TD08") || tipo == QLatin1String("TD09");
-    const bool notaCredito = tipo == QLatin1String("TD04") || tipo == QLatin1String("TD08");
-    const auto importo = [](const QString &blocco, const char *tag) {
-        return tqGestioneStringhe::ConvertiImporto(LetturaXml::LeggiImportoXml(blocco, QLatin1String(tag)));
-    };
-    Currency totale;
-    const QString elemento = semplificata ? QStringLiteral("DatiBeniServizi") : QStringLiteral("DatiRiepilogo");
-    for (int n = 1;; ++n) {
-        const QString b = LetturaXml::BloccoXml(cXml, elemento, n);
-        if (b.isEmpty())
-            break;
-        if (semplificata) {
-            if (nTipo == 0)
-                totale += importo(b, "Importo");
-            else if (nTipo == 1)
-                totale += importo(b, "Importo") - importo(b, "Imposta");
-            else if (nTipo == 2)
-                totale += importo(b, "Imposta");
-        } else {
-            if (nTipo == 0)
-                totale += importo(b, "ImponibileImporto") + importo(b, "Imposta");
-            else if (nTipo == 1)
-                totale += importo(b, "ImponibileImporto");
-            else if (nTipo == 2)
-                totale += importo(b, "Imposta");
-        }
-    }
-    return notaCredito ? -totale : totale;
+    return tqFatturaXML::TotaliFatturaXml(cXml, nTipo);
 }
 
 QString InserisciFoglioStile(const QString &cXml, const QString &cHref)
 {
-    QString t = cXml;
-    for (qsizetype a = t.indexOf(QLatin1String("<?xml-stylesheet")); a >= 0;
-         a = t.indexOf(QLatin1String("<?xml-stylesheet"))) {
-        const qsizetype b = t.indexOf(QLatin1String("?>"), a);
-        t.remove(a, b < 0 ? t.size() - a : b + 2 - a);
-    }
-    const QString istruzione =
-        QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"") + cHref + QStringLiteral("\"?>\r\n");
-    const qsizetype fine = t.indexOf(QLatin1String("?>"));
-    if (fine >= 0)
-        t.insert(fine + 2, istruzione);
-    else
-        t += istruzione;
-    return t;
+    return tqVisteXML::InserisciFoglioStile(cXml, cHref);
 }
 
 QString FoglioFattura()
 {
-    return QStringLiteral("FoglioStileAssoSoftware.xsl");
+    return RendiXml::IndirizzoFoglioAssoSoftware();
 }
 
 QString FoglioOrdine()
 {
-    return QStringLiteral("OrdineNSO.xsl");
+    return RendiXml::IndirizzoFoglioNSO();
 }
 
 QString PreparaVistaNotifica(const QString &cFile)
 {
-    return LeggiDocumento(cFile);
+    return tqVisteXML::PreparaVistaNotifica(cFile);
 }
 
-QStringList DifettiSchema(const QString &)
+QStringList DifettiSchema(const QString &cPercorso)
 {
-    return {};
+    // A signed file: the XML inside it.
+    const QString xml = cPercorso.endsWith(QLatin1String(".p7m"), Qt::CaseInsensitive)
+                            ? LetturaDocumento::EstraiP7m(cPercorso)
+                            : cPercorso;
+    QFile f(xml);
+    if (f.open(QIODevice::ReadOnly)) {
+        // A document the safe parse refuses outright (a DOCTYPE, entities) is
+        // told by the renderer's page alone.
+        const QByteArray inizio = f.read(64 * 1024);
+        if (inizio.contains("<!DOCTYPE") || inizio.contains("<!ENTITY"))
+            return {};
+    }
+    return XmlSicuro::Testi(ControlloSchema::ControllaFile(xml));
 }
 
 void MostraDocumento(const QString &cPercorso)
 {
+    // The viewer shows the file through the renderer and deletes it when it closes.
+    QDialog finestra;
+    finestra.setObjectName(QStringLiteral("frmFEStampa"));
+    finestra.setWindowTitle(QStringLiteral("Stampa Fatture e Corrispettivi"));
+    auto *layout = new QVBoxLayout(&finestra);
+    auto *html = new QTextBrowser(&finestra);
+    html->setObjectName(QStringLiteral("html"));
+    layout->addWidget(html);
+    auto *chiudi = new QPushButton(QStringLiteral("&Chiudi"), &finestra);
+    chiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    QObject::connect(chiudi, &QPushButton::clicked, &finestra, &QDialog::accept);
+    layout->addWidget(chiudi);
+    finestra.resize(850, 650);
+    RendiXml::MostraFile(html, cPercorso);
+    finestra.exec();
     QFile::remove(cPercorso);
 }
 

@@ -2,7 +2,6 @@
 // of one document, the zip's tables in the order of their names with the
 // grand totals, and the breakdown by VAT rate.
 #include "support/CorrispettiviDiProva.h"
-#include "support/LetturaDocumentiDiProva.h"
 #include "support/ZipDiProva.h"
 
 #include "einvoice/Corrispettivi.h"
@@ -65,7 +64,6 @@ private:
     QString zip(const QString &nome, const QList<ZipDiProva::Voce> &voci);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<LetturaDocumentiDiProva> m_lettura;
 };
 
 void TestCorrispettivi::initTestCase()
@@ -73,7 +71,6 @@ void TestCorrispettivi::initTestCase()
     QVERIFY(m_dir.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
     QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
-    m_lettura = std::make_unique<LetturaDocumentiDiProva>();
 }
 
 QString TestCorrispettivi::zip(const QString &nome, const QList<ZipDiProva::Voce> &voci)

@@ -4,8 +4,9 @@
 #include "support/AmbienteFinestre.h"
 #include "support/CorrispettiviDiProva.h"
 #include "support/FattureDiProva.h"
-#include "support/LetturaDocumentiDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ProgrammaDiProva.h"
+#include "support/SchemiDiProva.h"
 #include "support/ZipDiProva.h"
 
 #include "common/Percorsi.h"
@@ -45,6 +46,8 @@ private slots:
     void validazione();
     void singoloDocumento_data();
     void singoloDocumento();
+    void fatturaNonConforme_data();
+    void fatturaNonConforme();
     void zip_data();
     void zip();
     void zipOstile();
@@ -65,7 +68,7 @@ private:
     QString scrivi(const QString &nome, const QByteArray &contenuto);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<LetturaDocumentiDiProva> m_lettura;
+    std::unique_ptr<ProgrammaDiProva> m_programma;
     std::unique_ptr<AmbienteFinestre> m_ambiente;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
     QPointer<frmFELetturaFile> m_w;
@@ -76,14 +79,14 @@ private:
 void TestFrmFELetturaFile::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
-    qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
-    const QString programma = m_dir.filePath(QStringLiteral("programma/"));
+    // The stylesheets, templates and schemas beside the program, and its side-menu page.
+    m_programma = std::make_unique<ProgrammaDiProva>();
+    QVERIFY(m_programma->valido());
+    const QString programma = m_programma->cartella();
+    QVERIFY(SchemiDiProva::PreparaCartellaProgramma(programma.chopped(1)));
     QDir().mkpath(programma + QStringLiteral("Menu"));
     QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuFELetturaFile.HTM"),
                         programma + QStringLiteral("Menu/mnuFELetturaFile.HTM")));
-    tg::Percorso(tg::PercorsoProgramma, programma);
-    m_lettura = std::make_unique<LetturaDocumentiDiProva>();
 }
 
 void TestFrmFELetturaFile::init()
@@ -257,6 +260,47 @@ void TestFrmFELetturaFile::singoloDocumento()
     // The card stays for the next file.
     QVERIFY(m_w && m_w->isVisible());
     QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
+}
+
+void TestFrmFELetturaFile::fatturaNonConforme_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<bool>("messaggio");
+    FattureDiProva::Fattura f;
+    QTest::newRow("senza numero") << FattureDiProva::Byte(f).replace("<Numero>1</Numero>", "") << true;
+    FattureDiProva::Fattura codifica;
+    codifica.codifica = FattureDiProva::Codifica::Windows1252;
+    codifica.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QTest::newRow("codifica errata") << FattureDiProva::Byte(codifica) << true;
+    // The renderer's page tells what is wrong with a hostile document: no message before it.
+    QByteArray ostile = FattureDiProva::Byte(f);
+    ostile.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                   "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>");
+    ostile.replace("Consulenza contabile", "&xxe;");
+    QTest::newRow("ostile") << ostile << false;
+}
+
+// An invoice that fails the schema check is shown all the same, after a
+// message that lists its faults.
+void TestFrmFELetturaFile::fatturaNonConforme()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(bool, messaggio);
+    const QString sorgente = scrivi(QStringLiteral("IT01234567897_nc001.xml"), contenuto);
+    apri();
+    conferma(false, sorgente);
+    if (messaggio) {
+        QCOMPARE(m_messaggi->conteggio(), 1);
+        QVERIFY2(m_messaggi->ultima().testo.startsWith(
+                     QStringLiteral("Il file non \u00e8 conforme allo schema della fattura elettronica:\r\n")),
+                 qPrintable(m_messaggi->ultima().testo));
+        QVERIFY(m_messaggi->ultima().testo.count(QLatin1String("\r\n")) >= 1);
+        QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbExclamation));
+    } else {
+        QCOMPARE(m_messaggi->testi(), QStringList());
+    }
+    QCOMPARE(m_mostrati.size(), 1);
+    QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml"));
 }
 
 void TestFrmFELetturaFile::zip_data()

@@ -1,6 +1,5 @@
 // The names of notification files and the NSO purchase orders, on names and
 // on files written by the test.
-#include "support/LetturaDocumentiDiProva.h"
 
 #include "einvoice/NomiFileSdi.h"
 
@@ -63,7 +62,6 @@ void TestNomiFileSdi::fileOrdineNSO()
     QFETCH(QByteArray, contenuto);
     QFETCH(bool, ordine);
     QTemporaryDir dir;
-    LetturaDocumentiDiProva lettura;
     const QString percorso = dir.filePath(nome);
     if (!contenuto.isEmpty()) {
         QFile f(percorso);

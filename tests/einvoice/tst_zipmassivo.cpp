@@ -3,7 +3,6 @@
 // files, signed files that cannot be opened, entries that differ only in case,
 // entries in sub-folders and entries that would land outside the folder.
 #include "support/FattureDiProva.h"
-#include "support/LetturaDocumentiDiProva.h"
 #include "support/ZipDiProva.h"
 
 #include "common/Errore.h"
@@ -86,7 +85,6 @@ private:
     QString zip(const QString &nome, const QList<ZipDiProva::Voce> &voci);
 
     QTemporaryDir m_dir;
-    std::unique_ptr<LetturaDocumentiDiProva> m_lettura;
     int m_fatture = 0;
 };
 
@@ -96,7 +94,6 @@ void TestZipMassivo::initTestCase()
     QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
     qputenv("TMPDIR", QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))));
     Impostazioni::ReindirizzaInCartella(m_dir.filePath(QStringLiteral("impostazioni")));
-    m_lettura = std::make_unique<LetturaDocumentiDiProva>();
 }
 
 QByteArray TestZipMassivo::fattura(const Fattura &f)
