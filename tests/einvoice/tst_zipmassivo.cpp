@@ -2,6 +2,7 @@
 // builder (each checked against the official schema), hand-built metadata
 // files, signed files that cannot be opened, entries that differ only in case,
 // entries in sub-folders and entries that would land outside the folder.
+#include "support/CertificatiDiProva.h"
 #include "support/FattureDiProva.h"
 #include "support/ZipDiProva.h"
 
@@ -67,6 +68,8 @@ private slots:
     void fattureEmesse();
     void fattureRicevute();
     void senzaMetadati();
+    void fatturaFirmata_data();
+    void fatturaFirmata();
     void firmaNonDecodificata();
     void nomiDiversiSoloPerMaiuscole();
     void sottocartelle();
@@ -228,6 +231,40 @@ void TestZipMassivo::senzaMetadati()
         zip(QStringLiteral("una.zip"), {ZipDiProva::File(QStringLiteral("a.xml"), fattura(a))})));
     QCOMPARE(una.first(), QStringLiteral("Rossi &amp; C. S.n.c. - 09876543210 - FATTURE RICEVUTE (1)"));
     QVERIFY(una.at(2).contains(QLatin1String("|Fornitore|")));
+}
+
+void TestZipMassivo::fatturaFirmata_data()
+{
+    QTest::addColumn<bool>("base64");
+    QTest::newRow("DER") << false;
+    QTest::newRow("Base64") << true;
+}
+
+// A signed invoice is read from inside its signature.
+void TestZipMassivo::fatturaFirmata()
+{
+    QFETCH(bool, base64);
+    CertificatiDiProva certificati(m_dir.filePath(QStringLiteral("certificati")));
+    QVERIFY2(certificati.Crea(), qPrintable(certificati.Errore()));
+    Fattura f;
+    f.numero = QStringLiteral("55");
+    const QString xml = m_dir.filePath(QStringLiteral("firmata.xml"));
+    const QString p7m = xml + QStringLiteral(".p7m");
+    QFile file(xml);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fattura(f));
+    file.close();
+    QVERIFY2(certificati.FirmaP7m(xml, p7m, base64), qPrintable(certificati.Errore()));
+    QFile firmato(p7m);
+    QVERIFY(firmato.open(QIODevice::ReadOnly));
+    const QString nome = QStringLiteral("IT01234567897_00055.xml.p7m");
+    const QString html = ZipMassivo::LeggiZipMassivo(
+        zip(QStringLiteral("firmate.zip"),
+            {ZipDiProva::File(nome, firmato.readAll()),
+             ZipDiProva::File(nome + QStringLiteral("_metaDato.xml"),
+                              Metadati({f.partitaIvaCedente, f.cedente, f.partitaIvaCessionario, f.cessionario,
+                                        QStringLiteral("2024-07-01")}))}));
+    QCOMPARE(Righe(html).at(3), QStringLiteral("1|01-07-24|55|31-03-26|Studio Velmorasti S.r.l.|100,00|22,00|122,00|"));
 }
 
 void TestZipMassivo::firmaNonDecodificata()
