@@ -1,6 +1,6 @@
 // The invoices the tests build are valid against the official schema in
 // every form the builder offers, and the schema check fails on a broken one.
-#include "FattureDiProva.h"
+#include "support/FattureDiProva.h"
 
 #include <QtTest>
 
@@ -13,6 +13,8 @@ class tst_FattureDiProva : public QObject
 private slots:
     void valida_data();
     void valida();
+    void notificaValida_data();
+    void notificaValida();
     void invalidaRifiutata();
     void codificaDeiByte();
 };
@@ -79,6 +81,37 @@ void tst_FattureDiProva::valida()
         const qint64 dimensione = QFileInfo(file).size();
         QVERIFY2(dimensione > atteso / 2 && dimensione < atteso * 2, qPrintable(QString::number(dimensione)));
     }
+}
+
+void tst_FattureDiProva::notificaValida_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("utf16");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("ricevuta di consegna")
+        << int(TipoNotifica::RicevutaConsegna) << false << "IT01234567897_00001_RC_001.xml";
+    QTest::newRow("notifica di scarto") << int(TipoNotifica::NotificaScarto) << false
+                                        << "IT01234567897_00001_NS_001.xml";
+    QTest::newRow("mancata consegna") << int(TipoNotifica::NotificaMancataConsegna) << false
+                                      << "IT01234567897_00001_MC_001.xml";
+    QTest::newRow("ricevuta in UTF-16") << int(TipoNotifica::RicevutaConsegna) << true
+                                        << "IT01234567897_00001_RC_001.xml";
+}
+
+void tst_FattureDiProva::notificaValida()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, utf16);
+    QFETCH(QString, nome);
+    Notifica n;
+    n.tipo = TipoNotifica(tipo);
+    n.utf16 = utf16;
+    QCOMPARE(NomeFileNotifica(n), nome);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(nome);
+    QVERIFY(Scrivi(n, file));
+    VERIFICA_SCHEMA_MESSAGGI(file);
+    QCOMPARE(Byte(n).startsWith("\xff\xfe<\0?\0x\0m\0l\0"), utf16);
 }
 
 // The helper fails on what is not valid: an invoice without its number.

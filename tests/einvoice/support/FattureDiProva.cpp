@@ -134,6 +134,24 @@ QString Schema(const QString &nome)
     return CartellaRiferimento() + QLatin1Char('/') + nome;
 }
 
+// A ds:Signature with the structure the schema asks for (no real signature).
+void Firma(Scrittore &s)
+{
+    s.apri(QStringLiteral("ds:Signature"), QStringLiteral(" Id=\"Firma1\""));
+    s.apri(QStringLiteral("ds:SignedInfo"));
+    s.grezzo(QStringLiteral("<ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/"
+                            "REC-xml-c14n-20010315\"/>"));
+    s.grezzo(QStringLiteral("<ds:SignatureMethod Algorithm=\"http://www.w3.org/2001/04/"
+                            "xmldsig-more#rsa-sha256\"/>"));
+    s.apri(QStringLiteral("ds:Reference"), QStringLiteral(" URI=\"\""));
+    s.grezzo(QStringLiteral("<ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"));
+    s.elemento(QStringLiteral("ds:DigestValue"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="));
+    s.chiudi();
+    s.chiudi();
+    s.elemento(QStringLiteral("ds:SignatureValue"), QStringLiteral("AAAA"));
+    s.chiudi();
+}
+
 } // namespace
 
 QString Importo(qint64 centesimi)
@@ -281,21 +299,8 @@ QString Testo(const Fattura &f)
     }
     s.chiudi();
 
-    if (f.firmaXml) {
-        s.apri(QStringLiteral("ds:Signature"), QStringLiteral(" Id=\"Firma1\""));
-        s.apri(QStringLiteral("ds:SignedInfo"));
-        s.grezzo(QStringLiteral("<ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/"
-                                "REC-xml-c14n-20010315\"/>"));
-        s.grezzo(QStringLiteral("<ds:SignatureMethod Algorithm=\"http://www.w3.org/2001/04/"
-                                "xmldsig-more#rsa-sha256\"/>"));
-        s.apri(QStringLiteral("ds:Reference"), QStringLiteral(" URI=\"\""));
-        s.grezzo(QStringLiteral("<ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"));
-        s.elemento(QStringLiteral("ds:DigestValue"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA="));
-        s.chiudi();
-        s.chiudi();
-        s.elemento(QStringLiteral("ds:SignatureValue"), QStringLiteral("AAAA"));
-        s.chiudi();
-    }
+    if (f.firmaXml)
+        Firma(s);
     s.chiudi();
     return s.testo() + QLatin1Char('\n');
 }
@@ -353,6 +358,101 @@ Fattura DiDimensione(qint64 byte, int n)
     for (qint64 i = 1; i < linee; ++i)
         f.linee.append(linea(i));
     return f;
+}
+
+QString Testo(const Notifica &n)
+{
+    Scrittore s(true);
+    if (n.dichiarazione.isEmpty())
+        s.grezzo(n.utf16 ? QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>")
+                         : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    else if (n.dichiarazione != QLatin1String("-"))
+        s.grezzo(n.dichiarazione);
+    QString radice;
+    switch (n.tipo) {
+    case TipoNotifica::RicevutaConsegna:
+        radice = QStringLiteral("RicevutaConsegna");
+        break;
+    case TipoNotifica::NotificaScarto:
+        radice = QStringLiteral("NotificaScarto");
+        break;
+    case TipoNotifica::NotificaMancataConsegna:
+        radice = QStringLiteral("NotificaMancataConsegna");
+        break;
+    }
+    s.apri(QStringLiteral("ns3:") + radice,
+           QStringLiteral(" xmlns:ns3=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\""
+                          " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" versione=\"1.0\""));
+    s.elemento(QStringLiteral("IdentificativoSdI"), n.identificativoSdI);
+    s.elemento(QStringLiteral("NomeFile"), n.nomeFile);
+    s.elemento(QStringLiteral("DataOraRicezione"), n.dataOraRicezione);
+    switch (n.tipo) {
+    case TipoNotifica::RicevutaConsegna:
+        s.elemento(QStringLiteral("DataOraConsegna"), n.dataOraRicezione);
+        s.apri(QStringLiteral("Destinatario"));
+        s.elemento(QStringLiteral("Codice"), QStringLiteral("0000000"));
+        s.elemento(QStringLiteral("Descrizione"), QStringLiteral("Rossi & C. S.n.c."));
+        s.chiudi();
+        break;
+    case TipoNotifica::NotificaScarto:
+        s.apri(QStringLiteral("ListaErrori"));
+        s.apri(QStringLiteral("Errore"));
+        s.elemento(QStringLiteral("Codice"), n.codiceErrore);
+        s.elemento(QStringLiteral("Descrizione"), n.descrizioneErrore);
+        s.chiudi();
+        s.chiudi();
+        break;
+    case TipoNotifica::NotificaMancataConsegna:
+        s.elemento(QStringLiteral("Descrizione"), QStringLiteral("Casella PEC piena"));
+        break;
+    }
+    s.elemento(QStringLiteral("MessageId"), n.messageId);
+    if (!n.note.isEmpty())
+        s.elemento(QStringLiteral("Note"), n.note);
+    Firma(s);
+    s.chiudi();
+    return s.testo() + QLatin1Char('\n');
+}
+
+QByteArray Byte(const Notifica &n)
+{
+    const QString t = Testo(n);
+    if (!n.utf16)
+        return t.toUtf8();
+    QByteArray b("\xff\xfe", 2);
+    for (QChar c : t) {
+        b += char(c.unicode() & 0xFF);
+        b += char(c.unicode() >> 8);
+    }
+    return b;
+}
+
+bool Scrivi(const Notifica &n, const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray b = Byte(n);
+    return file.write(b) == b.size() && file.flush();
+}
+
+QString NomeFileNotifica(const Notifica &n, int progressivo)
+{
+    QString sigla;
+    switch (n.tipo) {
+    case TipoNotifica::RicevutaConsegna:
+        sigla = QStringLiteral("RC");
+        break;
+    case TipoNotifica::NotificaScarto:
+        sigla = QStringLiteral("NS");
+        break;
+    case TipoNotifica::NotificaMancataConsegna:
+        sigla = QStringLiteral("MC");
+        break;
+    }
+    QString base = n.nomeFile;
+    base.chop(base.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) ? 4 : 0);
+    return QStringLiteral("%1_%2_%3.xml").arg(base, sigla).arg(progressivo, 3, 10, QLatin1Char('0'));
 }
 
 QString SchemaFattura()

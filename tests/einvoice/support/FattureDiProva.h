@@ -71,6 +71,34 @@ struct Fattura
     bool indentato = true;
 };
 
+// SdI notifications (valid against the messages schema), with their
+// required XML signature (structure only).
+enum class TipoNotifica { RicevutaConsegna, NotificaScarto, NotificaMancataConsegna };
+
+struct Notifica
+{
+    TipoNotifica tipo = TipoNotifica::RicevutaConsegna;
+    QString identificativoSdI = QStringLiteral("111222333");
+    QString nomeFile = QStringLiteral("IT01234567897_00001.xml");
+    QString dataOraRicezione = QStringLiteral("2026-03-31T10:15:00.000+02:00");
+    QString messageId = QStringLiteral("123456");
+    QString note;
+    // Scarto: code and description of the one error.
+    QString codiceErrore = QStringLiteral("00404");
+    QString descrizioneErrore = QStringLiteral("Fattura duplicata");
+    // UTF-8, or UTF-16 little-endian with its byte-order mark.
+    bool utf16 = false;
+    // "" the declaration fit for the encoding, "-" none, else as given.
+    QString dichiarazione;
+};
+
+// The notification as text and as the bytes of its file.
+QString Testo(const Notifica &n);
+QByteArray Byte(const Notifica &n);
+[[nodiscard]] bool Scrivi(const Notifica &n, const QString &percorso);
+// The name the SdI gives such a file: "IT01234567897_00001_RC_001.xml".
+QString NomeFileNotifica(const Notifica &n, int progressivo = 1);
+
 // "123.45" for 12345 cents (a minus sign when negative).
 QString Importo(qint64 centesimi);
 // Taxable amount, tax and total of the invoice, in cents.

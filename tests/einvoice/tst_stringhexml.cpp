@@ -1,0 +1,245 @@
+// The XML text helpers, on the texts the invoice writer and the readers pass
+// them: golden tables of what each gives, and real files in a temporary folder.
+#include "einvoice/tqGestioneStringheXML.h"
+
+#include "common/Codifiche.h"
+
+#include <QtTest>
+
+using namespace tqGestioneStringheXML;
+
+namespace {
+
+// The 256 characters of the code page, in the order of their numbers.
+QString TuttiICaratteri()
+{
+    QByteArray b;
+    for (int i = 0; i < 256; ++i)
+        b += char(i);
+    return Codifiche::daWindows1252(b);
+}
+
+QString Caratteri(int da, int a)
+{
+    QString r;
+    for (int i = da; i <= a; ++i)
+        r += QChar(i);
+    return r;
+}
+
+} // namespace
+
+class tst_StringheXml : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void normalizzaTestoXml_data();
+    void normalizzaTestoXml();
+    void pulisciCaratteriXml_data();
+    void pulisciCaratteriXml();
+    void testoDaXml_data();
+    void testoDaXml();
+    void riferimentoRiscritto();
+    void contieneCaratteriSpeciali_data();
+    void contieneCaratteriSpeciali();
+    void fileTestoAndataERitorno();
+    void fileTestoAccodato();
+    void fileTestoMancanti();
+    void fileUtf8LettoUnByteAlCarattere();
+    void nomeFileValido_data();
+    void nomeFileValido();
+};
+
+void tst_StringheXml::normalizzaTestoXml_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("città") << QStringLiteral("città") << QStringLiteral("citta&apos;");
+    QTest::newRow("Perché") << QStringLiteral("Perché") << QStringLiteral("Perche&apos;");
+    QTest::newRow("accenti acuti e gravi")
+        << QStringLiteral("àèìòù áéíóú")
+        << QStringLiteral("a&apos;e&apos;i&apos;o&apos;u&apos; a&apos;e&apos;i&apos;o&apos;u&apos;");
+    QTest::newRow("euro") << QStringLiteral("€ 100") << QStringLiteral("Euro 100");
+    QTest::newRow("virgolette") << QStringLiteral("“Rossi & C.”") << QStringLiteral("&quot;Rossi &amp; C.&quot;");
+    QTest::newRow("apostrofo tipografico") << QStringLiteral("l’anno") << QStringLiteral("l&apos;anno");
+    QTest::newRow("minore") << QStringLiteral("a<b") << QStringLiteral("a&lt;b");
+    QTest::newRow("maggiore") << QStringLiteral("a>b") << QStringLiteral("a&gt;b");
+    QTest::newRow("maiuscole accentate e altre lettere tolte")
+        << QStringLiteral("ÈÑçü-Ñandù") << QStringLiteral("-andu&apos;");
+    QTest::newRow("tab, CR e LF") << QStringLiteral("a\tb\r\nc") << QStringLiteral("a b\r\nc");
+    QTest::newRow("controlli tolti") << QStringLiteral("\x01"
+                                                       "a\x0b\x1f"
+                                                       "b\x7f")
+                                     << QStringLiteral("ab");
+    QTest::newRow("entità già presente") << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
+    QTest::newRow("fuori dalla code page") << QStringLiteral("a中b") << QStringLiteral("a中b");
+    QTest::newRow("vuoto") << QString() << QString();
+}
+
+void tst_StringheXml::normalizzaTestoXml()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(NormalizzaTestoXml(std::as_const(testo)), atteso);
+}
+
+void tst_StringheXml::pulisciCaratteriXml_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    // Every number once: what stays is LF, CR, 32-126 and the ten small
+    // accented vowels; the tab became a blank.
+    QTest::newRow("tutti i caratteri") << TuttiICaratteri()
+                                       << QStringLiteral(" \n\r") + Caratteri(32, 126) + QStringLiteral("àáèéìíòóùú");
+    QTest::newRow("simboli 128-159") << QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ") << QString();
+    QTest::newRow("limiti dei gruppi") << QStringLiteral("ßàáâçèéêëìíîñòóô÷øùúûÿ") << QStringLiteral("àáèéìíòóùú");
+    QTest::newRow("fuori dalla code page") << QStringLiteral("Ā中😀") << QStringLiteral("Ā中😀");
+}
+
+void tst_StringheXml::pulisciCaratteriXml()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(PulisciCaratteriXml(std::as_const(testo)), atteso);
+}
+
+void tst_StringheXml::testoDaXml_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("&#233;") << QStringLiteral("&#233;") << QStringLiteral("é");
+    QTest::newRow("&#128; è l'euro") << QStringLiteral("&#128;") << QStringLiteral("€");
+    QTest::newRow("&#201; dopo la pulizia") << QStringLiteral("&#201;") << QStringLiteral("É");
+    QTest::newRow("&#254; l'ultimo") << QStringLiteral("&#254;") << QStringLiteral("þ");
+    QTest::newRow("&#255; resta") << QStringLiteral("&#255;") << QStringLiteral("&#255;");
+    QTest::newRow("zero iniziale resta") << QStringLiteral("&#0233;") << QStringLiteral("&#0233;");
+    QTest::newRow("esadecimale resta") << QStringLiteral("&#x27;") << QStringLiteral("&#x27;");
+    QTest::newRow("oltre 254 resta") << QStringLiteral("&#8364;") << QStringLiteral("&#8364;");
+    QTest::newRow("sotto 32 resta") << QStringLiteral("&#31;") << QStringLiteral("&#31;");
+    QTest::newRow("doppia decodifica") << QStringLiteral("&amp;lt;") << QStringLiteral("<");
+    QTest::newRow("riferimento che ne completa un altro") << QStringLiteral("&#38;#60;") << QStringLiteral("<");
+    QTest::newRow("apostrofo semplice ridà l'accento") << QStringLiteral("citta'") << QStringLiteral("città");
+    QTest::newRow("e' è sempre grave") << QStringLiteral("perche'") << QStringLiteral("perchè");
+    QTest::newRow("&apos; non ridà l'accento") << QStringLiteral("citta&apos;") << QStringLiteral("citta'");
+    QTest::newRow("entità note") << QStringLiteral("&quot;Rossi &amp; C.&quot; &gt; x&nbsp;&egrave;&eacute;&agrave;")
+                                 << QStringLiteral("\"Rossi & C.\" > x èéà");
+    QTest::newRow("maiuscola accentata tolta") << QStringLiteral("PERCHÈ") << QStringLiteral("PERCH");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
+}
+
+void tst_StringheXml::testoDaXml()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(TestoDaXml(std::as_const(testo)), atteso);
+}
+
+// The forms taking the text by reference write the result back into it.
+void tst_StringheXml::riferimentoRiscritto()
+{
+    QString t = QStringLiteral("città & C.");
+    QCOMPARE(NormalizzaTestoXml(t), QStringLiteral("citta&apos; &amp; C."));
+    QCOMPARE(t, QStringLiteral("citta&apos; &amp; C."));
+    QCOMPARE(TestoDaXml(t), QStringLiteral("citta' & C."));
+    QCOMPARE(t, QStringLiteral("citta' & C."));
+    t = QStringLiteral("a\tÈ");
+    QCOMPARE(PulisciCaratteriXml(t), QStringLiteral("a "));
+    QCOMPARE(t, QStringLiteral("a "));
+}
+
+void tst_StringheXml::contieneCaratteriSpeciali_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("atteso");
+    QTest::newRow("vuoto") << QString() << false;
+    QTest::newRow("partita iva") << QStringLiteral("IT01234567890") << false;
+    QTest::newRow("segni ammessi") << QStringLiteral("Via Roma, 1 <>?\"/-\\#+*.:;='") << false;
+    QTest::newRow("e commerciale") << QStringLiteral("Rossi & C.") << true;
+    QTest::newRow("a capo") << QStringLiteral("riga\r\nriga") << true;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << true;
+    QTest::newRow("accento") << QStringLiteral("città") << true;
+    QTest::newRow("percento") << QStringLiteral("50%") << true;
+    QTest::newRow("sottolineato") << QStringLiteral("a_b") << true;
+}
+
+void tst_StringheXml::contieneCaratteriSpeciali()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, atteso);
+    QCOMPARE(ContieneCaratteriSpeciali(testo), atteso);
+}
+
+// All 256 bytes go out and come back, one byte a character, followed by CR LF.
+void tst_StringheXml::fileTestoAndataERitorno()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("byte.txt"));
+    const QString testo = TuttiICaratteri();
+    QVERIFY(ScriviFileTesto(file, testo, false));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray dati = f.readAll();
+    QCOMPARE(dati.size(), 258);
+    for (int i = 0; i < 256; ++i)
+        QCOMPARE(uchar(dati.at(i)), uchar(i));
+    QCOMPARE(dati.right(2), QByteArrayLiteral("\r\n"));
+    QCOMPARE(LeggiFileTesto(file), testo + QStringLiteral("\r\n"));
+    // Written anew, not appended; a character the code page has not becomes "?".
+    QVERIFY(ScriviFileTesto(file, QStringLiteral("a中"), false));
+    QCOMPARE(LeggiFileTesto(file), QStringLiteral("a?\r\n"));
+}
+
+void tst_StringheXml::fileTestoAccodato()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("coda.txt"));
+    QVERIFY(ScriviFileTesto(file, QStringLiteral("uno"), true));
+    QVERIFY(ScriviFileTesto(file, QStringLiteral("due"), true));
+    QCOMPARE(LeggiFileTesto(file), QStringLiteral("uno\r\ndue\r\n"));
+}
+
+void tst_StringheXml::fileTestoMancanti()
+{
+    QTemporaryDir cartella;
+    const QString senzaCartella = cartella.filePath(QStringLiteral("manca/file.txt"));
+    QVERIFY(!ScriviFileTesto(senzaCartella, QStringLiteral("x"), false));
+    QVERIFY(!QFileInfo::exists(cartella.filePath(QStringLiteral("manca"))));
+    QCOMPARE(LeggiFileTesto(senzaCartella), QString());
+    QCOMPARE(LeggiFileTesto(cartella.filePath(QStringLiteral("nessuno.txt"))), QString());
+    // A folder is no text file.
+    QCOMPARE(LeggiFileTesto(cartella.path()), QString());
+}
+
+void tst_StringheXml::fileUtf8LettoUnByteAlCarattere()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("utf8.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("è").toUtf8());
+    f.close();
+    QCOMPARE(LeggiFileTesto(file), QStringLiteral("Ã¨"));
+}
+
+void tst_StringheXml::nomeFileValido_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("fattura") << QStringLiteral("Fatt. n° 5/A") << QStringLiteral("Fatt. n 5A");
+    QTest::newRow("ogni carattere escluso")
+        << QStringLiteral("a\"b\\c/d:e*f?g<h>i|j^k#l$m£n@o°p") << QStringLiteral("abcdefghijklmnop");
+    QTest::newRow("solo esclusi") << QStringLiteral("\\/:*?") << QString();
+    QTest::newRow("accenti e spazi restano")
+        << QStringLiteral("Città (copia) 2.pdf") << QStringLiteral("Città (copia) 2.pdf");
+}
+
+void tst_StringheXml::nomeFileValido()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, atteso);
+    QCOMPARE(NomeFileValido(nome), atteso);
+}
+
+QTEST_GUILESS_MAIN(tst_StringheXml)
+#include "tst_stringhexml.moc"
