@@ -82,8 +82,9 @@ QString CartellaEstrazione()
 QStringList EstraiZipMassivo(const QString &cFileZip)
 {
     const QString cartella = CartellaEstrazione();
-    // What an earlier unpacking left, sub-folders included.
-    FileCondivisi::RimuoviTutto(cartella);
+    // What an earlier unpacking left, sub-folders included (the folder named
+    // without its closing "/", so that a link in its place is removed, not followed).
+    FileCondivisi::RimuoviTutto(cartella.chopped(1));
     QDir().mkpath(cartella);
 
     const QStringList voci = tqSistema::VociZip(cFileZip);
