@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the outside-file viewer does with the file the user picked, without a
+// screen: the checks of its card, the page prepared for the e-invoice viewer
+// and where it is written.
+namespace LetturaFileEsterno {
+
+// The file dialog's filter for the kind chosen, as "description|patterns"
+// with the patterns separated by ";", and the same in Qt's form.
+QString FiltroSorgente(bool lMassivo);
+QString FiltroQt(const QString &cFiltro);
+
+// A refusal of the card: the message, its heading and the control that takes the focus.
+struct Rifiuto
+{
+    QString messaggio;
+    QString titolo;
+    QString controllo; // object name
+};
+
+// Empty messaggio when the card may be confirmed: a kind chosen (lFatture or
+// lMassivo) and a file at the source path. cDidascalia heads the message of
+// a missing kind.
+Rifiuto ValidaScheda(bool lFatture, bool lMassivo, const QString &cSorgente, const QString &cDidascalia);
+
+// The page for the viewer: the text and the file of the private temporary
+// folder it goes to ("FEStampa.xml" for an invoice, a notification or an
+// order, "FEStampa.html" for the rest), and, for an invoice, the faults the
+// schema check found (shown before the invoice, which is shown all the same).
+struct Pagina
+{
+    QString percorso;
+    QString testo;
+    QStringList difetti;
+};
+
+// A bulk-download zip (lMassivo): the daily-receipts summary, else the list
+// of invoices. A single document: an invoice with the third-party stylesheet,
+// daily receipts as their table, an NSO order with its stylesheet, a
+// notification through its view, anything else a page saying it is no valid
+// document. Errore when a zip cannot be unpacked (an entry that would land
+// outside the folder, a damaged archive).
+Pagina Prepara(bool lMassivo, const QString &cSorgente);
+
+// Writes the page's text to its file; false when it cannot be written.
+[[nodiscard]] bool Scrivi(const Pagina &pagina);
+
+} // namespace LetturaFileEsterno

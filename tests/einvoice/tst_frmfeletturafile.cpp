@@ -1,0 +1,368 @@
+// The outside-file viewer offscreen: the two kinds, the checks of the card,
+// and what each file picked becomes for the e-invoice viewer (a recorder in
+// its place notes the file handed over and what it held).
+#include "support/AmbienteFinestre.h"
+#include "support/CorrispettiviDiProva.h"
+#include "support/FattureDiProva.h"
+#include "support/MessaggiScriptati.h"
+#include "support/ProgrammaDiProva.h"
+#include "support/SchemiDiProva.h"
+#include "support/ZipDiProva.h"
+
+#include "common/Percorsi.h"
+#include "common/tqGestioneAccessoMenu.h"
+#include "common/tqVersioni.h"
+#include "einvoice/frmFELetturaFile.h"
+#include "framework/tqExplorerBar.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+struct Mostrato
+{
+    QString percorso;
+    QByteArray contenuto;
+};
+
+} // namespace
+
+class TestFrmFELetturaFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void tipiEsclusivi();
+    void validazione_data();
+    void validazione();
+    void singoloDocumento_data();
+    void singoloDocumento();
+    void fatturaNonConforme_data();
+    void fatturaNonConforme();
+    void zip_data();
+    void zip();
+    void zipOstile();
+    void scritturaFallita();
+
+private:
+    void apri();
+    template <class T> T *controllo(const char *nome) const
+    {
+        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
+        if (!c)
+            qFatal("controllo %s mancante", nome);
+        return c;
+    }
+    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
+    // Picks the kind and the source and confirms the card.
+    void conferma(bool massivo, const QString &sorgente);
+    QString scrivi(const QString &nome, const QByteArray &contenuto);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ProgrammaDiProva> m_programma;
+    std::unique_ptr<AmbienteFinestre> m_ambiente;
+    std::unique_ptr<MessaggiScriptati> m_messaggi;
+    QPointer<frmFELetturaFile> m_w;
+    QList<Mostrato> m_mostrati;
+    frmFELetturaFile::Visualizzatore m_precedente;
+};
+
+void TestFrmFELetturaFile::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // The stylesheets, templates and schemas beside the program, and its side-menu page.
+    m_programma = std::make_unique<ProgrammaDiProva>();
+    QVERIFY(m_programma->valido());
+    const QString programma = m_programma->cartella();
+    QVERIFY(SchemiDiProva::PreparaCartellaProgramma(programma.chopped(1)));
+    QDir().mkpath(programma + QStringLiteral("Menu"));
+    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuFELetturaFile.HTM"),
+                        programma + QStringLiteral("Menu/mnuFELetturaFile.HTM")));
+}
+
+void TestFrmFELetturaFile::init()
+{
+    m_ambiente = std::make_unique<AmbienteFinestre>();
+    m_messaggi = std::make_unique<MessaggiScriptati>();
+    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_mostrati.clear();
+    m_precedente = frmFELetturaFile::ImpostaVisualizzatore([this](const QString &percorso) {
+        QFile file(percorso);
+        QByteArray contenuto;
+        if (file.open(QIODevice::ReadOnly))
+            contenuto = file.readAll();
+        m_mostrati << Mostrato{percorso, contenuto};
+        QFile::remove(percorso);
+    });
+}
+
+void TestFrmFELetturaFile::cleanup()
+{
+    delete m_w;
+    frmFELetturaFile::ImpostaVisualizzatore(m_precedente);
+    m_messaggi.reset();
+    m_ambiente.reset();
+}
+
+void TestFrmFELetturaFile::apri()
+{
+    m_w = new frmFELetturaFile;
+    m_w->show();
+    QVERIFY(QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000));
+    QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
+    m_messaggi->azzera();
+}
+
+QString TestFrmFELetturaFile::scrivi(const QString &nome, const QByteArray &contenuto)
+{
+    const QString percorso = m_dir.filePath(nome);
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenuto) != contenuto.size())
+        qFatal("file non scritto: %s", qPrintable(percorso));
+    return percorso;
+}
+
+void TestFrmFELetturaFile::conferma(bool massivo, const QString &sorgente)
+{
+    auto *tipo = controllo<QCheckBox>(massivo ? "chkMassivo" : "chkFatture");
+    if (!tipo->isChecked())
+        tipo->click();
+    controllo<QLineEdit>("txtSource")->setText(sorgente);
+    QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
+}
+
+void TestFrmFELetturaFile::tipiEsclusivi()
+{
+    apri();
+    QCOMPARE(m_w->windowTitle(), QStringLiteral("Visualizza / Stampa File Esterno"));
+    QCOMPARE(f()->ButtonANNULLA()->text(), QStringLiteral("&Chiudi"));
+    auto *fatture = controllo<QCheckBox>("chkFatture");
+    auto *massivo = controllo<QCheckBox>("chkMassivo");
+    auto *sorgente = controllo<QLineEdit>("txtSource");
+    auto *sfoglia = controllo<QPushButton>("cmdSfoglia");
+    QVERIFY(!sfoglia->isEnabled());
+    QVERIFY(sorgente->isReadOnly());
+
+    fatture->click();
+    QVERIFY(fatture->isChecked());
+    QVERIFY(!massivo->isChecked());
+    QVERIFY(sfoglia->isEnabled());
+    QCOMPARE(m_w->FiltroSfoglia(), QStringLiteral("Singolo file XML, P7M|*.xml;*.xml.p7m"));
+    sorgente->setText(QStringLiteral("/tmp/a.xml"));
+    QCOMPARE(sorgente->toolTip(), QStringLiteral("/tmp/a.xml"));
+    QCOMPARE(controllo<QLabel>("etcLabel2")->toolTip(), QStringLiteral("/tmp/a.xml"));
+
+    massivo->click();
+    QVERIFY(massivo->isChecked());
+    QVERIFY(!fatture->isChecked());
+    QCOMPARE(sorgente->text(), QString());
+    QCOMPARE(m_w->FiltroSfoglia(), QStringLiteral("Download massivo ZIP|*.zip"));
+}
+
+void TestFrmFELetturaFile::validazione_data()
+{
+    QTest::addColumn<QString>("tipo"); // "", "chkFatture", "chkMassivo"
+    QTest::addColumn<QString>("sorgente");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("nessun tipo") << QString() << QString() << QStringLiteral("Occorre selezionare il Tipo di Stampa!")
+                                 << QStringLiteral("Visualizza / Stampa File Esterno");
+    QTest::newRow("sorgente vuota") << QStringLiteral("chkFatture") << QString()
+                                    << QStringLiteral("Campo File di Origine obbligatorio!")
+                                    << QStringLiteral("ERRORE!!!");
+    QTest::newRow("file mancante") << QStringLiteral("chkMassivo") << QStringLiteral("/non/esiste.zip")
+                                   << QStringLiteral("Percorso o nome file di origine non valido!")
+                                   << QStringLiteral("ERRORE!!!");
+}
+
+void TestFrmFELetturaFile::validazione()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, sorgente);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, titolo);
+    apri();
+    if (!tipo.isEmpty())
+        m_w->findChild<QCheckBox *>(tipo)->click();
+    controllo<QLineEdit>("txtSource")->setText(sorgente);
+    QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
+    QCOMPARE(m_messaggi->ultima().titolo, titolo);
+    QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbCritical));
+    QCOMPARE(m_mostrati.size(), 0);
+    QVERIFY(m_w && m_w->isVisible());
+}
+
+void TestFrmFELetturaFile::singoloDocumento_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("mostrato");     // file handed to the viewer
+    QTest::addColumn<QStringList>("contiene"); // in what it held; "@" stands for the source path, escaped
+
+    FattureDiProva::Fattura fattura;
+    QTest::newRow("fattura") << QStringLiteral("IT01234567897_abc12.xml") << FattureDiProva::Byte(fattura)
+                             << QStringLiteral("FEStampa.xml")
+                             << QStringList{QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\""),
+                                            QStringLiteral("<FatturaElettronicaHeader>")};
+    QTest::newRow("corrispettivi") << QStringLiteral("corrispettivi.xml")
+                                   << CorrispettiviDiProva::Usuale(
+                                          QStringLiteral("2019-03-31"), QStringLiteral("12"),
+                                          {CorrispettiviDiProva::Riepilogo("22.00", "2.20", "10.00")})
+                                   << QStringLiteral("FEStampa.html")
+                                   << QStringList{QStringLiteral(">Progressivo n.12&nbsp;"),
+                                                  QStringLiteral("31/03/2019  (DOM)"),
+                                                  QStringLiteral("</tbody></table>")};
+    const QByteArray ricevuta = "<?xml version=\"1.0\"?><ns3:RicevutaConsegna xmlns:ns3=\"http://www.fatturapa.gov.it/"
+                                "sdi/messaggi/v1.0\"><IdentificativoSdI>111</IdentificativoSdI></ns3:RicevutaConsegna>";
+    QTest::newRow("notifica") << QStringLiteral("IT01234567897_abc12_RC_001.xml") << ricevuta
+                              << QStringLiteral("FEStampa.xml") << QStringList{QStringLiteral("IdentificativoSdI")};
+    // The "_" of a folder do not count: the name alone is a notification's.
+    QTest::newRow("notifica in cartella con _")
+        << QStringLiteral("fatture_2024/IT01234567897_abc12_RC_001.xml") << ricevuta << QStringLiteral("FEStampa.xml")
+        << QStringList{QStringLiteral("IdentificativoSdI")};
+    QTest::newRow("non valido") << QStringLiteral("R&S_<1>/ordine.xml") << QByteArray("<Order/>")
+                                << QStringLiteral("FEStampa.html")
+                                << QStringList{QStringLiteral("<H2>Il file @<P>non \u00e8 documento valido <I> "
+                                                              "(Fatture, Corrispettivi, Ordini)</I>.</H2>")};
+    QTest::newRow("ordine NSO") << QStringLiteral("IT01234567897_OZ_001.xml")
+                                << QByteArray("<Order><cbc:EndpointID>UFXYZ1</cbc:EndpointID></Order>")
+                                << QStringLiteral("FEStampa.xml")
+                                << QStringList{QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\""),
+                                               QStringLiteral("EndpointID>UFXYZ1")};
+}
+
+void TestFrmFELetturaFile::singoloDocumento()
+{
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, mostrato);
+    QFETCH(QStringList, contiene);
+    const QString sorgente = scrivi(nome, contenuto);
+    apri();
+    conferma(false, sorgente);
+    QCOMPARE(m_messaggi->testi(), QStringList());
+    QCOMPARE(m_mostrati.size(), 1);
+    QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + mostrato);
+    const QString testo = QString::fromLatin1(m_mostrati.first().contenuto);
+    for (QString c : contiene)
+        QVERIFY2(testo.contains(c.replace(QLatin1Char('@'), sorgente.toHtmlEscaped())), qPrintable(testo));
+    // The card stays for the next file.
+    QVERIFY(m_w && m_w->isVisible());
+    QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
+}
+
+void TestFrmFELetturaFile::fatturaNonConforme_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<bool>("messaggio");
+    FattureDiProva::Fattura f;
+    QTest::newRow("senza numero") << FattureDiProva::Byte(f).replace("<Numero>1</Numero>", "") << true;
+    FattureDiProva::Fattura codifica;
+    codifica.codifica = FattureDiProva::Codifica::Windows1252;
+    codifica.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    QTest::newRow("codifica errata") << FattureDiProva::Byte(codifica) << true;
+    // The renderer's page tells what is wrong with a hostile document: no message before it.
+    QByteArray ostile = FattureDiProva::Byte(f);
+    ostile.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                   "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>");
+    ostile.replace("Consulenza contabile", "&xxe;");
+    QTest::newRow("ostile") << ostile << false;
+}
+
+// An invoice that fails the schema check is shown all the same, after a
+// message that lists its faults.
+void TestFrmFELetturaFile::fatturaNonConforme()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(bool, messaggio);
+    const QString sorgente = scrivi(QStringLiteral("IT01234567897_nc001.xml"), contenuto);
+    apri();
+    conferma(false, sorgente);
+    if (messaggio) {
+        QCOMPARE(m_messaggi->conteggio(), 1);
+        QVERIFY2(m_messaggi->ultima().testo.startsWith(
+                     QStringLiteral("Il file non \u00e8 conforme allo schema della fattura elettronica:\r\n")),
+                 qPrintable(m_messaggi->ultima().testo));
+        QVERIFY(m_messaggi->ultima().testo.count(QLatin1String("\r\n")) >= 1);
+        QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbExclamation));
+    } else {
+        QCOMPARE(m_messaggi->testi(), QStringList());
+    }
+    QCOMPARE(m_mostrati.size(), 1);
+    QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml"));
+}
+
+void TestFrmFELetturaFile::zip_data()
+{
+    QTest::addColumn<QList<ZipDiProva::Voce>>("voci");
+    QTest::addColumn<QString>("contiene");
+    QTest::newRow("corrispettivi") << QList<ZipDiProva::Voce>{ZipDiProva::File(
+                                          QStringLiteral("c.xml"),
+                                          CorrispettiviDiProva::Usuale(
+                                              QStringLiteral("2019-03-01"), QStringLiteral("1"),
+                                              {CorrispettiviDiProva::Riepilogo("22.00", "2.20", "10.00")}))}
+                                   << QStringLiteral("Prospetto Dettaglio Aliquote Iva");
+    QTest::newRow("fatture") << QList<ZipDiProva::Voce>{ZipDiProva::File(
+                                    QStringLiteral("f.xml"), FattureDiProva::Byte(FattureDiProva::Fattura{}))}
+                             << QStringLiteral("FATTURE RICEVUTE (1)");
+    QTest::newRow("niente") << QList<ZipDiProva::Voce>{ZipDiProva::File(QStringLiteral("f.txt"), "testo")}
+                            << QStringLiteral("non contiene files di tipo");
+}
+
+void TestFrmFELetturaFile::zip()
+{
+    QFETCH(QList<ZipDiProva::Voce>, voci);
+    QFETCH(QString, contiene);
+    const QString z = m_dir.filePath(QStringLiteral("scaricati.zip"));
+    ZipDiProva::Scrivi(z, voci);
+    apri();
+    conferma(true, z);
+    QCOMPARE(m_messaggi->testi(), QStringList());
+    QCOMPARE(m_mostrati.size(), 1);
+    QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.html"));
+    QVERIFY(QString::fromLatin1(m_mostrati.first().contenuto).contains(contiene));
+    QVERIFY(m_w->isEnabled());
+}
+
+void TestFrmFELetturaFile::zipOstile()
+{
+    const QString z = m_dir.filePath(QStringLiteral("ostile.zip"));
+    ZipDiProva::Scrivi(z, {ZipDiProva::File(QStringLiteral("../../fuori.xml"), "x")});
+    apri();
+    conferma(true, z);
+    QCOMPARE(m_messaggi->testi(),
+             QStringList{QStringLiteral("L'archivio \"ostile.zip\" contiene il file \"../../fuori.xml\", che "
+                                        "verrebbe estratto fuori dalla cartella di destinazione. L'archivio non "
+                                        "\u00e8 stato estratto.")});
+    QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbExclamation));
+    QCOMPARE(m_mostrati.size(), 0);
+    QVERIFY(m_w->isEnabled());
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("fuori.xml"))));
+}
+
+void TestFrmFELetturaFile::scritturaFallita()
+{
+    const QString sorgente = scrivi(QStringLiteral("altro.xml"), "<Altro/>");
+    // A folder where the page should be written.
+    QDir().mkpath(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.html"));
+    apri();
+    conferma(false, sorgente);
+    QDir().rmdir(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.html"));
+    QCOMPARE(m_messaggi->testi(), QStringList{QStringLiteral("Errore nella scrittura del file!")});
+    QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbCritical));
+    QCOMPARE(m_mostrati.size(), 0);
+}
+
+QTEST_MAIN(TestFrmFELetturaFile)
+#include "tst_frmfeletturafile.moc"
