@@ -1172,6 +1172,13 @@ void TestFrmRubrica::salvataggioNuovoCliente()
     apri();
     nuovo();
     testo("txtDenominazione")->setText(QStringLiteral("Nuovo cliente"));
+    // A customer needs one complete branch.
+    auto *sedi = controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
+    sedi->Righe(1);
+    const QList<std::pair<const char *, const char *>> sede = {
+        {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}, {"Nazione", "IT"}};
+    for (const auto &[colonna, valore] : sede)
+        sedi->ImpostaCella(1, QString::fromLatin1(colonna), QString::fromLatin1(valore), 0);
     // Confirmed through the frame: stored under the code offered, nothing asked.
     QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{});

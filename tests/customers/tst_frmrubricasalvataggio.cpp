@@ -211,6 +211,7 @@ void TestFrmRubricaSalvataggio::salvataggioFallito()
 {
     ClienteDiProva d(m_a->connessione());
     const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
+    d.sede(id, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM"));
     ClienteDiProva::Addebito a;
     a.importo = ClienteDiProva::euro("10");
     a.riga = QStringLiteral("Canone");
