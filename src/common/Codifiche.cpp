@@ -12,8 +12,9 @@ constexpr char16_t Tabella80[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
-// The byte of a character, or -1 when Windows-1252 has not the character.
-int ByteDi(char32_t c)
+} // namespace
+
+int numeroWindows1252(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return int(c);
@@ -23,14 +24,17 @@ int ByteDi(char32_t c)
     return -1;
 }
 
-} // namespace
+QChar carattereWindows1252(int n)
+{
+    return (n >= 0x80 && n <= 0x9F) ? QChar(Tabella80[n - 0x80]) : QChar(char16_t(n));
+}
 
 QByteArray aWindows1252(const QString &testo, char sostituto)
 {
     QByteArray r;
     r.reserve(testo.size());
     for (char32_t c : testo.toUcs4()) {
-        const int b = ByteDi(c);
+        const int b = numeroWindows1252(c);
         r += b < 0 ? sostituto : char(b);
     }
     return r;
@@ -42,7 +46,7 @@ QString daWindows1252(const QByteArray &dati)
     r.reserve(dati.size());
     for (char b : dati) {
         const uchar u = uchar(b);
-        r += (u >= 0x80 && u <= 0x9F) ? QChar(Tabella80[u - 0x80]) : QChar(u);
+        r += carattereWindows1252(u);
     }
     return r;
 }

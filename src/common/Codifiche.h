@@ -14,5 +14,9 @@ QByteArray aWindows1252(const QString &testo, char sostituto = '?');
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters of the same code,
 // so that they come back unchanged.
 QString daWindows1252(const QByteArray &dati);
+// The Windows-1252 number (0-255) of one character, -1 when the code page has not it.
+int numeroWindows1252(char32_t carattere);
+// The character of a Windows-1252 number (0-255).
+QChar carattereWindows1252(int numero);
 
 } // namespace Codifiche

@@ -10,30 +10,10 @@ namespace tqGestioneStringheXML {
 
 namespace {
 
-// Characters of the codes 128 to 159; the five codes the code page leaves
-// unused keep the control character of the same number.
-constexpr char16_t Tabella80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 128-135
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 136-143
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 144-151
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 152-159
-};
-
 // The Windows-1252 number of the character, -1 when the code page has not it.
 int Numero(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return int(c);
-    for (int i = 0; i < 32; ++i)
-        if (Tabella80[i] == c)
-            return 0x80 + i;
-    return -1;
-}
-
-// The character of a Windows-1252 number (0-255).
-QChar Carattere(int n)
-{
-    return (n >= 0x80 && n <= 0x9F) ? QChar(Tabella80[n - 0x80]) : QChar(char16_t(n));
+    return Codifiche::numeroWindows1252(c);
 }
 
 // Removes every character whose number lies in [da, a].
@@ -117,7 +97,7 @@ QString DaXml(QString t)
     // One pass per number, in rising order, each on the result of the one
     // before (a reference decoded early can complete a later one).
     for (int n = 32; n <= 254 && t.contains(QLatin1String("&#")); ++n)
-        t.replace(QStringLiteral("&#%1;").arg(n), QString(Carattere(n)));
+        t.replace(QStringLiteral("&#%1;").arg(n), QString(Codifiche::carattereWindows1252(n)));
     return t;
 }
 

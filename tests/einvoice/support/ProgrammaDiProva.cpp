@@ -1,5 +1,7 @@
 #include "ProgrammaDiProva.h"
 
+#include "FattureDiProva.h"
+
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/tqVersioni.h"
@@ -39,17 +41,7 @@ bool ScriviByte(const QString &percorso, const QByteArray &dati)
 
 bool ValidaXsd(const QString &file, const QString &schema, QString *errori)
 {
-    QProcess p;
-    p.start(QStringLiteral("xmllint"),
-            {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), schema, file});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
-        if (errori)
-            *errori = QStringLiteral("xmllint non eseguito: ") + p.errorString();
-        return false;
-    }
-    if (errori)
-        *errori = QString::fromLocal8Bit(p.readAllStandardError());
-    return p.exitCode() == 0;
+    return FattureDiProva::ValidaSchema(file, schema, errori);
 }
 
 QString SchemaNotifiche()

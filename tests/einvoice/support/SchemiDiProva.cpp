@@ -1,5 +1,7 @@
 #include "SchemiDiProva.h"
 
+#include "FattureDiProva.h"
+
 #include "common/Percorsi.h"
 
 #include <QDir>
@@ -30,14 +32,8 @@ bool PreparaCartellaProgramma(const QString &cartella)
 
 QString VerificaConXmllint(const QString &file, const QString &schema)
 {
-    QProcess xmllint;
-    xmllint.setProcessChannelMode(QProcess::MergedChannels);
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--nonet"), QStringLiteral("--noout"), QStringLiteral("--schema"), schema, file});
-    if (!xmllint.waitForFinished(-1))
-        return QStringLiteral("xmllint non si avvia: ") + xmllint.errorString();
-    const QString uscita = QString::fromLocal8Bit(xmllint.readAll());
-    return xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0 ? QString() : uscita;
+    QString errori;
+    return FattureDiProva::ValidaSchema(file, schema, &errori) ? QString() : errori;
 }
 
 } // namespace SchemiDiProva
