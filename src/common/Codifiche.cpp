@@ -42,12 +42,10 @@ QByteArray aWindows1252(const QString &testo, char sostituto)
 
 QString daWindows1252(const QByteArray &dati)
 {
-    QString r;
-    r.reserve(dati.size());
-    for (char b : dati) {
-        const uchar u = uchar(b);
-        r += carattereWindows1252(u);
-    }
+    QString r(dati.size(), Qt::Uninitialized);
+    QChar *d = r.data();
+    for (char b : dati)
+        *d++ = carattereWindows1252(uchar(b));
     return r;
 }
 

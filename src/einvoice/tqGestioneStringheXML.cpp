@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <array>
+#include <string_view>
+
 namespace tqGestioneStringheXML {
 
 namespace {
@@ -16,33 +19,40 @@ int Numero(char16_t c)
     return Codifiche::numeroWindows1252(c);
 }
 
-// Removes every character whose number lies in [da, a].
-void TogliIntervallo(QString &t, int da, int a)
-{
-    t.removeIf([da, a](QChar c) {
-        const int n = Numero(c.unicode());
-        return n >= da && n <= a;
-    });
-}
-
 void Sostituisci(QString &t, const QList<std::pair<QString, QString>> &coppie)
 {
     for (const auto &[da, a] : coppie)
         t.replace(da, a);
 }
 
+// Removes the control characters and the letters that the exchange system
+// refuses (by their Windows-1252 numbers), a tab becoming a blank; one pass,
+// since whole invoices go through it.
 QString Pulisci(QString t)
 {
-    TogliIntervallo(t, 0, 8);
-    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    TogliIntervallo(t, 11, 12);
-    TogliIntervallo(t, 14, 31);
-    TogliIntervallo(t, 127, 223);
-    TogliIntervallo(t, 226, 231);
-    TogliIntervallo(t, 234, 235);
-    TogliIntervallo(t, 238, 241);
-    TogliIntervallo(t, 244, 248);
-    TogliIntervallo(t, 251, 255);
+    static const std::array<bool, 256> togli = [] {
+        std::array<bool, 256> v{};
+        const int intervalli[][2] = {{0, 8},     {11, 12},   {14, 31},   {127, 223}, {226, 231},
+                                     {234, 235}, {238, 241}, {244, 248}, {251, 255}};
+        for (const auto &[da, a] : intervalli)
+            for (int i = da; i <= a; ++i)
+                v[size_t(i)] = true;
+        return v;
+    }();
+    QChar *d = t.data();
+    qsizetype scritti = 0;
+    for (qsizetype i = 0, n = t.size(); i < n; ++i) {
+        const char16_t u = d[i].unicode();
+        if (u == u'\t') {
+            d[scritti++] = QLatin1Char(' ');
+            continue;
+        }
+        const int numero = Numero(u);
+        if (numero >= 0 && togli[size_t(numero)])
+            continue;
+        d[scritti++] = d[i];
+    }
+    t.truncate(scritti);
     return t;
 }
 
@@ -138,10 +148,15 @@ QString TestoDaXml(const QString &cTesto)
 
 bool ContieneCaratteriSpeciali(const QString &cTesto)
 {
-    static const QString ammessi =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890 <>?\"/-\\#+*.:,;='");
+    static const std::array<bool, 128> ammessi = [] {
+        std::array<bool, 128> v{};
+        for (const char c :
+             std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz1234567890 <>?\"/-\\#+*.:,;='"))
+            v[size_t(c)] = true;
+        return v;
+    }();
     for (QChar c : cTesto)
-        if (!ammessi.contains(c))
+        if (c.unicode() >= 128 || !ammessi[c.unicode()])
             return true;
     return false;
 }
