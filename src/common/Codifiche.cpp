@@ -1,5 +1,7 @@
 #include "common/Codifiche.h"
 
+#include <algorithm>
+
 namespace Codifiche {
 
 namespace {
@@ -42,10 +44,16 @@ QByteArray aWindows1252(const QString &testo, char sostituto)
 
 QString daWindows1252(const QByteArray &dati)
 {
-    QString r(dati.size(), Qt::Uninitialized);
+    // Latin-1 is Windows-1252 but for the bytes 0x80 to 0x9F, mended after.
+    QString r = QString::fromLatin1(dati);
+    const auto daCorreggere = [](char b) { return uchar(b) >= 0x80 && uchar(b) <= 0x9F; };
+    auto b = std::find_if(dati.cbegin(), dati.cend(), daCorreggere);
+    if (b == dati.cend())
+        return r;
     QChar *d = r.data();
-    for (char b : dati)
-        *d++ = carattereWindows1252(uchar(b));
+    for (; b != dati.cend(); ++b)
+        if (daCorreggere(*b))
+            d[b - dati.cbegin()] = carattereWindows1252(uchar(*b));
     return r;
 }
 

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
 #include <QFileInfo>
+#include <algorithm>
 
 #include <utility>
 
@@ -56,33 +58,81 @@ QString togliSpaziNeiTag(const QString &testo)
     if (inizio < 0)
         return testo;
     const qsizetype lunghezza = testo.size();
-    QString risultato = testo.left(inizio);
-    risultato.reserve(lunghezza);
+    QString risultato(lunghezza, Qt::Uninitialized);
+    const QChar *da = testo.constData();
+    QChar *a = risultato.data();
+    std::copy(da, da + inizio, a);
+    qsizetype scritti = inizio;
     bool inTag = false;
     bool salta = false;
-    qsizetype tolti = 0;
     for (qsizetype j = inizio; j < lunghezza; ++j) {
-        const QChar c = testo.at(j);
+        if (!inTag && !salta) {
+            // Between tags only the next "<" matters: the run is copied whole.
+            qsizetype prossimo = QStringView(testo).indexOf(u'<', j);
+            if (prossimo < 0)
+                prossimo = lunghezza;
+            std::copy(da + j, da + prossimo, a + scritti);
+            scritti += prossimo - j;
+            j = prossimo;
+            if (j >= lunghezza)
+                break;
+        }
+        const QChar c = da[j];
         if (salta) {
-            risultato += c;
+            a[scritti++] = c;
             salta = false;
             continue;
         }
-        if (c == QLatin1Char('<')) {
-            if (j + 1 >= lunghezza || testo.at(j + 1) != QLatin1Char('!'))
+        if (c == u'<') {
+            if (j + 1 >= lunghezza || da[j + 1] != u'!')
                 inTag = true;
-        } else if (c == QLatin1Char('>')) {
-            if (risultato.isEmpty() || risultato.back() != QLatin1Char(']'))
+        } else if (c == u'>') {
+            if (scritti == 0 || a[scritti - 1] != u']')
                 inTag = false;
-        } else if (c == QLatin1Char(' ') && inTag && QStringView(testo).mid(j + 1, 5) != QLatin1String("xmlns")) {
-            ++tolti;
+        } else if (c == u' ' && inTag && QStringView(testo).mid(j + 1, 5) != QLatin1String("xmlns")) {
             salta = true;
             continue;
         }
-        risultato += c;
+        a[scritti++] = c;
     }
-    risultato += QString(tolti, QLatin1Char(' '));
+    // The blanks taken away come back at the end: the text keeps its length.
+    std::fill(a + scritti, a + lunghezza, QLatin1Char(' '));
     return risultato;
+}
+
+// The accented vowels become vowel and apostrophe, the degree sign a caret,
+// and CDATA sections escaped by the sender become CDATA again: one pass over
+// the text, with the result of replacing each pair in turn (no replacement
+// makes another pair).
+QString sostituisciLettere(const QString &testo)
+{
+    static const std::pair<QStringView, QStringView> coppie[] = {
+        {u"à", u"a'"},       {u"è", u"e'"}, {u"ì", u"i'"},    {u"ò", u"o'"},
+        {u"ù", u"u'"},       {u"°", u"^"},  {u"&deg;", u"^"}, {u"&lt;![CDATA[", u"<![CDATA["},
+        {u"]]&gt;", u"]]>"},
+    };
+    QString r;
+    const QStringView t(testo);
+    qsizetype copiato = 0;
+    for (qsizetype i = 0, n = t.size(); i < n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c != u'&' && c != u']' && c != u'°' && c != u'à' && c != u'è' && c != u'ì' && c != u'ò' && c != u'ù')
+            continue;
+        for (const auto &[da, a] : coppie) {
+            if (!t.mid(i).startsWith(da))
+                continue;
+            if (r.isNull())
+                r.reserve(n + n / 16);
+            r.append(t.mid(copiato, i - copiato)).append(a);
+            i += da.size() - 1;
+            copiato = i + 1;
+            break;
+        }
+    }
+    if (r.isNull())
+        return testo;
+    r.append(t.mid(copiato));
+    return r;
 }
 
 // Reads the whole file as a file of a shared folder; a file that is there but
@@ -168,7 +218,8 @@ QString NormalizzaCodificaXml(const QString &cTesto)
 {
     QString testo = cTesto;
     testo.remove(QChar(0));
-    if (testo.contains(QLatin1String("utf-16"), Qt::CaseInsensitive)) {
+    // Only three spellings are replaced: a text without "-16" holds none.
+    if (testo.contains(QLatin1String("-16"))) {
         testo.replace(QLatin1String("utf-16"), QLatin1String("utf-8"));
         testo.replace(QLatin1String("UTF-16"), QLatin1String("UTF-8"));
         testo.replace(QLatin1String("Utf-16"), QLatin1String("Utf-8"));
@@ -286,13 +337,7 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)
             radice = LetturaXml::BloccoXml(testo, p + QStringLiteral("FatturaElettronicaSemplificata"), 1);
         testo = radice;
 
-        static const std::pair<const char16_t *, const char16_t *> sostituzioni[] = {
-            {u"à", u"a'"},       {u"è", u"e'"}, {u"ì", u"i'"},    {u"ò", u"o'"},
-            {u"ù", u"u'"},       {u"°", u"^"},  {u"&deg;", u"^"}, {u"&lt;![CDATA[", u"<![CDATA["},
-            {u"]]&gt;", u"]]>"},
-        };
-        for (const auto &[da, a] : sostituzioni)
-            testo.replace(QString::fromUtf16(da), QString::fromUtf16(a));
+        testo = sostituisciLettere(testo);
 
         if (tqGestioneStringheXML::ContieneCaratteriSpeciali(testo)) {
             testo = tqGestioneStringheXML::PulisciCaratteriXml(std::as_const(testo));

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -39,15 +40,27 @@ QString Pulisci(QString t)
                 v[size_t(i)] = true;
         return v;
     }();
+    const auto cambia = [](char16_t u) {
+        if (u == u'\t')
+            return true;
+        const int numero = u < 0x80 ? int(u) : Numero(u);
+        return numero >= 0 && togli[size_t(numero)];
+    };
+    // Most texts have nothing to take away: they are given back as they are.
+    const QChar *inizio = t.constData();
+    const QChar *primo = std::find_if(inizio, inizio + t.size(), [&cambia](QChar c) { return cambia(c.unicode()); });
+    if (primo == inizio + t.size())
+        return t;
+    const qsizetype daQui = primo - inizio;
     QChar *d = t.data();
-    qsizetype scritti = 0;
-    for (qsizetype i = 0, n = t.size(); i < n; ++i) {
+    qsizetype scritti = daQui;
+    for (qsizetype i = daQui, n = t.size(); i < n; ++i) {
         const char16_t u = d[i].unicode();
         if (u == u'\t') {
             d[scritti++] = QLatin1Char(' ');
             continue;
         }
-        const int numero = Numero(u);
+        const int numero = u < 0x80 ? int(u) : Numero(u);
         if (numero >= 0 && togli[size_t(numero)])
             continue;
         d[scritti++] = d[i];

@@ -264,6 +264,18 @@ private slots:
                                << QStringList{"<Descrizione>Quantit: 2</Descrizione>", "N^ 5 del 2026"}
                                << QStringList{"Quantita'"};
 
+        // Written by hand: the builder escapes every "&", these pairs are the sender's own.
+        const QByteArray sostituzioni =
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+            "<p:FatturaElettronica versione=\"FPR12\" xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/"
+            "fatture/v1.2\">\n<FatturaElettronicaHeader/>\n<FatturaElettronicaBody><Descrizione>Citt\xe0 \xe8 l\xec, "
+            "per\xf2 pi\xf9 5\xb0 5&deg; &lt;![CDATA[x]]]&gt; ]]&gt</Descrizione></FatturaElettronicaBody>\n"
+            "</p:FatturaElettronica>\n";
+        QTest::newRow("lettere e CDATA in una passata")
+            << sostituzioni << "<p:FatturaElettronica "
+            << QStringList{"<Descrizione>Citta' e' li', pero' piu' 5^ 5^ <![CDATA[x]]]> ]]&gt</Descrizione>"}
+            << QStringList{"&deg;", "&lt;"};
+
         FattureDiProva::Fattura s;
         s.firmaXml = true;
         QTest::newRow("firma XML tolta") << FattureDiProva::Byte(s) << "<p:FatturaElettronica "
