@@ -23,8 +23,10 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QSaveFile>
+
 #include <QTableView>
 #include <QTreeView>
+#include <memory>
 
 #include <zip.h>
 
@@ -732,10 +734,14 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
     };
 
     qint64 scritti = 0;
+    QString cartellaVista; // the folder of the entry before, already made and checked
     for (const Voce &v : std::as_const(scelte)) {
         const QString cartellaVoce = v.cartella ? v.destinazione : QFileInfo(v.destinazione).path();
-        if (!QDir().mkpath(cartellaVoce) || !dentro(cartellaVoce))
-            erroreZip(QStringLiteral("Impossibile creare la cartella \"%1\".").arg(cartellaVoce), origine);
+        if (cartellaVoce != cartellaVista) {
+            if (!QDir().mkpath(cartellaVoce) || !dentro(cartellaVoce))
+                erroreZip(QStringLiteral("Impossibile creare la cartella \"%1\".").arg(cartellaVoce), origine);
+            cartellaVista = cartellaVoce;
+        }
         if (v.cartella)
             continue;
         // A link in the way is replaced, never followed.
@@ -746,7 +752,29 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
             erroreZip(QStringLiteral("Impossibile leggere \"%1\" dall'archivio \"%2\": %3")
                           .arg(v.destinazione, fileZip, descrizioneZip(archivio)),
                       origine);
-        QSaveFile uscita(v.destinazione);
+        std::unique_ptr<QFileDevice> file;
+        if (limiti.suDisco)
+            file = std::make_unique<QSaveFile>(v.destinazione);
+        else
+            file = std::make_unique<QFile>(v.destinazione);
+        QFileDevice &uscita = *file;
+        // A file not finished goes: the one being saved is never put in place,
+        // the one written directly is removed.
+        const auto scarta = [&file] {
+            if (auto *salvataggio = dynamic_cast<QSaveFile *>(file.get())) {
+                salvataggio->cancelWriting();
+                return;
+            }
+            file->close();
+            static_cast<QFile *>(file.get())->remove();
+        };
+        const auto concludi = [&file] {
+            if (auto *salvataggio = dynamic_cast<QSaveFile *>(file.get()))
+                return salvataggio->commit();
+            const bool scritto = file->flush() && file->error() == QFileDevice::NoError;
+            file->close();
+            return scritto;
+        };
         if (!uscita.open(QIODevice::WriteOnly)) {
             zip_fclose(f);
             erroreZip(
@@ -759,7 +787,7 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         while ((letti = zip_fread(f, buffer, sizeof buffer)) > 0) {
             if (letti > limiti.byte - scritti) {
                 zip_fclose(f);
-                uscita.cancelWriting();
+                scarta();
                 troppoGrande(fileZip, limiti.byte, true, origine);
             }
             scritti += letti;
@@ -768,11 +796,11 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         const QString errore = letti < 0 ? QString::fromLocal8Bit(zip_file_strerror(f)) : QString();
         zip_fclose(f);
         if (letti < 0) {
-            uscita.cancelWriting();
+            scarta();
             erroreZip(QStringLiteral("Archivio \"%1\" danneggiato (%2): %3").arg(fileZip, v.destinazione, errore),
                       origine);
         }
-        if (!uscita.commit())
+        if (!concludi())
             erroreZip(
                 QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
                 origine);

@@ -166,6 +166,10 @@ struct LimitiZip
 {
     qint64 voci = 100000;
     qint64 byte = 8LL * 1024 * 1024 * 1024;
+    // Each file written whole and made durable on disk before the next (a
+    // restore); off for unpacking into a private temporary folder, which is
+    // emptied before every use.
+    bool suDisco = true;
 };
 // Extracts the entry named voce (every entry when voce is empty) into the
 // folder, creating it when missing. An archive holding an entry that would

@@ -90,7 +90,9 @@ QStringList EstraiZipMassivo(const QString &cFileZip)
     const QStringList voci = tqSistema::VociZip(cFileZip);
     // Refuses the whole archive, before writing anything, when an entry would
     // land outside the folder.
-    tqSistema::EstraiZip(cartella, cFileZip);
+    tqSistema::LimitiZip limiti;
+    limiti.suDisco = false; // the private temporary folder, emptied before every use
+    tqSistema::EstraiZip(cartella, cFileZip, QString(), limiti);
 
     QStringList aFile;
     QHash<QString, QString> primoNome; // by name in capitals: the first entry's name as written

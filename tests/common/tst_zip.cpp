@@ -25,6 +25,7 @@ private slots:
     void collegamentoNellaDestinazione();
     void limiti_data();
     void limiti();
+    void dimensioneDichiarataFalsa_data();
     void dimensioneDichiarataFalsa();
     void archivioNonOrdinario_data();
     void archivioNonOrdinario();
@@ -277,8 +278,16 @@ void TestZip::limiti()
     }
 }
 
+void TestZip::dimensioneDichiarataFalsa_data()
+{
+    QTest::addColumn<bool>("suDisco");
+    QTest::newRow("file salvati su disco") << true;
+    QTest::newRow("cartella temporanea") << false;
+}
+
 void TestZip::dimensioneDichiarataFalsa()
 {
+    QFETCH(bool, suDisco);
     // An entry that declares 10 bytes and unpacks to 300,000: the sizes in
     // both headers are changed after libzip wrote the archive.
     const QString zip = percorso(QStringLiteral("bomba.zip"));
@@ -300,7 +309,7 @@ void TestZip::dimensioneDichiarataFalsa()
 
     const QString destinazione = percorso(QStringLiteral("estratti"));
     try {
-        tqSistema::EstraiZip(destinazione, zip, QString(), {10, 100000});
+        tqSistema::EstraiZip(destinazione, zip, QString(), {10, 100000, suDisco});
         QFAIL("estrazione non interrotta");
     } catch (const Errore &e) {
         QCOMPARE(e.Descrizione(), QStringLiteral("L'archivio \"bomba.zip\" supera la dimensione massima consentita per "
