@@ -3,14 +3,11 @@
 #include "einvoice/ControlloSchema.h"
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/frmFEStampa.h"
 #include "einvoice/tqFatturaXML.h"
 #include "einvoice/tqVisteXML.h"
 
-#include <QDialog>
 #include <QFile>
-#include <QPushButton>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 
 namespace DocumentiEsterni {
 
@@ -63,22 +60,12 @@ QStringList DifettiSchema(const QString &cPercorso)
 
 void MostraDocumento(const QString &cPercorso)
 {
-    // The viewer shows the file through the renderer and deletes it when it closes.
-    QDialog finestra;
-    finestra.setObjectName(QStringLiteral("frmFEStampa"));
-    finestra.setWindowTitle(QStringLiteral("Stampa Fatture e Corrispettivi"));
-    auto *layout = new QVBoxLayout(&finestra);
-    auto *html = new QTextBrowser(&finestra);
-    html->setObjectName(QStringLiteral("html"));
-    layout->addWidget(html);
-    auto *chiudi = new QPushButton(QStringLiteral("&Chiudi"), &finestra);
-    chiudi->setObjectName(QStringLiteral("cmdChiudi"));
-    QObject::connect(chiudi, &QPushButton::clicked, &finestra, &QDialog::accept);
-    layout->addWidget(chiudi);
-    finestra.resize(850, 650);
-    RendiXml::MostraFile(html, cPercorso);
+    // The viewer shows the file from its first row and deletes it when it
+    // closes (it lies in the private temporary folder).
+    frmFEStampa finestra;
+    finestra.cNomeFileDaStampare = cPercorso;
+    finestra.nMaxRiga = 0;
     finestra.exec();
-    QFile::remove(cPercorso);
 }
 
 } // namespace DocumentiEsterni

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace tg = tqGestioneTabelle;
@@ -52,6 +53,7 @@ private slots:
     void zip();
     void zipOstile();
     void scritturaFallita();
+    void visualizzatoreVero();
 
 private:
     void apri();
@@ -365,4 +367,29 @@ void TestFrmFELetturaFile::scritturaFallita()
 }
 
 QTEST_MAIN(TestFrmFELetturaFile)
+void TestFrmFELetturaFile::visualizzatoreVero()
+{
+    // The viewer itself: it shows the invoice from its first row, and the
+    // file it was handed is gone once it closes.
+    frmFELetturaFile::ImpostaVisualizzatore(nullptr);
+    const QString sorgente =
+        scrivi(QStringLiteral("IT01234567897_vero1.xml"), FattureDiProva::Byte(FattureDiProva::Fattura()));
+    const QString mostrato = tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml");
+    apri();
+    QString titolo;
+    bool esisteva = false;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
+        QWidget *finestra = QApplication::activeModalWidget();
+        titolo = finestra->windowTitle();
+        esisteva = QFileInfo::exists(mostrato);
+        QTest::mouseClick(finestra->findChild<QPushButton *>(QStringLiteral("cmdChiudi")), Qt::LeftButton);
+    });
+    conferma(false, sorgente);
+    QCOMPARE(titolo, QStringLiteral("Stampa Fatture e Corrispettivi"));
+    QVERIFY(esisteva);
+    QVERIFY(!QFileInfo::exists(mostrato));
+    QCOMPARE(m_messaggi->testi(), QStringList());
+}
+
 #include "tst_frmfeletturafile.moc"
