@@ -1,12 +1,14 @@
 #include "companies/RegistraAziende.h"
 #include "customers/RegistraClienti.h"
 #include "einvoice/RegistraFatturaElettronica.h"
+#include "invoicing/RegistraFatturazione.h"
 #include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 
 int main(int argc, char *argv[])
 {
     // The business folders, in building order.
-    return MainModulo::Main(argc, argv,
-                            {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica});
+    return MainModulo::Main(
+        argc, argv,
+        {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica, RegistraFatturazione});
 }

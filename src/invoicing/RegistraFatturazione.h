@@ -1,0 +1,7 @@
+#pragma once
+
+#include "framework/FinestreF4.h"
+
+// The invoicing folder at start-up: registers the invoice editor and its
+// dialogs through the function handed by the shell.
+void RegistraFatturazione(const RegistrazioneFinestra &registra);
