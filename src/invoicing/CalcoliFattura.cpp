@@ -2,7 +2,6 @@
 
 #include "common/tqSistema.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace CalcoliFattura {
@@ -10,11 +9,8 @@ namespace CalcoliFattura {
 Currency InMoneta(double valore)
 {
     // Scaled to ten-thousandths and rounded to the nearest, a half to the even
-    // neighbour (the default rounding of the floating-point unit).
-    const int modo = std::fegetround();
-    std::fesetround(FE_TONEAREST);
+    // neighbour (the floating-point unit's rounding, never changed here).
     const double scalato = std::nearbyint(valore * double(Currency::Scala));
-    std::fesetround(modo);
     return Currency::daGrezzo(qint64(scalato));
 }
 

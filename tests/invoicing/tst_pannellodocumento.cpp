@@ -8,6 +8,8 @@
 #include "common/tqGestioneTabelle.h"
 #include "invoicing/PannelloDocumento.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace pd = PannelloDocumento;
@@ -22,6 +24,7 @@ private slots:
     void cleanup();
     void blocchi_data();
     void blocchi();
+    void comeTestoRicco();
     void ricercaAttiva();
     void svuota();
 
@@ -199,6 +202,30 @@ void TestPannelloDocumento::blocchi()
         QVERIFY2(!html.contains(t), qPrintable(t + QStringLiteral(" in ") + html));
     if (presenti.isEmpty() && assenti.contains(QStringLiteral("Cliente")))
         QCOMPARE(html, QString());
+}
+
+void TestPannelloDocumento::comeTestoRicco()
+{
+    // The panel as the side menu's rich text shows it: the texts read as the
+    // user sees them and the two anchors carry the editor's commands.
+    StatoFattura stato;
+    pd::DatiPannello dati;
+    dati.riga = pd::RigaSelezionata{true, *Currency::daTesto(QStringLiteral("37,5")), 3,
+                                    *Currency::daTesto(QStringLiteral("12,5"))};
+    dati.nIDRecord = m_a->documento(15);
+    QTextDocument documento;
+    documento.setHtml(*pd::HtmlPannello(stato, dati));
+    QStringList collegamenti;
+    for (QTextBlock b = documento.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() &&
+                !collegamenti.contains(it.fragment().charFormat().anchorHref()))
+                collegamenti << it.fragment().charFormat().anchorHref();
+    QCOMPARE(collegamenti, (QStringList{QStringLiteral("#Cmd:InviaEMail"), QStringLiteral("#Cmd:CreaFE")}));
+    const QString testo = documento.toPlainText();
+    QVERIFY2(testo.contains(QStringLiteral("37,50 = 3 * 12,50")), qPrintable(testo));
+    QVERIFY2(testo.contains(QStringLiteral("Invia E-MAIL a\namministrazione.clienti1\n@esempio.it")),
+             qPrintable(testo));
 }
 
 void TestPannelloDocumento::ricercaAttiva()

@@ -204,13 +204,19 @@ void TestTotaliFattura::calcolaTotali_data()
            }
         << QStringLiteral("servizi 360,00 iva 79,20 altri 0,00 cassa1 0,00 cassa2 0,00 ritenuta 0,00 altra 0,00 "
                           "dovuto 439,20 base1 0,00 base2 0,00");
-    QTest::newRow("empty rate text out, rate 0 in")
-        << QStringList{QStringLiteral("999;22;-;R01;0"), QStringLiteral("100;0;0;R01;0")} << nessuna << false << false
+    QTest::newRow("empty rate text")
+        << QStringList{QStringLiteral("999;22;-;R01;0"), QStringLiteral("100;22;22;R01;0")} << nessuna << false << false
         << QString() << QString()
-        << QStringList{QStringLiteral("0|Totale importi al 0,00%|100,00 |0,00 |R01"),
-                       QStringLiteral("|Totali|100,00|0,00|")}
-        << QStringLiteral("servizi 100,00 iva 0,00 altri 0,00 cassa1 0,00 cassa2 0,00 ritenuta 0,00 altra 0,00 "
-                          "dovuto 100,00 base1 0,00 base2 0,00");
+        << QStringList{QStringLiteral("22|Totale importi al 22,00%|100,00 |22,00 |R01"),
+                       QStringLiteral("|Totali|100,00|22,00|")}
+        << QStringLiteral("servizi 100,00 iva 22,00 altri 0,00 cassa1 0,00 cassa2 0,00 ritenuta 0,00 altra 0,00 "
+                          "dovuto 122,00 base1 0,00 base2 0,00");
+    QTest::newRow("rate 0") << QStringList{QStringLiteral("100;0;0;R01;0")} << nessuna << false << false << QString()
+                            << QString()
+                            << QStringList{QStringLiteral("0|Totale importi al 0,00%|100,00 |0,00 |R01"),
+                                           QStringLiteral("|Totali|100,00|0,00|")}
+                            << QStringLiteral("servizi 100,00 iva 0,00 altri 0,00 cassa1 0,00 cassa2 0,00 "
+                                              "ritenuta 0,00 altra 0,00 dovuto 100,00 base1 0,00 base2 0,00");
     QTest::newRow("only other charges")
         << QStringList{QStringLiteral("100;22;22;R01;1")}
         << QStringList{QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("20"), QStringLiteral("5")} << true
