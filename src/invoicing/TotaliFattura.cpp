@@ -196,7 +196,6 @@ std::vector<RigaRiepilogoIva> CaricaDettaglioIva(qint32 nIdFattura)
             r.cSiglaIva = rs[QStringLiteral("CodSiglaIva")].Testo().trimmed();
             r.cAssoggettamento = rs[QStringLiteral("Assoggettamento")].Testo();
             r.nAliquota = rs[QStringLiteral("AliquotaIva")].Importo();
-            r.cDescrizione = r.cAssoggettamento + DescrizioneEsenzioneIva(r.cSiglaIva);
             r.nImponibile = rs[QStringLiteral("Imponibile")].Importo();
             r.cImponibile = cf::TestoImporto(r.nImponibile);
             r.nIva = rs[QStringLiteral("Iva")].Importo();
@@ -210,7 +209,8 @@ std::vector<RigaRiepilogoIva> CaricaDettaglioIva(qint32 nIdFattura)
     }
     Currency nImponibile;
     Currency nIva;
-    for (const RigaRiepilogoIva &r : righe) {
+    for (RigaRiepilogoIva &r : righe) {
+        r.cDescrizione = r.cAssoggettamento + DescrizioneEsenzioneIva(r.cSiglaIva);
         nImponibile += r.nImponibile;
         nIva += r.nIva;
     }
