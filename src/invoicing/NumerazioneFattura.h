@@ -1,13 +1,12 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "invoicing/ControlliFattura.h"
+#include "invoicing/DocumentoFattura.h"
 #include "invoicing/StatoFattura.h"
 
 #include <QDate>
 #include <QString>
-
-#include <memory>
-#include <vector>
 
 namespace tqGestioneTabelle {
 class Connessione;
@@ -56,41 +55,41 @@ LimitiData LimitiDataDocumento(tqGestioneTabelle::Connessione &connessione, cons
 Currency AliquotaRitenutaIniziale(quint8 nSezionale);
 Currency AliquotaAltraRitenutaIniziale(quint8 nSezionale);
 
-// What the card of a new document shows once SchedaAzzera has run (the frame
-// has emptied the other fields).
+// What the card of a new document shows once SchedaAzzera has run, beyond the
+// document's own values (the frame has emptied the other fields).
 struct NuovaScheda
 {
-    QString cNumero;              // txtNumero: the proposal; "" when the numbering could not be read
-    QString cData;                // txtData: today, "dd/mm/yyyy"
-    QString cCliente;             // txtNominativo: "" or the pro-forma's customer code
-    QString cImportoScontoCassa;  // txtImportoScontoCassa: "" or the pro-forma's cash discount
-    Currency nImportoScontoCassa; // the same as an amount
-    QString cRagioneSociale;      // etcLabel(11): the pro-forma customer's name
+    // etcLabel(11): the name of the pro-forma's customer, shown; hidden otherwise.
+    QString cRagioneSociale;
     bool lRagioneSocialeVisibile = false;
-    bool lClienteAbilitato = true; // txtNominativo (false on a card made from a pro-forma)
-    // The numbering query failed: its description (already reported).
+    // txtNominativo enabled (false on a card made from a pro-forma); txtNumero
+    // and txtData are enabled, chkModifica unticked and hidden, the line and
+    // references grids emptied and open to new rows, etcLabel(80) hidden.
+    bool lClienteAbilitato = true;
+    // The numbering query failed: its description (already reported); the
+    // number stays empty.
     QString cErroreNumerazione;
-    // Charges to load into the empty line grid (CaricaAddebiti of the
-    // pro-forma's charges when lCaricaAddebitiProForma): the Ids found.
-    bool lCaricaAddebitiProForma = false;
-    std::vector<qint32> idAddebiti;
     // ImpostaVisibilitaTotali's flag: hide the contribution and withholding lines.
     bool lNascondiTotali = false;
     // The import hint of the self-invoices stays hidden for now.
     bool lMostraAvvisoImportazione = false;
+    // The customer check run for a pro-forma's customer: what it asks the
+    // window to do (the pro-forma's free charges to load).
+    ControlliFattura::EsitoControllo esitoCliente;
 };
 
 // The SchedaAzzera of the editor, without widgets: resets the document state
 // of `stato` for a new document (rates from the company, 0 in the series 6
 // and above; lInserimento and lNuovoDocumento true; the rest cleared),
-// empties the session value HtmlNote, proposes the next number of the
-// window's sign and series in today's year (Orologio::Oggi) and today's date.
-// When the session value IDProForma is above 0 it takes that pro-forma over:
-// its customer (the box disabled) and cash discount, the customer's name,
-// nClienteProForma and nIDProForma, resets IDProForma to 0 (the next new
-// document is an ordinary one) and runs the customer check, which asks for
-// the pro-forma's free charges. A numbering query that fails is reported
-// ("Errore ..." style 16) and leaves the number empty.
-NuovaScheda NuovoDocumento(StatoFattura &stato, const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione);
+// empties the session value HtmlNote, and sets `doc` to a new document of the
+// window's sign and series: the next number of its sequence in today's year
+// (Orologio::Oggi; 0, an empty box, when the numbering cannot be read, which
+// is reported), today's date, chargeability 0. When the session value
+// IDProForma is above 0 it takes that pro-forma over: its customer (the box
+// disabled) and cash discount, the customer's name, nClienteProForma and
+// nIDProForma; it resets IDProForma to 0 (the next new document is an
+// ordinary one) and runs the customer check, which asks for the pro-forma's
+// free charges.
+NuovaScheda NuovoDocumento(DocumentoFattura &doc, StatoFattura &stato, tqGestioneTabelle::Connessione &connessione);
 
 } // namespace NumerazioneFattura
