@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace tqGestioneTabelle {
@@ -91,7 +90,7 @@ struct EsitoControllo
 // the checks that read the summary. Other field indexes are accepted as they
 // come.
 EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const ControlliScheda &controlli,
-                              StatoFattura &stato, const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione,
+                              StatoFattura &stato, tqGestioneTabelle::Connessione &connessione,
                               const std::function<void(DocumentoFattura &)> &ricalcolaTotali = {});
 
 // The single steps, for callers that need one of them alone.
