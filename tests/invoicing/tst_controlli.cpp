@@ -589,6 +589,25 @@ private slots:
         }
     }
 
+    // The exempt amounts of every code with a nature count together.
+    void importoEsenteBollo()
+    {
+        NumerazioneDiProva ditta;
+        ditta.siglaIva(QStringLiteral("E15"), Currency(), 1, false, QStringLiteral("N1"));
+        ditta.siglaIva(QStringLiteral("E08"), Currency(), 3, false, QStringLiteral("N3.5"));
+        ditta.siglaIva(QStringLiteral("E10"), Currency(), 4, true, QStringLiteral("N4"));
+        auto &c = ditta.connessione();
+        QCOMPARE(ImportoEsenteBollo(
+                     {RigaIva(QStringLiteral("E15"), euro(4000)), RigaIva(QStringLiteral("E08"), euro(4000))}, c),
+                 euro(8000));
+        QCOMPARE(ImportoEsenteBollo(
+                     {RigaIva(QStringLiteral("E15"), euro(4000)), RigaIva(QStringLiteral("E08"), euro(3747))}, c),
+                 Currency());
+        QCOMPARE(ImportoEsenteBollo(
+                     {RigaIva(QStringLiteral("E15"), euro(4000)), RigaIva(QStringLiteral("E10"), euro(9000))}, c),
+                 Currency());
+    }
+
     // Zero-rate VAT codes must carry a nature valid from 2021.
     void natura_data()
     {

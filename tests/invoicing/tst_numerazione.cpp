@@ -162,6 +162,9 @@ private slots:
         stato.nClienteProForma = 12;
         stato.nIDProForma = 4;
         mDittaInLinea::ValoreSessione(QStringLiteral("HtmlNote"), QStringLiteral("<b>nota</b>"));
+        // A key of another series pressed meanwhile: the window keeps its own series.
+        mDittaInLinea::ValoreSessione(QStringLiteral("SegnoMovimento"), qint16(-segno));
+        mDittaInLinea::ValoreSessione(QStringLiteral("Sezionale"), quint8(sezionale == 1 ? 0 : 1));
         DocumentoFattura doc;
         doc.nCodRubrica = 7;
         doc.datiFE.nEsigibilitaIva = 2;
