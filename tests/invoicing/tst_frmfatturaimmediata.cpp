@@ -57,6 +57,8 @@ private slots:
     void riferimentoApertoDallaGriglia();
     void documentoDaProFormaSempreModificato();
     void totaliMostrati();
+    void pannelloSegueElenco_data();
+    void pannelloSegueElenco();
 
 private:
     std::unique_ptr<FinestraFatturaDiProva> m_prova;
@@ -693,6 +695,42 @@ void TestFinestraFattura::totaliMostrati()
     for (int c = 2; c <= 4; ++c)
         QVERIFY(g->GrassettoCella(2, c));
     QVERIFY(!g->GrassettoCella(1, 2));
+}
+
+void TestFinestraFattura::pannelloSegueElenco_data()
+{
+    QTest::addColumn<int>("idProForma");
+    QTest::newRow("nessuna pro-forma in arrivo") << 0;
+    QTest::newRow("pro-forma in arrivo") << 5;
+}
+
+void TestFinestraFattura::pannelloSegueElenco()
+{
+    QFETCH(int, idProForma);
+    for (int c : {12, 13}) {
+        m_prova->esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, ChiaveRicerca, EMail) "
+                                       "VALUES (?, 'Cliente', 'CLIENTE', ?)"),
+                        {c, QStringLiteral("cliente%1@esempio.it").arg(c)});
+        m_prova->esegui(QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, "
+                                       "Sezionale, SegnoMovimento, Importo) VALUES (?, ?, '2026-03-02', 0, 1, 0)"),
+                        {c, c});
+    }
+    const qint32 id13 = m_prova->valore(QStringLiteral("SELECT ID FROM FattureEmesse WHERE codRubrica = 13")).toInt();
+    const qint32 id12 = m_prova->valore(QStringLiteral("SELECT ID FROM FattureEmesse WHERE codRubrica = 12")).toInt();
+    m_prova->serie(QStringLiteral("FatturaImmediata"));
+    FatturaRegistrata *w = m_prova->apri();
+    QVERIFY(w);
+    QVERIFY(w->tqExplorerBar1()->PosizionaRecord(id12));
+    md::ValoreSessione(QStringLiteral("IDProForma"), idProForma);
+    md::ValoreSessione(QStringLiteral("HtmlNote"), QString());
+    // Moving in the list rebuilds the panel, unless a pro-forma is being handed over.
+    QVERIFY(w->tqExplorerBar1()->PosizionaRecord(id13));
+    const QString html = md::ValoriSessione(QStringLiteral("HtmlNote")).toString();
+    if (idProForma == 0)
+        QVERIFY2(html.contains(QStringLiteral("cliente13@esempio.it")), qPrintable(html));
+    else
+        QCOMPARE(html, QString());
+    md::ValoreSessione(QStringLiteral("IDProForma"), 0);
 }
 
 QTEST_MAIN(TestFinestraFattura)
