@@ -15,6 +15,7 @@
 #include "services/mSiglaIva.h"
 #include "shell/frmMain.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,9 +268,8 @@ void EditorRigheFattura::DimensionaGrigliaRighe()
     SenzaRidisegno blocco(m_griglia);
     m_griglia->LarghezzaColonna(ColImporto, LarghezzaImporto);
     m_griglia->LarghezzaColonna(ColSiglaIva, LarghezzaSiglaIva);
-    m_griglia->LarghezzaColonna(ColDescrizione,
-                                qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() - LarghezzaImporto -
-                                                            LarghezzaSiglaIva));
+    m_griglia->LarghezzaColonna(ColDescrizione, qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() -
+                                                                            LarghezzaImporto - LarghezzaSiglaIva));
     for (int r = 1; r <= m_griglia->Righe(); ++r)
         m_griglia->AdattaAltezzaRiga(r);
 }
@@ -401,8 +401,8 @@ void EditorRigheFattura::RigaInizioInput(qint32, qint32 &, bool)
     DimensionaGrigliaRighe();
 }
 
-void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCol, Currency &nValue,
-                                       bool &lNuovaRiga, bool &lSaltaCella)
+void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCol, Currency &nValue, bool &lNuovaRiga,
+                                       bool &lSaltaCella)
 {
     m_nuovaRiga = lNuovaRiga;
     if (nCol != ColImporto || !vero(m_griglia->TestoCella(nRow, ColRichiestaQuantita)))
@@ -520,10 +520,9 @@ void EditorRigheFattura::aggiornaDopoRighe()
 void EditorRigheFattura::RigaElimina(qint32 &, bool &Cancel)
 {
     // Only an explicit Yes deletes: No, or closing the question, keeps the line.
-    const quint8 risposta =
-        tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione della riga selezionata?"),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             QStringLiteral("Elimina riga"));
+    const quint8 risposta = tqSistema::Messaggio(
+        QStringLiteral("Confermi l'eliminazione della riga selezionata?"),
+        tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2, QStringLiteral("Elimina riga"));
     Cancel = risposta != tqSistema::vbYes;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/cDataGridHost.h"
 #include "invoicing/DocumentoFattura.h"
 #include "invoicing/StatoFattura.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -16,7 +17,6 @@
 #include <vector>
 
 class cDataGrid;
-class GrigliaRighe;
 class QWidget;
 
 // The lines of the invoice editor: the line grid grdInput0 and its line
