@@ -383,6 +383,7 @@ void TestRigheFattura::quantitaSuRichiesta()
     esegui({QStringLiteral("{ENTER}")});
     QCOMPARE(righe(f), QStringList({"Consulenza|0,9999|22|22|0||Q|3|0,3333"}));
     QCOMPARE(f.grdInput0->TestoCella(1, 2), QStringLiteral("0,9999"));
+    QCOMPARE(f.grdInput0->ValoreCella(1, E::ColRichiestaQuantita), Currency::daUnita(1));
 
     // From then on the line asks for its quantity.
     pilota.poi(QStringLiteral("frmInputQuantita"),
