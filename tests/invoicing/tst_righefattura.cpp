@@ -94,6 +94,9 @@ void quantita(QWidget *w, QStringList *mostrati, const QString &q, const QString
     auto *d = qobject_cast<frmInputQuantita *>(w);
     QVERIFY(d);
     *mostrati << d->txtQuantita()->text() + QLatin1Char('|') + d->txtImporto()->text();
+    // Its close box does not close it: only its keys do.
+    QVERIFY(!d->close());
+    QVERIFY(d->isVisible());
     QCOMPARE(QApplication::focusWidget(), d->txtQuantita());
     if (!q.isEmpty()) {
         d->txtQuantita()->selectAll();
