@@ -23,8 +23,7 @@ QString testoData(const tg::Campo &c)
 
 } // namespace
 
-ArchivioRigheFattura::ArchivioRigheFattura(std::shared_ptr<tg::Connessione> connessione)
-    : m_c(std::move(connessione))
+ArchivioRigheFattura::ArchivioRigheFattura(std::shared_ptr<tg::Connessione> connessione) : m_c(std::move(connessione))
 {
 }
 
@@ -82,7 +81,8 @@ std::vector<RigaFattura> ArchivioRigheFattura::Addebiti(qint64 nCodRubrica, qint
 
 int ArchivioRigheFattura::ContaAddebitiLiberi(qint64 nCodRubrica, std::optional<qint32> nIDProForma) const
 {
-    QString sql = QStringLiteral("SELECT count(*) FROM ImportiDaFatturare WHERE codRubrica = ? AND IDFatturaEmessa = 0");
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM ImportiDaFatturare WHERE codRubrica = ? AND IDFatturaEmessa = 0");
     QVariantList parametri{nCodRubrica};
     if (nIDProForma) {
         sql += QStringLiteral(" AND IDFatturaProForma = ?");

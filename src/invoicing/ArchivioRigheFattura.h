@@ -32,8 +32,8 @@ public:
     // charge (nIDFatturaEmessa 0) cSiglaIvaEsenzione when not empty; its
     // rate is that code's rate today (22 when unknown), never the stored
     // one. Columns 15 to 18 hold its management data (PrimoDatoGestionale).
-    std::vector<RigaFattura> Addebiti(qint64 nCodRubrica, qint32 nIDFatturaEmessa,
-                                      std::optional<qint32> nIDProForma, const QString &cSiglaIvaEsenzione) const;
+    std::vector<RigaFattura> Addebiti(qint64 nCodRubrica, qint32 nIDFatturaEmessa, std::optional<qint32> nIDProForma,
+                                      const QString &cSiglaIvaEsenzione) const;
 
     // Free charges of the customer (IDFatturaEmessa 0), restricted to the
     // pro-forma when given.

@@ -15,6 +15,7 @@
 #include "services/mSiglaIva.h"
 #include "shell/frmMain.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,7 +244,7 @@ void EditorRigheFattura::scriviRiga(int riga, const RigaFattura &r)
     g.ImpostaCella(riga, ColAliquotaIva, TestoSemplice(r.nAliquotaIva), GrigliaRighe::Centrato, r.nAliquotaIva);
     g.ImpostaCella(riga, ColIdImportiDaFatturare, QString::number(r.nIdImportoDaFatturare), GrigliaRighe::Sinistra,
                    Currency::daUnita(r.nIdImportoDaFatturare));
-    g.TestoCella(riga, ColRichiestaQuantita, testoVero(r.lRichiestaQuantita));
+    scriviRichiestaQuantita(riga, r.lRichiestaQuantita);
     const Currency quantita = Currency::daDouble(r.nQuantita);
     g.ImpostaCella(riga, ColQuantita, TestoSemplice(quantita), GrigliaRighe::Sinistra, quantita);
     g.ImpostaCella(riga, ColImportoUnitario, TestoSemplice(r.nImportoUnitario), GrigliaRighe::Sinistra,
@@ -267,9 +268,8 @@ void EditorRigheFattura::DimensionaGrigliaRighe()
     SenzaRidisegno blocco(m_griglia);
     m_griglia->LarghezzaColonna(ColImporto, LarghezzaImporto);
     m_griglia->LarghezzaColonna(ColSiglaIva, LarghezzaSiglaIva);
-    m_griglia->LarghezzaColonna(ColDescrizione,
-                                qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() - LarghezzaImporto -
-                                                            LarghezzaSiglaIva));
+    m_griglia->LarghezzaColonna(ColDescrizione, qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() -
+                                                                            LarghezzaImporto - LarghezzaSiglaIva));
     for (int r = 1; r <= m_griglia->Righe(); ++r)
         m_griglia->AdattaAltezzaRiga(r);
 }
@@ -286,7 +286,7 @@ std::vector<RigaFattura> EditorRigheFattura::Righe() const
         r.nImporto = g.ValoreCella(riga, ColImporto);
         r.nAliquotaIva = g.ValoreCella(riga, ColAliquotaIva);
         r.nIdImportoDaFatturare = qint32(g.ValoreCella(riga, ColIdImportiDaFatturare).parteIntera());
-        r.lRichiestaQuantita = vero(g.TestoCella(riga, ColRichiestaQuantita));
+        r.lRichiestaQuantita = richiestaQuantita(riga);
         r.nQuantita = g.ValoreCella(riga, ColQuantita).comeDouble();
         r.nImportoUnitario = g.ValoreCella(riga, ColImportoUnitario);
         r.nTipoAddebito = quint8(g.ValoreCella(riga, ColTipoAddebito).parteIntera());
@@ -300,6 +300,19 @@ std::vector<RigaFattura> EditorRigheFattura::Righe() const
         righe.push_back(std::move(r));
     }
     return righe;
+}
+
+// Column 5 holds the Boolean as its text ("True"/"False") and as its value (1/0).
+bool EditorRigheFattura::richiestaQuantita(int riga) const
+{
+    return !m_griglia->ValoreCella(riga, ColRichiestaQuantita).isZero() ||
+           vero(m_griglia->TestoCella(riga, ColRichiestaQuantita));
+}
+
+void EditorRigheFattura::scriviRichiestaQuantita(int riga, bool valore)
+{
+    m_griglia->ImpostaCella(riga, ColRichiestaQuantita, testoVero(valore), GrigliaRighe::Sinistra,
+                            Currency::daUnita(valore ? 1 : 0));
 }
 
 QString EditorRigheFattura::siglaPredefinita() const
@@ -401,11 +414,11 @@ void EditorRigheFattura::RigaInizioInput(qint32, qint32 &, bool)
     DimensionaGrigliaRighe();
 }
 
-void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCol, Currency &nValue,
-                                       bool &lNuovaRiga, bool &lSaltaCella)
+void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCol, Currency &nValue, bool &lNuovaRiga,
+                                       bool &lSaltaCella)
 {
     m_nuovaRiga = lNuovaRiga;
-    if (nCol != ColImporto || !vero(m_griglia->TestoCella(nRow, ColRichiestaQuantita)))
+    if (nCol != ColImporto || !richiestaQuantita(nRow))
         return;
     // A line priced by quantity takes its amount from the dialog, never typed.
     const Quantita q = eseguiQuantita(nRow);
@@ -428,7 +441,7 @@ void EditorRigheFattura::CellaKeyPress(qint16 &KeyAscii, QLineEdit *objText, qin
     const Quantita q = eseguiQuantita(nRow);
     if (!m_griglia)
         return;
-    m_griglia->TestoCella(nRow, ColRichiestaQuantita, testoVero(true));
+    scriviRichiestaQuantita(nRow, true);
     m_griglia->ImpostaCella(nRow, ColQuantita, TestoSemplice(q.nQuantita), GrigliaRighe::Sinistra, q.nQuantita);
     m_griglia->ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(q.nImpUnitario), GrigliaRighe::Sinistra,
                             q.nImpUnitario);
@@ -472,7 +485,7 @@ void EditorRigheFattura::CellaConferma(QString &cText, qint32 &nRow, qint32 &nCo
         else
             g.ImpostaCella(nRow, ColImporto, g.TestoFormattato(ColImporto, p->nImporto00), GrigliaRighe::Destra,
                            p->nImporto00);
-        g.TestoCella(nRow, ColRichiestaQuantita, testoVero(p->lRichiestaQuantita));
+        scriviRichiestaQuantita(nRow, p->lRichiestaQuantita);
         g.ImpostaCella(nRow, ColTipoAddebito, QString::number(p->nTipoAddebito), GrigliaRighe::Sinistra,
                        Currency::daUnita(p->nTipoAddebito));
         return;
@@ -482,7 +495,7 @@ void EditorRigheFattura::CellaConferma(QString &cText, qint32 &nRow, qint32 &nCo
         return;
     g.ImpostaCella(nRow, ColTipoAddebito, QStringLiteral("0"), GrigliaRighe::Sinistra, Currency());
     if (g.TestoCella(nRow, ColRichiestaQuantita).isEmpty())
-        g.TestoCella(nRow, ColRichiestaQuantita, testoVero(false));
+        scriviRichiestaQuantita(nRow, false);
     g.ImpostaCella(nRow, ColSiglaIva, siglaPredefinita(), GrigliaRighe::Centrato);
     g.TestoCella(nRow, ColPianoDeiConti, QString());
 }
@@ -520,10 +533,9 @@ void EditorRigheFattura::aggiornaDopoRighe()
 void EditorRigheFattura::RigaElimina(qint32 &, bool &Cancel)
 {
     // Only an explicit Yes deletes: No, or closing the question, keeps the line.
-    const quint8 risposta =
-        tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione della riga selezionata?"),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             QStringLiteral("Elimina riga"));
+    const quint8 risposta = tqSistema::Messaggio(
+        QStringLiteral("Confermi l'eliminazione della riga selezionata?"),
+        tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2, QStringLiteral("Elimina riga"));
     Cancel = risposta != tqSistema::vbYes;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/cDataGridHost.h"
 #include "invoicing/DocumentoFattura.h"
 #include "invoicing/StatoFattura.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
@@ -16,7 +17,6 @@
 #include <vector>
 
 class cDataGrid;
-class GrigliaRighe;
 class QWidget;
 
 // The lines of the invoice editor: the line grid grdInput0 and its line
@@ -36,7 +36,8 @@ class QWidget;
 //   13 codSiglaIva, 14 codPianoDeiConti, 15 TipoDato, 16 RiferimentoTesto,
 //   17 RiferimentoNumero, 18 RiferimentoData, 19 AltraRitenuta (not used).
 // Only 1, 2 and 13 are shown and typed. Amounts, rates, kinds and Ids are
-// kept as the cells' values; the grid always ends with one empty entry row
+// kept as the cells' values (column 5 as its text "True"/"False" and as the
+// value 1/0); the grid always ends with one empty entry row
 // once it has lines (rows 1 to Righe() - 1 are the lines).
 //
 // How the window uses it:
@@ -171,6 +172,8 @@ private:
     Quantita eseguiQuantita(int riga);
     void scriviRiga(int riga, const RigaFattura &r);
     QString siglaPredefinita() const;
+    bool richiestaQuantita(int riga) const;
+    void scriviRichiestaQuantita(int riga, bool valore);
     void aggiornaDopoRighe();
 
     StatoFattura &m_stato;

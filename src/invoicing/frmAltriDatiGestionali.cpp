@@ -32,8 +32,8 @@ std::unique_ptr<cDato> descrittore(QLineEdit *casella, const QString &etichetta,
 } // namespace
 
 frmAltriDatiGestionali::frmAltriDatiGestionali(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frmAltriDatiGestionali"));
     setWindowTitle(QStringLiteral("Altri Dati Gestionali"));
@@ -152,8 +152,8 @@ bool frmAltriDatiGestionali::Conferma()
     }
     const QString testo = m_riferimentoTesto->Valore().toString();
     const Currency numero = Currency::daVariant(m_riferimentoNumero->Valore());
-    const QString data = m_riferimentoData->Valore().toString().trimmed();
-    if (testo.isEmpty() && numero == Currency() && data.isEmpty()) {
+    const QString giorno = m_riferimentoData->Valore().toString().trimmed();
+    if (testo.isEmpty() && numero == Currency() && giorno.isEmpty()) {
         tqSistema::Messaggio(QStringLiteral("Almeno uno fra i campi ") + m_riferimentoTesto->Etichetta() +
                                  QStringLiteral(", ") + m_riferimentoNumero->Etichetta() + QStringLiteral(" e ") +
                                  m_riferimentoData->Etichetta() + QStringLiteral(" è obbligatorio!"),
@@ -167,8 +167,8 @@ bool frmAltriDatiGestionali::Conferma()
     cTipoDato = tipo;
     cRiferimentoTesto = testo;
     nRiferimentoNumero = numero;
-    const QDate giorno = DateItaliane::LeggiData(data);
-    cRiferimentoData = giorno.isValid() ? giorno.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    const QDate letta = DateItaliane::LeggiData(giorno);
+    cRiferimentoData = letta.isValid() ? letta.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     return true;
 }
 
@@ -197,9 +197,8 @@ void frmAltriDatiGestionali::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_Escape) {
         evento->accept();
-            done(QDialog::Rejected);
+        done(QDialog::Rejected);
         return;
     }
     QDialog::keyPressEvent(evento);
 }
-
