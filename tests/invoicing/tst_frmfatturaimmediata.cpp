@@ -59,6 +59,7 @@ private slots:
     void totaliMostrati();
     void pannelloSegueElenco_data();
     void pannelloSegueElenco();
+    void daProFormaNuovoDocumento();
 
 private:
     std::unique_ptr<FinestraFatturaDiProva> m_prova;
@@ -731,6 +732,21 @@ void TestFinestraFattura::pannelloSegueElenco()
     else
         QCOMPARE(html, QString());
     md::ValoreSessione(QStringLiteral("IDProForma"), 0);
+}
+
+void TestFinestraFattura::daProFormaNuovoDocumento()
+{
+    // Handed over from a pro-forma, the editor starts a new document by itself.
+    md::ValoreSessione(QStringLiteral("IDProForma"), 5);
+    m_prova->serie(QStringLiteral("FatturaImmediata"));
+    FatturaRegistrata *w = m_prova->apri();
+    md::ValoreSessione(QStringLiteral("IDProForma"), 0);
+    QVERIFY(w);
+    QCOMPARE(w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(w->tqExplorerBar1()->SchedaInput(), quint8(0));
+    QVERIFY(w->Stato().lInserimento);
+    // An ordinary new document, not a window serving one record.
+    QCOMPARE(w->tqExplorerBar1()->IDSingoloInput(), 0);
 }
 
 QTEST_MAIN(TestFinestraFattura)
