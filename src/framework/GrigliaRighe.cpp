@@ -123,6 +123,15 @@ QVariant ModelloGrigliaRighe::data(const QModelIndex &index, int role) const
         return c.formato;
     case Qt::ForegroundRole:
         return c.colore.isValid() ? QVariant(QBrush(c.colore)) : QVariant();
+    case Qt::FontRole:
+        if (c.grassetto) {
+            QFont f;
+            if (auto *vista = qobject_cast<const QWidget *>(QObject::parent()))
+                f = vista->font();
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
     default:
         return QVariant();
     }
@@ -253,6 +262,36 @@ void ModelloGrigliaRighe::impostaColore(int riga, int colonna, const QColor &col
         return;
     c.colore = colore;
     cambiata(riga, colonna, {Qt::ForegroundRole});
+}
+
+void ModelloGrigliaRighe::impostaGrassetto(int riga, int colonna, bool grassetto)
+{
+    Cella &c = m_righe[size_t(riga)][size_t(colonna)];
+    if (c.grassetto == grassetto)
+        return;
+    c.grassetto = grassetto;
+    cambiata(riga, colonna, {Qt::FontRole});
+}
+
+void ModelloGrigliaRighe::riordinaRighe(const std::vector<int> &ordine)
+{
+    if (ordine.size() != m_righe.size())
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList prima = persistentIndexList();
+    std::vector<int> nuovaPosizione(ordine.size());
+    for (size_t i = 0; i < ordine.size(); ++i)
+        nuovaPosizione[size_t(ordine[i])] = int(i);
+    std::vector<std::vector<Cella>> righe;
+    righe.reserve(m_righe.size());
+    for (int r : ordine)
+        righe.push_back(std::move(m_righe[size_t(r)]));
+    m_righe = std::move(righe);
+    QModelIndexList dopo;
+    for (const QModelIndex &i : prima)
+        dopo << index(nuovaPosizione[size_t(i.row())], i.column());
+    changePersistentIndexList(prima, dopo);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ModelloGrigliaRighe::impostaIntestazione(int colonna, const QString &testo)
@@ -554,7 +593,22 @@ void GrigliaRighe::FormatoTestoCella(int riga, int colonna, int formato)
 QFont GrigliaRighe::FontCella(int riga, int colonna) const
 {
     controllaCella(riga, colonna);
-    return font();
+    QFont f = font();
+    if (m_modello->cella(riga - 1, colonna - 1).grassetto)
+        f.setBold(true);
+    return f;
+}
+
+bool GrigliaRighe::GrassettoCella(int riga, int colonna) const
+{
+    controllaCella(riga, colonna);
+    return m_modello->cella(riga - 1, colonna - 1).grassetto;
+}
+
+void GrigliaRighe::GrassettoCella(int riga, int colonna, bool grassetto)
+{
+    controllaCella(riga, colonna);
+    m_modello->impostaGrassetto(riga - 1, colonna - 1, grassetto);
 }
 
 void GrigliaRighe::IntestazioneColonna(int colonna, const QString &testo)
@@ -686,8 +740,51 @@ void GrigliaRighe::AdattaAltezzaRiga(int riga)
     const QFontMetrics fm(font());
     for (int c = 0; c < Colonne(); ++c)
         if (!isColumnHidden(c))
-            altezza = qMax(altezza, altezzaCella(fm, riga - 1, c));
+            altezza = qMax(altezza, m_modello->cella(riga - 1, c).grassetto
+                                        ? altezzaCella(QFontMetrics(FontCella(riga, c + 1)), riga - 1, c)
+                                        : altezzaCella(fm, riga - 1, c));
     setRowHeight(riga - 1, altezza);
+}
+
+void GrigliaRighe::AdattaAltezzaRighe()
+{
+    for (int r = 1; r <= Righe(); ++r)
+        AdattaAltezzaRiga(r);
+}
+
+void GrigliaRighe::AzzeraChiaviOrdinamento()
+{
+    m_chiaviOrdinamento.clear();
+}
+
+void GrigliaRighe::AggiungiChiaveOrdinamento(int colonna, bool crescente, bool numerica)
+{
+    controllaColonna(colonna);
+    m_chiaviOrdinamento.push_back({colonna, crescente, numerica});
+}
+
+void GrigliaRighe::Ordina()
+{
+    if (m_chiaviOrdinamento.empty() || Righe() < 2)
+        return;
+    std::vector<int> ordine(static_cast<size_t>(Righe()));
+    for (size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = int(i);
+    std::stable_sort(ordine.begin(), ordine.end(), [this](int a, int b) {
+        for (const ChiaveOrdinamento &k : m_chiaviOrdinamento) {
+            const ModelloGrigliaRighe::Cella &ca = m_modello->cella(a, k.colonna - 1);
+            const ModelloGrigliaRighe::Cella &cb = m_modello->cella(b, k.colonna - 1);
+            int confronto = 0;
+            if (k.numerica)
+                confronto = ca.valore < cb.valore ? -1 : (cb.valore < ca.valore ? 1 : 0);
+            else
+                confronto = ca.testo.compare(cb.testo, Qt::CaseInsensitive);
+            if (confronto != 0)
+                return k.crescente ? confronto < 0 : confronto > 0;
+        }
+        return false;
+    });
+    m_modello->riordinaRighe(ordine);
 }
 
 int GrigliaRighe::AltezzaRigaPredefinita() const
@@ -800,9 +897,17 @@ void GrigliaRighe::keyPressEvent(QKeyEvent *evento)
 {
     const Qt::KeyboardModifiers m = evento->modifiers();
     int codice = GrigliaRigheCalcoli::CodiceTasto(evento->key());
+    const int shift =
+        GrigliaRigheCalcoli::StatoMaiuscole(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+    if (codice != 0) {
+        // The window first: it may swallow the key.
+        tqSistema::SenzaEccezioni([&] { emit TastoGiu(codice, shift); });
+        if (codice == 0) {
+            evento->accept();
+            return;
+        }
+    }
     if (m_ascoltatore && codice != 0) {
-        const int shift =
-            GrigliaRigheCalcoli::StatoMaiuscole(m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
         tqSistema::SenzaEccezioni([&] { m_ascoltatore->TastoGiu(codice, shift, evento->isAutoRepeat()); });
         if (codice == 0) {
             evento->accept();
@@ -829,6 +934,10 @@ void GrigliaRighe::mouseDoubleClickEvent(QMouseEvent *evento)
     if (i.isValid() && evento->button() == Qt::LeftButton) {
         if (RigaCorrente() != i.row() + 1)
             RigaCorrente(i.row() + 1);
+        QPointer<GrigliaRighe> viva(this);
+        tqSistema::SenzaEccezioni([&] { emit DoppioClic(i.row() + 1, i.column() + 1); });
+        if (!viva)
+            return;
         richiesta(i.row() + 1, i.column() + 1, 0);
         return;
     }
@@ -840,11 +949,16 @@ void GrigliaRighe::focusInEvent(QFocusEvent *evento)
     QTableView::focusInEvent(evento);
     if (m_ascoltatore)
         tqSistema::SenzaEccezioni([&] { m_ascoltatore->FuocoRicevuto(); });
+    tqSistema::SenzaEccezioni([&] { emit FuocoRicevuto(); });
 }
 
 void GrigliaRighe::currentChanged(const QModelIndex &corrente, const QModelIndex &precedente)
 {
     QTableView::currentChanged(corrente, precedente);
+    if (corrente.row() != precedente.row() || corrente.isValid() != precedente.isValid()) {
+        const int riga = corrente.isValid() ? corrente.row() + 1 : 0;
+        tqSistema::SenzaEccezioni([&] { emit RigaCambiata(riga); });
+    }
     if (m_ascoltatore)
         tqSistema::SenzaEccezioni([&] {
             m_ascoltatore->SelezioneCambiata(corrente.isValid() ? corrente.row() + 1 : 0,

@@ -47,6 +47,7 @@ public:
         Currency valore;
         int formato = 0;
         QColor colore;
+        bool grassetto = false;
     };
 
     explicit ModelloGrigliaRighe(QObject *parent = nullptr);
@@ -67,6 +68,9 @@ public:
     void impostaValore(int riga, int colonna, Currency valore);
     void impostaFormato(int riga, int colonna, int formato);
     void impostaColore(int riga, int colonna, const QColor &colore);
+    void impostaGrassetto(int riga, int colonna, bool grassetto);
+    // Puts the rows in the order given (ordine[i]: the row, from 0, that becomes row i).
+    void riordinaRighe(const std::vector<int> &ordine);
     void impostaIntestazione(int colonna, const QString &testo);
     void impostaAllineamentoIntestazione(int colonna, int formato);
 
@@ -132,7 +136,10 @@ public:
     void ValoreCella(int riga, int colonna, Currency valore);
     int FormatoTestoCella(int riga, int colonna) const;
     void FormatoTestoCella(int riga, int colonna, int formato);
+    // The cell's font: the grid's own, bold when GrassettoCella is set.
     QFont FontCella(int riga, int colonna) const;
+    bool GrassettoCella(int riga, int colonna) const;
+    void GrassettoCella(int riga, int colonna, bool grassetto);
     void IntestazioneColonna(int colonna, const QString &testo);
     // Text, format and value of a cell at once (the value kept apart from the text).
     void ImpostaCella(int riga, int colonna, const QString &testo, int formato);
@@ -208,7 +215,18 @@ public:
     void LarghezzaColonna(int colonna, int larghezza);
     void AdattaLarghezzaColonna(int colonna);
     void AdattaAltezzaRiga(int riga);
+    // Every row fitted as AdattaAltezzaRiga does.
+    void AdattaAltezzaRighe();
     int AltezzaRigaPredefinita() const;
+
+    // ---- Sorting -----------------------------------------------------------------
+    // Sort keys, applied in the order added: column, ascending or not, and
+    // numeric (the cells' kept values) or text (the texts, without regard to
+    // case). Ordina puts the rows in that order (rows equal on every key keep
+    // their order); the current row stays on its row.
+    void AzzeraChiaviOrdinamento();
+    void AggiungiChiaveOrdinamento(int colonna, bool crescente = true, bool numerica = false);
+    void Ordina();
     // Brings the cell into view; a scroll while a cell is edited asks to stop the editing.
     void MostraCella(int riga, int colonna);
     // The editing object's editing is over: AnnullaModifica follows.
@@ -233,6 +251,17 @@ public:
     // Moves the focus to the next (or previous) control, as Tab (Shift+Tab) would.
     void SpostaFuoco(bool avanti);
 
+signals:
+    // What the grid's own window hears, beside the editing object: a key
+    // going down (before the editing object and the grid act on it; codice,
+    // as GrigliaRigheEventi::TastoGiu, set to 0 swallows it), the focus
+    // taken, the current row changed (0: none), a double click on a cell.
+    // Connect them directly: the key's code is read back after the call.
+    void TastoGiu(int &codice, int shift);
+    void FuocoRicevuto();
+    void RigaCambiata(int riga);
+    void DoppioClic(int riga, int colonna);
+
 protected:
     bool event(QEvent *evento) override;
     bool viewportEvent(QEvent *evento) override;
@@ -251,6 +280,14 @@ private:
     int righeParole(const QString &testo, int larghezza) const;
     void richiesta(int riga, int colonna, int carattere);
     void scorrimento();
+
+    struct ChiaveOrdinamento
+    {
+        int colonna = 0;
+        bool crescente = true;
+        bool numerica = false;
+    };
+    std::vector<ChiaveOrdinamento> m_chiaviOrdinamento;
 
     ModelloGrigliaRighe *m_modello;
     GrigliaRigheEventi *m_ascoltatore = nullptr;

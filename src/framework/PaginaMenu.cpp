@@ -312,6 +312,32 @@ bool PaginaMenu::Clicca(int i)
     return true;
 }
 
+QString PaginaMenu::ComandoCollegamento(const QString &indirizzo)
+{
+    // "#" and a word of four letters ending in ":" (CMD, MNU, HLP, WEB, DOC,
+    // any case), then the command word up to a quote or a blank.
+    static const QRegularExpression comando(QStringLiteral("#(CMD|MNU|HLP|WEB|DOC):([^'\"\\s,)]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString t = indirizzo.trimmed();
+    const bool script = t.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive) &&
+                        t.contains(QLatin1String("EventoVB("), Qt::CaseInsensitive);
+    if (!t.startsWith(QLatin1Char('#')) && !script)
+        return QString();
+    const QRegularExpressionMatch m = comando.match(t);
+    if (!m.hasMatch() || (!script && m.capturedStart() != 0) || m.captured(2).isEmpty())
+        return QString();
+    return m.captured(0);
+}
+
+bool PaginaMenu::SeguiCollegamento(const QString &indirizzo)
+{
+    const QString comando = ComandoCollegamento(indirizzo);
+    if (comando.isEmpty())
+        return false;
+    ImpostaTitolo(comando);
+    return true;
+}
+
 void PaginaMenu::Digita(int i, const QString &testo)
 {
     if (i < 0 || i >= Conteggio())

@@ -88,6 +88,13 @@ public:
     // becomes the title. False when the page lacks the element.
     bool Clicca(const QString &id);
     bool Clicca(int i);
+    // A link inside an HTML area (data-var-html) was followed: its address
+    // carries a command ("#Cmd:CreaFE", or the page's script call
+    // "javascript:EventoVB('#Cmd:CreaFE','')"), which becomes the title as a
+    // link of the page's own does. False (nothing done) for any other address.
+    bool SeguiCollegamento(const QString &indirizzo);
+    // The command an address of an HTML area carries; "" when none.
+    static QString ComandoCollegamento(const QString &indirizzo);
     // The user typed into a text box: its value, then its command.
     void Digita(int i, const QString &testo);
     // The user checked or unchecked an option or a check box (an option

@@ -235,6 +235,13 @@ QWidget *tqMenuLaterale::costruisci(int i, QWidget *genitore)
     } else if (e.attributi.contains(QStringLiteral("data-var-html")) || soloTesto(i)) {
         auto *l = new QLabel(genitore);
         l->setWordWrap(true);
+        // Links in an HTML area reach the frame as the page's own links do.
+        l->setOpenExternalLinks(false);
+        l->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        connect(l, &QLabel::linkActivated, this, [this](const QString &indirizzo) {
+            if (m_pagina)
+                (void)m_pagina->SeguiCollegamento(indirizzo);
+        });
         if (intestazione(e.tag) || e.tag == QLatin1String("b") || e.tag == QLatin1String("strong")) {
             QFont f = l->font();
             f.setBold(true);

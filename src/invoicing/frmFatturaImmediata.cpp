@@ -1,27 +1,935 @@
 #include "invoicing/frmFatturaImmediata.h"
 
+#include "common/Percorsi.h"
 #include "common/Twip.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "database/CodicePagamento.h"
+#include "database/mDittaInLinea.h"
+#include "einvoice/LetturaDocumento.h"
+#include "framework/DirettiveCampo.h"
 #include "framework/FinestraRecord.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
+#include "invoicing/EditorRigheFattura.h"
+#include "invoicing/PannelloDocumento.h"
+#include "invoicing/PosizioneQuantita.h"
+#include "services/mSiglaIva.h"
+#include "shell/Avvio.h"
+#include "shell/frmMain.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+// The window's size in twips.
+constexpr int Larghezza = 12600;
+constexpr int Altezza = 8400;
+
+// Descriptors of aDati.
+enum : quint8 {
+    DatoNumero = 0,
+    DatoData = 1,
+    DatoCliente = 2,
+    DatoCodIncasso = 3,
+    DatoModifica = 4,
+    DatoScontoCassa = 5,
+};
+
+// Key codes of the grids (Windows virtual keys).
+constexpr int TastoInvio = 13;
+constexpr int TastoF2 = 113;
+constexpr int TastoF4 = 115;
+constexpr int TastoF7 = 118;
+
+QVariant ValoreSessione(const QString &chiave)
+{
+    return mDittaInLinea::EsisteValoreSessione(chiave) ? mDittaInLinea::ValoriSessione(chiave) : QVariant();
+}
+
+// A column of a read-only grid: key, header, header alignment, width (a
+// negative width: the grid's inner width less that much), shown.
+struct ColonnaGriglia
+{
+    const char *chiave;
+    const char *intestazione;
+    int allineamento;
+    int larghezza;
+    bool visibile;
+};
+
+constexpr ColonnaGriglia ColonneIva[] = {
+    {"SiglaIva", "Sigla", GrigliaRighe::Centrato, 70, true},
+    {"Descrizione e Riferimento Normativo", "Assoggettamento", GrigliaRighe::Sinistra, -370, true},
+    {"Imponibile", "Imponibile", GrigliaRighe::Destra, 100, true},
+    {"Iva", "Iva", GrigliaRighe::Destra, 100, true},
+    {"CodiceRicavo", "Codice Ricavo", GrigliaRighe::Centrato, 100, true},
+    {"Aliquota", "Assoggettamento", GrigliaRighe::Sinistra, 0, false},
+};
+
+constexpr ColonnaGriglia ColonneRiferimenti[] = {
+    {"TipoDato", "Tipo Dato", GrigliaRighe::Sinistra, 120, true},
+    {"NumeroDocumento", "Num.Doc.", GrigliaRighe::Sinistra, 80, true},
+    {"DataDocumento", "Data Doc.", GrigliaRighe::Centrato, 70, true},
+    {"NumItem", "Id.Doc.", GrigliaRighe::Centrato, 80, true},
+    {"CodiceCommessa", "Cod.Commessa", GrigliaRighe::Sinistra, -560, true},
+    {"CodiceCUP", "Codice CUP", GrigliaRighe::Sinistra, 75, true},
+    {"CodiceCIG", "Codice CIG", GrigliaRighe::Sinistra, 75, true},
+    {"RiferimentoNumeroLinea", "Rif.Linea", GrigliaRighe::Centrato, 60, true},
+    {"TipoOrdine", "Colonna di servizio per ordinamento righe", GrigliaRighe::Sinistra, 0, false},
+};
+
+template <size_t N> void AggiungiColonne(GrigliaRighe *g, const ColonnaGriglia (&colonne)[N])
+{
+    g->Ridisegno(false);
+    for (const ColonnaGriglia &c : colonne)
+        g->AggiungiColonna(QString::fromUtf8(c.chiave), QString::fromUtf8(c.intestazione),
+                           c.larghezza < 0 ? qMax(0, g->LarghezzaDisponibile() + c.larghezza) : c.larghezza, c.visibile,
+                           0, c.allineamento);
+    g->Ridisegno(true);
+}
+
+template <size_t N> void AdattaColonnaLibera(GrigliaRighe *g, const ColonnaGriglia (&colonne)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (colonne[i].larghezza < 0 && g->Colonne() > int(i))
+            g->LarghezzaColonna(int(i) + 1, qMax(0, g->LarghezzaDisponibile() + colonne[i].larghezza));
+}
+
+} // namespace
 
 frmFatturaImmediata::frmFatturaImmediata(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmFatturaImmediata"));
     setWindowTitle(QStringLiteral("Fattura Immediata"));
+    Twip::DimensionaECentra(this, Larghezza, Altezza);
+    m_stato.serie = SerieFattura::DaSessione();
+
     m_dbgElenco = new QTableView(this);
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-    m_stato.serie = SerieFattura::DaSessione();
+    m_dbgElenco->installEventFilter(this);
+    CostruisciSchede();
+
+    // Load: the folder of the received reverse-charge invoices (a failure is
+    // not told), the lookup flag and the panel emptied.
+    const QString cartella = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("FattureFEReverse/");
+    tg::Percorso(tg::PercorsoFattureFEReverse, cartella);
+    (void)QDir().mkpath(cartella);
+    mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlNote"), QString());
+
+    // The window sees the keys before its controls.
+    qApp->installEventFilter(this);
     m_frame = new tqExplorerBar(this, this);
 }
 
-frmFatturaImmediata::~frmFatturaImmediata() = default;
+frmFatturaImmediata::~frmFatturaImmediata()
+{
+    qApp->removeEventFilter(this);
+}
+
+QLabel *frmFatturaImmediata::Etichetta(QWidget *scheda, int indice, const QString &testo)
+{
+    QLabel *l = FinestraRecord::Etichetta(scheda, indice, testo);
+    if (indice >= 0 && size_t(indice) < etcLabel.size())
+        etcLabel[size_t(indice)] = l;
+    return l;
+}
+
+QLineEdit *frmFatturaImmediata::Testo(QWidget *scheda, const QString &nome)
+{
+    auto *t = new QLineEdit(scheda);
+    t->setObjectName(nome);
+    return t;
+}
+
+void frmFatturaImmediata::CostruisciSchede()
+{
+    // Input card 0: the document, its lines and its totals.
+    auto *c0 = new QGroupBox(this);
+    c0->setObjectName(QStringLiteral("corInput0"));
+    corInput[0] = c0;
+    auto *g0 = new QGridLayout(c0);
+    txtNumero = Testo(c0, QStringLiteral("txtNumero"));
+    txtData = Testo(c0, QStringLiteral("txtData"));
+    txtNominativo = Testo(c0, QStringLiteral("txtNominativo"));
+    txtCodIncasso = Testo(c0, QStringLiteral("txtCodIncasso"));
+    chkModifica = new QCheckBox(QStringLiteral("Abilita la Modifica del Documento"), c0);
+    chkModifica->setObjectName(QStringLiteral("chkModifica"));
+    auto *testata = new QHBoxLayout;
+    testata->addWidget(Etichetta(c0, 12, QStringLiteral("Nr.")));
+    testata->addWidget(txtNumero);
+    testata->addWidget(Etichetta(c0, 40));
+    testata->addWidget(Etichetta(c0, 14, QStringLiteral("del")));
+    testata->addWidget(txtData);
+    testata->addWidget(Etichetta(c0, 13, QStringLiteral("Cliente")));
+    testata->addWidget(txtNominativo);
+    testata->addWidget(Etichetta(c0, 11), 1);
+    g0->addLayout(testata, 0, 0, 1, 4);
+    g0->addWidget(Etichetta(c0, 17, QStringLiteral("Numero identificativo")), 1, 0);
+    g0->addWidget(txtCodIncasso, 1, 1);
+    g0->addWidget(chkModifica, 1, 2, 1, 2);
+    grdInput0 = new GrigliaRighe(c0);
+    grdInput0->setObjectName(QStringLiteral("grdInput0"));
+    g0->addWidget(grdInput0, 2, 0, 1, 4);
+    txtImportoScontoCassa = Testo(c0, QStringLiteral("txtImportoScontoCassa"));
+    // Totals: caption and value labels, two columns.
+    const struct
+    {
+        int didascalia;
+        const char *testo;
+        int valore;
+    } totali[] = {{0, "Prestazioni o servizi", 1},
+                  {4, "Iva", 2},
+                  {19, "Altri addebiti", 18},
+                  {20, "", 21},
+                  {25, "", 24},
+                  {22, "Ritenuta d'acconto", 23},
+                  {69, "", 68},
+                  {73, "Importo Sconto Cassa", -1},
+                  {5, "Totale da incassare", 3}};
+    int riga = 3;
+    int colonna = 0;
+    for (const auto &t : totali) {
+        g0->addWidget(Etichetta(c0, t.didascalia, QString::fromUtf8(t.testo)), riga, colonna);
+        if (t.valore >= 0) {
+            QLabel *v = Etichetta(c0, t.valore);
+            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g0->addWidget(v, riga, colonna + 1);
+        } else {
+            g0->addWidget(txtImportoScontoCassa, riga, colonna + 1);
+        }
+        colonna = colonna == 0 ? 2 : 0;
+        riga += colonna == 0 ? 1 : 0;
+    }
+    ++riga;
+    g0->addWidget(Etichetta(c0, 79, QStringLiteral("Digitare * e premere Invio per importare una fattura")), riga, 0, 1,
+                  2);
+    QLabel *collegata = Etichetta(c0, 80, QStringLiteral("Visualizza Fattura Collegata"));
+    collegata->setCursor(Qt::PointingHandCursor);
+    collegata->installEventFilter(this);
+    g0->addWidget(collegata, riga, 2, 1, 2);
+    etcLabel[79]->hide();
+    etcLabel[80]->hide();
+    etcLabel[17]->hide();
+    txtCodIncasso->hide();
+    chkModifica->hide();
+    g0->setRowStretch(2, 1);
+    g0->setColumnStretch(1, 1);
+    g0->setColumnStretch(3, 1);
+
+    // Input card 1: the VAT summary and the totals again.
+    auto *c1 = new QGroupBox(this);
+    c1->setObjectName(QStringLiteral("corInput1"));
+    corInput[1] = c1;
+    auto *g1 = new QGridLayout(c1);
+    grdInput1 = new GrigliaRighe(c1);
+    grdInput1->setObjectName(QStringLiteral("grdInput1"));
+    g1->addWidget(grdInput1, 0, 0, 1, 4);
+    const int totali1[][2] = {{39, 38}, {36, 37}, {32, 33}, {31, 30}, {26, 27}, {29, 28}, {70, 71}, {75, 74}, {34, 35}};
+    const char *testi1[] = {
+        "Prestazioni o servizi", "Iva", "Altri addebiti", "", "", "Ritenuta d'acconto", "", "Importo Sconto Cassa",
+        "Totale da incassare"};
+    riga = 1;
+    colonna = 0;
+    for (size_t i = 0; i < std::size(totali1); ++i) {
+        g1->addWidget(Etichetta(c1, totali1[i][0], QString::fromUtf8(testi1[i])), riga, colonna);
+        QLabel *v = Etichetta(c1, totali1[i][1]);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g1->addWidget(v, riga, colonna + 1);
+        colonna = colonna == 0 ? 2 : 0;
+        riga += colonna == 0 ? 1 : 0;
+    }
+    g1->setRowStretch(0, 1);
+    g1->setColumnStretch(1, 1);
+    g1->setColumnStretch(3, 1);
+
+    // Input card 2: the e-invoice header data.
+    auto *c2 = new QGroupBox(this);
+    c2->setObjectName(QStringLiteral("corInput2"));
+    corInput[2] = c2;
+    auto *g2 = new QGridLayout(c2);
+    auto titolo = [&](const QString &t, int r) {
+        QLabel *l = Etichetta(c2, -1, t);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        g2->addWidget(l, r, 0, 1, 4);
+    };
+    auto campo = [&](const QString &didascalia, QWidget *w, int r, int c, int span = 1) {
+        g2->addWidget(Etichetta(c2, -1, didascalia), r, c);
+        g2->addWidget(w, r, c + 1, 1, span);
+    };
+    titolo(QStringLiteral("Riferimenti"), 0);
+    campo(QStringLiteral("Causale documento"), Testo(c2, QStringLiteral("txtCausaleDocumento")), 1, 0, 3);
+    campo(QStringLiteral("Riferimento Amministrazione"), Testo(c2, QStringLiteral("txtRiferimentoAmministrazione")), 2,
+          0);
+    campo(QStringLiteral("Riferimento Stato Avanzamento Lavori (Sal)"), Testo(c2, QStringLiteral("txtSAL")), 2, 2);
+    titolo(QStringLiteral("Dati Bollo"), 3);
+    chkBolloAssolto =
+        new QCheckBox(QStringLiteral("Bollo assolto ai sensi del decreto MEF 17 giugno 2014 (art.6)"), c2);
+    chkBolloAssolto->setObjectName(QStringLiteral("chkBolloAssolto"));
+    g2->addWidget(chkBolloAssolto, 4, 0, 1, 2);
+    campo(QStringLiteral("Importo Bollo"), Testo(c2, QStringLiteral("txtBolloImporto")), 4, 2);
+    titolo(QStringLiteral("Dati Pagamento"), 5);
+    campo(QStringLiteral("Modalità"), Testo(c2, QStringLiteral("txtPagamentoModalita")), 6, 0);
+    g2->addWidget(Etichetta(c2, 55), 6, 2, 1, 2);
+    campo(QStringLiteral("Data Scadenza"), Testo(c2, QStringLiteral("txtPagamentoDataScadenza")), 7, 0);
+    campo(QStringLiteral("Uff. Postale"), Testo(c2, QStringLiteral("txtPagamentoUfficioPostale")), 7, 2);
+    campo(QStringLiteral("Ist. Finanziario"), Testo(c2, QStringLiteral("txtPagamentoIstituto")), 8, 0, 3);
+    campo(QStringLiteral("IBAN"), Testo(c2, QStringLiteral("txtPagamentoIBAN")), 9, 0);
+    campo(QStringLiteral("BIC"), Testo(c2, QStringLiteral("txtPagamentoBIC")), 9, 2);
+    titolo(QStringLiteral("I.V.A."), 10);
+    cmbEsigibilitaIva = new QComboBox(c2);
+    cmbEsigibilitaIva->setObjectName(QStringLiteral("cmbEsigibilitaIva"));
+    campo(QStringLiteral("Esigibilità IVA"), cmbEsigibilitaIva, 11, 0, 2);
+    g2->setRowStretch(12, 1);
+    g2->setColumnStretch(1, 1);
+    g2->setColumnStretch(3, 1);
+
+    // Input card 3: the supplementary references, with their inner card.
+    auto *c3 = new QGroupBox(this);
+    c3->setObjectName(QStringLiteral("corInput3"));
+    corInput[3] = c3;
+    auto *g3 = new QGridLayout(c3);
+    grdInput3 = new GrigliaRighe(c3);
+    grdInput3->setObjectName(QStringLiteral("grdInput3"));
+    auto *interna = new QFrame(c3);
+    interna->setFrameShape(QFrame::StyledPanel);
+    interna->setAutoFillBackground(true);
+    interna->setObjectName(QStringLiteral("corScheda3"));
+    corScheda3 = interna;
+    auto *gs = new QGridLayout(interna);
+    cmbTipo = new QComboBox(interna);
+    cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
+    const struct
+    {
+        const char *didascalia;
+        QWidget *controllo;
+        const char *nota;
+    } interni[] = {
+        {"Tipo Dato", cmbTipo, "(Campo obbligatorio)"},
+        {"Riferimento Numero Linea", Testo(interna, QStringLiteral("txtRifLinea")),
+         "(Lasciare vuoto se ci si riferisce all'intera fattura)"},
+        {"Numero Documento", Testo(interna, QStringLiteral("txtNumDoc")), "(Campo obbligatorio)"},
+        {"Data Documento", Testo(interna, QStringLiteral("txtDataDoc")), ""},
+        {"Numero Elemento (NumItem)", Testo(interna, QStringLiteral("txtNumItem")), ""},
+        {"Commessa Convenzione", Testo(interna, QStringLiteral("txtCommessa")), ""},
+        {"Codice CUP", Testo(interna, QStringLiteral("txtCUP")), "(Campo obbligatorio per le fatture verso la PA)"},
+        {"Codice CIG", Testo(interna, QStringLiteral("txtCIG")), "(Campo obbligatorio per le fatture verso la PA)"},
+    };
+    riga = 0;
+    for (const auto &i : interni) {
+        gs->addWidget(Etichetta(interna, -1, QString::fromUtf8(i.didascalia)), riga, 0);
+        gs->addWidget(i.controllo, riga, 1);
+        if (*i.nota)
+            gs->addWidget(Etichetta(interna, -1, QString::fromUtf8(i.nota)), riga, 2);
+        ++riga;
+    }
+    gs->setColumnStretch(2, 1);
+    gs->setRowStretch(riga, 1);
+    corScheda3->hide();
+    g3->addWidget(grdInput3, 0, 0);
+    g3->addWidget(corScheda3, 0, 0);
+    g3->setRowMinimumHeight(1, Twip::Pixel(this, 0, 600).height());
+    g3->setRowStretch(0, 1);
+
+    // Print card 0: the document (no fields); print card 1: the postal slip.
+    auto *s0 = new QGroupBox(this);
+    s0->setObjectName(QStringLiteral("corStampa0"));
+    corStampa[0] = s0;
+    auto *s1 = new QGroupBox(this);
+    s1->setObjectName(QStringLiteral("corStampa1"));
+    corStampa[1] = s1;
+    auto *gp = new QGridLayout(s1);
+    auto intestazione = [&](const QString &t, int r) {
+        QLabel *l = Etichetta(s1, -1, t);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        gp->addWidget(l, r, 0, 1, 2);
+    };
+    intestazione(QStringLiteral("Configurazione stampa bollettino"), 0);
+    gp->addWidget(Etichetta(s1, -1, QStringLiteral("Posizionamento verticale mm.:")), 1, 0);
+    gp->addWidget(Testo(s1, QStringLiteral("txtRiga")), 1, 1);
+    gp->addWidget(Etichetta(s1, -1, QStringLiteral("Posizionamento orizzontale mm.:")), 2, 0);
+    gp->addWidget(Testo(s1, QStringLiteral("txtColonna")), 2, 1);
+    intestazione(QStringLiteral("Modifica dati bollettino"), 3);
+    gp->addWidget(Etichetta(s1, -1, QStringLiteral("Importo")), 4, 0);
+    gp->addWidget(Testo(s1, QStringLiteral("txtEuro")), 4, 1);
+    gp->addWidget(Etichetta(s1, -1, QStringLiteral("Causale")), 5, 0);
+    gp->addWidget(Testo(s1, QStringLiteral("txtCausale")), 5, 1);
+    gp->setRowStretch(6, 1);
+    gp->setColumnStretch(1, 1);
+
+    // The grids' own events, beside their editors'.
+    connect(grdInput0, &GrigliaRighe::FuocoRicevuto, this, [this] { grdInput0_GotFocus(); });
+    connect(grdInput0, &GrigliaRighe::RigaCambiata, this, [this] {
+        AggiornaPannelloDocumento();
+        m_frame->RisolviMacro();
+    });
+    connect(grdInput0, &GrigliaRighe::TastoGiu, this, &frmFatturaImmediata::grdInput0_KeyDown, Qt::DirectConnection);
+    connect(grdInput3, &GrigliaRighe::TastoGiu, this, &frmFatturaImmediata::grdInput3_KeyDown, Qt::DirectConnection);
+    connect(grdInput3, &GrigliaRighe::DoppioClic, this, [this] { grdInput3_DblClick(); });
+    // Column widths follow the grids' inner width.
+    for (GrigliaRighe *g : {grdInput0, grdInput1, grdInput3})
+        g->viewport()->installEventFilter(this);
+}
+
+// ---- Frame events --------------------------------------------------------------------
 
 void frmFatturaImmediata::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
     cDatabase = FinestraRecord::DatabaseAzienda();
     nInput = NumeroDati;
+    corInput[0]->setWindowTitle(m_stato.serie.cDescrizioneDocumento);
     setWindowTitle(m_stato.serie.DidascaliaFinestra());
     m_stato.lRicercaAttiva = false;
+}
+
+void frmFatturaImmediata::ImpostaDati(DatiScheda &aDati)
+{
+    const QString titolo = m_stato.serie.cDescrizioneDocumento;
+    // Settings: control, label, kind (-1 none), maximum length (0 none),
+    // decimals (-1 none), minimum (-1 none), flags.
+    enum : int { Obbligatorio = 1, Maiuscolo = 2 };
+    const struct
+    {
+        const char *controllo;
+        QString etichetta;
+        int tipo;
+        int lunghezza;
+        int decimali;
+        int minimo;
+        int impostazioni;
+    } dati[NumeroDati] = {
+        {"txtNumero", QStringLiteral("Numero ") + titolo, cDato::InputCifre, 9, -1, -1, Obbligatorio},
+        {"txtData", QStringLiteral("Data ") + titolo, cDato::InputData, 0, -1, -1, Obbligatorio},
+        {"txtNominativo", QStringLiteral("Cliente"), cDato::InputTesto, 16, -1, -1, Obbligatorio},
+        {"txtCodIncasso", QString(), -1, 0, -1, -1, 0},
+        {"chkModifica", QString(), -1, 0, -1, -1, 0},
+        {"txtImportoScontoCassa", QStringLiteral("Importo Sconto Cassa"), cDato::InputDecimale, 15, 2, 0, 0},
+        {"txtEuro", QStringLiteral("Importo"), cDato::InputDecimale, 15, 2, -1, Obbligatorio},
+        {"txtCausale", QStringLiteral("Causale"), cDato::InputTesto, 0, -1, -1, 0},
+        {"txtRiga", QStringLiteral("Posizionamento verticale"), cDato::InputDecimale, 2, 0, -1, 0},
+        {"txtColonna", QStringLiteral("Posizionamento orizzontale"), cDato::InputDecimale, 2, 0, -1, 0},
+        {"txtCausaleDocumento", QStringLiteral("Causale documento"), cDato::InputTesto, 200, -1, -1, 0},
+        {"chkBolloAssolto", QStringLiteral("Bollo assolto ai sensi del decreto MEF 17 giugno 2014 (art.6)"), -1, 0, -1,
+         -1, 0},
+        {"txtBolloImporto", QStringLiteral("Importo Bollo"), cDato::InputDecimale, 12, 2, -1, 0},
+        {"txtRiferimentoAmministrazione", QStringLiteral("Riferimento Amministrazione"), cDato::InputTesto, 20, -1, -1,
+         0},
+        {"txtSAL", QStringLiteral("Fase SAL"), cDato::InputCifre, 3, -1, 0, 0},
+        {"txtPagamentoModalita", QStringLiteral("Modalità di pagamento"), cDato::InputTesto, 4, -1, -1, Maiuscolo},
+        {"txtPagamentoDataScadenza", QStringLiteral("Data Scadenza Pagamento"), cDato::InputData, 0, -1, -1, 0},
+        {"txtPagamentoUfficioPostale", QStringLiteral("Codice Ufficio Postale"), cDato::InputTesto, 20, -1, -1, 0},
+        {"txtPagamentoIstituto", QStringLiteral("Istituto Finanziario"), cDato::InputTesto, 80, -1, -1, 0},
+        {"txtPagamentoIBAN", QStringLiteral("IBAN"), cDato::InputTesto, 27, -1, -1, Maiuscolo},
+        {"txtPagamentoBIC", QStringLiteral("BIC"), cDato::InputTesto, 11, -1, -1, Maiuscolo},
+        {"cmbEsigibilitaIva", QStringLiteral("Esigibilità Iva"), -1, 0, -1, -1, 0},
+        {"cmbTipo", QStringLiteral("Tipo Dato"), -1, 0, -1, -1, 0},
+        {"txtRifLinea", QStringLiteral("Riferimento Numero Linea"), cDato::InputCifre, 4, -1, -1, 0},
+        {"txtNumDoc", QStringLiteral("Numero Documento"), cDato::InputTesto, 20, -1, -1, 0},
+        {"txtDataDoc", QStringLiteral("Data Documento"), cDato::InputData, 0, -1, -1, 0},
+        {"txtNumItem", QStringLiteral("NumItem"), cDato::InputTesto, 20, -1, -1, 0},
+        {"txtCommessa", QStringLiteral("Codice Commessa o Convenzione"), cDato::InputTesto, 100, -1, -1, 0},
+        {"txtCUP", QStringLiteral("Codice CUP"), cDato::InputTesto, 15, -1, -1, 0},
+        {"txtCIG", QStringLiteral("Codice CIG"), cDato::InputTesto, 15, -1, -1, 0},
+    };
+    for (int k = 0; k < NumeroDati; ++k)
+        aDati[k].ControlloAssociato(findChild<QWidget *>(QString::fromLatin1(dati[k].controllo)));
+    for (int k = 0; k < NumeroDati; ++k) {
+        const auto &d = dati[k];
+        cDato &dato = aDati[k];
+        if (!d.etichetta.isEmpty())
+            dato.Etichetta(d.etichetta);
+        if (d.tipo >= 0)
+            dato.TipoInput(d.tipo);
+        if (d.lunghezza > 0)
+            dato.LunghezzaMassima(d.lunghezza);
+        if (d.decimali >= 0)
+            dato.Decimali(quint8(d.decimali));
+        if (d.minimo >= 0)
+            dato.ValoreMinimo(d.minimo);
+        if (d.impostazioni & Obbligatorio)
+            dato.Obbligatorio(true);
+        if (d.impostazioni & Maiuscolo)
+            dato.Maiuscolo(true);
+    }
+    aDati[16].OpzioneData(0);
+
+    // Lookups of the main window and the directives.
+    const QString db = mDittaInLinea::ConnessioneAzienda;
+    QPointer<QLineEdit> cliente(txtNominativo);
+    QPointer<QLabel> nome(etcLabel[11]);
+    aDati[DatoCliente].LegaElencoF4([cliente, nome](QWidget *, QWidget *) {
+        if (frmMain *principale = frmMain::Istanza())
+            principale->ElencoClienti(cliente.data(), nome.data());
+    });
+    aDati[DatoCliente].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[11]));
+    QPointer<QWidget> modalita(aDati[15].ControlloAssociato());
+    QPointer<QLabel> descrizioneModalita(etcLabel[55]);
+    aDati[15].LegaElencoF4([modalita, descrizioneModalita](QWidget *, QWidget *) {
+        if (frmMain *principale = frmMain::Istanza())
+            principale->ElencoModalitaPagamentoF4(modalita.data(), descrizioneModalita.data());
+    });
+    aDati[15].Direttiva(DirettiveCampo::VerificaCodice(
+        MainModulo::ConnessioneTabelle,
+        QStringLiteral("SELECT Descrizione FROM ModalitaPagamento WHERE Sigla='@VALORE'"), etcLabel[55],
+        QStringLiteral("Descrizione")));
+}
+
+void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
+{
+    // 1. Descriptors.
+    ImpostaDati(aDati);
+
+    // 2. The two lists: the index is the stored value.
+    const QStringList esigibilita = {QStringLiteral("IVA ad esigibilità immediata"),
+                                     QStringLiteral("IVA ad esigibilità differita"),
+                                     QStringLiteral("Scissione dei pagamenti")};
+    const QStringList tipi = {QStringLiteral("Dati Ordine Acquisto"), QStringLiteral("Dati Contratto"),
+                              QStringLiteral("Dati Convenzione"), QStringLiteral("Dati Ricezione"),
+                              QStringLiteral("Dati Fatture Collegate")};
+    cmbEsigibilitaIva->clear();
+    for (int i = 0; i < esigibilita.size(); ++i)
+        cmbEsigibilitaIva->addItem(esigibilita.at(i), i);
+    cmbTipo->clear();
+    for (int i = 0; i < tipi.size(); ++i)
+        cmbTipo->addItem(tipi.at(i), i);
+
+    // 3. The line grid and its editor.
+    m_righe = std::make_unique<EditorRigheFattura>(m_stato, this);
+    m_righe->Inizializza(grdInput0);
+    m_righe->richiami.CalcolaTotali = [this] { CalcolaTotali(); };
+    m_righe->richiami.ImpostaVisibilitaTotali = [this](bool lNascondiTutti) {
+        ImpostaVisibilitaTotali(lNascondiTutti);
+    };
+    m_righe->richiami.AggiornaPannello = [this] { AggiornaPannelloDocumento(); };
+    m_righe->richiami.PosizioneQuantita = [](const QRect &cella, const QSize &dialogo, const QRect &schermo) {
+        return PosizioneQuantita::PosizionaFinestraSuCella(dialogo, cella, schermo);
+    };
+
+    // 4. Captions from the company session.
+    const mDittaInLinea::DatiAziendaInLinea &azienda = mDittaInLinea::DatiAzienda();
+    for (int n : {20, 31})
+        etcLabel[size_t(n)]->setText(azienda.DescrizioneCassa1);
+    for (int n : {25, 26})
+        etcLabel[size_t(n)]->setText(azienda.DescrizioneCassa2);
+    for (int n : {69, 70})
+        etcLabel[size_t(n)]->setText(azienda.DescrizioneAltraRitenuta);
+    etcLabel[40]->clear();
+
+    // 5. The number suffix of the series.
+    const QString datiStudio = QStringLiteral("rsDatiStudioFattura");
+    if (tg::ApriTabella(mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT * FROM DatiStudio"), {},
+                        tg::adOpenStatic, tg::adLockReadOnly, datiStudio)) {
+        if (!tg::TabelleAperte(datiStudio).Eof())
+            etcLabel[40]->setText(
+                mDittaInLinea::CodaNumeroSezionale(m_stato.serie.nSezionale, datiStudio, m_stato.serie.nSegno));
+        tg::ChiudiTabella(datiStudio);
+    }
+
+    // 6. Integration documents: the card's title carries the suffix.
+    if (m_stato.serie.Integrazione())
+        corInput[0]->setWindowTitle(corInput[0]->windowTitle() + etcLabel[40]->text());
+
+    // 7. VAT codes and rates of the contributions.
+    const QString predefinita = mSiglaIva::SiglaIvaPrestazione(QString(), QString()).trimmed();
+    m_stato.cSiglaIvaCassa1 =
+        azienda.SiglaIvaCassa1.trimmed().isEmpty() ? predefinita : azienda.SiglaIvaCassa1.trimmed();
+    m_stato.cSiglaIvaCassa2 =
+        azienda.SiglaIvaCassa2.trimmed().isEmpty() ? predefinita : azienda.SiglaIvaCassa2.trimmed();
+    m_stato.nAlqIvaCassa1 = mSiglaIva::AliquotaSiglaIva(m_stato.cSiglaIvaCassa1);
+    m_stato.nAlqIvaCassa2 = mSiglaIva::AliquotaSiglaIva(m_stato.cSiglaIvaCassa2);
+    m_stato.nAlqCassa1 = azienda.AliquotaCassa1;
+    m_stato.nAlqCassa2 = azienda.AliquotaCassa2;
+
+    // 8. The series of the window.
+    m_stato.nSezionale = m_stato.serie.nSezionale;
+
+    // 9. Handed over from a pro-forma: a new document at once.
+    if (ValoreSessione(QStringLiteral("IDProForma")).toInt() > 0)
+        m_frame->AggiungiScheda(false);
+
+    // 10-12. The VAT summary and the references, read only.
+    CostruisciGrigliaIva();
+    corStampa[1]->setAutoFillBackground(true);
+    QPalette bianco = corStampa[1]->palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    corStampa[1]->setPalette(bianco);
+    CostruisciGrigliaRiferimenti();
+
+    // 13. Integration documents: a supplier, no contributions.
+    if (m_stato.nSezionale > 5) {
+        etcLabel[13]->setText(QStringLiteral("FORN."));
+        m_stato.nAlqCassa1 = Currency();
+        m_stato.nAlqCassa2 = Currency();
+    }
+
+    // 14. No e-invoice creation under way.
+    m_stato.nModoCreaFE = 0;
+    mFatturaImmediata::ImpostaCreazioneFEInCorso(false);
+
+    // The list's movements rebuild the panel.
+    dbgElenco_Movimento();
+}
+
+void frmFatturaImmediata::CostruisciGrigliaIva()
+{
+    AggiungiColonne(grdInput1, ColonneIva);
+    const std::array<int, 5> larghezze = TotaliFattura::LarghezzeColonneIva(grdInput1->LarghezzaDisponibile());
+    for (int c = 0; c < 5; ++c)
+        grdInput1->LarghezzaColonna(c + 1, larghezze[size_t(c)]);
+    m_objGridIva = std::make_unique<cDataGrid>();
+    m_objGridIva->Inizializza(grdInput1);
+    m_objGridIva->DisabilitaInserimento(true);
+}
+
+void frmFatturaImmediata::CostruisciGrigliaRiferimenti()
+{
+    AggiungiColonne(grdInput3, ColonneRiferimenti);
+    grdInput3->FormatoColonna(QStringLiteral("DataDocumento"), QStringLiteral("dd/mm/yyyy"));
+    m_objGridDatiSupplementari = std::make_unique<cDataGrid>();
+    m_objGridDatiSupplementari->Inizializza(grdInput3);
+    m_objGridDatiSupplementari->DisabilitaInserimento(true);
+}
+
+void frmFatturaImmediata::DimensionaGriglie()
+{
+    if (grdInput1->Colonne() >= 5) {
+        const std::array<int, 5> larghezze = TotaliFattura::LarghezzeColonneIva(grdInput1->LarghezzaDisponibile());
+        for (int c = 0; c < 5; ++c)
+            grdInput1->LarghezzaColonna(c + 1, larghezze[size_t(c)]);
+    }
+    AdattaColonnaLibera(grdInput3, ColonneRiferimenti);
+}
+
+void frmFatturaImmediata::MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando)
+{
+    Q_UNUSED(nTipo)
+    Q_UNUSED(nScheda)
+    Q_UNUSED(AnnullaComando)
+    // The commands of the editor (Stampa, InviaEMail, CreaFE) are left to the
+    // frame for now; the creation mode serves one CreaFE only.
+    if (cComando == QLatin1String("CreaFE"))
+        m_stato.nModoCreaFE = 0;
+}
+
+void frmFatturaImmediata::SchedaAzzera(DatiScheda &aDati, QString &cIntestazione)
+{
+    Q_UNUSED(aDati)
+    Q_UNUSED(cIntestazione)
+    m_stato.lInserimento = true;
+    m_stato.lNuovoDocumento = true;
+    m_stato.lRigheModificate = false;
+    m_stato.lPresenzaIncassi = false;
+    m_stato.lPresenzaFE = false;
+    m_stato.lClientePA = false;
+    m_stato.cFileFatturaCollegata.clear();
+    m_stato.nIDProForma = 0;
+    if (m_righe)
+        m_righe->SvuotaRighe();
+    SvuotaPannelloDocumento();
+}
+
+void frmFatturaImmediata::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda)
+{
+    Q_UNUSED(aDati)
+    Q_UNUSED(IDRecord)
+    Q_UNUSED(cIntestazione)
+    Q_UNUSED(nScheda)
+    m_stato.lInserimento = false;
+    m_stato.lNuovoDocumento = false;
+    m_stato.lRigheModificate = false;
+    m_stato.nIDProForma = 0;
+}
+
+void frmFatturaImmediata::SchedaModificata(DatiScheda &aDati, bool &lModificata)
+{
+    // A document just made from a pro-forma counts as changed: leaving it asks to save it.
+    const QString cliente = aDati[DatoCliente].Valore().toString().trimmed();
+    bool ok = false;
+    const qint64 codice = cliente.toLongLong(&ok);
+    lModificata = lModificata || m_stato.lRigheModificate || (ok && codice == m_stato.nClienteProForma);
+}
+
+void frmFatturaImmediata::SchedaAnnulla(DatiScheda &aDati, qint32 IDRecord, bool lNonInizializzare)
+{
+    Q_UNUSED(aDati)
+    Q_UNUSED(IDRecord)
+    Q_UNUSED(lNonInizializzare)
+    corInput[2]->setEnabled(true);
+    corInput[3]->setEnabled(true);
+}
+
+void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda)
+{
+    Q_UNUSED(aDati)
+    Q_UNUSED(nScheda)
+    m_stato.lFuoriScheda = nTipo == tqFrame::Vista::Elenco || nTipo == tqFrame::Vista::SchedaStampa;
+    if (nTipo == tqFrame::Vista::Elenco)
+        dbgElenco_Movimento();
+}
+
+void frmFatturaImmediata::CampoRicercaFocus()
+{
+    m_stato.lRicercaAttiva = true;
+    SvuotaPannelloDocumento();
+}
+
+void frmFatturaImmediata::CampoRicercaLostFocus()
+{
+    m_stato.lRicercaAttiva = false;
+    AggiornaPannelloDocumento();
+}
+
+// ---- Totals and panel ------------------------------------------------------------------
+
+void frmFatturaImmediata::CalcolaTotali()
+{
+    const std::vector<RigaFattura> righe = m_righe ? m_righe->Righe() : std::vector<RigaFattura>();
+    m_totali = TotaliFattura::CalcolaTotali(righe, m_stato, txtImportoScontoCassa->text());
+    for (const auto &[n, testo] : m_totali.Etichette())
+        if (n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)])
+            etcLabel[size_t(n)]->setText(testo);
+    if (grdInput1->Colonne() == 0)
+        return;
+    grdInput1->Ridisegno(false);
+    grdInput1->Righe(0);
+    grdInput1->Righe(int(m_totali.righe.size()));
+    int r = 0;
+    for (const TotaliFattura::RigaRiepilogoIva &riga : m_totali.righe) {
+        ++r;
+        if (riga.lTotali) {
+            grdInput1->ImpostaCella(r, 2, riga.cDescrizione, GrigliaRighe::Sinistra);
+            grdInput1->ImpostaCella(r, 3, riga.cImponibile, GrigliaRighe::Destra);
+            grdInput1->ImpostaCella(r, 4, riga.cIva, GrigliaRighe::Destra);
+            for (int c = 2; c <= 4; ++c)
+                grdInput1->GrassettoCella(r, c, true);
+            continue;
+        }
+        grdInput1->ImpostaCella(r, 1, riga.cSiglaIva, GrigliaRighe::Centrato);
+        grdInput1->ImpostaCella(r, 2, riga.cDescrizione, GrigliaRighe::Sinistra | GrigliaRighe::ACapo);
+        grdInput1->ImpostaCella(r, 3, riga.cImponibile, GrigliaRighe::Destra, riga.nImponibile);
+        grdInput1->ImpostaCella(r, 4, riga.cIva, GrigliaRighe::Destra, riga.nIva);
+        grdInput1->ImpostaCella(r, 5, riga.cContoRicavo, GrigliaRighe::Centrato);
+        grdInput1->ImpostaCella(r, 6, riga.cAssoggettamento, GrigliaRighe::Sinistra, riga.nAliquota);
+    }
+    grdInput1->Ridisegno(true);
+    grdInput1->AdattaAltezzaRighe();
+}
+
+void frmFatturaImmediata::CaricaDettaglioIva(qint32 nIdFattura)
+{
+    const std::vector<TotaliFattura::RigaRiepilogoIva> righe = TotaliFattura::CaricaDettaglioIva(nIdFattura);
+    grdInput1->Ridisegno(false);
+    grdInput1->Righe(0);
+    grdInput1->Righe(int(righe.size()));
+    int r = 0;
+    for (const TotaliFattura::RigaRiepilogoIva &riga : righe) {
+        ++r;
+        grdInput1->ImpostaCella(r, 1, riga.cSiglaIva, GrigliaRighe::Centrato);
+        grdInput1->ImpostaCella(r, 2, riga.cDescrizione, GrigliaRighe::Sinistra | GrigliaRighe::ACapo);
+        grdInput1->ImpostaCella(r, 3, riga.cImponibile, GrigliaRighe::Destra, riga.nImponibile);
+        grdInput1->ImpostaCella(r, 4, riga.cIva, GrigliaRighe::Destra, riga.nIva);
+        grdInput1->ImpostaCella(r, 5, riga.cContoRicavo, GrigliaRighe::Centrato);
+        if (riga.lTotali) {
+            for (int c = 2; c <= 4; ++c)
+                grdInput1->GrassettoCella(r, c, true);
+        } else {
+            grdInput1->ImpostaCella(r, 6, riga.cAssoggettamento, GrigliaRighe::Sinistra, riga.nAliquota);
+        }
+    }
+    grdInput1->Ridisegno(true);
+    grdInput1->AdattaAltezzaRighe();
+}
+
+void frmFatturaImmediata::ImpostaVisibilitaTotali(bool lNascondiTutti)
+{
+    const auto visibili = TotaliFattura::VisibilitaTotali(lNascondiTutti, m_stato, [this](int n) {
+        return n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)] ? etcLabel[size_t(n)]->text() : QString();
+    });
+    for (const auto &[n, visibile] : visibili)
+        if (n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)])
+            etcLabel[size_t(n)]->setVisible(visibile);
+}
+
+void frmFatturaImmediata::AggiornaPannelloDocumento()
+{
+    PannelloDocumento::DatiPannello dati;
+    dati.lDisabilitaInserimento = m_righe && m_righe->objGridFattura().DisabilitaInserimento();
+    const int riga = grdInput0->RigaCorrente();
+    if (grdInput0->Righe() > 0 && grdInput0->Colonne() >= EditorRigheFattura::ColImportoUnitario && riga >= 1) {
+        PannelloDocumento::RigaSelezionata r;
+        r.lRichiestaQuantita = grdInput0->ValoreCella(riga, EditorRigheFattura::ColRichiestaQuantita) != Currency();
+        r.nImporto = grdInput0->ValoreCella(riga, EditorRigheFattura::ColImporto);
+        r.nQuantita = grdInput0->ValoreCella(riga, EditorRigheFattura::ColQuantita).comeDouble();
+        r.nImportoUnitario = grdInput0->ValoreCella(riga, EditorRigheFattura::ColImportoUnitario);
+        dati.riga = r;
+    }
+    dati.cCliente =
+        m_frame->aDatis().Conteggio() > DatoCliente ? m_frame->aDati(DatoCliente).Valore().toString() : QString();
+    dati.nIDRecord = m_frame->IDRecord();
+    dati.nAlqRA = mDittaInLinea::AliquotaRitenuta();
+    if (PannelloDocumento::AggiornaPannelloDocumento(m_stato, dati))
+        m_frame->RisolviMacro();
+}
+
+void frmFatturaImmediata::SvuotaPannelloDocumento()
+{
+    PannelloDocumento::SvuotaPannelloDocumento();
+    m_frame->RisolviMacro();
+}
+
+// ---- Series ---------------------------------------------------------------------------
+
+bool frmFatturaImmediata::RichiestaRiapertura()
+{
+    if (SerieFattura::DaSessione() == m_stato.serie)
+        return false;
+    return close();
+}
+
+// ---- Controls ---------------------------------------------------------------------------
+
+bool frmFatturaImmediata::TastoFinestra(QKeyEvent *tasto)
+{
+    if (mFatturaImmediata::CreazioneFEInCorso())
+        return false;
+    const Qt::KeyboardModifiers m = tasto->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    if (m != Qt::AltModifier)
+        return false;
+    quint8 modo = 0;
+    switch (tasto->key()) {
+    case Qt::Key_F:
+        modo = 0;
+        break;
+    case Qt::Key_P:
+        modo = 1;
+        break;
+    case Qt::Key_X:
+        modo = 2;
+        break;
+    default:
+        return false;
+    }
+    m_stato.nModoCreaFE = modo;
+    mFatturaImmediata::ImpostaCreazioneFEInCorso(true);
+    qint32 nTipo = tqFrame::Comando::Form;
+    QString cComando = QStringLiteral("CreaFE");
+    quint8 nScheda = 0;
+    bool annulla = false;
+    MenuComando(nTipo, cComando, nScheda, annulla);
+    return true;
+}
+
+void frmFatturaImmediata::grdInput0_GotFocus()
+{
+    // The customer first; entering the lines with a customer locks it.
+    if (txtNominativo->text().trimmed().isEmpty()) {
+        txtNominativo->setFocus();
+        return;
+    }
+    txtNominativo->setEnabled(false);
+}
+
+void frmFatturaImmediata::grdInput0_KeyDown(int &codice, int shift)
+{
+    Q_UNUSED(shift)
+    if (!m_righe)
+        return;
+    if (codice == TastoF2 || codice == TastoF4) {
+        codice = 0;
+        m_righe->TastoF2F4();
+    } else if (codice == TastoF7) {
+        codice = 0;
+        m_righe->TastoF7();
+    }
+}
+
+void frmFatturaImmediata::grdInput3_KeyDown(int &codice, int shift)
+{
+    Q_UNUSED(shift)
+    if (codice != TastoInvio)
+        return;
+    codice = 0;
+    grdInput3_DblClick();
+}
+
+void frmFatturaImmediata::grdInput3_DblClick()
+{
+    if (corScheda3->isVisible())
+        return;
+    m_frame->ModificaSchedaInterna();
+}
+
+void frmFatturaImmediata::dbgElenco_Movimento()
+{
+    // The list's model comes with the frame's start-up: its current row is followed once it is there.
+    if (QItemSelectionModel *selezione = m_dbgElenco->selectionModel(); selezione && selezione != m_selezioneElenco) {
+        m_selezioneElenco = selezione;
+        connect(selezione, &QItemSelectionModel::currentRowChanged, this, [this] {
+            if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
+                AggiornaPannelloDocumento();
+        });
+    }
+}
+
+void frmFatturaImmediata::etcLabel80_Click()
+{
+    if (m_stato.cFileFatturaCollegata.isEmpty())
+        return;
+    const QString xml = LetturaDocumento::LeggiDocumentoXml(m_stato.cFileFatturaCollegata, true);
+    Q_UNUSED(xml)
+}
+
+bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (auto *w = qobject_cast<QWidget *>(oggetto); w && w->window() == this && isVisible()) {
+            bool inghiottito = false;
+            tqSistema::SenzaEccezioni([&] { inghiottito = TastoFinestra(static_cast<QKeyEvent *>(evento)); });
+            if (inghiottito)
+                return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (oggetto == m_dbgElenco) {
+            dbgElenco_Movimento();
+            if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
+                tqSistema::SenzaEccezioni([&] { AggiornaPannelloDocumento(); });
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (oggetto == etcLabel[80])
+            tqSistema::SenzaEccezioni([&] { etcLabel80_Click(); });
+        break;
+    case QEvent::Resize:
+        if (oggetto == grdInput0->viewport() && m_righe)
+            m_righe->DimensionaGrigliaRighe();
+        else if (oggetto == grdInput1->viewport() || oggetto == grdInput3->viewport())
+            DimensionaGriglie();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(oggetto, evento);
 }

@@ -2,16 +2,38 @@
 
 #include "framework/tqExplorerBarHost.h"
 #include "invoicing/StatoFattura.h"
+#include "invoicing/TotaliFattura.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
+class cDataGrid;
+class EditorRigheFattura;
+class GrigliaRighe;
+class QCheckBox;
+class QComboBox;
+class QItemSelectionModel;
+class QLabel;
+class QLineEdit;
 class QTableView;
 class tqExplorerBar;
 
 // "Fattura Immediata": the one window in which the immediate invoices, the
 // credit notes and the integration documents of every numbering series are
 // entered, shown, changed, deleted, printed and e-mailed. The series is
-// taken from the session values when the window starts (SerieFattura).
+// taken from the session values when the window starts (SerieFattura) and
+// kept: a command key of another series while the window is open starts the
+// window again for that series (RichiestaRiapertura).
+//
+// Input card 0 holds the document (number, date, customer, the line grid
+// grdInput0 edited by EditorRigheFattura, totals), card 1 the VAT summary
+// grdInput1, card 2 the e-invoice header data, card 3 the supplementary
+// references grdInput3 with its inner card corScheda3; print card 0 the
+// document, print card 1 the postal slip. Totals and the status panel are
+// computed by TotaliFattura and PannelloDocumento; the window shows them.
 class frmFatturaImmediata : public QWidget, public tqExplorerBarHost
 {
     Q_OBJECT
@@ -26,11 +48,90 @@ public:
     // The state the editor's steps share.
     StatoFattura &Stato() { return m_stato; }
     const StatoFattura &Stato() const { return m_stato; }
+    // The lines' editor of grdInput0 (nullptr before InizializzaInput).
+    EditorRigheFattura *Righe() const { return m_righe.get(); }
+    // The grid editors of the VAT summary and of the references (read only).
+    cDataGrid *objGridIva() const { return m_objGridIva.get(); }
+    cDataGrid *objGridDatiSupplementari() const { return m_objGridDatiSupplementari.get(); }
+    // The totals last computed, as the save stores them.
+    const TotaliFattura::RisultatoTotali &Totali() const { return m_totali; }
 
+    // The dispatcher asked for the window again: when the session's series
+    // differs from the window's own, the window closes (an open card is
+    // left as the frame leaves it, asking to save a changed one) and answers
+    // true, so that a new window starts for the new series; false otherwise
+    // (also when the user kept the card).
+    Q_INVOKABLE bool RichiestaRiapertura();
+
+    // Totals and VAT summary recomputed from the lines and shown on cards 0 and 1.
+    void CalcolaTotali();
+    // Contribution and withholding labels shown or hidden (all hidden with lNascondiTutti).
+    void ImpostaVisibilitaTotali(bool lNascondiTutti);
+    // The stored VAT detail of the document shown as stored.
+    void CaricaDettaglioIva(qint32 nIdFattura);
+    // The status panel rebuilt into HtmlNote and the page re-resolved.
+    void AggiornaPannelloDocumento();
+    // The status panel emptied and the page re-resolved.
+    void SvuotaPannelloDocumento();
+
+    // ---- Frame events ------------------------------------------------------------
+    void CampoRicercaFocus() override;
+    void CampoRicercaLostFocus() override;
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
+    void InizializzaInput(DatiScheda &aDati) override;
+    void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
+    void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
+    void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
+    void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
+    void SchedaAnnulla(DatiScheda &aDati, qint32 IDRecord, bool lNonInizializzare) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+    QLineEdit *Testo(QWidget *scheda, const QString &nome);
+    void CostruisciSchede();
+    void ImpostaDati(DatiScheda &aDati);
+    void CostruisciGrigliaIva();
+    void CostruisciGrigliaRiferimenti();
+    void DimensionaGriglie();
+
+    // Keys of the window, before its controls: Alt+F, Alt+P, Alt+X.
+    bool TastoFinestra(QKeyEvent *tasto);
+    // Events of the grids and of the list.
+    void grdInput0_GotFocus();
+    void grdInput0_KeyDown(int &codice, int shift);
+    void grdInput3_KeyDown(int &codice, int shift);
+    void grdInput3_DblClick();
+    void dbgElenco_Movimento();
+    void etcLabel80_Click();
+
     tqExplorerBar *m_frame = nullptr;
     QTableView *m_dbgElenco = nullptr;
+    QPointer<QItemSelectionModel> m_selezioneElenco;
     StatoFattura m_stato;
+    std::unique_ptr<EditorRigheFattura> m_righe;
+    std::unique_ptr<cDataGrid> m_objGridIva;
+    std::unique_ptr<cDataGrid> m_objGridDatiSupplementari;
+    TotaliFattura::RisultatoTotali m_totali;
+
+    // Controls.
+    std::array<QLabel *, 81> etcLabel{};
+    QWidget *corInput[4] = {};
+    QWidget *corStampa[2] = {};
+    QWidget *corScheda3 = nullptr;
+    QLineEdit *txtNumero = nullptr;
+    QLineEdit *txtData = nullptr;
+    QLineEdit *txtNominativo = nullptr;
+    QLineEdit *txtCodIncasso = nullptr;
+    QCheckBox *chkModifica = nullptr;
+    QLineEdit *txtImportoScontoCassa = nullptr;
+    GrigliaRighe *grdInput0 = nullptr;
+    GrigliaRighe *grdInput1 = nullptr;
+    GrigliaRighe *grdInput3 = nullptr;
+    QCheckBox *chkBolloAssolto = nullptr;
+    QComboBox *cmbEsigibilitaIva = nullptr;
+    QComboBox *cmbTipo = nullptr;
 };

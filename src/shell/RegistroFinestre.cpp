@@ -130,6 +130,18 @@ void MostraModale(QWidget *finestra)
 
 QWidget *Mostra(const QString &nome, QWidget *proprietario, bool modale)
 {
+    // A window asked for again while open may have to start again for what
+    // the command set meanwhile: it says so, having closed itself, and a new
+    // one takes its place.
+    if (QPointer<QWidget> aperta = Aperta(nome)) {
+        const int metodo = aperta->metaObject()->indexOfMethod("RichiestaRiapertura()");
+        bool chiusa = false;
+        if (metodo >= 0 &&
+            QMetaObject::invokeMethod(aperta.data(), "RichiestaRiapertura", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, chiusa)) &&
+            chiusa)
+            aperte().remove(nome);
+    }
     QPointer<QWidget> w = Istanza(nome, proprietario);
     if (modale) {
         MostraModale(w);

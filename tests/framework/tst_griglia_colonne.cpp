@@ -42,6 +42,10 @@ private slots:
     void colori();
     void puntoTabulazione();
     void ridisegnoSospeso();
+    void ordinamento_data();
+    void ordinamento();
+    void grassetto();
+    void eventiFinestra();
 
 private:
     std::unique_ptr<QWidget> m_finestra;
@@ -235,6 +239,141 @@ void TestGrigliaColonne::ridisegnoSospeso()
     QCOMPARE(m_g->model()->index(49, 0).data().toString(), QStringLiteral("50"));
     m_g->TestoCella(1, 1, QStringLiteral("uno"));
     QCOMPARE(cambiate.count(), 2);
+}
+
+void TestGrigliaColonne::ordinamento_data()
+{
+    // Rows: text of "Sigla" and value of "Descrizione"; keys "colonna:c|d:n|t" by column position.
+    QTest::addColumn<QStringList>("chiavi");
+    QTest::addColumn<QString>("atteso"); // the "Sigla" texts after the sort
+    QTest::newRow("numerica crescente") << QStringList{"3:c:n"} << "d,B,a,C";
+    QTest::newRow("numerica decrescente") << QStringList{"3:d:n"} << "C,a,B,d";
+    QTest::newRow("testo senza maiuscole") << QStringList{"1:c:t"} << "a,B,C,d";
+    QTest::newRow("testo decrescente") << QStringList{"1:d:t"} << "d,C,B,a";
+    // "10" before "9" as text, after it as a number.
+    QTest::newRow("testo delle cifre") << QStringList{"4:c:t"} << "a,C,B,d";
+    QTest::newRow("due chiavi, le pari restano in ordine") << QStringList{"6:c:n", "1:d:t"} << "C,B,d,a";
+    QTest::newRow("una chiave, le pari restano in ordine") << QStringList{"6:c:n"} << "B,C,a,d";
+}
+
+void TestGrigliaColonne::ordinamento()
+{
+    QFETCH(QStringList, chiavi);
+    QFETCH(QString, atteso);
+    const struct
+    {
+        const char *sigla;
+        int valore;
+        const char *cifre;
+        int gruppo;
+    } righe[] = {{"B", 2, "9", 1}, {"a", 5, "10", 2}, {"C", 7, "11", 1}, {"d", -1, "9", 2}};
+    m_g->Righe(4);
+    for (int r = 0; r < 4; ++r) {
+        m_g->TestoCella(r + 1, 1, QString::fromLatin1(righe[r].sigla));
+        m_g->ValoreCella(r + 1, 3, Currency::daUnita(righe[r].valore));
+        m_g->TestoCella(r + 1, 4, QString::fromLatin1(righe[r].cifre));
+        m_g->ValoreCella(r + 1, 6, Currency::daUnita(righe[r].gruppo));
+    }
+    // The current row stays on its row ("C").
+    m_g->RigaCorrente(3);
+    m_g->AggiungiChiaveOrdinamento(1, false);
+    m_g->AzzeraChiaviOrdinamento();
+    for (const QString &k : chiavi) {
+        const QStringList p = k.split(QLatin1Char(':'));
+        m_g->AggiungiChiaveOrdinamento(p[0].toInt(), p[1] == QLatin1String("c"), p[2] == QLatin1String("n"));
+    }
+    m_g->Ordina();
+    QStringList sigle;
+    for (int r = 1; r <= 4; ++r)
+        sigle << m_g->TestoCella(r, 1);
+    QCOMPARE(sigle.join(QLatin1Char(',')), atteso);
+    QCOMPARE(m_g->TestoCella(m_g->RigaCorrente(), 1), QStringLiteral("C"));
+    // Texts and values travel with their rows.
+    for (int r = 1; r <= 4; ++r) {
+        for (const auto &riga : righe)
+            if (m_g->TestoCella(r, 1) == QLatin1String(riga.sigla))
+                QCOMPARE(m_g->ValoreCella(r, 3), Currency::daUnita(riga.valore));
+    }
+}
+
+void TestGrigliaColonne::grassetto()
+{
+    m_g->Righe(2);
+    m_g->ImpostaCella(2, 1, QStringLiteral("Totali"), GrigliaRighe::Sinistra);
+    m_g->GrassettoCella(2, 1, true);
+    QVERIFY(m_g->GrassettoCella(2, 1));
+    QVERIFY(!m_g->GrassettoCella(2, 3));
+    QVERIFY(!m_g->GrassettoCella(1, 1));
+    QVERIFY(m_g->FontCella(2, 1).bold());
+    QVERIFY(!m_g->FontCella(1, 1).bold());
+    QVERIFY(m_g->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!m_g->model()->index(0, 0).data(Qt::FontRole).isValid());
+    // The bold text's width counts in fitting the column.
+    QCOMPARE(m_g->LarghezzaTestoCella(2, 1), QFontMetrics(m_g->FontCella(2, 1)).horizontalAdvance("Totali") + 8);
+    m_g->GrassettoCella(2, 1, false);
+    QVERIFY(!m_g->FontCella(2, 1).bold());
+    // Every row fitted at once.
+    m_g->Righe(3);
+    m_g->ImpostaCella(3, QStringLiteral("Descrizione"), QStringLiteral("a\r\nb\r\nc"), GrigliaRighe::Sinistra);
+    m_g->ImpostaCella(1, QStringLiteral("Descrizione"), QStringLiteral("a\r\nb"), GrigliaRighe::Sinistra);
+    m_g->AdattaAltezzaRighe();
+    const QFontMetrics fm(m_g->font());
+    QCOMPARE(m_g->rowHeight(0), qMax(m_g->AltezzaRigaPredefinita(), fm.height() + fm.lineSpacing() + 4));
+    QCOMPARE(m_g->rowHeight(2), qMax(m_g->AltezzaRigaPredefinita(), fm.height() + 2 * fm.lineSpacing() + 4));
+}
+
+namespace {
+
+// The editing object's side: what reaches it after the window.
+class AscoltatoreDiProva : public GrigliaRigheEventi
+{
+public:
+    QStringList eventi;
+    void RichiestaModifica(int riga, int colonna, int carattere, bool &annulla) override
+    {
+        eventi << QStringLiteral("modifica %1,%2,%3").arg(riga).arg(colonna).arg(carattere);
+        annulla = true;
+    }
+    void AnnullaModifica() override {}
+    void SelezioneCambiata(int, int) override {}
+    void TastoGiu(int &codice, int, bool) override { eventi << QStringLiteral("tasto %1").arg(codice); }
+    void FuocoRicevuto() override { eventi << QStringLiteral("fuoco"); }
+};
+
+} // namespace
+
+void TestGrigliaColonne::eventiFinestra()
+{
+    AscoltatoreDiProva ascoltatore;
+    m_g->Ascoltatore(&ascoltatore);
+    QStringList finestra;
+    connect(m_g, &GrigliaRighe::TastoGiu, m_g, [&](int &codice, int shift) {
+        finestra << QStringLiteral("tasto %1 %2").arg(codice).arg(shift);
+        // The window swallows F7 (118); the rest goes on.
+        if (codice == 118)
+            codice = 0;
+    });
+    connect(m_g, &GrigliaRighe::FuocoRicevuto, m_g, [&] { finestra << QStringLiteral("fuoco"); });
+    connect(m_g, &GrigliaRighe::RigaCambiata, m_g, [&](int riga) { finestra << QStringLiteral("riga %1").arg(riga); });
+    connect(m_g, &GrigliaRighe::DoppioClic, m_g,
+            [&](int riga, int colonna) { finestra << QStringLiteral("doppio %1,%2").arg(riga).arg(colonna); });
+    m_g->Righe(3);
+    m_g->RigaCorrente(1);
+    m_finestra->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_finestra.get()));
+    m_g->setFocus();
+    QTRY_VERIFY(m_g->hasFocus());
+    QTest::keyClick(m_g, Qt::Key_F7);
+    QTest::keyClick(m_g, Qt::Key_F4);
+    QTest::keyClick(m_g, Qt::Key_Down);
+    // A change of column alone is no change of row.
+    m_g->setCurrentIndex(m_g->model()->index(1, 2));
+    const QRect cella = m_g->visualRect(m_g->model()->index(2, 0));
+    QTest::mouseDClick(m_g->viewport(), Qt::LeftButton, {}, cella.center());
+    QCOMPARE(finestra, QStringList({"riga 1", "fuoco", "tasto 118 0", "tasto 115 0", "tasto 40 0", "riga 2", "riga 3",
+                                    "doppio 3,1"}));
+    QCOMPARE(ascoltatore.eventi, QStringList({"fuoco", "tasto 115", "tasto 40", "modifica 3,1,0"}));
+    m_g->Ascoltatore(nullptr);
 }
 
 QTEST_MAIN(TestGrigliaColonne)

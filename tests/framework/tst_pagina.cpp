@@ -46,6 +46,8 @@ private slots:
     void riquadroRicerca();
     void riquadroSegue();
     void valoriMostratiComeTesto();
+    void collegamentiPannello_data();
+    void collegamentiPannello();
 };
 
 void TestPagina::dichiarazioni()
@@ -284,6 +286,51 @@ void TestPagina::valoriMostratiComeTesto()
     QVERIFY(pannello);
     QCOMPARE(pannello->textFormat(), Qt::RichText);
     QCOMPARE(pannello->text(), html);
+}
+
+void TestPagina::collegamentiPannello_data()
+{
+    QTest::addColumn<QString>("indirizzo");
+    QTest::addColumn<QString>("titolo"); // "" : the link is not a command
+    QTest::newRow("comando") << "#Cmd:InviaEMail"
+                             << "#Cmd:InviaEMail";
+    QTest::newRow("chiamata della pagina") << "javascript:EventoVB('#Cmd:CreaFE','')"
+                                           << "#Cmd:CreaFE";
+    QTest::newRow("chiamata con virgolette") << "javascript:EventoVB(\"#CMD:Stampa1\", \"\")"
+                                             << "#CMD:Stampa1";
+    QTest::newRow("menu") << "#MNU:Rubrica"
+                          << "#MNU:Rubrica";
+    QTest::newRow("indirizzo web") << "https://esempio.it/#Cmd:CreaFE"
+                                   << "";
+    QTest::newRow("ancora") << "#sezione"
+                            << "";
+    QTest::newRow("comando vuoto") << "#Cmd:"
+                                   << "";
+}
+
+void TestPagina::collegamentiPannello()
+{
+    QFETCH(QString, indirizzo);
+    QFETCH(QString, titolo);
+    QCOMPARE(PaginaMenu::ComandoCollegamento(indirizzo), titolo);
+
+    // A link of an HTML area, followed in the pane, becomes the page title as the page's own links do.
+    auto p = std::make_unique<PaginaMenu>();
+    QString errore;
+    QVERIFY(p->Leggi("<html><body><div id=\"note\" data-var-html=\"HtmlNote\"></div></body></html>", &errore));
+    tqMenuLaterale riquadro;
+    riquadro.MostraPagina(std::move(p));
+    riquadro.Pagina()->RiceviMessaggio(QStringLiteral("varHtmlNote:<a href=\"") + indirizzo.toHtmlEscaped() +
+                                       QStringLiteral("\">Vai</a>"));
+    QSignalSpy titoli(&riquadro, &tqMenuLaterale::titoloCambiato);
+    auto *note = qobject_cast<QLabel *>(riquadro.Controllo(QStringLiteral("note")));
+    QVERIFY(note);
+    QVERIFY(note->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+    QVERIFY(!note->openExternalLinks());
+    emit note->linkActivated(indirizzo);
+    QCOMPARE(titoli.size(), titolo.isEmpty() ? 0 : 1);
+    if (!titolo.isEmpty())
+        QCOMPARE(titoli.at(0).at(0).toString(), titolo);
 }
 
 QTEST_MAIN(TestPagina)

@@ -37,6 +37,8 @@ private slots:
     void fatture();
     void proForma();
     void finestraGiaApertaInPrimoPiano();
+    void finestraApertaRiparte_data();
+    void finestraApertaRiparte();
     void modaliEModeless_data();
     void modaliEModeless();
     void chiudiAzienda_data();
@@ -350,6 +352,63 @@ void TestDispatcher::finestraGiaApertaInPrimoPiano()
     QTRY_VERIFY(!stampa);
     MainModulo::EseguiComando(QStringLiteral("StampaFatture"));
     QVERIFY(RegistroFinestre::Aperta(QStringLiteral("frmStampaFatture")));
+}
+
+namespace {
+
+// A window that hears that it was asked for again and, when told to, closes
+// itself so that a new one starts.
+class FinestraCheRiparte : public QWidget
+{
+    Q_OBJECT
+public:
+    static inline bool riparte = false;
+    static inline int richieste = 0;
+    explicit FinestraCheRiparte(QWidget *proprietario) : QWidget(proprietario, Qt::Window) {}
+    Q_INVOKABLE bool RichiestaRiapertura()
+    {
+        ++richieste;
+        return riparte && close();
+    }
+};
+
+} // namespace
+
+void TestDispatcher::finestraApertaRiparte_data()
+{
+    QTest::addColumn<bool>("riparte");
+    QTest::newRow("resta aperta") << false;
+    QTest::newRow("si chiude e riparte") << true;
+}
+
+void TestDispatcher::finestraApertaRiparte()
+{
+    QFETCH(bool, riparte);
+    const QString nome = QStringLiteral("frmFatturaImmediata");
+    const RegistroFinestre::Fabbrica precedente = RegistroFinestre::Registra(
+        nome, [](QWidget *proprietario) -> QWidget * { return new FinestraCheRiparte(proprietario); });
+    FinestraCheRiparte::riparte = riparte;
+    FinestraCheRiparte::richieste = 0;
+    MainModulo::EseguiComando(QStringLiteral("FatturaImmediata"));
+    QPointer<QWidget> prima = RegistroFinestre::Aperta(nome);
+    QVERIFY(prima);
+    QCOMPARE(FinestraCheRiparte::richieste, 0);
+
+    MainModulo::EseguiComando(QStringLiteral("FatturaImmediata2"));
+    QCOMPARE(FinestraCheRiparte::richieste, 1);
+    QWidget *dopo = RegistroFinestre::Aperta(nome);
+    QVERIFY(dopo);
+    QVERIFY(dopo->isVisible());
+    if (riparte) {
+        QVERIFY(dopo != prima.data());
+        QVERIFY(!prima || !prima->isVisible());
+        QTRY_VERIFY(!prima);
+        QCOMPARE(istanze(nome), 1);
+    } else {
+        QCOMPARE(dopo, prima.data());
+    }
+    dopo->close();
+    RegistroFinestre::Registra(nome, precedente);
 }
 
 void TestDispatcher::modaliEModeless_data()

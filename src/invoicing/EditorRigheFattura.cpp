@@ -1,0 +1,550 @@
+#include "invoicing/EditorRigheFattura.h"
+
+#include "common/Errore.h"
+#include "common/ValoriSessione.h"
+#include "common/tqSistema.h"
+#include "database/ManutenzioneAzienda.h"
+#include "database/mDittaInLinea.h"
+#include "framework/DirettiveCampo.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/GrigliaRigheCalcoli.h"
+#include "framework/cDataGrid.h"
+#include "invoicing/ArchivioRigheFattura.h"
+#include "invoicing/frmAltriDatiGestionali.h"
+#include "invoicing/frmInputQuantita.h"
+#include "services/mSiglaIva.h"
+#include "shell/frmMain.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+using GrigliaRigheCalcoli::TestoSemplice;
+
+namespace {
+
+const QString ChiavePrestazioniF4 = QStringLiteral("PrestazioniF4");
+
+// Widths of the amount and VAT-code columns; the description takes the rest.
+constexpr int LarghezzaImporto = 150;
+constexpr int LarghezzaSiglaIva = 50;
+
+bool prestazioniF4()
+{
+    return mDittaInLinea::EsisteValoreSessione(ChiavePrestazioniF4) &&
+           mDittaInLinea::ValoriSessione(ChiavePrestazioniF4).toBool();
+}
+
+void prestazioniF4(bool valore)
+{
+    mDittaInLinea::ValoreSessione(ChiavePrestazioniF4, valore);
+}
+
+// A Boolean kept as a cell's text ("True", "Vero", -1, 1).
+bool vero(const QString &testo)
+{
+    const QString t = testo.trimmed();
+    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
+           t == QLatin1String("1");
+}
+
+QString testoVero(bool valore)
+{
+    return valore ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A block of grid changes with its drawing suspended.
+class SenzaRidisegno
+{
+public:
+    explicit SenzaRidisegno(GrigliaRighe *g) : m_g(g), m_prima(g->Ridisegno()) { g->Ridisegno(false); }
+    ~SenzaRidisegno()
+    {
+        if (m_g)
+            m_g->Ridisegno(m_prima);
+    }
+    SenzaRidisegno(const SenzaRidisegno &) = delete;
+    SenzaRidisegno &operator=(const SenzaRidisegno &) = delete;
+
+private:
+    QPointer<GrigliaRighe> m_g;
+    bool m_prima;
+};
+
+// Centred over the cell with its top at the cell's top, kept on the screen.
+QPoint posizioneCentrata(const QRect &cella, const QSize &dialogo, const QRect &schermo)
+{
+    int x = cella.left() + cella.width() / 2 - dialogo.width() / 2;
+    int y = cella.top();
+    if (x + dialogo.width() > schermo.right() + 1)
+        x = schermo.right() + 1 - dialogo.width();
+    if (y + dialogo.height() > schermo.bottom() + 1)
+        y = schermo.bottom() + 1 - dialogo.height();
+    return QPoint(qMax(x, schermo.left()), qMax(y, schermo.top()));
+}
+
+} // namespace
+
+EditorRigheFattura::EditorRigheFattura(StatoFattura &stato, QWidget *finestra)
+    : QObject(finestra), m_stato(stato), m_finestra(finestra)
+{
+}
+
+EditorRigheFattura::~EditorRigheFattura()
+{
+    if (m_griglia)
+        m_griglia->removeEventFilter(this);
+}
+
+void EditorRigheFattura::Inizializza(GrigliaRighe *grdInput0)
+{
+    m_griglia = grdInput0;
+    {
+        SenzaRidisegno blocco(grdInput0);
+        grdInput0->Colonne(0);
+        const int descrizione = qMax(LarghezzaImporto, grdInput0->LarghezzaDisponibile() - 200);
+        struct Definizione
+        {
+            const char *chiave;
+            const char *intestazione;
+            int larghezza;
+            bool visibile;
+            int allineamento;
+        };
+        static const Definizione colonne[NumeroColonne] = {
+            {"Descrizione", "Descrizione", 0, true, GrigliaRighe::Sinistra},
+            {"Importo", "Importo", LarghezzaImporto, true, GrigliaRighe::Destra},
+            {"AliquotaIva", "Alq.", 0, false, GrigliaRighe::Sinistra},
+            {"IdImportiDaFatturare", "", 0, false, GrigliaRighe::Sinistra},
+            {"RichiestaQuantita", "", 0, false, GrigliaRighe::Sinistra},
+            {"Quantita", "", 0, false, GrigliaRighe::Sinistra},
+            {"ImportoUnitario", "", 0, false, GrigliaRighe::Sinistra},
+            {"TipoAddebito", "", 0, false, GrigliaRighe::Sinistra},
+            {"Cassa1", "", 0, false, GrigliaRighe::Sinistra},
+            {"Cassa2", "", 0, false, GrigliaRighe::Sinistra},
+            {"RitenutaAcconto", "", 0, false, GrigliaRighe::Sinistra},
+            {"codSiglaPrestazione", "", 0, false, GrigliaRighe::Sinistra},
+            {"codSiglaIva", "Iva", LarghezzaSiglaIva, true, GrigliaRighe::Centrato},
+            {"codPianoDeiConti", "", 0, false, GrigliaRighe::Sinistra},
+            {"TipoDato", "", 0, false, GrigliaRighe::Sinistra},
+            {"RiferimentoTesto", "", 0, false, GrigliaRighe::Sinistra},
+            {"RiferimentoNumero", "", 0, false, GrigliaRighe::Sinistra},
+            {"RiferimentoData", "", 0, false, GrigliaRighe::Sinistra},
+            {"AltraRitenuta", "", 0, false, GrigliaRighe::Sinistra},
+        };
+        for (const Definizione &d : colonne)
+            grdInput0->AggiungiColonna(QString::fromLatin1(d.chiave), QString::fromLatin1(d.intestazione),
+                                       d.larghezza == 0 && d.visibile ? descrizione : d.larghezza, d.visibile, 0,
+                                       d.allineamento);
+        grdInput0->FormatoColonna(QStringLiteral("Importo"), QStringLiteral("#,##0.00"));
+    }
+
+    m_objGridFattura = std::make_unique<cDataGrid>(this);
+    m_objGridFattura->Inizializza(grdInput0);
+    QLabel *etichetta = m_objGridFattura->Etichetta();
+    frmMain *principale = frmMain::Istanza();
+
+    cDato *d = m_objGridFattura->InitColonnaInput(ColDescrizione, true, 0, false);
+    d->Etichetta(QStringLiteral("Descrizione"));
+    d->TipoInput(cDato::InputTesto);
+    d->LunghezzaMassima(900);
+    if (principale)
+        d->LegaElencoF4(principale, QStringLiteral("ElencoPrestazioni"), d->ControlloAssociato(), etichetta);
+
+    d = m_objGridFattura->InitColonnaInput(ColImporto, true, 2, true);
+    d->Etichetta(QStringLiteral("Importo"));
+    d->TipoInput(cDato::InputDecimale);
+    d->LunghezzaMassima(12);
+    d->Decimali(3);
+    d->ValoreMassimo(99999999);
+
+    d = m_objGridFattura->InitColonnaInput(ColSiglaIva, true, 1, false);
+    d->Etichetta(QStringLiteral("Sigla Iva"));
+    d->TipoInput(cDato::InputTesto);
+    d->LunghezzaMassima(5);
+    d->SenzaSpazi(true);
+    d->Maiuscolo(true);
+    if (principale)
+        d->LegaElencoF4(principale, QStringLiteral("ElencoSigleIva"), d->ControlloAssociato(), etichetta);
+    d->Direttiva(DirettiveCampo::VerificaCodice(
+        mDittaInLinea::ConnessioneAzienda,
+        QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)=Trim('@VALORE')"),
+        DirettiveCampo::EtichettaCampo(), QStringLiteral("Descrizione")));
+
+    grdInput0->installEventFilter(this);
+}
+
+bool EditorRigheFattura::Modificabile() const
+{
+    return m_objGridFattura && !m_objGridFattura->DisabilitaInserimento();
+}
+
+// ---- Lines from the charge queue -----------------------------------------------------
+
+void EditorRigheFattura::CaricaAddebiti(qint32 nIDFatturaEmessa, bool lSoloProForma, const QString &cCliente)
+{
+    if (!m_griglia)
+        return;
+    m_griglia->PuntoTabulazione(true);
+    std::vector<RigaFattura> righe;
+    bool ok = false;
+    const qint64 cliente = cCliente.trimmed().toLongLong(&ok);
+    if (ok) {
+        try {
+            righe = ArchivioRigheFattura::Azienda().Addebiti(
+                cliente, nIDFatturaEmessa, lSoloProForma ? std::optional<qint32>(m_stato.nIDProForma) : std::nullopt,
+                m_stato.cSiglaIvaEsenzione);
+        } catch (const Errore &e) {
+            // A queue that cannot be read loads no line.
+            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+            righe.clear();
+        }
+    }
+    MostraRighe(righe);
+    DimensionaGrigliaRighe();
+    if (m_stato.lInserimento && richiami.CalcolaTotali)
+        richiami.CalcolaTotali();
+}
+
+void EditorRigheFattura::MostraRighe(const std::vector<RigaFattura> &righe)
+{
+    if (!m_griglia)
+        return;
+    {
+        SenzaRidisegno blocco(m_griglia);
+        m_griglia->Righe(0);
+        for (const RigaFattura &r : righe) {
+            m_griglia->AggiungiRiga();
+            const int riga = m_griglia->Righe();
+            scriviRiga(riga, r);
+            m_griglia->AdattaAltezzaRiga(riga);
+        }
+        // The entry row, only after lines.
+        if (!righe.empty()) {
+            m_griglia->AggiungiRiga();
+            m_griglia->RigaCorrente(m_griglia->Righe());
+        }
+    }
+}
+
+void EditorRigheFattura::SvuotaRighe()
+{
+    if (m_griglia)
+        m_griglia->Righe(0);
+}
+
+void EditorRigheFattura::scriviRiga(int riga, const RigaFattura &r)
+{
+    GrigliaRighe &g = *m_griglia;
+    g.ImpostaCella(riga, ColDescrizione, r.cDescrizione, GrigliaRighe::ACapo);
+    g.ImpostaCella(riga, ColImporto, g.TestoFormattato(ColImporto, r.nImporto), GrigliaRighe::Destra, r.nImporto);
+    g.ImpostaCella(riga, ColAliquotaIva, TestoSemplice(r.nAliquotaIva), GrigliaRighe::Centrato, r.nAliquotaIva);
+    g.ImpostaCella(riga, ColIdImportiDaFatturare, QString::number(r.nIdImportoDaFatturare), GrigliaRighe::Sinistra,
+                   Currency::daUnita(r.nIdImportoDaFatturare));
+    scriviRichiestaQuantita(riga, r.lRichiestaQuantita);
+    const Currency quantita = Currency::daDouble(r.nQuantita);
+    g.ImpostaCella(riga, ColQuantita, TestoSemplice(quantita), GrigliaRighe::Sinistra, quantita);
+    g.ImpostaCella(riga, ColImportoUnitario, TestoSemplice(r.nImportoUnitario), GrigliaRighe::Sinistra,
+                   r.nImportoUnitario);
+    g.ImpostaCella(riga, ColTipoAddebito, QString::number(r.nTipoAddebito), GrigliaRighe::Sinistra,
+                   Currency::daUnita(r.nTipoAddebito));
+    g.TestoCella(riga, ColSiglaPrestazione, r.cSiglaPrestazione);
+    g.ImpostaCella(riga, ColSiglaIva, r.cSiglaIva, GrigliaRighe::Centrato);
+    g.TestoCella(riga, ColPianoDeiConti, r.cContoRicavo);
+    g.TestoCella(riga, ColTipoDato, r.cTipoDato);
+    g.TestoCella(riga, ColRiferimentoTesto, r.cRiferimentoTesto);
+    g.ImpostaCella(riga, ColRiferimentoNumero, TestoSemplice(r.nRiferimentoNumero), GrigliaRighe::Sinistra,
+                   r.nRiferimentoNumero);
+    g.TestoCella(riga, ColRiferimentoData, r.cRiferimentoData);
+}
+
+void EditorRigheFattura::DimensionaGrigliaRighe()
+{
+    if (!m_griglia)
+        return;
+    SenzaRidisegno blocco(m_griglia);
+    m_griglia->LarghezzaColonna(ColImporto, LarghezzaImporto);
+    m_griglia->LarghezzaColonna(ColSiglaIva, LarghezzaSiglaIva);
+    m_griglia->LarghezzaColonna(ColDescrizione, qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() -
+                                                                            LarghezzaImporto - LarghezzaSiglaIva));
+    for (int r = 1; r <= m_griglia->Righe(); ++r)
+        m_griglia->AdattaAltezzaRiga(r);
+}
+
+std::vector<RigaFattura> EditorRigheFattura::Righe() const
+{
+    std::vector<RigaFattura> righe;
+    if (!m_griglia)
+        return righe;
+    const GrigliaRighe &g = *m_griglia;
+    for (int riga = 1; riga < g.Righe(); ++riga) {
+        RigaFattura r;
+        r.cDescrizione = g.TestoCella(riga, ColDescrizione);
+        r.nImporto = g.ValoreCella(riga, ColImporto);
+        r.nAliquotaIva = g.ValoreCella(riga, ColAliquotaIva);
+        r.nIdImportoDaFatturare = qint32(g.ValoreCella(riga, ColIdImportiDaFatturare).parteIntera());
+        r.lRichiestaQuantita = richiestaQuantita(riga);
+        r.nQuantita = g.ValoreCella(riga, ColQuantita).comeDouble();
+        r.nImportoUnitario = g.ValoreCella(riga, ColImportoUnitario);
+        r.nTipoAddebito = quint8(g.ValoreCella(riga, ColTipoAddebito).parteIntera());
+        r.cSiglaPrestazione = g.TestoCella(riga, ColSiglaPrestazione);
+        r.cSiglaIva = g.TestoCella(riga, ColSiglaIva);
+        r.cContoRicavo = g.TestoCella(riga, ColPianoDeiConti);
+        r.cTipoDato = g.TestoCella(riga, ColTipoDato);
+        r.cRiferimentoTesto = g.TestoCella(riga, ColRiferimentoTesto);
+        r.nRiferimentoNumero = g.ValoreCella(riga, ColRiferimentoNumero);
+        r.cRiferimentoData = g.TestoCella(riga, ColRiferimentoData);
+        righe.push_back(std::move(r));
+    }
+    return righe;
+}
+
+// Column 5 holds the Boolean as its text ("True"/"False") and as its value (1/0).
+bool EditorRigheFattura::richiestaQuantita(int riga) const
+{
+    return !m_griglia->ValoreCella(riga, ColRichiestaQuantita).isZero() ||
+           vero(m_griglia->TestoCella(riga, ColRichiestaQuantita));
+}
+
+void EditorRigheFattura::scriviRichiestaQuantita(int riga, bool valore)
+{
+    m_griglia->ImpostaCella(riga, ColRichiestaQuantita, testoVero(valore), GrigliaRighe::Sinistra,
+                            Currency::daUnita(valore ? 1 : 0));
+}
+
+QString EditorRigheFattura::siglaPredefinita() const
+{
+    return mSiglaIva::SiglaIvaPrestazione(QString(), m_stato.cSiglaIvaEsenzione).trimmed();
+}
+
+// ---- Keys of the grid ----------------------------------------------------------------
+
+bool EditorRigheFattura::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
+        auto *tasto = static_cast<QKeyEvent *>(evento);
+        if (tasto->modifiers() == Qt::NoModifier && !tasto->isAutoRepeat()) {
+            switch (tasto->key()) {
+            case Qt::Key_F2:
+            case Qt::Key_F4:
+                tqSistema::SenzaEccezioni([this] { TastoF2F4(); });
+                return true;
+            case Qt::Key_F7:
+                tqSistema::SenzaEccezioni([this] { TastoF7(); });
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QObject::eventFilter(oggetto, evento);
+}
+
+void EditorRigheFattura::TastoF2F4()
+{
+    if (!m_griglia || !Modificabile())
+        return;
+    cDataGrid &g = *m_objGridFattura;
+    // The current cell's box opened as a typed blank would open it, without
+    // the blank; then the column's list.
+    if (!g.RigaInModifica()) {
+        if (m_griglia->Righe() == 0 || m_griglia->RigaCorrente() < 1)
+            return;
+        m_griglia->RichiediModifica(' ');
+    }
+    if (!g.objText() || !g.objText()->isVisible())
+        return;
+    cDato &dato = g.ColonnaInput(g.ColonnaInputCorrente());
+    if (dato.HaElencoF4())
+        dato.ApriElencoF4();
+}
+
+void EditorRigheFattura::TastoF7()
+{
+    if (!m_griglia || !Modificabile())
+        return;
+    GrigliaRighe &g = *m_griglia;
+    const int riga = g.RigaCorrente();
+    if (riga < 1 || riga >= g.Righe())
+        return;
+    if (g.TestoCella(riga, ColDescrizione).trimmed().isEmpty() && g.ValoreCella(riga, ColImporto).isZero())
+        return;
+    frmAltriDatiGestionali dialogo(m_finestra);
+    dialogo.cDescrizione = g.TestoCella(riga, ColDescrizione);
+    dialogo.cTipoDato = g.TestoCella(riga, ColTipoDato);
+    dialogo.cRiferimentoTesto = g.TestoCella(riga, ColRiferimentoTesto);
+    dialogo.nRiferimentoNumero = g.ValoreCella(riga, ColRiferimentoNumero);
+    dialogo.cRiferimentoData = g.TestoCella(riga, ColRiferimentoData);
+    dialogo.exec();
+    if (!m_griglia || riga > m_griglia->Righe())
+        return;
+    g.TestoCella(riga, ColTipoDato, dialogo.cTipoDato);
+    g.TestoCella(riga, ColRiferimentoTesto, dialogo.cRiferimentoTesto);
+    g.ImpostaCella(riga, ColRiferimentoNumero, TestoSemplice(dialogo.nRiferimentoNumero), GrigliaRighe::Sinistra,
+                   dialogo.nRiferimentoNumero);
+    g.TestoCella(riga, ColRiferimentoData, dialogo.cRiferimentoData);
+}
+
+// ---- The quantity dialog ---------------------------------------------------------------
+
+EditorRigheFattura::Quantita EditorRigheFattura::eseguiQuantita(int riga)
+{
+    frmInputQuantita dialogo(m_finestra);
+    dialogo.nQuantita = m_griglia->ValoreCella(riga, ColQuantita);
+    dialogo.nImpUnitario = m_griglia->ValoreCella(riga, ColImportoUnitario);
+    dialogo.adjustSize();
+    QRect cella = m_griglia->RettangoloCella(riga, ColImporto);
+    cella.moveTopLeft(m_griglia->mapToGlobal(cella.topLeft()));
+    const QScreen *schermo = m_griglia->screen();
+    const QRect area = schermo ? schermo->geometry() : QRect(0, 0, 1024, 768);
+    const QSize dimensione = dialogo.frameGeometry().size().expandedTo(dialogo.size());
+    dialogo.move(richiami.PosizioneQuantita ? richiami.PosizioneQuantita(cella, dimensione, area)
+                                            : posizioneCentrata(cella, dimensione, area));
+    dialogo.exec();
+    return {dialogo.nQuantita, dialogo.nImpUnitario, dialogo.nImporto};
+}
+
+// ---- Events of the line editor -------------------------------------------------------
+
+void EditorRigheFattura::RigaInizioInput(qint32, qint32 &, bool)
+{
+    DimensionaGrigliaRighe();
+}
+
+void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCol, Currency &nValue, bool &lNuovaRiga,
+                                       bool &lSaltaCella)
+{
+    m_nuovaRiga = lNuovaRiga;
+    if (nCol != ColImporto || !richiestaQuantita(nRow))
+        return;
+    // A line priced by quantity takes its amount from the dialog, never typed.
+    const Quantita q = eseguiQuantita(nRow);
+    if (!m_griglia)
+        return;
+    m_griglia->ImpostaCella(nRow, ColQuantita, TestoSemplice(q.nQuantita), GrigliaRighe::Sinistra, q.nQuantita);
+    m_griglia->ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(q.nImpUnitario), GrigliaRighe::Sinistra,
+                            q.nImpUnitario);
+    cText = TestoSemplice(q.nImporto);
+    nValue = q.nImporto;
+    lSaltaCella = true;
+}
+
+void EditorRigheFattura::CellaKeyPress(qint16 &KeyAscii, QLineEdit *objText, qint32 &nRow, qint32 &nCol)
+{
+    if (nCol != ColImporto || (KeyAscii != 'q' && KeyAscii != 'Q'))
+        return;
+    // The letter is never part of the amount.
+    KeyAscii = 0;
+    const Quantita q = eseguiQuantita(nRow);
+    if (!m_griglia)
+        return;
+    scriviRichiestaQuantita(nRow, true);
+    m_griglia->ImpostaCella(nRow, ColQuantita, TestoSemplice(q.nQuantita), GrigliaRighe::Sinistra, q.nQuantita);
+    m_griglia->ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(q.nImpUnitario), GrigliaRighe::Sinistra,
+                            q.nImpUnitario);
+    // Every decimal of the product is handed over (the descriptor would round it to its own).
+    (void)m_objGridFattura->ColonnaInput(ColImporto).Valore(TestoSemplice(q.nImporto));
+    // Enter confirms the amount with that value and moves on.
+    if (objText) {
+        QKeyEvent invio(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(objText, &invio);
+    }
+}
+
+void EditorRigheFattura::CellaValidate(QString &cText, qint32 &, qint32 &nCol, Currency &, bool &)
+{
+    if (nCol != ColDescrizione || prestazioniF4())
+        return;
+    // Any text may be a line's text: the cell is always accepted.
+    prestazioniF4(ArchivioRigheFattura::Azienda().EsistePrestazione(mDittaInLinea::TogliApici(cText)));
+}
+
+void EditorRigheFattura::CellaConferma(QString &cText, qint32 &nRow, qint32 &nCol, Currency &, QLabel *)
+{
+    if (nCol != ColDescrizione)
+        return;
+    GrigliaRighe &g = *m_griglia;
+    if (prestazioniF4()) {
+        const QString codice = mDittaInLinea::TogliApici(cText);
+        const auto p = ArchivioRigheFattura::Azienda().LeggiPrestazione(codice);
+        if (!p)
+            return; // an unknown code stays as the line's text
+        g.TestoCella(nRow, ColSiglaPrestazione, codice);
+        QString sigla = p->cSiglaIva.isEmpty() ? mSiglaIva::SiglaIvaPrestazione(QString(), QString()) : p->cSiglaIva;
+        if (!m_stato.cSiglaIvaEsenzione.isEmpty())
+            sigla = m_stato.cSiglaIvaEsenzione;
+        g.ImpostaCella(nRow, ColSiglaIva, sigla, GrigliaRighe::Centrato);
+        g.TestoCella(nRow, ColPianoDeiConti, p->cContoRicavo);
+        cText = p->cRigaInFattura;
+        if (p->lRichiestaQuantita)
+            g.ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(p->nImporto00), GrigliaRighe::Sinistra,
+                           p->nImporto00);
+        else
+            g.ImpostaCella(nRow, ColImporto, g.TestoFormattato(ColImporto, p->nImporto00), GrigliaRighe::Destra,
+                           p->nImporto00);
+        scriviRichiestaQuantita(nRow, p->lRichiestaQuantita);
+        g.ImpostaCella(nRow, ColTipoAddebito, QString::number(p->nTipoAddebito), GrigliaRighe::Sinistra,
+                       Currency::daUnita(p->nTipoAddebito));
+        return;
+    }
+    // A free text: a new line gets its defaults, an existing one keeps its cells.
+    if (!m_nuovaRiga)
+        return;
+    g.ImpostaCella(nRow, ColTipoAddebito, QStringLiteral("0"), GrigliaRighe::Sinistra, Currency());
+    if (g.TestoCella(nRow, ColRichiestaQuantita).isEmpty())
+        scriviRichiestaQuantita(nRow, false);
+    g.ImpostaCella(nRow, ColSiglaIva, siglaPredefinita(), GrigliaRighe::Centrato);
+    g.TestoCella(nRow, ColPianoDeiConti, QString());
+}
+
+void EditorRigheFattura::RigaFineInput(qint32 &nRow, bool &Cancel)
+{
+    if (!Cancel && m_griglia && nRow >= 1 && nRow <= m_griglia->Righe()) {
+        GrigliaRighe &g = *m_griglia;
+        if (g.TestoCella(nRow, ColSiglaIva).trimmed().isEmpty())
+            g.ImpostaCella(nRow, ColSiglaIva, mSiglaIva::SiglaIvaPrestazione(QString(), QString()),
+                           GrigliaRighe::Centrato);
+        // The customer's exemption holds for every line, also of a stored document.
+        if (!m_stato.cSiglaIvaEsenzione.isEmpty())
+            g.ImpostaCella(nRow, ColSiglaIva, m_stato.cSiglaIvaEsenzione, GrigliaRighe::Centrato);
+        const Currency aliquota = mSiglaIva::AliquotaSiglaIva(g.TestoCella(nRow, ColSiglaIva));
+        g.ImpostaCella(nRow, ColAliquotaIva, TestoSemplice(aliquota), GrigliaRighe::Centrato, aliquota);
+        if (richiami.CalcolaTotali)
+            richiami.CalcolaTotali();
+        m_stato.lRigheModificate = true;
+    }
+    DimensionaGrigliaRighe();
+    prestazioniF4(false);
+    aggiornaDopoRighe();
+}
+
+void EditorRigheFattura::aggiornaDopoRighe()
+{
+    if (richiami.AggiornaPannello)
+        richiami.AggiornaPannello();
+    if (richiami.ImpostaVisibilitaTotali)
+        richiami.ImpostaVisibilitaTotali(
+            (m_stato.nAlqCassa1 + m_stato.nAlqCassa2 + m_stato.nAlqRitenuta + m_stato.nAlqAltraRitenuta).isZero());
+}
+
+void EditorRigheFattura::RigaElimina(qint32 &, bool &Cancel)
+{
+    // Only an explicit Yes deletes: No, or closing the question, keeps the line.
+    const quint8 risposta = tqSistema::Messaggio(
+        QStringLiteral("Confermi l'eliminazione della riga selezionata?"),
+        tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2, QStringLiteral("Elimina riga"));
+    Cancel = risposta != tqSistema::vbYes;
+}
+
+void EditorRigheFattura::RigaEliminata(qint32 &)
+{
+    if (richiami.CalcolaTotali)
+        richiami.CalcolaTotali();
+    DimensionaGrigliaRighe();
+    m_stato.lRigheModificate = true;
+    if (richiami.AggiornaPannello)
+        richiami.AggiornaPannello();
+}
