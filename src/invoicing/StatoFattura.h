@@ -54,6 +54,8 @@ struct StatoFattura
     QString cSiglaIvaCassa2;
     Currency nAlqIvaCassa1;
     Currency nAlqIvaCassa2;
+    // The payment reason proposed on the slip card, to tell whether the user changed it.
+    QString cCausaleBollettino;
 };
 
 // Program-wide guard: an e-invoice creation started from the editor's keys
