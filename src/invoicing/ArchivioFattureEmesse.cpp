@@ -12,6 +12,7 @@
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
 #include "einvoice/LetturaDocumento.h"
+#include "invoicing/NumerazioneFattura.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,25 +73,6 @@ QString cartellaReverse()
     return tg::Percorso(tg::PercorsoFattureFEReverse);
 }
 
-// Where "dd/mm/yyyy" year bounds fall in the stored text of DataDocumento.
-QString inizioAnno(int anno)
-{
-    return QDate(anno, 1, 1).toString(Qt::ISODate);
-}
-QString inizioAnnoSeguente(int anno)
-{
-    return QDate(anno + 1, 1, 1).toString(Qt::ISODate);
-}
-
-bool esisteNumero(Connessione &db, qint16 segno, qint32 numero, int anno, quint8 sezionale, qint32 idEscluso)
-{
-    return !db.Valore(QStringLiteral("SELECT ID FROM FattureEmesse WHERE SegnoMovimento = ? AND NumeroDocumento = ? "
-                                     "AND DataDocumento >= ? AND DataDocumento < ? AND Sezionale = ? AND ID <> ? "
-                                     "LIMIT 1"),
-                      {segno, numero, inizioAnno(anno), inizioAnnoSeguente(anno), sezionale, idEscluso})
-                .isNull();
-}
-
 // The "TQ_InfoIVA" texts of a received invoice's VAT figures, rate 1 to 22 in order.
 QStringList testiInfoIva(const StatoFattura &stato)
 {
@@ -149,15 +131,6 @@ bool NomeFileSemplice(const QString &cNome)
     return true;
 }
 
-qint32 ProssimoNumero(Connessione &db, qint16 nSegno, int nAnno, quint8 nSezionale)
-{
-    const QVariant massimo =
-        db.Valore(QStringLiteral("SELECT MAX(NumeroDocumento) FROM FattureEmesse WHERE SegnoMovimento = ? AND "
-                                 "DataDocumento >= ? AND DataDocumento < ? AND Sezionale = ?"),
-                  {nSegno, inizioAnno(nAnno), inizioAnnoSeguente(nAnno), nSezionale});
-    return massimo.isNull() ? 1 : qint32(massimo.toLongLong() + 1);
-}
-
 // ---- Save -------------------------------------------------------------------
 
 EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura &doc, StatoFattura &stato,
@@ -185,9 +158,9 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
         // Header. The number offered on the card is checked again now that
         // nobody else can write: one taken meanwhile moves to the end of its sequence.
         if (d.nID == 0) {
-            const int anno = d.dDataDocumento.year();
-            if (esisteNumero(c, segno, d.nNumeroDocumento, anno, sezionale, 0))
-                d.nNumeroDocumento = ProssimoNumero(c, segno, anno, sezionale);
+            const NumerazioneFattura::Sequenza sequenza{segno, sezionale, d.dDataDocumento.year()};
+            if (NumerazioneFattura::NumeroOccupato(c, sequenza, d.nNumeroDocumento))
+                d.nNumeroDocumento = NumerazioneFattura::ProssimoNumero(c, sequenza);
         }
         d.cCodiceIncasso = mDittaInLinea::CalcolaCodiceIncasso(d.dDataDocumento, d.nNumeroDocumento, d.nCodRubrica);
         d.nSezionale = sezionale;

@@ -126,7 +126,5 @@ bool EliminaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int 
 // A file name read from the database that names a file inside one folder:
 // not empty, no folder part, no "..", no control characters.
 bool NomeFileSemplice(const QString &cNome);
-// The highest number plus one of the sequence (sign, year, series); 1 when empty.
-qint32 ProssimoNumero(tqGestioneTabelle::Connessione &db, qint16 nSegno, int nAnno, quint8 nSezionale);
 
 } // namespace ArchivioFattureEmesse
