@@ -30,6 +30,8 @@ struct RigaFattura
     // Period of the charge, kept as read.
     QDate dInizioPeriodo;
     QDate dFinePeriodo;
+    // 3 The rate cell's text is empty: the line takes no part in the totals.
+    bool lAliquotaVuota = false;
 };
 
 // One row of the VAT summary (FattureEmesseDettaglioIva).
