@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The state that the invoice editor's steps share while its window is open:
 // one plain value, set by the window's handlers and read by the functions
 // that number, check, total, save and print a document, so that tests can
@@ -54,6 +56,11 @@ struct StatoFattura
     QString cSiglaIvaCassa2;
     Currency nAlqIvaCassa1;
     Currency nAlqIvaCassa2;
+    // Taxable amount and tax per whole VAT rate (index 0 to 22) of the received
+    // invoice imported into a TD16 self-invoice; all 0 when none was imported
+    // into this card.
+    std::array<Currency, 23> aImponibileRicevuto{};
+    std::array<Currency, 23> aImpostaRicevuta{};
 };
 
 // Program-wide guard: an e-invoice creation started from the editor's keys
