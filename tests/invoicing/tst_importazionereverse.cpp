@@ -144,12 +144,13 @@ private:
     }
 
 private slots:
-    void init() { m_azienda = std::make_unique<AziendaReverse>(); }
+    void initTestCase() { m_azienda = std::make_unique<AziendaReverse>(); }
+    void cleanupTestCase() { m_azienda.reset(); }
+    void init() { m_azienda->svuota(); }
     void cleanup()
     {
         ImpostaDialogoFile(nullptr);
         RegistraElencoFattureReverse(nullptr);
-        m_azienda.reset();
     }
 
     void avvio_data()

@@ -64,6 +64,16 @@ void AziendaReverse::diario(const QString &nomeFileXml, bool xmlReverse, bool el
               {pacchetto, nomeFileXml, xmlReverse, elaborato});
 }
 
+void AziendaReverse::svuota()
+{
+    auto c = connessione();
+    c->Esegui(QStringLiteral("DROP TRIGGER IF EXISTS guasto"));
+    for (const char *tabella :
+         {"RubricaPersone", "RubricaSedi", "Rubrica", "DiarioFlussiSDIDettagli", "DiarioFlussiSDI"})
+        c->Esegui(QStringLiteral("DELETE FROM ") + QLatin1String(tabella));
+    messaggi.azzera();
+}
+
 int AziendaReverse::conteggio(const QString &tabella, const QString &condizione, const QVariantList &valori) const
 {
     return connessione()

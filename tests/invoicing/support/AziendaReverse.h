@@ -35,6 +35,9 @@ public:
     qint32 voce(qint64 codice, const QString &ragioneSociale, const QString &partitaIva, const QString &codiceFiscale);
     // A journal row of a received file.
     void diario(const QString &nomeFileXml, bool xmlReverse, bool elaborato);
+    // The register, the journal of received files and the messages emptied, so
+    // that one company serves every test of a run.
+    void svuota();
     // Rows of the table that satisfy the condition (bound values).
     int conteggio(const QString &tabella, const QString &condizione = QStringLiteral("1"),
                   const QVariantList &valori = {}) const;
