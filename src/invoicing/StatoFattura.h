@@ -61,6 +61,8 @@ struct StatoFattura
     // into this card.
     std::array<Currency, 23> aImponibileRicevuto{};
     std::array<Currency, 23> aImpostaRicevuta{};
+    // The payment reason proposed on the slip card, to tell whether the user changed it.
+    QString cCausaleBollettino;
 };
 
 // Program-wide guard: an e-invoice creation started from the editor's keys

@@ -1,0 +1,447 @@
+#include "invoicing/ComandiFattura.h"
+
+#include "common/Connessione.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+#include "common/ValoriSessione.h"
+#include "common/frmAttesa.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+#include "database/mDittaInLinea.h"
+#include "invoicing/BollettinoFattura.h"
+#include "invoicing/ServiziFatturazione.h"
+#include "shell/ServiziShell.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace tg = tqGestioneTabelle;
+
+const QString ComandiFattura::MessaggioNessunDocumentoEMail =
+    QStringLiteral("Nessun documento da inviare o documento non selezionato!");
+const QString ComandiFattura::MessaggioIndirizzoMancante =
+    QStringLiteral("Indirizzo E-Mail destinatario non disponibile in Rubrica!");
+const QString ComandiFattura::MessaggioPdfNonCreato =
+    QStringLiteral("Il file PDF del documento non è stato creato: l'E-Mail non viene preparata.");
+const QString ComandiFattura::MessaggioNessunDocumentoFE =
+    QStringLiteral("Nessun documento presente o documento non selezionato!");
+const QString ComandiFattura::MessaggioDatiAziendaFE =
+    QStringLiteral("È necessario inserire i dati nella voce di menù Modifica -> Dati Generali Azienda");
+const QString ComandiFattura::MessaggioNessunaStampa =
+    QStringLiteral("Nessun documento da stampare o documento non selezionato!");
+const QString ComandiFattura::MessaggioSoloFatturaElettronica =
+    QStringLiteral("Questo documento può essere stampato solo da Fattura Elettronica!");
+const QString ComandiFattura::MessaggioOperazioneNonConsentita =
+    QStringLiteral("Operazione non consentita in questo contesto!");
+
+namespace {
+
+const QString Avvertimento = QStringLiteral("Avvertimento");
+const QString AttesaEMail = QStringLiteral("Attendere prego, Creazione E-Mail in corso...");
+const QString A_Capo = QStringLiteral("\n");
+
+// Only the ordinary series count in a customer's balance: the integration
+// documents and self-invoices (series 6 and above) are the company's own
+// purchases, not amounts the customer owes.
+const QString SqlFatturato =
+    QStringLiteral("SELECT IFNULL(SUM(FattureEmesse.SegnoMovimento * FattureEmesse.Importo), 0) FROM FattureEmesse "
+                   "INNER JOIN Rubrica ON Rubrica.Codice = FattureEmesse.codRubrica "
+                   "WHERE Rubrica.Codice = ? AND FattureEmesse.Sezionale < 6");
+const QString SqlIncassato = QStringLiteral(
+    "SELECT IFNULL(SUM(Incassi.Importo), 0) FROM (FattureEmesse LEFT JOIN Incassi ON "
+    "Incassi.IDFatturaEmessa = FattureEmesse.ID) INNER JOIN Rubrica ON Rubrica.Codice = FattureEmesse.codRubrica "
+    "WHERE Rubrica.Codice = ? AND FattureEmesse.Sezionale < 6");
+const QString SqlAperti = QStringLiteral(
+    "SELECT FattureEmesse.ID, FattureEmesse.NumeroDocumento, FattureEmesse.DataDocumento, FattureEmesse.Importo, "
+    "FattureEmesse.SegnoMovimento FROM FattureEmesse INNER JOIN Rubrica ON Rubrica.Codice = "
+    "FattureEmesse.codRubrica WHERE NOT FattureEmesse.PartitaChiusa AND Rubrica.Codice = ? "
+    "AND FattureEmesse.Sezionale < 6 ORDER BY FattureEmesse.DataDocumento, FattureEmesse.NumeroDocumento");
+const QString SqlIncassatoDocumento =
+    QStringLiteral("SELECT IFNULL(SUM(Importo), 0) FROM Incassi WHERE IDFatturaEmessa = ?");
+
+Currency Somma(tg::Connessione &c, const QString &sql, const QVariantList &parametri)
+{
+    return Currency::daGrezzo(c.Valore(sql, parametri).toLongLong());
+}
+
+void Attesa()
+{
+    QCoreApplication::processEvents();
+    frmAttesa::Istanza()->Msg(AttesaEMail, false, 2);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+ComandiFattura::ComandiFattura(std::shared_ptr<tg::Connessione> connessione, StatoFattura &stato,
+                               FinestraComandi finestra)
+    : m_c(std::move(connessione)), m_stato(stato), m_finestra(std::move(finestra))
+{
+}
+
+bool ComandiFattura::MenuComando(int nTipo, const QString &cComando, quint8 nScheda)
+{
+    if (nTipo != 2)
+        return false;
+    if (cComando == QLatin1String("Stampa")) {
+        if (nScheda == 2 && m_stato.serie.nSegno == -1) {
+            tqSistema::Messaggio(MessaggioOperazioneNonConsentita, tqSistema::vbExclamation, Avvertimento);
+            return true;
+        }
+        return false;
+    }
+    if (cComando == QLatin1String("InviaEMail"))
+        return InviaEMail();
+    if (cComando == QLatin1String("CreaFE"))
+        return CreaFE();
+    return false;
+}
+
+bool ComandiFattura::FuoriScheda()
+{
+    if (!m_stato.lFuoriScheda && !m_stato.lInserimento && m_finestra.Conferma)
+        m_finestra.Conferma();
+    return m_stato.lFuoriScheda;
+}
+
+// ---- E-mail -------------------------------------------------------------------
+
+QString ComandiFattura::NomeFile(const QString &cNomeDocumento)
+{
+    QString nome;
+    nome.reserve(cNomeDocumento.size());
+    for (const QChar ch : cNomeDocumento) {
+        if (ch.unicode() < 32 || QStringView(u"\\/:*?\"<>|").contains(ch))
+            continue;
+        nome += ch;
+    }
+    return nome;
+}
+
+ComandiFattura::TestoEMail ComandiFattura::ComponiEMail(qint32 nID) const
+{
+    TestoEMail t;
+    qint64 codice = 0;
+    QString numero;
+    QString data;
+    {
+        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {nID});
+        if (!rs.Eof()) {
+            codice = rs[QStringLiteral("codRubrica")].Intero();
+            numero = QStringLiteral(" n. ") + QString::number(rs[QStringLiteral("NumeroDocumento")].Intero());
+            data = QStringLiteral(" del ") + rs[QStringLiteral("DataDocumento")].Data().toString(u"dd-MM-yyyy");
+        }
+    }
+    {
+        tg::Recordset rs(m_c, QStringLiteral("SELECT Email, RagioneSociale FROM Rubrica WHERE Codice = ?"), {codice});
+        if (!rs.Eof()) {
+            t.cIndirizzo = rs[QStringLiteral("Email")].Testo();
+            t.cRagioneSociale = rs[QStringLiteral("RagioneSociale")].Testo();
+        }
+    }
+
+    const Currency saldo = Somma(*m_c, SqlFatturato, {codice}) - Somma(*m_c, SqlIncassato, {codice});
+    QStringList righe;
+    {
+        tg::Recordset rs(m_c, SqlAperti, {codice});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const bool nota = rs[QStringLiteral("SegnoMovimento")].Intero() == -1;
+            QString riga = (nota ? QStringLiteral("Nota Cred. ") : QStringLiteral("Fatt. ")) + QStringLiteral("n. ") +
+                           QString::number(rs[QStringLiteral("NumeroDocumento")].Intero()) + QStringLiteral(" del ") +
+                           rs[QStringLiteral("DataDocumento")].Data().toString(u"dd/MM/yyyy") +
+                           QStringLiteral(" di Euro ") + rs[QStringLiteral("Importo")].Importo().formatta();
+            const Currency incassato = Somma(*m_c, SqlIncassatoDocumento, {rs[QStringLiteral("ID")].Intero()});
+            if (!incassato.isZero())
+                riga += QStringLiteral(" (Incassato Euro ") + incassato.formatta() + QLatin1Char(')');
+            righe << riga + A_Capo;
+        }
+    }
+
+    QString parteSaldo;
+    if (!saldo.isZero()) {
+        parteSaldo = QStringLiteral("Le comunichiamo che, alla data odierna, ci risulta un importo a Suo ") +
+                     (saldo > Currency() ? QStringLiteral("debito") : QStringLiteral("credito")) +
+                     QStringLiteral(" di Euro ") + saldo.formatta() + A_Capo +
+                     (righe.size() > 1 ? QStringLiteral("a fronte dei seguenti documenti:")
+                                       : QStringLiteral("a fronte del seguente documento:")) +
+                     A_Capo + righe.join(QString());
+    } else if (m_stato.serie.nSegno == 1) {
+        parteSaldo = QStringLiteral("La fattura risulta pagata. Grazie.") + A_Capo;
+    }
+
+    QString firma;
+    {
+        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM DatiStudio"));
+        if (!rs.Eof())
+            firma = A_Capo + rs[QStringLiteral("FirmaEMail")].Testo();
+    }
+
+    t.cNomeDocumento =
+        m_stato.serie.cDescrizioneDocumento + QLatin1Char(' ') + mDittaInLinea::NomeAziendaInLinea() + numero + data;
+    t.cOggetto = QStringLiteral("Invio ") + t.cNomeDocumento;
+    t.cMessaggio = QStringLiteral("In allegato ") + t.cNomeDocumento + QStringLiteral(" intestata a ") +
+                   t.cRagioneSociale + A_Capo + A_Capo + parteSaldo + firma;
+    return t;
+}
+
+bool ComandiFattura::InviaEMail()
+{
+    if (MainModulo::Servizi().VerificaLibreriaStampa && MainModulo::Servizi().VerificaLibreriaStampa(false))
+        return true;
+    if (!FuoriScheda())
+        return false;
+    const qint32 id = m_finestra.IDRecord ? m_finestra.IDRecord() : 0;
+    if (id == 0) {
+        tqSistema::Messaggio(MessaggioNessunDocumentoEMail, tqSistema::vbCritical, m_finestra.cDidascalia);
+        return true;
+    }
+
+    Attesa();
+    TestoEMail testo;
+    try {
+        testo = ComponiEMail(id);
+    } catch (...) {
+        frmAttesa::Scarica();
+        throw;
+    }
+
+    if (testo.cIndirizzo.isEmpty()) {
+        frmAttesa::Scarica();
+        tqSistema::Messaggio(MessaggioIndirizzoMancante, tqSistema::vbExclamation, Avvertimento);
+        return true;
+    }
+    QString avviso;
+    if (testo.cIndirizzo.toUpper().contains(QLatin1String("@PEC.")))
+        avviso = A_Capo + QStringLiteral("ATTENZIONE!") + A_Capo +
+                 QStringLiteral("Si sta inviando ad un indirizzo di Posta Certificata.") + A_Capo +
+                 QStringLiteral("Verificare se il destinatario consente la ricezione.");
+    frmAttesa::Scarica();
+    if (tqSistema::Messaggio(QStringLiteral("Stai per inviare una E-Mail all'indirizzo ") + testo.cIndirizzo + avviso +
+                                 A_Capo + QStringLiteral("Vuoi continuare?"),
+                             tqSistema::vbYesNo + tqSistema::vbQuestion, m_finestra.cDidascalia) != tqSistema::vbYes)
+        return true;
+
+    Attesa();
+    // The layout writes its file under a fixed name: one left by an earlier
+    // print must not pass for this document's.
+    const QString cartella = tqVersioni::CartellaTemp();
+    const QString allegatoLayout = cartella + ServiziFatturazione::NomeFileAllegato;
+    QFile::remove(allegatoLayout);
+    StampaFattura(true);
+    const QString allegato = cartella + NomeFile(testo.cNomeDocumento) + QStringLiteral(".pdf");
+    QFile::remove(allegato);
+    if (!QFile::exists(allegatoLayout) || !QFile::rename(allegatoLayout, allegato)) {
+        frmAttesa::Scarica();
+        tqSistema::Messaggio(MessaggioPdfNonCreato, tqSistema::vbExclamation, m_finestra.cDidascalia);
+        return true;
+    }
+
+    ServiziFatturazione::MessaggioEMail mail;
+    mail.cEmailDestinatario = testo.cIndirizzo;
+    mail.cEmailOggetto = testo.cOggetto;
+    mail.cEmailMessaggio = testo.cMessaggio;
+    mail.cEmailFileAllegato = allegato;
+    mail.cEmailCCn = QString();
+    mail.lConfermaInvio = true;
+    mail.proprietario = m_finestra.proprietario;
+    frmAttesa::Scarica();
+    ServiziFatturazione::Attivi().EMail(mail);
+    return false;
+}
+
+// ---- E-invoice -------------------------------------------------------------------
+
+namespace {
+
+// The document's current e-invoice row, carrying the header data of its
+// newest row (a rejected send's, under the negated Id), or empty data.
+void CreaRigaFatturaElettronica(const std::shared_ptr<tg::Connessione> &condivisa, qint32 id)
+{
+    static const char *const campi[] = {"CausaleDocumento",
+                                        "BolloAssolto",
+                                        "BolloImporto",
+                                        "RiferimentoAmministrazione",
+                                        "SAL",
+                                        "PagamentoCondizioni",
+                                        "PagamentoModalita",
+                                        "PagamentoDataScadenza",
+                                        "PagamentoUfficioPostale",
+                                        "PagamentoIstituto",
+                                        "PagamentoIBAN",
+                                        "PagamentoBIC",
+                                        "EsigibilitaIva"};
+    tg::Transazione t(condivisa);
+    tg::Recordset origine(condivisa,
+                          QStringLiteral("SELECT * FROM FattureElettroniche WHERE ABS(IDFatturaEmessa) = ? "
+                                         "ORDER BY ID DESC LIMIT 1"),
+                          {id});
+    tg::Recordset nuova(condivisa, QStringLiteral("SELECT * FROM FattureElettroniche WHERE ID = 0"), {},
+                        tg::adOpenDynamic, tg::adLockOptimistic);
+    nuova.AddNew();
+    nuova[QStringLiteral("IDFatturaEmessa")] = id;
+    nuova[QStringLiteral("NomeFile")] = QString();
+    if (!origine.Eof()) {
+        for (const char *campo : campi) {
+            const QString nome = QLatin1String(campo);
+            nuova[nome] = origine.Valore(nome);
+        }
+    } else {
+        nuova[QStringLiteral("EsigibilitaIva")] = 0;
+    }
+    nuova.Update();
+    t.commit();
+}
+
+} // namespace
+
+bool ComandiFattura::CreaFE()
+{
+    mDittaInLinea::ValoreSessione(QStringLiteral("FEApriCreaZip"), quint8(m_stato.nModoCreaFE));
+    m_stato.nModoCreaFE = 0;
+    // The keys' guard holds only while a register opened by this command is
+    // open (the register clears it when it closes): every way out that opens
+    // none clears it here.
+    bool lRegistroAperto = false;
+    struct Guardia
+    {
+        bool &aperto;
+        ~Guardia()
+        {
+            if (!aperto)
+                mFatturaImmediata::ImpostaCreazioneFEInCorso(false);
+        }
+    } guardia{lRegistroAperto};
+
+    if (!FuoriScheda())
+        return false;
+    const qint32 id = m_finestra.IDRecord ? m_finestra.IDRecord() : 0;
+    if (id == 0) {
+        tqSistema::Messaggio(MessaggioNessunDocumentoFE, tqSistema::vbCritical, m_finestra.cDidascalia);
+        return true;
+    }
+    if (m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE IDFatturaEmessa = ?"), {id})
+            .toLongLong() == 0)
+        CreaRigaFatturaElettronica(m_c, id);
+    if (m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM DatiFatturaElettronica")).toLongLong() == 0) {
+        tqSistema::Messaggio(MessaggioDatiAziendaFE, tqSistema::vbCritical, m_finestra.cDidascalia);
+        return true;
+    }
+    const QVariant idFE = m_c->Valore(QStringLiteral("SELECT ID FROM FattureElettroniche WHERE IFNULL(NomeFile, '') "
+                                                     "<> '' AND IDFatturaEmessa = ? ORDER BY ID DESC LIMIT 1"),
+                                      {id});
+    auto &servizi = ServiziFatturazione::Attivi();
+    if (!idFE.isNull()) {
+        mDittaInLinea::ValoreSessione(QStringLiteral("IDVaiFatturaElettronica"), qint32(idFE.toLongLong()));
+        lRegistroAperto = servizi.ApriFatturaElettronica();
+        if (m_finestra.Chiudi)
+            m_finestra.Chiudi();
+        return false;
+    }
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDFatturaEmessaElettronica"), id);
+    lRegistroAperto = servizi.AggiungiSchedaFatturaElettronica(false);
+    return false;
+}
+
+// ---- Card display and printing ----------------------------------------------------
+
+VistaScheda ComandiFattura::SchedaVisualizza(int nTipo, quint8 nScheda, const QString &cCodaNumero)
+{
+    VistaScheda v;
+    v.cTitoloElenco = m_stato.serie.cDescrizioneDocumento;
+    if (m_stato.serie.nSezionale >= 6)
+        v.cTitoloElenco += cCodaNumero;
+    m_stato.lFuoriScheda = nTipo == 3 || nTipo == 4;
+
+    // Read at every list view: the register sets it after the editor's window
+    // has started, just before it closes.
+    if (nTipo == 3 && mDittaInLinea::EsisteValoreSessione(QStringLiteral("IDVaiFatturaEmessa"))) {
+        const qint32 vai = mDittaInLinea::ValoriSessione(QStringLiteral("IDVaiFatturaEmessa")).toInt();
+        if (vai != 0) {
+            v.nIDDaAprire = vai;
+            mDittaInLinea::ValoreSessione(QStringLiteral("IDVaiFatturaEmessa"), qint32(0));
+        }
+    }
+
+    if (nTipo == 2 && nScheda == 0) {
+        if (!m_stato.lInserimento) {
+            v.lFuocoAnnulla = true;
+            v.lNominativoAbilitato = false;
+        }
+        v.lCodIncassoVisibile = !m_stato.lInserimento;
+    }
+
+    const qint32 id = m_finestra.IDRecord ? m_finestra.IDRecord() : 0;
+    if (nTipo == 4 && id == 0) {
+        tqSistema::Messaggio(MessaggioNessunaStampa, tqSistema::vbCritical, m_finestra.cDidascalia);
+        v.lNascondiOK = true;
+        v.lFine = true;
+        return v;
+    }
+
+    if (nTipo == 4 && nScheda == 1) {
+        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {id});
+        if (!rs.Eof()) {
+            v.nEuro = rs[QStringLiteral("Importo")].Importo();
+            v.cCausale = QStringLiteral("Ft. n° ") + QString::number(rs[QStringLiteral("NumeroDocumento")].Intero()) +
+                         QStringLiteral(" del ") + rs[QStringLiteral("DataDocumento")].Data().toString(u"dd/MM/yyyy");
+            m_stato.cCausaleBollettino = *v.cCausale;
+        }
+        v.nRiga = 55;
+    }
+
+    if ((nTipo == 2 && m_stato.lInserimento) || nTipo == 4) {
+        mDittaInLinea::ValoreSessione(QStringLiteral("HtmlNote"), QString());
+        v.lRisolviMacro = true;
+    }
+
+    if (nTipo == 2) {
+        const bool bloccato = m_stato.lPresenzaIncassi || m_stato.lPresenzaFE;
+        v.lScontoCassaAbilitato = !bloccato;
+        v.lDisabilitaSchede23 = bloccato;
+    }
+    return v;
+}
+
+void ComandiFattura::Stampa(quint8 nScheda, const ImpostazioniBollettino &bollettino)
+{
+    if (m_stato.nSezionale >= 6) {
+        tqSistema::Messaggio(MessaggioSoloFatturaElettronica, tqSistema::vbExclamation, m_finestra.cDidascalia);
+        return;
+    }
+    if (nScheda == 0) {
+        StampaFattura(false);
+    } else if (nScheda == 1) {
+        BollettinoFattura bf(m_c);
+        bf.Stampa(m_finestra.IDRecord ? m_finestra.IDRecord() : 0, bollettino, m_stato.cCausaleBollettino,
+                  m_finestra.proprietario);
+    }
+}
+
+bool ComandiFattura::StampaFattura(bool lAllegato)
+{
+    const qint32 id = m_finestra.IDRecord ? m_finestra.IDRecord() : 0;
+    if (id == 0) {
+        tqSistema::Messaggio(MessaggioNessunaStampa, tqSistema::vbCritical, m_finestra.cDidascalia);
+        return false;
+    }
+    bool ritenute = false;
+    {
+        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {id});
+        if (!rs.Eof())
+            for (const char *campo : {"AltraRitenuta", "RitenutaAcconto", "Cassa2", "Cassa1"})
+                if (!rs[QLatin1String(campo)].Importo().isZero())
+                    ritenute = true;
+    }
+    ServiziFatturazione::StampaDocumento stampa;
+    stampa.nID = id;
+    stampa.lEmesso = true;
+    stampa.nNonUsato = 1;
+    stampa.lPdf = lAllegato;
+    stampa.proprietario = m_finestra.proprietario;
+    auto &servizi = ServiziFatturazione::Attivi();
+    if (ritenute)
+        servizi.StampaFatturaRitenute(stampa);
+    else
+        servizi.StampaFatturaStandard(stampa);
+    return true;
+}

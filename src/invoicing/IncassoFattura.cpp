@@ -1,0 +1,92 @@
+#include "invoicing/IncassoFattura.h"
+
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/Orologio.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+#include "common/tqSistema.h"
+#include "invoicing/ServiziFatturazione.h"
+
+#include <QLocale>
+
+namespace tg = tqGestioneTabelle;
+
+const QString IncassoFattura::MessaggioIncassoNonRegistrato =
+    QStringLiteral("Errore durante la registrazione dell'incasso! Il documento è stato salvato, l'incasso no.");
+
+IncassoFattura::IncassoFattura(std::shared_ptr<tg::Connessione> connessione) : m_c(std::move(connessione)) {}
+
+QString IncassoFattura::Nota(const Incasso &i)
+{
+    const bool saldo = i.nImportoIncasso == i.nTotaleDovuto;
+    QString prefisso;
+    if (i.nSegno == -1)
+        prefisso = saldo ? QStringLiteral("Saldo nota di credito n. ") : QStringLiteral("Acconto nota di credito n. ");
+    else
+        prefisso = saldo ? QStringLiteral("Incasso fatt. n. ") : QStringLiteral("Acconto fatt. n. ");
+    return prefisso + i.cNumeroDocumento + QStringLiteral(" del ") + i.cDataDocumento + i.cTipoIncasso;
+}
+
+bool IncassoFattura::RegistraIncasso(const Incasso &i)
+{
+    try {
+        tg::Transazione t(m_c);
+        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM Incassi WHERE ID = 0"), {}, tg::adOpenStatic,
+                         tg::adLockOptimistic);
+        rs.AddNew();
+        rs[QStringLiteral("IDFatturaEmessa")] = i.nIDFatturaEmessa;
+        const QDate data = QLocale(QLocale::Italian).toDate(i.cDataIncasso.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        rs[QStringLiteral("DataIncasso")] = i.cDataIncasso.trimmed().isEmpty() ? QVariant() : QVariant(data);
+        rs[QStringLiteral("Importo")] = i.nImportoIncasso * i.nSegno;
+        rs[QStringLiteral("ContoIncasso")] = i.cConto;
+        rs[QStringLiteral("TipoIncasso")] = i.nTipoIncasso;
+        rs[QStringLiteral("Note")] = Nota(i);
+        rs[QStringLiteral("DataSistema")] = Orologio::Adesso();
+        rs.Update();
+        if (i.nImportoIncasso == i.nTotaleDovuto)
+            m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"),
+                        {i.nIDFatturaEmessa});
+        t.commit();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+IncassoFattura::Esito IncassoFattura::IncassoAllEmissione(StatoFattura &stato, qint32 nID, Currency nTotaleDovuto,
+                                                          const QString &cNumeroDocumento,
+                                                          const QString &cDataDocumento, const QString &cDidascalia,
+                                                          QWidget *proprietario)
+{
+    Esito esito = Esito::NessunIncasso;
+    if (stato.nSezionale < 6 && stato.lNuovoDocumento) {
+        ServiziFatturazione::DatiIncasso dialogo;
+        dialogo.nImportoIncasso = nTotaleDovuto;
+        dialogo.cNumeroDocumento = cNumeroDocumento;
+        dialogo.cDataDocumento = cDataDocumento;
+        dialogo.proprietario = proprietario;
+        ServiziFatturazione::Attivi().FatturaIncasso(dialogo);
+        if (dialogo.lIncasso) {
+            Incasso i;
+            i.nIDFatturaEmessa = nID;
+            i.nImportoIncasso = dialogo.nImportoIncasso;
+            i.nTotaleDovuto = nTotaleDovuto;
+            i.nSegno = stato.serie.nSegno;
+            i.cNumeroDocumento = cNumeroDocumento;
+            i.cDataDocumento = cDataDocumento;
+            i.cDataIncasso = dialogo.cDataIncasso;
+            i.cConto = dialogo.cConto;
+            i.nTipoIncasso = dialogo.nTipoIncasso;
+            i.cTipoIncasso = dialogo.cTipoIncasso;
+            if (RegistraIncasso(i)) {
+                esito = Esito::Registrato;
+            } else {
+                esito = Esito::NonRegistrato;
+                tqSistema::Messaggio(MessaggioIncassoNonRegistrato, tqSistema::vbCritical, cDidascalia);
+            }
+        }
+    }
+    stato.lNuovoDocumento = false;
+    return esito;
+}
