@@ -13,6 +13,7 @@
 #include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/tqVisteXML.h"
 #include "invoicing/FornitoreReverse.h"
+#include "invoicing/ServiziFatturazione.h"
 #include "invoicing/StatoFattura.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-ElencoFattureReverse *elencoRegistrato = nullptr;
 DialogoFile dialogoFile;
 
 Currency importo(const QString &blocco, const char *tag)
@@ -255,13 +255,16 @@ QString ScegliFile(QWidget *finestra, tg::Connessione &c)
     const bool daElaborare =
         !c.Valore(QStringLiteral("SELECT 1 FROM DiarioFlussiSDIDettagli WHERE XMLReverse AND NOT Elaborato LIMIT 1"))
              .isNull();
-    if (daElaborare && elencoRegistrato) {
-        // The list names a file of the received e-invoices folder: its name
-        // alone is taken, so that no folder of the name leads elsewhere.
-        const QString nome = LetturaDocumento::NomeFileDaPercorso(elencoRegistrato->ScegliFattura(finestra));
-        if (nome.isEmpty())
-            return QString();
-        return tg::Percorso(tg::PercorsoFattureFE) + nome;
+    if (daElaborare) {
+        const std::optional<QString> scelta = ServiziFatturazione::Attivi().ElencoFattureReverse(finestra);
+        if (scelta) {
+            // The list names a file of the received e-invoices folder: its
+            // name alone is taken, so that no folder in it leads elsewhere.
+            const QString nome = LetturaDocumento::NomeFileDaPercorso(*scelta);
+            if (nome.isEmpty())
+                return QString();
+            return tg::Percorso(tg::PercorsoFattureFE) + nome;
+        }
     }
     return dialogoFile ? dialogoFile(finestra) : dialogoReale(finestra);
 }
@@ -305,13 +308,6 @@ void VisualizzaFatturaCollegata(QWidget *finestra, const QString &cFileFatturaCo
     if (cFileFatturaCollegata.isEmpty())
         return;
     VisualizzaFatturaXml(finestra, LetturaDocumento::LeggiDocumentoXml(cFileFatturaCollegata, true));
-}
-
-ElencoFattureReverse *RegistraElencoFattureReverse(ElencoFattureReverse *elenco)
-{
-    ElencoFattureReverse *precedente = elencoRegistrato;
-    elencoRegistrato = elenco;
-    return precedente;
 }
 
 DialogoFile ImpostaDialogoFile(DialogoFile dialogo)

@@ -115,9 +115,10 @@ FatturaImportata ImportaFile(QWidget *finestra, const QString &cPercorso, const 
                              const QString &cIdCodiceAzienda, const std::shared_ptr<tqGestioneTabelle::Connessione> &c);
 
 // The file to import: while an unprocessed received reverse-charge invoice
-// is on record and the list window is there, the one chosen in that list
-// (its name taken in the received e-invoices folder, path slot 19), else the
-// one picked in the file dialog; "" when none.
+// is on record, the one chosen in the list of those invoices (the service
+// ServiziFatturazione::ElencoFattureReverse; only the name of what it gives
+// is taken, in the received e-invoices folder, path slot 19); else, or while
+// that list does not exist yet, the one picked in the file dialog; "" when none.
 QString ScegliFile(QWidget *finestra, tqGestioneTabelle::Connessione &c);
 
 // ImportaFatturaReverse: the choice, then ImportaFile.
@@ -136,19 +137,6 @@ void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml);
 // The received invoice a self-invoice integrates, shown (the click on
 // "Visualizza Fattura Collegata"); nothing for an empty path.
 void VisualizzaFatturaCollegata(QWidget *finestra, const QString &cFileFatturaCollegata);
-
-// The list of the received reverse-charge invoices not yet processed
-// (frmFEElencoFattureReverse), a later subsystem, registered at start-up.
-class ElencoFattureReverse
-{
-public:
-    virtual ~ElencoFattureReverse() = default;
-    // Shows the list modally over finestra; the NomeFileXml of the invoice
-    // chosen, "" when none.
-    virtual QString ScegliFattura(QWidget *finestra) = 0;
-};
-// nullptr: none (the file dialog is offered in its place). Returns the previous one.
-ElencoFattureReverse *RegistraElencoFattureReverse(ElencoFattureReverse *elenco);
 
 // The file dialog (filter "Singolo file XML, P7M", title "Seleziona il file
 // di origine"): returns the path picked, "" when cancelled. Tests replace it;

@@ -21,6 +21,7 @@
 #include "einvoice/frmFEStampa.h"
 #include "invoicing/FornitoreReverse.h"
 #include "invoicing/ImportazioneReverse.h"
+#include "invoicing/ServiziFatturazione.h"
 #include "invoicing/StatoFattura.h"
 
 #include <QPushButton>
@@ -150,7 +151,7 @@ private slots:
     void cleanup()
     {
         ImpostaDialogoFile(nullptr);
-        RegistraElencoFattureReverse(nullptr);
+        ServiziFatturazione::Ripristina();
     }
 
     void avvio_data()
@@ -568,19 +569,12 @@ private slots:
             m_azienda->diario(QStringLiteral("IT02345678901_00009.xml"), true, true);
         m_azienda->diario(QStringLiteral("IT02345678901_00003.xml"), false, false);
 
-        struct Elenco : ElencoFattureReverse
-        {
-            QString scelta;
-            int volte = 0;
-            QString ScegliFattura(QWidget *) override
-            {
-                ++volte;
-                return scelta;
-            }
-        } finto;
-        finto.scelta = sceltaElenco;
+        int elenchi = 0;
         if (elenco)
-            RegistraElencoFattureReverse(&finto);
+            ServiziFatturazione::Attivi().ElencoFattureReverse = [&](QWidget *) {
+                ++elenchi;
+                return std::optional<QString>(sceltaElenco);
+            };
         const QString dalDialogo = m_azienda->lavoro() + QStringLiteral("scelto.xml");
         int dialoghi = 0;
         ImpostaDialogoFile([&](QWidget *) {
@@ -588,15 +582,14 @@ private slots:
             return dalDialogo;
         });
         const QString percorso = ScegliFile(nullptr, *m_azienda->connessione());
-        RegistraElencoFattureReverse(nullptr);
         if (atteso == QLatin1String("dialogo")) {
             QCOMPARE(percorso, dalDialogo);
             QCOMPARE(dialoghi, 1);
-            QCOMPARE(finto.volte, 0);
+            QCOMPARE(elenchi, 0);
         } else {
             QCOMPARE(percorso, QString(atteso).replace("@", m_azienda->fattureRicevute()));
             QCOMPARE(dialoghi, 0);
-            QCOMPARE(finto.volte, 1);
+            QCOMPARE(elenchi, 1);
         }
     }
 
