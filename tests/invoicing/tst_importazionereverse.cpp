@@ -375,7 +375,7 @@ private slots:
 
     void fatturaFirmata()
     {
-        // A signed .xml.p7m (nothing beside it) is read through openssl.
+        // A signed .xml.p7m of the received folder (nothing beside it) is read through openssl.
         if (CertificatiDiProva::Programma().isEmpty())
             QSKIP("openssl non disponibile");
         fr::Fattura f;
@@ -387,9 +387,15 @@ private slots:
         QVERIFY2(certificati.Crea(), qPrintable(certificati.Errore()));
         const QString firmato = m_azienda->fattureRicevute() + QStringLiteral("IT02345678901_00017.xml.p7m");
         QVERIFY2(certificati.FirmaP7m(xml, firmato), qPrintable(certificati.Errore()));
+        // Chosen in the list of the unprocessed received invoices.
+        m_azienda->diario(QStringLiteral("IT02345678901_00017.xml.p7m"), true, false);
+        ServiziFatturazione::Attivi().ElencoFattureReverse = [](QWidget *) {
+            return std::optional<QString>(QStringLiteral("IT02345678901_00017.xml.p7m"));
+        };
         m_azienda->messaggi.rispondi({tqSistema::vbYes});
         ChiusuraVisualizzatore vista(&m_azienda->messaggi);
-        const FatturaImportata i = importa(firmato);
+        const FatturaImportata i =
+            ImportaFatturaReverse(nullptr, Didascalia, AziendaReverse::IdCodice, m_azienda->connessione());
         QVERIFY(i.lImportata);
         QCOMPARE(i.cFileFatturaCollegata, firmato);
         QCOMPARE(righe(i.righe), QStringList{"Ore di lavoro|300,00|22|22|Q|3|100,00|Natura|N6.3|0,00|"});
