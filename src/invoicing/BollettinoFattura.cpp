@@ -80,7 +80,8 @@ DatiBollettino BollettinoFattura::Dati(qint32 nID, const ImpostazioniBollettino 
     tg::Recordset cliente(m_c, QStringLiteral("SELECT * FROM Rubrica WHERE Codice = ?"), {codice});
     if (!cliente.Eof()) {
         d.cNominativo = cliente[QStringLiteral("RagioneSociale")].Testo();
-        tg::Recordset sedi(m_c, QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ? ORDER BY TipoSede, rowid"),
+        tg::Recordset sedi(m_c,
+                           QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ? ORDER BY TipoSede, rowid"),
                            {cliente[QStringLiteral("ID")].Intero()});
         if (!sedi.Eof()) {
             d.lIndirizzo = true;

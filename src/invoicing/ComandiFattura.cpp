@@ -8,6 +8,7 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/BollettinoFattura.h"
 #include "invoicing/ServiziFatturazione.h"
 #include "shell/ServiziShell.h"
@@ -251,49 +252,6 @@ bool ComandiFattura::InviaEMail()
 
 // ---- E-invoice -------------------------------------------------------------------
 
-namespace {
-
-// The document's current e-invoice row, carrying the header data of its
-// newest row (a rejected send's, under the negated Id), or empty data.
-void CreaRigaFatturaElettronica(const std::shared_ptr<tg::Connessione> &condivisa, qint32 id)
-{
-    static const char *const campi[] = {"CausaleDocumento",
-                                        "BolloAssolto",
-                                        "BolloImporto",
-                                        "RiferimentoAmministrazione",
-                                        "SAL",
-                                        "PagamentoCondizioni",
-                                        "PagamentoModalita",
-                                        "PagamentoDataScadenza",
-                                        "PagamentoUfficioPostale",
-                                        "PagamentoIstituto",
-                                        "PagamentoIBAN",
-                                        "PagamentoBIC",
-                                        "EsigibilitaIva"};
-    tg::Transazione t(condivisa);
-    tg::Recordset origine(condivisa,
-                          QStringLiteral("SELECT * FROM FattureElettroniche WHERE ABS(IDFatturaEmessa) = ? "
-                                         "ORDER BY ID DESC LIMIT 1"),
-                          {id});
-    tg::Recordset nuova(condivisa, QStringLiteral("SELECT * FROM FattureElettroniche WHERE ID = 0"), {},
-                        tg::adOpenDynamic, tg::adLockOptimistic);
-    nuova.AddNew();
-    nuova[QStringLiteral("IDFatturaEmessa")] = id;
-    nuova[QStringLiteral("NomeFile")] = QString();
-    if (!origine.Eof()) {
-        for (const char *campo : campi) {
-            const QString nome = QLatin1String(campo);
-            nuova[nome] = origine.Valore(nome);
-        }
-    } else {
-        nuova[QStringLiteral("EsigibilitaIva")] = 0;
-    }
-    nuova.Update();
-    t.commit();
-}
-
-} // namespace
-
 bool ComandiFattura::CreaFE()
 {
     mDittaInLinea::ValoreSessione(QStringLiteral("FEApriCreaZip"), quint8(m_stato.nModoCreaFE));
@@ -320,8 +278,14 @@ bool ComandiFattura::CreaFE()
         return true;
     }
     if (m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE IDFatturaEmessa = ?"), {id})
-            .toLongLong() == 0)
-        CreaRigaFatturaElettronica(m_c, id);
+            .toLongLong() == 0) {
+        // The document's current e-invoice row, with the header data of its
+        // newest row (a rejected send's, under the negated Id) or empty data.
+        tg::Transazione t(m_c);
+        ArchivioFattureEmesse::SalvaDatiFatturaElettronica(
+            *m_c, id, ArchivioFattureEmesse::CaricaDatiFatturaElettronica(m_c, id));
+        t.commit();
+    }
     if (m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM DatiFatturaElettronica")).toLongLong() == 0) {
         tqSistema::Messaggio(MessaggioDatiAziendaFE, tqSistema::vbCritical, m_finestra.cDidascalia);
         return true;

@@ -3,6 +3,7 @@
 #include "common/tqVersioni.h"
 #include "invoicing/ComandiFattura.h"
 #include "invoicing/StatoFattura.h"
+#include "shell/ServiziShell.h"
 
 #include <QFile>
 #include <QtTest>
@@ -299,6 +300,21 @@ private slots:
         QCOMPARE(m_p->messaggi.ultima().stile, stile);
         QCOMPARE(m_p->messaggi.ultima().titolo, titolo);
         QCOMPARE(m_p->numeroEMail, 0);
+    }
+
+    // A print library that cannot write PDF files has said so: the e-mail stops there.
+    void libreriaStampaVecchia()
+    {
+        fatturaSullElenco();
+        QList<bool> richieste;
+        MainModulo::Servizi().VerificaLibreriaStampa = [&richieste](bool lPdf) {
+            richieste << lPdf;
+            return true;
+        };
+        QCOMPARE(comandi()->MenuComando(2, QStringLiteral("InviaEMail"), 0), true);
+        QCOMPARE(richieste, QList<bool>{false});
+        QCOMPARE(m_p->messaggi.conteggio(), 0);
+        QCOMPARE(m_p->chiamate, QStringList());
     }
 
     // A stored document's card is saved first; a new document's card stops the command silently.
