@@ -56,11 +56,6 @@ struct StatoFattura
     QString cSiglaIvaCassa2;
     Currency nAlqIvaCassa1;
     Currency nAlqIvaCassa2;
-    // Taxable amount and tax per whole VAT rate (index 0 to 22) of the received
-    // invoice imported into a TD16 self-invoice; all 0 when none was imported
-    // into this card.
-    std::array<Currency, 23> aImponibileRicevuto{};
-    std::array<Currency, 23> aImpostaRicevuta{};
     // The payment reason proposed on the slip card, to tell whether the user changed it.
     QString cCausaleBollettino;
     // Taxable amount and tax per whole VAT rate (index 0 to 22) of the received
