@@ -119,6 +119,7 @@ RigheReverse CaricaRigheReverse(const QString &cDatiBeniServizi, const QString &
             riga.cRiferimentoTesto = natura;
         } else {
             riga.lSenzaImporto = true;
+            riga.lAliquotaVuota = true;
             riga.cTipoDato = aliquota + QLatin1Char('%');
             riga.nRiferimentoNumero = prezzoTotale;
         }
@@ -143,6 +144,7 @@ RigheReverse CaricaRigheReverse(const QString &cDatiBeniServizi, const QString &
         RigaFattura avviso;
         avviso.cDescrizione = DescrizioneImportiAssoggettati;
         avviso.lSenzaImporto = true;
+        avviso.lAliquotaVuota = true;
         r.righe.push_back(avviso);
     }
     return r;

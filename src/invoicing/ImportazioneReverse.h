@@ -56,8 +56,9 @@ inline const QString DescrizioneImportiAssoggettati =
 // CaricaRigheReverse: the lines and per-rate amounts of a DatiBeniServizi
 // block. The sign is -1 for a TipoDocumento of exactly "TD04". A line of
 // nature N6.x carries the signed amount at rate "22", in quantity mode when
-// its Quantita is not 1; any other line carries no amount (lSenzaImporto)
-// and keeps its rate and amount as management data. A PrezzoTotale of 0
+// its Quantita is not 1; any other line carries no amount and no rate
+// (lSenzaImporto, lAliquotaVuota: it takes no part in the totals) and keeps
+// its rate and amount as management data. A PrezzoTotale of 0
 // gives no line.
 RigheReverse CaricaRigheReverse(const QString &cDatiBeniServizi, const QString &cTipoDocumento);
 

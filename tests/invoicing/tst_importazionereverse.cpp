@@ -39,7 +39,7 @@ namespace {
 const QString Didascalia = QStringLiteral("TD16 - Fatture Reverse Charge Interno - Prima o Unica Numerazione");
 
 // One line as "description|amount|rate|VAT code|quantity mode|quantity|unit
-// price|kind|text|number|no amount".
+// price|kind|text|number|no amount nor rate".
 QString riga(const RigaFattura &r)
 {
     return QStringList{r.cDescrizione,
@@ -52,7 +52,9 @@ QString riga(const RigaFattura &r)
                        r.cTipoDato,
                        r.cRiferimentoTesto,
                        r.nRiferimentoNumero.formatta(QStringLiteral("0.00")),
-                       r.lSenzaImporto ? QStringLiteral("vuota") : QStringLiteral("")}
+                       r.lSenzaImporto == r.lAliquotaVuota
+                           ? (r.lSenzaImporto ? QStringLiteral("vuota") : QStringLiteral(""))
+                           : QStringLiteral("importo e aliquota discordi")}
         .join(QLatin1Char('|'));
 }
 
