@@ -23,6 +23,7 @@
 #include "invoicing/ImportazioneReverse.h"
 #include "invoicing/ServiziFatturazione.h"
 #include "invoicing/StatoFattura.h"
+#include "invoicing/TotaliFattura.h"
 
 #include <QPushButton>
 #include <QTextBrowser>
@@ -253,6 +254,18 @@ private slots:
         imposta[10] = Currency::daUnita(5);
         QVERIFY(l.righe.aImponibileRicevuto == imponibile);
         QVERIFY(l.righe.aImpostaRicevuta == imposta);
+
+        // The card's totals count the reverse-charge amount alone, at 22.
+        StatoFattura stato;
+        stato.nSezionale = 6;
+        const TotaliFattura::RisultatoTotali totali =
+            TotaliFattura::CalcolaTotali(l.righe.righe, stato, QString(), TotaliFattura::DatiCasse());
+        const std::vector<RigaIvaFattura> iva = totali.RigheIva();
+        QCOMPARE(iva.size(), size_t(1));
+        QCOMPARE(iva.front().cSiglaIva, QStringLiteral("22"));
+        QCOMPARE(iva.front().nImponibile, Currency::daUnita(1000));
+        QCOMPARE(iva.front().nIva, Currency::daUnita(220));
+        QCOMPARE(totali.totali.nImporto, Currency::daUnita(1220));
     }
 
     void rifiuti_data()
