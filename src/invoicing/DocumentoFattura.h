@@ -30,6 +30,9 @@ struct RigaFattura
     // Period of the charge, kept as read.
     QDate dInizioPeriodo;
     QDate dFinePeriodo;
+    // A line that carries no amount: its columns 2 to 14 are shown empty (a
+    // line of a received invoice kept only as management data, a remark).
+    bool lSenzaImporto = false;
     // 3 The rate cell's text is empty: the line takes no part in the totals.
     bool lAliquotaVuota = false;
 };
