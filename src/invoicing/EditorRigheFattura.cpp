@@ -240,6 +240,16 @@ void EditorRigheFattura::scriviRiga(int riga, const RigaFattura &r)
 {
     GrigliaRighe &g = *m_griglia;
     g.ImpostaCella(riga, ColDescrizione, r.cDescrizione, GrigliaRighe::ACapo);
+    if (r.lSenzaImporto) {
+        // A line that only records data (an imported line of another nature,
+        // a remark): every other column stays empty, its management data aside.
+        g.TestoCella(riga, ColTipoDato, r.cTipoDato);
+        g.TestoCella(riga, ColRiferimentoTesto, r.cRiferimentoTesto);
+        g.ImpostaCella(riga, ColRiferimentoNumero, TestoSemplice(r.nRiferimentoNumero), GrigliaRighe::Sinistra,
+                       r.nRiferimentoNumero);
+        g.TestoCella(riga, ColRiferimentoData, r.cRiferimentoData);
+        return;
+    }
     g.ImpostaCella(riga, ColImporto, g.TestoFormattato(ColImporto, r.nImporto), GrigliaRighe::Destra, r.nImporto);
     g.ImpostaCella(riga, ColAliquotaIva, TestoSemplice(r.nAliquotaIva), GrigliaRighe::Centrato, r.nAliquotaIva);
     g.ImpostaCella(riga, ColIdImportiDaFatturare, QString::number(r.nIdImportoDaFatturare), GrigliaRighe::Sinistra,
@@ -285,6 +295,10 @@ std::vector<RigaFattura> EditorRigheFattura::Righe() const
         r.cDescrizione = g.TestoCella(riga, ColDescrizione);
         r.nImporto = g.ValoreCella(riga, ColImporto);
         r.nAliquotaIva = g.ValoreCella(riga, ColAliquotaIva);
+        // A line without a rate (a remark, an imported line of another
+        // nature) takes no part in the totals.
+        r.lAliquotaVuota = g.TestoCella(riga, ColAliquotaIva).isEmpty();
+        r.lSenzaImporto = r.lAliquotaVuota && g.TestoCella(riga, ColImporto).isEmpty();
         r.nIdImportoDaFatturare = qint32(g.ValoreCella(riga, ColIdImportiDaFatturare).parteIntera());
         r.lRichiestaQuantita = richiestaQuantita(riga);
         r.nQuantita = g.ValoreCella(riga, ColQuantita).comeDouble();
