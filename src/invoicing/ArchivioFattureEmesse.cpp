@@ -435,6 +435,8 @@ EsitoCaricamento Carica(const std::shared_ptr<Connessione> &db, qint32 nID, Docu
         s.nAlqRitenuta = Currency();
         s.nAlqAltraRitenuta = Currency();
     }
+    esito.lNascondiTotali = (s.nAlqCassa1 + s.nAlqCassa2 + s.nAlqRitenuta + s.nAlqAltraRitenuta).isZero() &&
+                            (t.nCassa1 + t.nCassa2 + t.nRitenutaAcconto + t.nAltraRitenuta).isZero();
     s.lClientePA = false;
     s.cSiglaIvaEsenzione.clear();
     s.cDescrizioneEsenzione.clear();
