@@ -157,6 +157,23 @@ void BM_SalvataggioFatture(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Fatture);
 }
 
+// The totals alone, to tell them apart from the writes.
+void BM_SoloTotali(benchmark::State &state)
+{
+    Azienda &a = azienda();
+    a.azzera();
+    a.apri();
+    qint64 totale = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < Fatture; ++n) {
+            const StatoFattura s = stato();
+            totale += documento(n, s).totali.nImporto.grezzo();
+        }
+    }
+    benchmark::DoNotOptimize(totale);
+    state.SetItemsProcessed(state.iterations() * Fatture);
+}
+
 // The floor: the same rows (computed beforehand) by prepared statements.
 void BM_InserimentoPreparato(benchmark::State &state)
 {
@@ -255,5 +272,6 @@ void BM_InserimentoPreparato(benchmark::State &state)
 
 BENCHMARK(BM_InserimentoPreparato)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SalvataggioFatture)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SoloTotali)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
