@@ -101,6 +101,10 @@ void aggiungiDatoGestionale(Connessione &db, qint32 idImporto, qint32 idDocument
               {idImporto, idDocumento, tipo, testo});
 }
 
+// SalvaDatiFatturaElettronica; for a new document there is no row to look for.
+void scriviDatiFatturaElettronica(Connessione &c, qint32 nIDFatturaEmessa, const DatiFatturaElettronicaDocumento &d,
+                                  bool lDocumentoNuovo);
+
 // Removes a file this save copied when the save does not commit.
 class CopiaProvvisoria
 {
@@ -157,7 +161,10 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
 
         // Header. The number offered on the card is checked again now that
         // nobody else can write: one taken meanwhile moves to the end of its sequence.
-        if (d.nID == 0) {
+        // A new document has nothing stored yet under its Id: the steps that
+        // mark, sweep and replace its earlier rows are skipped.
+        const bool nuovo = d.nID == 0;
+        if (nuovo) {
             const NumerazioneFattura::Sequenza sequenza{segno, sezionale, d.dDataDocumento.year()};
             if (NumerazioneFattura::NumeroOccupato(c, sequenza, d.nNumeroDocumento))
                 d.nNumeroDocumento = NumerazioneFattura::ProssimoNumero(c, sequenza);
@@ -229,7 +236,10 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
 
         // Lines: the document's queue rows are marked, each line rewrites its
         // own (or adds one), and the rows still marked are no longer lines.
-        c.Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET FlagElimina = 1 WHERE IDFatturaEmessa = ?"), {id});
+        if (!nuovo)
+            c.Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET FlagElimina = 1 WHERE IDFatturaEmessa = ?"), {id});
+        // Lines added by this save: no management data yet.
+        std::vector<bool> righeNuove(d.righe.size(), false);
         for (size_t i = 0; i < d.righe.size(); ++i) {
             RigaFattura &r = d.righe[i];
             const QVariantList campi{id,
@@ -269,20 +279,25 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                          v);
                 r.nIdImportoDaFatturare = qint32(c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+                righeNuove[i] = true;
             }
         }
         // Their management data go with them (relation).
-        c.Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE FlagElimina AND IDFatturaEmessa = ?"), {id});
+        if (!nuovo)
+            c.Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE FlagElimina AND IDFatturaEmessa = ?"), {id});
 
         // Management data of the lines: the first row of each line is its own.
-        c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET FlagElimina = 1 WHERE IDFatturaEmessa = ?"), {id});
-        for (const RigaFattura &r : d.righe) {
+        if (!nuovo)
+            c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET FlagElimina = 1 WHERE IDFatturaEmessa = ?"), {id});
+        for (size_t i = 0; i < d.righe.size(); ++i) {
+            const RigaFattura &r = d.righe[i];
             if (r.cTipoDato.isEmpty())
                 continue;
-            const QVariant primo =
-                c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE IDImportoDaFatturare = ? "
-                                        "ORDER BY ID LIMIT 1"),
-                         {r.nIdImportoDaFatturare});
+            const QVariant primo = righeNuove[i]
+                                       ? QVariant()
+                                       : c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
+                                                                 "IDImportoDaFatturare = ? ORDER BY ID LIMIT 1"),
+                                                  {r.nIdImportoDaFatturare});
             const QVariantList v{id, r.cTipoDato, r.cRiferimentoTesto, m(r.nRiferimentoNumero),
                                  dataDaTesto(r.cRiferimentoData)};
             if (primo.isNull()) {
@@ -306,10 +321,12 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
         if (td16) {
             if (!d.righe.empty()) {
                 const qint32 ultima = d.righe.back().nIdImportoDaFatturare;
-                const QVariant orig = c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
-                                                              "IDImportoDaFatturare = ? AND TipoDato = ? ORDER BY ID "
-                                                              "LIMIT 1"),
-                                               {ultima, FileOrig});
+                const QVariant orig =
+                    righeNuove.back() ? QVariant()
+                                      : c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
+                                                                "IDImportoDaFatturare = ? AND TipoDato = ? ORDER BY ID "
+                                                                "LIMIT 1"),
+                                                 {ultima, FileOrig});
                 if (orig.isNull())
                     aggiungiDatoGestionale(c, ultima, id, FileOrig, nomeRicevuto);
                 else
@@ -325,20 +342,23 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
                     aggiungiDatoGestionale(c, d.righe.back().nIdImportoDaFatturare, id, InfoIva, testo);
             }
         }
-        c.Esegui(QStringLiteral("DELETE FROM AltriDatiGestionali WHERE FlagElimina AND IDFatturaEmessa = ?"), {id});
+        if (!nuovo)
+            c.Esegui(QStringLiteral("DELETE FROM AltriDatiGestionali WHERE FlagElimina AND IDFatturaEmessa = ?"), {id});
 
         // VAT summary.
-        c.Esegui(QStringLiteral("DELETE FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ?"), {id});
+        if (!nuovo)
+            c.Esegui(QStringLiteral("DELETE FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ?"), {id});
         for (const RigaIvaFattura &r : d.righeIva)
             c.Esegui(QStringLiteral("INSERT INTO FattureEmesseDettaglioIva (IDFatturaEmessa, CodSiglaIva, AliquotaIva, "
                                     "Imponibile, Iva, CodPianoDeiConti, Assoggettamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                      {id, codiceIva(r.cSiglaIva), m(r.nAliquota), m(r.nImponibile), m(r.nIva), r.cContoRicavo,
                       r.cAssoggettamento.left(30)});
 
-        SalvaDatiFatturaElettronica(c, id, d.datiFE);
+        scriviDatiFatturaElettronica(c, id, d.datiFE, nuovo);
 
         // References: the card's replace the stored ones.
-        c.Esegui(QStringLiteral("DELETE FROM DatiSupplementari WHERE IDFatturaEmessa = ?"), {id});
+        if (!nuovo)
+            c.Esegui(QStringLiteral("DELETE FROM DatiSupplementari WHERE IDFatturaEmessa = ?"), {id});
         for (const RiferimentoSupplementare &r : d.riferimenti)
             c.Esegui(QStringLiteral("INSERT INTO DatiSupplementari (IDFatturaEmessa, Tipo, NumeroDocumento, Data, "
                                     "NumItem, CodiceCommessaConvenzione, CodiceCUP, CodiceCIG, "
@@ -435,6 +455,8 @@ EsitoCaricamento Carica(const std::shared_ptr<Connessione> &db, qint32 nID, Docu
         s.nAlqRitenuta = Currency();
         s.nAlqAltraRitenuta = Currency();
     }
+    esito.lNascondiTotali = (s.nAlqCassa1 + s.nAlqCassa2 + s.nAlqRitenuta + s.nAlqAltraRitenuta).isZero() &&
+                            (t.nCassa1 + t.nCassa2 + t.nRitenutaAcconto + t.nAltraRitenuta).isZero();
     s.lClientePA = false;
     s.cSiglaIvaEsenzione.clear();
     s.cDescrizioneEsenzione.clear();
@@ -686,9 +708,20 @@ DatiFatturaElettronicaDocumento CaricaDatiFatturaElettronica(const std::shared_p
 
 void SalvaDatiFatturaElettronica(Connessione &c, qint32 nIDFatturaEmessa, const DatiFatturaElettronicaDocumento &d)
 {
-    QVariant id = c.Valore(QStringLiteral("SELECT ID FROM FattureElettroniche WHERE IDFatturaEmessa = ? ORDER BY ID "
-                                          "DESC LIMIT 1"),
-                           {nIDFatturaEmessa});
+    scriviDatiFatturaElettronica(c, nIDFatturaEmessa, d, false);
+}
+
+namespace {
+
+void scriviDatiFatturaElettronica(Connessione &c, qint32 nIDFatturaEmessa, const DatiFatturaElettronicaDocumento &d,
+                                  bool lDocumentoNuovo)
+{
+    QVariant id =
+        lDocumentoNuovo
+            ? QVariant()
+            : c.Valore(QStringLiteral("SELECT ID FROM FattureElettroniche WHERE IDFatturaEmessa = ? ORDER BY ID "
+                                      "DESC LIMIT 1"),
+                       {nIDFatturaEmessa});
     if (id.isNull()) {
         c.Esegui(QStringLiteral("INSERT INTO FattureElettroniche (IDFatturaEmessa, NomeFile) VALUES (?, '')"),
                  {nIDFatturaEmessa});
@@ -707,6 +740,8 @@ void SalvaDatiFatturaElettronica(Connessione &c, qint32 nIDFatturaEmessa, const 
               pagamento ? d.cPagamentoIstituto : vuoto, pagamento ? d.cPagamentoIBAN : vuoto,
               pagamento ? d.cPagamentoBIC : vuoto, d.nEsigibilitaIva, id});
 }
+
+} // namespace
 
 void ImpostaBolloAssolto(DatiFatturaElettronicaDocumento &dati, bool lAssolto)
 {

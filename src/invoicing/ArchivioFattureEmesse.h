@@ -71,6 +71,10 @@ struct EsitoCaricamento
     bool lModificaVisibile = false;
     // Caption of the link to the received invoice ("" hidden).
     QString cCollegamentoFattura;
+    // The contribution and withholding labels are hidden: the document's
+    // rates (the company's, 0 in series 6 and above, before the customer's
+    // own withholding rate) and its stored amounts are all 0.
+    bool lNascondiTotali = false;
 };
 
 // Loads the stored document of that Id into doc (the card) and sets the

@@ -538,6 +538,37 @@ private slots:
         QCOMPARE(s2.nAlqAltraRitenuta, Currency::daTesto(altra).value());
     }
 
+    // The contribution and withholding labels of a loaded document are hidden
+    // only when its rates and its stored amounts are all 0.
+    void nascondiTotali_data()
+    {
+        QTest::addColumn<QString>("aliquotaAzienda");
+        QTest::addColumn<int>("sezionale");
+        QTest::addColumn<QString>("ritenutaMemorizzata");
+        QTest::addColumn<bool>("nascosti");
+        QTest::newRow("tutto 0") << "0" << 0 << "0" << true;
+        QTest::newRow("ritenuta memorizzata") << "0" << 0 << "30,05" << false;
+        QTest::newRow("aliquota dell'azienda") << "20" << 0 << "0" << false;
+        QTest::newRow("autofattura: aliquota a 0") << "20" << 7 << "0" << true;
+    }
+    void nascondiTotali()
+    {
+        QFETCH(QString, aliquotaAzienda);
+        QFETCH(int, sezionale);
+        QFETCH(QString, ritenutaMemorizzata);
+        QFETCH(bool, nascosti);
+        mDittaInLinea::DatiAziendaInLinea dati;
+        dati.AliquotaRitenuta = Currency::daTesto(aliquotaAzienda).value();
+        mDittaInLinea::AggiornaDatiAzienda(dati, QStringLiteral("Studio"));
+        DocumentoFattura d = AziendaFatture::documento();
+        d.totali.nCassa1 = Currency();
+        d.totali.nRitenutaAcconto = Currency::daTesto(ritenutaMemorizzata).value();
+        StatoFattura s = AziendaFatture::stato(quint8(sezionale));
+        QVERIFY(af::Salva(az->db(), d, s, false).lSalvato);
+        DocumentoFattura c;
+        QCOMPARE(af::Carica(az->db(), d.nID, c, s).lNascondiTotali, nascosti);
+    }
+
     void clienteDelDocumento_data()
     {
         QTest::addColumn<QString>("annoEsenzione");
