@@ -86,6 +86,12 @@ public:
     void SchedaAnnulla(DatiScheda &aDati, qint32 IDRecord, bool lNonInizializzare) override;
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
 
+    // ---- New document and card checks ---------------------------------------------
+
+    // ---- Saving, loading, deleting; e-invoice data and references -----------------
+
+    // ---- Commands, printing, status of the cards ----------------------------------
+
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
