@@ -15,7 +15,6 @@
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
-#include "framework/tqMenuLaterale.h"
 #include "framework/tqModelloElenco.h"
 #include "services/frmCambiaSiglaIva.h"
 #include "shell/Avvio.h"
@@ -511,15 +510,6 @@ void frmSigleIva::AggiornaPannelloSigle()
 {
     const bool soloNuove = !mDittaInLinea::ValoriSessione(ChiaveNuovo).toString().isEmpty();
     mDittaInLinea::ValoreSessione(ChiavePannello, HtmlPannello(soloNuove));
+    // The panel's link runs its command as the page's links do (the frame follows links of HTML areas).
     m_frame->RisolviMacro();
-    // The panel's link runs its command as the page's links do.
-    if (tqMenuLaterale *menu = m_frame->HTMLMenu())
-        if (auto *pannello = menu->findChild<QLabel *>(QStringLiteral("pnlSigle")))
-            connect(pannello, &QLabel::linkActivated, this, &frmSigleIva::pannello_Link, Qt::UniqueConnection);
-}
-
-void frmSigleIva::pannello_Link(const QString &collegamento)
-{
-    if (tqMenuLaterale *menu = m_frame->HTMLMenu(); menu && menu->Pagina())
-        menu->Pagina()->ImpostaTitolo(collegamento);
 }

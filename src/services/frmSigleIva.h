@@ -67,7 +67,6 @@ private:
     // Puts the nature list on that position and runs its Click handler.
     void ImpostaNatura(int posizione);
     void AggiornaPannelloSigle();
-    void pannello_Link(const QString &collegamento);
 
     tqExplorerBar *m_frame = nullptr;
     QTableView *m_dbgElenco = nullptr;
