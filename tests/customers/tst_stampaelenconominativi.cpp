@@ -2,12 +2,12 @@
 // each order and range, the pages read back from the PDF with pdftotext and
 // the export file read back as the spreadsheet it is.
 #include "support/AziendaGruppi.h"
+#include "support/ParolePdf.h"
 
 #include "common/Connessione.h"
 #include "customers/StampaElencoNominativi.h"
 #include "platform/cMotoreStampa.h"
 
-#include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -16,39 +16,7 @@ Q_DECLARE_METATYPE(SceltaElencoNominativi::Ordine)
 
 namespace {
 
-QString Esegui(const QString &programma, const QStringList &argomenti)
-{
-    QProcess p;
-    p.start(programma, argomenti);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// A word of a PDF page as pdftotext reads it back, in millimetres.
-struct Parola
-{
-    double x0 = 0, y0 = 0;
-    QString testo;
-};
-
-QList<Parola> Parole(const QString &pdf)
-{
-    constexpr double mmPerPt = 25.4 / 72;
-    QList<Parola> parole;
-    QXmlStreamReader xml(Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
-            continue;
-        const auto a = xml.attributes();
-        Parola w;
-        w.x0 = a.value(QLatin1String("xMin")).toDouble() * mmPerPt;
-        w.y0 = a.value(QLatin1String("yMin")).toDouble() * mmPerPt;
-        w.testo = xml.readElementText();
-        parole.append(w);
-    }
-    return parole;
-}
+using namespace ParolePdf;
 
 // The texts of the PDF's lines, as pdftotext lays them out.
 QStringList Righe(const QString &pdf)

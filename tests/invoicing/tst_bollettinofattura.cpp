@@ -1,55 +1,15 @@
 #include "support/ComandiDiProva.h"
+#include "support/ParolePdf.h"
 
 #include "invoicing/BollettinoFattura.h"
 #include "invoicing/ComandiFattura.h"
 #include "platform/cMotoreStampa.h"
 
-#include <QProcess>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
 
-// A word of a PDF page as pdftotext reads it back, in millimetres.
-struct Parola
-{
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    QString testo;
-};
-
-constexpr double kMmPerPt = 25.4 / 72;
-
-QList<Parola> Parole(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    QList<Parola> parole;
-    QXmlStreamReader xml(p.readAllStandardOutput());
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("word"))
-            continue;
-        const auto a = xml.attributes();
-        Parola w;
-        w.x0 = a.value(QLatin1String("xMin")).toDouble() * kMmPerPt;
-        w.y0 = a.value(QLatin1String("yMin")).toDouble() * kMmPerPt;
-        w.x1 = a.value(QLatin1String("xMax")).toDouble() * kMmPerPt;
-        w.y1 = a.value(QLatin1String("yMax")).toDouble() * kMmPerPt;
-        w.testo = xml.readElementText();
-        parole.append(w);
-    }
-    return parole;
-}
-
-QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo)
-{
-    QList<Parola> trovate;
-    for (const Parola &w : parole)
-        if (w.testo == testo)
-            trovate.append(w);
-    return trovate;
-}
+using namespace ParolePdf;
 
 DatiBollettino Dati(double riga, double colonna)
 {

@@ -3,9 +3,9 @@
 #include "platform/frmAnteprimaStampa.h"
 #include "platform/frmAvanzamentoStampa.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ParolePdf.h"
 
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -13,49 +13,7 @@
 
 namespace {
 
-// A word of a PDF page as pdftotext reads it back, in millimetres.
-struct Parola
-{
-    int pagina = 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    QString testo;
-};
-
-constexpr double kMmPerPt = 25.4 / 72;
-
-QString Esegui(const QString &programma, const QStringList &argomenti)
-{
-    QProcess p;
-    p.start(programma, argomenti);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QList<Parola> Parole(const QString &pdf)
-{
-    QList<Parola> parole;
-    QXmlStreamReader xml(Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    int pagina = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++pagina;
-        } else if (xml.name() == QLatin1String("word")) {
-            const auto a = xml.attributes();
-            Parola w;
-            w.pagina = pagina;
-            w.x0 = a.value(QLatin1String("xMin")).toDouble() * kMmPerPt;
-            w.y0 = a.value(QLatin1String("yMin")).toDouble() * kMmPerPt;
-            w.x1 = a.value(QLatin1String("xMax")).toDouble() * kMmPerPt;
-            w.y1 = a.value(QLatin1String("yMax")).toDouble() * kMmPerPt;
-            w.testo = xml.readElementText();
-            parole.append(w);
-        }
-    }
-    return parole;
-}
+using namespace ParolePdf;
 
 // The words of each page joined by blanks, in reading order.
 QStringList TestiPagine(const QString &pdf)
@@ -76,15 +34,6 @@ int NumeroPagine(const QString &pdf)
     static const QRegularExpression re(QStringLiteral("Pages:\\s+(\\d+)"));
     const auto m = re.match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo)
-{
-    QList<Parola> trovate;
-    for (const Parola &w : parole)
-        if (w.testo == testo)
-            trovate.append(w);
-    return trovate;
 }
 
 } // namespace
@@ -379,7 +328,7 @@ void TestStampa::allineamenti()
                           : lato == QLatin1String("fine") ? w.first().x1
                                                           : (w.first().x0 + w.first().x1) / 2;
     // 0.5 pt.
-    QVERIFY2(qAbs(valore - atteso) <= 0.5 * kMmPerPt, qPrintable(QString::number(valore)));
+    QVERIFY2(qAbs(valore - atteso) <= 0.5 * MmPerPunto, qPrintable(QString::number(valore)));
 }
 
 // "Arial" prints as Liberation Sans, embedded, bold and italic as asked; "€" prints.
@@ -438,7 +387,7 @@ void TestStampa::celleACapo()
     const Parola basso = Cerca(parole, QStringLiteral("Basso")).first();
     const Parola dopo = Cerca(parole, QStringLiteral("Dopo")).first();
     destra = basso.x1;
-    QVERIFY(qAbs(destra - 140) <= 0.5 * kMmPerPt);
+    QVERIFY(qAbs(destra - 140) <= 0.5 * MmPerPunto);
     QVERIFY(basso.y0 > alto.y1 - 0.1);
     QVERIFY(dopo.y0 > fondoCella1 - 0.1); // under the whole first line
     QCOMPARE(Cerca(parole, QStringLiteral("Alto")).size(), 1);

@@ -3,6 +3,7 @@
 // as the spreadsheet it is, and the refusal while other windows are loaded.
 #include "database/AziendaDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ParolePdf.h"
 
 #include "common/Orologio.h"
 #include "common/Recordset.h"
@@ -11,7 +12,6 @@
 #include "platform/cMotoreStampa.h"
 #include "services/StampaElencoPrestazioni.h"
 
-#include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -19,59 +19,9 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
+using namespace ParolePdf;
+
 const QString CodiceAzienda = QStringLiteral("0001");
-
-// A word of a PDF page as pdftotext reads it back, in millimetres.
-struct Parola
-{
-    int pagina = 0;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    QString testo;
-};
-
-QString Esegui(const QString &programma, const QStringList &argomenti)
-{
-    QProcess p;
-    p.start(programma, argomenti);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QList<Parola> Parole(const QString &pdf)
-{
-    constexpr double mmPerPt = 25.4 / 72;
-    QList<Parola> parole;
-    QXmlStreamReader xml(Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    int pagina = 0;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            ++pagina;
-        } else if (xml.name() == QLatin1String("word")) {
-            const auto a = xml.attributes();
-            Parola w;
-            w.pagina = pagina;
-            w.x0 = a.value(QLatin1String("xMin")).toDouble() * mmPerPt;
-            w.y0 = a.value(QLatin1String("yMin")).toDouble() * mmPerPt;
-            w.x1 = a.value(QLatin1String("xMax")).toDouble() * mmPerPt;
-            w.y1 = a.value(QLatin1String("yMax")).toDouble() * mmPerPt;
-            w.testo = xml.readElementText();
-            parole.append(w);
-        }
-    }
-    return parole;
-}
-
-QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo)
-{
-    QList<Parola> trovate;
-    for (const Parola &w : parole)
-        if (w.testo == testo)
-            trovate.append(w);
-    return trovate;
-}
 
 // The texts of the PDF's lines, as pdftotext lays them out.
 QStringList Righe(const QString &pdf)

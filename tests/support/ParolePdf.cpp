@@ -1,0 +1,51 @@
+#include "ParolePdf.h"
+
+#include <QProcess>
+#include <QXmlStreamReader>
+
+namespace ParolePdf {
+
+QString Esegui(const QString &programma, const QStringList &argomenti)
+{
+    QProcess p;
+    p.start(programma, argomenti);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<Parola> Parole(const QString &pdf)
+{
+    QList<Parola> parole;
+    QXmlStreamReader xml(Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    int pagina = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            ++pagina;
+        } else if (xml.name() == QLatin1String("word")) {
+            const auto a = xml.attributes();
+            Parola w;
+            w.pagina = pagina;
+            w.x0 = a.value(QLatin1String("xMin")).toDouble() * MmPerPunto;
+            w.y0 = a.value(QLatin1String("yMin")).toDouble() * MmPerPunto;
+            w.x1 = a.value(QLatin1String("xMax")).toDouble() * MmPerPunto;
+            w.y1 = a.value(QLatin1String("yMax")).toDouble() * MmPerPunto;
+            w.testo = xml.readElementText();
+            parole.append(w);
+        }
+    }
+    return parole;
+}
+
+QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo)
+{
+    QList<Parola> trovate;
+    for (const Parola &w : parole)
+        if (w.testo == testo)
+            trovate.append(w);
+    return trovate;
+}
+
+} // namespace ParolePdf
