@@ -1,7 +1,9 @@
 // A new document on the invoice editor window itself: numbered and dated on
 // its own, its date kept inside its sequence when the box is left, and the
 // customer chosen in the box bringing its charges into the lines.
+#include "support/FattureReverseDiProva.h"
 #include "support/FinestraFatturaDiProva.h"
+#include "support/PilotaDialoghi.h"
 
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
@@ -9,6 +11,7 @@
 #include "framework/GrigliaRighe.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/EditorRigheFattura.h"
+#include "invoicing/ImportazioneReverse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +41,7 @@ private slots:
     void clienteCaricaAddebiti_data();
     void clienteCaricaAddebiti();
     void daProFormaSoloIsuoiAddebiti();
+    void asteriscoImportaFatturaRicevuta();
 
 private:
     // The editor of invoices opened with a new document on its card.
@@ -266,6 +270,55 @@ void TestFatturaNuovo::daProFormaSoloIsuoiAddebiti()
     QCOMPARE(righe[0].cDescrizione, QStringLiteral("Sulla pro-forma"));
     QCOMPARE(m_w->Stato().nIDProForma, proForma);
     QVERIFY(m_prova->messaggi.testi().isEmpty());
+}
+
+void TestFatturaNuovo::asteriscoImportaFatturaRicevuta()
+{
+    // The company the received invoice is addressed to.
+    md::DatiAziendaInLinea dati = md::DatiAzienda();
+    FattureReverseDiProva::Fattura ricevuta;
+    dati.IdCodiceAzienda = ricevuta.idCodiceCessionario;
+    md::AggiornaDatiAzienda(dati, QStringLiteral("Studio Rossi"));
+    const QString percorso = m_prova->cartelle.radice() + QStringLiteral("IT02345678901_00017.xml");
+    QVERIFY(FattureReverseDiProva::Scrivi(ricevuta, percorso));
+    ImportazioneReverse::ImpostaDialogoFile([percorso](QWidget *) { return percorso; });
+
+    m_prova->serie(QStringLiteral("FatturaImmediata3"));
+    m_w = m_prova->apri();
+    QVERIFY(m_w && QTest::qWaitForWindowActive(m_w));
+    m_prova->comando(QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(controllo<QLabel>("etcLabel79")->isVisibleTo(m_w));
+    auto *nominativo = controllo<QLineEdit>("txtNominativo");
+    PilotaDialoghi pilota; // the viewer of the received invoice is closed as it comes up
+    m_prova->messaggi.azzera();
+    m_prova->messaggi.rispondi({tqSistema::vbYes});
+    digita(nominativo, QStringLiteral("*"), controllo<QLineEdit>("txtData"));
+    ImportazioneReverse::ImpostaDialogoFile(nullptr);
+
+    QCOMPARE(pilota.inattese.size(), 1);
+    QCOMPARE(m_prova->messaggi.conteggio(), 1);
+    QVERIFY(m_prova->messaggi.ultima().testo.contains(QStringLiteral("Confermi?")));
+    // The supplier entered in the register is the counterpart, locked.
+    const QString codice =
+        m_prova->valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE RagioneSociale = ?"), {ricevuta.denominazione})
+            .toString();
+    QVERIFY(!codice.isEmpty());
+    QCOMPARE(nominativo->text(), codice);
+    QVERIFY(!nominativo->isEnabled());
+    QCOMPARE(controllo<QLabel>("etcLabel11")->text(), ricevuta.denominazione);
+    QVERIFY(!controllo<QLabel>("etcLabel79")->isVisibleTo(m_w));
+    QCOMPARE(controllo<QLineEdit>("txtCausaleDocumento")->text(),
+             QStringLiteral("Integrazione Fattura art. 17 c. 6 lett. a DPR 633/72"));
+    auto *riferimenti = controllo<GrigliaRighe>("grdInput3");
+    QCOMPARE(riferimenti->Righe(), 1);
+    QCOMPARE(riferimenti->TestoCella(1, 1), QStringLiteral("Fatture Collegate"));
+    QCOMPARE(riferimenti->TestoCella(1, 2), ricevuta.numero);
+    QCOMPARE(riferimenti->TestoCella(1, 3), QStringLiteral("10/03/2026"));
+    const std::vector<RigaFattura> righe = m_w->Righe()->Righe();
+    QCOMPARE(righe.size(), size_t(1));
+    QCOMPARE(righe[0].cDescrizione, QStringLiteral("Posa in opera pavimenti"));
+    QCOMPARE(righe[0].nImporto, Currency::daUnita(1000));
+    QCOMPARE(m_w->Stato().cFileFatturaCollegata, percorso);
 }
 
 QTEST_MAIN(TestFatturaNuovo)
