@@ -42,6 +42,7 @@ private slots:
     void clienteCaricaAddebiti();
     void daProFormaSoloIsuoiAddebiti();
     void asteriscoImportaFatturaRicevuta();
+    void scontoCassaLasciatoRicalcola();
 
 private:
     // The editor of invoices opened with a new document on its card.
@@ -319,6 +320,25 @@ void TestFatturaNuovo::asteriscoImportaFatturaRicevuta()
     QCOMPARE(righe[0].cDescrizione, QStringLiteral("Posa in opera pavimenti"));
     QCOMPARE(righe[0].nImporto, Currency::daUnita(1000));
     QCOMPARE(m_w->Stato().cFileFatturaCollegata, percorso);
+}
+
+void TestFatturaNuovo::scontoCassaLasciatoRicalcola()
+{
+    QVERIFY(apriNuovo());
+    StatoFattura &s = m_w->Stato();
+    s.nAlqCassa1 = s.nAlqCassa2 = s.nAlqRitenuta = s.nAlqAltraRitenuta = Currency();
+    RigaFattura riga;
+    riga.cDescrizione = QStringLiteral("Consulenza");
+    riga.nImporto = Currency::daUnita(100);
+    riga.nAliquotaIva = Currency::daUnita(22);
+    riga.cSiglaIva = QStringLiteral("22");
+    m_w->Righe()->MostraRighe({riga});
+    m_w->CalcolaTotali();
+    QCOMPARE(m_w->Totali().totali.nImporto, Currency::daUnita(122));
+    // Leaving the cash discount box takes it off the amount to collect.
+    digita(controllo<QLineEdit>("txtImportoScontoCassa"), QStringLiteral("10"), controllo<QLineEdit>("txtData"));
+    QCOMPARE(m_w->Totali().totali.nImporto, Currency::daUnita(112));
+    QCOMPARE(controllo<QLabel>("etcLabel3")->text().trimmed(), QStringLiteral("112,00"));
 }
 
 QTEST_MAIN(TestFatturaNuovo)
