@@ -14,6 +14,8 @@
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/EditorRigheFattura.h"
+#include "invoicing/ImportazioneReverse.h"
+#include "invoicing/NumerazioneFattura.h"
 #include "invoicing/PannelloDocumento.h"
 #include "invoicing/PosizioneQuantita.h"
 #include "services/mSiglaIva.h"
@@ -125,6 +127,7 @@ frmFatturaImmediata::frmFatturaImmediata(QWidget *parent) : QWidget(parent, Qt::
     m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
     m_dbgElenco->installEventFilter(this);
     CostruisciSchede();
+    CollegaControlliScheda();
 
     // Load: the folder of the received reverse-charge invoices (a failure is
     // not told), the lookup flag and the panel emptied.
@@ -634,19 +637,48 @@ void frmFatturaImmediata::MenuComando(qint32 &nTipo, QString &cComando, quint8 &
 
 void frmFatturaImmediata::SchedaAzzera(DatiScheda &aDati, QString &cIntestazione)
 {
-    Q_UNUSED(aDati)
     Q_UNUSED(cIntestazione)
-    m_stato.lInserimento = true;
-    m_stato.lNuovoDocumento = true;
-    m_stato.lRigheModificate = false;
-    m_stato.lPresenzaIncassi = false;
-    m_stato.lPresenzaFE = false;
-    m_stato.lClientePA = false;
-    m_stato.cFileFatturaCollegata.clear();
-    m_stato.nIDProForma = 0;
-    if (m_righe)
+    DocumentoFattura doc;
+    NumerazioneFattura::NuovaScheda scheda;
+    // The card is set up before the number is read: a failing read leaves an empty number.
+    chkModifica->setChecked(false);
+    chkModifica->hide();
+    m_stato.aImponibileRicevuto.fill(Currency());
+    m_stato.aImpostaRicevuta.fill(Currency());
+    if (m_righe) {
+        m_righe->objGridFattura().DisabilitaInserimento(false);
         m_righe->SvuotaRighe();
+        m_righe->DimensionaGrigliaRighe();
+    }
+    txtNumero->setEnabled(true);
+    txtData->setEnabled(true);
+    txtNominativo->setEnabled(true);
+    etcLabel[11]->hide();
+    etcLabel[80]->hide();
+    grdInput3->Righe(0);
+    DimensionaGriglie();
+    tqSistema::SenzaEccezioni([&] {
+        scheda =
+            NumerazioneFattura::NuovoDocumento(doc, m_stato, tg::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda));
+    });
     SvuotaPannelloDocumento();
+    aDati[DatoNumero].Valore(doc.nNumeroDocumento > 0 ? QString::number(doc.nNumeroDocumento) : QString());
+    aDati[DatoData].Valore(doc.dDataDocumento.toString(QStringLiteral("dd/MM/yyyy")));
+    aDati[DatoCliente].Valore(doc.nCodRubrica > 0 ? QString::number(doc.nCodRubrica) : QString());
+    aDati[DatoScontoCassa].Valore(doc.nCodRubrica > 0 ? QVariant::fromValue(doc.nImportoScontoCassa) : QVariant());
+    CalcolaTotali();
+    if (scheda.lRagioneSocialeVisibile) {
+        etcLabel[11]->setText(scheda.cRagioneSociale);
+        etcLabel[11]->show();
+    }
+    // The pro-forma's customer was checked: its free charges on the pro-forma come into the lines.
+    if (scheda.esitoCliente.lClienteControllato)
+        ApplicaEsitoControllo(aDati, doc, scheda.esitoCliente);
+    txtNominativo->setEnabled(scheda.lClienteAbilitato);
+    cmbEsigibilitaIva->setCurrentIndex(0);
+    ImpostaVisibilitaTotali(scheda.lNascondiTotali);
+    etcLabel[79]->setVisible(
+        ImportazioneReverse::MostraAvvisoImportazione(txtNominativo->text().trimmed(), m_stato.nSezionale));
 }
 
 void frmFatturaImmediata::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda)
@@ -918,6 +950,10 @@ bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
                 tqSistema::SenzaEccezioni([&] { AggiornaPannelloDocumento(); });
         }
         break;
+    case QEvent::FocusOut:
+        if (oggetto == txtImportoScontoCassa)
+            tqSistema::SenzaEccezioni([&] { txtImportoScontoCassa_LostFocus(); });
+        break;
     case QEvent::MouseButtonRelease:
         if (oggetto == etcLabel[80])
             tqSistema::SenzaEccezioni([&] { etcLabel80_Click(); });
@@ -932,4 +968,206 @@ bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
         break;
     }
     return QWidget::eventFilter(oggetto, evento);
+}
+
+// ---- New document and card checks ---------------------------------------------
+
+void frmFatturaImmediata::CollegaControlliScheda()
+{
+    connect(txtData, &QLineEdit::editingFinished, this, [this] { txtData_Validate(); });
+    connect(txtNominativo, &QLineEdit::editingFinished, this, [this] { txtNominativo_Validate(); });
+}
+
+void frmFatturaImmediata::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
+{
+    DocumentoFattura doc = DocumentoDallaScheda(aDati);
+    ControlliFattura::ControlliScheda controlli;
+    controlli.lNumeroAbilitato = txtNumero->isEnabled();
+    controlli.lClienteAbilitato = txtNominativo->isEnabled();
+    controlli.lModificaVisibile = !chkModifica->isHidden();
+    controlli.lModificaSpuntata = chkModifica->isChecked();
+    controlli.lDatiSupplementari1 = corInput[2]->isEnabled();
+    controlli.lDatiSupplementari2 = corInput[3]->isEnabled();
+    const auto ricalcola = [this](DocumentoFattura &d) {
+        CalcolaTotali();
+        d.righeIva = m_totali.RigheIva();
+        d.totali = m_totali.totali;
+    };
+    ControlliFattura::EsitoControllo esito;
+    bool riuscito = false;
+    tqSistema::SenzaEccezioni([&] {
+        esito = ControlliFattura::SchedaValidate(nControllo, doc, controlli, m_stato,
+                                                 tg::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda), ricalcola);
+        riuscito = true;
+    });
+    if (!riuscito) {
+        Annulla = true;
+        return;
+    }
+    ApplicaEsitoControllo(aDati, doc, esito);
+    Annulla = esito.lAnnulla;
+}
+
+DocumentoFattura frmFatturaImmediata::DocumentoDallaScheda(DatiScheda &aDati) const
+{
+    const auto testo = [&aDati](int n) { return aDati[n].Valore().toString().trimmed(); };
+    const auto importo = [&testo](int n) { return Currency::daTesto(testo(n)).value_or(Currency()); };
+    DocumentoFattura doc;
+    doc.nID = m_frame->IDRecord();
+    doc.nSegnoMovimento = m_stato.serie.nSegno;
+    doc.nSezionale = m_stato.nSezionale;
+    doc.nNumeroDocumento = testo(DatoNumero).toInt();
+    doc.dDataDocumento = QDate::fromString(testo(DatoData), QStringLiteral("dd/MM/yyyy"));
+    doc.nCodRubrica = testo(DatoCliente).toInt();
+    doc.nImportoScontoCassa = importo(DatoScontoCassa);
+    if (m_righe)
+        doc.righe = m_righe->Righe();
+    // The VAT summary as shown (the totals' line carries no code).
+    for (int r = 1; r <= grdInput1->Righe() && grdInput1->Colonne() >= 6; ++r) {
+        if (grdInput1->TestoCella(r, 1).trimmed().isEmpty())
+            continue;
+        RigaIvaFattura riga;
+        riga.cSiglaIva = grdInput1->TestoCella(r, 1).trimmed();
+        riga.cAssoggettamento = grdInput1->TestoCella(r, 2);
+        riga.nImponibile = grdInput1->ValoreCella(r, 3);
+        riga.nIva = grdInput1->ValoreCella(r, 4);
+        riga.cContoRicavo = grdInput1->TestoCella(r, 5);
+        riga.nAliquota = grdInput1->ValoreCella(r, 6);
+        doc.righeIva.push_back(riga);
+    }
+    doc.totali = m_totali.totali;
+    // E-invoice data of card 2 that the checks read or complete.
+    doc.datiFE.lBolloAssolto = chkBolloAssolto->isChecked();
+    doc.datiFE.nBolloImporto = importo(12);
+    doc.datiFE.cRiferimentoAmministrazione = testo(13);
+    doc.datiFE.cPagamentoModalita = testo(15);
+    doc.datiFE.cPagamentoUfficioPostale = testo(17);
+    doc.datiFE.cPagamentoIstituto = testo(18);
+    doc.datiFE.cPagamentoIBAN = testo(19);
+    doc.datiFE.cPagamentoBIC = testo(20);
+    doc.datiFE.nEsigibilitaIva = quint8(qMax(0, cmbEsigibilitaIva->currentIndex()));
+    // The references as the grid shows them: the kind with column 1, number, CIG.
+    for (int r = 1; r <= grdInput3->Righe() && grdInput3->Colonne() >= 7; ++r) {
+        RiferimentoSupplementare rif;
+        rif.nTipo = quint8(grdInput3->ValoreCella(r, 1).comeDouble());
+        rif.cNumeroDocumento = grdInput3->TestoCella(r, 2).trimmed();
+        rif.cCodiceCIG = grdInput3->TestoCella(r, 7).trimmed();
+        doc.riferimenti.push_back(rif);
+    }
+    return doc;
+}
+
+void frmFatturaImmediata::ApplicaEsitoControllo(DatiScheda &aDati, const DocumentoFattura &doc,
+                                                const ControlliFattura::EsitoControllo &esito)
+{
+    if (esito.lNumeroCambiato)
+        aDati[DatoNumero].Valore(QString::number(doc.nNumeroDocumento));
+    // Values the checks completed on card 2.
+    if (esito.lBolloInserito) {
+        chkBolloAssolto->setChecked(true);
+        aDati[12].Valore(QVariant::fromValue(doc.datiFE.nBolloImporto));
+    }
+    const std::pair<int, QString> completati[] = {{13, doc.datiFE.cRiferimentoAmministrazione},
+                                                  {17, doc.datiFE.cPagamentoUfficioPostale},
+                                                  {18, doc.datiFE.cPagamentoIstituto},
+                                                  {19, doc.datiFE.cPagamentoIBAN},
+                                                  {20, doc.datiFE.cPagamentoBIC}};
+    for (const auto &[n, valore] : completati)
+        if (aDati[n].Valore().toString().trimmed() != valore)
+            aDati[n].Valore(valore);
+    if (cmbEsigibilitaIva->currentIndex() != doc.datiFE.nEsigibilitaIva)
+        cmbEsigibilitaIva->setCurrentIndex(doc.datiFE.nEsigibilitaIva);
+
+    // The customer chosen: the lines start again from its charges.
+    if (esito.lClienteControllato) {
+        if (m_righe) {
+            m_righe->SvuotaRighe();
+            if (esito.addebiti != ControlliFattura::AddebitiDaCaricare::Nessuno)
+                m_righe->CaricaAddebiti(0, esito.addebiti == ControlliFattura::AddebitiDaCaricare::ProForma,
+                                        txtNominativo->text().trimmed());
+        }
+        CalcolaTotali();
+        AggiornaPannelloDocumento();
+        ImpostaVisibilitaTotali(esito.lNascondiTotali);
+        etcLabel[79]->setVisible(
+            ImportazioneReverse::MostraAvvisoImportazione(txtNominativo->text().trimmed(), m_stato.nSezionale));
+    }
+
+    if (esito.nSchedaInput >= 0)
+        m_frame->SchedaInput(quint8(esito.nSchedaInput));
+    if (!esito.cFuoco.isEmpty())
+        if (auto *w = findChild<QWidget *>(esito.cFuoco); w && w->isVisible() && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+}
+
+void frmFatturaImmediata::ValidaCampo(quint8 nDato)
+{
+    if (m_validazioneInCorso || !m_frame || !m_frame->Inizializzato())
+        return;
+    m_validazioneInCorso = true;
+    bool cancel = false;
+    m_frame->DatiValidate(cancel, nDato);
+    m_validazioneInCorso = false;
+}
+
+void frmFatturaImmediata::txtData_Validate()
+{
+    ValidaCampo(DatoData);
+}
+
+void frmFatturaImmediata::txtNominativo_Validate()
+{
+    if (m_validazioneInCorso)
+        return;
+    if (ImportazioneReverse::AvviaImportazione(txtNominativo->text(), m_stato.nSezionale)) {
+        txtNominativo->clear();
+        m_validazioneInCorso = true;
+        tqSistema::SenzaEccezioni([&] { ImportaFatturaReverse(); });
+        m_validazioneInCorso = false;
+    }
+    ValidaCampo(DatoCliente);
+}
+
+void frmFatturaImmediata::txtImportoScontoCassa_LostFocus()
+{
+    CalcolaTotali();
+}
+
+void frmFatturaImmediata::ImportaFatturaReverse()
+{
+    const ImportazioneReverse::FatturaImportata importata = ImportazioneReverse::ImportaFatturaReverse(
+        this, m_stato.serie.DidascaliaFinestra(), mDittaInLinea::IdCodiceAzienda(),
+        tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    if (!importata.lImportata)
+        return;
+    ImportazioneReverse::ApplicaStato(importata, m_stato);
+    DatiScheda &aDati = m_frame->aDatis();
+    aDati[DatoCliente].Valore(QString::number(importata.nCodiceFornitore));
+    txtNominativo->setEnabled(false);
+    etcLabel[11]->setText(importata.cNomeFornitore);
+    etcLabel[11]->show();
+    etcLabel[79]->setVisible(
+        ImportazioneReverse::MostraAvvisoImportazione(txtNominativo->text().trimmed(), m_stato.nSezionale));
+    aDati[10].Valore(importata.cCausaleDocumento);
+
+    // The received invoice as a reference of kind 4, after the rows already there.
+    const RiferimentoSupplementare &rif = importata.riferimento;
+    grdInput3->Ridisegno(false);
+    const int r = grdInput3->Righe() + 1;
+    grdInput3->Righe(r);
+    grdInput3->ImpostaCella(r, 1, QStringLiteral("Fatture Collegate"), GrigliaRighe::Sinistra,
+                            Currency::daUnita(rif.nTipo));
+    grdInput3->ImpostaCella(r, 2, rif.cNumeroDocumento, GrigliaRighe::Sinistra);
+    grdInput3->ImpostaCella(r, 3, rif.dData.toString(QStringLiteral("dd/MM/yyyy")), GrigliaRighe::Centrato);
+    grdInput3->ImpostaCella(r, 8, QString(), GrigliaRighe::Centrato, Currency());
+    grdInput3->ImpostaCella(r, 9, QString::number(rif.nTipo), GrigliaRighe::Sinistra);
+    grdInput3->RigaCorrente(r);
+    grdInput3->Ridisegno(true);
+    DimensionaGriglie();
+
+    if (m_righe) {
+        m_righe->MostraRighe(importata.righe.righe);
+        m_righe->DimensionaGrigliaRighe();
+    }
+    CalcolaTotali();
 }

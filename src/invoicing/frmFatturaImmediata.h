@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/tqExplorerBarHost.h"
+#include "invoicing/ControlliFattura.h"
+#include "invoicing/DocumentoFattura.h"
 #include "invoicing/StatoFattura.h"
 #include "invoicing/TotaliFattura.h"
 
@@ -87,7 +89,26 @@ public:
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
 
     // ---- New document and card checks ---------------------------------------------
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
 
+private:
+    // The document as the card holds it, for the card checks.
+    DocumentoFattura DocumentoDallaScheda(DatiScheda &aDati) const;
+    // What a card check decided, carried out on the card.
+    void ApplicaEsitoControllo(DatiScheda &aDati, const DocumentoFattura &doc,
+                               const ControlliFattura::EsitoControllo &esito);
+    // Validate of a bound box: the frame checks that field (a box left while
+    // a check of the card runs is not checked again).
+    void ValidaCampo(quint8 nDato);
+    void CollegaControlliScheda();
+    void txtData_Validate();
+    void txtNominativo_Validate();
+    void txtImportoScontoCassa_LostFocus();
+    // "*" in the customer box of a reverse-charge series: a received invoice imported.
+    void ImportaFatturaReverse();
+    bool m_validazioneInCorso = false;
+
+public:
     // ---- Saving, loading, deleting; e-invoice data and references -----------------
 
     // ---- Commands, printing, status of the cards ----------------------------------

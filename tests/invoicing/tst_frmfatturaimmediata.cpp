@@ -584,6 +584,9 @@ void TestFinestraFattura::collegamentiPannello()
 
 void TestFinestraFattura::clienteBloccatoEntrandoNelleRighe()
 {
+    // A customer of the register: leaving the box checks it.
+    m_prova->esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, ChiaveRicerca) "
+                                   "VALUES (12, 'Rossi & Figli', 'ROSSI FIGLI')"));
     m_prova->serie(QStringLiteral("FatturaImmediata"));
     FatturaRegistrata *w = m_prova->apri();
     QVERIFY(w);
