@@ -225,7 +225,7 @@ void frmFatturaImmediata::CostruisciSchede()
                   2);
     QLabel *collegata = Etichetta(c0, 80, QStringLiteral("Visualizza Fattura Collegata"));
     collegata->setCursor(Qt::PointingHandCursor);
-    collegata->installEventFilter(this);
+    // Its click reaches the window's application-wide filter.
     g0->addWidget(collegata, riga, 2, 1, 2);
     etcLabel[79]->hide();
     etcLabel[80]->hide();

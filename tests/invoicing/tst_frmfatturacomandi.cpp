@@ -3,12 +3,14 @@
 // from the keys on a stored document, and the document the register of
 // e-invoices sends the user to.
 #include "support/FinestraFatturaDiProva.h"
+#include "support/PilotaDialoghi.h"
 
 #include "common/ValoriSessione.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ComandiFattura.h"
 #include "invoicing/ServiziFatturazione.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -28,6 +30,8 @@ private slots:
     void bollettinoNotaCreditoRifiutato();
     void creaFEDaTastiera();
     void vaiAFatturaEmessa();
+    void fatturaCollegata_data();
+    void fatturaCollegata();
 
 private:
     // Customer 345 and its document n. 12 of 15/03/2024 of 122,00 in the window's first series.
@@ -184,6 +188,36 @@ void TestComandiFinestraFattura::vaiAFatturaEmessa()
     QCOMPARE(frame->Visualizza(), tqFrame::Vista::SchedaInput);
     QCOMPARE(frame->IDRecord(), id);
     QCOMPARE(md::ValoriSessione(QStringLiteral("IDVaiFatturaEmessa")).toInt(), 0);
+}
+
+void TestComandiFinestraFattura::fatturaCollegata_data()
+{
+    QTest::addColumn<bool>("conFile");
+    QTest::addColumn<QStringList>("finestre");
+    QTest::newRow("fattura ricevuta") << true << QStringList{"frmFEStampa"};
+    QTest::newRow("nessun file") << false << QStringList{};
+}
+
+void TestComandiFinestraFattura::fatturaCollegata()
+{
+    QFETCH(bool, conFile);
+    QFETCH(QStringList, finestre);
+    FatturaRegistrata *w = apri();
+    QVERIFY(w);
+    if (conFile) {
+        const QString file = m_prova->cartelle.radice() + QStringLiteral("IT01234567890_00001.xml");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica versione=\"FPR12\" "
+                "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">"
+                "<FatturaElettronicaHeader/><FatturaElettronicaBody/></p:FatturaElettronica>");
+        f.close();
+        w->Stato().cFileFatturaCollegata = file;
+    }
+    // One click shows the received invoice once.
+    PilotaDialoghi pilota;
+    QTest::mouseClick(w->findChild<QLabel *>(QStringLiteral("etcLabel80")), Qt::LeftButton);
+    QCOMPARE(pilota.inattese, finestre);
 }
 
 QTEST_MAIN(TestComandiFinestraFattura)
