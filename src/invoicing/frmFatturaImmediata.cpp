@@ -686,9 +686,13 @@ void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quin
 {
     const VistaScheda v = ComandiDellaFinestra(*this).SchedaVisualizza(nTipo, nScheda, etcLabel[40]->text());
     m_dbgElenco->setProperty("Tag", v.cTitoloElenco);
-    // A document the register of e-invoices sent the user to.
-    if (v.nIDDaAprire != 0)
-        m_frame->ModificaScheda(v.nIDDaAprire, tqFrame::Chiusura::Lascia);
+    // A document the register of e-invoices sent the user to: opened once the
+    // frame has finished showing the list, whose title would cover the card's.
+    if (const qint32 id = v.nIDDaAprire; id != 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] { tqSistema::SenzaEccezioni([&] { m_frame->ModificaScheda(id, tqFrame::Chiusura::Lascia); }); },
+            Qt::QueuedConnection);
     if (nTipo == tqFrame::Vista::Elenco)
         dbgElenco_Movimento();
     AggiornaPannelloDocumento();

@@ -185,8 +185,12 @@ void TestComandiFinestraFattura::vaiAFatturaEmessa()
     FatturaRegistrata *w = apri();
     QVERIFY(w);
     tqExplorerBar *frame = w->tqExplorerBar1();
+    // The card opens once the list has shown.
+    QCoreApplication::processEvents();
     QCOMPARE(frame->Visualizza(), tqFrame::Vista::SchedaInput);
     QCOMPARE(frame->IDRecord(), id);
+    // The card's title, not the list's.
+    QCOMPARE(frame->EtichettaTitolo()->text(), QStringLiteral("Parcella"));
     QCOMPARE(md::ValoriSessione(QStringLiteral("IDVaiFatturaEmessa")).toInt(), 0);
 }
 
