@@ -173,8 +173,6 @@ void EditorRigheFattura::Inizializza(GrigliaRighe *grdInput0)
         mDittaInLinea::ConnessioneAzienda,
         QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)=Trim('@VALORE')"),
         DirettiveCampo::EtichettaCampo(), QStringLiteral("Descrizione")));
-
-    grdInput0->installEventFilter(this);
 }
 
 bool EditorRigheFattura::Modificabile() const
@@ -335,27 +333,6 @@ QString EditorRigheFattura::siglaPredefinita() const
 }
 
 // ---- Keys of the grid ----------------------------------------------------------------
-
-bool EditorRigheFattura::eventFilter(QObject *oggetto, QEvent *evento)
-{
-    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
-        auto *tasto = static_cast<QKeyEvent *>(evento);
-        if (tasto->modifiers() == Qt::NoModifier && !tasto->isAutoRepeat()) {
-            switch (tasto->key()) {
-            case Qt::Key_F2:
-            case Qt::Key_F4:
-                tqSistema::SenzaEccezioni([this] { TastoF2F4(); });
-                return true;
-            case Qt::Key_F7:
-                tqSistema::SenzaEccezioni([this] { TastoF7(); });
-                return true;
-            default:
-                break;
-            }
-        }
-    }
-    return QObject::eventFilter(oggetto, evento);
-}
 
 void EditorRigheFattura::TastoF2F4()
 {

@@ -49,9 +49,8 @@ class QWidget;
 //   SchedaCarica:      m_righe->CaricaAddebiti(id documento, false, codice cliente);
 //                      m_righe->objGridFattura().DisabilitaInserimento(lPresenzaIncassi || lPresenzaFE);
 //   save, totals:      m_righe->Righe();
-// F2, F4 and F7 on grdInput0 are heard by the object itself (it filters the
-// grid's keys), so the window does not wire them; TastoF2F4 and TastoF7 are
-// also public for a window that takes the keys first.
+// F2, F4 and F7 on grdInput0 are the window's: its key-down handler of the
+// grid calls TastoF2F4 and TastoF7 and swallows the key.
 class EditorRigheFattura : public QObject, public cDataGridHost
 {
     Q_OBJECT
@@ -158,9 +157,6 @@ public:
     void RigaEliminata(qint32 &nRow) override;
     void RigaFineInput(qint32 &nRow, bool &Cancel) override;
     void RigaInizioInput(qint32 nRow, qint32 &nColonnaInizio, bool lNuovaRiga) override;
-
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     struct Quantita

@@ -7,12 +7,12 @@
 #include "common/tqSistema.h"
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
-#include "einvoice/LetturaDocumento.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
+#include "invoicing/ComandiFattura.h"
 #include "invoicing/EditorRigheFattura.h"
 #include "invoicing/ImportazioneReverse.h"
 #include "invoicing/NumerazioneFattura.h"
@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 
 namespace tg = tqGestioneTabelle;
@@ -226,7 +227,7 @@ void frmFatturaImmediata::CostruisciSchede()
                   2);
     QLabel *collegata = Etichetta(c0, 80, QStringLiteral("Visualizza Fattura Collegata"));
     collegata->setCursor(Qt::PointingHandCursor);
-    collegata->installEventFilter(this);
+    // Its click reaches the window's application-wide filter.
     g0->addWidget(collegata, riga, 2, 1, 2);
     etcLabel[79]->hide();
     etcLabel[80]->hide();
@@ -624,15 +625,16 @@ void frmFatturaImmediata::DimensionaGriglie()
     AdattaColonnaLibera(grdInput3, ColonneRiferimenti);
 }
 
+namespace {
+ComandiFattura ComandiDellaFinestra(frmFatturaImmediata &w);
+// The slip settings of print card 1.
+enum : quint8 { DatoEuro = 6, DatoCausale = 7, DatoRiga = 8, DatoColonna = 9 };
+} // namespace
+
 void frmFatturaImmediata::MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando)
 {
-    Q_UNUSED(nTipo)
-    Q_UNUSED(nScheda)
-    Q_UNUSED(AnnullaComando)
-    // The commands of the editor (Stampa, InviaEMail, CreaFE) are left to the
-    // frame for now; the creation mode serves one CreaFE only.
-    if (cComando == QLatin1String("CreaFE"))
-        m_stato.nModoCreaFE = 0;
+    // CreaFE reads the creation mode of the Alt keys and clears it.
+    AnnullaComando = ComandiDellaFinestra(*this).MenuComando(nTipo, cComando, nScheda);
 }
 
 void frmFatturaImmediata::SchedaAzzera(DatiScheda &aDati, QString &cIntestazione)
@@ -713,11 +715,45 @@ void frmFatturaImmediata::SchedaAnnulla(DatiScheda &aDati, qint32 IDRecord, bool
 
 void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda)
 {
-    Q_UNUSED(aDati)
-    Q_UNUSED(nScheda)
-    m_stato.lFuoriScheda = nTipo == tqFrame::Vista::Elenco || nTipo == tqFrame::Vista::SchedaStampa;
+    const VistaScheda v = ComandiDellaFinestra(*this).SchedaVisualizza(nTipo, nScheda, etcLabel[40]->text());
+    m_dbgElenco->setProperty("Tag", v.cTitoloElenco);
+    // A document the register of e-invoices sent the user to: opened once the
+    // frame has finished showing the list, whose title would cover the card's.
+    if (const qint32 id = v.nIDDaAprire; id != 0)
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] { tqSistema::SenzaEccezioni([&] { m_frame->ModificaScheda(id, tqFrame::Chiusura::Lascia); }); },
+            Qt::QueuedConnection);
     if (nTipo == tqFrame::Vista::Elenco)
         dbgElenco_Movimento();
+    AggiornaPannelloDocumento();
+    if (v.lFuocoAnnulla)
+        m_frame->ButtonANNULLA()->setFocus();
+    if (v.lNominativoAbilitato)
+        txtNominativo->setEnabled(*v.lNominativoAbilitato);
+    if (v.lCodIncassoVisibile) {
+        txtCodIncasso->setVisible(*v.lCodIncassoVisibile);
+        etcLabel[17]->setVisible(*v.lCodIncassoVisibile);
+    }
+    if (v.lFine) {
+        m_frame->ButtonOK()->hide();
+        return;
+    }
+    if (v.nEuro)
+        aDati[DatoEuro].Valore(v.nEuro->formatta());
+    if (v.cCausale)
+        aDati[DatoCausale].Valore(*v.cCausale);
+    if (v.nRiga)
+        aDati[DatoRiga].Valore(QString::number(*v.nRiga));
+    // The panel just rebuilt is emptied again on print cards and on a new document.
+    if (v.lRisolviMacro)
+        SvuotaPannelloDocumento();
+    if (v.lScontoCassaAbilitato)
+        txtImportoScontoCassa->setEnabled(*v.lScontoCassaAbilitato);
+    if (v.lDisabilitaSchede23) {
+        corInput[2]->setEnabled(false);
+        corInput[3]->setEnabled(false);
+    }
 }
 
 void frmFatturaImmediata::CampoRicercaFocus()
@@ -928,8 +964,7 @@ void frmFatturaImmediata::etcLabel80_Click()
 {
     if (m_stato.cFileFatturaCollegata.isEmpty())
         return;
-    const QString xml = LetturaDocumento::LeggiDocumentoXml(m_stato.cFileFatturaCollegata, true);
-    Q_UNUSED(xml)
+    ImportazioneReverse::VisualizzaFatturaCollegata(this, m_stato.cFileFatturaCollegata);
 }
 
 bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
@@ -1170,4 +1205,41 @@ void frmFatturaImmediata::ImportaFatturaReverse()
         m_righe->DimensionaGrigliaRighe();
     }
     CalcolaTotali();
+}
+
+// ---- Commands, printing, status of the cards ----------------------------------
+
+namespace {
+
+// The editor's commands bound to the window, its frame and the company connection.
+ComandiFattura ComandiDellaFinestra(frmFatturaImmediata &w)
+{
+    FinestraComandi f;
+    f.proprietario = &w;
+    f.cDidascalia = w.windowTitle();
+    QPointer<tqExplorerBar> frame(w.tqExplorerBar1());
+    f.IDRecord = [frame]() -> qint32 { return frame ? frame->IDRecord() : 0; };
+    f.Conferma = [frame] {
+        if (frame)
+            frame->Conferma();
+    };
+    QPointer<frmFatturaImmediata> finestra(&w);
+    f.Chiudi = [finestra] {
+        if (finestra)
+            finestra->close();
+    };
+    return ComandiFattura(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), w.Stato(), std::move(f));
+}
+
+} // namespace
+
+void frmFatturaImmediata::Stampa(quint8 nScheda)
+{
+    DatiScheda &aDati = m_frame->aDatis();
+    ImpostazioniBollettino bollettino;
+    bollettino.nEuro = Currency::daVariant(aDati[DatoEuro].Valore());
+    bollettino.cCausale = aDati[DatoCausale].Valore().toString();
+    bollettino.cRiga = aDati[DatoRiga].Valore().toString();
+    bollettino.cColonna = aDati[DatoColonna].Valore().toString();
+    ComandiDellaFinestra(*this).Stampa(nScheda, bollettino);
 }

@@ -112,6 +112,7 @@ public:
     // ---- Saving, loading, deleting; e-invoice data and references -----------------
 
     // ---- Commands, printing, status of the cards ----------------------------------
+    void Stampa(quint8 nScheda) override;
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

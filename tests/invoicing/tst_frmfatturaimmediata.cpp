@@ -452,10 +452,9 @@ void TestFinestraFattura::tastiAlt()
     // A key taken by the window types nothing.
     if (modo >= 0)
         QCOMPARE(campo->text(), QString());
-    // A second Alt+F does nothing while the first creation is under way.
-    QTest::keyClick(campo, Qt::Key_F, Qt::AltModifier);
     if (modo < 0) {
-        // The key did nothing: only the Alt+F that followed starts a creation, unless one is under way.
+        // The key did nothing: only an Alt+F that follows starts a creation, unless one is under way.
+        QTest::keyClick(campo, Qt::Key_F, Qt::AltModifier);
         QCOMPARE(w->comandi.size(), guardia ? 0 : 1);
         if (!guardia)
             QCOMPARE(w->comandi.at(0).nModoCreaFE, quint8(0));
@@ -468,9 +467,10 @@ void TestFinestraFattura::tastiAlt()
     QCOMPARE(c.nScheda, quint8(0));
     QCOMPARE(c.nModoCreaFE, quint8(modo));
     QVERIFY(c.lGuardia);
-    QVERIFY(mFatturaImmediata::CreazioneFEInCorso());
-    // The mode serves one creation.
+    // The mode serves one creation; a new document's card opens no register,
+    // so the guard is down again.
     QCOMPARE(w->Stato().nModoCreaFE, quint8(0));
+    QVERIFY(!mFatturaImmediata::CreazioneFEInCorso());
 }
 
 void TestFinestraFattura::altraSerie_data()

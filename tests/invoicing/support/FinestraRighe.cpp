@@ -22,6 +22,19 @@ FinestraRighe::FinestraRighe()
     righe->richiami.ImpostaVisibilitaTotali = [this](bool nascondi) {
         log << (nascondi ? QStringLiteral("Visibilita(true)") : QStringLiteral("Visibilita(false)"));
     };
+    // F2, F4 and F7 go to the editor as the invoice window hands them over.
+    connect(
+        grdInput0, &GrigliaRighe::TastoGiu, this,
+        [this](int &codice, int) {
+            if (codice == 113 || codice == 115) {
+                codice = 0;
+                righe->TastoF2F4();
+            } else if (codice == 118) {
+                codice = 0;
+                righe->TastoF7();
+            }
+        },
+        Qt::DirectConnection);
 }
 
 void FinestraRighe::mostra()

@@ -2,7 +2,8 @@
 
 // A window with the invoice card's customer field and line grid, whose
 // lines are driven by the line editor of the invoice card; what the editor
-// asks of the window is written into a log.
+// asks of the window is written into a log. The window hands F2, F4 and F7
+// of the grid to the editor, as the invoice window does.
 
 #include "framework/GrigliaRighe.h"
 #include "invoicing/EditorRigheFattura.h"
