@@ -3,6 +3,7 @@
 #include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "common/ValoriSessione.h"
+#include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/CodicePagamento.h"
@@ -12,9 +13,12 @@
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
+#include "invoicing/ArchivioFattureEmesse.h"
+#include "invoicing/CalcoliFattura.h"
 #include "invoicing/ComandiFattura.h"
 #include "invoicing/EditorRigheFattura.h"
 #include "invoicing/ImportazioneReverse.h"
+#include "invoicing/IncassoFattura.h"
 #include "invoicing/NumerazioneFattura.h"
 #include "invoicing/PannelloDocumento.h"
 #include "invoicing/PosizioneQuantita.h"
@@ -518,6 +522,8 @@ void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
     for (int i = 0; i < tipi.size(); ++i)
         cmbTipo->addItem(tipi.at(i), i);
 
+    CollegaDatiFatturaElettronica();
+
     // 3. The line grid and its editor.
     m_righe = std::make_unique<EditorRigheFattura>(m_stato, this);
     m_righe->Inizializza(grdInput0);
@@ -685,14 +691,47 @@ void frmFatturaImmediata::SchedaAzzera(DatiScheda &aDati, QString &cIntestazione
 
 void frmFatturaImmediata::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda)
 {
-    Q_UNUSED(aDati)
-    Q_UNUSED(IDRecord)
     Q_UNUSED(cIntestazione)
     Q_UNUSED(nScheda)
-    m_stato.lInserimento = false;
-    m_stato.lNuovoDocumento = false;
-    m_stato.lRigheModificate = false;
-    m_stato.nIDProForma = 0;
+    DocumentoFattura doc;
+    const ArchivioFattureEmesse::EsitoCaricamento esito = ArchivioFattureEmesse::Carica(
+        tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), IDRecord, doc, m_stato);
+    if (!esito.lCaricato)
+        return;
+
+    // Number and date of a stored document are never changed on the card.
+    chkModifica->setChecked(false);
+    txtNominativo->setEnabled(true);
+    txtData->setEnabled(false);
+    txtNumero->setEnabled(false);
+    aDati[DatoNumero].Valore(QString::number(doc.nNumeroDocumento));
+    aDati[DatoData].Valore(doc.dDataDocumento.toString(QStringLiteral("dd/MM/yyyy")));
+    aDati[DatoCliente].Valore(QString::number(doc.nCodRubrica));
+    aDati[DatoCodIncasso].Valore(doc.cCodiceIncasso);
+    aDati[DatoScontoCassa].Valore(doc.nImportoScontoCassa.formatta());
+
+    // The stored totals, shown as they were saved.
+    m_totali = TotaliFattura::RisultatoTotali();
+    m_totali.totali = doc.totali;
+    m_totali.nScontoCassa = doc.nImportoScontoCassa;
+    for (const auto &[n, testo] : m_totali.Etichette())
+        if (n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)])
+            etcLabel[size_t(n)]->setText(testo);
+    ImpostaVisibilitaTotali(esito.lNascondiTotali);
+
+    if (m_righe) {
+        m_righe->CaricaAddebiti(doc.nID, false, QString::number(doc.nCodRubrica));
+        m_righe->objGridFattura().DisabilitaInserimento(esito.lInserimentoChiuso);
+    }
+    CaricaDettaglioIva(doc.nID);
+    chkModifica->setVisible(esito.lModificaVisibile);
+    AggiornaPannelloDocumento();
+
+    MostraDatiFatturaElettronica(doc.datiFE);
+    AbilitaDatiPagamento();
+    etcLabel[80]->setText(esito.cCollegamentoFattura);
+    etcLabel[80]->setVisible(!esito.cCollegamentoFattura.isEmpty());
+    MostraRiferimenti(doc.riferimenti, doc.riferimenti.empty() ? -1 : 0);
 }
 
 void frmFatturaImmediata::SchedaModificata(DatiScheda &aDati, bool &lModificata)
@@ -727,10 +766,12 @@ void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quin
     if (nTipo == tqFrame::Vista::Elenco)
         dbgElenco_Movimento();
     AggiornaPannelloDocumento();
-    if (v.lFuocoAnnulla)
-        m_frame->ButtonANNULLA()->setFocus();
+    // The customer box is closed before the focus leaves it: leaving an open
+    // box checks the customer, which would load its charges over the lines.
     if (v.lNominativoAbilitato)
         txtNominativo->setEnabled(*v.lNominativoAbilitato);
+    if (v.lFuocoAnnulla)
+        m_frame->ButtonANNULLA()->setFocus();
     if (v.lCodIncassoVisibile) {
         txtCodIncasso->setVisible(*v.lCodIncassoVisibile);
         etcLabel[17]->setVisible(*v.lCodIncassoVisibile);
@@ -1242,4 +1283,327 @@ void frmFatturaImmediata::Stampa(quint8 nScheda)
     bollettino.cRiga = aDati[DatoRiga].Valore().toString();
     bollettino.cColonna = aDati[DatoColonna].Valore().toString();
     ComandiDellaFinestra(*this).Stampa(nScheda, bollettino);
+}
+
+// ---- Saving, loading, deleting; e-invoice data and references ------------------------
+
+void frmFatturaImmediata::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
+{
+    Q_UNUSED(aDati)
+    auto db = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+    DocumentoFattura doc = DocumentoScheda(m_stato.lInserimento ? 0 : IDRecord);
+    const bool lChiuso = m_righe && m_righe->objGridFattura().DisabilitaInserimento();
+    const ArchivioFattureEmesse::EsitoSalvataggio esito = ArchivioFattureEmesse::Salva(db, doc, m_stato, lChiuso);
+    if (esito.lBloccato)
+        return;
+    if (!esito.lSalvato) {
+        Annulla = true;
+        return;
+    }
+    IDRecord = doc.nID;
+    m_stato.lInserimento = false;
+    m_stato.lRigheModificate = false;
+    // Another user took the number meanwhile: the card shows the one stored.
+    if (esito.nNumeroDocumento != aDati[DatoNumero].Valore().toString().trimmed().toInt())
+        aDati[DatoNumero].Valore(QString::number(esito.nNumeroDocumento));
+    aDati[DatoCodIncasso].Valore(doc.cCodiceIncasso);
+    // The lines keep the queue Ids the save gave them, so that a later save rewrites the same rows.
+    if (m_righe) {
+        const int riga = grdInput0->RigaCorrente();
+        m_righe->MostraRighe(doc.righe);
+        if (riga >= 1 && riga <= grdInput0->Righe())
+            grdInput0->RigaCorrente(riga);
+    }
+
+    if (esito.lIncassoDaOffrire) {
+        IncassoFattura incasso(db);
+        const IncassoFattura::Esito e =
+            incasso.IncassoAllEmissione(m_stato, doc.nID, tqGestioneStringhe::ConvertiImporto(etcLabel[3]->text()),
+                                        aDati[DatoNumero].Valore().toString(), aDati[DatoData].Valore().toString(),
+                                        m_stato.serie.DidascaliaFinestra(), this);
+        if (e == IncassoFattura::Esito::Registrato && m_righe)
+            m_righe->objGridFattura().DisabilitaInserimento(true);
+    }
+}
+
+void frmFatturaImmediata::SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla)
+{
+    Q_UNUSED(aDati)
+    Annulla =
+        !ArchivioFattureEmesse::Elimina(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), IDRecord, m_stato);
+}
+
+DocumentoFattura frmFatturaImmediata::DocumentoScheda(qint32 nID) const
+{
+    namespace gs = tqGestioneStringhe;
+    DocumentoFattura doc;
+    DatiScheda &aDati = m_frame->aDatis();
+    doc.nID = nID;
+    doc.nCodRubrica = aDati[DatoCliente].Valore().toString().trimmed().toInt();
+    doc.nNumeroDocumento = aDati[DatoNumero].Valore().toString().trimmed().toInt();
+    doc.dDataDocumento = QDate::fromString(aDati[DatoData].Valore().toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    doc.nSezionale = m_stato.nSezionale;
+    doc.nSegnoMovimento = m_stato.serie.nSegno;
+    doc.nImportoScontoCassa = gs::ConvertiImporto(aDati[DatoScontoCassa].Valore().toString());
+    doc.cCodiceIncasso = aDati[DatoCodIncasso].Valore().toString();
+
+    // The totals as the card shows them; the contributions' bases as last computed.
+    const auto etichetta = [this](int n) { return gs::ConvertiImporto(etcLabel[size_t(n)]->text()); };
+    TotaliDocumento &t = doc.totali;
+    t.nImporto = etichetta(3);
+    t.nImponibile = etichetta(1);
+    t.nIva = etichetta(2);
+    t.nTotaleAltriAddebiti = etichetta(18);
+    t.nCassa1 = etichetta(21);
+    t.nCassa2 = etichetta(24);
+    t.nRitenutaAcconto = etichetta(23);
+    t.nAltraRitenuta = etichetta(68);
+    t.nImponibileCassa1 = m_totali.totali.nImponibileCassa1;
+    t.nImponibileCassa2 = m_totali.totali.nImponibileCassa2;
+
+    if (m_righe)
+        doc.righe = m_righe->Righe();
+    // The VAT summary as shown: every row but the totals row, the last.
+    for (int r = 1; r < grdInput1->Righe(); ++r) {
+        RigaIvaFattura iva;
+        iva.cSiglaIva = grdInput1->TestoCella(r, 1).trimmed();
+        iva.nImponibile = grdInput1->ValoreCella(r, 3);
+        iva.nIva = grdInput1->ValoreCella(r, 4);
+        iva.cContoRicavo = grdInput1->TestoCella(r, 5);
+        iva.cAssoggettamento = grdInput1->TestoCella(r, 6);
+        iva.nAliquota = grdInput1->ValoreCella(r, 6);
+        doc.righeIva.push_back(iva);
+    }
+    doc.datiFE = DatiFatturaElettronicaScheda();
+    doc.riferimenti = Riferimenti();
+    return doc;
+}
+
+// Descriptors of card 2.
+namespace {
+enum : quint8 {
+    DatoCausaleDocumento = 10,
+    DatoBolloAssolto = 11,
+    DatoBolloImporto = 12,
+    DatoRiferimentoAmministrazione = 13,
+    DatoSAL = 14,
+    DatoPagamentoModalita = 15,
+    DatoPagamentoDataScadenza = 16,
+    DatoPagamentoUfficioPostale = 17,
+    DatoPagamentoIstituto = 18,
+    DatoPagamentoIBAN = 19,
+    DatoPagamentoBIC = 20,
+    DatoEsigibilitaIva = 21,
+    DatoTipoRiferimento = 22,
+    DatoRifLinea = 23,
+    DatoNumDoc = 24,
+    DatoDataDoc = 25,
+    DatoNumItem = 26,
+    DatoCommessa = 27,
+    DatoCUP = 28,
+    DatoCIG = 29,
+};
+} // namespace
+
+void frmFatturaImmediata::CollegaDatiFatturaElettronica()
+{
+    connect(chkBolloAssolto, &QCheckBox::toggled, this, [this] { chkBolloAssolto_Click(); });
+    auto *modalita = findChild<QLineEdit *>(QStringLiteral("txtPagamentoModalita"));
+    connect(modalita, &QLineEdit::textChanged, this, [this] { AbilitaDatiPagamento(); });
+    connect(modalita, &QLineEdit::editingFinished, this, [this] { txtPagamentoModalita_Validate(); });
+}
+
+void frmFatturaImmediata::chkBolloAssolto_Click()
+{
+    if (!m_frame || !m_frame->Inizializzato())
+        return;
+    DatiFatturaElettronicaDocumento dati;
+    ArchivioFattureEmesse::ImpostaBolloAssolto(dati, chkBolloAssolto->isChecked());
+    m_frame->aDati(DatoBolloImporto).Valore(dati.nBolloImporto.formatta());
+}
+
+void frmFatturaImmediata::txtPagamentoModalita_Validate()
+{
+    if (m_lValidaModalita || !m_frame || !m_frame->Inizializzato() || !corInput[2]->isVisible())
+        return;
+    m_lValidaModalita = true;
+    bool cancel = false;
+    tqSistema::SenzaEccezioni([&] { m_frame->DatiValidate(cancel, DatoPagamentoModalita); });
+    m_lValidaModalita = false;
+}
+
+void frmFatturaImmediata::AbilitaDatiPagamento()
+{
+    const auto *modalita = findChild<QLineEdit *>(QStringLiteral("txtPagamentoModalita"));
+    const bool abilita = modalita && !modalita->text().isEmpty();
+    for (const char *nome : {"txtPagamentoDataScadenza", "txtPagamentoUfficioPostale", "txtPagamentoIstituto",
+                             "txtPagamentoIBAN", "txtPagamentoBIC"})
+        if (auto *w = findChild<QLineEdit *>(QString::fromLatin1(nome)))
+            w->setEnabled(abilita);
+}
+
+void frmFatturaImmediata::MostraDatiFatturaElettronica(const DatiFatturaElettronicaDocumento &dati)
+{
+    DatiScheda &aDati = m_frame->aDatis();
+    aDati[DatoCausaleDocumento].Valore(dati.cCausaleDocumento);
+    // The box first: its click proposes an amount that the stored one replaces.
+    chkBolloAssolto->setChecked(dati.lBolloAssolto);
+    aDati[DatoBolloImporto].Valore(dati.nBolloImporto.formatta());
+    aDati[DatoRiferimentoAmministrazione].Valore(dati.cRiferimentoAmministrazione);
+    aDati[DatoSAL].Valore(dati.nSAL == 0 ? QString() : QString::number(dati.nSAL));
+    aDati[DatoPagamentoModalita].Valore(dati.cPagamentoModalita);
+    aDati[DatoPagamentoDataScadenza].Valore(dati.dPagamentoDataScadenza.isValid()
+                                                ? dati.dPagamentoDataScadenza.toString(QStringLiteral("dd/MM/yyyy"))
+                                                : QString());
+    aDati[DatoPagamentoUfficioPostale].Valore(dati.cPagamentoUfficioPostale);
+    aDati[DatoPagamentoIstituto].Valore(dati.cPagamentoIstituto);
+    aDati[DatoPagamentoIBAN].Valore(dati.cPagamentoIBAN);
+    aDati[DatoPagamentoBIC].Valore(dati.cPagamentoBIC);
+    cmbEsigibilitaIva->setCurrentIndex(dati.nEsigibilitaIva < cmbEsigibilitaIva->count() ? dati.nEsigibilitaIva : 0);
+}
+
+DatiFatturaElettronicaDocumento frmFatturaImmediata::DatiFatturaElettronicaScheda() const
+{
+    DatiScheda &aDati = m_frame->aDatis();
+    const auto testo = [&aDati](quint8 n) { return aDati[n].Valore().toString(); };
+    DatiFatturaElettronicaDocumento dati;
+    dati.cCausaleDocumento = testo(DatoCausaleDocumento);
+    dati.lBolloAssolto = chkBolloAssolto->isChecked();
+    dati.nBolloImporto = tqGestioneStringhe::ConvertiImporto(testo(DatoBolloImporto));
+    dati.cRiferimentoAmministrazione = testo(DatoRiferimentoAmministrazione);
+    dati.nSAL = testo(DatoSAL).trimmed().toInt();
+    // Payment data are all or nothing: without a mode none is stored.
+    if (!testo(DatoPagamentoModalita).trimmed().isEmpty()) {
+        dati.cPagamentoCondizioni = QStringLiteral("TP02");
+        dati.cPagamentoModalita = testo(DatoPagamentoModalita);
+        dati.dPagamentoDataScadenza =
+            QDate::fromString(testo(DatoPagamentoDataScadenza).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        dati.cPagamentoUfficioPostale = testo(DatoPagamentoUfficioPostale);
+        dati.cPagamentoIstituto = testo(DatoPagamentoIstituto);
+        dati.cPagamentoIBAN = testo(DatoPagamentoIBAN);
+        dati.cPagamentoBIC = testo(DatoPagamentoBIC);
+    }
+    dati.nEsigibilitaIva = quint8(qMax(0, cmbEsigibilitaIva->currentIndex()));
+    return dati;
+}
+
+// ---- References of card 3 -------------------------------------------------------------
+
+std::vector<RiferimentoSupplementare> frmFatturaImmediata::Riferimenti() const
+{
+    std::vector<RiferimentoSupplementare> riferimenti;
+    for (int r = 1; r <= grdInput3->Righe(); ++r) {
+        RiferimentoSupplementare rif;
+        rif.nTipo = quint8(grdInput3->ValoreCella(r, 1).comeDouble());
+        rif.cNumeroDocumento = grdInput3->TestoCella(r, 2);
+        rif.dData = QDate::fromString(grdInput3->TestoCella(r, 3).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        rif.cNumItem = grdInput3->TestoCella(r, 4);
+        rif.cCodiceCommessaConvenzione = grdInput3->TestoCella(r, 5);
+        rif.cCodiceCUP = grdInput3->TestoCella(r, 6);
+        rif.cCodiceCIG = grdInput3->TestoCella(r, 7);
+        rif.nRiferimentoNumeroLinea = qint32(grdInput3->ValoreCella(r, 8).comeDouble());
+        riferimenti.push_back(rif);
+    }
+    return riferimenti;
+}
+
+void frmFatturaImmediata::MostraRiferimenti(const std::vector<RiferimentoSupplementare> &riferimenti, int nRiga)
+{
+    grdInput3->Ridisegno(false);
+    grdInput3->Righe(0);
+    grdInput3->Righe(int(riferimenti.size()));
+    int r = 0;
+    for (const RiferimentoSupplementare &rif : riferimenti) {
+        ++r;
+        grdInput3->ImpostaCella(r, 1, ArchivioFattureEmesse::DescrizioneTipoDato(rif.nTipo), GrigliaRighe::Sinistra,
+                                Currency::daUnita(rif.nTipo));
+        grdInput3->TestoCella(r, 2, rif.cNumeroDocumento);
+        grdInput3->ImpostaCella(r, 3,
+                                rif.dData.isValid() ? rif.dData.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                                GrigliaRighe::Centrato);
+        grdInput3->TestoCella(r, 4, rif.cNumItem);
+        grdInput3->TestoCella(r, 5, rif.cCodiceCommessaConvenzione);
+        grdInput3->TestoCella(r, 6, rif.cCodiceCUP);
+        grdInput3->TestoCella(r, 7, rif.cCodiceCIG);
+        grdInput3->ImpostaCella(
+            r, 8, rif.nRiferimentoNumeroLinea == 0 ? QString() : QString::number(rif.nRiferimentoNumeroLinea),
+            GrigliaRighe::Centrato, Currency::daUnita(rif.nRiferimentoNumeroLinea));
+        grdInput3->ImpostaCella(r, 9, QString::number(rif.nTipo), GrigliaRighe::Sinistra, Currency::daUnita(rif.nTipo));
+    }
+    if (nRiga >= 0 && nRiga < int(riferimenti.size()))
+        grdInput3->RigaCorrente(nRiga + 1);
+    grdInput3->Ridisegno(true);
+    grdInput3->AdattaAltezzaRighe();
+    DimensionaGriglie();
+}
+
+void frmFatturaImmediata::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla)
+{
+    Q_UNUSED(Annulla)
+    if (nScheda != 3)
+        return;
+    const int riga = grdInput3->RigaCorrente();
+    if (nOperazione == tqFrame::SchedaInterna::Aggiungi || riga < 1 || riga > grdInput3->Righe()) {
+        cmbTipo->setCurrentIndex(0);
+        for (quint8 n = DatoRifLinea; n <= DatoCIG; ++n)
+            aDati[n].Valore(QString());
+        m_nRigaRiferimento = -1;
+        return;
+    }
+    const RiferimentoSupplementare rif = Riferimenti()[size_t(riga - 1)];
+    cmbTipo->setCurrentIndex(rif.nTipo < cmbTipo->count() ? rif.nTipo : 0);
+    for (quint8 n = DatoNumDoc; n <= DatoCIG; ++n)
+        aDati[n].Valore(grdInput3->TestoCella(riga, n - DatoNumDoc + 2));
+    aDati[DatoRifLinea].Valore(grdInput3->TestoCella(riga, 8));
+    m_nRigaRiferimento = riga - 1;
+}
+
+void frmFatturaImmediata::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla)
+{
+    Q_UNUSED(nOperazione)
+    if (nScheda != 3)
+        return;
+    // Each box's own check first, in the card's order; the first refused keeps the card open on it.
+    for (quint8 n = DatoRifLinea; n <= DatoCIG; ++n)
+        if (!aDati[n].ValidaDato()) {
+            Annulla = true;
+            return;
+        }
+    RiferimentoSupplementare rif;
+    rif.nTipo = quint8(qMax(0, cmbTipo->currentIndex()));
+    rif.nRiferimentoNumeroLinea = aDati[DatoRifLinea].Valore().toString().trimmed().toInt();
+    rif.cNumeroDocumento = aDati[DatoNumDoc].Valore().toString();
+    rif.dData = QDate::fromString(aDati[DatoDataDoc].Valore().toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    rif.cNumItem = aDati[DatoNumItem].Valore().toString();
+    rif.cCodiceCommessaConvenzione = aDati[DatoCommessa].Valore().toString();
+    rif.cCodiceCUP = aDati[DatoCUP].Valore().toString();
+    rif.cCodiceCIG = aDati[DatoCIG].Valore().toString();
+    std::vector<RiferimentoSupplementare> riferimenti = Riferimenti();
+    const int riga = ArchivioFattureEmesse::ConfermaRiferimento(riferimenti, m_nRigaRiferimento, rif,
+                                                                m_stato.serie.DidascaliaFinestra());
+    if (riga < 0) {
+        Annulla = true;
+        if (QWidget *numero = aDati[DatoNumDoc].ControlloAssociato(); numero && numero->isEnabled())
+            numero->setFocus();
+        return;
+    }
+    MostraRiferimenti(riferimenti, riga);
+}
+
+void frmFatturaImmediata::SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla)
+{
+    Q_UNUSED(aDati)
+    if (nScheda != 3)
+        return;
+    const int riga = grdInput3->RigaCorrente();
+    if (riga < 1 || riga > grdInput3->Righe()) {
+        Annulla = true;
+        return;
+    }
+    std::vector<RiferimentoSupplementare> riferimenti = Riferimenti();
+    if (!ArchivioFattureEmesse::EliminaRiferimento(riferimenti, riga - 1, m_stato.serie.DidascaliaFinestra())) {
+        Annulla = true;
+        return;
+    }
+    MostraRiferimenti(riferimenti, riga > 1 ? riga - 2 : 0);
 }

@@ -110,7 +110,34 @@ private:
 
 public:
     // ---- Saving, loading, deleting; e-invoice data and references -----------------
+    void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
+    void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
+    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
+    // The references of card 3, in the grid's order, as the save stores them.
+    std::vector<RiferimentoSupplementare> Riferimenti() const;
+    // The payment detail boxes enabled exactly when a payment mode is typed.
+    void AbilitaDatiPagamento();
 
+private:
+    // The stamp box and the payment mode box of card 2, bound once at start-up.
+    void CollegaDatiFatturaElettronica();
+    void chkBolloAssolto_Click();
+    void txtPagamentoModalita_Validate();
+    // Card 2 filled from / read into the e-invoice header data.
+    void MostraDatiFatturaElettronica(const DatiFatturaElettronicaDocumento &dati);
+    DatiFatturaElettronicaDocumento DatiFatturaElettronicaScheda() const;
+    // The document on the card as the store saves it.
+    DocumentoFattura DocumentoScheda(qint32 nID) const;
+    // Card 3's grid rebuilt from the references, the row nRiga (0-based) current.
+    void MostraRiferimenti(const std::vector<RiferimentoSupplementare> &riferimenti, int nRiga = -1);
+
+    // The reference row the inner card edits (-1: a new one).
+    int m_nRigaRiferimento = -1;
+    bool m_lValidaModalita = false;
+
+public:
     // ---- Commands, printing, status of the cards ----------------------------------
     void Stampa(quint8 nScheda) override;
 
