@@ -1050,11 +1050,19 @@ void tqExplorerBar::PassaAElenco(const QString &cTitolo)
         InviaModoPagina(QStringLiteral("EditModeOFF"));
         Intestazione(QString());
         host().SchedaVisualizza(m_aDati, tqFrame::Vista::Elenco, m_SchedaInput);
-        const QString titolo = cTitolo.isEmpty() ? m_titoloElenco : cTitolo;
+        const QString titolo = cTitolo.isEmpty() ? TitoloElencoMostrato() : cTitolo;
         m_etcTitolo->setText(m_MostraTitoliScheda ? titolo : QString());
     }
     ImpostaTabStopScheda();
     SostituisciMacroPagina();
+}
+
+QString tqExplorerBar::TitoloElencoMostrato() const
+{
+    // The page's title; when the page gives none, the one the window keeps on its list.
+    if (!m_titoloElenco.isEmpty() || !m_griglia)
+        return m_titoloElenco;
+    return m_griglia->property("Tag").toString();
 }
 
 void tqExplorerBar::impostaPulsantiOKElenco()
@@ -1543,7 +1551,7 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
         // Back to what lies under the print card, with no event and no mode word.
         m_SchedaStampa = tqFrame::NessunaScheda;
         if (m_SchedaInput == tqFrame::NessunaScheda) {
-            m_etcTitolo->setText(m_MostraTitoliScheda ? m_titoloElenco : QString());
+            m_etcTitolo->setText(m_MostraTitoliScheda ? TitoloElencoMostrato() : QString());
             impostaPulsantiOKElenco();
             m_Visualizza = tqFrame::Vista::Elenco;
         } else {
@@ -1778,6 +1786,10 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
             // An inner card counts only while it is open: a closed one holds no row
             // being edited, so its empty required fields stop nothing.
             if (contenitore == QLatin1String("corScheda") && c->parentWidget()->isHidden())
+                continue;
+            // Only the print card shown is confirmed: the fields of another
+            // print card are not the user's to fill now.
+            if (contenitore == QLatin1String("corStampa") && c->parentWidget()->isHidden())
                 continue;
             if (!d.ValidaDato(false, false)) {
                 Cancel = true;

@@ -307,6 +307,8 @@ private:
     void EseguiStampa();
     bool InserimentoContinuo() const;
     void impostaPulsantiOKElenco();
+    // The list's title as shown: the page's, else the Tag of the window's list.
+    QString TitoloElencoMostrato() const;
     void bloccaPerConferma(bool blocca);
     void impostaImmagini(bool abilitate);
     // The window system minimised the window: a tile, or the window back.

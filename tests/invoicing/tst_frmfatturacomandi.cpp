@@ -28,6 +28,8 @@ private slots:
     void schedeStampa_data();
     void schedeStampa();
     void bollettinoNotaCreditoRifiutato();
+    void titoloElenco_data();
+    void titoloElenco();
     void creaFEDaTastiera();
     void vaiAFatturaEmessa();
     void fatturaCollegata_data();
@@ -132,14 +134,37 @@ void TestComandiFinestraFattura::schedeStampa()
     QCOMPARE(letti, campi);
     if (!ok)
         return;
-    // The document's card prints it in its layout (the frame's print event).
+    // The document's card prints it in its layout when confirmed: the slip
+    // card's required amount, on the card not shown, stops nothing.
     if (comando.endsWith(QLatin1Char('1'))) {
-        w->Stampa(0);
+        frame->ButtonOK()->click();
         QCOMPARE(m_prova->messaggi.testi(), QStringList());
         for (QString &s : stampe)
             s = s.arg(id);
         QCOMPARE(m_chiamate, stampe);
     }
+}
+
+// The list is titled with the document title, followed in series 6 and
+// above by the number suffix of the series.
+void TestComandiFinestraFattura::titoloElenco_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("prima numerazione") << "FatturaImmediata"
+                                       << "Parcella";
+    QTest::newRow("TD16") << "FatturaImmediata3"
+                          << "Fattura di Integrazione/TD16";
+}
+
+void TestComandiFinestraFattura::titoloElenco()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, titolo);
+    FatturaRegistrata *w = apri(comando);
+    QVERIFY(w);
+    QCOMPARE(w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::Elenco);
+    QCOMPARE(w->tqExplorerBar1()->EtichettaTitolo()->text(), titolo);
 }
 
 void TestComandiFinestraFattura::bollettinoNotaCreditoRifiutato()
