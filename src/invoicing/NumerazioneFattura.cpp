@@ -6,7 +6,9 @@
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "common/ValoriSessione.h"
+#include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
 
 namespace tg = tqGestioneTabelle;
@@ -167,6 +169,19 @@ NuovaScheda NuovoDocumento(DocumentoFattura &doc, StatoFattura &stato, tg::Conne
     scheda.lNascondiTotali =
         (stato.nAlqCassa1 + stato.nAlqCassa2 + stato.nAlqRitenuta + stato.nAlqAltraRitenuta).isZero();
     return scheda;
+}
+
+QString CodaSerie(const SerieFattura &serie)
+{
+    const QString datiStudio = QStringLiteral("rsDatiStudioFattura");
+    QString coda;
+    if (tg::ApriTabella(mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT * FROM DatiStudio"), {},
+                        tg::adOpenStatic, tg::adLockReadOnly, datiStudio)) {
+        if (!tg::TabelleAperte(datiStudio).Eof())
+            coda = mDittaInLinea::CodaNumeroSezionale(serie.nSezionale, datiStudio, serie.nSegno);
+        tg::ChiudiTabella(datiStudio);
+    }
+    return coda;
 }
 
 } // namespace NumerazioneFattura

@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "invoicing/ControlliFattura.h"
 #include "invoicing/DocumentoFattura.h"
+#include "invoicing/SerieFattura.h"
 #include "invoicing/StatoFattura.h"
 
 #include <QDate>
@@ -91,5 +92,10 @@ struct NuovaScheda
 // ordinary one) and runs the customer check, which asks for the pro-forma's
 // free charges.
 NuovaScheda NuovoDocumento(DocumentoFattura &doc, StatoFattura &stato, tqGestioneTabelle::Connessione &connessione);
+
+// The suffix printed after the numbers of the series (the company's Coda,
+// Coda2 or Coda3, with "/TD16" ... for integration documents); "" when the
+// company has no DatiStudio row.
+QString CodaSerie(const SerieFattura &serie);
 
 } // namespace NumerazioneFattura

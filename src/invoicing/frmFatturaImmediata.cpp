@@ -547,14 +547,7 @@ void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
     etcLabel[40]->clear();
 
     // 5. The number suffix of the series.
-    const QString datiStudio = QStringLiteral("rsDatiStudioFattura");
-    if (tg::ApriTabella(mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT * FROM DatiStudio"), {},
-                        tg::adOpenStatic, tg::adLockReadOnly, datiStudio)) {
-        if (!tg::TabelleAperte(datiStudio).Eof())
-            etcLabel[40]->setText(
-                mDittaInLinea::CodaNumeroSezionale(m_stato.serie.nSezionale, datiStudio, m_stato.serie.nSegno));
-        tg::ChiudiTabella(datiStudio);
-    }
+    etcLabel[40]->setText(NumerazioneFattura::CodaSerie(m_stato.serie));
 
     // 6. Integration documents: the card's title carries the suffix.
     if (m_stato.serie.Integrazione())

@@ -110,10 +110,7 @@ private slots:
 
     void ordineNsoPiuLargo()
     {
-        const QString ordine =
-            QStringLiteral("<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\" "
-                           "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
-                           "<cbc:ID>ORD-1</cbc:ID><cbc:EndpointID>UFE3B2</cbc:EndpointID></Order>");
+        const QString ordine = FattureDiProva::OrdineNso();
         QVERIFY(tqGestioneStringheXML::ScriviFileTesto(
             m_programma.temp() + QStringLiteral("FEStampa.xml"),
             tqVisteXML::InserisciFoglioStile(ordine, RendiXml::IndirizzoFoglioNSO()), false));

@@ -217,19 +217,7 @@ private slots:
     void ordineNso()
     {
         const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
-        const QString ordine = QStringLiteral(
-            "<Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\" "
-            "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\" "
-            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
-            "<cbc:ID>ORD-42</cbc:ID><cbc:IssueDate>2026-02-10</cbc:IssueDate>"
-            "<cac:BuyerCustomerParty><cac:Party><cbc:EndpointID schemeID=\"0201\">UFE3B2</cbc:EndpointID>"
-            "<cac:PartyName><cbc:Name>Comune di Forlì</cbc:Name></cac:PartyName></cac:Party></cac:BuyerCustomerParty>"
-            "<cac:SellerSupplierParty><cac:Party><cac:PartyName><cbc:Name>Studio Velmorasti</cbc:Name></cac:PartyName>"
-            "</cac:Party></cac:SellerSupplierParty>"
-            "<cac:OrderLine><cac:LineItem><cbc:ID>1</cbc:ID><cbc:Quantity unitCode=\"C62\">3</cbc:Quantity>"
-            "<cbc:LineExtensionAmount currencyID=\"EUR\">150.00</cbc:LineExtensionAmount>"
-            "<cac:Price><cbc:PriceAmount currencyID=\"EUR\">50.00</cbc:PriceAmount></cac:Price>"
-            "<cac:Item><cbc:Name>Assistenza</cbc:Name></cac:Item></cac:LineItem></cac:OrderLine></Order>");
+        const QString ordine = FattureDiProva::OrdineNso();
         QVERIFY(tqGestioneStringheXML::ScriviFileTesto(
             file, tqVisteXML::InserisciFoglioStile(ordine, RendiXml::IndirizzoFoglioNSO()), false));
         QTextBrowser browser;

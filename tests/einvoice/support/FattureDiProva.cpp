@@ -487,4 +487,10 @@ bool ValidaSchema(const QString &file, const QString &schema, QString *errori)
     return true;
 }
 
+QString OrdineNso()
+{
+    QFile f(QStringLiteral(VELMORASTI_FIXTURES "/nso/OrdineNSO.xml"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 } // namespace FattureDiProva

@@ -120,6 +120,9 @@ Fattura DiDimensione(qint64 byte, int n = 1);
 // The official schemas: the copies in resources/ when present, otherwise the
 // reference folder beside the source tree.
 QString SchemaFattura();
+
+// An NSO purchase order of a public administration (three lines of service), as the fixture holds it.
+QString OrdineNso();
 QString SchemaMessaggi();
 
 // Runs "xmllint --nonet --noout --schema <schema> <file>": true when valid;
