@@ -2,13 +2,14 @@
 #include "customers/RegistraClienti.h"
 #include "einvoice/RegistraFatturaElettronica.h"
 #include "invoicing/RegistraFatturazione.h"
+#include "printing/RegistraStampa.h"
 #include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 
 int main(int argc, char *argv[])
 {
     // The business folders, in building order.
-    return MainModulo::Main(
-        argc, argv,
-        {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica, RegistraFatturazione});
+    return MainModulo::Main(argc, argv,
+                            {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica,
+                             RegistraFatturazione, RegistraStampa});
 }

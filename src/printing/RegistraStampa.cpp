@@ -1,0 +1,6 @@
+#include "printing/RegistraStampa.h"
+
+void RegistraStampa(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}
