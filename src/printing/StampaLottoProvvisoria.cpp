@@ -3,8 +3,6 @@
 
 namespace StampaFatture {
 
-void StampaLotto(const Lotto &)
-{
-}
+void StampaLotto(const Lotto &) {}
 
 } // namespace StampaFatture
