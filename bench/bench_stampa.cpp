@@ -13,6 +13,23 @@
 // peak 55 MB); 1,000 jobs 76 pages/s against 126 (0.61, peak 32 MB). A job
 // of its own costs the engine its progress window (about 1 ms) and writing
 // its file whole (temporary file, sync, rename), which the floor skips.
+//
+// The batch print (BM_LottoFatture): the plain batch layout over a company
+// database built by the schema engine, 1,000 invoices of 14 lines (every
+// fifth with quantity and unit price), each to its own customer with address
+// and, for every other one, notes, two VAT rows; one job to one PDF, 2,000
+// pages. Reported in pages per second against the engine-alone one-job rate,
+// measured before and after it in the same run (their mean), by elapsed and
+// by processor time; goal: ratio 0.8 or more. The batch page holds fewer
+// items than the engine-alone page (the heading in the body, an empty line
+// before each line), which is why the ratio can pass 1.
+//
+// Measured on this machine (load average 10 to 21): batch 122 to 213 pages/s
+// against the engine alone 106 to 177; ratio 0.83 to 1.51 by elapsed time
+// (six runs), 0.96 to 1.27 by processor time (four runs); peak 53 MB. Reading
+// the 1,000 documents through the store alone takes 2.6 to 3.0 s of the batch's
+// 10 to 16 s: the lines, VAT rows, addresses and notes are found by columns
+// the schema does not index, so each read scans its table.
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
@@ -20,6 +37,7 @@
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
 #include "platform/cMotoreStampa.h"
+#include "printing/ArchivioStampaFatture.h"
 #include "printing/StampaFatture.h"
 
 #include <QApplication>
@@ -34,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <stdexcept>
 
@@ -338,12 +357,23 @@ struct LavoroMotore
 {
     int pagine = 0;
     double secondi = 0;
+    double secondiCpu = 0;
 };
+
+// The processor time of the process so far, in seconds: it moves less than
+// the elapsed time with the load of the machine.
+double SecondiCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 LavoroMotore MotoreUnLavoro(benchmark::State &state, const QString &file, const QStringList &nomi)
 {
     QElapsedTimer t;
     t.start();
+    const double cpu = SecondiCpu();
     LavoroMotore r;
     {
         cMotoreStampa m;
@@ -361,6 +391,7 @@ LavoroMotore MotoreUnLavoro(benchmark::State &state, const QString &file, const 
         r.pagine = m.NumeroPagine();
     }
     r.secondi = t.nsecsElapsed() / 1e9;
+    r.secondiCpu = SecondiCpu() - cpu;
     return r;
 }
 
@@ -437,7 +468,7 @@ BENCHMARK(BM_MilleLavoriMillePdf)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Lines per invoice that make two pages of the batch layout (its heading in
 // the body, an empty line before each line).
-constexpr int RigheLotto = 20;
+constexpr int RigheLotto = 14;
 const QString CodiceAzienda = QStringLiteral("0001");
 
 // A data folder with one company whose database the schema engine built,
@@ -535,34 +566,54 @@ void BM_LottoFatture(benchmark::State &state)
     AziendaLotto azienda;
     const QStringList nomi = NomiSegnaposti();
     for (auto _ : state) {
-        const LavoroMotore motore = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+        // The engine alone before and after the batch: the load of the machine moves while they run.
+        const LavoroMotore prima = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+
+        // The store's share: reading the 1,000 documents as the batch reads them.
+        QElapsedTimer tl;
+        tl.start();
+        {
+            ArchivioStampaFatture archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+            for (qint32 id : azienda.documenti)
+                benchmark::DoNotOptimize(archivio.Documento(id, true, false));
+        }
+        const double letture = tl.nsecsElapsed() / 1e9;
 
         // Only the batch's file is counted.
         cMotoreStampa::ImpostaProva({azienda.cartellaPdf(), DestinazioneStampa::Anteprima, -1});
         AzzeraPicco();
         QElapsedTimer t;
         t.start();
+        const double cpu = SecondiCpu();
         StampaFatture::Lotto lotto;
         lotto.documenti = azienda.documenti;
         StampaFatture::StampaLotto(lotto);
         const double secondi = t.nsecsElapsed() / 1e9;
+        const double secondiCpu = SecondiCpu() - cpu;
         const double picco = PiccoMemoriaMB();
-
         const QStringList file = cMotoreStampa::FileProva();
+        const LavoroMotore dopo = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+
         if (file.size() != 1) {
             state.SkipWithError("il lotto non ha scritto un file");
             break;
         }
         const int pagine = PagineDi(file.constLast());
         const double lotto_s = pagine / secondi;
-        const double motore_s = motore.pagine / motore.secondi;
+        const double motore_s = (prima.pagine + dopo.pagine) / (prima.secondi + dopo.secondi);
         state.counters["pagine"] = pagine;
         state.counters["lotto_pag_s"] = lotto_s;
         state.counters["motore_pag_s"] = motore_s;
         state.counters["rapporto"] = lotto_s / motore_s;
+        state.counters["rapporto_cpu"] =
+            (pagine / secondiCpu) / ((prima.pagine + dopo.pagine) / (prima.secondiCpu + dopo.secondiCpu));
         state.counters["picco_MB"] = picco;
-        if (pagine != 2 * Fatture)
-            state.SkipWithError("le fatture non sono di due pagine");
+        state.counters["letture_s"] = letture;
+        if (pagine != 2 * Fatture) {
+            static std::string errore;
+            errore = "le fatture non sono di due pagine: " + std::to_string(pagine) + " pagine";
+            state.SkipWithError(errore.c_str());
+        }
     }
 }
 BENCHMARK(BM_LottoFatture)->Unit(benchmark::kSecond)->Iterations(1);
