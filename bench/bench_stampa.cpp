@@ -25,10 +25,10 @@
 // before each line), which is why the ratio can pass 1.
 //
 // Measured on this machine (load average 10 to 21): batch 122 to 213 pages/s
-// against the engine alone 106 to 177; ratio 0.83 to 1.51 by elapsed time
+// against the engine alone 106 to 169; ratio 0.83 to 1.51 by elapsed time
 // (six runs), 0.96 to 1.27 by processor time (four runs); peak 53 MB. Reading
 // the 1,000 documents through the store alone takes 2.6 to 3.0 s of the batch's
-// 10 to 16 s: the lines, VAT rows, addresses and notes are found by columns
+// 9 to 16 s: the lines, VAT rows, addresses and notes are found by columns
 // the schema does not index, so each read scans its table.
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
