@@ -13,7 +13,32 @@
 // peak 55 MB); 1,000 jobs 76 pages/s against 126 (0.61, peak 32 MB). A job
 // of its own costs the engine its progress window (about 1 ms) and writing
 // its file whole (temporary file, sync, rename), which the floor skips.
+//
+// The batch print (BM_LottoFatture): the plain batch layout over a company
+// database built by the schema engine, 1,000 invoices of 14 lines (every
+// fifth with quantity and unit price), each to its own customer with address
+// and, for every other one, notes, two VAT rows; one job to one PDF, 2,000
+// pages. Reported in pages per second against the engine-alone one-job rate,
+// measured before and after it in the same run (their mean), by elapsed and
+// by processor time; goal: ratio 0.8 or more. The batch page holds fewer
+// items than the engine-alone page (the heading in the body, an empty line
+// before each line), which is why the ratio can pass 1.
+//
+// Measured on this machine (load average 10 to 21): batch 122 to 213 pages/s
+// against the engine alone 106 to 169; ratio 0.83 to 1.51 by elapsed time
+// (six runs), 0.96 to 1.27 by processor time (four runs); peak 53 MB. Reading
+// the 1,000 documents through the store alone takes 2.6 to 3.0 s of the batch's
+// 9 to 16 s: the lines, VAT rows, addresses and notes are found by columns
+// the schema does not index, so each read scans its table.
+#include "common/Connessione.h"
+#include "common/Percorsi.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneTabelle.h"
+#include "database/mDittaInLinea.h"
+#include "database/mStruttureMDB.h"
 #include "platform/cMotoreStampa.h"
+#include "printing/ArchivioStampaFatture.h"
+#include "printing/StampaFatture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +52,11 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
+
+#include <stdexcept>
+
+namespace tg = tqGestioneTabelle;
 
 namespace {
 
@@ -322,6 +352,49 @@ void Riporta(benchmark::State &state, int pagine, double secondiMotore, double s
     state.counters["picco_MB"] = picco;
 }
 
+// The engine alone: the 1,000 invoices as one job to one PDF file.
+struct LavoroMotore
+{
+    int pagine = 0;
+    double secondi = 0;
+    double secondiCpu = 0;
+};
+
+// The processor time of the process so far, in seconds: it moves less than
+// the elapsed time with the load of the machine.
+double SecondiCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+LavoroMotore MotoreUnLavoro(benchmark::State &state, const QString &file, const QStringList &nomi)
+{
+    QElapsedTimer t;
+    t.start();
+    const double cpu = SecondiCpu();
+    LavoroMotore r;
+    {
+        cMotoreStampa m;
+        m.TitoloDocumento(QStringLiteral("__POSTEL__") + file);
+        ModelloMotore(m);
+        if (!m.IniziaStampa(QStringLiteral("Fatture *#1"), 0, 0, 0, 0, Fatture))
+            state.SkipWithError("IniziaStampa");
+        for (int f = 0; f < Fatture; ++f) {
+            m.ImpostaAvanzamento(f + 1);
+            FatturaMotore(m, f, nomi);
+            m.FineDocumento();
+        }
+        if (!m.ChiudiStampa())
+            state.SkipWithError("ChiudiStampa");
+        r.pagine = m.NumeroPagine();
+    }
+    r.secondi = t.nsecsElapsed() / 1e9;
+    r.secondiCpu = SecondiCpu() - cpu;
+    return r;
+}
+
 void BM_UnLavoroUnPdf(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -333,25 +406,9 @@ void BM_UnLavoroUnPdf(benchmark::State &state)
         const double pavimento = t.nsecsElapsed() / 1e9;
 
         AzzeraPicco();
-        t.restart();
-        int pagine = 0;
-        {
-            cMotoreStampa m;
-            m.TitoloDocumento(QStringLiteral("__POSTEL__") + dir.filePath(QStringLiteral("motore")));
-            ModelloMotore(m);
-            if (!m.IniziaStampa(QStringLiteral("Fatture *#1"), 0, 0, 0, 0, Fatture))
-                state.SkipWithError("IniziaStampa");
-            for (int f = 0; f < Fatture; ++f) {
-                m.ImpostaAvanzamento(f + 1);
-                FatturaMotore(m, f, nomi);
-                m.FineDocumento();
-            }
-            if (!m.ChiudiStampa())
-                state.SkipWithError("ChiudiStampa");
-            pagine = m.NumeroPagine();
-        }
-        const double motore = t.nsecsElapsed() / 1e9;
-        Riporta(state, pagine, motore, pavimento, PiccoMemoriaMB());
+        const LavoroMotore m = MotoreUnLavoro(state, dir.filePath(QStringLiteral("motore")), nomi);
+        const int pagine = m.pagine;
+        Riporta(state, pagine, m.secondi, pavimento, PiccoMemoriaMB());
         if (PagineDi(dir.filePath(QStringLiteral("pavimento.pdf"))) != pagine)
             state.SkipWithError("il pavimento non ha le stesse pagine");
     }
@@ -406,6 +463,160 @@ void BM_MilleLavoriMillePdf(benchmark::State &state)
         qputenv("TMPDIR", tmp);
 }
 BENCHMARK(BM_MilleLavoriMillePdf)->Unit(benchmark::kSecond)->Iterations(1);
+
+// ---- The batch layout over a company ----
+
+// Lines per invoice that make two pages of the batch layout (its heading in
+// the body, an empty line before each line).
+constexpr int RigheLotto = 14;
+const QString CodiceAzienda = QStringLiteral("0001");
+
+// A data folder with one company whose database the schema engine built,
+// holding 1,000 invoices of RigheLotto lines, each to its own customer (name,
+// address, notes for every other one) with two VAT rows; the company in line
+// with its titles, no logo, every print job to a PDF file of the folder.
+struct AziendaLotto
+{
+    QTemporaryDir dir;
+    std::vector<qint32> documenti;
+
+    AziendaLotto()
+    {
+        const QString ditte = dir.path() + QStringLiteral("/DIT/");
+        QDir().mkpath(ditte + CodiceAzienda);
+        QDir().mkpath(cartellaPdf());
+        tg::Percorso(tg::PercorsoProgramma, dir.path() + QLatin1Char('/'));
+        tg::Percorso(tg::PercorsoDitte, ditte);
+        tg::Percorso(tg::PercorsoAzienda, ditte + CodiceAzienda + QLatin1Char('/'));
+        if (!mStruttureMDB::StrutturaAzienda(CodiceAzienda, QStringLiteral("Velmorasti"), true))
+            throw std::runtime_error("struttura");
+        if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
+            throw std::runtime_error("apertura");
+        auto c = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+        c->IniziaTransazione();
+        c->Esegui(QStringLiteral("INSERT INTO DatiStudio (Sigla, Denominazione, Piede1, Piede2, Piede3, Piede4, "
+                                 "IntestazioneColonna1, PrimaRigaInFattura, Coda, Coda2, Coda3) VALUES ('S1', "
+                                 "'Studio Esempio S.r.l.', 'Studio Esempio S.r.l. - Via Verdi, 10 - 00100 Roma', "
+                                 "'Partita IVA 01234567890', 'Tel. 06 1234567', 'info@studioesempio.it', "
+                                 "'Descrizione', 'Competenze del mese', '/A', '/B', 'NC')"));
+        const QString s22 = QStringLiteral("   22"), s10 = QStringLiteral("   10");
+        for (int f = 0; f < Fatture; ++f) {
+            const qint64 codice = 100 + f;
+            const QString nome = QStringLiteral("Cliente di prova numero %1 Servizi Amministrativi S.r.l.").arg(f);
+            c->Esegui(
+                QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, TitoloCortesia, PartitaIva, "
+                               "CodiceFiscale, ChiaveRicerca, InserisciNote) VALUES (?, ?, 'Spett.le', ?, ?, ?, ?)"),
+                {codice, nome, QStringLiteral("0%1").arg(1234567000 + f),
+                 QStringLiteral("RSSMRA80A01H%1X").arg(f % 1000, 3, 10, QLatin1Char('0')), nome.toUpper().left(40),
+                 f % 2 == 0});
+            const qint64 idRubrica = c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+            c->Esegui(QStringLiteral("INSERT INTO RubricaSedi (IDRubrica, TipoSede, Indirizzo, CAP, Comune, Provincia) "
+                                     "VALUES (?, 0, ?, '00100', 'Roma', 'RM')"),
+                      {idRubrica, QStringLiteral("Via Roma, %1").arg(f + 1)});
+            c->Esegui(QStringLiteral("INSERT INTO RubricaNote (IDRubrica, Note) VALUES (?, ?)"),
+                      {idRubrica, QStringLiteral("Pagamento con bonifico a 30 giorni data fattura.")});
+            const Currency imponibile = Currency::daUnita(RigheLotto * 100);
+            c->Esegui(QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, Importo, "
+                                     "CodiceIncasso, PartitaChiusa, Imponibile, Iva, TotaleAltriAddebiti, Cassa1, "
+                                     "Cassa2, RitenutaAcconto, AltraRitenuta, ImportoScontoCassa, SegnoMovimento, "
+                                     "Sezionale) VALUES (?, ?, '2026-03-15', ?, '', 0, ?, ?, 0, 0, 0, 0, 0, 0, 1, 0)"),
+                      {codice, f + 1, Currency::daUnita(RigheLotto * 116).comeVariant(), imponibile.comeVariant(),
+                       Currency::daUnita(RigheLotto * 16).comeVariant()});
+            const qint32 id = qint32(c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+            documenti.push_back(id);
+            for (int r = 0; r < RigheLotto; ++r)
+                c->Esegui(
+                    QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, IDFatturaProForma, codRubrica, "
+                                   "codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, RigaInFattura, Importo, "
+                                   "AliquotaIva, TipoAddebito, RichiestaQuantita, Quantita, ImportoUnitario, "
+                                   "OrdineRighe) VALUES (?, 0, ?, 'CONS', ?, 'R01', ?, ?, ?, 0, ?, ?, ?, ?)"),
+                    {id, codice, r % 2 ? s10 : s22, TestoRiga(f, r), Currency::daUnita(100).comeVariant(),
+                     Currency::daUnita(r % 2 ? 10 : 22).comeVariant(), r % 5 == 0, Currency::daUnita(4).comeVariant(),
+                     Currency::daUnita(25).comeVariant(), r});
+            c->Esegui(QStringLiteral("INSERT INTO FattureEmesseDettaglioIva (IDFatturaEmessa, CodSiglaIva, "
+                                     "CodPianoDeiConti, Imponibile, AliquotaIva, Iva) VALUES (?, ?, 'R01', ?, ?, ?), "
+                                     "(?, ?, 'R01', ?, ?, ?)"),
+                      {id, s22, Currency::daUnita(RigheLotto * 50).comeVariant(), Currency::daUnita(22).comeVariant(),
+                       Currency::daUnita(RigheLotto * 11).comeVariant(), id, s10,
+                       Currency::daUnita(RigheLotto * 50).comeVariant(), Currency::daUnita(10).comeVariant(),
+                       Currency::daUnita(RigheLotto * 5).comeVariant()});
+        }
+        c->ConfermaTransazione();
+
+        mDittaInLinea::DatiAziendaInLinea d;
+        d.TitoloFattura = QStringLiteral("Fattura");
+        d.TitoloFatturaSezionale = QStringLiteral("Fattura B");
+        d.TitoloNotaCredito = QStringLiteral("Nota di credito");
+        d.TitoloProForma = QStringLiteral("Fattura pro-forma");
+        d.TitoloIntegrazione = QStringLiteral("Fattura di Integrazione");
+        mDittaInLinea::AggiornaDatiAzienda(d, QStringLiteral("Studio Esempio S.r.l."));
+        mDittaInLinea::ValoreSessione(QStringLiteral("StampaLogo"), false);
+    }
+    ~AziendaLotto()
+    {
+        cMotoreStampa::TogliProva();
+        tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+    }
+    QString cartellaPdf() const { return dir.path() + QStringLiteral("/pdf"); }
+};
+
+// The batch of the 1,000 invoices against the engine alone, in the same run.
+void BM_LottoFatture(benchmark::State &state)
+{
+    AziendaLotto azienda;
+    const QStringList nomi = NomiSegnaposti();
+    for (auto _ : state) {
+        // The engine alone before and after the batch: the load of the machine moves while they run.
+        const LavoroMotore prima = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+
+        // The store's share: reading the 1,000 documents as the batch reads them.
+        QElapsedTimer tl;
+        tl.start();
+        {
+            ArchivioStampaFatture archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+            for (qint32 id : azienda.documenti)
+                benchmark::DoNotOptimize(archivio.Documento(id, true, false));
+        }
+        const double letture = tl.nsecsElapsed() / 1e9;
+
+        // Only the batch's file is counted.
+        cMotoreStampa::ImpostaProva({azienda.cartellaPdf(), DestinazioneStampa::Anteprima, -1});
+        AzzeraPicco();
+        QElapsedTimer t;
+        t.start();
+        const double cpu = SecondiCpu();
+        StampaFatture::Lotto lotto;
+        lotto.documenti = azienda.documenti;
+        StampaFatture::StampaLotto(lotto);
+        const double secondi = t.nsecsElapsed() / 1e9;
+        const double secondiCpu = SecondiCpu() - cpu;
+        const double picco = PiccoMemoriaMB();
+        const QStringList file = cMotoreStampa::FileProva();
+        const LavoroMotore dopo = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+
+        if (file.size() != 1) {
+            state.SkipWithError("il lotto non ha scritto un file");
+            break;
+        }
+        const int pagine = PagineDi(file.constLast());
+        const double lotto_s = pagine / secondi;
+        const double motore_s = (prima.pagine + dopo.pagine) / (prima.secondi + dopo.secondi);
+        state.counters["pagine"] = pagine;
+        state.counters["lotto_pag_s"] = lotto_s;
+        state.counters["motore_pag_s"] = motore_s;
+        state.counters["rapporto"] = lotto_s / motore_s;
+        state.counters["rapporto_cpu"] =
+            (pagine / secondiCpu) / ((prima.pagine + dopo.pagine) / (prima.secondiCpu + dopo.secondiCpu));
+        state.counters["picco_MB"] = picco;
+        state.counters["letture_s"] = letture;
+        if (pagine != 2 * Fatture) {
+            static std::string errore;
+            errore = "le fatture non sono di due pagine: " + std::to_string(pagine) + " pagine";
+            state.SkipWithError(errore.c_str());
+        }
+    }
+}
+BENCHMARK(BM_LottoFatture)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

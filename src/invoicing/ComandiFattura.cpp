@@ -388,24 +388,13 @@ bool ComandiFattura::StampaFattura(bool lAllegato)
         tqSistema::Messaggio(MessaggioNessunaStampa, tqSistema::vbCritical, m_finestra.cDidascalia);
         return false;
     }
-    bool ritenute = false;
-    {
-        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {id});
-        if (!rs.Eof())
-            for (const char *campo : {"AltraRitenuta", "RitenutaAcconto", "Cassa2", "Cassa1"})
-                if (!rs[QLatin1String(campo)].Importo().isZero())
-                    ritenute = true;
-    }
     ServiziFatturazione::StampaDocumento stampa;
     stampa.nID = id;
     stampa.lEmesso = true;
     stampa.nNonUsato = 1;
     stampa.lPdf = lAllegato;
     stampa.proprietario = m_finestra.proprietario;
-    auto &servizi = ServiziFatturazione::Attivi();
-    if (ritenute)
-        servizi.StampaFatturaRitenute(stampa);
-    else
-        servizi.StampaFatturaStandard(stampa);
+    // The printing chooses the layout from the document's amounts, as for every caller.
+    ServiziFatturazione::Attivi().StampaFattura(stampa);
     return true;
 }

@@ -25,6 +25,9 @@ Servizi Predefiniti()
     s.StampaFatturaRitenute = [](const StampaDocumento &) {
         MainModulo::MessaggioNonDisponibile(QStringLiteral("Stampa Fattura"));
     };
+    s.StampaFattura = [](const StampaDocumento &) {
+        MainModulo::MessaggioNonDisponibile(QStringLiteral("Stampa Fattura"));
+    };
     s.ImportoInLettere = [](const QString &) { return QString(); };
     s.EMail = [](const MessaggioEMail &) { MainModulo::MessaggioNonDisponibile(QStringLiteral("Invio E-Mail")); };
     s.FatturaIncasso = [](DatiIncasso &dati) { dati.lIncasso = false; };

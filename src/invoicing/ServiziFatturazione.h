@@ -73,6 +73,10 @@ struct Servizi
     // them. Stand-ins: "not yet available", no file.
     std::function<void(const StampaDocumento &)> StampaFatturaStandard;
     std::function<void(const StampaDocumento &)> StampaFatturaRitenute;
+    // One of the two, chosen from the document's contribution and withholding
+    // amounts: the one choice for every caller that prints one document.
+    // Stand-in: "not yet available", no file.
+    std::function<void(const StampaDocumento &)> StampaFattura;
 
     // The amount (plain text with the decimal comma) in Italian words,
     // upper-cased, the cents after "/". Stand-in: "".

@@ -370,7 +370,12 @@ void cMotoreStampa::ApriContenuto()
 {
     if (m_saltoInSospeso) {
         m_saltoInSospeso = false;
+        // The current line already stands where the new page's body goes on.
+        const double y = m_y;
+        const bool daFissare = m_yCorpoDaFissare;
         CompletaPagina();
+        m_y = y;
+        m_yCorpoDaFissare = daFissare;
     }
     m_paginaAperta = true;
     m_scritto = true;
@@ -500,17 +505,33 @@ void cMotoreStampa::SostituisciSegnaposto(const QString &nome, const QString &va
     m_segnaposti.insert(ImpaginazioneStampa::ChiaveSegnaposto(nome), valore);
 }
 
+double cMotoreStampa::RigaCorrente() const
+{
+    if (m_sezione == Sezione::Corpo && (m_yCorpoDaFissare || m_saltoInSospeso))
+        return CimaCorpo();
+    return m_y;
+}
+
 int cMotoreStampa::PaginaCorrente() const
 {
     return m_paginaDocumento + (m_saltoInSospeso ? 1 : 0);
 }
 
-void cMotoreStampa::Risolvi(Operazione &op, int pagina) const
+void cMotoreStampa::Risolvi(const Operazione &op, int pagina, double dy, std::vector<Operazione> &destinazione) const
 {
-    op.testo = ImpaginazioneStampa::RisolviSegnaposti(op.testo, m_segnaposti, pagina);
-    const double w = Larghezza(op.indice, op.testo);
-    op.x = op.ancoraggio == 2 ? op.x2 - w : op.ancoraggio == 3 ? op.x2 - w / 2 : op.x2;
-    op.segnaposto = false;
+    // A value of several lines goes on as many lines, each aligned on the text's anchor.
+    const QStringList righe =
+        ImpaginazioneStampa::Righe(ImpaginazioneStampa::RisolviSegnaposti(op.testo, m_segnaposti, pagina));
+    const double interlinea = m_font[size_t(op.indice)]->interlinea;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        Operazione riga = op;
+        riga.testo = righe.at(i);
+        riga.y += dy + double(i) * interlinea;
+        const double w = Larghezza(riga.indice, riga.testo);
+        riga.x = riga.ancoraggio == 2 ? riga.x2 - w : riga.ancoraggio == 3 ? riga.x2 - w / 2 : riga.x2;
+        riga.segnaposto = false;
+        destinazione.push_back(std::move(riga));
+    }
 }
 
 void cMotoreStampa::CompletaPagina()
@@ -519,24 +540,21 @@ void cMotoreStampa::CompletaPagina()
     p.intestazione = m_intestazione;
     p.piede = m_piede;
     p.cimaPiede = CimaPiede();
-    p.corpo = std::move(m_corpo);
-    m_corpo = {};
-    for (Operazione &op : p.corpo) {
+    p.corpo.reserve(m_corpo.size());
+    for (Operazione &op : m_corpo) {
         if (op.segnaposto)
-            Risolvi(op, m_paginaDocumento);
+            Risolvi(op, m_paginaDocumento, 0, p.corpo);
+        else
+            p.corpo.push_back(std::move(op));
     }
+    m_corpo = {};
     if (m_intestazione) {
-        for (const Operazione &op : m_intestazione->variabili) {
-            p.bande.push_back(op);
-            Risolvi(p.bande.back(), m_paginaDocumento);
-        }
+        for (const Operazione &op : m_intestazione->variabili)
+            Risolvi(op, m_paginaDocumento, 0, p.bande);
     }
     if (m_piede) {
-        for (const Operazione &op : m_piede->variabili) {
-            p.bande.push_back(op);
-            p.bande.back().y += p.cimaPiede;
-            Risolvi(p.bande.back(), m_paginaDocumento);
-        }
+        for (const Operazione &op : m_piede->variabili)
+            Risolvi(op, m_paginaDocumento, p.cimaPiede, p.bande);
     }
     m_pagine.push_back(std::move(p));
     ++m_paginaDocumento;

@@ -86,6 +86,10 @@ public:
     void StampaImmagine(double x, double y, const QString &percorso, double larghezza = 0, double altezza = 0);
     void SostituisciSegnaposto(const QString &nome, const QString &valore);
     int PaginaCorrente() const;
+    // The y of the current line (mm from the page top): where a text with y 0
+    // goes. A layout that prints at fixed places in the body (a heading)
+    // reads it first and goes back to it afterwards.
+    double RigaCorrente() const;
     void FineDocumento();
 
     // ---- Export ----
@@ -154,7 +158,7 @@ private:
     double FondoCorpo() const;
     double CimaPiede() const;
     double Larghezza(int font, const QString &testo) const;
-    void Risolvi(Operazione &op, int pagina) const;
+    void Risolvi(const Operazione &op, int pagina, double dy, std::vector<Operazione> &destinazione) const;
     std::vector<Operazione> &OperazioniSezione();
     bool ScriviPdf(const QString &percorso);
     bool ScriviEsportazione(const QString &percorso, QString *errore) const;

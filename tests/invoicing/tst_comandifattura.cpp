@@ -211,7 +211,7 @@ private slots:
                      QStringLiteral("Stai per inviare una E-Mail all'indirizzo cliente@esempio.it\nVuoi continuare?")});
         QCOMPARE(m_p->messaggi.ultima().stile, 36);
         QCOMPARE(m_p->messaggi.ultima().titolo, Didascalia);
-        QCOMPARE(m_p->chiamate, (QStringList{QStringLiteral("StampaFatturaStandard(%1,pdf)").arg(id),
+        QCOMPARE(m_p->chiamate, (QStringList{QStringLiteral("StampaFattura(%1,pdf)").arg(id),
                                              QStringLiteral("EMail(cliente@esempio.it)")}));
         const auto &m = m_p->ultimaEMail;
         QCOMPARE(m.cEmailOggetto, QStringLiteral("Invio Fattura Studio Alfa n. 12 del 15-03-2024"));
@@ -528,27 +528,21 @@ private slots:
 
     // ---- Printing ----
 
+    // The editor hands every document, whatever its amounts, to the printing's
+    // one choice of layout (the same for every caller of a single document).
     void layout_data()
     {
         QTest::addColumn<QString>("campo");
-        QTest::addColumn<QString>("attesa");
-        QTest::newRow("nessuno") << ""
-                                 << "StampaFatturaStandard";
-        QTest::newRow("altra ritenuta nulla") << "nulla"
-                                              << "StampaFatturaStandard";
-        QTest::newRow("sola altra ritenuta") << "AltraRitenuta"
-                                             << "StampaFatturaRitenute";
-        QTest::newRow("ritenuta") << "RitenutaAcconto"
-                                  << "StampaFatturaRitenute";
-        QTest::newRow("cassa 1") << "Cassa1"
-                                 << "StampaFatturaRitenute";
-        QTest::newRow("cassa 2") << "Cassa2"
-                                 << "StampaFatturaRitenute";
+        QTest::newRow("nessuno") << "";
+        QTest::newRow("altra ritenuta nulla") << "nulla";
+        QTest::newRow("sola altra ritenuta") << "AltraRitenuta";
+        QTest::newRow("ritenuta") << "RitenutaAcconto";
+        QTest::newRow("cassa 1") << "Cassa1";
+        QTest::newRow("cassa 2") << "Cassa2";
     }
     void layout()
     {
         QFETCH(QString, campo);
-        QFETCH(QString, attesa);
         ComandiDiProva::Documento d;
         if (campo == QLatin1String("nulla"))
             d.altraRitenuta = QVariant();
@@ -562,7 +556,7 @@ private slots:
             d.cassa2 = ComandiDiProva::euro("2,00");
         m_idRecord = m_p->documento(d);
         comandi()->Stampa(0, ImpostazioniBollettino());
-        QCOMPARE(m_p->chiamate, QStringList{QStringLiteral("%1(%2,anteprima)").arg(attesa).arg(m_idRecord)});
+        QCOMPARE(m_p->chiamate, QStringList{QStringLiteral("StampaFattura(%1,anteprima)").arg(m_idRecord)});
         QVERIFY(m_p->ultimaStampa.lEmesso);
         QVERIFY(!m_p->ultimaStampa.lArchivioDigitale && !m_p->ultimaStampa.lInvioEMail &&
                 !m_p->ultimaStampa.lCartellaConsultazione);

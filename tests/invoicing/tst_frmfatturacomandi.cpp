@@ -56,6 +56,9 @@ void TestComandiFinestraFattura::init()
     s.StampaFatturaRitenute = [this](const ServiziFatturazione::StampaDocumento &d) {
         m_chiamate << QStringLiteral("StampaFatturaRitenute(%1)").arg(d.nID);
     };
+    s.StampaFattura = [this](const ServiziFatturazione::StampaDocumento &d) {
+        m_chiamate << QStringLiteral("StampaFattura(%1)").arg(d.nID);
+    };
     s.ApriFatturaElettronica = [this] {
         m_chiamate << QStringLiteral("ApriFatturaElettronica");
         return true;
@@ -107,7 +110,7 @@ void TestComandiFinestraFattura::schedeStampa_data()
         << false << "#CMD:Stampa2" << QStringList{ComandiFattura::MessaggioNessunaStampa} << false
         << QStringList{"", "", ""} << QStringList{};
     QTest::newRow("documento") << true << "#CMD:Stampa1" << QStringList{} << true << QStringList{"", "", ""}
-                               << QStringList{"StampaFatturaStandard(%1)"};
+                               << QStringList{"StampaFattura(%1)"};
     QTest::newRow("bollettino") << true << "#CMD:Stampa2" << QStringList{} << true
                                 << QStringList{"122,00", "Ft. n° 12 del 15/03/2024", "55"} << QStringList{};
 }

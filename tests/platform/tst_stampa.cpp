@@ -51,6 +51,7 @@ private slots:
     void segnapostoPerPagina_data();
     void segnapostoPerPagina();
     void segnapostoIntestazionePerDocumento();
+    void segnapostoSuPiuRighe();
     void numeroPaginaPerDocumento();
     void copiePerDocumento();
     void piedeDaFineCorpo();
@@ -61,6 +62,7 @@ private slots:
     void yEsplicitaSopraIlCorpo();
     void rigaInteraSullaPaginaNuova();
     void rigaVuotaAvanza();
+    void righeDistanziateSuPiuPagine();
     void lavoroVuotoUnaPagina();
     void fineDocumentoSenzaScritto();
     void immagineDalContenuto();
@@ -228,6 +230,37 @@ void TestStampa::segnapostoIntestazionePerDocumento()
     const QString pdf = Chiudi(m);
     QCOMPARE(TestiPagine(pdf), (QStringList{QStringLiteral("Cliente Alfa CorpoAlfa Piede"),
                                             QStringLiteral("Cliente Beta CorpoBeta Piede")}));
+}
+
+// A value of several lines prints line under line, each on the text's alignment.
+void TestStampa::segnapostoSuPiuRighe()
+{
+    cMotoreStampa m;
+    m.IniziaDocumento();
+    m.IniziaPiede();
+    m.Carattere().Size = 9;
+    m.ScriviTesto(QStringLiteral("(.PIEDE.)"), 1, 2, 20);
+    m.ScriviTesto(QStringLiteral("(.AVVISO.)"), 6, 20, 20);
+    m.FinePiede();
+    m.FineCorpo(200);
+    QVERIFY(m.IniziaStampa(QStringLiteral("Righe")));
+    m.SostituisciSegnaposto(QStringLiteral("PIEDE"), QStringLiteral("Uno\r\nDue\r\n\r\nTre"));
+    m.SostituisciSegnaposto(QStringLiteral("AVVISO"), QStringLiteral("Corto\r\nRiga lunga"));
+    m.ScriviTesto(QStringLiteral("Corpo"), 1, 0, 20, true);
+    const QList<Parola> parole = Parole(Chiudi(m));
+    const Parola uno = Cerca(parole, QStringLiteral("Uno")).value(0);
+    const Parola due = Cerca(parole, QStringLiteral("Due")).value(0);
+    const Parola tre = Cerca(parole, QStringLiteral("Tre")).value(0);
+    QVERIFY(!uno.testo.isEmpty() && !due.testo.isEmpty() && !tre.testo.isEmpty());
+    QVERIFY(due.y0 > uno.y1 - 0.5);
+    QVERIFY(tre.y0 - due.y0 > 1.5 * (due.y0 - uno.y0)); // the empty line keeps its place
+    QCOMPARE(uno.x0, due.x0);
+    const Parola corto = Cerca(parole, QStringLiteral("Corto")).value(0);
+    const Parola riga = Cerca(parole, QStringLiteral("Riga")).value(0);
+    const Parola lunga = Cerca(parole, QStringLiteral("lunga")).value(0);
+    QVERIFY(riga.y0 > corto.y1 - 0.5);
+    QVERIFY(qAbs((corto.x0 + corto.x1) / 2 - 105) < 0.5);
+    QVERIFY(qAbs((riga.x0 + lunga.x1) / 2 - 105) < 0.5);
 }
 
 // "[.PAGINA.]" counts the pages of each document.
@@ -465,6 +498,35 @@ void TestStampa::rigaVuotaAvanza()
     const double passo = Cerca(parole, QStringLiteral("B")).first().y0 - Cerca(parole, QStringLiteral("A")).first().y0;
     // Three lines of 10 points (about 4 mm each).
     QVERIFY2(passo > 3 * 3.5 && passo < 3 * 4.5, qPrintable(QString::number(passo)));
+}
+
+// Lines one empty line apart run over several pages: on each page they follow
+// one another from the body's top, none over another.
+void TestStampa::righeDistanziateSuPiuPagine()
+{
+    cMotoreStampa m;
+    Modello(m, QStringLiteral("Elenco"), QStringLiteral("Piede"));
+    m.InizioCorpo(100);
+    m.FineCorpo(200);
+    m.DefinisciColonna(1, 20, 100, 1);
+    QVERIFY(m.IniziaStampa(QStringLiteral("Righe")));
+    for (int i = 1; i <= 40; ++i) {
+        m.RigaSuccessiva();
+        m.ScriviCella(1, QStringLiteral("Riga%1").arg(i));
+        m.RigaSuccessiva();
+    }
+    const QList<Parola> parole = Parole(Chiudi(m));
+    QVERIFY(Cerca(parole, QStringLiteral("Riga40")).first().pagina >= 3);
+    int pagina = 0;
+    double sopra = 0;
+    for (int i = 1; i <= 40; ++i) {
+        const Parola w = Cerca(parole, QStringLiteral("Riga%1").arg(i)).first();
+        QVERIFY(w.y0 > 99.5 && w.y1 < 200.5);
+        if (w.pagina == pagina)
+            QVERIFY2(w.y0 - sopra > 7, qPrintable(QStringLiteral("Riga%1").arg(i)));
+        pagina = w.pagina;
+        sopra = w.y0;
+    }
 }
 
 // A job with nothing written still gives one page with its header and footer.

@@ -35,6 +35,7 @@ ComandiDiProva::ComandiDiProva()
     };
     s.StampaFatturaStandard = stampa(QStringLiteral("StampaFatturaStandard"));
     s.StampaFatturaRitenute = stampa(QStringLiteral("StampaFatturaRitenute"));
+    s.StampaFattura = stampa(QStringLiteral("StampaFattura"));
     s.ImportoInLettere = [this](const QString &importo) {
         chiamate << QStringLiteral("ImportoInLettere(%1)").arg(importo);
         return QStringLiteral("CENTO/00");
