@@ -2,13 +2,19 @@
 
 #include "invoicing/ServiziFatturazione.h"
 #include "printing/StampaFatture.h"
+#include "printing/frmIndirizziPostali.h"
+#include "printing/frmStampaFatture.h"
 
 void RegistraStampa(const RegistrazioneFinestra &registra)
 {
-    (void)registra;
     // The document layouts behind the invoicing services, in place of their stand-ins.
     auto &servizi = ServiziFatturazione::Attivi();
     servizi.StampaFatturaStandard = StampaFatture::StampaFatturaStandard;
     servizi.StampaFatturaRitenute = StampaFatture::StampaFatturaRitenute;
     servizi.StampaFattura = StampaFatture::StampaFattura;
+
+    registra(QStringLiteral("frmStampaFatture"),
+             [](QWidget *proprietario) -> QWidget * { return new frmStampaFatture(proprietario); });
+    registra(QStringLiteral("frmIndirizziPostali"),
+             [](QWidget *proprietario) -> QWidget * { return new frmIndirizziPostali(proprietario); });
 }
