@@ -1,6 +1,7 @@
 #include "printing/RegistraStampa.h"
 
 #include "invoicing/ServiziFatturazione.h"
+#include "printing/CifraLettere.h"
 #include "printing/StampaFatture.h"
 #include "printing/frmIndirizziPostali.h"
 #include "printing/frmStampaFatture.h"
@@ -12,6 +13,8 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
     servizi.StampaFatturaStandard = StampaFatture::StampaFatturaStandard;
     servizi.StampaFatturaRitenute = StampaFatture::StampaFatturaRitenute;
     servizi.StampaFattura = StampaFatture::StampaFattura;
+    // The amount in words of the invoice editor's postal slip.
+    servizi.ImportoInLettere = CifraLettere::ImportoInLettere;
 
     registra(QStringLiteral("frmStampaFatture"),
              [](QWidget *proprietario) -> QWidget * { return new frmStampaFatture(proprietario); });

@@ -1,5 +1,6 @@
 // The texts the document layouts compose and the choices they make.
 #include "printing/TestiFattura.h"
+#include "printing/TestiStampa.h"
 
 #include <QtTest>
 
@@ -34,6 +35,13 @@ private slots:
         const auto d = TestiFattura::DividiNome(nome);
         QCOMPARE(d.cPrimaParte, prima);
         QCOMPARE(d.cResto, resto);
+    }
+
+    void conSegno()
+    {
+        QCOMPARE(TestiStampa::ConSegno(12), QStringLiteral(" 12"));
+        QCOMPARE(TestiStampa::ConSegno(0), QStringLiteral(" 0"));
+        QCOMPARE(TestiStampa::ConSegno(-3), QStringLiteral("-3"));
     }
 
     void piede()
