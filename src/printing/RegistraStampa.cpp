@@ -2,6 +2,7 @@
 
 #include "invoicing/ServiziFatturazione.h"
 #include "printing/StampaFatture.h"
+#include "printing/frmStampaImportiMensili.h"
 
 void RegistraStampa(const RegistrazioneFinestra &registra)
 {
@@ -11,4 +12,6 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
     servizi.StampaFatturaStandard = StampaFatture::StampaFatturaStandard;
     servizi.StampaFatturaRitenute = StampaFatture::StampaFatturaRitenute;
     servizi.StampaFattura = StampaFatture::StampaFattura;
+    registra(QStringLiteral("frmStampaImportiMensili"),
+             [](QWidget *proprietario) -> QWidget * { return new frmStampaImportiMensili(proprietario); });
 }
