@@ -4,6 +4,8 @@
 #include "common/Recordset.h"
 #include "printing/TestiStampa.h"
 
+#include <QStringList>
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
