@@ -114,10 +114,11 @@ QList<AbbonamentoMensile> SelezioneImportiMensili::Leggi(const FiltroImportiMens
     for (int m = 0; m < 12; ++m)
         colonne += QStringLiteral("A.") + campoMese(m) + QStringLiteral(" AS ") + campoMese(m) + QStringLiteral(", ");
     QString sql =
-        QStringLiteral("SELECT A.ID AS AbbonamentiID, A.codSiglaProgramma AS Sigla, A.ImportiManuali AS ImportiManuali, ") +
+        QStringLiteral(
+            "SELECT A.ID AS AbbonamentiID, A.codSiglaProgramma AS Sigla, A.ImportiManuali AS ImportiManuali, ") +
         colonne +
         QStringLiteral("A.Note AS Note, R.ID AS RubricaID, R.Codice AS Codice, R.RagioneSociale AS RagioneSociale, "
-                       "(SELECT S.Provincia FROM RubricaSedi AS S WHERE S.IDRubrica = R.ID ORDER BY S.ID LIMIT 1) "
+                       "(SELECT S.Provincia FROM RubricaSedi AS S WHERE S.IDRubrica = R.ID ORDER BY S.rowid LIMIT 1) "
                        "AS Provincia, P.ID AS ProgrammaID, P.Importo00 AS Importo00 "
                        "FROM (Abbonamenti AS A LEFT JOIN Rubrica AS R ON A.codRubrica = R.Codice) "
                        "LEFT JOIN Programmi AS P ON P.SiglaProgramma = A.codSiglaProgramma "

@@ -10,8 +10,15 @@ enum : int { Sinistra = 1, Destra = 2, Centro = 6 };
 
 // The columns of the list; there is no column 17, and the customer's name
 // (18) prints between its code (1) and its province (2).
-enum : int { ColCodice = 1, ColProvincia = 2, ColPrestazione = 3, ColManuale = 4, ColGennaio = 5, ColCliente = 18,
-             ColNote = 19 };
+enum : int {
+    ColCodice = 1,
+    ColProvincia = 2,
+    ColPrestazione = 3,
+    ColManuale = 4,
+    ColGennaio = 5,
+    ColCliente = 18,
+    ColNote = 19
+};
 
 // The columns in the order the list writes them.
 QList<int> Colonne()

@@ -115,8 +115,9 @@ void frmStampaImportiMensili::InizializzaInput(DatiScheda &aDati)
             principale->ElencoProgrammi(txtSigla, etcLabel0);
     });
     sigla.Direttiva(DirettiveCampo::VerificaCodice(
-        mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"),
-        etcLabel0, QStringLiteral("Descrizione")));
+        mDittaInLinea::ConnessioneAzienda,
+        QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"), etcLabel0,
+        QStringLiteral("Descrizione")));
 
     aDati[DatoAttive].ControlloAssociato(chkAttive);
     aDati[DatoFineAss].ControlloAssociato(chkFineAss);

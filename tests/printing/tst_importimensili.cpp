@@ -140,7 +140,7 @@ void TestImportiMensili::dati()
     gennaio[0] = euro("12,5");
     abbonamento(345, QStringLiteral("CONT"), uno, "n1");
     abbonamento(345, QStringLiteral("PAGHE"), gennaio, "  n2  ", true);
-    abbonamento(346, QStringLiteral("CONT"), uno, "n3", false, Oggi);                   // ends today: active
+    abbonamento(346, QStringLiteral("CONT"), uno, "n3", false, Oggi); // ends today: active
     abbonamento(346, QStringLiteral("PAGHE"), A::ogniMese(euro("2")), "n4", false, Oggi.addDays(-1)); // ended
     abbonamento(347, QStringLiteral("CONT"), A::ogniMese(Currency()), "n5");
     A::Mesi annullati = A::ogniMese(Currency());
@@ -232,8 +232,7 @@ void TestImportiMensili::selezione_data()
     QTest::addColumn<QString>("sottotitolo");
 
     // Order: the customer without a row first (no key), then BIANCHI, ROSSI, VERDI.
-    QTest::newRow("nessuna spunta") << QStringList()
-                                    << QStringList{"n9", "n3", "n4", "n1", "n2", "n8", "n7"}
+    QTest::newRow("nessuna spunta") << QStringList() << QStringList{"n9", "n3", "n4", "n1", "n2", "n8", "n7"}
                                     << QStringLiteral("Prestazioni");
     QTest::newRow("attive") << QStringList{"chkAttive=1"} << QStringList{"n9", "n3", "n1", "n2", "n8", "n7"}
                             << QStringLiteral("Prestazioni Attive");
@@ -268,8 +267,9 @@ void TestImportiMensili::selezione()
     QCOMPARE(AbbonamentiDiProva::pdf().size(), 1);
     const QList<Parola> parole = AbbonamentiDiProva::parole();
     QCOMPARE(Note(parole), note);
-    QCOMPARE(LetturaStampa::Testo(LetturaStampa::Riga(parole, LetturaStampa::Prima(parole, QStringLiteral("Prestazioni")))),
-             sottotitolo);
+    QCOMPARE(
+        LetturaStampa::Testo(LetturaStampa::Riga(parole, LetturaStampa::Prima(parole, QStringLiteral("Prestazioni")))),
+        sottotitolo);
     QCOMPARE(LetturaStampa::Testo(LetturaStampa::Riga(parole, LetturaStampa::Prima(parole, QStringLiteral("Elenco")))),
              QStringLiteral("Elenco Addebiti Periodici al 15/06/2026"));
 }
@@ -291,9 +291,9 @@ void TestImportiMensili::righe()
              QStringLiteral("346 BIANCHI E FIGLI SOCIETA A RESPONSA TO CONT") + dieci + QStringLiteral("n3"));
     // A unit amount of 0: listed with zero amounts.
     QCOMPARE(Linea(parole, QStringLiteral("n4")), QStringLiteral("PAGHE") + zeri + QStringLiteral("n4"));
-    QCOMPARE(Linea(parole, QStringLiteral("n1")), QStringLiteral("345 ROSSI SRL MI CONT") + dieci + QStringLiteral("n1"));
-    QCOMPARE(Linea(parole, QStringLiteral("n2")),
-             QStringLiteral("PAGHE (*) 12,5 0 0 0 0 0 0 0 0 0 0 0 n2"));
+    QCOMPARE(Linea(parole, QStringLiteral("n1")),
+             QStringLiteral("345 ROSSI SRL MI CONT") + dieci + QStringLiteral("n1"));
+    QCOMPARE(Linea(parole, QStringLiteral("n2")), QStringLiteral("PAGHE (*) 12,5 0 0 0 0 0 0 0 0 0 0 0 n2"));
     // The province of the first address row; an empty month is 0.
     QCOMPARE(Linea(parole, QStringLiteral("n8")),
              QStringLiteral("347 VERDI BO CONT 0 10 10 10 10 10 10 10 10 10 10 10 n8"));
@@ -336,8 +336,8 @@ void TestImportiMensili::pagine()
             if (w.pagina == p && w.testo.startsWith(QLatin1Char('r')))
                 ++finora;
         // The count and the totals reached by the end of the page.
-        QString atteso = QString::number(finora) + QLatin1Char(' ') +
-                         (euro("1000,5") * finora).formatta(QStringLiteral("#,##0"));
+        QString atteso =
+            QString::number(finora) + QLatin1Char(' ') + (euro("1000,5") * finora).formatta(QStringLiteral("#,##0"));
         for (int m = 2; m <= 12; ++m)
             atteso += QLatin1Char(' ') + QString::number(finora);
         QCOMPARE(LetturaStampa::DopoEtichetta(parole, QStringLiteral("Tot. Addebiti"), p), atteso);
@@ -356,8 +356,7 @@ void TestImportiMensili::messaggi_data()
     QTest::newRow("sigla inesistente") << QStringList{"txtSigla=NOPE"} << QString()
                                        << QStringLiteral("Sigla programma inesistente!");
     // A failing read stops the run: no list with empty provinces.
-    QTest::newRow("lettura fallita") << QStringList() << QStringLiteral("RubricaSedi")
-                                     << QStringLiteral("RubricaSedi");
+    QTest::newRow("lettura fallita") << QStringList() << QStringLiteral("RubricaSedi") << QStringLiteral("RubricaSedi");
 }
 
 void TestImportiMensili::messaggi()

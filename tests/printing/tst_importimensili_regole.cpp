@@ -42,21 +42,21 @@ private slots:
         QTest::addColumn<QString>("cella");
 
         const std::optional<Currency> nessuno;
-        QTest::newRow("manuale: il valore com'è") << true << std::optional(c("99")) << std::optional(c("12,5"))
-                                                  << QStringLiteral("12,5");
+        QTest::newRow("manuale: il valore com'è")
+            << true << std::optional(c("99")) << std::optional(c("12,5")) << QStringLiteral("12,5");
         QTest::newRow("manuale senza prestazione") << true << nessuno << std::optional(c("7")) << QStringLiteral("7");
-        QTest::newRow("quantità per Importo00") << false << std::optional(c("2,5")) << std::optional(c("3"))
-                                                << QStringLiteral("7,5");
-        QTest::newRow("quattro decimali") << false << std::optional(c("1,5")) << std::optional(c("0,3333"))
-                                          << QStringLiteral("0,5");
+        QTest::newRow("quantità per Importo00")
+            << false << std::optional(c("2,5")) << std::optional(c("3")) << QStringLiteral("7,5");
+        QTest::newRow("quattro decimali")
+            << false << std::optional(c("1,5")) << std::optional(c("0,3333")) << QStringLiteral("0,5");
         QTest::newRow("negativo") << false << std::optional(c("10")) << std::optional(c("-1,25"))
                                   << QStringLiteral("-12,5");
         QTest::newRow("senza migliaia") << true << nessuno << std::optional(c("1234,5678"))
                                         << QStringLiteral("1234,5678");
         QTest::newRow("Importo00 zero") << false << std::optional(c("0")) << std::optional(c("4"))
                                         << QStringLiteral("0");
-        QTest::newRow("prestazione assente da Programmi") << false << nessuno << std::optional(c("4"))
-                                                          << QStringLiteral("0");
+        QTest::newRow("prestazione assente da Programmi")
+            << false << nessuno << std::optional(c("4")) << QStringLiteral("0");
         QTest::newRow("valore vuoto") << true << nessuno << nessuno << QStringLiteral("0");
     }
     void importi()
