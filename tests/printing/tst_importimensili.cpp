@@ -59,6 +59,7 @@ private slots:
     void selezione();
     void righe();
     void pagine();
+    void interrotta();
     void messaggi_data();
     void messaggi();
 
@@ -343,6 +344,19 @@ void TestImportiMensili::pagine()
         QCOMPARE(LetturaStampa::DopoEtichetta(parole, QStringLiteral("Tot. Addebiti"), p), atteso);
     }
     QCOMPARE(finora, n);
+}
+
+void TestImportiMensili::interrotta()
+{
+    // Cancelled after the first subscription: the job ends with what was printed.
+    dati();
+    m_a->stampaInPdf(1);
+    apri();
+    conferma();
+    const QList<Parola> parole = AbbonamentiDiProva::parole();
+    QCOMPARE(Note(parole), QStringList{QStringLiteral("n9")});
+    QCOMPARE(LetturaStampa::DopoEtichetta(parole, QStringLiteral("Tot. Addebiti")),
+             QStringLiteral("1 10 10 10 10 10 10 10 10 10 10 10 10"));
 }
 
 void TestImportiMensili::messaggi_data()
