@@ -5,6 +5,7 @@
 #include "printing/StampaFatture.h"
 #include "printing/frmIndirizziPostali.h"
 #include "printing/frmStampaFatture.h"
+#include "printing/frmStampaImportiMensili.h"
 
 void RegistraStampa(const RegistrazioneFinestra &registra)
 {
@@ -20,4 +21,6 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
              [](QWidget *proprietario) -> QWidget * { return new frmStampaFatture(proprietario); });
     registra(QStringLiteral("frmIndirizziPostali"),
              [](QWidget *proprietario) -> QWidget * { return new frmIndirizziPostali(proprietario); });
+    registra(QStringLiteral("frmStampaImportiMensili"),
+             [](QWidget *proprietario) -> QWidget * { return new frmStampaImportiMensili(proprietario); });
 }
