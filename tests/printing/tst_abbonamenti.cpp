@@ -66,6 +66,7 @@ private slots:
     void stampa_data();
     void stampa();
     void impaginazione();
+    void gruppi();
     void nessunRecord();
     void annullata_data();
     void annullata();
@@ -369,6 +370,44 @@ void TestFrmStampaAbbonamenti::impaginazione()
     const Parola titolo = Prima(parole, QStringLiteral("Elenco"));
     const QList<Parola> rigaTitolo = Riga(parole, titolo);
     QVERIFY(qAbs((rigaTitolo.first().x0 + rigaTitolo.last().x1) / 2 - 148.5) < 1);
+}
+
+void TestFrmStampaAbbonamenti::gruppi()
+{
+    // A customer of code 0 first, then two customers with the same sort key
+    // whose services interleave: every change of code is a new group.
+    m_a->db()->Esegui(QStringLiteral("DELETE FROM Abbonamenti"));
+    AbbonamentiDiProva::Abbonato c;
+    c.codice = 0;
+    c.ragioneSociale = QStringLiteral("ZERO");
+    c.chiaveRicerca = QStringLiteral("AAA");
+    m_a->abbonato(c);
+    c.chiaveRicerca = QStringLiteral("STESSA");
+    c.sede = false;
+    c.codice = 1;
+    c.ragioneSociale = QStringLiteral("UNO");
+    m_a->abbonato(c);
+    c.codice = 2;
+    c.ragioneSociale = QStringLiteral("DUE");
+    m_a->abbonato(c);
+    const struct
+    {
+        qint64 cliente;
+        const char *sigla;
+    } righe[] = {{0, "A"}, {1, "B"}, {2, "C"}, {1, "D"}};
+    for (const auto &r : righe) {
+        AbbonamentiDiProva::Abbonamento a;
+        a.codRubrica = r.cliente;
+        a.sigla = QString::fromLatin1(r.sigla);
+        a.avviamento = a.inizio = std::nullopt;
+        m_a->abbonamento(a);
+    }
+    apri();
+    conferma();
+    QCOMPARE(Righe(AbbonamentiDiProva::parole(), 1).mid(3),
+             (QStringList{QStringLiteral("A"), QStringLiteral("UNO ( 1) B"), QStringLiteral("DUE ( 2) C"),
+                          QStringLiteral("UNO ( 1) D"), QString(55, QLatin1Char('-')),
+                          QStringLiteral("Numero Clienti: 3"), QStringLiteral("Pag. 1")}));
 }
 
 void TestFrmStampaAbbonamenti::nessunRecord()
