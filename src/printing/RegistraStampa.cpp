@@ -4,6 +4,7 @@
 #include "printing/CifraLettere.h"
 #include "printing/StampaFatture.h"
 #include "printing/frmIndirizziPostali.h"
+#include "printing/frmStampaAbbonamenti.h"
 #include "printing/frmStampaFatture.h"
 #include "printing/frmStampaImportiMensili.h"
 
@@ -23,4 +24,7 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
              [](QWidget *proprietario) -> QWidget * { return new frmIndirizziPostali(proprietario); });
     registra(QStringLiteral("frmStampaImportiMensili"),
              [](QWidget *proprietario) -> QWidget * { return new frmStampaImportiMensili(proprietario); });
+
+    registra(QStringLiteral("frmStampaAbbonamenti"),
+             [](QWidget *proprietario) -> QWidget * { return new frmStampaAbbonamenti(proprietario); });
 }
