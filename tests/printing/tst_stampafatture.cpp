@@ -167,6 +167,7 @@ private slots:
     void controlliScheda();
     void selezione_data();
     void selezione();
+    void stampaReale();
     void selezioneVuota_data();
     void selezioneVuota();
     void sceltaLayout_data();
@@ -576,6 +577,28 @@ void TestFrmStampaFatture::selezione()
     QCOMPARE(l.lEmessa, tipo.lEmessa);
     QCOMPARE(l.lNC, tipo.lNC);
     QCOMPARE(l.nCopie, 1);
+}
+
+// The window and the real batch print together: one job, the selected
+// documents in the window's order, each on its own page with its customer.
+void TestFrmStampaFatture::stampaReale()
+{
+    frmStampaFatture::ImpostaStampaLotto(m_stampaPrecedente);
+    apri(Fatture);
+    imposta({QStringLiteral("cmbSeleziona=2"), QStringLiteral("txtCopie=2")});
+    conferma();
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(AziendaStampa::pdf().size(), 1);
+    const QList<ParolePdf::Parola> parole = AziendaStampa::parole();
+    const QList<ParolePdf::Parola> beta = ParolePdf::Cerca(parole, QStringLiteral("Beta"));
+    const QList<ParolePdf::Parola> delta = ParolePdf::Cerca(parole, QStringLiteral("Delta"));
+    // Alphabetical: Beta (n. 7) then Delta (n. 8), each document followed by its copy.
+    QCOMPARE(beta.size(), 2);
+    QCOMPARE(delta.size(), 2);
+    QCOMPARE(beta.at(0).pagina, 1);
+    QCOMPARE(beta.at(1).pagina, 2);
+    QCOMPARE(delta.at(0).pagina, 3);
+    QCOMPARE(delta.at(1).pagina, 4);
 }
 
 void TestFrmStampaFatture::selezioneVuota_data()
