@@ -2,10 +2,12 @@
 
 #include "invoicing/ServiziFatturazione.h"
 #include "printing/StampaFatture.h"
+#include "printing/frmStampaBollettini.h"
 
 void RegistraStampa(const RegistrazioneFinestra &registra)
 {
-    (void)registra;
+    registra(QStringLiteral("frmStampaBollettini"),
+             [](QWidget *proprietario) -> QWidget * { return new frmStampaBollettini(proprietario); });
     // The document layouts behind the invoicing services, in place of their stand-ins.
     auto &servizi = ServiziFatturazione::Attivi();
     servizi.StampaFatturaStandard = StampaFatture::StampaFatturaStandard;
