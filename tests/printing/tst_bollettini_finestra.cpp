@@ -9,6 +9,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "printing/RegistraStampa.h"
 #include "printing/frmStampaBollettini.h"
 
 #include <QCheckBox>
@@ -46,6 +47,7 @@ private slots:
     void conferma_data();
     void conferma();
     void letturaFallita();
+    void registrazione();
 
 private:
     // 2023: invoice 5; 2024: invoices 3 and 12 (Rossi, group G1) and credit
@@ -320,6 +322,20 @@ void TestFrmStampaBollettini::letturaFallita()
     QVERIFY(AziendaStampa::pdf().isEmpty());
     QVERIFY(m_w);
     QCOMPARE(f()->Visualizza(), 2);
+}
+
+// Both command keys name this window; the printing folder registers it under that name.
+void TestFrmStampaBollettini::registrazione()
+{
+    std::function<QWidget *(QWidget *)> fabbrica;
+    RegistraStampa([&](const QString &nome, std::function<QWidget *(QWidget *)> f) {
+        if (nome == QLatin1String("frmStampaBollettini"))
+            fabbrica = std::move(f);
+    });
+    QVERIFY(fabbrica);
+    std::unique_ptr<QWidget> finestra(fabbrica(nullptr));
+    QVERIFY(qobject_cast<frmStampaBollettini *>(finestra.get()));
+    QCOMPARE(finestra->windowTitle(), Titolo);
 }
 
 QTEST_MAIN(TestFrmStampaBollettini)
