@@ -5,8 +5,18 @@
 #include "printing/StampaFatture.h"
 #include "printing/frmIndirizziPostali.h"
 #include "printing/frmStampaAbbonamenti.h"
+#include "printing/frmStampaBollettini.h"
 #include "printing/frmStampaFatture.h"
 #include "printing/frmStampaImportiMensili.h"
+
+namespace {
+
+template <class Finestra> void Registra(const RegistrazioneFinestra &registra, const char *nome)
+{
+    registra(QString::fromLatin1(nome), [](QWidget *proprietario) -> QWidget * { return new Finestra(proprietario); });
+}
+
+} // namespace
 
 void RegistraStampa(const RegistrazioneFinestra &registra)
 {
@@ -18,13 +28,10 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
     // The amount in words of the invoice editor's postal slip.
     servizi.ImportoInLettere = CifraLettere::ImportoInLettere;
 
-    registra(QStringLiteral("frmStampaFatture"),
-             [](QWidget *proprietario) -> QWidget * { return new frmStampaFatture(proprietario); });
-    registra(QStringLiteral("frmIndirizziPostali"),
-             [](QWidget *proprietario) -> QWidget * { return new frmIndirizziPostali(proprietario); });
-    registra(QStringLiteral("frmStampaImportiMensili"),
-             [](QWidget *proprietario) -> QWidget * { return new frmStampaImportiMensili(proprietario); });
-
-    registra(QStringLiteral("frmStampaAbbonamenti"),
-             [](QWidget *proprietario) -> QWidget * { return new frmStampaAbbonamenti(proprietario); });
+    // The print windows, and the postal-addresses window's stand-in.
+    Registra<frmStampaFatture>(registra, "frmStampaFatture");
+    Registra<frmIndirizziPostali>(registra, "frmIndirizziPostali");
+    Registra<frmStampaBollettini>(registra, "frmStampaBollettini");
+    Registra<frmStampaAbbonamenti>(registra, "frmStampaAbbonamenti");
+    Registra<frmStampaImportiMensili>(registra, "frmStampaImportiMensili");
 }
