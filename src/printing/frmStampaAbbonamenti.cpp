@@ -8,6 +8,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
+#include "printing/CampiStampa.h"
 #include "printing/StampaAbbonamenti.h"
 #include "shell/frmMain.h"
 
@@ -95,21 +96,7 @@ void frmStampaAbbonamenti::InizializzaForm(QString &, quint8 &nInput)
 
 void frmStampaAbbonamenti::InizializzaInput(DatiScheda &aDati)
 {
-    cDato &sigla = aDati[DatoSigla];
-    sigla.ControlloAssociato(txtSigla);
-    sigla.Etichetta(QStringLiteral("Sigla programma"));
-    sigla.TipoInput(cDato::InputTesto);
-    sigla.LunghezzaMassima(12);
-    sigla.SenzaSpazi(true);
-    sigla.Maiuscolo(true);
-    sigla.LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoProgrammi(txtSigla, etcLabel0);
-    });
-    sigla.Direttiva(DirettiveCampo::VerificaCodice(
-        mDittaInLinea::ConnessioneAzienda,
-        QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"), etcLabel0,
-        QStringLiteral("Descrizione")));
+    CampiStampa::ImpostaSiglaProgramma(aDati[DatoSigla], txtSigla, etcLabel0);
 
     aDati[DatoFineAss].ControlloAssociato(chkFineAss);
     aDati[DatoAttivo].ControlloAssociato(chkAttivo);

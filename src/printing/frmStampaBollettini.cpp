@@ -8,6 +8,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
+#include "printing/CampiStampa.h"
 #include "printing/StampaBollettini.h"
 #include "shell/frmMain.h"
 
@@ -208,20 +209,7 @@ void frmStampaBollettini::InizializzaInput(DatiScheda &aDati)
             d.Decimali(0);
     }
 
-    cDato &gruppo = aDati[DatoGruppo];
-    gruppo.ControlloAssociato(txtGruppo);
-    gruppo.Etichetta(QStringLiteral("Gruppo"));
-    gruppo.TipoInput(cDato::InputTesto);
-    gruppo.LunghezzaMassima(8);
-    gruppo.SenzaSpazi(true);
-    gruppo.Maiuscolo(true);
-    gruppo.LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoGruppi(txtGruppo, etcLabel86);
-    });
-    gruppo.Direttiva(DirettiveCampo::VerificaCodice(
-        mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT Descrizione FROM Gruppi WHERE Trim(Sigla)='@VALORE'"),
-        etcLabel86, QStringLiteral("Descrizione")));
+    CampiStampa::ImpostaGruppo(aDati[DatoGruppo], txtGruppo, etcLabel86);
 }
 
 void frmStampaBollettini::SchedaAzzera(DatiScheda &aDati, QString &)

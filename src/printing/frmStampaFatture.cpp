@@ -10,6 +10,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
+#include "printing/CampiStampa.h"
 #include "printing/TestiFattura.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
@@ -256,20 +257,7 @@ void frmStampaFatture::InizializzaInput(DatiScheda &aDati)
     copie.Obbligatorio(true);
     copie.ValoreMinimo(1);
 
-    cDato &gruppo = aDati[DatoGruppo];
-    gruppo.ControlloAssociato(txtGruppo);
-    gruppo.Etichetta(QStringLiteral("Gruppo"));
-    gruppo.TipoInput(cDato::InputTesto);
-    gruppo.LunghezzaMassima(8);
-    gruppo.SenzaSpazi(true);
-    gruppo.Maiuscolo(true);
-    gruppo.LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoGruppi(txtGruppo, etcLabel86);
-    });
-    gruppo.Direttiva(DirettiveCampo::VerificaCodice(
-        mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT Descrizione FROM Gruppi WHERE Trim(Sigla)='@VALORE'"),
-        etcLabel86, QStringLiteral("Descrizione")));
+    CampiStampa::ImpostaGruppo(aDati[DatoGruppo], txtGruppo, etcLabel86);
 
     aDati[DatoNumerazione].ControlloAssociato(cmbSeleziona);
 }
