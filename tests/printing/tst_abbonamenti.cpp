@@ -99,10 +99,7 @@ void TestFrmStampaAbbonamenti::init()
     m_a = std::make_unique<AbbonamentiDiProva>();
     m_ambiente = std::make_unique<AmbienteFinestre>();
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
-    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    const QString pagina = QStringLiteral("mnuStampaAbbonamenti.HTM");
-    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina));
+    QVERIFY(m_a->paginaMenu(QStringLiteral("mnuStampaAbbonamenti.HTM")));
 
     AbbonamentiDiProva::Programma p;
     m_a->programma(p);

@@ -75,10 +75,7 @@ void TestFrmStampaBollettini::init()
     m_a = std::make_unique<AziendaStampa>();
     m_ambiente = std::make_unique<AmbienteFinestre>();
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
-    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    const QString pagina = QStringLiteral("mnuStampaBollettini.HTM");
-    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina));
+    QVERIFY(m_a->paginaMenu(QStringLiteral("mnuStampaBollettini.HTM")));
 }
 
 void TestFrmStampaBollettini::cleanup()

@@ -88,10 +88,7 @@ void TestImportiMensili::init()
     AbbonamentiDiProva::oggi(Oggi);
     m_ambiente = std::make_unique<AmbienteFinestre>();
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
-    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    const QString pagina = QStringLiteral("mnuStampaImportiMensili.HTM");
-    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina));
+    QVERIFY(m_a->paginaMenu(QStringLiteral("mnuStampaImportiMensili.HTM")));
 }
 
 void TestImportiMensili::cleanup()

@@ -51,10 +51,7 @@ class Azienda : public AziendaStampa
 public:
     Azienda()
     {
-        const QString menu = cartelle.programma() + QStringLiteral("Menu/");
-        QDir().mkpath(menu);
-        const QString pagina = QStringLiteral("mnuStampaFatture.HTM");
-        if (!QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina))
+        if (!paginaMenu(QStringLiteral("mnuStampaFatture.HTM")))
             qFatal("pagina non copiata");
 
         gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));

@@ -214,3 +214,9 @@ QStringList AziendaStampa::testi()
         t << p.testo;
     return t;
 }
+
+bool AziendaStampa::paginaMenu(const QString &pagina) const
+{
+    const QString menu = cartelle.programma() + QStringLiteral("Menu/");
+    return QDir().mkpath(menu) && QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina);
+}

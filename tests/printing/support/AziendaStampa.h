@@ -132,4 +132,9 @@ public:
     // Every word of the last PDF written, and their texts only.
     static QList<ParolePdf::Parola> parole();
     static QStringList testi();
+
+    // ---- Windows ----
+    // Copies the side-menu page of the repository into the program's Menu
+    // folder, where the frame looks for it; false when it cannot.
+    [[nodiscard]] bool paginaMenu(const QString &pagina) const;
 };
