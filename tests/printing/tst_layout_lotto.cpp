@@ -83,6 +83,8 @@ private slots:
     void proForma_data();
     void proForma();
     void professionale();
+    void noteETotali_data();
+    void noteETotali();
     void copie();
     void annulla_data();
     void annulla();
@@ -356,6 +358,40 @@ void TestLayoutLotto::professionale()
     QVERIFY(Scuro(pdf, 1, 15, 202) < 128);
     QVERIFY(Scuro(pdf, 1, 195, 202) < 128);
     QVERIFY(Scuro(pdf, 1, 15, 207) > 200);
+}
+
+void TestLayoutLotto::noteETotali_data()
+{
+    QTest::addColumn<bool>("professionale");
+    QTest::addColumn<QString>("etichetta");
+    QTest::newRow("semplice") << false << "Totale Netto";
+    QTest::newRow("professionale") << true << "IMPORTO DA PAGARE";
+}
+
+// Notes that begin a new page: the plain batch gives the totals after the
+// notes (on their page only), the professional one before them (also on the
+// page of the last line).
+void TestLayoutLotto::noteETotali()
+{
+    QFETCH(bool, professionale);
+    QFETCH(QString, etichetta);
+    QStringList righe;
+    for (int i = 1; i <= 10; ++i)
+        righe << QStringLiteral("Nota%1").arg(i);
+    m_a->db()->Esegui(QStringLiteral("UPDATE RubricaNote SET Note = ?"), {righe.join(QStringLiteral("\r\n"))});
+    const qint32 id = documento(5, 1, "100");
+    for (int i = 0; i < 7; ++i)
+        m_a->riga(id, true, {}); // eight lines in all: the notes do not fit under them
+    StampaFatture::Lotto l = lotto({id});
+    l.lProfessionale = professionale;
+    StampaFatture::StampaLotto(l);
+    const QList<Parola> parole = AziendaStampa::parole();
+    QCOMPARE(Pagine(parole), 2);
+    QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("Consulenza")).last().pagina, 1);
+    QCOMPARE(Prima(parole, QStringLiteral("Consulenza")).pagina, 1);
+    QCOMPARE(Prima(parole, QStringLiteral("Nota1")).pagina, 2);
+    QCOMPARE(DopoEtichetta(parole, etichetta, 1), professionale ? QStringLiteral("100,00") : QString());
+    QCOMPARE(DopoEtichetta(parole, etichetta, 2), QStringLiteral("100,00"));
 }
 
 // The copies: each document's pages as many times, one job.
