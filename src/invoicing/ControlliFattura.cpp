@@ -10,6 +10,11 @@ namespace tg = tqGestioneTabelle;
 
 namespace ControlliFattura {
 
+QString QueryModalitaPagamento()
+{
+    return QStringLiteral("SELECT Descrizione FROM ModalitaPagamento WHERE Sigla='@VALORE'");
+}
+
 namespace {
 
 using NumerazioneFattura::Sequenza;

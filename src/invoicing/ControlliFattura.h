@@ -25,6 +25,10 @@ class Connessione;
 // reports it).
 namespace ControlliFattura {
 
+// The payment-method field's check, as the frame runs it on the code tables
+// ("@VALORE" stands for the typed code): the method's description.
+QString QueryModalitaPagamento();
+
 // Descriptor indexes of the card that have checks; 255 is the whole card.
 enum CampoScheda : quint8 {
     CampoNumero = 0,

@@ -497,10 +497,9 @@ void frmFatturaImmediata::ImpostaDati(DatiScheda &aDati)
         if (frmMain *principale = frmMain::Istanza())
             principale->ElencoModalitaPagamentoF4(modalita.data(), descrizioneModalita.data());
     });
-    aDati[15].Direttiva(DirettiveCampo::VerificaCodice(
-        MainModulo::ConnessioneTabelle,
-        QStringLiteral("SELECT Descrizione FROM ModalitaPagamento WHERE Sigla='@VALORE'"), etcLabel[55],
-        QStringLiteral("Descrizione")));
+    aDati[15].Direttiva(DirettiveCampo::VerificaCodice(MainModulo::ConnessioneTabelle,
+                                                       ControlliFattura::QueryModalitaPagamento(), etcLabel[55],
+                                                       QStringLiteral("Descrizione")));
 }
 
 void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)

@@ -225,3 +225,14 @@ QString ArchivioSigleIva::NaturaRiferimento(const QString &aswCod)
     const auto r = Riferimento(aswCod);
     return r ? r->natura : QString();
 }
+
+QString ArchivioSigleIva::QueryCodiceEsistente()
+{
+    return QStringLiteral("SELECT ID FROM SigleIva WHERE Trim(Codice)='@VALORE'");
+}
+
+QString ArchivioSigleIva::QueryTipoEsenzione()
+{
+    return QStringLiteral("SELECT (AswNatura || ' - ' || AswDescrizione) AS Des FROM ASWSigleIva "
+                          "WHERE Trim(AswCod)='@VALORE'");
+}

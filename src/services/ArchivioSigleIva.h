@@ -60,6 +60,12 @@ public:
     // Error number of a change the rules refuse.
     static constexpr int Rifiutata = 5;
 
+    // The card's field checks, as the frame runs them ("@VALORE" stands for
+    // the typed code): a code already stored, and an exemption reference of
+    // the code tables with its description (field Des).
+    static QString QueryCodiceEsistente();
+    static QString QueryTipoEsenzione();
+
     // Where a VAT code may be in use; a code in use is not deleted.
     enum class Uso {
         Nessuno,

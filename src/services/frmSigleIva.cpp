@@ -234,8 +234,7 @@ void frmSigleIva::InizializzaInput(DatiScheda &aDati)
     codice.SenzaSpazi(true);
     codice.Maiuscolo(true);
     codice.Obbligatorio(true);
-    codice.Direttiva(DirettiveCampo::CodiceEsistente(
-        azienda, QStringLiteral("SELECT ID FROM SigleIva WHERE Trim(Codice)='@VALORE'")));
+    codice.Direttiva(DirettiveCampo::CodiceEsistente(azienda, ArchivioSigleIva::QueryCodiceEsistente()));
 
     cDato &descrizione = aDati[DatoDescrizione];
     descrizione.ControlloAssociato(txtDescrizione);
@@ -272,10 +271,7 @@ void frmSigleIva::InizializzaInput(DatiScheda &aDati)
     esenzione.Maiuscolo(true);
     esenzione.LegaElencoF4(frmMain::Istanza(), QStringLiteral("ElencoASWSigleIvaF4"), txtTipoEsenzione, etcLabel[6]);
     esenzione.Direttiva(DirettiveCampo::VerificaCodice(
-        MainModulo::ConnessioneTabelle,
-        QStringLiteral("SELECT (AswNatura || ' - ' || AswDescrizione) AS Des FROM ASWSigleIva "
-                       "WHERE Trim(AswCod)='@VALORE'"),
-        etcLabel[6], QStringLiteral("Des")));
+        MainModulo::ConnessioneTabelle, ArchivioSigleIva::QueryTipoEsenzione(), etcLabel[6], QStringLiteral("Des")));
 
     aDati[DatoMarcaBollo].ControlloAssociato(chkMarcaBollo);
 }
