@@ -1,0 +1,10 @@
+#include "sdi/ControlliFE.h"
+
+namespace mFatturaElettronica {
+
+QString ControllaFatturaElettronica(const RecordFattura &, const CodiciFE &)
+{
+    return QString();
+}
+
+} // namespace mFatturaElettronica
