@@ -1,10 +1,139 @@
 #include "sdi/ScritturaXml.h"
 
+#include "common/Currency.h"
+#include "einvoice/tqGestioneStringheXML.h"
+
+#include <QDate>
+
 namespace mFatturaElettronica {
 
-QString ScriviElementoXml(quint8, const QString &, const QVariant &, quint8, qint32)
+namespace {
+
+const QString FineRiga = QStringLiteral("\r\n");
+
+Currency Importo(const QVariant &valore)
 {
-    return QString();
+    if (valore.canConvert<Currency>() && valore.metaType() == QMetaType::fromType<Currency>())
+        return valore.value<Currency>();
+    return Currency::daVariant(valore);
+}
+
+QString Data(const QVariant &valore)
+{
+    if (valore.metaType() == QMetaType::fromType<QDate>() || valore.metaType() == QMetaType::fromType<QDateTime>()) {
+        const QDate d = valore.toDate();
+        return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    }
+    const QString testo = valore.toString().trimmed();
+    if (testo.isEmpty())
+        return QString();
+    const QDate d = QDate::fromString(testo.left(10), QStringLiteral("dd/MM/yyyy"));
+    if (d.isValid())
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    // A date already in the XML form, or a text that is no date: as it is
+    // (the schema check then names it).
+    return testo;
+}
+
+QString Escape(const QString &testo)
+{
+    if (!testo.contains(QLatin1Char('&')) && !testo.contains(QLatin1Char('<')) && !testo.contains(QLatin1Char('>')))
+        return testo;
+    QString r;
+    r.reserve(testo.size() + 8);
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('&'))
+            r += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            r += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            r += QStringLiteral("&gt;");
+        else
+            r += c;
+    }
+    return r;
+}
+
+QString TestoNormalizzato(const QString &testo, qint32 nLunghezzaMassima)
+{
+    QString r = tqGestioneStringheXML::NormalizzaTestoXml(testo);
+    if (nLunghezzaMassima > 0 && r.size() > nLunghezzaMassima) {
+        r.truncate(nLunghezzaMassima);
+        // No half entity at the end: an "&" among the last six characters
+        // goes, with whatever follows it.
+        const qsizetype e = r.lastIndexOf(QLatin1Char('&'));
+        if (e >= 0 && e >= r.size() - 6)
+            r.truncate(e);
+    }
+    return r;
+}
+
+bool SoloSpazi(const QString &testo)
+{
+    for (const QChar c : testo)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima)
+{
+    QString testo;
+    switch (nTipo) {
+    case XmlNumero:
+        testo = valore.toString();
+        if (testo == QLatin1String("0"))
+            testo.clear();
+        break;
+    case XmlImporto:
+        testo = Importo(valore).testoXml(2);
+        break;
+    case XmlData:
+        testo = Data(valore);
+        break;
+    case XmlImporto2:
+        testo = Importo(valore).arrotondato(2).testoXml(2);
+        break;
+    case XmlNormale:
+        testo = TestoNormalizzato(valore.toString(), nLunghezzaMassima);
+        break;
+    default:
+        testo = Escape(valore.toString());
+        break;
+    }
+    return SoloSpazi(testo) ? QString() : testo;
+}
+
+void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const QVariant &valore, quint8 nTipo,
+                         qint32 nLunghezzaMassima)
+{
+    switch (nModo) {
+    case 1:
+        cXml += QLatin1Char('<') + cTag + QLatin1Char('>') + FineRiga;
+        break;
+    case 2: {
+        const QString testo = ValoreElementoXml(valore, nTipo, nLunghezzaMassima);
+        if (!testo.isEmpty())
+            cXml += QLatin1Char('<') + cTag + QLatin1Char('>') + testo + QStringLiteral("</") + cTag +
+                    QLatin1Char('>') + FineRiga;
+        break;
+    }
+    case 3:
+        cXml += QStringLiteral("</") + cTag + QLatin1Char('>') + FineRiga;
+        break;
+    default:
+        break;
+    }
+}
+
+QString ScriviElementoXml(quint8 nModo, const QString &cTag, const QVariant &valore, quint8 nTipo,
+                          qint32 nLunghezzaMassima)
+{
+    QString r;
+    AggiungiElementoXml(r, nModo, cTag, valore, nTipo, nLunghezzaMassima);
+    return r;
 }
 
 } // namespace mFatturaElettronica
