@@ -1,0 +1,142 @@
+#include "sdi/TestiRegistroFE.h"
+
+namespace RegistroFE {
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+}
+
+QStringList VociTipoDocumento()
+{
+    return {
+        QStringLiteral("TD01 - Fattura"),
+        QStringLiteral("TD02 - Acconto / Anticipo su Fattura"),
+        QStringLiteral("TD03 - Acconto / Anticipo su Parcella"),
+        QStringLiteral("TD04 - Nota di credito"),
+        QStringLiteral("TD05 - Nota di debito"),
+        QStringLiteral("TD06 - Parcella"),
+        QStringLiteral("TD20 - Autofattura per regolarizzazione e integrazione delle fatture"),
+        QStringLiteral("TD01 - Autofattura per acquisto prodotti agricoli"),
+        QStringLiteral("TD16 - Integrazione fattura reverse charge interno"),
+        QStringLiteral("TD17 - Integrazione / Autofattura per acquisto servizi dall’estero"),
+        QStringLiteral("TD18 - Integrazione per acquisto di beni intracomunitari"),
+        QStringLiteral("TD19 - Integrazione / Autofattura per acquisto di beni ex art.17 c.2 DPR 633/72"),
+        QStringLiteral("TD21 - Autofattura per splafonamento"),
+        QStringLiteral("TD22 - Estrazione beni da Deposito IVA"),
+        QStringLiteral("TD23 - Estrazione beni da Deposito IVA con versamento dell’IVA"),
+        QStringLiteral("TD24 - Fattura differita di cui all’art.21, comma 4, lett. a)"),
+        QStringLiteral("TD25 - Fattura differita di cui all’art.21, comma 4, terzo periodo lett. b)"),
+        QStringLiteral("TD26 - Cessione di beni ammortizzabili e per passaggi interni"),
+        QStringLiteral("TD27 - Fattura per autoconsumo o per cessioni gratuite senza rivalsa"),
+        QStringLiteral("TD28 - Acquisti da San Marino con IVA (fattura cartacea)"),
+    };
+}
+
+bool TipoIntegrazione(int nIndice)
+{
+    return nIndice == 6 || (nIndice >= 8 && nIndice <= 11) || nIndice == 19;
+}
+
+int TipoDocumentoIniziale(const Currency &nRitenutaAcconto, int nSegno)
+{
+    if (nSegno <= 0)
+        return 3;
+    return nRitenutaAcconto.isZero() ? 0 : 5;
+}
+
+int TipoDocumentoDaSezionale(int nSezionale, int nAttuale)
+{
+    switch (nSezionale) {
+    case 6:
+    case 11:
+        return 8;
+    case 7:
+    case 12:
+        return 9;
+    case 8:
+    case 13:
+        return 10;
+    case 9:
+    case 14:
+        return 11;
+    case 10:
+    case 15:
+        return 6;
+    case 16:
+    case 17:
+        return 19;
+    default:
+        return nAttuale;
+    }
+}
+
+QString CartellaAllegatiCliente(const QString &cCodRubrica)
+{
+    return cCodRubrica.size() >= 5 ? cCodRubrica : QString(5 - cCodRubrica.size(), QLatin1Char('0')) + cCodRubrica;
+}
+
+QString TestoAnomalia(const QString &cVoce, const QString &cAtteso, const QString &cTrovato)
+{
+    if (cTrovato == cAtteso)
+        return QString();
+    return QStringLiteral("- ") + cVoce + QStringLiteral(": ") + cTrovato + QStringLiteral(" ( valore atteso: ") +
+           cAtteso + QStringLiteral(" ); ") + CrLf;
+}
+
+namespace {
+
+// Narrows [inizio, fine) of the lower-case text to the stretch from the first
+// plain opening tag of cNome to the end of its last closing tag, when both
+// are there.
+void Restringi(const QString &minuscolo, const QString &cNome, qsizetype &inizio, qsizetype &fine)
+{
+    if (cNome.isEmpty())
+        return;
+    const QString nome = cNome.toLower();
+    const QString apre = QLatin1Char('<') + nome + QLatin1Char('>');
+    const QString chiude = QStringLiteral("</") + nome + QLatin1Char('>');
+    const QStringView parte = QStringView(minuscolo).mid(inizio, fine - inizio);
+    const qsizetype a = parte.indexOf(apre);
+    const qsizetype c = parte.lastIndexOf(chiude);
+    if (a < 0 || c < 0)
+        return;
+    const qsizetype nuovoInizio = inizio + a;
+    fine = inizio + c + chiude.size();
+    inizio = nuovoInizio;
+}
+
+} // namespace
+
+QString ValoreTagXml(const QString &cXml, const QString &cTag, const QString &cPadre, const QString &cBlocco)
+{
+    const QString minuscolo = cXml.toLower();
+    qsizetype inizio = 0;
+    qsizetype fine = minuscolo.size();
+    Restringi(minuscolo, cBlocco, inizio, fine);
+    Restringi(minuscolo, cPadre, inizio, fine);
+    const QString chiude = QStringLiteral("</") + cTag.toLower() + QLatin1Char('>');
+    const qsizetype p = QStringView(minuscolo).mid(inizio, fine - inizio).indexOf(chiude);
+    if (p < 0)
+        return QString();
+    const qsizetype assoluto = inizio + p;
+    const qsizetype gt = QStringView(minuscolo).left(assoluto).lastIndexOf(QLatin1Char('>'));
+    if (gt < 0 || gt < inizio)
+        return QString();
+    return cXml.mid(gt + 1, assoluto - gt - 1);
+}
+
+QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio)
+{
+    return QStringLiteral(" Avvertenza!") + CrLf + QStringLiteral("La Fattura è già stata generata in data ") +
+           dDataCreazione.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" con il Progressivo Invio ") +
+           cProgressivoInvio + QLatin1Char('.') + CrLf +
+           QStringLiteral("Se si conferma, verrà rigenerato un altro file XML con un nuovo Progressivo Invio.");
+}
+
+QString TestoInvioScartato()
+{
+    return QStringLiteral("Attenzione!") + CrLf + QStringLiteral("L'invio precedente è stato scartato.") + CrLf +
+           QStringLiteral("CONTINUARE SOLO SE sono stati eliminati gli errori che hanno determinato lo scarto!");
+}
+
+} // namespace RegistroFE

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The rules and texts of the register of issued e-invoices that need no
+// window: the document-type list, the type of a new e-invoice, the folder of
+// a customer's attachments, the comparison of a stored e-invoice with its file.
+namespace RegistroFE {
+
+// The 20 entries of the document-type list, in index order (the index is
+// what FattureElettroniche.TipoDocumento stores).
+QStringList VociTipoDocumento();
+// True for the integration documents (indexes 6, 8-11, 19).
+bool TipoIntegrazione(int nIndice);
+// The type of a new e-invoice: with a withholding TD06 (5) for an invoice,
+// without TD01 (0); a credit note (nSegno not above 0) TD04 (3) either way.
+int TipoDocumentoIniziale(const Currency &nRitenutaAcconto, int nSegno);
+// The type an integration series imposes (Sezionale above 5), or nAttuale
+// when the series imposes none.
+int TipoDocumentoDaSezionale(int nSezionale, int nAttuale);
+
+// The name of a customer's attachments folder: the code left-padded with "0"
+// to five characters (a longer code whole).
+QString CartellaAllegatiCliente(const QString &cCodRubrica);
+
+// One anomaly line ("- voce: trovato ( valore atteso: atteso ); " CR LF), or
+// "" when the two values agree (letter case counts).
+QString TestoAnomalia(const QString &cVoce, const QString &cAtteso, const QString &cTrovato);
+// The content of the first element cTag of cXml (names in any letter case),
+// within cPadre within cBlocco when those enclose it with plain opening tags;
+// "" when there is no closing tag. The content keeps its case; no entity is
+// decoded.
+QString ValoreTagXml(const QString &cXml, const QString &cTag, const QString &cPadre, const QString &cBlocco);
+
+// The warning of a new e-invoice for an invoice that has a file already.
+QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio);
+// The warning of a new e-invoice whose earlier send was rejected.
+QString TestoInvioScartato();
+
+} // namespace RegistroFE

@@ -1,0 +1,154 @@
+#include "sdi/TestiRegistroFE.h"
+
+#include <QTest>
+
+using namespace RegistroFE;
+
+class TestTestiRegistroFE : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valoreTag_data();
+    void valoreTag();
+    void anomalia();
+    void tipiDocumento_data();
+    void tipiDocumento();
+    void cartellaAllegati();
+    void avvisi();
+};
+
+void TestTestiRegistroFE::valoreTag_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("padre");
+    QTest::addColumn<QString>("blocco");
+    QTest::addColumn<QString>("valore");
+
+    const QString fattura = QStringLiteral(
+        "<p:FatturaElettronica><FatturaElettronicaHeader><DatiTrasmissione><IdTrasmittente><IdPaese>it</IdPaese>"
+        "<IdCodice>01234567890</IdCodice></IdTrasmittente><ProgressivoInvio>0001O</ProgressivoInvio>"
+        "</DatiTrasmissione><CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese>"
+        "<IdCodice>99999999999</IdCodice></IdFiscaleIVA></DatiAnagrafici></CedentePrestatore>"
+        "</FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento>"
+        "<Numero>12/A</Numero></DatiGeneraliDocumento><DatiOrdineAcquisto><Numero>x</Numero></DatiOrdineAcquisto>"
+        "</DatiGenerali></FatturaElettronicaBody></p:FatturaElettronica>");
+    QTest::newRow("nel blocco") << fattura << "IdCodice"
+                                << "DatiTrasmissione"
+                                << ""
+                                << "01234567890";
+    QTest::newRow("caso del valore tenuto") << fattura << "IdPaese"
+                                            << "DatiTrasmissione"
+                                            << ""
+                                            << "it";
+    QTest::newRow("nomi in ogni caso") << fattura << "PROGRESSIVOINVIO"
+                                       << ""
+                                       << ""
+                                       << "0001O";
+    QTest::newRow("primo nel blocco") << fattura << "Numero"
+                                      << "DatiGenerali"
+                                      << ""
+                                      << "12/A";
+    QTest::newRow("padre nel blocco") << fattura << "IdCodice"
+                                      << "IdFiscaleIVA"
+                                      << "CedentePrestatore"
+                                      << "99999999999";
+    QTest::newRow("attributi dell'elemento") << "<a><b x=\"1\">v</b></a>"
+                                             << "b"
+                                             << "a"
+                                             << ""
+                                             << "v";
+    QTest::newRow("padre con attributi non restringe") << "<c>1</c><a y=\"2\"><c>2</c></a>"
+                                                       << "c"
+                                                       << "a"
+                                                       << ""
+                                                       << "1";
+    QTest::newRow("elemento vuoto") << "<a><b/></a>"
+                                    << "b"
+                                    << "a"
+                                    << ""
+                                    << "";
+    QTest::newRow("senza chiusura") << "<a><b>v</a>"
+                                    << "b"
+                                    << ""
+                                    << ""
+                                    << "";
+    QTest::newRow("entità non decodificate") << "<a>x &amp; y</a>"
+                                             << "a"
+                                             << ""
+                                             << ""
+                                             << "x &amp; y";
+}
+
+void TestTestiRegistroFE::valoreTag()
+{
+    QFETCH(QString, xml);
+    QFETCH(QString, tag);
+    QFETCH(QString, padre);
+    QFETCH(QString, blocco);
+    QFETCH(QString, valore);
+    QCOMPARE(ValoreTagXml(xml, tag, padre, blocco), valore);
+}
+
+void TestTestiRegistroFE::anomalia()
+{
+    QCOMPARE(TestoAnomalia(QStringLiteral("ID Paese"), QStringLiteral("IT"), QStringLiteral("IT")), QString());
+    QCOMPARE(TestoAnomalia(QStringLiteral("ID Paese"), QStringLiteral("IT"), QStringLiteral("it")),
+             QStringLiteral("- ID Paese: it ( valore atteso: IT ); \r\n"));
+}
+
+void TestTestiRegistroFE::tipiDocumento_data()
+{
+    QTest::addColumn<int>("ritenuta");
+    QTest::addColumn<int>("segno");
+    QTest::addColumn<int>("sezionale");
+    QTest::addColumn<int>("indice");
+    QTest::newRow("fattura") << 0 << 1 << 0 << 0;
+    QTest::newRow("parcella") << 200 << 1 << 0 << 5;
+    QTest::newRow("nota con ritenuta") << 200 << -1 << 0 << 3;
+    QTest::newRow("nota") << 0 << -1 << 0 << 3;
+    QTest::newRow("serie 6") << 0 << 1 << 6 << 8;
+    QTest::newRow("serie 7") << 0 << 1 << 7 << 9;
+    QTest::newRow("serie 14") << 0 << 1 << 14 << 11;
+    QTest::newRow("serie 15") << 0 << 1 << 15 << 6;
+    QTest::newRow("serie 17") << 0 << 1 << 17 << 19;
+    QTest::newRow("serie 18") << 0 << 1 << 18 << 0;
+}
+
+void TestTestiRegistroFE::tipiDocumento()
+{
+    QFETCH(int, ritenuta);
+    QFETCH(int, segno);
+    QFETCH(int, sezionale);
+    QFETCH(int, indice);
+    int tipo = TipoDocumentoIniziale(Currency::daUnita(ritenuta), segno);
+    if (sezionale > 5)
+        tipo = TipoDocumentoDaSezionale(sezionale, tipo);
+    QCOMPARE(tipo, indice);
+    const QStringList voci = VociTipoDocumento();
+    QCOMPARE(voci.size(), 20);
+    QVERIFY(voci.at(9).contains(QChar(0x2019)));
+    QCOMPARE(TipoIntegrazione(indice), indice == 6 || indice == 8 || indice == 9 || indice == 11 || indice == 19);
+}
+
+void TestTestiRegistroFE::cartellaAllegati()
+{
+    QCOMPARE(CartellaAllegatiCliente(QStringLiteral("12")), QStringLiteral("00012"));
+    QCOMPARE(CartellaAllegatiCliente(QStringLiteral("42")), QStringLiteral("00042"));
+    QCOMPARE(CartellaAllegatiCliente(QStringLiteral("1234567")), QStringLiteral("1234567"));
+}
+
+void TestTestiRegistroFE::avvisi()
+{
+    QCOMPARE(TestoGiaGenerata(QDate(2024, 3, 5), QStringLiteral("0001O")),
+             QStringLiteral(" Avvertenza!\r\nLa Fattura è già stata generata in data 05/03/24 con il Progressivo "
+                            "Invio 0001O.\r\nSe si conferma, verrà rigenerato un altro file XML con un nuovo "
+                            "Progressivo Invio."));
+    QCOMPARE(TestoInvioScartato(), QStringLiteral("Attenzione!\r\nL'invio precedente è stato scartato.\r\nCONTINUARE "
+                                                  "SOLO SE sono stati eliminati gli errori che hanno determinato lo "
+                                                  "scarto!"));
+}
+
+QTEST_GUILESS_MAIN(TestTestiRegistroFE)
+#include "tst_testiregistrofe.moc"
