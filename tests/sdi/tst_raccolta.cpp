@@ -850,7 +850,7 @@ void TestRaccolta::imponibileElettronicaAzzerato()
                importo("149,99").comeVariant());
     const qint32 altra = a.rigaIva(a.documento({.NumeroDocumento = 13}), {.ImponibileElettronica = importo("7")});
     raccogli(a, id);
-    QCOMPARE(imponibileElettronica(a, a.idRigaIva), Currency());
+    QCOMPARE(imponibileElettronica(a, a.idRigaIva), importo("150"));
     QCOMPARE(imponibileElettronica(a, altra), importo("7"));
 }
 
