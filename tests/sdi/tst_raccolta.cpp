@@ -853,6 +853,8 @@ void TestRaccolta::imponibileElettronicaAzzerato()
     const qint32 altra = a.rigaIva(a.documento({.NumeroDocumento = 13}), {.ImponibileElettronica = importo("7")});
     raccogli(a, id);
     QCOMPARE(imponibileElettronica(a, vecchia), Currency());
+    // The lines' own row holds what they wrote in this call.
+    QCOMPARE(imponibileElettronica(a, a.idRigaIva), importo("150"));
     QCOMPARE(imponibileElettronica(a, altra), importo("7"));
 }
 
