@@ -1,10 +1,12 @@
 #include "common/Connessione.h"
+#include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqComandi.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/support/SchemiDiProva.h"
 #include "einvoice/tqVisteXML.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/GenerazioneFE.h"
@@ -43,14 +45,32 @@ void scrivi(const QString &percorso, const QByteArray &dati = "x")
 }
 
 // The shipped stylesheets in the program folder, as the program is installed.
-void copiaFogli(const QString &programma)
+bool copiaFogli(const QString &programma)
 {
     const QDir fogli(QStringLiteral(VELMORASTI_SOURCE_DIR "/resources/fogli"));
     for (const QString &n : fogli.entryList({QStringLiteral("*.xsl")}, QDir::Files)) {
         QFile::remove(programma + n);
-        QVERIFY(QFile::copy(fogli.filePath(n), programma + n));
+        if (!QFile::copy(fogli.filePath(n), programma + n))
+            return false;
     }
+    return true;
 }
+
+// The e-invoice company with its program folder as installed: the schemas
+// and the stylesheets shipped beside the program.
+class AziendaInstallata : public AziendaFE
+{
+public:
+    AziendaInstallata()
+    {
+        QString programma = cartelle.programma();
+        if (!copiaFogli(programma))
+            qFatal("fogli di stile non copiati");
+        programma.chop(1);
+        if (!SchemiDiProva::PreparaCartellaProgramma(programma))
+            qFatal("schemi non copiati");
+    }
+};
 
 } // namespace
 
@@ -81,6 +101,8 @@ private slots:
     void dopoIlFile_data();
     void dopoIlFile();
     void anomalie();
+    void difettiDelloSchema();
+    void versione11SenzaSchema();
     void visualizzazione();
     void unaGenerazioneAllaVolta();
     void pacchettoSullaFinestraCaricata_data();
@@ -152,8 +174,7 @@ void TestGenerazione::foglioRisoltoDalVisore()
     QFETCH(QString, formato);
     QFETCH(bool, versione12);
     QFETCH(QString, foglio);
-    AziendaFE azienda;
-    copiaFogli(azienda.cartelle.programma());
+    AziendaInstallata azienda;
     const QString prologo = PrologoFatturaElettronica(record(formato, versione12), true);
     const QString inizio = QStringLiteral("href=\"");
     const qsizetype p = prologo.indexOf(inizio) + inizio.size();
@@ -447,13 +468,16 @@ void TestGenerazione::avvisoPA()
 {
     QFETCH(bool, datiAzienda);
     QFETCH(QString, testo);
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
     if (datiAzienda) {
         a.completa();
     } else {
-        // The complete case with its company row written behind the session's back.
-        a.datiFE({});
+        // The complete case with its company row written behind the session's
+        // back: a natural person, whose name is not the session's.
+        a.datiFE({.CodiceFiscale = QStringLiteral("RSSMRA80A01H501U"),
+                  .Nome = QStringLiteral("Mario"),
+                  .Cognome = QStringLiteral("Rossi")});
         a.db()->Esegui(QStringLiteral("INSERT INTO DatiStudio (Denominazione, AlqRA, TipoRA, AlqAR, AlqCassa1, "
                                       "AlqCassa2) VALUES ('Studio Dolvenstra Srl', 0, 'A', 0, 0, 0)"));
         a.sigla({});
@@ -470,8 +494,8 @@ void TestGenerazione::avvisoPA()
     GeneraFatturaElettronica(a.idRegistro, false, 0);
 
     const QString percorso = a.cartellaFE() + NomeFE;
-    QVERIFY(QFileInfo::exists(percorso));
-    QCOMPARE(a.messaggi.conteggio(), 1);
+    QCOMPARE(a.messaggi.testi().size(), 1);
+    QVERIFY2(QFileInfo::exists(percorso), qPrintable(a.messaggi.ultima().testo));
     QCOMPARE(a.messaggi.ultima().testo, testo.replace(QStringLiteral("%1"), percorso));
     QCOMPARE(a.messaggi.ultima().stile, 64);
     QCOMPARE(a.messaggi.ultima().titolo, QStringLiteral("Fattura PA"));
@@ -480,7 +504,7 @@ void TestGenerazione::avvisoPA()
 
 void TestGenerazione::fileGenerato()
 {
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
     const qint32 id = a.completa();
     // An earlier file of the same name is replaced whole.
@@ -488,7 +512,7 @@ void TestGenerazione::fileGenerato()
 
     GeneraFatturaElettronica(id, false, 2);
 
-    QCOMPARE(a.messaggi.testi(), QStringList());
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
     QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
     const QByteArray dati = leggi(a.cartellaFE() + NomeFE);
     QVERIFY(dati.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<p:FatturaElettronica xmlns:ds="));
@@ -538,7 +562,7 @@ void TestGenerazione::fileNonScritto()
     QFETCH(QString, nomeFile);
     QFETCH(bool, nomeCartella);
     QFETCH(QString, motivo);
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
     const qint32 id = a.completa();
     a.allegato({});
@@ -593,7 +617,7 @@ void TestGenerazione::dopoIlFile()
     QFETCH(int, modo);
     QFETCH(int, risposta);
     QFETCH(int, pacchetti);
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
     const qint32 id = a.completa();
     if (risposta)
@@ -618,7 +642,7 @@ void TestGenerazione::dopoIlFile()
 // then its files), no file.
 void TestGenerazione::anomalie()
 {
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
     const qint32 id = a.completa();
     a.aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("Cap"), QStringLiteral("4712"));
@@ -645,14 +669,64 @@ void TestGenerazione::anomalie()
     QCOMPARE(finestre.pacchetti, 0);
 }
 
+// A document the schema refuses, whatever the checks found: its faults told
+// with their lines as anomalies, the e-invoice reset, no file.
+void TestGenerazione::difettiDelloSchema()
+{
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    a.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("FEDestinatario"), QStringLiteral("AB"));
+    a.allegato({});
+
+    GeneraFatturaElettronica(id, false, 0);
+
+    QCOMPARE(a.messaggi.conteggio(), 1);
+    const auto &m = a.messaggi.ultima();
+    QVERIFY2(m.testo.startsWith(QStringLiteral("Sono state riscontrate le seguenti anomalie:\r\n"
+                                               "Il documento non rispetta lo schema della Fattura Elettronica:\r\n"
+                                               "Riga ")),
+             qPrintable(m.testo));
+    QVERIFY2(m.testo.contains(QStringLiteral("CodiceDestinatario")), qPrintable(m.testo));
+    QVERIFY(m.testo.endsWith(QStringLiteral("\r\n\r\nIl File Telematico non è stato generato.")));
+    QCOMPARE(m.stile, 16);
+    QCOMPARE(m.titolo, QStringLiteral("Anomalie"));
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList());
+    QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(),
+             QString());
+    QCOMPARE(a.conteggio(QStringLiteral("CatalogoAllegati")), 0);
+    QCOMPARE(finestre.pacchetti, 0);
+}
+
+// A 1.1 document (dated before 2017) is not held against the 1.2 schema; after
+// it, the private recipient's question.
+void TestGenerazione::versione11SenzaSchema()
+{
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    Orologio::Imposta([] { return QDateTime(QDate(2016, 12, 31), QTime(10, 0)); });
+    a.messaggi.rispondi({tqSistema::vbYes});
+
+    GeneraFatturaElettronica(id, false, 0);
+    Orologio::Imposta({});
+
+    QCOMPARE(a.messaggi.conteggio(), 1);
+    QVERIFY2(a.messaggi.ultima().testo.startsWith(QStringLiteral("File generato con successo in ")),
+             qPrintable(a.messaggi.ultima().testo));
+    const QByteArray dati = leggi(a.cartellaFE() + NomeFE);
+    QVERIFY(dati.contains("<p:FatturaElettronica versione=\"1.1\"\r\n"));
+    QVERIFY(dati.contains("<FormatoTrasmissione>SDI11</FormatoTrasmissione>"));
+    QCOMPARE(finestre.pacchetti, 1);
+}
+
 // Display: no checks, nothing asked, the database left as it was; the
 // document with its stylesheet instruction in the private temporary folder,
 // shown in the viewer.
 void TestGenerazione::visualizzazione()
 {
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
-    copiaFogli(a.cartelle.programma());
     const qint32 id = a.completa();
     // Anomalies that a generation would refuse, and values the gathering would rewrite.
     a.aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("Cap"), QStringLiteral("4712"));
@@ -664,7 +738,7 @@ void TestGenerazione::visualizzazione()
 
     GeneraFatturaElettronica(id, true, 0);
 
-    QCOMPARE(a.messaggi.testi(), QStringList());
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
     const QString percorso = tqVersioni::CartellaTemp() + NomeFE;
     QCOMPARE(finestre.viste, QStringList{percorso});
     const QByteArray dati = finestre.contenuti.constFirst();
@@ -683,7 +757,7 @@ void TestGenerazione::visualizzazione()
 // A generation asked for while one runs (here from inside its question) does nothing.
 void TestGenerazione::unaGenerazioneAllaVolta()
 {
-    AziendaFE a;
+    AziendaInstallata a;
     FinestreRegistrate finestre;
     const qint32 id = a.completa();
     const QString percorso = a.cartellaFE() + NomeFE;
@@ -748,7 +822,7 @@ void TestGenerazione::pacchettoSullaFinestraCaricata()
     QFETCH(int, risposta);
     QFETCH(bool, aperta);
     AmbienteFinestre ambiente;
-    AziendaFE a;
+    AziendaInstallata a;
     const qint32 id = a.completa();
     if (risposta)
         a.messaggi.rispondi({quint8(risposta)});
