@@ -1,4 +1,5 @@
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqComandi.h"
@@ -6,6 +7,7 @@
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/frmFEStampa.h"
 #include "einvoice/support/SchemiDiProva.h"
 #include "einvoice/tqVisteXML.h"
 #include "framework/tqExplorerBar.h"
@@ -19,6 +21,8 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
 using namespace mFatturaElettronica;
 namespace tg = tqGestioneTabelle;
@@ -105,6 +109,8 @@ private slots:
     void versione11SenzaSchema();
     void visualizzazione();
     void unaGenerazioneAllaVolta();
+    void erroreDellaRaccolta();
+    void visualizzazioneNelVisore();
     void pacchettoSullaFinestraCaricata_data();
     void pacchettoSullaFinestraCaricata();
 };
@@ -785,6 +791,51 @@ void TestGenerazione::unaGenerazioneAllaVolta()
     GeneraFatturaElettronica(id, false, 1);
     QCOMPARE(finestre.pacchetti, 1);
     QVERIFY(QFileInfo::exists(percorso));
+}
+
+// An error of the gathering reaches the caller: nothing is written, nothing
+// asked, and the next generation runs.
+void TestGenerazione::erroreDellaRaccolta()
+{
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+
+    QVERIFY_THROWS_EXCEPTION(Errore, GeneraFatturaElettronica(id + 100, false, 1));
+    QCOMPARE(a.messaggi.conteggio(), 0);
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList());
+
+    GeneraFatturaElettronica(id, false, 1);
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(finestre.pacchetti, 1);
+}
+
+// The display in the program's viewer: the document through its shipped
+// stylesheet, the copy gone once the viewer closes.
+void TestGenerazione::visualizzazioneNelVisore()
+{
+    AziendaInstallata a;
+    const qint32 id = a.completa();
+    const QString percorso = tqVersioni::CartellaTemp() + NomeFE;
+    QString mostrato;
+    QString testo;
+    QTimer::singleShot(0, [&] {
+        auto *visore = qobject_cast<frmFEStampa *>(QApplication::activeModalWidget());
+        if (!visore)
+            return;
+        mostrato = visore->cNomeFileDaStampare;
+        if (auto *html = visore->findChild<QTextBrowser *>(QStringLiteral("html")))
+            testo = html->toPlainText();
+        visore->close();
+    });
+
+    GeneraFatturaElettronica(id, true, 0);
+
+    QCOMPARE(mostrato, percorso);
+    QVERIFY2(testo.contains(QStringLiteral("Alfa Servizi Srl")), qPrintable(testo));
+    QVERIFY(!testo.contains(QStringLiteral("Impossibile visualizzare")));
+    QVERIFY(!QFileInfo::exists(percorso));
+    QCOMPARE(a.messaggi.conteggio(), 0);
 }
 
 namespace {
