@@ -4,6 +4,7 @@
 #include "common/tqVersioni.h"
 #include "sdi/ControlliFE.h"
 #include "sdi/LineeFE.h"
+#include "sdi/RaccoltaDatiFE.h"
 #include "support/AziendaFE.h"
 
 #include <QRegularExpression>
@@ -131,6 +132,8 @@ private slots:
     void rigaAusiliaria_data();
     void rigaAusiliaria();
     void softwareHouse();
+    void dallaRaccolta_data();
+    void dallaRaccolta();
     void anomalie_data();
     void anomalie();
 };
@@ -421,6 +424,62 @@ void TestLineeFE::softwareHouse()
                                         .arg(v.at(0), v.at(1), v.at(2).rightJustified(4, QLatin1Char('0'))));
     // Without lines the auxiliary line is the first.
     QVERIFY(RigaAusiliaria(r).contains(QStringLiteral("<NumeroLinea>1</NumeroLinea>")));
+}
+
+void TestLineeFE::dallaRaccolta_data()
+{
+    QTest::addColumn<QString>("siglaEsenzione");
+    QTest::addColumn<QString>("intento");
+
+    QTest::newRow("senza dichiarazione d'intento") << QString() << QString();
+    QTest::newRow("con dichiarazione d'intento")
+        << QStringLiteral(" N35 ")
+        << Xml({QStringLiteral("<AltriDatiGestionali>"), QStringLiteral("<TipoDato>INTENTO</TipoDato>"),
+                QStringLiteral("<RiferimentoTesto>24030112345678901/000012</RiferimentoTesto>"),
+                QStringLiteral("<RiferimentoData>2024-03-05</RiferimentoData>"),
+                QStringLiteral("</AltriDatiGestionali>")});
+}
+
+// The whole gathering of the complete case: its two lines, the VAT row's
+// e-invoice amount, and the auxiliary line after them with the customer's
+// declaration of intent.
+void TestLineeFE::dallaRaccolta()
+{
+    QFETCH(QString, siglaEsenzione);
+    QFETCH(QString, intento);
+    AziendaFE fe;
+    const qint32 id = fe.completa();
+    const QVariantList cliente{fe.idControparte};
+    fe.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("CodSiglaIvaEsenzione"), siglaEsenzione,
+                QStringLiteral("ID = ?"), cliente);
+    fe.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("ProtocolloEsenzione"), QStringLiteral("24030112345678901"),
+                QStringLiteral("ID = ?"), cliente);
+    fe.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("ProgressivoEsenzione"), QStringLiteral("12"),
+                QStringLiteral("ID = ?"), cliente);
+    fe.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("DataEsenzione"), QDate(2024, 3, 5), QStringLiteral("ID = ?"),
+                cliente);
+
+    const RecordFattura r = LeggiDatiFattura(fe.db(), id, true);
+
+    const QString linee = CreaLinee(r);
+    QCOMPARE(linee.count(QStringLiteral("<DettaglioLinee>")), 2);
+    QVERIFY(linee.contains(
+        Xml({QStringLiteral("<NumeroLinea>2</NumeroLinea>"),
+             QStringLiteral("<Descrizione>Tenuta contabilita&apos;</Descrizione>"),
+             QStringLiteral("<Quantita>1.00</Quantita>"), QStringLiteral("<PrezzoUnitario>50.00</PrezzoUnitario>"),
+             QStringLiteral("<PrezzoTotale>50.00</PrezzoTotale>"), QStringLiteral("<AliquotaIVA>22.00</AliquotaIVA>"),
+             QStringLiteral("</DettaglioLinee>")})));
+    QCOMPARE(fe.valore(QStringLiteral("SELECT ImponibileElettronica FROM FattureEmesseDettaglioIva WHERE ID = ?"),
+                       {fe.idRigaIva})
+                 .toLongLong(),
+             Currency::daUnita(150).grezzo());
+
+    const QString ausiliaria = RigaAusiliaria(r);
+    QVERIFY(ausiliaria.startsWith(
+        Xml({QStringLiteral("<DettaglioLinee>"), QStringLiteral("<NumeroLinea>3</NumeroLinea>")})));
+    QVERIFY(ausiliaria.contains(QStringLiteral("<RiferimentoTesto>") + TestoSoftwareHouse() +
+                                QStringLiteral("</RiferimentoTesto>")));
+    QVERIFY(ausiliaria.endsWith(intento + QStringLiteral("</DettaglioLinee>\r\n")));
 }
 
 namespace {
