@@ -418,6 +418,7 @@ void TestDatiGenerali::casseSigleIvaEImponibileElettronica()
     QCOMPARE(c1.CassaImponibile, Euro("1000"));
     QCOMPARE(c1.CassaAliquotaIva, Euro("22"));
     QCOMPARE(c1.CassaNatura, QString());
+    QCOMPARE(c1.CassaSiglaIva, QStringLiteral("22"));
     // A code that SigleIva does not hold: rate 0, no nature, no error.
     const CassaPrevidenziale &c2 = r.Casse[1];
     QCOMPARE(c2.CassaTipo, QStringLiteral("TC04"));
@@ -426,6 +427,7 @@ void TestDatiGenerali::casseSigleIvaEImponibileElettronica()
     QCOMPARE(c2.CassaImponibile, Euro("1040"));
     QCOMPARE(c2.CassaAliquotaIva, Currency());
     QCOMPARE(c2.CassaNatura, QString());
+    QCOMPARE(c2.CassaSiglaIva, QStringLiteral("ZZ"));
 
     QCOMPARE(Elettronica(az, az.idRigaIva), QStringLiteral("0.00"));
     QCOMPARE(Elettronica(az, riempita), QStringLiteral("49.99"));
