@@ -319,6 +319,9 @@ void TestRiepilogoFE::sigleIva_data()
                                  << QStringList();
     QTest::newRow("0% senza natura") << QList<RigaRiepilogo>{Gruppo(QStringLiteral(" E15 "), "0", "1", "1", "0")}
                                      << QStringList{QStringLiteral("Sigla Iva E15: inserire la Natura (aliquota 0%)")};
+    QTest::newRow("aliquota scritta 0.00 senza natura")
+        << QList<RigaRiepilogo>{Gruppo(QStringLiteral("Q"), "0.004", "1", "1", "0")}
+        << QStringList{QStringLiteral("Sigla Iva Q: inserire la Natura (aliquota 0%)")};
     for (const char *n : {"N2", "N3", "N6"})
         QTest::newRow(qPrintable(QStringLiteral("%1 generica").arg(QLatin1String(n))))
             << QList<RigaRiepilogo>{Gruppo(QStringLiteral("ES"), "0", "1", "1", "0", QLatin1String(n))}
