@@ -1,12 +1,391 @@
 #include "sdi/RaccoltaDatiFE.h"
 
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/Orologio.h"
+#include "common/Percorsi.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+#include "database/mDittaInLinea.h"
+#include "sdi/DatiGeneraliFE.h"
+#include "sdi/LineeFE.h"
+#include "sdi/RiepilogoFE.h"
+
 namespace mFatturaElettronica {
 
-RecordFattura LeggiDatiFattura(const std::shared_ptr<tqGestioneTabelle::Connessione> &, qint32 IDFatturaElettronica,
-                               bool)
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString Origine = QStringLiteral("LeggiDatiFattura");
+// "Invalid use of Null": a value the e-invoice cannot do without is empty.
+constexpr int UsoNonValidoNull = 94;
+
+// A snapshot of one row (the first the query gives); Eof() when there is none.
+using Riga = std::unique_ptr<tg::Recordset>;
+
+Riga Leggi(const std::shared_ptr<tg::Connessione> &db, const QString &sql, const QVariantList &valori)
+{
+    return std::make_unique<tg::Recordset>(db, sql, valori, tg::adOpenStatic, tg::adLockReadOnly);
+}
+
+[[noreturn]] void Mancante(const QString &descrizione)
+{
+    throw Errore(tg::ErroriDati::NessunRecordCorrente, descrizione, Origine);
+}
+
+// A field that must hold a value: a null stops the gathering with the field named.
+tg::Campo Obbligatorio(tg::Recordset &rs, const QString &tabella, const QString &campo)
+{
+    if (rs[campo].IsNull())
+        throw Errore(UsoNonValidoNull, QStringLiteral("Valore mancante in %1: %2").arg(tabella, campo), Origine);
+    return rs[campo];
+}
+
+// Dates travel as "dd/mm/yyyy" texts ("" when null).
+QString DataTesto(const tg::Campo &c)
+{
+    const QDate d = c.Data();
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QString NazioneOItalia(const tg::Campo &c)
+{
+    const QString n = c.Testo();
+    return n.trimmed().isEmpty() ? QStringLiteral("IT") : n;
+}
+
+// The FatturaPA document type of an index of the register's list, with its flags.
+void TipoDaIndice(int nIndice, RecordFattura &r)
+{
+    if (nIndice >= 0 && nIndice <= 5) {
+        r.TipoDocumento = QStringLiteral("TD0") + QString::number(nIndice + 1);
+    } else if (nIndice == 6) {
+        r.TipoDocumento = QStringLiteral("TD20");
+        r.Autofattura = true;
+    } else if (nIndice == 7) {
+        r.TipoDocumento = QStringLiteral("TD01");
+        r.Autofattura = true;
+        r.AutofatturaAgricola = true;
+    } else if (nIndice >= 8 && nIndice <= 11) {
+        r.TipoDocumento = QStringLiteral("TD") + QString::number(nIndice + 8);
+        r.Autofattura = true;
+    } else if (nIndice >= 12) {
+        r.TipoDocumento = QStringLiteral("TD") + QString::number(nIndice + 9);
+        if (nIndice == 19) {
+            r.Autofattura = true;
+            r.IdPaeseCessionario = QStringLiteral("SM");
+        }
+    }
+}
+
+} // namespace
+
+RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica, bool lConferma)
 {
     RecordFattura r;
+
+    // Version: the day of the generation, not the document's date.
+    r.FormatoVersione12 = Orologio::Oggi() >= QDate(2017, 1, 1);
     r.IDFatturaElettronica = IDFatturaElettronica;
+
+    // ---- The rows, in order. Each snapshot is released on leaving, thrown or not. ----
+    Riga rsFattElettronica =
+        Leggi(db, QStringLiteral("SELECT * FROM FattureElettroniche WHERE ID = ?"), {IDFatturaElettronica});
+    if (rsFattElettronica->Eof())
+        Mancante(QStringLiteral("Fattura elettronica non trovata (ID %1)").arg(IDFatturaElettronica));
+    tg::Recordset &fe = *rsFattElettronica;
+    r.IDFatturaEmessa =
+        qint32(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa")).Intero());
+
+    Riga rsDatiFtElettronica =
+        Leggi(db, QStringLiteral("SELECT * FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"), {});
+    if (rsDatiFtElettronica->Eof())
+        Mancante(QStringLiteral("Dati della fattura elettronica dell'azienda non trovati"));
+    tg::Recordset &dfe = *rsDatiFtElettronica;
+    Riga rsStudio = Leggi(db, QStringLiteral("SELECT * FROM DatiStudio ORDER BY ID LIMIT 1"), {});
+    if (rsStudio->Eof())
+        Mancante(QStringLiteral("Dati generali dell'azienda non trovati"));
+    tg::Recordset &studio = *rsStudio;
+
+    Riga rsEmesse = Leggi(db, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {r.IDFatturaEmessa});
+    if (rsEmesse->Eof())
+        Mancante(QStringLiteral("Fattura emessa non trovata (ID %1)").arg(r.IDFatturaEmessa));
+    tg::Recordset &emessa = *rsEmesse;
+
+    Riga rsRubrica = Leggi(db, QStringLiteral("SELECT * FROM Rubrica WHERE Codice = ? ORDER BY ID LIMIT 1"),
+                           {emessa[QStringLiteral("codRubrica")].Value()});
+    if (rsRubrica->Eof())
+        Mancante(QStringLiteral("Cliente della fattura non trovato in rubrica (codice %1)")
+                     .arg(emessa[QStringLiteral("codRubrica")].Testo()));
+    tg::Recordset &rubrica = *rsRubrica;
+    const QVariant idRubrica = rubrica[QStringLiteral("ID")].Value();
+
+    // The address: the lowest kind that is not the stable organisation (9, then 255, last).
+    Riga rsRubricaSedi = Leggi(db,
+                               QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ? AND TipoSede <> 4 "
+                                              "ORDER BY TipoSede, rowid LIMIT 1"),
+                               {idRubrica});
+    // The stable organisation: the first with kind 4, in the table's own order.
+    Riga rsStabOrg = Leggi(
+        db, QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ? AND TipoSede = 4 ORDER BY rowid LIMIT 1"),
+        {idRubrica});
+    // The person: same tax code as the counterpart, the lowest role first.
+    Riga rsRubricaPersone = Leggi(db,
+                                  QStringLiteral("SELECT * FROM RubricaPersone WHERE IDRubrica = ? AND "
+                                                 "CodiceFiscale = ? ORDER BY Tipo, ID LIMIT 1"),
+                                  {idRubrica, rubrica[QStringLiteral("CodiceFiscale")].Value()});
+
+    // ---- File ----
+    r.NomeFile = Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile")).Testo();
+    r.ProgressivoInvio =
+        Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("ProgressivoInvio")).Testo();
+    r.CartellaFile = tg::Percorso(tg::PercorsoFatturePA);
+
+    // ---- Pension funds ----
+    r.TipoCassa1 = studio[QStringLiteral("TipoCassa1")].Testo();
+    r.TipoCassa2 = studio[QStringLiteral("TipoCassa2")].Testo();
+    r.AlqCassa1 = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqCassa1")).Importo();
+    r.AlqCassa2 = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqCassa2")).Importo();
+
+    // ---- VAT codes of the fund contributions: the rows that are not line totals ----
+    {
+        tg::Recordset rsImpEl(db,
+                              QStringLiteral("SELECT CodSiglaIva FROM FattureEmesseDettaglioIva "
+                                             "WHERE IDFatturaEmessa = ? AND "
+                                             "COALESCE(Assoggettamento, '') NOT LIKE 'Totale importi%' ORDER BY ID"),
+                              {r.IDFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
+        for (; !rsImpEl.Eof(); rsImpEl.MoveNext()) {
+            const QString cSigla = rsImpEl[QStringLiteral("CodSiglaIva")].Testo();
+            if (r.PrimaSiglaIva.isEmpty())
+                r.PrimaSiglaIva = cSigla;
+            else
+                r.UltimaSiglaIva = cSigla;
+        }
+    }
+
+    // ---- Routing ----
+    r.FormatoTrasmissione = QStringLiteral("SDI11");
+    r.FEModalita = quint8(Obbligatorio(rubrica, QStringLiteral("Rubrica"), QStringLiteral("FEModalita")).Intero());
+    const QString cStatoEstero = rubrica[QStringLiteral("StatoEstero")].Testo();
+    if (r.FormatoVersione12) {
+        switch (r.FEModalita) {
+        case 0:
+            r.FormatoTrasmissione = QStringLiteral("FPR12");
+            r.CodiceDestinatario = QStringLiteral("0000000");
+            break;
+        case 2:
+            r.FormatoTrasmissione = QStringLiteral("FPA12");
+            r.CodiceDestinatario = rubrica[QStringLiteral("IPA")].Testo();
+            break;
+        case 3:
+            r.FormatoTrasmissione = QStringLiteral("FPR12");
+            r.CodiceDestinatario = rubrica[QStringLiteral("FEDestinatario")].Testo();
+            break;
+        case 4:
+            r.FormatoTrasmissione = QStringLiteral("FPR12");
+            r.CodiceDestinatario = QStringLiteral("0000000");
+            r.PECDestinatario = rubrica[QStringLiteral("FEPec")].Testo();
+            break;
+        default:
+            break;
+        }
+        if (!cStatoEstero.isEmpty())
+            r.CodiceDestinatario = QStringLiteral("XXXXXXX");
+    }
+
+    // ---- Transmitter: the company itself (by its tax code) unless another is named ----
+    if (dfe[QStringLiteral("TXIdCodice")].Testo().isEmpty()) {
+        r.IdPaeseTrasmittente = dfe[QStringLiteral("IdPaese")].Testo();
+        r.IdCodiceTrasmittente = dfe[QStringLiteral("CodiceFiscale")].Testo();
+        r.TelefonoTrasmittente = dfe[QStringLiteral("Telefono")].Testo();
+        r.EmailTrasmittente = dfe[QStringLiteral("Email")].Testo();
+    } else {
+        r.IdPaeseTrasmittente = dfe[QStringLiteral("TXIdPaese")].Testo();
+        r.IdCodiceTrasmittente = dfe[QStringLiteral("TXIdCodice")].Testo();
+        r.TelefonoTrasmittente = dfe[QStringLiteral("TXTelefono")].Testo();
+        r.EmailTrasmittente = dfe[QStringLiteral("TXEmail")].Testo();
+    }
+
+    // ---- The company ----
+    r.IdPaeseCedente = dfe[QStringLiteral("IdPaese")].Testo();
+    r.IdCodiceCedente = dfe[QStringLiteral("IdCodice")].Testo();
+    r.CodiceFiscaleCedente = dfe[QStringLiteral("CodiceFiscale")].Testo();
+    const bool lPersonaFisica =
+        r.CodiceFiscaleCedente.size() == 16 && !dfe[QStringLiteral("Cognome")].Testo().trimmed().isEmpty();
+    if (lPersonaFisica) {
+        r.NomeCedente = dfe[QStringLiteral("Nome")].Testo();
+        r.CognomeCedente = dfe[QStringLiteral("Cognome")].Testo();
+    } else {
+        r.DenominazioneCedente = mDittaInLinea::NomeAziendaInLinea();
+    }
+    r.TitoloCedente = dfe[QStringLiteral("Titolo")].Testo();
+    r.CodEORICedente = dfe[QStringLiteral("CodEORI")].Testo();
+    r.AlboProfessionale = dfe[QStringLiteral("AlboProfessionale")].Testo().trimmed();
+    r.ProvinciaAlbo = dfe[QStringLiteral("AlboProvincia")].Testo().toUpper();
+    r.NumeroIscrizioneAlbo = dfe[QStringLiteral("AlboNumeroIscrizione")].Testo();
+    r.DataIscrizioneAlbo = DataTesto(dfe[QStringLiteral("AlboDataIscrizione")]);
+    r.RegimeFiscaleCedente = dfe[QStringLiteral("RegimeFiscale")].Testo();
+    r.IndirizzoCedente = dfe[QStringLiteral("Indirizzo")].Testo();
+    r.NumeroCivicoCedente = dfe[QStringLiteral("NumeroCivico")].Testo();
+    r.CAPCedente = dfe[QStringLiteral("Cap")].Testo();
+    r.ComuneCedente = dfe[QStringLiteral("Comune")].Testo();
+    r.ProvinciaCedente = dfe[QStringLiteral("Provincia")].Testo().toUpper();
+    r.NazioneCedente = dfe[QStringLiteral("Nazione")].Testo();
+    // Companies registry: not for a physical person, and only with both office and number.
+    const QString cREANumero = dfe[QStringLiteral("REANumero")].Testo().trimmed();
+    const QString cREAUfficio = dfe[QStringLiteral("REAUfficio")].Testo().trimmed();
+    if (r.CodiceFiscaleCedente.size() != 16 && !cREANumero.isEmpty() && !cREAUfficio.isEmpty()) {
+        r.UfficioREA = cREAUfficio;
+        r.NumeroREA = cREANumero;
+        r.CapitaleSociale = dfe[QStringLiteral("REACapitaleSociale")].Importo();
+        r.SocioUnico = dfe[QStringLiteral("REASocioUnico")].Booleano() ? QStringLiteral("SU") : QStringLiteral("SM");
+        r.StatoLiquidazione =
+            dfe[QStringLiteral("REAStatoLiquidazione")].Booleano() ? QStringLiteral("LS") : QStringLiteral("LN");
+    }
+    r.TelefonoCedente = dfe[QStringLiteral("Telefono")].Testo();
+    r.EmailCedente = dfe[QStringLiteral("Email")].Testo();
+    r.FaxCedente = dfe[QStringLiteral("Fax")].Testo();
+    r.RiferimentoAmministrazione = fe[QStringLiteral("RiferimentoAmministrazione")].Testo();
+
+    // ---- The counterpart ----
+    r.IdCodiceCessionario = rubrica[QStringLiteral("PartitaIva")].Testo().trimmed();
+    if (!r.IdCodiceCessionario.isEmpty())
+        r.IdPaeseCessionario = QStringLiteral("IT");
+    r.CodiceFiscaleCessionario = rubrica[QStringLiteral("CodiceFiscale")].Testo().trimmed();
+    if (!r.IdCodiceCessionario.isEmpty() || r.CodiceFiscaleCessionario.size() != 16) {
+        r.DenominazioneCessionario = rubrica[QStringLiteral("RagioneSociale")].Testo();
+    } else if (!rsRubricaPersone->Eof()) {
+        r.NomeCessionario = (*rsRubricaPersone)[QStringLiteral("Nome")].Testo();
+        r.CognomeCessionario = (*rsRubricaPersone)[QStringLiteral("Cognome")].Testo();
+    }
+    r.TitoloCessionario = rubrica[QStringLiteral("TitoloCortesia")].Testo();
+    if (!rsRubricaSedi->Eof()) {
+        tg::Recordset &sede = *rsRubricaSedi;
+        r.IndirizzoCessionario = sede[QStringLiteral("Indirizzo")].Testo();
+        r.CAPCessionario = sede[QStringLiteral("CAP")].Testo();
+        r.ComuneCessionario = sede[QStringLiteral("Comune")].Testo();
+        r.ProvinciaCessionario = sede[QStringLiteral("Provincia")].Testo().toUpper();
+        r.NazioneCessionario = NazioneOItalia(sede[QStringLiteral("Nazione")]);
+        if (!cStatoEstero.isEmpty())
+            r.IdPaeseCessionario = r.NazioneCessionario;
+        if (r.CodiceFiscaleCessionario.isEmpty() && r.NazioneCessionario != QLatin1String("IT")) {
+            r.IdPaeseCessionario = r.NazioneCessionario;
+            r.CodiceDestinatario = QStringLiteral("XXXXXXX");
+        }
+    }
+    if (!r.IdPaeseCessionario.isEmpty() && r.IdPaeseCessionario != QLatin1String("IT") &&
+        r.IdCodiceCessionario.isEmpty())
+        r.IdCodiceCessionario = QStringLiteral("00000000000");
+    // Self-invoice and integration series: never sent to the counterpart.
+    if (emessa[QStringLiteral("Sezionale")].Intero() >= 6)
+        r.CodiceDestinatario = QStringLiteral("0000000");
+    if (!rsStabOrg->Eof()) {
+        tg::Recordset &so = *rsStabOrg;
+        r.IndirizzoStabileOrganizzazione = so[QStringLiteral("Indirizzo")].Testo();
+        r.CAPStabileOrganizzazione = so[QStringLiteral("CAP")].Testo();
+        r.ComuneStabileOrganizzazione = so[QStringLiteral("Comune")].Testo();
+        r.ProvinciaStabileOrganizzazione = so[QStringLiteral("Provincia")].Testo().toUpper();
+        r.NazioneStabileOrganizzazione = NazioneOItalia(so[QStringLiteral("Nazione")]);
+    }
+
+    r.Divisa = QStringLiteral("EUR");
+
+    // ---- Withholding tax (a null amount: none) ----
+    const tg::Campo ritenuta = emessa[QStringLiteral("RitenutaAcconto")];
+    if (!ritenuta.IsNull() && ritenuta.Importo() != Currency()) {
+        r.TipoRitenuta =
+            dfe[QStringLiteral("Cognome")].Testo().isEmpty() ? QStringLiteral("RT02") : QStringLiteral("RT01");
+        r.ImportoRitenuta = ritenuta.Importo();
+        r.AliquotaRitenuta = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqRA")).Importo();
+        r.CausalePagamentoRitenuta =
+            Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("TipoRA")).Testo();
+        const Currency nAlqCliente = rubrica[QStringLiteral("AlqRitAcconto")].Importo();
+        if (r.AliquotaRitenuta == Currency() && nAlqCliente != Currency()) {
+            r.AliquotaRitenuta = nAlqCliente;
+            r.CausalePagamentoRitenuta = rubrica[QStringLiteral("TipoRitAcconto")].Testo();
+        }
+        if (r.CausalePagamentoRitenuta == QLatin1String("Z"))
+            r.CausalePagamentoRitenuta = QStringLiteral("ZO");
+    }
+
+    // ---- Other withholding ----
+    const Currency nAltraRitenuta = emessa[QStringLiteral("AltraRitenuta")].Importo();
+    if (nAltraRitenuta != Currency()) {
+        r.TipoAltraRitenuta = studio[QStringLiteral("TipoAR")].Testo();
+        r.ImportoAltraRitenuta = nAltraRitenuta;
+        r.AliquotaAltraRitenuta = studio[QStringLiteral("AlqAR")].Importo();
+        r.CausalePagamentoAltraRitenuta = studio[QStringLiteral("CausalePagamentoAR")].Testo();
+        if (r.CausalePagamentoAltraRitenuta == QLatin1String("Z"))
+            r.CausalePagamentoAltraRitenuta = QStringLiteral("ZO");
+    }
+
+    // ---- Document type: the register's index as stored, whatever the sign or series ----
+    TipoDaIndice(int(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("TipoDocumento")).Intero()),
+                 r);
+
+    // ---- Number and date ----
+    r.DataDocumento = DataTesto(emessa[QStringLiteral("DataDocumento")]);
+    r.NumeroDocumento = emessa[QStringLiteral("NumeroDocumento")].Testo() + fe[QStringLiteral("CodaDocumento")].Testo();
+
+    // ---- Stamp duty and discount ----
+    r.BolloVirtuale = fe[QStringLiteral("BolloAssolto")].Booleano();
+    r.ImportoBollo = Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("BolloImporto")).Importo();
+    r.ImportoSconto =
+        Obbligatorio(emessa, QStringLiteral("FattureEmesse"), QStringLiteral("ImportoScontoCassa")).Importo();
+
+    r.Causale = fe[QStringLiteral("CausaleDocumento")].Testo().trimmed().left(200);
+    r.RiferimentoFase = qint16(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("SAL")).Intero());
+    r.EsigibilitaIva =
+        quint8(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("EsigibilitaIva")).Intero());
+
+    // ---- Declaration of intent of the counterpart ----
+    r.CodSiglaIvaEsenzione = rubrica[QStringLiteral("CodSiglaIvaEsenzione")].Testo().trimmed();
+    r.ProtocolloEsenzione = rubrica[QStringLiteral("ProtocolloEsenzione")].Testo();
+    r.ProgressivoEsenzione = rubrica[QStringLiteral("ProgressivoEsenzione")].Testo();
+    r.DataEsenzione = DataTesto(rubrica[QStringLiteral("DataEsenzione")]);
+
+    // ---- Payment ----
+    r.PagamentoCondizioni = fe[QStringLiteral("PagamentoCondizioni")].Testo();
+    r.PagamentoModalita = fe[QStringLiteral("PagamentoModalita")].Testo();
+    r.PagamentoDataScadenza = DataTesto(fe[QStringLiteral("PagamentoDataScadenza")]);
+    r.PagamentoUfficioPostale = fe[QStringLiteral("PagamentoUfficioPostale")].Testo();
+    r.PagamentoIstituto = fe[QStringLiteral("PagamentoIstituto")].Testo();
+    r.PagamentoIBAN = fe[QStringLiteral("PagamentoIBAN")].Testo().trimmed();
+    r.PagamentoBIC = fe[QStringLiteral("PagamentoBIC")].Testo().trimmed();
+    if (r.EsigibilitaIva == 2) // split payment: the customer pays the VAT to the treasury
+        r.ImportoPagamento =
+            Obbligatorio(emessa, QStringLiteral("FattureEmesse"), QStringLiteral("Importo")).Importo() -
+            Obbligatorio(emessa, QStringLiteral("FattureEmesse"), QStringLiteral("Iva")).Importo();
+    else
+        r.ImportoPagamento =
+            Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("Importo")).Importo();
+
+    // Every snapshot is released before the writes.
+    rsRubrica.reset();
+    rsRubricaSedi.reset();
+    rsStabOrg.reset();
+    rsRubricaPersone.reset();
+    rsEmesse.reset();
+    rsDatiFtElettronica.reset();
+    rsFattElettronica.reset();
+    rsStudio.reset();
+
+    // ---- The writes of the generation, all or none: the e-invoice amounts of the VAT
+    // detail start from 0, the lines fill theirs, then the pension funds theirs; then
+    // what the summary reads. A display rolls them back. ----
+    tg::Transazione t(db);
+    db->Esegui(
+        QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = 0 WHERE IDFatturaEmessa = ?"),
+        {r.IDFatturaEmessa});
+    RaccogliLinee(db, r);
+    RaccogliCassePrevidenziali(db, r);
+    RaccogliDatiSupplementari(db, r);
+    RaccogliRiepilogo(db, r);
+    if (lConferma)
+        t.commit();
+    else
+        t.rollback();
     return r;
 }
 

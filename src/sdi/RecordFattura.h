@@ -24,6 +24,7 @@ struct CassaPrevidenziale
     Currency CassaImponibile;  // its base
     Currency CassaAliquotaIva; // rate of the fund's VAT code (0 when unknown)
     QString CassaNatura;       // nature of that code ("" when unknown)
+    QString CassaSiglaIva;     // that VAT code, trimmed (PrimaSiglaIva or UltimaSiglaIva): named by the checks
 };
 
 // One linked document (DatiSupplementari row with a document number).
