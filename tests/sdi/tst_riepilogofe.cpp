@@ -5,6 +5,7 @@
 #include "common/Percorsi.h"
 #include "sdi/CodiciFE.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/RaccoltaDatiFE.h"
 #include "sdi/RecordFattura.h"
 #include "sdi/RiepilogoFE.h"
 
@@ -84,6 +85,7 @@ private slots:
     void cartellaAllegati();
     void allegatoNonLeggibile_data();
     void allegatoNonLeggibile();
+    void dopoLeRighe();
 };
 
 void TestRiepilogoFE::riepilogo_data()
@@ -597,6 +599,33 @@ void TestRiepilogoFE::allegatoNonLeggibile()
     QVERIFY(CreaAllegati(r).endsWith(Righe(
         {"<Allegati>", "<NomeAttachment>Contratto.pdf</NomeAttachment>", "<FormatoAttachment>PDF</FormatoAttachment>",
          "<DescrizioneAttachment>Contratto di servizio</DescrizioneAttachment>", "</Allegati>"})));
+}
+
+// Through the whole gathering: the summary reads what the lines carried in
+// the same transaction, and states the half cent of a line at 4 decimals as
+// its rounding.
+void TestRiepilogoFE::dopoLeRighe()
+{
+    AziendaFE a;
+    a.completa();
+    a.aggiorna(QStringLiteral("ImportiDaFatturare"), QStringLiteral("Importo"), Importo("50.005").comeVariant(),
+               QStringLiteral("ID = ?"), {a.idRighe[1]});
+    a.aggiorna(QStringLiteral("ImportiDaFatturare"), QStringLiteral("ImportoUnitario"), Importo("50.005").comeVariant(),
+               QStringLiteral("ID = ?"), {a.idRighe[1]});
+    a.aggiorna(QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("Imponibile"),
+               Importo("150.005").comeVariant(), QStringLiteral("ID = ?"), {a.idRigaIva});
+    a.allegato({});
+
+    const RecordFattura r = LeggiDatiFattura(a.db(), a.idRegistro, false);
+    QCOMPARE(Descrivi(r), QStringList{QStringLiteral("22|22.00|150.005|150.005|33.00||")});
+    Currency tot;
+    QCOMPARE(CreaRiepilogo(r, tot),
+             Righe({"<DatiRiepilogo>", "<AliquotaIVA>22.00</AliquotaIVA>", "<Arrotondamento>0.005</Arrotondamento>",
+                    "<ImponibileImporto>150.01</ImponibileImporto>", "<Imposta>33.00</Imposta>",
+                    "<EsigibilitaIVA>I</EsigibilitaIVA>", "</DatiRiepilogo>"}));
+    QCOMPARE(tot.testoXml(2), QStringLiteral("183.01"));
+    QCOMPARE(r.Riepilogo.Allegati.size(), size_t(1));
+    QVERIFY(r.Riepilogo.Allegati[0].lLeggibile);
 }
 
 QTEST_GUILESS_MAIN(TestRiepilogoFE)
