@@ -845,12 +845,16 @@ void TestRaccolta::imponibileElettronicaAzzerato()
 {
     AziendaFE a;
     const qint32 id = a.completa();
-    // An earlier generation's amounts, and a row of another document that stays.
-    a.aggiorna(QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("ImponibileElettronica"),
-               importo("149,99").comeVariant());
+    // An earlier generation's amount on a row that neither a line (no line of
+    // its code) nor a fund (none) fills again, and a row of another document.
+    const qint32 vecchia = a.rigaIva(a.idFattura, {.CodSiglaIva = QStringLiteral("10"),
+                                                   .Assoggettamento = QStringLiteral("Totale importi al 10,00%"),
+                                                   .ImponibileElettronica = importo("149,99")});
     const qint32 altra = a.rigaIva(a.documento({.NumeroDocumento = 13}), {.ImponibileElettronica = importo("7")});
     raccogli(a, id);
-    QCOMPARE(imponibileElettronica(a, a.idRigaIva), Currency());
+    QCOMPARE(imponibileElettronica(a, vecchia), Currency());
+    // The lines' own row holds what they wrote in this call.
+    QCOMPARE(imponibileElettronica(a, a.idRigaIva), importo("150"));
     QCOMPARE(imponibileElettronica(a, altra), importo("7"));
 }
 

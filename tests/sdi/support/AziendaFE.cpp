@@ -71,7 +71,9 @@ QString AziendaFE::codiceIva(const QString &codice)
     return tqGestioneStringhe::AllineaCodice(c, 5);
 }
 
-qint32 AziendaFE::inserisci(const QString &tabella, const Colonne &colonne)
+namespace {
+
+qint32 inserisciIn(tg::Connessione &c, const QString &tabella, const AziendaFE::Colonne &colonne)
 {
     QStringList campi;
     QStringList segnaposti;
@@ -81,11 +83,22 @@ qint32 AziendaFE::inserisci(const QString &tabella, const Colonne &colonne)
         segnaposti << QStringLiteral("?");
         valori << it.value();
     }
-    auto c = db();
-    c->Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(tabella, campi.join(QLatin1Char(',')), segnaposti.join(QLatin1Char(','))),
-              valori);
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    c.Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(tabella, campi.join(QLatin1Char(',')), segnaposti.join(QLatin1Char(','))),
+             valori);
+    return c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+}
+
+} // namespace
+
+qint32 AziendaFE::inserisci(const QString &tabella, const Colonne &colonne)
+{
+    return inserisciIn(*db(), tabella, colonne);
+}
+
+qint32 AziendaFE::inserisciTabelle(const QString &tabella, const Colonne &colonne)
+{
+    return inserisciIn(*tabelle(), tabella, colonne);
 }
 
 void AziendaFE::datiFE(const DatiFE &d)

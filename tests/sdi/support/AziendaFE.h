@@ -286,9 +286,12 @@ public:
     QHash<QString, QVariant> leggiRiga(const QString &tabella, const QString &condizione,
                                        const QVariantList &valori = {}) const;
 
+    // Any other row: of the company database, or of this test's copy of the
+    // code tables (e.g. an ASWSigleIva row that no shipped code matches).
+    // Returns its rowid.
+    qint32 inserisci(const QString &tabella, const Colonne &colonne);
+    qint32 inserisciTabelle(const QString &tabella, const Colonne &colonne);
+
     // A plain VAT code as the program stores it ("22" -> "   22").
     static QString codiceIva(const QString &codice);
-
-private:
-    qint32 inserisci(const QString &tabella, const Colonne &colonne);
 };
