@@ -16,6 +16,7 @@ const QString Azienda = QStringLiteral("Modifica -> Dati Generali Azienda");
 const QString Sedi = QStringLiteral("Scheda Sedi in Modifica -> Rubrica");
 const QString StabileOrg = QStringLiteral("Scheda Sedi (Stabile Organizzazione) in Modifica -> Rubrica");
 const QString Rubrica = QStringLiteral("Modifica -> Rubrica");
+const QString SigleIva = QStringLiteral("Modifica -> Sigle Iva");
 
 QString Sezione(const QString &intestazione, const QStringList &voci)
 {
@@ -34,7 +35,23 @@ CodiciFE Codici()
     c.TipoCassa = {QStringLiteral("TC01"), QStringLiteral("TC22")};
     c.CausalePagamento = {QStringLiteral("A"), QStringLiteral("ZO")};
     c.TipoAltreRitenute = {QStringLiteral("RT03"), QStringLiteral("RT04")};
+    c.Natura = {QStringLiteral("N2"), QStringLiteral("N2.2")};
     return c;
+}
+
+// A priced line of the given VAT code, rate (in units) and nature.
+LineaFE Linea(const char *codice, qint64 aliquota, const char *natura)
+{
+    LineaFE l;
+    l.NumeroLinea = 1;
+    l.Descrizione = QStringLiteral("Consulenza");
+    l.Quantita = Currency::daUnita(1);
+    l.PrezzoUnitario = Currency::daUnita(100);
+    l.PrezzoTotale = Currency::daUnita(100);
+    l.CodSiglaIva = QString::fromLatin1(codice);
+    l.AliquotaIva = Currency::daUnita(aliquota);
+    l.Natura = QString::fromLatin1(natura);
+    return l;
 }
 
 CassaPrevidenziale Cassa(const char *tipo)
@@ -75,6 +92,7 @@ RecordFattura Pulito()
     r.ComuneCessionario = QStringLiteral("Firenze");
     r.ProvinciaCessionario = QStringLiteral("FI");
     r.NazioneCessionario = QStringLiteral("IT");
+    r.Linee.Righe = {Linea("22", 22, "")};
     return r;
 }
 
@@ -284,6 +302,14 @@ void TestControlliFE::controllo_data()
                                                                   "negative"));
     }
 
+    // ---- The VAT codes, in a section of their own ----
+    {
+        RecordFattura r = Pulito();
+        r.Linee.Righe.push_back(Linea("E15", 0, ""));
+        QTest::newRow("riga a 0% senza natura")
+            << r << Sezione(SigleIva, {QStringLiteral("Sigla Iva E15: inserire la Natura (aliquota 0%)")});
+    }
+
     // ---- The customer's identity and way of receiving ----
     {
         RecordFattura r = Pulito();
@@ -381,6 +407,7 @@ void TestControlliFE::ordineDelMessaggio()
     r.IndirizzoStabileOrganizzazione = QStringLiteral("Via Po 3");
     r.lQuantitaNegativa = true;
     r.CodiceDestinatario.clear();
+    r.Linee.Righe = {Linea("N2", 0, "N2"), Linea("22", 22, "")};
 
     const QString atteso =
         Sezione(Azienda, {QStringLiteral("Inserire Cap"), QStringLiteral("Inserire Partita Iva"),
@@ -391,7 +418,8 @@ void TestControlliFE::ordineDelMessaggio()
         Sezione(StabileOrg, {QStringLiteral("Inserire Cap"), QStringLiteral("Inserire Comune"),
                              QStringLiteral("Inserire Provincia"), QStringLiteral("Inserire Nazione")}) +
         Riga(QStringLiteral("Non è possibile inserire righe con Quantità negative")) +
-        Sezione(Rubrica, {QStringLiteral("Inserire Codice Destinatario")});
+        Sezione(Rubrica, {QStringLiteral("Inserire Codice Destinatario")}) +
+        Sezione(SigleIva, {QStringLiteral("Sigla Iva N2: Natura N2 non valida")});
     QCOMPARE(ControllaFatturaElettronica(r, Codici()), atteso);
 }
 
