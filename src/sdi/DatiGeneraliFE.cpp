@@ -109,6 +109,7 @@ void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, Reco
         c.CassaAliquota = f.nAliquota;
         c.CassaImporto = f.nImporto;
         c.CassaImponibile = f.nImponibile;
+        c.CassaSiglaIva = f.cSigla.trimmed();
         LeggiSiglaIvaCassa(db, f.cSigla, c);
         CompletaImponibileElettronica(db, r.IDFatturaEmessa, f.cSigla);
         r.Casse.push_back(c);

@@ -1,6 +1,7 @@
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "sdi/DatiGeneraliFE.h"
+#include "sdi/RaccoltaDatiFE.h"
 #include "support/AziendaFE.h"
 
 #include <QTest>
@@ -74,6 +75,8 @@ private slots:
     void casseDovute();
     void casseSigleIvaEImponibileElettronica();
     void documentiCollegati();
+    void casseNellaRaccolta_data();
+    void casseNellaRaccolta();
 };
 
 // Each row: what the record holds beyond the basics, then the expected text
@@ -418,6 +421,7 @@ void TestDatiGenerali::casseSigleIvaEImponibileElettronica()
     QCOMPARE(c1.CassaImponibile, Euro("1000"));
     QCOMPARE(c1.CassaAliquotaIva, Euro("22"));
     QCOMPARE(c1.CassaNatura, QString());
+    QCOMPARE(c1.CassaSiglaIva, QStringLiteral("22"));
     // A code that SigleIva does not hold: rate 0, no nature, no error.
     const CassaPrevidenziale &c2 = r.Casse[1];
     QCOMPARE(c2.CassaTipo, QStringLiteral("TC04"));
@@ -426,6 +430,7 @@ void TestDatiGenerali::casseSigleIvaEImponibileElettronica()
     QCOMPARE(c2.CassaImponibile, Euro("1040"));
     QCOMPARE(c2.CassaAliquotaIva, Currency());
     QCOMPARE(c2.CassaNatura, QString());
+    QCOMPARE(c2.CassaSiglaIva, QStringLiteral("ZZ"));
 
     QCOMPARE(Elettronica(az, az.idRigaIva), QStringLiteral("0.00"));
     QCOMPARE(Elettronica(az, riempita), QStringLiteral("49.99"));
@@ -487,6 +492,53 @@ void TestDatiGenerali::documentiCollegati()
     QVERIFY(x.startsWith(QStringLiteral("<DatiOrdineAcquisto>\r\n<IdDocumento>ORD-10</IdDocumento>\r\n")));
     QVERIFY(x.endsWith(QStringLiteral("<DatiFattureCollegate>\r\n<IdDocumento>F-1</IdDocumento>\r\n"
                                       "<Data>2024-01-10</Data>\r\n</DatiFattureCollegate>\r\n")));
+}
+
+// The whole gathering: the fund's VAT code comes from the invoice's VAT
+// detail, its row (left at 1.00 by an earlier generation) is reset and then
+// completed; a display leaves the database as it was but gathers the same
+// block.
+void TestDatiGenerali::casseNellaRaccolta_data()
+{
+    QTest::addColumn<bool>("conferma");
+    QTest::addColumn<QString>("attesa");
+    QTest::newRow("generazione") << true << "6.01";
+    QTest::newRow("visualizzazione") << false << "1.00";
+}
+
+void TestDatiGenerali::casseNellaRaccolta()
+{
+    QFETCH(bool, conferma);
+    QFETCH(QString, attesa);
+
+    AziendaFE az;
+    const qint32 id = az.completa();
+    az.datiStudio(AziendaFE::Studio{.TipoCassa1 = QStringLiteral("TC22"), .AlqCassa1 = Euro("4")});
+    az.aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("Cassa1"), Euro("6").comeVariant(),
+                QStringLiteral("ID = ?"), {az.idFattura});
+    az.aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("ImponibileCassa1"), Euro("150").comeVariant(),
+                QStringLiteral("ID = ?"), {az.idFattura});
+    az.sigla(
+        AziendaFE::Sigla{.Codice = QStringLiteral("N4"), .Aliquota = Currency(), .NuovaNatura = QStringLiteral("N4")});
+    const qint32 riga = az.rigaIva(az.idFattura, AziendaFE::RigaIva{.CodSiglaIva = QStringLiteral("N4"),
+                                                                    .Assoggettamento = QStringLiteral("Contributo 4%"),
+                                                                    .Imponibile = Euro("6.005"),
+                                                                    .AliquotaIva = Currency(),
+                                                                    .Iva = Currency(),
+                                                                    .ImponibileElettronica = Euro("1")});
+
+    const RecordFattura r = LeggiDatiFattura(az.db(), id, conferma);
+
+    QCOMPARE(ScriviCassePrevidenziali(r), Righe("<DatiCassaPrevidenziale>\n"
+                                                "<TipoCassa>TC22</TipoCassa>\n"
+                                                "<AlCassa>4.00</AlCassa>\n"
+                                                "<ImportoContributoCassa>6.00</ImportoContributoCassa>\n"
+                                                "<ImponibileCassa>150.00</ImponibileCassa>\n"
+                                                "<AliquotaIVA>0.00</AliquotaIVA>\n"
+                                                "<Natura>N4</Natura>\n"
+                                                "</DatiCassaPrevidenziale>\n"));
+    QCOMPARE(r.Casse.at(0).CassaSiglaIva, QStringLiteral("N4"));
+    QCOMPARE(Elettronica(az, riga), attesa);
 }
 
 QTEST_GUILESS_MAIN(TestDatiGenerali)
