@@ -209,12 +209,13 @@ QStringList AnomalieSigleIvaRiepilogo(const RecordFattura &r, const CodiciFE &co
     QStringList anomalie;
     for (const RigaRiepilogo &g : r.Riepilogo.Righe) {
         const QString codice = g.SiglaIva.trimmed();
+        // The rate as it is written (2 decimals).
+        const Currency aliquota = g.AliquotaIva.arrotondato(2);
         QString voce;
         if (g.Natura.isEmpty()) {
-            if (g.AliquotaIva.isZero())
+            if (aliquota.isZero())
                 voce = QStringLiteral("Sigla Iva %1: inserire la Natura (aliquota 0%)").arg(codice);
-        } else if (!codici.Natura.contains(g.Natura) || natureGeneriche.contains(g.Natura) ||
-                   g.AliquotaIva > Currency()) {
+        } else if (!codici.Natura.contains(g.Natura) || natureGeneriche.contains(g.Natura) || aliquota > Currency()) {
             voce = QStringLiteral("Sigla Iva %1: Natura %2 non valida").arg(codice, g.Natura);
         }
         if (!voce.isEmpty() && !anomalie.contains(voce))

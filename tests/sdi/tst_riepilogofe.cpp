@@ -5,6 +5,7 @@
 #include "common/Percorsi.h"
 #include "sdi/CodiciFE.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/RaccoltaDatiFE.h"
 #include "sdi/RecordFattura.h"
 #include "sdi/RiepilogoFE.h"
 
@@ -84,6 +85,7 @@ private slots:
     void cartellaAllegati();
     void allegatoNonLeggibile_data();
     void allegatoNonLeggibile();
+    void dopoLeRighe();
 };
 
 void TestRiepilogoFE::riepilogo_data()
@@ -319,6 +321,9 @@ void TestRiepilogoFE::sigleIva_data()
                                  << QStringList();
     QTest::newRow("0% senza natura") << QList<RigaRiepilogo>{Gruppo(QStringLiteral(" E15 "), "0", "1", "1", "0")}
                                      << QStringList{QStringLiteral("Sigla Iva E15: inserire la Natura (aliquota 0%)")};
+    QTest::newRow("aliquota scritta 0.00 senza natura")
+        << QList<RigaRiepilogo>{Gruppo(QStringLiteral("Q"), "0.004", "1", "1", "0")}
+        << QStringList{QStringLiteral("Sigla Iva Q: inserire la Natura (aliquota 0%)")};
     for (const char *n : {"N2", "N3", "N6"})
         QTest::newRow(qPrintable(QStringLiteral("%1 generica").arg(QLatin1String(n))))
             << QList<RigaRiepilogo>{Gruppo(QStringLiteral("ES"), "0", "1", "1", "0", QLatin1String(n))}
@@ -594,6 +599,33 @@ void TestRiepilogoFE::allegatoNonLeggibile()
     QVERIFY(CreaAllegati(r).endsWith(Righe(
         {"<Allegati>", "<NomeAttachment>Contratto.pdf</NomeAttachment>", "<FormatoAttachment>PDF</FormatoAttachment>",
          "<DescrizioneAttachment>Contratto di servizio</DescrizioneAttachment>", "</Allegati>"})));
+}
+
+// Through the whole gathering: the summary reads what the lines carried in
+// the same transaction, and states the half cent of a line at 4 decimals as
+// its rounding.
+void TestRiepilogoFE::dopoLeRighe()
+{
+    AziendaFE a;
+    a.completa();
+    a.aggiorna(QStringLiteral("ImportiDaFatturare"), QStringLiteral("Importo"), Importo("50.005").comeVariant(),
+               QStringLiteral("ID = ?"), {a.idRighe[1]});
+    a.aggiorna(QStringLiteral("ImportiDaFatturare"), QStringLiteral("ImportoUnitario"), Importo("50.005").comeVariant(),
+               QStringLiteral("ID = ?"), {a.idRighe[1]});
+    a.aggiorna(QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("Imponibile"),
+               Importo("150.005").comeVariant(), QStringLiteral("ID = ?"), {a.idRigaIva});
+    a.allegato({});
+
+    const RecordFattura r = LeggiDatiFattura(a.db(), a.idRegistro, false);
+    QCOMPARE(Descrivi(r), QStringList{QStringLiteral("22|22.00|150.005|150.005|33.00||")});
+    Currency tot;
+    QCOMPARE(CreaRiepilogo(r, tot),
+             Righe({"<DatiRiepilogo>", "<AliquotaIVA>22.00</AliquotaIVA>", "<Arrotondamento>0.005</Arrotondamento>",
+                    "<ImponibileImporto>150.01</ImponibileImporto>", "<Imposta>33.00</Imposta>",
+                    "<EsigibilitaIVA>I</EsigibilitaIVA>", "</DatiRiepilogo>"}));
+    QCOMPARE(tot.testoXml(2), QStringLiteral("183.01"));
+    QCOMPARE(r.Riepilogo.Allegati.size(), size_t(1));
+    QVERIFY(r.Riepilogo.Allegati[0].lLeggibile);
 }
 
 QTEST_GUILESS_MAIN(TestRiepilogoFE)
