@@ -52,7 +52,14 @@ using namespace mFatturaElettronica;
 
 namespace {
 
-constexpr int Fatture = 10000;
+// The invoices of the company; VELMORASTI_BENCH_FATTURE gives fewer for a quick look.
+int Fatture()
+{
+    static const int n = qEnvironmentVariableIsSet("VELMORASTI_BENCH_FATTURE")
+                             ? qEnvironmentVariableIntValue("VELMORASTI_BENCH_FATTURE")
+                             : 10000;
+    return n;
+}
 constexpr int Clienti = 500;
 const QString CodiceAzienda = QStringLiteral("0001");
 const QString CodiceFiscaleAzienda = QStringLiteral("01234567890");
@@ -155,7 +162,7 @@ struct AziendaFatture
         };
         const Riga righe[5] = {
             {50000, "22", 22}, {20000, "10", 10}, {3000, "N22", 0}, {15000, "22", 22}, {12550, "22", 22}};
-        for (int f = 0; f < Fatture; ++f) {
+        for (int f = 0; f < Fatture(); ++f) {
             const qint64 codice = codici[f % Clienti];
             // Taxable per code; fund 4 % on the services, VAT 22 % on it;
             // withholding 20 % of services + fund.

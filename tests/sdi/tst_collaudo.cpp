@@ -402,8 +402,10 @@ void TestCollaudo::verificaImporti(const FileLetto &f)
     const Currency totale = importo(f.valori(QStringLiteral("//ImportoTotaleDocumento")).value(0));
     QCOMPARE(totale.testoXml(), (imponibileTotale + ivaTotale).arrotondato(2).testoXml());
     const auto campo = [&](const char *nome) {
-        return Currency::daVariant(m_a->valore(
-            QStringLiteral("SELECT %1 FROM FattureEmesse WHERE ID = ?").arg(QLatin1String(nome)), {m_a->idFattura}));
+        return Currency::daGrezzo(
+            m_a->valore(QStringLiteral("SELECT %1 FROM FattureEmesse WHERE ID = ?").arg(QLatin1String(nome)),
+                        {m_a->idFattura})
+                .toLongLong());
     };
     QCOMPARE(totale.testoXml(),
              (campo("Importo") + campo("RitenutaAcconto") + campo("AltraRitenuta") + campo("ImportoScontoCassa"))
@@ -416,7 +418,7 @@ void TestCollaudo::verificaCodici(const FileLetto &f)
     const std::pair<const char *, const char *> codici[] = {
         {"RegimeFiscale", "RegimeFiscale"},
         {"TipoDocumento", "TipoDocumento"},
-        {"TipoRitenuta", "TipoRitenuta"},
+        {"TipoRitenuta", "TipoAltreRitenute"},
         {"CausalePagamento", "CausalePagamento"},
         {"TipoCassa", "TipoCassa"},
         {"Natura", "Natura"},
@@ -539,7 +541,7 @@ void TestCollaudo::documento()
     FileLetto f(dati);
     QVERIFY(f.valido());
     for (const QString &atteso : attesi) {
-        const int uguale = atteso.indexOf(QLatin1Char('='));
+        const int uguale = atteso.lastIndexOf(QLatin1Char('='));
         QCOMPARE(f.valori(atteso.left(uguale)).join(QLatin1Char('|')), atteso.mid(uguale + 1));
     }
     verificaImporti(f);
