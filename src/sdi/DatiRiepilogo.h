@@ -1,11 +1,50 @@
 #pragma once
 
+#include "common/Currency.h"
+
+#include <QString>
+
+#include <vector>
+
 // What the VAT summary, the payment data and the attachments of an e-invoice
 // need, gathered with the record.
 namespace mFatturaElettronica {
 
+// One group of the invoice's VAT detail (same code, same rate): one
+// DatiRiepilogo. Sums as stored; the writer rounds.
+struct RigaRiepilogo
+{
+    QString SiglaIva;               // the code as stored ("" when null)
+    Currency AliquotaIva;           // the group's rate as stored (6.4 stays 6.4)
+    QString Natura;                 // NuovaNatura of the code ("" when none or no such code)
+    QString AswTipoEsenzione;       // its exemption code ("" without a nature)
+    QString RiferimentoNormativo;   // "<description> #<code>#", "" when the code is not in ASWSigleIva
+    Currency Imponibile;            // Σ Imponibile
+    Currency ImponibileElettronica; // Σ ImponibileElettronica: what the lines and funds carry
+    Currency Imposta;               // Σ Iva: the invoice's own VAT of the group
+};
+
+// One attachment of the e-invoice (a CatalogoAllegati row) with its file.
+struct AllegatoFE
+{
+    QString NomeAttachment; // NomeFile followed by EstensioneFile
+    QString Compressione;
+    QString Formato;
+    QString Descrizione;
+    QString Percorso; // the file read: the customer's attachments folder + NomeAttachment
+    bool lLeggibile = false;
+    QString Motivo;    // why it could not be read ("" when it was)
+    QByteArray Base64; // the file's bytes as Base64, one line ("" when not readable)
+};
+
 struct DatiRiepilogo
 {
+    // The groups, by code text then rate; none for an invoice without VAT detail.
+    std::vector<RigaRiepilogo> Righe;
+    // The customer's attachments folder ("" when the e-invoice has no attachment).
+    QString CartellaAllegati;
+    // The attachments in catalogue order (by ID).
+    std::vector<AllegatoFE> Allegati;
 };
 
 } // namespace mFatturaElettronica

@@ -1,19 +1,389 @@
 #include "sdi/GenerazioneFE.h"
 
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/Percorsi.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+#include "database/mDittaInLinea.h"
+#include "einvoice/tqVisteXML.h"
+#include "sdi/BlocchiPartiFE.h"
+#include "sdi/CodiciFE.h"
+#include "sdi/ControlliFE.h"
+#include "sdi/DatiGeneraliFE.h"
+#include "sdi/LineeFE.h"
+#include "sdi/RaccoltaDatiFE.h"
+#include "sdi/RiepilogoFE.h"
+#include "sdi/SchemaFE.h"
+#include "sdi/ScritturaXml.h"
+#include "sdi/ServiziSdi.h"
+#include "shell/Avvio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace mFatturaElettronica {
 
-void GeneraFatturaElettronica(qint32, bool, quint8) {}
+namespace tg = tqGestioneTabelle;
 
-void AzzeraFatturaElettronica(const QString &, qint32) {}
+namespace {
 
-QString PrologoFatturaElettronica(const RecordFattura &, bool)
+const QString Acapo = QStringLiteral("\r\n");
+const QString TitoloFE = QStringLiteral("Fattura Elettronica");
+const QString TitoloPA = QStringLiteral("Fattura PA");
+const QString TitoloAnomalie = QStringLiteral("Anomalie");
+
+const QString NamespaceFirma = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+const QString NamespaceIstanza = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+const QString Namespace12 = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+const QString Namespace11 = QStringLiteral("http://www.fatturapa.gov.it/sdi/fatturapa/v1.1");
+
+// One generation at a time: the record and the document belong to the call
+// that runs, and a message shown meanwhile lets other events in.
+bool g_generazioneInCorso = false;
+
+class GuardiaGenerazione
 {
-    return QString();
+public:
+    GuardiaGenerazione() : m_attiva(!g_generazioneInCorso) { g_generazioneInCorso = true; }
+    ~GuardiaGenerazione()
+    {
+        if (m_attiva)
+            g_generazioneInCorso = false;
+    }
+    GuardiaGenerazione(const GuardiaGenerazione &) = delete;
+    GuardiaGenerazione &operator=(const GuardiaGenerazione &) = delete;
+    bool Attiva() const { return m_attiva; }
+
+private:
+    bool m_attiva;
+};
+
+// A file name taken from a row: a name within its folder, nothing more.
+bool NomeNellaCartella(const QString &cNome)
+{
+    return !cNome.trimmed().isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
+           !cNome.contains(QLatin1String("..")) && !cNome.contains(QChar(0));
 }
 
-QString ComponiFatturaElettronica(const RecordFattura &, bool)
+QString ConBarraFinale(QString cCartella)
 {
-    return QString();
+    if (!cCartella.isEmpty() && !cCartella.endsWith(QLatin1Char('/')))
+        cCartella += QLatin1Char('/');
+    return cCartella;
+}
+
+// The issued e-invoices folder: path slot 13, which the register sets; when
+// it is empty, the company folder's "FatturePA/", kept in the slot (and
+// created, with lCrea).
+QString CartellaFatturePA(bool lCrea)
+{
+    QString c = tg::Percorso(tg::PercorsoFatturePA);
+    if (!c.isEmpty())
+        return ConBarraFinale(c);
+    c = ConBarraFinale(tg::Percorso(tg::PercorsoAzienda)) + QStringLiteral("FatturePA/");
+    if (lCrea)
+        QDir().mkpath(c);
+    tg::Percorso(tg::PercorsoFatturePA, c);
+    return c;
+}
+
+// The company's attachments folder: path slot 9, else the company folder's "Allegati/".
+QString CartellaAllegati()
+{
+    const QString c = tg::Percorso(tg::PercorsoAllegati);
+    if (!c.isEmpty())
+        return ConBarraFinale(c);
+    return ConBarraFinale(tg::Percorso(tg::PercorsoAzienda)) + QStringLiteral("Allegati/");
+}
+
+// A customer code as its attachments folder names it: left-padded with "0" to five characters.
+QString CodiceCartellaAllegati(const QVariant &codice)
+{
+    return codice.toString().trimmed().rightJustified(5, QLatin1Char('0'));
+}
+
+// The whole document written into the file at cPercorso, or nothing: false
+// with the reason when it could not be written.
+bool ScriviFile(const QString &cCartella, const QString &cNomeFile, const QByteArray &dati, QString &cPercorso,
+                QString &cMotivo)
+{
+    cPercorso = cCartella + cNomeFile;
+    if (!NomeNellaCartella(cNomeFile)) {
+        cMotivo = QStringLiteral("nome del file non valido: \"%1\"").arg(cNomeFile);
+        return false;
+    }
+    const QFileInfo cartella(cCartella);
+    if (!cartella.isDir()) {
+        cMotivo = QStringLiteral("la cartella %1 non esiste").arg(cCartella);
+        return false;
+    }
+    QSaveFile file(cPercorso);
+    if (!file.open(QIODevice::WriteOnly)) {
+        cMotivo = file.errorString();
+        return false;
+    }
+    if (file.write(dati) != dati.size()) {
+        cMotivo = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        cMotivo = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void MessaggioAnomalie(const QString &cElenco)
+{
+    tqSistema::Messaggio(QStringLiteral("Sono state riscontrate le seguenti anomalie:") + Acapo + cElenco +
+                             QStringLiteral("Il File Telematico non è stato generato."),
+                         tqSistema::vbCritical, TitoloAnomalie);
+}
+
+// The schema faults as a section of the anomaly list: heading, one line each, an empty line.
+QString SezioneDifettiSchema(const QStringList &difetti)
+{
+    QString c = QStringLiteral("Il documento non rispetta lo schema della Fattura Elettronica:") + Acapo;
+    for (const QString &d : difetti)
+        c += d + Acapo;
+    return c + Acapo;
+}
+
+// What follows a generated file: the package for a private recipient, the
+// signing notice for a public administration.
+void DopoGenerazione(const RecordFattura &r, const QString &cPercorso, quint8 nModo)
+{
+    if (r.FormatoTrasmissione != QLatin1String("FPA12")) {
+        if (nModo == 0) {
+            const quint8 risposta = tqSistema::Messaggio(
+                QStringLiteral("File generato con successo in ") + Acapo + cPercorso + Acapo + Acapo +
+                    QStringLiteral("Vuoi procedere adesso alla Creazione del Pacchetto di Invio?"),
+                tqSistema::vbYesNo | tqSistema::vbQuestion, TitoloFE);
+            if (risposta == tqSistema::vbYes)
+                ServiziSdi::ApriPacchettoInvio();
+        } else if (nModo == 1) {
+            ServiziSdi::ApriPacchettoInvio();
+        }
+        return;
+    }
+    if (mDittaInLinea::DatiAziendaCaricati())
+        tqSistema::Messaggio(QStringLiteral("Avvertenza:") + Acapo +
+                                 QStringLiteral("Per inviare questo documento alla PA, occorre firmare il file") +
+                                 Acapo + cPercorso + Acapo +
+                                 QStringLiteral("generando il file .P7M nella stessa cartella.") + Acapo +
+                                 QStringLiteral("Il file firmato verrà inserito nel prossimo invio."),
+                             tqSistema::vbInformation, TitoloPA);
+    else
+        tqSistema::Messaggio(
+            QStringLiteral("Fattura alla Pubblica Amministrazione!") + Acapo +
+                QStringLiteral("Se si desidera inviare la fattura, occorre eliminarla e ricrearla") + Acapo +
+                QStringLiteral("dopo avere barrato la casella 'Attiva Invio Fatture alla PA (firmate .p7m)'") + Acapo +
+                QStringLiteral("dal menù Modifica -> Dati Azienda"),
+            tqSistema::vbInformation, TitoloPA);
+}
+
+// The code tables of the program, when open (the checks then find every code missing otherwise).
+std::shared_ptr<tg::Connessione> ConnessioneTabelle()
+{
+    if (!tg::DatabaseAperto(MainModulo::ConnessioneTabelle))
+        return nullptr;
+    return tg::ConnessioneCondivisa(MainModulo::ConnessioneTabelle);
+}
+
+} // namespace
+
+QString PrologoFatturaElettronica(const RecordFattura &r, bool lVisualizza)
+{
+    QString x = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + Acapo;
+    const QString cFogli = tqVisteXML::CartellaFogli();
+    auto foglio = [&](const QString &cFoglio) {
+        x += QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"") + cFogli + cFoglio + QStringLiteral("\"?>") +
+             Acapo;
+    };
+    if (r.FormatoVersione12) {
+        if (lVisualizza) {
+            if (r.FormatoTrasmissione == QLatin1String("FPA12"))
+                foglio(QStringLiteral("fatturapa_v1.2.2.xsl"));
+            else if (r.FormatoTrasmissione == QLatin1String("FPR12"))
+                foglio(QStringLiteral("fatturaordinaria_v1.2.2.xsl"));
+        }
+        x += QStringLiteral("<p:FatturaElettronica xmlns:ds=\"") + NamespaceFirma + QStringLiteral("\"") + Acapo;
+        x += QStringLiteral("xmlns:p=\"") + Namespace12 + QStringLiteral("\"") + Acapo;
+        x += QStringLiteral("xmlns:xsi=\"") + NamespaceIstanza + QStringLiteral("\" versione=\"") +
+             r.FormatoTrasmissione + QStringLiteral("\"") + Acapo;
+        x += QStringLiteral("xsi:schemaLocation=\"") + Namespace12 + QStringLiteral(" fatturaordinaria_v1.2.xsd \">") +
+             Acapo;
+    } else {
+        if (lVisualizza)
+            foglio(QStringLiteral("fatturapa_v1.1.xsl"));
+        x += QStringLiteral("<p:FatturaElettronica versione=\"1.1\"") + Acapo;
+        x += QStringLiteral("xmlns:ds=\"") + NamespaceFirma + QStringLiteral("\"") + Acapo;
+        x += QStringLiteral("xmlns:p=\"") + Namespace11 + QStringLiteral("\"") + Acapo;
+        x += QStringLiteral("xmlns:xsi=\"") + NamespaceIstanza + QStringLiteral("\">") + Acapo;
+    }
+    return x;
+}
+
+QString ComponiFatturaElettronica(const RecordFattura &r, bool lVisualizza)
+{
+    QString x = PrologoFatturaElettronica(r, lVisualizza);
+    AggiungiElementoXml(x, 1, QStringLiteral("FatturaElettronicaHeader"));
+    x += ScriviDatiTrasmissione(r);
+    if (r.Autofattura) {
+        x += ScriviCedenteAutofattura(r);
+        x += ScriviCessionarioAutofattura(r);
+        AggiungiElementoXml(x, 2, QStringLiteral("SoggettoEmittente"), QStringLiteral("CC"), XmlTesto);
+    } else {
+        x += ScriviCedentePrestatore(r);
+        x += ScriviCessionarioCommittente(r);
+    }
+    AggiungiElementoXml(x, 3, QStringLiteral("FatturaElettronicaHeader"));
+    AggiungiElementoXml(x, 1, QStringLiteral("FatturaElettronicaBody"));
+    x += ScriviDatiGenerali(r);
+    AggiungiElementoXml(x, 1, QStringLiteral("DatiBeniServizi"));
+    x += CreaLinee(r);
+    x += RigaAusiliaria(r);
+    // The total is known once the summary is written; its element stands in
+    // the general data, written before.
+    Currency ImportoTotaleDocumento;
+    x += CreaRiepilogo(r, ImportoTotaleDocumento);
+    AggiungiElementoXml(x, 3, QStringLiteral("DatiBeniServizi"));
+    x += CreaDatiPagamento(r);
+    x += CreaAllegati(r);
+    AggiungiElementoXml(x, 3, QStringLiteral("FatturaElettronicaBody"));
+    AggiungiElementoXml(x, 3, QStringLiteral("p:FatturaElettronica"));
+
+    x.remove(SegnapostoDatiDDT);
+    x.replace(SegnapostoImportoTotale, ScriviElementoXml(2, QStringLiteral("ImportoTotaleDocumento"),
+                                                         QVariant::fromValue(ImportoTotaleDocumento), XmlImporto2));
+    return x;
+}
+
+void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, quint8 nModo)
+{
+    GuardiaGenerazione guardia;
+    if (!guardia.Attiva())
+        return;
+
+    const RecordFattura r = LeggiDatiFattura(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
+                                             IDFatturaElettronica, !lVisualizza);
+
+    if (!lVisualizza) {
+        const QString anomalie = ControllaFatturaElettronica(r, CodiciFE::Carica(ConnessioneTabelle()));
+        if (!anomalie.isEmpty()) {
+            MessaggioAnomalie(anomalie);
+            AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
+            return;
+        }
+    }
+
+    const QByteArray dati = (ComponiFatturaElettronica(r, lVisualizza) + Acapo).toUtf8();
+
+    if (!lVisualizza && r.FormatoVersione12) {
+        const QStringList difetti = DifettiSchema(dati);
+        if (!difetti.isEmpty()) {
+            MessaggioAnomalie(SezioneDifettiSchema(difetti));
+            AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
+            return;
+        }
+    }
+
+    const QString cCartella = lVisualizza ? tqVersioni::CartellaTemp() : CartellaFatturePA(true);
+    QString cPercorso;
+    QString cMotivo;
+    if (!ScriviFile(cCartella, r.NomeFile, dati, cPercorso, cMotivo)) {
+        tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + QLatin1Char('(') + cMotivo +
+                                 QLatin1Char(')'),
+                             tqSistema::vbInformation, TitoloFE);
+        return;
+    }
+
+    // Past the file, a failure of what follows ends the road without a message.
+    try {
+        if (lVisualizza)
+            ServiziSdi::MostraDocumento(cPercorso);
+        else
+            DopoGenerazione(r, cPercorso, nModo);
+    } catch (const std::exception &) {
+    }
+}
+
+void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElettronica)
+{
+    QString cNomeFile;
+    QVariant codiceAllegati;
+    bool lAllegati = false;
+    QStringList allegati;
+    QStringList notifiche;
+    try {
+        const auto db = tg::ConnessioneCondivisa(cConnessione);
+        {
+            tg::Recordset rs(db, QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"),
+                             {IDFatturaElettronica}, tg::adOpenStatic, tg::adLockReadOnly);
+            if (!rs.Eof())
+                cNomeFile = rs[QStringLiteral("NomeFile")].Testo();
+        }
+        {
+            tg::Recordset rs(db,
+                             QStringLiteral("SELECT codRubrica, NomeFile, EstensioneFile FROM CatalogoAllegati "
+                                            "WHERE IDFatturaElettronica=? ORDER BY ID"),
+                             {IDFatturaElettronica}, tg::adOpenStatic, tg::adLockReadOnly);
+            if (!rs.Eof()) {
+                lAllegati = true;
+                codiceAllegati = rs[QStringLiteral("codRubrica")].Value();
+            }
+            for (; !rs.Eof(); rs.MoveNext())
+                allegati << rs[QStringLiteral("NomeFile")].Testo() + rs[QStringLiteral("EstensioneFile")].Testo();
+        }
+        {
+            tg::Recordset rs(db, QStringLiteral("SELECT NomeFile FROM Notifiche WHERE IDFatturaElettronica=?"),
+                             {IDFatturaElettronica}, tg::adOpenStatic, tg::adLockReadOnly);
+            for (; !rs.Eof(); rs.MoveNext())
+                notifiche << rs[QStringLiteral("NomeFile")].Testo();
+        }
+
+        tg::Transazione t(db);
+        db->Esegui(QStringLiteral("UPDATE FattureElettroniche SET NomeFile='', NomeFileZip='', DaInviare=0, "
+                                  "Zippato=0 WHERE ID=?"),
+                   {IDFatturaElettronica});
+        db->Esegui(QStringLiteral("DELETE FROM CatalogoAllegati WHERE IDFatturaElettronica=?"), {IDFatturaElettronica});
+        db->Esegui(QStringLiteral("DELETE FROM Notifiche WHERE IDFatturaElettronica=?"), {IDFatturaElettronica});
+        t.commit();
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(QStringLiteral("Errore nell'azzeramento della Fattura Elettronica!") + Acapo +
+                                 QStringLiteral("(") + QString::fromStdString(e.what()) + QStringLiteral(")") + Acapo +
+                                 QStringLiteral("Nessun file è stato eliminato."),
+                             tqSistema::vbCritical, TitoloFE);
+        return;
+    }
+
+    // The rows are gone: now the files, each only within its own folder.
+    const QString cFatturePA = CartellaFatturePA(false);
+    if (NomeNellaCartella(cNomeFile))
+        QFile::remove(cFatturePA + cNomeFile);
+    if (lAllegati) {
+        const QString cCodice = CodiceCartellaAllegati(codiceAllegati);
+        if (NomeNellaCartella(cCodice)) {
+            const QString cCartella = CartellaAllegati() + cCodice + QLatin1Char('/');
+            tg::Percorso(tg::PercorsoAllegatiRecord, cCartella);
+            for (const QString &cAllegato : std::as_const(allegati)) {
+                if (NomeNellaCartella(cAllegato))
+                    QFile::remove(cCartella + cAllegato);
+            }
+            QDir().rmdir(cCartella);
+        }
+    }
+    for (const QString &cNotifica : std::as_const(notifiche)) {
+        if (NomeNellaCartella(cNotifica))
+            QFile::remove(cFatturePA + cNotifica);
+    }
 }
 
 } // namespace mFatturaElettronica

@@ -1,35 +1,245 @@
 #include "sdi/RiepilogoFE.h"
 
+#include "common/FileCondivisi.h"
+#include "common/Percorsi.h"
+#include "common/Recordset.h"
+#include "common/tqGestioneTabelle.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/ScritturaXml.h"
+#include "shell/Avvio.h"
+
+#include <QSet>
+
+namespace tg = tqGestioneTabelle;
 
 namespace mFatturaElettronica {
 
-// Stand-ins until the VAT summary, the payment and the attachments are written.
-void RaccogliRiepilogo(const std::shared_ptr<tqGestioneTabelle::Connessione> &, RecordFattura &) {}
+namespace {
 
-QString CreaRiepilogo(const RecordFattura &, Currency &)
+// The exchange system takes files of at most 5 MB: an attachment larger than
+// that could never travel inside one.
+constexpr qint64 LimiteAllegato = 5 * 1024 * 1024;
+
+// The mark of the exemption reference whose rows add only their tax to the
+// document total (searched exactly, letter case counts).
+const QString RiferimentoSoloImposta = QStringLiteral("#N020100#");
+
+tg::Recordset Leggi(const std::shared_ptr<tg::Connessione> &db, const QString &sql, const QVariantList &valori)
 {
-    return QString();
+    return tg::Recordset(db, sql, valori, tg::adOpenStatic, tg::adLockReadOnly);
 }
 
-QString CreaDatiPagamento(const RecordFattura &)
+// The reference text of an exemption code of the shared code tables:
+// "<description> #<code>#", or "" for an empty or unknown code.
+QString RiferimentoAswCodIva(const QString &cAswCod)
 {
-    return QString();
+    if (cAswCod.isEmpty())
+        return QString();
+    tg::Recordset rs =
+        Leggi(tg::ConnessioneCondivisa(MainModulo::ConnessioneTabelle),
+              QStringLiteral("SELECT AswDescrizione FROM ASWSigleIva WHERE AswCod = ? LIMIT 1"), {cAswCod});
+    if (rs.Eof())
+        return QString();
+    return rs[QStringLiteral("AswDescrizione")].Testo() + QStringLiteral(" #") + cAswCod + QLatin1Char('#');
 }
 
-QString CreaAllegati(const RecordFattura &)
+void RaccogliGruppiIva(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
 {
-    return QString();
+    // Grouped by the code as text (a null code is "", compared without regard
+    // to case as the code column is) and by the stored rate; the sums are
+    // stored amounts in ten-thousandths.
+    tg::Recordset rs =
+        Leggi(db,
+              QStringLiteral("SELECT COALESCE(SUM(Imponibile), 0) AS Impon, COALESCE(SUM(ImponibileElettronica), 0) AS "
+                             "ImponEl, COALESCE(SUM(Iva), 0) AS Imposta, COALESCE(AliquotaIva, 0) AS Aliquota, "
+                             "COALESCE(CodSiglaIva, '') COLLATE NOCASE AS SiglaIva FROM FattureEmesseDettaglioIva "
+                             "WHERE IDFatturaEmessa = ? GROUP BY COALESCE(CodSiglaIva, '') COLLATE NOCASE, "
+                             "COALESCE(AliquotaIva, 0) ORDER BY 5, 4"),
+              {r.IDFatturaEmessa});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        RigaRiepilogo g;
+        g.SiglaIva = rs[QStringLiteral("SiglaIva")].Testo();
+        g.AliquotaIva = Currency::daGrezzo(rs[QStringLiteral("Aliquota")].Intero());
+        g.Imponibile = Currency::daGrezzo(rs[QStringLiteral("Impon")].Intero());
+        g.ImponibileElettronica = Currency::daGrezzo(rs[QStringLiteral("ImponEl")].Intero());
+        g.Imposta = Currency::daGrezzo(rs[QStringLiteral("Imposta")].Intero());
+        r.Riepilogo.Righe.push_back(g);
+    }
+    for (RigaRiepilogo &g : r.Riepilogo.Righe) {
+        {
+            tg::Recordset sigla = Leggi(db,
+                                        QStringLiteral("SELECT NuovaNatura, AswTipoEsenzione FROM SigleIva "
+                                                       "WHERE trim(Codice) = ? COLLATE NOCASE ORDER BY ID LIMIT 1"),
+                                        {g.SiglaIva.trimmed()});
+            // A code without a nature of the 2021 coding gets neither nature nor exemption.
+            if (!sigla.Eof() && !sigla[QStringLiteral("NuovaNatura")].Testo().isEmpty()) {
+                g.Natura = sigla[QStringLiteral("NuovaNatura")].Testo();
+                g.AswTipoEsenzione = sigla[QStringLiteral("AswTipoEsenzione")].Testo();
+            }
+        }
+        g.RiferimentoNormativo = RiferimentoAswCodIva(g.AswTipoEsenzione);
+    }
 }
 
-QStringList AnomalieSigleIvaRiepilogo(const RecordFattura &, const CodiciFE &)
+void RaccogliAllegati(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
 {
-    return {};
+    qint64 codRubrica = 0;
+    {
+        tg::Recordset rs = Leggi(db,
+                                 QStringLiteral("SELECT codRubrica, NomeFile, EstensioneFile, Compressione, Formato, "
+                                                "Descrizione FROM CatalogoAllegati WHERE IDFatturaElettronica = ? "
+                                                "ORDER BY ID"),
+                                 {r.IDFatturaElettronica});
+        if (rs.Eof())
+            return;
+        codRubrica = rs[QStringLiteral("codRubrica")].Intero();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            AllegatoFE a;
+            a.NomeAttachment = rs[QStringLiteral("NomeFile")].Testo() + rs[QStringLiteral("EstensioneFile")].Testo();
+            a.Compressione = rs[QStringLiteral("Compressione")].Testo();
+            a.Formato = rs[QStringLiteral("Formato")].Testo();
+            a.Descrizione = rs[QStringLiteral("Descrizione")].Testo();
+            r.Riepilogo.Allegati.push_back(a);
+        }
+    }
+    // The customer's attachments folder: its code padded with zeros to five
+    // digits, a longer code whole.
+    r.Riepilogo.CartellaAllegati = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Allegati/") +
+                                   QString::number(codRubrica).rightJustified(5, QLatin1Char('0')) + QLatin1Char('/');
+    tg::Percorso(tg::PercorsoAllegatiFE, r.Riepilogo.CartellaAllegati);
+    for (AllegatoFE &a : r.Riepilogo.Allegati) {
+        a.Percorso = r.Riepilogo.CartellaAllegati + a.NomeAttachment;
+        QByteArray contenuto;
+        if (!FileCondivisi::Leggi(a.Percorso, LimiteAllegato, contenuto, &a.Motivo))
+            continue;
+        if (contenuto.isEmpty()) {
+            // Attachment is mandatory and an empty one would be left out.
+            a.Motivo = QStringLiteral("il file è vuoto");
+            continue;
+        }
+        a.Base64 = contenuto.toBase64();
+        a.lLeggibile = true;
+    }
 }
 
-QStringList AnomaliePagamentoAllegati(const RecordFattura &, const CodiciFE &)
+// The EsigibilitaIVA letter: I immediate, D deferred, S split payment; none otherwise.
+QString LetteraEsigibilita(quint8 nEsigibilita)
 {
-    return {};
+    static const QString lettere = QStringLiteral("IDS");
+    return nEsigibilita < lettere.size() ? QString(lettere.at(nEsigibilita)) : QString();
+}
+
+} // namespace
+
+void RaccogliRiepilogo(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+{
+    r.Riepilogo = DatiRiepilogo();
+    RaccogliGruppiIva(db, r);
+    RaccogliAllegati(db, r);
+}
+
+QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento)
+{
+    QString x;
+    const QString esigibilita = LetteraEsigibilita(r.EsigibilitaIva);
+    for (const RigaRiepilogo &g : r.Riepilogo.Righe) {
+        const Currency imponibile = g.Imponibile.arrotondato(2);
+        // What the rounded taxable amount differs from the amounts that the
+        // lines and fund blocks carry for this code and rate.
+        const Currency arrotondamento = imponibile - g.ImponibileElettronica;
+        const Currency imposta = g.Imposta.arrotondato(2);
+        ImportoTotaleDocumento += imposta;
+        if (!g.RiferimentoNormativo.contains(RiferimentoSoloImposta))
+            ImportoTotaleDocumento += imponibile;
+
+        AggiungiElementoXml(x, 1, QStringLiteral("DatiRiepilogo"));
+        AggiungiElementoXml(x, 2, QStringLiteral("AliquotaIVA"), g.AliquotaIva.comeVariant(), XmlImporto2);
+        AggiungiElementoXml(x, 2, QStringLiteral("Natura"), g.Natura, XmlTesto);
+        AggiungiElementoXml(x, 2, QStringLiteral("Arrotondamento"), arrotondamento.comeVariant(), XmlImporto);
+        AggiungiElementoXml(x, 2, QStringLiteral("ImponibileImporto"), imponibile.comeVariant(), XmlImporto2);
+        AggiungiElementoXml(x, 2, QStringLiteral("Imposta"), imposta.comeVariant(), XmlImporto2);
+        AggiungiElementoXml(x, 2, QStringLiteral("EsigibilitaIVA"), esigibilita, XmlTesto);
+        if (!g.Natura.isEmpty())
+            AggiungiElementoXml(x, 2, QStringLiteral("RiferimentoNormativo"), g.RiferimentoNormativo, XmlNormale);
+        AggiungiElementoXml(x, 3, QStringLiteral("DatiRiepilogo"));
+    }
+    return x;
+}
+
+QString CreaDatiPagamento(const RecordFattura &r)
+{
+    if (r.PagamentoModalita.isEmpty())
+        return QString();
+    QString x;
+    AggiungiElementoXml(x, 1, QStringLiteral("DatiPagamento"));
+    AggiungiElementoXml(x, 2, QStringLiteral("CondizioniPagamento"), r.PagamentoCondizioni, XmlTesto);
+    AggiungiElementoXml(x, 1, QStringLiteral("DettaglioPagamento"));
+    AggiungiElementoXml(x, 2, QStringLiteral("ModalitaPagamento"), r.PagamentoModalita, XmlTesto);
+    AggiungiElementoXml(x, 2, QStringLiteral("DataScadenzaPagamento"), r.PagamentoDataScadenza, XmlData);
+    AggiungiElementoXml(x, 2, QStringLiteral("ImportoPagamento"), r.ImportoPagamento.comeVariant(), XmlImporto2);
+    AggiungiElementoXml(x, 2, QStringLiteral("CodUfficioPostale"), r.PagamentoUfficioPostale, XmlNormale);
+    AggiungiElementoXml(x, 2, QStringLiteral("IstitutoFinanziario"), r.PagamentoIstituto, XmlNormale);
+    AggiungiElementoXml(x, 2, QStringLiteral("IBAN"), r.PagamentoIBAN, XmlTesto);
+    AggiungiElementoXml(x, 2, QStringLiteral("BIC"), r.PagamentoBIC, XmlTesto);
+    AggiungiElementoXml(x, 3, QStringLiteral("DettaglioPagamento"));
+    AggiungiElementoXml(x, 3, QStringLiteral("DatiPagamento"));
+    return x;
+}
+
+QString CreaAllegati(const RecordFattura &r)
+{
+    QString x;
+    for (const AllegatoFE &a : r.Riepilogo.Allegati) {
+        AggiungiElementoXml(x, 1, QStringLiteral("Allegati"));
+        AggiungiElementoXml(x, 2, QStringLiteral("NomeAttachment"), a.NomeAttachment, XmlNormale);
+        AggiungiElementoXml(x, 2, QStringLiteral("AlgoritmoCompressione"), a.Compressione, XmlTesto);
+        AggiungiElementoXml(x, 2, QStringLiteral("FormatoAttachment"), a.Formato, XmlTesto);
+        AggiungiElementoXml(x, 2, QStringLiteral("DescrizioneAttachment"), a.Descrizione, XmlNormale);
+        // Not readable (only a display gets this far): no Attachment.
+        AggiungiElementoXml(x, 2, QStringLiteral("Attachment"), QString::fromLatin1(a.Base64), XmlTesto);
+        AggiungiElementoXml(x, 3, QStringLiteral("Allegati"));
+    }
+    return x;
+}
+
+QStringList AnomalieSigleIvaRiepilogo(const RecordFattura &r, const CodiciFE &codici)
+{
+    // Natures that the exchange system refuses since 2021 without their sub-code.
+    static const QSet<QString> natureGeneriche = {QStringLiteral("N2"), QStringLiteral("N3"), QStringLiteral("N6")};
+    QStringList anomalie;
+    for (const RigaRiepilogo &g : r.Riepilogo.Righe) {
+        const QString codice = g.SiglaIva.trimmed();
+        // The rate as it is written (2 decimals).
+        const Currency aliquota = g.AliquotaIva.arrotondato(2);
+        QString voce;
+        if (g.Natura.isEmpty()) {
+            if (aliquota.isZero())
+                voce = QStringLiteral("Sigla Iva %1: inserire la Natura (aliquota 0%)").arg(codice);
+        } else if (!codici.Natura.contains(g.Natura) || natureGeneriche.contains(g.Natura) || aliquota > Currency()) {
+            voce = QStringLiteral("Sigla Iva %1: Natura %2 non valida").arg(codice, g.Natura);
+        }
+        if (!voce.isEmpty() && !anomalie.contains(voce))
+            anomalie << voce;
+    }
+    return anomalie;
+}
+
+QStringList AnomaliePagamentoAllegati(const RecordFattura &r, const CodiciFE &codici)
+{
+    QStringList anomalie;
+    // The payment block is written only with a payment method.
+    if (!r.PagamentoModalita.isEmpty()) {
+        if (!codici.ModalitaPagamento.contains(r.PagamentoModalita))
+            anomalie << QStringLiteral("Modalità Pagamento %1 non valida").arg(r.PagamentoModalita);
+        if (r.PagamentoCondizioni.isEmpty())
+            anomalie << QStringLiteral("Inserire Condizioni Pagamento");
+        else if (!codici.CondizioniPagamento.contains(r.PagamentoCondizioni))
+            anomalie << QStringLiteral("Condizioni Pagamento %1 non valide").arg(r.PagamentoCondizioni);
+    }
+    for (const AllegatoFE &a : r.Riepilogo.Allegati)
+        if (!a.lLeggibile)
+            anomalie << QStringLiteral("Allegato non leggibile: ") + a.NomeAttachment;
+    return anomalie;
 }
 
 } // namespace mFatturaElettronica

@@ -15,11 +15,19 @@ class Connessione;
 namespace mFatturaElettronica {
 
 // Gathering (inside the gathering's transaction, after the lines and the
-// pension funds filled ImponibileElettronica): the summary rows, the payment
-// and the attachments (their files read) into r.Riepilogo.
+// pension funds filled ImponibileElettronica): the summary groups of the VAT
+// detail (code, rate, sums, nature, exemption reference) and the attachments
+// of the e-invoice, their files read from the customer's attachments folder
+// (path slot 14 is set to it), into r.Riepilogo. A file that cannot be read
+// is kept as not readable, with its reason, for the checks. The payment
+// values are the record's own.
 void RaccogliRiepilogo(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, RecordFattura &r);
 
-// Writing. CreaRiepilogo adds the document total to ImportoTotaleDocumento.
+// Writing, from the record only. CreaRiepilogo writes one DatiRiepilogo per
+// group and adds each group's tax and taxable amount (only its tax for an
+// exemption reference marked "#N020100#") to ImportoTotaleDocumento.
+// CreaDatiPagamento writes nothing without a payment method; CreaAllegati one
+// Allegati per attachment.
 QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento);
 QString CreaDatiPagamento(const RecordFattura &r);
 QString CreaAllegati(const RecordFattura &r);

@@ -1,0 +1,86 @@
+#include "sdi/ServiziSdi.h"
+
+#include "common/tqComandi.h"
+#include "einvoice/frmFEStampa.h"
+#include "framework/RegistroFinestreCaricate.h"
+#include "framework/tqExplorerBar.h"
+#include "shell/RegistroFinestre.h"
+
+#include <QWidget>
+
+namespace ServiziSdi {
+
+namespace {
+
+const QString ComandoPacchetto = QStringLiteral("FECreazioneArchivioZip");
+const QString FinestraPacchetto = QStringLiteral("frmFECreazioneArchivioZip");
+
+// The send-package window once the command has run: the single instance the
+// dispatcher opened, else the last loaded window of that name.
+QWidget *finestraPacchetto()
+{
+    if (QWidget *finestra = RegistroFinestre::Aperta(FinestraPacchetto))
+        return finestra;
+    const QList<QWidget *> finestre = RegistroFinestreCaricate::Finestre();
+    for (auto it = finestre.crbegin(); it != finestre.crend(); ++it) {
+        if (*it && (*it)->objectName() == FinestraPacchetto)
+            return *it;
+    }
+    return nullptr;
+}
+
+void aperturaPredefinita()
+{
+    tqComandi::EseguiComando(ComandoPacchetto, 0);
+    if (QWidget *finestra = finestraPacchetto()) {
+        if (auto *frame = finestra->findChild<tqExplorerBar *>(QStringLiteral("tqExplorerBar1")))
+            frame->AggiungiScheda(true);
+    }
+}
+
+void vistaPredefinita(const QString &cPercorso)
+{
+    frmFEStampa finestra(RegistroFinestreCaricate::Principale());
+    finestra.cNomeFileDaStampare = cPercorso;
+    finestra.exec();
+}
+
+AperturaPacchetto &apertura()
+{
+    static AperturaPacchetto a = aperturaPredefinita;
+    return a;
+}
+
+VistaDocumento &vista()
+{
+    static VistaDocumento v = vistaPredefinita;
+    return v;
+}
+
+} // namespace
+
+void ApriPacchettoInvio()
+{
+    apertura()();
+}
+
+AperturaPacchetto ImpostaAperturaPacchetto(AperturaPacchetto nuova)
+{
+    AperturaPacchetto precedente = std::move(apertura());
+    apertura() = nuova ? std::move(nuova) : AperturaPacchetto(aperturaPredefinita);
+    return precedente;
+}
+
+void MostraDocumento(const QString &cPercorso)
+{
+    vista()(cPercorso);
+}
+
+VistaDocumento ImpostaVistaDocumento(VistaDocumento nuova)
+{
+    VistaDocumento precedente = std::move(vista());
+    vista() = nuova ? std::move(nuova) : VistaDocumento(vistaPredefinita);
+    return precedente;
+}
+
+} // namespace ServiziSdi

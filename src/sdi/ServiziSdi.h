@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the e-invoice writer asks of the windows around it, each behind one
+// function that tests can replace: the send-package window started on a new
+// package, and the viewer of a prepared document.
+namespace ServiziSdi {
+
+// Opens the send-package window on a new package: the command
+// "FECreazioneArchivioZip" through the dispatcher, then AggiungiScheda(true)
+// on the frame "tqExplorerBar1" of the loaded window
+// "frmFECreazioneArchivioZip" (nothing more when that window is not loaded).
+void ApriPacchettoInvio();
+using AperturaPacchetto = std::function<void()>;
+// Replaces the opening (an empty function restores the default); returns the previous one.
+AperturaPacchetto ImpostaAperturaPacchetto(AperturaPacchetto apertura);
+
+// Shows the document file modally in frmFEStampa (cNomeFileDaStampare = the
+// path), owned by the main window; the viewer deletes the file when it closes.
+void MostraDocumento(const QString &cPercorso);
+using VistaDocumento = std::function<void(const QString &cPercorso)>;
+// Replaces the viewer (an empty function restores the default); returns the previous one.
+VistaDocumento ImpostaVistaDocumento(VistaDocumento vista);
+
+} // namespace ServiziSdi
