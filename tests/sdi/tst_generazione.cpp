@@ -234,6 +234,11 @@ void TestGenerazione::composizione()
                         QStringLiteral("</FatturaElettronicaHeader>")),
              autofattura);
     QCOMPARE(x.count(QStringLiteral("SoggettoEmittente")), autofattura ? 2 : 0);
+    // The total, known once the summary is written, stands in the general data.
+    const qsizetype totale = x.indexOf(QStringLiteral("<ImportoTotaleDocumento>0.00</ImportoTotaleDocumento>") + FR);
+    QVERIFY(totale > x.indexOf(QStringLiteral("<DatiGeneraliDocumento>")));
+    QVERIFY(totale < x.indexOf(QStringLiteral("</DatiGeneraliDocumento>")));
+    QCOMPARE(x.count(QStringLiteral("ImportoTotaleDocumento")), 2);
     // No placeholder is left; every line ends in CR LF and holds one element
     // (or a line of the prolog).
     QVERIFY(!x.contains(QStringLiteral("[@")));
@@ -533,6 +538,8 @@ void TestGenerazione::fileGenerato()
     const QString testo = utf8.decode(dati);
     QVERIFY(!utf8.hasError());
     QVERIFY(testo.contains(QStringLiteral("versione=\"FPR12\"")));
+    // The total of the complete case: 150.00 taxable and 33.00 VAT.
+    QVERIFY(testo.contains(QStringLiteral("<ImportoTotaleDocumento>183.00</ImportoTotaleDocumento>\r\n")));
     // The register row keeps its name.
     QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(), NomeFE);
     QCOMPARE(finestre.pacchetti, 0);
