@@ -14,6 +14,21 @@
 // check, file), in one thread: invoices per CPU-second (goal 2,000 or more)
 // and per second of wall time. BM_GenerazioneParti times the same road step
 // by step, to say where the time goes.
+//
+// Measured on this machine (Release, 8 cores shared with six other builds,
+// load average 16 to 24). Writing, 10,000 documents of 6.3 kB: ours 211 us
+// of CPU per document against xmlTextWriter's 70 (3.0 times; 2.4 by wall
+// time): goal missed. Ours boxes every value in a QVariant, formats amounts
+// and dates and normalises texts (xmlTextWriter is handed the values already
+// formatted), tests each value for blanks with trimmed(), and builds UTF-16
+// text that is then converted to UTF-8. Whole generation (2,000 invoices;
+// 10,000 did not fit the time of the run): 72 invoices per CPU-second, 35
+// per second of wall time: goal missed by far. Per invoice, CPU: gathering
+// 13.3 ms (88 %), assembly 0.5 ms, schema check 0.5 ms, file 0.8 ms, checks
+// 0.06 ms. The gathering's time is SQLite's: each of its many reads outside
+// the transaction takes and drops the shared lock (fcntl, fstat of the
+// journal), each recordset reads its table's description, and each
+// generation's transaction creates, syncs and deletes the rollback journal.
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Percorsi.h"
