@@ -1,10 +1,13 @@
 #include "sdi/RiepilogoFE.h"
 
+#include "sdi/LineeFE.h"
+
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/tqGestioneTabelle.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/LineeFE.h"
 #include "sdi/ScritturaXml.h"
 #include "shell/Avvio.h"
 
@@ -27,20 +30,6 @@ const QString RiferimentoSoloImposta = QStringLiteral("#N020100#");
 tg::Recordset Leggi(const std::shared_ptr<tg::Connessione> &db, const QString &sql, const QVariantList &valori)
 {
     return tg::Recordset(db, sql, valori, tg::adOpenStatic, tg::adLockReadOnly);
-}
-
-// The reference text of an exemption code of the shared code tables:
-// "<description> #<code>#", or "" for an empty or unknown code.
-QString RiferimentoAswCodIva(const QString &cAswCod)
-{
-    if (cAswCod.isEmpty())
-        return QString();
-    tg::Recordset rs =
-        Leggi(tg::ConnessioneCondivisa(MainModulo::ConnessioneTabelle),
-              QStringLiteral("SELECT AswDescrizione FROM ASWSigleIva WHERE AswCod = ? LIMIT 1"), {cAswCod});
-    if (rs.Eof())
-        return QString();
-    return rs[QStringLiteral("AswDescrizione")].Testo() + QStringLiteral(" #") + cAswCod + QLatin1Char('#');
 }
 
 void RaccogliGruppiIva(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
@@ -77,7 +66,7 @@ void RaccogliGruppiIva(const std::shared_ptr<tg::Connessione> &db, RecordFattura
                 g.AswTipoEsenzione = sigla[QStringLiteral("AswTipoEsenzione")].Testo();
             }
         }
-        g.RiferimentoNormativo = RiferimentoAswCodIva(g.AswTipoEsenzione);
+        g.RiferimentoNormativo = RiferimentoAswCodIva(nullptr, g.AswTipoEsenzione);
     }
 }
 
