@@ -1,7 +1,5 @@
 #include "sdi/RiepilogoFE.h"
 
-#include "sdi/LineeFE.h"
-
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
