@@ -89,6 +89,11 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     r.FormatoVersione12 = Orologio::Oggi() >= QDate(2017, 1, 1);
     r.IDFatturaElettronica = IDFatturaElettronica;
 
+    // One transaction from the first read to the last write: the rows read
+    // are the rows the writes complete (no other PC changes them meanwhile),
+    // and the file lock is taken once, not at every read.
+    tg::Transazione t(db);
+
     // ---- The rows, in order. Each snapshot is released on leaving, thrown or not. ----
     Riga rsFattElettronica =
         Leggi(db, QStringLiteral("SELECT * FROM FattureElettroniche WHERE ID = ?"), {IDFatturaElettronica});
@@ -374,7 +379,6 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     // ---- The writes of the generation, all or none: the e-invoice amounts of the VAT
     // detail start from 0, the lines fill theirs, then the pension funds theirs; then
     // what the summary reads. A display rolls them back. ----
-    tg::Transazione t(db);
     db->Esegui(
         QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = 0 WHERE IDFatturaEmessa = ?"),
         {r.IDFatturaEmessa});
