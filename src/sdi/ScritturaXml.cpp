@@ -9,8 +9,6 @@ namespace mFatturaElettronica {
 
 namespace {
 
-const QString FineRiga = QStringLiteral("\r\n");
-
 Currency Importo(const QVariant &valore)
 {
     if (valore.canConvert<Currency>() && valore.metaType() == QMetaType::fromType<Currency>())
@@ -109,19 +107,30 @@ QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezz
 void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const QVariant &valore, quint8 nTipo,
                          qint32 nLunghezzaMassima)
 {
+    // Appended piece by piece: a document is thousands of these lines.
     switch (nModo) {
     case 1:
-        cXml += QLatin1Char('<') + cTag + QLatin1Char('>') + FineRiga;
+        cXml += QLatin1Char('<');
+        cXml += cTag;
+        cXml += QLatin1String(">\r\n");
         break;
     case 2: {
         const QString testo = ValoreElementoXml(valore, nTipo, nLunghezzaMassima);
-        if (!testo.isEmpty())
-            cXml += QLatin1Char('<') + cTag + QLatin1Char('>') + testo + QStringLiteral("</") + cTag +
-                    QLatin1Char('>') + FineRiga;
+        if (testo.isEmpty())
+            break;
+        cXml += QLatin1Char('<');
+        cXml += cTag;
+        cXml += QLatin1Char('>');
+        cXml += testo;
+        cXml += QLatin1String("</");
+        cXml += cTag;
+        cXml += QLatin1String(">\r\n");
         break;
     }
     case 3:
-        cXml += QStringLiteral("</") + cTag + QLatin1Char('>') + FineRiga;
+        cXml += QLatin1String("</");
+        cXml += cTag;
+        cXml += QLatin1String(">\r\n");
         break;
     default:
         break;
