@@ -1,0 +1,140 @@
+#include "sdi/ArchivioRegistroFE.h"
+
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/FileCondivisi.h"
+#include "common/Transazione.h"
+#include "common/tqGestioneStringhe.h"
+#include "common/tqGestioneStringheProgrammi.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString ListaCompressione =
+    QStringLiteral("-BZ2-GZ-TAR-ZIP-PIF-JAR-RAR-ACE-ARJ-ARC-CAB-HQX-ISO-CSO-LHA-MDF-SIT-ZOO-TOAST-SITX-ZIM-");
+
+// An attachment is at most what the exchange system takes in one file.
+constexpr qint64 LimiteAllegato = 5 * 1024 * 1024;
+
+// The value of a base-36 progressive, -1 when it is none.
+qint64 Valore36(const QString &cProgressivo)
+{
+    bool ok = false;
+    const qint64 n = cProgressivo.toLongLong(&ok, 36);
+    return ok ? n : -1;
+}
+
+QString Progressivo36(qint64 n)
+{
+    return (QStringLiteral("0000") + tqGestioneStringheProgrammi::NumeroInBase36(qint32(n))).right(5);
+}
+
+} // namespace
+
+ArchivioRegistroFE::ArchivioRegistroFE(std::shared_ptr<tg::Connessione> azienda,
+                                       std::shared_ptr<tg::Connessione> catalogo)
+    : m_azienda(std::move(azienda)), m_catalogo(std::move(catalogo))
+{
+}
+
+QString ArchivioRegistroFE::NomeFile(const QString &cCodiceFiscaleAzienda, const QString &cProgressivo)
+{
+    return QStringLiteral("IT") + cCodiceFiscaleAzienda + QLatin1Char('_') + cProgressivo + QStringLiteral(".xml");
+}
+
+QString ArchivioRegistroFE::RiservaProgressivo(const QString &cProgressivo)
+{
+    tg::Transazione t(m_catalogo);
+    QString p = cProgressivo;
+    // Five base-36 characters: 60,466,176 values, so a free one is always near.
+    for (qint64 n = Valore36(p); n >= 0 && n < 60466176; p = Progressivo36(++n)) {
+        const bool inCatalogo =
+            m_catalogo->Valore(QStringLiteral("SELECT COUNT(*) FROM DatiGenerali WHERE IdentificativoInvio = ?"), {p})
+                .toLongLong() > 0;
+        const bool inRegistro =
+            m_azienda
+                ->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE ProgressivoInvio = ?"), {p})
+                .toLongLong() > 0;
+        if (!inCatalogo && !inRegistro) {
+            m_catalogo->Esegui(QStringLiteral("INSERT INTO DatiGenerali (IdentificativoInvio) VALUES (?)"), {p});
+            t.commit();
+            return p;
+        }
+    }
+    throw Errore(5, QStringLiteral("Progressivo di invio non valido: %1").arg(cProgressivo));
+}
+
+std::pair<QString, QString> ArchivioRegistroFE::CompressioneFormato(const QString &cEstensione)
+{
+    const QString normale = tqGestioneStringhe::NormalizzaTesto(cEstensione, true);
+    if (!normale.isEmpty() && ListaCompressione.contains(normale))
+        return {normale, QString()};
+    return {QString(), normale};
+}
+
+qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCartellaAllegati, const QDateTime &adesso)
+{
+    QStringList copiati;
+    try {
+        tg::Transazione t(m_azienda);
+        const QVariant esistente =
+            m_azienda->Valore(QStringLiteral("SELECT ID FROM FattureElettroniche WHERE COALESCE(NomeFile, '') = '' "
+                                             "AND IDFatturaEmessa = ? ORDER BY ID LIMIT 1"),
+                              {f.nIDFatturaEmessa});
+        qint32 id = esistente.isNull() ? 0 : qint32(esistente.toLongLong());
+        if (id == 0) {
+            m_azienda->Esegui(QStringLiteral("INSERT INTO FattureElettroniche (IDFatturaEmessa) VALUES (?)"),
+                              {f.nIDFatturaEmessa});
+            id = qint32(m_azienda->Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+        }
+
+        const bool conTrasmittente = !f.cTxCodice.isEmpty();
+        const QString ipa = f.cIpaDestinatario;
+        m_azienda->Esegui(
+            QStringLiteral("UPDATE FattureElettroniche SET IDFatturaEmessa = ?, NomeFile = ?, TipoDocumento = ?, "
+                           "ProgressivoInvio = ?, TxIdPaese = ?, TxCodice = ?, IpaDestinatario = ?, NuovaPA = ?, "
+                           "Pec = ?, CodRubrica = ?, NumeroDocumento = ?, CodaDocumento = ?, DataDocumento = ?, "
+                           "Importo = ?, DataCreazione = ?, DaInviare = ? WHERE ID = ?"),
+            {f.nIDFatturaEmessa, NomeFile(f.cCodiceFiscaleAzienda, f.cProgressivoInvio), f.nTipoDocumento,
+             f.cProgressivoInvio, conTrasmittente ? f.cTxIdPaese : f.cIdPaeseAzienda,
+             conTrasmittente ? f.cTxCodice : f.cCodiceFiscaleAzienda, ipa, f.lDatiAziendaPresenti && ipa.size() == 6,
+             f.cPec, f.nCodRubrica, f.nNumeroDocumento, f.cCodaDocumento,
+             f.dDataDocumento.isValid() ? QVariant(f.dDataDocumento.toString(Qt::ISODate)) : QVariant(),
+             f.nImporto.grezzo(), adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), f.lDaInviare, id});
+
+        if (!f.allegati.empty()) {
+            if (!QDir().mkpath(cCartellaAllegati))
+                throw Errore(76, QStringLiteral("Impossibile creare la cartella %1").arg(cCartellaAllegati));
+            const QString data = adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            for (const Allegato &a : f.allegati) {
+                const auto [compressione, formato] = CompressioneFormato(a.cEstensione);
+                m_azienda->Esegui(
+                    QStringLiteral("INSERT INTO CatalogoAllegati (NomeFile, Note, codRubrica, EstensioneFile, "
+                                   "DataSistema, IDFatturaElettronica, Compressione, Formato, Descrizione) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {a.cNomeFile, a.cNote, f.nCodRubrica, a.cEstensione, data, id, compressione, formato,
+                     a.cDescrizione});
+                const QString destinazione = QDir(cCartellaAllegati).filePath(a.cNomeFile + a.cEstensione);
+                if (QFileInfo::exists(destinazione))
+                    throw Errore(58, QStringLiteral("File già esistente: %1").arg(destinazione));
+                QString motivo;
+                if (!FileCondivisi::Copia(a.cOrigine, destinazione, LimiteAllegato, &motivo))
+                    throw Errore(75, QStringLiteral("Impossibile copiare il file %1 (%2)").arg(a.cOrigine, motivo));
+                copiati << destinazione;
+            }
+        }
+        t.commit();
+        return id;
+    } catch (...) {
+        // Nothing of a failed save stays behind: its rows are rolled back, its copies removed.
+        for (const QString &c : copiati)
+            QFile::remove(c);
+        throw;
+    }
+}

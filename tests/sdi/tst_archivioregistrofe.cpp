@@ -1,0 +1,213 @@
+#include "common/Percorsi.h"
+#include "common/tqGestioneTabelle.h"
+#include "database/mStruttureMDB.h"
+#include "sdi/ArchivioRegistroFE.h"
+#include "shell/Avvio.h"
+#include "support/AziendaFE.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+namespace tg = tqGestioneTabelle;
+
+class TestArchivioRegistroFE : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void compressioneFormato_data();
+    void compressioneFormato();
+    void riservaProgressivo();
+    void salvaRiprendeRigaVuota();
+    void salvaNuovaRiga_data();
+    void salvaNuovaRiga();
+    void salvaConAllegati();
+    void salvaFallitaNonLasciaNulla();
+
+private:
+    std::unique_ptr<AziendaFE> m_a;
+    ArchivioRegistroFE archivio() const
+    {
+        return ArchivioRegistroFE(m_a->db(), tg::ConnessioneCondivisa(MainModulo::ConnessioneCatalogo));
+    }
+    ArchivioRegistroFE::NuovaFattura scheda() const
+    {
+        ArchivioRegistroFE::NuovaFattura f;
+        f.nIDFatturaEmessa = m_a->idFattura;
+        f.nTipoDocumento = 0;
+        f.cProgressivoInvio = QStringLiteral("0001O");
+        f.cIdPaeseAzienda = QStringLiteral("IT");
+        f.cCodiceFiscaleAzienda = QStringLiteral("01234567897");
+        f.cIpaDestinatario = QStringLiteral("ABC1234");
+        f.nCodRubrica = 42;
+        f.nNumeroDocumento = 12;
+        f.dDataDocumento = QDate(2024, 3, 15);
+        f.nImporto = Currency::daUnita(183);
+        return f;
+    }
+    QString origine(const QString &nome, const QByteArray &contenuto) const
+    {
+        const QString p = m_a->cartelle.radice() + nome;
+        QFile f(p);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(contenuto);
+        return p;
+    }
+    static const QDateTime Adesso;
+};
+
+const QDateTime TestArchivioRegistroFE::Adesso(QDate(2024, 3, 16), QTime(10, 30, 0));
+
+void TestArchivioRegistroFE::init()
+{
+    m_a = std::make_unique<AziendaFE>();
+    mStruttureMDB::StrutturaCatalogoDitte();
+    QVERIFY(tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), MainModulo::ConnessioneCatalogo));
+    m_a->completa();
+}
+
+void TestArchivioRegistroFE::cleanup()
+{
+    m_a.reset();
+}
+
+void TestArchivioRegistroFE::compressioneFormato_data()
+{
+    QTest::addColumn<QString>("estensione");
+    QTest::addColumn<QString>("compressione");
+    QTest::addColumn<QString>("formato");
+    QTest::newRow("pdf") << ".pdf"
+                         << ""
+                         << "PDF";
+    QTest::newRow("zip") << ".zip"
+                         << "ZIP"
+                         << "";
+    QTest::newRow("7z") << ".7z"
+                        << ""
+                        << "7Z";
+    QTest::newRow("ar dentro TAR") << ".ar"
+                                   << "AR"
+                                   << "";
+    QTest::newRow("gz") << ".gz"
+                        << "GZ"
+                        << "";
+}
+
+void TestArchivioRegistroFE::compressioneFormato()
+{
+    QFETCH(QString, estensione);
+    QFETCH(QString, compressione);
+    QFETCH(QString, formato);
+    const auto [c, f] = ArchivioRegistroFE::CompressioneFormato(estensione);
+    QCOMPARE(c, compressione);
+    QCOMPARE(f, formato);
+}
+
+void TestArchivioRegistroFE::riservaProgressivo()
+{
+    auto &catalogo = tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo);
+    // Free: reserved as it is.
+    QCOMPARE(archivio().RiservaProgressivo(QStringLiteral("0001O")), QStringLiteral("0001O"));
+    QCOMPARE(catalogo.Valore(QStringLiteral("SELECT COUNT(*) FROM DatiGenerali WHERE IdentificativoInvio = '0001O'"))
+                 .toInt(),
+             1);
+    // Taken meanwhile (by this or another company): the next free one.
+    QCOMPARE(archivio().RiservaProgressivo(QStringLiteral("0001O")), QStringLiteral("0001P"));
+    // Carried by a row of this register (the complete case's "0000A"): skipped too.
+    QCOMPARE(archivio().RiservaProgressivo(QStringLiteral("0000A")), QStringLiteral("0000B"));
+    QCOMPARE(catalogo.Valore(QStringLiteral("SELECT COUNT(*) FROM DatiGenerali")).toInt(), 3);
+}
+
+void TestArchivioRegistroFE::salvaRiprendeRigaVuota()
+{
+    // The row the invoice editor keeps for the invoice, or one emptied by a delete.
+    m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile"), QString(),
+                  QStringLiteral("ID = ?"), {m_a->idRegistro});
+    m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CausaleDocumento"),
+                  QStringLiteral("Servizi di marzo"), QStringLiteral("ID = ?"), {m_a->idRegistro});
+    const qint32 id = archivio().SalvaNuova(scheda(), m_a->cartellaAllegati(42), Adesso);
+    QCOMPARE(id, m_a->idRegistro);
+    const auto riga = m_a->leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {id});
+    QCOMPARE(riga.value(QStringLiteral("NomeFile")).toString(), QStringLiteral("IT01234567897_0001O.xml"));
+    QCOMPARE(riga.value(QStringLiteral("CausaleDocumento")).toString(), QStringLiteral("Servizi di marzo"));
+    QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche")), 1);
+    // No attachment: no folder.
+    QVERIFY(!QDir(m_a->cartellaAllegati(42)).exists());
+}
+
+void TestArchivioRegistroFE::salvaNuovaRiga_data()
+{
+    QTest::addColumn<QString>("ipa");
+    QTest::addColumn<bool>("datiPresenti");
+    QTest::addColumn<QString>("txCodice");
+    QTest::addColumn<bool>("nuovaPA");
+    QTest::addColumn<QString>("txAtteso");
+    QTest::newRow("privato") << "ABC1234" << true << "" << false << "01234567897";
+    QTest::newRow("PA") << "UFABCD" << true << "" << true << "01234567897";
+    QTest::newRow("PA senza dati azienda") << "UFABCD" << false << "" << false << "01234567897";
+    QTest::newRow("trasmittente") << "0000000" << true << "09876543210" << false << "09876543210";
+}
+
+void TestArchivioRegistroFE::salvaNuovaRiga()
+{
+    QFETCH(QString, ipa);
+    QFETCH(bool, datiPresenti);
+    QFETCH(QString, txCodice);
+    QFETCH(bool, nuovaPA);
+    QFETCH(QString, txAtteso);
+    auto f = scheda();
+    f.cIpaDestinatario = ipa;
+    f.lDatiAziendaPresenti = datiPresenti;
+    f.cTxCodice = txCodice;
+    f.cTxIdPaese = txCodice.isEmpty() ? QString() : QStringLiteral("IT");
+    f.dDataDocumento = QDate();
+    // The complete case's row has a file name: a new row is added.
+    const qint32 id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso);
+    QVERIFY(id != m_a->idRegistro);
+    const auto riga = m_a->leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {id});
+    QCOMPARE(riga.value(QStringLiteral("NuovaPA")).toBool(), nuovaPA);
+    QCOMPARE(riga.value(QStringLiteral("TxCodice")).toString(), txAtteso);
+    QCOMPARE(riga.value(QStringLiteral("IpaDestinatario")).toString(), ipa);
+    QVERIFY(riga.value(QStringLiteral("DataDocumento")).isNull());
+    QCOMPARE(riga.value(QStringLiteral("DaInviare")).toBool(), true);
+    QCOMPARE(riga.value(QStringLiteral("IDFatturaEmessa")).toInt(), m_a->idFattura);
+}
+
+void TestArchivioRegistroFE::salvaConAllegati()
+{
+    auto f = scheda();
+    f.allegati.push_back({QStringLiteral("Contratto"), QStringLiteral("Contratto firmato"), QStringLiteral("n"),
+                          QStringLiteral(".pdf"), origine(QStringLiteral("c.pdf"), "%PDF-1.4\n")});
+    f.allegati.push_back({QStringLiteral("Foto"), QString(), QString(), QStringLiteral(".zip"),
+                          origine(QStringLiteral("f.zip"), "PK\x03\x04")});
+    const qint32 id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso);
+    QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati"), QStringLiteral("IDFatturaElettronica = ?"), {id}), 2);
+    const auto zip = m_a->leggiRiga(QStringLiteral("CatalogoAllegati"), QStringLiteral("NomeFile = 'Foto'"));
+    QCOMPARE(zip.value(QStringLiteral("Compressione")).toString(), QStringLiteral("ZIP"));
+    QCOMPARE(zip.value(QStringLiteral("Formato")).toString(), QString());
+    QVERIFY(QFile::exists(m_a->cartellaAllegati(42) + QStringLiteral("Contratto.pdf")));
+    QVERIFY(QFile::exists(m_a->cartellaAllegati(42) + QStringLiteral("Foto.zip")));
+}
+
+void TestArchivioRegistroFE::salvaFallitaNonLasciaNulla()
+{
+    auto f = scheda();
+    f.allegati.push_back({QStringLiteral("Contratto"), QString(), QString(), QStringLiteral(".pdf"),
+                          origine(QStringLiteral("c.pdf"), "%PDF-1.4\n")});
+    f.allegati.push_back({QStringLiteral("Perso"), QString(), QString(), QStringLiteral(".pdf"),
+                          m_a->cartelle.radice() + QStringLiteral("non-esiste.pdf")});
+    const int righe = m_a->conteggio(QStringLiteral("FattureElettroniche"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso));
+    QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche")), righe);
+    QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati")), 0);
+    // The copy made before the failure is gone.
+    QVERIFY(!QFile::exists(m_a->cartellaAllegati(42) + QStringLiteral("Contratto.pdf")));
+}
+
+QTEST_MAIN(TestArchivioRegistroFE)
+#include "tst_archivioregistrofe.moc"
