@@ -125,6 +125,50 @@ QString ValoreTagXml(const QString &cXml, const QString &cTag, const QString &cP
     return cXml.mid(gt + 1, assoluto - gt - 1);
 }
 
+EsitoConfronto ConfrontaFile(const ConfrontoFile &c)
+{
+    EsitoConfronto e;
+    QString origine;
+    if (!c.lFatturaOriginaria)
+        origine = QStringLiteral("Attenzione! ") + CrLf + QStringLiteral("E' stata riscontrata la seguente anomalia:") +
+                  CrLf + QStringLiteral("La fattura originaria nr. ") + c.cNumero + QStringLiteral(" del ") +
+                  c.cDataFattura + QStringLiteral(" non esiste!") + CrLf +
+                  QStringLiteral("L'anomalia, comunque, non comporta perdita di dati sulla Fattura Elettronica.") +
+                  CrLf;
+    QString file;
+    if (c.lFileEsiste && !c.cNomeFile.isEmpty()) {
+        const QString &x = c.cTestoXml;
+        const QString anomalie =
+            TestoAnomalia(QStringLiteral("ID Paese"), c.cTxIdPaese,
+                          ValoreTagXml(x, QStringLiteral("IdPaese"), QStringLiteral("DatiTrasmissione"), QString())) +
+            TestoAnomalia(QStringLiteral("Id Codice"), c.cTxCodice,
+                          ValoreTagXml(x, QStringLiteral("IdCodice"), QStringLiteral("DatiTrasmissione"), QString())) +
+            TestoAnomalia(QStringLiteral("Numero Fattura"), c.cNumero,
+                          ValoreTagXml(x, QStringLiteral("Numero"), QStringLiteral("DatiGenerali"), QString())) +
+            TestoAnomalia(QStringLiteral("Codice Destinatario"), c.cCodiceDestinatario,
+                          ValoreTagXml(x, QStringLiteral("CodiceDestinatario"), QString(), QString())) +
+            TestoAnomalia(QStringLiteral("Progressivo Invio"), c.cProgressivoInvio,
+                          ValoreTagXml(x, QStringLiteral("ProgressivoInvio"), QString(), QString()));
+        if (!anomalie.isEmpty())
+            file = QStringLiteral("Attenzione! Il file XML NON risulta essere il file generato con questo invio!") +
+                   CrLf + anomalie;
+        if (c.lNuovaPA) {
+            if (!c.lFirmatoEsiste) {
+                file += QStringLiteral("Attenzione! ") + CrLf + QStringLiteral("Il file '") + c.cNomeFile +
+                        QStringLiteral("' deve essere firmato e inserito nella cartella ") + CrLf + c.cCartella;
+            } else if (!c.lZippato) {
+                e.lPacchettoPronto = true;
+                file += QStringLiteral("File firmato pronto per essere inviato!");
+            }
+        }
+    } else {
+        file = QStringLiteral("Attenzione! ") + CrLf + QStringLiteral("Il file '") + c.cNomeFile +
+               QStringLiteral("' non esiste nella cartella ") + CrLf + c.cCartella;
+    }
+    e.cTesto = origine + file;
+    return e;
+}
+
 QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio)
 {
     return QStringLiteral(" Avvertenza!") + CrLf + QStringLiteral("La Fattura è già stata generata in data ") +

@@ -36,6 +36,35 @@ QString TestoAnomalia(const QString &cVoce, const QString &cAtteso, const QStrin
 // decoded.
 QString ValoreTagXml(const QString &cXml, const QString &cTag, const QString &cPadre, const QString &cBlocco);
 
+// What the card of a stored e-invoice says about its file when it loads.
+struct ConfrontoFile
+{
+    // The row.
+    QString cNumero;      // number and suffix, as the card shows them
+    QString cDataFattura; // "dd/mm/yyyy" or ""
+    QString cNomeFile;
+    QString cCartella; // the e-invoice folder, as shown
+    QString cTxIdPaese;
+    QString cTxCodice;
+    QString cCodiceDestinatario;
+    QString cProgressivoInvio;
+    bool lNuovaPA = false;
+    bool lZippato = false;
+    // What was found.
+    bool lFatturaOriginaria = true; // the issued invoice exists
+    bool lFileEsiste = false;       // the file (a name is needed: an empty one is no file)
+    QString cTestoXml;              // the file's text, when it exists
+    bool lFirmatoEsiste = false;    // the signed copy (name + ".p7m")
+};
+// The card's warning text ("" when all agrees) and whether the link to the
+// send package is shown (a signed copy ready and not yet in a package).
+struct EsitoConfronto
+{
+    QString cTesto;
+    bool lPacchettoPronto = false;
+};
+EsitoConfronto ConfrontaFile(const ConfrontoFile &c);
+
 // The warning of a new e-invoice for an invoice that has a file already.
 QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio);
 // The warning of a new e-invoice whose earlier send was rejected.

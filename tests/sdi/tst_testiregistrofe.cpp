@@ -16,6 +16,8 @@ private slots:
     void tipiDocumento();
     void cartellaAllegati();
     void avvisi();
+    void confrontoFile_data();
+    void confrontoFile();
 };
 
 void TestTestiRegistroFE::valoreTag_data()
@@ -148,6 +150,106 @@ void TestTestiRegistroFE::avvisi()
     QCOMPARE(TestoInvioScartato(), QStringLiteral("Attenzione!\r\nL'invio precedente è stato scartato.\r\nCONTINUARE "
                                                   "SOLO SE sono stati eliminati gli errori che hanno determinato lo "
                                                   "scarto!"));
+}
+
+void TestTestiRegistroFE::confrontoFile_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("pacchetto");
+
+    const QString cartella = QStringLiteral("/dati/DIT/AZI/FatturePA/");
+    const QString manca = QStringLiteral("Attenzione! \r\nIl file 'IT01234567897_0001O.xml' non esiste nella cartella "
+                                         "\r\n") +
+                          cartella;
+    QTest::newRow("tutto combacia") << 0 << QString() << false;
+    QTest::newRow("progressivo diverso")
+        << 1
+        << QStringLiteral("Attenzione! Il file XML NON risulta essere il file generato con questo invio!\r\n"
+                          "- Progressivo Invio: 0001P ( valore atteso: 0001O ); \r\n")
+        << false;
+    QTest::newRow("paese in minuscolo")
+        << 2
+        << QStringLiteral("Attenzione! Il file XML NON risulta essere il file generato con questo invio!\r\n"
+                          "- ID Paese: it ( valore atteso: IT ); \r\n")
+        << false;
+    QTest::newRow("file mancante") << 3 << manca << false;
+    QTest::newRow("nome vuoto") << 4
+                                << QStringLiteral("Attenzione! \r\nIl file '' non esiste nella cartella \r\n") +
+                                       cartella
+                                << false;
+    QTest::newRow("fattura originaria mancante")
+        << 5
+        << QStringLiteral("Attenzione! \r\nE' stata riscontrata la seguente anomalia:\r\nLa fattura originaria nr. "
+                          "12/A del 15/03/2024 non esiste!\r\nL'anomalia, comunque, non comporta perdita di dati "
+                          "sulla Fattura Elettronica.\r\n")
+        << false;
+    QTest::newRow("PA da firmare") << 6
+                                   << QStringLiteral("Attenzione! \r\nIl file 'IT01234567897_0001O.xml' deve essere "
+                                                     "firmato e inserito nella cartella \r\n") +
+                                          cartella
+                                   << false;
+    QTest::newRow("PA firmata") << 7 << QStringLiteral("File firmato pronto per essere inviato!") << true;
+    QTest::newRow("PA firmata e in pacchetto") << 8 << QString() << false;
+}
+
+void TestTestiRegistroFE::confrontoFile()
+{
+    QFETCH(int, caso);
+    QFETCH(QString, testo);
+    QFETCH(bool, pacchetto);
+
+    ConfrontoFile c;
+    c.cNumero = QStringLiteral("12/A");
+    c.cDataFattura = QStringLiteral("15/03/2024");
+    c.cNomeFile = QStringLiteral("IT01234567897_0001O.xml");
+    c.cCartella = QStringLiteral("/dati/DIT/AZI/FatturePA/");
+    c.cTxIdPaese = QStringLiteral("IT");
+    c.cTxCodice = QStringLiteral("01234567897");
+    c.cCodiceDestinatario = QStringLiteral("ABC1234");
+    c.cProgressivoInvio = QStringLiteral("0001O");
+    c.lFileEsiste = true;
+    QString paese = QStringLiteral("IT");
+    QString progressivo = c.cProgressivoInvio;
+    switch (caso) {
+    case 1:
+        progressivo = QStringLiteral("0001P");
+        break;
+    case 2:
+        paese = QStringLiteral("it");
+        break;
+    case 3:
+        c.lFileEsiste = false;
+        break;
+    case 4:
+        c.cNomeFile.clear();
+        break;
+    case 5:
+        c.lFatturaOriginaria = false;
+        break;
+    case 6:
+        c.lNuovaPA = true;
+        break;
+    case 7:
+        c.lNuovaPA = c.lFirmatoEsiste = true;
+        break;
+    case 8:
+        c.lNuovaPA = c.lFirmatoEsiste = c.lZippato = true;
+        break;
+    default:
+        break;
+    }
+    c.cTestoXml = QStringLiteral("<p:FatturaElettronica><FatturaElettronicaHeader><DatiTrasmissione><IdTrasmittente>"
+                                 "<IdPaese>%1</IdPaese><IdCodice>01234567897</IdCodice></IdTrasmittente>"
+                                 "<ProgressivoInvio>%2</ProgressivoInvio><CodiceDestinatario>ABC1234"
+                                 "</CodiceDestinatario></DatiTrasmissione></FatturaElettronicaHeader>"
+                                 "<FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><Numero>12/A</Numero>"
+                                 "</DatiGeneraliDocumento></DatiGenerali></FatturaElettronicaBody>"
+                                 "</p:FatturaElettronica>")
+                      .arg(paese, progressivo);
+    const EsitoConfronto e = ConfrontaFile(c);
+    QCOMPARE(e.cTesto, testo);
+    QCOMPARE(e.lPacchettoPronto, pacchetto);
 }
 
 QTEST_GUILESS_MAIN(TestTestiRegistroFE)
