@@ -1,5 +1,9 @@
 #include "sdi/TestiRegistroFE.h"
 
+#include "common/Codifiche.h"
+
+#include <QRegularExpression>
+
 namespace RegistroFE {
 
 namespace {
@@ -167,6 +171,26 @@ EsitoConfronto ConfrontaFile(const ConfrontoFile &c)
     }
     e.cTesto = origine + file;
     return e;
+}
+
+QByteArray CopiaStampa(const QString &cTestoXml)
+{
+    static const QRegularExpression dichiarazione(
+        QStringLiteral("^\\s*<\\?xml[^>]*\\bencoding\\s*=\\s*[\"']([^\"']+)[\"']"));
+    const QString codifica = dichiarazione.match(cTestoXml).captured(1).toLower();
+    if (codifica != QLatin1String("windows-1252") && codifica != QLatin1String("iso-8859-1"))
+        return cTestoXml.toUtf8();
+    QByteArray dati;
+    dati.reserve(cTestoXml.size());
+    const bool latino1 = codifica == QLatin1String("iso-8859-1");
+    for (const char32_t c : cTestoXml.toUcs4()) {
+        const int n = latino1 ? (c <= 0xFF ? int(c) : -1) : Codifiche::numeroWindows1252(c);
+        if (n >= 0)
+            dati += char(n);
+        else
+            dati += "&#" + QByteArray::number(quint32(c)) + ';';
+    }
+    return dati;
 }
 
 QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio)

@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,12 @@ struct EsitoConfronto
     bool lPacchettoPronto = false;
 };
 EsitoConfronto ConfrontaFile(const ConfrontoFile &c);
+
+// The bytes of the print copy of a document, in the encoding that its XML
+// declaration names: Windows-1252 for "windows-1252", Latin-1 for
+// "ISO-8859-1" (a character the code page has not becomes its character
+// reference), UTF-8 otherwise (also without a declaration).
+QByteArray CopiaStampa(const QString &cTestoXml);
 
 // The warning of a new e-invoice for an invoice that has a file already.
 QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio);

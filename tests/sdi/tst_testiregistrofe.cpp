@@ -18,6 +18,8 @@ private slots:
     void avvisi();
     void confrontoFile_data();
     void confrontoFile();
+    void copiaStampa_data();
+    void copiaStampa();
 };
 
 void TestTestiRegistroFE::valoreTag_data()
@@ -250,6 +252,26 @@ void TestTestiRegistroFE::confrontoFile()
     const EsitoConfronto e = ConfrontaFile(c);
     QCOMPARE(e.cTesto, testo);
     QCOMPARE(e.lPacchettoPronto, pacchetto);
+}
+
+void TestTestiRegistroFE::copiaStampa_data()
+{
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QByteArray>("byte");
+    QTest::newRow("utf-8") << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>è €</a>")
+                           << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xc3\xa8 \xe2\x82\xac</a>");
+    QTest::newRow("senza dichiarazione") << QStringLiteral("<a>è</a>") << QByteArray("<a>\xc3\xa8</a>");
+    QTest::newRow("windows-1252") << QStringLiteral("<?xml version='1.0' encoding='windows-1252'?><a>è € ł</a>")
+                                  << QByteArray("<?xml version='1.0' encoding='windows-1252'?><a>\xe8 \x80 &#322;</a>");
+    QTest::newRow("iso-8859-1") << QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>è €</a>")
+                                << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xe8 &#8364;</a>");
+}
+
+void TestTestiRegistroFE::copiaStampa()
+{
+    QFETCH(QString, xml);
+    QFETCH(QByteArray, byte);
+    QCOMPARE(CopiaStampa(xml), byte);
 }
 
 QTEST_GUILESS_MAIN(TestTestiRegistroFE)
