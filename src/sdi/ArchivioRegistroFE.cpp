@@ -5,7 +5,7 @@
 #include "common/FileCondivisi.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
-#include "common/tqGestioneStringheProgrammi.h"
+#include "sdi/NotificheSdi.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,11 +30,6 @@ qint64 Valore36(const QString &cProgressivo)
     return ok ? n : -1;
 }
 
-QString Progressivo36(qint64 n)
-{
-    return (QStringLiteral("0000") + tqGestioneStringheProgrammi::NumeroInBase36(qint32(n))).right(5);
-}
-
 } // namespace
 
 ArchivioRegistroFE::ArchivioRegistroFE(std::shared_ptr<tg::Connessione> azienda,
@@ -53,7 +48,7 @@ QString ArchivioRegistroFE::RiservaProgressivo(const QString &cProgressivo)
     tg::Transazione t(m_catalogo);
     QString p = cProgressivo;
     // Five base-36 characters: 60,466,176 values, so a free one is always near.
-    for (qint64 n = Valore36(p); n >= 0 && n < 60466176; p = Progressivo36(++n)) {
+    for (qint64 n = Valore36(p); n >= 0 && n < 60466176; p = mFatturaElettronica::ProgressivoDaNumero(++n)) {
         const bool inCatalogo =
             m_catalogo->Valore(QStringLiteral("SELECT COUNT(*) FROM DatiGenerali WHERE IdentificativoInvio = ?"), {p})
                 .toLongLong() > 0;

@@ -10,10 +10,7 @@ namespace {
 // optional contact blocks, the same as the element writer's for its values.
 bool ConTesto(const QString &testo)
 {
-    for (const QChar c : testo)
-        if (c != QLatin1Char(' '))
-            return true;
-    return false;
+    return !SoloSpazi(testo);
 }
 
 void Apri(QString &x, const char *tag)

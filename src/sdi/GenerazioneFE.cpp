@@ -20,6 +20,7 @@
 #include "sdi/SchemaFE.h"
 #include "sdi/ScritturaXml.h"
 #include "sdi/ServiziSdi.h"
+#include "sdi/TestiRegistroFE.h"
 #include "shell/Avvio.h"
 
 #include <QDir>
@@ -91,21 +92,6 @@ QString CartellaFatturePA(bool lCrea)
         QDir().mkpath(c);
     tg::Percorso(tg::PercorsoFatturePA, c);
     return c;
-}
-
-// The company's attachments folder: path slot 9, else the company folder's "Allegati/".
-QString CartellaAllegati()
-{
-    const QString c = tg::Percorso(tg::PercorsoAllegati);
-    if (!c.isEmpty())
-        return ConBarraFinale(c);
-    return ConBarraFinale(tg::Percorso(tg::PercorsoAzienda)) + QStringLiteral("Allegati/");
-}
-
-// A customer code as its attachments folder names it: left-padded with "0" to five characters.
-QString CodiceCartellaAllegati(const QVariant &codice)
-{
-    return codice.toString().trimmed().rightJustified(5, QLatin1Char('0'));
 }
 
 // The whole document written into the file at cPercorso, or nothing: false
@@ -369,9 +355,9 @@ void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
     if (NomeNellaCartella(cNomeFile))
         QFile::remove(cFatturePA + cNomeFile);
     if (lAllegati) {
-        const QString cCodice = CodiceCartellaAllegati(codiceAllegati);
+        const QString cCodice = codiceAllegati.toString().trimmed();
         if (NomeNellaCartella(cCodice)) {
-            const QString cCartella = CartellaAllegati() + cCodice + QLatin1Char('/');
+            const QString cCartella = RegistroFE::PercorsoAllegatiCliente(cCodice);
             tg::Percorso(tg::PercorsoAllegatiRecord, cCartella);
             for (const QString &cAllegato : std::as_const(allegati)) {
                 if (NomeNellaCartella(cAllegato))

@@ -141,7 +141,12 @@ QString ProgressivoDelMomento(const QDateTime &momento)
     // time does not skip an hour of values.
     const QDateTime inizio(QDate(momento.date().year(), 1, 1), QTime(0, 0, 0), Qt::UTC);
     const qint64 secondi = inizio.secsTo(QDateTime(momento.date(), momento.time(), Qt::UTC));
-    return (QStringLiteral("0000") + tqGestioneStringheProgrammi::NumeroInBase36(qint32(secondi))).right(5);
+    return ProgressivoDaNumero(secondi);
+}
+
+QString ProgressivoDaNumero(qint64 n)
+{
+    return (QStringLiteral("0000") + tqGestioneStringheProgrammi::NumeroInBase36(qint32(n))).right(5);
 }
 
 QString NuovoProgressivoInvio(bool lZip, const QString &cCodiceFiscale)

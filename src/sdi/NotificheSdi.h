@@ -45,6 +45,8 @@ bool NonScartataIntegrazione(const QString &cDb, const QString &cNomeFile);
 // True when the file is an integration document (TipoDocumento 6, 8-11, 19).
 bool FatturaIntegrazione(const QString &cDb, const QString &cNomeFile);
 
+// A number (0 to 36^5 - 1) as a send progressive: base 36, left-padded with "0" to five characters.
+QString ProgressivoDaNumero(qint64 n);
 // The send progressive of a moment: the seconds from the start of 1 January
 // of its year, in base 36, left-padded with "0" to five characters.
 QString ProgressivoDelMomento(const QDateTime &momento);

@@ -7,6 +7,7 @@
 #include "sdi/ControlliFE.h"
 #include "sdi/LineeFE.h"
 #include "sdi/ScritturaXml.h"
+#include "sdi/TestiRegistroFE.h"
 #include "shell/Avvio.h"
 
 #include <QSet>
@@ -89,10 +90,7 @@ void RaccogliAllegati(const std::shared_ptr<tg::Connessione> &db, RecordFattura 
             r.Riepilogo.Allegati.push_back(a);
         }
     }
-    // The customer's attachments folder: its code padded with zeros to five
-    // digits, a longer code whole.
-    r.Riepilogo.CartellaAllegati = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Allegati/") +
-                                   QString::number(codRubrica).rightJustified(5, QLatin1Char('0')) + QLatin1Char('/');
+    r.Riepilogo.CartellaAllegati = RegistroFE::PercorsoAllegatiCliente(QString::number(codRubrica));
     tg::Percorso(tg::PercorsoAllegatiFE, r.Riepilogo.CartellaAllegati);
     for (AllegatoFE &a : r.Riepilogo.Allegati) {
         a.Percorso = r.Riepilogo.CartellaAllegati + a.NomeAttachment;

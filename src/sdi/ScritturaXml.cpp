@@ -66,6 +66,8 @@ QString TestoNormalizzato(const QString &testo, qint32 nLunghezzaMassima)
     return r;
 }
 
+} // namespace
+
 bool SoloSpazi(const QString &testo)
 {
     for (const QChar c : testo)
@@ -73,8 +75,6 @@ bool SoloSpazi(const QString &testo)
             return false;
     return true;
 }
-
-} // namespace
 
 QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima)
 {

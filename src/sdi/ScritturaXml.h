@@ -29,6 +29,9 @@ QString ScriviElementoXml(quint8 nModo, const QString &cTag, const QVariant &val
 void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const QVariant &valore = QVariant(),
                          quint8 nTipo = 0, qint32 nLunghezzaMassima = 0);
 
+// True when the text is empty or made of blanks only: such a value leaves its element out.
+bool SoloSpazi(const QString &testo);
+
 // The value of a data element as it is written ("" when the element is left out).
 QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima = 0);
 

@@ -1,8 +1,11 @@
 #include "sdi/TestiRegistroFE.h"
 
 #include "common/Codifiche.h"
+#include "common/Percorsi.h"
 
 #include <QRegularExpression>
+
+namespace tg = tqGestioneTabelle;
 
 namespace RegistroFE {
 
@@ -77,6 +80,16 @@ int TipoDocumentoDaSezionale(int nSezionale, int nAttuale)
 QString CartellaAllegatiCliente(const QString &cCodRubrica)
 {
     return cCodRubrica.size() >= 5 ? cCodRubrica : QString(5 - cCodRubrica.size(), QLatin1Char('0')) + cCodRubrica;
+}
+
+QString PercorsoAllegatiCliente(const QString &cCodRubrica)
+{
+    QString cartella = tg::Percorso(tg::PercorsoAllegati);
+    if (cartella.isEmpty())
+        cartella = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Allegati/");
+    else if (!cartella.endsWith(QLatin1Char('/')))
+        cartella += QLatin1Char('/');
+    return cartella + CartellaAllegatiCliente(cCodRubrica) + QLatin1Char('/');
 }
 
 QString TestoAnomalia(const QString &cVoce, const QString &cAtteso, const QString &cTrovato)

@@ -27,6 +27,9 @@ int TipoDocumentoDaSezionale(int nSezionale, int nAttuale);
 // The name of a customer's attachments folder: the code left-padded with "0"
 // to five characters (a longer code whole).
 QString CartellaAllegatiCliente(const QString &cCodRubrica);
+// The whole path of that folder, ending in "/": the company's attachments
+// folder (path slot 9, else the company folder's "Allegati/") + its name.
+QString PercorsoAllegatiCliente(const QString &cCodRubrica);
 
 // One anomaly line ("- voce: trovato ( valore atteso: atteso ); " CR LF), or
 // "" when the two values agree (letter case counts).
