@@ -3,6 +3,7 @@
 #include "einvoice/RegistraFatturaElettronica.h"
 #include "invoicing/RegistraFatturazione.h"
 #include "printing/RegistraStampa.h"
+#include "sdi/RegistraSdi.h"
 #include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 
@@ -11,5 +12,5 @@ int main(int argc, char *argv[])
     // The business folders, in building order.
     return MainModulo::Main(argc, argv,
                             {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica,
-                             RegistraFatturazione, RegistraStampa});
+                             RegistraFatturazione, RegistraStampa, RegistraSdi});
 }

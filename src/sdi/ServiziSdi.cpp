@@ -15,27 +15,11 @@ namespace {
 const QString ComandoPacchetto = QStringLiteral("FECreazioneArchivioZip");
 const QString FinestraPacchetto = QStringLiteral("frmFECreazioneArchivioZip");
 
-// The send-package window once the command has run: the single instance the
-// dispatcher opened, else the last loaded window of that name.
-QWidget *finestraPacchetto()
-{
-    if (QWidget *finestra = RegistroFinestre::Aperta(FinestraPacchetto))
-        return finestra;
-    const QList<QWidget *> finestre = RegistroFinestreCaricate::Finestre();
-    for (auto it = finestre.crbegin(); it != finestre.crend(); ++it) {
-        if (*it && (*it)->objectName() == FinestraPacchetto)
-            return *it;
-    }
-    return nullptr;
-}
-
 void aperturaPredefinita()
 {
     tqComandi::EseguiComando(ComandoPacchetto, 0);
-    if (QWidget *finestra = finestraPacchetto()) {
-        if (auto *frame = finestra->findChild<tqExplorerBar *>(QStringLiteral("tqExplorerBar1")))
-            frame->AggiungiScheda(true);
-    }
+    if (tqExplorerBar *frame = FrameFinestra(FinestraPacchetto))
+        frame->AggiungiScheda(true);
 }
 
 void vistaPredefinita(const QString &cPercorso)
@@ -58,6 +42,24 @@ VistaDocumento &vista()
 }
 
 } // namespace
+
+QWidget *FinestraCaricata(const QString &cNomeFinestra)
+{
+    if (QWidget *finestra = RegistroFinestre::Aperta(cNomeFinestra))
+        return finestra;
+    const QList<QWidget *> finestre = RegistroFinestreCaricate::Finestre();
+    for (auto it = finestre.crbegin(); it != finestre.crend(); ++it) {
+        if (*it && (*it)->objectName() == cNomeFinestra)
+            return *it;
+    }
+    return nullptr;
+}
+
+tqExplorerBar *FrameFinestra(const QString &cNomeFinestra)
+{
+    QWidget *finestra = FinestraCaricata(cNomeFinestra);
+    return finestra ? finestra->findChild<tqExplorerBar *>(QStringLiteral("tqExplorerBar1")) : nullptr;
+}
 
 void ApriPacchettoInvio()
 {

@@ -4,10 +4,19 @@
 
 #include <functional>
 
+class QWidget;
+class tqExplorerBar;
+
 // What the e-invoice writer asks of the windows around it, each behind one
 // function that tests can replace: the send-package window started on a new
 // package, and the viewer of a prepared document.
 namespace ServiziSdi {
+
+// The loaded window of that name: the single instance the dispatcher opened,
+// else the last loaded window so named; nullptr when none is loaded.
+QWidget *FinestraCaricata(const QString &cNomeFinestra);
+// The frame "tqExplorerBar1" of that window, or nullptr.
+tqExplorerBar *FrameFinestra(const QString &cNomeFinestra);
 
 // Opens the send-package window on a new package: the command
 // "FECreazioneArchivioZip" through the dispatcher, then AggiungiScheda(true)

@@ -234,6 +234,13 @@ public:
         QDate PagamentoDataScadenza{}; // invalid: null
         QString PagamentoUfficioPostale{}, PagamentoIstituto{}, PagamentoIBAN{}, PagamentoBIC{};
         qint64 CodRubrica = 42;
+        // What the register shows of the row.
+        qint64 NumeroDocumento = 12;
+        QDate DataDocumento = QDate(2024, 3, 15); // invalid: null
+        QString IpaDestinatario = QStringLiteral("ABC1234");
+        QString Pec{};
+        QString TxIdPaese = QStringLiteral("IT");
+        QString TxCodice = QStringLiteral("01234567897");
         Colonne altri{};
     };
     qint32 registro(const Registro &r);

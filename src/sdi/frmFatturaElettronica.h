@@ -1,0 +1,157 @@
+#pragma once
+
+#include "framework/tqExplorerBarHost.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class GrigliaRighe;
+class cDataGrid;
+class tqExplorerBar;
+
+// "Gestione Fatture Elettroniche Emesse": the register of the company's
+// issued e-invoices, one FattureElettroniche row per XML file made for an
+// issued invoice or credit note, with its attachments and the SdI
+// notifications received for it.
+//
+// Input card 0 "Fattura Elettronica" shows the e-invoice (a new one is only
+// started by the invoice editor: its save writes the row and has the file
+// generated); card 1 "Ricevute - Notifiche" the notifications grid grdInput1
+// with its inner card corScheda1; card 2 "Allegati" the attachments grid
+// grdInput2 with its inner card corScheda2. Print cards 0 and 1 show the
+// stored file with the stylesheet of its schema or the AssoSoftware one.
+//
+// The window holds the screen and its events; what it reads and writes goes
+// through ArchivioRegistroFE, NotificheSdi and the rules of TestiRegistroFE.
+// The handlers are kept in four files by topic:
+// frmFatturaElettronicaScheda.cpp (set-up, new card, load, checks),
+// frmFatturaElettronicaArchivio.cpp (save, delete, views, print),
+// frmFatturaElettronicaInterne.cpp (the inner cards of attachments and
+// notifications), frmFatturaElettronicaComandi.cpp (links, type switch,
+// keys, list panel, load and unload).
+class frmFatturaElettronica : public QWidget, public tqExplorerBarHost
+{
+    Q_OBJECT
+
+public:
+    explicit frmFatturaElettronica(QWidget *parent = nullptr);
+    ~frmFatturaElettronica() override;
+
+    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
+
+    // ---- Frame events --------------------------------------------------------------
+    void CampoRicercaFocus() override;
+    void CampoRicercaLostFocus() override;
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
+    void InizializzaInput(DatiScheda &aDati) override;
+    void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
+    void SchedaAggiungi(bool &Annulla) override;
+    void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
+    void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
+    void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
+    void SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla) override;
+    void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
+    void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
+    void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
+    void Stampa(quint8 nScheda) override;
+    void SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
+    void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
+    void SchedaInternaAnnulla(DatiScheda &aDati, quint8 nScheda, bool Annulla) override;
+
+    // ---- Control events (public so that tests raise them as a click does) ----------
+    void etcLabel_Click(int Index);
+    void cmbTipoDocumento_Click();
+    void chkAutoTD01_Click();
+
+    // ---- What the tests read --------------------------------------------------------
+    bool NuovaFattura() const { return lNuovaFattura; }
+    bool Modificabile() const { return lModificabile; }
+    qint32 IDFatturaEmessa() const { return nIDFatturaEmessa; }
+    const QString &ProgressivoInvio() const { return cProgressivoInvio; }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+    // Shows a refused or failed operation.
+    void Segnala(const std::exception &e);
+
+    // ---- Set-up, new card, load (frmFatturaElettronicaScheda.cpp) -------------------
+    void ImpostaAbilitazioni(bool lTipoAbilitato, bool lLasciaAvviso);
+    void VerificaNotifiche();
+    void DimensionaColonneAllegati();
+    void DimensionaColonneNotifiche();
+    // The two grids filled from the register (IDRecord's rows).
+    void CaricaAllegati(qint32 IDRecord);
+    void CaricaNotifiche(qint32 IDRecord);
+
+    // ---- Save, delete, views, print (frmFatturaElettronicaArchivio.cpp) --------------
+
+    // ---- Inner cards (frmFatturaElettronicaInterne.cpp) ------------------------------
+
+    // ---- Links, type switch, keys, list panel (frmFatturaElettronicaComandi.cpp) -----
+    void AggiornaPannelloDocumento();
+
+    // ---- Controls --------------------------------------------------------------------
+    tqExplorerBar *m_frame = nullptr;
+    // Card 0 "Fattura Elettronica".
+    QWidget *corInput0 = nullptr;
+    QLineEdit *txtFattura = nullptr;
+    QLabel *etcNumeroFattura = nullptr;
+    QLabel *etcDataFattura = nullptr;
+    QLabel *etcImporto = nullptr;
+    QLabel *etcNomeFile = nullptr;
+    QLabel *etcCartellaFile = nullptr;
+    QComboBox *cmbTipoDocumento = nullptr;
+    QCheckBox *chkAutoTD01 = nullptr;
+    QPlainTextEdit *txtErrore = nullptr;
+    // Card 1 "Ricevute - Notifiche" and its inner card.
+    GrigliaRighe *grdInput1 = nullptr;
+    QWidget *corScheda1 = nullptr;
+    QLineEdit *txtNotificaFile = nullptr;
+    QPushButton *cmdNotificheSfoglia = nullptr;
+    // Card 2 "Allegati" and its inner card.
+    GrigliaRighe *grdInput2 = nullptr;
+    QWidget *corScheda2 = nullptr;
+    QLineEdit *txtNomeFile = nullptr;
+    QLineEdit *txtDescrizioneFile = nullptr;
+    QPlainTextEdit *txtNote = nullptr;
+    QCheckBox *chkApri = nullptr;
+    QPushButton *cmdSfoglia = nullptr;
+    // The labels, by index (those the window does not use stay null).
+    std::array<QLabel *, 71> etcLabel{};
+
+    // ---- State -----------------------------------------------------------------------
+    bool lNuovaFattura = false;
+    bool lModificabile = false;
+    qint32 nIDFatturaEmessa = 0;
+    qint64 nCodRubrica = 0;
+    QString cCodRubrica;
+    qint64 nNumeroDocumento = 0;
+    QString cCodaDocumento;
+    QString cProgressivoInvio;
+    QString cTxIdPaese;
+    QString cTxCodice;
+    QString cIdPaeseAzienda;
+    QString cCodiceFiscaleAzienda;
+    bool lDaInviare = false;
+    QString cTestoXml;
+    int nRigheAllegati = 0;
+    int nRigheNotifiche = 0;
+    bool lRicercaAttiva = false;
+    bool lNuovaRigaInterna = false;
+    std::unique_ptr<cDataGrid> objGrigliaAllegati;
+    std::unique_ptr<cDataGrid> objGrigliaNotifiche;
+};

@@ -1,0 +1,66 @@
+// The register of issued e-invoices offscreen: its list and cards as the
+// side page lays them out.
+#include "support/AziendaFE.h"
+#include "support/FinestraRegistroFE.h"
+
+#include "framework/tqExplorerBar.h"
+#include "framework/tqModelloElenco.h"
+#include "sdi/frmFatturaElettronica.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class TestFrmFatturaElettronica : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void elenco();
+
+private:
+    std::unique_ptr<AziendaFE> m_a;
+    std::unique_ptr<FinestraRegistroFE> m_f;
+};
+
+void TestFrmFatturaElettronica::init()
+{
+    m_a = std::make_unique<AziendaFE>();
+    m_f = std::make_unique<FinestraRegistroFE>(*m_a);
+}
+
+void TestFrmFatturaElettronica::cleanup()
+{
+    m_f.reset();
+    m_a.reset();
+}
+
+void TestFrmFatturaElettronica::elenco()
+{
+    const qint32 id = m_a->completa();
+    // A row without a file (the editor's prepared row) is not listed.
+    AziendaFE::Registro vuota;
+    vuota.NomeFile = QString();
+    vuota.ProgressivoInvio = QString();
+    m_a->registro(vuota);
+    frmFatturaElettronica *w = m_f->apri();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Gestione Fatture Elettroniche Emesse"));
+    tqExplorerBar *f = m_f->frame();
+    QCOMPARE(f->Visualizza(), 3);
+    QCOMPARE(f->NumeroSchedeInput(), quint8(3));
+    QCOMPARE(f->NumeroSchedeStampa(), quint8(2));
+    const QAbstractItemModel *m = f->Griglia()->model();
+    QCOMPARE(m->rowCount(), 1);
+    QVERIFY(f->PosizionaRecord(id));
+    QCOMPARE(m->index(0, 0).data().toString(), QString::number(m_a->idFattura));
+    QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("15/03/2024"));
+    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("12"));
+    QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("Alfa Servizi Srl"));
+    QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("IT01234567897_0000A.xml"));
+    QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("183,00"));
+}
+
+QTEST_MAIN(TestFrmFatturaElettronica)
+#include "tst_frmfatturaelettronica.moc"
