@@ -178,6 +178,8 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget *parent) : QWidget(parent, 
         etcLabel[size_t(i)]->hide();
 
     m_frame = new tqExplorerBar(this, this);
+    CollegaSchedeInterne();
+    CollegaComandi();
 }
 
 frmFatturaElettronica::~frmFatturaElettronica() = default;

@@ -100,8 +100,13 @@ private:
     // ---- Save, delete, views, print (frmFatturaElettronicaArchivio.cpp) --------------
 
     // ---- Inner cards (frmFatturaElettronicaInterne.cpp) ------------------------------
+    // The inner cards' controls wired to their handlers (from the constructor).
+    void CollegaSchedeInterne();
 
     // ---- Links, type switch, keys, list panel (frmFatturaElettronicaComandi.cpp) -----
+    // The labels, the type list, the box, the list and the keys wired to their
+    // handlers (from the constructor).
+    void CollegaComandi();
     void AggiornaPannelloDocumento();
 
     // ---- Controls --------------------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 
+void frmFatturaElettronica::CollegaComandi() {}
+
 void frmFatturaElettronica::CampoRicercaFocus() {}
 
 void frmFatturaElettronica::CampoRicercaLostFocus() {}

@@ -2,6 +2,8 @@
 // attachments and the notifications of an e-invoice.
 #include "sdi/frmFatturaElettronica.h"
 
+void frmFatturaElettronica::CollegaSchedeInterne() {}
+
 void frmFatturaElettronica::SchedaInternaVisualizza(DatiScheda &, quint8, qint32, bool &) {}
 
 void frmFatturaElettronica::SchedaInternaConferma(DatiScheda &, quint8, qint32, bool &) {}
