@@ -102,6 +102,9 @@ private:
     // ---- Inner cards (frmFatturaElettronicaInterne.cpp) ------------------------------
     // The inner cards' controls wired to their handlers (from the constructor).
     void CollegaSchedeInterne();
+    // The e-invoice IDRecord marked as an earlier send that SdI rejected, and the mark taken away.
+    void SegnaInvioScartato(qint32 IDRecord);
+    void RipristinaInvio(qint32 IDRecord);
 
     // ---- Links, type switch, keys, list panel (frmFatturaElettronicaComandi.cpp) -----
     // The labels, the type list, the box, the list and the keys wired to their

@@ -4,6 +4,10 @@
 
 void frmFatturaElettronica::CollegaSchedeInterne() {}
 
+void frmFatturaElettronica::SegnaInvioScartato(qint32) {}
+
+void frmFatturaElettronica::RipristinaInvio(qint32) {}
+
 void frmFatturaElettronica::SchedaInternaVisualizza(DatiScheda &, quint8, qint32, bool &) {}
 
 void frmFatturaElettronica::SchedaInternaConferma(DatiScheda &, quint8, qint32, bool &) {}
