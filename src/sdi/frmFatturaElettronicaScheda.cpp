@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tg = tqGestioneTabelle;
@@ -229,7 +230,12 @@ void frmFatturaElettronica::SchedaAzzera(DatiScheda &aDati, QString &)
         etcImporto->clear();
         etcCartellaFile->setText(Cartella(tg::PercorsoFatturePA));
 
-        cProgressivoInvio = mFatturaElettronica::NuovoProgressivoInvio(false, QString());
+        // The wait for a free progressive lets other events run: the window may go meanwhile.
+        const QPointer<frmFatturaElettronica> vivo(this);
+        const QString progressivo = mFatturaElettronica::NuovoProgressivoInvio(false, QString());
+        if (!vivo)
+            return;
+        cProgressivoInvio = progressivo;
 
         cTxIdPaese.clear();
         cTxCodice.clear();
