@@ -254,9 +254,8 @@ void TestRegistroArchivio::salvaRiprendeRigaEditore()
     QCOMPARE(r.value(QStringLiteral("DataDocumento")).toString(), QStringLiteral("2024-03-15"));
     QCOMPARE(Currency::daVariant(r.value(QStringLiteral("Importo"))), Currency::daUnita(183));
     QCOMPARE(r.value(QStringLiteral("DaInviare")).toBool(), true);
-    const QDateTime creazione = QDateTime::fromString(r.value(QStringLiteral("DataCreazione")).toString(),
-                                                      QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    QVERIFY(creazione >= prima);
+    const QDateTime creazione = r.value(QStringLiteral("DataCreazione")).toDateTime();
+    QVERIFY2(creazione >= prima, qPrintable(r.value(QStringLiteral("DataCreazione")).toString()));
     // The progressive is recorded in the catalogue.
     QCOMPARE(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo)
                  .Valore(QStringLiteral("SELECT COUNT(*) FROM DatiGenerali WHERE IdentificativoInvio=?"), {progressivo})
@@ -433,8 +432,10 @@ void TestRegistroArchivio::salvataggioFallitoTieneLaScheda()
     QVERIFY(m_a->messaggi.ultima().testo.size() > QStringLiteral("Errore durante l'elaborazione dei dati!\r\n").size());
     QCOMPARE(m_a->messaggi.ultima().stile, 16);
     QCOMPARE(m_a->messaggi.ultima().titolo, Didascalia);
-    // The card stays, new, with its attachments.
+    // The card stays, new, with its attachments, in the window still open.
     QVERIFY(m_f->finestra());
+    QVERIFY(RegistroFinestreCaricate::Caricata(m_f->finestra()));
+    QVERIFY(m_f->finestra()->isVisible());
     QCOMPARE(m_f->frame()->Visualizza(), 2);
     QVERIFY(m_f->finestra()->NuovaFattura());
     QCOMPARE(m_f->frame()->IDRecord(), 0);
