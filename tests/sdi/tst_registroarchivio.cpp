@@ -130,6 +130,7 @@ private slots:
     void allegati();
     void confermaAutomatica_data();
     void confermaAutomatica();
+    void confermaAutomaticaTrattenuta();
     void progressivoPresoNelFrattempo();
     void salvataggioFallitoTieneLaScheda();
     void generazioneNonSovrascriveAltraRiga();
@@ -389,6 +390,30 @@ void TestRegistroArchivio::confermaAutomatica()
     QVERIFY(QFile::exists(m_a->cartellaFE() + nomeFile(id)));
     // One save: the row taken up, no other.
     QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche")), 1);
+}
+
+// The card's checks apply to its own confirmation too: a card they keep
+// stays open, asked once, and waits for the user.
+void TestRegistroArchivio::confermaAutomaticaTrattenuta()
+{
+    const qint32 id = rigaEditore();
+    m_a->aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("TXIdPaese"), QStringLiteral("IT"));
+    m_a->aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("TXIdCodice"),
+                  QStringLiteral("99999999999"));
+    Impostazioni::ScriviTesto(ChiaveFE, QStringLiteral("CodiceFiscaleIntermediario"), QStringLiteral("99999999999"));
+
+    m_f->apriNuova(m_a->idFattura, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_a->messaggi.conteggio(), 1, 20000);
+    for (int k = 0; k < 5; ++k)
+        QCoreApplication::processEvents();
+
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(m_a->messaggi.ultima().stile, 16);
+    QVERIFY(m_a->messaggi.ultima().testo.startsWith(QStringLiteral("Verificare il Codice Fiscale")));
+    QCOMPARE(nomeFile(id), QString());
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
+    QVERIFY(m_f->finestra()->NuovaFattura());
+    QCOMPARE(m_r->pacchetti, 0);
 }
 
 // A progressive taken by another PC or company since the card started: the
