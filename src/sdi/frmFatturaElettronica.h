@@ -136,8 +136,6 @@ private:
     QString cNomeFileImportato;
     QString cPercorsoNotifica;
     qint32 nIDAllegato = 0;
-    // The chosen or shown attachment's extension (read by the name check of the card).
-    QString cEstensioneFile;
 
     // ---- Links, type switch, keys, list panel (frmFatturaElettronicaComandi.cpp) -----
     // The labels, the type list, the box, the list and the keys wired to their
