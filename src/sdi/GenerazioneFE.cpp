@@ -126,6 +126,17 @@ bool ScriviFile(const QString &cCartella, const QString &cNomeFile, const QByteA
     return true;
 }
 
+// Another row of the register carries the file name cNomeFile (names compare
+// without regard to case, as a shared folder of Windows peers does).
+bool NomeDiUnAltraRiga(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
+                       const QString &cNomeFile)
+{
+    return db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE ID<>? AND "
+                                     "LOWER(IFNULL(NomeFile, ''))=LOWER(?)"),
+                      {IDFatturaElettronica, cNomeFile})
+               .toLongLong() > 0;
+}
+
 void MessaggioAnomalie(const QString &cElenco)
 {
     tqSistema::Messaggio(QStringLiteral("Sono state riscontrate le seguenti anomalie:") + Acapo + cElenco +
@@ -265,7 +276,7 @@ void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, qui
         const QString anomalie = ControllaFatturaElettronica(r, CodiciFE::Carica(ConnessioneTabelle()));
         if (!anomalie.isEmpty()) {
             MessaggioAnomalie(anomalie);
-            AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
+            (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
             return;
         }
     }
@@ -276,7 +287,7 @@ void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, qui
         const QStringList difetti = DifettiSchema(dati);
         if (!difetti.isEmpty()) {
             MessaggioAnomalie(SezioneDifettiSchema(difetti));
-            AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
+            (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
             return;
         }
     }
@@ -284,6 +295,17 @@ void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, qui
     const QString cCartella = lVisualizza ? tqVersioni::CartellaTemp() : CartellaFatturePA(true);
     QString cPercorso;
     QString cMotivo;
+    if (!lVisualizza && NomeDiUnAltraRiga(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
+                                          IDFatturaElettronica, r.NomeFile)) {
+        // The file is another e-invoice's: it stays as it is, and this row
+        // gives its name back so that the next save takes it up again.
+        tqSistema::Messaggio(
+            QStringLiteral("Errore nella generazione del file!") + Acapo +
+                QStringLiteral("(il file %1 appartiene a un'altra fattura elettronica)").arg(cCartella + r.NomeFile),
+            tqSistema::vbInformation, TitoloFE);
+        (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
+        return;
+    }
     if (!ScriviFile(cCartella, r.NomeFile, dati, cPercorso, cMotivo)) {
         tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + QLatin1Char('(') + cMotivo +
                                  QLatin1Char(')'),
@@ -301,9 +323,10 @@ void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, qui
     }
 }
 
-void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElettronica)
+bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElettronica)
 {
     QString cNomeFile;
+    bool lFileCondiviso = false;
     QVariant codiceAllegati;
     bool lAllegati = false;
     QStringList allegati;
@@ -316,6 +339,7 @@ void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
             if (!rs.Eof())
                 cNomeFile = rs[QStringLiteral("NomeFile")].Testo();
         }
+        lFileCondiviso = !cNomeFile.isEmpty() && NomeDiUnAltraRiga(db, IDFatturaElettronica, cNomeFile);
         {
             tg::Recordset rs(db,
                              QStringLiteral("SELECT codRubrica, NomeFile, EstensioneFile FROM CatalogoAllegati "
@@ -347,12 +371,12 @@ void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
                                  QStringLiteral("(") + QString::fromStdString(e.what()) + QStringLiteral(")") + Acapo +
                                  QStringLiteral("Nessun file è stato eliminato."),
                              tqSistema::vbCritical, TitoloFE);
-        return;
+        return false;
     }
 
     // The rows are gone: now the files, each only within its own folder.
     const QString cFatturePA = CartellaFatturePA(false);
-    if (NomeNellaCartella(cNomeFile))
+    if (NomeNellaCartella(cNomeFile) && !lFileCondiviso)
         QFile::remove(cFatturePA + cNomeFile);
     if (lAllegati) {
         const QString cCodice = codiceAllegati.toString().trimmed();
@@ -370,6 +394,7 @@ void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
         if (NomeNellaCartella(cNotifica))
             QFile::remove(cFatturePA + cNotifica);
     }
+    return true;
 }
 
 } // namespace mFatturaElettronica

@@ -24,19 +24,24 @@ namespace mFatturaElettronica {
 // NomeFile and is shown in the viewer.
 //
 // A file that cannot be written is told ("Errore nella generazione del
-// file!") and resets nothing. Errors of the gathering or the assembly
-// (Errore) reach the caller; nothing is written then.
+// file!") and resets nothing. A file name that another row of the register
+// carries is never written over: the same message names it, and the
+// e-invoice is reset so that its next save takes the row up again. Errors of
+// the gathering or the assembly (Errore) reach the caller; nothing is written
+// then.
 void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, quint8 nModo);
 
-// The reset of a refused e-invoice on the named connection: the file names
-// are read first; then, in one transaction, the register row is emptied
-// (NomeFile, NomeFileZip, DaInviare, Zippato) and its attachment and
-// notification rows are deleted; only after the commit are the files deleted
-// (the e-invoice file, the attachments with their folder once empty, the
-// notification files), a missing file being no error. A failed transaction is
-// told with a message and deletes no file. Names that would reach outside
-// their folder are never used to delete anything.
-void AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElettronica);
+// The reset of an e-invoice (a refused one, or the register's delete) on the
+// named connection: the file names are read first; then, in one transaction,
+// the register row is emptied (NomeFile, NomeFileZip, DaInviare, Zippato) and
+// its attachment and notification rows are deleted; only after the commit are
+// the files deleted (the e-invoice file, the attachments with their folder
+// once empty, the notification files), a missing file being no error. A
+// failed transaction is told with a message and deletes no file. Names that
+// would reach outside their folder are never used to delete anything, and the
+// e-invoice file stays when another row of the register carries the same
+// name. True when the row was emptied.
+[[nodiscard]] bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElettronica);
 
 // The prolog: declaration, stylesheet instruction (display), root start tag.
 QString PrologoFatturaElettronica(const RecordFattura &r, bool lVisualizza);

@@ -111,6 +111,8 @@ private:
     QString cEstensioneFile;
 
     // ---- Save, delete, views, print (frmFatturaElettronicaArchivio.cpp) --------------
+    // The new card's own confirmation was asked for (once per card).
+    bool lConfermaAutomatica = false;
 
     // ---- Inner cards (frmFatturaElettronicaInterne.cpp) ------------------------------
     // The inner cards' controls wired to their handlers (from the constructor).

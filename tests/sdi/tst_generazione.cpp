@@ -300,7 +300,7 @@ void TestGenerazione::azzeramento()
     // A file already gone is no error.
     QFile::remove(z.a.cartellaFE() + QStringLiteral("IT01234567897_0000A_MT_002.xml"));
 
-    AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.id);
+    QVERIFY(AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.id));
 
     QCOMPARE(z.a.messaggi.conteggio(), 0);
     QCOMPARE(z.a.valore(QStringLiteral("SELECT NomeFile || '|' || NomeFileZip || '|' || DaInviare || '|' || "
@@ -320,7 +320,7 @@ void TestGenerazione::azzeramento()
     QCOMPARE(tg::Percorso(tg::PercorsoAllegatiRecord), z.a.cartellaAllegati(42));
 
     // Once the last attachment of the customer goes, its folder goes too.
-    AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.altra);
+    QVERIFY(AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.altra));
     QVERIFY(!QFileInfo::exists(z.a.cartellaAllegati(42)));
     QVERIFY(z.file(z.a.cartellaFE()).isEmpty());
 }
@@ -334,7 +334,7 @@ void TestGenerazione::azzeramentoFallitoTieneIFile()
     const QStringList fe = z.file(z.a.cartellaFE());
     const QStringList allegati = z.file(z.a.cartellaAllegati(42));
 
-    AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.id);
+    QVERIFY(!AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.id));
 
     QCOMPARE(z.a.messaggi.conteggio(), 1);
     QCOMPARE(z.a.messaggi.ultima().stile, 16);
@@ -392,7 +392,7 @@ void TestGenerazione::azzeramentoNonEsceDallaCartella()
     z.a.aggiorna(tabella, campo, valore, registro ? QStringLiteral("ID=?") : QStringLiteral("IDFatturaElettronica=?"),
                  {z.id});
 
-    AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.id);
+    QVERIFY(AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, z.id));
 
     QCOMPARE(z.a.messaggi.conteggio(), 0);
     for (const QString &b : bersagli)

@@ -7,6 +7,7 @@
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
+#include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/RegistroFinestreCaricate.h"
@@ -84,6 +85,10 @@ private slots:
     void carica_data();
     void carica();
     void caricaCampiNulli();
+    void caricaIntestazione_data();
+    void caricaIntestazione();
+    void caricaTipoNullo_data();
+    void caricaTipoNullo();
     void caricaGriglie();
     void caricaNotifiche();
     void cartellaCliente_data();
@@ -155,8 +160,9 @@ void TestRegistroScheda::impostazione()
     QVERIFY(QFileInfo(m_a->cartellaAllegati()).isDir());
     QCOMPARE(m_a->db()->Valore(QStringLiteral("SELECT COUNT(*) FROM Notifiche")).toInt(), 1);
     QCOMPARE(m_a->db()->Valore(QStringLiteral("SELECT ID FROM Notifiche")).toInt(), primo);
-    const QString temp = tg::Percorso(tg::PercorsoTemporaneo);
-    QVERIFY(temp.isEmpty() || !QFileInfo::exists(QDir(temp).filePath(QStringLiteral("FoglioProva.xsl"))));
+    const QString temp = tqVersioni::CartellaTemp();
+    QVERIFY(!temp.isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(temp).filePath(QStringLiteral("FoglioProva.xsl"))));
 
     auto *tipo = controllo<QComboBox>("cmbTipoDocumento");
     QCOMPARE(tipo->count(), 20);
@@ -516,6 +522,99 @@ void TestRegistroScheda::caricaCampiNulli()
     // The empty values differ from the file's: each is told as an anomaly, nothing stops the load.
     QVERIFY(errore().contains(QStringLiteral("- Numero Fattura: 12 ( valore atteso: 0 ); \n")));
     QVERIFY(errore().contains(QStringLiteral("- Progressivo Invio: 0000A ( valore atteso:  ); \n")));
+}
+
+void TestRegistroScheda::caricaIntestazione_data()
+{
+    QTest::addColumn<QString>("ipa");
+    QTest::addColumn<int>("modalita");
+    QTest::addColumn<int>("sezionale");
+    QTest::addColumn<qint64>("cliente");
+    QTest::addColumn<QString>("trasmittente");
+    QTest::addColumn<bool>("pa");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<QString>("nominativo");
+    QTest::addColumn<QString>("riga7");
+    const QString alfa = QStringLiteral("Alfa Servizi Srl");
+    QTest::newRow("privati") << "ABC1234" << 3 << 0 << qint64(42) << "01234567897" << false
+                             << "Fattura Elettronica Privati" << alfa << "";
+    QTest::newRow("pubblica amministrazione: codice di 6")
+        << "UFABCD" << 2 << 0 << qint64(42) << "01234567897" << true << "Fattura Elettronica PA" << alfa << "";
+    QTest::newRow("integrazione") << "0000000" << 3 << 14 << qint64(42) << "01234567897" << false
+                                  << "Fattura Elettronica di Integrazione" << alfa << "";
+    QTest::newRow("cliente mancante") << "ABC1234" << 3 << 0 << qint64(99) << "01234567897" << false
+                                      << "Fattura Elettronica"
+                                      << ""
+                                      << "";
+    QTest::newRow("altro trasmittente") << "ABC1234" << 3 << 0 << qint64(42) << "09876543210" << false
+                                        << "Fattura Elettronica Privati" << alfa
+                                        << "Identificativo del Trasmittente: IT09876543210";
+}
+
+void TestRegistroScheda::caricaIntestazione()
+{
+    QFETCH(QString, ipa);
+    QFETCH(int, modalita);
+    QFETCH(int, sezionale);
+    QFETCH(qint64, cliente);
+    QFETCH(QString, trasmittente);
+    QFETCH(bool, pa);
+    QFETCH(QString, titolo);
+    QFETCH(QString, nominativo);
+    QFETCH(QString, riga7);
+    AziendaFE::Documento d;
+    d.Sezionale = sezionale;
+    AziendaFE::Controparte c;
+    c.FEModalita = modalita;
+    prepara(d, c);
+    mDittaInLinea::DatiAziendaInLinea dati = mDittaInLinea::DatiAzienda();
+    dati.CodiceFiscaleAzienda = QStringLiteral("01234567897");
+    mDittaInLinea::AggiornaDatiAzienda(dati, QStringLiteral("Studio Dolvenstra Srl"));
+    AziendaFE::Registro r;
+    r.IpaDestinatario = ipa;
+    r.CodRubrica = cliente;
+    r.TxCodice = trasmittente;
+    const qint32 id = m_a->registro(r);
+    m_f->apri();
+    m_f->apriScheda(id);
+    QCOMPARE(etichetta(16)->text(), ipa);
+    QCOMPARE(!etichetta(8)->isHidden(), pa);
+    QCOMPARE(controllo<QWidget>("corInput0")->windowTitle(), titolo);
+    QCOMPARE(etichetta(1)->text(), nominativo);
+    QCOMPARE(etichetta(7)->text(), riga7);
+    QCOMPARE(controllo<QLabel>("etcDataFattura")->text(), QStringLiteral("15/03/2024"));
+    QCOMPARE(controllo<QLabel>("etcImporto")->text(), QStringLiteral("183,00"));
+    QCOMPARE(controllo<QLabel>("etcNumeroFattura")->text(), QStringLiteral("12"));
+}
+
+void TestRegistroScheda::caricaTipoNullo_data()
+{
+    QTest::addColumn<int>("segno");
+    QTest::addColumn<int>("ritenuta");
+    QTest::addColumn<int>("tipo");
+    QTest::newRow("fattura") << 1 << 0 << 0;
+    QTest::newRow("parcella") << 1 << 20 << 5;
+    QTest::newRow("nota di credito") << -1 << 20 << 3;
+}
+
+void TestRegistroScheda::caricaTipoNullo()
+{
+    QFETCH(int, segno);
+    QFETCH(int, ritenuta);
+    QFETCH(int, tipo);
+    AziendaFE::Documento d;
+    d.SegnoMovimento = segno;
+    if (ritenuta)
+        d.RitenutaAcconto = Currency::daUnita(ritenuta);
+    prepara(d);
+    AziendaFE::Registro r;
+    r.TipoDocumento = 13; // replaced by Null below: rows made before the type was stored
+    const qint32 id = m_a->registro(r);
+    m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("TipoDocumento"), QVariant(),
+                  QStringLiteral("ID = ?"), {id});
+    m_f->apri();
+    m_f->apriScheda(id);
+    QCOMPARE(controllo<QComboBox>("cmbTipoDocumento")->currentIndex(), tipo);
 }
 
 void TestRegistroScheda::caricaGriglie()
