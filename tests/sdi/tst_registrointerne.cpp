@@ -7,9 +7,11 @@
 #include "common/Connessione.h"
 #include "common/ValoriSessione.h"
 #include "common/tqSistema.h"
+#include "einvoice/support/SchemiDiProva.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/AllegatiNotificheFE.h"
+#include "sdi/TestiRegistroFE.h"
 #include "sdi/frmFatturaElettronica.h"
 #include "shell/ServiziShell.h"
 
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -65,6 +68,8 @@ private slots:
     void eliminaNotifica_data();
     void eliminaNotifica();
     void pulsanteOKNotifiche();
+    // From the first save to the next e-invoice after a rejection.
+    void scartoPoiNuovaFattura();
 
 private:
     // Opens the stored e-invoice of completa() on input card nScheda.
@@ -714,6 +719,60 @@ void TestRegistroInterne::pulsanteOKNotifiche()
     QFocusEvent fuoco(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(griglia("grdInput1"), &fuoco);
     QVERIFY(!ok->isVisibleTo(m_f->finestra()));
+}
+
+void TestRegistroInterne::scartoPoiNuovaFattura()
+{
+    // The program folder as installed: the generation checks the file against the schemas.
+    QString programma = m_a->cartelle.programma();
+    programma.chop(1);
+    QVERIFY(SchemiDiProva::PreparaCartellaProgramma(programma));
+    // The invoice has no e-invoice yet: the editor asks for one and the register saves it.
+    m_a->db()->Esegui(QStringLiteral("DELETE FROM FattureElettroniche"));
+    frmFatturaElettronica *w = m_f->apriNuova(m_a->idFattura);
+    const QString primo = w->ProgressivoInvio();
+    QVERIFY(!primo.isEmpty());
+    m_f->frame()->Conferma();
+    m_id = m_a->valore(QStringLiteral("SELECT ID FROM FattureElettroniche WHERE IDFatturaEmessa = ?"), {m_a->idFattura})
+               .toInt();
+    QVERIFY(m_id > 0);
+    const QString nomeFile =
+        m_a->valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID = ?"), {m_id}).toString();
+    QVERIFY(QFile::exists(m_a->cartellaFE() + nomeFile));
+    QVERIFY2(m_a->messaggi.conteggio() == 1 &&
+                 m_a->messaggi.ultima().testo.startsWith(QStringLiteral("File generato con successo")),
+             qPrintable(m_a->messaggi.testi().join(QStringLiteral(" | "))));
+    m_a->messaggi.azzera();
+
+    // SdI rejects it: the NS is taken in by hand on the stored e-invoice, from the register's list.
+    m_f.reset();
+    m_f = std::make_unique<FinestraRegistroFE>(*m_a);
+    m_f->apri();
+    m_f->apriScheda(m_id);
+    m_f->comando(QStringLiteral("#CMD:Scheda2"));
+    aggiungi(origine(nomeFile.chopped(4) + QStringLiteral("_NS_001.xml")));
+    conferma();
+    QCOMPARE(m_a->messaggi.ultima().testo, Scartata);
+    QCOMPARE(idFatturaEmessa(), -m_a->idFattura);
+
+    // The editor starts the invoice's next e-invoice: warned, with a new progressive.
+    m_f.reset();
+    m_f = std::make_unique<FinestraRegistroFE>(*m_a);
+    w = m_f->apriNuova(m_a->idFattura);
+    auto *errore = m_f->controllo<QPlainTextEdit>("txtErrore");
+    QVERIFY(errore->isVisibleTo(w));
+    QCOMPARE(errore->toPlainText().replace(QLatin1Char('\r'), QString()),
+             RegistroFE::TestoInvioScartato().replace(QLatin1Char('\r'), QString()));
+    QVERIFY(w->ProgressivoInvio() != primo);
+    m_f->frame()->Conferma();
+    QCOMPARE(
+        m_a->conteggio(QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa = ?"), {-m_a->idFattura}),
+        1);
+    const auto nuova =
+        m_a->leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa = ?"), {m_a->idFattura});
+    QVERIFY(nuova.value(QStringLiteral("ID")).toInt() != m_id);
+    QVERIFY(nuova.value(QStringLiteral("ProgressivoInvio")).toString() != primo);
+    QVERIFY(QFile::exists(m_a->cartellaFE() + nuova.value(QStringLiteral("NomeFile")).toString()));
 }
 
 QTEST_MAIN(TestRegistroInterne)
