@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class AllegatiNotificheFE;
 class GrigliaRighe;
 class cDataGrid;
 class tqExplorerBar;
@@ -119,6 +120,24 @@ private:
     // The e-invoice IDRecord marked as an earlier send that SdI rejected, and the mark taken away.
     void SegnaInvioScartato(qint32 IDRecord);
     void RipristinaInvio(qint32 IDRecord);
+    // What the inner cards write, on the company connection.
+    AllegatiNotificheFE ArchivioInterne() const;
+    // The attachments folder of the card's customer.
+    QString CartellaAllegatiScheda() const;
+    // "Sfoglia" of the attachments and of the notifications inner card.
+    void cmdSfoglia_Click();
+    void cmdNotificheSfoglia_Click();
+    void ConfermaAllegato(DatiScheda &aDati, bool &Annulla);
+    void ConfermaNotifica(DatiScheda &aDati, bool &Annulla);
+    // A refused check: the message, Annulla, the focus to fuoco when enabled.
+    bool RifiutaSchedaInterna(const QString &testo, QWidget *fuoco, bool &Annulla);
+    // Double click or Enter on the attachments grid; the notifications grid took the focus.
+    void grdInput2_Apri();
+    void grdInput1_GotFocus();
+    // The chosen attachment file (full path) and notification file; the shown attachment's Id.
+    QString cNomeFileImportato;
+    QString cPercorsoNotifica;
+    qint32 nIDAllegato = 0;
 
     // ---- Links, type switch, keys, list panel (frmFatturaElettronicaComandi.cpp) -----
     // The labels, the type list, the box, the list and the keys wired to their
