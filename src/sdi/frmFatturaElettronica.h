@@ -117,6 +117,7 @@ private:
     void CollegaElenco();
     // The links of the labels: the send package, the invoice in its editor,
     // the selected notification, the selected attachment (wait notice attesa).
+    void Collegamento(int Index);
     void ProcediPacchetto();
     void VaiAlDocumento();
     void VisualizzaNotifica();

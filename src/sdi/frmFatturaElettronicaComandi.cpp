@@ -58,7 +58,7 @@ constexpr int IndiceAutofatturaAgricola = 7;
 bool NomeNellaCartella(const QString &cNome)
 {
     return !cNome.isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
-           !cNome.contains(QLatin1String("..")) && cNome.trimmed() == cNome;
+           !cNome.contains(QLatin1String(".."));
 }
 
 // The text of a grid's current row in the column of that key ("" when none).
@@ -82,8 +82,7 @@ void frmFatturaElettronica::CollegaComandi()
     for (int i : {LinkPacchetto, LinkDocumento, LinkNotifica, LinkAllegatoScheda, LinkAllegato})
         etcLabel[size_t(i)]->setCursor(Qt::PointingHandCursor);
 
-    connect(cmbTipoDocumento, &QComboBox::currentIndexChanged, this,
-            [this] { tqSistema::SenzaEccezioni([this] { cmbTipoDocumento_Click(); }); });
+    // The list's own click comes from the constructor (every change of its index).
     connect(chkAutoTD01, &QCheckBox::toggled, this,
             [this] { tqSistema::SenzaEccezioni([this] { chkAutoTD01_Click(); }); });
     connect(txtFattura, &QLineEdit::editingFinished, this, [this] {
@@ -154,6 +153,18 @@ void frmFatturaElettronica::AggiornaPannelloDocumento()
 
 void frmFatturaElettronica::etcLabel_Click(int Index)
 {
+    try {
+        Collegamento(Index);
+    } catch (const std::exception &e) {
+        // The wait notices go with the failure.
+        for (int i : {AttesaNotifica, AttesaAllegatoScheda, AttesaAllegato})
+            etcLabel[size_t(i)]->hide();
+        Segnala(e);
+    }
+}
+
+void frmFatturaElettronica::Collegamento(int Index)
+{
     switch (Index) {
     case LinkPacchetto:
         ProcediPacchetto();
@@ -187,14 +198,8 @@ void frmFatturaElettronica::ProcediPacchetto()
 
 void frmFatturaElettronica::VaiAlDocumento()
 {
-    std::optional<PannelloRegistroFE::SerieDocumento> serie;
-    try {
-        serie = PannelloRegistroFE::LeggiSerie(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
-                                               nIDFatturaEmessa);
-    } catch (const std::exception &e) {
-        Segnala(e);
-        return;
-    }
+    const std::optional<PannelloRegistroFE::SerieDocumento> serie =
+        PannelloRegistroFE::LeggiSerie(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nIDFatturaEmessa);
     if (!serie)
         return;
     const QString cChiave = PannelloRegistroFE::ChiaveEditore(*serie);
