@@ -178,6 +178,8 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget *parent) : QWidget(parent, 
         etcLabel[size_t(i)]->hide();
 
     m_frame = new tqExplorerBar(this, this);
+    // Every change of the type's index, by the user or by the handlers, runs the list's click handler.
+    connect(cmbTipoDocumento, &QComboBox::currentIndexChanged, this, [this] { cmbTipoDocumento_Click(); });
     CollegaSchedeInterne();
     CollegaComandi();
 }

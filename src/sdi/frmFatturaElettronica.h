@@ -78,6 +78,9 @@ public:
     bool Modificabile() const { return lModificabile; }
     qint32 IDFatturaEmessa() const { return nIDFatturaEmessa; }
     const QString &ProgressivoInvio() const { return cProgressivoInvio; }
+    // scheda: the customer of the card and the text read from the card's file.
+    const QString &CodRubrica() const { return cCodRubrica; }
+    const QString &TestoXml() const { return cTestoXml; }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -96,6 +99,15 @@ private:
     // The two grids filled from the register (IDRecord's rows).
     void CaricaAllegati(qint32 IDRecord);
     void CaricaNotifiche(qint32 IDRecord);
+    // The type list set to nIndice; its click handler runs also when the index stays.
+    void ImpostaTipoDocumento(int nIndice);
+    // The invoice editor is loaded behind the register.
+    static bool EditoreFattureCaricato();
+    // The checks of a loaded card against its file, into txtErrore.
+    void ConfrontaConFile(const QString &cNomeFile, bool lNuovaPA, bool lZippato);
+    // The extension (dot included) of the attachment being added; set by the
+    // attachments' inner card, read by the check of descriptor 3.
+    QString cEstensioneFile;
 
     // ---- Save, delete, views, print (frmFatturaElettronicaArchivio.cpp) --------------
 
