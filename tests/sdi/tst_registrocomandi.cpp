@@ -5,6 +5,8 @@
 
 #include "common/ValoriSessione.h"
 #include "common/tqComandi.h"
+#include "common/tqVersioni.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/StatoFattura.h"
 #include "sdi/PannelloRegistroFE.h"
@@ -12,7 +14,10 @@
 #include "sdi/frmFatturaElettronica.h"
 #include "shell/ServiziShell.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -71,6 +76,16 @@ private slots:
     void etichette();
     void pacchetto_data();
     void pacchetto();
+    void vaiAlDocumento_data();
+    void vaiAlDocumento();
+    void notifica();
+    void notificaMancante_data();
+    void notificaMancante();
+    void notificaNonScritta();
+    void apriDocumento_data();
+    void apriDocumento();
+    void tipoDocumentoNuovo();
+    void tipoDocumentoSalvato();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -78,6 +93,10 @@ private:
     QStringList m_comandi;
     tqComandi::Esecutore m_esecutore;
     std::function<void(const QString &)> m_apriComando;
+    std::function<bool(const QUrl &)> m_apriCollegamento;
+    QStringList m_viste;
+    QByteArray m_contenutoVista;
+    bool m_attesaMostrata = false;
 };
 
 void TestRegistroComandi::init()
@@ -86,6 +105,13 @@ void TestRegistroComandi::init()
     m_f = std::make_unique<FinestraRegistroFE>(*m_a);
     m_comandi.clear();
     m_apriComando = nullptr;
+    // Session values live as long as the program: each test starts from the defaults.
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDVaiFatturaEmessa"), qint32(0));
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDFatturaEmessaElettronica"), qint32(0));
+    m_apriCollegamento = MainModulo::Servizi().ApriCollegamento;
+    m_viste.clear();
+    m_contenutoVista.clear();
+    m_attesaMostrata = false;
     m_esecutore = tqComandi::ImpostaEsecutore([this](const QString &chiave, quint8 indice) {
         m_comandi << QStringLiteral("%1/%2").arg(chiave).arg(indice);
         if (m_apriComando)
@@ -100,6 +126,7 @@ void TestRegistroComandi::cleanup()
     tqComandi::ImpostaEsecutore(m_esecutore);
     ServiziSdi::ImpostaAperturaPacchetto({});
     ServiziSdi::ImpostaVistaDocumento({});
+    MainModulo::Servizi().ApriCollegamento = m_apriCollegamento;
     mFatturaImmediata::ImpostaCreazioneFEInCorso(false);
 }
 
@@ -166,6 +193,11 @@ void TestRegistroComandi::pannello()
     QCOMPARE(Sessione("HtmlDettagli"),
              PannelloRegistroFE::TestoPannello(QStringLiteral("Fatture / Parcelle - Prima o Unica Numerazione")));
     QVERIFY(f->PosizionaRecord(id));
+    QCOMPARE(Sessione("HtmlDettagli"), PannelloRegistroFE::TestoPannello(titolo));
+    // The list taking the focus builds the panel again.
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
+    QFocusEvent fuoco(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(f->Griglia(), &fuoco);
     QCOMPARE(Sessione("HtmlDettagli"), PannelloRegistroFE::TestoPannello(titolo));
     QVERIFY(m_a->messaggi.testi().isEmpty());
 }
@@ -307,6 +339,276 @@ void TestRegistroComandi::pacchetto()
         QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
         QCOMPARE(m_f->frame()->IDRecord(), id);
         QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDFatturaEmessaElettronica")).toInt(), m_a->idFattura);
+    }
+}
+
+void TestRegistroComandi::vaiAlDocumento_data()
+{
+    QTest::addColumn<int>("segno");
+    QTest::addColumn<int>("sezionale");
+    QTest::addColumn<bool>("esistente");
+    // "": nothing happens and the window stays open.
+    QTest::addColumn<QString>("chiave");
+
+    QTest::newRow("prima numerazione") << 1 << 0 << true << "FatturaImmediata";
+    QTest::newRow("nota di credito") << -1 << 0 << true << "FatturaImmediata2";
+    QTest::newRow("TD20 prima numerazione") << 1 << 10 << true << "FatturaImmediata7";
+    QTest::newRow("TD28 seconda numerazione") << 1 << 17 << true << "FatturaImmediata14";
+    QTest::newRow("fuori tabella") << -1 << 1 << true << "";
+    QTest::newRow("fattura inesistente") << 1 << 0 << false << "";
+}
+
+void TestRegistroComandi::vaiAlDocumento()
+{
+    QFETCH(int, segno);
+    QFETCH(int, sezionale);
+    QFETCH(bool, esistente);
+    QFETCH(QString, chiave);
+
+    const qint32 id = m_a->completa();
+    const QVariantList fattura{m_a->idFattura};
+    m_a->aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("SegnoMovimento"), segno, QStringLiteral("ID = ?"),
+                  fattura);
+    m_a->aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("Sezionale"), sezionale, QStringLiteral("ID = ?"),
+                  fattura);
+    if (!esistente)
+        m_a->aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("ID"), m_a->idFattura + 100,
+                      QStringLiteral("ID = ?"), fattura);
+    frmFatturaElettronica *w = m_f->apri();
+    m_f->apriScheda(id);
+    QCOMPARE(w->IDFatturaEmessa(), m_a->idFattura);
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDFatturaEmessaElettronica"), qint32(m_a->idFattura));
+
+    w->etcLabel_Click(50);
+    const QVariant vai = mDittaInLinea::ValoriSessione(QStringLiteral("IDVaiFatturaEmessa"));
+    if (!chiave.isEmpty()) {
+        // The editor of the invoice's series, which opens it by the session value; this window goes.
+        QCOMPARE(m_comandi, QStringList{chiave + QStringLiteral("/0")});
+        QCOMPARE(vai.typeId(), int(QMetaType::Int));
+        QCOMPARE(vai.toInt(), m_a->idFattura);
+        QVERIFY(!m_f->finestra() || !m_f->finestra()->isVisible());
+        QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDFatturaEmessaElettronica")).toInt(), 0);
+    } else {
+        QVERIFY(m_comandi.isEmpty());
+        QCOMPARE(vai.toInt(), 0);
+        QVERIFY(w->isVisible());
+        QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
+    }
+}
+
+void TestRegistroComandi::notifica()
+{
+    // The notification templates lie in the program folder.
+    const QString fogli = QStringLiteral(VELMORASTI_SOURCE_DIR "/resources/fogli/");
+    QVERIFY(QFile::copy(fogli + QStringLiteral("NS.TXT"), m_a->cartelle.programma() + QStringLiteral("NS.TXT")));
+    const qint32 id = m_a->completa();
+    AziendaFE::Notifica n;
+    n.NomeFile = QStringLiteral("IT01234567897_0000A_NS_001.xml");
+    n.Tipo = QStringLiteral("NS");
+    // A notification in the code page (an "è" of one byte).
+    n.contenuto = QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                             "<types:NotificaScarto xmlns:types=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" "
+                             "versione=\"1.0\"><IdentificativoSdI>111</IdentificativoSdI>"
+                             "<NomeFile>IT01234567897_0000A.xml</NomeFile><ListaErrori><Errore>"
+                             "<Codice>00200</Codice><Descrizione>Non \xE8 valido</Descrizione></Errore>"
+                             "</ListaErrori><MessageId>1</MessageId></types:NotificaScarto>\n");
+    m_a->notifica(n);
+    frmFatturaElettronica *w = m_f->apri();
+    m_f->apriScheda(id);
+    m_f->comando(QStringLiteral("#CMD:Scheda2"));
+    auto *griglia = m_f->controllo<GrigliaRighe>("grdInput1");
+    QCOMPARE(griglia->Righe(), 1);
+    griglia->RigaCorrente(1);
+    auto *attesa = m_f->controllo<QLabel>("etcLabel41");
+    ServiziSdi::ImpostaVistaDocumento([&](const QString &percorso) {
+        m_viste << percorso;
+        m_attesaMostrata = !attesa->isHidden();
+        QFile f(percorso);
+        if (f.open(QIODevice::ReadOnly))
+            m_contenutoVista = f.readAll();
+    });
+    m_a->messaggi.azzera();
+
+    w->etcLabel_Click(40);
+    // The view of the notification, written in the code page its template declares, then shown.
+    QCOMPARE(m_viste, QStringList{tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml")});
+    QVERIFY(m_attesaMostrata);
+    QVERIFY(attesa->isHidden());
+    QVERIFY(m_a->messaggi.testi().isEmpty());
+    QVERIFY(m_contenutoVista.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
+    QVERIFY(m_contenutoVista.contains("<IdentificativoSdI>111</IdentificativoSdI>"));
+    QVERIFY(m_contenutoVista.contains("<Descrizione>Non \xE8 valido</Descrizione>"));
+    QVERIFY(m_contenutoVista.endsWith("\r\n"));
+}
+
+void TestRegistroComandi::notificaMancante_data()
+{
+    QTest::addColumn<QString>("nome");
+    // How the file is there: 0 not at all, 1 a file of that name (outside the folder for a
+    // name with ".."), 2 a link in the folder to a file elsewhere.
+    QTest::addColumn<int>("file");
+
+    QTest::newRow("assente") << "IT01234567897_0000A_RC_001.xml" << 0;
+    QTest::newRow("fuori dalla cartella") << "../IT01234567897_0000A_RC_001.xml" << 1;
+    QTest::newRow("collegamento") << "IT01234567897_0000A_RC_001.xml" << 2;
+}
+
+void TestRegistroComandi::notificaMancante()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, file);
+
+    const qint32 id = m_a->completa();
+    AziendaFE::Notifica n;
+    n.NomeFile = nome;
+    if (file != 1)
+        n.contenuto = std::nullopt;
+    m_a->notifica(n);
+    if (file == 2) {
+        const QString altrove = m_a->cartellaAzienda() + QStringLiteral("ricevuta.xml");
+        QFile f(altrove);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<RicevutaConsegna/>\n");
+        f.close();
+        QVERIFY(QFile::link(altrove, m_a->cartellaFE() + nome));
+    }
+    frmFatturaElettronica *w = m_f->apri();
+    m_f->apriScheda(id);
+    auto *griglia = m_f->controllo<GrigliaRighe>("grdInput1");
+    griglia->RigaCorrente(1);
+    ServiziSdi::ImpostaVistaDocumento([&](const QString &percorso) { m_viste << percorso; });
+    m_a->messaggi.azzera();
+
+    w->etcLabel_Click(40);
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(m_a->messaggi.ultima().testo, QStringLiteral("File non trovato in archivio!"));
+    QCOMPARE(m_a->messaggi.ultima().stile, 16);
+    QCOMPARE(m_a->messaggi.ultima().titolo, w->windowTitle());
+    QVERIFY(m_viste.isEmpty());
+    QVERIFY(m_f->controllo<QLabel>("etcLabel41")->isHidden());
+}
+
+void TestRegistroComandi::notificaNonScritta()
+{
+    const QString fogli = QStringLiteral(VELMORASTI_SOURCE_DIR "/resources/fogli/");
+    QVERIFY(QFile::copy(fogli + QStringLiteral("RC.TXT"), m_a->cartelle.programma() + QStringLiteral("RC.TXT")));
+    const qint32 id = m_a->completa();
+    m_a->notifica(AziendaFE::Notifica{});
+    // The view's file cannot be written: a folder holds its name.
+    const QString vista = tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml");
+    QFile::remove(vista);
+    QVERIFY(QDir().mkpath(vista));
+    const auto pulizia = qScopeGuard([&] { QDir(vista).removeRecursively(); });
+    frmFatturaElettronica *w = m_f->apri();
+    m_f->apriScheda(id);
+    m_f->controllo<GrigliaRighe>("grdInput1")->RigaCorrente(1);
+    ServiziSdi::ImpostaVistaDocumento([&](const QString &percorso) { m_viste << percorso; });
+    m_a->messaggi.azzera();
+
+    w->etcLabel_Click(40);
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.startsWith(QStringLiteral("Impossibile scrivere il file '") + vista +
+                                                     QStringLiteral("'")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->messaggi.ultima().stile, 16);
+    QVERIFY(m_viste.isEmpty());
+    QVERIFY(m_f->controllo<QLabel>("etcLabel41")->isHidden());
+}
+
+void TestRegistroComandi::apriDocumento_data()
+{
+    QTest::addColumn<int>("collegamento");
+    QTest::addColumn<QString>("attesa");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("aperto");
+
+    QTest::newRow("scheda allegati") << 69 << "etcLabel70"
+                                     << "Contratto" << true;
+    QTest::newRow("scheda interna") << 55 << "etcLabel54"
+                                    << "Contratto" << true;
+    QTest::newRow("fuori dalla cartella") << 69 << "etcLabel70"
+                                          << "../Contratto" << false;
+}
+
+void TestRegistroComandi::apriDocumento()
+{
+    QFETCH(int, collegamento);
+    QFETCH(QString, attesa);
+    QFETCH(QString, nome);
+    QFETCH(bool, aperto);
+
+    const qint32 id = m_a->completa();
+    AziendaFE::Allegato a;
+    a.NomeFile = nome;
+    m_a->allegato(a);
+    frmFatturaElettronica *w = m_f->apri();
+    m_f->apriScheda(id);
+    m_f->controllo<GrigliaRighe>("grdInput2")->RigaCorrente(1);
+    auto *avviso = w->findChild<QLabel *>(attesa);
+    QVERIFY(avviso);
+    QList<QUrl> aperti;
+    MainModulo::Servizi().ApriCollegamento = [&](const QUrl &indirizzo) {
+        aperti << indirizzo;
+        m_attesaMostrata = !avviso->isHidden();
+        return false;
+    };
+    m_a->messaggi.azzera();
+
+    w->etcLabel_Click(collegamento);
+    if (aperto)
+        QCOMPARE(aperti, QList<QUrl>{QUrl::fromLocalFile(m_a->cartellaAllegati(42) + QStringLiteral("Contratto.pdf"))});
+    else
+        QVERIFY(aperti.isEmpty());
+    QCOMPARE(m_attesaMostrata, aperto);
+    // What the program cannot open is not told.
+    QVERIFY(m_a->messaggi.testi().isEmpty());
+    QVERIFY(avviso->isHidden());
+}
+
+void TestRegistroComandi::tipoDocumentoNuovo()
+{
+    m_a->completa();
+    frmFatturaElettronica *w = m_f->apriNuova(m_a->idFattura);
+    QVERIFY(w->NuovaFattura());
+    auto *tipo = m_f->controllo<QComboBox>("cmbTipoDocumento");
+    auto *td01 = m_f->controllo<QCheckBox>("chkAutoTD01");
+    QCOMPARE(tipo->currentIndex(), 0);
+    QVERIFY(!td01->isHidden());
+    QVERIFY(!td01->isChecked());
+
+    // The box chooses between the two TD01 types, each change once.
+    QSignalSpy cambi(tipo, &QComboBox::currentIndexChanged);
+    td01->click();
+    QCOMPARE(tipo->currentIndex(), 7);
+    QCOMPARE(cambi.count(), 1);
+    td01->click();
+    QCOMPARE(tipo->currentIndex(), 0);
+    QCOMPARE(cambi.count(), 2);
+    QVERIFY(!td01->isHidden());
+
+    // The list moves the box.
+    tipo->setCurrentIndex(7);
+    QVERIFY(td01->isChecked());
+    QVERIFY(!td01->isHidden());
+    tipo->setCurrentIndex(3);
+    QVERIFY(td01->isHidden());
+    QVERIFY(!td01->isChecked());
+    tipo->setCurrentIndex(0);
+    QVERIFY(!td01->isHidden());
+    QVERIFY(!td01->isChecked());
+}
+
+void TestRegistroComandi::tipoDocumentoSalvato()
+{
+    const qint32 id = m_a->completa();
+    m_f->apri();
+    m_f->apriScheda(id);
+    auto *tipo = m_f->controllo<QComboBox>("cmbTipoDocumento");
+    auto *td01 = m_f->controllo<QCheckBox>("chkAutoTD01");
+    QVERIFY(td01->isHidden());
+    for (int indice : {7, 0, 3, 0}) {
+        tipo->setCurrentIndex(indice);
+        QVERIFY(td01->isHidden());
     }
 }
 
