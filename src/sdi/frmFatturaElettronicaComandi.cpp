@@ -225,15 +225,18 @@ void frmFatturaElettronica::VisualizzaNotifica()
 
     const QString cNome = TestoSelezionato(grdInput1, QStringLiteral("NomeFile"));
     const QString cTemp = tqVersioni::CartellaTemp();
+    const bool lNomeValido = NomeNellaCartella(cNome);
+    // The copy an earlier view may have left (failures ignored).
+    if (lNomeValido)
+        QFile::remove(cTemp + cNome);
     const QString cPercorso = tg::Percorso(tg::PercorsoFatturePA) + cNome;
     // Only a file of the e-invoice folder, never through a link.
     const QFileInfo file(cPercorso);
-    if (!NomeNellaCartella(cNome) || !file.isFile() || file.isSymLink()) {
+    if (!lNomeValido || !file.isFile() || file.isSymLink()) {
         attesa->hide();
         tqSistema::Messaggio(QStringLiteral("File non trovato in archivio!"), tqSistema::vbCritical, windowTitle());
         return;
     }
-    QFile::remove(cTemp + cNome);
 
     const QString cTesto = tqVisteXML::PreparaVistaNotifica(cPercorso);
     const QString cStampa = cTemp + QStringLiteral("FEStampa.xml");

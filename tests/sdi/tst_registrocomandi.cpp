@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
@@ -86,6 +87,7 @@ private slots:
     void apriDocumento();
     void tipoDocumentoNuovo();
     void tipoDocumentoSalvato();
+    void validaFattura();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -610,6 +612,21 @@ void TestRegistroComandi::tipoDocumentoSalvato()
         tipo->setCurrentIndex(indice);
         QVERIFY(td01->isHidden());
     }
+}
+
+void TestRegistroComandi::validaFattura()
+{
+    // Leaving the invoice field checks it as the card's check of that field does.
+    m_a->completa();
+    frmFatturaElettronica *w = m_f->apriNuova(m_a->idFattura);
+    auto *fattura = m_f->controllo<QLineEdit>("txtFattura");
+    auto *importo = m_f->controllo<QLabel>("etcImporto");
+    fattura->setEnabled(true);
+    importo->clear();
+    fattura->setText(QStringLiteral("12"));
+    QTest::keyClick(fattura, Qt::Key_Return);
+    QCOMPARE(importo->text(), QStringLiteral("183,00"));
+    QCOMPARE(w->IDFatturaEmessa(), m_a->idFattura);
 }
 
 QTEST_MAIN(TestRegistroComandi)
