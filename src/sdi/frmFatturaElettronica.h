@@ -144,6 +144,22 @@ private:
     // handlers (from the constructor).
     void CollegaComandi();
     void AggiornaPannelloDocumento();
+    // The frame has given the list its model (start-up of a window with a list).
+    void VisualizzaBrowse(bool &Visible) override;
+    // The list's current cell followed by the panel (once per model).
+    void CollegaElenco();
+    // The links of the labels: the send package, the invoice in its editor,
+    // the selected notification, the selected attachment (wait notice attesa).
+    void Collegamento(int Index);
+    void ProcediPacchetto();
+    void VaiAlDocumento();
+    void VisualizzaNotifica();
+    void ApriAllegato(QLabel *attesa);
+    void txtFattura_Validate(bool &Cancel);
+    // The window's own keys (KeyDown: the key and its modifiers); true when the key was used.
+    bool TastoFinestra(int nTasto, Qt::KeyboardModifiers Shift);
+    QPointer<QObject> m_selezioneElenco;
+    bool lValidazioneFattura = false;
 
     // ---- Controls --------------------------------------------------------------------
     tqExplorerBar *m_frame = nullptr;

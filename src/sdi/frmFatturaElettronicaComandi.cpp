@@ -2,28 +2,379 @@
 // types, the shortcuts, the list panel and the window's own events.
 #include "sdi/frmFatturaElettronica.h"
 
+#include "common/Percorsi.h"
+#include "common/ValoriSessione.h"
+#include "common/tqComandi.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+#include "database/mDittaInLinea.h"
+#include "einvoice/tqVisteXML.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/tqExplorerBar.h"
+#include "invoicing/StatoFattura.h"
+#include "sdi/PannelloRegistroFE.h"
+#include "sdi/ServiziSdi.h"
+#include "sdi/TestiRegistroFE.h"
+#include "shell/ServiziShell.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QUrl>
 
-void frmFatturaElettronica::CollegaComandi() {}
+namespace tg = tqGestioneTabelle;
 
-void frmFatturaElettronica::CampoRicercaFocus() {}
+namespace {
 
-void frmFatturaElettronica::CampoRicercaLostFocus() {}
+const QString TitoloFE = QStringLiteral("Fattura Elettronica");
 
-void frmFatturaElettronica::etcLabel_Click(int) {}
+// The links among the window's labels.
+constexpr int LinkPacchetto = 32;
+constexpr int LinkDocumento = 50;
+constexpr int LinkNotifica = 40;
+constexpr int AttesaNotifica = 41;
+constexpr int LinkAllegatoScheda = 55;
+constexpr int AttesaAllegatoScheda = 54;
+constexpr int LinkAllegato = 69;
+constexpr int AttesaAllegato = 70;
 
-void frmFatturaElettronica::cmbTipoDocumento_Click() {}
+// The two TD01 entries of the document-type list.
+constexpr int IndiceFattura = 0;
+constexpr int IndiceAutofatturaAgricola = 7;
 
-void frmFatturaElettronica::chkAutoTD01_Click() {}
+// A file name read from the register or typed in a grid names a file of
+// the folder it is looked for in, and nothing beyond it.
+bool NomeNellaCartella(const QString &cNome)
+{
+    return !cNome.isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
+           !cNome.contains(QLatin1String(".."));
+}
 
-void frmFatturaElettronica::AggiornaPannelloDocumento() {}
+// The text of a grid's current row in the column of that key ("" when none).
+QString TestoSelezionato(const GrigliaRighe *griglia, const QString &cChiave)
+{
+    if (!griglia || !griglia->EsisteColonna(cChiave))
+        return QString();
+    const int riga = griglia->RigaCorrente();
+    if (riga < 1 || riga > griglia->Righe())
+        return QString();
+    return griglia->TestoCella(riga, cChiave);
+}
+
+} // namespace
+
+void frmFatturaElettronica::CollegaComandi()
+{
+    // Load: the list panel starts empty.
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
+
+    for (int i : {LinkPacchetto, LinkDocumento, LinkNotifica, LinkAllegatoScheda, LinkAllegato})
+        etcLabel[size_t(i)]->setCursor(Qt::PointingHandCursor);
+
+    // The list's own click comes from the constructor (every change of its index).
+    connect(chkAutoTD01, &QCheckBox::toggled, this,
+            [this] { tqSistema::SenzaEccezioni([this] { chkAutoTD01_Click(); }); });
+    connect(txtFattura, &QLineEdit::editingFinished, this, [this] {
+        bool Cancel = false;
+        tqSistema::SenzaEccezioni([&] { txtFattura_Validate(Cancel); });
+    });
+
+    // The window sees the keys before its controls (and the clicks of its
+    // labels, the focus of its list).
+    qApp->installEventFilter(this);
+}
+
+// ---- The list and its panel -----------------------------------------------------------
+
+void frmFatturaElettronica::VisualizzaBrowse(bool &)
+{
+    // The frame has just given the list its model: its moves are followed from now on.
+    CollegaElenco();
+}
+
+void frmFatturaElettronica::CollegaElenco()
+{
+    auto *elenco = findChild<QTableView *>(QStringLiteral("dbgElenco"));
+    QItemSelectionModel *selezione = elenco ? elenco->selectionModel() : nullptr;
+    if (!selezione || selezione == m_selezioneElenco)
+        return;
+    m_selezioneElenco = selezione;
+    connect(selezione, &QItemSelectionModel::currentChanged, this,
+            [this] { tqSistema::SenzaEccezioni([this] { AggiornaPannelloDocumento(); }); });
+}
+
+void frmFatturaElettronica::CampoRicercaFocus()
+{
+    lRicercaAttiva = true;
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
+    m_frame->RisolviMacro();
+}
+
+void frmFatturaElettronica::CampoRicercaLostFocus()
+{
+    lRicercaAttiva = false;
+    AggiornaPannelloDocumento();
+}
+
+void frmFatturaElettronica::AggiornaPannelloDocumento()
+{
+    if (lRicercaAttiva)
+        return;
+    QString cTesto;
+    const QTableView *elenco = m_frame->Griglia();
+    const QAbstractItemModel *modello = elenco ? elenco->model() : nullptr;
+    const QModelIndex corrente = elenco ? elenco->currentIndex() : QModelIndex();
+    if (modello && corrente.isValid()) {
+        const qint64 nID = PannelloRegistroFE::NumeroIniziale(modello->index(corrente.row(), 0).data().toString());
+        std::optional<PannelloRegistroFE::SerieDocumento> serie;
+        try {
+            serie = PannelloRegistroFE::LeggiSerie(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nID);
+        } catch (const std::exception &e) {
+            Segnala(e);
+        }
+        cTesto = PannelloRegistroFE::TestoPannello(PannelloRegistroFE::TitoloSerie(serie));
+    }
+    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), cTesto);
+    m_frame->RisolviMacro();
+}
+
+// ---- Links ----------------------------------------------------------------------------
+
+void frmFatturaElettronica::etcLabel_Click(int Index)
+{
+    try {
+        Collegamento(Index);
+    } catch (const std::exception &e) {
+        // The wait notices go with the failure.
+        for (int i : {AttesaNotifica, AttesaAllegatoScheda, AttesaAllegato})
+            etcLabel[size_t(i)]->hide();
+        Segnala(e);
+    }
+}
+
+void frmFatturaElettronica::Collegamento(int Index)
+{
+    switch (Index) {
+    case LinkPacchetto:
+        ProcediPacchetto();
+        break;
+    case LinkDocumento:
+        VaiAlDocumento();
+        break;
+    case LinkNotifica:
+        VisualizzaNotifica();
+        break;
+    case LinkAllegatoScheda:
+        ApriAllegato(etcLabel[AttesaAllegatoScheda]);
+        break;
+    case LinkAllegato:
+        ApriAllegato(etcLabel[AttesaAllegato]);
+        break;
+    default:
+        // The other labels only show.
+        break;
+    }
+}
+
+void frmFatturaElettronica::ProcediPacchetto()
+{
+    if (tqSistema::Messaggio(QStringLiteral("Vuoi procedere adesso alla Creazione del Pacchetto di Invio?"),
+                             tqSistema::vbYesNo + tqSistema::vbQuestion, TitoloFE) != tqSistema::vbYes)
+        return;
+    ServiziSdi::ApriPacchettoInvio();
+    close();
+}
+
+void frmFatturaElettronica::VaiAlDocumento()
+{
+    const std::optional<PannelloRegistroFE::SerieDocumento> serie =
+        PannelloRegistroFE::LeggiSerie(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nIDFatturaEmessa);
+    if (!serie)
+        return;
+    const QString cChiave = PannelloRegistroFE::ChiaveEditore(*serie);
+    if (cChiave.isEmpty())
+        return;
+    const qint32 nID = nIDFatturaEmessa;
+    QPointer<frmFatturaElettronica> vivo(this);
+    tqComandi::EseguiComando(cChiave, 0);
+    // The editor opens the invoice once its list shows.
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDVaiFatturaEmessa"), nID);
+    if (vivo)
+        close();
+}
+
+void frmFatturaElettronica::VisualizzaNotifica()
+{
+    QLabel *attesa = etcLabel[AttesaNotifica];
+    QPointer<frmFatturaElettronica> vivo(this);
+    attesa->show();
+    QCoreApplication::processEvents();
+    if (!vivo)
+        return;
+
+    const QString cNome = TestoSelezionato(grdInput1, QStringLiteral("NomeFile"));
+    const QString cTemp = tqVersioni::CartellaTemp();
+    const bool lNomeValido = NomeNellaCartella(cNome);
+    // The copy an earlier view may have left (failures ignored).
+    if (lNomeValido)
+        QFile::remove(cTemp + cNome);
+    const QString cPercorso = tg::Percorso(tg::PercorsoFatturePA) + cNome;
+    // Only a file of the e-invoice folder, never through a link.
+    const QFileInfo file(cPercorso);
+    if (!lNomeValido || !file.isFile() || file.isSymLink()) {
+        attesa->hide();
+        tqSistema::Messaggio(QStringLiteral("File non trovato in archivio!"), tqSistema::vbCritical, windowTitle());
+        return;
+    }
+
+    const QString cTesto = tqVisteXML::PreparaVistaNotifica(cPercorso);
+    const QString cStampa = cTemp + QStringLiteral("FEStampa.xml");
+    QFile::remove(cStampa);
+    QCoreApplication::processEvents();
+    if (!vivo)
+        return;
+    QFile f(cStampa);
+    const QByteArray contenuto = RegistroFE::CopiaStampa(cTesto) + QByteArrayLiteral("\r\n");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenuto) != contenuto.size() || !f.flush()) {
+        const QString motivo = f.errorString();
+        f.close();
+        QFile::remove(cStampa);
+        attesa->hide();
+        tqSistema::Messaggio(QStringLiteral("Impossibile scrivere il file '") + cStampa + QStringLiteral("': ") +
+                                 motivo,
+                             tqSistema::vbCritical, windowTitle());
+        return;
+    }
+    f.close();
+    QCoreApplication::processEvents();
+    if (!vivo)
+        return;
+    ServiziSdi::MostraDocumento(cStampa);
+    if (vivo)
+        attesa->hide();
+}
+
+void frmFatturaElettronica::ApriAllegato(QLabel *attesa)
+{
+    QPointer<frmFatturaElettronica> vivo(this);
+    attesa->show();
+    QCoreApplication::processEvents();
+    if (!vivo)
+        return;
+    const QString cNome = TestoSelezionato(grdInput2, QStringLiteral("NomeFile")) +
+                          TestoSelezionato(grdInput2, QStringLiteral("EstensioneFile"));
+    // As the shell's own call: what cannot be opened is not told.
+    if (NomeNellaCartella(cNome))
+        (void)MainModulo::Servizi().ApriCollegamento(
+            QUrl::fromLocalFile(tg::Percorso(tg::PercorsoAllegatiRecord) + cNome));
+    if (vivo)
+        attesa->hide();
+}
+
+// ---- Document type switch -------------------------------------------------------------
+
+void frmFatturaElettronica::cmbTipoDocumento_Click()
+{
+    const int indice = cmbTipoDocumento->currentIndex();
+    const bool td01 = indice == IndiceFattura || indice == IndiceAutofatturaAgricola;
+    chkAutoTD01->setVisible(lNuovaFattura && td01);
+    // The box follows the list (its own click then sets the same index: no loop).
+    if (lNuovaFattura)
+        chkAutoTD01->setChecked(indice == IndiceAutofatturaAgricola);
+}
+
+void frmFatturaElettronica::chkAutoTD01_Click()
+{
+    if (chkAutoTD01->isHidden())
+        return;
+    cmbTipoDocumento->setCurrentIndex(chkAutoTD01->isChecked() ? IndiceAutofatturaAgricola : IndiceFattura);
+}
+
+// ---- Field check ----------------------------------------------------------------------
+
+void frmFatturaElettronica::txtFattura_Validate(bool &Cancel)
+{
+    // Only once the frame runs, and never from inside another check's message.
+    if (lValidazioneFattura || !m_frame || !m_frame->Inizializzato() || m_frame->aDatis().Conteggio() == 0)
+        return;
+    lValidazioneFattura = true;
+    m_frame->DatiValidate(Cancel, 0);
+    lValidazioneFattura = false;
+}
+
+// ---- Keys and window events -----------------------------------------------------------
+
+bool frmFatturaElettronica::TastoFinestra(int nTasto, Qt::KeyboardModifiers Shift)
+{
+    // Ctrl with any other modifier: Ctrl+F11 marks the open e-invoice as a
+    // send that SdI rejected, Ctrl+F12 takes the mark away.
+    if (!Shift.testFlag(Qt::ControlModifier))
+        return false;
+    if (nTasto == Qt::Key_F11) {
+        SegnaInvioScartato(m_frame->IDRecord());
+        return true;
+    }
+    if (nTasto == Qt::Key_F12) {
+        RipristinaInvio(m_frame->IDRecord());
+        return true;
+    }
+    return false;
+}
 
 bool frmFatturaElettronica::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (auto *w = qobject_cast<QWidget *>(oggetto); w && w->window() == this && m_frame) {
+            bool inghiottito = false;
+            const auto *tasto = static_cast<QKeyEvent *>(evento);
+            tqSistema::SenzaEccezioni([&] { inghiottito = TastoFinestra(tasto->key(), tasto->modifiers()); });
+            if (inghiottito)
+                return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *l = qobject_cast<QLabel *>(oggetto);
+        auto *clic = static_cast<QMouseEvent *>(evento);
+        if (!l || l->window() != this || !l->isEnabled() || clic->button() != Qt::LeftButton ||
+            !l->rect().contains(clic->position().toPoint()))
+            break;
+        for (size_t i = 0; i < etcLabel.size(); ++i)
+            if (etcLabel[i] == l) {
+                tqSistema::SenzaEccezioni([&] { etcLabel_Click(int(i)); });
+                break;
+            }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (m_frame && oggetto == m_frame->Griglia()) {
+            CollegaElenco();
+            tqSistema::SenzaEccezioni([this] { AggiornaPannelloDocumento(); });
+        }
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(oggetto, evento);
 }
 
 void frmFatturaElettronica::closeEvent(QCloseEvent *evento)
 {
     QWidget::closeEvent(evento);
+    if (!evento->isAccepted())
+        return;
+    // Unload: the invoice editor may start an e-invoice by its keys again.
+    mFatturaImmediata::ImpostaCreazioneFEInCorso(false);
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDFatturaEmessaElettronica"), qint32(0));
 }
