@@ -190,8 +190,6 @@ void TestRegistroArchivio::init()
     m_a = std::make_unique<AziendaInstallata>();
     m_f = std::make_unique<FinestraRegistroFE>(*m_a);
     m_r = std::make_unique<Registrazioni>();
-    // The list panel's session value, as the window's load leaves it.
-    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
 }
 
 void TestRegistroArchivio::cleanup()

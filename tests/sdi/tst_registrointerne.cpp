@@ -110,8 +110,6 @@ void TestRegistroInterne::init()
     m_a = std::make_unique<AziendaFE>();
     m_id = m_a->completa();
     m_f = std::make_unique<FinestraRegistroFE>(*m_a);
-    // The list panel's value, as the window's load leaves it.
-    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
     m_filtri.clear();
     m_scelte.clear();
     m_aperti.clear();

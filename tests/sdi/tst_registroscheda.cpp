@@ -119,8 +119,6 @@ void TestRegistroScheda::init()
 {
     m_a = std::make_unique<AziendaFE>();
     m_f = std::make_unique<FinestraRegistroFE>(*m_a);
-    // The side page's panel reads this value, which the list's panel fills.
-    mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
 }
 
 void TestRegistroScheda::cleanup()
