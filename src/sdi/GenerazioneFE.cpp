@@ -65,12 +65,7 @@ private:
     bool m_attiva;
 };
 
-// A file name taken from a row: a name within its folder, nothing more.
-bool NomeNellaCartella(const QString &cNome)
-{
-    return !cNome.trimmed().isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
-           !cNome.contains(QLatin1String("..")) && !cNome.contains(QChar(0));
-}
+using RegistroFE::NomeNellaCartella;
 
 QString ConBarraFinale(QString cCartella)
 {

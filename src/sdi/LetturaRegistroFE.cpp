@@ -248,11 +248,6 @@ QString TitoloRegistrata(int nFEModalita, int nSezionale, const QString &cAttual
     return t;
 }
 
-bool NomeFileSemplice(const QString &cNomeFile)
-{
-    return !cNomeFile.contains(QLatin1Char('/')) && !cNomeFile.contains(QStringLiteral(".."));
-}
-
 bool FileInCartella(const QString &cCartella, const QString &cNomeFile)
 {
     const QString cercato = cNomeFile.toUpper();

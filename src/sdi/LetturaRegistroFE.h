@@ -154,9 +154,6 @@ Instradamento InstradamentoNuova(const LetturaRegistroFE::Cliente &c, int nSezio
 // FEModalita (-1 when the customer is missing: unchanged), then the series.
 QString TitoloRegistrata(int nFEModalita, int nSezionale, const QString &cAttuale);
 
-// The folder's file name is a plain name (no folder part, no "..").
-bool NomeFileSemplice(const QString &cNomeFile);
-
 // A file of the folder has that name, without regard to letter case.
 bool FileInCartella(const QString &cCartella, const QString &cNomeFile);
 

@@ -1,9 +1,14 @@
 #include "sdi/TestiRegistroFE.h"
 
 #include "common/Codifiche.h"
+#include "common/Errore.h"
+#include "common/Impostazioni.h"
 #include "common/Percorsi.h"
+#include "common/tqVersioni.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace tg = tqGestioneTabelle;
 
@@ -184,6 +189,28 @@ EsitoConfronto ConfrontaFile(const ConfrontoFile &c)
     }
     e.cTesto = origine + file;
     return e;
+}
+
+bool NomeNellaCartella(const QString &cNome)
+{
+    return !cNome.trimmed().isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
+           !cNome.contains(QLatin1String("..")) && !cNome.contains(QChar(0));
+}
+
+QString ChiaveImpostazioni()
+{
+    return Impostazioni::ChiaveProgramma + QStringLiteral("\\FatturaElettronica");
+}
+
+QString ScriviCopiaStampa(const QString &cTestoXml, const QByteArray &cCoda)
+{
+    const QString cCopia = tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml");
+    QFile::remove(cCopia);
+    const QByteArray dati = CopiaStampa(cTestoXml) + cCoda;
+    QSaveFile file(cCopia);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
+        throw Errore(75, file.errorString());
+    return cCopia;
 }
 
 QByteArray CopiaStampa(const QString &cTestoXml)

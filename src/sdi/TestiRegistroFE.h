@@ -69,11 +69,24 @@ struct EsitoConfronto
 };
 EsitoConfronto ConfrontaFile(const ConfrontoFile &c);
 
+// A file name read from the register or a grid: a plain name of the folder
+// it is looked for in (not empty, no separator, no "..", no NUL), nothing beyond it.
+bool NomeNellaCartella(const QString &cNome);
+
+// Where the register's own settings lie (the operator's tax code, the
+// address of the public check service).
+QString ChiaveImpostazioni();
+
 // The bytes of the print copy of a document, in the encoding that its XML
 // declaration names: Windows-1252 for "windows-1252", Latin-1 for
 // "ISO-8859-1" (a character the code page has not becomes its character
 // reference), UTF-8 otherwise (also without a declaration).
 QByteArray CopiaStampa(const QString &cTestoXml);
+// Writes the print copy "FEStampa.xml" of cTestoXml into the program's
+// temporary folder (CopiaStampa's bytes, then cCoda), replacing an earlier
+// one, and returns its path. Errore 75 when it cannot be written (nothing
+// is left half written).
+QString ScriviCopiaStampa(const QString &cTestoXml, const QByteArray &cCoda = QByteArray());
 
 // The warning of a new e-invoice for an invoice that has a file already.
 QString TestoGiaGenerata(const QDate &dDataCreazione, const QString &cProgressivoInvio);

@@ -28,11 +28,9 @@
 #include "shell/ServiziShell.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace tg = tqGestioneTabelle;
@@ -44,10 +42,9 @@ const QString TitoloFE = QStringLiteral("Fattura Elettronica");
 const QString ComandoControllo = QStringLiteral("Controllo");
 const QString PercorsoControllo = QStringLiteral("/SdI2FatturaPAWeb/AccediAlServizioAction.do");
 const QString QueryControllo = QStringLiteral("pagina=controlla_fattura");
-const QString NomeCopiaStampa = QStringLiteral("FEStampa.xml");
 
 // Where the address of the exchange system's public check service is set.
-const QString ChiaveImpostazioniFE = Impostazioni::ChiaveProgramma + QStringLiteral("\\FatturaElettronica");
+const QString ChiaveImpostazioniFE = RegistroFE::ChiaveImpostazioni();
 const QString NomeIndirizzoControllo = QStringLiteral("IndirizzoServizioControllo");
 
 QString Descrizione(const std::exception &e)
@@ -85,12 +82,7 @@ QString CartellaFatturePA()
     return c;
 }
 
-// A file name read from the register: only a name inside its folder.
-bool NomeNellaCartella(const QString &cNome)
-{
-    return !cNome.trimmed().isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
-           !cNome.contains(QLatin1String("..")) && !cNome.contains(QChar(0));
-}
+using RegistroFE::NomeNellaCartella;
 
 // The id of an attachment row of the grid: 0 for one not stored yet.
 qint64 IdAllegato(const GrigliaRighe *g, int riga)
@@ -317,14 +309,8 @@ void frmFatturaElettronica::Stampa(quint8 nScheda)
     const QString cTesto = tqVisteXML::InserisciFoglioStile(cTestoXml, cFoglio);
 
     try {
-        const QString cCopia = tqVersioni::CartellaTemp() + NomeCopiaStampa;
-        QFile::remove(cCopia);
         // The copy in the encoding that its declaration names.
-        const QByteArray dati = RegistroFE::CopiaStampa(cTesto);
-        QSaveFile file(cCopia);
-        if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
-            throw Errore(75, file.errorString());
-        ServiziSdi::MostraDocumento(cCopia);
+        ServiziSdi::MostraDocumento(RegistroFE::ScriviCopiaStampa(cTesto));
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QStringLiteral("Errore nella lettura del file!") + Acapo + QStringLiteral("(") +
                                  Descrizione(e) + QStringLiteral(")"),

@@ -2,6 +2,7 @@
 // types, the shortcuts, the list panel and the window's own events.
 #include "sdi/frmFatturaElettronica.h"
 
+#include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
 #include "common/tqComandi.h"
@@ -53,13 +54,7 @@ constexpr int AttesaAllegato = 70;
 constexpr int IndiceFattura = 0;
 constexpr int IndiceAutofatturaAgricola = 7;
 
-// A file name read from the register or typed in a grid names a file of
-// the folder it is looked for in, and nothing beyond it.
-bool NomeNellaCartella(const QString &cNome)
-{
-    return !cNome.isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
-           !cNome.contains(QLatin1String(".."));
-}
+using RegistroFE::NomeNellaCartella;
 
 // The text of a grid's current row in the column of that key ("" when none).
 QString TestoSelezionato(const GrigliaRighe *griglia, const QString &cChiave)
@@ -239,24 +234,16 @@ void frmFatturaElettronica::VisualizzaNotifica()
     }
 
     const QString cTesto = tqVisteXML::PreparaVistaNotifica(cPercorso);
-    const QString cStampa = cTemp + QStringLiteral("FEStampa.xml");
-    QFile::remove(cStampa);
-    QCoreApplication::processEvents();
-    if (!vivo)
-        return;
-    QFile f(cStampa);
-    const QByteArray contenuto = RegistroFE::CopiaStampa(cTesto) + QByteArrayLiteral("\r\n");
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(contenuto) != contenuto.size() || !f.flush()) {
-        const QString motivo = f.errorString();
-        f.close();
-        QFile::remove(cStampa);
+    QString cStampa;
+    try {
+        cStampa = RegistroFE::ScriviCopiaStampa(cTesto, QByteArrayLiteral("\r\n"));
+    } catch (const Errore &e) {
         attesa->hide();
-        tqSistema::Messaggio(QStringLiteral("Impossibile scrivere il file '") + cStampa + QStringLiteral("': ") +
-                                 motivo,
+        tqSistema::Messaggio(QStringLiteral("Impossibile scrivere il file '") + cTemp +
+                                 QStringLiteral("FEStampa.xml': ") + e.Descrizione(),
                              tqSistema::vbCritical, windowTitle());
         return;
     }
-    f.close();
     QCoreApplication::processEvents();
     if (!vivo)
         return;

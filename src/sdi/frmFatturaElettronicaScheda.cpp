@@ -38,7 +38,7 @@ const QString CrLf = QStringLiteral("\r\n");
 
 // Where the tax code of the intermediary's operator is configured: a card
 // transmitted under it is refused.
-const QString ChiaveIntermediario = Impostazioni::ChiaveProgramma + QStringLiteral("\\FatturaElettronica");
+const QString ChiaveIntermediario = RegistroFE::ChiaveImpostazioni();
 const QString NomeIntermediario = QStringLiteral("CodiceFiscaleIntermediario");
 
 // Descriptors.
@@ -385,7 +385,7 @@ void frmFatturaElettronica::ConfrontaConFile(const QString &cNomeFile, bool lNuo
     etcCartellaFile->setText(c.cCartella);
     // Only a plain name inside the folder is the register's file.
     const QString percorso = c.cCartella + cNomeFile;
-    c.lFileEsiste = !cNomeFile.isEmpty() && RegistroFE::NomeFileSemplice(cNomeFile) && FilePresente(percorso);
+    c.lFileEsiste = !cNomeFile.isEmpty() && RegistroFE::NomeNellaCartella(cNomeFile) && FilePresente(percorso);
     if (c.lFileEsiste) {
         try {
             cTestoXml = LetturaDocumento::LeggiDocumentoXml(percorso, true);
