@@ -97,7 +97,8 @@ struct Servizi
     std::function<bool()> ApriFatturaElettronica;
     // AggiungiScheda(lSingoloInput) of the register's frame: a new e-invoice
     // of the document named by the session value IDFatturaEmessaElettronica;
-    // true when the register opened. Stand-in: "not yet available", false.
+    // true when the register opened. The register's folder installs it at
+    // start-up; stand-in (tests of this folder): "not yet available", false.
     std::function<bool(bool lSingoloInput)> AggiungiSchedaFatturaElettronica;
 
     // The list of the received reverse-charge e-invoices not yet processed
