@@ -73,6 +73,8 @@ public:
     // goes back to the control. The result is also kept in DatoValido.
     bool ValidaDato(bool lOpzione1 = false, bool lOpzione2 = false);
     bool DatoValido() const { return m_datoValido; }
+    // A window's own check of the field may set the result as well.
+    void DatoValido(bool valido) { m_datoValido = valido; }
 
     // Field directive: stored as given; Direttiva() gives it back, empty when none.
     QVariantList Direttiva() const { return m_direttiva; }

@@ -297,6 +297,7 @@ void frmFatturaElettronica::txtFattura_Validate(bool &Cancel)
         return;
     lValidazioneFattura = true;
     m_frame->DatiValidate(Cancel, 0);
+    m_frame->aDati(0).DatoValido(!Cancel);
     lValidazioneFattura = false;
 }
 

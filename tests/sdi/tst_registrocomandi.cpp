@@ -622,11 +622,16 @@ void TestRegistroComandi::validaFattura()
     auto *fattura = m_f->controllo<QLineEdit>("txtFattura");
     auto *importo = m_f->controllo<QLabel>("etcImporto");
     fattura->setEnabled(true);
+    // An empty number is refused, and the field's result says so.
+    fattura->clear();
+    QTest::keyClick(fattura, Qt::Key_Return);
+    QVERIFY(!m_f->frame()->aDati(0).DatoValido());
     importo->clear();
     fattura->setText(QStringLiteral("12"));
     QTest::keyClick(fattura, Qt::Key_Return);
     QCOMPARE(importo->text(), QStringLiteral("183,00"));
     QCOMPARE(w->IDFatturaEmessa(), m_a->idFattura);
+    QVERIFY(m_f->frame()->aDati(0).DatoValido());
 }
 
 QTEST_MAIN(TestRegistroComandi)
