@@ -14,6 +14,7 @@
 #include "common/tqVersioni.h"
 #include "einvoice/RendiXml.h"
 #include "einvoice/support/SchemiDiProva.h"
+#include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -114,6 +116,38 @@ struct Registrazioni
 
 } // namespace
 
+// The invoice editor open behind the register: a window of that name whose
+// frame lists the issued documents.
+class EditoreFinto : public QWidget, public tqExplorerBarHost
+{
+public:
+    explicit EditoreFinto(const QString &cartellaProgramma) : QWidget(nullptr, Qt::Window)
+    {
+        setObjectName(QStringLiteral("frmFatturaImmediata"));
+        scrivi(cartellaProgramma + QStringLiteral("Menu/mnuFatturaImmediata.HTM"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Fatture</title></head><body>\n"
+               "<div style=\"display:none\">\n"
+               "<span id=\"TotaleSchedeInput\">0</span><span id=\"TotaleSchedeStampa\">0</span>\n"
+               "<span id=\"IDHelp\">0</span><span id=\"TotaleMacro\">0</span><span id=\"TotaleVariabili\">0</span>\n"
+               "<span id=\"SqlSelect\">ID, NumeroDocumento</span><span id=\"SqlFrom\">FattureEmesse</span>\n"
+               "<span id=\"SqlWhere\"></span><span id=\"TotaleChiaviRicerca\">1</span>\n"
+               "<span id=\"ChiaveRicerca1\">NumeroDocumento</span><span id=\"TitoloElenco\">Fatture</span>\n"
+               "<span id=\"TotaleColumnGrid\">1</span><span "
+               "id=\"ColumnGrid1\">Numero][NumeroDocumento][100%][D][]</span>\n"
+               "</div></body></html>\n");
+        (new QTableView(this))->setObjectName(QStringLiteral("dbgElenco"));
+        cornice = new tqExplorerBar(this, this);
+    }
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override
+    {
+        cDatabase = FinestraRecord::DatabaseAzienda();
+        nInput = 0;
+    }
+    int righe() const { return cornice->Griglia()->model()->rowCount(); }
+    tqExplorerBar *cornice;
+};
+
 class TestRegistroArchivio : public QObject
 {
     Q_OBJECT
@@ -135,6 +169,7 @@ private slots:
     void salvataggioFallitoTieneLaScheda();
     void generazioneNonSovrascriveAltraRiga();
     void schedaSalvataNonSiRiscrive();
+    void elencoEditoreRiletto();
 
     // Delete.
     void eliminazioneRifiutataNelPacchetto();
@@ -514,6 +549,26 @@ void TestRegistroArchivio::schedaSalvataNonSiRiscrive()
                  .Valore(QStringLiteral("SELECT COUNT(*) FROM DatiGenerali"))
                  .toInt(),
              0);
+}
+
+// The save has the invoice editor open behind the register read its list again.
+void TestRegistroArchivio::elencoEditoreRiletto()
+{
+    const qint32 id = rigaEditore();
+    const qint32 idFattura = m_a->idFattura;
+    EditoreFinto editore(m_a->cartelle.programma());
+    editore.show();
+    QVERIFY(QTest::qWaitFor([&] { return editore.cornice->Inizializzato(); }, 10000));
+    QCOMPARE(editore.righe(), 1);
+    // A document stored meanwhile shows only once the editor's list is read again.
+    AziendaFE::Documento altro;
+    altro.NumeroDocumento = 13;
+    m_a->documento(altro);
+    QCOMPARE(editore.righe(), 1);
+
+    m_f->apriNuova(idFattura, 2, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!nomeFile(id).isEmpty(), 20000);
+    QCOMPARE(editore.righe(), 2);
 }
 
 // ---- Delete --------------------------------------------------------------------------------
