@@ -67,27 +67,7 @@ private:
 
 using RegistroFE::NomeNellaCartella;
 
-QString ConBarraFinale(QString cCartella)
-{
-    if (!cCartella.isEmpty() && !cCartella.endsWith(QLatin1Char('/')))
-        cCartella += QLatin1Char('/');
-    return cCartella;
-}
-
-// The issued e-invoices folder: path slot 13, which the register sets; when
-// it is empty, the company folder's "FatturePA/", kept in the slot (and
-// created, with lCrea).
-QString CartellaFatturePA(bool lCrea)
-{
-    QString c = tg::Percorso(tg::PercorsoFatturePA);
-    if (!c.isEmpty())
-        return ConBarraFinale(c);
-    c = ConBarraFinale(tg::Percorso(tg::PercorsoAzienda)) + QStringLiteral("FatturePA/");
-    if (lCrea)
-        QDir().mkpath(c);
-    tg::Percorso(tg::PercorsoFatturePA, c);
-    return c;
-}
+using RegistroFE::CartellaFatturePA;
 
 // The whole document written into the file at cPercorso, or nothing: false
 // with the reason when it could not be written.

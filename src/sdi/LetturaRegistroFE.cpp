@@ -141,12 +141,13 @@ bool LetturaRegistroFE::InvioScartato(qint32 nIDFatturaEmessa)
 
 std::optional<LetturaRegistroFE::Registro> LetturaRegistroFE::Riga(qint32 nID)
 {
-    auto rs = Leggi(m_azienda,
-                    QStringLiteral("SELECT IDFatturaEmessa, TipoDocumento, TxIdPaese, TxCodice, NomeFile, "
-                                   "ProgressivoInvio, NumeroDocumento, CodaDocumento, Importo, DataDocumento, "
-                                   "IpaDestinatario, Pec, CodRubrica, DaInviare, NuovaPA, Zippato "
-                                   "FROM FattureElettroniche WHERE ID = ?"),
-                    {nID});
+    auto rs =
+        Leggi(m_azienda,
+              QStringLiteral("SELECT IDFatturaEmessa, TipoDocumento, TxIdPaese, TxCodice, NomeFile, "
+                             "NomeFileZip, ProgressivoInvio, NumeroDocumento, CodaDocumento, Importo, DataDocumento, "
+                             "IpaDestinatario, Pec, CodRubrica, DaInviare, NuovaPA, Zippato "
+                             "FROM FattureElettroniche WHERE ID = ?"),
+              {nID});
     if (rs.Eof())
         return std::nullopt;
     Registro r;
@@ -156,6 +157,7 @@ std::optional<LetturaRegistroFE::Registro> LetturaRegistroFE::Riga(qint32 nID)
     r.cTxIdPaese = T(rs, "TxIdPaese");
     r.cTxCodice = T(rs, "TxCodice");
     r.cNomeFile = T(rs, "NomeFile");
+    r.cNomeFileZip = T(rs, "NomeFileZip");
     r.cProgressivoInvio = T(rs, "ProgressivoInvio");
     r.nNumeroDocumento = N(rs, "NumeroDocumento");
     r.cCodaDocumento = T(rs, "CodaDocumento");

@@ -90,6 +90,7 @@ public:
         QString cTxIdPaese;
         QString cTxCodice;
         QString cNomeFile;
+        QString cNomeFileZip; // the send package that holds it ("" none)
         QString cProgressivoInvio;
         qint64 nNumeroDocumento = 0;
         QString cCodaDocumento;

@@ -6,6 +6,7 @@
 #include "common/Percorsi.h"
 #include "common/tqVersioni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -85,6 +86,21 @@ int TipoDocumentoDaSezionale(int nSezionale, int nAttuale)
 QString CartellaAllegatiCliente(const QString &cCodRubrica)
 {
     return cCodRubrica.size() >= 5 ? cCodRubrica : QString(5 - cCodRubrica.size(), QLatin1Char('0')) + cCodRubrica;
+}
+
+QString CartellaFatturePA(bool lCrea)
+{
+    QString c = tg::Percorso(tg::PercorsoFatturePA);
+    if (!c.isEmpty())
+        return c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/');
+    c = tg::Percorso(tg::PercorsoAzienda);
+    if (!c.isEmpty() && !c.endsWith(QLatin1Char('/')))
+        c += QLatin1Char('/');
+    c += QStringLiteral("FatturePA/");
+    if (lCrea)
+        QDir().mkpath(c);
+    tg::Percorso(tg::PercorsoFatturePA, c);
+    return c;
 }
 
 QString PercorsoAllegatiCliente(const QString &cCodRubrica)

@@ -27,6 +27,10 @@ int TipoDocumentoDaSezionale(int nSezionale, int nAttuale);
 // The name of a customer's attachments folder: the code left-padded with "0"
 // to five characters (a longer code whole).
 QString CartellaAllegatiCliente(const QString &cCodRubrica);
+// The issued e-invoices folder, ending in "/": path slot 13; when it is
+// empty, the company folder's "FatturePA/", kept in the slot (and created,
+// with lCrea).
+QString CartellaFatturePA(bool lCrea = false);
 // The whole path of that folder, ending in "/": the company's attachments
 // folder (path slot 9, else the company folder's "Allegati/") + its name.
 QString PercorsoAllegatiCliente(const QString &cCodRubrica);

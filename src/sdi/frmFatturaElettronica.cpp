@@ -191,6 +191,13 @@ QLabel *frmFatturaElettronica::Etichetta(QWidget *scheda, int indice, const QStr
     return etcLabel[size_t(indice)] = FinestraRecord::Etichetta(scheda, indice, testo);
 }
 
+qint32 frmFatturaElettronica::IdRiga(const GrigliaRighe *g, int riga, const QString &chiave)
+{
+    bool ok = false;
+    const qint32 id = g->TestoCella(riga, chiave).trimmed().toInt(&ok);
+    return ok ? id : qint32(g->ValoreCella(riga, chiave).parteIntera());
+}
+
 void frmFatturaElettronica::Segnala(const std::exception &e)
 {
     FinestraRecord::Segnala(e, this);

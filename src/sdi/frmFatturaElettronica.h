@@ -89,6 +89,9 @@ protected:
 
 private:
     QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+    // The Id a grid row holds in its id column (the text, else the value
+    // beside it): 0 for a row not stored yet.
+    static qint32 IdRiga(const GrigliaRighe *g, int riga, const QString &chiave);
     // Shows a refused or failed operation.
     void Segnala(const std::exception &e);
 

@@ -3,7 +3,6 @@
 #include "sdi/frmFatturaElettronica.h"
 
 #include "common/Connessione.h"
-#include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
@@ -22,6 +21,7 @@
 #include "framework/tqExplorerBar.h"
 #include "sdi/ArchivioRegistroFE.h"
 #include "sdi/GenerazioneFE.h"
+#include "sdi/LetturaRegistroFE.h"
 #include "sdi/ServiziSdi.h"
 #include "sdi/TestiRegistroFE.h"
 #include "shell/Avvio.h"
@@ -47,10 +47,10 @@ const QString QueryControllo = QStringLiteral("pagina=controlla_fattura");
 const QString ChiaveImpostazioniFE = RegistroFE::ChiaveImpostazioni();
 const QString NomeIndirizzoControllo = QStringLiteral("IndirizzoServizioControllo");
 
+// The description of an error (an Errore's own text is its what()).
 QString Descrizione(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    return errore ? errore->Descrizione() : QString::fromUtf8(e.what());
+    return QString::fromUtf8(e.what());
 }
 
 // A session value as a whole number; 0 when none is stored.
@@ -67,29 +67,15 @@ quint8 ModoCreaZip()
     return quint8(NumeroSessione(QStringLiteral("FEApriCreaZip")) & 0xFF);
 }
 
-// The issued e-invoices folder (path slot 13), ending in "/".
-QString CartellaFatturePA()
-{
-    QString c = tg::Percorso(tg::PercorsoFatturePA);
-    if (c.isEmpty()) {
-        c = tg::Percorso(tg::PercorsoAzienda);
-        if (!c.isEmpty() && !c.endsWith(QLatin1Char('/')))
-            c += QLatin1Char('/');
-        c += QStringLiteral("FatturePA/");
-    }
-    if (!c.endsWith(QLatin1Char('/')))
-        c += QLatin1Char('/');
-    return c;
-}
-
+using RegistroFE::CartellaFatturePA;
 using RegistroFE::NomeNellaCartella;
 
-// The id of an attachment row of the grid: 0 for one not stored yet.
-qint64 IdAllegato(const GrigliaRighe *g, int riga)
+// The register row of that ID as stored (an empty row when it is gone).
+LetturaRegistroFE::Registro RigaRegistro(qint32 nID)
 {
-    bool ok = false;
-    const qint64 id = g->TestoCella(riga, QStringLiteral("IDAllegato")).trimmed().toLongLong(&ok);
-    return ok ? id : 0;
+    return LetturaRegistroFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda))
+        .Riga(nID)
+        .value_or(LetturaRegistroFE::Registro());
 }
 
 } // namespace
@@ -132,7 +118,7 @@ void frmFatturaElettronica::SchedaConferma(DatiScheda &, qint32 &IDRecord, bool 
         f.lDatiAziendaPresenti = mDittaInLinea::DatiAziendaCaricati();
         if (IDRecord == 0) {
             for (int r = 1; r <= grdInput2->Righe(); ++r) {
-                if (IdAllegato(grdInput2, r) != 0)
+                if (IdRiga(grdInput2, r, QStringLiteral("IDAllegato")) != 0)
                     continue;
                 f.allegati.push_back({grdInput2->TestoCella(r, QStringLiteral("NomeFile")),
                                       grdInput2->TestoCella(r, QStringLiteral("DescrizioneFile")),
@@ -177,11 +163,7 @@ void frmFatturaElettronica::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &A
     const QString cNumero = FinestraRecord::TestoElenco(m_frame, 2);
     Annulla = true;
     try {
-        const QString cZip =
-            tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)
-                ->Valore(QStringLiteral("SELECT IFNULL(NomeFileZip, '') FROM FattureElettroniche WHERE ID=?"),
-                         {IDRecord})
-                .toString();
+        const QString cZip = RigaRegistro(IDRecord).cNomeFileZip;
         if (!cZip.isEmpty()) {
             tqSistema::Messaggio(QStringLiteral("Operazione non consentita. Questo documento è incluso nel file ") +
                                      cZip + QStringLiteral(".") + Acapo +
@@ -283,10 +265,7 @@ void frmFatturaElettronica::Stampa(quint8 nScheda)
             return;
         }
         const QString cCartella = CartellaFatturePA();
-        const QString cNomeFile =
-            tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)
-                ->Valore(QStringLiteral("SELECT IFNULL(NomeFile, '') FROM FattureElettroniche WHERE ID=?"), {id})
-                .toString();
+        const QString cNomeFile = RigaRegistro(id).cNomeFile;
         const QString cPercorso = cCartella + cNomeFile;
         if (!NomeNellaCartella(cNomeFile) || !QFileInfo(cPercorso).isFile()) {
             tqSistema::Messaggio(QStringLiteral("File non trovato in ") + Acapo + cCartella, tqSistema::vbInformation,

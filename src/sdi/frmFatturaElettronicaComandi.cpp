@@ -224,7 +224,7 @@ void frmFatturaElettronica::VisualizzaNotifica()
     // The copy an earlier view may have left (failures ignored).
     if (lNomeValido)
         QFile::remove(cTemp + cNome);
-    const QString cPercorso = tg::Percorso(tg::PercorsoFatturePA) + cNome;
+    const QString cPercorso = RegistroFE::CartellaFatturePA() + cNome;
     // Only a file of the e-invoice folder, never through a link.
     const QFileInfo file(cPercorso);
     if (!lNomeValido || !file.isFile() || file.isSymLink()) {

@@ -62,14 +62,6 @@ private:
     std::function<bool(QEvent *)> m_f;
 };
 
-// The Id a grid row holds in its id column (text, and value beside it).
-qint32 IdRiga(const GrigliaRighe *g, int riga, const QString &chiave)
-{
-    bool ok = false;
-    const qint32 id = g->TestoCella(riga, chiave).trimmed().toInt(&ok);
-    return ok ? id : qint32(g->ValoreCella(riga, chiave).parteIntera());
-}
-
 void ScriviId(GrigliaRighe *g, int riga, const QString &chiave, qint32 id)
 {
     g->ImpostaCella(riga, chiave, QString::number(id), GrigliaRighe::Sinistra, Currency::daUnita(id));
@@ -82,14 +74,7 @@ void SegnalaFallimento(const std::exception &e, const QString &titolo)
                          tqSistema::vbCritical, titolo);
 }
 
-// The company's e-invoices folder (path slot 13).
-QString CartellaFatturePA()
-{
-    QString c = tg::Percorso(tg::PercorsoFatturePA);
-    if (c.isEmpty())
-        c = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("FatturePA/");
-    return c;
-}
+using RegistroFE::CartellaFatturePA;
 
 } // namespace
 
