@@ -1,6 +1,5 @@
 #include "einvoice/LetturaDocumento.h"
 
-#include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
@@ -100,15 +99,15 @@ QString togliSpaziNeiTag(const QString &testo)
     return risultato;
 }
 
-// The accented vowels become vowel and apostrophe, the degree sign a caret,
-// and CDATA sections escaped by the sender become CDATA again: one pass over
-// the text, with the result of replacing each pair in turn (no replacement
-// makes another pair).
-QString sostituisciLettere(const QString &testo)
+// The degree sign becomes a caret, and CDATA sections escaped by the sender
+// become CDATA again; letters stay as they are. One pass over the text, with
+// the result of replacing each pair in turn (no replacement makes another pair).
+QString sostituisciSegni(const QString &testo)
 {
     static const std::pair<QStringView, QStringView> coppie[] = {
-        {u"à", u"a'"},       {u"è", u"e'"}, {u"ì", u"i'"},    {u"ò", u"o'"},
-        {u"ù", u"u'"},       {u"°", u"^"},  {u"&deg;", u"^"}, {u"&lt;![CDATA[", u"<![CDATA["},
+        {u"°", u"^"},
+        {u"&deg;", u"^"},
+        {u"&lt;![CDATA[", u"<![CDATA["},
         {u"]]&gt;", u"]]>"},
     };
     QString r;
@@ -116,7 +115,7 @@ QString sostituisciLettere(const QString &testo)
     qsizetype copiato = 0;
     for (qsizetype i = 0, n = t.size(); i < n; ++i) {
         const char16_t c = t[i].unicode();
-        if (c != u'&' && c != u']' && c != u'°' && c != u'à' && c != u'è' && c != u'ì' && c != u'ò' && c != u'ù')
+        if (c != u'&' && c != u']' && c != u'°')
             continue;
         for (const auto &[da, a] : coppie) {
             if (!t.mid(i).startsWith(da))
@@ -230,9 +229,11 @@ QString NormalizzaCodificaXml(const QString &cTesto)
 QString SiglaNotificaFile(const QString &cPercorso)
 {
     static const char *const sigle[] = {"RC", "NS", "MC", "NE", "MT", "EC", "SE", "DT", "AT"};
+    // The file's own name: a folder named after a notification kind holds invoices too.
+    const QString nome = NomeFileDaPercorso(cPercorso);
     for (const char *sigla : sigle) {
         const QString marcatore = QLatin1Char('_') + QLatin1String(sigla) + QLatin1Char('_');
-        if (cPercorso.contains(marcatore))
+        if (nome.contains(marcatore))
             return QLatin1String(sigla);
     }
     return QString();
@@ -328,7 +329,7 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)
         }
     }
 
-    QString testo = NormalizzaCodificaXml(Codifiche::daWindows1252(leggiFile(daLeggere)));
+    QString testo = NormalizzaCodificaXml(tqGestioneStringheXML::DecodificaTestoXml(leggiFile(daLeggere)));
 
     if (LetturaXml::IntestazioneFatturaXml(testo)) {
         const QString p = PrefissoElementoXml(testo, QStringLiteral("FatturaElettronica"));
@@ -337,10 +338,10 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)
             radice = LetturaXml::BloccoXml(testo, p + QStringLiteral("FatturaElettronicaSemplificata"), 1);
         testo = radice;
 
-        testo = sostituisciLettere(testo);
+        testo = sostituisciSegni(testo);
 
         if (tqGestioneStringheXML::ContieneCaratteriSpeciali(testo)) {
-            testo = tqGestioneStringheXML::PulisciCaratteriXml(std::as_const(testo));
+            testo = tqGestioneStringheXML::PulisciCaratteriNonXml(testo);
             testo = togliSpaziNeiTag(testo);
         }
     }

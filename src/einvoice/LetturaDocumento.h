@@ -5,10 +5,10 @@
 // The one door through which the program reads an electronic document from
 // disk (a FatturaPA invoice, plain or signed .p7m, an SdI notification, a
 // daily-receipts file, a purchase order, a text template): the document comes
-// back as one text, one character per byte of its file by Windows-1252, cut
-// and normalised so that the element readers (LetturaXml) find its elements
-// by plain text search. About twenty places of the program rely on the exact
-// result.
+// back as one text, its characters decoded by the encoding the file declares
+// (tqGestioneStringheXML::DecodificaTestoXml), cut and normalised so that the
+// element readers (LetturaXml) find its elements by plain text search. About twenty places of the program rely on the
+// exact result.
 namespace LetturaDocumento {
 
 // How the signature of the last .p7m read stood.
@@ -31,11 +31,11 @@ inline const QString ImpostazioneCertificatiCA = QStringLiteral("FileCertificati
 // one (its name compared without regard to case), else through the XML that
 // openssl extracts from it into the temporary folder; a .p7m whose content
 // does not match its signature reads as "". An invoice is cut to its root
-// element (ordinary, else simplified; "" when neither is complete), its
-// accented vowels become vowel and apostrophe, "°" becomes "^", and when it
-// holds characters outside the plain set those are dropped and the blanks
-// inside its tags (but the one before "xmlns") move to the end of the text.
-// A document that is no SdI notification (by its file name) loses its XML
+// element (ordinary, else simplified; "" when neither is complete), "°"
+// becomes "^", and when it holds characters outside the plain set what XML
+// cannot hold is dropped (every letter stays) and the blanks inside its tags
+// (but the one before "xmlns") move to the end of the text. A document that
+// is no SdI notification (by its file name, never its folders) loses its XML
 // signature element. lNormalizza changes nothing (callers pass either).
 // A file that is there but cannot be read throws Errore.
 QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza = true);
@@ -59,7 +59,7 @@ QString NormalizzaCodificaXml(const QString &cTesto);
 
 // The two letters of the first notification marker ("_RC_", "_NS_", "_MC_",
 // "_NE_", "_MT_", "_EC_", "_SE_", "_DT_", "_AT_", in this order) found in the
-// path, folders included; "" when none.
+// file's name (a path's folders do not count); "" when none.
 QString SiglaNotificaFile(const QString &cPercorso);
 
 // The namespace prefix with its colon ("p:") of the first ":" + cNome of the

@@ -74,7 +74,9 @@ Pagina Prepara(bool lMassivo, const QString &cSorgente)
 
 bool Scrivi(const Pagina &pagina)
 {
-    return tqGestioneStringheXML::ScriviFileTesto(pagina.percorso, pagina.testo, false);
+    // Written in Windows-1252: a letter the code page has not goes in as its reference.
+    return tqGestioneStringheXML::ScriviFileTesto(pagina.percorso,
+                                                  tqGestioneStringheXML::RiferimentiCaratteri(pagina.testo), false);
 }
 
 } // namespace LetturaFileEsterno

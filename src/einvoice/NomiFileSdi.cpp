@@ -1,6 +1,7 @@
 #include "einvoice/NomiFileSdi.h"
 
 #include "einvoice/DocumentiEsterni.h"
+#include "einvoice/LetturaDocumento.h"
 
 namespace NomiFileSdi {
 
@@ -21,7 +22,8 @@ QString VerificaNomeNotifica(const QString &cNomeFile)
 
 bool FileOrdineNSO(const QString &cFile)
 {
-    if (!cFile.contains(QLatin1String("_OZ_")))
+    // The file's own name: a folder holding "_OZ_" makes no order of what it holds.
+    if (!LetturaDocumento::NomeFileDaPercorso(cFile).contains(QLatin1String("_OZ_")))
         return false;
     return DocumentiEsterni::LeggiDocumento(cFile).contains(QLatin1String("EndpointID>"));
 }

@@ -19,9 +19,9 @@ inline const QString NomeNonConforme = QStringLiteral("Nome file non conforme al
 // count.
 QString VerificaNomeNotifica(const QString &cNomeFile);
 
-// True when cFile (a path) holds "_OZ_" and the document read from it holds
-// "EndpointID>": an NSO purchase order. The file is read only when the path
-// holds "_OZ_".
+// True when the name of cFile (a path; its folders do not count) holds "_OZ_"
+// and the document read from it holds "EndpointID>": an NSO purchase order.
+// The file is read only when its name holds "_OZ_".
 bool FileOrdineNSO(const QString &cFile);
 
 } // namespace NomiFileSdi

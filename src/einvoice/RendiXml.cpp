@@ -5,6 +5,7 @@
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "einvoice/XmlSicuro.h"
+#include "einvoice/tqGestioneStringheXML.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +86,9 @@ bool dichiaraDoctype(const QByteArray &dati)
 }
 
 // The encoding to impose: none when the file has a byte-order mark or an XML
-// declaration naming its encoding, Windows-1252 otherwise.
+// declaration naming its encoding, or when its bytes are sound UTF-8 (an
+// invoice read whole has lost its declaration, and is written back in UTF-8
+// by some callers); Windows-1252 otherwise, as the program writes its pages.
 const char *codificaImposta(const QByteArray &dati)
 {
     if (dati.startsWith("\xEF\xBB\xBF") || dati.startsWith("\xFF\xFE") || dati.startsWith("\xFE\xFF"))
@@ -95,6 +98,8 @@ const char *codificaImposta(const QByteArray &dati)
         if (fine > 0 && dati.left(fine).contains("encoding"))
             return nullptr;
     }
+    if (tqGestioneStringheXML::Utf8Valido(dati))
+        return nullptr;
     return "windows-1252";
 }
 
@@ -333,7 +338,8 @@ bool RendiXmlInMemoria(const QByteArray &dati, QString &html)
 {
     QString motivo;
     // The document goes through the program's one safe parse; bytes without a
-    // declared encoding are Windows-1252, as the program writes them.
+    // declared encoding are UTF-8 when sound UTF-8, else Windows-1252, as the
+    // program writes them.
     QList<XmlSicuro::Difetto> difetti;
     const QByteArray utf8 = codificaImposta(dati) ? Codifiche::daWindows1252(dati).toUtf8() : dati;
     XmlSicuro::Documento doc = XmlSicuro::Analizza(utf8, difetti);

@@ -5,8 +5,8 @@
 // Text procedures shared by every XML and HTML producer and reader of the
 // program: making a text safe for the content of an XML element and back,
 // removing unwanted characters, testing a text for characters outside a plain
-// set, reading and writing a whole text file (Windows-1252, one byte a
-// character) and cleaning a file name. Their results are relied on exactly
+// set, reading a whole text file in the encoding it declares and writing one
+// in Windows-1252, and cleaning a file name. Their results are relied on exactly
 // by the invoice writer and the document readers. None keeps state, none
 // shows a message.
 //
@@ -34,8 +34,9 @@ QString NormalizzaTestoXml(const QString &cTesto);
 QString PulisciCaratteriXml(QString &cTesto);
 QString PulisciCaratteriXml(const QString &cTesto);
 
-// Plain text from XML element content: PulisciCaratteriXml, then a vowel
-// followed by an apostrophe becomes the accented vowel ("e'" gives "è"),
+// Plain text from XML element content: PulisciCaratteriNonXml (every letter
+// stays), then a vowel followed by an apostrophe becomes the accented vowel
+// ("e'" gives "è"),
 // then the entities &amp; &apos; &quot; &gt; &lt; &nbsp; &egrave; &eacute;
 // &agrave; (in that order, so "&amp;lt;" gives "<"), then the references
 // "&#n;" for n from 32 to 254 (decimal, no leading zeros) in rising order.
@@ -46,9 +47,32 @@ QString TestoDaXml(const QString &cTesto);
 // blank and the signs < > ? " / - \ # + * . : , ; = '. False for "".
 bool ContieneCaratteriSpeciali(const QString &cTesto);
 
-// The whole file, each byte one character by Windows-1252; "" when no file
-// matches the path or it cannot be read (it is read as a file of a shared
-// folder: a regular file, no link followed, at most LimiteFileTesto bytes).
+// Removes only what an XML document cannot hold (and no letter): the control
+// characters but LF and CR (a tab becomes a blank), DEL and the controls
+// U+0080-U+009F, U+FFFE, U+FFFF and halves of surrogate pairs standing alone.
+QString PulisciCaratteriNonXml(const QString &cTesto);
+
+// The characters of a document file's bytes, by the encoding the file gives:
+// a byte-order mark (UTF-8, UTF-16 either way), else a UTF-16 start without
+// one, else the encoding its XML declaration names. UTF-8 (declared or with no
+// declaration) is read as such when the bytes are sound UTF-8, otherwise one
+// byte a character by Windows-1252, as a file written by a Windows program
+// under the wrong declaration; ISO-8859-1 is read as Windows-1252 (its
+// superset); an encoding that is not known reads as Windows-1252.
+QString DecodificaTestoXml(const QByteArray &dati);
+
+// True when the bytes are sound UTF-8 (also when they are plain ASCII).
+bool Utf8Valido(const QByteArray &dati);
+
+// The text with each character that Windows-1252 cannot hold (and each
+// control U+0080-U+009F) written as its decimal character reference
+// ("ł" gives "&#322;"): fit for an XML or HTML page that is written in
+// Windows-1252 and must keep every letter.
+QString RiferimentiCaratteri(const QString &cTesto);
+
+// The whole file, decoded as DecodificaTestoXml does; "" when no file matches
+// the path or it cannot be read (it is read as a file of a shared folder: a
+// regular file, no link followed, at most LimiteFileTesto bytes).
 QString LeggiFileTesto(const QString &cPercorso);
 // The largest file LeggiFileTesto reads.
 constexpr qint64 LimiteFileTesto = 64LL * 1024 * 1024;

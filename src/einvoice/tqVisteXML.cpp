@@ -4,6 +4,7 @@
 #include "common/Percorsi.h"
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/tqGestioneStringheXML.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -85,19 +86,36 @@ QString InserisciFoglioStile(const QString &cXml, const QString &cHref)
     }
     const QString istruzione =
         QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"") + cHref + QStringLiteral("\"?>\r\n");
-    const qsizetype dichiarazione = testo.indexOf(QLatin1String("?>"));
+    const qsizetype dichiarazione = FineDichiarazioneXml(testo);
     if (dichiarazione >= 0)
-        testo.insert(dichiarazione + 2, istruzione);
+        testo.insert(dichiarazione, istruzione);
     else
         testo += istruzione;
     return testo;
 }
 
+qsizetype FineDichiarazioneXml(const QString &cXml)
+{
+    qsizetype i = 0;
+    if (cXml.startsWith(QChar(0xFEFF)))
+        ++i;
+    while (i < cXml.size() && (cXml.at(i) == u' ' || cXml.at(i) == u'\t' || cXml.at(i) == u'\r' || cXml.at(i) == u'\n'))
+        ++i;
+    // "<?xml" and a blank: not the start of another instruction such as "<?xml-stylesheet".
+    if (!QStringView(cXml).mid(i).startsWith(QLatin1String("<?xml")) || i + 5 >= cXml.size() ||
+        !cXml.at(i + 5).isSpace())
+        return -1;
+    const qsizetype fine = cXml.indexOf(QLatin1String("?>"), i + 5);
+    return fine < 0 ? -1 : fine + 2;
+}
+
 QString PreparaVistaNotifica(const QString &cFile)
 {
+    // The kind by the file's own name: its folders do not count.
+    const QString nome = LetturaDocumento::NomeFileDaPercorso(cFile);
     QString sigla;
     for (const char *m : Marcatori)
-        if (cFile.contains(QLatin1String(m)))
+        if (nome.contains(QLatin1String(m)))
             sigla = QString::fromLatin1(m).mid(1, 2);
     if (sigla.isEmpty())
         return QString();
@@ -119,7 +137,9 @@ QString PreparaVistaNotifica(const QString &cFile)
     const QString cartella = CartellaFogli();
     QString modello = LetturaDocumento::LeggiDocumentoXml(cartella + sigla + QStringLiteral(".TXT"), false);
     modello.replace(QLatin1String("@@1"), cartella);
-    modello.replace(QLatin1String("@@2"), contenuto);
+    // The templates are declared Windows-1252, as the view is written: a letter
+    // the code page has not goes in as its character reference.
+    modello.replace(QLatin1String("@@2"), tqGestioneStringheXML::RiferimentiCaratteri(contenuto));
     return modello;
 }
 

@@ -17,16 +17,23 @@ QString FoglioStileFattura(const QString &cXml, bool lAssoSoftware);
 
 // The text with one stylesheet instruction naming cHref, followed by CR LF:
 // every earlier instruction is removed (one without its "?>" is cut to the end
-// of the text); the new one goes right after the first "?>" of the text, or
-// at its end when there is none.
+// of the text); the new one goes right after the XML declaration that opens
+// the text, or at its end when there is none (an invoice read whole has lost
+// its declaration). A "?>" elsewhere, as a free text may hold, is no place
+// for it.
 QString InserisciFoglioStile(const QString &cXml, const QString &cHref);
+
+// The position just after the "?>" of the XML declaration that opens the text
+// (after a byte-order mark and blanks); -1 when the text opens with none.
+qsizetype FineDichiarazioneXml(const QString &cXml);
 
 // The display text of the notification file: the template of its kind (the
 // last of the markers _AT_ _DT_ _EC_ _MC_ _MT_ _NE_ _NS_ _RC_ _SE_ found in the
-// name; "" when none) from the program folder, "@@1" replaced by the program
-// folder and "@@2" by the notification's elements from "<IdentificativoSdI"
-// through the end of its signature (through the last element, when it has
-// no signature).
+// file's name, never its folders; "" when none) from the program folder, "@@1"
+// replaced by the program folder and "@@2" by the notification's elements from
+// "<IdentificativoSdI" through the end of its signature (through the last
+// element, when it has no signature), a character that Windows-1252 (the
+// templates' declared encoding) cannot hold written as its reference.
 QString PreparaVistaNotifica(const QString &cFile);
 
 // What a cell's value is: text, escaped for HTML (every value read from a

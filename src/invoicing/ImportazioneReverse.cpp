@@ -298,7 +298,7 @@ void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml)
     QCoreApplication::processEvents();
     QFile::remove(file);
     // A file that cannot be written leaves the viewer with its own message page.
-    if (!tqGestioneStringheXML::ScriviFileTesto(file, testoVista, false))
+    if (!tqGestioneStringheXML::ScriviFileTesto(file, tqGestioneStringheXML::RiferimentiCaratteri(testoVista), false))
         qWarning("FEStampa.xml non scritto");
     QCoreApplication::processEvents();
     frmFEStampa vista(finestra);

@@ -9,16 +9,23 @@
 #include "support/SchemiDiProva.h"
 #include "support/ZipDiProva.h"
 
+#include "common/Codifiche.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqVersioni.h"
+#include "einvoice/RendiXml.h"
 #include "einvoice/frmFELetturaFile.h"
+#include "einvoice/frmFEStampa.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtTest>
 
@@ -31,6 +38,29 @@ struct Mostrato
     QString percorso;
     QByteArray contenuto;
 };
+
+// The text a person reads on the page the viewer renders from the file's bytes.
+QString TestoMostrato(const QByteArray &contenuto, bool *reso = nullptr)
+{
+    QString html;
+    const bool esito = RendiXml::RendiXmlInMemoria(contenuto, html);
+    if (reso)
+        *reso = esito;
+    return QTextDocumentFragment::fromHtml(html).toPlainText();
+}
+
+// An invoice whose parties and line carry accented and other letters.
+FattureDiProva::Fattura FatturaConLettere()
+{
+    FattureDiProva::Fattura f;
+    f.cedente = QStringLiteral("Società LIBERTÀ S.r.l.");
+    f.cessionario = QStringLiteral("MªF. Services S.p.A.");
+    f.linee[0].descrizione = QStringLiteral("Perché è così");
+    return f;
+}
+
+const QStringList LettereAttese{QStringLiteral("Società LIBERTÀ S.r.l."), QStringLiteral("MªF. Services S.p.A."),
+                                QStringLiteral("Perché è così")};
 
 } // namespace
 
@@ -54,6 +84,11 @@ private slots:
     void zipOstile();
     void scritturaFallita();
     void visualizzatoreVero();
+    void fatturaInCartellaDiNotifiche_data();
+    void fatturaInCartellaDiNotifiche();
+    void lettere_data();
+    void lettere();
+    void lettereNelPdf();
 
 private:
     void apri();
@@ -390,6 +425,116 @@ void TestFrmFELetturaFile::visualizzatoreVero()
     QVERIFY(esisteva);
     QVERIFY(!QFileInfo::exists(mostrato));
     QCOMPARE(m_messaggi->testi(), QStringList());
+}
+
+// A valid invoice in a folder named after a notification kind (or an NSO
+// order) is an invoice: its signature goes, and the viewer shows it.
+void TestFrmFELetturaFile::fatturaInCartellaDiNotifiche_data()
+{
+    QTest::addColumn<QString>("cartella");
+    for (const char *sigla : {"RC", "NS", "MC", "NE", "MT", "EC", "SE", "DT", "AT", "OZ"})
+        QTest::newRow(sigla) << QStringLiteral("ricevute_%1_2026").arg(QLatin1String(sigla));
+}
+
+void TestFrmFELetturaFile::fatturaInCartellaDiNotifiche()
+{
+    QFETCH(QString, cartella);
+    FattureDiProva::Fattura f;
+    f.firmaXml = true;
+    const QString sorgente = scrivi(cartella + QStringLiteral("/IT01234567897_abc12.xml"), FattureDiProva::Byte(f));
+    VERIFICA_SCHEMA(sorgente);
+    apri();
+    conferma(false, sorgente);
+    QCOMPARE(m_messaggi->testi(), QStringList());
+    QCOMPARE(m_mostrati.size(), 1);
+    QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml"));
+    QVERIFY(!m_mostrati.first().contenuto.contains("Signature"));
+    bool reso = false;
+    const QString mostrato = TestoMostrato(m_mostrati.first().contenuto, &reso);
+    QVERIFY2(reso, qPrintable(mostrato));
+    QVERIFY2(mostrato.contains(f.cedente), qPrintable(mostrato));
+}
+
+// Every letter of the document reaches the page, whatever the encoding the
+// file gives (and a notification's, which SdI writes in UTF-8).
+void TestFrmFELetturaFile::lettere_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QStringList>("attesi");
+
+    FattureDiProva::Fattura f = FatturaConLettere();
+    QTest::newRow("fattura UTF-8") << QStringLiteral("IT01234567897_abc12.xml") << FattureDiProva::Byte(f)
+                                   << LettereAttese;
+    FattureDiProva::Fattura w = f;
+    w.codifica = FattureDiProva::Codifica::Windows1252;
+    QTest::newRow("fattura Windows-1252")
+        << QStringLiteral("IT01234567897_abc13.xml") << FattureDiProva::Byte(w) << LettereAttese;
+    QTest::newRow("fattura UTF-8 con BOM") << QStringLiteral("IT01234567897_abc14.xml")
+                                           << QByteArray("\xEF\xBB\xBF") + FattureDiProva::Byte(f) << LettereAttese;
+    FattureDiProva::Fattura o = f;
+    o.cedente = QStringLiteral("Łódź Sp. z o.o.");
+    QTest::newRow("fattura, lettere oltre la code page")
+        << QStringLiteral("IT01234567897_abc15.xml") << FattureDiProva::Byte(o)
+        << QStringList{QStringLiteral("Łódź Sp. z o.o."), QStringLiteral("MªF. Services S.p.A.")};
+    const QByteArray notifica =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns3:NotificaMancataConsegna "
+        "xmlns:ns3=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" versione=\"1.0\"><IdentificativoSdI>111"
+        "</IdentificativoSdI><NomeFile>IT01234567897_abc12.xml</NomeFile><DataOraRicezione>2026-03-31T10:15:00.000+"
+        "02:00</DataOraRicezione><Descrizione>Casella PEC piena: \xc3\xa8 gi\xc3\xa0 stata avvisata la "
+        "Societ\xc3\xa0</Descrizione><MessageId>4567</MessageId></ns3:NotificaMancataConsegna>";
+    QTest::newRow("notifica UTF-8") << QStringLiteral("IT01234567897_abc12_MC_001.xml") << notifica
+                                    << QStringList{QStringLiteral("è già stata avvisata la Società")};
+}
+
+void TestFrmFELetturaFile::lettere()
+{
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QStringList, attesi);
+    const QString sorgente = scrivi(nome, contenuto);
+    apri();
+    conferma(false, sorgente);
+    QCOMPARE(m_mostrati.size(), 1);
+    bool reso = false;
+    const QString mostrato = TestoMostrato(m_mostrati.first().contenuto, &reso);
+    QVERIFY2(reso, qPrintable(mostrato));
+    for (const QString &a : attesi)
+        QVERIFY2(mostrato.contains(a), qPrintable(a + QStringLiteral(" in ") + mostrato));
+    QVERIFY2(!mostrato.contains(QStringLiteral("Ã")), qPrintable(mostrato));
+}
+
+// The real viewer prints the page with its letters.
+void TestFrmFELetturaFile::lettereNelPdf()
+{
+    frmFELetturaFile::ImpostaVisualizzatore(nullptr);
+    const QString pdf = m_dir.filePath(QStringLiteral("lettere.pdf"));
+    const auto precedente = frmFEStampa::ImpostaSceltaStampante([pdf](QPrinter &p, QWidget *) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    });
+    const QString sorgente =
+        scrivi(QStringLiteral("IT01234567897_pdf01.xml"), FattureDiProva::Byte(FatturaConLettere()));
+    apri();
+    QString schermo;
+    QTimer::singleShot(0, this, [&] {
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
+        QWidget *finestra = QApplication::activeModalWidget();
+        schermo = finestra->findChild<QTextBrowser *>(QStringLiteral("html"))->toPlainText();
+        QTest::mouseClick(finestra->findChild<QPushButton *>(QStringLiteral("cmdStampa")), Qt::LeftButton);
+        QTest::mouseClick(finestra->findChild<QPushButton *>(QStringLiteral("cmdChiudi")), Qt::LeftButton);
+    });
+    conferma(false, sorgente);
+    frmFEStampa::ImpostaSceltaStampante(precedente);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(-1));
+    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &a : LettereAttese) {
+        QVERIFY2(schermo.contains(a), qPrintable(a + QStringLiteral(" in ") + schermo));
+        QVERIFY2(testo.contains(a), qPrintable(a + QStringLiteral(" in ") + testo));
+    }
 }
 
 #include "tst_frmfeletturafile.moc"

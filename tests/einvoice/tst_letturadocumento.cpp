@@ -257,12 +257,13 @@ private slots:
         w.linee[0].descrizione = QStringLiteral("Quantità: 2");
         w.causali = {QStringLiteral("N° 5 del 2026")};
         QTest::newRow("Windows-1252") << FattureDiProva::Byte(w) << "<p:FatturaElettronica "
-                                      << QStringList{"Quantita': 2", "N^ 5 del 2026"} << QStringList{"Quantità"};
+                                      << QStringList{"<Descrizione>Quantità: 2</Descrizione>", "N^ 5 del 2026"}
+                                      << QStringList{"Quantita'"};
         FattureDiProva::Fattura u = w;
         u.codifica = FattureDiProva::Codifica::Utf8;
         QTest::newRow("UTF-8") << FattureDiProva::Byte(u) << "<p:FatturaElettronica "
-                               << QStringList{"<Descrizione>Quantit: 2</Descrizione>", "N^ 5 del 2026"}
-                               << QStringList{"Quantita'"};
+                               << QStringList{"<Descrizione>Quantità: 2</Descrizione>", "N^ 5 del 2026"}
+                               << QStringList{"Quantita'", "Quantit: 2", "Ã"};
 
         // Written by hand: the builder escapes every "&", these pairs are the sender's own.
         const QByteArray sostituzioni =
@@ -271,9 +272,9 @@ private slots:
             "fatture/v1.2\">\n<FatturaElettronicaHeader/>\n<FatturaElettronicaBody><Descrizione>Citt\xe0 \xe8 l\xec, "
             "per\xf2 pi\xf9 5\xb0 5&deg; &lt;![CDATA[x]]]&gt; ]]&gt</Descrizione></FatturaElettronicaBody>\n"
             "</p:FatturaElettronica>\n";
-        QTest::newRow("lettere e CDATA in una passata")
+        QTest::newRow("segni e CDATA in una passata")
             << sostituzioni << "<p:FatturaElettronica "
-            << QStringList{"<Descrizione>Citta' e' li', pero' piu' 5^ 5^ <![CDATA[x]]]> ]]&gt</Descrizione>"}
+            << QStringList{"<Descrizione>Città è lì, però più 5^ 5^ <![CDATA[x]]]> ]]&gt</Descrizione>"}
             << QStringList{"&deg;", "&lt;"};
 
         FattureDiProva::Fattura s;
@@ -314,6 +315,86 @@ private slots:
             QVERIFY2(testo.contains(p), qPrintable(p));
         for (const QString &a : assenti)
             QVERIFY2(!testo.contains(a), qPrintable(a));
+    }
+
+    // Every letter of a party's name or a line survives the reading, whatever
+    // the encoding the file gives; only what XML cannot hold goes.
+    void lettere_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<QStringList>("presenti");
+
+        FattureDiProva::Fattura f;
+        f.cedente = QStringLiteral("Società LIBERTÀ S.r.l.");
+        f.cessionario = QStringLiteral("MªF. Services & C.");
+        f.linee[0].descrizione = QStringLiteral("Perché è così: ÈÑçü ß");
+        const QStringList nomi{QStringLiteral("<Denominazione>Società LIBERTÀ S.r.l.</Denominazione>"),
+                               QStringLiteral("<Denominazione>MªF. Services &amp; C.</Denominazione>"),
+                               QStringLiteral("<Descrizione>Perché è così: ÈÑçü ß</Descrizione>"),
+                               QStringLiteral("<Comune>Forlì</Comune>")};
+        QTest::newRow("UTF-8") << FattureDiProva::Byte(f) << nomi;
+        QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBF") + FattureDiProva::Byte(f) << nomi;
+        FattureDiProva::Fattura w = f;
+        w.codifica = FattureDiProva::Codifica::Windows1252;
+        QTest::newRow("Windows-1252") << FattureDiProva::Byte(w) << nomi;
+        FattureDiProva::Fattura i = w;
+        i.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+        QTest::newRow("ISO-8859-1") << FattureDiProva::Byte(i) << nomi;
+        // A Windows program's bytes under a UTF-8 declaration: read as it wrote them.
+        FattureDiProva::Fattura e = w;
+        e.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        QTest::newRow("UTF-8 dichiarato, byte Windows-1252") << FattureDiProva::Byte(e) << nomi;
+        FattureDiProva::Fattura s16 = f;
+        s16.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+        const QString testo = FattureDiProva::Testo(s16);
+        QTest::newRow("UTF-16 con BOM") << QByteArray("\xFF\xFE") +
+                                               QByteArray(reinterpret_cast<const char *>(testo.utf16()),
+                                                          testo.size() * 2)
+                                        << nomi;
+        FattureDiProva::Fattura o = f;
+        o.cedente = QStringLiteral("Łódź Sp. z o.o.");
+        QTest::newRow("oltre la code page")
+            << FattureDiProva::Byte(o) << QStringList{QStringLiteral("<Denominazione>Łódź Sp. z o.o.<")};
+        // Control characters an XML document cannot hold go; the letters beside them stay.
+        QByteArray controlli = FattureDiProva::Byte(f);
+        controlli.replace("Perch\xc3\xa9", "Perch\x01\xc3\xa9\x0b");
+        QTest::newRow("controlli") << controlli << QStringList{QStringLiteral("<Descrizione>Perché è così")};
+    }
+    void lettere()
+    {
+        QFETCH(QByteArray, dati);
+        QFETCH(QStringList, presenti);
+        const QString file = nuovaCartella() + QStringLiteral("IT01234567897_00001.xml");
+        QVERIFY(scrivi(file, dati));
+        const QString testo = LeggiDocumentoXml(file);
+        QVERIFY2(testo.startsWith(QLatin1String("<p:FatturaElettronica ")), qPrintable(testo.left(120)));
+        for (const QString &p : presenti)
+            QVERIFY2(testo.contains(p), qPrintable(p + QStringLiteral(" in ") + testo));
+        QVERIFY(!testo.contains(QChar(1)) && !testo.contains(QChar(0x0b)) && !testo.contains(QChar(0xFFFD)));
+    }
+
+    // An invoice in a folder whose name carries a notification marker is an
+    // invoice all the same: its signature goes, and the text is the one it has
+    // in any other folder.
+    void fatturaInCartellaDiNotifiche_data()
+    {
+        QTest::addColumn<QString>("cartella");
+        for (const char *sigla : {"RC", "NS", "MC", "NE", "MT", "EC", "SE", "DT", "AT"})
+            QTest::newRow(sigla) << QStringLiteral("ricevute_%1_2026").arg(QLatin1String(sigla));
+    }
+    void fatturaInCartellaDiNotifiche()
+    {
+        QFETCH(QString, cartella);
+        FattureDiProva::Fattura f;
+        f.firmaXml = true;
+        const QString altrove = nuovaCartella();
+        QVERIFY(scriviFattura(f, altrove + QStringLiteral("IT01234567897_00001.xml")));
+        const QString qui = nuovaCartella() + cartella + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(qui));
+        QVERIFY(scriviFattura(f, qui + QStringLiteral("IT01234567897_00001.xml")));
+        const QString testo = LeggiDocumentoXml(qui + QStringLiteral("IT01234567897_00001.xml"));
+        QVERIFY2(!testo.contains(QLatin1String("Signature")), qPrintable(testo));
+        QCOMPARE(testo, LeggiDocumentoXml(altrove + QStringLiteral("IT01234567897_00001.xml")));
     }
 
     // The schema fixtures of the table are what the official schema accepts.
@@ -445,8 +526,13 @@ private slots:
                             << "RC";
         QTest::newRow("ordine dei marcatori") << "/in/X_NS_Y_RC_1.xml"
                                               << "RC";
+        // The file's own name only: its folders do not count.
         QTest::newRow("nella cartella") << "/in/_AT_/fattura.xml"
-                                        << "AT";
+                                        << "";
+        QTest::newRow("cartella e nome") << "/in/ricevute_AT_/IT01234567890_abcde_NS_001.xml"
+                                         << "NS";
+        QTest::newRow("cartella Windows") << "C:\\In\\_RC_\\IT01234567890_00001.xml"
+                                          << "";
         QTest::newRow("minuscole") << "/in/it0123_abcde_rc_001.xml"
                                    << "";
         QTest::newRow("fattura") << "/in/IT01234567890_00001.xml"

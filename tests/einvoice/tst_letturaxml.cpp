@@ -94,9 +94,12 @@ void tst_LetturaXml::leggiTagXml_data()
     QTest::newRow("decodifica ridà gli accenti") << "<Descrizione>citta' &amp; co</Descrizione>"
                                                  << "Descrizione"
                                                  << "città & co";
-    QTest::newRow("decodifica toglie le maiuscole accentate") << "<Descrizione>PERCHÈ &quot;no&quot;</Descrizione>"
-                                                              << "Descrizione"
-                                                              << "PERCH \"no\"";
+    QTest::newRow("decodifica tiene le maiuscole accentate") << "<Descrizione>PERCHÈ &quot;no&quot;</Descrizione>"
+                                                             << "Descrizione"
+                                                             << "PERCHÈ \"no\"";
+    QTest::newRow("decodifica tiene ogni lettera") << "<Denominazione>Società LIBERTÀ &amp; MªF.</Denominazione>"
+                                                   << "Denominazione"
+                                                   << "Società LIBERTÀ & MªF.";
     QTest::newRow("xmlns vuoto") << "<Numero xmlns=\"\">7</Numero>"
                                  << "Numero"
                                  << "7";

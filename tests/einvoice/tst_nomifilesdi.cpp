@@ -54,6 +54,10 @@ void TestNomiFileSdi::fileOrdineNSO_data()
     QTest::newRow("senza _OZ_") << QStringLiteral("ordine.xml") << ordine << false;
     QTest::newRow("senza EndpointID") << QStringLiteral("IT01234567890_OZ_002.xml") << QByteArray("<Order/>") << false;
     QTest::newRow("file mancante") << QStringLiteral("IT01234567890_OZ_003.xml") << QByteArray() << false;
+    // The file's own name: a folder holding "_OZ_" makes no order of what it holds.
+    QTest::newRow("_OZ_ nella cartella") << QStringLiteral("ordini_OZ_2026/ordine.xml") << ordine << false;
+    QTest::newRow("_OZ_ nella cartella e nel nome")
+        << QStringLiteral("ordini_OZ_2026/IT01234567890_OZ_004.xml") << ordine << true;
 }
 
 void TestNomiFileSdi::fileOrdineNSO()
@@ -63,6 +67,7 @@ void TestNomiFileSdi::fileOrdineNSO()
     QFETCH(bool, ordine);
     QTemporaryDir dir;
     const QString percorso = dir.filePath(nome);
+    QVERIFY(QDir().mkpath(QFileInfo(percorso).absolutePath()));
     if (!contenuto.isEmpty()) {
         QFile f(percorso);
         QVERIFY(f.open(QIODevice::WriteOnly));

@@ -7,6 +7,7 @@
 #include "support/FattureDiProva.h"
 #include "support/ProgrammaDiProva.h"
 
+#include "common/Codifiche.h"
 #include "common/Impostazioni.h"
 #include "einvoice/RendiXml.h"
 #include "einvoice/tqGestioneStringheXML.h"
@@ -85,6 +86,34 @@ private slots:
         for (const QString &atteso : {QStringLiteral("FT-2026/17"), QStringLiteral("31/03/2026"), f.cedente,
                                       f.cessionario, f.comuneCessionario, QStringLiteral("122,00")})
             QVERIFY2(visto.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + visto));
+    }
+
+    // An invoice read whole has lost its declaration; its callers write it
+    // back in Windows-1252 or in UTF-8: both show every letter.
+    void senzaDichiarazione_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("UTF-8") << true;
+        QTest::newRow("Windows-1252") << false;
+    }
+    void senzaDichiarazione()
+    {
+        QFETCH(bool, utf8);
+        FattureDiProva::Fattura f = fatturaDiProva();
+        f.cedente = QStringLiteral("Società LIBERTÀ S.r.l.");
+        f.cessionario = QStringLiteral("MªF. Services S.p.A.");
+        f.dichiarazione = QStringLiteral("-");
+        const QString testo = FattureDiProva::Testo(f);
+        const QString pagina = tqVisteXML::InserisciFoglioStile(testo, tqVisteXML::FoglioStileFattura(testo, false));
+        QString html;
+        QVERIFY2(RendiXml::RendiXmlInMemoria(utf8 ? pagina.toUtf8() : Codifiche::aWindows1252(pagina), html),
+                 qPrintable(html));
+        QTextBrowser browser;
+        browser.setHtml(html);
+        const QString visto = browser.toPlainText();
+        for (const QString &atteso : {f.cedente, f.cessionario, f.comuneCessionario})
+            QVERIFY2(visto.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + visto));
+        QVERIFY(!visto.contains(QStringLiteral("Ã")));
     }
 
     // A simplified invoice is shown by the sheet of the other formats.

@@ -46,7 +46,12 @@ private slots:
     void fileTestoAndataERitorno();
     void fileTestoAccodato();
     void fileTestoMancanti();
-    void fileUtf8LettoUnByteAlCarattere();
+    void fileTestoCodifiche_data();
+    void fileTestoCodifiche();
+    void pulisciCaratteriNonXml_data();
+    void pulisciCaratteriNonXml();
+    void riferimentiCaratteri_data();
+    void riferimentiCaratteri();
     void nomeFileValido_data();
     void nomeFileValido();
 };
@@ -124,7 +129,13 @@ void tst_StringheXml::testoDaXml_data()
     QTest::newRow("&apos; non ridà l'accento") << QStringLiteral("citta&apos;") << QStringLiteral("citta'");
     QTest::newRow("entità note") << QStringLiteral("&quot;Rossi &amp; C.&quot; &gt; x&nbsp;&egrave;&eacute;&agrave;")
                                  << QStringLiteral("\"Rossi & C.\" > x èéà");
-    QTest::newRow("maiuscola accentata tolta") << QStringLiteral("PERCHÈ") << QStringLiteral("PERCH");
+    // Every letter stays: the names of the parties are read through here.
+    QTest::newRow("maiuscola accentata resta") << QStringLiteral("PERCHÈ") << QStringLiteral("PERCHÈ");
+    QTest::newRow("lettere di una ragione sociale") << QStringLiteral("Società LIBERTÀ &amp; MªF. Services Łódź ß")
+                                                    << QStringLiteral("Società LIBERTÀ & MªF. Services Łódź ß");
+    QTest::newRow("controlli tolti") << QStringLiteral("a\x01\x0b"
+                                                       "b\x7f\u0085c")
+                                     << QStringLiteral("abc");
     QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
 }
 
@@ -211,15 +222,102 @@ void tst_StringheXml::fileTestoMancanti()
     QCOMPARE(LeggiFileTesto(cartella.path()), QString());
 }
 
-void tst_StringheXml::fileUtf8LettoUnByteAlCarattere()
+// A file is read by the encoding it gives: its byte-order mark, else its
+// declaration; UTF-8 that is not sound UTF-8 (a Windows program's bytes under
+// the wrong declaration) and unknown encodings read one byte a character.
+void tst_StringheXml::fileTestoCodifiche_data()
 {
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<QString>("atteso");
+    const QString nomi = QStringLiteral("Società LIBERTÀ MªF. Services");
+    const auto xml = [](const char *codifica, const QString &testo) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><v>%2</v>").arg(QLatin1String(codifica), testo);
+    };
+    const auto utf16 = [](const QString &testo, bool grande) {
+        QByteArray b;
+        for (const QChar c : testo) {
+            const char alto = char(c.unicode() >> 8);
+            const char basso = char(c.unicode() & 0xFF);
+            b.append(grande ? alto : basso).append(grande ? basso : alto);
+        }
+        return b;
+    };
+}
+return b;
+}
+;
+
+QTest::newRow("UTF-8 dichiarato") << xml("UTF-8", nomi).toUtf8() << xml("UTF-8", nomi);
+QTest::newRow("utf-8 in minuscole, apici")
+    << QStringLiteral("<?xml version='1.0' encoding='utf-8'?><v>%1</v>").arg(nomi).toUtf8()
+    << QStringLiteral("<?xml version='1.0' encoding='utf-8'?><v>%1</v>").arg(nomi);
+QTest::newRow("UTF-8 senza dichiarazione") << QStringLiteral("è").toUtf8() << QStringLiteral("è");
+QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBF") + xml("UTF-8", nomi).toUtf8() << xml("UTF-8", nomi);
+QTest::newRow("UTF-8 oltre la code page")
+    << xml("UTF-8", QStringLiteral("Łódź €")).toUtf8() << xml("UTF-8", QStringLiteral("Łódź €"));
+QTest::newRow("windows-1252") << Codifiche::aWindows1252(xml("windows-1252", nomi + QStringLiteral(" €")))
+                              << xml("windows-1252", nomi + QStringLiteral(" €"));
+QTest::newRow("ISO-8859-1") << Codifiche::aWindows1252(xml("ISO-8859-1", nomi)) << xml("ISO-8859-1", nomi);
+QTest::newRow("UTF-8 dichiarato, byte Windows-1252")
+    << Codifiche::aWindows1252(xml("UTF-8", nomi)) << xml("UTF-8", nomi);
+QTest::newRow("Windows-1252 senza dichiarazione")
+    << Codifiche::aWindows1252(QStringLiteral("<v>%1</v>").arg(nomi)) << QStringLiteral("<v>%1</v>").arg(nomi);
+QTest::newRow("codifica sconosciuta") << Codifiche::aWindows1252(xml("x-ignota", nomi)) << xml("x-ignota", nomi);
+QTest::newRow("UTF-16LE con BOM") << QByteArray("\xFF\xFE") + utf16(xml("UTF-16", nomi), false) << xml("UTF-16", nomi);
+QTest::newRow("UTF-16BE con BOM") << QByteArray("\xFE\xFF") + utf16(xml("UTF-16", nomi), true) << xml("UTF-16", nomi);
+QTest::newRow("UTF-16LE senza BOM") << utf16(xml("UTF-16", nomi), false) << xml("UTF-16", nomi);
+}
+
+void tst_StringheXml::fileTestoCodifiche()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(QString, atteso);
     QTemporaryDir cartella;
-    const QString file = cartella.filePath(QStringLiteral("utf8.txt"));
+    const QString file = cartella.filePath(QStringLiteral("documento.xml"));
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("è").toUtf8());
+    f.write(dati);
     f.close();
-    QCOMPARE(LeggiFileTesto(file), QStringLiteral("Ã¨"));
+    QCOMPARE(LeggiFileTesto(file), atteso);
+    QCOMPARE(DecodificaTestoXml(dati), atteso);
+}
+
+// Only what an XML document cannot hold goes: every letter stays.
+void tst_StringheXml::pulisciCaratteriNonXml_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("lettere") << QStringLiteral("Società LIBERTÀ MªF. ÈÑçü ß € Łódź 中 😀")
+                             << QStringLiteral("Società LIBERTÀ MªF. ÈÑçü ß € Łódź 中 😀");
+    QTest::newRow("controlli tolti, tab in blank")
+        << QStringLiteral("a\x01\x08\tb\x0b\x0c\x1f\r\nc\x7f\u0080\u0085\u009fd") << QStringLiteral("a  b\r\ncd");
+    QTest::newRow("non caratteri") << QStringLiteral("a\uFFFEb\uFFFFc") << QStringLiteral("abc");
+    QTest::newRow("metà di coppie sole") << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDE00)
+                                         << QStringLiteral("ab");
+    QTest::newRow("vuoto") << QString() << QString();
+}
+
+void tst_StringheXml::pulisciCaratteriNonXml()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(PulisciCaratteriNonXml(testo), atteso);
+}
+
+void tst_StringheXml::riferimentiCaratteri_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("tutto nella code page") << QStringLiteral("Società € “x”") << QStringLiteral("Società € “x”");
+    QTest::newRow("fuori dalla code page") << QStringLiteral("Łódź 😀") << QStringLiteral("&#321;ód&#378; &#128512;");
+    QTest::newRow("controllo C1") << QStringLiteral("a\u0081b") << QStringLiteral("a&#129;b");
+}
+
+void tst_StringheXml::riferimentiCaratteri()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, atteso);
+    QCOMPARE(RiferimentiCaratteri(testo), atteso);
 }
 
 void tst_StringheXml::nomeFileValido_data()

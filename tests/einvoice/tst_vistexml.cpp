@@ -10,6 +10,7 @@
 #include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/tqVisteXML.h"
 
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 using tqVisteXML::ContenutoCella;
@@ -70,6 +71,18 @@ private slots:
             << QStringLiteral("<p:FatturaElettronica></p:FatturaElettronica>") + pi;
         QTest::newRow("istruzione mai chiusa")
             << QStringLiteral("<r/><?xml-stylesheet href=\"x.xsl\"") << QStringLiteral("<r/>") + pi;
+        // "?>" is legal in a free text such as Causale: only the declaration's counts.
+        const QString causale = QStringLiteral("<p:FatturaElettronica><Causale>Rif. ordine ?> n. 5 <?x</Causale>"
+                                               "</p:FatturaElettronica>");
+        QTest::newRow("?> in una causale, senza dichiarazione") << causale << causale + pi;
+        QTest::newRow("?> in una causale, dopo la dichiarazione")
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + causale
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + pi + QStringLiteral("\n") + causale;
+        QTest::newRow("spazi e BOM prima della dichiarazione")
+            << QStringLiteral("\uFEFF \r\n<?xml version=\"1.0\"?><r>?></r>")
+            << QStringLiteral("\uFEFF \r\n<?xml version=\"1.0\"?>") + pi + QStringLiteral("<r>?></r>");
+        QTest::newRow("altra istruzione in testa: non una dichiarazione")
+            << QStringLiteral("<?xml-foglio x?><r/>") << QStringLiteral("<?xml-foglio x?><r/>") + pi;
     }
     void inserisciFoglioStile()
     {
@@ -154,6 +167,54 @@ private slots:
         QVERIFY(!html.contains(QLatin1String("<h2>Notifica</h2>"))); // a title of its own kind
     }
 
+    // A notification with accented letters (SdI writes UTF-8, or UTF-16) shows
+    // them in the view, written as the viewer's callers write it (Windows-1252,
+    // the templates' encoding); a letter the code page has not goes in as its
+    // character reference.
+    void notificaConAccenti_data()
+    {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<bool>("utf16");
+        QTest::newRow("MC, UTF-8") << "MC"
+                                   << "Casella piena"
+                                   << "Casella PEC piena: è già stata avvisata la società" << false;
+        QTest::newRow("NS, UTF-8") << "NS"
+                                   << "Fattura duplicata"
+                                   << "Fattura già ricevuta: PERCHÉ è duplicata? Łódź" << false;
+        QTest::newRow("EC, UTF-16") << "EC"
+                                    << "Importi errati"
+                                    << "Importi non corrispondenti all'ordine: è così, LIBERTÀ MªF." << true;
+    }
+    void notificaConAccenti()
+    {
+        QFETCH(QString, sigla);
+        QFETCH(QString, da);
+        QFETCH(QString, a);
+        QFETCH(bool, utf16);
+        QString testo = NotificheDiProva::Notifica(sigla, QStringLiteral("555666777"));
+        QVERIFY(testo.contains(da));
+        testo.replace(da, a);
+        QByteArray dati = testo.toUtf8();
+        if (utf16) {
+            testo.replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+            dati = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(testo.utf16()), testo.size() * 2);
+        }
+        const QString file = m_programma.lavoro() + NotificheDiProva::NomeFile(sigla);
+        QVERIFY(ScriviByte(file, dati));
+
+        const QString mostrato = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        QVERIFY(tqGestioneStringheXML::ScriviFileTesto(mostrato, tqVisteXML::PreparaVistaNotifica(file), false));
+        QString errori;
+        QVERIFY2(ValidaXsd(mostrato, SchemaNotifiche(), &errori), qPrintable(errori));
+        QString html;
+        QVERIFY2(RendiXml::RendiFile(mostrato, html), qPrintable(html));
+        QVERIFY(html.contains(QLatin1String("555666777")));
+        QVERIFY2(QTextDocumentFragment::fromHtml(html).toPlainText().contains(a), qPrintable(html));
+        QVERIFY(!html.contains(QStringLiteral("Ã")));
+    }
+
     void siglaNotifica_data()
     {
         QTest::addColumn<QString>("nome");
@@ -161,12 +222,17 @@ private slots:
         QTest::newRow("l'ultima della lista vince")
             << "IT01234567890_NS_abc_SE_001.xml" << NotificheDiProva::Radice(QStringLiteral("SE"));
         QTest::newRow("nessun marcatore") << "IT01234567890_abcde.xml" << QString();
+        // The file's own name: the markers of its folders do not count.
+        QTest::newRow("marcatore della cartella ignorato")
+            << "scarti_SE_2026/IT01234567890_abcde_NS_001.xml" << NotificheDiProva::Radice(QStringLiteral("NS"));
+        QTest::newRow("marcatore solo nella cartella") << "ricevute_RC_2026/IT01234567890_abcde.xml" << QString();
     }
     void siglaNotifica()
     {
         QFETCH(QString, nome);
         QFETCH(QString, radice);
         const QString file = m_programma.lavoro() + nome;
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
         QVERIFY(ScriviByte(file, NotificheDiProva::Notifica(QStringLiteral("SE")).toUtf8()));
         const QString vista = tqVisteXML::PreparaVistaNotifica(file);
         if (radice.isEmpty())

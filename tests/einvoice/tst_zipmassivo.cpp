@@ -6,6 +6,7 @@
 #include "support/FattureDiProva.h"
 #include "support/ZipDiProva.h"
 
+#include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/tqVersioni.h"
@@ -68,6 +69,8 @@ private slots:
     void fattureEmesse();
     void fattureRicevute();
     void senzaMetadati();
+    void lettereDeiNomi_data();
+    void lettereDeiNomi();
     void fatturaFirmata_data();
     void fatturaFirmata();
     void firmaNonDecodificata();
@@ -231,6 +234,49 @@ void TestZipMassivo::senzaMetadati()
         zip(QStringLiteral("una.zip"), {ZipDiProva::File(QStringLiteral("a.xml"), fattura(a))})));
     QCOMPARE(una.first(), QStringLiteral("Rossi &amp; C. S.n.c. - 09876543210 - FATTURE RICEVUTE (1)"));
     QVERIFY(una.at(2).contains(QLatin1String("|Fornitore|")));
+}
+
+// The names of the parties keep their letters in the list, read from the
+// metadata files (in the encoding they give) or from the invoices themselves.
+void TestZipMassivo::lettereDeiNomi_data()
+{
+    QTest::addColumn<QString>("codifica"); // of the metadata files; "" none
+    QTest::addColumn<bool>("fatturaUtf8");
+    QTest::newRow("metadati UTF-8") << "UTF-8" << true;
+    QTest::newRow("metadati windows-1252") << "windows-1252" << true;
+    QTest::newRow("senza metadati, fatture UTF-8") << "" << true;
+    QTest::newRow("senza metadati, fatture Windows-1252") << "" << false;
+}
+
+void TestZipMassivo::lettereDeiNomi()
+{
+    QFETCH(QString, codifica);
+    QFETCH(bool, fatturaUtf8);
+    const QStringList fornitori{QStringLiteral("Società LIBERTÀ S.r.l."), QStringLiteral("MªF. Services & C.")};
+    QList<ZipDiProva::Voce> voci;
+    for (int i = 0; i < fornitori.size(); ++i) {
+        Fattura f;
+        f.cedente = fornitori.at(i);
+        f.partitaIvaCedente = QStringLiteral("3333333333%1").arg(i);
+        f.cessionario = QStringLiteral("Studio Velmorasti S.r.l.");
+        f.partitaIvaCessionario = QStringLiteral("01234567897");
+        f.numero = QString::number(i + 1);
+        f.codifica = fatturaUtf8 ? FattureDiProva::Codifica::Utf8 : FattureDiProva::Codifica::Windows1252;
+        const QString nome = QStringLiteral("IT%1_0000%2.xml").arg(f.partitaIvaCedente).arg(i + 1);
+        voci << ZipDiProva::File(nome, fattura(f));
+        if (codifica.isEmpty())
+            continue;
+        QByteArray metadati = Metadati({f.partitaIvaCedente, f.cedente.toHtmlEscaped(), f.partitaIvaCessionario,
+                                        f.cessionario, QStringLiteral("2024-05-0%1").arg(i + 1)});
+        if (codifica != QLatin1String("UTF-8"))
+            metadati = Codifiche::aWindows1252(QString::fromUtf8(metadati).replace(QStringLiteral("UTF-8"), codifica));
+        voci << ZipDiProva::File(nome + QStringLiteral("_metaDato.xml"), metadati);
+    }
+    const QStringList righe = Righe(ZipMassivo::LeggiZipMassivo(zip(QStringLiteral("lettere.zip"), voci)));
+    QVERIFY(righe.size() > 4);
+    const QString elenco = righe.join(QLatin1Char('\n'));
+    QVERIFY2(righe.at(3).contains(QStringLiteral("|Società LIBERTÀ S.r.l.|")), qPrintable(elenco));
+    QVERIFY2(righe.at(4).contains(QStringLiteral("|MªF. Services &amp; C.|")), qPrintable(elenco));
 }
 
 void TestZipMassivo::fatturaFirmata_data()

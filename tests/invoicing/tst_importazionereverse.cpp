@@ -10,6 +10,7 @@
 #include "einvoice/support/CertificatiDiProva.h"
 #include "einvoice/support/FattureDiProva.h"
 
+#include "common/Codifiche.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
@@ -386,6 +387,52 @@ private slots:
         QCOMPARE(i.riferimento.nRiferimentoNumeroLinea, 0);
         QCOMPARE(righe(i.righe), QStringList{"Posa in opera pavimenti|1000,00|22|22|-|0|0,00|Natura|N6.3|0,00|"});
         QCOMPARE(m_azienda->conteggio("Rubrica", "Codice = 1 AND PartitaIva = '02345678901'"), 1);
+    }
+
+    // The supplier that the import creates keeps every letter of its name,
+    // whatever the encoding the received file gives; so do the viewer and the question.
+    void fornitoreConLettere_data()
+    {
+        QTest::addColumn<QString>("codifica");
+        QTest::addColumn<QString>("denominazione");
+        QTest::newRow("UTF-8") << "UTF-8"
+                               << "Società LIBERTÀ MªF. Services S.r.l.";
+        QTest::newRow("windows-1252") << "windows-1252"
+                                      << "Società LIBERTÀ MªF. Services S.r.l.";
+        QTest::newRow("UTF-8, lettere oltre la code page") << "UTF-8"
+                                                           << "Łódź Budownictwo Sp. z o.o.";
+    }
+    void fornitoreConLettere()
+    {
+        QFETCH(QString, codifica);
+        QFETCH(QString, denominazione);
+        fr::Fattura f;
+        f.denominazione = denominazione;
+        f.comune = QStringLiteral("Forlì");
+        const QString percorso = scrivi(f);
+        QVERIFY(!percorso.isEmpty());
+        if (codifica != QLatin1String("UTF-8")) {
+            QFile file(percorso);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(Codifiche::aWindows1252(fr::Testo(f).replace(QStringLiteral("UTF-8"), codifica)));
+        }
+        m_azienda->messaggi.rispondi({tqSistema::vbYes});
+        FatturaImportata i;
+        {
+            ChiusuraVisualizzatore vista(&m_azienda->messaggi);
+            i = importa(percorso);
+            QCOMPARE(vista.resi.size(), 1);
+            QVERIFY2(vista.resi.constFirst().contains(denominazione), qPrintable(vista.resi.constFirst()));
+        }
+        QVERIFY(i.lImportata);
+        QCOMPARE(i.cNomeFornitore, denominazione);
+        QVERIFY2(m_azienda->messaggi.testi().constFirst().contains(QStringLiteral("Fornitore: ") + denominazione),
+                 qPrintable(m_azienda->messaggi.testi().constFirst()));
+        auto c = m_azienda->connessione();
+        QCOMPARE(c->Valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica WHERE Codice = ?"), {i.nCodiceFornitore})
+                     .toString(),
+                 denominazione);
+        QCOMPARE(c->Valore(QStringLiteral("SELECT Comune FROM RubricaSedi")).toString(), QStringLiteral("Forlì"));
     }
 
     void fatturaFirmata()
