@@ -242,30 +242,28 @@ void tst_StringheXml::fileTestoCodifiche_data()
         }
         return b;
     };
-}
-return b;
-}
-;
 
-QTest::newRow("UTF-8 dichiarato") << xml("UTF-8", nomi).toUtf8() << xml("UTF-8", nomi);
-QTest::newRow("utf-8 in minuscole, apici")
-    << QStringLiteral("<?xml version='1.0' encoding='utf-8'?><v>%1</v>").arg(nomi).toUtf8()
-    << QStringLiteral("<?xml version='1.0' encoding='utf-8'?><v>%1</v>").arg(nomi);
-QTest::newRow("UTF-8 senza dichiarazione") << QStringLiteral("è").toUtf8() << QStringLiteral("è");
-QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBF") + xml("UTF-8", nomi).toUtf8() << xml("UTF-8", nomi);
-QTest::newRow("UTF-8 oltre la code page")
-    << xml("UTF-8", QStringLiteral("Łódź €")).toUtf8() << xml("UTF-8", QStringLiteral("Łódź €"));
-QTest::newRow("windows-1252") << Codifiche::aWindows1252(xml("windows-1252", nomi + QStringLiteral(" €")))
-                              << xml("windows-1252", nomi + QStringLiteral(" €"));
-QTest::newRow("ISO-8859-1") << Codifiche::aWindows1252(xml("ISO-8859-1", nomi)) << xml("ISO-8859-1", nomi);
-QTest::newRow("UTF-8 dichiarato, byte Windows-1252")
-    << Codifiche::aWindows1252(xml("UTF-8", nomi)) << xml("UTF-8", nomi);
-QTest::newRow("Windows-1252 senza dichiarazione")
-    << Codifiche::aWindows1252(QStringLiteral("<v>%1</v>").arg(nomi)) << QStringLiteral("<v>%1</v>").arg(nomi);
-QTest::newRow("codifica sconosciuta") << Codifiche::aWindows1252(xml("x-ignota", nomi)) << xml("x-ignota", nomi);
-QTest::newRow("UTF-16LE con BOM") << QByteArray("\xFF\xFE") + utf16(xml("UTF-16", nomi), false) << xml("UTF-16", nomi);
-QTest::newRow("UTF-16BE con BOM") << QByteArray("\xFE\xFF") + utf16(xml("UTF-16", nomi), true) << xml("UTF-16", nomi);
-QTest::newRow("UTF-16LE senza BOM") << utf16(xml("UTF-16", nomi), false) << xml("UTF-16", nomi);
+    QTest::newRow("UTF-8 dichiarato") << xml("UTF-8", nomi).toUtf8() << xml("UTF-8", nomi);
+    QTest::newRow("utf-8 in minuscole, apici")
+        << QStringLiteral("<?xml version='1.0' encoding='utf-8'?><v>%1</v>").arg(nomi).toUtf8()
+        << QStringLiteral("<?xml version='1.0' encoding='utf-8'?><v>%1</v>").arg(nomi);
+    QTest::newRow("UTF-8 senza dichiarazione") << QStringLiteral("è").toUtf8() << QStringLiteral("è");
+    QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBF") + xml("UTF-8", nomi).toUtf8() << xml("UTF-8", nomi);
+    QTest::newRow("UTF-8 oltre la code page")
+        << xml("UTF-8", QStringLiteral("Łódź €")).toUtf8() << xml("UTF-8", QStringLiteral("Łódź €"));
+    QTest::newRow("windows-1252") << Codifiche::aWindows1252(xml("windows-1252", nomi + QStringLiteral(" €")))
+                                  << xml("windows-1252", nomi + QStringLiteral(" €"));
+    QTest::newRow("ISO-8859-1") << Codifiche::aWindows1252(xml("ISO-8859-1", nomi)) << xml("ISO-8859-1", nomi);
+    QTest::newRow("UTF-8 dichiarato, byte Windows-1252")
+        << Codifiche::aWindows1252(xml("UTF-8", nomi)) << xml("UTF-8", nomi);
+    QTest::newRow("Windows-1252 senza dichiarazione")
+        << Codifiche::aWindows1252(QStringLiteral("<v>%1</v>").arg(nomi)) << QStringLiteral("<v>%1</v>").arg(nomi);
+    QTest::newRow("codifica sconosciuta") << Codifiche::aWindows1252(xml("x-ignota", nomi)) << xml("x-ignota", nomi);
+    QTest::newRow("UTF-16LE con BOM") << QByteArray("\xFF\xFE") + utf16(xml("UTF-16", nomi), false)
+                                      << xml("UTF-16", nomi);
+    QTest::newRow("UTF-16BE con BOM") << QByteArray("\xFE\xFF") + utf16(xml("UTF-16", nomi), true)
+                                      << xml("UTF-16", nomi);
+    QTest::newRow("UTF-16LE senza BOM") << utf16(xml("UTF-16", nomi), false) << xml("UTF-16", nomi);
 }
 
 void tst_StringheXml::fileTestoCodifiche()
@@ -290,7 +288,7 @@ void tst_StringheXml::pulisciCaratteriNonXml_data()
     QTest::newRow("lettere") << QStringLiteral("Società LIBERTÀ MªF. ÈÑçü ß € Łódź 中 😀")
                              << QStringLiteral("Società LIBERTÀ MªF. ÈÑçü ß € Łódź 中 😀");
     QTest::newRow("controlli tolti, tab in blank")
-        << QStringLiteral("a\x01\x08\tb\x0b\x0c\x1f\r\nc\x7f\u0080\u0085\u009fd") << QStringLiteral("a  b\r\ncd");
+        << QStringLiteral("a\x01\x08\tb\x0b\x0c\x1f\r\nc\x7f\u0080\u0085\u009fd") << QStringLiteral("a b\r\ncd");
     QTest::newRow("non caratteri") << QStringLiteral("a\uFFFEb\uFFFFc") << QStringLiteral("abc");
     QTest::newRow("metà di coppie sole") << QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDE00)
                                          << QStringLiteral("ab");
