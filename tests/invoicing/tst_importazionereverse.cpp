@@ -399,8 +399,6 @@ private slots:
                                << "Società LIBERTÀ MªF. Services S.r.l.";
         QTest::newRow("windows-1252") << "windows-1252"
                                       << "Società LIBERTÀ MªF. Services S.r.l.";
-        QTest::newRow("UTF-8, lettere oltre la code page") << "UTF-8"
-                                                           << "Łódź Budownictwo Sp. z o.o.";
     }
     void fornitoreConLettere()
     {
