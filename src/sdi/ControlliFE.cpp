@@ -162,6 +162,8 @@ QString ControllaFatturaElettronica(const RecordFattura &r, const CodiciFE &codi
 
     if (r.lQuantitaNegativa)
         elenco += QStringLiteral("Non è possibile inserire righe con Quantità negative") + Acapo;
+    for (const QString &riga : AnomalieRigheSenzaSigla(r))
+        elenco += riga + Acapo;
 
     Sezione(elenco, QStringLiteral("Modifica -> Rubrica"), VociRubrica(r));
 

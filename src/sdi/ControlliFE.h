@@ -16,6 +16,10 @@ QString ControllaFatturaElettronica(const RecordFattura &r, const CodiciFE &codi
 // Items of the section "Modifica -> Sigle Iva" found in the lines, the
 // auxiliary line and the pension-fund blocks (LineeFE.cpp).
 QStringList AnomalieSigleIvaLinee(const RecordFattura &r, const CodiciFE &codici);
+// Lines of their own, one per descriptive line that has no VAT code and no
+// priced line to take a rate from: "Riga n <number>: inserire la Sigla Iva"
+// (LineeFE.cpp).
+QStringList AnomalieRigheSenzaSigla(const RecordFattura &r);
 // Items of the same section found in the VAT summary rows (RiepilogoFE.cpp).
 QStringList AnomalieSigleIvaRiepilogo(const RecordFattura &r, const CodiciFE &codici);
 // Lines of their own on the payment codes and the attachments (RiepilogoFE.cpp).

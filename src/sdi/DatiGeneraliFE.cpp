@@ -69,6 +69,11 @@ QString Ritenuta(const QString &cTipo, Currency nImporto, Currency nAliquota, co
 
 } // namespace
 
+bool ConDatiRitenuta(const RecordFattura &r)
+{
+    return !r.TipoRitenuta.isEmpty() || !r.TipoAltraRitenuta.isEmpty();
+}
+
 // ---- Gathering ----
 
 void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
@@ -84,7 +89,9 @@ void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, Reco
         QString cSigla;
         Currency nImporto;
         Currency nImponibile;
+        bool lRitenuta;
     };
+    const bool conRitenuta = ConDatiRitenuta(r);
     std::vector<Fondo> fondi;
     {
         tg::Recordset rs(db,
@@ -94,9 +101,9 @@ void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, Reco
         if (rs.Eof())
             return;
         fondi.push_back({r.TipoCassa1, r.AlqCassa1, r.PrimaSiglaIva, rs[QStringLiteral("Cassa1")].Importo(),
-                         rs[QStringLiteral("ImponibileCassa1")].Importo()});
+                         rs[QStringLiteral("ImponibileCassa1")].Importo(), r.RitenutaSuCassa1});
         fondi.push_back({r.TipoCassa2, r.AlqCassa2, r.UltimaSiglaIva, rs[QStringLiteral("Cassa2")].Importo(),
-                         rs[QStringLiteral("ImponibileCassa2")].Importo()});
+                         rs[QStringLiteral("ImponibileCassa2")].Importo(), r.RitenutaSuCassa2});
     }
 
     for (const Fondo &f : fondi) {
@@ -110,6 +117,7 @@ void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, Reco
         c.CassaImporto = f.nImporto;
         c.CassaImponibile = f.nImponibile;
         c.CassaSiglaIva = f.cSigla.trimmed();
+        c.lRitenuta = conRitenuta && f.lRitenuta;
         LeggiSiglaIvaCassa(db, f.cSigla, c);
         CompletaImponibileElettronica(db, r.IDFatturaEmessa, f.cSigla);
         r.Casse.push_back(c);
@@ -224,6 +232,8 @@ QString ScriviDatiCassaPrevidenziale(const CassaPrevidenziale &c)
     AggiungiElementoXml(x, 2, QStringLiteral("ImportoContributoCassa"), Importo(c.CassaImporto), XmlImporto2);
     AggiungiElementoXml(x, 2, QStringLiteral("ImponibileCassa"), Importo(c.CassaImponibile), XmlImporto2);
     AggiungiElementoXml(x, 2, QStringLiteral("AliquotaIVA"), Importo(c.CassaAliquotaIva), XmlImporto2);
+    if (c.lRitenuta)
+        AggiungiElementoXml(x, 2, QStringLiteral("Ritenuta"), QStringLiteral("SI"), XmlTesto);
     AggiungiElementoXml(x, 2, QStringLiteral("Natura"), c.CassaNatura, XmlTesto);
     ApriChiudi(x, QStringLiteral("DatiCassaPrevidenziale"), false);
     return x;

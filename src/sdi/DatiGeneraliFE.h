@@ -19,9 +19,16 @@ namespace mFatturaElettronica {
 inline const QString SegnapostoImportoTotale = QStringLiteral("[@ImportoTotaleDocumento@]");
 inline const QString SegnapostoDatiDDT = QStringLiteral("[@DatiDDT@]");
 
+// The document carries at least one DatiRitenuta (a withholding whose type
+// is known): its lines and contributions that enter the withholding's base
+// say so ("Ritenuta" SI), and only then.
+bool ConDatiRitenuta(const RecordFattura &r);
+
 // ---- Gathering (inside the gathering's transaction) ----
 // The pension-fund blocks into r.Casse, completing ImponibileElettronica of
 // the funds' own VAT detail rows still at 0 (after the lines filled theirs).
+// A block says "Ritenuta" SI when its fund enters the withholding's base and
+// the document carries DatiRitenuta (gathered before).
 void RaccogliCassePrevidenziali(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, RecordFattura &r);
 // The linked documents into r.DatiSupplementari.
 void RaccogliDatiSupplementari(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, RecordFattura &r);

@@ -32,8 +32,14 @@ struct LineaFE
     Currency PrezzoUnitario;
     Currency PrezzoTotale;
     Currency AliquotaIva;
-    QString Natura;              // "" when none
-    QString CodSiglaIva;         // the row's VAT code, trimmed (named by the checks)
+    QString Natura;      // "" when none
+    QString CodSiglaIva; // the VAT code whose rate and nature the line carries, trimmed (named by the checks)
+    // A service (TipoAddebito 0) with an amount, in a document that carries
+    // DatiRitenuta: it enters the withholding's base ("SI").
+    bool lRitenuta = false;
+    // A descriptive line without a VAT code in a document without priced
+    // lines: no rate or nature of its own nor one to take (refused by the checks).
+    bool lSenzaSigla = false;
     QString AswTipoEsenzione;    // the code's exemption reference, "" when none
     QString RiferimentoAswLinea; // its text "<descrizione> #<codice>#", "" when unknown
     // The "AswCodIVA" datum (priced lines with a reference) first, then the stored ones.

@@ -10,18 +10,22 @@
 // need, gathered with the record.
 namespace mFatturaElettronica {
 
-// One group of the invoice's VAT detail (same code, same rate): one
-// DatiRiepilogo. Sums as stored; the writer rounds.
+// One row of the invoice's VAT detail (FattureEmesseDettaglioIva): one
+// DatiRiepilogo. The invoice computes the VAT of each row on its own (one row
+// per VAT code and revenue account, one per contribution), so a block per
+// row carries a tax that agrees with its taxable amount, as SdI checks it,
+// while the file keeps the invoice's own amounts. Amounts as stored; the
+// writer rounds.
 struct RigaRiepilogo
 {
     QString SiglaIva;               // the code as stored ("" when null)
-    Currency AliquotaIva;           // the group's rate as stored (6.4 stays 6.4)
+    Currency AliquotaIva;           // the row's rate as stored (6.4 stays 6.4)
     QString Natura;                 // NuovaNatura of the code ("" when none or no such code)
     QString AswTipoEsenzione;       // its exemption code ("" without a nature)
     QString RiferimentoNormativo;   // "<description> #<code>#", "" when the code is not in ASWSigleIva
-    Currency Imponibile;            // Σ Imponibile
-    Currency ImponibileElettronica; // Σ ImponibileElettronica: what the lines and funds carry
-    Currency Imposta;               // Σ Iva: the invoice's own VAT of the group
+    Currency Imponibile;            // Imponibile
+    Currency ImponibileElettronica; // ImponibileElettronica: what the lines and funds carry for the row
+    Currency Imposta;               // Iva: the invoice's own VAT of the row
 };
 
 // One attachment of the e-invoice (a CatalogoAllegati row) with its file.
@@ -39,7 +43,7 @@ struct AllegatoFE
 
 struct DatiRiepilogo
 {
-    // The groups, by code text then rate; none for an invoice without VAT detail.
+    // The rows, by code text, rate, then ID; none for an invoice without VAT detail.
     std::vector<RigaRiepilogo> Righe;
     // The customer's attachments folder ("" when the e-invoice has no attachment).
     QString CartellaAllegati;

@@ -5,6 +5,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/DatiGeneraliFE.h"
 #include "sdi/ScritturaXml.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace tg = tqGestioneTabelle;
 
@@ -69,6 +71,8 @@ struct RigaImporto
     Currency ImportoUnitario;
     Currency AliquotaIva;
     QString CodSiglaIva;
+    QString CodPianoDeiConti; // the revenue account ("" when null)
+    qint64 TipoAddebito = 0;  // 0 a service, any other value another charge
 };
 
 // The lookups of one gathering: a code read once is not read again (the
@@ -121,8 +125,8 @@ std::vector<RigaImporto> LeggiRighe(const std::shared_ptr<tg::Connessione> &db, 
     std::vector<RigaImporto> righe;
     tg::Recordset rs(db,
                      QStringLiteral("SELECT ID, Importo, RigaInFattura, Quantita, ImportoUnitario, AliquotaIva, "
-                                    "CodSiglaIva FROM ImportiDaFatturare WHERE IDFatturaEmessa = ? "
-                                    "ORDER BY OrdineRighe, ID"),
+                                    "CodSiglaIva, CodPianoDeiConti, TipoAddebito FROM ImportiDaFatturare "
+                                    "WHERE IDFatturaEmessa = ? ORDER BY OrdineRighe, ID"),
                      {idFattura}, tg::adOpenStatic, tg::adLockReadOnly);
     righe.reserve(size_t(rs.RecordCount()));
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -135,6 +139,8 @@ std::vector<RigaImporto> LeggiRighe(const std::shared_ptr<tg::Connessione> &db, 
         r.ImportoUnitario = rs[QStringLiteral("ImportoUnitario")].Importo();
         r.AliquotaIva = rs[QStringLiteral("AliquotaIva")].Importo();
         r.CodSiglaIva = SenzaSpazi(rs[QStringLiteral("CodSiglaIva")].Testo());
+        r.CodPianoDeiConti = rs[QStringLiteral("CodPianoDeiConti")].Testo();
+        r.TipoAddebito = rs[QStringLiteral("TipoAddebito")].Intero();
         righe.push_back(std::move(r));
     }
     return righe;
@@ -176,20 +182,33 @@ QHash<qint32, std::vector<AltroDatoGestionale>> LeggiAltriDati(const std::shared
     return dati;
 }
 
-// The e-invoice amounts of the document's VAT detail rows for the VAT codes
-// of its priced lines (trimmed code -> the lines' total). Of the rows of a
-// code, in CodSiglaIva, ID order, the first "Totale importi" row of each
-// stored spelling of the code gets the lines' total added, every other row
-// its Imponibile rounded to 2; rows of other codes are left alone.
-void AggiornaImponibileElettronica(const std::shared_ptr<tg::Connessione> &db, qint32 idFattura,
-                                   const QStringList &codici, const QHash<QString, Currency> &totali)
+// The total of the priced lines of one VAT code (upper case) and revenue account.
+struct TotaleLinee
 {
-    if (codici.isEmpty())
+    QString codice;
+    QString conto;
+    Currency totale;
+};
+
+// The e-invoice amounts of the document's VAT detail rows for the VAT codes
+// of its priced lines. The invoice has one "Totale importi" row per VAT code
+// and revenue account: the lines of a code and account add their total to
+// the first such row of that code and account, or, when the detail has none,
+// to the first "Totale importi" row of the code; so each row carries its own
+// lines and its rounding stays the rounding of its own amount. Every other
+// row of those codes (a contribution's) takes its Imponibile rounded to 2;
+// rows of other codes are left alone. Codes compare trimmed, without regard
+// to case; accounts as the invoice compares them, exactly.
+void AggiornaImponibileElettronica(const std::shared_ptr<tg::Connessione> &db, qint32 idFattura,
+                                   const std::vector<TotaleLinee> &totali)
+{
+    if (totali.empty())
         return;
     struct RigaIva
     {
         qint64 id;
-        QString codice;
+        QString codice; // trimmed, upper case
+        QString conto;
         bool totaleImporti;
         Currency imponibile;
         Currency elettronica;
@@ -197,39 +216,42 @@ void AggiornaImponibileElettronica(const std::shared_ptr<tg::Connessione> &db, q
     std::vector<RigaIva> righe;
     {
         tg::Recordset rs(db,
-                         QStringLiteral("SELECT ID, CodSiglaIva, Assoggettamento, Imponibile, ImponibileElettronica "
-                                        "FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? "
-                                        "ORDER BY CodSiglaIva, ID"),
+                         QStringLiteral("SELECT ID, CodSiglaIva, CodPianoDeiConti, Assoggettamento, Imponibile, "
+                                        "ImponibileElettronica FROM FattureEmesseDettaglioIva "
+                                        "WHERE IDFatturaEmessa = ? ORDER BY CodSiglaIva, ID"),
                          {idFattura}, tg::adOpenStatic, tg::adLockReadOnly);
         for (; !rs.Eof(); rs.MoveNext())
-            righe.push_back({rs[QStringLiteral("ID")].Intero(), rs[QStringLiteral("CodSiglaIva")].Testo(),
-                             rs[QStringLiteral("Assoggettamento")].Testo().left(14) == TotaleImporti,
-                             rs[QStringLiteral("Imponibile")].Importo(),
-                             rs[QStringLiteral("ImponibileElettronica")].Importo()});
+            righe.push_back(
+                {rs[QStringLiteral("ID")].Intero(), SenzaSpazi(rs[QStringLiteral("CodSiglaIva")].Testo()).toUpper(),
+                 rs[QStringLiteral("CodPianoDeiConti")].Testo(),
+                 rs[QStringLiteral("Assoggettamento")].Testo().left(14) == TotaleImporti,
+                 rs[QStringLiteral("Imponibile")].Importo(), rs[QStringLiteral("ImponibileElettronica")].Importo()});
     }
-    for (const QString &codice : codici) {
-        const Currency totale = totali.value(codice);
-        QString precedente;
-        for (const RigaIva &riga : righe) {
-            if (SenzaSpazi(riga.codice).compare(codice, Qt::CaseInsensitive) != 0)
-                continue;
-            Currency valore;
-            if (riga.totaleImporti) {
-                if (riga.codice == precedente)
-                    continue;
-                valore = riga.elettronica + totale;
-                precedente = riga.codice;
-            } else {
-                valore = riga.imponibile.arrotondato(2);
-            }
+    // Row -> the amount written, in the rows' order.
+    std::vector<std::optional<Currency>> valori(righe.size());
+    for (const TotaleLinee &t : totali)
+        for (size_t i = 0; i < righe.size(); ++i)
+            if (righe[i].codice == t.codice && !righe[i].totaleImporti)
+                valori[i] = righe[i].imponibile.arrotondato(2);
+    for (const TotaleLinee &t : totali) {
+        std::optional<size_t> riga;
+        for (size_t i = 0; i < righe.size() && !riga; ++i)
+            if (righe[i].codice == t.codice && righe[i].totaleImporti && righe[i].conto == t.conto)
+                riga = i;
+        for (size_t i = 0; i < righe.size() && !riga; ++i)
+            if (righe[i].codice == t.codice && righe[i].totaleImporti)
+                riga = i;
+        if (riga)
+            valori[*riga] = valori[*riga].value_or(righe[*riga].elettronica) + t.totale;
+    }
+    for (size_t i = 0; i < righe.size(); ++i)
+        if (valori[i])
             db->Esegui(QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = ? WHERE ID = ?"),
-                       {Importo(valore), riga.id});
-        }
-    }
+                       {Importo(*valori[i]), righe[i].id});
 }
 
 void ScriviLinea(QString &x, qint32 numero, const QString &descrizione, const Currency *quantita,
-                 const Currency &prezzoUnitario, const Currency &prezzoTotale, const Currency &aliquota,
+                 const Currency &prezzoUnitario, const Currency &prezzoTotale, const Currency &aliquota, bool ritenuta,
                  const QString &natura, const std::vector<AltroDatoGestionale> &altriDati)
 {
     AggiungiElementoXml(x, 1, QStringLiteral("DettaglioLinee"));
@@ -241,6 +263,8 @@ void ScriviLinea(QString &x, qint32 numero, const QString &descrizione, const Cu
     AggiungiElementoXml(x, 2, QStringLiteral("PrezzoUnitario"), Importo(prezzoUnitario), XmlImporto);
     AggiungiElementoXml(x, 2, QStringLiteral("PrezzoTotale"), Importo(prezzoTotale), XmlImporto);
     AggiungiElementoXml(x, 2, QStringLiteral("AliquotaIVA"), Importo(aliquota), XmlImporto2);
+    if (ritenuta)
+        AggiungiElementoXml(x, 2, QStringLiteral("Ritenuta"), QStringLiteral("SI"), XmlTesto);
     AggiungiElementoXml(x, 2, QStringLiteral("Natura"), natura, XmlTesto);
     for (const auto &d : altriDati)
         x += ScriviAltriDatiGestionali(d);
@@ -255,6 +279,7 @@ struct UltimaLinea
     Currency aliquota;
     QString natura;
     QString codice;
+    bool senzaSigla = false; // the last line is refused for its missing code: nothing more to name
 };
 
 UltimaLinea Ultima(const DatiLinee &l)
@@ -266,6 +291,7 @@ UltimaLinea Ultima(const DatiLinee &l)
         u.aliquota = ultima.AliquotaIva;
         u.natura = ultima.Natura;
         u.codice = ultima.CodSiglaIva;
+        u.senzaSigla = ultima.lSenzaSigla;
     }
     return u;
 }
@@ -280,6 +306,44 @@ QString SiglaIvaCassa(const RecordFattura &r, size_t indice)
         return c.CassaSiglaIva;
     const bool fondo1 = indice == 0 && c.CassaTipo == r.TipoCassa1;
     return SenzaSpazi(fondo1 ? r.PrimaSiglaIva : r.UltimaSiglaIva);
+}
+
+// A descriptive line carries a rate or nature that a priced line of the
+// document carries too, so that the VAT summary has a row for it (SdI
+// refuses a line whose rate or nature no summary row shows, and a rate of 0
+// without a nature). A line without a VAT code, or whose code gives a rate
+// and nature that no priced line has, takes those of the nearest priced line
+// before it (the first after it when none comes before) with that line's
+// code. Without priced lines a line keeps its own values, and one without a
+// code has none to take.
+void AliquoteLineeDescrittive(std::vector<LineaFE> &righe)
+{
+    std::vector<size_t> prezzate;
+    for (size_t i = 0; i < righe.size(); ++i)
+        if (!righe[i].lDescrittiva)
+            prezzate.push_back(i);
+    const auto stessa = [](const LineaFE &a, const LineaFE &b) {
+        return a.AliquotaIva.arrotondato(2) == b.AliquotaIva.arrotondato(2) && a.Natura == b.Natura;
+    };
+    for (size_t i = 0; i < righe.size(); ++i) {
+        LineaFE &l = righe[i];
+        if (!l.lDescrittiva)
+            continue;
+        if (prezzate.empty()) {
+            l.lSenzaSigla = l.CodSiglaIva.isEmpty();
+            continue;
+        }
+        if (!l.CodSiglaIva.isEmpty() &&
+            std::any_of(prezzate.cbegin(), prezzate.cend(), [&](size_t p) { return stessa(righe[p], l); }))
+            continue;
+        auto dopo = std::upper_bound(prezzate.cbegin(), prezzate.cend(), i);
+        const LineaFE &prezzata = righe[dopo == prezzate.cbegin() ? *dopo : *std::prev(dopo)];
+        l.AliquotaIva = prezzata.AliquotaIva;
+        l.Natura = prezzata.Natura;
+        l.CodSiglaIva = prezzata.CodSiglaIva;
+        l.AswTipoEsenzione = prezzata.AswTipoEsenzione;
+        l.RiferimentoAswLinea = prezzata.RiferimentoAswLinea;
+    }
 }
 
 } // namespace
@@ -311,13 +375,15 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
     DatiLinee linee;
     linee.SoftwareHouse = TestoSoftwareHouse();
     r.lQuantitaNegativa = false;
+    // The services enter the withholding's base; they say so when the
+    // document carries its DatiRitenuta (gathered before the lines).
+    const bool conRitenuta = ConDatiRitenuta(r);
 
     const std::vector<RigaImporto> righe = LeggiRighe(db, r.IDFatturaEmessa);
     QHash<qint32, std::vector<AltroDatoGestionale>> altriDati = LeggiAltriDati(db, righe);
     Ricerche ricerche(db);
-    // Per VAT code of the priced lines (in the order first met), their total.
-    QStringList codici;
-    QHash<QString, Currency> totali;
+    // Per VAT code and revenue account of the priced lines (in the order first met), their total.
+    std::vector<TotaleLinee> totali;
 
     linee.Righe.reserve(righe.size());
     for (const RigaImporto &riga : righe) {
@@ -337,6 +403,7 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
             }
             l.PrezzoTotale = l.Quantita.per(l.PrezzoUnitario);
             l.AliquotaIva = riga.AliquotaIva;
+            l.lRitenuta = conRitenuta && riga.TipoAddebito == 0;
             if (sigla.trovata && !sigla.NuovaNatura.isEmpty()) {
                 l.Natura = sigla.NuovaNatura;
                 l.AswTipoEsenzione = sigla.AswTipoEsenzione;
@@ -345,10 +412,14 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
             if (!l.AswTipoEsenzione.isEmpty() && !l.RiferimentoAswLinea.isEmpty())
                 l.AltriDati.push_back({QStringLiteral("AswCodIVA"), l.RiferimentoAswLinea, Currency(), QString()});
             // Codes compare without regard to case, as the VAT detail's rows are found.
-            const QString chiave = l.CodSiglaIva.toUpper();
-            if (!totali.contains(chiave))
-                codici << chiave;
-            totali[chiave] += l.PrezzoTotale;
+            const QString codice = l.CodSiglaIva.toUpper();
+            auto totale = std::find_if(totali.begin(), totali.end(), [&](const TotaleLinee &altro) {
+                return altro.codice == codice && altro.conto == riga.CodPianoDeiConti;
+            });
+            if (totale == totali.end())
+                totali.push_back({codice, riga.CodPianoDeiConti, l.PrezzoTotale});
+            else
+                totale->totale += l.PrezzoTotale;
         } else {
             l.lDescrittiva = true;
             l.Descrizione = SenzaSpazi(riga.RigaInFattura);
@@ -367,8 +438,9 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
                 l.AltriDati.push_back(std::move(d));
         linee.Righe.push_back(std::move(l));
     }
+    AliquoteLineeDescrittive(linee.Righe);
 
-    AggiornaImponibileElettronica(db, r.IDFatturaEmessa, codici, totali);
+    AggiornaImponibileElettronica(db, r.IDFatturaEmessa, totali);
 
     r.Linee = std::move(linee);
 }
@@ -395,7 +467,7 @@ QString CreaLinee(const RecordFattura &r)
     QString x;
     for (const LineaFE &l : r.Linee.Righe)
         ScriviLinea(x, l.NumeroLinea, l.Descrizione, &l.Quantita, l.PrezzoUnitario, l.PrezzoTotale, l.AliquotaIva,
-                    l.Natura, l.AltriDati);
+                    l.lRitenuta, l.Natura, l.AltriDati);
     return x;
 }
 
@@ -413,7 +485,8 @@ QString RigaAusiliaria(const RecordFattura &r)
              r.ProtocolloEsenzione + QLatin1Char('/') + (QStringLiteral("00000") + r.ProgressivoEsenzione).right(6),
              Currency(), r.DataEsenzione});
     QString x;
-    ScriviLinea(x, u.numero + 1, TestoRigaAusiliaria, nullptr, Currency(), Currency(), u.aliquota, u.natura, dati);
+    ScriviLinea(x, u.numero + 1, TestoRigaAusiliaria, nullptr, Currency(), Currency(), u.aliquota, false, u.natura,
+                dati);
     return x;
 }
 
@@ -439,14 +512,26 @@ QStringList AnomalieSigleIvaLinee(const RecordFattura &r, const CodiciFE &codici
             voci << voce;
         }
     };
+    // A line without a code of its own or of a priced line is named by its number instead.
     for (const LineaFE &l : r.Linee.Righe)
-        controlla(l.CodSiglaIva, l.AliquotaIva, l.Natura);
+        if (!l.lSenzaSigla)
+            controlla(l.CodSiglaIva, l.AliquotaIva, l.Natura);
     const UltimaLinea u = Ultima(r.Linee);
-    controlla(u.codice, u.aliquota, u.natura);
+    if (!u.senzaSigla)
+        controlla(u.codice, u.aliquota, u.natura);
     for (size_t i = 0; i < r.Casse.size(); ++i) {
         const CassaPrevidenziale &c = r.Casse[i];
         controlla(SiglaIvaCassa(r, i), c.CassaAliquotaIva, c.CassaNatura);
     }
+    return voci;
+}
+
+QStringList AnomalieRigheSenzaSigla(const RecordFattura &r)
+{
+    QStringList voci;
+    for (const LineaFE &l : r.Linee.Righe)
+        if (l.lSenzaSigla)
+            voci << QStringLiteral("Riga n %1: inserire la Sigla Iva").arg(l.NumeroLinea);
     return voci;
 }
 

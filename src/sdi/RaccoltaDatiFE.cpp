@@ -152,6 +152,8 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     r.TipoCassa2 = studio[QStringLiteral("TipoCassa2")].Testo();
     r.AlqCassa1 = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqCassa1")).Importo();
     r.AlqCassa2 = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqCassa2")).Importo();
+    r.RitenutaSuCassa1 = studio[QStringLiteral("AssoggettamentoRA1")].Booleano();
+    r.RitenutaSuCassa2 = studio[QStringLiteral("AssoggettamentoRA2")].Booleano();
 
     // ---- VAT codes of the fund contributions: the rows that are not line totals ----
     {
@@ -167,6 +169,14 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
             else
                 r.UltimaSiglaIva = cSigla;
         }
+    }
+    // The invoice writes a contribution row for each fund it bills, fund 1
+    // first. A document that bills fund 2 alone (no base of fund 1) has one
+    // contribution row, and it is fund 2's.
+    if (emessa[QStringLiteral("ImponibileCassa1")].Importo().isZero() &&
+        !emessa[QStringLiteral("ImponibileCassa2")].Importo().isZero() && r.UltimaSiglaIva.isEmpty()) {
+        r.UltimaSiglaIva = r.PrimaSiglaIva;
+        r.PrimaSiglaIva.clear();
     }
 
     // ---- Routing ----

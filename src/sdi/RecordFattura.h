@@ -25,6 +25,9 @@ struct CassaPrevidenziale
     Currency CassaAliquotaIva; // rate of the fund's VAT code (0 when unknown)
     QString CassaNatura;       // nature of that code ("" when unknown)
     QString CassaSiglaIva;     // that VAT code, trimmed (PrimaSiglaIva or UltimaSiglaIva): named by the checks
+    // The contribution enters the withholding's base (the fund is marked so in
+    // the company's data) and the document carries DatiRitenuta: "SI".
+    bool lRitenuta = false;
 };
 
 // One linked document (DatiSupplementari row with a document number).
@@ -135,6 +138,12 @@ struct RecordFattura
     Currency AlqCassa1;
     QString TipoCassa2;
     Currency AlqCassa2;
+    // The fund's contribution enters the withholding's base
+    // (DatiStudio.AssoggettamentoRA1 and AssoggettamentoRA2).
+    bool RitenutaSuCassa1 = false;
+    bool RitenutaSuCassa2 = false;
+    // The VAT codes of the contribution rows of the VAT detail: fund 1's and
+    // fund 2's ("" when the fund has no row).
     QString PrimaSiglaIva;
     QString UltimaSiglaIva;
     bool BolloVirtuale = false;

@@ -33,16 +33,15 @@ tg::Recordset Leggi(const std::shared_ptr<tg::Connessione> &db, const QString &s
 
 void RaccogliGruppiIva(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
 {
-    // Grouped by the code as text (a null code is "", compared without regard
-    // to case as the code column is) and by the stored rate; the sums are
-    // stored amounts in ten-thousandths.
+    // One block per row, by the code as text (a null code is "", compared
+    // without regard to case as the code column is), the stored rate, then
+    // the row's order: the rows of one code and rate stand together.
     tg::Recordset rs =
         Leggi(db,
-              QStringLiteral("SELECT COALESCE(SUM(Imponibile), 0) AS Impon, COALESCE(SUM(ImponibileElettronica), 0) AS "
-                             "ImponEl, COALESCE(SUM(Iva), 0) AS Imposta, COALESCE(AliquotaIva, 0) AS Aliquota, "
-                             "COALESCE(CodSiglaIva, '') COLLATE NOCASE AS SiglaIva FROM FattureEmesseDettaglioIva "
-                             "WHERE IDFatturaEmessa = ? GROUP BY COALESCE(CodSiglaIva, '') COLLATE NOCASE, "
-                             "COALESCE(AliquotaIva, 0) ORDER BY 5, 4"),
+              QStringLiteral("SELECT COALESCE(Imponibile, 0) AS Impon, COALESCE(ImponibileElettronica, 0) "
+                             "AS ImponEl, COALESCE(Iva, 0) AS Imposta, COALESCE(AliquotaIva, 0) AS "
+                             "Aliquota, COALESCE(CodSiglaIva, '') COLLATE NOCASE AS SiglaIva FROM "
+                             "FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? ORDER BY 5, 4, ID"),
               {r.IDFatturaEmessa});
     for (; !rs.Eof(); rs.MoveNext()) {
         RigaRiepilogo g;
@@ -148,6 +147,9 @@ QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento)
             AggiungiElementoXml(x, 2, QStringLiteral("RiferimentoNormativo"), g.RiferimentoNormativo, XmlNormale);
         AggiungiElementoXml(x, 3, QStringLiteral("DatiRiepilogo"));
     }
+    // The total is the amount of the document net of its cash discount
+    // (ScontoMaggiorazione of the general data), tax included.
+    ImportoTotaleDocumento -= r.ImportoSconto;
     return x;
 }
 

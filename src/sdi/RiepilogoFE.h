@@ -15,8 +15,8 @@ class Connessione;
 namespace mFatturaElettronica {
 
 // Gathering (inside the gathering's transaction, after the lines and the
-// pension funds filled ImponibileElettronica): the summary groups of the VAT
-// detail (code, rate, sums, nature, exemption reference) and the attachments
+// pension funds filled ImponibileElettronica): the rows of the VAT detail
+// (code, rate, amounts, nature, exemption reference) and the attachments
 // of the e-invoice, their files read from the customer's attachments folder
 // (path slot 14 is set to it), into r.Riepilogo. A file that cannot be read
 // is kept as not readable, with its reason, for the checks. The payment
@@ -24,8 +24,10 @@ namespace mFatturaElettronica {
 void RaccogliRiepilogo(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, RecordFattura &r);
 
 // Writing, from the record only. CreaRiepilogo writes one DatiRiepilogo per
-// group and adds each group's tax and taxable amount (only its tax for an
-// exemption reference marked "#N020100#") to ImportoTotaleDocumento.
+// row of the VAT detail (its rounding is the row's taxable amount less what
+// the lines and funds carry for it) and adds each row's tax and taxable
+// amount (only its tax for an exemption reference marked "#N020100#") to
+// ImportoTotaleDocumento, then takes the cash discount off it.
 // CreaDatiPagamento writes nothing without a payment method; CreaAllegati one
 // Allegati per attachment.
 QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento);

@@ -93,6 +93,12 @@ Currency importo(const QString &t)
     return t.isEmpty() ? Currency() : Currency::daTestoPunto(t).value_or(Currency::daGrezzo(-999999999));
 }
 
+// An amount written in a case.
+Currency importo_(const char *t)
+{
+    return importo(QString::fromLatin1(t));
+}
+
 // The key of a VAT summary group: rate and nature.
 QString gruppo(const QString &aliquota, const QString &natura)
 {
@@ -117,6 +123,14 @@ enum Caso {
     EsempioCasse,
     Bollo,
     SplitPayment,
+    QuattroContiRicavo,
+    DueContiRicavo,
+    CasseAl22,
+    SoloCassa2,
+    RitenutaEAltroAddebito,
+    NotaSenzaSigla,
+    TD16ConNota,
+    ScontoCassa,
     // bad data
     SenzaPartitaIvaNeCodiceFiscale,
     Modalita3SenzaCodice,
@@ -124,6 +138,7 @@ enum Caso {
     RigaZeroSenzaNatura,
     AllegatoMancante,
     IbanNonConforme,
+    NotaSenzaRigheConImporto,
 };
 
 } // namespace
@@ -185,6 +200,30 @@ qint32 TestCollaudo::prepara(Caso caso)
     const auto cliente = [&](const QString &campo, const QVariant &valore) {
         a.aggiorna(QStringLiteral("Rubrica"), campo, valore, QStringLiteral("ID = ?"), {a.idControparte});
     };
+    // The document's lines and VAT detail, written anew by the case.
+    const auto svuota = [&] {
+        a.db()->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE IDFatturaEmessa = ?"), {a.idFattura});
+        a.db()->Esegui(QStringLiteral("DELETE FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ?"),
+                       {a.idFattura});
+    };
+    // The totals as the invoice stored them, and the amount due in the register.
+    const auto totali = [&](const char *imponibile, const char *iva, const char *importo) {
+        documento(QStringLiteral("Imponibile"), importo_(imponibile).comeVariant());
+        documento(QStringLiteral("Iva"), importo_(iva).comeVariant());
+        documento(QStringLiteral("Importo"), importo_(importo).comeVariant());
+        registro(QStringLiteral("Importo"), importo_(importo).comeVariant());
+    };
+    // A line and its own VAT row (code 22) on a revenue account of its own.
+    const auto rigaConto = [&](int ordine, const char *imponibile, const char *iva) {
+        const QString conto = QStringLiteral("R0%1").arg(ordine);
+        a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Servizio %1").arg(ordine),
+                                            .Importo = importo_(imponibile),
+                                            .OrdineRighe = ordine,
+                                            .altri = {{QStringLiteral("CodPianoDeiConti"), conto}}});
+        a.rigaIva(
+            a.idFattura,
+            AziendaFE::RigaIva{.Imponibile = importo_(imponibile), .Iva = importo_(iva), .CodPianoDeiConti = conto});
+    };
     const auto pagamento = [&] {
         registro(QStringLiteral("PagamentoCondizioni"), QStringLiteral("TP02"));
         registro(QStringLiteral("PagamentoModalita"), QStringLiteral("MP05"));
@@ -237,7 +276,8 @@ qint32 TestCollaudo::prepara(Caso caso)
                                        .AlqCassa1 = Currency::daUnita(4),
                                        .AlqCassa2 = Currency::daUnita(2),
                                        .CodSiglaIvaCassa1 = QStringLiteral("22"),
-                                       .CodSiglaIvaCassa2 = QStringLiteral("22")});
+                                       .CodSiglaIvaCassa2 = QStringLiteral("22"),
+                                       .altri = {{QStringLiteral("AssoggettamentoRA1"), true}}});
         a.db()->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE IDFatturaEmessa = ?"), {a.idFattura});
         a.db()->Esegui(QStringLiteral("DELETE FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ?"),
                        {a.idFattura});
@@ -315,6 +355,152 @@ qint32 TestCollaudo::prepara(Caso caso)
                                                   .AliquotaIva = Currency(),
                                                   .Iva = Currency()});
         break;
+    case QuattroContiRicavo:
+        // Four revenue accounts at 22 %: the invoice computes the VAT of each
+        // row on its own (79.66 in all, while 22 % of 362.00 is 79.64).
+        svuota();
+        rigaConto(1, "100.25", "22.06");
+        rigaConto(2, "200.75", "44.17");
+        rigaConto(3, "50.25", "11.06");
+        rigaConto(4, "10.75", "2.37");
+        totali("362.00", "79.66", "441.66");
+        break;
+    case DueContiRicavo:
+        // 117.13 at 22 % over two rows: 22.00 + 3.76 = 25.76, where 22 % of
+        // the whole would give 25.77.
+        svuota();
+        rigaConto(1, "100.02", "22.00");
+        rigaConto(2, "17.11", "3.76");
+        totali("117.13", "25.76", "142.89");
+        break;
+    case CasseAl22: {
+        // A service of 101.38 with fund 1 at 4 % (subject to withholding)
+        // and fund 2 at 2 %, both billed at 22 %: three VAT rows of 22.30,
+        // 0.89 and 0.46 (23.65, while 22 % of 107.55 is 23.66); withholding
+        // 20 % of 105.44.
+        a.datiStudio(AziendaFE::Studio{.AlqRA = Currency::daUnita(20),
+                                       .TipoRA = QStringLiteral("A"),
+                                       .TipoCassa1 = QStringLiteral("TC04"),
+                                       .TipoCassa2 = QStringLiteral("TC22"),
+                                       .AlqCassa1 = Currency::daUnita(4),
+                                       .AlqCassa2 = Currency::daUnita(2),
+                                       .CodSiglaIvaCassa1 = QStringLiteral("22"),
+                                       .CodSiglaIvaCassa2 = QStringLiteral("22"),
+                                       .altri = {{QStringLiteral("AssoggettamentoRA1"), true}}});
+        svuota();
+        rigaConto(1, "101.38", "22.30");
+        a.rigaIva(a.idFattura, AziendaFE::RigaIva{.Assoggettamento = QStringLiteral("INARCASSA al 22,00%"),
+                                                  .Imponibile = importo_("4.06"),
+                                                  .Iva = importo_("0.89"),
+                                                  .CodPianoDeiConti = QString()});
+        a.rigaIva(a.idFattura, AziendaFE::RigaIva{.Assoggettamento = QStringLiteral("Rivalsa INPS al 22,00%"),
+                                                  .Imponibile = importo_("2.11"),
+                                                  .Iva = importo_("0.46"),
+                                                  .CodPianoDeiConti = QString()});
+        documento(QStringLiteral("Cassa1"), importo_("4.06").comeVariant());
+        documento(QStringLiteral("ImponibileCassa1"), importo_("101.38").comeVariant());
+        documento(QStringLiteral("Cassa2"), importo_("2.11").comeVariant());
+        documento(QStringLiteral("ImponibileCassa2"), importo_("105.44").comeVariant());
+        documento(QStringLiteral("RitenutaAcconto"), importo_("21.09").comeVariant());
+        totali("107.55", "23.65", "110.11");
+        pagamento();
+        break;
+    }
+    case SoloCassa2:
+        // Only the second fund is set up: 4 % on 1000.00, its VAT code at 22 %.
+        a.datiStudio(AziendaFE::Studio{.TipoCassa2 = QStringLiteral("TC22"),
+                                       .AlqCassa2 = Currency::daUnita(4),
+                                       .CodSiglaIvaCassa2 = QStringLiteral("22")});
+        svuota();
+        rigaConto(1, "1000.00", "220.00");
+        a.rigaIva(a.idFattura, AziendaFE::RigaIva{.Assoggettamento = QStringLiteral("Rivalsa INPS al 22,00%"),
+                                                  .Imponibile = importo_("40.00"),
+                                                  .Iva = importo_("8.80"),
+                                                  .CodPianoDeiConti = QString()});
+        documento(QStringLiteral("Cassa2"), importo_("40.00").comeVariant());
+        documento(QStringLiteral("ImponibileCassa2"), importo_("1000.00").comeVariant());
+        totali("1040.00", "228.80", "1268.80");
+        break;
+    case RitenutaEAltroAddebito:
+        // Withholding 20 % on the service only; the other charge (expenses
+        // re-billed) shares its VAT row but not the withholding.
+        a.datiStudio(AziendaFE::Studio{.AlqRA = Currency::daUnita(20), .TipoRA = QStringLiteral("A")});
+        svuota();
+        a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Consulenza"),
+                                            .Importo = Currency::daUnita(1000),
+                                            .OrdineRighe = 1});
+        a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Spese di trasferta"),
+                                            .Importo = Currency::daUnita(100),
+                                            .OrdineRighe = 2,
+                                            .TipoAddebito = 1});
+        a.rigaIva(a.idFattura,
+                  AziendaFE::RigaIva{.Imponibile = Currency::daUnita(1100), .Iva = Currency::daUnita(242)});
+        documento(QStringLiteral("TotaleAltriAddebiti"), Currency::daUnita(100).comeVariant());
+        documento(QStringLiteral("RitenutaAcconto"), Currency::daUnita(200).comeVariant());
+        totali("1000.00", "242.00", "1142.00");
+        break;
+    case NotaSenzaSigla:
+        // A remark after the lines, with neither amount nor VAT code.
+        a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Servizi resi nel mese di marzo"),
+                                            .Importo = Currency(),
+                                            .AliquotaIva = Currency(),
+                                            .CodSiglaIva = QString(),
+                                            .OrdineRighe = 3});
+        break;
+    case TD16ConNota:
+        // The integration of a received invoice under reverse charge that
+        // also had taxed lines: its N6 line at 22 %, the taxed line kept
+        // without amount and VAT code, and the closing remark.
+        documento(QStringLiteral("Sezionale"), 6);
+        registro(QStringLiteral("TipoDocumento"), 8);
+        svuota();
+        {
+            const qint32 n6 =
+                a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Lavori di pulizia uffici"),
+                                                    .Importo = Currency::daUnita(1000),
+                                                    .OrdineRighe = 1});
+            a.altroDato(n6, a.idFattura, QStringLiteral("Natura"), QStringLiteral("N6.3"));
+            const qint32 tassata =
+                a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Materiale di consumo"),
+                                                    .Importo = Currency(),
+                                                    .AliquotaIva = Currency(),
+                                                    .CodSiglaIva = QString(),
+                                                    .OrdineRighe = 2});
+            a.altroDato(tassata, a.idFattura, QStringLiteral("22%"), QString(), Currency::daUnita(500));
+            a.riga(a.idFattura,
+                   AziendaFE::Riga{.RigaInFattura = QStringLiteral("La fattura originale contiene anche importi "
+                                                                   "assoggettati a iva"),
+                                   .Importo = Currency(),
+                                   .AliquotaIva = Currency(),
+                                   .CodSiglaIva = QString(),
+                                   .OrdineRighe = 3});
+        }
+        a.rigaIva(a.idFattura,
+                  AziendaFE::RigaIva{.Imponibile = Currency::daUnita(1000), .Iva = Currency::daUnita(220)});
+        totali("1000.00", "220.00", "1220.00");
+        break;
+    case ScontoCassa:
+        // A cash discount of 10.00 on the document of 183.00.
+        documento(QStringLiteral("ImportoScontoCassa"), Currency::daUnita(10).comeVariant());
+        documento(QStringLiteral("Importo"), Currency::daUnita(173).comeVariant());
+        registro(QStringLiteral("Importo"), Currency::daUnita(173).comeVariant());
+        pagamento();
+        break;
+    case NotaSenzaRigheConImporto:
+        // No line with an amount: a line of 0 at 22 % and a remark without a
+        // VAT code, which has no rate to take.
+        svuota();
+        a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Canone sospeso"),
+                                            .Importo = Currency(),
+                                            .OrdineRighe = 1});
+        a.riga(a.idFattura, AziendaFE::Riga{.RigaInFattura = QStringLiteral("Nota"),
+                                            .Importo = Currency(),
+                                            .AliquotaIva = Currency(),
+                                            .CodSiglaIva = QString(),
+                                            .OrdineRighe = 2});
+        a.rigaIva(a.idFattura, AziendaFE::RigaIva{.Imponibile = Currency(), .Iva = Currency()});
+        totali("0.00", "0.00", "0.00");
+        break;
     case AllegatoMancante:
         a.allegato(AziendaFE::Allegato{.IDFatturaElettronica = id, .contenuto = std::nullopt});
         break;
@@ -360,9 +546,11 @@ QByteArray TestCollaudo::fileValido(const QString &codiceFiscale)
 }
 
 // Per rate and nature: ImponibileImporto = the lines' PrezzoTotale + the
-// contributions + Arrotondamento; Imposta = the invoice's VAT of the group.
-// ImportoTotaleDocumento = the invoice's VAT-detail taxable total + VAT
-// total, which is also its amount due + withholdings + cash discount.
+// contributions + Arrotondamento (SdI 00422); Imposta = the invoice's VAT of
+// the group. Per block: Imposta agrees with ImponibileImporto (SdI 00421).
+// ImportoTotaleDocumento = the invoice's VAT-detail taxable total + VAT total
+// - cash discount, which is also its amount due + withholdings (the printed
+// net total).
 void TestCollaudo::verificaImporti(const FileLetto &f)
 {
     std::map<QString, Currency> linee, riepilogo, imposta;
@@ -374,10 +562,27 @@ void TestCollaudo::verificaImporti(const FileLetto &f)
             importo(FileLetto::figlio(n, "ImportoContributoCassa"));
     for (xmlNodePtr n : f.nodi(QStringLiteral("//DatiRiepilogo"))) {
         const QString g = gruppo(FileLetto::figlio(n, "AliquotaIVA"), FileLetto::figlio(n, "Natura"));
-        riepilogo[g] += importo(FileLetto::figlio(n, "ImponibileImporto"));
-        linee[g] += importo(FileLetto::figlio(n, "Arrotondamento"));
-        imposta[g] += importo(FileLetto::figlio(n, "Imposta"));
+        const Currency imponibile = importo(FileLetto::figlio(n, "ImponibileImporto"));
+        const Currency arrotondamento = importo(FileLetto::figlio(n, "Arrotondamento"));
+        const Currency tassa = importo(FileLetto::figlio(n, "Imposta"));
+        riepilogo[g] += imponibile;
+        linee[g] += arrotondamento;
+        imposta[g] += tassa;
+        // SdI 00421: every block's tax agrees with its own taxable amount
+        // within a cent (in ten-thousandths: rate x taxable / 100).
+        const qint64 calcolata = importo(FileLetto::figlio(n, "AliquotaIVA")).grezzo() * imponibile.grezzo() / 1000000;
+        QVERIFY2(qAbs(tassa.grezzo() - calcolata) <= 100,
+                 qPrintable(QStringLiteral("Imposta %1 su %2 al %3%")
+                                .arg(tassa.testoXml(), imponibile.testoXml(), FileLetto::figlio(n, "AliquotaIVA"))));
+        // A block's rounding is its own amount's, not another block's lines.
+        QVERIFY2(qAbs(arrotondamento.grezzo()) < 10000, qPrintable(arrotondamento.testoXml()));
     }
+    // SdI 00411 and 00415: a line or fund marked as subject to withholding
+    // needs DatiRitenuta; and DatiRitenuta states its base on its lines.
+    const bool datiRitenuta = !f.nodi(QStringLiteral("//DatiRitenuta")).empty();
+    const bool soggette = !f.nodi(QStringLiteral("//DettaglioLinee[Ritenuta='SI']")).empty() ||
+                          !f.nodi(QStringLiteral("//DatiCassaPrevidenziale[Ritenuta='SI']")).empty();
+    QCOMPARE(soggette, datiRitenuta);
     // The auxiliary line carries 0.00 in a group of its own when its rate has no summary.
     for (auto it = linee.begin(); it != linee.end();)
         it = (it->second.isZero() && !riepilogo.count(it->first)) ? linee.erase(it) : std::next(it);
@@ -400,16 +605,14 @@ void TestCollaudo::verificaImporti(const FileLetto &f)
     }
     QCOMPARE(testo(imposta), testo(ivaFattura));
     const Currency totale = importo(f.valori(QStringLiteral("//ImportoTotaleDocumento")).value(0));
-    QCOMPARE(totale.testoXml(), (imponibileTotale + ivaTotale).arrotondato(2).testoXml());
     const auto campo = [&](const char *nome) {
         return Currency::daGrezzo(
             m_a->valore(QStringLiteral("SELECT %1 FROM FattureEmesse WHERE ID = ?").arg(QLatin1String(nome)),
                         {m_a->idFattura})
                 .toLongLong());
     };
-    QCOMPARE(totale.testoXml(),
-             (campo("Importo") + campo("RitenutaAcconto") + campo("AltraRitenuta") + campo("ImportoScontoCassa"))
-                 .testoXml());
+    QCOMPARE(totale.testoXml(), (imponibileTotale + ivaTotale - campo("ImportoScontoCassa")).arrotondato(2).testoXml());
+    QCOMPARE(totale.testoXml(), (campo("Importo") + campo("RitenutaAcconto") + campo("AltraRitenuta")).testoXml());
 }
 
 // Every code written is one of the shipped code tables.
@@ -496,10 +699,12 @@ void TestCollaudo::documento_data()
                QStringLiteral("//DatiCassaPrevidenziale/ImportoContributoCassa=40.00|20.80"),
                QStringLiteral("//DatiCassaPrevidenziale/ImponibileCassa=1000.00|1040.00"),
                QStringLiteral("//DatiCassaPrevidenziale/AliquotaIVA=22.00|22.00"),
-               QStringLiteral("//DatiRiepilogo/AliquotaIVA=22.00"),
-               QStringLiteral("//DatiRiepilogo/Arrotondamento=0.00"),
-               QStringLiteral("//DatiRiepilogo/ImponibileImporto=1060.80"),
-               QStringLiteral("//DatiRiepilogo/Imposta=233.38"),
+               QStringLiteral("//DatiCassaPrevidenziale[Ritenuta='SI']/TipoCassa=TC04"),
+               QStringLiteral("//DettaglioLinee[Ritenuta='SI']/NumeroLinea=1"),
+               QStringLiteral("//DatiRiepilogo/AliquotaIVA=22.00|22.00|22.00"),
+               QStringLiteral("//DatiRiepilogo/Arrotondamento=0.00|0.00|0.00"),
+               QStringLiteral("//DatiRiepilogo/ImponibileImporto=1000.00|40.00|20.80"),
+               QStringLiteral("//DatiRiepilogo/Imposta=220.00|8.80|4.58"),
                QStringLiteral("//ImportoTotaleDocumento=1294.18"),
                QStringLiteral("//DettaglioPagamento/ImportoPagamento=1086.18"),
            };
@@ -519,6 +724,69 @@ void TestCollaudo::documento_data()
         << QStringList{QStringLiteral("//DatiRiepilogo/EsigibilitaIVA=S"),
                        QStringLiteral("//DettaglioPagamento/ImportoPagamento=150.00"),
                        QStringLiteral("//ImportoTotaleDocumento=183.00")};
+    // One VAT code over several VAT rows: one summary block per row, each
+    // with the invoice's own tax and no rounding of its own.
+    QTest::newRow("quattro conti di ricavo al 22%")
+        << QuattroContiRicavo
+        << QStringList{QStringLiteral("//DatiRiepilogo/AliquotaIVA=22.00|22.00|22.00|22.00"),
+                       QStringLiteral("//DatiRiepilogo/ImponibileImporto=100.25|200.75|50.25|10.75"),
+                       QStringLiteral("//DatiRiepilogo/Imposta=22.06|44.17|11.06|2.37"),
+                       QStringLiteral("//DatiRiepilogo/Arrotondamento=0.00|0.00|0.00|0.00"),
+                       QStringLiteral("//ImportoTotaleDocumento=441.66")};
+    QTest::newRow("117.13 al 22% su due righe")
+        << DueContiRicavo
+        << QStringList{QStringLiteral("//DatiRiepilogo/ImponibileImporto=100.02|17.11"),
+                       QStringLiteral("//DatiRiepilogo/Imposta=22.00|3.76"),
+                       QStringLiteral("//DatiRiepilogo/Arrotondamento=0.00|0.00"),
+                       QStringLiteral("//ImportoTotaleDocumento=142.89")};
+    QTest::newRow("due casse al 22%")
+        << CasseAl22
+        << QStringList{QStringLiteral("//DatiCassaPrevidenziale/ImportoContributoCassa=4.06|2.11"),
+                       QStringLiteral("//DatiCassaPrevidenziale/AliquotaIVA=22.00|22.00"),
+                       QStringLiteral("//DatiCassaPrevidenziale[Ritenuta='SI']/TipoCassa=TC04"),
+                       QStringLiteral("//DettaglioLinee[Ritenuta='SI']/NumeroLinea=1"),
+                       QStringLiteral("//DatiRiepilogo/ImponibileImporto=101.38|4.06|2.11"),
+                       QStringLiteral("//DatiRiepilogo/Imposta=22.30|0.89|0.46"),
+                       QStringLiteral("//DatiRiepilogo/Arrotondamento=0.00|0.00|0.00"),
+                       QStringLiteral("//ImportoTotaleDocumento=131.20"),
+                       QStringLiteral("//DettaglioPagamento/ImportoPagamento=110.11")};
+    QTest::newRow("solo la seconda cassa")
+        << SoloCassa2
+        << QStringList{QStringLiteral("//DatiCassaPrevidenziale/TipoCassa=TC22"),
+                       QStringLiteral("//DatiCassaPrevidenziale/AlCassa=4.00"),
+                       QStringLiteral("//DatiCassaPrevidenziale/ImportoContributoCassa=40.00"),
+                       QStringLiteral("//DatiCassaPrevidenziale/AliquotaIVA=22.00"),
+                       QStringLiteral("//DatiCassaPrevidenziale/Natura="),
+                       QStringLiteral("//DatiRiepilogo/ImponibileImporto=1000.00|40.00"),
+                       QStringLiteral("//ImportoTotaleDocumento=1268.80")};
+    QTest::newRow("ritenuta sul servizio, non sull'altro addebito")
+        << RitenutaEAltroAddebito
+        << QStringList{QStringLiteral("//DatiRitenuta/ImportoRitenuta=200.00"),
+                       QStringLiteral("//DettaglioLinee[Ritenuta='SI']/NumeroLinea=1"),
+                       QStringLiteral("//DettaglioLinee/Ritenuta=SI"),
+                       QStringLiteral("//ImportoTotaleDocumento=1342.00")};
+    // A remark takes the rate of the priced line before it, and the
+    // auxiliary line the remark's.
+    QTest::newRow("nota senza sigla Iva")
+        << NotaSenzaSigla
+        << QStringList{QStringLiteral("//DettaglioLinee[NumeroLinea='3']/PrezzoTotale=0.00"),
+                       QStringLiteral("//DettaglioLinee/AliquotaIVA=22.00|22.00|22.00|22.00"),
+                       QStringLiteral("//DettaglioLinee/Natura="), QStringLiteral("//ImportoTotaleDocumento=183.00")};
+    QTest::newRow("TD16 con righe assoggettate e nota finale")
+        << TD16ConNota
+        << QStringList{QStringLiteral("//DatiGeneraliDocumento/TipoDocumento=TD16"),
+                       QStringLiteral("//CodiceDestinatario=0000000"),
+                       QStringLiteral("//DettaglioLinee/PrezzoTotale=1000.00|0.00|0.00|0.00"),
+                       QStringLiteral("//DettaglioLinee/AliquotaIVA=22.00|22.00|22.00|22.00"),
+                       QStringLiteral("//DatiRiepilogo/ImponibileImporto=1000.00"),
+                       QStringLiteral("//ImportoTotaleDocumento=1220.00")};
+    // The total is net of the cash discount, as the printed invoice's net total.
+    QTest::newRow("sconto cassa") << ScontoCassa
+                                  << QStringList{QStringLiteral("//ScontoMaggiorazione/Tipo=SC"),
+                                                 QStringLiteral("//ScontoMaggiorazione/Importo=10.00"),
+                                                 QStringLiteral("//DatiRiepilogo/ImponibileImporto=150.00"),
+                                                 QStringLiteral("//ImportoTotaleDocumento=173.00"),
+                                                 QStringLiteral("//DettaglioPagamento/ImportoPagamento=173.00")};
 }
 
 void TestCollaudo::documento()
@@ -575,6 +843,9 @@ void TestCollaudo::datiErrati_data()
                                        << QStringList{QStringLiteral("Allegato non leggibile: Contratto.pdf")};
     // Past the checks, the schema gate: the fault with its line.
     QTest::newRow("IBAN non conforme allo schema") << IbanNonConforme << QStringList{QStringLiteral("«IBAN»")};
+    // A remark without a VAT code and no priced line to take a rate from: the line is named.
+    QTest::newRow("nota senza sigla e senza righe con importo")
+        << NotaSenzaRigheConImporto << QStringList{QStringLiteral("Riga n 2: inserire la Sigla Iva")};
 }
 
 void TestCollaudo::datiErrati()
@@ -592,6 +863,8 @@ void TestCollaudo::datiErrati()
     const QStringList testo = m.testo.split(QStringLiteral("\r\n"));
     QCOMPARE(testo.first(), QStringLiteral("Sono state riscontrate le seguenti anomalie:"));
     QCOMPARE(testo.last(), QStringLiteral("Il File Telematico non è stato generato."));
+    // Never a VAT code that is not there.
+    QVERIFY2(!m.testo.contains(QStringLiteral("Sigla Iva :")), qPrintable(m.testo));
     // Each expected line is in the message, in order.
     int da = 0;
     for (const QString &riga : righe) {

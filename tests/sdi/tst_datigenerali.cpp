@@ -77,6 +77,8 @@ private slots:
     void documentiCollegati();
     void casseNellaRaccolta_data();
     void casseNellaRaccolta();
+    void ritenutaCasse_data();
+    void ritenutaCasse();
 };
 
 // Each row: what the record holds beyond the basics, then the expected text
@@ -180,6 +182,22 @@ void TestDatiGenerali::datiGenerali_data()
                                                      "<Natura>N2.2</Natura>\n"
                                                      "</DatiCassaPrevidenziale>\n")
                                             << QString() << QString();
+    // A contribution in the withholding's base says so, in the schema's place.
+    QTest::newRow("cassa soggetta a ritenuta") << Modifica([](RecordFattura &r) {
+        CassaPrevidenziale c = Cassa("TC04", "4", "40", "1000", "0", "N4");
+        c.lRitenuta = true;
+        r.Casse.push_back(c);
+    })
+                                               << Righe("<DatiCassaPrevidenziale>\n"
+                                                        "<TipoCassa>TC04</TipoCassa>\n"
+                                                        "<AlCassa>4.00</AlCassa>\n"
+                                                        "<ImportoContributoCassa>40.00</ImportoContributoCassa>\n"
+                                                        "<ImponibileCassa>1000.00</ImponibileCassa>\n"
+                                                        "<AliquotaIVA>0.00</AliquotaIVA>\n"
+                                                        "<Ritenuta>SI</Ritenuta>\n"
+                                                        "<Natura>N4</Natura>\n"
+                                                        "</DatiCassaPrevidenziale>\n")
+                                               << QString() << QString();
     QTest::newRow("aliquota cassa -4, sigla sconosciuta")
         << Modifica([](RecordFattura &r) { r.Casse.push_back(Cassa("TC02", "-4", "40.0049", "1000.005", "0", "")); })
         << Righe("<DatiCassaPrevidenziale>\n"
@@ -539,6 +557,60 @@ void TestDatiGenerali::casseNellaRaccolta()
                                                 "</DatiCassaPrevidenziale>\n"));
     QCOMPARE(r.Casse.at(0).CassaSiglaIva, QStringLiteral("N4"));
     QCOMPARE(Elettronica(az, riga), attesa);
+}
+
+// The whole gathering: a fund that the company marks as entering the
+// withholding's base (AssoggettamentoRA1, AssoggettamentoRA2) says so in its
+// block, and only when the document carries DatiRitenuta.
+void TestDatiGenerali::ritenutaCasse_data()
+{
+    QTest::addColumn<bool>("ritenuta");
+    QTest::addColumn<bool>("soggetta1");
+    QTest::addColumn<bool>("soggetta2");
+    QTest::addColumn<QStringList>("attese");
+
+    QTest::newRow("ritenuta, soggetta la prima") << true << true << false << QStringList{"TC22 SI", "TC04"};
+    QTest::newRow("ritenuta, soggette entrambe") << true << true << true << QStringList{"TC22 SI", "TC04 SI"};
+    QTest::newRow("ritenuta, nessuna soggetta") << true << false << false << QStringList{"TC22", "TC04"};
+    QTest::newRow("senza ritenuta") << false << true << true << QStringList{"TC22", "TC04"};
+}
+
+void TestDatiGenerali::ritenutaCasse()
+{
+    QFETCH(bool, ritenuta);
+    QFETCH(bool, soggetta1);
+    QFETCH(bool, soggetta2);
+    QFETCH(QStringList, attese);
+
+    AziendaFE az;
+    const qint32 id = az.completa();
+    az.datiStudio(AziendaFE::Studio{.AlqRA = Euro("20"),
+                                    .TipoCassa1 = QStringLiteral("TC22"),
+                                    .TipoCassa2 = QStringLiteral("TC04"),
+                                    .AlqCassa1 = Euro("4"),
+                                    .AlqCassa2 = Euro("2"),
+                                    .altri = {{QStringLiteral("AssoggettamentoRA1"), soggetta1},
+                                              {QStringLiteral("AssoggettamentoRA2"), soggetta2}}});
+    const auto documento = [&](const char *campo, const QVariant &valore) {
+        az.aggiorna(QStringLiteral("FattureEmesse"), QLatin1String(campo), valore, QStringLiteral("ID = ?"),
+                    {az.idFattura});
+    };
+    documento("Cassa1", Euro("6").comeVariant());
+    documento("ImponibileCassa1", Euro("150").comeVariant());
+    documento("Cassa2", Euro("3.12").comeVariant());
+    documento("ImponibileCassa2", Euro("156").comeVariant());
+    documento("RitenutaAcconto", ritenuta ? Euro("31.20").comeVariant() : QVariant());
+    RigaIva(az, az.idFattura, QStringLiteral("22"), QStringLiteral("Cassa 1 al 22,00%"), "6", "0");
+    RigaIva(az, az.idFattura, QStringLiteral("22"), QStringLiteral("Cassa 2 al 22,00%"), "3.12", "0");
+
+    const RecordFattura r = LeggiDatiFattura(az.db(), id, false);
+
+    QStringList casse;
+    for (const CassaPrevidenziale &c : r.Casse)
+        casse << c.CassaTipo + (c.lRitenuta ? QStringLiteral(" SI") : QString());
+    QCOMPARE(casse, attese);
+    QCOMPARE(int(ScriviCassePrevidenziali(r).count(QStringLiteral("<Ritenuta>SI</Ritenuta>"))),
+             int(attese.filter(QStringLiteral(" SI")).size()));
 }
 
 QTEST_GUILESS_MAIN(TestDatiGenerali)

@@ -129,6 +129,11 @@ private slots:
     void linee_data();
     void linee();
     void imponibileElettronica();
+    void imponibileElettronicaPerConto();
+    void righeDescrittive_data();
+    void righeDescrittive();
+    void ritenuta_data();
+    void ritenuta();
     void rigaAusiliaria_data();
     void rigaAusiliaria();
     void softwareHouse();
@@ -335,6 +340,175 @@ void TestLineeFE::imponibileElettronica()
     QCOMPARE(d.elettronica(cassa), QStringLiteral("12.35"));
     QCOMPARE(d.elettronica(altraSigla), QStringLiteral("1.23"));
     QCOMPARE(d.elettronica(altroDocumento), QStringLiteral("4.56"));
+}
+
+// The invoice keeps one "Totale importi" row per VAT code and revenue
+// account: each row carries the lines of its own account, so that its
+// summary block has no rounding from the others; a line whose account has
+// no row goes to the code's first.
+void TestLineeFE::imponibileElettronicaPerConto()
+{
+    Documento d;
+    const auto riga = [&](const char *testo, const char *importo, const char *conto) {
+        d.fe.riga(d.idFattura, {.RigaInFattura = QLatin1String(testo),
+                                .Importo = Imp(importo),
+                                .altri = {{QStringLiteral("CodPianoDeiConti"), QLatin1String(conto)}}});
+    };
+    const auto iva = [&](const char *assoggettamento, const char *imponibile, const char *conto) {
+        return d.fe.rigaIva(d.idFattura, {.Assoggettamento = QLatin1String(assoggettamento),
+                                          .Imponibile = Imp(imponibile),
+                                          .CodPianoDeiConti = QLatin1String(conto)});
+    };
+    riga("Consulenza", "100.25", "R01");
+    riga("Formazione", "200.75", "R02");
+    riga("Trasferta", "10", "R09");
+    riga("Consulenza bis", "0.005", "R01");
+    const qint32 r1 = iva("Totale importi al 22,00%", "100.26", "R01");
+    const qint32 r2 = iva("Totale importi al 22,00%", "200.75", "R02");
+    const qint32 cassa = iva("Cassa al 22,00%", "12.345", "");
+
+    d.raccogli();
+
+    QCOMPARE(d.elettronica(r1), QStringLiteral("110.255"));
+    QCOMPARE(d.elettronica(r2), QStringLiteral("200.75"));
+    QCOMPARE(d.elettronica(cassa), QStringLiteral("12.35"));
+}
+
+// A descriptive line carries a rate or nature that a priced line of the
+// document has (so that the summary has it): its own code's when a priced
+// line has the same, else the nearest priced line's before it, else the
+// first after it. Without priced lines a line without a code is named.
+void TestLineeFE::righeDescrittive_data()
+{
+    QTest::addColumn<Preparazione>("prepara");
+    QTest::addColumn<QStringList>("attese"); // per line: rate|nature|code
+    QTest::addColumn<QStringList>("anomalie");
+
+    const Currency v22 = Currency::daUnita(22);
+    const Currency v10 = Currency::daUnita(10);
+    const auto nota = [](Documento &d, const QString &codice, int ordine) {
+        d.riga(QStringLiteral("Nota"), Currency(), Currency(), codice, ordine);
+    };
+
+    QTest::newRow("nota senza sigla dopo una riga al 22") << Preparazione([=](Documento &d) {
+        d.riga(QStringLiteral("Consulenza"), Currency::daUnita(100), v22, QStringLiteral("22"), 1);
+        nota(d, QString(), 2);
+    }) << QStringList{"22.00||22", "22.00||22"} << QStringList();
+    QTest::newRow("nota senza sigla prima di una riga N4: quella dopo") << Preparazione([=](Documento &d) {
+        d.sigla(QStringLiteral("E4"), Currency(), QStringLiteral("N4"));
+        nota(d, QString(), 1);
+        d.riga(QStringLiteral("Esente"), Currency::daUnita(100), Currency(), QStringLiteral("E4"), 2);
+    }) << QStringList{"0.00|N4|E4", "0.00|N4|E4"} << QStringList();
+    QTest::newRow("nota tra due aliquote: quella prima") << Preparazione([=](Documento &d) {
+        d.riga(QStringLiteral("Al 22"), Currency::daUnita(100), v22, QStringLiteral("22"), 1);
+        nota(d, QString(), 2);
+        d.riga(QStringLiteral("Al 10"), Currency::daUnita(100), v10, QStringLiteral("10"), 3);
+    }) << QStringList{"22.00||22", "22.00||22", "10.00||10"}
+                                                         << QStringList();
+    QTest::newRow("sigla di una natura che nessuna riga ha") << Preparazione([=](Documento &d) {
+        d.sigla(QStringLiteral("E4"), Currency(), QStringLiteral("N4"));
+        d.riga(QStringLiteral("Al 22"), Currency::daUnita(100), v22, QStringLiteral("22"), 1);
+        nota(d, QStringLiteral("E4"), 2);
+    }) << QStringList{"22.00||22", "22.00||22"} << QStringList();
+    QTest::newRow("sigla di una natura che una riga ha: la propria") << Preparazione([=](Documento &d) {
+        d.sigla(QStringLiteral("E4"), Currency(), QStringLiteral("N4"));
+        d.riga(QStringLiteral("Al 22"), Currency::daUnita(100), v22, QStringLiteral("22"), 1);
+        d.riga(QStringLiteral("Esente"), Currency::daUnita(100), Currency(), QStringLiteral("E4"), 2);
+        nota(d, QStringLiteral("E4"), 3);
+        nota(d, QStringLiteral("E4"), 0);
+    }) << QStringList{"0.00|N4|E4", "22.00||22", "0.00|N4|E4", "0.00|N4|E4"}
+                                                                     << QStringList();
+    QTest::newRow("sigla sconosciuta: quella della riga prima") << Preparazione([=](Documento &d) {
+        d.riga(QStringLiteral("Al 22"), Currency::daUnita(100), v22, QStringLiteral("22"), 1);
+        nota(d, QStringLiteral("ZZ"), 2);
+    }) << QStringList{"22.00||22", "22.00||22"} << QStringList();
+    QTest::newRow("senza righe con importo: la nota senza sigla nominata") << Preparazione([=](Documento &d) {
+        d.sigla(QStringLiteral("22"), v22, QString());
+        d.riga(QStringLiteral("Canone sospeso"), Currency(), v22, QStringLiteral("22"), 1);
+        nota(d, QString(), 2);
+    }) << QStringList{"22.00||22", "0.00||"} << QStringList{QStringLiteral("Riga n 2: inserire la Sigla Iva")};
+    QTest::newRow("senza righe con importo: la propria sigla") << Preparazione([=](Documento &d) {
+        d.sigla(QStringLiteral("E4"), Currency(), QStringLiteral("N4"));
+        nota(d, QStringLiteral("E4"), 1);
+    }) << QStringList{"0.00|N4|E4"} << QStringList();
+}
+
+void TestLineeFE::righeDescrittive()
+{
+    QFETCH(Preparazione, prepara);
+    QFETCH(QStringList, attese);
+    QFETCH(QStringList, anomalie);
+    Documento d;
+    prepara(d);
+    const RecordFattura r = d.raccogli();
+    QStringList righe;
+    for (const LineaFE &l : r.Linee.Righe)
+        righe << QStringList{l.AliquotaIva.testoXml(2), l.Natura, l.CodSiglaIva}.join(QLatin1Char('|'));
+    QCOMPARE(righe, attese);
+    CodiciFE codici;
+    codici.Natura.insert(QStringLiteral("N4"));
+    // Named by its number, never as a VAT code that is not there.
+    QCOMPARE(AnomalieRigheSenzaSigla(r) + AnomalieSigleIvaLinee(r, codici), anomalie);
+    // The auxiliary line takes the last line's rate and nature.
+    const LineaFE &ultima = r.Linee.Righe.back();
+    QVERIFY(RigaAusiliaria(r).contains(
+        QStringLiteral("<AliquotaIVA>%1</AliquotaIVA>\r\n%2")
+            .arg(ultima.AliquotaIva.testoXml(2), ultima.Natura.isEmpty()
+                                                     ? QStringLiteral("<AltriDatiGestionali>")
+                                                     : QStringLiteral("<Natura>%1</Natura>").arg(ultima.Natura))));
+}
+
+// The services (TipoAddebito 0) with an amount enter the withholding's base:
+// with DatiRitenuta in the document they say so, after their rate.
+void TestLineeFE::ritenuta_data()
+{
+    QTest::addColumn<QString>("tipoRitenuta");
+    QTest::addColumn<QString>("tipoAltraRitenuta");
+    QTest::addColumn<QStringList>("soggette"); // numbers of the lines with Ritenuta SI
+
+    QTest::newRow("senza ritenute") << QString() << QString() << QStringList();
+    QTest::newRow("ritenuta d'acconto") << QStringLiteral("RT01") << QString() << QStringList{"1", "4"};
+    QTest::newRow("solo altra ritenuta") << QString() << QStringLiteral("RT04") << QStringList{"1", "4"};
+}
+
+void TestLineeFE::ritenuta()
+{
+    QFETCH(QString, tipoRitenuta);
+    QFETCH(QString, tipoAltraRitenuta);
+    QFETCH(QStringList, soggette);
+    Documento d;
+    d.sigla(QStringLiteral("E4"), Currency(), QStringLiteral("N4"));
+    const Currency v22 = Currency::daUnita(22);
+    d.riga(QStringLiteral("Consulenza"), Currency::daUnita(1000), v22, QStringLiteral("22"), 1);
+    d.fe.riga(d.idFattura, {.RigaInFattura = QStringLiteral("Spese anticipate"),
+                            .Importo = Currency::daUnita(50),
+                            .AliquotaIva = Currency(),
+                            .CodSiglaIva = QStringLiteral("E4"),
+                            .OrdineRighe = 2,
+                            .TipoAddebito = 1});
+    d.riga(QStringLiteral("Nota"), Currency(), v22, QStringLiteral("22"), 3);
+    d.riga(QStringLiteral("Sopralluogo"), Currency::daUnita(200), Currency(), QStringLiteral("E4"), 4);
+
+    RecordFattura r;
+    r.IDFatturaEmessa = d.idFattura;
+    r.TipoRitenuta = tipoRitenuta;
+    r.TipoAltraRitenuta = tipoAltraRitenuta;
+    {
+        tg::Transazione t(d.db);
+        RaccogliLinee(d.db, r);
+        t.commit();
+    }
+    const QString xml = CreaLinee(r) + RigaAusiliaria(r);
+    QStringList numeri;
+    static const QRegularExpression linea(QStringLiteral("<NumeroLinea>(\\d+)</NumeroLinea>"));
+    for (const QString &blocco : xml.split(QStringLiteral("</DettaglioLinee>"), Qt::SkipEmptyParts))
+        if (blocco.contains(QStringLiteral("<Ritenuta>SI</Ritenuta>")))
+            numeri << linea.match(blocco).captured(1);
+    QCOMPARE(numeri, soggette);
+    // In the schema's place: after AliquotaIVA, before Natura.
+    if (!soggette.isEmpty())
+        QVERIFY(xml.contains(QStringLiteral("<AliquotaIVA>0.00</AliquotaIVA>\r\n<Ritenuta>SI</Ritenuta>\r\n"
+                                            "<Natura>N4</Natura>\r\n")));
 }
 
 void TestLineeFE::rigaAusiliaria_data()

@@ -683,18 +683,45 @@ void TestRaccolta::sigleIvaCasse_data()
 {
     // VAT rows in ID order: "code:Assoggettamento" separated by ";".
     QTest::addColumn<QString>("righe");
+    // The document's bases of fund 1 and fund 2.
+    QTest::addColumn<QString>("base1");
+    QTest::addColumn<QString>("base2");
     QTest::addColumn<QString>("prima");
     QTest::addColumn<QString>("ultima");
     QTest::newRow("solo totali") << "22:Totale importi al 22,00%"
+                                 << "0"
+                                 << "0"
                                  << ""
                                  << "";
     QTest::newRow("una riga") << "22:Totale importi al 22,00%;10:Cassa al 10,00%"
+                              << "0"
+                              << "0"
                               << "   10"
                               << "";
     QTest::newRow("tre righe") << "10:Cassa 1;22:Totale importi al 22,00%;4:Cassa 2;5:Altro"
+                               << "0"
+                               << "0"
                                << "   10"
                                << "    5";
     QTest::newRow("due righe") << "10:Cassa 1;4:Cassa 2;22:Totale importi al 4,00%"
+                               << "0"
+                               << "0"
+                               << "   10"
+                               << "    4";
+    // The invoice bills fund 2 alone: its one contribution row is fund 2's.
+    QTest::newRow("solo la seconda cassa") << "22:Totale importi al 22,00%;10:Rivalsa al 10,00%"
+                                           << "0"
+                                           << "1000"
+                                           << ""
+                                           << "   10";
+    QTest::newRow("solo la prima cassa") << "22:Totale importi al 22,00%;10:Cassa al 10,00%"
+                                         << "1000"
+                                         << "0"
+                                         << "   10"
+                                         << "";
+    QTest::newRow("due casse") << "22:Totale importi al 22,00%;10:Cassa 1;4:Cassa 2"
+                               << "1000"
+                               << "1040"
                                << "   10"
                                << "    4";
 }
@@ -702,6 +729,8 @@ void TestRaccolta::sigleIvaCasse_data()
 void TestRaccolta::sigleIvaCasse()
 {
     QFETCH(QString, righe);
+    QFETCH(QString, base1);
+    QFETCH(QString, base2);
     AziendaFE a;
     const qint32 id = a.completa();
     a.db()->Esegui(QStringLiteral("DELETE FROM FattureEmesseDettaglioIva"));
@@ -709,6 +738,10 @@ void TestRaccolta::sigleIvaCasse()
         const QStringList v = riga.split(QLatin1Char(':'));
         a.rigaIva(a.idFattura, {.CodSiglaIva = v[0], .Assoggettamento = v[1]});
     }
+    a.aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("ImponibileCassa1"),
+               importo(qPrintable(base1)).comeVariant(), Id, {a.idFattura});
+    a.aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("ImponibileCassa2"),
+               importo(qPrintable(base2)).comeVariant(), Id, {a.idFattura});
     const RecordFattura r = raccogli(a, id);
     QTEST(r.PrimaSiglaIva, "prima");
     QTEST(r.UltimaSiglaIva, "ultima");

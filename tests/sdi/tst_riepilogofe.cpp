@@ -66,6 +66,7 @@ class TestRiepilogoFE : public QObject
 private slots:
     void riepilogo_data();
     void riepilogo();
+    void totaleNettoDelloSconto();
     void esigibilita_data();
     void esigibilita();
     void pagamento_data();
@@ -197,6 +198,22 @@ void TestRiepilogoFE::riepilogo()
     Currency tot;
     QCOMPARE(CreaRiepilogo(r, tot), atteso);
     QCOMPARE(tot.testoXml(2), totale);
+}
+
+// The document total is net of the cash discount (written in the general
+// data), tax included; the summary rows do not change.
+void TestRiepilogoFE::totaleNettoDelloSconto()
+{
+    RecordFattura r;
+    r.Riepilogo.Righe = {Gruppo(QStringLiteral("22"), "22", "100", "100", "22"),
+                         Gruppo(QStringLiteral("22"), "22", "50", "50", "11")};
+    Currency senza;
+    const QString xml = CreaRiepilogo(r, senza);
+    r.ImportoSconto = Importo("10.50");
+    Currency tot;
+    QCOMPARE(CreaRiepilogo(r, tot), xml);
+    QCOMPARE(senza.testoXml(2), QStringLiteral("183.00"));
+    QCOMPARE(tot.testoXml(2), QStringLiteral("172.50"));
 }
 
 void TestRiepilogoFE::esigibilita_data()
@@ -433,8 +450,10 @@ void TestRiepilogoFE::gruppiIva_data()
     QTest::addColumn<QStringList>("righe"); // code;rate;taxable;VAT;carried
     QTest::addColumn<QStringList>("attesi");
 
-    QTest::newRow("stesso codice e aliquota sommati")
-        << QStringList{"22;22;100;22;100", "22;22;50.004;11;50"} << QStringList{"22|22.00|150.004|150.00|33.00||"};
+    // One block per VAT row: the invoice computes each row's VAT on its own.
+    QTest::newRow("stesso codice e aliquota: un blocco per riga")
+        << QStringList{"22;22;100;22;100", "22;22;50.004;11;50"}
+        << QStringList{"22|22.00|100.00|100.00|22.00||", "22|22.00|50.004|50.00|11.00||"};
     QTest::newRow("stesso codice, due aliquote")
         << QStringList{"22;22;100;22;100", "22;10;50;5;50"}
         << QStringList{"22|10.00|50.00|50.00|5.00||", "22|22.00|100.00|100.00|22.00||"};
