@@ -30,7 +30,10 @@ QString CalcolaCodiceIncasso(const QDate &dData, qint32 nNumero, qint32 nCodiceC
     return base + ultime(controllo, 2);
 }
 
-QString CodaNumero(int nSezionale, qint16 nSegno, const QString &cCoda, const QString &cCoda2, const QString &cCoda3)
+namespace {
+
+// The suffix as the company's suffixes compose it, blanks and all.
+QString codaComposta(int nSezionale, qint16 nSegno, const QString &cCoda, const QString &cCoda2, const QString &cCoda3)
 {
     if (nSegno != 1)
         return QLatin1Char(' ') + cCoda3;
@@ -64,6 +67,20 @@ QString CodaNumero(int nSezionale, qint16 nSegno, const QString &cCoda, const QS
     default:
         return QLatin1Char(' ') + cCoda;
     }
+}
+
+} // namespace
+
+QString CodaNumero(int nSezionale, qint16 nSegno, const QString &cCoda, const QString &cCoda2, const QString &cCoda3)
+{
+    // The number ends where the suffix does: an empty suffix adds nothing,
+    // not the blank that would part it from the number.
+    QString coda = codaComposta(nSezionale, nSegno, cCoda, cCoda2, cCoda3);
+    qsizetype fine = coda.size();
+    while (fine > 0 && coda.at(fine - 1) == QLatin1Char(' '))
+        --fine;
+    coda.truncate(fine);
+    return coda;
 }
 
 namespace {

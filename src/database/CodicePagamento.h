@@ -20,7 +20,8 @@ QString CalcolaCodiceIncasso(const QDate &dData, qint32 nNumero, qint32 nCodiceC
 // suffixes Coda (first numbering), Coda2 (second) and Coda3 (credit notes):
 // integration documents (6 to 17) take the series' suffix and the kind
 // ("/TD16" ... "/TD20", "/TD28") with no blank before; the ordinary ones a
-// blank followed by the suffix.
+// blank followed by the suffix. It never ends in a blank: with an empty
+// suffix an ordinary document's is "" (its number reads "23", not "23 ").
 QString CodaNumero(int nSezionale, qint16 nSegno, const QString &cCoda, const QString &cCoda2, const QString &cCoda3);
 
 // The suffix to append right after the number of the document that is the

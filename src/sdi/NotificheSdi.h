@@ -20,12 +20,17 @@ inline const QString NomeNonConformeVerificato = QStringLiteral("?? Nome file no
 
 // The two letters after the second "_" of a notification name; with
 // lVerifica, NomeNonConformeVerificato for a name that is no notification name.
+// A name with fewer than two "_" has no type: "" (not its first two
+// characters, which would be a piece of the fiscal code, or a made-up "NS").
 QString TipoNotifica(const QString &cNomeFile, bool lVerifica);
 // The three characters of the notification's progressive (from the fourth
-// character after the second "_"), with the same test.
+// character after the second "_"), with the same test; "" for a name with
+// fewer than two "_".
 QString ProgressivoNotifica(const QString &cNomeFile, bool lVerifica);
 // The e-invoice file a notification refers to: what stands before the second
-// "_", followed by ".xml". Only for names that VerificaNomeNotifica accepts.
+// "_", followed by ".xml". Only for names that VerificaNomeNotifica accepts
+// (another name is given back whole with ".xml" added, which names no
+// e-invoice of the register).
 QString FileFatturaNotifica(const QString &cNomeFile);
 
 // The reception work folder: the program's temporary folder + "VelmorastiFEDaSDI/".

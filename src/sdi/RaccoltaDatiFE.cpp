@@ -10,6 +10,7 @@
 #include "sdi/DatiGeneraliFE.h"
 #include "sdi/LineeFE.h"
 #include "sdi/RiepilogoFE.h"
+#include "sdi/TestiRegistroFE.h"
 
 namespace mFatturaElettronica {
 
@@ -341,7 +342,8 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
 
     // ---- Number and date ----
     r.DataDocumento = DataTesto(emessa[QStringLiteral("DataDocumento")]);
-    r.NumeroDocumento = emessa[QStringLiteral("NumeroDocumento")].Testo() + fe[QStringLiteral("CodaDocumento")].Testo();
+    r.NumeroDocumento = RegistroFE::NumeroConCoda(emessa[QStringLiteral("NumeroDocumento")].Testo(),
+                                                  fe[QStringLiteral("CodaDocumento")].Testo());
 
     // ---- Stamp duty and discount ----
     r.BolloVirtuale = fe[QStringLiteral("BolloAssolto")].Booleano();

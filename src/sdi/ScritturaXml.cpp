@@ -1,7 +1,7 @@
 #include "sdi/ScritturaXml.h"
 
 #include "common/Currency.h"
-#include "einvoice/tqGestioneStringheXML.h"
+#include "sdi/TestoFatturaPA.h"
 
 #include <QDate>
 
@@ -52,9 +52,39 @@ QString Escape(const QString &testo)
     return r;
 }
 
-QString TestoNormalizzato(const QString &testo, qint32 nLunghezzaMassima)
+// The five characters of XML markup as entities, "&" first.
+QString EscapeTesto(const QString &testo)
 {
-    QString r = tqGestioneStringheXML::NormalizzaTestoXml(testo);
+    QString r;
+    r.reserve(testo.size() + 8);
+    for (const QChar c : testo) {
+        switch (c.unicode()) {
+        case u'&':
+            r += QStringLiteral("&amp;");
+            break;
+        case u'\'':
+            r += QStringLiteral("&apos;");
+            break;
+        case u'"':
+            r += QStringLiteral("&quot;");
+            break;
+        case u'>':
+            r += QStringLiteral("&gt;");
+            break;
+        case u'<':
+            r += QStringLiteral("&lt;");
+            break;
+        default:
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString TestoNormalizzato(const QString &testo, qint32 nLunghezzaMassima, CaratteriFE cInsieme)
+{
+    // Characters are counted once each is a single one of the element's set.
+    QString r = EscapeTesto(TestoCaratteriFE(testo, cInsieme));
     if (nLunghezzaMassima > 0 && r.size() > nLunghezzaMassima) {
         r.truncate(nLunghezzaMassima);
         // No half entity at the end: an "&" among the last six characters
@@ -78,6 +108,11 @@ bool SoloSpazi(const QString &testo)
 
 QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima)
 {
+    return ValoreElementoXml(valore, nTipo, nLunghezzaMassima, CaratteriFE::Ascii);
+}
+
+QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima, CaratteriFE cInsieme)
+{
     QString testo;
     switch (nTipo) {
     case XmlNumero:
@@ -95,7 +130,7 @@ QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezz
         testo = Importo(valore).arrotondato(2).testoXml(2);
         break;
     case XmlNormale:
-        testo = TestoNormalizzato(valore.toString(), nLunghezzaMassima);
+        testo = TestoNormalizzato(valore.toString(), nLunghezzaMassima, cInsieme);
         break;
     default:
         testo = Escape(valore.toString());
@@ -115,7 +150,7 @@ void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const
         cXml += QLatin1String(">\r\n");
         break;
     case 2: {
-        const QString testo = ValoreElementoXml(valore, nTipo, nLunghezzaMassima);
+        const QString testo = ValoreElementoXml(valore, nTipo, nLunghezzaMassima, CaratteriElemento(cTag));
         if (testo.isEmpty())
             break;
         cXml += QLatin1Char('<');

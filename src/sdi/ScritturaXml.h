@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdi/TestoFatturaPA.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -15,7 +17,8 @@ enum TipoValoreXml : quint8 {
     XmlImporto = 2,  // an amount (Currency) with 2 to 4 decimals: 0 is "0.00", 0.9999 stays
     XmlData = 3,     // a date (QDate, or "dd/mm/yyyy" text) as yyyy-mm-dd
     XmlImporto2 = 4, // an amount or rate with exactly 2 decimals (rounded half away from zero)
-    XmlNormale = 5,  // text made safe for XML and cut to the maximum length without half an entity
+    XmlNormale = 5,  // text of the element's characters (TestoFatturaPA.h), made safe for XML and cut to
+                     // the maximum length without half an entity
 };
 
 // Modes: 1 start tag, 2 data element, 3 end tag; any other mode writes
@@ -32,7 +35,10 @@ void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const
 // True when the text is empty or made of blanks only: such a value leaves its element out.
 bool SoloSpazi(const QString &testo);
 
-// The value of a data element as it is written ("" when the element is left out).
+// The value of a data element as it is written ("" when the element is left
+// out); a text of type 5 holds the characters of cInsieme (the element's own,
+// CaratteriElemento, when the writer writes it), Basic Latin when not given.
 QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima = 0);
+QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezzaMassima, CaratteriFE cInsieme);
 
 } // namespace mFatturaElettronica

@@ -113,6 +113,24 @@ QString PercorsoAllegatiCliente(const QString &cCodRubrica)
     return cartella + CartellaAllegatiCliente(cCodRubrica) + QLatin1Char('/');
 }
 
+namespace {
+
+QString SenzaBlanchiFinali(QString testo)
+{
+    qsizetype fine = testo.size();
+    while (fine > 0 && testo.at(fine - 1) == QLatin1Char(' '))
+        --fine;
+    testo.truncate(fine);
+    return testo;
+}
+
+} // namespace
+
+QString NumeroConCoda(const QString &cNumero, const QString &cCoda)
+{
+    return SenzaBlanchiFinali(cNumero + cCoda);
+}
+
 QString TestoAnomalia(const QString &cVoce, const QString &cAtteso, const QString &cTrovato)
 {
     if (cTrovato == cAtteso)
@@ -181,8 +199,10 @@ EsitoConfronto ConfrontaFile(const ConfrontoFile &c)
                           ValoreTagXml(x, QStringLiteral("IdPaese"), QStringLiteral("DatiTrasmissione"), QString())) +
             TestoAnomalia(QStringLiteral("Id Codice"), c.cTxCodice,
                           ValoreTagXml(x, QStringLiteral("IdCodice"), QStringLiteral("DatiTrasmissione"), QString())) +
-            TestoAnomalia(QStringLiteral("Numero Fattura"), c.cNumero,
-                          ValoreTagXml(x, QStringLiteral("Numero"), QStringLiteral("DatiGenerali"), QString())) +
+            // Files written before the number lost its trailing blank still agree.
+            TestoAnomalia(QStringLiteral("Numero Fattura"), SenzaBlanchiFinali(c.cNumero),
+                          SenzaBlanchiFinali(
+                              ValoreTagXml(x, QStringLiteral("Numero"), QStringLiteral("DatiGenerali"), QString()))) +
             TestoAnomalia(QStringLiteral("Codice Destinatario"), c.cCodiceDestinatario,
                           ValoreTagXml(x, QStringLiteral("CodiceDestinatario"), QString(), QString())) +
             TestoAnomalia(QStringLiteral("Progressivo Invio"), c.cProgressivoInvio,

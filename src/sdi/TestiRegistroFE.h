@@ -35,6 +35,11 @@ QString CartellaFatturePA(bool lCrea = false);
 // folder (path slot 9, else the company folder's "Allegati/") + its name.
 QString PercorsoAllegatiCliente(const QString &cCodRubrica);
 
+// The number of an issued document as the register shows it and its
+// e-invoice carries it: the number followed by its suffix, without trailing
+// blanks ("23" for a suffix stored as " ", "23 /A" for " /A").
+QString NumeroConCoda(const QString &cNumero, const QString &cCoda);
+
 // One anomaly line ("- voce: trovato ( valore atteso: atteso ); " CR LF), or
 // "" when the two values agree (letter case counts).
 QString TestoAnomalia(const QString &cVoce, const QString &cAtteso, const QString &cTrovato);

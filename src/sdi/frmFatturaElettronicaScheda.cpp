@@ -272,7 +272,7 @@ void frmFatturaElettronica::SchedaAzzera(DatiScheda &aDati, QString &)
         if (const auto f = lettura.FatturaEmessa(idFattura)) {
             cCodaDocumento = f->cCodaDocumento;
             nNumeroDocumento = f->nNumeroDocumento;
-            aDati[DatoFattura].Valore(QString::number(f->nNumeroDocumento) + cCodaDocumento);
+            aDati[DatoFattura].Valore(RegistroFE::NumeroConCoda(QString::number(f->nNumeroDocumento), cCodaDocumento));
             etcNumeroFattura->setText(aDati[DatoFattura].Valore().toString());
         }
 
@@ -329,7 +329,7 @@ void frmFatturaElettronica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QS
         etcCartellaFile->setText(Cartella(tg::PercorsoFatturePA));
         nNumeroDocumento = r.nNumeroDocumento;
         cCodaDocumento = r.cCodaDocumento;
-        aDati[DatoFattura].Valore(QString::number(r.nNumeroDocumento) + r.cCodaDocumento);
+        aDati[DatoFattura].Valore(RegistroFE::NumeroConCoda(QString::number(r.nNumeroDocumento), r.cCodaDocumento));
         etcImporto->setText(r.nImporto.formatta(QStringLiteral("#,##0.00")));
         etcDataFattura->setText(r.dDataDocumento.isValid() ? r.dDataDocumento.toString(QStringLiteral("dd/MM/yyyy"))
                                                            : QString());

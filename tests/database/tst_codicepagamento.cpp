@@ -42,7 +42,7 @@ void TestCodicePagamento::initTestCase()
                        "Coda TEXT(10) COLLATE NOCASE, Coda2 TEXT(10) COLLATE NOCASE, Coda3 TEXT(10) COLLATE NOCASE)"));
     c->Esegui(QStringLiteral("CREATE TABLE FattureEmesse (ID INTEGER PRIMARY KEY AUTOINCREMENT, Sezionale BYTE)"));
     c->Esegui(QStringLiteral("INSERT INTO DatiStudio (ID, Coda, Coda2, Coda3) VALUES "
-                             "(1, 'A', '/E', 'NC'), (2, '', NULL, ''), (3, ' B ', ' C', 'D ')"));
+                             "(1, 'A', '/E', 'NC'), (2, '', NULL, ''), (3, ' B ', ' C', 'D '), (4, '  ', ' ', NULL)"));
     c->Esegui(QStringLiteral("INSERT INTO FattureEmesse (ID, Sezionale) VALUES (100, NULL)"));
     for (int s = 0; s <= 20; ++s)
         c->Esegui(QStringLiteral("INSERT INTO FattureEmesse (ID, Sezionale) VALUES (?, ?)"), {s + 1, s});
@@ -147,17 +147,29 @@ void TestCodicePagamento::codaNumero_data()
                                                   << "NC";
     QTest::newRow("segno 2 come nota di credito") << 1 << QVariant(0) << 2 << " NC"
                                                   << "NC";
-    QTest::newRow("code vuote") << 2 << QVariant(0) << 1 << " "
+    // No suffix, no blank: the number reads "23", not "23 ".
+    QTest::newRow("code vuote") << 2 << QVariant(0) << 1 << ""
                                 << "";
+    QTest::newRow("coda2 nulla") << 2 << QVariant(1) << 1 << ""
+                                 << "";
+    QTest::newRow("coda3 vuota") << 2 << QVariant(0) << -1 << ""
+                                 << "";
+    QTest::newRow("code di soli spazi") << 4 << QVariant(0) << 1 << ""
+                                        << "";
+    QTest::newRow("coda2 di soli spazi") << 4 << QVariant(1) << 1 << ""
+                                         << "";
+    QTest::newRow("coda3 nulla") << 4 << QVariant(0) << -1 << ""
+                                 << "";
     QTest::newRow("coda vuota integrazione") << 2 << QVariant(6) << 1 << "/TD16"
                                              << "/TD16";
     QTest::newRow("coda2 vuota") << 2 << QVariant(11) << 1 << "/TD16"
                                  << "/TD16";
-    QTest::newRow("spazi della coda") << 3 << QVariant(0) << 1 << "  B "
+    // The blanks typed before a suffix stay; none is left at its end.
+    QTest::newRow("spazi della coda") << 3 << QVariant(0) << 1 << "  B"
                                       << "B";
     QTest::newRow("spazi della coda2") << 3 << QVariant(12) << 1 << " C/TD17"
                                        << "C/TD17";
-    QTest::newRow("spazi della coda3") << 3 << QVariant(1) << -1 << " D "
+    QTest::newRow("spazi della coda3") << 3 << QVariant(1) << -1 << " D"
                                        << "D";
 }
 

@@ -83,6 +83,28 @@ private slots:
         QCOMPARE(TestiFattura::TestoNumero(d, a, qint16(tipo)), atteso);
     }
 
+    // A company without suffixes prints the bare number, no blank after it.
+    void numeroSenzaCoda_data()
+    {
+        QTest::addColumn<int>("sezionale");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("first series") << 0 << 1 << QStringLiteral("12");
+        QTest::newRow("second series") << 1 << 1 << QStringLiteral("12");
+        QTest::newRow("credit note") << 0 << -1 << QStringLiteral("12");
+        QTest::newRow("TD17") << 7 << 1 << QStringLiteral("12/TD17");
+    }
+    void numeroSenzaCoda()
+    {
+        QFETCH(int, sezionale);
+        QFETCH(int, tipo);
+        QFETCH(QString, atteso);
+        DocumentoStampa d;
+        d.nNumeroDocumento = 12;
+        d.nSezionale = sezionale;
+        QCOMPARE(TestiFattura::TestoNumero(d, AziendaStampa{}, qint16(tipo)), atteso);
+    }
+
     void codiciCliente()
     {
         QCOMPARE(TestiFattura::TestoCodiceCliente(345, QString()),

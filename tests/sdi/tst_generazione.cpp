@@ -113,6 +113,10 @@ private slots:
     void visualizzazioneNelVisore();
     void pacchettoSullaFinestraCaricata_data();
     void pacchettoSullaFinestraCaricata();
+
+    void lettereNelFile();
+    void numeroSenzaSpazioFinale_data();
+    void numeroSenzaSpazioFinale();
 };
 
 // ---- Prolog -----------------------------------------------------------------------
@@ -899,6 +903,77 @@ void TestGenerazione::pacchettoSullaFinestraCaricata()
     QCOMPARE(finestra != nullptr, aperta);
     if (finestra)
         QVERIFY(finestra->frame->DisabilitaAutoIns);
+}
+
+// ---- Text of the file ---------------------------------------------------------------------
+
+// Names and addresses keep their Latin-1 letters, written in UTF-8 as the
+// declaration says; a letter outside Latin-1 becomes its Latin form; the file
+// stays valid against the schema (the writer's own check and xmllint).
+void TestGenerazione::lettereNelFile()
+{
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    a.aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("Comune"), QStringLiteral("Forlì"));
+    a.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("RagioneSociale"), QStringLiteral("Łódź Müller & Söhne GmbH"));
+    a.aggiorna(QStringLiteral("RubricaSedi"), QStringLiteral("Indirizzo"), QStringLiteral("Friedrichstraße 5"));
+    a.aggiorna(QStringLiteral("RubricaSedi"), QStringLiteral("Comune"), QStringLiteral("Zürich"));
+    a.aggiorna(QStringLiteral("ImportiDaFatturare"), QStringLiteral("RigaInFattura"),
+               QStringLiteral("Consulenza “speciale” – 10 €"), QStringLiteral("ID = ?"), {a.idRighe.front()});
+
+    GeneraFatturaElettronica(id, false, 2);
+
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
+    const QString percorso = a.cartellaFE() + NomeFE;
+    const QByteArray dati = leggi(percorso);
+    QVERIFY(dati.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    QVERIFY(dati.contains("<Comune>Forl\xC3\xAC</Comune>\r\n"));
+    QVERIFY(dati.contains("<Comune>Z\xC3\xBCrich</Comune>\r\n"));
+    QVERIFY(dati.contains("<Indirizzo>Friedrichstra\xC3\x9F"
+                          "e 5</Indirizzo>\r\n"));
+    QVERIFY(dati.contains("<Denominazione>L\xC3\xB3"
+                          "dz M\xC3\xBCller &amp; S\xC3\xB6hne GmbH</Denominazione>\r\n"));
+    QVERIFY(dati.contains("<Descrizione>Consulenza &quot;speciale&quot; - 10 Euro</Descrizione>\r\n"));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString testo = utf8.decode(dati);
+    QVERIFY(!utf8.hasError());
+    for (const QChar c : testo)
+        QVERIFY2(c.unicode() < 0x100, qPrintable(QString(c)));
+    QCOMPARE(SchemiDiProva::VerificaConXmllint(
+                 percorso, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"))),
+             QString());
+}
+
+// <Numero> carries the number and its suffix with no blank at the end: a
+// row whose empty suffix was stored as " " writes "12", as a new one does.
+void TestGenerazione::numeroSenzaSpazioFinale_data()
+{
+    QTest::addColumn<QVariant>("coda"); // CodaDocumento as stored
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("coda nulla") << QVariant() << "12";
+    QTest::newRow("coda vuota") << QVariant(QStringLiteral("")) << "12";
+    QTest::newRow("coda salvata come spazio") << QVariant(QStringLiteral(" ")) << "12";
+    QTest::newRow("coda") << QVariant(QStringLiteral(" /A")) << "12 /A";
+    QTest::newRow("coda di integrazione") << QVariant(QStringLiteral("A/TD17")) << "12A/TD17";
+}
+
+void TestGenerazione::numeroSenzaSpazioFinale()
+{
+    QFETCH(QVariant, coda);
+    QFETCH(QString, numero);
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    a.aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CodaDocumento"), coda, QStringLiteral("ID = ?"),
+               {id});
+
+    GeneraFatturaElettronica(id, false, 2);
+
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
+    const QString testo = QString::fromUtf8(leggi(a.cartellaFE() + NomeFE));
+    QVERIFY2(testo.contains(QStringLiteral("<Numero>") + numero + QStringLiteral("</Numero>\r\n")),
+             qPrintable(testo.section(QStringLiteral("<Numero>"), 1, 1).section(QLatin1Char('<'), 0, 0)));
 }
 
 QTEST_MAIN(TestGenerazione)

@@ -3,6 +3,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
+#include "einvoice/NomiFileSdi.h"
 #include "sdi/NotificheSdi.h"
 #include "shell/Avvio.h"
 #include "support/AziendaFatture.h"
@@ -27,6 +28,8 @@ private slots:
     void testoTipo();
     void nomeNotifica_data();
     void nomeNotifica();
+    void nomiConMenoDiDueTrattini_data();
+    void nomiConMenoDiDueTrattini();
     void scarto_data();
     void scarto();
     void conteggi();
@@ -116,6 +119,70 @@ void TestNotificheSdi::nomeNotifica()
     QCOMPARE(ProgressivoNotifica(nome, false), progressivo);
     if (!tipo.isEmpty())
         QCOMPARE(FileFatturaNotifica(nome), QStringLiteral("IT01234567890_abcde.xml"));
+}
+
+// A name with fewer than two "_" is no notification name: it has no type and
+// no progressive (its first characters are no type: "IT" is a piece of the
+// fiscal code), so nothing is read from it and no send is marked refused.
+void TestNotificheSdi::nomiConMenoDiDueTrattini_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("conforme"); // VerificaNomeNotifica
+    QTest::addColumn<QString>("tipo");  // TipoNotifica without the test
+    QTest::addColumn<QString>("progressivo");
+    QTest::addColumn<QString>("fattura"); // FileFatturaNotifica
+    QTest::addColumn<QString>("corpo");   // the file in the reception folder; "-" none
+    QTest::addColumn<bool>("scarto");     // NotificaDiScarto
+
+    QTest::newRow("notifica") << "IT01234567890_00001_RC_001.xml" << true << "RC"
+                              << "001"
+                              << "IT01234567890_00001.xml"
+                              << "-" << false;
+    QTest::newRow("scarto") << "IT01234567890_00001_NS_001.xml" << true << "NS"
+                            << "001"
+                            << "IT01234567890_00001.xml"
+                            << "<Descrizione>Partita IVA non valida</Descrizione>" << true;
+    QTest::newRow("un trattino") << "IT01234567890_RC.xml" << false << ""
+                                 << ""
+                                 << "IT01234567890_RC.xml.xml"
+                                 << "-" << false;
+    QTest::newRow("un trattino dopo NS") << "NS_001.xml" << false << ""
+                                         << ""
+                                         << "NS_001.xml.xml"
+                                         << "<Descrizione>Partita IVA non valida</Descrizione>" << false;
+    QTest::newRow("senza trattini, iniziale NS") << "NS0000001.xml" << false << ""
+                                                 << ""
+                                                 << "NS0000001.xml.xml"
+                                                 << "-" << false;
+    QTest::newRow("senza trattini") << "nome.xml" << false << ""
+                                    << ""
+                                    << "nome.xml.xml"
+                                    << "-" << false;
+    QTest::newRow("vuoto") << "" << false << ""
+                           << ""
+                           << ".xml"
+                           << "-" << false;
+}
+
+void TestNotificheSdi::nomiConMenoDiDueTrattini()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, conforme);
+    QFETCH(QString, tipo);
+    QFETCH(QString, progressivo);
+    QFETCH(QString, fattura);
+    QFETCH(QString, corpo);
+    QFETCH(bool, scarto);
+
+    QCOMPARE(NomiFileSdi::VerificaNomeNotifica(nome).isEmpty(), conforme);
+    QCOMPARE(TipoNotifica(nome, true), conforme ? tipo : NomeNonConformeVerificato);
+    QCOMPARE(ProgressivoNotifica(nome, true), conforme ? progressivo : NomeNonConformeVerificato);
+    QCOMPARE(TipoNotifica(nome, false), tipo);
+    QCOMPARE(ProgressivoNotifica(nome, false), progressivo);
+    QCOMPARE(FileFatturaNotifica(nome), fattura);
+    if (corpo != QLatin1String("-"))
+        notifica(nome, corpo);
+    QCOMPARE(NotificaDiScarto(nome), scarto);
 }
 
 void TestNotificheSdi::scarto_data()

@@ -175,6 +175,8 @@ private slots:
     void eliminazioneRifiutataNelPacchetto();
     void eliminazione_data();
     void eliminazione();
+    void eliminazioneNumero_data();
+    void eliminazioneNumero();
     void eliminataPoiRipresa();
     void eliminazioneFallitaSegnalata();
 
@@ -634,6 +636,40 @@ void TestRegistroArchivio::eliminazione()
     QCOMPARE(fileIn(m_a->cartellaFE()), eliminata ? QStringList() : fe);
     QCOMPARE(QFileInfo::exists(m_a->cartellaAllegati(42)), !eliminata);
     QCOMPARE(m_f->frame()->Griglia()->model()->rowCount(), eliminata ? 0 : 1);
+}
+
+// The question names the number as the list shows it: no blank before " del",
+// also for a row whose empty suffix was stored as " ".
+void TestRegistroArchivio::eliminazioneNumero_data()
+{
+    QTest::addColumn<QString>("coda"); // CodaDocumento as stored
+    QTest::addColumn<QString>("numero");
+    QTest::newRow("coda salvata come spazio") << " "
+                                              << "12";
+    QTest::newRow("coda di spazi") << "   "
+                                   << "12";
+    QTest::newRow("coda") << " /A"
+                          << "12 /A";
+    QTest::newRow("coda di integrazione") << "A/TD17"
+                                          << "12A/TD17";
+}
+
+void TestRegistroArchivio::eliminazioneNumero()
+{
+    QFETCH(QString, coda);
+    QFETCH(QString, numero);
+    const qint32 id = m_a->completa();
+    m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CodaDocumento"), coda,
+                  QStringLiteral("ID = ?"), {id});
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({quint8(tqSistema::vbNo)});
+
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
+
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(m_a->messaggi.ultima().testo, QStringLiteral("Confermi l'eliminazione della fattura elettronica\r\n") +
+                                               numero + QStringLiteral(" del 15/03/2024?"));
 }
 
 // A deleted e-invoice leaves its row to the next save for the same invoice.

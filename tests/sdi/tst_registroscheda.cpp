@@ -85,6 +85,8 @@ private slots:
     void carica_data();
     void carica();
     void caricaCampiNulli();
+    void caricaNumero_data();
+    void caricaNumero();
     void caricaIntestazione_data();
     void caricaIntestazione();
     void caricaTipoNullo_data();
@@ -268,11 +270,11 @@ void TestRegistroScheda::nuova_data()
 
     const QString privati = QStringLiteral("Fattura Elettronica Privati");
     QTest::newRow("fattura") << 1 << 0 << 0 << 3 << ""
-                             << "" << 0 << true << "12 "
+                             << "" << 0 << true << "12"
                              << "ABC1234"
                              << "" << false << privati;
     QTest::newRow("ritenuta: TD06") << 1 << 20 << 0 << 3 << ""
-                                    << "" << 5 << true << "12 "
+                                    << "" << 5 << true << "12"
                                     << "ABC1234"
                                     << "" << false << privati;
     QTest::newRow("nota di credito: TD04, Coda3") << -1 << 0 << 0 << 3 << ""
@@ -288,23 +290,23 @@ void TestRegistroScheda::nuova_data()
                                         << "0000000"
                                         << "" << true << "Fattura Elettronica di Integrazione";
     QTest::newRow("pubblica amministrazione") << 1 << 0 << 0 << 2 << ""
-                                              << "" << 0 << true << "12 "
+                                              << "" << 0 << true << "12"
                                               << "UFABCD"
                                               << "" << true << "Fattura Elettronica PA";
     QTest::newRow("modalita 0") << 1 << 0 << 0 << 0 << ""
-                                << "" << 0 << true << "12 "
+                                << "" << 0 << true << "12"
                                 << "0000000"
                                 << "" << false << privati;
     QTest::newRow("modalita 4: PEC") << 1 << 0 << 0 << 4 << ""
-                                     << "" << 0 << true << "12 "
+                                     << "" << 0 << true << "12"
                                      << "0000000"
                                      << "fatture@pec.alfa.it" << false << privati;
     QTest::newRow("estero") << 1 << 0 << 0 << 3 << "FR"
-                            << "" << 0 << true << "12 "
+                            << "" << 0 << true << "12"
                             << "XXXXXXX"
                             << "" << false << privati;
     QTest::newRow("modalita 1: invariato") << 1 << 0 << 0 << 1 << ""
-                                           << "" << 0 << true << "12 "
+                                           << "" << 0 << true << "12"
                                            << ""
                                            << "" << false << "Fattura Elettronica";
 }
@@ -520,6 +522,58 @@ void TestRegistroScheda::caricaCampiNulli()
     // The empty values differ from the file's: each is told as an anomaly, nothing stops the load.
     QVERIFY(errore().contains(QStringLiteral("- Numero Fattura: 12 ( valore atteso: 0 ); \n")));
     QVERIFY(errore().contains(QStringLiteral("- Progressivo Invio: 0000A ( valore atteso:  ); \n")));
+}
+
+// The number of a stored e-invoice reads without a trailing blank, also for
+// a row whose empty suffix was stored as " "; a file whose <Numero> ended in
+// that blank still agrees with it.
+void TestRegistroScheda::caricaNumero_data()
+{
+    QTest::addColumn<QVariant>("coda");      // CodaDocumento as stored
+    QTest::addColumn<QString>("numeroFile"); // <Numero> of the file
+    QTest::addColumn<QString>("numero");     // what the card shows
+    QTest::addColumn<QString>("atteso");     // the anomaly told
+
+    QTest::newRow("coda salvata come spazio, file con lo spazio") << QVariant(QStringLiteral(" ")) << "12 "
+                                                                  << "12"
+                                                                  << "";
+    QTest::newRow("coda salvata come spazio, file senza") << QVariant(QStringLiteral(" ")) << "12"
+                                                          << "12"
+                                                          << "";
+    QTest::newRow("coda vuota") << QVariant(QString()) << "12"
+                                << "12"
+                                << "";
+    QTest::newRow("coda") << QVariant(QStringLiteral(" /A")) << "12 /A"
+                          << "12 /A"
+                          << "";
+    QTest::newRow("coda diversa dal file")
+        << QVariant(QStringLiteral(" /A")) << "12"
+        << "12 /A"
+        << "Attenzione! Il file XML NON risulta essere il file generato con questo invio!\r\n"
+           "- Numero Fattura: 12 ( valore atteso: 12 /A ); \r\n";
+}
+
+void TestRegistroScheda::caricaNumero()
+{
+    QFETCH(QVariant, coda);
+    QFETCH(QString, numeroFile);
+    QFETCH(QString, numero);
+    QFETCH(QString, atteso);
+
+    prepara();
+    const qint32 id = m_a->registro({});
+    m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CodaDocumento"), coda,
+                  QStringLiteral("ID = ?"), {id});
+    QDir().mkpath(m_a->cartellaFE());
+    Scrivi(m_a->cartellaFE() + QStringLiteral("IT01234567897_0000A.xml"),
+           FileFattura().replace("<Numero>12</Numero>", "<Numero>" + numeroFile.toUtf8() + "</Numero>"));
+
+    m_f->apri();
+    m_f->apriScheda(id);
+    QCOMPARE(controllo<QLineEdit>("txtFattura")->text(), numero);
+    QCOMPARE(controllo<QLabel>("etcNumeroFattura")->text(), numero);
+    QCOMPARE(errore(), righe(atteso));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 void TestRegistroScheda::caricaIntestazione_data()
