@@ -41,17 +41,20 @@ void riempi(const QString &file)
 {
     auto c = tg::Connessione::Apri(file);
     c->IniziaTransazione();
-    c->Esegui(QStringLiteral("INSERT INTO DatiStudio (Sigla, Denominazione, AlqRA, DescrizioneDocumento, "
+    // A limited company in the ordinary regime: it bears no withholding tax
+    // (no payment reason, rate 0), so its invoices withhold nothing.
+    c->Esegui(QStringLiteral("INSERT INTO DatiStudio (Sigla, Denominazione, TipoRA, AlqRA, DescrizioneDocumento, "
                              "DescrizioneDocumentoNC, DescrizioneDocumentoPF, IntestazioneColonna1) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {Codice, QStringLiteral("STUDIO DI PROVA S.R.L."), euro(2000), QStringLiteral("Fattura"),
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {Codice, QStringLiteral("STUDIO DI PROVA S.R.L."), QString(), 0, QStringLiteral("Fattura"),
                QStringLiteral("Nota di Credito"), QStringLiteral("Fattura Pro-Forma"),
                QStringLiteral("Oggetto della prestazione")});
     c->Esegui(QStringLiteral("INSERT INTO DatiFatturaElettronica (IdPaese, IdCodice, CodiceFiscale, Indirizzo, "
-                             "NumeroCivico, Cap, Comune, Provincia, Nazione) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             "NumeroCivico, Cap, Comune, Provincia, Nazione, RegimeFiscale) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("IT"), QStringLiteral("01234567897"), QStringLiteral("01234567897"),
                QStringLiteral("Via Roma"), QStringLiteral("1"), QStringLiteral("20100"), QStringLiteral("Milano"),
-               QStringLiteral("MI"), QStringLiteral("IT")});
+               QStringLiteral("MI"), QStringLiteral("IT"), QStringLiteral("RF01")});
 
     const QList<QVariantList> sigle = {
         {QStringLiteral("22"), QStringLiteral("Iva 22%"), euro(2200), 0},

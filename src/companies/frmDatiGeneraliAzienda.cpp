@@ -30,6 +30,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace tg = tqGestioneTabelle;
 namespace dc = DirettiveCampo;
@@ -39,8 +40,10 @@ namespace {
 const QString Titolo = QStringLiteral("Dati Generali Azienda");
 const QString Acapo = QStringLiteral("\r\n");
 
-// Kinds of input of the card's fields.
-enum Tipo { Testo, Cifre, Importo, Data, Casella };
+// Kinds of input of the card's fields. The VAT number and the tax codes are
+// checked as Italian ones while their country is Italy (txtIdPaese,
+// txtTXIdPaese), with the customer card's checks.
+enum Tipo { Testo, Cifre, Importo, Data, Casella, PartitaIva, CodiceFiscale };
 enum Opzioni { Nessuna = 0, R = 1, U = 2, S = 4 };
 
 // One field descriptor: its control, the column it holds, its settings.
@@ -58,8 +61,8 @@ struct Descrittore
 const Descrittore Descrittori[] = {
     {0, "txtDenominazione", "Denominazione", "Denominazione Azienda", Testo, 60, R},
     {1, "txtIdPaese", "IdPaese", "Identificativo Paese", Testo, 2, U},
-    {2, "txtIdCodice", "IdCodice", "Identificativo IVA", Testo, 0, R},
-    {3, "txtCodiceFiscale", "CodiceFiscale", "Codice fiscale", Testo, 0, R},
+    {2, "txtIdCodice", "IdCodice", "Identificativo IVA", PartitaIva, 0, R},
+    {3, "txtCodiceFiscale", "CodiceFiscale", "Codice fiscale", CodiceFiscale, 0, R},
     {4, "txtCognome", "Cognome", "Cognome", Testo, 60, Nessuna},
     {5, "txtNome", "Nome", "Nome", Testo, 60, Nessuna},
     {6, "txtIndirizzo", "Indirizzo", "Indirizzo", Testo, 60, R},
@@ -98,7 +101,7 @@ const Descrittore Descrittori[] = {
     {39, "txtSiglaIvaCassa1", "CodSiglaIvaCassa1", "Sigla Iva Cassa 1", Testo, 5, U | S},
     {40, "txtSiglaIvaCassa2", "CodSiglaIvaCassa2", "Sigla Iva Cassa 2", Testo, 5, U | S},
     {41, "txtTXIdPaese", "TXIdPaese", "Identificativo Paese Soggetto Trasmittente", Testo, 2, U},
-    {42, "txtTXIdCodice", "TXIdCodice", "Identificativo Fiscale Soggetto Trasmittente", Testo, 0, Nessuna},
+    {42, "txtTXIdCodice", "TXIdCodice", "Identificativo Fiscale Soggetto Trasmittente", CodiceFiscale, 0, Nessuna},
     {43, "txtTXTelefono", "TXTelefono", "Telefono Soggetto Trasmittente", Cifre, 12, Nessuna},
     {44, "txtTXEmail", "TXEmail", "Indirizzo Email", Testo, 255, Nessuna},
     {45, "txtCoda1", "Coda", "Coda alfanumerica 1", Testo, 5, U},
@@ -172,6 +175,31 @@ const int Validati[] = {12, 20, 31, 33, 36, 39, 40, 44, 45, 46, 47, 48, 49, 50, 
 const Descrittore &descrittore(int n)
 {
     return Descrittori[n];
+}
+
+// The frame's kind of input of a field (a VAT number or tax code of Italy).
+qint32 tipoInput(Tipo tipo)
+{
+    switch (tipo) {
+    case Importo:
+        return cDato::InputDecimale;
+    case Data:
+        return cDato::InputData;
+    case PartitaIva:
+        return cDato::InputPartitaIva;
+    case CodiceFiscale:
+        return cDato::InputCodiceFiscale;
+    default:
+        return cDato::InputTesto;
+    }
+}
+
+// A country field that leaves the identifiers Italian: "IT", or blank (which
+// becomes "IT" as the field is left).
+bool paeseItalia(const QLineEdit *paese)
+{
+    const QString p = paese->text().trimmed();
+    return p.isEmpty() || p.compare(QLatin1String("IT"), Qt::CaseInsensitive) == 0;
 }
 
 // The card's text as a rate: empty (or unreadable) counts as none.
@@ -321,6 +349,11 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
             [this] { aggiornaStato(chkSecondaNumerazione, lblSecondaNumerazione); });
     connect(chkIntegrazione, &QCheckBox::toggled, this, [this] { aggiornaStato(chkIntegrazione, lblIntegrazione); });
     connect(testo("txtTipoRA"), &QLineEdit::textChanged, this, [this] { dipendentiRitenuta(); });
+    for (const char *paese : {"txtIdPaese", "txtTXIdPaese"})
+        connect(testo(paese), &QLineEdit::textChanged, this, [this] {
+            if (m_frame && m_frame->aDatis().Conteggio() == NumeroDati)
+                tipiIdentificativi(m_frame->aDatis());
+        });
     connect(testo("txtCausalePagamentoAR"), &QLineEdit::textChanged, this, [this] { dipendentiAltraRitenuta(); });
     connect(testo("txtTipo1"), &QLineEdit::textChanged, this, [this] { dipendentiCassa(1); });
     connect(testo("txtTipo2"), &QLineEdit::textChanged, this, [this] { dipendentiCassa(2); });
@@ -422,8 +455,7 @@ void frmDatiGeneraliAzienda::InizializzaInput(DatiScheda &aDati)
         dato.Etichetta(QString::fromUtf8(d.etichetta));
         if (d.tipo == Casella)
             continue;
-        dato.TipoInput(d.tipo == Importo ? cDato::InputDecimale
-                                         : (d.tipo == Data ? cDato::InputData : cDato::InputTesto));
+        dato.TipoInput(tipoInput(d.tipo));
         if (d.tipo == Importo)
             dato.Decimali(2);
         dato.LunghezzaMassima(d.lunghezza);
@@ -453,6 +485,7 @@ void frmDatiGeneraliAzienda::InizializzaInput(DatiScheda &aDati)
     // The two "R.A." boxes exclude each other.
     aDati[35].DatiCollegati({&aDati[38]});
     aDati[38].DatiCollegati({&aDati[35]});
+    tipiIdentificativi(aDati);
 }
 
 void frmDatiGeneraliAzienda::SchedaCarica(DatiScheda &aDati, qint32 &, QString &, quint8 &)
@@ -500,6 +533,8 @@ void frmDatiGeneraliAzienda::SchedaCarica(DatiScheda &aDati, qint32 &, QString &
     if (dati.rigaFattura)
         carica(ArchivioDatiAzienda::CampiFattura());
     chkFatturaPA->setEnabled(chkDelega->isChecked());
+    // The rates after their reasons: a stored rate without its reason shows open.
+    abilitaAliquote();
 }
 
 void frmDatiGeneraliAzienda::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
@@ -557,6 +592,12 @@ void frmDatiGeneraliAzienda::SchedaValidate(DatiScheda &aDati, bool &Annulla, qu
                               "calcolata in fattura."),
                testo("txtAlqRA")))
         return;
+    // A rate never acts without its payment reason: the invoices would
+    // withhold it, and their e-invoices be refused for the missing reason.
+    if (valore(31).isEmpty() && !zero(valore(32)))
+        return rifiuta(QStringLiteral("In presenza di Aliquota Ritenuta d'acconto il campo Causale Pagamento è "
+                                      "obbligatorio."),
+                       info, testo("txtTipoRA"));
     if ((!valore(57).isEmpty() || !valore(59).isEmpty()) && zero(valore(58)) &&
         chiedi(QStringLiteral("L'Aliquota Altra Ritenuta è 0 in presenza di Tipo o Causale e pertanto non verrà "
                               "calcolata in fattura."),
@@ -565,6 +606,10 @@ void frmDatiGeneraliAzienda::SchedaValidate(DatiScheda &aDati, bool &Annulla, qu
     if (valore(57).isEmpty() && !zero(valore(58)))
         return rifiuta(QStringLiteral("In presenza di Aliquota Altra Ritenuta il campo Tipo è obbligatorio."), info,
                        testo("txtTipoAltraRitenuta"));
+    if (valore(59).isEmpty() && !zero(valore(58)))
+        return rifiuta(QStringLiteral("In presenza di Aliquota Altra Ritenuta il campo Causale Pagamento è "
+                                      "obbligatorio."),
+                       info, testo("txtCausalePagamentoAR"));
     if (!valore(33).isEmpty() && zero(valore(34)) &&
         chiedi(QStringLiteral("L'Aliquota Cassa 1 è 0 in presenza di tipo e pertanto non verrà calcolata in fattura."),
                testo("txtAlq1")))
@@ -703,18 +748,36 @@ void frmDatiGeneraliAzienda::aggiornaStato(QCheckBox *c, QLabel *stato)
 
 void frmDatiGeneraliAzienda::dipendentiRitenuta()
 {
-    const bool presente = !testo("txtTipoRA")->text().isEmpty();
-    testo("txtAlqRA")->setEnabled(presente);
-    if (!presente && m_frame && m_frame->aDatis().Conteggio() > 0)
+    if (testo("txtTipoRA")->text().isEmpty() && m_frame && m_frame->aDatis().Conteggio() > 0)
         (void)m_frame->aDati(32).Valore(0);
+    abilitaAliquote();
 }
 
 void frmDatiGeneraliAzienda::dipendentiAltraRitenuta()
 {
-    const bool presente = !testo("txtCausalePagamentoAR")->text().isEmpty();
-    testo("txtAlqAr")->setEnabled(presente);
-    if (!presente && m_frame && m_frame->aDatis().Conteggio() > 0)
+    if (testo("txtCausalePagamentoAR")->text().isEmpty() && m_frame && m_frame->aDatis().Conteggio() > 0)
         (void)m_frame->aDati(58).Valore(0);
+    abilitaAliquote();
+}
+
+void frmDatiGeneraliAzienda::abilitaAliquote()
+{
+    // A rate is open while its payment reason is there. A rate stored without
+    // its reason still acts on every invoice: it stays open, to be seen and
+    // cleared, and the card refuses it until the reason is given.
+    for (const auto &[causale, aliquota] :
+         {std::pair{"txtTipoRA", "txtAlqRA"}, std::pair{"txtCausalePagamentoAR", "txtAlqAr"}})
+        testo(aliquota)->setEnabled(!testo(causale)->text().isEmpty() || !zero(testo(aliquota)->text()));
+}
+
+void frmDatiGeneraliAzienda::tipiIdentificativi(DatiScheda &aDati)
+{
+    // An identifier of another country is not an Italian one: typed freely.
+    const bool emittente = paeseItalia(testo("txtIdPaese"));
+    const bool trasmittente = paeseItalia(testo("txtTXIdPaese"));
+    for (const Descrittore &d : Descrittori)
+        if (d.tipo == PartitaIva || d.tipo == CodiceFiscale)
+            aDati[d.n].TipoInput((d.n == 42 ? trasmittente : emittente) ? tipoInput(d.tipo) : cDato::InputTesto);
 }
 
 void frmDatiGeneraliAzienda::dipendentiCassa(int n)

@@ -51,6 +51,10 @@ private:
     void aggiornaStato(QCheckBox *casella, QLabel *stato);
     void dipendentiRitenuta();
     void dipendentiAltraRitenuta();
+    // The two withholding rates' fields enabled by their payment reasons.
+    void abilitaAliquote();
+    // The kinds of input of the VAT number and tax codes, by their countries.
+    void tipiIdentificativi(DatiScheda &aDati);
     void dipendentiCassa(int n);
     void collegaRitenutaCassa(int n, bool spuntata);
     // The descriptor n's card comes to the front and its control takes the focus.

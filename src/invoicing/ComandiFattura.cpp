@@ -394,6 +394,9 @@ bool ComandiFattura::StampaFattura(bool lAllegato)
     stampa.nNonUsato = 1;
     stampa.lPdf = lAllegato;
     stampa.proprietario = m_finestra.proprietario;
+    // The title of the editor's own series: another document command run
+    // while the editor is open changes the session's title, not this one.
+    stampa.cTitolo = m_stato.serie.cDescrizioneDocumento;
     // The printing chooses the layout from the document's amounts, as for every caller.
     ServiziFatturazione::Attivi().StampaFattura(stampa);
     return true;

@@ -32,6 +32,12 @@ struct StampaDocumento
     bool lInvioEMail = false;
     bool lCartellaConsultazione = false;
     QWidget *proprietario = nullptr; // owner of the print job
+    // The document's title as its caller holds it: an editor prints its own
+    // document under the title of its series, whatever a command run since
+    // has left in the session. nullopt: the session value DescrizioneDocumento
+    // (issued) or DescrizioneProForma (pro-forma), which the e-mail and
+    // archiving windows set before each document.
+    std::optional<QString> cTitolo;
 };
 
 // The file a document layout writes with lPdf, in tqVersioni::CartellaTemp.

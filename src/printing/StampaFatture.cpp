@@ -65,8 +65,10 @@ ArchivioStampaFatture Archivio()
 // One document in the layout given, or (none) in the one its amounts call for.
 void StampaSingola(const Argomenti &a, std::optional<LayoutFattura::Tipo> tipo)
 {
-    const QString titolo =
-        Sessione(a.lEmesso ? QStringLiteral("DescrizioneDocumento") : QStringLiteral("DescrizioneProForma"));
+    // The caller's own title, else the one the session holds for the kind.
+    const QString titolo = a.cTitolo ? *a.cTitolo
+                                     : Sessione(a.lEmesso ? QStringLiteral("DescrizioneDocumento")
+                                                          : QStringLiteral("DescrizioneProForma"));
     QWidget *proprietario = Proprietario(a);
     try {
         if (a.lPdf) {

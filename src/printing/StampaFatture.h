@@ -14,6 +14,7 @@ class QWidget;
 namespace StampaFatture {
 
 // One document and its caller: the document's Id, issued or pro-forma, the
+// title the caller holds for it (else the session's title of the kind), the
 // file output for e-mail and archiving (lPdf: "__ALLEGATO__.pdf" in the
 // program's temporary folder, no preview), and the caller's flags that choose
 // the print job's owner window.

@@ -6,8 +6,10 @@
 
 #include "common/Currency.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "common/tqSistema.h"
 #include "companies/ArchivioDatiAzienda.h"
 #include "companies/frmDatiGeneraliAzienda.h"
+#include "companies/mCataloghi.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
 #include "shell/Dispatcher.h"
@@ -71,6 +73,11 @@ private slots:
     void salvataggioFallito_data();
     void salvataggioFallito();
     void catalogoSenzaRiga();
+    void identificativi_data();
+    void identificativi();
+    void aliquotaSenzaCausale_data();
+    void aliquotaSenzaCausale();
+    void aziendaDiProva();
 
 private:
     frmDatiGeneraliAzienda *apri();
@@ -668,9 +675,12 @@ void TestDatiAzienda::salvataggioFallito()
     const QStringList catalogoPrima = m_az->a().righeCatalogo();
     const QString nomePrima = md::NomeAziendaInLinea();
     const Currency ritenutaPrima = md::AliquotaRitenuta();
-    // More than the 28 characters of the column.
-    if (guasto == QLatin1String("valore"))
+    // More than the 28 characters of the column (an identifier of another
+    // country, which the card takes as typed).
+    if (guasto == QLatin1String("valore")) {
+        testo("txtIdPaese")->setText(QStringLiteral("SM"));
         testo("txtIdCodice")->setText(QString(30, QLatin1Char('1')));
+    }
     testo("txtDenominazione")->setText(QStringLiteral("Nuovo nome"));
     testo("txtAlqRA")->setText(QStringLiteral("10"));
     casella("chkDelega")->setChecked(true);
@@ -711,6 +721,178 @@ void TestDatiAzienda::catalogoSenzaRiga()
     QCOMPARE(md::AliquotaRitenuta(), Currency::daUnita(10));
     QCOMPARE(md::NomeAziendaInLinea(), QStringLiteral("Studio Rossi"));
     QCOMPARE(m_az->a().righeCatalogo(), QStringList());
+}
+
+void TestDatiAzienda::identificativi_data()
+{
+    QTest::addColumn<QStringList>("modifiche");
+    QTest::addColumn<QString>("messaggio"); // "" saved
+    QTest::addColumn<QString>("fuoco");
+    QTest::addColumn<int>("scheda");
+    QTest::newRow("partita iva, cifra di controllo errata")
+        << QStringList{"txtIdCodice=01234567890"} << "Identificativo IVA non valido!"
+        << "txtIdCodice" << 0;
+    QTest::newRow("partita iva di dieci cifre")
+        << QStringList{"txtIdCodice=0123456789"} << "Identificativo IVA non valido!"
+        << "txtIdCodice" << 0;
+    QTest::newRow("partita iva con lettere")
+        << QStringList{"txtIdCodice=0123456789A"} << "Identificativo IVA non valido!"
+        << "txtIdCodice" << 0;
+    QTest::newRow("codice fiscale di persona, carattere di controllo errato")
+        << QStringList{"txtCodiceFiscale=RSSMRA80A01H501X"} << "Codice fiscale non valido!"
+        << "txtCodiceFiscale" << 0;
+    QTest::newRow("codice fiscale numerico errato")
+        << QStringList{"txtCodiceFiscale=01234567890"} << "Codice fiscale non valido!"
+        << "txtCodiceFiscale" << 0;
+    QTest::newRow("trasmittente errato") << QStringList{"txtTXIdCodice=RSSMRA80A01H501X"}
+                                         << "Identificativo Fiscale Soggetto Trasmittente non valido!"
+                                         << "txtTXIdCodice" << 4;
+    QTest::newRow("partita iva valida") << QStringList{"txtIdCodice=12345678903"} << ""
+                                        << "" << 0;
+    QTest::newRow("codice fiscale di una società")
+        << QStringList{"txtCodiceFiscale=01234567897", "txtTXIdCodice=12345678903"} << ""
+        << "" << 0;
+    // Identifiers of another country are not Italian ones.
+    QTest::newRow("emittente estero") << QStringList{"txtIdPaese=DE", "txtIdCodice=123456789",
+                                                     "txtCodiceFiscale=DE123456789"}
+                                      << ""
+                                      << "" << 0;
+    QTest::newRow("trasmittente estero") << QStringList{"txtTXIdPaese=FR", "txtTXIdCodice=FR12345678901"} << ""
+                                         << "" << 0;
+    QTest::newRow("emittente estero, trasmittente italiano errato")
+        << QStringList{"txtIdPaese=DE", "txtIdCodice=123456789", "txtTXIdCodice=01234567890"}
+        << "Identificativo Fiscale Soggetto Trasmittente non valido!"
+        << "txtTXIdCodice" << 4;
+    QTest::newRow("tornato italiano") << QStringList{"txtIdPaese=DE", "txtIdCodice=123456789", "txtIdPaese=IT"}
+                                      << "Identificativo IVA non valido!"
+                                      << "txtIdCodice" << 0;
+}
+
+// The company's VAT number and tax codes are checked as the customer card
+// checks them (the check digit of a VAT number, a person's tax code or a
+// company's number) while their country is Italy; a wrong one is refused
+// before anything is written.
+void TestDatiAzienda::identificativi()
+{
+    QFETCH(QStringList, modifiche);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, fuoco);
+    QFETCH(int, scheda);
+    auto *w = apri();
+    QVERIFY(w);
+    const QStringList prima = AmbienteAziende::contenuto(m_az->file());
+    imposta(w, modifiche);
+    m_az->a().servizi.azzera();
+    w->tqExplorerBar1()->Conferma();
+    if (messaggio.isEmpty()) {
+        QVERIFY2(testi().isEmpty(), qPrintable(testi().join(QLatin1Char('|'))));
+        QTRY_VERIFY(!m_w);
+        // Stored as typed: each control holds the column of its name.
+        for (const QString &m : modifiche)
+            QCOMPARE(m_az->valore(QStringLiteral("SELECT %1 FROM DatiFatturaElettronica")
+                                      .arg(m.section(QLatin1Char('='), 0, 0).mid(3)))
+                         .toString(),
+                     m.section(QLatin1Char('='), 1));
+        return;
+    }
+    QCOMPARE(testi(), QStringList{messaggio});
+    QCOMPARE(m_az->a().servizi.messaggi.last().stile, int(tqSistema::vbExclamation));
+    QCOMPARE(m_az->a().servizi.messaggi.last().titolo, Titolo);
+    QVERIFY(m_w && m_w->isVisible());
+    QCOMPARE(int(w->tqExplorerBar1()->SchedaInput()), scheda);
+    QCOMPARE(w->focusWidget()->objectName(), fuoco);
+    QCOMPARE(AmbienteAziende::contenuto(m_az->file()), prima);
+}
+
+void TestDatiAzienda::aliquotaSenzaCausale_data()
+{
+    QTest::addColumn<QString>("causale"); // the reason's column, stored empty
+    QTest::addColumn<QStringList>("modifiche");
+    QTest::addColumn<QString>("messaggio"); // "" saved
+    QTest::addColumn<QString>("salvato");   // "TipoRA|AlqRA|TipoAR|AlqAR|CausalePagamentoAR" when saved
+    const QString ritenuta =
+        QStringLiteral("In presenza di Aliquota Ritenuta d'acconto il campo Causale Pagamento è obbligatorio.");
+    const QString altra =
+        QStringLiteral("In presenza di Aliquota Altra Ritenuta il campo Causale Pagamento è obbligatorio.");
+    QTest::newRow("ritenuta") << "TipoRA" << QStringList{} << ritenuta << "";
+    QTest::newRow("ritenuta, aliquota azzerata") << "TipoRA" << QStringList{"txtAlqRA=0"} << ""
+                                                 << "|0|RT03|40000|A";
+    QTest::newRow("ritenuta, causale data") << "TipoRA" << QStringList{"txtTipoRA=A"} << ""
+                                            << "A|200000|RT03|40000|A";
+    QTest::newRow("altra ritenuta") << "CausalePagamentoAR" << QStringList{} << altra << "";
+    QTest::newRow("altra ritenuta, aliquota e tipo tolti")
+        << "CausalePagamentoAR" << QStringList{"txtAlqAr=0", "txtTipoAltraRitenuta="} << ""
+        << "A|200000||0|";
+    QTest::newRow("altra ritenuta, causale data")
+        << "CausalePagamentoAR" << QStringList{"txtCausalePagamentoAR=B"} << ""
+        << "A|200000|RT03|40000|B";
+}
+
+// A company database that holds a withholding rate without its payment
+// reason (every invoice would withhold it, and its e-invoice be refused for
+// the missing reason): the card shows the rate open, not greyed out, and
+// refuses to save it until the reason is given or the rate cleared. The
+// stored data are left as they are until the user saves.
+void TestDatiAzienda::aliquotaSenzaCausale()
+{
+    QFETCH(QString, causale);
+    QFETCH(QStringList, modifiche);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, salvato);
+    m_az.reset();
+    m_az = std::make_unique<AziendaCompleta>(Riga{{causale, QString()}});
+    m_az->pagina(QStringLiteral("mnuDatiGeneraliAzienda.HTM"));
+    auto *w = apri();
+    QVERIFY(w);
+    QLineEdit *aliquota = testo(causale == QLatin1String("TipoRA") ? "txtAlqRA" : "txtAlqAr");
+    QVERIFY(aliquota->isEnabled());
+    QVERIFY(aliquota->text() != QLatin1String("0,00"));
+    const QStringList prima = AmbienteAziende::contenuto(m_az->file());
+    imposta(w, modifiche);
+    m_az->a().servizi.azzera();
+    w->tqExplorerBar1()->Conferma();
+    if (!messaggio.isEmpty()) {
+        QCOMPARE(testi(), QStringList{messaggio});
+        QCOMPARE(m_az->a().servizi.messaggi.last().stile, int(tqSistema::vbInformation));
+        QCOMPARE(m_az->a().servizi.messaggi.last().titolo, Titolo);
+        QVERIFY(m_w && m_w->isVisible());
+        QCOMPARE(int(w->tqExplorerBar1()->SchedaInput()), 2);
+        QCOMPARE(w->focusWidget()->objectName(), causale == QLatin1String("TipoRA")
+                                                     ? QStringLiteral("txtTipoRA")
+                                                     : QStringLiteral("txtCausalePagamentoAR"));
+        QCOMPARE(AmbienteAziende::contenuto(m_az->file()), prima);
+        return;
+    }
+    QVERIFY2(testi().isEmpty(), qPrintable(testi().join(QLatin1Char('|'))));
+    QTRY_VERIFY(!m_w);
+    QCOMPARE(m_az->valore(QStringLiteral("SELECT IFNULL(TipoRA, '') || '|' || AlqRA || '|' || IFNULL(TipoAR, '') || "
+                                         "'|' || AlqAR || '|' || IFNULL(CausalePagamentoAR, '') FROM DatiStudio"))
+                 .toString(),
+             salvato);
+}
+
+// The sample company shipped with the program is a limited company without
+// withholding: it opens withholding nothing and its data card saves as it is.
+void TestDatiAzienda::aziendaDiProva()
+{
+    tqSistema::EstraiZip(m_az->a().cartelle.dati(),
+                         QStringLiteral(VELMORASTI_BINARY_DIR "/bin/VelmorastiDatiDemo.ovl"));
+    mCataloghi::RicostruisciElencoAziende();
+    md::ImpostaAziendaInLinea(QStringLiteral("AZI"));
+    md::ApriAzienda(true);
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("AZI"));
+    QVERIFY(md::AliquotaRitenuta().isZero());
+    QVERIFY(md::AliquotaAltraRitenuta().isZero());
+    auto *w = apri();
+    QVERIFY(w);
+    QVERIFY(!testo("txtAlqRA")->isEnabled());
+    w->tqExplorerBar1()->Conferma();
+    QVERIFY2(testi().isEmpty(), qPrintable(testi().join(QLatin1Char('|'))));
+    QTRY_VERIFY(!m_w);
+    QCOMPARE(Leggi(m_az->a().cartelle.ditte() + QStringLiteral("AZI/Velmorasti.db"),
+                   QStringLiteral("SELECT IFNULL(TipoRA, '') || '|' || AlqRA FROM DatiStudio"))
+                 .toString(),
+             QStringLiteral("|0"));
 }
 
 QTEST_MAIN(TestDatiAzienda)
