@@ -185,6 +185,8 @@ struct Documento
     std::optional<Pagamento> pagamento = Pagamento{};
     std::optional<AziendaFE::Controparte> cliente{}; // nullopt: the default company customer
     std::vector<RiferimentoSupplementare> riferimenti{};
+    QString coda{};                          // the number's suffix in the register
+    QString regime = QStringLiteral("RF01"); // the company's tax regime
 };
 
 } // namespace
@@ -209,7 +211,7 @@ AziendaFE::Controparte clienteEstero()
     c.sedi = {AziendaFE::Sede{.Indirizzo = QStringLiteral("Rue de Rivoli 10"),
                               .CAP = QStringLiteral("75001"),
                               .Comune = QStringLiteral("Paris"),
-                              .Provincia = QString(),
+                              .Provincia = QStringLiteral("EE"),
                               .Nazione = QStringLiteral("FR")}};
     return c;
 }
@@ -506,7 +508,9 @@ void TestConformitaSdi::controlli()
 QByteArray TestConformitaSdi::genera(const Documento &doc)
 {
     AziendaFE &a = *m_a;
-    a.datiFE(AziendaFE::DatiFE{});
+    AziendaFE::DatiFE datiFE;
+    datiFE.RegimeFiscale = doc.regime;
+    a.datiFE(datiFE);
     AziendaFE::Studio studio;
     if (!doc.ritenuta.isEmpty()) {
         studio.AlqRA = euro(doc.ritenuta);
@@ -539,6 +543,7 @@ QByteArray TestConformitaSdi::genera(const Documento &doc)
     natura("N21", "Non soggette art. 7-ter", "N2.1");
     natura("N22", "Non soggette altri casi", "N2.2");
     natura("N31", "Non imponibili esportazioni", "N3.1");
+    natura("N35", "Non imponibili dichiarazione d'intento", "N3.5");
     natura("N4", "Esenti art. 10", "N4");
     natura("N63", "Inversione contabile subappalto", "N6.3");
 
@@ -575,6 +580,7 @@ QByteArray TestConformitaSdi::genera(const Documento &doc)
         stato.cSiglaIvaCassa1 = studio.CodSiglaIvaCassa1;
         stato.cSiglaIvaCassa2 = studio.CodSiglaIvaCassa2;
     }
+    stato.cSiglaIvaEsenzione = cliente.CodSiglaIvaEsenzione;
     const TotaliFattura::DatiCasse casse{doc.fondo1 && doc.fondo1->ritenuta, doc.fondo2 && doc.fondo2->ritenuta,
                                          doc.fondo1 ? doc.fondo1->descrizione : QString(),
                                          doc.fondo2 ? doc.fondo2->descrizione : QString()};
@@ -608,6 +614,7 @@ QByteArray TestConformitaSdi::genera(const Documento &doc)
     f.cIpaDestinatario = cliente.FEModalita == 2 ? cliente.IPA : cliente.FEDestinatario;
     f.nCodRubrica = cliente.Codice;
     f.nNumeroDocumento = d.nNumeroDocumento;
+    f.cCodaDocumento = doc.coda;
     f.dDataDocumento = d.dDataDocumento;
     f.nImporto = d.totali.nImporto;
     f.lDatiAziendaPresenti = true;
@@ -628,6 +635,18 @@ void TestConformitaSdi::documenti_data()
     QTest::addColumn<Documento>("doc");
     // What fails on today's writer: "code: fault" ("file: fault" when no file is written).
     QTest::addColumn<QStringList>("noti");
+
+    // The faults of today's writer that are being mended.
+    const QString Imposta = QStringLiteral(
+        "00421: one block per VAT code, its tax the sum of the VAT detail rows each rounded on its own, not its "
+        "taxable amount at its rate");
+    const QString Descrittive = QStringLiteral(
+        "file: a remark line without VAT code stops the file (\"Sigla Iva : inserire la Natura (aliquota 0%)\")");
+    const QString RitenutaLinee =
+        QStringLiteral("00411: DatiRitenuta written but no line carries <Ritenuta>SI</Ritenuta>");
+    const QString SecondaCassa =
+        QStringLiteral("file: fund 2 alone looks for the VAT code of a second contribution row that does not exist "
+                       "(\"Sigla Iva : inserire la Natura (aliquota 0%)\")");
 
     const auto servizio = [](const char *testo, const char *importo, const char *codice = "22",
                              const char *conto = "R01") {
@@ -650,7 +669,7 @@ void TestConformitaSdi::documenti_data()
         << Documento{.righe = {servizio("Consulenza", "100,25", "22", "R01"),
                                servizio("Formazione", "200,75", "22", "R02"),
                                servizio("Assistenza", "50,25", "22", "R03"), servizio("Licenza", "10,75", "22", "R04")}}
-        << QStringList();
+        << QStringList{Imposta};
     QTest::newRow("117,13 al 22 su due sigle") << Documento{.righe = {servizio("Consulenza", "58,56", "22", "R01"),
                                                                       servizio("Materiale", "58,57", "22B", "R02")}}
                                                << QStringList();
@@ -661,6 +680,10 @@ void TestConformitaSdi::documenti_data()
                                     .unitario = QStringLiteral("33,3333")},
                                servizio("Canone annuo", "600,00"), servizio("Sconto sul canone", "-60,00")}}
         << QStringList();
+    QTest::newRow("riga gratuita di un'altra aliquota")
+        << Documento{.righe = {servizio("Manutenzione", "300,00"), servizio("Sopralluogo gratuito", "0", "10"),
+                               servizio("Esame gratuito", "0", "N4")}}
+        << QStringList();
     QTest::newRow("sconto sul documento")
         << Documento{.righe = {servizio("Consulenza", "500,00"), servizio("Pratica", "150,00", "10")},
                      .scontoCassa = QStringLiteral("50,00")}
@@ -669,7 +692,7 @@ void TestConformitaSdi::documenti_data()
         << Documento{.righe = {Riga{.testo = QStringLiteral("Periodo: marzo 2024"), .codice = QString()},
                                servizio("Consulenza", "200,00"),
                                Riga{.testo = QStringLiteral("Come da accordi"), .codice = QString()}}}
-        << QStringList();
+        << QStringList{Descrittive};
     QTest::newRow("ritenuta con causale e spese escluse")
         << Documento{.righe = {servizio("Parcella", "1.000,00"), Riga{.testo = QStringLiteral("Spese anticipate"),
                                                                       .importo = QStringLiteral("32,00"),
@@ -677,24 +700,28 @@ void TestConformitaSdi::documenti_data()
                                                                       .tipoAddebito = 1}},
                      .ritenuta = QStringLiteral("20"),
                      .causale = QStringLiteral("A")}
-        << QStringList();
+        << QStringList{RitenutaLinee};
     QTest::newRow("una cassa con ritenuta")
         << Documento{.righe = {servizio("Progettazione", "1.234,56")},
                      .fondo1 = Fondo{.tipo = QStringLiteral("TC22"), .ritenuta = true},
                      .ritenuta = QStringLiteral("20")}
-        << QStringList();
+        << QStringList{RitenutaLinee};
     QTest::newRow("due casse al 22") << Documento{.righe = {servizio("Progettazione impianto", "1.234,56")},
                                                   .fondo1 = Fondo{.tipo = QStringLiteral("TC04"),
                                                                   .descrizione = QStringLiteral("Inarcassa")},
                                                   .fondo2 = Fondo{.tipo = QStringLiteral("TC22"), .ritenuta = true},
                                                   .ritenuta = QStringLiteral("20")}
-                                     << QStringList();
+                                     << QStringList{RitenutaLinee};
     QTest::newRow("solo la seconda cassa")
         << Documento{.righe = {servizio("Consulenza", "800,00")},
                      .fondo2 = Fondo{.tipo = QStringLiteral("TC22"), .descrizione = QStringLiteral("Rivalsa INPS")}}
-        << QStringList();
+        << QStringList{SecondaCassa};
     QTest::newRow("bollo su operazioni esenti")
-        << Documento{.righe = {servizio("Prestazione sanitaria", "150,00", "N4"), servizio("Certificato", "50,00")},
+        << Documento{.righe = {servizio("Prestazione sanitaria", "150,00", "N4"), servizio("Certificato", "50,00"),
+                               Riga{.testo = QStringLiteral("Imposta di bollo"),
+                                    .importo = QStringLiteral("2,00"),
+                                    .codice = QStringLiteral("N1"),
+                                    .tipoAddebito = 1}},
                      .bollo = true}
         << QStringList();
     QTest::newRow("nota di credito TD04")
@@ -712,6 +739,37 @@ void TestConformitaSdi::documenti_data()
                                                            servizio("Esportazione beni", "700,00", "N31")},
                                                  .cliente = clienteEstero()}
                                     << QStringList();
+    AziendaFE::Controparte esportatore;
+    esportatore.CodSiglaIvaEsenzione = QStringLiteral("N35");
+    esportatore.ProtocolloEsenzione = QStringLiteral("24011012345678901");
+    esportatore.ProgressivoEsenzione = QStringLiteral("1");
+    esportatore.DataEsenzione = QDate(2024, 1, 10);
+    QTest::newRow("dichiarazione d'intento con cassa")
+        << Documento{.righe = {servizio("Consulenza doganale", "1.000,00", "N35")},
+                     .fondo1 = Fondo{.tipo = QStringLiteral("TC22")},
+                     .cliente = esportatore}
+        << QStringList();
+    QTest::newRow("forfettario con rivalsa")
+        << Documento{.righe = {servizio("Consulenza", "600,00", "N22"),
+                               Riga{.testo = QStringLiteral("Imposta di bollo"),
+                                    .importo = QStringLiteral("2,00"),
+                                    .codice = QStringLiteral("N1"),
+                                    .tipoAddebito = 1}},
+                     .fondo1 = Fondo{.tipo = QStringLiteral("TC22"), .codiceIva = QStringLiteral("N22")},
+                     .bollo = true,
+                     .regime = QStringLiteral("RF19")}
+        << QStringList();
+    QTest::newRow("nota di credito con cassa e ritenuta")
+        << Documento{.righe = {servizio("Storno parcella", "500,00")},
+                     .fondo1 = Fondo{.tipo = QStringLiteral("TC22"), .ritenuta = true},
+                     .ritenuta = QStringLiteral("20"),
+                     .segno = -1}
+        << QStringList{RitenutaLinee};
+    QTest::newRow("testi speciali e numero con coda")
+        << Documento{.righe = {servizio("Consulenza d’impresa – fase “2” & <verifica> più €", "250,00"),
+                               servizio("Perizia sull'immobile di Forlì", "100,00", "10")},
+                     .coda = QStringLiteral("/A")}
+        << QStringList();
     QTest::newRow("pubblica amministrazione FPA12")
         << Documento{.righe = {servizio("Manutenzione", "1.000,00"), servizio("Materiale", "123,45", "10")},
                      .esigibilita = 2,
