@@ -1,0 +1,482 @@
+#include "RegoleSdi.h"
+
+#include <QRegularExpression>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace RegoleSdi {
+
+namespace {
+
+using Int128 = __int128;
+
+// Halves away from zero.
+qint64 Dividi(Int128 valore, Int128 divisore)
+{
+    Int128 q = valore / divisore;
+    const Int128 r = valore % divisore;
+    const Int128 resto = r < 0 ? -r : r;
+    if (resto * 2 >= divisore)
+        q += valore < 0 ? -1 : 1;
+    return qint64(q);
+}
+
+} // namespace
+
+// ---- Decimale ----
+
+std::optional<Decimale> Decimale::daTesto(const QString &testo)
+{
+    static const QRegularExpression forma(QStringLiteral("^(-?)([0-9]{1,10})(?:\\.([0-9]{1,8}))?$"));
+    const QRegularExpressionMatch m = forma.match(testo.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 intero = m.captured(2).toLongLong();
+    const QString decimali = (m.captured(3) + QStringLiteral("00000000")).left(8);
+    const qint64 v = intero * Scala + decimali.toLongLong();
+    return daGrezzo(m.captured(1).isEmpty() ? v : -v);
+}
+
+Decimale Decimale::per(Decimale o) const
+{
+    return daGrezzo(Dividi(Int128(m_v) * o.m_v, Scala));
+}
+
+Decimale Decimale::percento(Decimale aliquota) const
+{
+    return daGrezzo(Dividi(Int128(m_v) * aliquota.m_v, Int128(Scala) * 100));
+}
+
+QString Decimale::testo() const
+{
+    const qint64 a = m_v < 0 ? -m_v : m_v;
+    QString decimali = QStringLiteral("%1").arg(a % Scala, 8, 10, QLatin1Char('0'));
+    while (decimali.size() > 2 && decimali.endsWith(QLatin1Char('0')))
+        decimali.chop(1);
+    return (m_v < 0 ? QStringLiteral("-") : QString()) + QString::number(a / Scala) + QLatin1Char('.') + decimali;
+}
+
+// ---- DocumentoSdi ----
+
+DocumentoSdi::DocumentoSdi(const QByteArray &xml)
+    : m_doc(xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))
+{
+}
+
+DocumentoSdi::~DocumentoSdi()
+{
+    xmlFreeDoc(m_doc);
+}
+
+std::vector<xmlNodePtr> DocumentoSdi::nodi(const QString &percorso, xmlNodePtr contesto) const
+{
+    std::vector<xmlNodePtr> r;
+    if (!m_doc)
+        return r;
+    xmlXPathContextPtr ctx = xmlXPathNewContext(m_doc);
+    if (contesto)
+        ctx->node = contesto;
+    const QByteArray p = percorso.toUtf8();
+    xmlXPathObjectPtr o = xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(p.constData()), ctx);
+    if (o && o->nodesetval)
+        for (int i = 0; i < o->nodesetval->nodeNr; ++i)
+            r.push_back(o->nodesetval->nodeTab[i]);
+    xmlXPathFreeObject(o);
+    xmlXPathFreeContext(ctx);
+    return r;
+}
+
+QString DocumentoSdi::testo(xmlNodePtr n)
+{
+    xmlChar *t = xmlNodeGetContent(n);
+    const QString s = QString::fromUtf8(reinterpret_cast<const char *>(t));
+    xmlFree(t);
+    return s;
+}
+
+std::optional<QString> DocumentoSdi::figlio(xmlNodePtr n, const char *nome)
+{
+    for (xmlNodePtr c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrcmp(c->name, reinterpret_cast<const xmlChar *>(nome)) == 0)
+            return testo(c);
+    return std::nullopt;
+}
+
+// ---- What the checks read ----
+
+namespace {
+
+// An amount of a block: 0, and noted, when it is missing (and needed) or not a number.
+Decimale Numero(xmlNodePtr n, const char *nome, const QString &dove, CorpoSdi &c, bool obbligatorio = true)
+{
+    const std::optional<QString> t = DocumentoSdi::figlio(n, nome);
+    if (!t) {
+        if (obbligatorio)
+            c.illeggibili << QStringLiteral("%1: %2 mancante").arg(dove, QLatin1String(nome));
+        return {};
+    }
+    const std::optional<Decimale> d = Decimale::daTesto(*t);
+    if (!d) {
+        c.illeggibili << QStringLiteral("%1: %2 \"%3\" non numerico").arg(dove, QLatin1String(nome), *t);
+        return {};
+    }
+    return *d;
+}
+
+std::optional<Decimale> NumeroFacoltativo(xmlNodePtr n, const char *nome, const QString &dove, CorpoSdi &c)
+{
+    if (!DocumentoSdi::figlio(n, nome))
+        return std::nullopt;
+    return Numero(n, nome, dove, c);
+}
+
+bool Si(xmlNodePtr n)
+{
+    return DocumentoSdi::figlio(n, "Ritenuta").value_or(QString()) == QLatin1String("SI");
+}
+
+QString Natura(const std::optional<QString> &n)
+{
+    return n ? *n : QStringLiteral("(assente)");
+}
+
+QString Corpo(const CorpoSdi &c)
+{
+    return QStringLiteral("corpo %1").arg(c.numero);
+}
+
+QString Linea(const CorpoSdi &c, const LineaSdi &l)
+{
+    return QStringLiteral("%1, linea %2").arg(Corpo(c), l.numero);
+}
+
+QString Cassa(const CorpoSdi &c, const CassaSdi &k)
+{
+    return QStringLiteral("%1, cassa %2").arg(Corpo(c), k.tipo);
+}
+
+// A group of the summary: rate (exact) and nature ("" without).
+using Gruppo = std::pair<qint64, QString>;
+
+Gruppo Chiave(Decimale aliquota, const std::optional<QString> &natura)
+{
+    return {aliquota.grezzo(), natura.value_or(QString())};
+}
+
+QString TestoGruppo(const Gruppo &g)
+{
+    QString t = QStringLiteral("AliquotaIVA ") + Decimale::daGrezzo(g.first).testo();
+    if (!g.second.isEmpty())
+        t += QStringLiteral(" Natura ") + g.second;
+    return t;
+}
+
+const Decimale UnCentesimo = Decimale::daGrezzo(Decimale::Scala / 100);
+const Decimale UnEuro = Decimale::daGrezzo(Decimale::Scala);
+
+} // namespace
+
+std::vector<CorpoSdi> Corpi(const DocumentoSdi &d)
+{
+    std::vector<CorpoSdi> corpi;
+    for (xmlNodePtr b : d.nodi(QStringLiteral("//FatturaElettronicaBody"))) {
+        CorpoSdi c;
+        c.numero = int(corpi.size()) + 1;
+        c.blocchiRitenuta = int(d.nodi(QStringLiteral("DatiGenerali/DatiGeneraliDocumento/DatiRitenuta"), b).size());
+        for (xmlNodePtr n : d.nodi(QStringLiteral("DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale"), b)) {
+            CassaSdi k;
+            k.tipo = DocumentoSdi::figlio(n, "TipoCassa").value_or(QStringLiteral("?"));
+            const QString dove = Cassa(c, k);
+            k.contributo = Numero(n, "ImportoContributoCassa", dove, c);
+            k.aliquota = Numero(n, "AliquotaIVA", dove, c);
+            k.natura = DocumentoSdi::figlio(n, "Natura");
+            k.ritenuta = Si(n);
+            c.casse.push_back(k);
+        }
+        for (xmlNodePtr n : d.nodi(QStringLiteral("DatiBeniServizi/DettaglioLinee"), b)) {
+            LineaSdi l;
+            l.numero = DocumentoSdi::figlio(n, "NumeroLinea").value_or(QStringLiteral("?"));
+            const QString dove = Linea(c, l);
+            l.quantita = NumeroFacoltativo(n, "Quantita", dove, c);
+            l.prezzoUnitario = Numero(n, "PrezzoUnitario", dove, c);
+            for (xmlNodePtr s : d.nodi(QStringLiteral("ScontoMaggiorazione"), n)) {
+                ScontoMaggiorazione sm;
+                sm.sconto = DocumentoSdi::figlio(s, "Tipo").value_or(QString()) != QLatin1String("MG");
+                sm.percentuale = NumeroFacoltativo(s, "Percentuale", dove, c);
+                sm.importo = NumeroFacoltativo(s, "Importo", dove, c);
+                l.sconti.push_back(sm);
+            }
+            l.prezzoTotale = Numero(n, "PrezzoTotale", dove, c);
+            l.aliquota = Numero(n, "AliquotaIVA", dove, c);
+            l.natura = DocumentoSdi::figlio(n, "Natura");
+            l.ritenuta = Si(n);
+            c.linee.push_back(l);
+        }
+        for (xmlNodePtr n : d.nodi(QStringLiteral("DatiBeniServizi/DatiRiepilogo"), b)) {
+            RiepilogoSdi r;
+            const QString dove = QStringLiteral("%1, riepilogo %2").arg(Corpo(c)).arg(c.riepiloghi.size() + 1);
+            r.aliquota = Numero(n, "AliquotaIVA", dove, c);
+            r.natura = DocumentoSdi::figlio(n, "Natura");
+            r.arrotondamento = Numero(n, "Arrotondamento", dove, c, false);
+            r.imponibile = Numero(n, "ImponibileImporto", dove, c);
+            r.imposta = Numero(n, "Imposta", dove, c);
+            c.riepiloghi.push_back(r);
+        }
+        corpi.push_back(std::move(c));
+    }
+    return corpi;
+}
+
+// ---- The checks ----
+
+// A line at rate zero states why it carries no tax.
+QStringList Controllo00400(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d))
+        for (const LineaSdi &l : c.linee)
+            if (l.aliquota.isZero() && !l.natura)
+                v << QStringLiteral("%1: AliquotaIVA %2 senza Natura").arg(Linea(c, l), l.aliquota.testo());
+    return v;
+}
+
+// A line with a rate carries no nature.
+QStringList Controllo00401(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d))
+        for (const LineaSdi &l : c.linee)
+            if (!l.aliquota.isZero() && l.natura)
+                v << QStringLiteral("%1: AliquotaIVA %2 con Natura %3").arg(Linea(c, l), l.aliquota.testo(), *l.natura);
+    return v;
+}
+
+// A line subject to withholding needs the withholding block. The exchange
+// system refuses under the same code the block that no line (nor fund)
+// marks as subject to it.
+QStringList Controllo00411(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d)) {
+        bool marcata = false;
+        for (const LineaSdi &l : c.linee) {
+            if (!l.ritenuta)
+                continue;
+            marcata = true;
+            if (c.blocchiRitenuta == 0)
+                v << QStringLiteral("%1: Ritenuta SI senza DatiRitenuta").arg(Linea(c, l));
+        }
+        for (const CassaSdi &k : c.casse)
+            marcata = marcata || k.ritenuta;
+        if (c.blocchiRitenuta > 0 && !marcata)
+            v << QStringLiteral("%1: DatiRitenuta presente ma nessuna linea (né cassa) con Ritenuta SI").arg(Corpo(c));
+    }
+    return v;
+}
+
+// A fund contribution at rate zero states why it carries no tax.
+QStringList Controllo00413(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d))
+        for (const CassaSdi &k : c.casse)
+            if (k.aliquota.isZero() && !k.natura)
+                v << QStringLiteral("%1: AliquotaIVA %2 senza Natura").arg(Cassa(c, k), k.aliquota.testo());
+    return v;
+}
+
+// A fund contribution subject to withholding needs the withholding block.
+QStringList Controllo00415(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d))
+        for (const CassaSdi &k : c.casse)
+            if (k.ritenuta && c.blocchiRitenuta == 0)
+                v << QStringLiteral("%1: Ritenuta SI senza DatiRitenuta").arg(Cassa(c, k));
+    return v;
+}
+
+// Every rate of a line or of a fund contribution has its summary.
+QStringList Controllo00419(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d)) {
+        std::set<qint64> aliquote;
+        for (const RiepilogoSdi &r : c.riepiloghi)
+            aliquote.insert(r.aliquota.grezzo());
+        for (const LineaSdi &l : c.linee)
+            if (!aliquote.count(l.aliquota.grezzo()))
+                v << QStringLiteral("%1: AliquotaIVA %2 senza DatiRiepilogo").arg(Linea(c, l), l.aliquota.testo());
+        for (const CassaSdi &k : c.casse)
+            if (!aliquote.count(k.aliquota.grezzo()))
+                v << QStringLiteral("%1: AliquotaIVA %2 senza DatiRiepilogo").arg(Cassa(c, k), k.aliquota.testo());
+    }
+    return v;
+}
+
+// The tax of each summary block is its taxable amount at its rate, within a cent.
+QStringList Controllo00421(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d)) {
+        int i = 0;
+        for (const RiepilogoSdi &r : c.riepiloghi) {
+            ++i;
+            const Decimale calcolata = r.imponibile.percento(r.aliquota);
+            if ((r.imposta - calcolata).assoluto() > UnCentesimo)
+                v << QStringLiteral("%1, riepilogo %2 (%3): Imposta %4, ImponibileImporto %5 × %6% = %7")
+                         .arg(Corpo(c))
+                         .arg(i)
+                         .arg(TestoGruppo(Chiave(r.aliquota, r.natura)), r.imposta.testo(), r.imponibile.testo(),
+                              r.aliquota.testo(), calcolata.testo());
+        }
+    }
+    return v;
+}
+
+// Per rate and nature, the taxable amounts of the summary are the lines'
+// totals, the fund contributions and the roundings of that rate and nature,
+// within a euro.
+QStringList Controllo00422(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d)) {
+        struct Somme
+        {
+            Decimale imponibile, linee, casse, arrotondamento;
+        };
+        std::map<Gruppo, Somme> gruppi;
+        for (const RiepilogoSdi &r : c.riepiloghi) {
+            Somme &s = gruppi[Chiave(r.aliquota, r.natura)];
+            s.imponibile += r.imponibile;
+            s.arrotondamento += r.arrotondamento;
+        }
+        for (const LineaSdi &l : c.linee) {
+            auto it = gruppi.find(Chiave(l.aliquota, l.natura));
+            if (it != gruppi.end())
+                it->second.linee += l.prezzoTotale;
+        }
+        for (const CassaSdi &k : c.casse) {
+            auto it = gruppi.find(Chiave(k.aliquota, k.natura));
+            if (it != gruppi.end())
+                it->second.casse += k.contributo;
+        }
+        for (const auto &[g, s] : gruppi) {
+            const Decimale atteso = s.linee + s.casse + s.arrotondamento;
+            if ((s.imponibile - atteso).assoluto() > UnEuro)
+                v << QStringLiteral("%1, %2: ImponibileImporto %3, PrezzoTotale %4 + ImportoContributoCassa %5 + "
+                                    "Arrotondamento %6 = %7")
+                         .arg(Corpo(c), TestoGruppo(g), s.imponibile.testo(), s.linee.testo(), s.casse.testo(),
+                              s.arrotondamento.testo(), atteso.testo());
+        }
+    }
+    return v;
+}
+
+// The line total is the unit price, with its discounts and surcharges in
+// turn (a percentage of the price reached so far, or an amount), times the
+// quantity (1 when absent), within a cent.
+QStringList Controllo00423(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d))
+        for (const LineaSdi &l : c.linee) {
+            Decimale prezzo = l.prezzoUnitario;
+            for (const ScontoMaggiorazione &s : l.sconti) {
+                const Decimale variazione =
+                    s.importo ? *s.importo : (s.percentuale ? prezzo.percento(*s.percentuale) : Decimale());
+                prezzo = s.sconto ? prezzo - variazione : prezzo + variazione;
+            }
+            const Decimale quantita = l.quantita.value_or(Decimale::daGrezzo(Decimale::Scala));
+            const Decimale atteso = prezzo.per(quantita);
+            if ((l.prezzoTotale - atteso).assoluto() > UnCentesimo)
+                v << QStringLiteral("%1: PrezzoTotale %2, PrezzoUnitario %3%4 × Quantita %5 = %6")
+                         .arg(Linea(c, l), l.prezzoTotale.testo(), l.prezzoUnitario.testo(),
+                              l.sconti.empty() ? QString() : QStringLiteral(" (scontato %1)").arg(prezzo.testo()),
+                              quantita.testo(), atteso.testo());
+        }
+    return v;
+}
+
+// The rate and nature of every line have a summary block with the same
+// pair, and every summary block's pair is that of a line or of a fund
+// contribution.
+QStringList Controllo00443(const DocumentoSdi &d)
+{
+    QStringList v;
+    for (const CorpoSdi &c : Corpi(d)) {
+        std::set<Gruppo> riepiloghi, voci;
+        for (const RiepilogoSdi &r : c.riepiloghi)
+            riepiloghi.insert(Chiave(r.aliquota, r.natura));
+        for (const LineaSdi &l : c.linee) {
+            const Gruppo g = Chiave(l.aliquota, l.natura);
+            voci.insert(g);
+            if (!riepiloghi.count(g))
+                v << QStringLiteral("%1: AliquotaIVA %2 Natura %3 senza DatiRiepilogo con gli stessi valori")
+                         .arg(Linea(c, l), l.aliquota.testo(), Natura(l.natura));
+        }
+        for (const CassaSdi &k : c.casse)
+            voci.insert(Chiave(k.aliquota, k.natura));
+        int i = 0;
+        for (const RiepilogoSdi &r : c.riepiloghi) {
+            ++i;
+            if (!voci.count(Chiave(r.aliquota, r.natura)))
+                v << QStringLiteral("%1, riepilogo %2: AliquotaIVA %3 Natura %4 senza linea né cassa con gli stessi "
+                                    "valori")
+                         .arg(Corpo(c))
+                         .arg(i)
+                         .arg(r.aliquota.testo(), Natura(r.natura));
+        }
+    }
+    return v;
+}
+
+const std::vector<Controllo> &Controlli()
+{
+    static const std::vector<Controllo> controlli{
+        {QStringLiteral("00400"),
+         QStringLiteral("2.2.1.14 <Natura> non presente a fronte di 2.2.1.12 <AliquotaIVA> pari a zero"),
+         Controllo00400},
+        {QStringLiteral("00401"),
+         QStringLiteral("2.2.1.14 <Natura> presente a fronte di 2.2.1.12 <AliquotaIVA> diversa da zero"),
+         Controllo00401},
+        {QStringLiteral("00411"),
+         QStringLiteral("2.1.1.5 <DatiRitenuta> non presente a fronte di almeno un blocco 2.2.1 <DettaglioLinee> "
+                        "con 2.2.1.13 <Ritenuta> uguale a SI"),
+         Controllo00411},
+        {QStringLiteral("00413"),
+         QStringLiteral("2.1.1.7.7 <Natura> non presente a fronte di 2.1.1.7.5 <AliquotaIVA> pari a zero"),
+         Controllo00413},
+        {QStringLiteral("00415"),
+         QStringLiteral("2.1.1.5 <DatiRitenuta> non presente a fronte di 2.1.1.7.6 <Ritenuta> uguale a SI"),
+         Controllo00415},
+        {QStringLiteral("00419"),
+         QStringLiteral("2.2.2 <DatiRiepilogo> non presente in corrispondenza di almeno un valore di 2.1.1.7.5 "
+                        "<AliquotaIVA> o 2.2.1.12 <AliquotaIVA>"),
+         Controllo00419},
+        {QStringLiteral("00421"),
+         QStringLiteral("2.2.2.6 <Imposta> non calcolato secondo le regole definite nelle specifiche tecniche"),
+         Controllo00421},
+        {QStringLiteral("00422"),
+         QStringLiteral(
+             "2.2.2.5 <ImponibileImporto> non calcolato secondo le regole definite nelle specifiche tecniche"),
+         Controllo00422},
+        {QStringLiteral("00423"),
+         QStringLiteral("2.2.1.11 <PrezzoTotale> non calcolato secondo le regole definite nelle specifiche tecniche"),
+         Controllo00423},
+        {QStringLiteral("00443"),
+         QStringLiteral("non c'è corrispondenza tra i valori indicati nell'elemento 2.2.1.12 <AliquotaIVA> o "
+                        "2.2.1.14 <Natura> e quelli dell'elemento 2.2.2.1 <AliquotaIVA> o 2.2.2.2 <Natura>"),
+         Controllo00443},
+    };
+    return controlli;
+}
+
+} // namespace RegoleSdi

@@ -1,0 +1,154 @@
+#pragma once
+
+// The content checks the exchange system (SdI) makes on a FatturaPA file,
+// written from the wording of its published list of checks, as an oracle for
+// the tests of the e-invoice writer. Each check is a pure function of the
+// parsed document: it returns one text per fault, naming the body, the line
+// or block and the values found (none: the document passes). The checks look
+// at each FatturaElettronicaBody on its own, as the exchange system does with
+// a batch.
+//
+// Amounts are read exactly, to the 8 decimals the schema allows.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <compare>
+#include <optional>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+namespace RegoleSdi {
+
+// A decimal of the document, exact to 8 decimals.
+class Decimale
+{
+public:
+    static constexpr qint64 Scala = 100000000;
+
+    constexpr Decimale() = default;
+    // "-12.5", "22.00", "0.12345678"; nullopt for anything else (more than 8 decimals included).
+    static std::optional<Decimale> daTesto(const QString &testo);
+    static constexpr Decimale daGrezzo(qint64 v)
+    {
+        Decimale d;
+        d.m_v = v;
+        return d;
+    }
+
+    qint64 grezzo() const { return m_v; }
+    bool isZero() const { return m_v == 0; }
+    Decimale assoluto() const { return daGrezzo(m_v < 0 ? -m_v : m_v); }
+    Decimale operator+(Decimale o) const { return daGrezzo(m_v + o.m_v); }
+    Decimale operator-(Decimale o) const { return daGrezzo(m_v - o.m_v); }
+    Decimale &operator+=(Decimale o)
+    {
+        m_v += o.m_v;
+        return *this;
+    }
+    auto operator<=>(const Decimale &) const = default;
+
+    // The product, rounded half away from zero to 8 decimals.
+    Decimale per(Decimale o) const;
+    // this × aliquota / 100, rounded likewise.
+    Decimale percento(Decimale aliquota) const;
+
+    // At least 2 decimals, no trailing zeros past them ("22.00", "99.9999").
+    QString testo() const;
+
+private:
+    qint64 m_v = 0;
+};
+
+// A FatturaPA document parsed (or a fragment holding FatturaElettronicaBody elements).
+class DocumentoSdi
+{
+public:
+    explicit DocumentoSdi(const QByteArray &xml);
+    ~DocumentoSdi();
+    DocumentoSdi(const DocumentoSdi &) = delete;
+    DocumentoSdi &operator=(const DocumentoSdi &) = delete;
+
+    bool valido() const { return m_doc != nullptr; }
+
+    // The nodes the XPath selects, from the root or from the given node, in document order.
+    std::vector<_xmlNode *> nodi(const QString &percorso, _xmlNode *contesto = nullptr) const;
+    static QString testo(_xmlNode *n);
+    // The text of the first child element of that name; nullopt when there is none.
+    static std::optional<QString> figlio(_xmlNode *n, const char *nome);
+
+private:
+    _xmlDoc *m_doc;
+};
+
+// What the checks read of one body.
+struct ScontoMaggiorazione
+{
+    bool sconto = true; // SC; MG false
+    std::optional<Decimale> percentuale;
+    std::optional<Decimale> importo;
+};
+struct LineaSdi
+{
+    QString numero; // NumeroLinea as written
+    std::optional<Decimale> quantita;
+    Decimale prezzoUnitario;
+    std::vector<ScontoMaggiorazione> sconti;
+    Decimale prezzoTotale;
+    Decimale aliquota;
+    std::optional<QString> natura;
+    bool ritenuta = false; // Ritenuta = SI
+};
+struct CassaSdi
+{
+    QString tipo;
+    Decimale contributo; // ImportoContributoCassa
+    Decimale aliquota;
+    std::optional<QString> natura;
+    bool ritenuta = false;
+};
+struct RiepilogoSdi
+{
+    Decimale aliquota;
+    std::optional<QString> natura;
+    Decimale arrotondamento; // 0 when absent
+    Decimale imponibile;
+    Decimale imposta;
+};
+struct CorpoSdi
+{
+    int numero = 0; // 1 for the first body
+    int blocchiRitenuta = 0;
+    std::vector<LineaSdi> linee;
+    std::vector<CassaSdi> casse;
+    std::vector<RiepilogoSdi> riepiloghi;
+    // Amounts that are missing or not numbers where a check needs one.
+    QStringList illeggibili;
+};
+std::vector<CorpoSdi> Corpi(const DocumentoSdi &d);
+
+// The checks, by their code in the exchange system's list.
+QStringList Controllo00400(const DocumentoSdi &d);
+QStringList Controllo00401(const DocumentoSdi &d);
+QStringList Controllo00411(const DocumentoSdi &d);
+QStringList Controllo00413(const DocumentoSdi &d);
+QStringList Controllo00415(const DocumentoSdi &d);
+QStringList Controllo00419(const DocumentoSdi &d);
+QStringList Controllo00421(const DocumentoSdi &d);
+QStringList Controllo00422(const DocumentoSdi &d);
+QStringList Controllo00423(const DocumentoSdi &d);
+QStringList Controllo00443(const DocumentoSdi &d);
+
+struct Controllo
+{
+    QString codice;
+    QString descrizione; // the wording of the list
+    QStringList (*verifica)(const DocumentoSdi &);
+};
+// Every check above, in code order.
+const std::vector<Controllo> &Controlli();
+
+} // namespace RegoleSdi
