@@ -311,12 +311,12 @@ QString SiglaIvaCassa(const RecordFattura &r, size_t indice)
 // A descriptive line carries a rate or nature that a priced line of the
 // document carries too, so that the VAT summary has a row for it (SdI
 // refuses a line whose rate or nature no summary row shows, and a rate of 0
-// without a nature). A line without a VAT code, or whose code gives a rate
-// and nature that no priced line has, takes those of the nearest priced line
-// before it (the first after it when none comes before) with that line's
-// code. Without priced lines a line keeps its own values, and one without a
-// code has none to take.
-void AliquoteLineeDescrittive(std::vector<LineaFE> &righe)
+// without a nature). A line without a VAT code, or whose code has neither a
+// row in the invoice's VAT detail nor a priced line of its rate and nature,
+// takes those of the nearest priced line before it (the first after it when
+// none comes before) with that line's code. Without priced lines a line
+// keeps its own values, and one without a code has none to take.
+void AliquoteLineeDescrittive(std::vector<LineaFE> &righe, const QSet<QString> &codiciDettaglio)
 {
     std::vector<size_t> prezzate;
     for (size_t i = 0; i < righe.size(); ++i)
@@ -333,8 +333,12 @@ void AliquoteLineeDescrittive(std::vector<LineaFE> &righe)
             l.lSenzaSigla = l.CodSiglaIva.isEmpty();
             continue;
         }
+        // A line whose code has a row in the invoice's VAT detail keeps it:
+        // that row gives its summary (a free line of another rate).
+        // So does one whose rate and nature a priced line has.
         if (!l.CodSiglaIva.isEmpty() &&
-            std::any_of(prezzate.cbegin(), prezzate.cend(), [&](size_t p) { return stessa(righe[p], l); }))
+            (codiciDettaglio.contains(l.CodSiglaIva.toUpper()) ||
+             std::any_of(prezzate.cbegin(), prezzate.cend(), [&](size_t p) { return stessa(righe[p], l); })))
             continue;
         auto dopo = std::upper_bound(prezzate.cbegin(), prezzate.cend(), i);
         const LineaFE &prezzata = righe[dopo == prezzate.cbegin() ? *dopo : *std::prev(dopo)];
@@ -438,7 +442,17 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
                 l.AltriDati.push_back(std::move(d));
         linee.Righe.push_back(std::move(l));
     }
-    AliquoteLineeDescrittive(linee.Righe);
+    {
+        // The VAT codes of the invoice's VAT detail (trimmed, upper case).
+        QSet<QString> codiciDettaglio;
+        tg::Recordset rs(db,
+                         QStringLiteral("SELECT DISTINCT CodSiglaIva FROM FattureEmesseDettaglioIva "
+                                        "WHERE IDFatturaEmessa = ?"),
+                         {r.IDFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            codiciDettaglio.insert(SenzaSpazi(rs[QStringLiteral("CodSiglaIva")].Testo()).toUpper());
+        AliquoteLineeDescrittive(linee.Righe, codiciDettaglio);
+    }
 
     AggiornaImponibileElettronica(db, r.IDFatturaEmessa, totali);
 

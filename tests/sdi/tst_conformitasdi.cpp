@@ -636,18 +636,6 @@ void TestConformitaSdi::documenti_data()
     // What fails on today's writer: "code: fault" ("file: fault" when no file is written).
     QTest::addColumn<QStringList>("noti");
 
-    // The faults of today's writer that are being mended.
-    const QString Imposta = QStringLiteral(
-        "00421: one block per VAT code, its tax the sum of the VAT detail rows each rounded on its own, not its "
-        "taxable amount at its rate");
-    const QString Descrittive = QStringLiteral(
-        "file: a remark line without VAT code stops the file (\"Sigla Iva : inserire la Natura (aliquota 0%)\")");
-    const QString RitenutaLinee =
-        QStringLiteral("00411: DatiRitenuta written but no line carries <Ritenuta>SI</Ritenuta>");
-    const QString SecondaCassa =
-        QStringLiteral("file: fund 2 alone looks for the VAT code of a second contribution row that does not exist "
-                       "(\"Sigla Iva : inserire la Natura (aliquota 0%)\")");
-
     const auto servizio = [](const char *testo, const char *importo, const char *codice = "22",
                              const char *conto = "R01") {
         return Riga{.testo = QLatin1String(testo),
@@ -669,7 +657,7 @@ void TestConformitaSdi::documenti_data()
         << Documento{.righe = {servizio("Consulenza", "100,25", "22", "R01"),
                                servizio("Formazione", "200,75", "22", "R02"),
                                servizio("Assistenza", "50,25", "22", "R03"), servizio("Licenza", "10,75", "22", "R04")}}
-        << QStringList{Imposta};
+        << QStringList();
     QTest::newRow("117,13 al 22 su due sigle") << Documento{.righe = {servizio("Consulenza", "58,56", "22", "R01"),
                                                                       servizio("Materiale", "58,57", "22B", "R02")}}
                                                << QStringList();
@@ -692,7 +680,7 @@ void TestConformitaSdi::documenti_data()
         << Documento{.righe = {Riga{.testo = QStringLiteral("Periodo: marzo 2024"), .codice = QString()},
                                servizio("Consulenza", "200,00"),
                                Riga{.testo = QStringLiteral("Come da accordi"), .codice = QString()}}}
-        << QStringList{Descrittive};
+        << QStringList();
     QTest::newRow("ritenuta con causale e spese escluse")
         << Documento{.righe = {servizio("Parcella", "1.000,00"), Riga{.testo = QStringLiteral("Spese anticipate"),
                                                                       .importo = QStringLiteral("32,00"),
@@ -700,22 +688,22 @@ void TestConformitaSdi::documenti_data()
                                                                       .tipoAddebito = 1}},
                      .ritenuta = QStringLiteral("20"),
                      .causale = QStringLiteral("A")}
-        << QStringList{RitenutaLinee};
+        << QStringList();
     QTest::newRow("una cassa con ritenuta")
         << Documento{.righe = {servizio("Progettazione", "1.234,56")},
                      .fondo1 = Fondo{.tipo = QStringLiteral("TC22"), .ritenuta = true},
                      .ritenuta = QStringLiteral("20")}
-        << QStringList{RitenutaLinee};
+        << QStringList();
     QTest::newRow("due casse al 22") << Documento{.righe = {servizio("Progettazione impianto", "1.234,56")},
                                                   .fondo1 = Fondo{.tipo = QStringLiteral("TC04"),
                                                                   .descrizione = QStringLiteral("Inarcassa")},
                                                   .fondo2 = Fondo{.tipo = QStringLiteral("TC22"), .ritenuta = true},
                                                   .ritenuta = QStringLiteral("20")}
-                                     << QStringList{RitenutaLinee};
+                                     << QStringList();
     QTest::newRow("solo la seconda cassa")
         << Documento{.righe = {servizio("Consulenza", "800,00")},
                      .fondo2 = Fondo{.tipo = QStringLiteral("TC22"), .descrizione = QStringLiteral("Rivalsa INPS")}}
-        << QStringList{SecondaCassa};
+        << QStringList();
     QTest::newRow("bollo su operazioni esenti")
         << Documento{.righe = {servizio("Prestazione sanitaria", "150,00", "N4"), servizio("Certificato", "50,00"),
                                Riga{.testo = QStringLiteral("Imposta di bollo"),
@@ -764,7 +752,7 @@ void TestConformitaSdi::documenti_data()
                      .fondo1 = Fondo{.tipo = QStringLiteral("TC22"), .ritenuta = true},
                      .ritenuta = QStringLiteral("20"),
                      .segno = -1}
-        << QStringList{RitenutaLinee};
+        << QStringList();
     QTest::newRow("testi speciali e numero con coda")
         << Documento{.righe = {servizio("Consulenza d’impresa – fase “2” & <verifica> più €", "250,00"),
                                servizio("Perizia sull'immobile di Forlì", "100,00", "10")},

@@ -237,7 +237,7 @@ void TestDatiGenerali::datiGenerali_data()
         << QString();
     QTest::newRow("causale con accenti") << Modifica([](RecordFattura &r) {
         r.Causale = QStringLiteral("Attività <ordinaria> dell'anno");
-    }) << QString() << Righe("<Causale>Attivita&apos; &lt;ordinaria&gt; dell&apos;anno</Causale>\n")
+    }) << QString() << Righe("<Causale>Attività &lt;ordinaria&gt; dell&apos;anno</Causale>\n")
                                          << QString();
 
     QTest::newRow("documenti collegati") << Modifica([](RecordFattura &r) {

@@ -265,7 +265,7 @@ void TestPartiFE::blocco_data()
                       "</IdFiscaleIVA>",
                       "<CodiceFiscale>09876543210</CodiceFiscale>",
                       "<Anagrafica>",
-                      "<Denominazione>Caffe&apos; &amp; Co. S.r.l.</Denominazione>",
+                      "<Denominazione>Caffè &amp; Co. S.r.l.</Denominazione>",
                       "<Titolo>Spett.le</Titolo>",
                       "</Anagrafica>",
                       "</DatiAnagrafici>",
@@ -321,8 +321,8 @@ void TestPartiFE::blocco_data()
             << r << int(Cessionario)
             << Righe({"<CessionarioCommittente>", "<DatiAnagrafici>", "<IdFiscaleIVA>", "<IdPaese>DE</IdPaese>",
                       "<IdCodice>00000000000</IdCodice>", "</IdFiscaleIVA>", "<Anagrafica>",
-                      "<Denominazione>Mller GmbH</Denominazione>", "</Anagrafica>", "</DatiAnagrafici>", "<Sede>",
-                      "<Indirizzo>Hauptstrae 5</Indirizzo>", "<CAP>10115</CAP>", "<Comune>Berlin</Comune>",
+                      "<Denominazione>Müller GmbH</Denominazione>", "</Anagrafica>", "</DatiAnagrafici>", "<Sede>",
+                      "<Indirizzo>Hauptstraße 5</Indirizzo>", "<CAP>10115</CAP>", "<Comune>Berlin</Comune>",
                       "<Nazione>DE</Nazione>", "</Sede>", "</CessionarioCommittente>"});
     }
     {
@@ -350,7 +350,7 @@ void TestPartiFE::blocco_data()
                       "</IdFiscaleIVA>",
                       "<CodiceFiscale>09876543210</CodiceFiscale>",
                       "<Anagrafica>",
-                      "<Denominazione>Caffe&apos; &amp; Co. S.r.l.</Denominazione>",
+                      "<Denominazione>Caffè &amp; Co. S.r.l.</Denominazione>",
                       "</Anagrafica>",
                       "<RegimeFiscale>RF04</RegimeFiscale>",
                       "</DatiAnagrafici>",
@@ -381,7 +381,7 @@ void TestPartiFE::blocco_data()
         QTest::newRow("autofattura: cedente RF01")
             << r << int(CedenteAuto)
             << Righe({"<CedentePrestatore>", "<DatiAnagrafici>", "<Anagrafica>",
-                      "<Denominazione>Caffe&apos; &amp; Co. S.r.l.</Denominazione>", "</Anagrafica>",
+                      "<Denominazione>Caffè &amp; Co. S.r.l.</Denominazione>", "</Anagrafica>",
                       "<RegimeFiscale>RF01</RegimeFiscale>", "</DatiAnagrafici>", "<Sede>",
                       "<Indirizzo>Piazza Duomo 1</Indirizzo>", "<CAP>50122</CAP>", "<Comune>Firenze</Comune>",
                       "<Provincia>FI</Provincia>", "<Nazione>IT</Nazione>", "</Sede>", "</CedentePrestatore>"});

@@ -157,7 +157,7 @@ void TestRiepilogoFE::riepilogo_data()
         << Righe({"<DatiRiepilogo>", "<AliquotaIVA>0.00</AliquotaIVA>", "<Natura>N4</Natura>",
                   "<Arrotondamento>0.00</Arrotondamento>", "<ImponibileImporto>1.00</ImponibileImporto>",
                   "<Imposta>0.00</Imposta>", "<EsigibilitaIVA>I</EsigibilitaIVA>",
-                  "<RiferimentoNormativo>Esente art. 10 &amp; citta&apos; #N-4-001#</RiferimentoNormativo>",
+                  "<RiferimentoNormativo>Esente art. 10 &amp; città #N-4-001#</RiferimentoNormativo>",
                   "</DatiRiepilogo>"})
         << QStringLiteral("1.00");
     // "#N020100#" adds only its tax; the same code in lower case is no mark.
@@ -319,7 +319,7 @@ void TestRiepilogoFE::allegati()
 
     // Not readable (a display only gets this far): written without Attachment.
     QCOMPARE(CreaAllegati(r),
-             Righe({"<Allegati>", "<NomeAttachment>Contratto e&apos;.pdf</NomeAttachment>",
+             Righe({"<Allegati>", "<NomeAttachment>Contratto è.pdf</NomeAttachment>",
                     "<AlgoritmoCompressione>ZIP</AlgoritmoCompressione>", "<FormatoAttachment>PDF</FormatoAttachment>",
                     "<DescrizioneAttachment>Contratto &amp; allegati</DescrizioneAttachment>",
                     "<Attachment>JVBERi0xLjQgcHJvdmE=</Attachment>", "</Allegati>", "<Allegati>",
