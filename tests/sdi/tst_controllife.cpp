@@ -302,6 +302,18 @@ void TestControlliFE::controllo_data()
                                                                   "negative"));
     }
 
+    {
+        // A remark without a VAT code in a document without priced lines:
+        // named by its number, not as an empty VAT code.
+        RecordFattura r = Pulito();
+        LineaFE nota = Linea("", 0, "");
+        nota.lDescrittiva = true;
+        nota.lSenzaSigla = true;
+        nota.Quantita = nota.PrezzoUnitario = nota.PrezzoTotale = Currency();
+        r.Linee.Righe = {nota};
+        QTest::newRow("nota senza sigla iva") << r << Riga(QStringLiteral("Riga n 1: inserire la Sigla Iva"));
+    }
+
     // ---- The VAT codes, in a section of their own ----
     {
         RecordFattura r = Pulito();
