@@ -58,13 +58,14 @@ QStringList DifettiSchema(const QString &cPercorso)
     return XmlSicuro::Testi(ControlloSchema::ControllaFile(xml));
 }
 
-void MostraDocumento(const QString &cPercorso)
+void MostraDocumento(const QString &cPercorso, const QString &cAvviso)
 {
     // The viewer shows the file from its first row and deletes it when it
     // closes (it lies in the private temporary folder).
     frmFEStampa finestra;
     finestra.cNomeFileDaStampare = cPercorso;
     finestra.nMaxRiga = 0;
+    finestra.cAvviso = cAvviso;
     finestra.exec();
 }
 

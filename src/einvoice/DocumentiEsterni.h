@@ -33,7 +33,8 @@ QString PreparaVistaNotifica(const QString &cFile);
 // signed file), one line each; empty when sound.
 QStringList DifettiSchema(const QString &cPercorso);
 
-// Shows the prepared file in the e-invoice viewer, modally; the viewer deletes it when it closes.
-void MostraDocumento(const QString &cPercorso);
+// Shows the prepared file in the e-invoice viewer, modally, with the warning
+// cAvviso above it ("" none); the viewer deletes the file when it closes.
+void MostraDocumento(const QString &cPercorso, const QString &cAvviso = QString());
 
 } // namespace DocumentiEsterni

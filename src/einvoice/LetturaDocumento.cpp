@@ -195,6 +195,8 @@ QString DescrizioneEsitoFirma(EsitoFirma esito)
                               "autorità di certificazione");
     case EsitoFirma::NonValida:
         return QStringLiteral("Firma non valida: il contenuto del file non corrisponde alla sua firma");
+    case EsitoFirma::NonVerificabile:
+        return QStringLiteral("Firma non verificabile: il file non è un file firmato integro");
     case EsitoFirma::Nessuna:
         break;
     }
@@ -270,6 +272,8 @@ QString EstraiP7m(const QString &cPercorso)
     if (n.endsWith(QLatin1String(".XML"), Qt::CaseInsensitive))
         return cPercorso;
 
+    // Until openssl has taken the file apart its signature counts as not checked.
+    g_esito = EsitoFirma::NonVerificabile;
     const QString temp = tqVersioni::CartellaTemp();
     const QString x = temp + n.toUpper().remove(P7m);
     QFile::remove(x);
@@ -306,7 +310,12 @@ QString EstraiP7m(const QString &cPercorso)
     }
     QFile::remove(tmp);
     QFile::remove(copia);
-    return QFileInfo(x).isFile() ? x : cPercorso;
+    if (QFileInfo(x).isFile())
+        return x;
+    // No XML came out: the .p7m is read as it stands, which no signature vouches for.
+    if (g_esito != EsitoFirma::NonValida)
+        g_esito = EsitoFirma::NonVerificabile;
+    return cPercorso;
 }
 
 QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)

@@ -13,12 +13,13 @@ namespace LetturaDocumento {
 
 // How the signature of the last .p7m read stood.
 enum class EsitoFirma {
-    Nessuna,       // no signature was checked: a plain file, the .xml stored beside the .p7m, or a
-                   // .p7m that openssl could not take apart (read as it stands)
-    Verificata,    // the signature matches the content and leads to an authority of the CA-bundle setting
-    NonVerificata, // the signature matches the content; its signer was not checked against any authority
-                   // (no CA-bundle setting) or does not lead to one of them
-    NonValida,     // the content does not match its signature: the document is not read
+    Nessuna,         // no signature was involved: a plain file, or the .xml stored beside the .p7m
+    Verificata,      // the signature matches the content and leads to an authority of the CA-bundle setting
+    NonVerificata,   // the signature matches the content; its signer was not checked against any authority
+                     // (no CA-bundle setting) or does not lead to one of them
+    NonValida,       // the content does not match its signature: the document is not read
+    NonVerificabile, // a .p7m whose signature could not be checked (cut short, no signed file at all,
+                     // openssl missing): the .p7m is read as it stands, as a plain file
 };
 
 // Name of the installation setting (program key) holding the PEM file of the

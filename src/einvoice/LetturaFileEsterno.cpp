@@ -4,8 +4,10 @@
 #include "common/tqVersioni.h"
 #include "einvoice/Corrispettivi.h"
 #include "einvoice/DocumentiEsterni.h"
+#include "einvoice/LetturaDocumento.h"
 #include "einvoice/LetturaXml.h"
 #include "einvoice/NomiFileSdi.h"
+#include "einvoice/VerificaFirmaP7m.h"
 #include "einvoice/ZipMassivo.h"
 #include "einvoice/tqGestioneStringheXML.h"
 
@@ -50,6 +52,21 @@ Pagina Prepara(bool lMassivo, const QString &cSorgente)
         return p;
     }
     const QString testo = DocumentiEsterni::LeggiDocumento(cSorgente);
+    // The outcome of this reading, before anything else reads a signed file.
+    const LetturaDocumento::EsitoFirma firma = LetturaDocumento::UltimoEsitoFirma();
+    if (VerificaFirmaP7m::FirmaDaSegnalare(firma)) {
+        p.avvisoVisualizzatore = VerificaFirmaP7m::MessaggioFirmaNonValida;
+        if (firma == LetturaDocumento::EsitoFirma::NonValida) {
+            p.avvisoFirma =
+                VerificaFirmaP7m::MessaggioFirmaNonValida + QStringLiteral("\r\n") +
+                QStringLiteral("Il contenuto del file non corrisponde alla sua firma e non viene mostrato.");
+            p.lMostra = false;
+            return p;
+        }
+        p.avvisoFirma = VerificaFirmaP7m::MessaggioFirmaNonValida + QStringLiteral("\r\n") +
+                        QStringLiteral("Il contenuto viene mostrato così come si trova nel file, senza alcuna "
+                                       "garanzia che sia integro.");
+    }
     if (LetturaXml::IntestazioneFatturaXml(testo)) {
         p.percorso = temp + QStringLiteral("FEStampa.xml");
         p.testo = DocumentiEsterni::InserisciFoglioStile(testo, DocumentiEsterni::FoglioFattura());

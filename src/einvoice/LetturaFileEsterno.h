@@ -35,14 +35,23 @@ struct Pagina
     QString percorso;
     QString testo;
     QStringList difetti;
+    // A signed file whose signature is not valid or cannot be checked: what
+    // the user is told before anything ("" for a sound or a plain file), the
+    // short warning the viewer keeps above the document, and whether the page
+    // is shown at all (not when the content does not match its signature).
+    QString avvisoFirma;
+    QString avvisoVisualizzatore;
+    bool lMostra = true;
 };
 
 // A bulk-download zip (lMassivo): the daily-receipts summary, else the list
 // of invoices. A single document: an invoice with the third-party stylesheet,
 // daily receipts as their table, an NSO order with its stylesheet, a
 // notification through its view, anything else a page saying it is no valid
-// document. Errore when a zip cannot be unpacked (an entry that would land
-// outside the folder, a damaged archive).
+// document. A .p7m whose signature is not valid or cannot be checked gets its
+// warnings; its page is left empty and not to be shown when its content does
+// not match its signature. Errore when a zip cannot be unpacked (an entry
+// that would land outside the folder, a damaged archive).
 Pagina Prepara(bool lMassivo, const QString &cSorgente);
 
 // Writes the page's text to its file; false when it cannot be written.

@@ -144,12 +144,19 @@ QString Descrizione(const Risultato &r)
         return QStringLiteral("Firma integra ma NON verificata: ") + r.motivo + QLatin1Char('.') + Acapo +
                QStringLiteral("Firmatario: ") + chi + Acapo + QStringLiteral("Documento estratto: ") + r.documento;
     case Verdetto::NonValida:
-        return QStringLiteral("Firma NON valida: il contenuto del file non corrisponde alla firma.") + Acapo +
+        return MessaggioFirmaNonValida + QLatin1Char('.') + Acapo +
+               QStringLiteral("Firma NON valida: il contenuto del file non corrisponde alla firma.") + Acapo +
                QStringLiteral("Nessun documento è stato estratto.");
     case Verdetto::Illeggibile:
         break;
     }
-    return QStringLiteral("Impossibile verificare il file: ") + r.motivo + QLatin1Char('.');
+    return MessaggioFirmaNonValida + QLatin1Char('.') + Acapo + QStringLiteral("Impossibile verificare il file: ") +
+           r.motivo + QLatin1Char('.') + Acapo + QStringLiteral("Nessun documento è stato estratto.");
+}
+
+bool FirmaDaSegnalare(LetturaDocumento::EsitoFirma esito)
+{
+    return esito == LetturaDocumento::EsitoFirma::NonValida || esito == LetturaDocumento::EsitoFirma::NonVerificabile;
 }
 
 } // namespace VerificaFirmaP7m

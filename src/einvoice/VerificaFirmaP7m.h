@@ -1,5 +1,7 @@
 #pragma once
 
+#include "einvoice/LetturaDocumento.h"
+
 #include <QString>
 
 // The check of a signed .p7m file (DER or Base64 text) chosen by the user:
@@ -26,7 +28,19 @@ struct Risultato
 
 Risultato Verifica(const QString &cPercorso);
 
-// The verdict in words, for the user.
+// The verdict in words, for the user: for a signature that is not valid or
+// cannot be checked, MessaggioFirmaNonValida first, then why.
 QString Descrizione(const Risultato &r);
+
+// The words with which every window tells the user, before it shows or takes
+// anything from the file, that a signed file's signature is missing or not valid.
+inline const QString MessaggioFirmaNonValida = QStringLiteral("La firma del file non è valida o non è verificabile");
+
+// Whether the reading of a file must be told with MessaggioFirmaNonValida: a
+// .p7m whose content does not match its signature, or whose signature could
+// not be checked at all (the reading then took the file as it stands). A
+// signature whose content matches is valid here, whether or not its signer
+// leads to a recognised authority; a plain file has nothing to tell.
+bool FirmaDaSegnalare(LetturaDocumento::EsitoFirma esito);
 
 } // namespace VerificaFirmaP7m

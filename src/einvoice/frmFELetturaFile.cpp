@@ -193,6 +193,13 @@ void frmFELetturaFile::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
                              windowTitle());
         return;
     }
+    // A signed file whose signature is not valid or cannot be checked is told
+    // before anything; its content is shown, marked, only when it was read.
+    if (!pagina.avvisoFirma.isEmpty()) {
+        tqSistema::Messaggio(pagina.avvisoFirma, tqSistema::vbExclamation, windowTitle());
+        if (!pagina.lMostra)
+            return;
+    }
     // An invoice that fails the schema check is still shown, once its faults are told.
     if (!pagina.difetti.isEmpty())
         tqSistema::Messaggio(QStringLiteral("Il file non è conforme allo schema della fattura elettronica:\r\n") +
@@ -203,9 +210,9 @@ void frmFELetturaFile::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
         return;
     }
     if (visualizzatore())
-        visualizzatore()(pagina.percorso);
+        visualizzatore()(pagina.percorso, pagina.avvisoVisualizzatore);
     else
-        DocumentiEsterni::MostraDocumento(pagina.percorso);
+        DocumentiEsterni::MostraDocumento(pagina.percorso, pagina.avvisoVisualizzatore);
 }
 
 // ---- Control events -----------------------------------------------------------------

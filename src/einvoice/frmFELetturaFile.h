@@ -17,7 +17,9 @@ class tqExplorerBar;
 // bulk-download zip of invoices or daily receipts) and sees it, formatted, in
 // the e-invoice viewer, from which it can be printed. One input card, no list;
 // the card stays for the next file. What is shown is prepared by
-// LetturaFileEsterno.
+// LetturaFileEsterno. A .p7m whose signature is not valid or cannot be
+// checked is told first; what could be read of it is then shown under that
+// warning, and content that does not match its signature is not shown.
 class frmFELetturaFile : public QWidget, public tqExplorerBarHost
 {
     Q_OBJECT
@@ -39,9 +41,10 @@ public:
     // The filter the browse button offers for the kind checked.
     QString FiltroSfoglia() const;
 
-    // How the prepared file is shown: by default the e-invoice viewer,
-    // modally. Tests put a recorder in its place; returns the previous one.
-    using Visualizzatore = std::function<void(const QString &percorso)>;
+    // How the prepared file is shown, with the warning kept above it ("" none):
+    // by default the e-invoice viewer, modally. Tests put a recorder in its
+    // place; returns the previous one.
+    using Visualizzatore = std::function<void(const QString &percorso, const QString &avviso)>;
     static Visualizzatore ImpostaVisualizzatore(Visualizzatore v);
 
 private:

@@ -19,8 +19,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +66,12 @@ frmFEStampa::frmFEStampa(QWidget *parent) : QDialog(parent)
 
     html = new QTextBrowser(this);
     html->setObjectName(QStringLiteral("html"));
+    etcAvviso = new QLabel(this);
+    etcAvviso->setObjectName(QStringLiteral("etcAvviso"));
+    etcAvviso->setTextFormat(Qt::PlainText);
+    etcAvviso->setWordWrap(true);
+    etcAvviso->setStyleSheet(QStringLiteral("QLabel#etcAvviso { color: #C00000; font-weight: bold; }"));
+    etcAvviso->hide();
     cmdStampa = new QPushButton(QStringLiteral("&Stampa"), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
     cmdChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
@@ -93,6 +103,7 @@ frmFEStampa::frmFEStampa(QWidget *parent) : QDialog(parent)
     riga->addWidget(cmdStampa);
     riga->addWidget(cmdChiudi);
     auto *v = new QVBoxLayout(this);
+    v->addWidget(etcAvviso);
     v->addWidget(html, 1);
     v->addLayout(riga);
 
@@ -139,6 +150,8 @@ void frmFEStampa::Carica()
     txtRiga->hide();
     etcLabelContatore->hide();
     etcLabel1->hide();
+    etcAvviso->setText(cAvviso);
+    etcAvviso->setVisible(!cAvviso.isEmpty());
 
     try {
         m_testo = LetturaDocumento::LeggiDocumentoXml(cNomeFileDaStampare, false);
@@ -164,7 +177,21 @@ void frmFEStampa::Carica()
 
 void frmFEStampa::Stampa(QPrinter *stampante)
 {
-    html->document()->print(stampante);
+    if (cAvviso.isEmpty()) {
+        html->document()->print(stampante);
+        return;
+    }
+    // The warning goes on paper too, ahead of the document.
+    std::unique_ptr<QTextDocument> copia(html->document()->clone());
+    QTextCursor inizio(copia.get());
+    inizio.movePosition(QTextCursor::Start);
+    QTextCharFormat grassetto;
+    grassetto.setFontWeight(QFont::Bold);
+    grassetto.setForeground(QColor(0xC0, 0, 0));
+    inizio.insertBlock();
+    inizio.movePosition(QTextCursor::Start);
+    inizio.insertText(cAvviso, grassetto);
+    copia->print(stampante);
 }
 
 void frmFEStampa::cmdStampa_Click()
@@ -203,6 +230,7 @@ void frmFEStampa::done(int risultato)
     if (!cNomeFileDaStampare.isEmpty() && nellaCartellaTemp(cNomeFileDaStampare))
         QFile::remove(cNomeFileDaStampare);
     cNomeFileDaStampare.clear();
+    cAvviso.clear();
     m_testo.clear();
     QClipboard *appunti = QApplication::clipboard();
     if (!m_copiato.isEmpty() && appunti->text() == m_copiato)

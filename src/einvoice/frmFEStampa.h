@@ -34,6 +34,9 @@ public:
     QString cNomeFileDaStampare;
     qint32 nMaxRiga = 0;
     qint32 nRiga = 1;
+    // A warning on what is shown (a signed file whose signature is not valid):
+    // shown above the document and printed at the head of it; "" none.
+    QString cAvviso;
 
     // Prints the shown document on the printer (the print button asks for
     // the printer first).
@@ -61,6 +64,7 @@ private:
     qint32 RigaDigitata() const;
 
     QTextBrowser *html = nullptr;
+    QLabel *etcAvviso = nullptr;
     QPushButton *cmdStampa = nullptr;
     QPushButton *cmdChiudi = nullptr;
     QPushButton *cmdAllegati[10] = {};

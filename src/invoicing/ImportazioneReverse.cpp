@@ -9,6 +9,7 @@
 #include "einvoice/LetturaFileEsterno.h"
 #include "einvoice/LetturaXml.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/VerificaFirmaP7m.h"
 #include "einvoice/frmFEStampa.h"
 #include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/tqVisteXML.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QWidget>
 
 namespace tg = tqGestioneTabelle;
 
@@ -62,6 +64,12 @@ QString foglioLocale(const QString &cXml)
     // known version falls back to the shipped third-party sheet.
     const QString foglio = tqVisteXML::FoglioStileFattura(cXml, false);
     return foglio.isEmpty() ? tqVisteXML::CartellaFogli() + RendiXml::FoglioLocaleAssoSoftware : foglio;
+}
+
+// The signature of the file is missing or not valid, and which file it is.
+QString messaggioFirma(const QString &cPercorso)
+{
+    return VerificaFirmaP7m::MessaggioFirmaNonValida + CrLf + QStringLiteral("File: ") + cPercorso;
 }
 
 QString dialogoReale(QWidget *finestra)
@@ -169,6 +177,13 @@ LetturaFattura LeggiFattura(const QString &cPercorso, const QString &cIdCodiceAz
 {
     LetturaFattura l;
     const QString xml = LetturaDocumento::LeggiDocumentoXml(cPercorso, true);
+    // A signed file is taken only when its content matches its signature:
+    // what the reading took from a .p7m as it stands, or nothing, is refused.
+    if (VerificaFirmaP7m::FirmaDaSegnalare(LetturaDocumento::UltimoEsitoFirma())) {
+        l.esito = LetturaFattura::Esito::Rifiutata;
+        l.cMessaggio = messaggioFirma(cPercorso) + CrLf + QStringLiteral("La fattura non può essere importata.");
+        return l;
+    }
     if (xml.isEmpty())
         return l;
     l.esito = LetturaFattura::Esito::Rifiutata;
@@ -289,7 +304,7 @@ void ApplicaStato(const FatturaImportata &importata, StatoFattura &stato)
     stato.aImpostaRicevuta = importata.righe.aImpostaRicevuta;
 }
 
-void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml)
+void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml, const QString &cAvviso)
 {
     if (cXml.isEmpty())
         return;
@@ -302,6 +317,7 @@ void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml)
         qWarning("FEStampa.xml non scritto");
     QCoreApplication::processEvents();
     frmFEStampa vista(finestra);
+    vista.cAvviso = cAvviso;
     vista.exec();
 }
 
@@ -309,7 +325,15 @@ void VisualizzaFatturaCollegata(QWidget *finestra, const QString &cFileFatturaCo
 {
     if (cFileFatturaCollegata.isEmpty())
         return;
-    VisualizzaFatturaXml(finestra, LetturaDocumento::LeggiDocumentoXml(cFileFatturaCollegata, true));
+    const QString xml = LetturaDocumento::LeggiDocumentoXml(cFileFatturaCollegata, true);
+    // A linked file spoiled since the import: told, and what could be read shown marked.
+    if (VerificaFirmaP7m::FirmaDaSegnalare(LetturaDocumento::UltimoEsitoFirma())) {
+        tqSistema::Messaggio(messaggioFirma(cFileFatturaCollegata), tqSistema::vbExclamation,
+                             finestra ? finestra->windowTitle() : QString());
+        VisualizzaFatturaXml(finestra, xml, VerificaFirmaP7m::MessaggioFirmaNonValida);
+        return;
+    }
+    VisualizzaFatturaXml(finestra, xml);
 }
 
 DialogoFile ImpostaDialogoFile(DialogoFile dialogo)

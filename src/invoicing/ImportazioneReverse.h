@@ -87,7 +87,8 @@ struct LetturaFattura
     RigheReverse righe;
 };
 
-// Reads the file (.xml or signed .xml.p7m) and checks it: an e-invoice, with
+// Reads the file (.xml or signed .xml.p7m) and checks it: a signed file whose
+// content matches its signature (the signer's authority is not asked), an e-invoice, with
 // N6 lines, addressed to the company (its IdCodice compared exactly with
 // cIdCodiceAzienda), whose taxed summaries fit the per-rate amounts. Throws
 // Errore when the file is there but cannot be read.
@@ -132,11 +133,14 @@ void ApplicaStato(const FatturaImportata &importata, StatoFattura &stato);
 // VisualizzaFatturaXml: the document text shown modally in the e-invoice
 // viewer over finestra, through "FEStampa.xml" of the temporary folder, with
 // the stylesheet shipped with the program for its version (never one at a
-// web address). An empty text shows nothing.
-void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml);
+// web address), and the warning cAvviso above it ("" none). An empty text
+// shows nothing.
+void VisualizzaFatturaXml(QWidget *finestra, const QString &cXml, const QString &cAvviso = QString());
 
 // The received invoice a self-invoice integrates, shown (the click on
-// "Visualizza Fattura Collegata"); nothing for an empty path.
+// "Visualizza Fattura Collegata"); nothing for an empty path. A signed file
+// whose signature is not valid or cannot be checked is told first (headed by
+// finestra's caption) and what could be read of it shown with the warning.
 void VisualizzaFatturaCollegata(QWidget *finestra, const QString &cFileFatturaCollegata);
 
 // The file dialog (filter "Singolo file XML, P7M", title "Seleziona il file

@@ -2,6 +2,7 @@
 // and what each file picked becomes for the e-invoice viewer (a recorder in
 // its place notes the file handed over and what it held).
 #include "support/AmbienteFinestre.h"
+#include "support/CertificatiDiProva.h"
 #include "support/CorrispettiviDiProva.h"
 #include "support/FattureDiProva.h"
 #include "support/MessaggiScriptati.h"
@@ -14,6 +15,7 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqVersioni.h"
 #include "einvoice/RendiXml.h"
+#include "einvoice/VerificaFirmaP7m.h"
 #include "einvoice/frmFELetturaFile.h"
 #include "einvoice/frmFEStampa.h"
 #include "framework/tqExplorerBar.h"
@@ -31,12 +33,15 @@
 
 namespace tg = tqGestioneTabelle;
 
+Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
+
 namespace {
 
 struct Mostrato
 {
     QString percorso;
     QByteArray contenuto;
+    QString avviso;
 };
 
 // The text a person reads on the page the viewer renders from the file's bytes.
@@ -89,6 +94,9 @@ private slots:
     void lettere_data();
     void lettere();
     void lettereNelPdf();
+    void firmaNonValida_data();
+    void firmaNonValida();
+    void firmaNonValidaNelVisualizzatore();
 
 private:
     void apri();
@@ -106,6 +114,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<ProgrammaDiProva> m_programma;
+    std::unique_ptr<CertificatiDiProva> m_cert;
     std::unique_ptr<AmbienteFinestre> m_ambiente;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
     QPointer<frmFELetturaFile> m_w;
@@ -124,6 +133,8 @@ void TestFrmFELetturaFile::initTestCase()
     QDir().mkpath(programma + QStringLiteral("Menu"));
     QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuFELetturaFile.HTM"),
                         programma + QStringLiteral("Menu/mnuFELetturaFile.HTM")));
+    m_cert = std::make_unique<CertificatiDiProva>(m_dir.filePath(QStringLiteral("certificati")));
+    QVERIFY2(m_cert->Crea(), qPrintable(m_cert->Errore()));
 }
 
 void TestFrmFELetturaFile::init()
@@ -132,12 +143,12 @@ void TestFrmFELetturaFile::init()
     m_messaggi = std::make_unique<MessaggiScriptati>();
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     m_mostrati.clear();
-    m_precedente = frmFELetturaFile::ImpostaVisualizzatore([this](const QString &percorso) {
+    m_precedente = frmFELetturaFile::ImpostaVisualizzatore([this](const QString &percorso, const QString &avviso) {
         QFile file(percorso);
         QByteArray contenuto;
         if (file.open(QIODevice::ReadOnly))
             contenuto = file.readAll();
-        m_mostrati << Mostrato{percorso, contenuto};
+        m_mostrati << Mostrato{percorso, contenuto, avviso};
         QFile::remove(percorso);
     });
 }
@@ -535,6 +546,107 @@ void TestFrmFELetturaFile::lettereNelPdf()
         QVERIFY2(schermo.contains(a), qPrintable(a + QStringLiteral(" in ") + schermo));
         QVERIFY2(testo.contains(a), qPrintable(a + QStringLiteral(" in ") + testo));
     }
+}
+
+void TestFrmFELetturaFile::firmaNonValida_data()
+{
+    using G = CertificatiDiProva::Guasto;
+    const QString mostrato = QStringLiteral(
+        "La firma del file non \u00e8 valida o non \u00e8 verificabile\r\nIl contenuto viene mostrato cos\u00ec come "
+        "si trova nel file, senza alcuna garanzia che sia integro.");
+    const QString nascosto =
+        QStringLiteral("La firma del file non \u00e8 valida o non \u00e8 verificabile\r\nIl contenuto del file non "
+                       "corrisponde alla sua firma e non viene mostrato.");
+    QTest::addColumn<G>("guasto");
+    QTest::addColumn<bool>("base64");
+    QTest::addColumn<QString>("avviso");   // the first message; "" none at all
+    QTest::addColumn<QString>("contiene"); // in the page shown; "" nothing shown
+    QTest::newRow("valida") << G::Nessuno << false << QString() << QStringLiteral("<ImportoTotaleDocumento>122.00");
+    QTest::newRow("valida Base64") << G::Nessuno << true << QString()
+                                   << QStringLiteral("<ImportoTotaleDocumento>122.00");
+    // What the reading took from the file as it stands is shown, after the warning and marked.
+    QTest::newRow("troncata") << G::Troncato << false << mostrato << QStringLiteral("<ImportoTotaleDocumento>122.00");
+    QTest::newRow("troncata Base64") << G::Troncato << true << mostrato << QStringLiteral("documento valido <I>");
+    QTest::newRow("XML rinominato") << G::XmlRinominato << false << mostrato
+                                    << QStringLiteral("<ImportoTotaleDocumento>922.00");
+    // Content that does not match its signature is not shown.
+    QTest::newRow("contenuto alterato") << G::ContenutoAlterato << false << nascosto << QString();
+    QTest::newRow("contenuto alterato Base64") << G::ContenutoAlterato << true << nascosto << QString();
+}
+
+// A signed invoice is shown as such only when its content matches its
+// signature; otherwise the user is told first.
+void TestFrmFELetturaFile::firmaNonValida()
+{
+    QFETCH(CertificatiDiProva::Guasto, guasto);
+    QFETCH(bool, base64);
+    QFETCH(QString, avviso);
+    QFETCH(QString, contiene);
+    static int numero = 0;
+    const QString xml =
+        scrivi(QStringLiteral("firmati/originale.xml"), FattureDiProva::Byte(FattureDiProva::Fattura()));
+    const QString p7m =
+        m_dir.filePath(QStringLiteral("firmati/IT01234567897_f%1.xml.p7m").arg(++numero, 4, 10, QLatin1Char('0')));
+    QVERIFY2(
+        m_cert->P7mGuasto(xml, p7m, guasto, base64, "<ImportoTotaleDocumento>122.00", "<ImportoTotaleDocumento>922.00"),
+        qPrintable(m_cert->Errore()));
+    apri();
+    conferma(false, p7m);
+    if (avviso.isEmpty()) {
+        QCOMPARE(m_messaggi->testi(), QStringList());
+    } else {
+        QVERIFY(m_messaggi->conteggio() >= 1);
+        QCOMPARE(m_messaggi->testi().constFirst(), avviso);
+        QCOMPARE(m_messaggi->richieste().constFirst().stile, int(tqSistema::vbExclamation));
+        QCOMPARE(m_messaggi->richieste().constFirst().titolo, QStringLiteral("Visualizza / Stampa File Esterno"));
+    }
+    if (contiene.isEmpty()) {
+        QCOMPARE(m_messaggi->conteggio(), 1);
+        QCOMPARE(m_mostrati.size(), 0);
+    } else {
+        QCOMPARE(m_mostrati.size(), 1);
+        QVERIFY2(QString::fromUtf8(m_mostrati.first().contenuto).contains(contiene),
+                 qPrintable(QString::fromUtf8(m_mostrati.first().contenuto.left(400))));
+        QCOMPARE(m_mostrati.first().avviso,
+                 avviso.isEmpty() ? QString()
+                                  : QStringLiteral("La firma del file non \u00e8 valida o non \u00e8 verificabile"));
+    }
+    QVERIFY(m_w && m_w->isVisible());
+}
+
+void TestFrmFELetturaFile::firmaNonValidaNelVisualizzatore()
+{
+    // The real viewer keeps the warning above what it shows.
+    frmFELetturaFile::ImpostaVisualizzatore(nullptr);
+    const QString xml =
+        scrivi(QStringLiteral("firmati/originale.xml"), FattureDiProva::Byte(FattureDiProva::Fattura()));
+    const QString p7m = m_dir.filePath(QStringLiteral("firmati/IT01234567897_vv001.xml.p7m"));
+    QVERIFY2(m_cert->P7mGuasto(xml, p7m, CertificatiDiProva::Guasto::Troncato), qPrintable(m_cert->Errore()));
+    apri();
+    QString avviso;
+    bool visibile = false;
+    QString reso;
+    // Openssl's wait runs the event loop too: the viewer is looked for until it shows.
+    QTimer attesa;
+    attesa.setInterval(0);
+    connect(&attesa, &QTimer::timeout, this, [&] {
+        auto *finestra = qobject_cast<frmFEStampa *>(QApplication::activeModalWidget());
+        if (!finestra || !finestra->isVisible())
+            return;
+        attesa.stop();
+        auto *etichetta = finestra->findChild<QLabel *>(QStringLiteral("etcAvviso"));
+        avviso = etichetta ? etichetta->text() : QStringLiteral("<assente>");
+        visibile = etichetta && etichetta->isVisible();
+        reso = finestra->findChild<QTextBrowser *>(QStringLiteral("html"))->toPlainText();
+        QTest::mouseClick(finestra->findChild<QPushButton *>(QStringLiteral("cmdChiudi")), Qt::LeftButton);
+    });
+    attesa.start();
+    conferma(false, p7m);
+    QVERIFY(m_messaggi->conteggio() >= 1);
+    QVERIFY(m_messaggi->testi().constFirst().startsWith(VerificaFirmaP7m::MessaggioFirmaNonValida));
+    QCOMPARE(avviso, VerificaFirmaP7m::MessaggioFirmaNonValida);
+    QVERIFY(visibile);
+    QVERIFY2(reso.contains(QStringLiteral("Studio Velmorasti")), qPrintable(reso.left(300)));
 }
 
 #include "tst_frmfeletturafile.moc"

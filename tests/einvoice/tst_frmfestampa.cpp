@@ -163,8 +163,17 @@ private slots:
         }
     }
 
+    // A warning on the document (a signature that is not valid) heads the page
+    // in the window and on paper.
+    void stampaPdf_data()
+    {
+        QTest::addColumn<QString>("avviso");
+        QTest::newRow("senza avviso") << QString();
+        QTest::newRow("con avviso") << QStringLiteral("La firma del file non è valida o non è verificabile");
+    }
     void stampaPdf()
     {
+        QFETCH(QString, avviso);
         Fattura f = conAllegati(0);
         f.data = QStringLiteral("2026-03-31");
         QVERIFY(preparaFattura(f));
@@ -175,7 +184,10 @@ private slots:
             return true;
         });
         frmFEStampa w;
+        w.cAvviso = avviso;
         w.show();
+        QCOMPARE(controllo<QLabel>(&w, QStringLiteral("etcAvviso"))->isVisible(), !avviso.isEmpty());
+        QCOMPARE(controllo<QLabel>(&w, QStringLiteral("etcAvviso"))->text(), avviso);
         QTest::mouseClick(controllo<QPushButton>(&w, QStringLiteral("cmdStampa")), Qt::LeftButton);
         frmFEStampa::ImpostaSceltaStampante(precedente);
         w.close();
@@ -186,6 +198,13 @@ private slots:
         const QString testo = QString::fromUtf8(p.readAllStandardOutput());
         for (const QString &atteso : {QStringLiteral("FT-88"), QStringLiteral("31/03/2026"), f.cedente, f.cessionario})
             QVERIFY2(testo.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + testo));
+        if (avviso.isEmpty()) {
+            QVERIFY(!testo.contains(QLatin1String("La firma del file")));
+        } else {
+            // pdftotext writes the "fi" ligature as one character.
+            const qsizetype dove = QString(testo).replace(QChar(0xFB01), QLatin1String("fi")).indexOf(avviso);
+            QVERIFY2(dove >= 0 && dove < testo.indexOf(QLatin1String("FT-88")), qPrintable(testo));
+        }
     }
 
     // The close deletes the shown file and "FEStampa.xml" of the private

@@ -1,8 +1,10 @@
 // The signed-file check window offscreen: a DER and a Base64 .p7m give the
 // same extracted document and leave nothing beside the file; the verdict
 // names the signer (verified against the CA bundle, not verified without a
-// bundle or with an unknown authority, not valid when the content was
-// altered); confirming with no file asks for one and runs nothing.
+// bundle or with an unknown authority); a file altered, cut short or not
+// signed at all is told as a signature that is not valid or cannot be
+// checked, and nothing is extracted; confirming with no file asks for one
+// and runs nothing.
 
 #include "support/AmbienteFinestre.h"
 #include "support/CertificatiDiProva.h"
@@ -19,6 +21,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
 
 class TestFrmVerificaFirma : public QObject
 {
@@ -75,35 +79,32 @@ private slots:
 
     void esito_data()
     {
+        using G = CertificatiDiProva::Guasto;
         QTest::addColumn<bool>("base64");
         QTest::addColumn<int>("ca"); // 0 no bundle, 1 the signer's authority, 2 another one
-        QTest::addColumn<bool>("alterato");
+        QTest::addColumn<G>("guasto");
         QTest::addColumn<QString>("verdetto");
-        QTest::newRow("DER, verificata") << false << 1 << false << "Firma verificata.";
-        QTest::newRow("Base64, verificata") << true << 1 << false << "Firma verificata.";
-        QTest::newRow("senza elenco di autorità") << false << 0 << false << "non è impostato l'elenco";
-        QTest::newRow("autorità sconosciuta") << true << 2 << false << "non è stato rilasciato";
-        QTest::newRow("contenuto alterato") << false << 1 << true << "Firma NON valida";
+        QTest::newRow("DER, verificata") << false << 1 << G::Nessuno << "Firma verificata.";
+        QTest::newRow("Base64, verificata") << true << 1 << G::Nessuno << "Firma verificata.";
+        QTest::newRow("senza elenco di autorità") << false << 0 << G::Nessuno << "non è impostato l'elenco";
+        QTest::newRow("autorità sconosciuta") << true << 2 << G::Nessuno << "non è stato rilasciato";
+        // A signature that is not valid or cannot be checked: told as such first, nothing extracted.
+        QTest::newRow("contenuto alterato") << false << 1 << G::ContenutoAlterato << "Firma NON valida";
+        QTest::newRow("Base64, contenuto alterato") << true << 1 << G::ContenutoAlterato << "Firma NON valida";
+        QTest::newRow("troncato") << false << 1 << G::Troncato << "Impossibile verificare il file";
+        QTest::newRow("Base64, troncato") << true << 1 << G::Troncato << "Impossibile verificare il file";
+        QTest::newRow("XML rinominato") << false << 1 << G::XmlRinominato << "non è un file firmato";
     }
     void esito()
     {
         QFETCH(bool, base64);
         QFETCH(int, ca);
-        QFETCH(bool, alterato);
+        QFETCH(CertificatiDiProva::Guasto, guasto);
         QFETCH(QString, verdetto);
         const QString cartella = m_programma.lavoro() + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('/');
         QVERIFY(QDir().mkpath(cartella));
         const QString p7m = cartella + QStringLiteral("IT01234567890_abc12.xml.p7m");
-        QVERIFY2(m_cert->FirmaP7m(m_fattura, p7m, base64), qPrintable(m_cert->Errore()));
-        if (alterato) {
-            QFile f(p7m);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QByteArray dati = f.readAll();
-            const qsizetype i = dati.indexOf("FT-77");
-            QVERIFY(i > 0);
-            dati[i + 3] = '8';
-            QVERIFY(f.seek(0) && f.write(dati) == dati.size());
-        }
+        QVERIFY2(m_cert->P7mGuasto(m_fattura, p7m, guasto, base64, "FT-77", "FT-78"), qPrintable(m_cert->Errore()));
         if (ca == 0)
             Impostazioni::Elimina(Impostazioni::ChiaveProgramma, LetturaDocumento::ImpostazioneCertificatiCA);
         else
@@ -124,10 +125,14 @@ private slots:
         // Nothing is left beside the signed file.
         QCOMPARE(QDir(cartella).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("IT01234567890_abc12.xml.p7m")});
-        if (alterato) {
+        if (guasto != CertificatiDiProva::Guasto::Nessuno) {
+            QVERIFY2(testo.startsWith(QStringLiteral("La firma del file non è valida o non è verificabile.\r\n")),
+                     qPrintable(testo));
+            QCOMPARE(messaggi.ultima().stile, int(tqSistema::vbCritical));
             QVERIFY(!QFile::exists(estratto));
             QVERIFY(!testo.contains(QLatin1String("Firmatario")));
         } else {
+            QVERIFY(!testo.contains(QLatin1String("non è valida o non è verificabile")));
             QVERIFY2(testo.contains(QStringLiteral("Firmatario: Firmatario di prova")), qPrintable(testo));
             QCOMPARE(contenuto(estratto), contenuto(m_fattura));
         }

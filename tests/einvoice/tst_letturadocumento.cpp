@@ -229,13 +229,44 @@ private slots:
         QCOMPARE(fileTmp(tqVersioni::CartellaTemp()), QStringList());
     }
 
-    // A ".p7m" that holds no signature at all is read as it stands.
+    // A ".p7m" that holds no signature at all is read as it stands; its
+    // outcome says that no signature vouches for what was read.
     void p7mNonFirmato()
     {
         const QString c = nuovaCartella();
         QVERIFY(scriviFattura(FattureDiProva::Fattura{}, c + QStringLiteral("n.p7m")));
         QVERIFY(LeggiDocumentoXml(c + QStringLiteral("n.p7m")).startsWith(QLatin1String("<p:FatturaElettronica ")));
+        QCOMPARE(LetturaDocumento::UltimoEsitoFirma(), EsitoFirma::NonVerificabile);
+        // A plain file read next clears the outcome.
+        QVERIFY(scriviFattura(FattureDiProva::Fattura{}, c + QStringLiteral("n.xml")));
+        QVERIFY(!LeggiDocumentoXml(c + QStringLiteral("n.xml")).isEmpty());
         QCOMPARE(LetturaDocumento::UltimoEsitoFirma(), EsitoFirma::Nessuna);
+    }
+
+    // A signed file cut short inside its signature: openssl cannot take it
+    // apart, the file is read as it stands (a DER file still shows the invoice
+    // it holds, a Base64 one only its text), and the outcome tells it.
+    void p7mTroncato_data()
+    {
+        QTest::addColumn<bool>("base64");
+        QTest::addColumn<bool>("fattura");
+        QTest::newRow("DER") << false << true;
+        QTest::newRow("Base64") << true << false;
+    }
+    void p7mTroncato()
+    {
+        QFETCH(bool, base64);
+        QFETCH(bool, fattura);
+        const QString c = nuovaCartella();
+        QVERIFY(scriviFattura(FattureDiProva::Fattura{}, c + QStringLiteral("f.xml")));
+        QVERIFY2(m_certificati->P7mGuasto(c + QStringLiteral("f.xml"), c + QStringLiteral("t.xml.p7m"),
+                                          CertificatiDiProva::Guasto::Troncato, base64),
+                 qPrintable(m_certificati->Errore()));
+        const QString letto = LeggiDocumentoXml(c + QStringLiteral("t.xml.p7m"));
+        QCOMPARE(LetturaDocumento::UltimoEsitoFirma(), EsitoFirma::NonVerificabile);
+        QCOMPARE(letto.startsWith(QLatin1String("<p:FatturaElettronica ")), fattura);
+        QVERIFY(!letto.isEmpty());
+        QCOMPARE(fileTmp(tqVersioni::CartellaTemp()), QStringList());
     }
 
     // The cut and clean-up of an invoice, from files written by the test.

@@ -5,6 +5,8 @@
 #include "support/FinestraFatturaDiProva.h"
 #include "support/PilotaDialoghi.h"
 
+#include "einvoice/support/CertificatiDiProva.h"
+
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
 #include "database/mDittaInLinea.h"
@@ -20,6 +22,8 @@
 #include <QtTest>
 
 namespace md = mDittaInLinea;
+
+Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
 
 namespace {
 
@@ -42,6 +46,8 @@ private slots:
     void clienteCaricaAddebiti();
     void daProFormaSoloIsuoiAddebiti();
     void asteriscoImportaFatturaRicevuta();
+    void asteriscoFirmaNonValida_data();
+    void asteriscoFirmaNonValida();
     void scontoCassaLasciatoRicalcola();
 
 private:
@@ -320,6 +326,60 @@ void TestFatturaNuovo::asteriscoImportaFatturaRicevuta()
     QCOMPARE(righe[0].cDescrizione, QStringLiteral("Posa in opera pavimenti"));
     QCOMPARE(righe[0].nImporto, Currency::daUnita(1000));
     QCOMPARE(m_w->Stato().cFileFatturaCollegata, percorso);
+}
+
+void TestFatturaNuovo::asteriscoFirmaNonValida_data()
+{
+    QTest::addColumn<CertificatiDiProva::Guasto>("guasto");
+    QTest::newRow("troncata") << CertificatiDiProva::Guasto::Troncato;
+    QTest::newRow("contenuto alterato") << CertificatiDiProva::Guasto::ContenutoAlterato;
+}
+
+void TestFatturaNuovo::asteriscoFirmaNonValida()
+{
+    // A signed received invoice whose signature does not hold is refused
+    // before it is shown: the card stays as it was, its customer box empty.
+    QFETCH(CertificatiDiProva::Guasto, guasto);
+    md::DatiAziendaInLinea dati = md::DatiAzienda();
+    FattureReverseDiProva::Fattura ricevuta;
+    dati.IdCodiceAzienda = ricevuta.idCodiceCessionario;
+    md::AggiornaDatiAzienda(dati, QStringLiteral("Studio Rossi"));
+    const QString xml = m_prova->cartelle.radice() + QStringLiteral("originale.xml");
+    QVERIFY(FattureReverseDiProva::Scrivi(ricevuta, xml));
+    CertificatiDiProva certificati(m_prova->cartelle.radice() + QStringLiteral("certificati"));
+    QVERIFY2(certificati.Crea(), qPrintable(certificati.Errore()));
+    const QString percorso = m_prova->cartelle.radice() + QStringLiteral("IT02345678901_00017.xml.p7m");
+    QVERIFY2(certificati.P7mGuasto(xml, percorso, guasto, false, "<PrezzoTotale>1000.00", "<PrezzoTotale>9000.00"),
+             qPrintable(certificati.Errore()));
+    ImportazioneReverse::ImpostaDialogoFile([percorso](QWidget *) { return percorso; });
+
+    m_prova->serie(QStringLiteral("FatturaImmediata3"));
+    m_w = m_prova->apri();
+    QVERIFY(m_w && QTest::qWaitForWindowActive(m_w));
+    m_prova->comando(QStringLiteral("#CMD:Aggiungi"));
+    auto *nominativo = controllo<QLineEdit>("txtNominativo");
+    PilotaDialoghi pilota; // a viewer that came up would be recorded and closed
+    m_prova->messaggi.azzera();
+    m_prova->messaggi.rispondi({tqSistema::vbYes, tqSistema::vbYes});
+    digita(nominativo, QStringLiteral("*"), controllo<QLineEdit>("txtData"));
+    ImportazioneReverse::ImpostaDialogoFile(nullptr);
+
+    QCOMPARE(pilota.inattese.size(), 0);
+    QVERIFY(m_prova->messaggi.conteggio() >= 1);
+    QCOMPARE(m_prova->messaggi.testi().constFirst(),
+             QStringLiteral("La firma del file non è valida o non è verificabile\r\nFile: ") + percorso +
+                 QStringLiteral("\r\nLa fattura non può essere importata."));
+    for (const QString &testo : m_prova->messaggi.testi())
+        QVERIFY2(!testo.contains(QLatin1String("Confermi?")), qPrintable(testo));
+    QCOMPARE(
+        m_prova
+            ->valore(QStringLiteral("SELECT COUNT(*) FROM Rubrica WHERE RagioneSociale = ?"), {ricevuta.denominazione})
+            .toInt(),
+        0);
+    QCOMPARE(nominativo->text(), QString());
+    QVERIFY(nominativo->isEnabled());
+    QCOMPARE(m_w->Stato().cFileFatturaCollegata, QString());
+    QVERIFY(m_w->Righe()->Righe().empty());
 }
 
 void TestFatturaNuovo::scontoCassaLasciatoRicalcola()

@@ -26,6 +26,7 @@
 #include "invoicing/StatoFattura.h"
 #include "invoicing/TotaliFattura.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
@@ -35,6 +36,7 @@ namespace fr = FattureReverseDiProva;
 namespace tg = tqGestioneTabelle;
 
 Q_DECLARE_METATYPE(QList<FattureReverseDiProva::Linea>)
+Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
 
 namespace {
 
@@ -103,6 +105,7 @@ public:
     QStringList file;
     QStringList resi;
     QList<int> messaggiPrima;
+    QStringList avvisi; // the warning kept above the document, "" when hidden
 
 private:
     void guarda()
@@ -113,6 +116,8 @@ private:
         QFile f(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml"));
         file << (f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<assente>"));
         resi << vista->findChild<QTextBrowser *>(QStringLiteral("html"))->toPlainText();
+        const auto *avviso = vista->findChild<QLabel *>(QStringLiteral("etcAvviso"));
+        avvisi << (avviso && avviso->isVisible() ? avviso->text() : QString());
         messaggiPrima << (m_messaggi ? m_messaggi->conteggio() : 0);
         vista->findChild<QPushButton *>(QStringLiteral("cmdChiudi"))->click();
     }
@@ -142,6 +147,21 @@ private:
         }
         return percorso;
     }
+
+    // The signer's certificates, made once for the tests that sign.
+    CertificatiDiProva *certificatiFirma()
+    {
+        if (!m_certificati) {
+            auto c = std::make_unique<CertificatiDiProva>(m_azienda->cartelle.radice() + QStringLiteral("firme"));
+            if (!c->Crea()) {
+                qWarning().noquote() << c->Errore();
+                return nullptr;
+            }
+            m_certificati = std::move(c);
+        }
+        return m_certificati.get();
+    }
+    std::unique_ptr<CertificatiDiProva> m_certificati;
 
     FatturaImportata importa(const QString &percorso)
     {
@@ -460,6 +480,85 @@ private slots:
         QCOMPARE(i.cFileFatturaCollegata, firmato);
         QCOMPARE(righe(i.righe), QStringList{"Ore di lavoro|300,00|22|22|Q|3|100,00|Natura|N6.3|0,00|"});
         QCOMPARE(vista.file.size(), 1);
+    }
+
+    // A signed received invoice is imported only when its content matches its
+    // signature (whoever issued the signer's certificate); otherwise the import
+    // is refused before the invoice is shown or anything is written.
+    void firma_data()
+    {
+        using G = CertificatiDiProva::Guasto;
+        QTest::addColumn<G>("guasto");
+        QTest::addColumn<bool>("base64");
+        QTest::newRow("valida") << G::Nessuno << false;
+        QTest::newRow("valida Base64") << G::Nessuno << true;
+        QTest::newRow("troncata") << G::Troncato << false;
+        QTest::newRow("troncata Base64") << G::Troncato << true;
+        QTest::newRow("contenuto alterato") << G::ContenutoAlterato << false;
+        QTest::newRow("contenuto alterato Base64") << G::ContenutoAlterato << true;
+        QTest::newRow("XML rinominato") << G::XmlRinominato << false;
+    }
+    void firma()
+    {
+        QFETCH(CertificatiDiProva::Guasto, guasto);
+        QFETCH(bool, base64);
+        if (CertificatiDiProva::Programma().isEmpty())
+            QSKIP("openssl non disponibile");
+        const QString xml = scrivi(fr::Fattura{});
+        QVERIFY(!xml.isEmpty());
+        CertificatiDiProva *certificati = certificatiFirma();
+        QVERIFY(certificati);
+        const QString p7m = m_azienda->lavoro() + QStringLiteral("IT02345678901_00017.xml.p7m");
+        QVERIFY2(certificati->P7mGuasto(xml, p7m, guasto, base64, "<PrezzoTotale>1000.00", "<PrezzoTotale>9000.00"),
+                 qPrintable(certificati->Errore()));
+        // Nothing beside it for the reading to take in its place.
+        QVERIFY(QFile::remove(xml));
+        m_azienda->messaggi.rispondi({tqSistema::vbYes});
+        FatturaImportata i;
+        ChiusuraVisualizzatore vista(&m_azienda->messaggi);
+        i = importa(p7m);
+        if (guasto == CertificatiDiProva::Guasto::Nessuno) {
+            QVERIFY(i.lImportata);
+            QCOMPARE(vista.file.size(), 1);
+            QCOMPARE(vista.avvisi, QStringList{QString()});
+            QCOMPARE(m_azienda->messaggi.conteggio(), 1);
+            QVERIFY(m_azienda->messaggi.ultima().testo.startsWith(QLatin1String("Fattura con Natura Iva N6")));
+            QCOMPARE(righe(i.righe), QStringList{"Posa in opera pavimenti|1000,00|22|22|-|0|0,00|Natura|N6.3|0,00|"});
+            QCOMPARE(m_azienda->conteggio("Rubrica"), 1);
+            return;
+        }
+        QVERIFY(!i.lImportata);
+        QCOMPARE(m_azienda->messaggi.testi(),
+                 QStringList{QStringLiteral("La firma del file non è valida o non è verificabile\r\nFile: ") + p7m +
+                             QStringLiteral("\r\nLa fattura non può essere importata.")});
+        QCOMPARE(m_azienda->messaggi.ultima().stile, 0);
+        QCOMPARE(vista.file.size(), 0);
+        QCOMPARE(m_azienda->conteggio("Rubrica"), 0);
+        StatoFattura stato;
+        ApplicaStato(i, stato);
+        QCOMPARE(stato.cFileFatturaCollegata, QString());
+    }
+
+    void fatturaCollegataGuasta()
+    {
+        // The linked received invoice, spoiled since its import: told first,
+        // then what can be read of it shown under the warning.
+        if (CertificatiDiProva::Programma().isEmpty())
+            QSKIP("openssl non disponibile");
+        const QString xml = scrivi(fr::Fattura{});
+        QVERIFY(!xml.isEmpty());
+        CertificatiDiProva *certificati = certificatiFirma();
+        QVERIFY(certificati);
+        const QString p7m = m_azienda->lavoro() + QStringLiteral("IT02345678901_00018.xml.p7m");
+        QVERIFY2(certificati->P7mGuasto(xml, p7m, CertificatiDiProva::Guasto::Troncato),
+                 qPrintable(certificati->Errore()));
+        ChiusuraVisualizzatore vista(&m_azienda->messaggi);
+        VisualizzaFatturaCollegata(nullptr, p7m);
+        QCOMPARE(m_azienda->messaggi.testi(),
+                 QStringList{QStringLiteral("La firma del file non è valida o non è verificabile\r\nFile: ") + p7m});
+        QCOMPARE(vista.messaggiPrima, QList<int>{1});
+        QCOMPARE(vista.avvisi, QStringList{QStringLiteral("La firma del file non è valida o non è verificabile")});
+        QVERIFY(vista.resi.constFirst().contains(QStringLiteral("Posa in opera pavimenti")));
     }
 
     void fornitoreEsistente_data()

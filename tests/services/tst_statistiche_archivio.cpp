@@ -211,12 +211,12 @@ void TestArchivioStatistiche::movimenti()
     for (const MovimentoStatistica &m : s.righe.at(1).movimenti)
         a << movimento(m);
     // By date; the suffix of each document's series and kind; credit notes negative.
-    QCOMPARE(a, (QStringList{QStringLiteral("1  15/01/2026 10 Alfa srl 100,00"),
+    QCOMPARE(a, (QStringList{QStringLiteral("1 15/01/2026 10 Alfa srl 100,00"),
                              QStringLiteral("5/TD16 10/03/2026 20 Beta spa 200,00"),
                              QStringLiteral("2 NC 01/04/2026 20 Beta spa -30,00")}));
     // A customer that does not exist; a charge of 0 is no movement.
     QCOMPARE(s.righe.at(0).movimenti.size(), 1);
-    QCOMPARE(movimento(s.righe.at(0).movimenti.constFirst()), QStringLiteral("1  15/01/2026 99 ? 10,00"));
+    QCOMPARE(movimento(s.righe.at(0).movimenti.constFirst()), QStringLiteral("1 15/01/2026 99 ? 10,00"));
     QVERIFY(s.righe.at(3).movimenti.isEmpty());
 }
 

@@ -22,6 +22,16 @@ bool scrivi(const QString &percorso, const QByteArray &dati)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
 }
 
+// Base64 text in lines of 64 characters, each ended by CR LF.
+QByteArray righeBase64(const QByteArray &dati)
+{
+    const QByteArray testo = dati.toBase64();
+    QByteArray righe;
+    for (qsizetype i = 0; i < testo.size(); i += 64)
+        righe += testo.mid(i, 64) + "\r\n";
+    return righe;
+}
+
 } // namespace
 
 CertificatiDiProva::CertificatiDiProva(const QString &cartella, const QString &passPhrase)
@@ -161,9 +171,37 @@ bool CertificatiDiProva::FirmaP7m(const QString &ingresso, const QString &uscita
     if (!leggi(der, dati))
         return false;
     QFile::remove(der);
-    const QByteArray testo = dati.toBase64();
-    QByteArray righe;
-    for (qsizetype i = 0; i < testo.size(); i += 64)
-        righe += testo.mid(i, 64) + "\r\n";
-    return scrivi(uscita, righe);
+    return scrivi(uscita, righeBase64(dati));
+}
+
+bool CertificatiDiProva::P7mGuasto(const QString &ingresso, const QString &uscita, Guasto guasto, bool base64,
+                                   const QByteArray &da, const QByteArray &a)
+{
+    QByteArray dati;
+    if (guasto == Guasto::XmlRinominato) {
+        if (!leggi(ingresso, dati)) {
+            m_errore = QStringLiteral("impossibile leggere ") + ingresso;
+            return false;
+        }
+    } else if (!FirmaP7m(ingresso, uscita) || !leggi(uscita, dati)) {
+        return false;
+    }
+    if (guasto == Guasto::ContenutoAlterato || guasto == Guasto::XmlRinominato) {
+        const qsizetype i = dati.indexOf(da);
+        if (da.isEmpty() || i < 0 || a.size() != da.size()) {
+            m_errore = QStringLiteral("testo da alterare assente o di altra lunghezza");
+            return false;
+        }
+        dati.replace(i, da.size(), a);
+    } else if (guasto == Guasto::Troncato) {
+        // The signature value (256 bytes for an RSA 2048 key) closes the file:
+        // the last 100 bytes go, the content before the certificate stays.
+        dati.chop(100);
+        QByteArray xml;
+        if (!leggi(ingresso, xml) || !dati.contains(xml)) {
+            m_errore = QStringLiteral("il contenuto firmato non è rimasto intero");
+            return false;
+        }
+    }
+    return scrivi(uscita, base64 && guasto != Guasto::XmlRinominato ? righeBase64(dati) : dati);
 }

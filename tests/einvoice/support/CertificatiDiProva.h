@@ -37,6 +37,19 @@ public:
     // as some senders do.
     [[nodiscard]] bool FirmaP7m(const QString &ingresso, const QString &uscita, bool base64 = false);
 
+    // Ways a signed file is spoiled, for the tests of a signature that is not valid.
+    enum class Guasto {
+        Nessuno,           // signed and whole
+        Troncato,          // signed, then cut short inside its signature: the signed content stays whole
+        ContenutoAlterato, // signed, then the text da of its content replaced by a (same length)
+        XmlRinominato,     // no signature at all: the plain XML, da replaced by a, under the .p7m's name
+    };
+    // Writes the .p7m uscita from the XML file ingresso as guasto says; with
+    // base64 the DER (whole, cut or altered) is written as Base64 text in lines
+    // of 64 with CR LF. da must occur in the file (in its signed content).
+    [[nodiscard]] bool P7mGuasto(const QString &ingresso, const QString &uscita, Guasto guasto, bool base64 = false,
+                                 const QByteArray &da = QByteArray(), const QByteArray &a = QByteArray());
+
     // Runs the openssl program with the arguments, giving it testoIngresso on
     // its standard input; false (with the error output in Errore()) unless it
     // ends with status 0.
