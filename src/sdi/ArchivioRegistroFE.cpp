@@ -2,9 +2,9 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
-#include "common/FileCondivisi.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
+#include "sdi/FileCartelleFE.h"
 #include "sdi/NotificheSdi.h"
 
 #include <QDateTime>
@@ -73,9 +73,18 @@ std::pair<QString, QString> ArchivioRegistroFE::CompressioneFormato(const QStrin
     return {QString(), normale};
 }
 
-qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCartellaAllegati, const QDateTime &adesso)
+qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCartellaAllegati, const QDateTime &adesso,
+                                      const ScritturaFile &scrivi)
 {
+    // Every name is checked before anything is written.
+    for (const Allegato &a : f.allegati)
+        if (const QString rifiuto = FileCartelleFE::VerificaNomeAllegato(a.cNomeFile + a.cEstensione);
+            !rifiuto.isEmpty())
+            throw Errore(52, rifiuto);
+
     QStringList copiati;
+    bool lCartellaNuova = false;
+    QString cFileFattura;
     try {
         tg::Transazione t(m_azienda);
         const QVariant esistente =
@@ -104,32 +113,61 @@ qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCar
              f.nImporto.grezzo(), adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), f.lDaInviare, id});
 
         if (!f.allegati.empty()) {
+            lCartellaNuova = !QFileInfo::exists(cCartellaAllegati);
             if (!QDir().mkpath(cCartellaAllegati))
                 throw Errore(76, QStringLiteral("Impossibile creare la cartella %1").arg(cCartellaAllegati));
-            const QString data = adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-            for (const Allegato &a : f.allegati) {
-                const auto [compressione, formato] = CompressioneFormato(a.cEstensione);
-                m_azienda->Esegui(
-                    QStringLiteral("INSERT INTO CatalogoAllegati (NomeFile, Note, codRubrica, EstensioneFile, "
-                                   "DataSistema, IDFatturaElettronica, Compressione, Formato, Descrizione) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {a.cNomeFile, a.cNote, f.nCodRubrica, a.cEstensione, data, id, compressione, formato,
-                     a.cDescrizione});
-                const QString destinazione = QDir(cCartellaAllegati).filePath(a.cNomeFile + a.cEstensione);
-                if (QFileInfo::exists(destinazione))
-                    throw Errore(58, QStringLiteral("File già esistente: %1").arg(destinazione));
-                QString motivo;
-                if (!FileCondivisi::Copia(a.cOrigine, destinazione, LimiteAllegato, &motivo))
-                    throw Errore(75, QStringLiteral("Impossibile copiare il file %1 (%2)").arg(a.cOrigine, motivo));
-                copiati << destinazione;
-            }
+            SalvaAllegati(f, id, cCartellaAllegati, adesso, copiati);
+        }
+
+        // The file first: the row names it only once it is in place.
+        cFileFattura = scrivi(id);
+        if (cFileFattura.isEmpty()) {
+            // Refused: the row stays without a file, for the next save to take up.
+            m_azienda->Esegui(QStringLiteral("UPDATE FattureElettroniche SET NomeFile='', NomeFileZip='', "
+                                             "DaInviare=0, Zippato=0 WHERE ID=?"),
+                              {id});
+            m_azienda->Esegui(QStringLiteral("DELETE FROM CatalogoAllegati WHERE IDFatturaElettronica=?"), {id});
+            m_azienda->Esegui(QStringLiteral("DELETE FROM Notifiche WHERE IDFatturaElettronica=?"), {id});
+            t.commit();
+            RimuoviCopie(copiati, cCartellaAllegati, lCartellaNuova);
+            return id;
         }
         t.commit();
         return id;
     } catch (...) {
-        // Nothing of a failed save stays behind: its rows are rolled back, its copies removed.
-        for (const QString &c : copiati)
-            QFile::remove(c);
+        // Nothing of a failed save stays behind: its rows are rolled back, its files removed.
+        if (!cFileFattura.isEmpty())
+            QFile::remove(cFileFattura);
+        RimuoviCopie(copiati, cCartellaAllegati, lCartellaNuova);
         throw;
     }
+}
+
+void ArchivioRegistroFE::SalvaAllegati(const NuovaFattura &f, qint32 id, const QString &cCartellaAllegati,
+                                       const QDateTime &adesso, QStringList &copiati)
+{
+    const QString data = adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (const Allegato &a : f.allegati) {
+        const auto [compressione, formato] = CompressioneFormato(a.cEstensione);
+        m_azienda->Esegui(
+            QStringLiteral("INSERT INTO CatalogoAllegati (NomeFile, Note, codRubrica, EstensioneFile, "
+                           "DataSistema, IDFatturaElettronica, Compressione, Formato, Descrizione) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {a.cNomeFile, a.cNote, f.nCodRubrica, a.cEstensione, data, id, compressione, formato, a.cDescrizione});
+        const QString nome = a.cNomeFile + a.cEstensione;
+        QString motivo;
+        if (!FileCartelleFE::CopiaAllegato(a.cOrigine, cCartellaAllegati, nome, LimiteAllegato, &motivo))
+            throw Errore(75, QStringLiteral("Impossibile copiare il file %1 (%2)").arg(a.cOrigine, motivo));
+        copiati << nome;
+    }
+}
+
+void ArchivioRegistroFE::RimuoviCopie(const QStringList &copiati, const QString &cCartellaAllegati, bool lCartellaNuova)
+{
+    // The copies were made in that folder, which is no link: only they go.
+    for (const QString &nome : copiati)
+        QFile::remove(QDir(cCartellaAllegati).filePath(nome));
+    // A folder made for the save goes with them (only when empty).
+    if (lCartellaNuova)
+        QDir().rmdir(cCartellaAllegati);
 }

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -64,13 +66,29 @@ public:
     // reserved instead. Returns the value reserved.
     QString RiservaProgressivo(const QString &cProgressivo);
 
-    // Saves a new e-invoice in one transaction: the invoice's row whose file
-    // name is empty is taken up (its ID and the data it holds kept), else a
-    // row is added; then one CatalogoAllegati row per attachment, its file
-    // copied into cCartellaAllegati (the customer's folder, created when
-    // needed) under name + extension. On failure nothing is stored and the
-    // files copied for it are removed. Returns the e-invoice's ID.
-    qint32 SalvaNuova(const NuovaFattura &f, const QString &cCartellaAllegati, const QDateTime &adesso);
+    // What writes the e-invoice's file inside the save, once its row and its
+    // attachments are written and before they are committed: given the
+    // e-invoice's ID, it puts the file in place and returns its path, or
+    // returns "" when the document is refused. Its errors abort the save.
+    using ScritturaFile = std::function<QString(qint32 nIDFatturaElettronica)>;
+
+    // Saves a new e-invoice in one transaction, its file written before the
+    // row says it exists: the invoice's row whose file name is empty is taken
+    // up (its ID and the data it holds kept), else a row is added; then one
+    // CatalogoAllegati row per attachment, its file copied into
+    // cCartellaAllegati (the customer's folder, created when needed) under
+    // name + extension; then scrivi writes the e-invoice's file, and only then
+    // is the transaction committed. A refused document (scrivi gives "") is
+    // stored as a refused generation leaves it: the row without file name,
+    // package and send flag, without attachments (their copies removed) and
+    // notifications. An attachment's name must be a plain file name of the
+    // customer's folder (Errore 52 before anything is written), which must not
+    // be a link; a file is never written through a link nor over what bears
+    // its name. On any failure, the commit's included, nothing is stored and
+    // the files written for the save (the e-invoice's too) are removed.
+    // Returns the e-invoice's ID.
+    qint32 SalvaNuova(const NuovaFattura &f, const QString &cCartellaAllegati, const QDateTime &adesso,
+                      const ScritturaFile &scrivi);
 
     // Compressione and Formato of an attachment's extension: the normalised
     // extension goes into Compressione when the compression list holds it,
@@ -78,6 +96,12 @@ public:
     static std::pair<QString, QString> CompressioneFormato(const QString &cEstensione);
 
 private:
+    // The attachments' rows and copies of a new e-invoice (the copies' names into copiati).
+    void SalvaAllegati(const NuovaFattura &f, qint32 id, const QString &cCartellaAllegati, const QDateTime &adesso,
+                       QStringList &copiati);
+    // The copies of a save taken away again, and their folder when the save made it.
+    static void RimuoviCopie(const QStringList &copiati, const QString &cCartellaAllegati, bool lCartellaNuova);
+
     std::shared_ptr<tqGestioneTabelle::Connessione> m_azienda;
     std::shared_ptr<tqGestioneTabelle::Connessione> m_catalogo;
 };

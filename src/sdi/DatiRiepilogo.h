@@ -36,6 +36,9 @@ struct AllegatoFE
     QString Formato;
     QString Descrizione;
     QString Percorso; // the file read: the customer's attachments folder + NomeAttachment
+    // The name is a plain file name of that folder; one that would reach
+    // elsewhere is never read (Motivo then holds the refusal).
+    bool lNomeValido = true;
     bool lLeggibile = false;
     QString Motivo;    // why it could not be read ("" when it was)
     QByteArray Base64; // the file's bytes as Base64, one line ("" when not readable)

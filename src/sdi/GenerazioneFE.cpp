@@ -14,6 +14,7 @@
 #include "sdi/CodiciFE.h"
 #include "sdi/ControlliFE.h"
 #include "sdi/DatiGeneraliFE.h"
+#include "sdi/FileCartelleFE.h"
 #include "sdi/LineeFE.h"
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/RiepilogoFE.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace mFatturaElettronica {
 
@@ -69,38 +69,6 @@ using RegistroFE::NomeNellaCartella;
 
 using RegistroFE::CartellaFatturePA;
 
-// The whole document written into the file at cPercorso, or nothing: false
-// with the reason when it could not be written.
-bool ScriviFile(const QString &cCartella, const QString &cNomeFile, const QByteArray &dati, QString &cPercorso,
-                QString &cMotivo)
-{
-    cPercorso = cCartella + cNomeFile;
-    if (!NomeNellaCartella(cNomeFile)) {
-        cMotivo = QStringLiteral("nome del file non valido: \"%1\"").arg(cNomeFile);
-        return false;
-    }
-    const QFileInfo cartella(cCartella);
-    if (!cartella.isDir()) {
-        cMotivo = QStringLiteral("la cartella %1 non esiste").arg(cCartella);
-        return false;
-    }
-    QSaveFile file(cPercorso);
-    if (!file.open(QIODevice::WriteOnly)) {
-        cMotivo = file.errorString();
-        return false;
-    }
-    if (file.write(dati) != dati.size()) {
-        cMotivo = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        cMotivo = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 // Another row of the register carries the file name cNomeFile (names compare
 // without regard to case, as a shared folder of Windows peers does).
 bool NomeDiUnAltraRiga(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
@@ -117,6 +85,13 @@ void MessaggioAnomalie(const QString &cElenco)
     tqSistema::Messaggio(QStringLiteral("Sono state riscontrate le seguenti anomalie:") + Acapo + cElenco +
                              QStringLiteral("Il File Telematico non è stato generato."),
                          tqSistema::vbCritical, TitoloAnomalie);
+}
+
+void MessaggioFileNonScritto(const QString &cMotivo)
+{
+    tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + QLatin1Char('(') + cMotivo +
+                             QLatin1Char(')'),
+                         tqSistema::vbInformation, TitoloFE);
 }
 
 // The schema faults as a section of the anomaly list: heading, one line each, an empty line.
@@ -167,6 +142,48 @@ std::shared_ptr<tg::Connessione> ConnessioneTabelle()
     if (!tg::DatabaseAperto(MainModulo::ConnessioneTabelle))
         return nullptr;
     return tg::ConnessioneCondivisa(MainModulo::ConnessioneTabelle);
+}
+
+// The record gathered, checked (generation only) and composed; then the
+// file written whole, or why not. Nothing is shown and nothing is reset.
+EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
+                               bool lVisualizza, bool lSostituisci)
+{
+    EsitoScrittura e;
+    e.r = LeggiDatiFattura(db, IDFatturaElettronica, !lVisualizza);
+
+    if (!lVisualizza) {
+        e.cTesto = ControllaFatturaElettronica(e.r, CodiciFE::Carica(ConnessioneTabelle()));
+        if (!e.cTesto.isEmpty()) {
+            e.stato = EsitoScrittura::Rifiutata;
+            return e;
+        }
+    }
+
+    const QByteArray dati = (ComponiFatturaElettronica(e.r, lVisualizza) + Acapo).toUtf8();
+
+    if (!lVisualizza && e.r.FormatoVersione12) {
+        const QStringList difetti = DifettiSchema(dati);
+        if (!difetti.isEmpty()) {
+            e.stato = EsitoScrittura::Rifiutata;
+            e.cTesto = SezioneDifettiSchema(difetti);
+            return e;
+        }
+    }
+
+    const QString cCartella = lVisualizza ? tqVersioni::CartellaTemp() : CartellaFatturePA(true);
+    e.cPercorso = cCartella + e.r.NomeFile;
+    if (!lVisualizza && NomeDiUnAltraRiga(db, IDFatturaElettronica, e.r.NomeFile)) {
+        // The file is another e-invoice's: it stays as it is.
+        e.stato = EsitoScrittura::NonScritta;
+        e.lNomeAltrui = true;
+        e.cTesto = QStringLiteral("il file %1 appartiene a un'altra fattura elettronica").arg(e.cPercorso);
+        return e;
+    }
+    e.stato = FileCartelleFE::ScriviFile(cCartella, e.r.NomeFile, dati, &e.cTesto, lSostituisci)
+                  ? EsitoScrittura::Scritta
+                  : EsitoScrittura::NonScritta;
+    return e;
 }
 
 } // namespace
@@ -244,58 +261,79 @@ void GeneraFatturaElettronica(qint32 IDFatturaElettronica, bool lVisualizza, qui
     if (!guardia.Attiva())
         return;
 
-    const RecordFattura r = LeggiDatiFattura(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
-                                             IDFatturaElettronica, !lVisualizza);
-
-    if (!lVisualizza) {
-        const QString anomalie = ControllaFatturaElettronica(r, CodiciFE::Carica(ConnessioneTabelle()));
-        if (!anomalie.isEmpty()) {
-            MessaggioAnomalie(anomalie);
-            (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
-            return;
-        }
-    }
-
-    const QByteArray dati = (ComponiFatturaElettronica(r, lVisualizza) + Acapo).toUtf8();
-
-    if (!lVisualizza && r.FormatoVersione12) {
-        const QStringList difetti = DifettiSchema(dati);
-        if (!difetti.isEmpty()) {
-            MessaggioAnomalie(SezioneDifettiSchema(difetti));
-            (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
-            return;
-        }
-    }
-
-    const QString cCartella = lVisualizza ? tqVersioni::CartellaTemp() : CartellaFatturePA(true);
-    QString cPercorso;
-    QString cMotivo;
-    if (!lVisualizza && NomeDiUnAltraRiga(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
-                                          IDFatturaElettronica, r.NomeFile)) {
-        // The file is another e-invoice's: it stays as it is, and this row
-        // gives its name back so that the next save takes it up again.
-        tqSistema::Messaggio(
-            QStringLiteral("Errore nella generazione del file!") + Acapo +
-                QStringLiteral("(il file %1 appartiene a un'altra fattura elettronica)").arg(cCartella + r.NomeFile),
-            tqSistema::vbInformation, TitoloFE);
+    const EsitoScrittura e = ScriviDocumento(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
+                                             IDFatturaElettronica, lVisualizza, true);
+    switch (e.stato) {
+    case EsitoScrittura::Rifiutata:
+        MessaggioAnomalie(e.cTesto);
         (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
         return;
-    }
-    if (!ScriviFile(cCartella, r.NomeFile, dati, cPercorso, cMotivo)) {
-        tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + QLatin1Char('(') + cMotivo +
-                                 QLatin1Char(')'),
-                             tqSistema::vbInformation, TitoloFE);
+    case EsitoScrittura::NonScritta:
+        MessaggioFileNonScritto(e.cTesto);
+        // A name of another row is given back, so that the next save takes the row up again.
+        if (e.lNomeAltrui)
+            (void)AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, IDFatturaElettronica);
         return;
+    case EsitoScrittura::Nessuno:
+    case EsitoScrittura::Scritta:
+        break;
     }
 
     // Past the file, a failure of what follows ends the road without a message.
     try {
         if (lVisualizza)
-            ServiziSdi::MostraDocumento(cPercorso);
+            ServiziSdi::MostraDocumento(e.cPercorso);
         else
-            DopoGenerazione(r, cPercorso, nModo);
+            DopoGenerazione(e.r, e.cPercorso, nModo);
     } catch (const std::exception &) {
     }
+}
+
+EsitoScrittura ScriviFatturaElettronica(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica)
+{
+    return ScriviDocumento(db, IDFatturaElettronica, false, true);
+}
+
+ArchivioRegistroFE::ScritturaFile ScritturaNuovaFattura(std::shared_ptr<tg::Connessione> db, EsitoScrittura &esito)
+{
+    return [db = std::move(db), &esito](qint32 nIDFatturaElettronica) {
+        esito = ScriviFatturaElettronica(db, nIDFatturaElettronica);
+        if (esito.stato == EsitoScrittura::NonScritta)
+            throw Errore(75, esito.cTesto);
+        return esito.stato == EsitoScrittura::Scritta ? esito.cPercorso : QString();
+    };
+}
+
+void ComunicaEsito(const EsitoScrittura &esito, quint8 nModo)
+{
+    switch (esito.stato) {
+    case EsitoScrittura::Nessuno:
+        break;
+    case EsitoScrittura::Rifiutata:
+        MessaggioAnomalie(esito.cTesto);
+        break;
+    case EsitoScrittura::NonScritta:
+        MessaggioFileNonScritto(esito.cTesto);
+        break;
+    case EsitoScrittura::Scritta:
+        try {
+            DopoGenerazione(esito.r, esito.cPercorso, nModo);
+        } catch (const std::exception &) {
+        }
+        break;
+    }
+}
+
+bool RigeneraFatturaElettronica(qint32 IDFatturaElettronica)
+{
+    GuardiaGenerazione guardia;
+    if (!guardia.Attiva())
+        return false;
+    // Never over a file that came back meanwhile.
+    const EsitoScrittura e = ScriviDocumento(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
+                                             IDFatturaElettronica, false, false);
+    ComunicaEsito(e, 0);
+    return e.stato == EsitoScrittura::Scritta;
 }
 
 bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElettronica)
@@ -355,8 +393,9 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
         QFile::remove(cFatturePA + cNomeFile);
     if (lAllegati) {
         const QString cCodice = codiceAllegati.toString().trimmed();
-        if (NomeNellaCartella(cCodice)) {
-            const QString cCartella = RegistroFE::PercorsoAllegatiCliente(cCodice);
+        const QString cCartella = RegistroFE::PercorsoAllegatiCliente(cCodice);
+        // A customer's folder that is a link leads elsewhere: nothing of it is deleted.
+        if (NomeNellaCartella(cCodice) && !QFileInfo(QDir::cleanPath(cCartella)).isSymLink()) {
             tg::Percorso(tg::PercorsoAllegatiRecord, cCartella);
             for (const QString &cAllegato : std::as_const(allegati)) {
                 if (NomeNellaCartella(cAllegato))

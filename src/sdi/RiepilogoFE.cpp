@@ -1,10 +1,10 @@
 #include "sdi/RiepilogoFE.h"
 
-#include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/tqGestioneTabelle.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/FileCartelleFE.h"
 #include "sdi/LineeFE.h"
 #include "sdi/ScritturaXml.h"
 #include "sdi/TestiRegistroFE.h"
@@ -92,9 +92,16 @@ void RaccogliAllegati(const std::shared_ptr<tg::Connessione> &db, RecordFattura 
     r.Riepilogo.CartellaAllegati = RegistroFE::PercorsoAllegatiCliente(QString::number(codRubrica));
     tg::Percorso(tg::PercorsoAllegatiFE, r.Riepilogo.CartellaAllegati);
     for (AllegatoFE &a : r.Riepilogo.Allegati) {
+        // Only a plain name of the customer's own folder, never through a link.
+        a.Motivo = FileCartelleFE::VerificaNomeAllegato(a.NomeAttachment);
+        if (!a.Motivo.isEmpty()) {
+            a.lNomeValido = false;
+            continue;
+        }
         a.Percorso = r.Riepilogo.CartellaAllegati + a.NomeAttachment;
         QByteArray contenuto;
-        if (!FileCondivisi::Leggi(a.Percorso, LimiteAllegato, contenuto, &a.Motivo))
+        if (!FileCartelleFE::LeggiAllegato(r.Riepilogo.CartellaAllegati, a.NomeAttachment, LimiteAllegato, contenuto,
+                                           &a.Motivo))
             continue;
         if (contenuto.isEmpty()) {
             // Attachment is mandatory and an empty one would be left out.
@@ -223,9 +230,12 @@ QStringList AnomaliePagamentoAllegati(const RecordFattura &r, const CodiciFE &co
         else if (!codici.CondizioniPagamento.contains(r.PagamentoCondizioni))
             anomalie << QStringLiteral("Condizioni Pagamento %1 non valide").arg(r.PagamentoCondizioni);
     }
-    for (const AllegatoFE &a : r.Riepilogo.Allegati)
-        if (!a.lLeggibile)
+    for (const AllegatoFE &a : r.Riepilogo.Allegati) {
+        if (!a.lNomeValido)
+            anomalie << a.Motivo;
+        else if (!a.lLeggibile)
             anomalie << QStringLiteral("Allegato non leggibile: ") + a.NomeAttachment;
+    }
     return anomalie;
 }
 

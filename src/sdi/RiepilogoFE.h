@@ -19,7 +19,9 @@ namespace mFatturaElettronica {
 // (code, rate, amounts, nature, exemption reference) and the attachments
 // of the e-invoice, their files read from the customer's attachments folder
 // (path slot 14 is set to it), into r.Riepilogo. A file that cannot be read
-// is kept as not readable, with its reason, for the checks. The payment
+// is kept as not readable, with its reason, for the checks; a stored name
+// that is not a plain file name of that folder is never read, and the checks
+// refuse it. The payment
 // values are the record's own.
 void RaccogliRiepilogo(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, RecordFattura &r);
 

@@ -5,6 +5,7 @@
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/tqVersioni.h"
+#include "sdi/FileCartelleFE.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,10 +228,15 @@ EsitoConfronto ConfrontaFile(const ConfrontoFile &c)
     return e;
 }
 
+bool FileDaRigenerare(const ConfrontoFile &c, const QString &cNomeFileZip, qint32 nIDFatturaEmessa, int nNotifiche)
+{
+    return !c.lFileEsiste && NomeNellaCartella(c.cNomeFile) && c.lFatturaOriginaria && nIDFatturaEmessa > 0 &&
+           cNomeFileZip.isEmpty() && !c.lZippato && nNotifiche == 0;
+}
+
 bool NomeNellaCartella(const QString &cNome)
 {
-    return !cNome.trimmed().isEmpty() && !cNome.contains(QLatin1Char('/')) && !cNome.contains(QLatin1Char('\\')) &&
-           !cNome.contains(QLatin1String("..")) && !cNome.contains(QChar(0));
+    return FileCartelleFE::NomeSemplice(cNome);
 }
 
 QString ChiaveImpostazioni()

@@ -77,9 +77,15 @@ struct EsitoConfronto
     bool lPacchettoPronto = false;
 };
 EsitoConfronto ConfrontaFile(const ConfrontoFile &c);
+// A stored e-invoice whose file is missing (a save of earlier versions cut
+// off after its commit) may have the file generated again from its card: its
+// name is a plain one, its invoice is there, and it never left: no send
+// package holds it, no notification came for it, it is no rejected send.
+bool FileDaRigenerare(const ConfrontoFile &c, const QString &cNomeFileZip, qint32 nIDFatturaEmessa, int nNotifiche);
 
 // A file name read from the register or a grid: a plain name of the folder
-// it is looked for in (not empty, no separator, no "..", no NUL), nothing beyond it.
+// it is looked for in (not blank, not ".", no separator, no "..", no control
+// character), nothing beyond it.
 bool NomeNellaCartella(const QString &cNome);
 
 // Where the register's own settings lie (the operator's tax code, the

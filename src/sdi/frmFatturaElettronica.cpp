@@ -94,12 +94,13 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget *parent) : QWidget(parent, 
     g0->addWidget(Etichetta(corInput0, 42, QStringLiteral("Sono presenti notifiche")), ++r, 0, 1, 5);
     g0->addWidget(Etichetta(corInput0, 32, QStringLiteral("Procedi con la Creazione del Pacchetto di Invio")), ++r, 0,
                   1, 5);
+    g0->addWidget(Etichetta(corInput0, 33, QStringLiteral("Rigenera il File Telematico")), ++r, 0, 1, 5);
     g0->addWidget(Etichetta(corInput0, 50, QStringLiteral("Vai al Corpo del Documento")), ++r, 0, 1, 5);
     g0->addWidget(txtErrore, ++r, 0, 1, 5);
     g0->setColumnStretch(4, 1);
     g0->setRowStretch(r, 1);
     etcLabel[1]->setTextFormat(Qt::PlainText);
-    for (int i : {8, 32, 42, 50})
+    for (int i : {8, 32, 33, 42, 50})
         etcLabel[size_t(i)]->hide();
 
     // Input card 1: the notifications, with their inner card over the grid.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/tqExplorerBarHost.h"
+#include "sdi/TestiRegistroFE.h"
 
 #include <QString>
 #include <QWidget>
@@ -107,8 +108,10 @@ private:
     void ImpostaTipoDocumento(int nIndice);
     // The invoice editor is loaded behind the register.
     static bool EditoreFattureCaricato();
-    // The checks of a loaded card against its file, into txtErrore.
-    void ConfrontaConFile(const QString &cNomeFile, bool lNuovaPA, bool lZippato);
+    // The checks of a loaded card against its file, into txtErrore; returns what was compared.
+    RegistroFE::ConfrontoFile ConfrontaConFile(const QString &cNomeFile, bool lNuovaPA, bool lZippato);
+    // The link that generates again a missing file, shown when the card's row allows it.
+    void MostraRigenerazione(const RegistroFE::ConfrontoFile &c, const QString &cNomeFileZip);
     // The extension (dot included) of the attachment being added; set by the
     // attachments' inner card, read by the check of descriptor 3.
     QString cEstensioneFile;
@@ -155,6 +158,8 @@ private:
     // the selected notification, the selected attachment (wait notice attesa).
     void Collegamento(int Index);
     void ProcediPacchetto();
+    // The file of the stored e-invoice on the card generated again, and the card compared with it.
+    void RigeneraFile();
     void VaiAlDocumento();
     void VisualizzaNotifica();
     void ApriAllegato(QLabel *attesa);

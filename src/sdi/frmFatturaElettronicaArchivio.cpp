@@ -89,6 +89,7 @@ void frmFatturaElettronica::SchedaConferma(DatiScheda &, qint32 &IDRecord, bool 
     ArchivioRegistroFE archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
                                 tg::ConnessioneCondivisa(MainModulo::ConnessioneCatalogo));
     qint32 id = 0;
+    mFatturaElettronica::EsitoScrittura esito;
     try {
         // The progressive is taken in the catalogue first: when another PC or
         // company took it since the card started, the next free one is the
@@ -130,24 +131,28 @@ void frmFatturaElettronica::SchedaConferma(DatiScheda &, qint32 &IDRecord, bool 
         const QString cCartellaAllegati = RegistroFE::PercorsoAllegatiCliente(cCodRubrica);
         if (!f.allegati.empty())
             tg::Percorso(tg::PercorsoAllegatiRecord, cCartellaAllegati);
-        id = archivio.SalvaNuova(f, cCartellaAllegati, Orologio::Adesso());
+        // The file is generated inside the save, before its commit: the
+        // register never names a file that is not there.
+        id = archivio.SalvaNuova(f, cCartellaAllegati, Orologio::Adesso(),
+                                 mFatturaElettronica::ScritturaNuovaFattura(
+                                     tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), esito));
     } catch (const std::exception &e) {
-        // Nothing was stored (the save rolled back and removed its copies):
+        // Nothing was stored (the save rolled back and removed its files):
         // the card stays as it is.
-        tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!") + Acapo + Descrizione(e),
-                             tqSistema::vbCritical, windowTitle());
+        if (esito.stato == mFatturaElettronica::EsitoScrittura::NonScritta)
+            mFatturaElettronica::ComunicaEsito(esito, 0);
+        else
+            tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!") + Acapo + Descrizione(e),
+                                 tqSistema::vbCritical, windowTitle());
         Annulla = true;
         return;
     }
     IDRecord = id;
 
-    // The row is stored: the file is generated with the package mode that
-    // the invoice editor chose, and the editor's list shows the new state.
-    try {
-        mFatturaElettronica::GeneraFatturaElettronica(id, false, ModoCreaZip());
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
+    // The row is stored with its file (or, refused, without a name): what
+    // follows the file, with the package mode that the invoice editor
+    // chose, and the editor's list shows the new state.
+    mFatturaElettronica::ComunicaEsito(esito, ModoCreaZip());
     if (tqExplorerBar *editore = ServiziSdi::FrameFinestra(QStringLiteral("frmFatturaImmediata"))) {
         try {
             editore->RileggeDatabase();

@@ -14,6 +14,8 @@
 #include "framework/GrigliaRighe.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/StatoFattura.h"
+#include "sdi/GenerazioneFE.h"
+#include "sdi/LetturaRegistroFE.h"
 #include "sdi/PannelloRegistroFE.h"
 #include "sdi/ServiziSdi.h"
 #include "sdi/TestiRegistroFE.h"
@@ -42,6 +44,7 @@ const QString TitoloFE = QStringLiteral("Fattura Elettronica");
 
 // The links among the window's labels.
 constexpr int LinkPacchetto = 32;
+constexpr int LinkRigenera = 33;
 constexpr int LinkDocumento = 50;
 constexpr int LinkNotifica = 40;
 constexpr int AttesaNotifica = 41;
@@ -74,7 +77,7 @@ void frmFatturaElettronica::CollegaComandi()
     // Load: the list panel starts empty.
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
 
-    for (int i : {LinkPacchetto, LinkDocumento, LinkNotifica, LinkAllegatoScheda, LinkAllegato})
+    for (int i : {LinkPacchetto, LinkRigenera, LinkDocumento, LinkNotifica, LinkAllegatoScheda, LinkAllegato})
         etcLabel[size_t(i)]->setCursor(Qt::PointingHandCursor);
 
     // The list's own click comes from the constructor (every change of its index).
@@ -164,6 +167,9 @@ void frmFatturaElettronica::Collegamento(int Index)
     case LinkPacchetto:
         ProcediPacchetto();
         break;
+    case LinkRigenera:
+        RigeneraFile();
+        break;
     case LinkDocumento:
         VaiAlDocumento();
         break;
@@ -189,6 +195,22 @@ void frmFatturaElettronica::ProcediPacchetto()
         return;
     ServiziSdi::ApriPacchettoInvio();
     close();
+}
+
+void frmFatturaElettronica::RigeneraFile()
+{
+    const qint32 nID = m_frame->IDRecord();
+    if (nID <= 0 || lNuovaFattura || etcLabel[LinkRigenera]->isHidden())
+        return;
+    // The messages that follow the file let other events in: the window may go meanwhile.
+    QPointer<frmFatturaElettronica> vivo(this);
+    (void)mFatturaElettronica::RigeneraFatturaElettronica(nID);
+    if (!vivo || m_frame->IDRecord() != nID)
+        return;
+    const auto r = LetturaRegistroFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Riga(nID);
+    if (!r)
+        return;
+    MostraRigenerazione(ConfrontaConFile(r->cNomeFile, r->lNuovaPA, r->lZippato), r->cNomeFileZip);
 }
 
 void frmFatturaElettronica::VaiAlDocumento()

@@ -214,6 +214,7 @@ void frmFatturaElettronica::SchedaAzzera(DatiScheda &aDati, QString &)
         txtErrore->hide();
         etcLabel[8]->hide();
         etcLabel[32]->hide();
+        etcLabel[33]->hide();
 
         nIDFatturaEmessa = 0;
         nCodRubrica = 0;
@@ -300,6 +301,7 @@ void frmFatturaElettronica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QS
         txtErrore->hide();
         etcLabel[8]->hide();
         etcLabel[32]->hide();
+        etcLabel[33]->hide();
 
         ImpostaAbilitazioni(false, false);
 
@@ -354,18 +356,20 @@ void frmFatturaElettronica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QS
         corInput0->setWindowTitle(RegistroFE::TitoloRegistrata(
             cliente ? cliente->nFEModalita : -1, lettura.Sezionale(nIDFatturaEmessa), corInput0->windowTitle()));
 
-        ConfrontaConFile(r.cNomeFile, r.lNuovaPA, r.lZippato);
+        const RegistroFE::ConfrontoFile confronto = ConfrontaConFile(r.cNomeFile, r.lNuovaPA, r.lZippato);
 
         CaricaAllegati(IDRecord);
         tg::Percorso(tg::PercorsoAllegatiRecord, RegistroFE::PercorsoAllegatiCliente(cCodRubrica));
         CaricaNotifiche(IDRecord);
         VerificaNotifiche();
+        MostraRigenerazione(confronto, r.cNomeFileZip);
     } catch (const std::exception &e) {
         Segnala(e);
     }
 }
 
-void frmFatturaElettronica::ConfrontaConFile(const QString &cNomeFile, bool lNuovaPA, bool lZippato)
+RegistroFE::ConfrontoFile frmFatturaElettronica::ConfrontaConFile(const QString &cNomeFile, bool lNuovaPA,
+                                                                  bool lZippato)
 {
     txtErrore->clear();
     cTestoXml.clear();
@@ -400,6 +404,12 @@ void frmFatturaElettronica::ConfrontaConFile(const QString &cNomeFile, bool lNuo
     etcLabel[32]->setVisible(esito.lPacchettoPronto);
     txtErrore->setPlainText(esito.cTesto);
     txtErrore->setVisible(!esito.cTesto.isEmpty());
+    return c;
+}
+
+void frmFatturaElettronica::MostraRigenerazione(const RegistroFE::ConfrontoFile &c, const QString &cNomeFileZip)
+{
+    etcLabel[33]->setVisible(RegistroFE::FileDaRigenerare(c, cNomeFileZip, nIDFatturaEmessa, nRigheNotifiche));
 }
 
 void frmFatturaElettronica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)

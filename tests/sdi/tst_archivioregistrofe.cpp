@@ -1,3 +1,4 @@
+#include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <stdexcept>
 
 #include <memory>
 
@@ -28,6 +31,10 @@ private slots:
     void salvaNuovaRiga();
     void salvaConAllegati();
     void salvaFallitaNonLasciaNulla();
+    void fileDelSalvataggio_data();
+    void fileDelSalvataggio();
+    void allegatoFuoriCartella_data();
+    void allegatoFuoriCartella();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -57,6 +64,21 @@ private:
         if (f.open(QIODevice::WriteOnly))
             f.write(contenuto);
         return p;
+    }
+    // The e-invoice's file as the writer puts it in place: the row's name in
+    // the issued e-invoices folder, read on the save's own connection.
+    ArchivioRegistroFE::ScritturaFile scrittura() const
+    {
+        return [this](qint32 id) {
+            const QString nome =
+                m_a->db()
+                    ->Valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id})
+                    .toString();
+            QFile f(m_a->cartellaFE() + nome);
+            if (!f.open(QIODevice::WriteOnly) || f.write("<fattura/>") != 10)
+                throw std::runtime_error("file non scritto");
+            return f.fileName();
+        };
     }
     static const QDateTime Adesso;
 };
@@ -130,7 +152,7 @@ void TestArchivioRegistroFE::salvaRiprendeRigaVuota()
                   QStringLiteral("ID = ?"), {m_a->idRegistro});
     m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CausaleDocumento"),
                   QStringLiteral("Servizi di marzo"), QStringLiteral("ID = ?"), {m_a->idRegistro});
-    const qint32 id = archivio().SalvaNuova(scheda(), m_a->cartellaAllegati(42), Adesso);
+    const qint32 id = archivio().SalvaNuova(scheda(), m_a->cartellaAllegati(42), Adesso, scrittura());
     QCOMPARE(id, m_a->idRegistro);
     const auto riga = m_a->leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {id});
     QCOMPARE(riga.value(QStringLiteral("NomeFile")).toString(), QStringLiteral("IT01234567897_0001O.xml"));
@@ -167,7 +189,7 @@ void TestArchivioRegistroFE::salvaNuovaRiga()
     f.cTxIdPaese = txCodice.isEmpty() ? QString() : QStringLiteral("IT");
     f.dDataDocumento = QDate();
     // The complete case's row has a file name: a new row is added.
-    const qint32 id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso);
+    const qint32 id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso, scrittura());
     QVERIFY(id != m_a->idRegistro);
     const auto riga = m_a->leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {id});
     QCOMPARE(riga.value(QStringLiteral("NuovaPA")).toBool(), nuovaPA);
@@ -185,7 +207,7 @@ void TestArchivioRegistroFE::salvaConAllegati()
                           QStringLiteral(".pdf"), origine(QStringLiteral("c.pdf"), "%PDF-1.4\n")});
     f.allegati.push_back({QStringLiteral("Foto"), QString(), QString(), QStringLiteral(".zip"),
                           origine(QStringLiteral("f.zip"), "PK\x03\x04")});
-    const qint32 id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso);
+    const qint32 id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso, scrittura());
     QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati"), QStringLiteral("IDFatturaElettronica = ?"), {id}), 2);
     const auto zip = m_a->leggiRiga(QStringLiteral("CatalogoAllegati"), QStringLiteral("NomeFile = 'Foto'"));
     QCOMPARE(zip.value(QStringLiteral("Compressione")).toString(), QStringLiteral("ZIP"));
@@ -202,11 +224,155 @@ void TestArchivioRegistroFE::salvaFallitaNonLasciaNulla()
     f.allegati.push_back({QStringLiteral("Perso"), QString(), QString(), QStringLiteral(".pdf"),
                           m_a->cartelle.radice() + QStringLiteral("non-esiste.pdf")});
     const int righe = m_a->conteggio(QStringLiteral("FattureElettroniche"));
-    QVERIFY_THROWS_EXCEPTION(std::exception, archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso));
+    QVERIFY_THROWS_EXCEPTION(std::exception, archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso, scrittura()));
     QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche")), righe);
     QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati")), 0);
     // The copy made before the failure is gone.
     QVERIFY(!QFile::exists(m_a->cartellaAllegati(42) + QStringLiteral("Contratto.pdf")));
+}
+
+void TestArchivioRegistroFE::fileDelSalvataggio_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("eccezione");
+    QTest::addColumn<QString>("nomeFile"); // what the row names afterwards ("-": the row is not there)
+    QTest::addColumn<bool>("file");        // the e-invoice's file stays
+    QTest::addColumn<bool>("allegato");    // the attachment (row and copy) stays
+    QTest::newRow("scritta") << "scritta" << false << "IT01234567897_0001O.xml" << true << true;
+    // As a refused generation leaves it: no name, no attachment, nothing else.
+    QTest::newRow("rifiutata") << "rifiutata" << false << "" << false << false;
+    QTest::newRow("file non scritto") << "errore" << true << "-" << false << false;
+    QTest::newRow("conferma fallita") << "conferma" << true << "-" << false << false;
+}
+
+// The writer runs inside the save, with the row and the attachments written
+// and not yet committed: it sees them, and what it comes to decides what stays.
+void TestArchivioRegistroFE::fileDelSalvataggio()
+{
+    QFETCH(QString, caso);
+    QFETCH(bool, eccezione);
+    QFETCH(QString, nomeFile);
+    QFETCH(bool, file);
+    QFETCH(bool, allegato);
+    if (caso == QLatin1String("conferma")) {
+        // A rule checked only when the transaction commits.
+        m_a->db()->Esegui(QStringLiteral("CREATE TABLE GuastoConferma (ID INTEGER PRIMARY KEY, IDFatturaEmessa "
+                                         "INTEGER REFERENCES FattureEmesse(ID) DEFERRABLE INITIALLY DEFERRED)"));
+        m_a->db()->Esegui(QStringLiteral("CREATE TRIGGER GuastoConferma AFTER INSERT ON CatalogoAllegati BEGIN "
+                                         "INSERT INTO GuastoConferma (IDFatturaEmessa) VALUES (-1); END"));
+    }
+    auto f = scheda();
+    f.allegati.push_back({QStringLiteral("Contratto"), QString(), QString(), QStringLiteral(".pdf"),
+                          origine(QStringLiteral("c.pdf"), "%PDF-1.4\n")});
+    const QString percorso = m_a->cartellaFE() + QStringLiteral("IT01234567897_0001O.xml");
+    int allegatiVisti = -1;
+    const auto scrivi = scrittura();
+    const ArchivioRegistroFE::ScritturaFile prova = [&](qint32 id) {
+        allegatiVisti =
+            m_a->conteggio(QStringLiteral("CatalogoAllegati"), QStringLiteral("IDFatturaElettronica=?"), {id});
+        if (caso == QLatin1String("rifiutata"))
+            return QString();
+        if (caso == QLatin1String("errore"))
+            throw std::runtime_error("file non scritto");
+        return scrivi(id);
+    };
+    const int righe = m_a->conteggio(QStringLiteral("FattureElettroniche"));
+    qint32 id = 0;
+    bool eccezioneVista = false;
+    try {
+        id = archivio().SalvaNuova(f, m_a->cartellaAllegati(42), Adesso, prova);
+    } catch (const std::exception &) {
+        eccezioneVista = true;
+    }
+    QCOMPARE(eccezioneVista, eccezione);
+    QCOMPARE(allegatiVisti, 1);
+    if (nomeFile == QLatin1String("-")) {
+        QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche")), righe);
+        QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile = ?"),
+                                {QStringLiteral("IT01234567897_0001O.xml")}),
+                 0);
+    } else {
+        QCOMPARE(m_a->leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {id})
+                     .value(QStringLiteral("NomeFile"))
+                     .toString(),
+                 nomeFile);
+    }
+    QCOMPARE(QFileInfo::exists(percorso), file);
+    QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati")), allegato ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(m_a->cartellaAllegati(42) + QStringLiteral("Contratto.pdf")), allegato);
+}
+
+void TestArchivioRegistroFE::allegatoFuoriCartella_data()
+{
+    QTest::addColumn<QString>("nome"); // %1 the data folder's root
+    QTest::addColumn<QString>("estensione");
+    QTest::addColumn<QString>("caso");      // "": the name alone; "collegamento": a link bears the name;
+                                            // "cartella": the customer's folder is a link
+    QTest::addColumn<QString>("messaggio"); // "": any
+
+    const QString nonValido =
+        QStringLiteral("Nome allegato non valido: %2 (solo il nome di un file della cartella degli allegati)");
+    QTest::newRow("cartella sopra") << "../Fuori"
+                                    << ".pdf"
+                                    << "" << nonValido.arg("../Fuori.pdf");
+    QTest::newRow("percorso assoluto") << "%1Fuori"
+                                       << ".pdf"
+                                       << "" << nonValido.arg("%1Fuori.pdf");
+    QTest::newRow("percorso nell'estensione") << "."
+                                              << "/../Fuori.pdf"
+                                              << "" << nonValido.arg("./../Fuori.pdf");
+    QTest::newRow("barra rovescia") << "..\\Fuori"
+                                    << ".pdf"
+                                    << "" << nonValido.arg("..\\Fuori.pdf");
+    QTest::newRow("collegamento al posto del file") << "Contratto"
+                                                    << ".pdf"
+                                                    << "collegamento"
+                                                    << "";
+    QTest::newRow("cartella del cliente collegata") << "Contratto"
+                                                    << ".pdf"
+                                                    << "cartella"
+                                                    << "";
+}
+
+// The store writes only a plain file name inside the customer's folder: a
+// name that reaches elsewhere is refused before anything is written, and a
+// link is never written through.
+void TestArchivioRegistroFE::allegatoFuoriCartella()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, estensione);
+    QFETCH(QString, caso);
+    QFETCH(QString, messaggio);
+    const QString radice = m_a->cartelle.radice();
+    const auto inRadice = [&](QString t) { return t.replace(QStringLiteral("%1"), radice); };
+    const QString cartella = m_a->cartellaAllegati(42);
+    const QString fuori = radice + QStringLiteral("altrove/");
+    QVERIFY(QDir().mkpath(fuori));
+    if (caso == QLatin1String("collegamento")) {
+        QVERIFY(QDir().mkpath(cartella));
+        QVERIFY(QFile::link(fuori + QStringLiteral("Contratto.pdf"), cartella + QStringLiteral("Contratto.pdf")));
+    } else if (caso == QLatin1String("cartella")) {
+        QVERIFY(QFile::link(fuori, QDir::cleanPath(cartella)));
+    }
+    auto f = scheda();
+    f.allegati.push_back(
+        {inRadice(nome), QString(), QString(), estensione, origine(QStringLiteral("c.pdf"), "%PDF\n")});
+    const int righe = m_a->conteggio(QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile <> ''"));
+    QString descrizione;
+    try {
+        archivio().SalvaNuova(f, cartella, Adesso, scrittura());
+    } catch (const std::exception &e) {
+        descrizione = QString::fromUtf8(e.what());
+    }
+    QVERIFY2(!descrizione.isEmpty(), "salvato");
+    if (!messaggio.isEmpty())
+        QCOMPARE(descrizione, inRadice(messaggio));
+    // Nothing stored, nothing written anywhere.
+    QCOMPARE(m_a->conteggio(QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile <> ''")), righe);
+    QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati")), 0);
+    QCOMPARE(QDir(fuori).entryList(QDir::Files), QStringList());
+    for (const QString &c : {m_a->cartellaAllegati(), radice, m_a->cartellaAzienda()})
+        QVERIFY2(!QFileInfo::exists(c + QStringLiteral("Fuori.pdf")), qPrintable(c));
 }
 
 QTEST_MAIN(TestArchivioRegistroFE)

@@ -2,7 +2,7 @@
 // accepts. A table of real-looking documents is made as the program makes
 // them: the invoice editor's totals and VAT summary (CalcolaTotali), its
 // store (ArchivioFattureEmesse::Salva), the register's new e-invoice
-// (ArchivioRegistroFE::SalvaNuova), then the writer (GeneraFatturaElettronica).
+// with its file (ArchivioRegistroFE::SalvaNuova and the writer ScriviFatturaElettronica).
 // Every file written is checked against the official schema (our gate and
 // xmllint) and against the exchange system's content checks of RegoleSdi,
 // each fault reported with its values.
@@ -619,9 +619,14 @@ QByteArray TestConformitaSdi::genera(const Documento &doc)
     f.nImporto = d.totali.nImporto;
     f.lDatiAziendaPresenti = true;
     ArchivioRegistroFE registro(a.db(), nullptr);
-    const qint32 id = registro.SalvaNuova(f, a.cartellaAllegati(cliente.Codice), Orologio::Adesso());
-
-    mFatturaElettronica::GeneraFatturaElettronica(id, false, 2);
+    mFatturaElettronica::EsitoScrittura esito;
+    try {
+        registro.SalvaNuova(f, a.cartellaAllegati(cliente.Codice), Orologio::Adesso(),
+                            mFatturaElettronica::ScritturaNuovaFattura(a.db(), esito));
+    } catch (const std::exception &) {
+        // A file that could not be written: no file, told as the register tells it.
+    }
+    mFatturaElettronica::ComunicaEsito(esito, 2);
 
     const QString nome = ArchivioRegistroFE::NomeFile(f.cCodiceFiscaleAzienda, f.cProgressivoInvio);
     QFile file(a.cartellaFE() + nome);

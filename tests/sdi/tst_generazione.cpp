@@ -100,6 +100,8 @@ private slots:
     void azzeramentoNonEsceDallaCartella();
 
     void fileGenerato();
+    void collegamentoAlPostoDelFile();
+    void allegatoFuoriCartella();
     void fileNonScritto_data();
     void fileNonScritto();
     void dopoIlFile_data();
@@ -547,6 +549,59 @@ void TestGenerazione::fileGenerato()
     // The register row keeps its name.
     QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(), NomeFE);
     QCOMPARE(finestre.pacchetti, 0);
+}
+
+// A link bearing the file's name is replaced by the file, never written
+// through: what it points to stays as it was.
+void TestGenerazione::collegamentoAlPostoDelFile()
+{
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    const QString fuori = a.cartellaAzienda() + QStringLiteral("altro.txt");
+    scrivi(fuori, "un altro file");
+    QVERIFY(QFile::link(fuori, a.cartellaFE() + NomeFE));
+
+    GeneraFatturaElettronica(id, false, 2);
+
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
+    QCOMPARE(leggi(fuori), QByteArray("un altro file"));
+    const QFileInfo file(a.cartellaFE() + NomeFE);
+    QVERIFY(!file.isSymLink());
+    QVERIFY(file.isFile());
+    QVERIFY(leggi(file.filePath()).endsWith("</p:FatturaElettronica>\r\n\r\n"));
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+}
+
+// An attachment row whose name reaches outside the customer's folder never
+// puts that file into a document: the display leaves it without content, the
+// generation refuses the document and writes no file.
+void TestGenerazione::allegatoFuoriCartella()
+{
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    const QByteArray segreto("segreto di un altro file");
+    scrivi(a.cartellaAllegati() + QStringLiteral("segreto.pdf"), segreto);
+    a.allegato({.IDFatturaElettronica = id});
+    a.allegato({.IDFatturaElettronica = id, .NomeFile = QStringLiteral("../segreto"), .contenuto = std::nullopt});
+
+    GeneraFatturaElettronica(id, true, 0);
+
+    QCOMPARE(finestre.contenuti.size(), 1);
+    QVERIFY(!finestre.contenuti.constFirst().contains(segreto.toBase64()));
+    QCOMPARE(finestre.contenuti.constFirst().count("<Attachment>"), 1);
+
+    GeneraFatturaElettronica(id, false, 0);
+
+    QCOMPARE(a.messaggi.conteggio(), 1);
+    QCOMPARE(a.messaggi.ultima().titolo, QStringLiteral("Anomalie"));
+    QVERIFY2(a.messaggi.ultima().testo.contains(
+                 QStringLiteral("Nome allegato non valido: ../segreto.pdf (solo il nome di un file della cartella "
+                                "degli allegati)\r\n")),
+             qPrintable(a.messaggi.ultima().testo));
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList());
+    QCOMPARE(leggi(a.cartellaAllegati() + QStringLiteral("segreto.pdf")), segreto);
 }
 
 void TestGenerazione::fileNonScritto_data()

@@ -168,6 +168,11 @@ private slots:
     void progressivoPresoNelFrattempo();
     void salvataggioFallitoTieneLaScheda();
     void generazioneNonSovrascriveAltraRiga();
+    void fileSenzaRigaSostituito();
+    void confermaFallitaTogliIlFile();
+    void rigenerazione_data();
+    void rigenerazione();
+    void rigenerazioneConAnomalie();
     void schedaSalvataNonSiRiscrive();
     void elencoEditoreRiletto();
 
@@ -528,6 +533,138 @@ void TestRegistroArchivio::generazioneNonSovrascriveAltraRiga()
                                                QStringLiteral(" appartiene a un'altra fattura elettronica)"));
     // The new row is empty again: the next save takes it up.
     QCOMPARE(nomeFile(id), QString());
+}
+
+// A file left under the card's name without a row (a save killed after its
+// file was put in place) does not stop the save: it is replaced whole.
+void TestRegistroArchivio::fileSenzaRigaSostituito()
+{
+    const qint32 id = rigaEditore();
+    m_f->apriNuova(m_a->idFattura, 0);
+    const QString nome = m_f->controllo<QLabel>("etcNomeFile")->text();
+    scrivi(m_a->cartellaFE() + nome, "file di un salvataggio interrotto");
+    m_a->messaggi.rispondi({tqSistema::vbNo});
+
+    m_f->frame()->Conferma();
+
+    QCOMPARE(nomeFile(id), nome);
+    QCOMPARE(fileIn(m_a->cartellaFE()), QStringList{nome});
+    const QByteArray dati = leggi(m_a->cartellaFE() + nome);
+    QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY(m_a->messaggi.ultima().testo.startsWith(QStringLiteral("File generato con successo in ")));
+}
+
+// The file is in place before the commit; a commit that fails takes it away
+// again with the attachments copied for the save, and the card stays.
+void TestRegistroArchivio::confermaFallitaTogliIlFile()
+{
+    const qint32 id = rigaEditore();
+    // A rule checked only when the transaction commits.
+    m_a->db()->Esegui(QStringLiteral("CREATE TABLE GuastoConferma (ID INTEGER PRIMARY KEY, IDFatturaEmessa INTEGER "
+                                     "REFERENCES FattureEmesse(ID) DEFERRABLE INITIALLY DEFERRED)"));
+    m_a->db()->Esegui(QStringLiteral("CREATE TRIGGER GuastoConferma AFTER UPDATE OF NomeFile ON FattureElettroniche "
+                                     "WHEN NEW.NomeFile <> '' BEGIN INSERT INTO GuastoConferma (IDFatturaEmessa) "
+                                     "VALUES (-1); END"));
+    m_f->apriNuova(m_a->idFattura, 0);
+    allegatoInGriglia(QStringLiteral("Contratto"), QStringLiteral(".pdf"), origine(QStringLiteral("c.pdf"), "%PDF\n"));
+
+    m_f->frame()->Conferma();
+
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QVERIFY2(m_a->messaggi.ultima().testo.startsWith(QStringLiteral("Errore durante l'elaborazione dei dati!\r\n")),
+             qPrintable(m_a->messaggi.ultima().testo));
+    QCOMPARE(m_a->messaggi.ultima().stile, 16);
+    QCOMPARE(nomeFile(id), QString());
+    QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati")), 0);
+    QCOMPARE(fileIn(m_a->cartellaFE()), QStringList());
+    QCOMPARE(fileIn(m_a->cartellaAllegati(42)), QStringList());
+    QVERIFY(m_f->finestra()->NuovaFattura());
+    QCOMPARE(m_f->frame()->IDRecord(), 0);
+}
+
+void TestRegistroArchivio::rigenerazione_data()
+{
+    QTest::addColumn<bool>("file");     // the file is there
+    QTest::addColumn<QString>("zip");   // NomeFileZip
+    QTest::addColumn<bool>("notifica"); // a notification was taken in
+    QTest::addColumn<int>("fattura");   // IDFatturaEmessa: 0 the invoice, -1 negated (a rejected send), 1 a missing one
+    QTest::addColumn<bool>("offerta");  // the card offers to generate it again
+    QTest::newRow("file mancante") << false << "" << false << 0 << true;
+    QTest::newRow("file presente") << true << "" << false << 0 << false;
+    QTest::newRow("in un pacchetto") << false << "IT01234567897_00009.zip" << false << 0 << false;
+    QTest::newRow("con notifiche") << false << "" << true << 0 << false;
+    QTest::newRow("invio scartato") << false << "" << false << -1 << false;
+    QTest::newRow("fattura originaria mancante") << false << "" << false << 1 << false;
+}
+
+// A stored e-invoice whose file is missing (a save of earlier versions
+// killed after its commit) is generated again from its card, under its own
+// name; one that may have travelled is not.
+void TestRegistroArchivio::rigenerazione()
+{
+    QFETCH(bool, file);
+    QFETCH(QString, zip);
+    QFETCH(bool, notifica);
+    QFETCH(int, fattura);
+    QFETCH(bool, offerta);
+    const qint32 id = m_a->completa();
+    const QString nome = QStringLiteral("IT01234567897_0000A.xml");
+    if (file)
+        scrivi(m_a->cartellaFE() + nome, "file presente");
+    m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFileZip"), zip);
+    if (notifica)
+        m_a->notifica({.IDFatturaElettronica = id});
+    if (fattura != 0)
+        m_a->aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa"),
+                      fattura < 0 ? -m_a->idFattura : m_a->idFattura + 100);
+    m_f->apri();
+    m_f->apriScheda(id);
+
+    auto *link = m_f->controllo<QLabel>("etcLabel33");
+    QCOMPARE(!link->isHidden(), offerta);
+    if (!offerta)
+        return;
+    QCOMPARE(link->text(), QStringLiteral("Rigenera il File Telematico"));
+    m_a->messaggi.rispondi({tqSistema::vbNo});
+
+    m_f->finestra()->etcLabel_Click(33);
+
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(m_a->messaggi.ultima().testo, QStringLiteral("File generato con successo in \r\n") + m_a->cartellaFE() +
+                                               nome +
+                                               QStringLiteral("\r\n\r\nVuoi procedere adesso alla Creazione del "
+                                                              "Pacchetto di Invio?"));
+    const QByteArray dati = leggi(m_a->cartellaFE() + nome);
+    QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
+    QVERIFY(dati.contains("<ProgressivoInvio>0000A</ProgressivoInvio>"));
+    QCOMPARE(nomeFile(id), nome);
+    // The card now finds its file.
+    QVERIFY(link->isHidden());
+    QVERIFY(m_f->controllo<QPlainTextEdit>("txtErrore")->isHidden());
+    QCOMPARE(m_f->finestra()->TestoXml().isEmpty(), false);
+}
+
+// Data the checks refuse: the anomalies are told, and the stored e-invoice
+// keeps its row, its attachments and the offer.
+void TestRegistroArchivio::rigenerazioneConAnomalie()
+{
+    const qint32 id = m_a->completa();
+    m_a->allegato({.IDFatturaElettronica = id});
+    m_a->aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("Cap"), QStringLiteral("4712"));
+    m_f->apri();
+    m_f->apriScheda(id);
+    const auto prima = riga(id);
+
+    m_f->finestra()->etcLabel_Click(33);
+
+    QCOMPARE(m_a->messaggi.conteggio(), 1);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Anomalie"));
+    QVERIFY(m_a->messaggi.ultima().testo.startsWith(QStringLiteral("Sono state riscontrate le seguenti anomalie:")));
+    QCOMPARE(riga(id), prima);
+    QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati")), 1);
+    QCOMPARE(fileIn(m_a->cartellaFE()), QStringList());
+    QVERIFY(!m_f->controllo<QLabel>("etcLabel33")->isHidden());
 }
 
 // The card of a saved e-invoice keeps OK hidden, and a save then writes nothing.

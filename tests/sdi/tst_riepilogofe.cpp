@@ -86,6 +86,8 @@ private slots:
     void cartellaAllegati();
     void allegatoNonLeggibile_data();
     void allegatoNonLeggibile();
+    void allegatoFuoriCartella_data();
+    void allegatoFuoriCartella();
     void dopoLeRighe();
 };
 
@@ -618,6 +620,70 @@ void TestRiepilogoFE::allegatoNonLeggibile()
     QVERIFY(CreaAllegati(r).endsWith(Righe(
         {"<Allegati>", "<NomeAttachment>Contratto.pdf</NomeAttachment>", "<FormatoAttachment>PDF</FormatoAttachment>",
          "<DescrizioneAttachment>Contratto di servizio</DescrizioneAttachment>", "</Allegati>"})));
+}
+
+void TestRiepilogoFE::allegatoFuoriCartella_data()
+{
+    QTest::addColumn<QString>("nome");       // NomeFile; %1 the company folder
+    QTest::addColumn<QString>("estensione"); // EstensioneFile
+    QTest::addColumn<bool>("cartellaCollegata");
+    QTest::addColumn<QString>("anomalia"); // %1 the company folder
+
+    const QString nonValido =
+        QStringLiteral("Nome allegato non valido: %2 (solo il nome di un file della cartella degli allegati)");
+    QTest::newRow("cartella sopra") << "../segreto"
+                                    << ".pdf" << false << nonValido.arg("../segreto.pdf");
+    QTest::newRow("due cartelle sopra") << "../../segreto"
+                                        << ".pdf" << false << nonValido.arg("../../segreto.pdf");
+    QTest::newRow("percorso assoluto") << "%1segreto"
+                                       << ".pdf" << false << nonValido.arg("%1segreto.pdf");
+    QTest::newRow("percorso nell'estensione") << "."
+                                              << "/../../segreto.pdf" << false << nonValido.arg("./../../segreto.pdf");
+    QTest::newRow("barra rovescia") << "..\\segreto"
+                                    << ".pdf" << false << nonValido.arg("..\\segreto.pdf");
+    QTest::newRow("cartella del cliente collegata altrove")
+        << "Contratto"
+        << ".pdf" << true << QStringLiteral("Allegato non leggibile: Contratto.pdf");
+}
+
+// A stored name is a name of the customer's attachments folder: one that
+// reaches elsewhere (or a folder that is a link to elsewhere) never puts
+// another file of the PC into the document; the document is refused.
+void TestRiepilogoFE::allegatoFuoriCartella()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, estensione);
+    QFETCH(bool, cartellaCollegata);
+    QFETCH(QString, anomalia);
+
+    AziendaFE a;
+    a.completa();
+    const auto inAzienda = [&](QString t) { return t.replace(QStringLiteral("%1"), a.cartellaAzienda()); };
+    const QByteArray segreto("segreto di un altro file");
+    for (const QString &p :
+         {a.cartellaAzienda() + QStringLiteral("segreto.pdf"), a.cartellaAllegati() + QStringLiteral("segreto.pdf"),
+          a.cartellaAzienda() + QStringLiteral("altrove/Contratto.pdf")}) {
+        QVERIFY(QDir().mkpath(QFileInfo(p).absolutePath()));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(segreto) == segreto.size());
+    }
+    if (cartellaCollegata) {
+        QVERIFY(QFile::link(a.cartellaAzienda() + QStringLiteral("altrove"),
+                            a.cartellaAllegati() + QStringLiteral("00042")));
+        a.allegato({.contenuto = std::nullopt});
+    } else {
+        // The customer's folder with an attachment of its own.
+        a.allegato({.NomeFile = QStringLiteral("Letto")});
+        a.allegato({.NomeFile = inAzienda(nome), .EstensioneFile = estensione, .contenuto = std::nullopt});
+    }
+
+    const RecordFattura r = Raccogli(a);
+    QCOMPARE(r.Riepilogo.Allegati.size(), size_t(cartellaCollegata ? 1 : 2));
+    QVERIFY(r.Riepilogo.Allegati.front().lLeggibile != cartellaCollegata);
+    QVERIFY(!r.Riepilogo.Allegati.back().lLeggibile);
+    QVERIFY(r.Riepilogo.Allegati.back().Base64.isEmpty());
+    QCOMPARE(AnomaliePagamentoAllegati(r, Codici()), QStringList{inAzienda(anomalia)});
+    QVERIFY(!CreaAllegati(r).contains(QString::fromLatin1(segreto.toBase64())));
 }
 
 // Through the whole gathering: the summary reads what the lines carried in
