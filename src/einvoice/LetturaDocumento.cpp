@@ -25,6 +25,7 @@ namespace LetturaDocumento {
 namespace {
 
 EsitoFirma g_esito = EsitoFirma::Nessuna;
+QString g_letto;
 
 const QString P7m = QStringLiteral(".P7M");
 
@@ -185,6 +186,11 @@ EsitoFirma UltimoEsitoFirma()
     return g_esito;
 }
 
+QString UltimoFileLetto()
+{
+    return g_letto;
+}
+
 QString DescrizioneEsitoFirma(EsitoFirma esito)
 {
     switch (esito) {
@@ -322,6 +328,7 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)
 {
     Q_UNUSED(lNormalizza)
     g_esito = EsitoFirma::Nessuna;
+    g_letto.clear();
     if (cPercorso.isEmpty() || !QFileInfo::exists(cPercorso))
         return QString();
 
@@ -338,6 +345,7 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)
         }
     }
 
+    g_letto = daLeggere;
     QString testo = NormalizzaCodificaXml(tqGestioneStringheXML::DecodificaTestoXml(leggiFile(daLeggere)));
 
     if (LetturaXml::IntestazioneFatturaXml(testo)) {

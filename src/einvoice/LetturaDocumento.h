@@ -45,6 +45,12 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza = true);
 // EstraiP7m handled (Nessuna after a plain file).
 EsitoFirma UltimoEsitoFirma();
 
+// The file whose bytes the last LeggiDocumentoXml read (or tried to read): the
+// plain file, the .xml beside a .p7m, the XML extracted from it into the
+// temporary folder, or the .p7m itself when no XML came out of it; "" when
+// nothing was read.
+QString UltimoFileLetto();
+
 // The outcome told in a sentence for the windows ("" for Nessuna).
 QString DescrizioneEsitoFirma(EsitoFirma esito);
 

@@ -1,5 +1,7 @@
 #include "einvoice/LetturaFileEsterno.h"
 
+#include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqVersioni.h"
 #include "einvoice/Corrispettivi.h"
@@ -8,12 +10,70 @@
 #include "einvoice/LetturaXml.h"
 #include "einvoice/NomiFileSdi.h"
 #include "einvoice/VerificaFirmaP7m.h"
+#include "einvoice/XmlSicuro.h"
 #include "einvoice/ZipMassivo.h"
 #include "einvoice/tqGestioneStringheXML.h"
 
 #include <QFileInfo>
 
 namespace LetturaFileEsterno {
+
+namespace {
+
+// A DOCTYPE or an entity declaration, in any letter case; the NUL bytes
+// dropped first, so that UTF-16 is seen too.
+bool dichiaraDoctype(const QByteArray &dati)
+{
+    QByteArray testo = dati;
+    testo.replace('\0', QByteArray());
+    testo = testo.toUpper();
+    return testo.contains("<!DOCTYPE") || testo.contains("<!ENTITY");
+}
+
+// The size of the regular file at the path; 0 for anything else.
+qint64 dimensione(const QString &percorso)
+{
+    const QFileInfo fi(percorso);
+    return fi.isFile() ? fi.size() : 0;
+}
+
+// The page of a refused document: nothing to show, the reason to tell.
+Pagina rifiutata(Pagina p, const QString &motivo)
+{
+    p.rifiuto = motivo;
+    p.lMostra = false;
+    p.testo.clear();
+    p.difetti.clear();
+    return p;
+}
+
+} // namespace
+
+QString RifiutoDimensione(qint64 nByte)
+{
+    if (nByte <= XmlSicuro::LimiteDocumento)
+        return QString();
+    return QStringLiteral("Il file supera la dimensione massima di %1 MB.")
+        .arg(XmlSicuro::LimiteDocumento / (1024 * 1024));
+}
+
+QString RifiutoContenuto(const QByteArray &dati)
+{
+    if (dichiaraDoctype(dati))
+        return QStringLiteral("Il file contiene una dichiarazione DOCTYPE e non viene letto.");
+    QString codifica;
+    switch (tqGestioneStringheXML::EsaminaCodificaXml(dati, &codifica)) {
+    case tqGestioneStringheXML::StatoCodifica::Sconosciuta:
+        return QStringLiteral("Codifica del file non riconosciuta: %1.").arg(codifica);
+    case tqGestioneStringheXML::StatoCodifica::NonConforme:
+        return QStringLiteral("Codifica del file non riconosciuta: il testo non è scritto nella codifica "
+                              "dichiarata (%1).")
+            .arg(codifica);
+    case tqGestioneStringheXML::StatoCodifica::Leggibile:
+        break;
+    }
+    return QString();
+}
 
 QString FiltroSorgente(bool lMassivo)
 {
@@ -51,9 +111,30 @@ Pagina Prepara(bool lMassivo, const QString &cSorgente)
             p.testo = ZipMassivo::LeggiZipMassivo(cSorgente);
         return p;
     }
-    const QString testo = DocumentiEsterni::LeggiDocumento(cSorgente);
+    // Too large a file is refused before anything reads it (or extracts it).
+    QString motivo = RifiutoDimensione(dimensione(cSorgente));
+    if (!motivo.isEmpty())
+        return rifiutata(p, motivo);
+    QString testo;
+    try {
+        testo = DocumentiEsterni::LeggiDocumento(cSorgente);
+    } catch (const Errore &) {
+        // The .xml beside a .p7m may be the one too large.
+        motivo = RifiutoDimensione(dimensione(LetturaDocumento::UltimoFileLetto()));
+        if (!motivo.isEmpty())
+            return rifiutata(p, motivo);
+        throw;
+    }
     // The outcome of this reading, before anything else reads a signed file.
     const LetturaDocumento::EsitoFirma firma = LetturaDocumento::UltimoEsitoFirma();
+    // The bytes that were read (the XML of a signed file), looked at as they are.
+    const QString letto = LetturaDocumento::UltimoFileLetto();
+    QByteArray dati;
+    if (!letto.isEmpty() && FileCondivisi::Leggi(letto, XmlSicuro::LimiteDocumento, dati)) {
+        motivo = RifiutoContenuto(dati);
+        if (!motivo.isEmpty())
+            return rifiutata(p, motivo);
+    }
     if (VerificaFirmaP7m::FirmaDaSegnalare(firma)) {
         p.avvisoVisualizzatore = VerificaFirmaP7m::MessaggioFirmaNonValida;
         if (firma == LetturaDocumento::EsitoFirma::NonValida) {

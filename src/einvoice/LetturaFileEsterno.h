@@ -42,16 +42,33 @@ struct Pagina
     QString avvisoFirma;
     QString avvisoVisualizzatore;
     bool lMostra = true;
+    // A single document the view does not read, and why, in a sentence for
+    // the user ("" when it is read): nothing is shown then (lMostra false).
+    QString rifiuto;
 };
+
+// Why the view does not read a single document: a file larger than the cap
+// of the documents read (XmlSicuro::LimiteDocumento), "" when it is within it.
+QString RifiutoDimensione(qint64 nByte);
+
+// Why the view does not read a single document of these bytes: a DOCTYPE or
+// entity declaration (in any letter case, also in UTF-16), an encoding that
+// is not known or that the bytes do not follow (see
+// tqGestioneStringheXML::EsaminaCodificaXml); "" when it reads them.
+QString RifiutoContenuto(const QByteArray &dati);
 
 // A bulk-download zip (lMassivo): the daily-receipts summary, else the list
 // of invoices. A single document: an invoice with the third-party stylesheet,
 // daily receipts as their table, an NSO order with its stylesheet, a
 // notification through its view, anything else a page saying it is no valid
-// document. A .p7m whose signature is not valid or cannot be checked gets its
-// warnings; its page is left empty and not to be shown when its content does
-// not match its signature. Errore when a zip cannot be unpacked (an entry
-// that would land outside the folder, a damaged archive).
+// document. A single document that is too large, declares a DOCTYPE or gives
+// an encoding that cannot be read is refused, with the reason (rifiuto): the
+// source's size is checked before anything is read, the bytes of the file
+// read (the XML of a .p7m) after the reading. A .p7m whose signature is not
+// valid or cannot be checked gets its warnings; its page is left empty and
+// not to be shown when its content does not match its signature. Errore when
+// a zip cannot be unpacked (an entry that would land outside the folder, a
+// damaged archive).
 Pagina Prepara(bool lMassivo, const QString &cSorgente);
 
 // Writes the page's text to its file; false when it cannot be written.

@@ -193,6 +193,12 @@ void frmFELetturaFile::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
                              windowTitle());
         return;
     }
+    // A document the view does not read: the reason, and nothing shown.
+    if (!pagina.rifiuto.isEmpty()) {
+        Annulla = true;
+        tqSistema::Messaggio(pagina.rifiuto, tqSistema::vbExclamation, windowTitle());
+        return;
+    }
     // A signed file whose signature is not valid or cannot be checked is told
     // before anything; its content is shown, marked, only when it was read.
     if (!pagina.avvisoFirma.isEmpty()) {

@@ -19,7 +19,9 @@ class tqExplorerBar;
 // the card stays for the next file. What is shown is prepared by
 // LetturaFileEsterno. A .p7m whose signature is not valid or cannot be
 // checked is told first; what could be read of it is then shown under that
-// warning, and content that does not match its signature is not shown.
+// warning, and content that does not match its signature is not shown. A
+// document that is not read (too large, a DOCTYPE, an encoding that cannot be
+// read) is told with its reason, and nothing is shown.
 class frmFELetturaFile : public QWidget, public tqExplorerBarHost
 {
     Q_OBJECT

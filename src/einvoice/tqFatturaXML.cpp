@@ -106,13 +106,22 @@ Currency TotaliFatturaXml(const QString &cXml, int nTipo)
         return totale;
     const bool semplificata = FatturaSemplificataXml(cXml);
     const QString elemento = semplificata ? QStringLiteral("DatiBeniServizi") : QStringLiteral("DatiRiepilogo");
-    // The blocks are walked one after the other from where the last one ended,
-    // so that an invoice of many summaries is read in one pass.
-    QString resto = cXml;
-    for (;;) {
-        const QString blocco = LetturaXml::BloccoXml(resto, elemento, 1);
-        if (blocco.isEmpty())
+    // The blocks are walked one after the other, each search starting just
+    // inside the end tag of the block before, over the one text: nothing is
+    // copied but the block itself, so the walk is linear in the text's length.
+    // A block starts at the first start tag from there and ends at the first
+    // end tag from there; the walk stops at the first missing tag or at an end
+    // tag before its start tag.
+    const QString apertura = QLatin1Char('<') + elemento;
+    const QString chiusura = QStringLiteral("</") + elemento + QLatin1Char('>');
+    for (qsizetype da = 0;;) {
+        const qsizetype inizio = cXml.indexOf(apertura, da);
+        if (inizio < 0)
             break;
+        const qsizetype fine = cXml.indexOf(chiusura, da);
+        if (fine < 0 || fine < inizio)
+            break;
+        const QString blocco = cXml.mid(inizio, fine + chiusura.size() - inizio);
         if (semplificata) {
             const Currency imp = importo(blocco, QStringLiteral("Importo"));
             const Currency imposta = importo(blocco, QStringLiteral("Imposta"));
@@ -122,8 +131,7 @@ Currency TotaliFatturaXml(const QString &cXml, int nTipo)
             const Currency imposta = importo(blocco, QStringLiteral("Imposta"));
             totale += nTipo == 0 ? imponibile + imposta : nTipo == 1 ? imponibile : imposta;
         }
-        const qsizetype fine = resto.indexOf(QStringLiteral("</") + elemento + QLatin1Char('>'));
-        resto = resto.mid(fine + 3);
+        da = fine + 3;
     }
     return NotaCreditoXml(cXml) ? -totale : totale;
 }

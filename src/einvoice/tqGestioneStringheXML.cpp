@@ -159,6 +159,22 @@ QByteArray CodificaDichiarata(const QByteArray &dati)
     return dichiarazione.mid(p + 1, chiusa - p - 1).trimmed().toLower();
 }
 
+// Declared encodings read as UTF-8 when the bytes are sound UTF-8, else by
+// Windows-1252: none at all, UTF-8, and UTF-16 named over bytes of one byte a
+// character (read as if it said nothing).
+bool comeUtf8(const QByteArray &codifica)
+{
+    return codifica.isEmpty() || codifica == "utf-8" || codifica == "utf8" || codifica.startsWith("utf-16");
+}
+
+// Declared encodings read by Windows-1252 (ISO-8859-1 and ASCII are within it).
+bool comeWindows1252(const QByteArray &codifica)
+{
+    static const QByteArrayList nomi = {"windows-1252", "cp1252", "iso-8859-1", "iso_8859-1", "latin1",
+                                        "latin-1",      "l1",     "us-ascii",   "ascii"};
+    return nomi.contains(codifica);
+}
+
 QString Decodifica(QStringConverter::Encoding codifica, QByteArrayView dati)
 {
     QStringDecoder d(codifica, QStringConverter::Flag::Stateless);
@@ -269,15 +285,12 @@ QString DecodificaTestoXml(const QByteArray &dati)
         return Decodifica(QStringConverter::Utf16BE, dati);
 
     const QByteArray codifica = CodificaDichiarata(dati);
-    static const QByteArrayList comeWindows1252 = {"windows-1252", "cp1252", "iso-8859-1", "iso_8859-1", "latin1",
-                                                   "latin-1",      "l1",     "us-ascii",   "ascii"};
-    // UTF-16 named over bytes of one byte a character: read as if it said nothing.
-    if (codifica.isEmpty() || codifica == "utf-8" || codifica == "utf8" || codifica.startsWith("utf-16")) {
+    if (comeUtf8(codifica)) {
         if (Utf8Valido(dati))
             return Decodifica(QStringConverter::Utf8, dati);
         return Codifiche::daWindows1252(dati);
     }
-    if (comeWindows1252.contains(codifica))
+    if (comeWindows1252(codifica))
         return Codifiche::daWindows1252(dati);
     QStringDecoder altra(codifica.constData(), QStringConverter::Flag::Stateless);
     if (altra.isValid()) {
@@ -286,6 +299,26 @@ QString DecodificaTestoXml(const QByteArray &dati)
             return testo;
     }
     return Codifiche::daWindows1252(dati);
+}
+
+StatoCodifica EsaminaCodificaXml(const QByteArray &dati, QString *cCodifica)
+{
+    if (cCodifica)
+        cCodifica->clear();
+    if (dati.startsWith("\xEF\xBB\xBF") || dati.startsWith("\xFF\xFE") || dati.startsWith("\xFE\xFF") ||
+        dati.startsWith(QByteArrayView("<\0", 2)) || dati.startsWith(QByteArrayView("\0<", 2)))
+        return StatoCodifica::Leggibile;
+    const QByteArray codifica = CodificaDichiarata(dati);
+    if (cCodifica)
+        *cCodifica = QString::fromLatin1(codifica);
+    if (comeUtf8(codifica) || comeWindows1252(codifica))
+        return StatoCodifica::Leggibile;
+    QStringDecoder altra(codifica.constData(), QStringConverter::Flag::Stateless);
+    if (!altra.isValid())
+        return StatoCodifica::Sconosciuta;
+    const QString testo = altra.decode(dati);
+    Q_UNUSED(testo)
+    return altra.hasError() ? StatoCodifica::NonConforme : StatoCodifica::Leggibile;
 }
 
 QString RiferimentiCaratteri(const QString &cTesto)

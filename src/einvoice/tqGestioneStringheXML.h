@@ -61,6 +61,20 @@ QString PulisciCaratteriNonXml(const QString &cTesto);
 // superset); an encoding that is not known reads as Windows-1252.
 QString DecodificaTestoXml(const QByteArray &dati);
 
+// How a document file's bytes stand towards the encoding they give, for a
+// reader that must not show letters it cannot be sure of.
+enum class StatoCodifica {
+    Leggibile,   // read by the encoding they give: a byte-order mark, a UTF-16 start, UTF-8 or none
+                 // declared (read as DecodificaTestoXml does), the Windows-1252 family, or another
+                 // known encoding that the bytes follow
+    Sconosciuta, // the XML declaration names an encoding that is not known
+    NonConforme, // the XML declaration names a known encoding (none of the above) that the bytes do not follow
+};
+// The state of the bytes; cCodifica, when given, receives the encoding the
+// XML declaration names (small letters; "" when none, or when a byte-order
+// mark or a UTF-16 start decides).
+StatoCodifica EsaminaCodificaXml(const QByteArray &dati, QString *cCodifica = nullptr);
+
 // True when the bytes are sound UTF-8 (also when they are plain ASCII).
 bool Utf8Valido(const QByteArray &dati);
 

@@ -105,6 +105,23 @@ private slots:
         QVERIFY(ScriviByte(file, testo.toUtf8()));
         VERIFICA_SCHEMA(file);
         QTest::newRow("300 riepiloghi") << testo << 0 << "190500.00" << false << false;
+
+        // Corners of the walk over the blocks, by hand: an amount in CDATA is
+        // read; a block is taken whole from its start tag to the first end
+        // tag after the end of the block before, and the walk stops at an end
+        // tag that comes before its start tag.
+        const QString testa = QStringLiteral("<TipoDocumento>TD01</TipoDocumento>");
+        const QString riepilogo = QStringLiteral("<DatiRiepilogo><ImponibileImporto>10.00</ImponibileImporto>"
+                                                 "<Imposta>2.20</Imposta></DatiRiepilogo>");
+        QTest::newRow("importo in CDATA")
+            << testa + riepilogo +
+                   QStringLiteral("<DatiRiepilogo><ImponibileImporto><![CDATA[0.05]]></ImponibileImporto>"
+                                  "<Imposta>0.01</Imposta></DatiRiepilogo>")
+            << 0 << "12.26" << false << false;
+        QTest::newRow("chiusura prima dell'apertura")
+            << testa + riepilogo + QStringLiteral("</DatiRiepilogo>") + riepilogo << 0 << "12.20" << false << false;
+        QTest::newRow("riepilogo senza chiusura")
+            << testa + riepilogo + riepilogo.chopped(16) << 2 << "2.20" << false << false;
     }
     void totali()
     {

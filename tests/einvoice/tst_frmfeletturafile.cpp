@@ -64,6 +64,15 @@ FattureDiProva::Fattura FatturaConLettere()
     return f;
 }
 
+// An invoice whose prolog declares an entity through a DOCTYPE, and whose text uses it.
+QByteArray FatturaConDoctype(const QByteArray &doctype)
+{
+    QByteArray b = FattureDiProva::Byte(FattureDiProva::Fattura());
+    b.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + doctype);
+    b.replace("Consulenza contabile", "&xxe;");
+    return b;
+}
+
 const QStringList LettereAttese{QStringLiteral("Società LIBERTÀ S.r.l."), QStringLiteral("MªF. Services S.p.A."),
                                 QStringLiteral("Perché è così")};
 
@@ -84,6 +93,8 @@ private slots:
     void singoloDocumento();
     void fatturaNonConforme_data();
     void fatturaNonConforme();
+    void rifiuto_data();
+    void rifiuto();
     void zip_data();
     void zip();
     void zipOstile();
@@ -320,12 +331,11 @@ void TestFrmFELetturaFile::fatturaNonConforme_data()
     codifica.codifica = FattureDiProva::Codifica::Windows1252;
     codifica.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     QTest::newRow("codifica errata") << FattureDiProva::Byte(codifica) << true;
-    // The renderer's page tells what is wrong with a hostile document: no message before it.
-    QByteArray ostile = FattureDiProva::Byte(f);
-    ostile.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                   "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>");
-    ostile.replace("Consulenza contabile", "&xxe;");
-    QTest::newRow("ostile") << ostile << false;
+    // An encoding the bytes follow, other than UTF-8 and Windows-1252: read, not refused.
+    FattureDiProva::Fattura latino9 = FatturaConLettere();
+    latino9.codifica = FattureDiProva::Codifica::Windows1252;
+    latino9.dichiarazione = QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>");
+    QTest::newRow("ISO-8859-15") << FattureDiProva::Byte(latino9) << false;
 }
 
 // An invoice that fails the schema check is shown all the same, after a
@@ -349,6 +359,97 @@ void TestFrmFELetturaFile::fatturaNonConforme()
     }
     QCOMPARE(m_mostrati.size(), 1);
     QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml"));
+}
+
+// A single document that the view does not read is refused with its reason,
+// under the window's caption, and nothing reaches the viewer.
+void TestFrmFELetturaFile::rifiuto_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<bool>("firmato");      // signed into a .p7m of the name, the XML not left beside it
+    QTest::addColumn<qint64>("dimensione"); // the file grown to this size (zeros at the end); 0 as written
+    QTest::addColumn<QString>("messaggio");
+
+    const QString doctype = QStringLiteral("Il file contiene una dichiarazione DOCTYPE e non viene letto.");
+    const QString troppoGrande = QStringLiteral("Il file supera la dimensione massima di 32 MB.");
+    const QByteArray ostile = FatturaConDoctype("<!DOCTYPE p [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>");
+    QTest::newRow("DOCTYPE in una fattura")
+        << QStringLiteral("IT01234567897_dt001.xml") << ostile << false << qint64(0) << doctype;
+    QTest::newRow("doctype in minuscolo in una notifica")
+        << QStringLiteral("IT01234567897_abc12_RC_001.xml")
+        << QByteArray("<?xml version=\"1.0\"?><!doctype ns3:RicevutaConsegna><ns3:RicevutaConsegna xmlns:ns3=\""
+                      "http://www.fatturapa.gov.it/sdi/messaggi/v1.0\"><IdentificativoSdI>111</IdentificativoSdI>"
+                      "</ns3:RicevutaConsegna>")
+        << false << qint64(0) << doctype;
+    QTest::newRow("entità in corrispettivi")
+        << QStringLiteral("corrispettivi.xml")
+        << CorrispettiviDiProva::Usuale(QStringLiteral("2019-03-31"), QStringLiteral("12"),
+                                        {CorrispettiviDiProva::Riepilogo("22.00", "2.20", "10.00")})
+               .replace("?>", "?><!ENTITY xxe SYSTEM \"file:///etc/passwd\">")
+        << false << qint64(0) << doctype;
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QByteArray ostile16 = utf16.encode(
+        QString::fromUtf8(ostile).replace(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\"")));
+    QTest::newRow("DOCTYPE in UTF-16") << QStringLiteral("IT01234567897_dt002.xml") << ostile16 << false << qint64(0)
+                                       << doctype;
+    QTest::newRow("DOCTYPE in un file firmato")
+        << QStringLiteral("IT01234567897_dt003.xml.p7m") << ostile << true << qint64(0) << doctype;
+
+    const QByteArray fattura = FattureDiProva::Byte(FattureDiProva::Fattura());
+    QTest::newRow("oltre il limite") << QStringLiteral("IT01234567897_gr001.xml") << fattura << false
+                                     << qint64(32 * 1024 * 1024 + 1) << troppoGrande;
+    QTest::newRow("firmato oltre il limite") << QStringLiteral("IT01234567897_gr002.xml.p7m") << fattura << true
+                                             << qint64(32 * 1024 * 1024 + 1) << troppoGrande;
+
+    QByteArray sconosciuta = fattura;
+    sconosciuta.replace("encoding=\"UTF-8\"", "encoding=\"X-Klingon\"");
+    QTest::newRow("codifica sconosciuta")
+        << QStringLiteral("IT01234567897_cd001.xml") << sconosciuta << false << qint64(0)
+        << QStringLiteral("Codifica del file non riconosciuta: x-klingon.");
+    QByteArray nonConforme = fattura;
+    nonConforme.replace("encoding=\"UTF-8\"", "encoding=\"Shift_JIS\"");
+    nonConforme.replace("Consulenza contabile", "Consulenza \xFD\xFE\xFF contabile");
+    QTest::newRow("codifica non rispettata")
+        << QStringLiteral("IT01234567897_cd002.xml") << nonConforme << false << qint64(0)
+        << QStringLiteral("Codifica del file non riconosciuta: il testo non \u00e8 scritto nella codifica dichiarata "
+                          "(shift_jis).");
+    QTest::newRow("codifica sconosciuta in un file firmato")
+        << QStringLiteral("IT01234567897_cd003.xml.p7m") << sconosciuta << true << qint64(0)
+        << QStringLiteral("Codifica del file non riconosciuta: x-klingon.");
+}
+
+void TestFrmFELetturaFile::rifiuto()
+{
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, contenuto);
+    QFETCH(bool, firmato);
+    QFETCH(qint64, dimensione);
+    QFETCH(QString, messaggio);
+    QString sorgente;
+    if (firmato) {
+        const QString xml = scrivi(QStringLiteral("da firmare/") + nome + QStringLiteral(".sorgente"), contenuto);
+        sorgente = m_dir.filePath(QStringLiteral("firmati/") + nome);
+        QDir().mkpath(QFileInfo(sorgente).path());
+        QVERIFY2(m_cert->FirmaP7m(xml, sorgente), qPrintable(m_cert->Errore()));
+    } else {
+        sorgente = scrivi(nome, contenuto);
+    }
+    if (dimensione > 0) {
+        QFile f(sorgente);
+        QVERIFY(f.resize(dimensione));
+    }
+    apri();
+    conferma(false, sorgente);
+    QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
+    QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbExclamation));
+    QCOMPARE(m_messaggi->ultima().titolo, QStringLiteral("Visualizza / Stampa File Esterno"));
+    QCOMPARE(m_mostrati.size(), 0);
+    QVERIFY(!QFileInfo::exists(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml")));
+    QVERIFY(!QFileInfo::exists(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.html")));
+    // The card stays for the next file.
+    QVERIFY(m_w && m_w->isVisible());
+    QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
 void TestFrmFELetturaFile::zip_data()

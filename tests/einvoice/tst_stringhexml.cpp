@@ -48,6 +48,8 @@ private slots:
     void fileTestoMancanti();
     void fileTestoCodifiche_data();
     void fileTestoCodifiche();
+    void esaminaCodifica_data();
+    void esaminaCodifica();
     void pulisciCaratteriNonXml_data();
     void pulisciCaratteriNonXml();
     void riferimentiCaratteri_data();
@@ -278,6 +280,42 @@ void tst_StringheXml::fileTestoCodifiche()
     f.close();
     QCOMPARE(LeggiFileTesto(file), atteso);
     QCOMPARE(DecodificaTestoXml(dati), atteso);
+}
+
+// Whether the bytes are read by the encoding they give: what the reading
+// tolerates (UTF-8 over Windows-1252 bytes) stays readable; an unknown name,
+// or bytes that a known encoding does not allow, are not.
+void tst_StringheXml::esaminaCodifica_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QString>("codifica");
+    const auto xml = [](const char *codifica, const QByteArray &testo) {
+        return "<?xml version=\"1.0\" encoding=\"" + QByteArray(codifica) + "\"?><v>" + testo + "</v>";
+    };
+    const int leggibile = int(StatoCodifica::Leggibile);
+    const QByteArray lettere = Codifiche::aWindows1252(QStringLiteral("Società LIBERTÀ €"));
+    QTest::newRow("UTF-8") << xml("UTF-8", QStringLiteral("Società").toUtf8()) << leggibile << "utf-8";
+    QTest::newRow("UTF-8 dichiarato, byte Windows-1252") << xml("UTF-8", lettere) << leggibile << "utf-8";
+    QTest::newRow("senza dichiarazione") << lettere << leggibile << "";
+    QTest::newRow("windows-1252") << xml("Windows-1252", lettere) << leggibile << "windows-1252";
+    QTest::newRow("ISO-8859-15") << xml("ISO-8859-15", "Societ\xE0 \xA4") << leggibile << "iso-8859-15";
+    QTest::newRow("BOM prima di una codifica ignota") << "\xEF\xBB\xBF" + xml("x-ignota", "a") << leggibile << "";
+    QTest::newRow("UTF-16 senza BOM") << QByteArray("<\0?\0x\0", 6) << leggibile << "";
+    QTest::newRow("codifica sconosciuta") << xml("X-Ignota", "a") << int(StatoCodifica::Sconosciuta) << "x-ignota";
+    QTest::newRow("byte fuori dalla codifica")
+        << xml("Shift_JIS", "\xFD\xFE\xFF") << int(StatoCodifica::NonConforme) << "shift_jis";
+    QTest::newRow("ASCII dichiarato, lettere Windows-1252") << xml("us-ascii", lettere) << leggibile << "us-ascii";
+}
+
+void tst_StringheXml::esaminaCodifica()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(int, stato);
+    QFETCH(QString, codifica);
+    QString dichiarata = QStringLiteral("(non toccata)");
+    QCOMPARE(int(EsaminaCodificaXml(dati, &dichiarata)), stato);
+    QCOMPARE(dichiarata, codifica);
 }
 
 // Only what an XML document cannot hold goes: every letter stays.
