@@ -34,6 +34,7 @@ constexpr int IndiceFuoriIntervallo = 9;  // subscript out of range
 constexpr int TipoNonCorrispondente = 13; // type mismatch
 constexpr int ElementoNonTrovato = 3265;  // item not found in this collection
 constexpr int OggettoEsistente = 3012;    // object already exists
+constexpr int CodiceDuplicato = 3022;     // a code another record holds (duplicate value in a unique index)
 constexpr int FormatoNonRiconosciuto = 3343;
 constexpr int ErroreDatabase = 3146; // ODBC/driver call failed: any SQL failure
 } // namespace CodiciErrore

@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -61,6 +62,17 @@ int apriDescrittore(const QString &percorso, qint64 limite, QString *motivo)
     if (stato >= 0)
         ::fcntl(fd, F_SETFL, stato & ~O_NONBLOCK);
     return fd;
+}
+
+// The mode a file written in place of percorso gets.
+mode_t modoDi(const QString &percorso, int modo)
+{
+    if (modo != ModoEsistente)
+        return mode_t(modo);
+    struct stat st;
+    if (::lstat(QFile::encodeName(percorso).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    return mode_t(ModoFile);
 }
 
 } // namespace
@@ -124,32 +136,97 @@ bool Leggi(const QString &percorso, qint64 limite, QByteArray &contenuto, QStrin
     return ok;
 }
 
-bool Copia(const QString &origine, const QString &destinazione, qint64 limite, QString *motivo)
+bool Copia(const QString &origine, const QString &destinazione, qint64 limite, QString *motivo, int modo)
 {
-    QSaveFile uscita(destinazione);
-    if (!uscita.open(QIODevice::WriteOnly)) {
-        imposta(motivo,
-                QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(destinazione, uscita.errorString()));
+    // The temporary name lies beside the destination, hidden, so that the
+    // rename at the end stays in one folder.
+    const QFileInfo info(destinazione);
+    QByteArray modello =
+        QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
+    if (fd < 0) {
+        imposta(motivo, QStringLiteral("impossibile scrivere il file \"%1\": %2")
+                            .arg(destinazione, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    const auto scarta = [&](const QString &testo) {
+        ::close(fd);
+        ::unlink(modello.constData());
+        imposta(motivo, testo);
+        return false;
+    };
+    const auto erroreScrittura = [&] {
+        return QStringLiteral("impossibile scrivere il file \"%1\": %2")
+            .arg(destinazione, QString::fromLocal8Bit(std::strerror(errno)));
+    };
+    // mkostemp makes it 0600: the mode asked is set on the open file, whatever the mask.
+    if (::fchmod(fd, modoDi(destinazione, modo)) != 0)
+        return scarta(erroreScrittura());
     QString errore;
     const bool letto = Scorri(
         origine, limite,
         [&](const char *p, qint64 n) {
-            if (uscita.write(p, n) == n)
-                return true;
-            errore = QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(destinazione, uscita.errorString());
-            return false;
+            while (n > 0) {
+                const ssize_t scritti = ::write(fd, p, size_t(n));
+                if (scritti < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    errore = erroreScrittura();
+                    return false;
+                }
+                p += scritti;
+                n -= scritti;
+            }
+            return true;
         },
         &errore);
-    if (!letto) {
-        uscita.cancelWriting();
-        imposta(motivo, errore);
+    if (!letto)
+        return scarta(errore);
+    if (::fsync(fd) != 0)
+        return scarta(erroreScrittura());
+    ::close(fd);
+    // rename replaces the name itself: a link bearing it is not followed.
+    if (::rename(modello.constData(), QFile::encodeName(destinazione).constData()) != 0) {
+        const QString testo = erroreScrittura();
+        ::unlink(modello.constData());
+        imposta(motivo, testo);
         return false;
     }
-    if (!uscita.commit()) {
-        imposta(motivo,
-                QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(destinazione, uscita.errorString()));
+    return true;
+}
+
+bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo, QString *motivo)
+{
+    const QFileInfo info(percorso);
+    QByteArray modello =
+        QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    const auto errore = [&] {
+        imposta(motivo, QStringLiteral("impossibile scrivere il file \"%1\": %2")
+                            .arg(percorso, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    };
+    const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errore();
+    const char *p = contenuto.constData();
+    qint64 restano = contenuto.size();
+    bool ok = ::fchmod(fd, modoDi(percorso, modo)) == 0;
+    while (ok && restano > 0) {
+        const ssize_t scritti = ::write(fd, p, size_t(restano));
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        ok = scritti > 0;
+        if (ok) {
+            p += scritti;
+            restano -= scritti;
+        }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ::close(fd);
+    // rename replaces the name itself: a link bearing it is not followed.
+    if (!ok || ::rename(modello.constData(), QFile::encodeName(percorso).constData()) != 0) {
+        errore();
+        ::unlink(modello.constData());
         return false;
     }
     return true;
@@ -161,7 +238,95 @@ int RinominaSenzaSostituire(const QString &da, const QString &a)
     const QByteArray destinazione = QFile::encodeName(a);
     if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(), RENAME_NOREPLACE) == 0)
         return 0;
+    const int e = errno;
+    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP)
+        return e;
+    // The file system cannot refuse to replace on a rename. A file: a new
+    // link fails where the name is taken, then the old name goes.
+    struct stat st;
+    if (::lstat(origine.constData(), &st) != 0)
+        return errno;
+    if (S_ISREG(st.st_mode)) {
+        if (::link(origine.constData(), destinazione.constData()) == 0) {
+            ::unlink(origine.constData());
+            return 0;
+        }
+        const int l = errno;
+        if (l != EPERM && l != EOPNOTSUPP && l != ENOSYS && l != EXDEV)
+            return l;
+    }
+    // No links either: the name is looked up just before the rename.
+    if (::lstat(destinazione.constData(), &st) == 0)
+        return EEXIST;
+    if (::rename(origine.constData(), destinazione.constData()) == 0)
+        return 0;
     return errno;
+}
+
+bool CreaCartellaCondivisa(const QString &percorso)
+{
+    QStringList mancanti;
+    for (QString c = QDir::cleanPath(percorso); !c.isEmpty();) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(c).constData(), &st) == 0)
+            break;
+        mancanti.prepend(c);
+        const QString sopra = QFileInfo(c).path();
+        if (sopra == c)
+            break;
+        c = sopra;
+    }
+    for (const QString &c : std::as_const(mancanti)) {
+        const QByteArray nome = QFile::encodeName(c);
+        if (::mkdir(nome.constData(), S_IRWXU | S_IRWXG) != 0) {
+            if (errno == EEXIST)
+                continue; // made meanwhile by another program: its modes stay
+            return false;
+        }
+        // mkdir leaves out what the mask takes away, and never sets setgid.
+        ::chmod(nome.constData(), mode_t(ModoCartella));
+    }
+    return QFileInfo(percorso).isDir();
+}
+
+int CreaFileNuovo(const QString &percorso, int modo)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, mode_t(modo));
+    if (fd < 0)
+        return errno;
+    int esito = 0;
+    if (::fchmod(fd, mode_t(modo)) != 0)
+        esito = errno;
+    ::close(fd);
+    if (esito)
+        ::unlink(QFile::encodeName(percorso).constData());
+    return esito;
+}
+
+bool ImpostaModo(const QString &percorso, int modo)
+{
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && (st.st_mode & 07777) != mode_t(modo))
+        ok = ::fchmod(fd, mode_t(modo)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool Sincronizza(const QString &percorso)
+{
+    const int fd =
+        ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool RimuoviTutto(const QString &percorso)

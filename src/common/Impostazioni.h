@@ -13,7 +13,9 @@
 // file's groups; any other key keeps its whole path as the group. Values are
 // texts or whole numbers; reading a value that is not there gives an empty
 // result, never an error. Every write leaves the user's file readable and
-// writable by the user alone (0600); the machine's file keeps its mode.
+// writable by the user alone (0600, from its making on); the machine's file
+// keeps its mode. A settings file that is a link (or not a regular file) is
+// never written through: the change is not saved.
 //
 // Tests: call Impostazioni::ReindirizzaInCartella(tempDir.path()) before the
 // first read or write; both scopes then live in that folder.

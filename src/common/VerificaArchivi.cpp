@@ -70,6 +70,40 @@ std::optional<Rifiuto> &rifiutoRicordato()
     return r;
 }
 
+// The first value of a statement as a number, or the verdict of its failure.
+Esito numero(sqlite3 *db, const char *istruzione, qint64 &valore)
+{
+    sqlite3_stmt *st = nullptr;
+    int codice = sqlite3_prepare_v2(db, istruzione, -1, &st, nullptr);
+    Esito esito = esitoDi(codice);
+    if (esito == Esito::Integro) {
+        codice = sqlite3_step(st);
+        if (codice == SQLITE_ROW)
+            valore = sqlite3_column_int64(st, 0);
+        else
+            esito = esitoDi(codice);
+    }
+    sqlite3_finalize(st);
+    return esito;
+}
+
+// Reads the schema (a file that is not a database, or is shorter than the
+// pages its header counts, fails here). A file of a few bytes, shorter than
+// a database's header (one byte left of it), reads as a database without
+// any page: it has lost its contents as an empty file has, and is damaged
+// like it; a database made by SQLite has its first page at least.
+Esito esitoSchema(sqlite3 *db)
+{
+    qint64 n = 0;
+    Esito esito = numero(db, "SELECT COUNT(*) FROM sqlite_master", n);
+    if (esito != Esito::Integro)
+        return esito;
+    esito = numero(db, "PRAGMA page_count", n);
+    if (esito == Esito::Integro && n == 0)
+        esito = Esito::Danneggiato;
+    return esito;
+}
+
 bool esiste(const QString &file)
 {
     return QFileInfo::exists(file) || QFileInfo(file).isSymLink();
@@ -104,8 +138,7 @@ Esito Controlla(const QString &file, bool completo, bool soloLettura)
         sqlite3_busy_timeout(db, AttesaBloccoMs);
         // Reading the schema reads the header: a file that is not a database,
         // or is shorter than the pages its header counts, fails here.
-        codice = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        esito = esitoDi(codice);
+        esito = esitoSchema(db);
         if (esito == Esito::Integro && completo)
             esito = ControlloCompleto(db);
     }
@@ -115,9 +148,12 @@ Esito Controlla(const QString &file, bool completo, bool soloLettura)
 
 Esito ControlloCompleto(sqlite3 *db)
 {
+    Esito esito = esitoSchema(db);
+    if (esito != Esito::Integro)
+        return esito;
     sqlite3_stmt *st = nullptr;
     int codice = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    Esito esito = esitoDi(codice);
+    esito = esitoDi(codice);
     if (esito == Esito::Integro) {
         codice = sqlite3_step(st);
         if (codice == SQLITE_ROW) {
@@ -129,6 +165,11 @@ Esito ControlloCompleto(sqlite3 *db)
     }
     sqlite3_finalize(st);
     return esito;
+}
+
+Esito ControlloSchema(sqlite3 *db)
+{
+    return esitoSchema(db);
 }
 
 QString FileCopiaGiornaliera(const QString &file)
@@ -216,14 +257,13 @@ bool OffriCopiaGiornaliera(const QString &file, bool ricordaRifiuto)
     // takes its place: the damaged file stays until the copy is whole.
     const QString temporaneo = file + QStringLiteral(".ripristino");
     QString motivo;
-    if (!FileCondivisi::Copia(copia, temporaneo, LimiteArchivio, &motivo)) {
+    if (!FileCondivisi::Copia(copia, temporaneo, LimiteArchivio, &motivo, FileCondivisi::ModoFile)) {
         rimuovi(temporaneo);
         tqSistema::Messaggio(QStringLiteral("Impossibile ripristinare la copia automatica ") + copia +
                                  QLatin1Char('\n') + motivo,
                              tqSistema::vbCritical, TitoloRipristino);
         return false;
     }
-    QFile::setPermissions(temporaneo, QFile::permissions(file));
     if (!Sostituisci(file, errato, temporaneo)) {
         rimuovi(temporaneo);
         tqSistema::Messaggio(QStringLiteral("Impossibile ripristinare la copia automatica ") + copia +

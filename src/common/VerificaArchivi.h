@@ -6,9 +6,10 @@ struct sqlite3;
 
 // Checks of a database file before it is trusted, and the way back to its
 // automatic copy. A database file of the data folder is new only when it is
-// missing: an existing file that is empty, that SQLite does not recognise or
-// finds damaged is damaged, and is never built into or copied over the last
-// good copy.
+// missing: an existing file that is empty, that SQLite reads as a database
+// without any page (a file cut to a few bytes), that SQLite does not
+// recognise or finds damaged is damaged, and is never built into or copied
+// over the last good copy.
 //
 // The cheap checks (an existing file, not empty, a database whose schema
 // reads) run at every opening; PRAGMA quick_check reads the whole file, so it
@@ -19,15 +20,17 @@ namespace VerificaArchivi {
 enum class Esito {
     Mancante,      // no file of that name: a new database may be made
     Integro,       // the checks passed
-    Danneggiato,   // empty, not a database, damaged
+    Danneggiato,   // empty, cut to a few bytes, not a database, damaged
     NonVerificato, // could not be checked now (busy, no permission, not a regular file): not a verdict
 };
 
 // The checks of a database file; with completo also PRAGMA quick_check. With
 // soloLettura the file is opened read-only (the copies beside a database).
 Esito Controlla(const QString &file, bool completo, bool soloLettura = false);
-// PRAGMA quick_check on an open database.
+// PRAGMA quick_check on an open database (one without any page fails it too).
 Esito ControlloCompleto(sqlite3 *db);
+// The cheap check on an open database: its schema reads, and it has a page at least.
+Esito ControlloSchema(sqlite3 *db);
 
 // The files beside a database file "<base>.db": the daily copy "<base>.bak"
 // and the damaged file set aside, "<base>.err".

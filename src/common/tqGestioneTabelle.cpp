@@ -143,9 +143,14 @@ bool processoVivo(qint64 pid)
 
 bool scriviBlocco(const QString &fileBlocco)
 {
-    QFile f(fileBlocco);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Made new, never through a link, the office's group's whatever the mask.
+    if (FileCondivisi::CreaFileNuovo(fileBlocco) != 0)
         return false;
+    QFile f(fileBlocco);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        QFile::remove(fileBlocco);
+        return false;
+    }
     f.write(QStringLiteral("Flag\n%1\n%2\n%3\n")
                 .arg(nomeHost())
                 .arg(qint64(::getpid()))
@@ -255,7 +260,11 @@ EsitoCopia scriviCopia(const QString &file, const QString &backup)
     }
     if (!QFileInfo::exists(inCorso))
         return EsitoCopia::NonScritta;
-    QFile::setPermissions(inCorso, QFile::permissions(file));
+    // SQLite makes it as the mask allows: the copy is the office's group's as any database.
+    if (!FileCondivisi::ImpostaModo(inCorso, FileCondivisi::ModoFile)) {
+        QFile::remove(inCorso);
+        return EsitoCopia::NonScritta;
+    }
     if (::rename(QFile::encodeName(inCorso).constData(), QFile::encodeName(copia).constData()) != 0) {
         QFile::remove(inCorso);
         return EsitoCopia::NonScritta;

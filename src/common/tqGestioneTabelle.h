@@ -25,12 +25,14 @@ namespace tqGestioneTabelle {
 // ".Flag" lock of another user's compaction exists; a whole copy "<file>_" left
 // by a compaction that did not finish becomes the ".bak" when there is none;
 // with compattazioneGiornaliera, once a day checks the file (quick_check),
-// writes the ".bak" copy (VACUUM INTO) and compacts in place (VACUUM) when the
-// file can be had exclusively. Then the TQVersione steps, the data fix-ups
+// writes the ".bak" copy (VACUUM INTO, 0660 whatever the process's mask) and
+// compacts in place (VACUUM) when the file can be had exclusively. The
+// ".Flag" lock is made new (never through a link), 0660. Then the TQVersione steps, the data fix-ups
 // hook and the version stamp. Returns false, without any message, when the
 // file cannot be opened (with crea a missing file is created). An existing
 // file that is empty or damaged (or fails the daily quick_check) is never
-// opened nor created anew: its good ".bak" is offered to the user
+// opened nor created anew (one cut to a few bytes, which SQLite reads as a
+// database without any page, is empty too): its good ".bak" is offered to the user
 // (VerificaArchivi::OffriCopiaGiornaliera) and the opening goes on only when
 // it was put back. A failure of the fix-ups hook closes and unregisters the
 // connection and raises Errore.

@@ -33,6 +33,7 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -656,11 +657,43 @@ void ComprimiFile(const QString &fileZip, const QString &file)
 {
     const QString origine = QStringLiteral("ComprimiFile");
     const QFileInfo info(file);
-    if (!info.isFile())
-        throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + file, origine);
-    zip_t *archivio = apriZip(fileZip, ZIP_CREATE, origine);
+    // The file is read as a file of a shared folder: never through a link,
+    // only when regular, without waiting on a pipe.
+    QFile lettura;
+    QString motivo;
+    if (!FileCondivisi::Apri(file, std::numeric_limits<qint64>::max(), lettura, &motivo)) {
+        if (!info.exists() && !info.isSymLink())
+            throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + file, origine);
+        erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(file, motivo), origine);
+    }
+    // The archive is rewritten under a temporary name beside it and renamed:
+    // one that is a link (or not a regular file) is refused, never written
+    // through; a new one is the office's group's (0660) whatever the mask.
+    struct stat st;
+    const bool nuovo = ::lstat(QFile::encodeName(fileZip).constData(), &st) != 0;
+    if (!nuovo && !S_ISREG(st.st_mode))
+        erroreZip(QStringLiteral("Impossibile scrivere l'archivio \"%1\": non è un file ordinario.").arg(fileZip),
+                  origine);
+    const int fd = ::dup(lettura.handle());
+    lettura.close();
+    FILE *flusso = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!flusso) {
+        if (fd >= 0)
+            ::close(fd);
+        erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2")
+                      .arg(file, QString::fromLocal8Bit(std::strerror(errno))),
+                  origine);
+    }
+    zip_t *archivio = nullptr;
+    try {
+        archivio = apriZip(fileZip, ZIP_CREATE, origine);
+    } catch (...) {
+        std::fclose(flusso);
+        throw;
+    }
     ChiudiZip guardia{archivio};
-    zip_source_t *sorgente = zip_source_file(archivio, QFile::encodeName(file).constData(), 0, -1);
+    // The source owns the stream from here on, also when it cannot be made.
+    zip_source_t *sorgente = zip_source_filep(archivio, flusso, 0, -1);
     if (!sorgente)
         erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(file, descrizioneZip(archivio)),
                   origine);
@@ -675,6 +708,8 @@ void ComprimiFile(const QString &fileZip, const QString &file)
         erroreZip(QStringLiteral("Impossibile scrivere l'archivio \"%1\": %2").arg(fileZip, descrizioneZip(archivio)),
                   origine);
     guardia.archivio = nullptr;
+    if (nuovo)
+        FileCondivisi::ImpostaModo(fileZip, FileCondivisi::ModoFile);
 }
 
 void EstraiZip(const QString &cartella, const QString &fileZip, const QString &voce, const LimitiZip &limiti)

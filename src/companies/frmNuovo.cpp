@@ -3,6 +3,7 @@
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
 #include "database/CatalogoAziende.h"
+#include "database/mStruttureMDB.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QCheckBox>
@@ -77,6 +78,13 @@ void frmNuovo::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
     if (nControllo != 0 && nControllo != tqFrame::TuttaLaScheda)
         return;
     const QString codice = txtSigla->text().trimmed();
+    // The code names the company's folder: one that cannot is refused here.
+    if (!codice.isEmpty() && !mStruttureMDB::CodiceAziendaValido(codice)) {
+        tqSistema::Messaggio(mStruttureMDB::MessaggioCodiceAziendaNonValido(codice), tqSistema::vbExclamation,
+                             windowTitle());
+        Annulla = true;
+        return;
+    }
     if (ArchivioAziende::AziendaEsistente(codice)) {
         tqSistema::Messaggio(QStringLiteral("È già stata creata un'azienda con sigla ") + codice + QLatin1Char('.'),
                              tqSistema::vbExclamation, windowTitle());

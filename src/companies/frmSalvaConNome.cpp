@@ -4,6 +4,7 @@
 #include "companies/ArchivioAziende.h"
 #include "database/CatalogoAziende.h"
 #include "database/mDittaInLinea.h"
+#include "database/mStruttureMDB.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,15 @@ void frmSalvaConNome::InizializzaInput(DatiScheda &aDati)
 
 void frmSalvaConNome::SchedaValidate(DatiScheda &, bool &Annulla, quint8)
 {
-    if (ArchivioAziende::SiglaOccupata(txtSigla->text().trimmed())) {
+    const QString codice = txtSigla->text().trimmed();
+    // The code names the copy's folder: one that cannot is refused here.
+    if (!codice.isEmpty() && !mStruttureMDB::CodiceAziendaValido(codice)) {
+        tqSistema::Messaggio(mStruttureMDB::MessaggioCodiceAziendaNonValido(codice), tqSistema::vbExclamation,
+                             windowTitle());
+        Annulla = true;
+        return;
+    }
+    if (ArchivioAziende::SiglaOccupata(codice)) {
         tqSistema::Messaggio(QStringLiteral("Sigla azienda già esistente!"), tqSistema::vbExclamation, windowTitle());
         Annulla = true;
     }

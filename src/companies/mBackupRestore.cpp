@@ -25,10 +25,9 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <exception>
-#include <fcntl.h>
-#include <stdio.h>
+#include <memory>
+#include <vector>
 
 namespace mBackupRestore {
 
@@ -347,6 +346,9 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
 
 namespace {
 
+// How a restore that could not be done is told: this, then the reason.
+const QString InizioInterruzione = QStringLiteral("Ripristino interrotto: ");
+
 // A company code from the archive: what can name a folder of DIT and a catalogue row.
 bool codiceValido(const QString &codice)
 {
@@ -360,6 +362,12 @@ bool nomeFileValido(const QString &nome)
     return !nome.isEmpty() && nome != QLatin1String(".") && nome != QLatin1String("..") &&
            !nome.contains(QLatin1String("..")) && !nome.contains(QLatin1Char('/')) &&
            !nome.contains(QLatin1Char('\\')) && !nome.contains(QChar(0)) && !nome.contains(QLatin1Char(':'));
+}
+
+// A database of the archive: what the backup stages as a compacted copy.
+bool nomeDatabase(const QString &nome)
+{
+    return nome.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
 }
 
 // The text between "{" at the start and the first "}" after it; false when
@@ -396,17 +404,162 @@ QString testoErroreRipristino(bool ditta, const QString &codice)
                           "completamente l'operazione di ripristino copie.");
 }
 
-// Moves a file: a rename, or a copy and a removal across file systems.
-bool sposta(const QString &da, const QString &a)
+// Why a database file of the archive cannot be restored; empty when it is a
+// whole SQLite database (and, for a company's own database, one holding the
+// company's data).
+QString difettoDatabase(const QString &percorso, bool databaseAzienda)
 {
-    if (::rename(QFile::encodeName(da).constData(), QFile::encodeName(a).constData()) == 0)
-        return true;
-    if (errno != EXDEV)
-        return false;
-    if (!FileCondivisi::Copia(da, a, FileCondivisi::LimitePacchetto * 64))
-        return false;
-    QFile::remove(da);
-    return true;
+    QFile f;
+    QString motivo;
+    if (!FileCondivisi::Apri(percorso, -1, f, &motivo))
+        return QStringLiteral("non è leggibile (") + motivo + QLatin1Char(')');
+    const qint64 dimensione = f.size();
+    if (dimensione == 0)
+        return QStringLiteral("è vuoto");
+    const QByteArray intestazione = f.read(100);
+    f.close();
+    if (intestazione.size() < 100 || !intestazione.startsWith(QByteArray("SQLite format 3", 16)))
+        return QStringLiteral("non è un database valido");
+    // The size the header gives, when it is current (its change counter
+    // matches): a file shorter than that was cut short.
+    const auto numero = [&intestazione](int da) {
+        return (quint32(quint8(intestazione.at(da))) << 24) | (quint32(quint8(intestazione.at(da + 1))) << 16) |
+               (quint32(quint8(intestazione.at(da + 2))) << 8) | quint32(quint8(intestazione.at(da + 3)));
+    };
+    const quint32 pagina = (quint32(quint8(intestazione.at(16))) << 8) | quint32(quint8(intestazione.at(17)));
+    const qint64 byteePagina = pagina == 1 ? 65536 : qint64(pagina);
+    if (numero(24) == numero(92) && numero(28) > 0 && qint64(numero(28)) * byteePagina > dimensione)
+        return QStringLiteral("è incompleto");
+
+    sqlite3 *db = nullptr;
+    QString difetto;
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        difetto = QStringLiteral("non è un database valido");
+    } else {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &st, nullptr) != SQLITE_OK) {
+            difetto = QStringLiteral("è danneggiato (") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(')');
+        } else {
+            // The findings, without the heading line that names the schema.
+            QStringList esito;
+            int passo;
+            while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+                const QString riga =
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).simplified();
+                if (!riga.startsWith(QLatin1String("***")))
+                    esito << riga;
+            }
+            if (passo != SQLITE_DONE)
+                esito << QString::fromUtf8(sqlite3_errmsg(db));
+            if (esito != QStringList(QStringLiteral("ok")))
+                difetto = QStringLiteral("è danneggiato (") + esito.join(QStringLiteral("; ")) + QLatin1Char(')');
+        }
+        sqlite3_finalize(st);
+        if (difetto.isEmpty() && databaseAzienda) {
+            st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM DatiStudio", -1, &st, nullptr) != SQLITE_OK ||
+                sqlite3_step(st) != SQLITE_ROW)
+                difetto = QStringLiteral("non contiene i dati dell'azienda");
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close_v2(db);
+    return difetto;
+}
+
+// A free name for the copy that a restore keeps of what it replaces: the
+// folder's name and ".BAK", else ".2.BAK", ".3.BAK"... A copy kept before is
+// never replaced nor removed by a restore.
+QString nomeCopiaConservata(const QString &cartella)
+{
+    for (int n = 1;; ++n) {
+        const QString nome = cartella + (n == 1 ? QStringLiteral(".BAK") : QStringLiteral(".%1.BAK").arg(n));
+        if (!esiste(nome))
+            return nome;
+    }
+}
+
+// A folder in which a restore builds and checks what it will put in place,
+// beside the folder it replaces ("__" and the name). The restore that makes
+// it holds its lock (the lock file of a company folder) until it is put in
+// place or removed; one left by a program killed half way has no holder and
+// goes at the next restore.
+class Preparazione
+{
+public:
+    // The folder, the one it replaces, and the company's code (none for the documents).
+    Preparazione(const QString &cartella, const QString &destinazione, const QString &codice)
+        : m_cartella(cartella), m_destinazione(destinazione), m_codice(codice)
+    {
+    }
+    ~Preparazione() { Rimuovi(); }
+    Preparazione(const Preparazione &) = delete;
+    Preparazione &operator=(const Preparazione &) = delete;
+
+    // Makes the folder empty and takes its lock.
+    void Crea()
+    {
+        const QFileInfo info(m_cartella);
+        if (info.isSymLink()) {
+            QFile::remove(m_cartella);
+        } else if (info.exists()) {
+            BloccoAzienda::Esclusivo altro(m_cartella);
+            if (!altro.Preso())
+                throw Interruzione{QStringLiteral("la cartella ") + m_cartella +
+                                   QStringLiteral(" è in uso da parte di un altro ripristino")};
+            FileCondivisi::RimuoviTutto(m_cartella);
+        }
+        if (!QDir().mkdir(m_cartella))
+            throw Interruzione{QStringLiteral("impossibile creare la cartella ") + m_cartella};
+        m_blocco = std::make_unique<BloccoAzienda::Esclusivo>(m_cartella);
+        if (!m_blocco->Preso()) {
+            m_blocco.reset();
+            FileCondivisi::RimuoviTutto(m_cartella);
+            throw Interruzione{QStringLiteral("impossibile creare la cartella ") + m_cartella};
+        }
+    }
+    // Removes the folder (nothing when it was put in place).
+    void Rimuovi()
+    {
+        if (m_blocco) {
+            FileCondivisi::RimuoviTutto(m_cartella);
+            m_blocco.reset();
+        }
+    }
+    // Put in place: the folder has the name of the one it replaced.
+    void Posata() { m_blocco.reset(); }
+
+    const QString &Cartella() const { return m_cartella; }
+    const QString &Destinazione() const { return m_destinazione; }
+    const QString &Codice() const { return m_codice; }
+    // The company's name, read from the archive.
+    QString Nome;
+
+private:
+    QString m_cartella;
+    QString m_destinazione;
+    QString m_codice;
+    std::unique_ptr<BloccoAzienda::Esclusivo> m_blocco;
+};
+
+// The staging folders that restores killed half way left in the companies
+// folder: every folder whose name begins with "__" that no restore holds.
+void rimuoviPreparazioniAbbandonate(const QString &ditte)
+{
+    const QFileInfoList voci =
+        QDir(ditte).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &v : voci) {
+        if (!v.fileName().startsWith(QLatin1String("__")))
+            continue;
+        if (v.isSymLink()) {
+            QFile::remove(v.filePath());
+            continue;
+        }
+        BloccoAzienda::Esclusivo blocco(v.filePath());
+        if (blocco.Preso())
+            FileCondivisi::RimuoviTutto(v.filePath());
+    }
 }
 
 // Writes the company's catalogue row: inserted, or its name and key replaced.
@@ -421,42 +574,69 @@ void scriviCatalogo(const QString &codice, const QString &nome)
                         {nome.left(CatalogoAziende::LunghezzaDescrizione), CatalogoAziende::Chiave(nome), codice});
 }
 
-// The swap of a document or of a company; false to interrupt the restore.
-bool RipristinaElemento(bool ditta, const QString &origine, const QString &destinazione, const QString &codice,
-                        const QString &nome)
+// Puts a prepared folder in place of the one it replaces, which is kept under
+// a free ".BAK" name; false, with everything as it was, when a rename fails.
+bool scambia(Preparazione &p, BloccoAzienda::Esclusivo *bloccoAttuale)
 {
+    const QString &d = p.Destinazione();
+    const bool esistente = esiste(d);
+    QString copia;
+    if (esistente) {
+        if (bloccoAttuale && !bloccoAttuale->Preso())
+            return false;
+        copia = nomeCopiaConservata(d);
+        if (FileCondivisi::RinominaSenzaSostituire(d, copia) != 0)
+            return false;
+    }
+    if (FileCondivisi::RinominaSenzaSostituire(p.Cartella(), d) != 0) {
+        // What was there goes back in place: never left only as its copy.
+        if (esistente)
+            (void)FileCondivisi::RinominaSenzaSostituire(copia, d);
+        return false;
+    }
+    if (!p.Codice().isEmpty()) {
+        try {
+            scriviCatalogo(p.Codice(), p.Nome);
+        } catch (const std::exception &e) {
+            // Without its catalogue row the company goes back as it was.
+            (void)FileCondivisi::RinominaSenzaSostituire(d, p.Cartella());
+            if (esistente)
+                (void)FileCondivisi::RinominaSenzaSostituire(copia, d);
+            throw Interruzione{QStringLiteral("impossibile aggiornare il catalogo per l'azienda ") + p.Codice() +
+                               QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')')};
+        }
+    }
+    p.Posata();
+    return true;
+}
+
+// The swap of the standard documents or of a company, with its retry,
+// ignore and interrupt choices; false to interrupt the restore. A prepared
+// folder that is not put in place is removed.
+bool RipristinaElemento(Preparazione &p)
+{
+    const bool ditta = !p.Codice().isEmpty();
     for (;;) {
         QCoreApplication::processEvents();
-        bool riuscito = false;
-        if (!ditta) {
-            riuscito = sposta(origine, destinazione);
-        } else {
-            const QString ditte = conBarra(tg::Percorso(tg::PercorsoDitte));
-            const QString d = ditte + codice;
-            const QString copia = d + QStringLiteral(".BAK");
-            const QString staging = ditte + QStringLiteral("__") + codice;
-            const bool esistente = esiste(d);
+        bool riuscito;
+        if (ditta) {
             // Another program holding the company keeps it where it is.
-            BloccoAzienda::Esclusivo blocco(d);
-            if (!esistente || blocco.Preso()) {
-                riuscito = !esistente || FileCondivisi::RinominaSenzaSostituire(d, copia) == 0;
-                if (riuscito && FileCondivisi::RinominaSenzaSostituire(staging, d) != 0) {
-                    // The company goes back in place: never left only as its copy.
-                    if (esistente)
-                        (void)FileCondivisi::RinominaSenzaSostituire(copia, d);
-                    riuscito = false;
-                }
-            }
+            BloccoAzienda::Esclusivo blocco(p.Destinazione());
+            riuscito = scambia(p, &blocco);
+        } else {
+            riuscito = scambia(p, nullptr);
+            // The documents folder needs no lock file of its own.
+            if (riuscito)
+                QFile::remove(p.Destinazione() + QLatin1Char('/') + BloccoAzienda::NomeFile);
         }
-        if (riuscito) {
-            if (ditta)
-                scriviCatalogo(codice, nome);
+        if (riuscito)
             return true;
-        }
-        switch (tqSistema::Messaggio(testoErroreRipristino(ditta, codice), StileRiprova, Avvertimento)) {
+        switch (tqSistema::Messaggio(testoErroreRipristino(ditta, p.Codice()), StileRiprova, Avvertimento)) {
         case tqSistema::vbAbort:
+            p.Rimuovi();
             return false;
         case tqSistema::vbIgnore:
+            p.Rimuovi();
             return true;
         default:
             break;
@@ -464,32 +644,54 @@ bool RipristinaElemento(bool ditta, const QString &origine, const QString &desti
     }
 }
 
-void copiaOInterrompi(const QString &da, const QString &a, const QString &codice)
+void copiaOInterrompi(const QString &da, const QString &a, const QString &cosa)
 {
     QString motivo;
     QFile::remove(a);
-    if (!FileCondivisi::Copia(da, a, FileCondivisi::LimitePacchetto * 64, &motivo))
-        throw Interruzione{QStringLiteral("Errore durante il ripristino dell'azienda ") + codice +
-                           QStringLiteral(": impossibile copiare il file ") + QFileInfo(a).fileName() +
-                           QStringLiteral(" (") + motivo + QStringLiteral(")")};
+    if (!FileCondivisi::Copia(da, a, -1, &motivo))
+        throw Interruzione{QStringLiteral("impossibile copiare ") + cosa + QStringLiteral(" (") + motivo +
+                           QLatin1Char(')')};
 }
 
-void creaCartella(const QString &cartella, const QString &codice)
+void creaCartella(const QString &cartella)
 {
     if (!QDir().mkpath(cartella))
-        throw Interruzione{QStringLiteral("Errore durante il ripristino dell'azienda ") + codice +
-                           QStringLiteral(": impossibile creare la cartella ") + cartella};
+        throw Interruzione{QStringLiteral("impossibile creare la cartella ") + cartella};
 }
 
-// Rebuilds a company in its staging folder from the extracted files; the
-// names that cannot be restored go to scartati.
-void preparaAzienda(const QString &x, const QString &codice, const QString &staging, QString &nome,
-                    QStringList &scartati)
+// Checks a database put into a prepared folder.
+void verificaDatabase(const QString &percorso, const QString &diChi, bool databaseAzienda)
 {
-    const QString ditte = conBarra(tg::Percorso(tg::PercorsoDitte));
-    FileCondivisi::RimuoviTutto(staging);
-    creaCartella(staging, codice);
-    const QString logo = ditte + codice + QStringLiteral("/LOGO.IMG");
+    const QString difetto = difettoDatabase(percorso, databaseAzienda);
+    if (!difetto.isEmpty())
+        throw Interruzione{QStringLiteral("il database ") + QFileInfo(percorso).fileName() + QLatin1Char(' ') + diChi +
+                           QLatin1Char(' ') + difetto};
+}
+
+// Builds the standard documents in their prepared folder and checks them.
+void preparaDocumenti(const QString &x, const QStringList &file, Preparazione &p)
+{
+    p.Crea();
+    for (const QString &f : file) {
+        QCoreApplication::processEvents();
+        const QString nome = f.mid(11);
+        const QString destinazione = p.Cartella() + QLatin1Char('/') + nome;
+        copiaOInterrompi(x + f, destinazione, QStringLiteral("il documento standard ") + nome);
+        if (nomeDatabase(nome))
+            verificaDatabase(destinazione, QStringLiteral("dei documenti standard"), false);
+    }
+}
+
+// Builds a company in its prepared folder from the extracted files and checks
+// it; the names that cannot be restored go to scartati.
+void preparaAzienda(const QString &x, Preparazione &p, QStringList &scartati)
+{
+    const QString &codice = p.Codice();
+    const QString staging = p.Cartella();
+    const QString diChi = QStringLiteral("dell'azienda ") + codice;
+    p.Crea();
+    // The current logo, kept when the archive brings none.
+    const QString logo = p.Destinazione() + QStringLiteral("/LOGO.IMG");
     if (QFileInfo(logo).isFile())
         (void)FileCondivisi::Copia(logo, staging + QStringLiteral("/LOGO.IMG"), FileCondivisi::LimitePacchetto);
 
@@ -498,10 +700,9 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
     QByteArray testo;
     QString motivo;
     if (!FileCondivisi::Leggi(fileNome, FileCondivisi::LimiteTestoBreve, testo, &motivo))
-        throw Interruzione{QStringLiteral("Errore durante il ripristino dell'azienda ") + codice +
-                           QStringLiteral(": impossibile leggere la ragione sociale (") + motivo + QStringLiteral(")")};
-    nome = QString::fromUtf8(testo).section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-    QFile::remove(fileNome);
+        throw Interruzione{QStringLiteral("impossibile leggere la ragione sociale dell'azienda ") + codice +
+                           QStringLiteral(" (") + motivo + QLatin1Char(')')};
+    p.Nome = QString::fromUtf8(testo).section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
 
     const struct
     {
@@ -511,8 +712,9 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
                    {"FATTUREFE", "FattureFE"},
                    {"DATIDASDI", "DatiDaSDI"},
                    {"DATIVERSOSDI", "DatiVersoSDI"}};
+    const QString daCopiare = QStringLiteral("il file %1 dell'azienda ") + codice;
     for (const QString &file : fileDi(x)) {
-        if (!file.startsWith(prefisso))
+        if (!file.startsWith(prefisso) || file == prefisso + QStringLiteral("{RAGIONESOCIALE}"))
             continue;
         QCoreApplication::processEvents();
         const QString r = file.mid(prefisso.size());
@@ -520,11 +722,15 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
         QString resto;
         if (!leggiTag(r, tag, resto)) {
             // A database of the company.
-            if (!nomeFileValido(r)) {
+            if (!nomeFileValido(r) || !nomeDatabase(r)) {
                 scartati << file;
                 continue;
             }
-            copiaOInterrompi(x + file, staging + QLatin1Char('/') + r, codice);
+            const QString destinazione = staging + QLatin1Char('/') + r;
+            copiaOInterrompi(x + file, destinazione, daCopiare.arg(r));
+            verificaDatabase(
+                destinazione, diChi,
+                r.compare(mDittaInLinea::NomeDatabaseAzienda + QStringLiteral(".db"), Qt::CaseInsensitive) == 0);
             continue;
         }
         if (tag == QLatin1String("ALLEGATI")) {
@@ -537,8 +743,8 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
                 continue;
             }
             const QString cartella = staging + QStringLiteral("/Allegati/") + sottocartella;
-            creaCartella(cartella, codice);
-            copiaOInterrompi(x + file, cartella + QLatin1Char('/') + nomeFile, codice);
+            creaCartella(cartella);
+            copiaOInterrompi(x + file, cartella + QLatin1Char('/') + nomeFile, daCopiare.arg(nomeFile));
             continue;
         }
         bool noto = false;
@@ -551,12 +757,149 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
                 break;
             }
             const QString cartella = staging + QLatin1Char('/') + QLatin1String(s.cartella);
-            creaCartella(cartella, codice);
-            copiaOInterrompi(x + file, cartella + QLatin1Char('/') + resto, codice);
+            creaCartella(cartella);
+            copiaOInterrompi(x + file, cartella + QLatin1Char('/') + resto, daCopiare.arg(resto));
         }
         if (!noto)
             scartati << file;
     }
+}
+
+// What the extraction gave back, sorted by kind.
+struct Estratti
+{
+    QStringList aziende;
+    QStringList loghi;
+    QStringList documenti;
+};
+
+Estratti classifica(const QString &x, bool conDocumenti, QStringList &scartati)
+{
+    Estratti e;
+    for (const QString &file : fileDi(x)) {
+        QString tag;
+        QString resto;
+        if (!leggiTag(file, tag, resto)) {
+            scartati << file;
+        } else if (tag == QLatin1String("STUDIO")) {
+            QString codice;
+            QString nome;
+            if (!leggiTag(resto, codice, nome) || !codiceValido(codice))
+                scartati << file;
+            else if (nome.compare(mDittaInLinea::NomeDatabaseAzienda + QStringLiteral(".db"), Qt::CaseInsensitive) == 0)
+                e.aziende << codice;
+        } else if (tag == QLatin1String("LOGO")) {
+            QString codice;
+            QString nulla;
+            if (!leggiTag(resto, codice, nulla) || !codiceValido(codice) || !nulla.isEmpty())
+                scartati << file;
+            else if (QFileInfo(x + file).size() > 0)
+                e.loghi << codice;
+        } else if (tag == QLatin1String("DOCUMENTI")) {
+            if (!nomeFileValido(resto) || !conDocumenti)
+                scartati << file;
+            else
+                e.documenti << file;
+        } else {
+            scartati << file;
+        }
+    }
+    e.aziende.removeDuplicates();
+    return e;
+}
+
+// Leaves in X an empty file per item of this installation, for the archive
+// to mark as present; returns their names.
+QStringList marcatori(const QString &x, const QString &ditte, const QString &documenti)
+{
+    QStringList fatti;
+    const auto marcatore = [&](const QString &nome) {
+        QFile f(x + nome);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            fatti << nome;
+    };
+    if (!documenti.isEmpty())
+        for (const QString &f : fileDi(documenti))
+            if (f != QLatin1String("Catalogo.db") && f != QLatin1String("Catalogo.db-journal")) {
+                marcatore(QStringLiteral("{DOCUMENTI}"));
+                break;
+            }
+    for (const QString &voce : QDir(ditte).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (voce.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive) || voce.startsWith(QLatin1String("__")))
+            continue;
+        marcatore(QStringLiteral("{STUDIO}{") + voce + QLatin1Char('}'));
+        if (QFileInfo(ditte + voce + QStringLiteral("/LOGO.IMG")).isFile())
+            marcatore(QStringLiteral("{LOGO}{") + voce + QLatin1Char('}'));
+    }
+    return fatti;
+}
+
+enum class FineRipristino { Completo, Rinunciato, Interrotto };
+
+// The restore up to its end; throws Interruzione when it cannot be done.
+FineRipristino ripristina(QStringList &scartati)
+{
+    const QString cartellaX = tqVersioni::CartellaTemp() + QStringLiteral("TQtmp");
+    tg::Percorso(tg::PercorsoTemporaneo, cartellaX);
+    FileCondivisi::RimuoviTutto(cartellaX);
+    if (!QDir().mkpath(cartellaX))
+        throw Interruzione{QStringLiteral("impossibile creare la cartella ") + cartellaX};
+    const QString x = cartellaX + QLatin1Char('/');
+    const QString ditte = conBarra(tg::Percorso(tg::PercorsoDitte));
+    const QString documenti = conBarra(tg::Percorso(tg::PercorsoDocumenti));
+    rimuoviPreparazioniAbbandonate(ditte);
+
+    const QStringList segnati = marcatori(x, ditte, documenti);
+    cArchivioCopia archivio;
+    archivio.TitoloArchivio = TitoloArchivio;
+    archivio.DescrizioneArchivio = Edizione::NomeEdizione;
+    archivio.VersioneArchivio = tqVersioni::VersioneProgramma();
+    archivio.CartellaArchivio = cartellaX;
+    archivio.OpzioniArchivio = 0;
+    archivio.FinestraProprietaria = ServiziAzienda::Principale().Finestra();
+    QString errore;
+    const bool estratto = archivio.EstraiArchivio(&errore);
+    scartati << archivio.NomiScartati();
+    if (!errore.isEmpty())
+        throw Interruzione{errore};
+    if (!estratto)
+        return FineRipristino::Rinunciato;
+    // The markers go; every other file, empty or not, came from the archive.
+    for (const QString &m : segnati)
+        if (QFileInfo(x + m).size() == 0)
+            QFile::remove(x + m);
+
+    const Estratti estratti = classifica(x, !documenti.isEmpty(), scartati);
+
+    // Everything is built and checked before anything is put in place.
+    std::unique_ptr<Preparazione> nuoviDocumenti;
+    if (!estratti.documenti.isEmpty()) {
+        const QFileInfo cartellaDoc(documenti.chopped(1));
+        nuoviDocumenti = std::make_unique<Preparazione>(
+            cartellaDoc.path() + QStringLiteral("/__") + cartellaDoc.fileName(), documenti.chopped(1), QString());
+        preparaDocumenti(x, estratti.documenti, *nuoviDocumenti);
+    }
+    std::vector<std::unique_ptr<Preparazione>> aziende;
+    for (const QString &codice : estratti.aziende) {
+        aziende.push_back(
+            std::make_unique<Preparazione>(ditte + QStringLiteral("__") + codice, ditte + codice, codice));
+        preparaAzienda(x, *aziende.back(), scartati);
+    }
+
+    if (nuoviDocumenti && !RipristinaElemento(*nuoviDocumenti))
+        return FineRipristino::Interrotto;
+    for (auto &p : aziende)
+        if (!RipristinaElemento(*p))
+            return FineRipristino::Interrotto;
+    for (const QString &codice : estratti.loghi) {
+        // A logo goes only to a company of this installation.
+        if (!QFileInfo(ditte + codice).isDir())
+            continue;
+        copiaOInterrompi(x + QStringLiteral("{LOGO}{") + codice + QLatin1Char('}'),
+                         ditte + codice + QStringLiteral("/LOGO.IMG"),
+                         QStringLiteral("il logo dell'azienda ") + codice);
+    }
+    return FineRipristino::Completo;
 }
 
 } // namespace
@@ -564,124 +907,15 @@ void preparaAzienda(const QString &x, const QString &codice, const QString &stag
 void RipristinaCopiaSicurezza()
 {
     mDittaInLinea::ChiudiAzienda(false, true);
-    bool completo = false;
+    QString motivo;
+    FineRipristino fine = FineRipristino::Interrotto;
     QStringList scartati;
     try {
-        const QString temp = tqVersioni::CartellaTemp();
-        const QString cartellaX = temp + QStringLiteral("TQtmp");
-        tg::Percorso(tg::PercorsoTemporaneo, cartellaX);
-        FileCondivisi::RimuoviTutto(cartellaX);
-        if (!QDir().mkpath(cartellaX))
-            throw Interruzione{QStringLiteral("Impossibile creare la cartella ") + cartellaX};
-        const QString x = cartellaX + QLatin1Char('/');
-        const QString ditte = conBarra(tg::Percorso(tg::PercorsoDitte));
-        const QString documenti = conBarra(tg::Percorso(tg::PercorsoDocumenti));
-
-        // The markers of what this installation has.
-        const auto marcatore = [&x](const QString &nome) {
-            QFile f(x + nome);
-            (void)f.open(QIODevice::WriteOnly);
-        };
-        if (!documenti.isEmpty())
-            for (const QString &f : fileDi(documenti))
-                if (f != QLatin1String("Catalogo.db") && f != QLatin1String("Catalogo.db-journal")) {
-                    marcatore(QStringLiteral("{DOCUMENTI}"));
-                    break;
-                }
-        for (const QString &voce : QDir(ditte).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
-            if (voce.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive))
-                continue;
-            marcatore(QStringLiteral("{STUDIO}{") + voce + QLatin1Char('}'));
-            if (QFileInfo(ditte + voce + QStringLiteral("/LOGO.IMG")).isFile())
-                marcatore(QStringLiteral("{LOGO}{") + voce + QLatin1Char('}'));
-        }
-
-        cArchivioCopia archivio;
-        archivio.TitoloArchivio = TitoloArchivio;
-        archivio.DescrizioneArchivio = Edizione::NomeEdizione;
-        archivio.VersioneArchivio = tqVersioni::VersioneProgramma();
-        archivio.CartellaArchivio = cartellaX;
-        archivio.OpzioniArchivio = 0;
-        archivio.FinestraProprietaria = ServiziAzienda::Principale().Finestra();
-        (void)archivio.EstraiArchivio();
-        scartati << archivio.NomiScartati();
-
-        // What the archive gave back.
-        QStringList aziende;
-        QStringList loghi;
-        QStringList documentiEstratti;
-        for (const QString &file : fileDi(x)) {
-            const QFileInfo info(x + file);
-            if (info.size() == 0) {
-                QFile::remove(x + file);
-                continue;
-            }
-            QString tag;
-            QString resto;
-            if (!leggiTag(file, tag, resto)) {
-                scartati << file;
-            } else if (tag == QLatin1String("STUDIO")) {
-                QString codice;
-                QString nome;
-                if (!leggiTag(resto, codice, nome) || !codiceValido(codice)) {
-                    scartati << file;
-                } else if (nome.compare(mDittaInLinea::NomeDatabaseAzienda + QStringLiteral(".db"),
-                                        Qt::CaseInsensitive) == 0) {
-                    aziende << codice;
-                }
-            } else if (tag == QLatin1String("LOGO")) {
-                QString codice;
-                QString nulla;
-                if (!leggiTag(resto, codice, nulla) || !codiceValido(codice) || !nulla.isEmpty())
-                    scartati << file;
-                else
-                    loghi << codice;
-            } else if (tag == QLatin1String("DOCUMENTI")) {
-                if (!nomeFileValido(resto) || documenti.isEmpty())
-                    scartati << file;
-                else
-                    documentiEstratti << file;
-            } else {
-                scartati << file;
-            }
-        }
-
-        bool interrotto = false;
-        if (!documentiEstratti.isEmpty()) {
-            const QString cartellaDoc = documenti.chopped(1);
-            FileCondivisi::RimuoviTutto(cartellaDoc + QStringLiteral(".BAK"));
-            (void)FileCondivisi::RinominaSenzaSostituire(cartellaDoc, cartellaDoc + QStringLiteral(".BAK"));
-            QDir().mkpath(cartellaDoc);
-            for (const QString &file : documentiEstratti)
-                if (!RipristinaElemento(false, x + file, documenti + file.mid(11), QString(), QString())) {
-                    interrotto = true;
-                    break;
-                }
-        }
-        for (const QString &codice : aziende) {
-            if (interrotto)
-                break;
-            QString nome;
-            preparaAzienda(x, codice, ditte + QStringLiteral("__") + codice, nome, scartati);
-            FileCondivisi::RimuoviTutto(ditte + codice + QStringLiteral(".BAK"));
-            if (!RipristinaElemento(true, QString(), QString(), codice, nome))
-                interrotto = true;
-        }
-        if (!interrotto) {
-            for (const QString &codice : loghi) {
-                // A logo goes only to a company of this installation.
-                if (!QFileInfo(ditte + codice).isDir())
-                    continue;
-                copiaOInterrompi(x + QStringLiteral("{LOGO}{") + codice + QLatin1Char('}'),
-                                 ditte + codice + QStringLiteral("/LOGO.IMG"), codice);
-            }
-            completo = true;
-        }
+        fine = ripristina(scartati);
     } catch (const Interruzione &i) {
-        tqSistema::Messaggio(i.motivo, tqSistema::vbCritical, Avvertimento);
+        motivo = i.motivo;
     } catch (const std::exception &e) {
-        tqSistema::Messaggio(QStringLiteral("Errore durante il ripristino: ") + QString::fromUtf8(e.what()),
-                             tqSistema::vbCritical, Avvertimento);
+        motivo = QString::fromUtf8(e.what());
     }
     if (!scartati.isEmpty()) {
         QStringList elenco = scartati.mid(0, 20);
@@ -692,7 +926,10 @@ void RipristinaCopiaSicurezza()
                                  Acapo + elenco.join(Acapo),
                              tqSistema::vbExclamation, Avvertimento);
     }
-    if (!completo)
+    if (!motivo.isEmpty())
+        tqSistema::Messaggio(InizioInterruzione + motivo + QLatin1Char('.'), tqSistema::vbExclamation,
+                             QStringLiteral("Fine"));
+    else if (fine == FineRipristino::Interrotto)
         tqSistema::Messaggio(QStringLiteral("Ripristino copie interrotto!"), tqSistema::vbExclamation,
                              QStringLiteral("Fine"));
     mDittaInLinea::ApriAzienda(true);

@@ -44,12 +44,21 @@ QList<VoceAzienda> AziendeCatalogo();
 bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
                         bool lDocumenti, const QList<VoceAzienda> &elenco, QWidget *proprietario = nullptr);
 
-// Asks for an archive and restores what it holds: the standard documents
-// (the former folder kept as DOC.BAK), each company rebuilt beside its folder
-// and swapped in (the former folder kept as CODE.BAK) with its catalogue row,
-// and the logos. Names from the archive are checked before they become paths
-// or values: what does not fit is reported and not restored. The company in
-// line is closed first and opened again at the end in every case.
+// Asks for an archive and restores what it holds, all of it or nothing.
+// Every file of the chosen groups is extracted (within the caps of
+// tqSistema::LimitiZip, no links, every CRC checked); then the standard
+// documents and each company are built beside their folders ("__" and the
+// folder's name) and checked: each database whole (PRAGMA quick_check), the
+// company's own one holding its DatiStudio. Only then are they swapped in by
+// renames, each with its catalogue row, and the logos copied. The folder
+// replaced is kept as NAME.BAK, or NAME.2.BAK, NAME.3.BAK... when that name
+// is taken: a copy kept before is never removed by a restore. A failure
+// before the swaps leaves every folder as it was and says "Ripristino
+// interrotto: " and why; a swap refused (a company in use) asks Riprova,
+// Ignora, Interrompi, and what is not swapped in leaves no folder behind.
+// Names from the archive are checked before they become paths or values:
+// what does not fit is listed and not restored. The company in line is
+// closed first and opened again at the end in every case.
 void RipristinaCopiaSicurezza();
 
 // The title of every archive, its file name without ".TQB".

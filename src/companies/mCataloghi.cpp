@@ -183,7 +183,10 @@ void RicostruisciElencoAziende()
             .entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &nome : nomi) {
         QCoreApplication::processEvents();
-        if (nome.startsWith(QLatin1Char('.')) || nome.right(4).toUpper() == QLatin1String(".BAK"))
+        // Never companies: hidden folders, the copies kept by a delete or a
+        // restore, and the folders a restore builds before it swaps them in.
+        if (nome.startsWith(QLatin1Char('.')) || nome.right(4).toUpper() == QLatin1String(".BAK") ||
+            nome.startsWith(QLatin1String("__")))
             continue;
         if (nome.size() > CatalogoAziende::LunghezzaCodice) {
             avviso(QStringLiteral("La cartella '") + nome +

@@ -39,12 +39,13 @@ void RicostruisciCatalogo(bool lAttesa);
 
 // The rebuild itself: the catalogue (dbCatalogoDitte, open) is emptied and a
 // row is added for each company folder of DIT whose DatiStudio has a row.
-// Names beginning with "." and ending in ".BAK" (any case) are never
-// companies. A folder named in small letters is renamed in capitals first,
-// so that the code always names its folder (when the capitals are taken, it
-// is left out with a message); a name longer than a code is left out with a
-// message; a company that cannot be opened gets "Errore nell'apertura
-// dell'azienda con codice ..." and the rebuild goes on.
+// Names beginning with "." or "__" (the folders a restore builds) and ending
+// in ".BAK" (any case) are never companies. A folder named in small letters
+// is renamed in capitals first, so that the code always names its folder
+// (when the capitals are taken, it is left out with a message); a name
+// longer than a code is left out with a message; a company that cannot be
+// opened gets "Errore nell'apertura dell'azienda con codice ..." and the
+// rebuild goes on.
 void RicostruisciElencoAziende();
 
 // ---- Earlier product's folders ------------------------------------------------------

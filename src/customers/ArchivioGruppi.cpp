@@ -16,6 +16,9 @@ const QString ArchivioGruppi::MessaggioModificatoDaAltri =
                    "l'operazione.");
 const QString ArchivioGruppi::MessaggioGruppoEliminato =
     QStringLiteral("Il gruppo non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString ArchivioGruppi::MessaggioCodiceEsistente =
+    QStringLiteral("Il codice %1 è già assegnato a un altro gruppo: potrebbe essere stato registrato da un altro "
+                   "utente.");
 const QString ArchivioGruppi::MessaggioNominativoInesistente = QStringLiteral("Nominativo inesistente!");
 const QString ArchivioGruppi::MessaggioNominativoSpostato =
     QStringLiteral("Il nominativo non è più associato a questo gruppo: potrebbe essere stato modificato da un altro "
@@ -54,6 +57,11 @@ qint32 ArchivioGruppi::Salva(const Gruppo &gruppo, const Gruppo &letto)
                      {gruppo.id}, tg::adOpenDynamic, tg::adLockOptimistic);
     qint32 id = gruppo.id;
     if (id == 0) {
+        if (!m_connessione
+                 ->Valore(QStringLiteral("SELECT ID FROM Gruppi WHERE trim(Sigla) = trim(?) COLLATE NOCASE LIMIT 1"),
+                          {gruppo.sigla})
+                 .isNull())
+            rifiuta(MessaggioCodiceEsistente.arg(gruppo.sigla.trimmed()), CodiciErrore::CodiceDuplicato);
         rs.AddNew();
         rs[QStringLiteral("Sigla")] = gruppo.sigla;
         rs[QStringLiteral("Descrizione")] = gruppo.descrizione;

@@ -77,13 +77,19 @@ public:
     static const QString MessaggioGruppoEliminato;
     static const QString MessaggioNominativoInesistente;
     static const QString MessaggioNominativoSpostato;
+    // A new group's code that another group has (%1: the code); thrown as
+    // Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
 
     explicit ArchivioGruppi(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
     // The group of that Id; nothing when there is none.
     std::optional<Gruppo> Leggi(qint32 id);
 
-    // Saves gruppo and returns its Id. A new group (id 0) is added. A saved
+    // Saves gruppo and returns its Id. A new group (id 0) is added, refused
+    // (CodiciErrore::CodiceDuplicato) when another group has its code (compared
+    // trimmed, without regard to case), checked under the save's write lock
+    // since another PC may have stored it after the card checked it. A saved
     // group is written over letto, the values read when it was loaded:
     // refused when its code would change (members refer to it), when the row
     // is gone, or when another user changed one of the fields being written

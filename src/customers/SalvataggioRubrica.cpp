@@ -15,8 +15,9 @@
 
 namespace tg = tqGestioneTabelle;
 
-const QString SalvataggioRubrica::MessaggioCodiciEsauriti =
-    QStringLiteral("Impossibile assegnare un codice al nuovo cliente: i codici da %1 a %2 sono già utilizzati.");
+const QString SalvataggioRubrica::MessaggioCodiceEsistente =
+    QStringLiteral("Il codice %1 è già assegnato a un altro cliente: potrebbe essere stato registrato da un altro "
+                   "utente.");
 const QString SalvataggioRubrica::MessaggioClienteEliminato =
     QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
 
@@ -115,6 +116,11 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
     tg::Recordset &rs = *rubrica;
     if (c.id != 0 && rs.Eof())
         throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioClienteEliminato, Origine);
+    // The code typed, or offered, is not reserved: another PC may have stored
+    // it since the card checked it. Checked again under the save's write
+    // lock, it is refused, never moved to another code behind the user.
+    if (c.id == 0 && !db->Valore(QStringLiteral("SELECT ID FROM Rubrica WHERE Codice = ?"), {c.codice}).isNull())
+        throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(c.codice), Origine);
     if (c.id == 0)
         rs.AddNew();
     rs[QStringLiteral("TitoloCortesia")] = c.titoloCortesia;
@@ -146,24 +152,8 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
     rs[QStringLiteral("AlqRitAcconto")] = c.alqRitAcconto;
     qint64 codice = c.codice;
     if (c.id == 0) {
-        // The code offered is not reserved: another user may have stored it
-        // since. Only that refusal moves the customer to the next code; any
-        // other fails the save at once.
-        for (int tentativi = 0;; ++tentativi) {
-            rs[QStringLiteral("Codice")] = codice;
-            try {
-                rs.Update();
-                break;
-            } catch (const Errore &e) {
-                if (e.Numero() != tg::ErroriDati::RigaRifiutata ||
-                    db->Valore(QStringLiteral("SELECT 1 FROM Rubrica WHERE Codice = ?"), {codice}).isNull())
-                    throw;
-                if (tentativi + 1 >= TentativiCodice)
-                    throw Errore(tg::ErroriDati::RigaRifiutata, MessaggioCodiciEsauriti.arg(c.codice).arg(codice),
-                                 Origine);
-                ++codice;
-            }
-        }
+        rs[QStringLiteral("Codice")] = codice;
+        rs.Update();
     } else {
         rs.Update();
         codice = rs[QStringLiteral("Codice")].Intero();

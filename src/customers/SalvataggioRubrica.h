@@ -115,7 +115,7 @@ struct ClienteDaSalvare
 struct EsitoSalvataggioRubrica
 {
     qint32 id = 0;
-    qint64 codice = 0;                 // for a new customer, raised when its code was taken meanwhile
+    qint64 codice = 0;                 // the customer's code
     std::vector<qint32> idPrestazioni; // per service row, its Abbonamenti.ID
     std::vector<qint32> idAddebiti;    // per charge row, its ImportiDaFatturare.ID
 };
@@ -128,7 +128,8 @@ struct EsitoSalvataggioRubrica
 // or added; the loaded ones no longer listed deleted while not invoiced) and
 // a new customer's attachments with their files. Any failure leaves the
 // database as it was and removes the files the save copied; it raises Errore
-// with its cause. Every value is bound.
+// with its cause: CodiciErrore::CodiceDuplicato when a new customer's code is
+// another customer's (stored meanwhile by another PC). Every value is bound.
 class SalvataggioRubrica
 {
 public:
@@ -136,11 +137,9 @@ public:
     // its code of five digits.
     SalvataggioRubrica(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QString cartellaAllegati);
 
-    // A new customer's code taken by another user is raised by one at a time,
-    // at most this many times.
-    static constexpr int TentativiCodice = 100;
-
-    static const QString MessaggioCodiciEsauriti;
+    // A new customer's code that another customer has (%1: the code),
+    // thrown as Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
     static const QString MessaggioClienteEliminato;
 
     EsitoSalvataggioRubrica Salva(const ClienteDaSalvare &cliente);

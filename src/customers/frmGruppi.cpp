@@ -273,6 +273,8 @@ void frmGruppi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annull
     try {
         IDRecord = Archivio().Salva(gruppo, m_letto);
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // The card stays open with what was typed.
         Annulla = true;
         Segnala(e);

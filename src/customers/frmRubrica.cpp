@@ -872,6 +872,8 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
         ChiediAvviamenti(cliente);
         esito = SalvataggioRubrica(Connessione(), tg::Percorso(tg::PercorsoAllegati)).Salva(cliente);
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // Nothing was kept: the card stays as typed, to be saved again.
         const auto *errore = dynamic_cast<const Errore *>(&e);
         tqSistema::Messaggio(MessaggioSalvataggioFallito + QStringLiteral("\r\n") +
@@ -880,8 +882,8 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
         Annulla = true;
         return;
     }
-    // What the save settled goes back to the card: the code (raised when it
-    // was taken meanwhile), the stored services and charges.
+    // What the save settled goes back to the card: the code, the stored
+    // services and charges.
     if (const QString codice = QString::number(esito.codice); aDati[0].Valore().toString() != codice)
         aDati[0].Valore(codice);
     RigheSalvataggioRubrica::ScriviEsito(*grdInput[3], *grdInput[4], esito);

@@ -27,8 +27,10 @@ namespace {
 
 using tqGestioneTabelle::Percorso;
 
-// Closes the database in work when a builder ends, also by an exception, so
-// that the next builder starts from a closed engine.
+// Closes the database in work when a builder ends by an exception (a new
+// database not whole is then thrown away), so that the next builder starts
+// from a closed engine. A builder that ends normally closes it itself, and
+// so gives a new database its name.
 struct ChiusuraStruttura
 {
     ChiusuraStruttura() = default;
@@ -60,22 +62,16 @@ bool presente(const QString &percorso)
 }
 
 // Opens the database of a builder; false when it is neither open nor in
-// documentation. A database it creates is shared with the office's group
-// (0660): SQLite makes new files at most 0644, whatever the process allows.
+// documentation. A database it creates is the office's group's (0660), made
+// under a temporary name and named whole when the builder closes it.
 bool apri(const QString &cartella, const QString &nomeDatabase)
 {
     if (ModalitaDocumentazione()) {
         ApriStruttura(QString(), nomeDatabase);
         return true;
     }
-    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
-    const bool nuovo = !presente(file);
     ApriStruttura(cartella, nomeDatabase);
-    if (!StrutturaAperta())
-        return false;
-    if (nuovo)
-        ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP);
-    return true;
+    return StrutturaAperta();
 }
 
 // --- Support request files ----------------------------------------------------
@@ -224,12 +220,40 @@ void importaRichieste(SQLite::Database &db)
 
 bool CodiceAziendaValido(const QString &codiceAzienda)
 {
+    // The code names the company's folder under DIT, and is copied, backed
+    // up and restored between systems: it must name the same folder, and a
+    // plain one, on every system where the data folder may be shared.
+    const QString &c = codiceAzienda;
     // A blank at either end would name another folder than the one that the
-    // code, trimmed elsewhere, is looked for in.
-    return !codiceAzienda.isEmpty() && codiceAzienda == codiceAzienda.trimmed() &&
-           codiceAzienda != QLatin1String(".") && codiceAzienda != QLatin1String("..") &&
-           !codiceAzienda.contains(QLatin1Char('/')) && !codiceAzienda.contains(QLatin1Char('\\')) &&
-           !codiceAzienda.contains(QChar(0));
+    // code, trimmed elsewhere, is looked for in; a trailing dot is dropped by
+    // Windows.
+    if (c.isEmpty() || c != c.trimmed() || c.endsWith(QLatin1Char('.')))
+        return false;
+    // "-" would read as an option to the programs handed the path. The
+    // folders of DIT that are no company are named apart: "__" begins the
+    // staging folders of a restore, "." the hidden ones of a copy or a
+    // delete, ".BAK" ends the copy kept by a delete; the catalogue rebuild
+    // passes them over.
+    if (c.startsWith(QLatin1Char('-')) || c.startsWith(QLatin1String("__")) || c.startsWith(QLatin1Char('.')) ||
+        c.endsWith(QLatin1String(".BAK"), Qt::CaseInsensitive))
+        return false;
+    // Path separators, wildcards of the folder searches (and of SQL LIKE),
+    // the characters Windows refuses in a name, control characters.
+    static const QString vietati = QStringLiteral("/\\*?%<>:\"|");
+    for (const QChar x : c)
+        if (vietati.contains(x) || x.category() == QChar::Other_Control || x.category() == QChar::Other_Format ||
+            x.unicode() == 0x7F)
+            return false;
+    // The device names of Windows, also with an extension ("CON.TXT").
+    static const QStringList riservati = {
+        QStringLiteral("CON"),  QStringLiteral("PRN"),  QStringLiteral("AUX"),  QStringLiteral("NUL"),
+        QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4"),
+        QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
+        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3"),
+        QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"), QStringLiteral("LPT7"),
+        QStringLiteral("LPT8"), QStringLiteral("LPT9")};
+    const QString base = c.section(QLatin1Char('.'), 0, 0).trimmed();
+    return !riservati.contains(base, Qt::CaseInsensitive);
 }
 
 QString MessaggioCodiceAziendaNonValido(const QString &codiceAzienda)
@@ -314,7 +338,7 @@ bool StrutturaAzienda(const QString &codiceAzienda, const QString &nomeDatabase,
         CreaRelazione(QStringLiteral("PacchettiArchiviazione"), id, QStringLiteral("PacchettiResponsabili"),
                       QStringLiteral("IDPacchetto"));
     }
-    return true;
+    return ChiudiStruttura();
 }
 
 bool StrutturaCatalogoDocumenti(const QString &nomeDatabase)
@@ -323,7 +347,7 @@ bool StrutturaCatalogoDocumenti(const QString &nomeDatabase)
     if (!apri(Percorso(tqGestioneTabelle::PercorsoDocumenti), nomeDatabase))
         return false;
     StrutturaTabellaCatalogoDocumenti();
-    return true;
+    return ChiudiStruttura();
 }
 
 bool StrutturaSupporto(const QString &nomeDatabase)
@@ -332,8 +356,14 @@ bool StrutturaSupporto(const QString &nomeDatabase)
     if (!apri(Percorso(tqGestioneTabelle::PercorsoSupporto), nomeDatabase))
         return false;
     StrutturaTabellaServizioAssistenza();
-    if (!ModalitaDocumentazione())
-        importaRichieste(*DatabaseStruttura());
+    if (ModalitaDocumentazione())
+        return true;
+    // The request files go into the database in its place, never into one
+    // still being made, which another user's may replace: a file is deleted
+    // once its row is saved.
+    if (!ChiudiStruttura() || !apri(Percorso(tqGestioneTabelle::PercorsoSupporto), nomeDatabase))
+        return false;
+    importaRichieste(*DatabaseStruttura());
     return true;
 }
 

@@ -177,9 +177,10 @@ void StrutturaTabellaRaggruppamenti()
     CreaTabella("Raggruppamenti");
     CreaCampo("ID", "", dbLong, 0, true, false, "ID", "Row key.", true);
     CreaCampo("Codice", "", dbText, 6, true, false, "Codice del rappruppamento",
-              "Code of the grouping; held by Programmi.CodRaggruppamento.", false);
+              "Code of the grouping, unique (index idxCodice); held by Programmi.CodRaggruppamento.", false);
     CreaCampo("Descrizione", "", dbText, 60, true, false, "Descrizione", "Description.", false);
     CreaCampo("Note", "", dbMemo, 0, true, false, "Note", "Notes.", false);
+    CreaIndice("Codice", false);
     ChiudiTabellaDef();
 }
 
@@ -228,10 +229,12 @@ void StrutturaTabellaPianoDeiConti()
 {
     CreaTabella("PianoDeiConti");
     CreaCampo("ID", "", dbLong, 0, true, false, "Numero interno progressivo", "Row key.", true);
-    CreaCampo("Sigla", "", dbText, 8, true, false, "Codice", "Code of the account; compared trimmed.", false);
+    CreaCampo("Sigla", "", dbText, 8, true, false, "Codice",
+              "Code of the account, unique (index idxSigla); compared trimmed.", false);
     CreaCampo("Descrizione", "", dbText, 50, true, false, "Descrizione", "Description.", false);
     CreaCampo("ContoContabilita", "", dbText, 8, true, false, "Codice conto",
               "Code of the account in the accounting program, written into the export.", false);
+    CreaIndice("Sigla", false);
     ChiudiTabellaDef();
 }
 

@@ -224,10 +224,12 @@ void StrutturaTabellaGruppi()
     CreaTabella("Gruppi");
     CreaCampo("ID", "", dbLong, 0, true, false, "Numero interno progressivo", "Row key.", true);
     CreaCampo("Sigla", "", dbText, 8, true, false, "Codice",
-              "Group code; its members are the Rubrica rows whose CodGruppo equals it. Lookups compare it trimmed.",
+              "Group code, unique (index idxSigla); its members are the Rubrica rows whose CodGruppo equals it. "
+              "Lookups compare it trimmed.",
               false);
     CreaCampo("Descrizione", "", dbText, 60, true, false, "Descrizione", "Description.", false);
     CreaCampo("Note", "", dbMemo, 0, true, false, "Note", "Notes.", false);
+    CreaIndice("Sigla", false);
     ChiudiTabellaDef();
 }
 

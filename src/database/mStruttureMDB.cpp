@@ -1,6 +1,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/TipiCampo.h"
 #include "common/VerificaArchivi.h"
 #include "common/tqSistema.h"
@@ -11,11 +12,19 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <csignal>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mStruttureMDB {
 
@@ -53,9 +62,19 @@ struct IndiceNuovo
 struct Stato
 {
     std::unique_ptr<SQLite::Database> db;
-    QString file;
+    QString file; // the database's own name, also while it is made under another
     bool documentazione = false;
     bool metadatiPronti = false;
+
+    // A new database is made under a temporary name beside its own and given
+    // its name only when whole (ChiudiStruttura): until then nobody sees it.
+    QString temporaneo;
+    QString cartella;
+    QString nomeDatabase;
+    // The structure calls of the run, made again on the database of another
+    // user's program that took the name first.
+    QList<std::function<void()>> chiamate;
+    bool ripetizione = false;
 
     bool tabellaInLavoro = false;
     QString tabella;
@@ -133,17 +152,81 @@ int apriFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
     }
 }
 
-// Creates a new database file; fails when a file of that name exists (it
-// could not be opened) or cannot be written.
-bool creaFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
+// Host and process in the temporary names of databases being made, so that
+// the leftover of a program that ended in the middle is known as such.
+QString nomeHost()
 {
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+    char nome[256] = {};
+    if (::gethostname(nome, sizeof nome - 1) != 0)
+        return QStringLiteral("host");
+    QString host = QString::fromLocal8Bit(nome);
+    for (QChar &c : host)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    return host.isEmpty() ? QStringLiteral("host") : host;
+}
+
+// ".<name>.db.<host>.<process>.<random>.nuovo": hidden, so that the lists of
+// a folder pass it over, and unlike any name the program looks for.
+QString prefissoTemporaneo(const QString &nomeDatabase)
+{
+    return QLatin1Char('.') + nomeDatabase + QStringLiteral(".db.");
+}
+
+QString nomeTemporaneo(const QString &cartella, const QString &nomeDatabase)
+{
+    return cartella + prefissoTemporaneo(nomeDatabase) + nomeHost() + QLatin1Char('.') +
+           QString::number(qint64(::getpid())) + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".nuovo");
+}
+
+// A making left unfinished is removed: one of this host whose process has
+// ended at once, one of another host (whose processes cannot be seen) once
+// it has not been written for a day.
+constexpr qint64 LimiteCreazioneAbbandonata = 24 * 3600;
+
+void rimuoviCreazioniInterrotte(const QString &cartella, const QString &nomeDatabase)
+{
+    const QString prefisso = prefissoTemporaneo(nomeDatabase);
+    const QStringList nomi =
+        QDir(cartella).entryList({prefisso + QStringLiteral("*.nuovo")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QString host = nomeHost();
+    for (const QString &nome : nomi) {
+        const QStringList parti = nome.mid(prefisso.size()).split(QLatin1Char('.'));
+        if (parti.size() != 4)
+            continue;
+        const QString percorso = cartella + nome;
+        struct stat st;
+        if (::lstat(QFile::encodeName(percorso).constData(), &st) != 0)
+            continue;
+        bool ok = false;
+        const qint64 pid = parti.at(1).toLongLong(&ok);
+        const bool finito = parti.at(0) == host && ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+        const bool vecchio = QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtime) > LimiteCreazioneAbbandonata;
+        if (!finito && !vecchio)
+            continue; // another program is making it right now
+        ::unlink(QFile::encodeName(percorso).constData());
+        ::unlink(QFile::encodeName(percorso + QStringLiteral("-journal")).constData());
+    }
+}
+
+// Starts a new database under a temporary name: an empty file of the office's
+// group (0660, whatever the process's mask), built without journal on disk
+// and without waiting for the disk at each step, since nobody else sees it
+// and an unfinished one is thrown away. False when it cannot be made.
+bool creaFile(const QString &temporaneo, std::unique_ptr<SQLite::Database> &db)
+{
+    if (FileCondivisi::CreaFileNuovo(temporaneo) != 0)
         return false;
     try {
-        db =
-            std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, AttesaBloccoMs);
+        db = std::make_unique<SQLite::Database>(sql(temporaneo), SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                                                AttesaBloccoMs);
+        db->exec("PRAGMA journal_mode=MEMORY");
+        db->exec("PRAGMA synchronous=OFF");
         return true;
     } catch (const SQLite::Exception &) {
+        db.reset();
+        ::unlink(QFile::encodeName(temporaneo).constData());
         return false;
     }
 }
@@ -473,6 +556,65 @@ void creaTriggerRelazione(SQLite::Database &db, const QString &nome, const QStri
                     .arg(id(nome + s[3]), id(principale), id(dettaglio), id(campoDettaglio), id(campoPrincipale))));
 }
 
+// The values of the index's fields that rows of the table share, as the
+// index compares them (the fields' collation; a row with a Null field is
+// unique anyway): "'value' (n volte)", at most limite of them, in order.
+QStringList valoriRipetuti(SQLite::Database &db, const QString &tabella, const IndiceNuovo &i, int limite,
+                           qint64 *totale)
+{
+    QStringList campi{id(i.campo1)};
+    if (!i.campo2.isEmpty())
+        campi << id(i.campo2);
+    QStringList nonNulli;
+    for (const QString &c : std::as_const(campi))
+        nonNulli << c + QStringLiteral(" IS NOT NULL");
+    SQLite::Statement q(
+        db, sql(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 GROUP BY %1 HAVING COUNT(*) > 1 "
+                               "ORDER BY %1")
+                    .arg(campi.join(QStringLiteral(", ")), id(tabella), nonNulli.join(QStringLiteral(" AND ")))));
+    QStringList valori;
+    qint64 n = 0;
+    while (q.executeStep()) {
+        ++n;
+        if (valori.size() >= limite)
+            continue;
+        QStringList parti;
+        for (int k = 0; k < int(campi.size()); ++k)
+            parti << letterale(QString::fromStdString(q.getColumn(k).getString()));
+        valori << parti.join(QStringLiteral(", ")) +
+                      QStringLiteral(" (%1 volte)").arg(q.getColumn(int(campi.size())).getInt64());
+    }
+    if (totale)
+        *totale = n;
+    return valori;
+}
+
+// Tells the user which values keep a unique index out of an existing table;
+// false when no value is repeated (the failure had another cause).
+bool segnalaValoriRipetuti(SQLite::Database &db, const QString &tabella, const IndiceNuovo &i)
+{
+    constexpr int Elencati = 20;
+    qint64 totale = 0;
+    QStringList valori;
+    try {
+        valori = valoriRipetuti(db, tabella, i, Elencati, &totale);
+    } catch (const SQLite::Exception &) {
+        return false;
+    }
+    if (valori.isEmpty())
+        return false;
+    if (totale > valori.size())
+        valori << QStringLiteral("... e altri %1").arg(totale - valori.size());
+    const QString campi = i.campo2.isEmpty() ? i.campo1 : i.campo1 + QStringLiteral(", ") + i.campo2;
+    tqSistema::Messaggio(QStringLiteral("Impossibile creare l'indice univoco %1 della tabella %2:\n\n%3\n\n"
+                                        "I seguenti valori (%4) sono presenti in più righe:\n%5\n\n"
+                                        "Correggere i valori ripetuti: l'indice sarà creato alla prossima apertura "
+                                        "dell'archivio.")
+                             .arg(i.nome, tabella, stato().file, campi, valori.join(QLatin1Char('\n'))),
+                         tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
+    return true;
+}
+
 } // namespace
 
 // --- State ------------------------------------------------------------------
@@ -522,6 +664,8 @@ bool riparaArchivio(const QString &cartella, const QString &nomeDatabase, const 
     }
     if (copiata == EsitoCopia::ConErrori)
         return false;
+    // Made in the private temporary folder: the office's group gets it as any database.
+    FileCondivisi::ImpostaModo(copia, FileCondivisi::ModoFile);
     return VerificaArchivi::Sostituisci(file, cartella + nomeDatabase + QStringLiteral(".err"), copia);
 }
 
@@ -542,8 +686,16 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink())
         return;
-    const bool vuoto = info.isFile() && info.size() == 0;
+    bool vuoto = info.isFile() && info.size() == 0;
     int esito = vuoto ? SQLITE_NOTADB : apriFile(file, s.db);
+    // A file cut to fewer bytes than a header reads as an empty database: it
+    // is as empty as a file of no bytes, never a new database to build into.
+    if (esito == SQLITE_OK &&
+        VerificaArchivi::ControlloSchema(s.db->getHandle()) == VerificaArchivi::Esito::Danneggiato) {
+        s.db.reset();
+        vuoto = true;
+        esito = SQLITE_NOTADB;
+    }
     if (esito == SQLITE_OK && VerificaArchivi::CopiaGiornalieraDovuta(file) &&
         VerificaArchivi::ControlloCompleto(s.db->getHandle()) == VerificaArchivi::Esito::Danneggiato) {
         s.db.reset();
@@ -565,6 +717,73 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
         ApriArchivio(cartella, nomeDatabase, false);
 }
 
+namespace {
+
+void messaggioNonApribile(const QString &file)
+{
+    tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + file + QLatin1Char('\n') +
+                             QStringLiteral("l'archivio potrebbe essere danneggiato!"),
+                         tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+}
+
+void rimuoviTemporaneo(const QString &temporaneo)
+{
+    ::unlink(QFile::encodeName(temporaneo).constData());
+    ::unlink(QFile::encodeName(temporaneo + QStringLiteral("-journal")).constData());
+}
+
+// Notes a structure call of a database being made, to be made again when
+// another user's program gives the database its name first.
+void registraChiamata(std::function<void()> chiamata)
+{
+    Stato &s = stato();
+    if (!s.temporaneo.isEmpty() && !s.ripetizione)
+        s.chiamate.append(std::move(chiamata));
+}
+
+// The calls of the run made again on the database another user's program
+// made meanwhile: what it lacks (it may come from another version) is added.
+bool ripetiSuEsistente(const QString &cartella, const QString &nomeDatabase,
+                       const QList<std::function<void()>> &chiamate)
+{
+    Stato &s = stato();
+    ApriArchivio(cartella, nomeDatabase, true);
+    if (!s.db) {
+        messaggioNonApribile(cartella + nomeDatabase + QStringLiteral(".db"));
+        return false;
+    }
+    bool riuscito = true;
+    s.ripetizione = true;
+    try {
+        for (const auto &chiamata : chiamate)
+            chiamata();
+    } catch (const std::exception &) {
+        riuscito = false; // what is missing is added by the next run
+    }
+    s.ripetizione = false;
+    s.chiudiTabella();
+    s.db.reset();
+    s.file.clear();
+    s.metadatiPronti = false;
+    return riuscito;
+}
+
+// Gives the new database its name, whole, unless another user's program gave
+// the name to its own first: then that one is kept. Returns 0 or the errno.
+int pubblica(const QString &temporaneo, const QString &file, const QString &cartella)
+{
+    // Built without waiting for the disk: all of it reaches the disk before
+    // the name, so that the name never shows a file that is not whole.
+    if (!FileCondivisi::Sincronizza(temporaneo))
+        return EIO;
+    const int e = FileCondivisi::RinominaSenzaSostituire(temporaneo, file);
+    if (e == 0)
+        FileCondivisi::Sincronizza(cartella.isEmpty() ? QStringLiteral(".") : cartella);
+    return e;
+}
+
+} // namespace
+
 void ApriStruttura(const QString &cartella, const QString &nomeDatabase)
 {
     Stato &s = stato();
@@ -572,31 +791,74 @@ void ApriStruttura(const QString &cartella, const QString &nomeDatabase)
         tqNoteTecniche::ScriviNotaDatabase(nomeDatabase);
         return;
     }
+    if (!s.temporaneo.isEmpty())
+        rimuoviTemporaneo(s.temporaneo); // a making never closed
+    s.temporaneo.clear();
+    s.chiamate.clear();
+    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
+    struct stat st;
+    const bool presente = ::lstat(QFile::encodeName(file).constData(), &st) == 0;
     ApriArchivio(cartella, nomeDatabase, true);
     if (s.db)
         return;
-
-    const QString file = cartella + nomeDatabase + QStringLiteral(".db");
-    if (!cartella.isEmpty())
-        QDir().mkpath(cartella);
-    if (creaFile(file, s.db)) {
-        s.file = file;
+    // A file that is there and could not be opened is never made anew.
+    if (presente) {
+        messaggioNonApribile(file);
         return;
     }
-    tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + file + QLatin1Char('\n') +
-                             QStringLiteral("l'archivio potrebbe essere danneggiato!"),
-                         tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+    if (!cartella.isEmpty())
+        FileCondivisi::CreaCartellaCondivisa(cartella);
+    // Another user's program may have given it its name meanwhile.
+    if (::lstat(QFile::encodeName(file).constData(), &st) == 0) {
+        ApriArchivio(cartella, nomeDatabase, true);
+        if (!s.db)
+            messaggioNonApribile(file);
+        return;
+    }
+    rimuoviCreazioniInterrotte(cartella, nomeDatabase);
+    const QString temporaneo = nomeTemporaneo(cartella, nomeDatabase);
+    if (creaFile(temporaneo, s.db)) {
+        s.file = file;
+        s.temporaneo = temporaneo;
+        s.cartella = cartella;
+        s.nomeDatabase = nomeDatabase;
+        return;
+    }
+    messaggioNonApribile(file);
 }
 
-void ChiudiStruttura()
+bool ChiudiStruttura()
 {
     Stato &s = stato();
     if (s.documentazione)
-        return;
+        return true;
     s.chiudiTabella();
     s.db.reset();
+    const QString file = s.file;
     s.file.clear();
     s.metadatiPronti = false;
+    if (s.temporaneo.isEmpty())
+        return true;
+
+    const QString temporaneo = s.temporaneo;
+    const QString cartella = s.cartella;
+    const QString nomeDatabase = s.nomeDatabase;
+    const QList<std::function<void()>> chiamate = s.chiamate;
+    s.temporaneo.clear();
+    s.chiamate.clear();
+    // Closed by an error of the build: a database not whole is never named.
+    if (std::uncaught_exceptions() > 0) {
+        rimuoviTemporaneo(temporaneo);
+        return false;
+    }
+    const int e = pubblica(temporaneo, file, cartella);
+    if (e == 0)
+        return true;
+    rimuoviTemporaneo(temporaneo);
+    if (e == EEXIST)
+        return ripetiSuEsistente(cartella, nomeDatabase, chiamate);
+    messaggioNonApribile(file);
+    return false;
 }
 
 // --- Tables, fields, indexes ------------------------------------------------
@@ -609,6 +871,7 @@ void CreaTabella(const QString &nomeTabella)
         tqNoteTecniche::ScriviNotaTabella(nomeTabella);
         return;
     }
+    registraChiamata([nomeTabella] { CreaTabella(nomeTabella); });
     SQLite::Database &db = databaseInLavoro("CreaTabella");
     s.chiudiTabella();
     s.tabellaInLavoro = true;
@@ -633,6 +896,9 @@ void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo
         tqNoteTecniche::AggiungiCampo(nomeCampo, descrizione, tipo, dimensione, nomePrecedente, note);
         return;
     }
+    registraChiamata([=] {
+        CreaCampo(nomeCampo, nomePrecedente, tipo, dimensione, lunghezzaZero, richiesto, descrizione, note, contatore);
+    });
     SQLite::Database &db = databaseInLavoro("CreaCampo");
     if (!s.tabellaInLavoro)
         throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"),
@@ -690,6 +956,7 @@ void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
     Stato &s = stato();
     if (s.documentazione)
         return;
+    registraChiamata([=] { CreaIndice(campo1, primario, campo2); });
     SQLite::Database &db = databaseInLavoro("CreaIndice");
     if (!s.tabellaInLavoro)
         throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"),
@@ -722,6 +989,11 @@ void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
         registraIndice(db, s.tabella, i);
         t.commit();
     } catch (const SQLite::Exception &e) {
+        // Values stored more than once keep the unique index out: they are
+        // reported, never dropped, and the index is made by a later run once
+        // they have been put right.
+        if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE && segnalaValoriRipetuti(db, s.tabella, i))
+            return;
         throw erroreSQLite(e, QStringLiteral("CreaIndice"));
     }
 }
@@ -733,6 +1005,7 @@ void ChiudiTabellaDef()
         tqNoteTecniche::ScriviPagina();
         return;
     }
+    registraChiamata([] { ChiudiTabellaDef(); });
     if (!s.tabellaInLavoro)
         return;
     if (!s.tabellaEsistente) {
@@ -782,6 +1055,7 @@ void CreaRelazione(const QString &tabellaPrincipale, const QString &campoPrincip
     Stato &s = stato();
     if (s.documentazione)
         return;
+    registraChiamata([=] { CreaRelazione(tabellaPrincipale, campoPrincipale, tabellaDettaglio, campoDettaglio); });
     SQLite::Database &db = databaseInLavoro("CreaRelazione");
     const QString nome = QStringLiteral("rel") + tabellaDettaglio;
 

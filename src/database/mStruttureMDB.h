@@ -44,6 +44,10 @@ enum TipoCampo : int {
 
 // Opens (repairing when needed) or creates folder + nome + ".db"; reports a
 // file that can be neither opened nor created. StrutturaAperta() tells the result.
+// A missing database is made under a temporary name in the same folder
+// (hidden, with the host and process that make it) and takes its name whole
+// at ChiudiStruttura: another user's program finds either no file or a whole
+// one. A missing folder is made with every missing level (2770).
 void ApriStruttura(const QString &cartella, const QString &nomeDatabase);
 // True while a database is in work (after a successful ApriStruttura).
 bool StrutturaAperta();
@@ -61,15 +65,22 @@ void ChiudiTabellaDef();
 // Adds the relation "rel" + detail table, with cascading update and delete, when missing.
 void CreaRelazione(const QString &tabellaPrincipale, const QString &campoPrincipale, const QString &tabellaDettaglio,
                    const QString &campoDettaglio);
-// Closes the database in work.
-void ChiudiStruttura();
+// Closes the database in work. A database made new takes its name now,
+// unless another user's program gave the name to its own first: then the
+// run's structure calls are made again on that one (adding what it lacks).
+// Called while an exception leaves the builder, it throws the new database
+// away. False (after a message) when a new database could not be put in
+// place; true otherwise.
+bool ChiudiStruttura();
 
 // --- Engine state -----------------------------------------------------------
 
 // Used by ApriStruttura: opens folder + nome + ".db"; with ripara, a file that
 // SQLite does not recognise or finds damaged is copied table by table into
 // the temporary folder and, when the copy is whole, takes the file's place
-// (the damaged file is kept as nome + ".err").
+// (the damaged file is kept as nome + ".err", the copy gets 0660). An empty
+// file, or one cut to a few bytes (SQLite reads it as a database without any
+// page), is not repaired nor built into: its good daily copy is offered.
 void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool ripara);
 // The database in work (nullptr when none); for builders that write rows.
 SQLite::Database *DatabaseStruttura();
@@ -108,8 +119,11 @@ bool EliminaRelazione(SQLite::Database &db, const QString &nomeRelazione);
 
 // Company catalogue CatalogoDitte.db in the data folder (slot 2).
 void StrutturaCatalogoDitte();
-// True when the company code can name its folder under DIT: not empty, no
-// blank at either end, neither "." nor "..", no "/", "\" or NUL.
+// True when the company code can name its folder under DIT on every system:
+// not empty; no blank at either end; no leading "-", "." or "__", no trailing
+// "." or ".BAK" (the names of the folders that are no company); none of
+// / \ * ? % < > : " | nor a control character; not a device name of Windows
+// (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension).
 [[nodiscard]] bool CodiceAziendaValido(const QString &codiceAzienda);
 // The message for a code that CodiceAziendaValido refuses.
 QString MessaggioCodiceAziendaNonValido(const QString &codiceAzienda);

@@ -27,6 +27,12 @@ void Segnala(const std::exception &e, const QWidget *finestra)
                          finestra ? finestra->windowTitle() : QString());
 }
 
+bool CodiceDuplicato(const std::exception &e)
+{
+    const auto *errore = dynamic_cast<const Errore *>(&e);
+    return errore && errore->Numero() == CodiciErrore::CodiceDuplicato;
+}
+
 QString TestoElenco(const tqExplorerBar *frame, int colonna)
 {
     if (const tqModelloElenco *modello = frame ? frame->ModelloElenco() : nullptr; modello && modello->Dati()) {

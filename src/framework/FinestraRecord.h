@@ -20,6 +20,11 @@ QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString())
 // the window's caption.
 void Segnala(const std::exception &e, const QWidget *finestra);
 
+// True for the refusal of a new record's code that another PC stored since
+// the field was checked (Errore CodiciErrore::CodiceDuplicato): a window's
+// save lets it out (throw;), and the frame asks as the field's check does.
+[[nodiscard]] bool CodiceDuplicato(const std::exception &e);
+
 // The text of the list's current row in column colonna (from 0); empty when
 // the list has no current row.
 QString TestoElenco(const tqExplorerBar *frame, int colonna);

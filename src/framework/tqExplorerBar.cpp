@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace tqGestioneTabelle;
 using namespace tqExplorerBarInterno;
@@ -1409,6 +1410,14 @@ qint32 tqExplorerBar::EseguiDirettiva(const QVariantList &direttiva, int k)
     contesto.apriRecord = [vivo](qint32 id) {
         if (!vivo || vivo->m_aperturaDaCodiceEsistente)
             return;
+        // A record that another PC stored after the list was read is not in
+        // it yet: the list is read again. One that the list does not show
+        // (its filter) cannot be opened here: the card stays as typed.
+        if (vivo->m_lElenco && vivo->m_modello && vivo->m_modello->RigaDaId(id) < 0) {
+            vivo->requeryInVigore();
+            if (!vivo || !vivo->m_modello || vivo->m_modello->RigaDaId(id) < 0)
+                return;
+        }
         vivo->m_aperturaDaCodiceEsistente = true;
         try {
             vivo->ModificaScheda(id, 1, false, 0);
@@ -1623,12 +1632,16 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
             return false;
         const qint32 idPrima = m_IDRecord;
         bool annulla = false;
+        std::optional<Errore> codiceDuplicato;
         {
             CursoreOccupato occupato;
             try {
                 host().SchedaConferma(m_aDati, m_IDRecord, annulla);
             } catch (const Errore &e) {
-                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
+                if (e.Numero() == CodiciErrore::CodiceDuplicato)
+                    codiceDuplicato = e;
+                else
+                    tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
                 annulla = true;
             } catch (const std::exception &e) {
                 tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
@@ -1638,6 +1651,8 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
         if (annulla) {
             // The host could not store the card: it stays with what was typed.
             m_IDRecord = idPrima;
+            if (codiceDuplicato)
+                codiceEsistenteAlSalvataggio(*codiceDuplicato);
             return false;
         }
         if (!m_lElenco)
@@ -1799,6 +1814,9 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
             const QVariantList direttiva = d.Direttiva();
             if (direttiva.isEmpty())
                 continue;
+            const QPointer<QWidget> campo(c);
+            const QPointer<tqExplorerBar> vivo(this);
+            const qint32 idPrima = m_IDRecord;
             const qint32 esito = EseguiDirettiva(direttiva, k);
             if (esito == 0) {
                 Cancel = false;
@@ -1808,19 +1826,16 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
                 break;
             } else {
                 Cancel = true;
+                // "No" to a code that exists, checked with the whole card:
+                // the card stays, its code field shown to be changed.
+                if (vivo && campo && nControllo == tqFrame::TuttaLaScheda && m_IDRecord == idPrima &&
+                    m_Visualizza == tqFrame::Vista::SchedaInput)
+                    mostraCampo(campo);
                 return;
             }
         }
         if (fallito) {
-            // The card that holds the field comes forward, and the field takes the focus.
-            int indice = -1;
-            if (m_Visualizza == tqFrame::Vista::SchedaInput &&
-                nomeScheda(fallito->parentWidget(), nomeBase(fallito->parentWidget()), &indice)) {
-                const int scheda = schedaDaIndice(indice);
-                if (scheda != m_SchedaInput)
-                    VisualizzaSchedaInput(quint8(scheda), QString());
-            }
-            fallito->setFocus(Qt::OtherFocusReason);
+            mostraCampo(fallito);
             return;
         }
     }
@@ -1828,6 +1843,49 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
         host().SchedaValidate(m_aDati, Cancel, nControllo);
     else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
         host().StampaValidate(m_aDati, Cancel, nControllo);
+}
+
+void tqExplorerBar::mostraCampo(QWidget *campo)
+{
+    // The card that holds the field comes forward, and the field takes the focus.
+    int indice = -1;
+    if (m_Visualizza == tqFrame::Vista::SchedaInput &&
+        nomeScheda(campo->parentWidget(), nomeBase(campo->parentWidget()), &indice)) {
+        const int scheda = schedaDaIndice(indice);
+        if (scheda != m_SchedaInput)
+            VisualizzaSchedaInput(quint8(scheda), QString());
+    }
+    campo->setFocus(Qt::OtherFocusReason);
+}
+
+void tqExplorerBar::codiceEsistenteAlSalvataggio(const Errore &errore)
+{
+    // Another PC stored the code of the new record between the field check
+    // and the save: the question of the field's "CodiceEsistente" check is
+    // asked again. "Sì" opens that record; "No" keeps the card as typed, the
+    // code field taking the focus to be changed. Only a new record's code
+    // is typed (a loaded record's is locked).
+    if (m_cFaseScheda == QLatin1String("AGGIUNGI")) {
+        const QPointer<tqExplorerBar> vivo(this);
+        for (int k = 0; k < m_aDati.Conteggio(); ++k) {
+            const QVariantList direttiva = m_aDati[k].Direttiva();
+            const QPointer<QWidget> campo = m_aDati[k].ControlloAssociato();
+            if (!campo || !eCodiceEsistente(direttiva))
+                continue;
+            const qint32 idPrima = m_IDRecord;
+            const qint32 esito = EseguiDirettiva(direttiva, k);
+            if (!vivo)
+                return;
+            if (esito != DirettiveCampo::Interrompi)
+                continue;
+            if (campo && m_IDRecord == idPrima && m_cFaseScheda == QLatin1String("AGGIUNGI") &&
+                m_Visualizza == tqFrame::Vista::SchedaInput)
+                mostraCampo(campo);
+            return;
+        }
+    }
+    // No check finds the record (it is gone again, or stored in another form): the store's reason.
+    tqSistema::Messaggio(errore.Descrizione(), tqSistema::vbCritical);
 }
 
 void tqExplorerBar::ModificaScheda(qint32 nID, qint32 nChiusura, bool lSingoloInput, quint8 nScheda)

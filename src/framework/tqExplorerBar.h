@@ -13,6 +13,7 @@
 #include <vector>
 
 class ElencoFrame;
+class Errore;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -330,6 +331,11 @@ private:
     qint32 EseguiDirettiva(const QVariantList &direttiva, int k);
     static bool eCodiceEsistente(const QVariantList &direttiva);
     void bloccaCodiciEsistenti(bool blocca);
+    // The save refused a new record's code that another PC stored meanwhile
+    // (Errore CodiciErrore::CodiceDuplicato): asks as the field's check does.
+    void codiceEsistenteAlSalvataggio(const Errore &errore);
+    // Brings the card of a field forward and gives the field the focus.
+    void mostraCampo(QWidget *campo);
 
     // Host controls by name (the frame's own children are not searched).
     QWidget *controllo(const QString &nome) const;

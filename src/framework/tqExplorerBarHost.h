@@ -190,7 +190,12 @@ public:
     //     store it (the database refused, a transaction rolled back) tells
     //     the user and sets Annulla: the card stays open with what was typed
     //     and IDRecord goes back to what it was. An Errore let out of the
-    //     handler counts the same (the frame shows it).
+    //     handler counts the same (the frame shows it). On a new record, an
+    //     Errore CodiciErrore::CodiceDuplicato let out (another PC stored the
+    //     code since the field was checked) makes the frame ask the question
+    //     of the card's "CodiceEsistente" check: "Sì" opens that record, "No"
+    //     keeps the card as typed with the focus on the code; without such a
+    //     check, or when it finds no record, its description is shown.
     virtual void SchedaConferma(DatiScheda & /*aDati*/, qint32 & /*IDRecord*/, bool & /*Annulla*/) {}
     // 13. The card is left without saving; lNonInizializzare true when a new
     //     record follows at once. Nothing read back.

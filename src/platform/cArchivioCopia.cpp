@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSet>
@@ -25,7 +26,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,8 +36,157 @@ namespace {
 
 // The heading of the extraction's messages.
 const QString TitoloEstrazione = QStringLiteral("Ripristino Copie");
-// How much one extraction may write, all files together.
-constexpr qint64 LimiteEstrazione = 64LL * 1024 * 1024 * 1024;
+
+tqSistema::LimitiZip &limiti()
+{
+    static tqSistema::LimitiZip l;
+    return l;
+}
+
+cArchivioCopia::Avanzamento &avanzamento()
+{
+    static cArchivioCopia::Avanzamento a;
+    return a;
+}
+
+void avanzamentoZip(zip_t *, double quota, void *)
+{
+    if (avanzamento())
+        avanzamento()(quota);
+}
+
+QString dimensioneLeggibile(qint64 byte)
+{
+    return QLocale(QLocale::Italian).formattedDataSize(byte, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+// The reason of a failure as a sentence of its own.
+QString frase(const QString &motivo)
+{
+    return motivo.left(1).toUpper() + motivo.mid(1) + QLatin1Char('.');
+}
+
+bool blocca(int fd, short tipo, bool attendi)
+{
+    struct flock f = {};
+    f.l_type = tipo;
+    f.l_whence = SEEK_SET;
+    int esito;
+    do
+        esito = ::fcntl(fd, attendi ? F_OFD_SETLKW : F_OFD_SETLK, &f);
+    while (esito < 0 && errno == EINTR);
+    return esito == 0;
+}
+
+// The lock file of a destination folder: every writer holds it shared while
+// it writes; whoever removes the leftovers of killed writers holds it
+// exclusive, so that it never removes the file of a writer at work. The file
+// is removed by the last writer that leaves.
+class BloccoDestinazione
+{
+public:
+    explicit BloccoDestinazione(const QString &percorso) : m_nome(QFile::encodeName(percorso)) {}
+    ~BloccoDestinazione() { Rilascia(); }
+    BloccoDestinazione(const BloccoDestinazione &) = delete;
+    BloccoDestinazione &operator=(const BloccoDestinazione &) = delete;
+
+    // Exclusive: only when nobody holds it; shared: waits for the one who
+    // holds it exclusive (a removal of leftovers, short). True when held.
+    bool Prendi(bool esclusivo)
+    {
+        Rilascia();
+        for (int tentativo = 0; tentativo < 10; ++tentativo) {
+            int fd;
+            do
+                fd = ::open(m_nome.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0660);
+            while (fd < 0 && errno == EINTR);
+            if (fd < 0)
+                return false;
+            if (!blocca(fd, esclusivo ? F_WRLCK : F_RDLCK, !esclusivo)) {
+                ::close(fd);
+                return false;
+            }
+            // The last writer may have removed the file between the opening
+            // and the lock: the lock counts only on the file bearing the name.
+            if (stessoFile(fd)) {
+                m_fd = fd;
+                return true;
+            }
+            ::close(fd);
+        }
+        return false;
+    }
+    // From exclusive to shared, without letting go in between.
+    void Condividi()
+    {
+        if (m_fd >= 0)
+            (void)blocca(m_fd, F_RDLCK, false);
+    }
+    // Drops the lock, removing the file when no other writer holds it.
+    void Rilascia()
+    {
+        if (m_fd < 0)
+            return;
+        if (blocca(m_fd, F_WRLCK, false) && stessoFile(m_fd))
+            ::unlink(m_nome.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    bool stessoFile(int fd) const
+    {
+        struct stat aperto;
+        struct stat nome;
+        return ::fstat(fd, &aperto) == 0 && ::lstat(m_nome.constData(), &nome) == 0 && aperto.st_dev == nome.st_dev &&
+               aperto.st_ino == nome.st_ino;
+    }
+
+    QByteArray m_nome;
+    int m_fd = -1;
+};
+
+// The hidden names that CreaArchivio gives what it writes into the folder.
+QString prefissoProvvisorio(const QString &titolo)
+{
+    return QLatin1Char('.') + titolo + QStringLiteral(".TQB.");
+}
+
+// Removes what writers killed half way left in the folder (called with the
+// folder's lock held exclusive, so none of them is at work).
+void rimuoviAvanzi(const QString &cartella, const QString &titolo)
+{
+    const QString prefisso = prefissoProvvisorio(titolo);
+    const QString blocco = prefisso + QStringLiteral("blocco");
+    const QStringList voci = QDir(cartella).entryList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &voce : voci)
+        if (voce.startsWith(prefisso) && voce != blocco)
+            FileCondivisi::RimuoviTutto(cartella + QLatin1Char('/') + voce);
+}
+
+// Makes a written file, and then its folder's entry, durable on disk.
+bool suDisco(const QString &percorso, int flag)
+{
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(percorso).constData(), flag | O_CLOEXEC | O_NOFOLLOW);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    const bool riuscito = ::fsync(fd) == 0;
+    ::close(fd);
+    return riuscito;
+}
+
+bool collegamentoSimbolico(zip_t *archivio, zip_uint64_t indice)
+{
+    zip_uint8_t sistema = 0;
+    zip_uint32_t attributi = 0;
+    if (zip_file_get_external_attributes(archivio, indice, 0, &sistema, &attributi) != 0)
+        return false;
+    return sistema == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributi >> 16));
+}
 
 cArchivioCopia::SceltaArchivio &sceltaArchivio()
 {
@@ -195,10 +347,23 @@ bool cArchivioCopia::CreaArchivio(QString *errore)
     if (commento.size() > 65535)
         return fallita(QStringLiteral("Le descrizioni della copia di sicurezza sono troppo lunghe."));
 
-    // Written under a name of its own, put in place only when whole.
-    const QString provvisorio =
-        cartella + QStringLiteral("/.") + TitoloArchivio +
-        QStringLiteral(".TQB.%1.%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+    // The leftovers of writers killed half way go, unless another writer is
+    // at work in the folder; this one then holds the folder's lock shared.
+    BloccoDestinazione blocco(cartella + QLatin1Char('/') + prefissoProvvisorio(TitoloArchivio) +
+                              QStringLiteral("blocco"));
+    if (blocco.Prendi(true)) {
+        rimuoviAvanzi(cartella, TitoloArchivio);
+        blocco.Condividi();
+    } else {
+        (void)blocco.Prendi(false);
+    }
+
+    // Written under a hidden name of its own (libzip writes beside it under
+    // that name and six more characters), put in place only when whole.
+    const QString provvisorio = cartella + QLatin1Char('/') + prefissoProvvisorio(TitoloArchivio) +
+                                QStringLiteral("%1%2.parziale")
+                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'))
+                                    .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
     int codice = 0;
     zip_t *archivio = zip_open(QFile::encodeName(provvisorio).constData(), ZIP_CREATE | ZIP_EXCL, &codice);
     if (!archivio) {
@@ -228,17 +393,26 @@ bool cArchivioCopia::CreaArchivio(QString *errore)
     }
     if (zip_set_archive_comment(archivio, commento.constData(), zip_uint16_t(commento.size())) != 0)
         return fallita(erroreZip(archivio));
+    if (avanzamento())
+        (void)zip_register_progress_callback_with_state(archivio, 0.001, avanzamentoZip, nullptr, nullptr);
     if (zip_close(archivio) != 0) {
         const QString motivo = erroreZip(archivio);
         QFile::remove(provvisorio);
         return fallita(QStringLiteral("Impossibile scrivere il file '") + finale + QStringLiteral("': ") + motivo);
     }
     guardia.archivio = nullptr;
-    if (::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(finale).constData()) != 0) {
-        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+    const auto scartaProvvisorio = [&](int e) {
+        const QString motivo = QString::fromLocal8Bit(std::strerror(e));
         QFile::remove(provvisorio);
         return fallita(QStringLiteral("Impossibile scrivere il file '") + finale + QStringLiteral("': ") + motivo);
-    }
+    };
+    // On disk before it takes the name: a crash right after never leaves a
+    // "<title>.TQB" with holes in it.
+    if (!suDisco(provvisorio, O_RDONLY))
+        return scartaProvvisorio(errno);
+    if (::rename(QFile::encodeName(provvisorio).constData(), QFile::encodeName(finale).constData()) != 0)
+        return scartaProvvisorio(errno);
+    (void)suDisco(cartella, O_RDONLY | O_DIRECTORY);
     return true;
 }
 
@@ -252,22 +426,37 @@ cArchivioCopia::SceltaGruppi cArchivioCopia::ImpostaSceltaGruppi(SceltaGruppi sc
     return std::exchange(sceltaGruppi(), std::move(scelta));
 }
 
-bool cArchivioCopia::EstraiArchivio()
+tqSistema::LimitiZip cArchivioCopia::ImpostaLimiti(const tqSistema::LimitiZip &nuovi)
+{
+    return std::exchange(limiti(), nuovi);
+}
+
+cArchivioCopia::Avanzamento cArchivioCopia::ImpostaAvanzamento(Avanzamento nuovo)
+{
+    return std::exchange(avanzamento(), std::move(nuovo));
+}
+
+bool cArchivioCopia::EstraiArchivio(QString *errore)
 {
     m_scartati.clear();
     const QString file = chiediArchivio(FinestraProprietaria, QStringLiteral("Selezionare la copia di sicurezza"));
     if (file.isEmpty())
         return false;
-    const auto errore = [](const QString &testo) {
-        tqSistema::Messaggio(testo, tqSistema::vbCritical, TitoloEstrazione);
+    const auto fallita = [errore](const QString &motivo) {
+        if (errore)
+            *errore = motivo;
+        else
+            tqSistema::Messaggio(frase(motivo), tqSistema::vbCritical, TitoloEstrazione);
         return false;
     };
+    const QString nonValida =
+        QStringLiteral("il file '") + file + QStringLiteral("' non è una copia di sicurezza valida");
 
     QFile f;
     QString motivo;
     if (!FileCondivisi::Apri(file, std::numeric_limits<qint64>::max(), f, &motivo))
-        return errore(QStringLiteral("Impossibile aprire la copia di sicurezza '") + file + QStringLiteral("': ") +
-                      motivo);
+        return fallita(QStringLiteral("impossibile aprire la copia di sicurezza '") + file + QStringLiteral("': ") +
+                       motivo);
     const int fd = ::dup(f.handle());
     f.close();
     int codice = 0;
@@ -275,7 +464,7 @@ bool cArchivioCopia::EstraiArchivio()
     if (!archivio) {
         if (fd >= 0)
             ::close(fd);
-        return errore(QStringLiteral("Il file '") + file + QStringLiteral("' non è una copia di sicurezza valida."));
+        return fallita(nonValida);
     }
     ScartaZip guardia{archivio};
 
@@ -285,10 +474,17 @@ bool cArchivioCopia::EstraiArchivio()
         QJsonDocument::fromJson(QByteArray(grezzo ? grezzo : "", grezzo ? lunghezza : 0)).object();
     const QJsonArray elencoGruppi = intestazione.value(QStringLiteral("gruppi")).toArray();
     if (elencoGruppi.isEmpty())
-        return errore(QStringLiteral("Il file '") + file + QStringLiteral("' non è una copia di sicurezza valida."));
+        return fallita(nonValida);
     m_contenutoLetto = intestazione.value(QStringLiteral("contenuto")).toString();
     m_noteLette = intestazione.value(QStringLiteral("note")).toString();
     m_versioneLetta = intestazione.value(QStringLiteral("versione")).toString();
+    const tqSistema::LimitiZip limite = limiti();
+    const zip_int64_t numero = zip_get_num_entries(archivio, 0);
+    if (numero > limite.voci)
+        return fallita(QStringLiteral("la copia di sicurezza '%1' contiene troppi file (%2, al massimo %3)")
+                           .arg(file)
+                           .arg(numero)
+                           .arg(limite.voci));
 
     QString cartella = QDir::fromNativeSeparators(CartellaArchivio);
     if (!cartella.endsWith(QLatin1Char('/')))
@@ -305,7 +501,6 @@ bool cArchivioCopia::EstraiArchivio()
                 g.presente = true;
         gruppi.append(g);
     }
-    const zip_int64_t numero = zip_get_num_entries(archivio, 0);
     QList<int> gruppoVoce(qsizetype(numero), -1);
     for (zip_int64_t i = 0; i < numero; ++i) {
         zip_uint32_t l = 0;
@@ -320,54 +515,96 @@ bool cArchivioCopia::EstraiArchivio()
     if (!chiediGruppi(FinestraProprietaria, gruppi))
         return false;
 
-    bool estratto = false;
-    qint64 scritti = 0;
+    // What will be written, checked before anything is: no link, the caps.
+    struct DaEstrarre
+    {
+        zip_uint64_t indice;
+        QString nome;
+    };
+    QList<DaEstrarre> scelte;
+    qint64 dichiarati = 0;
+    const QString troppoGrande =
+        QStringLiteral("la copia di sicurezza '%1' supera la dimensione massima consentita (%2)")
+            .arg(file, dimensioneLeggibile(limite.byte));
     for (zip_int64_t i = 0; i < numero; ++i) {
-        QCoreApplication::processEvents();
         if (gruppoVoce.at(i) < 0 || !gruppi.at(gruppoVoce.at(i)).scelto)
             continue;
         const char *n = zip_get_name(archivio, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        const QString nome = n ? QString::fromUtf8(n) : QString();
+        if (!n)
+            return fallita(nonValida);
+        const QString nome = QString::fromUtf8(n);
+        if (collegamentoSimbolico(archivio, zip_uint64_t(i)))
+            return fallita(QStringLiteral("la copia di sicurezza '") + file +
+                           QStringLiteral("' contiene il collegamento '") + nome +
+                           QStringLiteral("', che non può essere ripristinato"));
         if (!nomeSemplice(nome)) {
             m_scartati << nome;
             continue;
         }
-        const QString destinazione = cartella + nome;
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archivio, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            if (st.size > zip_uint64_t(limite.byte - dichiarati))
+                return fallita(troppoGrande);
+            dichiarati += qint64(st.size);
+        }
+        scelte.append({zip_uint64_t(i), nome});
+    }
+    if (scelte.isEmpty())
+        return false;
+
+    // Every file whole, or none: what was written goes when one fails.
+    QStringList scritti;
+    const auto annullata = [&](const QString &perche) {
+        for (const QString &s : std::as_const(scritti))
+            QFile::remove(s);
+        return fallita(perche);
+    };
+    qint64 byte = 0;
+    for (const DaEstrarre &voce : std::as_const(scelte)) {
+        QCoreApplication::processEvents();
+        const QString destinazione = cartella + voce.nome;
         if (QFileInfo(destinazione).isSymLink())
             QFile::remove(destinazione);
-        zip_file_t *voce = zip_fopen_index(archivio, zip_uint64_t(i), 0);
-        if (!voce)
-            return errore(QStringLiteral("Impossibile leggere '") + nome +
-                          QStringLiteral("' dalla copia di sicurezza: ") + erroreZip(archivio));
+        zip_file_t *letta = zip_fopen_index(archivio, voce.indice, 0);
+        if (!letta)
+            return annullata(QStringLiteral("impossibile leggere '") + voce.nome +
+                             QStringLiteral("' dalla copia di sicurezza: ") + erroreZip(archivio));
         QSaveFile uscita(destinazione);
+        const auto nonScritto = [&] {
+            return annullata(QStringLiteral("impossibile estrarre '") + voce.nome +
+                             QStringLiteral("' dalla copia di sicurezza: ") + uscita.errorString());
+        };
         if (!uscita.open(QIODevice::WriteOnly)) {
-            zip_fclose(voce);
-            return errore(QStringLiteral("Impossibile scrivere il file '") + destinazione + QStringLiteral("': ") +
-                          uscita.errorString());
+            zip_fclose(letta);
+            return nonScritto();
         }
         char buffer[65536];
         zip_int64_t letti = 0;
-        while ((letti = zip_fread(voce, buffer, sizeof buffer)) > 0) {
-            scritti += letti;
-            if (scritti > LimiteEstrazione) {
-                zip_fclose(voce);
+        // Declared sizes can lie: the bytes really written are what counts.
+        while ((letti = zip_fread(letta, buffer, sizeof buffer)) > 0) {
+            if (letti > limite.byte - byte) {
+                zip_fclose(letta);
                 uscita.cancelWriting();
-                return errore(QStringLiteral("La copia di sicurezza '") + file +
-                              QStringLiteral("' supera la dimensione massima consentita: l'estrazione è stata "
-                                             "interrotta."));
+                return annullata(troppoGrande);
             }
+            byte += letti;
             uscita.write(buffer, letti);
         }
-        zip_fclose(voce);
+        QString erroreLettura;
+        if (letti < 0)
+            erroreLettura = zip_error_code_zip(zip_file_get_error(letta)) == ZIP_ER_CRC
+                                ? QStringLiteral("il controllo CRC non corrisponde")
+                                : QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(letta)));
+        zip_fclose(letta);
         if (letti < 0) {
             uscita.cancelWriting();
-            return errore(QStringLiteral("La copia di sicurezza '") + file + QStringLiteral("' è danneggiata (") +
-                          nome + QStringLiteral(")."));
+            return annullata(QStringLiteral("la copia di sicurezza '") + file + QStringLiteral("' è danneggiata (") +
+                             voce.nome + QStringLiteral(": ") + erroreLettura + QLatin1Char(')'));
         }
         if (!uscita.commit())
-            return errore(QStringLiteral("Impossibile scrivere il file '") + destinazione + QStringLiteral("': ") +
-                          uscita.errorString());
-        estratto = true;
+            return nonScritto();
+        scritti << destinazione;
     }
-    return estratto;
+    return true;
 }

@@ -15,6 +15,10 @@ const QString ArchivioPianoDeiConti::MessaggioContoEliminato =
 const QString ArchivioPianoDeiConti::MessaggioCodiceModificato =
     QStringLiteral("Il codice di un conto già registrato non può essere modificato.");
 
+const QString ArchivioPianoDeiConti::MessaggioCodiceEsistente =
+    QStringLiteral("Il codice %1 è già assegnato a un altro conto: potrebbe essere stato registrato da un altro "
+                   "utente.");
+
 namespace {
 
 const QString Origine = QStringLiteral("ArchivioPianoDeiConti");
@@ -42,6 +46,10 @@ qint32 ArchivioPianoDeiConti::Salva(const Conto &conto, const Conto &letto)
     tg::Recordset rs(m_connessione, Riga, {conto.id}, tg::adOpenDynamic, tg::adLockOptimistic);
     qint32 id = conto.id;
     if (id == 0) {
+        if (!m_connessione
+                 ->Valore(QStringLiteral("SELECT ID FROM PianoDeiConti WHERE Sigla = ? LIMIT 1"), {conto.sigla})
+                 .isNull())
+            throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(conto.sigla.trimmed()), Origine);
         rs.AddNew();
         rs[QStringLiteral("Sigla")] = conto.sigla;
         rs[QStringLiteral("Descrizione")] = conto.descrizione;

@@ -33,13 +33,20 @@ public:
     static const QString MessaggioModificatoDaAltri;
     static const QString MessaggioContoEliminato;
     static const QString MessaggioCodiceModificato;
+    // A new account's code that another account has (%1: the code); thrown
+    // as Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
 
     explicit ArchivioPianoDeiConti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
     // The account of that Id as stored; nothing when there is none.
     std::optional<Conto> Leggi(qint32 id);
 
-    // Saves the account and returns its Id: a new one (id 0) is added; a
+    // Saves the account and returns its Id: a new one (id 0) is added,
+    // refused (CodiciErrore::CodiceDuplicato) when another account has its
+    // code (compared as stored, without regard to case), checked under the
+    // save's write lock since another PC may have stored it after the card
+    // checked it; a
     // stored one is written over letto, the values read when it was loaded
     // (only the fields changed since; refused when another user changed
     // one of them meanwhile, when the row is gone or when its code would

@@ -20,6 +20,10 @@ const QString ArchivioPrestazioni::MessaggioPrestazioneEliminata =
 const QString ArchivioPrestazioni::MessaggioCodiceModificato =
     QStringLiteral("La sigla di una prestazione già registrata non può essere modificata.");
 
+const QString ArchivioPrestazioni::MessaggioCodiceEsistente =
+    QStringLiteral("La sigla %1 è già assegnata a un'altra prestazione: potrebbe essere stata registrata da un altro "
+                   "utente.");
+
 namespace {
 
 const QString Origine = QStringLiteral("ArchivioPrestazioni");
@@ -69,6 +73,12 @@ qint32 ArchivioPrestazioni::Salva(const Prestazione &prestazione, const Prestazi
     tg::Recordset rs(m_connessione, Riga, {prestazione.id}, tg::adOpenDynamic, tg::adLockOptimistic);
     qint32 id = prestazione.id;
     if (id == 0) {
+        if (!m_connessione
+                 ->Valore(QStringLiteral("SELECT ID FROM Programmi WHERE SiglaProgramma = ? LIMIT 1"),
+                          {prestazione.sigla})
+                 .isNull())
+            throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(prestazione.sigla.trimmed()),
+                         Origine);
         rs.AddNew();
         rs[QStringLiteral("SiglaProgramma")] = prestazione.sigla;
         rs[QStringLiteral("Descrizione")] = prestazione.descrizione;

@@ -44,6 +44,9 @@ public:
     static const QString MessaggioModificataDaAltri;
     static const QString MessaggioPrestazioneEliminata;
     static const QString MessaggioCodiceModificato;
+    // A new service's code that another service has (%1: the code); thrown
+    // as Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
 
     explicit ArchivioPrestazioni(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
@@ -55,9 +58,10 @@ public:
     // stand. A new service (id 0) is added; a stored one is written over
     // letta, the values read when it was loaded (only the fields changed
     // since; refused when another user changed one of them meanwhile, when
-    // the row is gone or when its code would change). A code stored
-    // meanwhile by another user is refused by the unique index. Nothing is
-    // stored when it throws.
+    // the row is gone or when its code would change). A new service's code
+    // that another service has (stored meanwhile by another PC) is refused
+    // (CodiciErrore::CodiceDuplicato), checked under the save's write lock.
+    // Nothing is stored when it throws.
     qint32 Salva(const Prestazione &prestazione, const Prestazione &letta = {});
 
     // True when subscriptions use the service of that Id.

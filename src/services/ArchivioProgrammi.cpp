@@ -19,6 +19,10 @@ const QString ArchivioProgrammi::MessaggioProgrammaEliminato =
 const QString ArchivioProgrammi::MessaggioCodiceModificato =
     QStringLiteral("La sigla di un programma già registrato non può essere modificata.");
 
+const QString ArchivioProgrammi::MessaggioCodiceEsistente =
+    QStringLiteral("La sigla %1 è già assegnata a un altro programma: potrebbe essere stata registrata da un altro "
+                   "utente.");
+
 namespace {
 
 const QString Origine = QStringLiteral("ArchivioProgrammi");
@@ -54,6 +58,13 @@ qint32 ArchivioProgrammi::Salva(const Programma &programma, const Programma &let
     tg::Recordset rs(m_connessione, Riga, {programma.id}, tg::adOpenDynamic, tg::adLockOptimistic);
     qint32 id = programma.id;
     if (id == 0) {
+        // Another PC may have stored the code since the card checked it.
+        if (!m_connessione
+                 ->Valore(QStringLiteral("SELECT ID FROM Programmi WHERE SiglaProgramma = ? LIMIT 1"),
+                          {programma.sigla})
+                 .isNull())
+            throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(programma.sigla.trimmed()),
+                         Origine);
         rs.AddNew();
         rs[QStringLiteral("SiglaProgramma")] = programma.sigla;
         rs[QStringLiteral("Descrizione")] = programma.descrizione;

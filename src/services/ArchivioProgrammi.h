@@ -42,6 +42,9 @@ public:
     static const QString MessaggioModificatoDaAltri;
     static const QString MessaggioProgrammaEliminato;
     static const QString MessaggioCodiceModificato;
+    // A new programme's code that another programme has (%1: the code);
+    // thrown as Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
 
     explicit ArchivioProgrammi(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
@@ -52,7 +55,9 @@ public:
     // stored one is written over letto, the values read when it was loaded
     // (only the fields changed since; refused when another user changed one
     // of them meanwhile, when the row is gone or when its code would
-    // change). Nothing is stored when it throws.
+    // change). A new programme's code that another programme has (stored
+    // meanwhile by another PC) is refused (CodiciErrore::CodiceDuplicato),
+    // checked under the save's write lock. Nothing is stored when it throws.
     qint32 Salva(const Programma &programma, const Programma &letto = {});
 
     // True when subscriptions use the programme of that Id.

@@ -13,6 +13,9 @@ const QString ArchivioRaggruppamenti::MessaggioModificatoDaAltri =
 const QString ArchivioRaggruppamenti::MessaggioEliminato =
     QStringLiteral("Il raggruppamento non esiste più: potrebbe essere stato eliminato da un altro utente.");
 const QString ArchivioRaggruppamenti::MessaggioPrestazioneInesistente = QStringLiteral("Prestazione inesistente!");
+const QString ArchivioRaggruppamenti::MessaggioCodiceEsistente =
+    QStringLiteral("Il codice %1 è già assegnato a un altro raggruppamento: potrebbe essere stato registrato da un "
+                   "altro utente.");
 
 namespace {
 
@@ -60,6 +63,12 @@ qint32 ArchivioRaggruppamenti::Salva(const Raggruppamento &raggruppamento, const
     qint32 id = raggruppamento.id;
     if (id == 0) {
         const QString codice = CodiceAllineato(raggruppamento.codice);
+        if (!m_connessione
+                 ->Valore(QStringLiteral("SELECT ID FROM Raggruppamenti WHERE trim(Codice) = trim(?) COLLATE NOCASE "
+                                         "LIMIT 1"),
+                          {codice})
+                 .isNull())
+            throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(codice.trimmed()), Origine);
         rs.AddNew();
         rs[QStringLiteral("Codice")] = codice;
         rs[QStringLiteral("Descrizione")] = raggruppamento.descrizione;

@@ -47,6 +47,9 @@ public:
     static const QString MessaggioModificatoDaAltri;
     static const QString MessaggioEliminato;
     static const QString MessaggioPrestazioneInesistente;
+    // A new grouping's code that another grouping has (%1: the code); thrown
+    // as Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
 
     explicit ArchivioRaggruppamenti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
@@ -58,7 +61,10 @@ public:
 
     // Saves the grouping and returns its Id, all in one transaction. A new
     // grouping (id 0) is added with the aligned code and every service of
-    // assegnate is given its code (taken from the grouping it was in). A saved
+    // assegnate is given its code (taken from the grouping it was in);
+    // refused (CodiciErrore::CodiceDuplicato) when another grouping has its
+    // code, checked under the save's write lock since another PC may have
+    // stored it after the card checked it. A saved
     // grouping writes its description and notes over letto, the values read
     // when it was loaded: refused when the row is gone or another user changed
     // one of the fields being written since; its code and services are not

@@ -150,6 +150,8 @@ void frmPianoDeiConti::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool 
     try {
         id = Archivio().Salva(conto, m_letto);
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // Nothing stored: the card stays open with what was typed.
         Annulla = true;
         Segnala(e);

@@ -388,6 +388,8 @@ void frmPrestazioni::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &A
     try {
         id = Archivio().Salva(p, m_letta);
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // Nothing stored: the card stays open with what was typed.
         Annulla = true;
         Segnala(e);

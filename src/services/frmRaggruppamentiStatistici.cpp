@@ -226,6 +226,8 @@ void frmRaggruppamentiStatistici::SchedaConferma(DatiScheda &aDati, qint32 &IDRe
         // A new grouping takes the services of its grid in the same transaction.
         id = Archivio().Salva(raggruppamento, m_letto, m_nuovo ? SigleGriglia() : QStringList());
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // Nothing was stored: the card stays open with what was typed.
         Annulla = true;
         Segnala(e);

@@ -223,6 +223,8 @@ void frmTabellaProgrammi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bo
     try {
         id = Archivio().Salva(p, m_letto);
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // Nothing stored: the card stays open with what was typed.
         Annulla = true;
         Segnala(e);

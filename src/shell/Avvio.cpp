@@ -1,6 +1,7 @@
 #include "shell/Avvio.h"
 
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
@@ -43,7 +44,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace MainModulo {
@@ -82,20 +82,31 @@ void ricezionePredefinita()
         RegistroFinestre::Mostra(finestra, ServiziAzienda::Principale().Finestra(), true);
 }
 
-// Replaces a file by another of the same folder in one step.
+// Replaces a file by a copy of another of the same folder, written whole
+// under a temporary name and put in its place in one step. The new file is
+// read only when it is a regular file (a link is not followed) and gets the
+// mode of the file it replaces (0660 when there is none).
 bool sostituisci(const QString &nuovo, const QString &file)
 {
-    const QString appoggio = file + QStringLiteral(".nuovo");
-    QFile::remove(appoggio);
-    if (!QFile::copy(nuovo, appoggio))
-        return false;
-    std::error_code errore;
-    std::filesystem::rename(QFile::encodeName(appoggio).toStdString(), QFile::encodeName(file).toStdString(), errore);
-    if (errore) {
-        QFile::remove(appoggio);
-        return false;
+    return FileCondivisi::Copia(nuovo, file, FileCondivisi::LimitePacchetto, nullptr, FileCondivisi::ModoEsistente);
+}
+
+// The catalogue holds the password hashes and the user accounts: one left
+// open to other accounts by an earlier version (or its daily copy) becomes
+// the office's group's alone when the data folder is opened. A link is not
+// followed; a file of another user that cannot be changed stays as it is.
+void proteggiCatalogo()
+{
+    const QString cartella = tg::Percorso(tg::PercorsoArchivi);
+    if (cartella.isEmpty())
+        return;
+    for (const QString &nome : {QStringLiteral("CatalogoDitte.db"), QStringLiteral("CatalogoDitte.bak")}) {
+        struct stat st;
+        const QString file = cartella + nome;
+        if (::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_mode & 07777 & ~mode_t(FileCondivisi::ModoFile)) != 0)
+            FileCondivisi::ImpostaModo(file, FileCondivisi::ModoFile);
     }
-    return true;
 }
 
 void mostraErroreAvvio(const QString &testo)
@@ -187,6 +198,7 @@ void ImpostaCartellaProgramma(const QString &cartella)
 
 bool ApriArchiviComuni()
 {
+    proteggiCatalogo();
     mStruttureMDB::StrutturaCatalogoDitte();
     (void)tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), ConnessioneCatalogo, QString(), false,
                            false, true);

@@ -78,14 +78,17 @@ inline const QString ConnessioneTabelle = QStringLiteral("dbTabelle");
 
 // Opens the shared connections: the catalogue dbCatalogoDitte (brought up to
 // date first, with daily compaction) and the code tables dbTabelle. Returns
-// the result of the second opening.
+// the result of the second opening. A catalogue (or its daily copy) that an
+// earlier version left open to other accounts becomes 0660 first.
 bool ApriArchiviComuni();
 // Closes them; with lAzzeraMenu the company items are switched off and the
 // first recent company unmarked; with lNessunaAzienda no company stays in line.
 void ChiudiArchiviComuni(bool lNessunaAzienda, bool lAzzeraMenu);
 
 // The shared-files step of the start-up: "_Tabelle.db" of the program folder
-// replaces "Tabelle.db" there. Failures leave the previous file in place.
+// replaces "Tabelle.db" there, by a copy written under a temporary name and
+// renamed (a "_Tabelle.db" that is a link or not a regular file is not
+// read). Failures leave the previous file in place.
 void PreparaFileComuni();
 
 // The program folder, ending in "/": where the executable lies, unless set

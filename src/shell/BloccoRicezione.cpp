@@ -65,10 +65,15 @@ Stato Valuta(const QString &file, const QDateTime &adesso)
 
 bool Crea(const QString &file)
 {
-    QFile f(file);
-    // NewOnly: created here or not at all, never taken over from another installation.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Created here or not at all, never taken over from another installation
+    // nor made through a link; the office's group's (0660) whatever the mask.
+    if (FileCondivisi::CreaFileNuovo(file) != 0)
         return false;
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
+        QFile::remove(file);
+        return false;
+    }
     const QByteArray testo = QByteArrayLiteral("Download in corso\r\n") + Proprietario().toUtf8() + "\r\n";
     const bool scritto = f.write(testo) == testo.size() && f.flush();
     f.close();

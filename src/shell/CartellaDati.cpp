@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/frmAttesa.h"
@@ -32,6 +33,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace MainModulo {
 
@@ -40,37 +42,11 @@ namespace {
 namespace tg = tqGestioneTabelle;
 namespace la = LocalizzazioneArchivi;
 
-// Makes the folder and the missing ones above it, each shared with the
-// office's group and nobody else, and setgid (2770), so that what is made
-// inside keeps the folder's group whoever makes it. Folders already there
-// keep their modes. A folder that cannot be made is found missing by the
-// step that needs it.
-void creaCartellaCondivisa(const QString &percorso)
-{
-    QStringList mancanti;
-    for (QString c = QDir::cleanPath(percorso); !c.isEmpty() && !QFileInfo::exists(c);) {
-        mancanti.prepend(c);
-        const QString sopra = QFileInfo(c).path();
-        if (sopra == c)
-            break;
-        c = sopra;
-    }
-    for (const QString &c : std::as_const(mancanti)) {
-        const QByteArray nome = QFile::encodeName(c);
-        if (::mkdir(nome.constData(), S_IRWXU | S_IRWXG) != 0) {
-            if (errno == EEXIST)
-                continue; // made meanwhile by another program: its modes stay
-            return;
-        }
-        ::chmod(nome.constData(), S_ISGID | S_IRWXU | S_IRWXG);
-    }
-}
-
 void creaCartella(int slot)
 {
     const QString cartella = tg::Percorso(slot);
     if (!cartella.isEmpty())
-        creaCartellaCondivisa(cartella);
+        FileCondivisi::CreaCartellaCondivisa(cartella);
 }
 
 void messaggioAttesa(const QString &testo)
@@ -126,6 +102,36 @@ void elencaAziendaProva(const QString &cartellaDati)
             QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES (?, ?, ?)"),
             {CodiceAziendaProva, nome.left(CatalogoAziende::LunghezzaDescrizione), CatalogoAziende::Chiave(nome)});
     c->Chiudi();
+}
+
+// True when the folder holds an entry of that name, whatever it is (a link
+// counts as itself).
+bool presente(const QString &percorso)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0;
+}
+
+// A file of the sample company put into the data folder as anything the
+// program makes there: its folders 2770, the file 0660, written whole under
+// a temporary name and named only where nothing bears the name yet (what the
+// data folder holds, another program's copy too, is never overwritten).
+void copiaNellaCartellaDati(const QString &origine, const QString &destinazione)
+{
+    const QString cartella = QFileInfo(destinazione).path();
+    if (!FileCondivisi::CreaCartellaCondivisa(cartella))
+        throw Errore(75, QStringLiteral("Impossibile creare la cartella ") + cartella);
+    const QString provvisorio = cartella + QStringLiteral("/.") + QFileInfo(destinazione).fileName() +
+                                QStringLiteral(".demo-") + QString::number(qint64(::getpid()));
+    QString motivo;
+    if (!FileCondivisi::Copia(origine, provvisorio, -1, &motivo, FileCondivisi::ModoFile))
+        throw Errore(75,
+                     QStringLiteral("Impossibile scrivere il file ") + destinazione + QStringLiteral(": ") + motivo);
+    const int e = FileCondivisi::RinominaSenzaSostituire(provvisorio, destinazione);
+    if (e != 0)
+        QFile::remove(provvisorio);
+    if (e != 0 && e != EEXIST)
+        throw Errore(75, QStringLiteral("Impossibile scrivere il file ") + destinazione);
 }
 
 // True when the catalogue of the data folder is there and can be read.
@@ -335,11 +341,9 @@ void CreaAziendaProva(const QString &cPercorso)
             const QString file = it.next();
             const QString relativo = origine.relativeFilePath(file);
             const QString destinazione = cPercorso + relativo;
-            if (QFileInfo::exists(destinazione))
+            if (presente(destinazione))
                 continue;
-            QDir().mkpath(QFileInfo(destinazione).path());
-            if (!QFile::copy(file, destinazione))
-                throw Errore(75, QStringLiteral("Impossibile scrivere il file ") + destinazione);
+            copiaNellaCartellaDati(file, destinazione);
         }
         elencaAziendaProva(cPercorso);
     } catch (const Errore &e) {

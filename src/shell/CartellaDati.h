@@ -28,7 +28,9 @@ void ConfiguraArchivi(bool lPrimoAvvio);
 // Puts the sample company into the data folder cPercorso: the package
 // "VelmorastiDatiDemo.ovl" of the program folder (a zip whose entries are laid
 // out relative to the data folder) is extracted, files already there are
-// never overwritten, and the company "AZI" is listed in the catalogue. A
+// never overwritten (each is written whole under a temporary name, 0660, in
+// folders made 2770, whatever the process's mask), and the company "AZI" is
+// listed in the catalogue. A
 // package that is missing or cannot be read is reported; nothing else fails.
 void CreaAziendaProva(const QString &cPercorso);
 

@@ -4,8 +4,9 @@
 #include "common/FileCondivisi.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace cFileIni {
 
@@ -134,15 +135,19 @@ QString LeggiValore(const QString &file, const QString &sezione, const QString &
 
 bool ScriviValore(const QString &file, const QString &sezione, const QString &chiave, const QString &valore)
 {
+    // A link (or anything but a regular file) bearing the name is never
+    // written through; a file there keeps its mode, a new one is the office's
+    // group's (0660) whatever the process's mask.
+    struct stat st;
+    const bool presente = ::lstat(QFile::encodeName(file).constData(), &st) == 0;
+    if (presente && !S_ISREG(st.st_mode))
+        return false;
     bool esiste = false;
     const QString testo = leggiFile(file, &esiste);
-    if (!esiste && QFile::exists(file))
+    if (!esiste && presente)
         return false; // there but unreadable: never replaced by a file without its lines
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(Codifiche::aWindows1252(TestoConValore(testo, sezione, chiave, valore)));
-    return f.commit();
+    return FileCondivisi::Scrivi(file, Codifiche::aWindows1252(TestoConValore(testo, sezione, chiave, valore)),
+                                 FileCondivisi::ModoEsistente);
 }
 
 } // namespace cFileIni

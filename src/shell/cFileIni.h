@@ -20,8 +20,10 @@ QString LeggiValore(const QString &file, const QString &sezione, const QString &
 // (appended at the end, after a blank line when the file is not empty) and
 // the key (after the section's last entry) as needed. Every other line of the
 // file is kept as it was. The file is replaced whole, never left half
-// written. False when it cannot be written, or when it is there but
-// unreadable (it is never replaced by a file without its lines).
+// written, and keeps its mode (a new one is 0660, whatever the process's
+// mask). False when it cannot be written, when it is there but unreadable
+// (it is never replaced by a file without its lines), or when its name is
+// taken by a link or anything but a regular file (never written through).
 [[nodiscard]] bool ScriviValore(const QString &file, const QString &sezione, const QString &chiave,
                                 const QString &valore);
 

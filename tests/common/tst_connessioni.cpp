@@ -72,6 +72,8 @@ private slots:
     void copiaGiornalieraNonTogliePrimaLaPrecedente();
     void copiaResidua_data();
     void copiaResidua();
+    void copiaResiduaDiUnByte_data();
+    void copiaResiduaDiUnByte();
     void collegaTabella();
 
 private:
@@ -376,7 +378,9 @@ void TestConnessioni::compattazioneGiornaliera()
     QVERIFY(!QFileInfo::exists(m_dir->filePath("CatalogoDitte.Flag")));
     QCOMPARE(inode(file), prima); // compacted in place, never renamed
     QCOMPARE(DatiDiProva::Leggi(backup, "SELECT count(*) FROM Ditte").toInt(), 1);
-    QCOMPARE(QFile::permissions(backup), QFile::permissions(file));
+    // The office's group's, as every database the program makes.
+    QCOMPARE(QFile::permissions(backup), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                             QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
     ConnessioniAperte("dbCatalogoDitte").Esegui("INSERT INTO Ditte (Nome) VALUES ('due')");
     ChiudiDatabase("dbCatalogoDitte");
 
@@ -436,6 +440,11 @@ void TestConnessioni::archivioDanneggiato_data()
     QTest::newRow("vuoto, copia rifiutata") << QByteArray() << true << int(tqSistema::vbNo) << false;
     QTest::newRow("vuoto, copia ripristinata") << QByteArray() << true << int(tqSistema::vbYes) << false;
     QTest::newRow("vuoto, copia ripristinata, con crea") << QByteArray() << true << int(tqSistema::vbYes) << true;
+    // One byte left: SQLite reads it as an empty database, which no database of the program is.
+    QTest::newRow("un byte, senza copia") << QByteArray("S") << false << 0 << false;
+    QTest::newRow("un byte, senza copia, con crea") << QByteArray("S") << false << 0 << true;
+    QTest::newRow("un byte, copia rifiutata") << QByteArray("S") << true << int(tqSistema::vbNo) << false;
+    QTest::newRow("un byte, copia ripristinata") << QByteArray("S") << true << int(tqSistema::vbYes) << false;
     QTest::newRow("illeggibile, copia rifiutata") << spazzatura << true << int(tqSistema::vbNo) << false;
     QTest::newRow("illeggibile, copia ripristinata") << spazzatura << true << int(tqSistema::vbYes) << false;
 }
@@ -588,6 +597,33 @@ void TestConnessioni::copiaResidua()
     if (!copiaDopo.isEmpty())
         QCOMPARE(DatiDiProva::Leggi(copia, "SELECT Nome FROM Ditte").toString(), copiaDopo);
     QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT Nome FROM Ditte").toString(), QStringLiteral("oggi"));
+}
+
+void TestConnessioni::copiaResiduaDiUnByte_data()
+{
+    QTest::addColumn<bool>("compattazione");
+    QTest::newRow("apertura semplice") << false;
+    QTest::newRow("apertura con la copia giornaliera") << true;
+}
+
+// A compaction copy "T.db_" cut to one byte (SQLite reads it as an empty
+// database) is no daily copy: it goes; the daily copy, when due, is the
+// database as it is.
+void TestConnessioni::copiaResiduaDiUnByte()
+{
+    QFETCH(bool, compattazione);
+    const QString file = m_dir->filePath("T.db");
+    const QString copia = m_dir->filePath("T.bak");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE Ditte (ID INTEGER PRIMARY KEY, Nome TEXT(20))",
+                                     "INSERT INTO Ditte (Nome) VALUES ('oggi')"});
+    ArchiviGuasti::Scrivi(file + "_", QByteArray("S"));
+
+    QVERIFY(ApriDatabase(0, "T", "dbT", cartella(), false, false, compattazione));
+    QVERIFY(!QFileInfo::exists(file + "_"));
+    QCOMPARE(QFileInfo::exists(copia), compattazione);
+    if (compattazione)
+        QCOMPARE(DatiDiProva::Leggi(copia, "SELECT Nome FROM Ditte").toString(), QStringLiteral("oggi"));
+    QCOMPARE(ConnessioniAperte("dbT").Valore("SELECT Nome FROM Ditte").toString(), QStringLiteral("oggi"));
 }
 
 void TestConnessioni::collegaTabella()

@@ -18,6 +18,9 @@ private slots:
     void lettura();
     void copiaRifiutataNonLasciaNulla();
     void copiaInteraPerBlocchi();
+    void copiaEScritturaSenzaSeguireCollegamenti_data();
+    void copiaEScritturaSenzaSeguireCollegamenti();
+    void modiConMaschera022();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -123,6 +126,67 @@ void TestFileCondivisi::copiaInteraPerBlocchi()
         return true;
     }));
     QVERIFY(blocchi >= 4);
+}
+
+void TestFileCondivisi::copiaEScritturaSenzaSeguireCollegamenti_data()
+{
+    QTest::addColumn<bool>("copia"); // Copia, or else Scrivi
+    QTest::newRow("copia") << true;
+    QTest::newRow("scrittura") << false;
+}
+
+// A link bearing the destination's name is replaced by the new file: what
+// it leads to is never written.
+void TestFileCondivisi::copiaEScritturaSenzaSeguireCollegamenti()
+{
+    QFETCH(bool, copia);
+    scrivi(QStringLiteral("origine.txt"), "nuovo");
+    scrivi(QStringLiteral("privato.txt"), "privato");
+    const QString destinazione = percorso(QStringLiteral("destinazione.txt"));
+    QVERIFY(QFile::link(percorso(QStringLiteral("privato.txt")), destinazione));
+    if (copia)
+        QVERIFY(FileCondivisi::Copia(percorso(QStringLiteral("origine.txt")), destinazione, 1024));
+    else
+        QVERIFY(FileCondivisi::Scrivi(destinazione, "nuovo"));
+    QVERIFY(!QFileInfo(destinazione).isSymLink());
+    QFile f(destinazione);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("nuovo"));
+    QFile p(percorso(QStringLiteral("privato.txt")));
+    QVERIFY(p.open(QIODevice::ReadOnly));
+    QCOMPARE(p.readAll(), QByteArray("privato"));
+}
+
+// Whatever the process's mask: a new file is 0660 (one written in place of
+// another keeps its mode), a new folder 2770 with every missing level.
+void TestFileCondivisi::modiConMaschera022()
+{
+    const mode_t prima = ::umask(022);
+    struct Ripristino
+    {
+        mode_t m;
+        ~Ripristino() { ::umask(m); }
+    } ripristino{prima};
+    const auto modo = [](const QString &p) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8)
+                                                                   : QStringLiteral("mancante");
+    };
+    scrivi(QStringLiteral("origine.txt"), "dati");
+    QVERIFY(FileCondivisi::Copia(percorso(QStringLiteral("origine.txt")), percorso(QStringLiteral("copia.txt")), 1024));
+    QCOMPARE(modo(percorso(QStringLiteral("copia.txt"))), QStringLiteral("660"));
+    QVERIFY(FileCondivisi::Scrivi(percorso(QStringLiteral("scritto.txt")), "dati"));
+    QCOMPARE(modo(percorso(QStringLiteral("scritto.txt"))), QStringLiteral("660"));
+    QVERIFY(::chmod(QFile::encodeName(percorso(QStringLiteral("copia.txt"))).constData(), 0600) == 0);
+    QVERIFY(FileCondivisi::Copia(percorso(QStringLiteral("origine.txt")), percorso(QStringLiteral("copia.txt")), 1024));
+    QCOMPARE(modo(percorso(QStringLiteral("copia.txt"))), QStringLiteral("600"));
+    QCOMPARE(FileCondivisi::CreaFileNuovo(percorso(QStringLiteral("nuovo.lock"))), 0);
+    QCOMPARE(modo(percorso(QStringLiteral("nuovo.lock"))), QStringLiteral("660"));
+    QCOMPARE(FileCondivisi::CreaFileNuovo(percorso(QStringLiteral("nuovo.lock"))), EEXIST);
+
+    QVERIFY(FileCondivisi::CreaCartellaCondivisa(percorso(QStringLiteral("a/b/c"))));
+    for (const char *c : {"a", "a/b", "a/b/c"})
+        QCOMPARE(modo(percorso(QString::fromLatin1(c))), QStringLiteral("2770"));
 }
 
 QTEST_GUILESS_MAIN(TestFileCondivisi)

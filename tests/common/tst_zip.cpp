@@ -17,6 +17,9 @@ private slots:
     void init();
 
     void comprimiUnFileAllaVolta();
+    void comprimiSenzaSeguireCollegamenti_data();
+    void comprimiSenzaSeguireCollegamenti();
+    void comprimiNuovoArchivioDelGruppo();
     void estraiTutto();
     void estraiUnaVoce();
     void archivioDiAltroProgramma();
@@ -110,6 +113,58 @@ void TestZip::comprimiUnFileAllaVolta()
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("IT01234567890_00002.xml.p7m")});
     QVERIFY(unzip.waitForFinished());
     QCOMPARE(unzip.readAllStandardOutput(), binario);
+}
+
+void TestZip::comprimiSenzaSeguireCollegamenti_data()
+{
+    QTest::addColumn<bool>("fileCollegato");     // the file to compress is a link
+    QTest::addColumn<bool>("archivioCollegato"); // the archive is a link
+    QTest::newRow("file da comprimere collegato") << true << false;
+    QTest::newRow("archivio collegato") << false << true;
+}
+
+// Neither the file to compress nor the archive is ever reached through a
+// link: the call fails and what a link leads to is neither read into an
+// archive nor written.
+void TestZip::comprimiSenzaSeguireCollegamenti()
+{
+    QFETCH(bool, fileCollegato);
+    QFETCH(bool, archivioCollegato);
+    scrivi(QStringLiteral("privato/segreto.txt"), "riservato");
+    scrivi(QStringLiteral("fattura.xml"), "<FatturaElettronica/>");
+    creaZip(percorso(QStringLiteral("privato/altro.zip")), {{"dentro.txt", "di prima"}});
+    const QByteArray altroPrima = leggi(percorso(QStringLiteral("privato/altro.zip")));
+    const QString file = percorso(fileCollegato ? QStringLiteral("collegamento.xml") : QStringLiteral("fattura.xml"));
+    if (fileCollegato)
+        QVERIFY(QFile::link(percorso(QStringLiteral("privato/segreto.txt")), file));
+    const QString zip = percorso(QStringLiteral("pacchetto.zip"));
+    if (archivioCollegato)
+        QVERIFY(QFile::link(percorso(QStringLiteral("privato/altro.zip")), zip));
+
+    QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::ComprimiFile(zip, file));
+    QCOMPARE(leggi(percorso(QStringLiteral("privato/altro.zip"))), altroPrima);
+    if (archivioCollegato)
+        QVERIFY(QFileInfo(zip).isSymLink());
+    else
+        QVERIFY(!QFileInfo::exists(zip));
+}
+
+// A new archive is the office's group's (0660) whatever the process's mask;
+// an archive already there keeps its mode.
+void TestZip::comprimiNuovoArchivioDelGruppo()
+{
+    const mode_t prima = ::umask(022);
+    scrivi(QStringLiteral("a.xml"), "<a/>");
+    const QString zip = percorso(QStringLiteral("nuovo.zip"));
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("a.xml")));
+    ::umask(prima);
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(zip).constData(), &st), 0);
+    QCOMPARE(QString::number(st.st_mode & 07777, 8), QStringLiteral("660"));
+    QVERIFY(::chmod(QFile::encodeName(zip).constData(), 0600) == 0);
+    tqSistema::ComprimiFile(zip, percorso(QStringLiteral("a.xml")));
+    QCOMPARE(::lstat(QFile::encodeName(zip).constData(), &st), 0);
+    QCOMPARE(QString::number(st.st_mode & 07777, 8), QStringLiteral("600"));
 }
 
 void TestZip::estraiTutto()

@@ -70,6 +70,12 @@ void TestCataloghi::ricostruzione()
     for (const char *copia : {"ABC.BAK", "abc.bak", ".svn"})
         QVERIFY(QDir().mkpath(m_a->ditte() + QLatin1String(copia)));
     AmbienteAziende::scriviFile(m_a->cartelle.fileAzienda(QStringLiteral("ABC.BAK")));
+    // The folders a restore builds before it swaps them in, with a whole company inside.
+    for (const char *preparata : {"__ABC", "__xyz"}) {
+        QVERIFY(QDir().mkpath(m_a->ditte() + QLatin1String(preparata)));
+        QVERIFY(QFile::copy(m_a->cartelle.fileAzienda(QStringLiteral("ABC")),
+                            m_a->cartelle.fileAzienda(QLatin1String(preparata))));
+    }
     // A damaged database, a name longer than a code.
     AmbienteAziende::scriviFile(m_a->cartelle.fileAzienda(QStringLiteral("GUASTA")),
                                 QByteArray("SQLite format 3") + QByteArray(4000, '\x7f'));
@@ -91,6 +97,11 @@ void TestCataloghi::ricostruzione()
     }));
     // The kept copies are left as they are.
     QVERIFY(QFileInfo(m_a->ditte() + QStringLiteral("abc.bak")).isDir());
+    // The folders a restore builds are passed over without a word, and left as they are.
+    QVERIFY(QFileInfo(m_a->ditte() + QStringLiteral("__xyz")).isDir());
+    QVERIFY2(std::none_of(testi.cbegin(), testi.cend(),
+                          [](const QString &t) { return t.contains(QLatin1String("__"), Qt::CaseInsensitive); }),
+             qPrintable(testi.join(QLatin1Char('\n'))));
     QCOMPARE(QDir(m_a->ditte() + QStringLiteral(".svn")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
 }
 

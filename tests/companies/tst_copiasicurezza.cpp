@@ -255,6 +255,7 @@ void TestCopiaSicurezza::ripristino()
     const QString c = m_a->cartelle.azienda(QStringLiteral("C"));
     AmbienteAziende::scriviFile(b + QStringLiteral("LOGO.IMG"), "logo dell'archivio");
     AmbienteAziende::scriviFile(b + QStringLiteral("Allegati/00003/a.pdf"), "allegato");
+    AmbienteAziende::scriviFile(b + QStringLiteral("Allegati/00003/vuoto.txt"), QByteArray());
     AmbienteAziende::scriviFile(documenti() + QStringLiteral("x.rtf"), "documento dell'archivio");
     aggiungiAlCatalogo(QStringLiteral("B"), QStringLiteral("L'Aquila & C."));
     aggiungiAlCatalogo(QStringLiteral("C"), QStringLiteral("Terza"));
@@ -278,20 +279,25 @@ void TestCopiaSicurezza::ripristino()
     br::RipristinaCopiaSicurezza();
 
     QCOMPARE(testi(), QStringList());
-    QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B.BAK"),
-                                            QStringLiteral("C"), QStringLiteral("C.BAK")}));
+    // B's copy kept before stays; this restore keeps B under the next free name.
+    QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B.2.BAK"),
+                                            QStringLiteral("B.BAK"), QStringLiteral("C"), QStringLiteral("C.BAK")}));
     QCOMPARE(m_a->righeCatalogo(),
              QStringList({QStringLiteral("A|x'); DELETE FROM ElencoAziende; --|XDELETEFROMELENCOAZIENDE|0|0"),
                           QStringLiteral("B|L'Aquila & C.|LAQUILAC|0|0"), QStringLiteral("C|Terza|TERZA|0|0")}));
     QCOMPARE(denominazione(b + QStringLiteral("Velmorasti.db")), QStringLiteral("L'Aquila & C."));
-    QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("B.BAK/Velmorasti.db")), QStringLiteral("Dopo"));
-    QVERIFY(!QFileInfo::exists(m_a->ditte() + QStringLiteral("B.BAK/vecchia")));
+    QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("B.2.BAK/Velmorasti.db")), QStringLiteral("Dopo"));
+    QCOMPARE(contenutoFile(m_a->ditte() + QStringLiteral("B.BAK/vecchia")), QByteArray("copia precedente"));
     QCOMPARE(contenutoFile(b + QStringLiteral("Allegati/00003/a.pdf")), QByteArray("allegato"));
+    // An empty file of the archive comes back as it was, empty.
+    QVERIFY(QFileInfo(b + QStringLiteral("Allegati/00003/vuoto.txt")).isFile());
+    QCOMPARE(QFileInfo(b + QStringLiteral("Allegati/00003/vuoto.txt")).size(), 0);
     QCOMPARE(contenutoFile(b + QStringLiteral("LOGO.IMG")), QByteArray("logo dell'archivio"));
     QCOMPARE(contenutoFile(c + QStringLiteral("LOGO.IMG")), QByteArray("logo di C"));
     QCOMPARE(contenutoFile(documenti() + QStringLiteral("x.rtf")), QByteArray("documento dell'archivio"));
     QVERIFY(!QFileInfo::exists(documenti() + QStringLiteral("y.rtf")));
     QCOMPARE(contenutoFile(m_a->cartelle.dati() + QStringLiteral("DOC.BAK/y.rtf")), QByteArray("solo qui"));
+    QVERIFY(!QFileInfo::exists(m_a->cartelle.dati() + QStringLiteral("__DOC")));
     // The company in line is open again, in its restored folder.
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("B"));
     QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
@@ -337,18 +343,18 @@ void TestCopiaSicurezza::ripristinoAziendaInUso()
         attesi << QStringLiteral("Ripristino copie interrotto!");
     QCOMPARE(testi(), attesi);
     QCOMPARE(m_a->servizi.messaggi.first().stile, 50);
-    // B is never left only as its copy.
+    // B is never left only as its copy, and what was built for it goes.
     QVERIFY(QFileInfo::exists(m_a->cartelle.azienda(QStringLiteral("B")) + QStringLiteral("Velmorasti.db")));
     QVERIFY(!QFileInfo::exists(m_a->ditte() + QStringLiteral("B.BAK")));
     if (interrompi) {
-        QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A"), QStringLiteral("A.BAK"), QStringLiteral("B"),
-                                                QStringLiteral("C"), QStringLiteral("__B")}));
+        QCOMPARE(m_a->vociDitte(),
+                 QStringList({QStringLiteral("A"), QStringLiteral("A.BAK"), QStringLiteral("B"), QStringLiteral("C")}));
         QCOMPARE(m_a->righeCatalogo(),
                  QStringList({QStringLiteral("A|Archivio A|ARCHIVIOA|0|0"), QStringLiteral("B|Qui B|QUIB|0|0"),
                               QStringLiteral("C|Qui C|QUIC|0|0")}));
     } else {
         QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A"), QStringLiteral("A.BAK"), QStringLiteral("B"),
-                                                QStringLiteral("C"), QStringLiteral("C.BAK"), QStringLiteral("__B")}));
+                                                QStringLiteral("C"), QStringLiteral("C.BAK")}));
         QCOMPARE(m_a->righeCatalogo(),
                  QStringList({QStringLiteral("A|Archivio A|ARCHIVIOA|0|0"), QStringLiteral("B|Qui B|QUIB|0|0"),
                               QStringLiteral("C|Archivio C|ARCHIVIOC|0|0")}));

@@ -6,6 +6,7 @@
 #include "companies/frmApri.h"
 #include "companies/frmElimina.h"
 #include "companies/frmNuovo.h"
+#include "companies/frmSalvaConNome.h"
 #include "companies/mCataloghi.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
@@ -32,6 +33,8 @@ private slots:
     void cleanup();
     void nuovoSigla();
     void nuovoAziendaEsistente();
+    void siglaNonValida_data();
+    void siglaNonValida();
     void eliminaConfermaErrata_data();
     void eliminaConfermaErrata();
     void apriScelta();
@@ -112,6 +115,53 @@ void TestFinestre::nuovoAziendaEsistente()
     QTRY_VERIFY(!w);
     QCOMPARE(m_a->testi().last(), QStringLiteral("Azienda AB2 - Seconda creata con successo!"));
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("AB2"));
+}
+
+// A code that the code box lets through but that cannot name a folder on
+// every system is refused by the card, before anything is made.
+void TestFinestre::siglaNonValida_data()
+{
+    QTest::addColumn<bool>("salvaConNome"); // frmSalvaConNome, else frmNuovo
+    QTest::addColumn<QString>("codice");
+    for (const bool salva : {false, true}) {
+        const char *finestra = salva ? "salva con nome" : "nuova";
+        for (const char *codice : {"CON", "NUL", "COM1", "LPT9", "AUX"})
+            QTest::addRow("%s, %s", finestra, codice) << salva << QString::fromLatin1(codice);
+    }
+}
+
+void TestFinestre::siglaNonValida()
+{
+    QFETCH(bool, salvaConNome);
+    QFETCH(QString, codice);
+    QString titolo;
+    QPointer<QWidget> w;
+    if (salvaConNome) {
+        m_a->creaAzienda(QStringLiteral("AB1C"), QStringLiteral("Prima"));
+        md::ImpostaAziendaInLinea(QStringLiteral("AB1C"));
+        auto *f = apri<frmSalvaConNome>();
+        QVERIFY(f);
+        w = f;
+        titolo = ArchivioAziende::TitoloSalvaConNome;
+        m_a->servizi.azzera();
+        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(codice);
+        QTest::mouseClick(f->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    } else {
+        auto *f = apri<frmNuovo>();
+        QVERIFY(f);
+        w = f;
+        titolo = ArchivioAziende::TitoloNuovo;
+        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(codice);
+        f->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Seconda"));
+        m_a->servizi.azzera();
+        QTest::mouseClick(f->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    }
+    QCOMPARE(m_a->testi(), QStringList{QStringLiteral("Sigla azienda non valida: '") + codice + QLatin1Char('\'')});
+    QCOMPARE(m_a->servizi.messaggi.last().titolo, titolo);
+    // The card stays, and no folder or catalogue row was made.
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!m_a->vociDitte().contains(codice, Qt::CaseInsensitive));
+    QCOMPARE(m_a->righeCatalogo().size(), 0);
 }
 
 void TestFinestre::eliminaConfermaErrata_data()

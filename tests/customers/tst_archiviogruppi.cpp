@@ -40,6 +40,8 @@ private slots:
     void cleanup();
     void salva_data();
     void salva();
+    void nuovoCodiceEsistente_data();
+    void nuovoCodiceEsistente();
     void elimina_data();
     void elimina();
     void aggiungiNominativo_data();
@@ -132,6 +134,35 @@ void TestArchivioGruppi::salva()
         QCOMPARE(e.Numero(), ArchivioGruppi::Rifiutata);
     }
     QCOMPARE(m_a->gruppi(), attesi);
+}
+
+// A new group whose code another PC stored since the card checked it: the
+// save refuses it as a code taken, whatever the letter case or the blanks
+// around it (lookups compare it trimmed), and stores nothing.
+void TestArchivioGruppi::nuovoCodiceEsistente_data()
+{
+    QTest::addColumn<QString>("registrato"); // the other PC's code
+    QTest::addColumn<bool>("rifiutato");
+    QTest::newRow("lo stesso codice") << "NORD" << true;
+    QTest::newRow("in minuscolo") << "nord" << true;
+    QTest::newRow("con uno spazio dopo") << "NORD " << true;
+    QTest::newRow("un altro codice") << "NORDEST" << false;
+}
+
+void TestArchivioGruppi::nuovoCodiceEsistente()
+{
+    QFETCH(QString, registrato);
+    QFETCH(bool, rifiutato);
+    altroPc(QStringLiteral("INSERT INTO Gruppi (Sigla, Descrizione) VALUES (?, 'Altro PC')"), {registrato});
+    try {
+        archivio().Salva(Gruppo{0, QStringLiteral("NORD"), QStringLiteral("Clienti del nord"), QString()});
+        QVERIFY2(!rifiutato, "salvataggio non rifiutato");
+    } catch (const Errore &e) {
+        QVERIFY2(rifiutato, qPrintable(e.Descrizione()));
+        QCOMPARE(e.Numero(), CodiciErrore::CodiceDuplicato);
+        QCOMPARE(e.Descrizione(), ArchivioGruppi::MessaggioCodiceEsistente.arg(QStringLiteral("NORD")));
+    }
+    QCOMPARE(m_a->gruppi().size(), rifiutato ? 1 : 2);
 }
 
 void TestArchivioGruppi::elimina_data()

@@ -3,6 +3,7 @@
 // taken out, the delete refused while members remain, the printed list.
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
+#include "support/FinestraConAltroPc.h"
 
 #include "common/tqGestioneAccessoMenu.h"
 #include "customers/ArchivioGruppi.h"
@@ -50,6 +51,8 @@ private slots:
     void cleanup();
     void nuovoGruppo();
     void salvataggioRifiutato();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void nominativoAggiuntoESpostato();
     void nominativoTolto_data();
     void nominativoTolto();
@@ -183,6 +186,50 @@ void TestFrmGruppi::salvataggioRifiutato()
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(descrizione->text(), QStringLiteral("Clienti del nord-est"));
     QCOMPARE(m_a->gruppi(), QStringList{QStringLiteral("NORD|Altri|")});
+}
+
+// Another PC stores the code of the group being typed after the card's
+// checks passed: the window asks as the code's check does.
+void TestFrmGruppi::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("apri");
+    QTest::newRow("Sì: si apre il gruppo dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
+void TestFrmGruppi::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, apri);
+    auto *w = new FinestraConAltroPc<frmGruppi>;
+    m_w = w;
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+    tqExplorerBar *f = w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("NORD"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Clienti del nord"));
+    qint32 altro = 0;
+    w->altroPc = [this, &altro] { altro = m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Dell'altro PC")); };
+    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    QCOMPARE(m_a->messaggi.ultima().titolo, w->windowTitle());
+    QCOMPARE(m_a->gruppi(), QStringList{QStringLiteral("NORD|Dell'altro PC|")});
+    QCOMPARE(f->Visualizza(), 2);
+    if (apri) {
+        QCOMPARE(f->IDRecord(), altro);
+        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
+        QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
+        return;
+    }
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("NORD"));
+    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtSigla")));
+    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Clienti del nord"));
 }
 
 void TestFrmGruppi::nominativoAggiuntoESpostato()

@@ -6,6 +6,7 @@
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
 #include "support/ClienteDiProva.h"
+#include "support/FinestraConAltroPc.h"
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
@@ -50,6 +51,7 @@ class TestFrmRubricaSalvataggio : public QObject
 private slots:
     void init();
     void cleanup();
+    void codicePresoDaUnAltroPc_data();
     void codicePresoDaUnAltroPc();
     void salvataggioFallito();
     void nuovoClienteFallitoESalvatoDiNuovo();
@@ -173,8 +175,16 @@ void TestFrmRubricaSalvataggio::addebitoNuovo(const QString &riga, const char *i
 
 // ---- Cases ---------------------------------------------------------------------------
 
+void TestFrmRubricaSalvataggio::codicePresoDaUnAltroPc_data()
+{
+    QTest::addColumn<bool>("apri"); // the answer to the question: Sì
+    QTest::newRow("Sì: si apre il cliente dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
 void TestFrmRubricaSalvataggio::codicePresoDaUnAltroPc()
 {
+    QFETCH(bool, apri);
     m_a->cliente(16, QStringLiteral("Sedicesimo"));
     QTemporaryDir origine;
     QFile f(origine.filePath(QStringLiteral("contratto.pdf")));
@@ -182,29 +192,76 @@ void TestFrmRubricaSalvataggio::codicePresoDaUnAltroPc()
     f.write("%PDF");
     f.close();
 
-    apri();
+    auto *w = new FinestraConAltroPc<frmRubrica>;
+    m_w = w;
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+    tqExplorerBar *frame = w->tqExplorerBar1();
     nuovo();
     QCOMPARE(testo("txtCodice")->text(), QStringLiteral("17"));
     testo("txtDenominazione")->setText(QStringLiteral("Diciassettesimo"));
+    // A customer needs one complete branch.
+    GrigliaRighe *sedi = griglia(1);
+    sedi->Righe(1);
+    const QList<std::pair<const char *, const char *>> sede = {
+        {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}, {"Nazione", "IT"}};
+    for (const auto &[colonna, valore] : sede)
+        sedi->ImpostaCella(1, QString::fromLatin1(colonna), QString::fromLatin1(valore), 0);
+    addebitoNuovo(QStringLiteral("Consulenza"), "100");
     GrigliaRighe *allegati = griglia(7);
     const int r = aggiungiRiga(7);
     allegati->ImpostaCella(r, QStringLiteral("NomeFile"), QStringLiteral("Contratto"), 0);
     allegati->ImpostaCella(r, QStringLiteral("EstensioneFile"), QStringLiteral(".pdf"), 0);
     allegati->ImpostaCella(r, QStringLiteral("NomeFileImportato"), f.fileName(), 0);
-    // Another PC stores its customer with the code offered.
-    altroPc(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (17, 'Altro')"));
+    // Another PC stores its customer with the code offered, once the card's
+    // checks have passed.
+    qint32 altro = 0;
+    w->altroPc = [this, &altro] {
+        auto c = tg::Connessione::Apri(m_a->fileAzienda());
+        c->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (17, 'Altro')"));
+        altro = c->Valore(QStringLiteral("SELECT ID FROM Rubrica WHERE Codice = 17")).toInt();
+        c->Chiudi();
+    };
+    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
+    QTest::mouseClick(frame->ButtonOK(), Qt::LeftButton);
 
-    qint32 id = 0;
-    QVERIFY(conferma(id));
+    // The question of the code's check, and nothing of the card stored.
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    QCOMPARE(m_a->messaggi.ultima().titolo, w->windowTitle());
+    QVERIFY(altro > 0);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Rubrica WHERE RagioneSociale = 'Diciassettesimo'")).toInt(),
+             0);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), 0);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM CatalogoAllegati")).toInt(), 0);
+    const QString cartella = tg::Percorso(tg::PercorsoAllegati);
+    QVERIFY(!QFileInfo::exists(cartella + QStringLiteral("00017/Contratto.pdf")));
+    QCOMPARE(frame->Visualizza(), tqFrame::Vista::SchedaInput);
+    if (apri) {
+        QCOMPARE(frame->IDRecord(), altro);
+        QCOMPARE(frame->FaseScheda(), QStringLiteral("MODIFICA"));
+        QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Altro"));
+        QVERIFY(!testo("txtCodice")->isEnabled());
+        return;
+    }
+    // As typed, the code to be changed; with another code it is saved whole.
+    QCOMPARE(frame->IDRecord(), 0);
+    QCOMPARE(testo("txtCodice")->text(), QStringLiteral("17"));
+    QVERIFY(testo("txtCodice")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(testo("txtCodice")));
+    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Diciassettesimo"));
+    QCOMPARE(griglia(1)->Righe(), 1);
+    QCOMPARE(griglia(4)->Righe(), 1);
+    QCOMPARE(griglia(7)->Righe(), 1);
+    testo("txtCodice")->setText(QStringLiteral("18"));
+    m_a->messaggi.azzera();
+    QTest::mouseClick(frame->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{});
-    QCOMPARE(testo("txtCodice")->text(), QStringLiteral("18"));
-    QVERIFY(!testo("txtCodice")->isEnabled());
-    QCOMPARE(valore(QStringLiteral("SELECT ID FROM Rubrica WHERE RagioneSociale = 'Diciassettesimo'")).toInt(), id);
-    QCOMPARE(valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE ID = %1").arg(id)).toInt(), 18);
-    const QString cartella = tg::Percorso(tg::PercorsoAllegati) + QStringLiteral("00018/");
-    QCOMPARE(tg::Percorso(tg::PercorsoAllegatiRecord), cartella);
-    QVERIFY(QFileInfo::exists(cartella + QStringLiteral("Contratto.pdf")));
+    QCOMPARE(valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE RagioneSociale = 'Diciassettesimo'")).toInt(), 18);
+    QCOMPARE(valore(QStringLiteral("SELECT codRubrica FROM ImportiDaFatturare")).toInt(), 18);
     QCOMPARE(valore(QStringLiteral("SELECT codRubrica FROM CatalogoAllegati")).toInt(), 18);
+    QVERIFY(QFileInfo::exists(cartella + QStringLiteral("00018/Contratto.pdf")));
 }
 
 void TestFrmRubricaSalvataggio::salvataggioFallito()

@@ -29,7 +29,6 @@ private slots:
     void cleanup();
     void codiceGiaUsato_data();
     void codiceGiaUsato();
-    void codiciEsauriti();
     void rifiutoDiversoDalCodice();
     void chiaveRicerca_data();
     void chiaveRicerca();
@@ -150,47 +149,55 @@ void TestSalvataggioRubrica::attendiErrore(const ClienteDaSalvare &c, const QStr
 void TestSalvataggioRubrica::codiceGiaUsato_data()
 {
     QTest::addColumn<QList<qint64>>("presi");
-    QTest::addColumn<qint64>("atteso");
-    QTest::newRow("libero") << QList<qint64>{} << qint64(17);
-    QTest::newRow("17 preso da un altro PC") << QList<qint64>{17} << qint64(18);
-    QTest::newRow("17 e 18 presi") << QList<qint64>{17, 18} << qint64(19);
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("libero") << QList<qint64>{} << true;
+    QTest::newRow("18 preso da un altro PC") << QList<qint64>{18} << true;
+    QTest::newRow("17 preso da un altro PC") << QList<qint64>{17} << false;
+    QTest::newRow("17 e i seguenti presi") << QList<qint64>{17, 18, 19} << false;
 }
 
 void TestSalvataggioRubrica::codiceGiaUsato()
 {
     QFETCH(QList<qint64>, presi);
-    QFETCH(qint64, atteso);
+    QFETCH(bool, salvato);
     // The card offered 17; another PC stores its customers first.
     {
         auto altro = altroPc();
         for (qint64 codice : presi)
             altro->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (?, 'Altro')"), {codice});
     }
-    const EsitoSalvataggioRubrica esito = salvataggio().Salva(nuovo(17));
-    QCOMPARE(esito.codice, atteso);
+    ClienteDaSalvare c = nuovo(17);
+    c.annotazioni = QStringLiteral("Da richiamare");
+    c.addebiti.push_back(addebito(QStringLiteral("Consulenza"), "100"));
+    const int prima = conta(QStringLiteral("Rubrica"));
+    if (!salvato) {
+        // Refused, never moved to another code: the user is asked.
+        try {
+            salvataggio().Salva(c);
+            QFAIL("salvataggio riuscito");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), CodiciErrore::CodiceDuplicato);
+            QCOMPARE(e.Descrizione(), SalvataggioRubrica::MessaggioCodiceEsistente.arg(17));
+        }
+        QCOMPARE(conta(QStringLiteral("Rubrica")), prima);
+        QCOMPARE(conta(QStringLiteral("Rubrica"), QStringLiteral("RagioneSociale = 'Nuovo cliente'")), 0);
+        QCOMPARE(conta(QStringLiteral("RubricaNote")), 0);
+        QCOMPARE(conta(QStringLiteral("ImportiDaFatturare")), 0);
+        return;
+    }
+    const EsitoSalvataggioRubrica esito = salvataggio().Salva(c);
+    QCOMPARE(esito.codice, qint64(17));
     QVERIFY(esito.id > 0);
-    QCOMPARE(valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE ID = ?"), {esito.id}).toLongLong(), atteso);
+    QCOMPARE(valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE ID = ?"), {esito.id}).toLongLong(), qint64(17));
     QCOMPARE(valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica WHERE ID = ?"), {esito.id}).toString(),
              QStringLiteral("Nuovo cliente"));
-}
-
-void TestSalvataggioRubrica::codiciEsauriti()
-{
-    // Bounded: a run of taken codes longer than the tries ends the save.
-    auto c = m_a->connessione();
-    c->Esegui(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 17 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
-                             "INSERT INTO Rubrica (Codice, RagioneSociale) SELECT x, 'Altro' FROM n"),
-              {17 + SalvataggioRubrica::TentativiCodice - 1});
-    const int prima = conta(QStringLiteral("Rubrica"));
-    attendiErrore(nuovo(17), SalvataggioRubrica::MessaggioCodiciEsauriti.arg(17).arg(
-                                 17 + SalvataggioRubrica::TentativiCodice - 1));
-    QCOMPARE(conta(QStringLiteral("Rubrica")), prima);
+    QCOMPARE(conta(QStringLiteral("ImportiDaFatturare"), QStringLiteral("codRubrica = 17")), 1);
 }
 
 void TestSalvataggioRubrica::rifiutoDiversoDalCodice()
 {
-    // A row refused for another reason than its code fails at once: the code
-    // is not raised and the row is not tried again.
+    // A row refused for another reason than its code fails with the
+    // database's reason, not as a code taken.
     m_a->connessione()->Esegui(
         QStringLiteral("CREATE TRIGGER prova BEFORE INSERT ON Rubrica WHEN NEW.RagioneSociale = 'Rifiutato' "
                        "BEGIN SELECT RAISE(ABORT, 'cliente rifiutato'); END"));
@@ -613,7 +620,7 @@ void TestSalvataggioRubrica::allegatiDelNuovoCliente()
     };
     scrivi(QStringLiteral("contratto.pdf"), "%PDF contratto");
     m_a->cliente(17, QStringLiteral("Altro"));
-    ClienteDaSalvare c = nuovo(17);
+    ClienteDaSalvare c = nuovo(18);
     c.allegati = {
         {QStringLiteral("Contratto"), QStringLiteral("Firmato"), QStringLiteral(".pdf"),
          origine.filePath(QStringLiteral("contratto.pdf"))},
@@ -632,7 +639,7 @@ void TestSalvataggioRubrica::allegatiDelNuovoCliente()
     QVERIFY(!QFileInfo::exists(m_allegati + QStringLiteral("00018/Contratto.pdf")));
     QVERIFY(!QFileInfo::exists(m_allegati + QStringLiteral("00018")));
 
-    // Once it is there the same card is saved, filed under the code it got.
+    // Once it is there the same card is saved, filed under its code.
     scrivi(QStringLiteral("visura.txt"), "visura");
     const EsitoSalvataggioRubrica esito = salvataggio().Salva(c);
     QCOMPARE(esito.codice, qint64(18));

@@ -94,6 +94,10 @@ void TestArchiviDanneggiati::aziendaDanneggiata_data()
     QTest::newRow("vuoto, senza copia") << "vuoto" << false << 0 << "";
     QTest::newRow("vuoto, copia rifiutata") << "vuoto" << true << int(tqSistema::vbNo) << "";
     QTest::newRow("vuoto, copia ripristinata") << "vuoto" << true << int(tqSistema::vbYes) << "Rossi";
+    // Cut to one byte: SQLite reads it as an empty database, never a new company.
+    QTest::newRow("un byte, senza copia") << "un byte" << false << 0 << "";
+    QTest::newRow("un byte, copia rifiutata") << "un byte" << true << int(tqSistema::vbNo) << "";
+    QTest::newRow("un byte, copia ripristinata") << "un byte" << true << int(tqSistema::vbYes) << "Rossi";
     QTest::newRow("illeggibile, copia rifiutata") << "illeggibile" << true << int(tqSistema::vbNo) << "";
     QTest::newRow("illeggibile, copia ripristinata") << "illeggibile" << true << int(tqSistema::vbYes) << "Rossi";
     // quick_check fails; the rows of a damaged table cannot all be copied.
@@ -125,6 +129,8 @@ void TestArchiviDanneggiati::aziendaDanneggiata()
     esegui(file, QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (2, 'Verdi')"));
     if (guasto == QLatin1String("vuoto"))
         ArchiviGuasti::Scrivi(file, QByteArray());
+    else if (guasto == QLatin1String("un byte"))
+        ArchiviGuasti::Tronca(file, 1);
     else if (guasto == QLatin1String("illeggibile"))
         ArchiviGuasti::Scrivi(file, QByteArray("Questo non è un archivio.\n").repeated(300));
     else if (guasto == QLatin1String("tabella"))

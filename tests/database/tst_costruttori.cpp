@@ -167,6 +167,7 @@ private slots:
     void costruttori();
     void aziendaPrimaSenzaPoiConRelazioni();
     void aziendaNuovaEPercorsoAzienda();
+    void codiciUniciNelleAziendeEsistenti();
     void codiceAziendaNonValido_data();
     void codiceAziendaNonValido();
     void campiRichiestiElencoAziende();
@@ -311,6 +312,51 @@ void TestCostruttori::aziendaPrimaSenzaPoiConRelazioni()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
+// A company made by a version without the unique codes of groups, accounts
+// and groupings gets them when it opens; a code stored twice keeps its
+// index out and is reported, and every row stays.
+void TestCostruttori::codiciUniciNelleAziendeEsistenti()
+{
+    QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    const QString file = dati() + QStringLiteral("DIT/0001/Velmorasti.db");
+    const auto indice = [&file](const char *nome) {
+        SQLite::Database db(file.toStdString());
+        SQLite::Statement q(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+        q.bind(1, nome);
+        q.executeStep();
+        return q.getColumn(0).getInt();
+    };
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        for (const char *sql : {"DROP INDEX \"Gruppi.idxSigla\"", "DROP INDEX \"PianoDeiConti.idxSigla\"",
+                                "DROP INDEX \"Raggruppamenti.idxCodice\"",
+                                "DELETE FROM TQStrutturaIndici WHERE Tabella IN ('Gruppi', 'PianoDeiConti', "
+                                "'Raggruppamenti')",
+                                "INSERT INTO Gruppi (Sigla, Descrizione) VALUES ('NORD', 'Nord'), ('SUD', 'Sud'), "
+                                "('NORD', 'Nord di un altro PC')",
+                                "INSERT INTO PianoDeiConti (Sigla, Descrizione) VALUES ('4010', 'Ricavi'), "
+                                "('4020', 'Altri ricavi')"})
+            db.exec(sql);
+    }
+    QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    QCOMPARE(m_messaggi->conteggio(), 1);
+    const QString testo = m_messaggi->ultima().testo;
+    QVERIFY2(testo.startsWith(QStringLiteral("Impossibile creare l'indice univoco idxSigla della tabella Gruppi:\n\n") +
+                              file +
+                              QStringLiteral("\n\nI seguenti valori (Sigla) sono presenti in più righe:\n'NORD' "
+                                             "(2 volte)\n\n")),
+             qPrintable(testo));
+    QCOMPARE(indice("Gruppi.idxSigla"), 0);
+    QCOMPARE(indice("PianoDeiConti.idxSigla"), 1);
+    QCOMPARE(indice("Raggruppamenti.idxCodice"), 1);
+    {
+        SQLite::Database db(file.toStdString());
+        QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM Gruppi").getInt(), 3);
+        // The rest of the company is up to date: its relations are there.
+        QCOMPARE(Relazioni(db), relazioniAzienda);
+    }
+}
+
 void TestCostruttori::aziendaNuovaEPercorsoAzienda()
 {
     QVERIFY(StrutturaAzienda(QStringLiteral("NUOVA"), QStringLiteral("Velmorasti"), true));
@@ -330,7 +376,11 @@ void TestCostruttori::codiceAziendaNonValido_data()
     QTest::newRow("codice") << "AZI" << true;
     QTest::newRow("cifre") << "0001" << true;
     QTest::newRow("spazio interno") << "AZ I" << true;
-    QTest::newRow("punto iniziale") << ".AZI" << true;
+    QTest::newRow("trattino interno") << "AZ-1" << true;
+    QTest::newRow("sottolineatura interna") << "AZ__1" << true;
+    QTest::newRow("punto interno") << "AZ.1" << true;
+    QTest::newRow("nome riservato come parte") << "CONTI" << true;
+    QTest::newRow("lettere accentate") << QStringLiteral("CITTÀ") << true;
     QTest::newRow("vuoto") << "" << false;
     QTest::newRow("spazio finale") << "AZI " << false;
     QTest::newRow("spazio iniziale") << " AZI" << false;
@@ -342,6 +392,31 @@ void TestCostruttori::codiceAziendaNonValido_data()
     QTest::newRow("barra") << "A/B" << false;
     QTest::newRow("barra rovesciata") << "A\\B" << false;
     QTest::newRow("carattere nullo") << QStringLiteral("A") + QChar(0) + QStringLiteral("B") << false;
+    // Names that would be read as patterns, options or other folders, or
+    // that some system cannot hold.
+    QTest::newRow("asterisco") << "AZ*" << false;
+    QTest::newRow("punto interrogativo") << "AZ?" << false;
+    QTest::newRow("percentuale") << "A%Z" << false;
+    QTest::newRow("trattino iniziale") << "-AZI" << false;
+    QTest::newRow("trattino iniziale, opzione") << "--help" << false;
+    QTest::newRow("tabulazione interna") << "A\tZ" << false;
+    QTest::newRow("a capo interno") << "A\nZ" << false;
+    QTest::newRow("carattere di controllo") << QStringLiteral("A") + QChar(0x1B) + QStringLiteral("Z") << false;
+    QTest::newRow("DEL") << QStringLiteral("A") + QChar(0x7F) + QStringLiteral("Z") << false;
+    QTest::newRow("minore") << "A<Z" << false;
+    QTest::newRow("maggiore") << "A>Z" << false;
+    QTest::newRow("due punti (separatore)") << "A:Z" << false;
+    QTest::newRow("virgolette") << "A\"Z" << false;
+    QTest::newRow("barra verticale") << "A|Z" << false;
+    QTest::newRow("punto finale") << "AZI." << false;
+    QTest::newRow("punto iniziale (cartella nascosta)") << ".AZI" << false;
+    QTest::newRow("copia dell'eliminazione") << "AZI.BAK" << false;
+    QTest::newRow("cartella di un ripristino") << "__AZI" << false;
+    QTest::newRow("CON") << "CON" << false;
+    QTest::newRow("nul minuscolo") << "nul" << false;
+    QTest::newRow("COM1") << "COM1" << false;
+    QTest::newRow("LPT9") << "LPT9" << false;
+    QTest::newRow("AUX con estensione") << "AUX.TXT" << false;
 }
 
 void TestCostruttori::codiceAziendaNonValido()

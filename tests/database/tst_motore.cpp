@@ -124,6 +124,8 @@ private slots:
     void campoRichiestoEPredefiniti();
     void nomiPrecedentiRegistrati();
     void indici();
+    void indiceConValoriRipetuti_data();
+    void indiceConValoriRipetuti();
     void relazioni();
     void relazioneEsistenteSilenziosa();
     void relazioneViolataSegnalata();
@@ -369,6 +371,80 @@ void TestMotore::indici()
     QVERIFY_THROWS_EXCEPTION(
         SQLite::Exception,
         db.exec("INSERT INTO Clienti (Codice, Nome, DataNascita) VALUES ('B', 'Rossi', '2000-01-01')"));
+}
+
+// A unique index added to a table that holds a value more than once: the
+// index is left out and the values are reported, every row stays; once they
+// are put right, the next run makes it.
+void TestMotore::indiceConValoriRipetuti_data()
+{
+    QTest::addColumn<QStringList>("codici");   // the Codice of the rows stored
+    QTest::addColumn<QStringList>("elencati"); // the lines of the report that name values
+    QTest::newRow("due codici ripetuti, in altre maiuscole")
+        << QStringList{"A", "B", "a", "C", "B"} << QStringList{"'A' (2 volte)", "'B' (2 volte)"};
+    QStringList molti, primi;
+    for (int n = 1; n <= 25; ++n) {
+        const QString c = QStringLiteral("K%1").arg(n, 2, 10, QLatin1Char('0'));
+        molti << c << c << c;
+        if (n <= 20)
+            primi << QLatin1Char('\'') + c + QStringLiteral("' (3 volte)");
+    }
+    primi << QStringLiteral("... e altri 5");
+    QTest::newRow("più di venti codici ripetuti") << molti << primi;
+}
+
+void TestMotore::indiceConValoriRipetuti()
+{
+    QFETCH(QStringList, codici);
+    QFETCH(QStringList, elencati);
+    costruisci(false);
+    {
+        // A file of a version without the index, whose rows repeat codes.
+        SQLite::Database db(file().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("DROP INDEX \"Clienti.idxCodice\"");
+        db.exec("DELETE FROM TQStrutturaIndici WHERE Indice = 'idxCodice'");
+        SQLite::Statement ins(db, "INSERT INTO Clienti (Codice, Nome) VALUES (?, ?)");
+        for (const QString &c : codici) {
+            ins.bind(1, c.toStdString());
+            ins.bind(2, ("Cliente " + c).toStdString());
+            ins.exec();
+            ins.reset();
+        }
+    }
+    costruisci(true);
+    QCOMPARE(m_messaggi->conteggio(), 1);
+    const QString testo = m_messaggi->ultima().testo;
+    QVERIFY2(
+        testo.startsWith(QStringLiteral("Impossibile creare l'indice univoco idxCodice della tabella Clienti:\n\n") +
+                         file() + QStringLiteral("\n\nI seguenti valori (Codice) sono presenti in più righe:\n") +
+                         elencati.join(QLatin1Char('\n')) + QStringLiteral("\n\n")),
+        qPrintable(testo));
+    QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbExclamation));
+    {
+        SQLite::Database db(file().toStdString(), SQLite::OPEN_READWRITE);
+        QCOMPARE(
+            valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Clienti.idxCodice'")).toInt(),
+            0);
+        QCOMPARE(
+            valore(db, QStringLiteral("SELECT COUNT(*) FROM TQStrutturaIndici WHERE Indice = 'idxCodice'")).toInt(), 0);
+        // Nothing is dropped, and the rest of the definition went on.
+        QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM Clienti")).toInt(), codici.size());
+        QCOMPARE(nomiColonne(db, QStringLiteral("Clienti")).size(), 7);
+        QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                           "'Clienti.idxNomeDataNascita'"))
+                     .toInt(),
+                 1);
+        // Put right: each code once more.
+        db.exec("DELETE FROM Clienti WHERE ID NOT IN (SELECT MIN(ID) FROM Clienti GROUP BY Codice)");
+    }
+    m_messaggi->azzera();
+    costruisci(true);
+    QCOMPARE(m_messaggi->conteggio(), 0);
+    SQLite::Database db(file().toStdString(), SQLite::OPEN_READWRITE);
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Clienti.idxCodice'")).toInt(),
+             1);
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM TQStrutturaIndici WHERE Indice = 'idxCodice'")).toInt(),
+             1);
 }
 
 void TestMotore::relazioni()

@@ -133,7 +133,7 @@ const TabellaAttesa atteseRubrica[] = {
      "IDFatturaElettronica:L Compressione:T10 Formato:T10 Descrizione:T100",
      ""},
     {"ClientiSelezionati", mStruttureMDB::StrutturaTabellaClientiSelezionati, "ID:A IDRubrica:L Flag:B", ""},
-    {"Gruppi", mStruttureMDB::StrutturaTabellaGruppi, "ID:A Sigla:T8 Descrizione:T60 Note:M", ""},
+    {"Gruppi", mStruttureMDB::StrutturaTabellaGruppi, "ID:A Sigla:T8 Descrizione:T60 Note:M", "Sigla"},
 };
 
 const TabellaAttesa atteseDatiAzienda[] = {
@@ -179,13 +179,14 @@ const TabellaAttesa atteseAltre[] = {
      "ID:A PrimoNumeroLotto:L UltimoNumeroLotto:L Anno:T4 Responsabile:T50 Telefono:T12 Fax:T12 "
      "ContoCorrente:T12 CodicePostel:T6 ProgressivoLotto:Y NoteBollettino:M PathIncasso:M",
      ""},
-    {"Raggruppamenti", mStruttureMDB::StrutturaTabellaRaggruppamenti, "ID:A Codice:T6 Descrizione:T60 Note:M", ""},
+    {"Raggruppamenti", mStruttureMDB::StrutturaTabellaRaggruppamenti, "ID:A Codice:T6 Descrizione:T60 Note:M",
+     "Codice"},
     {"SigleIva", mStruttureMDB::StrutturaTabellaSigleIva,
      "ID:A Codice:T5 Descrizione:T50 Aliquota:C Natura:Y SiglaContabilita:T5 AswTipoEsenzione:T10 "
      "EsenzioneBollo:B NuovaNatura:T10 Nuovo:B",
      ""},
     {"PianoDeiConti", mStruttureMDB::StrutturaTabellaPianoDeiConti, "ID:A Sigla:T8 Descrizione:T50 ContoContabilita:T8",
-     ""},
+     "Sigla"},
 };
 
 // The fields that carry the name they had in the earlier program's files;
@@ -560,6 +561,16 @@ void TestTabelleDefinizioni::righeRifiutate_data()
     QTest::newRow("Programmi, sigla uguale in altre maiuscole")
         << QStringList{"INSERT INTO Programmi (SiglaProgramma) VALUES ('Paghe')"}
         << "INSERT INTO Programmi (SiglaProgramma) VALUES ('PAGHE')";
+    // The codes that windows on several PCs type: unique, also in other letter case.
+    QTest::newRow("Gruppi con Sigla già presente")
+        << QStringList{"INSERT INTO Gruppi (Sigla, Descrizione) VALUES ('NORD', 'Nord')"}
+        << "INSERT INTO Gruppi (Sigla, Descrizione) VALUES ('nord', 'Altro')";
+    QTest::newRow("PianoDeiConti con Sigla già presente")
+        << QStringList{"INSERT INTO PianoDeiConti (Sigla, Descrizione) VALUES ('410100', 'Ricavi')"}
+        << "INSERT INTO PianoDeiConti (Sigla, Descrizione) VALUES ('410100', 'Altro')";
+    QTest::newRow("Raggruppamenti con Codice già presente")
+        << QStringList{"INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES ('CONS', 'Consulenze')"}
+        << "INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES ('CONS', 'Altro')";
     QTest::newRow("DatiStudio senza Sigla")
         << QStringList{} << "INSERT INTO DatiStudio (Sigla, Denominazione) VALUES (NULL, 'Studio')";
     QTest::newRow("DatiStudio senza Denominazione")
@@ -740,7 +751,7 @@ void TestTabelleDefinizioni::documentazione()
          "0 = none<BR>1 = lowest<BR>2 = medium<BR>3 = highest. The cases window offers \"Nessuna Priorità \", "
          "\"Priorità Bassa\", \"Priorità Media\" and \"Priorità Massima\" and stores the position of the choice."},
         {"Raggruppamenti__Codice", "Codice del rappruppamento", "Text 6",
-         "Code of the grouping; held by Programmi.CodRaggruppamento."},
+         "Code of the grouping, unique (index idxCodice); held by Programmi.CodRaggruppamento."},
         {"SigleIva__NuovaNatura", "Nuova Natura per sigle iva valide dal 2021 e compatibile con le precedenti",
          "Text 10",
          "Nature in the coding in force from 2021 (such as N2.1), also filled for the older codes (\"N\" followed by "

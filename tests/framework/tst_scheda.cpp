@@ -79,6 +79,8 @@ private slots:
     void direttiveNellaScheda();
     void codiceEsistenteSenzaCiclo_data();
     void codiceEsistenteSenzaCiclo();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void precedenteSuccessivo();
     void eliminazione_data();
     void eliminazione();
@@ -771,6 +773,95 @@ void TestScheda::codiceEsistenteSenzaCiclo()
     comando(*h, QStringLiteral("#CMD:Aggiungi"));
     QVERIFY(h->txtCodice->isEnabled());
     QCOMPARE(h->txtCodice->text(), QString());
+}
+
+// Another PC stores the code of the new record being typed, after the list
+// was read: before OK (the field's check finds it), or between the check and
+// the save (the host's store refuses it with CodiceDuplicato). Either way the
+// same question is asked; "Sì" opens that record although the list read
+// earlier lacks it, "No" keeps the card as typed with the focus on the code.
+void TestScheda::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("alSalvataggio"); // stored after the check, else before OK
+    QTest::addColumn<bool>("direttiva");     // the code field has its CodiceEsistente check
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<bool>("aperto"); // that record is in the card
+    QTest::addColumn<QStringList>("messaggi");
+    const QStringList domanda{QStringLiteral("Codice esistente. Vuoi modificarlo?")};
+    QTest::newRow("al controllo, Sì") << false << true << int(tqSistema::vbYes) << true << domanda;
+    QTest::newRow("al controllo, No") << false << true << int(tqSistema::vbNo) << false << domanda;
+    QTest::newRow("al salvataggio, Sì") << true << true << int(tqSistema::vbYes) << true << domanda;
+    QTest::newRow("al salvataggio, No") << true << true << int(tqSistema::vbNo) << false << domanda;
+    QTest::newRow("al salvataggio, senza controllo del codice")
+        << true << false << 0 << false << QStringList{QStringLiteral("Il codice 50 è già registrato.")};
+}
+
+void TestScheda::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, alSalvataggio);
+    QFETCH(bool, direttiva);
+    QFETCH(int, risposta);
+    QFETCH(bool, aperto);
+    QFETCH(QStringList, messaggi);
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    f->aDati(0).Etichetta(QStringLiteral("Codice"));
+    if (direttiva)
+        f->aDati(0).Direttiva(DirettiveCampo::CodiceEsistente(
+            QStringLiteral("dbProva"), QStringLiteral("SELECT ID AS Id FROM Rubrica WHERE Codice = @VALORE")));
+    comando(*h, QStringLiteral("#CMD:Aggiungi"));
+    h->txtCodice->setText(QStringLiteral("50"));
+    h->txtRagioneSociale->setText(QStringLiteral("Nuovo cliente"));
+    f->SchedaInput(1); // the code's card is not the one shown
+    int altro = 0;
+    const auto registraAltro = [&] { altro = m_cartella->aggiungiCliente(50, QStringLiteral("Epsilon srl")); };
+    if (alSalvataggio) {
+        // After the frame's checks, before the store.
+        h->suSchedaValidate = [&](bool &, quint8 n) {
+            if (n == tqFrame::TuttaLaScheda && altro == 0)
+                registraAltro();
+        };
+        h->suSchedaConferma = [&](qint32 &, bool &) {
+            throw Errore(CodiciErrore::CodiceDuplicato, QStringLiteral("Il codice 50 è già registrato."));
+        };
+    } else {
+        registraAltro();
+    }
+    QVERIFY(f->ModelloElenco()->RigaDaId(altro) < 0 || altro == 0);
+    m_messaggi->azzera();
+    if (risposta)
+        m_messaggi->rispondi({quint8(risposta)});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_messaggi->testi(), messaggi);
+    if (direttiva) {
+        QCOMPARE(m_messaggi->ultima().titolo, h->windowTitle());
+        QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    } else {
+        QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbCritical));
+    }
+    QCOMPARE(f->Visualizza(), 2);
+    // Nothing typed was stored under any code.
+    QCOMPARE(ConnessioniAperte(QStringLiteral("dbProva"))
+                 .Valore(QStringLiteral("SELECT COUNT(*) FROM Rubrica WHERE RagioneSociale = 'Nuovo cliente'"))
+                 .toInt(),
+             0);
+    if (aperto) {
+        QCOMPARE(f->IDRecord(), altro);
+        QCOMPARE(f->FaseScheda(), QStringLiteral("MODIFICA"));
+        QCOMPARE(h->txtRagioneSociale->text(), QStringLiteral("Epsilon srl"));
+        QVERIFY(!h->txtCodice->isEnabled());
+        return;
+    }
+    // The card as typed, the code field shown and focused to be changed.
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(f->FaseScheda(), QStringLiteral("AGGIUNGI"));
+    QCOMPARE(h->txtCodice->text(), QStringLiteral("50"));
+    QCOMPARE(h->txtRagioneSociale->text(), QStringLiteral("Nuovo cliente"));
+    QVERIFY(h->txtCodice->isEnabled());
+    if (direttiva) {
+        QCOMPARE(f->SchedaInput(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h->txtCodice));
+    }
 }
 
 void TestScheda::precedenteSuccessivo()

@@ -3,6 +3,7 @@
 // looked up as stored, the delete confirmation, a save the database refuses,
 // and the shipped foreign states.
 #include "support/AziendaServizi.h"
+#include "support/FinestraConAltroPc.h"
 
 #include "common/Recordset.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -33,6 +34,8 @@ private slots:
     void nuovoEModificato();
     void salvataggioRifiutato_data();
     void salvataggioRifiutato();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void elimina_data();
     void elimina();
     void eliminazioneRifiutata();
@@ -254,6 +257,52 @@ void TestPianoDeiConti::salvataggioRifiutato()
     QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Ricavi diversi"));
     QCOMPARE(f->IDRecord(), id);
     QCOMPARE(conti(), prima);
+}
+
+// Another PC stores the code of the account being typed after the card's
+// checks passed: the window asks as the code's check does.
+void TestPianoDeiConti::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("apri");
+    QTest::newRow("Sì: si apre il conto dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
+void TestPianoDeiConti::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, apri);
+    auto *w = new FinestraConAltroPc<frmPianoDeiConti>;
+    m_w = w;
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+    tqExplorerBar *f = w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    campo("txtCodice")->setText(QStringLiteral("4010"));
+    campo("txtDescrizione")->setText(QStringLiteral("Ricavi da consulenze"));
+    campo("txtContabilita")->setText(QStringLiteral("700100"));
+    qint32 altro = 0;
+    w->altroPc = [this, &altro] { altro = m_a->conto(QStringLiteral("4010"), QStringLiteral("Dell'altro PC")); };
+    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Piano dei Conti"));
+    QCOMPARE(conti(), QStringList{QStringLiteral("4010|Dell'altro PC|")});
+    QCOMPARE(f->Visualizza(), 2);
+    if (apri) {
+        QCOMPARE(f->IDRecord(), altro);
+        QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
+        QVERIFY(!campo("txtCodice")->isEnabled());
+        return;
+    }
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(campo("txtCodice")->text(), QStringLiteral("4010"));
+    QVERIFY(campo("txtCodice")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(campo("txtCodice")));
+    QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Ricavi da consulenze"));
+    QCOMPARE(campo("txtContabilita")->text(), QStringLiteral("700100"));
 }
 
 void TestPianoDeiConti::elimina_data()

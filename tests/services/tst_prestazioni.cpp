@@ -4,6 +4,7 @@
 // delete kept back by subscriptions, a save the database refuses, the
 // lookups handing back code and description, the print refused in a lookup.
 #include "support/AziendaServizi.h"
+#include "support/FinestraConAltroPc.h"
 
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -50,6 +51,8 @@ private slots:
     void eliminazioneRifiutata();
     void salvataggioRifiutato_data();
     void salvataggioRifiutato();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void elenchi_data();
     void elenchi();
     void intervalloStampa();
@@ -381,8 +384,9 @@ void TestPrestazioni::salvataggioRifiutato()
         motivo = QStringLiteral("catalogo in sola lettura");
         m_a->rifiutaInserimenti(QStringLiteral("Programmi"), motivo);
     } else {
-        // Another user stores the same code after it was checked.
-        motivo = QStringLiteral("valori duplicati");
+        // Another user stores the same code after it was checked: without
+        // the code's check to ask again, the store's reason.
+        motivo = ArchivioPrestazioni::MessaggioCodiceEsistente.arg(QStringLiteral("CONS"));
         AziendaDiProva::Esegui(
             m_a->fileAzienda(),
             QStringLiteral("INSERT INTO Programmi (SiglaProgramma, Descrizione) VALUES ('CONS', 'x')"));
@@ -408,6 +412,64 @@ void TestPrestazioni::salvataggioRifiutato()
                  ->Valore(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Programmi'"))
                  .toString(),
              sequenza);
+}
+
+// Another PC stores the code of the service being typed after the card's
+// checks passed: the store refuses it, and the window asks as the code's
+// check does. "Sì" opens that service; "No" keeps what was typed.
+void TestPrestazioni::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("apri");
+    QTest::newRow("Sì: si apre la prestazione dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
+void TestPrestazioni::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, apri);
+    m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
+    auto *w = new FinestraConAltroPc<frmPrestazioni>;
+    m_w = w;
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+    tqExplorerBar *f = w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
+    controllo<QLineEdit>("txtImportoSuggerito")->setText(QStringLiteral("120,00"));
+    controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
+    qint32 altra = 0;
+    w->altroPc = [this, &altra] { altra = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Dell'altro PC")); };
+    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Sigla esistente. Vuoi modificarlo?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    QCOMPARE(m_a->messaggi.ultima().titolo, w->windowTitle());
+    QCOMPARE(m_a->righe(QStringLiteral("Programmi")), 1);
+    QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("Descrizione")).toString(),
+             QStringLiteral("Dell'altro PC"));
+    QCOMPARE(f->Visualizza(), 2);
+    if (apri) {
+        QCOMPARE(f->IDRecord(), altra);
+        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
+        QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
+        return;
+    }
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
+    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtSigla")));
+    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Consulenza"));
+    QCOMPARE(controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("120,00"));
+    // Another code: the service typed is stored.
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS2"));
+    m_a->messaggi.azzera();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{});
+    QCOMPARE(m_a->campo(QStringLiteral("CONS2"), QStringLiteral("Descrizione")).toString(),
+             QStringLiteral("Consulenza"));
 }
 
 void TestPrestazioni::elenchi_data()

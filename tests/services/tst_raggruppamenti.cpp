@@ -4,6 +4,7 @@
 // saved grouping at once, failed writes told with the database's reason.
 #include "database/AziendaDiProva.h"
 #include "support/AmbienteFinestre.h"
+#include "support/FinestraConAltroPc.h"
 #include "support/MessaggiScriptati.h"
 
 #include "common/Recordset.h"
@@ -126,6 +127,8 @@ private slots:
     void rimozione();
     void salvataggioFallito_data();
     void salvataggioFallito();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void eliminazione_data();
     void eliminazione();
     void comeElenco();
@@ -532,6 +535,58 @@ void TestFrmRaggruppamenti::salvataggioFallito()
         QCOMPARE(m_a->raggruppamenti().size(), 2);
         QCOMPARE(m_a->codRaggruppamento(QStringLiteral("A")), QVariant(QStringLiteral("NUOVO")));
     }
+}
+
+// Another PC stores the code of the grouping being typed after the card's
+// checks passed: the window asks as the code's check does; "No" keeps the
+// card and its services as typed, none of them assigned.
+void TestFrmRaggruppamenti::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("apri");
+    QTest::newRow("Sì: si apre il raggruppamento dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
+void TestFrmRaggruppamenti::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, apri);
+    m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"));
+    auto *w = new FinestraConAltroPc<frmRaggruppamentiStatistici>;
+    m_w = w;
+    w->show();
+    QVERIFY(QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Nuovo"));
+    f()->SchedaInput(1);
+    aggiungi(QStringLiteral("A"));
+    qint32 altro = 0;
+    w->altroPc = [this, &altro] {
+        altro = m_a->raggruppamento(QStringLiteral("NUOVO"), QStringLiteral("Dell'altro PC"));
+    };
+    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
+    QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
+
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
+    QCOMPARE(m_a->raggruppamenti(), QStringList{QStringLiteral("NUOVO|Dell'altro PC")});
+    QCOMPARE(m_a->assegnazioni(), QStringList{QStringLiteral("A=")});
+    QCOMPARE(f()->Visualizza(), 2);
+    if (apri) {
+        QCOMPARE(f()->IDRecord(), altro);
+        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
+        QVERIFY(!controllo<QLineEdit>("txtCodice")->isEnabled());
+        return;
+    }
+    QCOMPARE(f()->IDRecord(), 0);
+    QCOMPARE(f()->SchedaInput(), quint8(0));
+    QCOMPARE(controllo<QLineEdit>("txtCodice")->text(), QStringLiteral("NUOVO"));
+    QVERIFY(controllo<QLineEdit>("txtCodice")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtCodice")));
+    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Nuovo"));
+    QCOMPARE(righeGriglia(), QStringList{QStringLiteral("A|Prima")});
 }
 
 void TestFrmRaggruppamenti::eliminazione_data()

@@ -4,6 +4,7 @@
 // kept back by subscriptions, the customers grid and its headings, a save
 // the database refuses.
 #include "support/AziendaServizi.h"
+#include "support/FinestraConAltroPc.h"
 
 #include "common/Errore.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -41,6 +42,8 @@ private slots:
     void elimina();
     void eliminazioneRifiutata();
     void salvataggioRifiutato();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void elencoProgrammi();
 
 private:
@@ -309,6 +312,50 @@ void TestTabellaProgrammi::salvataggioRifiutato()
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->IDRecord(), 0);
     QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
+}
+
+// Another PC stores the code of the programme being typed after the card's
+// checks passed: the window asks as the code's check does.
+void TestTabellaProgrammi::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("apri");
+    QTest::newRow("Sì: si apre il programma dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
+void TestTabellaProgrammi::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, apri);
+    auto *w = new FinestraConAltroPc<frmTabellaProgrammi>;
+    m_w = w;
+    w->show();
+    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
+    m_a->messaggi.azzera();
+    tqExplorerBar *f = w->tqExplorerBar1();
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
+    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Gestionale"));
+    qint32 altro = 0;
+    w->altroPc = [this, &altro] { altro = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Dell'altro PC")); };
+    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Sigla esistente. Vuoi modificarlo?")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Programmi"));
+    QCOMPARE(m_a->righe(QStringLiteral("Programmi")), 1);
+    QCOMPARE(f->Visualizza(), 2);
+    if (apri) {
+        QCOMPARE(f->IDRecord(), altro);
+        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
+        QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
+        return;
+    }
+    QCOMPARE(f->IDRecord(), 0);
+    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
+    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtSigla")));
+    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Gestionale"));
 }
 
 void TestTabellaProgrammi::elencoProgrammi()

@@ -149,6 +149,9 @@ private slots:
     void versioni();
     void fileIni_data();
     void fileIni();
+    void fileIniCollegamentoNonSeguito_data();
+    void fileIniCollegamentoNonSeguito();
+    void fileIniModo();
     void aggiornamentoAvviato();
     void pacchettoVerificatoAllAggiornatore();
     void iniNonOrdinario_data();
@@ -283,6 +286,55 @@ void TestAggiornamentiProgramma::fileIni()
     QVERIFY(cFileIni::ScriviValore(file, sezione, chiave, valore));
     QCOMPARE(leggi(file), dopo);
     QCOMPARE(cFileIni::LeggiValore(file, sezione.toUpper(), chiave.toLower()), valore);
+}
+
+void TestAggiornamentiProgramma::fileIniCollegamentoNonSeguito_data()
+{
+    QTest::addColumn<bool>("destinazioneEsistente");
+    QTest::newRow("collegamento a un file") << true;
+    QTest::newRow("collegamento a un file che non c'è") << false;
+}
+
+// An INI file whose name is a link is never written through: the call fails,
+// the link stays, and nothing is written where it leads.
+void TestAggiornamentiProgramma::fileIniCollegamentoNonSeguito()
+{
+    QFETCH(bool, destinazioneEsistente);
+    AmbienteAvvio ambiente;
+    const QString file = ambiente.radice() + QStringLiteral("PROVA.INI");
+    const QString altrove = ambiente.home() + QStringLiteral("ALTRO.INI");
+    if (destinazioneEsistente)
+        scrivi(altrove, "[Altro]\r\nA=1\r\n");
+    QVERIFY(QFile::link(altrove, file));
+    QVERIFY(
+        !cFileIni::ScriviValore(file, QStringLiteral("Configurazione"), QStringLiteral("Server"), QStringLiteral("0")));
+    QVERIFY(QFileInfo(file).isSymLink());
+    if (destinazioneEsistente)
+        QCOMPARE(leggi(altrove), QByteArray("[Altro]\r\nA=1\r\n"));
+    else
+        QVERIFY(!QFileInfo::exists(altrove));
+}
+
+// A new INI file is the office's group's (0660) whatever the process's mask;
+// one already there keeps its mode.
+void TestAggiornamentiProgramma::fileIniModo()
+{
+    AmbienteAvvio ambiente;
+    const QString file = ambiente.radice() + QStringLiteral("PROVA.INI");
+    const mode_t prima = ::umask(022);
+    const bool scritto =
+        cFileIni::ScriviValore(file, QStringLiteral("Configurazione"), QStringLiteral("Server"), QStringLiteral("0"));
+    ::umask(prima);
+    QVERIFY(scritto);
+    QCOMPARE(QFile::permissions(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(
+        cFileIni::ScriviValore(file, QStringLiteral("Configurazione"), QStringLiteral("Tipo"), QStringLiteral("1")));
+    QCOMPARE(QFile::permissions(file),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    QCOMPARE(cFileIni::LeggiValore(file, QStringLiteral("Configurazione"), QStringLiteral("Server")),
+             QStringLiteral("0"));
 }
 
 void TestAggiornamentiProgramma::aggiornamentoAvviato()

@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -119,6 +122,7 @@ private slots:
     void bloccoRicezione_data();
     void bloccoRicezione();
     void tabelleSostituite();
+    void tabelleSostituiteSenzaCollegamenti();
     void percorsiArchivi_data();
     void percorsiArchivi();
 };
@@ -393,15 +397,25 @@ void TestAvvio::strutturaNonCreata()
     QVERIFY(ambiente.CopiaFileProgramma());
     const QString scelta = ambiente.radice() + QStringLiteral("dati/");
     const QString dati = scelta + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
-    // The catalogue cannot be written there: its journal's name is taken by a folder.
-    QDir().mkpath(dati + QStringLiteral("CatalogoDitte.db-journal"));
+    QVERIFY(QDir().mkpath(scelta));
     MessaggiScriptati messaggi;
     messaggi.rispondi({tqSistema::vbYes});
     MainModulo::ImpostaRicezioneAvvio([] {});
     {
+        // The catalogue cannot be written: no file may grow past 2 KB (as on
+        // a full disk), while the settings still can.
+        struct rlimit prima;
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+        struct rlimit piccolo = prima;
+        piccolo.rlim_cur = 2048;
+        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &piccolo), 0);
         RispostaModali modali;
         modali.quando(QStringLiteral("frmLocalizzazioneArchivi"), rispondiLocalizzazione(scelta));
-        QVERIFY(!MainModulo::AvviaProgramma(senzaIstanzaUnica()));
+        const bool avviato = MainModulo::AvviaProgramma(senzaIstanzaUnica());
+        ::setrlimit(RLIMIT_FSIZE, &prima);
+        std::signal(SIGXFSZ, segnale);
+        QVERIFY(!avviato);
         AmbienteAvvio::EliminaFinestreChiuse();
     }
     QVERIFY(MainModulo::ProgrammaTerminato());
@@ -806,6 +820,49 @@ void TestAvvio::tabelleSostituite()
                                      QStringLiteral("Tabelle.db"), QStringLiteral("_OpenSSL.zip")}));
     QCOMPARE(QDir(ambiente.radice()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), prima);
     QVERIFY(QDir(ambiente.home()).isEmpty());
+}
+
+// A "_Tabelle.db" that is a link is not read: the code tables stay as they
+// were. A real one replaces them keeping their mode, and nothing else is
+// left beside them.
+void TestAvvio::tabelleSostituiteSenzaCollegamenti()
+{
+    AmbienteAvvio ambiente;
+    const QString tabelle = ambiente.programma() + QStringLiteral("Tabelle.db");
+    const QString nuove = ambiente.programma() + QStringLiteral("_Tabelle.db");
+    const QString privato = ambiente.home() + QStringLiteral("privato.db");
+    for (const auto &[file, testo] : {std::pair{tabelle, "vecchie"}, std::pair{privato, "privato"}}) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(testo);
+    }
+    QVERIFY(QFile::setPermissions(tabelle, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                               QFileDevice::ReadOther));
+    QVERIFY(QFile::link(privato, nuove));
+    MainModulo::PreparaFileComuni();
+    QFile f(tabelle);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("vecchie"));
+    f.close();
+    QVERIFY(QFileInfo(nuove).isSymLink());
+
+    QVERIFY(QFile::remove(nuove));
+    {
+        QFile n(nuove);
+        QVERIFY(n.open(QIODevice::WriteOnly));
+        n.write("nuove");
+    }
+    QVERIFY(QFile::setPermissions(nuove, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    MainModulo::PreparaFileComuni();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("nuove"));
+    f.close();
+    QCOMPARE(QFile::permissions(tabelle), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                              QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QStringList programma =
+        QDir(ambiente.programma()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    programma.sort();
+    QCOMPARE(programma, (QStringList{QStringLiteral("Menu"), QStringLiteral("Tabelle.db")}));
 }
 
 void TestAvvio::percorsiArchivi_data()

@@ -18,7 +18,25 @@ class TestBloccoRicezione : public QObject
 private slots:
     void rilascioDiUnBloccoNonOrdinario_data();
     void rilascioDiUnBloccoNonOrdinario();
+    void bloccoDelGruppo();
 };
+
+// The lock lies in the shared e-invoice folder: the office's group's, whatever the mask.
+void TestBloccoRicezione::bloccoDelGruppo()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString blocco = cartella.filePath(BloccoRicezione::NomeFile);
+    const mode_t prima = ::umask(022);
+    const bool creato = BloccoRicezione::Crea(blocco);
+    ::umask(prima);
+    QVERIFY(creato);
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(blocco).constData(), &st), 0);
+    QCOMPARE(QString::number(st.st_mode & 07777, 8), QStringLiteral("660"));
+    QVERIFY(!BloccoRicezione::Crea(blocco));
+    QVERIFY(BloccoRicezione::Rilascia(blocco));
+}
 
 void TestBloccoRicezione::rilascioDiUnBloccoNonOrdinario_data()
 {

@@ -9,6 +9,7 @@
 #include "common/Impostazioni.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "database/mStruttureMDB.h"
 #include "shell/Avvio.h"
 #include "shell/BloccoRicezione.h"
 #include "shell/frmLocalizzazioneArchivi.h"
@@ -53,8 +54,11 @@ class TestPermessi : public QObject
 
 private slots:
     void initTestCase();
+    void primaConfigurazione_data();
     void primaConfigurazione();
     void impostazioniDelloUtente();
+    void impostazioniCollegamento();
+    void catalogoDiVersionePrecedente();
 };
 
 void TestPermessi::initTestCase()
@@ -63,8 +67,23 @@ void TestPermessi::initTestCase()
     MainModulo::ImpostaPermessiProcesso();
 }
 
+void TestPermessi::primaConfigurazione_data()
+{
+    QTest::addColumn<int>("maschera"); // the process's file-creation mask (-1: the program's own)
+    QTest::newRow("maschera del programma") << -1;
+    // Started by a shell or a desktop whose mask lets everybody read.
+    QTest::newRow("maschera 022") << 022;
+}
+
 void TestPermessi::primaConfigurazione()
 {
+    QFETCH(int, maschera);
+    const mode_t prima = ::umask(maschera >= 0 ? mode_t(maschera) : mode_t(S_IRWXO));
+    struct Ripristino
+    {
+        mode_t m;
+        ~Ripristino() { ::umask(m); }
+    } ripristino{prima};
     AmbienteAvvio ambiente;
     QVERIFY(ambiente.CopiaFileProgramma());
     const QString scelta = ambiente.radice() + QStringLiteral("dati/");
@@ -96,9 +115,13 @@ void TestPermessi::primaConfigurazione()
     for (const QString &cartella : {archivi, dati, dati + QStringLiteral("DIT/"), dati + QStringLiteral("DIT/AZI/"),
                                     archivi + QStringLiteral("FE/"), archivi + QStringLiteral("Supporto/")})
         QVERIFY2(modo(cartella) == 02770, qPrintable(cartella + QLatin1Char(' ') + ottale(modo(cartella))));
-    // The databases made by the program are the group's to write.
+    // The databases made by the program are the group's to write, the
+    // sample company's too, with their daily copies.
     for (const QString &file :
-         {dati + QStringLiteral("CatalogoDitte.db"), archivi + QStringLiteral("Supporto/Supporto.db")})
+         {dati + QStringLiteral("CatalogoDitte.db"), archivi + QStringLiteral("Supporto/Supporto.db"),
+          dati + QStringLiteral("DIT/AZI/Velmorasti.db"), dati + QStringLiteral("DIT/AZI/Velmorasti.bak"),
+          dati + QStringLiteral("CatalogoDitte.bak"), dati + QStringLiteral("DOC/Catalogo.db"),
+          archivi + QStringLiteral("FE/GestioneFE.db")})
         QVERIFY2(modo(file) == 0660, qPrintable(file + QLatin1Char(' ') + ottale(modo(file))));
     // Nothing at all that others may read, write or enter.
     int voci = 0;
@@ -154,6 +177,70 @@ void TestPermessi::impostazioniDelloUtente()
 
     Impostazioni::Elimina(Impostazioni::ChiaveProgramma, QStringLiteral("DittaInLineaCodice"));
     QCOMPARE(ottale(modo(utente)), QStringLiteral("600"));
+}
+
+// A settings file that is a link is never written through: what it leads
+// to keeps its content and its mode. A new settings file is the user's alone
+// from its making, whatever the mask.
+void TestPermessi::impostazioniCollegamento()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const mode_t prima = ::umask(022);
+    struct Ripristino
+    {
+        mode_t m;
+        ~Ripristino() { ::umask(m); }
+    } ripristino{prima};
+
+    Impostazioni::ReindirizzaInCartella(dir.path());
+    const QString utente = Impostazioni::FileImpostazioni(Impostazioni::Radice::Utente);
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, QStringLiteral("ArchiviPath"), QStringLiteral("/srv/"));
+    QCOMPARE(ottale(modo(utente)), QStringLiteral("600"));
+    QCOMPARE(ottale(modo(QFileInfo(utente).path())), QStringLiteral("700"));
+
+    // Someone puts a link in its place, to a file of the user's.
+    const QString altro = dir.filePath(QStringLiteral("altro.txt"));
+    {
+        QFile f(altro);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("contenuto dell'utente\n");
+    }
+    QVERIFY(QFile::setPermissions(altro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther));
+    QVERIFY(QFile::remove(utente));
+    QVERIFY(QFile::link(altro, utente));
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, QStringLiteral("DittaInLineaCodice"),
+                              QStringLiteral(" AZI"));
+    Impostazioni::ScriviNumero(Impostazioni::ChiaveProgramma, QStringLiteral("Numero"), 3);
+    Impostazioni::Elimina(Impostazioni::ChiaveProgramma, QStringLiteral("ArchiviPath"));
+    QVERIFY(QFileInfo(utente).isSymLink());
+    QFile f(altro);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("contenuto dell'utente\n"));
+    QCOMPARE(ottale(modo(altro)), QStringLiteral("644"));
+}
+
+// A data folder made by an earlier version, whose catalogue (and its daily
+// copy) other accounts could read: opening it makes them the office's group's.
+void TestPermessi::catalogoDiVersionePrecedente()
+{
+    AmbienteAvvio ambiente;
+    const QString dati = ambiente.radice() + QStringLiteral("ARCHIVI.TQ/Velmorasti/");
+    QVERIFY(QDir().mkpath(dati));
+    tg::Percorso(tg::PercorsoArchivi, dati);
+    MessaggiScriptati messaggi;
+    mStruttureMDB::StrutturaCatalogoDitte();
+    const QString catalogo = dati + QStringLiteral("CatalogoDitte.db");
+    const QString copia = dati + QStringLiteral("CatalogoDitte.bak");
+    QVERIFY(QFile::copy(catalogo, copia));
+    for (const QString &file : {catalogo, copia})
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+
+    (void)MainModulo::ApriArchiviComuni();
+    MainModulo::ChiudiArchiviComuni(false, false);
+    for (const QString &file : {catalogo, copia})
+        QVERIFY2(modo(file) == 0660, qPrintable(file + QLatin1Char(' ') + ottale(modo(file))));
 }
 
 QTEST_MAIN(TestPermessi)
