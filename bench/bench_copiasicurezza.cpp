@@ -2,9 +2,11 @@
 // (CreaCopiaSicurezza: staging in the temporary folder, then the archive),
 // beside the floor measured in the same run: one VACUUM INTO of the database
 // plus the same files zipped with libzip directly. Goal: the backup under
-// 1.5x the floor (the counter "rapporto").
+// 1.5x the floor (the counter "rapporto"; the goal line "copia_sicurezza"
+// compares the mean times of the same iterations).
 #include "common/Percorsi.h"
 #include "companies/mBackupRestore.h"
+#include "support/Obiettivi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -133,6 +135,11 @@ void BM_CopiaSicurezza(benchmark::State &stato)
     }
     stato.counters["pavimento_s"] = totalePavimento / double(stato.iterations());
     stato.counters["rapporto"] = totaleCopia / totalePavimento;
+    if (stato.error_occurred())
+        Obiettivi::NonMisurato("copia_sicurezza", "copia di sicurezza non riuscita");
+    else
+        Obiettivi::Rapporto("copia_sicurezza", totaleCopia / double(stato.iterations()),
+                            totalePavimento / double(stato.iterations()), 1.5, "s");
 }
 BENCHMARK(BM_CopiaSicurezza)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
@@ -142,7 +149,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     return 0;
 }

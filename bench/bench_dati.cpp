@@ -2,10 +2,14 @@
 // TrovaRecord, writing rows through NuovoRecord/AggiornaRecord in one
 // transaction beside the same rows inserted by a prepared SQLiteCpp statement
 // (the floor), and changing existing rows through AggiornaRecord. Goal: the
-// recordset path within 3x of the floor.
+// recordset path within 3x of the floor (BM_Rapporto writes the rows both
+// ways in turns, in the same iterations: counter "rapporto" and the goal line
+// "inserimento_recordset", on the mean times).
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
+#include "support/Obiettivi.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/Database.h>
@@ -118,6 +122,36 @@ void BM_InserimentoRecordset(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Righe);
 }
 
+// Both in turns, each on an empty table, in the same iteration: the ratio
+// holds under the same load of the machine.
+void BM_Rapporto(benchmark::State &state)
+{
+    Cartella c;
+    const QString file = c.percorso() + QStringLiteral("Bench.db");
+    double grezzo = 0;
+    double recordset = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        creaVuoto(file);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        inserisciGrezzo(file, Righe);
+        grezzo += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        creaVuoto(file);
+        state.ResumeTiming();
+        t.restart();
+        inserisciRecordset(c.percorso(), Righe);
+        recordset += double(t.nsecsElapsed()) / 1e6;
+    }
+    const double giri = double(state.iterations());
+    state.counters["pavimento_ms"] = grezzo / giri;
+    state.counters["recordset_ms"] = recordset / giri;
+    state.counters["rapporto"] = recordset / grezzo;
+    Obiettivi::Rapporto("inserimento_recordset", recordset / giri, grezzo / giri, 3.0, "ms");
+}
+
 struct Pieno
 {
     Cartella c;
@@ -209,9 +243,19 @@ void BM_ModificaRecordset(benchmark::State &state)
 
 BENCHMARK(BM_InserimentoPreparato)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InserimentoRecordset)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AperturaEScorrimento)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TrovaRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrovaRecordPerId)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModificaRecordset)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
+    benchmark::Shutdown();
+    return 0;
+}

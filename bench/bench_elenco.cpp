@@ -7,6 +7,12 @@
 // process holds once it is open) and one keystroke with "Filtra l'elenco"
 // checked, the list cut to the rows that hold the text. Goal: a filtered
 // keystroke under 100 ms.
+// Each goal is told at the end on the mean time of its benchmark's
+// iterations: "apertura_elenco" (0.5 s), "tasto_ricerca" and
+// "tasto_ricerca_oltre_la_fine" (16 ms), and the three filtered keystrokes of
+// the million, "tasto_filtro_milione", "primo_tasto_filtro_milione" and
+// "tasto_filtro_indietro_milione" (100 ms). Opening the million has no goal:
+// its time and memory are only told.
 #include "common/Percorsi.h"
 #include "common/Transazione.h"
 #include "common/ValoriSessione.h"
@@ -16,6 +22,7 @@
 #include "framework/tqModelloElenco.h"
 
 #include "framework/PaginaMenu.h"
+#include "support/Obiettivi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,17 +197,40 @@ void tasto(QWidget *w, Qt::Key k, const QString &testo)
     QCoreApplication::processEvents();
 }
 
+// The same keystroke, its time added to ms.
+void tastoMisurato(QWidget *w, Qt::Key k, const QString &testo, double &ms)
+{
+    QElapsedTimer t;
+    t.start();
+    tasto(w, k, testo);
+    ms += double(t.nsecsElapsed()) / 1e6;
+}
+
+// The goal on the mean time of the iterations, when the benchmark did not fail.
+void limite(benchmark::State &state, const char *nome, double ms, double limiteMs)
+{
+    if (state.error_occurred() || state.iterations() == 0)
+        Obiettivi::NonMisurato(nome, "benchmark non riuscito");
+    else
+        Obiettivi::Limite(nome, ms / double(state.iterations()), limiteMs, "ms");
+}
+
 void BM_ApriElenco(benchmark::State &state)
 {
     ambiente();
+    double ms = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         auto h = apri(ambiente());
         benchmark::DoNotOptimize(h.get());
+        ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
         h.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    limite(state, "apertura_elenco", ms, 500);
 }
 BENCHMARK(BM_ApriElenco)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -212,12 +242,14 @@ void BM_TastoRicerca(benchmark::State &state)
     ricerca->setFocus();
     tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
     tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
+    double ms = 0;
     for (auto _ : state) {
-        tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+        tastoMisurato(ricerca, Qt::Key_S, QStringLiteral("s"), ms);
         state.PauseTiming();
         tasto(ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
+    limite(state, "tasto_ricerca", ms, 16);
 }
 BENCHMARK(BM_TastoRicerca)->Unit(benchmark::kMillisecond);
 
@@ -228,12 +260,14 @@ void BM_TastoRicercaOltreLaFine(benchmark::State &state)
     auto *ricerca = qobject_cast<QLineEdit *>(h->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
     ricerca->setFocus();
     tasto(ricerca, Qt::Key_Z, QStringLiteral("z"));
+    double ms = 0;
     for (auto _ : state) {
-        tasto(ricerca, Qt::Key_Z, QStringLiteral("z"));
+        tastoMisurato(ricerca, Qt::Key_Z, QStringLiteral("z"), ms);
         state.PauseTiming();
         tasto(ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
+    limite(state, "tasto_ricerca_oltre_la_fine", ms, 16);
 }
 BENCHMARK(BM_TastoRicercaOltreLaFine)->Unit(benchmark::kMillisecond);
 
@@ -276,8 +310,9 @@ void BM_TastoFiltroMilione(benchmark::State &state)
     tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
     const int prima = h->frame->ModelloElenco()->rowCount();
     int dopo = 0;
+    double ms = 0;
     for (auto _ : state) {
-        tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+        tastoMisurato(ricerca, Qt::Key_S, QStringLiteral("s"), ms);
         state.PauseTiming();
         dopo = h->frame->ModelloElenco()->rowCount();
         tasto(ricerca, Qt::Key_Backspace, QString());
@@ -285,6 +320,7 @@ void BM_TastoFiltroMilione(benchmark::State &state)
     }
     state.counters["righe_prima"] = prima;
     state.counters["righe_dopo"] = dopo;
+    limite(state, "tasto_filtro_milione", ms, 100);
 }
 BENCHMARK(BM_TastoFiltroMilione)->Unit(benchmark::kMillisecond);
 
@@ -298,11 +334,12 @@ void BM_PrimoTastoFiltroMilione(benchmark::State &state)
     int dopo = 0;
     double filtrato = 0;
     bool esse = true;
+    double ms = 0;
     for (auto _ : state) {
         if (esse)
-            tasto(ricerca, Qt::Key_S, QStringLiteral("S"));
+            tastoMisurato(ricerca, Qt::Key_S, QStringLiteral("S"), ms);
         else
-            tasto(ricerca, Qt::Key_L, QStringLiteral("L"));
+            tastoMisurato(ricerca, Qt::Key_L, QStringLiteral("L"), ms);
         esse = !esse;
         state.PauseTiming();
         dopo = h->frame->ModelloElenco()->rowCount();
@@ -312,6 +349,7 @@ void BM_PrimoTastoFiltroMilione(benchmark::State &state)
     }
     state.counters["righe_dopo"] = dopo;
     state.counters["MB_filtrato"] = filtrato;
+    limite(state, "primo_tasto_filtro_milione", ms, 100);
 }
 BENCHMARK(BM_PrimoTastoFiltroMilione)->Unit(benchmark::kMillisecond);
 
@@ -323,12 +361,14 @@ void BM_TastoFiltroIndietroMilione(benchmark::State &state)
     tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
     tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
     tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+    double ms = 0;
     for (auto _ : state) {
-        tasto(ricerca, Qt::Key_Backspace, QString());
+        tastoMisurato(ricerca, Qt::Key_Backspace, QString(), ms);
         state.PauseTiming();
         tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
         state.ResumeTiming();
     }
+    limite(state, "tasto_filtro_indietro_milione", ms, 100);
 }
 BENCHMARK(BM_TastoFiltroIndietroMilione)->Unit(benchmark::kMillisecond);
 
@@ -339,7 +379,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     return 0;
 }

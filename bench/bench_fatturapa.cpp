@@ -1,43 +1,50 @@
-// The e-invoice writer over a company database built by the schema engine:
-// 10,000 invoices of 5 lines (a 22 % service, a 10 % service, an N2.2 line at
-// 0 %, two 22 % lines), each with a pension fund (4 % on the services, its own
-// VAT row), a withholding of 20 %, payment by bank transfer with its IBAN, to
-// 500 customers with a seat and a recipient code.
+// The e-invoice road over a company database built by the schema engine:
+// invoices of 5 lines (a 22 % service, a 10 % service, an N2.2 line at 0 %,
+// two 22 % lines), each with a pension fund (4 % on the services, its own VAT
+// row), a withholding of 20 %, payment by bank transfer with its IBAN, to 500
+// customers with a seat and a recipient code.
 //
 // BM_Scrittura: writing alone, gathered records -> document bytes, against
-// libxml2's xmlTextWriter writing documents of the same elements, values,
-// lines and size (taken from our documents before the clock starts) in the
-// same run. Goal: ours at most 2 times the xmlTextWriter time.
+// libxml2's xmlTextWriter writing the same documents (the same elements and
+// values, taken from ours before the clock starts; the fixed prolog and the
+// end written raw) in the same run; every pair of documents is compared byte
+// for byte. Goal: ours at most 2 times the xmlTextWriter time.
 //
-// BM_Generazione: the whole generation of every invoice without windows
-// (gathering with its writes in one transaction, checks, assembly, schema
-// check, file), in one thread: invoices per CPU-second (goal 2,000 or more)
-// and per second of wall time. BM_GenerazioneParti times the same road step
-// by step, to say where the time goes.
+// BM_Generazione: the whole road of every invoice without windows
+// (GeneraFatturaElettronica: gathering with its writes in one transaction,
+// checks, assembly, schema check, register name check, file), in one thread:
+// invoices per CPU-second of the process (goal 2,000 or more) and per second
+// of wall time; on a company of 10,000 invoices in the machine's temporary
+// folder (the disk) and in memory (/dev/shm), and on one of 100,000 in
+// memory, of which 10,000 spread over the whole are generated (goal: the CPU
+// per invoice less than 1.5 times that of the company of 10,000). Its floor
+// is what the road cannot do without, measured in the same folder: one write
+// transaction of the company database (BEGIN IMMEDIATE, one row, COMMIT: the
+// rollback journal created, synced and deleted) and one e-invoice file written
+// whole and synced. BM_GenerazioneParti times the same road step by step.
+// Every goal is told at the end in one line: figure, floor, ratio, goal, met
+// or missed.
 //
-// Measured on this machine (Release, 8 cores shared with six other builds,
-// load average 16 to 24). Writing, 10,000 documents of 6.3 kB: ours 211 us
-// of CPU per document against xmlTextWriter's 70 (3.0 times; 2.4 by wall
-// time): goal missed. Ours boxes every value in a QVariant, formats amounts
-// and dates and normalises texts (xmlTextWriter is handed the values already
-// formatted), tests each value for blanks with trimmed(), and builds UTF-16
-// text that is then converted to UTF-8. Whole generation (2,000 invoices;
-// 10,000 did not fit the time of the run): 72 invoices per CPU-second, 35
-// per second of wall time: goal missed by far. Per invoice, CPU: gathering
-// 13.3 ms (88 %), assembly 0.5 ms, schema check 0.5 ms, file 0.8 ms, checks
-// 0.06 ms. The gathering's time is SQLite's: each of its many reads outside
-// the transaction takes and drops the shared lock (fcntl, fstat of the
-// journal), each recordset reads its table's description, and each
-// generation's transaction creates, syncs and deletes the rollback journal.
+// VELMORASTI_BENCH_FATTURE gives another size for a quick look (the large
+// company has 10 times as many).
+//
+// Measured on this machine (Release; 8 cores shared with other engineers'
+// builds and tests), before this work: writing 211 us of CPU per document
+// against xmlTextWriter's 70 (3.0 times); whole road 72 invoices per
+// CPU-second on the disk (2,000 invoices of a company of 2,000), 13.3 ms of
+// CPU per invoice in the gathering (88 %).
+// @MISURE@
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Percorsi.h"
+#include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
 #include "sdi/CodiciFE.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/FileCartelleFE.h"
 #include "sdi/GenerazioneFE.h"
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/SchemaFE.h"
@@ -46,7 +53,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -56,6 +62,9 @@
 
 #include <time.h>
 
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -67,7 +76,7 @@ using namespace mFatturaElettronica;
 
 namespace {
 
-// The invoices of the company; VELMORASTI_BENCH_FATTURE gives fewer for a quick look.
+// The invoices of the company; VELMORASTI_BENCH_FATTURE gives another number.
 int Fatture()
 {
     static const int n = qEnvironmentVariableIsSet("VELMORASTI_BENCH_FATTURE")
@@ -76,13 +85,17 @@ int Fatture()
     return n;
 }
 constexpr int Clienti = 500;
+constexpr double ObiettivoFatturePerSecondo = 2000;
+constexpr double ObiettivoCrescita = 1.5;
+constexpr double ObiettivoScrittura = 2.0;
 const QString CodiceAzienda = QStringLiteral("0001");
 const QString CodiceFiscaleAzienda = QStringLiteral("01234567890");
 
-double SecondiCpuThread()
+// CPU seconds of the whole process (every thread).
+double SecondiCpu()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
@@ -102,25 +115,103 @@ QString Progressivo(int n)
     return QString::number(n, 36).toUpper().rightJustified(5, QLatin1Char('0'));
 }
 
+// ---- The goals, told at the end ----
+
+std::vector<std::string> &Obiettivi()
+{
+    static std::vector<std::string> righe;
+    return righe;
+}
+
+void Obiettivo(const std::string &nome, const std::string &cifra, const std::string &pavimento, double rapporto,
+               const std::string &obiettivo, bool raggiunto)
+{
+    char r[32];
+    std::snprintf(r, sizeof r, "%.2f", rapporto);
+    Obiettivi().push_back("GOAL " + nome + ": " + cifra + "; floor " + pavimento + "; ratio " + r + "; goal " +
+                          obiettivo + ": " + (raggiunto ? "met" : "missed"));
+}
+
+std::string Numero(double n, int decimali = 0)
+{
+    char b[64];
+    std::snprintf(b, sizeof b, "%.*f", decimali, n);
+    return b;
+}
+
 // ---- The company ----
 
-// A data folder with one company in line: its e-invoice and billing data,
-// the VAT codes, the customers and the invoices with their e-invoice rows.
-// The program folder is the build's bin/ (code tables and schemas).
+// The indexes the road's reads go by, made here with plain SQL when the
+// schema engine has not made them (each only when no index of the table
+// starts with its column), so that the road is measured as it will run. To
+// be removed once the engine makes them all (it makes them already in the
+// tree this was measured on).
+void CreaIndiciMancanti(tg::Connessione &c)
+{
+    static const char *const indici[][2] = {
+        {"FattureEmesseDettaglioIva", "IDFatturaEmessa"},
+        {"AltriDatiGestionali", "IDFatturaEmessa"},
+        {"DatiSupplementari", "IDFatturaEmessa"},
+        {"ImportiDaFatturare", "IDFatturaEmessa"},
+        {"ImportiDaFatturare", "codRubrica"},
+        {"FattureEmesse", "codRubrica"},
+        {"FattureElettroniche", "IDFatturaEmessa"},
+        {"RubricaSedi", "IDRubrica"},
+        {"RubricaPersone", "IDRubrica"},
+        // Beyond the first list asked of the engine: the lines' management
+        // data by line, the attachments by e-invoice, the register by file name.
+        {"AltriDatiGestionali", "IDImportoDaFatturare"},
+        {"CatalogoAllegati", "IDFatturaElettronica"},
+        {"FattureElettroniche", "NomeFile"},
+    };
+    for (const auto &[tabella, campo] : indici) {
+        const QString t = QString::fromLatin1(tabella), f = QString::fromLatin1(campo);
+        const bool presente =
+            c.Valore(QStringLiteral("SELECT count(*) FROM pragma_index_list(?1) AS l WHERE (SELECT name FROM "
+                                    "pragma_index_info(l.name) WHERE seqno = 0) = ?2 COLLATE NOCASE"),
+                     {t, f})
+                .toLongLong() > 0;
+        if (!presente)
+            c.Esegui(QStringLiteral("CREATE INDEX \"bench_%1_%2\" ON \"%1\" (\"%2\")").arg(t, f));
+    }
+}
+
+// Where a company is kept.
+enum class Supporto { Disco, Memoria };
+
+const char *NomeSupporto(Supporto s)
+{
+    return s == Supporto::Disco ? "disk" : "memory";
+}
+
+// A data folder with one company in line, of the given number of invoices:
+// its e-invoice and billing data, the VAT codes, the customers and the
+// invoices with their e-invoice rows. The program folder is the build's bin/
+// (code tables and schemas).
 struct AziendaFatture
 {
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> dir;
     std::vector<qint32> elettroniche;
+    Supporto supporto;
+    int fatture;
+    double secondiCostruzione = 0;
 
-    AziendaFatture()
+    AziendaFatture(Supporto s, int nFatture) : supporto(s), fatture(nFatture)
     {
-        const QString ditte = dir.path() + QStringLiteral("/DIT/");
+        QElapsedTimer tempo;
+        tempo.start();
+        dir = s == Supporto::Memoria && QDir(QStringLiteral("/dev/shm")).exists()
+                  ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/bench_fatturapa-XXXXXX"))
+                  : std::make_unique<QTemporaryDir>();
+        if (!dir->isValid())
+            throw std::runtime_error("cartella");
+        const QString ditte = dir->path() + QStringLiteral("/DIT/");
         const QString azienda = ditte + CodiceAzienda + QLatin1Char('/');
         QDir().mkpath(azienda + QStringLiteral("FatturePA"));
         QDir().mkpath(azienda + QStringLiteral("Allegati"));
-        QDir().mkpath(dir.path() + QStringLiteral("/temp"));
+        QDir().mkpath(dir->path() + QStringLiteral("/temp"));
         tg::Percorso(tg::PercorsoProgramma, QStringLiteral(VELMORASTI_BINARY_DIR "/bin/"));
-        tg::Percorso(tg::PercorsoTemporaneo, dir.path() + QStringLiteral("/temp/"));
+        tg::Percorso(tg::PercorsoTemporaneo, dir->path() + QStringLiteral("/temp/"));
         tg::Percorso(tg::PercorsoDitte, ditte);
         tg::Percorso(tg::PercorsoAzienda, azienda);
         tg::Percorso(tg::PercorsoFatturePA, azienda + QStringLiteral("FatturePA/"));
@@ -132,6 +223,7 @@ struct AziendaFatture
         if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
             throw std::runtime_error("apertura");
         auto c = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+        CreaIndiciMancanti(*c);
         c->IniziaTransazione();
         c->Esegui(
             QStringLiteral(
@@ -177,7 +269,7 @@ struct AziendaFatture
         };
         const Riga righe[5] = {
             {50000, "22", 22}, {20000, "10", 10}, {3000, "N22", 0}, {15000, "22", 22}, {12550, "22", 22}};
-        for (int f = 0; f < Fatture(); ++f) {
+        for (int f = 0; f < fatture; ++f) {
             const qint64 codice = codici[f % Clienti];
             // Taxable per code; fund 4 % on the services, VAT 22 % on it;
             // withholding 20 % of services + fund.
@@ -246,6 +338,7 @@ struct AziendaFatture
                 primoMessaggio = m.testo;
             return 1;
         });
+        secondiCostruzione = tempo.nsecsElapsed() / 1e9;
     }
     ~AziendaFatture()
     {
@@ -253,29 +346,64 @@ struct AziendaFatture
         tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
         tg::ChiudiDatabase(QStringLiteral("dbTabelle"));
     }
+    AziendaFatture(const AziendaFatture &) = delete;
+    AziendaFatture &operator=(const AziendaFatture &) = delete;
     std::shared_ptr<tg::Connessione> db() const { return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda); }
     QString cartellaFile() const { return tg::Percorso(tg::PercorsoFatturePA, QString()); }
+    // The e-invoices generated by the road: all of them, or 10,000 spread
+    // over a larger company (every n-th).
+    std::vector<qint32> daGenerare(int quante) const
+    {
+        if (int(elettroniche.size()) <= quante)
+            return elettroniche;
+        std::vector<qint32> scelte;
+        const double passo = double(elettroniche.size()) / quante;
+        for (int i = 0; i < quante; ++i)
+            scelte.push_back(elettroniche[size_t(i * passo)]);
+        return scelte;
+    }
 
     int messaggi = 0;
     QString primoMessaggio;
 };
 
-AziendaFatture &Azienda()
+// One company at a time (the company in line is one named connection): a
+// request for another closes the one open.
+std::unique_ptr<AziendaFatture> &AziendaAperta()
 {
-    static AziendaFatture a;
+    static std::unique_ptr<AziendaFatture> a;
     return a;
+}
+
+AziendaFatture &Azienda(Supporto s, int fatture)
+{
+    std::unique_ptr<AziendaFatture> &a = AziendaAperta();
+    if (!a || a->supporto != s || a->fatture != fatture) {
+        a.reset();
+        a = std::make_unique<AziendaFatture>(s, fatture);
+    }
+    return *a;
 }
 
 // ---- The same documents through xmlTextWriter ----
 
-// A document as a list of writer calls: one per line of ours (start tag with
-// its attributes, data element with its value, end tag).
+// A document as a list of writer calls: one per line of ours below the root
+// (start tag with its attributes, data element with its value, end tag),
+// between the prolog (declaration and root start tag) and the end, which are
+// written as they are.
 struct Evento
 {
     enum Tipo : quint8 { Apri, Elemento, Chiudi } tipo;
     int nome; // index into Nomi()
     std::string valore;
     std::vector<std::pair<std::string, std::string>> attributi;
+};
+
+struct Documento
+{
+    std::string prologo;
+    std::vector<Evento> eventi;
+    std::string fine;
 };
 
 std::vector<std::string> &Nomi()
@@ -293,9 +421,19 @@ int Nome(const char *nome)
     return it->second;
 }
 
-std::vector<Evento> Eventi(const QByteArray &documento)
+Documento Eventi(const QByteArray &documento)
 {
-    std::vector<Evento> eventi;
+    Documento doc;
+    const QByteArray radice = "<p:FatturaElettronica";
+    const qsizetype inizio = documento.indexOf(radice);
+    const qsizetype dopoRadice = documento.indexOf(">\r\n", inizio);
+    const qsizetype fine = documento.lastIndexOf("</p:FatturaElettronica>");
+    if (inizio < 0 || dopoRadice < 0 || fine < 0)
+        throw std::runtime_error("documento senza radice");
+    doc.prologo = documento.left(dopoRadice + 3).toStdString();
+    doc.fine = documento.mid(fine).toStdString();
+
+    std::vector<Evento> &eventi = doc.eventi;
     xmlTextReaderPtr r = xmlReaderForMemory(documento.constData(), int(documento.size()), nullptr, "UTF-8",
                                             XML_PARSE_NONET | XML_PARSE_NOBLANKS);
     if (r == nullptr)
@@ -310,7 +448,8 @@ std::vector<Evento> Eventi(const QByteArray &documento)
     };
     while (xmlTextReaderRead(r) == 1) {
         const int tipo = xmlTextReaderNodeType(r);
-        if (tipo == XML_READER_TYPE_ELEMENT) {
+        const bool sottoRadice = xmlTextReaderDepth(r) > 0;
+        if (tipo == XML_READER_TYPE_ELEMENT && sottoRadice) {
             liberaSospeso();
             Evento e{Evento::Apri, Nome(reinterpret_cast<const char *>(xmlTextReaderConstName(r))), {}, {}};
             while (xmlTextReaderMoveToNextAttribute(r) == 1)
@@ -330,7 +469,7 @@ std::vector<Evento> Eventi(const QByteArray &documento)
             sospeso->valore = reinterpret_cast<const char *>(xmlTextReaderConstValue(r));
             liberaSospeso();
             conValore.back() = true;
-        } else if (tipo == XML_READER_TYPE_END_ELEMENT) {
+        } else if (tipo == XML_READER_TYPE_END_ELEMENT && sottoRadice) {
             const bool valore = conValore.back();
             conValore.pop_back();
             if (!valore) {
@@ -341,18 +480,19 @@ std::vector<Evento> Eventi(const QByteArray &documento)
         }
     }
     xmlFreeTextReader(r);
-    return eventi;
+    liberaSospeso();
+    return doc;
 }
 
 // The document of those calls, with our line ends, as bytes.
-QByteArray ScriviConXmlTextWriter(const std::vector<Evento> &eventi)
+QByteArray ScriviConXmlTextWriter(const Documento &d)
 {
     static const xmlChar *const fineRiga = reinterpret_cast<const xmlChar *>("\r\n");
     xmlBufferPtr buffer = xmlBufferCreate();
     xmlTextWriterPtr w = xmlNewTextWriterMemory(buffer, 0);
-    xmlTextWriterStartDocument(w, "1.0", "UTF-8", nullptr);
+    xmlTextWriterWriteRaw(w, reinterpret_cast<const xmlChar *>(d.prologo.c_str()));
     const auto nome = [](int n) { return reinterpret_cast<const xmlChar *>(Nomi()[size_t(n)].c_str()); };
-    for (const Evento &e : eventi) {
+    for (const Evento &e : d.eventi) {
         switch (e.tipo) {
         case Evento::Apri:
             xmlTextWriterStartElement(w, nome(e.nome));
@@ -371,7 +511,8 @@ QByteArray ScriviConXmlTextWriter(const std::vector<Evento> &eventi)
             break;
         }
     }
-    xmlTextWriterEndDocument(w);
+    xmlTextWriterWriteRaw(w, reinterpret_cast<const xmlChar *>(d.fine.c_str()));
+    xmlTextWriterFlush(w);
     xmlFreeTextWriter(w);
     QByteArray dati(reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     xmlBufferFree(buffer);
@@ -388,101 +529,210 @@ QByteArray ScriviNostro(const RecordFattura &r)
 
 void BM_Scrittura(benchmark::State &state)
 {
-    AziendaFatture &azienda = Azienda();
+    AziendaFatture &azienda = Azienda(Supporto::Memoria, Fatture());
     // Gathered with the transaction rolled back: the database stays as built.
     std::vector<RecordFattura> record;
     record.reserve(azienda.elettroniche.size());
     for (qint32 id : azienda.elettroniche)
         record.push_back(LeggiDatiFattura(azienda.db(), id, false));
-    std::vector<std::vector<Evento>> eventi;
-    eventi.reserve(record.size());
+    std::vector<Documento> documenti;
+    documenti.reserve(record.size());
     for (const RecordFattura &r : record)
-        eventi.push_back(Eventi(ScriviNostro(r)));
+        documenti.push_back(Eventi(ScriviNostro(r)));
 
     for (auto _ : state) {
         qint64 byteNostri = 0, byteLibxml = 0;
         QElapsedTimer t;
         t.start();
-        const double c0 = SecondiCpuThread();
+        const double c0 = SecondiCpu();
         for (const RecordFattura &r : record)
             byteNostri += ScriviNostro(r).size();
-        const double nostroCpu = SecondiCpuThread() - c0;
+        const double nostroCpu = SecondiCpu() - c0;
         const double nostro = t.nsecsElapsed() / 1e9;
         t.restart();
-        const double c1 = SecondiCpuThread();
-        for (const auto &e : eventi)
-            byteLibxml += ScriviConXmlTextWriter(e).size();
-        const double libxmlCpu = SecondiCpuThread() - c1;
+        const double c1 = SecondiCpu();
+        for (const Documento &d : documenti)
+            byteLibxml += ScriviConXmlTextWriter(d).size();
+        const double libxmlCpu = SecondiCpu() - c1;
         const double libxml = t.nsecsElapsed() / 1e9;
 
-        state.counters["documenti"] = double(record.size());
-        state.counters["nostro_us_doc"] = nostroCpu * 1e6 / double(record.size());
-        state.counters["xmlTextWriter_us_doc"] = libxmlCpu * 1e6 / double(record.size());
+        // The same bytes, document by document (outside the clock).
+        int diversi = 0;
+        std::string primaDifferenza;
+        for (size_t i = 0; i < record.size(); ++i) {
+            const QByteArray a = ScriviNostro(record[i]), b = ScriviConXmlTextWriter(documenti[i]);
+            if (a == b)
+                continue;
+            if (diversi++ == 0) {
+                qsizetype k = 0;
+                while (k < a.size() && k < b.size() && a[k] == b[k])
+                    ++k;
+                primaDifferenza = "document " + std::to_string(i) + " differs at byte " + std::to_string(k) +
+                                  ": ours \"" + a.mid(qMax<qsizetype>(0, k - 20), 60).toStdString() +
+                                  "\", xmlTextWriter \"" + b.mid(qMax<qsizetype>(0, k - 20), 60).toStdString() + "\"";
+            }
+        }
+
+        const double n = double(record.size());
+        state.counters["documenti"] = n;
+        state.counters["nostro_us_doc"] = nostroCpu * 1e6 / n;
+        state.counters["xmlTextWriter_us_doc"] = libxmlCpu * 1e6 / n;
         state.counters["rapporto_cpu"] = nostroCpu / libxmlCpu;
         state.counters["rapporto_parete"] = nostro / libxml;
-        state.counters["byte_doc_nostro"] = double(byteNostri) / double(record.size());
-        state.counters["byte_doc_xmlTextWriter"] = double(byteLibxml) / double(record.size());
+        state.counters["byte_doc"] = double(byteNostri) / n;
+        state.counters["documenti_diversi"] = diversi;
+        const double rapporto = nostroCpu / libxmlCpu;
+        Obiettivo("writer",
+                  Numero(nostroCpu * 1e6 / n, 1) + " us of CPU per document (" + Numero(double(byteNostri) / n) +
+                      " bytes, " + std::to_string(record.size()) + " documents, " +
+                      (diversi == 0 ? "all the same bytes" : std::to_string(diversi) + " differ") + ")",
+                  "xmlTextWriter " + Numero(libxmlCpu * 1e6 / n, 1) + " us", rapporto,
+                  "<= " + Numero(ObiettivoScrittura, 1) + " times xmlTextWriter, same bytes",
+                  rapporto <= ObiettivoScrittura && diversi == 0);
+        if (diversi > 0 || byteNostri != byteLibxml) {
+            static std::string errore;
+            errore = std::to_string(diversi) + " documents differ; " + primaDifferenza;
+            state.SkipWithError(errore.c_str());
+        }
     }
 }
 BENCHMARK(BM_Scrittura)->Unit(benchmark::kSecond)->Iterations(1);
 
-// Every invoice generated as the register does, without a window after it.
+// ---- The road ----
+
+// What the road cannot do without, per invoice, in the company's folders:
+// one write transaction of its database and one file written whole and synced.
+double PavimentoCpu(AziendaFatture &azienda, const QByteArray &documento, int volte)
+{
+    const auto db = azienda.db();
+    const qint64 id = db->Valore(QStringLiteral("SELECT min(ID) FROM FattureEmesseDettaglioIva")).toLongLong();
+    const QString cartella = azienda.dir->filePath(QStringLiteral("pavimento/"));
+    QDir().mkpath(cartella);
+    const double c0 = SecondiCpu();
+    for (int i = 0; i < volte; ++i) {
+        db->IniziaTransazione();
+        db->Esegui(QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = "
+                                  "ImponibileElettronica WHERE ID = ?"),
+                   {id});
+        db->ConfermaTransazione();
+        if (!FileCartelleFE::ScriviFile(cartella, QStringLiteral("IT%1_P%2.xml").arg(CodiceFiscaleAzienda).arg(i),
+                                        documento))
+            throw std::runtime_error("pavimento");
+    }
+    return (SecondiCpu() - c0) / volte;
+}
+
+// The CPU per invoice of each company measured (support, invoices stored).
+std::map<std::pair<int, int>, double> &CpuPerFattura()
+{
+    static std::map<std::pair<int, int>, double> m;
+    return m;
+}
+
+// Every e-invoice chosen generated as the register does, without a window after it.
 void BM_Generazione(benchmark::State &state)
 {
-    AziendaFatture &azienda = Azienda();
+    const Supporto supporto = Supporto(state.range(0));
+    const int fatture = Fatture() * int(state.range(1));
+    AziendaFatture &azienda = Azienda(supporto, fatture);
+    const std::vector<qint32> ids = azienda.daGenerare(Fatture());
     for (auto _ : state) {
         azienda.messaggi = 0;
+        const QStringList prima = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
         QElapsedTimer t;
         t.start();
-        const double c0 = SecondiCpuThread();
-        for (qint32 id : azienda.elettroniche)
+        const double c0 = SecondiCpu();
+        for (qint32 id : ids)
             GeneraFatturaElettronica(id, false, 2);
-        const double cpu = SecondiCpuThread() - c0;
+        const double cpu = SecondiCpu() - c0;
         const double parete = t.nsecsElapsed() / 1e9;
-        const int file = int(QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files).size());
-        state.counters["fatture"] = double(azienda.elettroniche.size());
-        state.counters["fatture_per_s_cpu"] = double(azienda.elettroniche.size()) / cpu;
-        state.counters["fatture_per_s_parete"] = double(azienda.elettroniche.size()) / parete;
-        state.counters["cpu_s"] = cpu;
-        state.counters["parete_s"] = parete;
-        if (azienda.messaggi > 0 || file != int(azienda.elettroniche.size())) {
+        const QStringList file = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        QByteArray documento;
+        {
+            QFile f(azienda.cartellaFile() + file.value(0));
+            if (f.open(QIODevice::ReadOnly))
+                documento = f.readAll();
+        }
+        const int volte = supporto == Supporto::Disco ? 500 : 2000;
+        const double pavimento = documento.isEmpty() ? 0 : PavimentoCpu(azienda, documento, volte);
+
+        const double n = double(ids.size());
+        const double perFattura = cpu / n;
+        CpuPerFattura()[{int(supporto), fatture}] = perFattura;
+        state.counters["fatture_memorizzate"] = fatture;
+        state.counters["fatture_generate"] = n;
+        state.counters["fatture_per_s_cpu"] = n / cpu;
+        state.counters["fatture_per_s_parete"] = n / parete;
+        state.counters["cpu_us_fattura"] = perFattura * 1e6;
+        state.counters["pavimento_us"] = pavimento * 1e6;
+        state.counters["costruzione_s"] = azienda.secondiCostruzione;
+
+        const std::string dove = std::string(NomeSupporto(supporto)) + ", " + std::to_string(fatture) + " stored";
+        Obiettivo("generation (" + dove + ")",
+                  Numero(n / cpu) + " invoices per CPU-second (" + Numero(perFattura * 1e6) + " us each, " + Numero(n) +
+                      " generated)",
+                  Numero(pavimento * 1e6) + " us (one commit and one synced file alone: at most " +
+                      Numero(pavimento > 0 ? 1 / pavimento : 0) + " per CPU-second)",
+                  pavimento > 0 ? perFattura / pavimento : 0,
+                  ">= " + Numero(ObiettivoFatturePerSecondo) + " per CPU-second",
+                  n / cpu >= ObiettivoFatturePerSecondo);
+        const auto piccola = CpuPerFattura().find({int(supporto), Fatture()});
+        if (fatture > Fatture() && piccola != CpuPerFattura().end()) {
+            const double rapporto = perFattura / piccola->second;
+            Obiettivo("growth (" + std::string(NomeSupporto(supporto)) + ")",
+                      Numero(perFattura * 1e6) + " us of CPU per invoice with " + std::to_string(fatture) + " stored",
+                      Numero(piccola->second * 1e6) + " us with " + std::to_string(Fatture()) + " stored", rapporto,
+                      "< " + Numero(ObiettivoCrescita, 1) + " times", rapporto < ObiettivoCrescita);
+        }
+        const int nuovi = int(file.size()) - int(prima.size());
+        if (azienda.messaggi > 0 || (prima.isEmpty() && nuovi != int(ids.size()))) {
             static std::string errore;
-            errore = "file " + std::to_string(file) + ", messaggi " + std::to_string(azienda.messaggi) + ": " +
+            errore = "file " + std::to_string(nuovi) + ", messaggi " + std::to_string(azienda.messaggi) + ": " +
                      azienda.primoMessaggio.left(300).toStdString();
             state.SkipWithError(errore.c_str());
         }
     }
 }
-BENCHMARK(BM_Generazione)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The same road, step by step (CPU seconds of the thread per step).
+// The same road, step by step (CPU seconds of the process per step), in memory.
 void BM_GenerazioneParti(benchmark::State &state)
 {
-    AziendaFatture &azienda = Azienda();
+    AziendaFatture &azienda = Azienda(Supporto::Memoria, Fatture());
     for (auto _ : state) {
         double raccolta = 0, controlli = 0, composizione = 0, schema = 0, file = 0;
         int difetti = 0;
         const auto misura = [](double &somma, auto &&f) {
-            const double c = SecondiCpuThread();
+            const double c = SecondiCpu();
             f();
-            somma += SecondiCpuThread() - c;
+            somma += SecondiCpu() - c;
         };
-        const QString cartella = azienda.dir.filePath(QStringLiteral("parti/"));
+        const QString cartella = azienda.dir->filePath(QStringLiteral("parti/"));
         QDir().mkpath(cartella);
-        CodiciFE codici;
-        misura(controlli, [&] { codici = CodiciFE::Carica(tg::ConnessioneCondivisa(QStringLiteral("dbTabelle"))); });
+        const auto db = azienda.db();
         for (qint32 id : azienda.elettroniche) {
             RecordFattura r;
             QString anomalie;
             QByteArray dati;
-            misura(raccolta, [&] { r = LeggiDatiFattura(azienda.db(), id, true); });
-            misura(controlli, [&] { anomalie = ControllaFatturaElettronica(r, codici); });
+            // As the road does: the gathering and the register's look for
+            // the file name in one transaction.
+            misura(raccolta, [&] {
+                tg::Transazione t(db);
+                r = LeggiDatiFattura(db, id, true);
+                difetti += int(db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE "
+                                                         "NomeFile=? COLLATE NOCASE AND ID<>?"),
+                                          {r.NomeFile, id})
+                                   .toLongLong());
+                t.commit();
+            });
+            misura(controlli, [&] {
+                anomalie = ControllaFatturaElettronica(
+                    r, CodiciFE::Correnti(tg::ConnessioneCondivisa(QStringLiteral("dbTabelle"))));
+            });
             misura(composizione, [&] { dati = ScriviNostro(r); });
             misura(schema, [&] { difetti += int(DifettiSchema(dati).size()); });
             misura(file, [&] {
-                QSaveFile f(cartella + r.NomeFile);
-                if (f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size())
-                    f.commit();
+                if (!FileCartelleFE::ScriviFile(cartella, r.NomeFile, dati))
+                    ++difetti;
             });
             if (!anomalie.isEmpty())
                 ++difetti;
@@ -496,7 +746,17 @@ void BM_GenerazioneParti(benchmark::State &state)
         state.counters["difetti"] = difetti;
     }
 }
+// Arguments: support (0 disk, 1 memory), invoices stored (times the base
+// number). The company in memory of the base number first, for all that
+// uses it; then the others.
+BENCHMARK(BM_Generazione)->ArgNames({"memoria", "x_fatture"})->Args({1, 1})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_GenerazioneParti)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Generazione)
+    ->ArgNames({"memoria", "x_fatture"})
+    ->Args({0, 1})
+    ->Args({1, 10})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 } // namespace
 
@@ -507,5 +767,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The company is closed while the application still stands.
+    AziendaAperta().reset();
+    std::printf("\n");
+    for (const std::string &riga : Obiettivi())
+        std::printf("%s\n", riga.c_str());
+    std::fflush(stdout);
     return 0;
 }

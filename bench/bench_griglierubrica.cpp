@@ -2,13 +2,15 @@
 // customer with 1,000 documents, 3,000 collections and 500 charges (among
 // other customers' rows), offscreen, beside the floor: the same rows read
 // with plain SQLite statements. Goal: the grids loaded within 3x of the
-// floor measured in the same run (BM_Rapporto reports the ratio).
+// floor measured in the same run (BM_Rapporto reports the ratio, and the
+// goal line "griglie_scheda" on the best times of its iterations).
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "customers/GriglieRubrica.h"
 #include "database/mStruttureMDB.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
+#include "support/Obiettivi.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -193,6 +195,7 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["pavimento_ms"] = double(minimoPavimento) / 1e6;
     state.counters["griglie_ms"] = double(minimoGriglie) / 1e6;
     state.counters["rapporto"] = double(minimoGriglie) / double(minimoPavimento);
+    Obiettivi::Rapporto("griglie_scheda", double(minimoGriglie) / 1e6, double(minimoPavimento) / 1e6, 3.0, "ms");
 }
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -206,6 +209,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     return 0;
 }

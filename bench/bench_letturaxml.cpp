@@ -3,7 +3,8 @@
 // read from it (LeggiTagXml), over 1,000 invoices of 2 to 200 KB (sizes
 // spread evenly on a logarithmic scale, as most invoices are small), against
 // libxml2 reading and parsing the same files into a tree in the same run.
-// Goal: the readers take at most twice libxml2's time (counter "rapporto").
+// Goal: the readers take at most twice libxml2's time (counter "rapporto" of
+// BM_Rapporto, and its goal line "lettura_fatture" on the mean times).
 //
 // Measured on the development machine (Release, 38 MB of invoices, the
 // machine shared and loaded, load average 24-28): the readers 4.6 s, libxml2
@@ -18,6 +19,7 @@
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/LetturaXml.h"
 #include "support/FattureDiProva.h"
+#include "support/Obiettivi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -157,6 +159,7 @@ void BM_Rapporto(benchmark::State &state)
 {
     if (!archivio().pronto) {
         state.SkipWithError("fatture non scritte");
+        Obiettivi::NonMisurato("lettura_fatture", "fatture non scritte");
         return;
     }
     using Orologio = std::chrono::steady_clock;
@@ -174,6 +177,8 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["ms_libxml2"] = libxml2.count() / double(state.iterations());
     state.counters["rapporto"] = nostri.count() / libxml2.count();
     Contatori(state);
+    Obiettivi::Rapporto("lettura_fatture", nostri.count() / double(state.iterations()),
+                        libxml2.count() / double(state.iterations()), 2.0, "ms");
 }
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond);
 
@@ -187,6 +192,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     xmlCleanupParser();
     return 0;

@@ -3,35 +3,39 @@
 // cells per line) as one job to one PDF, and as 1,000 jobs to 1,000 PDFs (the
 // archiving of a year's invoices). The floor is QPdfWriter drawing the same
 // texts at the same places in the same fonts, measuring what it right-aligns,
-// with no engine. Each benchmark reports pages per second of both, their
-// ratio (goal: 0.5 or more; below that the engine wastes work per item) and
-// the peak memory of the engine's run.
-//
-// Measured on this machine (8 cores shared with other builds, load average
-// about 26; the figures move by half with the load, hence floor and engine in
-// the same run): one job 121 pages/s against the floor's 133 (ratio 0.91,
-// peak 55 MB); 1,000 jobs 76 pages/s against 126 (0.61, peak 32 MB). A job
-// of its own costs the engine its progress window (about 1 ms) and writing
-// its file whole (temporary file, sync, rename), which the floor skips.
+// with no engine. Each benchmark reports pages per second of both, by
+// elapsed and by processor time, their ratio and the peak memory of the
+// engine's run; goal: the engine's pages per processor second at least half
+// the floor's (below that the engine wastes work per item). A job of its own
+// costs the engine its progress window (about 1 ms) and writing its file
+// whole (temporary file, sync, rename), which the floor skips.
 //
 // The batch print (BM_LottoFatture): the plain batch layout over a company
-// database built by the schema engine, 1,000 invoices of 14 lines (every
+// database built by the schema engine, 5,000 invoices of 14 lines (every
 // fifth with quantity and unit price), each to its own customer with address
-// and, for every other one, notes, two VAT rows; one job to one PDF, 2,000
-// pages. Reported in pages per second against the engine-alone one-job rate,
-// measured before and after it in the same run (their mean), by elapsed and
-// by processor time; goal: ratio 0.8 or more. The batch page holds fewer
-// items than the engine-alone page (the heading in the body, an empty line
-// before each line), which is why the ratio can pass 1.
+// and, for every other one, notes, two VAT rows; one job to one PDF, 10,000
+// pages. Goals: the batch's pages per processor second at least 0.8 of the
+// engine-alone one-job rate, measured before and after it in the same run
+// (the batch page holds fewer items than the engine-alone page, which is why
+// the ratio can pass 1); and reading the documents as the batch reads them
+// under 10 % of the batch's processor time. VELMORASTI_BENCH_SENZA_INDICI=1
+// drops the schema's non-unique indexes first.
 //
-// Measured on this machine (load average 10 to 21): batch 122 to 213 pages/s
-// against the engine alone 106 to 169; ratio 0.83 to 1.51 by elapsed time
-// (six runs), 0.96 to 1.27 by processor time (four runs); peak 53 MB. Reading
-// the 1,000 documents through the store alone takes 2.6 to 3.0 s of the batch's
-// 9 to 16 s: the lines, VAT rows, addresses and notes are found by columns
-// the schema does not index, so each read scans its table.
+// Measured on this machine (8 cores shared with other builds and benchmarks):
+// one job 215 pages per processor second against the floor's 336 (0.64,
+// peak 51 MB); 1,000 jobs 163 against 242 (0.67, peak 32 MB); the batch 429
+// against the engine alone 324 (1.32, peak 125 MB), reading its documents
+// 0.17 s of the batch's 23.3 s (0.75 %); without the non-unique indexes 0.77
+// s of 24.0 s (3.2 %). Before, the batch read each document by itself (six
+// queries, one scan of each of ImportiDaFatturare, RubricaSedi, RubricaNote
+// and FattureEmesseDettaglioIva per document where no index served): 44.0 s
+// of 97.7 s (45 %, the batch at 0.37 of the engine) without the indexes, 1.45
+// s of 24.4 s (6.0 %) with them. It now reads 100 documents at a time, one
+// query per table for them all (their customers, addresses and notes once
+// each, a customer met again not read again), and draws them one by one.
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
+#include "common/Recordset.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
@@ -39,6 +43,8 @@
 #include "platform/cMotoreStampa.h"
 #include "printing/ArchivioStampaFatture.h"
 #include "printing/StampaFatture.h"
+
+#include "support/Obiettivi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +67,8 @@ namespace tg = tqGestioneTabelle;
 namespace {
 
 constexpr int Fatture = 1000;
+// The invoices of the batch print.
+constexpr int FattureLotto = 5000;
 constexpr int RigheFattura = 40;
 constexpr double Unita = 7200.0 / 25.4; // drawing units per mm (1/7200 inch)
 
@@ -341,15 +349,45 @@ int PagineDi(const QString &pdf)
     return int(f.readAll().count("/Type /Page\n") + 0);
 }
 
-void Riporta(benchmark::State &state, int pagine, double secondiMotore, double secondiPavimento, double picco)
+// The processor time of the process so far, in seconds: it moves less than
+// the elapsed time with the load of the machine.
+double SecondiCpu()
 {
-    const double motore = pagine / secondiMotore;
-    const double pavimento = pagine / secondiPavimento;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// Elapsed and processor seconds of one side.
+struct Tempi
+{
+    double secondi = 0;
+    double secondiCpu = 0;
+};
+
+struct Cronometro
+{
+    QElapsedTimer t;
+    double cpu = SecondiCpu();
+    Cronometro() { t.start(); }
+    Tempi fermo() const { return {double(t.nsecsElapsed()) / 1e9, SecondiCpu() - cpu}; }
+};
+
+// The counters of a benchmark and its goal: the engine's pages per second
+// of processor time at least half the floor's.
+void Riporta(benchmark::State &state, const std::string &obiettivo, int pagine, Tempi motore, Tempi pavimento,
+             double picco)
+{
     state.counters["pagine"] = pagine;
-    state.counters["motore_pag_s"] = motore;
-    state.counters["pavimento_pag_s"] = pavimento;
-    state.counters["rapporto"] = motore / pavimento;
+    state.counters["motore_pag_s"] = pagine / motore.secondi;
+    state.counters["pavimento_pag_s"] = pagine / pavimento.secondi;
+    state.counters["rapporto"] = pavimento.secondi / motore.secondi;
+    state.counters["motore_pag_s_cpu"] = pagine / motore.secondiCpu;
+    state.counters["pavimento_pag_s_cpu"] = pagine / pavimento.secondiCpu;
+    state.counters["rapporto_cpu"] = pavimento.secondiCpu / motore.secondiCpu;
     state.counters["picco_MB"] = picco;
+    Obiettivi::Rapporto(obiettivo, pagine / motore.secondiCpu, pagine / pavimento.secondiCpu, 0.5, "pages/s CPU",
+                        Obiettivi::Verso::AlMeno);
 }
 
 // The engine alone: the 1,000 invoices as one job to one PDF file.
@@ -359,15 +397,6 @@ struct LavoroMotore
     double secondi = 0;
     double secondiCpu = 0;
 };
-
-// The processor time of the process so far, in seconds: it moves less than
-// the elapsed time with the load of the machine.
-double SecondiCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + t.tv_nsec / 1e9;
-}
 
 LavoroMotore MotoreUnLavoro(benchmark::State &state, const QString &file, const QStringList &nomi)
 {
@@ -400,15 +429,14 @@ void BM_UnLavoroUnPdf(benchmark::State &state)
     QTemporaryDir dir;
     const QStringList nomi = NomiSegnaposti();
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        const Cronometro t;
         PavimentoUnFile(dir.filePath(QStringLiteral("pavimento.pdf")));
-        const double pavimento = t.nsecsElapsed() / 1e9;
+        const Tempi pavimento = t.fermo();
 
         AzzeraPicco();
         const LavoroMotore m = MotoreUnLavoro(state, dir.filePath(QStringLiteral("motore")), nomi);
         const int pagine = m.pagine;
-        Riporta(state, pagine, m.secondi, pavimento, PiccoMemoriaMB());
+        Riporta(state, "one_job_one_pdf", pagine, {m.secondi, m.secondiCpu}, pavimento, PiccoMemoriaMB());
         if (PagineDi(dir.filePath(QStringLiteral("pavimento.pdf"))) != pagine)
             state.SkipWithError("il pavimento non ha le stesse pagine");
     }
@@ -423,18 +451,17 @@ void BM_MilleLavoriMillePdf(benchmark::State &state)
     const QStringList nomi = NomiSegnaposti();
     QDir().mkpath(dir.filePath(QStringLiteral("archivio")));
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        const Cronometro tp;
         {
             Pavimento pav;
             pav.interlinea10 = pav.Metrica(10, false).height() / Unita;
             for (int f = 0; f < Fatture; ++f)
                 PavimentoUnaFattura(pav, dir.filePath(QStringLiteral("pavimento-%1.pdf").arg(f)), f);
         }
-        const double pavimento = t.nsecsElapsed() / 1e9;
+        const Tempi pavimento = tp.fermo();
 
         AzzeraPicco();
-        t.restart();
+        const Cronometro t;
         int pagine = 0;
         for (int f = 0; f < Fatture; ++f) {
             // As the archiving does: one job per invoice to "__ALLEGATO__.pdf", then renamed.
@@ -454,8 +481,8 @@ void BM_MilleLavoriMillePdf(benchmark::State &state)
             pagine += m.NumeroPagine();
             QFile::rename(m.FileScritto(), dir.filePath(QStringLiteral("archivio/%1.pdf").arg(f)));
         }
-        const double motore = t.nsecsElapsed() / 1e9;
-        Riporta(state, pagine, motore, pavimento, PiccoMemoriaMB());
+        const Tempi motore = t.fermo();
+        Riporta(state, "thousand_jobs_thousand_pdfs", pagine, motore, pavimento, PiccoMemoriaMB());
     }
     if (tmp.isNull())
         qunsetenv("TMPDIR");
@@ -500,7 +527,7 @@ struct AziendaLotto
                                  "'Partita IVA 01234567890', 'Tel. 06 1234567', 'info@studioesempio.it', "
                                  "'Descrizione', 'Competenze del mese', '/A', '/B', 'NC')"));
         const QString s22 = QStringLiteral("   22"), s10 = QStringLiteral("   10");
-        for (int f = 0; f < Fatture; ++f) {
+        for (int f = 0; f < FattureLotto; ++f) {
             const qint64 codice = 100 + f;
             const QString nome = QStringLiteral("Cliente di prova numero %1 Servizi Amministrativi S.r.l.").arg(f);
             c->Esegui(
@@ -542,6 +569,19 @@ struct AziendaLotto
                        Currency::daUnita(RigheLotto * 5).comeVariant()});
         }
         c->ConfermaTransazione();
+        // To see what the reads cost where the schema has no index for them:
+        // VELMORASTI_BENCH_SENZA_INDICI=1 drops every index but the unique ones.
+        if (qEnvironmentVariableIntValue("VELMORASTI_BENCH_SENZA_INDICI") == 1) {
+            QStringList nomi;
+            {
+                tg::Recordset rs(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT "
+                                                   "NULL AND sql NOT LIKE 'CREATE UNIQUE%'"));
+                for (; !rs.Eof(); rs.MoveNext())
+                    nomi << rs[QStringLiteral("name")].Testo();
+            }
+            for (const QString &n : std::as_const(nomi))
+                c->Esegui(QStringLiteral("DROP INDEX \"%1\"").arg(n));
+        }
 
         mDittaInLinea::DatiAziendaInLinea d;
         d.TitoloFattura = QStringLiteral("Fattura");
@@ -560,7 +600,8 @@ struct AziendaLotto
     QString cartellaPdf() const { return dir.path() + QStringLiteral("/pdf"); }
 };
 
-// The batch of the 1,000 invoices against the engine alone, in the same run.
+// The batch of the invoices against the engine alone, in the same run, and
+// the share of the batch's processor time that goes to reading its documents.
 void BM_LottoFatture(benchmark::State &state)
 {
     AziendaLotto azienda;
@@ -569,51 +610,65 @@ void BM_LottoFatture(benchmark::State &state)
         // The engine alone before and after the batch: the load of the machine moves while they run.
         const LavoroMotore prima = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
 
-        // The store's share: reading the 1,000 documents as the batch reads them.
-        QElapsedTimer tl;
-        tl.start();
+        // The store's share: reading the documents as the batch reads them.
+        const Cronometro tl;
         {
             ArchivioStampaFatture archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
-            for (qint32 id : azienda.documenti)
-                benchmark::DoNotOptimize(archivio.Documento(id, true, false));
+            const std::vector<qint32> &ids = azienda.documenti;
+            constexpr size_t perLettura = ArchivioStampaFatture::DocumentiPerLettura;
+            for (size_t i = 0; i < ids.size(); i += perLettura)
+                benchmark::DoNotOptimize(archivio.Documenti(
+                    std::vector<qint32>(ids.begin() + std::ptrdiff_t(i),
+                                        ids.begin() + std::ptrdiff_t(std::min(ids.size(), i + perLettura))),
+                    true, false));
         }
-        const double letture = tl.nsecsElapsed() / 1e9;
+        const Tempi letture = tl.fermo();
 
         // Only the batch's file is counted.
         cMotoreStampa::ImpostaProva({azienda.cartellaPdf(), DestinazioneStampa::Anteprima, -1});
         AzzeraPicco();
-        QElapsedTimer t;
-        t.start();
-        const double cpu = SecondiCpu();
+        const Cronometro t;
         StampaFatture::Lotto lotto;
         lotto.documenti = azienda.documenti;
         StampaFatture::StampaLotto(lotto);
-        const double secondi = t.nsecsElapsed() / 1e9;
-        const double secondiCpu = SecondiCpu() - cpu;
+        const Tempi batch = t.fermo();
         const double picco = PiccoMemoriaMB();
         const QStringList file = cMotoreStampa::FileProva();
         const LavoroMotore dopo = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
 
         if (file.size() != 1) {
             state.SkipWithError("il lotto non ha scritto un file");
+            Obiettivi::NonMisurato("batch_vs_engine", "il lotto non ha scritto un file");
+            Obiettivi::NonMisurato("batch_lookup_share", "il lotto non ha scritto un file");
             break;
         }
         const int pagine = PagineDi(file.constLast());
-        const double lotto_s = pagine / secondi;
+        const double lotto_s = pagine / batch.secondi;
         const double motore_s = (prima.pagine + dopo.pagine) / (prima.secondi + dopo.secondi);
+        const double lottoCpu = pagine / batch.secondiCpu;
+        const double motoreCpu = (prima.pagine + dopo.pagine) / (prima.secondiCpu + dopo.secondiCpu);
         state.counters["pagine"] = pagine;
         state.counters["lotto_pag_s"] = lotto_s;
         state.counters["motore_pag_s"] = motore_s;
         state.counters["rapporto"] = lotto_s / motore_s;
-        state.counters["rapporto_cpu"] =
-            (pagine / secondiCpu) / ((prima.pagine + dopo.pagine) / (prima.secondiCpu + dopo.secondiCpu));
+        state.counters["rapporto_cpu"] = lottoCpu / motoreCpu;
         state.counters["picco_MB"] = picco;
-        state.counters["letture_s"] = letture;
-        if (pagine != 2 * Fatture) {
+        state.counters["lotto_cpu_s"] = batch.secondiCpu;
+        state.counters["letture_s"] = letture.secondi;
+        state.counters["letture_cpu_s"] = letture.secondiCpu;
+        state.counters["quota_letture"] = letture.secondiCpu / batch.secondiCpu;
+        if (pagine != 2 * FattureLotto) {
             static std::string errore;
             errore = "le fatture non sono di due pagine: " + std::to_string(pagine) + " pagine";
             state.SkipWithError(errore.c_str());
+            Obiettivi::NonMisurato("batch_vs_engine", errore);
+            Obiettivi::NonMisurato("batch_lookup_share", errore);
+            break;
         }
+        // The batch's pages per processor second against the engine alone's: 0.8 or more.
+        Obiettivi::Rapporto("batch_vs_engine", lottoCpu, motoreCpu, 0.8, "pages/s CPU", Obiettivi::Verso::AlMeno);
+        // Reading the documents against the whole batch (the floor here): under 10 %.
+        Obiettivi::Rapporto("batch_lookup_share", letture.secondiCpu, batch.secondiCpu, 0.10, "s CPU");
     }
 }
 BENCHMARK(BM_LottoFatture)->Unit(benchmark::kSecond)->Iterations(1);
@@ -625,7 +680,10 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,12 @@
 // BM_Rapporto, at 40,000 blocks) stays small. Each run also checks that both
 // give the same amounts to the cent.
 //
+// Goals, told at the end on the mean times of the same iterations:
+// "totali_crescita" (BM_Crescita), the time per block at 40,000 blocks at
+// most 1.5x the time per block at 10,000 (a walk that grows with the square
+// of the blocks, as the earlier one did, gives 4x); "totali_libxml2"
+// (BM_Rapporto), at most twice libxml2's parse and walk of the same document.
+//
 // BM_ZipMassivoUnaFattura lists a bulk-download zip holding that one
 // invoice (its metadata file beside it), as the outside-file viewer does: the
 // list computes the three totals of the invoice.
@@ -19,6 +25,7 @@
 #include "common/Currency.h"
 #include "einvoice/ZipMassivo.h"
 #include "einvoice/tqFatturaXML.h"
+#include "support/Obiettivi.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -218,8 +225,44 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["ms_libxml2"] = libxml2.count() / double(state.iterations());
     state.counters["rapporto"] = nostri.count() / libxml2.count();
     state.counters["riepiloghi"] = double(state.range(0));
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("totali_libxml2", "i due totali differiscono");
+    else
+        Obiettivi::Rapporto("totali_libxml2", nostri.count() / double(state.iterations()),
+                            libxml2.count() / double(state.iterations()), 2.0, "ms");
 }
 BENCHMARK(BM_Rapporto)->Arg(Riepiloghi)->Unit(benchmark::kMillisecond);
+
+// The smallest and the largest document in the same iteration, alternated:
+// the time per block at the largest against the smallest.
+void BM_Crescita(benchmark::State &state)
+{
+    const Documento &piccolo = documento(Riepiloghi / 4);
+    const Documento &grande = documento(Riepiloghi);
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::micro> tempoPiccolo{0}, tempoGrande{0};
+    for (auto _ : state) {
+        const auto a = Orologio::now();
+        const Currency t1 = tqFatturaXML::TotaliFatturaXml(piccolo.testo, 0);
+        const auto b = Orologio::now();
+        const Currency t2 = tqFatturaXML::TotaliFatturaXml(grande.testo, 0);
+        const auto c = Orologio::now();
+        if (t1 != piccolo.atteso || t2 != grande.atteso)
+            state.SkipWithError("totale diverso da quello atteso");
+        tempoPiccolo += b - a;
+        tempoGrande += c - b;
+    }
+    const double perBloccoPiccolo = tempoPiccolo.count() / (double(state.iterations()) * (Riepiloghi / 4));
+    const double perBloccoGrande = tempoGrande.count() / (double(state.iterations()) * Riepiloghi);
+    state.counters["us_per_riepilogo_10000"] = perBloccoPiccolo;
+    state.counters["us_per_riepilogo_40000"] = perBloccoGrande;
+    state.counters["rapporto"] = perBloccoGrande / perBloccoPiccolo;
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("totali_crescita", "totale diverso da quello atteso");
+    else
+        Obiettivi::Rapporto("totali_crescita", perBloccoGrande, perBloccoPiccolo, 1.5, "us");
+}
+BENCHMARK(BM_Crescita)->Unit(benchmark::kMillisecond);
 
 // The bulk-download zip of the one large invoice and its metadata file.
 struct Archivio
@@ -279,6 +322,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     xmlCleanupParser();
     return 0;

@@ -9,11 +9,20 @@
 // folder it costs the whole file over the network and holds a read lock that
 // keeps other users' commits waiting meanwhile: too much for every opening,
 // a fraction of the daily copy it goes with.
+//
+// Goals, told at the end on the mean times of BM_Rapporto, which runs the
+// three in turns in the same iterations: "controlli_apertura", the checks of
+// every opening at most a twentieth of quick_check (they read the header and
+// the schema, never the whole file, so their share only falls as the file
+// grows); "quick_check", quick_check at most the time of the daily copy it
+// goes with (the day's first opening at most doubles).
 #include "common/Percorsi.h"
 #include "common/VerificaArchivi.h"
 #include "database/mStruttureMDB.h"
+#include "support/Obiettivi.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -50,7 +59,9 @@ struct Azienda
             const std::string n = std::to_string(i);
             ins.bind(1, i);
             ins.bind(2, "RSSMRA80A01H501" + std::string(1, char('A' + i % 26)));
-            ins.bind(3, "0" + std::string(10 - std::min<size_t>(10, n.size()), '1') + n);
+            std::string partitaIva(11 - std::min<size_t>(10, n.size()), '1');
+            partitaIva[0] = '0';
+            ins.bind(3, partitaIva + n);
             ins.bind(4, "Studio associato cliente numero " + n + " s.r.l.");
             ins.bind(5, "amministrazione" + n + "@esempio.it");
             ins.bind(6, "STUDIOASSOCIATOCLIENTENUMERO" + n);
@@ -121,6 +132,56 @@ void BM_CopiaGiornaliera(benchmark::State &state)
 }
 BENCHMARK(BM_CopiaGiornaliera)->Unit(benchmark::kMillisecond);
 
+// The three in turns, in the same iteration, so that the ratios hold under the
+// same load of the machine. The checks of every opening, far shorter than the
+// others, are run ten times in each iteration.
+void BM_Rapporto(benchmark::State &state)
+{
+    if (!azienda().pronta) {
+        state.SkipWithError("database non creato");
+        Obiettivi::NonMisurato("controlli_apertura", "database non creato");
+        Obiettivi::NonMisurato("quick_check", "database non creato");
+        return;
+    }
+    constexpr int Ripetizioni = 10;
+    const QString copia = azienda().cartella.path() + QStringLiteral("/copia.db");
+    double controlli = 0, quickCheck = 0, copiaGiornaliera = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Ripetizioni; ++i)
+            if (VerificaArchivi::Controlla(azienda().file, false) != VerificaArchivi::Esito::Integro)
+                state.SkipWithError("controllo fallito");
+        controlli += double(t.nsecsElapsed()) / 1e6 / Ripetizioni;
+        t.restart();
+        if (VerificaArchivi::Controlla(azienda().file, true) != VerificaArchivi::Esito::Integro)
+            state.SkipWithError("quick_check fallito");
+        quickCheck += double(t.nsecsElapsed()) / 1e6;
+        QFile::remove(copia);
+        t.restart();
+        {
+            SQLite::Database db(azienda().file.toStdString(), SQLite::OPEN_READWRITE);
+            SQLite::Statement q(db, "VACUUM INTO ?");
+            q.bind(1, copia.toStdString());
+            q.exec();
+        }
+        copiaGiornaliera += double(t.nsecsElapsed()) / 1e6;
+    }
+    const double giri = double(state.iterations());
+    state.counters["controlli_ms"] = controlli / giri;
+    state.counters["quick_check_ms"] = quickCheck / giri;
+    state.counters["copia_ms"] = copiaGiornaliera / giri;
+    dimensione(state);
+    if (state.error_occurred()) {
+        Obiettivi::NonMisurato("controlli_apertura", "controllo fallito");
+        Obiettivi::NonMisurato("quick_check", "controllo fallito");
+        return;
+    }
+    Obiettivi::Rapporto("controlli_apertura", controlli / giri, quickCheck / giri, 0.05, "ms");
+    Obiettivi::Rapporto("quick_check", quickCheck / giri, copiaGiornaliera / giri, 1.0, "ms");
+}
+BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +191,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,12 @@
 // 1,000 invoices, each with its metadata file (2,000 entries), against libzip
 // alone extracting the same archive and reading every entry back, in the
 // same run. The goal is a ratio of at most 3: the list unpacks the archive
-// once, reads each metadata file and invoice once, and sorts.
+// once, reads each metadata file and invoice once, and sorts. BM_Rapporto
+// runs both in turns in the same iterations: counter "rapporto", and the goal
+// line "zip_massivo" on the mean times.
 #include "common/tqVersioni.h"
 #include "einvoice/ZipMassivo.h"
+#include "support/Obiettivi.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -101,21 +105,56 @@ Archivio &archivio()
     return a;
 }
 
+// The list of the archive; false when it is not the one expected.
+bool Elenco()
+{
+    const QString html = ZipMassivo::LeggiZipMassivo(archivio().zip);
+    benchmark::DoNotOptimize(html.size());
+    return html.contains(QLatin1String("FATTURE EMESSE (1000)"));
+}
+
+// libzip alone: every entry extracted into a folder, then every file read back.
+void EstraiELeggi(const QString &cartella)
+{
+    QDir(cartella).removeRecursively();
+    QDir().mkpath(cartella);
+    zip_t *z = zip_open(QFile::encodeName(archivio().zip).constData(), ZIP_RDONLY, nullptr);
+    const zip_int64_t voci = zip_get_num_entries(z, 0);
+    std::vector<char> buffer(65536);
+    QStringList file;
+    for (zip_int64_t i = 0; i < voci; ++i) {
+        const QString nome = cartella + QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        QFile uscita(nome);
+        if (uscita.open(QIODevice::WriteOnly)) {
+            zip_int64_t letti = 0;
+            while ((letti = zip_fread(f, buffer.data(), buffer.size())) > 0)
+                uscita.write(buffer.data(), letti);
+        }
+        zip_fclose(f);
+        file << nome;
+    }
+    zip_discard(z);
+    qint64 totale = 0;
+    for (const QString &nome : file) {
+        QFile f(nome);
+        if (f.open(QIODevice::ReadOnly))
+            totale += f.readAll().size();
+    }
+    benchmark::DoNotOptimize(totale);
+}
+
 void BM_LeggiZipMassivo(benchmark::State &state)
 {
     if (!archivio().pronto) {
         state.SkipWithError("archivio non creato");
         return;
     }
-    for (auto _ : state) {
-        const QString html = ZipMassivo::LeggiZipMassivo(archivio().zip);
-        benchmark::DoNotOptimize(html.size());
-        if (!html.contains(QLatin1String("FATTURE EMESSE (1000)")))
+    for (auto _ : state)
+        if (!Elenco())
             state.SkipWithError("elenco inatteso");
-    }
 }
 
-// libzip alone: every entry extracted into a folder, then every file read back.
 void BM_LibzipEstraiELeggi(benchmark::State &state)
 {
     if (!archivio().pronto) {
@@ -123,39 +162,56 @@ void BM_LibzipEstraiELeggi(benchmark::State &state)
         return;
     }
     const QString cartella = archivio().cartella.filePath(QStringLiteral("libzip/"));
-    for (auto _ : state) {
-        QDir(cartella).removeRecursively();
-        QDir().mkpath(cartella);
-        zip_t *z = zip_open(QFile::encodeName(archivio().zip).constData(), ZIP_RDONLY, nullptr);
-        const zip_int64_t voci = zip_get_num_entries(z, 0);
-        std::vector<char> buffer(65536);
-        QStringList file;
-        for (zip_int64_t i = 0; i < voci; ++i) {
-            const QString nome = cartella + QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
-            zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
-            QFile uscita(nome);
-            if (uscita.open(QIODevice::WriteOnly)) {
-                zip_int64_t letti = 0;
-                while ((letti = zip_fread(f, buffer.data(), buffer.size())) > 0)
-                    uscita.write(buffer.data(), letti);
-            }
-            zip_fclose(f);
-            file << nome;
-        }
-        zip_discard(z);
-        qint64 totale = 0;
-        for (const QString &nome : file) {
-            QFile f(nome);
-            if (f.open(QIODevice::ReadOnly))
-                totale += f.readAll().size();
-        }
-        benchmark::DoNotOptimize(totale);
+    for (auto _ : state)
+        EstraiELeggi(cartella);
+}
+
+// Both in the same iteration, alternated, so that the ratio holds under the
+// same load of the machine.
+void BM_Rapporto(benchmark::State &state)
+{
+    if (!archivio().pronto) {
+        state.SkipWithError("archivio non creato");
+        Obiettivi::NonMisurato("zip_massivo", "archivio non creato");
+        return;
     }
+    const QString cartella = archivio().cartella.filePath(QStringLiteral("libzip/"));
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> elenco{0}, libzip{0};
+    for (auto _ : state) {
+        const auto a = Orologio::now();
+        const bool atteso = Elenco();
+        const auto b = Orologio::now();
+        EstraiELeggi(cartella);
+        const auto c = Orologio::now();
+        if (!atteso)
+            state.SkipWithError("elenco inatteso");
+        elenco += b - a;
+        libzip += c - b;
+    }
+    const double giri = double(state.iterations());
+    state.counters["ms_elenco"] = elenco.count() / giri;
+    state.counters["ms_libzip"] = libzip.count() / giri;
+    state.counters["rapporto"] = elenco.count() / libzip.count();
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("zip_massivo", "elenco inatteso");
+    else
+        Obiettivi::Rapporto("zip_massivo", elenco.count() / giri, libzip.count() / giri, 3.0, "ms");
 }
 
 BENCHMARK(BM_LibzipEstraiELeggi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeggiZipMassivo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Obiettivi::Stampa();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -167,6 +167,28 @@ void chiudiAttesa()
     avvisa(QString());
 }
 
+// The text in lower case: ASCII letters lowered directly, anything else as
+// QString::toLower does.
+QString minuscolo(const QString &testo)
+{
+    for (const QChar c : testo)
+        if (c.unicode() >= 0x80)
+            return testo.toLower();
+    QString r = testo;
+    for (QChar &c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return r;
+}
+
+bool ascii(const QString &testo)
+{
+    for (const QChar c : testo)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 QString quota(const QString &identificatore)
 {
     QString q = identificatore;
@@ -347,6 +369,10 @@ qint64 intero(const QVariant &v, const QString &campo)
 
 int InfoTabella::Indice(const QString &campo) const
 {
+    // ASCII names are found by their lower case; any other compares one by one.
+    if (ascii(campo))
+        if (const auto it = perNome.constFind(minuscolo(campo)); it != perNome.constEnd())
+            return it.value();
     for (size_t i = 0; i < colonne.size(); ++i)
         if (colonne[i].nome.compare(campo, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -758,6 +784,7 @@ void Connessione::svuotaCache()
     for (sqlite3_stmt *st : std::as_const(m_istruzioni))
         sqlite3_finalize(st);
     m_istruzioni.clear();
+    m_descrizioni.clear();
 }
 
 void Connessione::verificaAperta() const
@@ -1042,10 +1069,12 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
 {
     verificaAperta();
     const QString s = schema.isEmpty() ? QStringLiteral("main") : schema;
-    const int versione = Valore(QStringLiteral("PRAGMA %1.schema_version").arg(quota(s))).toInt();
+    const int versione = Valore(s == QLatin1String("main") ? QStringLiteral("PRAGMA \"main\".schema_version")
+                                                           : QStringLiteral("PRAGMA %1.schema_version").arg(quota(s)))
+                             .toInt();
     // The schema's version is part of the key: a changed structure is read again.
     const QString chiave =
-        s.toLower() + QLatin1Char('.') + nome.toLower() + QLatin1Char('@') + QString::number(versione);
+        minuscolo(s) + QLatin1Char('.') + minuscolo(nome) + QLatin1Char('@') + QString::number(versione);
     if (m_tabelle.size() > 512)
         m_tabelle.clear();
     auto it = m_tabelle.constFind(chiave);
@@ -1092,6 +1121,12 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
         info->colonne.push_back(std::move(c));
     }
     sqlite3_reset(st);
+    for (size_t i = 0; i < info->colonne.size(); ++i)
+        if (ascii(info->colonne[i].nome)) {
+            const QString chiaveNome = minuscolo(info->colonne[i].nome);
+            if (!info->perNome.contains(chiaveNome))
+                info->perNome.insert(chiaveNome, int(i));
+        }
     if (colonneChiave == 1 && candidato >= 0)
         info->colonnaContatore = candidato;
     else

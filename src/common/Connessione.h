@@ -58,6 +58,7 @@ struct InfoTabella
     int colonnaContatore = -1;              // INTEGER PRIMARY KEY column (rowid alias), -1 when none
     bool autoincremento = false;            // ... declared AUTOINCREMENT
     int Indice(const QString &campo) const; // -1 when missing; without regard to case
+    QHash<QString, int> perNome;            // ASCII names in lower case -> column (filled when read)
 };
 
 // Program value <-> stored value. Storage follows the declared types of
@@ -137,6 +138,17 @@ public:
     // Low level, for the recordset: a prepared statement from the connection's
     // cache (reset and unbound), and the raw handle. Throws Errore.
     sqlite3_stmt *Prepara(const QString &istruzione);
+    // What a user of a cached statement derived from it (the recordset: its
+    // columns), kept with the statement and dropped when it leaves the cache;
+    // null when none.
+    std::shared_ptr<const void> DescrizioneIstruzione(sqlite3_stmt *istruzione) const
+    {
+        return m_descrizioni.value(istruzione);
+    }
+    void ImpostaDescrizioneIstruzione(sqlite3_stmt *istruzione, std::shared_ptr<const void> descrizione)
+    {
+        m_descrizioni.insert(istruzione, std::move(descrizione));
+    }
     sqlite3 *Handle() const;
     // One step of a statement of this connection (sqlite3_step); a wait for
     // another user's lock met on the way ends here.
@@ -168,6 +180,7 @@ private:
     QString m_percorso;
     int m_livello = 0;
     QHash<QString, sqlite3_stmt *> m_istruzioni;
+    QHash<sqlite3_stmt *, std::shared_ptr<const void>> m_descrizioni; // by statement of m_istruzioni
     QHash<QString, std::shared_ptr<const InfoTabella>> m_tabelle;
     QHash<QString, QString> m_allegati; // source file -> schema name
     struct SqlContatore

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace tqGestioneTabelle {
 
@@ -21,6 +23,32 @@ QString quota(const QString &identificatore)
     QString q = identificatore;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The text in lower case: ASCII letters lowered directly, anything else as
+// QString::toLower does.
+QString minuscolo(const QString &testo)
+{
+    for (const QChar c : testo)
+        if (c.unicode() >= 0x80)
+            return testo.toLower();
+    QString r = testo;
+    for (QChar &c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return r;
+}
+
+// The text equals the UTF-8 name exactly.
+bool uguale(const QString &testo, const char *utf8)
+{
+    const size_t lunghezza = std::strlen(utf8);
+    bool soloAscii = true;
+    for (size_t i = 0; i < lunghezza && soloAscii; ++i)
+        soloAscii = static_cast<unsigned char>(utf8[i]) < 0x80;
+    if (soloAscii)
+        return testo == QLatin1StringView(utf8, qsizetype(lunghezza));
+    return testo == QString::fromUtf8(utf8, qsizetype(lunghezza));
 }
 
 Errore nessunRecordCorrente()
@@ -540,30 +568,224 @@ Recordset::Recordset(std::shared_ptr<Connessione> connessione, const QString &is
 
 Recordset::~Recordset() = default;
 
+namespace {
+
+// What a recordset derives from its statement (columns, base tables, the
+// index of the names), kept with the cached statement: a query run again
+// takes it as it is while the statement and the schema stay as they were.
+struct DescrizioneColonne
+{
+    int riprepara = 0;                             // SQLITE_STMTSTATUS_REPREPARE when made
+    std::vector<std::pair<QString, int>> versioni; // schema_version of every schema of the base tables
+    std::vector<ColonnaRecordset> colonne;
+    struct Tabella
+    {
+        std::shared_ptr<const InfoTabella> info;
+        std::vector<std::pair<int, int>> campi;
+        std::vector<int> chiave;
+        int contatore = -1;
+    };
+    std::vector<Tabella> tabelle;
+    QHash<QString, int> indiceNomi;
+    QHash<QString, int> indiceEsatto;
+};
+
+int VersioneSchema(Connessione &c, const QString &schema)
+{
+    return c
+        .Valore(schema == QLatin1String("main") ? QStringLiteral("PRAGMA \"main\".schema_version")
+                                                : QStringLiteral("PRAGMA %1.schema_version").arg(quota(schema)))
+        .toInt();
+}
+
+// Resets and unbinds a cached statement whatever happens, so that it never
+// keeps the file's shared lock.
+struct Azzera
+{
+    sqlite3_stmt *st;
+    ~Azzera()
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
+};
+
+// The description of the statement of text sql. It is read on a statement
+// of its own, prepared now as the schema stands (the cached one may still
+// hold an earlier schema until it runs again); st (and its guard) is taken
+// again from the cache after, since looking up a table prepares statements
+// of its own, which may empty the cache.
+std::shared_ptr<const DescrizioneColonne> Descrivi(Connessione &c, const QString &sql, sqlite3_stmt *&st,
+                                                   std::optional<Azzera> &custode)
+{
+    custode.reset();
+    const QByteArray testo = sql.toUtf8();
+    sqlite3_stmt *propria = nullptr;
+    const int rc = sqlite3_prepare_v2(c.Handle(), testo.constData(), int(testo.size()), &propria, nullptr);
+    c.FineAttesa(); // reading the schema may have waited
+    if (rc != SQLITE_OK)
+        c.Solleva(rc, sql);
+    if (!propria)
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Istruzione vuota."), sql);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finale(propria, &sqlite3_finalize);
+
+    auto d = std::make_shared<DescrizioneColonne>();
+    // The base tables, each looked up once.
+    const int n = sqlite3_column_count(propria);
+    struct Base
+    {
+        std::string schema, tabella;
+        std::shared_ptr<const InfoTabella> info;
+        int prossima = -1; // the base column expected next ("SELECT *" goes in the table's order)
+    };
+    std::vector<Base> basi;
+    const auto baseDi = [&basi](const char *schema, const char *tabella) -> Base * {
+        for (Base &b : basi)
+            if (b.tabella == tabella && b.schema == schema)
+                return &b;
+        return nullptr;
+    };
+    for (int i = 0; i < n; ++i) {
+        const char *tab = sqlite3_column_table_name(propria, i);
+        if (!tab || !sqlite3_column_origin_name(propria, i))
+            continue;
+        const char *sch = sqlite3_column_database_name(propria, i);
+        if (!baseDi(sch ? sch : "main", tab))
+            basi.push_back({sch ? sch : "main", tab, nullptr, -1});
+    }
+    for (Base &b : basi) {
+        const QString schema = QString::fromStdString(b.schema);
+        if (std::none_of(d->versioni.cbegin(), d->versioni.cend(), [&](const auto &v) { return v.first == schema; }))
+            d->versioni.emplace_back(schema, VersioneSchema(c, schema));
+        b.info = c.Tabella(schema, QString::fromStdString(b.tabella));
+    }
+
+    // Columns and their base tables.
+    std::vector<ColonnaRecordset> &colonne = d->colonne;
+    colonne.resize(static_cast<size_t>(n));
+    auto &tabelle = d->tabelle;
+    for (int i = 0; i < n; ++i) {
+        ColonnaRecordset &col = colonne[size_t(i)];
+        const char *nome = sqlite3_column_name(propria, i);
+        const char *tab = sqlite3_column_table_name(propria, i);
+        const char *ori = sqlite3_column_origin_name(propria, i);
+        if (tab && ori) {
+            const char *sch = sqlite3_column_database_name(propria, i);
+            Base *b = baseDi(sch ? sch : "main", tab);
+            const InfoTabella *info = b ? b->info.get() : nullptr;
+            int colonnaBase = -1;
+            bool nomeUguale = false; // the base column's name is the origin's, byte for byte
+            if (info) {
+                for (const int k : {i, b->prossima})
+                    if (colonnaBase < 0 && k >= 0 && size_t(k) < info->colonne.size() &&
+                        uguale(info->colonne[size_t(k)].nome, ori)) {
+                        colonnaBase = k;
+                        nomeUguale = true;
+                    }
+                if (colonnaBase < 0)
+                    colonnaBase = info->Indice(QString::fromUtf8(ori));
+                b->prossima = colonnaBase < 0 ? -1 : colonnaBase + 1;
+            }
+            if (info && colonnaBase >= 0) {
+                const ColonnaTabella &ct = info->colonne[size_t(colonnaBase)];
+                // The column's own name is the table's (shared, not made again) when the query keeps it.
+                if (nomeUguale && std::strcmp(nome, ori) == 0)
+                    col.nome = ct.nome;
+                col.schema = info->schema;
+                col.tabella = info->nome;
+                col.campo = ct.nome;
+                col.tipo = ct.tipo;
+                col.dimensione = ct.dimensione;
+                int g = 0;
+                for (; g < int(tabelle.size()); ++g)
+                    if (tabelle[size_t(g)].info == b->info)
+                        break;
+                if (g == int(tabelle.size()))
+                    tabelle.push_back({b->info, {}, {}, -1});
+                col.gruppo = g;
+                tabelle[size_t(g)].campi.emplace_back(i, colonnaBase);
+                if (colonnaBase == info->colonnaContatore && tabelle[size_t(g)].contatore < 0)
+                    tabelle[size_t(g)].contatore = i;
+            }
+        } else if (const char *dich = sqlite3_column_decltype(propria, i)) {
+            col.tipo = TipiCampo::TipoDaDichiarazione(QString::fromUtf8(dich), &col.dimensione);
+        }
+        if (col.nome.isNull())
+            col.nome = QString::fromUtf8(nome);
+    }
+    for (auto &t : tabelle) {
+        std::vector<std::pair<int, int>> chiave; // position in key, recordset column
+        int attese = 0;
+        for (size_t b = 0; b < t.info->colonne.size(); ++b) {
+            const int pos = t.info->colonne[b].posizioneChiave;
+            if (pos <= 0)
+                continue;
+            ++attese;
+            for (const auto &[rs, base] : t.campi)
+                if (base == int(b)) {
+                    chiave.emplace_back(pos, rs);
+                    break;
+                }
+        }
+        std::sort(chiave.begin(), chiave.end());
+        if (attese > 0 && int(chiave.size()) == attese)
+            for (const auto &k : chiave)
+                t.chiave.push_back(k.second);
+    }
+    // The names: lower case -> first column; as the query gives them -> that
+    // same column (found without being lowered first).
+    std::vector<QString> minuscoli(static_cast<size_t>(n));
+    for (int i = n - 1; i >= 0; --i) {
+        minuscoli[size_t(i)] = minuscolo(colonne[size_t(i)].nome);
+        d->indiceNomi.insert(minuscoli[size_t(i)], i);
+    }
+    for (int i = 0; i < n; ++i)
+        if (d->indiceNomi.value(minuscoli[size_t(i)]) == i)
+            d->indiceEsatto.insert(colonne[size_t(i)].nome, i);
+    st = c.Prepara(sql);
+    custode.emplace(Azzera{st});
+    d->riprepara = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    c.ImpostaDescrizioneIstruzione(st, d);
+    return d;
+}
+
+} // namespace
+
 void Recordset::carica()
 {
     Connessione &c = *m_connessione;
-    sqlite3 *db = c.Handle();
     QString sql = m_istruzione.trimmed();
     static const QRegularExpression soloNome(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_ ]*)\\]?$"));
-    const auto nome = soloNome.match(sql);
-    if (nome.hasMatch() && !sql.contains(QLatin1Char(' ')) && c.EsisteTabella(nome.captured(1)))
-        sql = QStringLiteral("SELECT * FROM %1").arg(quota(nome.captured(1)));
+    if (!sql.contains(QLatin1Char(' '))) {
+        const auto nome = soloNome.match(sql);
+        if (nome.hasMatch() && c.EsisteTabella(nome.captured(1)))
+            sql = QStringLiteral("SELECT * FROM %1").arg(quota(nome.captured(1)));
+    }
 
-    const QByteArray testo = sql.toUtf8();
-    sqlite3_stmt *st = nullptr;
-    const char *coda = nullptr;
-    int rc = sqlite3_prepare_v2(db, testo.constData(), int(testo.size()), &st, &coda);
-    c.FineAttesa(); // reading the schema may have waited
-    if (rc != SQLITE_OK)
-        c.Solleva(rc, m_istruzione);
-    if (!st)
-        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Istruzione vuota."), m_istruzione);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> custode(st, &sqlite3_finalize);
-    for (; coda && *coda; ++coda)
-        if (*coda != ' ' && *coda != ';' && *coda != '\n' && *coda != '\r' && *coda != '\t')
-            throw Errore(CodiciErrore::ErroreDatabase,
-                         QStringLiteral("Errore del database: una sola istruzione per volta."), m_istruzione);
+    // The statement comes from the connection's cache (prepared once per
+    // text), with what an earlier run derived from it when still good: the
+    // statement was not prepared again and no schema of its tables changed.
+    sqlite3_stmt *st = c.Prepara(sql);
+    std::optional<Azzera> custode(Azzera{st});
+    auto descrizione = std::static_pointer_cast<const DescrizioneColonne>(c.DescrizioneIstruzione(st));
+    if (descrizione) {
+        bool valida = descrizione->riprepara == sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) &&
+                      int(descrizione->colonne.size()) == sqlite3_column_count(st);
+        if (valida && !descrizione->versioni.empty()) {
+            custode.reset();
+            for (const auto &[schema, versione] : descrizione->versioni)
+                if (VersioneSchema(c, schema) != versione)
+                    valida = false;
+            st = c.Prepara(sql);
+            custode.emplace(Azzera{st});
+            valida = valida && c.DescrizioneIstruzione(st) == descrizione;
+        }
+        if (!valida)
+            descrizione.reset();
+    }
+    if (!descrizione)
+        descrizione = Descrivi(c, sql, st, custode);
+
     if (sqlite3_bind_parameter_count(st) != m_parametri.size())
         throw Errore(CodiciErrore::ErroreDatabase,
                      QStringLiteral("Errore del database: l'istruzione attende %1 valori, ne sono stati dati %2.")
@@ -573,63 +795,16 @@ void Recordset::carica()
     for (int i = 0; i < m_parametri.size(); ++i)
         ConversioneValori::Lega(st, i + 1, m_parametri.at(i));
 
-    // Columns and their base tables.
-    std::vector<ColonnaRecordset> colonne;
+    const std::vector<ColonnaRecordset> &colonne = descrizione->colonne;
+    const int n = int(colonne.size());
     std::vector<std::unique_ptr<TabellaBase>> tabelle;
-    const int n = sqlite3_column_count(st);
-    for (int i = 0; i < n; ++i) {
-        ColonnaRecordset col;
-        col.nome = QString::fromUtf8(sqlite3_column_name(st, i));
-        const char *tab = sqlite3_column_table_name(st, i);
-        const char *sch = sqlite3_column_database_name(st, i);
-        const char *ori = sqlite3_column_origin_name(st, i);
-        if (tab && ori) {
-            const QString schema = QString::fromUtf8(sch ? sch : "main");
-            auto info = c.Tabella(schema, QString::fromUtf8(tab));
-            const int base = info ? info->Indice(QString::fromUtf8(ori)) : -1;
-            if (info && base >= 0) {
-                col.schema = info->schema;
-                col.tabella = info->nome;
-                col.campo = info->colonne[size_t(base)].nome;
-                col.tipo = info->colonne[size_t(base)].tipo;
-                col.dimensione = info->colonne[size_t(base)].dimensione;
-                int g = 0;
-                for (; g < int(tabelle.size()); ++g)
-                    if (tabelle[size_t(g)]->info == info)
-                        break;
-                if (g == int(tabelle.size())) {
-                    auto t = std::make_unique<TabellaBase>();
-                    t->info = info;
-                    tabelle.push_back(std::move(t));
-                }
-                col.gruppo = g;
-                tabelle[size_t(g)]->campi.emplace_back(i, base);
-                if (base == info->colonnaContatore && tabelle[size_t(g)]->contatore < 0)
-                    tabelle[size_t(g)]->contatore = i;
-            }
-        } else if (const char *dich = sqlite3_column_decltype(st, i)) {
-            col.tipo = TipiCampo::TipoDaDichiarazione(QString::fromUtf8(dich), &col.dimensione);
-        }
-        colonne.push_back(std::move(col));
-    }
-    for (auto &t : tabelle) {
-        std::vector<std::pair<int, int>> chiave; // position in key, recordset column
-        int attese = 0;
-        for (size_t b = 0; b < t->info->colonne.size(); ++b) {
-            const int pos = t->info->colonne[b].posizioneChiave;
-            if (pos <= 0)
-                continue;
-            ++attese;
-            for (const auto &[rs, base] : t->campi)
-                if (base == int(b)) {
-                    chiave.emplace_back(pos, rs);
-                    break;
-                }
-        }
-        std::sort(chiave.begin(), chiave.end());
-        if (attese > 0 && int(chiave.size()) == attese)
-            for (const auto &k : chiave)
-                t->chiave.push_back(k.second);
+    for (const DescrizioneColonne::Tabella &d : descrizione->tabelle) {
+        auto t = std::make_unique<TabellaBase>();
+        t->info = d.info;
+        t->campi = d.campi;
+        t->chiave = d.chiave;
+        t->contatore = d.contatore;
+        tabelle.push_back(std::move(t));
     }
 
     // Rows.
@@ -637,7 +812,7 @@ void Recordset::carica()
     const size_t perBlocco = size_t(1) << BitBlocco;
     int righe = 0;
     for (;;) {
-        rc = c.Passo(st);
+        const int rc = c.Passo(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
@@ -654,13 +829,12 @@ void Recordset::carica()
         ++righe;
     }
 
-    m_colonne = std::move(colonne);
+    m_colonne = colonne;
     m_tabelle = std::move(tabelle);
     m_blocchi = std::move(blocchi);
     m_righe = righe;
-    m_indiceNomi.clear();
-    for (int i = n - 1; i >= 0; --i)
-        m_indiceNomi.insert(m_colonne[size_t(i)].nome.toLower(), i);
+    m_indiceNomi = descrizione->indiceNomi;
+    m_indiceEsatto = descrizione->indiceEsatto;
     m_modo = adEditNone;
     m_originale.clear();
     m_modificate.assign(size_t(n), false);
@@ -669,7 +843,9 @@ void Recordset::carica()
 
 int Recordset::IndiceCampo(const QString &nome) const
 {
-    const int i = m_indiceNomi.value(nome.toLower(), -1);
+    if (const auto esatto = m_indiceEsatto.constFind(nome); esatto != m_indiceEsatto.constEnd())
+        return esatto.value();
+    const int i = m_indiceNomi.value(minuscolo(nome), -1);
     if (i >= 0)
         return i;
     const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));

@@ -191,7 +191,8 @@ private:
     int m_cursore;
     int m_blocco;
     std::vector<ColonnaRecordset> m_colonne;
-    QHash<QString, int> m_indiceNomi; // lower-case name -> first column
+    QHash<QString, int> m_indiceNomi;   // lower-case name -> first column
+    QHash<QString, int> m_indiceEsatto; // name as the query gives it -> that same column
     std::vector<std::unique_ptr<TabellaBase>> m_tabelle;
     // Rows × columns, row-major, in blocks of 1024 rows: growing never moves
     // the full blocks, and a small recordset takes only what it needs.

@@ -66,6 +66,12 @@ void StrutturaTabellaFattureEmesse()
     CreaCampo("Esportato", "", dbBoolean, 0, true, false, "Dati fattura esportati in contabilità",
               "True once the document has been exported to the accounting program.", false);
     CreaIndice("ID", true);
+    // The customer's documents (customer card, customer deletion).
+    CreaIndiceNonUnivoco({"codRubrica"});
+    // A numbering: one sign, one series, the dates of a year, by number.
+    CreaIndiceNonUnivoco({"SegnoMovimento", "Sezionale", "DataDocumento", "NumeroDocumento"});
+    // The documents of a year, the newest date (payment slips).
+    CreaIndiceNonUnivoco({"DataDocumento"});
     ChiudiTabellaDef();
 }
 
@@ -89,6 +95,8 @@ void StrutturaTabellaFattureEmesseDettaglioIva()
         "Taxable amount as the electronic invoice states it: the e-invoice production sets it to 0 and adds the line "
         "amounts of the VAT code, each rounded to two decimals, so that the summary agrees with the rounded lines.",
         false);
+    // The VAT lines of a document.
+    CreaIndiceNonUnivoco({"IDFatturaEmessa"});
     ChiudiTabellaDef();
 }
 
@@ -130,6 +138,10 @@ void StrutturaTabellaFattureProForma()
     CreaCampo("Esportato", "", dbBoolean, 0, true, false, "Dati fattura esportati in contabilità",
               "Export mark, as in FattureEmesse.", false);
     CreaIndice("ID", true);
+    // The customer's pro-formas (customer deletion).
+    CreaIndiceNonUnivoco({"codRubrica"});
+    // The open pro-formas (batch print).
+    CreaIndiceNonUnivoco({"PartitaChiusa"});
     ChiudiTabellaDef();
 }
 
@@ -147,6 +159,8 @@ void StrutturaTabellaFattureProFormaDettaglioIva()
     CreaCampo("Iva", "", dbCurrency, 0, true, false, "Iva", "VAT amount.", false);
     CreaCampo("Assoggettamento", "", dbText, 30, true, false, "Descrizione", "Description of the VAT treatment.",
               false);
+    // The VAT lines of a pro-forma.
+    CreaIndiceNonUnivoco({"IDFatturaProForma"});
     ChiudiTabellaDef();
 }
 
@@ -177,6 +191,8 @@ void StrutturaTabellaDatiSupplementari()
               false);
     CreaCampo("CodiceCIG", "", dbText, 15, true, false, "Codice Identificativo della Gara", "Tender code (CIG).",
               false);
+    // The references of a document.
+    CreaIndiceNonUnivoco({"IDFatturaEmessa"});
     ChiudiTabellaDef();
 }
 
@@ -206,6 +222,8 @@ void StrutturaTabellaIncassi()
               "nota di credito n. \") followed by the document's number, \" del \" and its date.",
               false);
     CreaIndice("ID", true);
+    // The collections of a document.
+    CreaIndiceNonUnivoco({"IDFatturaEmessa"});
     ChiudiTabellaDef();
 }
 

@@ -142,6 +142,11 @@ void StrutturaTabellaFattureElettroniche()
               "True for every file made since sending to public administrations is handled: such a file travels in its "
               "package as NomeFile followed by \".p7m\".",
               false);
+    // The e-invoice rows of a document.
+    CreaIndiceNonUnivoco({"IDFatturaEmessa"});
+    // A file name or a sending number already given (generation, notifications).
+    CreaIndiceNonUnivoco({"NomeFile"});
+    CreaIndiceNonUnivoco({"ProgressivoInvio"});
     ChiudiTabellaDef();
 }
 
@@ -165,6 +170,8 @@ void StrutturaTabellaNotifiche()
               "Unique progressive of the notification: the three characters that follow the third \"_\" of the name. "
               "Notes: \"Informazione ridondante; Valori ammessi [a-z],[A-Z], [0-9]\".",
               false);
+    // The notifications of an e-invoice.
+    CreaIndiceNonUnivoco({"IDFatturaElettronica"});
     ChiudiTabellaDef();
 }
 
@@ -235,6 +242,8 @@ void StrutturaTabellaDiarioFlussiSDIDettagli()
               "True: the received reverse-charge invoice has been turned into a self-invoice (TD16 and the other "
               "integration types) by the invoice editor.",
               false);
+    // The details of a flow.
+    CreaIndiceNonUnivoco({"IDDiarioFlussoSDI"});
     ChiudiTabellaDef();
 }
 

@@ -97,6 +97,8 @@ void StrutturaTabellaRubricaNote()
     CreaTabella("RubricaNote");
     CreaCampo("IDRubrica", "", dbLong, 0, true, false, "Codice anagrafica", "The customer (Rubrica.ID).", false);
     CreaCampo("Note", "", dbMemo, 0, true, false, "Annotazione", "The annotation text.", false);
+    // The customer's rows.
+    CreaIndiceNonUnivoco({"IDRubrica"});
     ChiudiTabellaDef();
 }
 
@@ -125,6 +127,8 @@ void StrutturaTabellaRubricaSedi()
               "True: this is the customer's postal address; notes: may be set on one row of the customer only.", false);
     CreaCampo("Nazione", "", dbText, 2, true, false, "Nazione",
               "Country (Sigla of the countries table Nazioni of the shared tables database).", false);
+    // The customer's rows.
+    CreaIndiceNonUnivoco({"IDRubrica"});
     ChiudiTabellaDef();
 }
 
@@ -161,6 +165,8 @@ void StrutturaTabellaRubricaPersone()
     CreaCampo("ProvinciaNascita", "", dbText, 2, true, false, "Provincia di nascita", "Province of birth.", false);
     CreaCampo("Email", "", dbText, 100, true, false, "Indirizzo email", "E-mail address.", false);
     CreaCampo("Telefono", "", dbText, 40, true, false, "Recapiti telefonici", "Telephone numbers.", false);
+    // The customer's rows.
+    CreaIndiceNonUnivoco({"IDRubrica"});
     ChiudiTabellaDef();
 }
 
@@ -176,6 +182,8 @@ void StrutturaTabellaRubricaVarie()
               "Date from which invoicing is suspended; Null when not given.", false);
     CreaCampo("Note", "", dbMemo, 0, true, false, "Note",
               "Reason of the block, shown with the warning on the customer.", false);
+    // The customer's rows.
+    CreaIndiceNonUnivoco({"IDRubrica"});
     ChiudiTabellaDef();
 }
 
@@ -202,6 +210,10 @@ void StrutturaTabellaCatalogoAllegati()
     CreaCampo("Formato", "", dbText, 10, true, false, "Formato file", "Format of the file, such as PDF, TXT or XLS.",
               false);
     CreaCampo("Descrizione", "", dbText, 100, true, false, "Descrizione file", "Description of the file.", false);
+    // The customer's own files (customer card, customer deletion).
+    CreaIndiceNonUnivoco({"codRubrica", "IDFatturaElettronica"});
+    // The files attached to an e-invoice.
+    CreaIndiceNonUnivoco({"IDFatturaElettronica"});
     ChiudiTabellaDef();
 }
 

@@ -93,6 +93,8 @@ void StrutturaTabellaAbbonamenti()
               "periodic services), and the charge generated for it names the year.",
               false);
     CreaCampo("Note", "BNOTES", dbMemo, 0, true, false, "Note", "Free notes.", false);
+    // The customer's subscriptions (customer card, customer deletion).
+    CreaIndiceNonUnivoco({"codRubrica"});
     ChiudiTabellaDef();
 }
 
@@ -147,6 +149,15 @@ void StrutturaTabellaImportiDaFatturare()
               "then deletes the rows still marked True.",
               false);
     CreaIndice("ID", true);
+    // The customer's charges not yet invoiced, or those of one document of the
+    // customer (document editor, customer card, customer deletion).
+    CreaIndiceNonUnivoco({"codRubrica", "IDFatturaEmessa", "IDFatturaProForma"});
+    // The lines of an issued document in their order (save, print, e-invoice).
+    CreaIndiceNonUnivoco({"IDFatturaEmessa", "OrdineRighe"});
+    // The lines of a pro-forma (print, maintenance).
+    CreaIndiceNonUnivoco({"IDFatturaProForma"});
+    // The charges of a subscription (customer save).
+    CreaIndiceNonUnivoco({"IDAbbonamento"});
     ChiudiTabellaDef();
 }
 
@@ -170,6 +181,10 @@ void StrutturaTabellaAltriDatiGestionali()
     CreaCampo("RiferimentoData", "", dbDate, 0, true, false, "Riferimento Data", "Date reference.", false);
     CreaCampo("FlagElimina", "", dbBoolean, 0, true, false, "Flag di servizio per la gestione delle eliminazioni",
               "Work mark of a document's save, as in ImportiDaFatturare.", false);
+    // The data of a document, of one kind (document save and load).
+    CreaIndiceNonUnivoco({"IDFatturaEmessa", "TipoDato"});
+    // The data of a line (document load, e-invoice lines).
+    CreaIndiceNonUnivoco({"IDImportoDaFatturare"});
     ChiudiTabellaDef();
 }
 

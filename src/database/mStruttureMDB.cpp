@@ -54,8 +54,8 @@ struct IndiceNuovo
 {
     QString nome;
     bool primario = false;
-    QString campo1;
-    QString campo2;
+    bool univoco = true;
+    QStringList campi; // in the index's order
 };
 
 // The engine's program-wide state: one database and one table in work.
@@ -335,6 +335,9 @@ bool tabelleDiServizioPronte(SQLite::Database &db)
     return q.getColumn(0).getInt() == 3;
 }
 
+QStringList colonneDi(SQLite::Database &db, const QString &tabella);
+bool contieneNome(const QStringList &elenco, const QString &nome);
+
 // The engine's record tables, made the first time something is recorded.
 void assicuraMetadati(SQLite::Database &db)
 {
@@ -352,6 +355,7 @@ void assicuraMetadati(SQLite::Database &db)
                         "CREATE TABLE IF NOT EXISTS %1 (Tabella TEXT(64) COLLATE NOCASE NOT NULL, "
                         "Indice TEXT(130) COLLATE NOCASE NOT NULL, Primario BOOLEAN NOT NULL DEFAULT 0, "
                         "Campo1 TEXT(64) COLLATE NOCASE NOT NULL, Campo2 TEXT(64) COLLATE NOCASE NOT NULL DEFAULT '', "
+                        "Univoco BOOLEAN NOT NULL DEFAULT 1, Campi TEXT COLLATE NOCASE NOT NULL DEFAULT '', "
                         "PRIMARY KEY (Tabella, Indice))")
                         .arg(QLatin1String(TabellaMetadatiIndici))));
         db.exec(sql(
@@ -360,6 +364,25 @@ void assicuraMetadati(SQLite::Database &db)
                 "TabellaPrincipale TEXT(64) COLLATE NOCASE NOT NULL, CampoPrincipale TEXT(64) COLLATE NOCASE NOT NULL, "
                 "TabellaDettaglio TEXT(64) COLLATE NOCASE NOT NULL, CampoDettaglio TEXT(64) COLLATE NOCASE NOT NULL)")
                 .arg(QLatin1String(TabellaMetadatiRelazioni))));
+    }
+    // The index record of an earlier version knew unique indexes of one or
+    // two fields only: what it holds is unique, its fields are Campo1, Campo2.
+    const QString indici = QLatin1String(TabellaMetadatiIndici);
+    if (!contieneNome(colonneDi(db, indici), QStringLiteral("Campi"))) {
+        SQLite::Transaction t(db, SQLite::TransactionBehavior::IMMEDIATE);
+        // Another user's program may have added them meanwhile.
+        const QStringList colonne = colonneDi(db, indici);
+        if (!contieneNome(colonne, QStringLiteral("Univoco")))
+            db.exec(
+                sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN Univoco BOOLEAN NOT NULL DEFAULT 1").arg(id(indici))));
+        if (!contieneNome(colonne, QStringLiteral("Campi"))) {
+            db.exec(sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN Campi TEXT COLLATE NOCASE NOT NULL DEFAULT ''")
+                            .arg(id(indici))));
+            db.exec(sql(QStringLiteral("UPDATE %1 SET Campi = Campo1 || CASE WHEN Campo2 <> '' THEN ', ' || Campo2 "
+                                       "ELSE '' END")
+                            .arg(id(indici))));
+        }
+        t.commit();
     }
     if (stato().db.get() == &db)
         stato().metadatiPronti = true;
@@ -383,14 +406,16 @@ void registraCampo(SQLite::Database &db, const QString &tabella, const CampoNuov
 void registraIndice(SQLite::Database &db, const QString &tabella, const IndiceNuovo &i)
 {
     SQLite::Statement ins(db,
-                          sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Tabella, Indice, Primario, Campo1, Campo2) "
-                                             "VALUES (?, ?, ?, ?, ?)")
+                          sql(QStringLiteral("INSERT OR REPLACE INTO %1 (Tabella, Indice, Primario, Campo1, Campo2, "
+                                             "Univoco, Campi) VALUES (?, ?, ?, ?, ?, ?, ?)")
                                   .arg(QLatin1String(TabellaMetadatiIndici))));
     ins.bind(1, sql(tabella));
     ins.bind(2, sql(i.nome));
     ins.bind(3, i.primario ? 1 : 0);
-    ins.bind(4, sql(i.campo1));
-    ins.bind(5, sql(i.campo2));
+    ins.bind(4, sql(i.campi.value(0)));
+    ins.bind(5, sql(i.campi.value(1)));
+    ins.bind(6, i.univoco ? 1 : 0);
+    ins.bind(7, sql(i.campi.join(QStringLiteral(", "))));
     ins.exec();
 }
 
@@ -402,12 +427,15 @@ QString nomeFisicoIndice(const QString &tabella, const QString &indice)
 
 QString istruzioneIndice(const QString &tabella, const IndiceNuovo &i)
 {
-    QString campi = id(i.campo1);
-    if (!i.campo2.isEmpty())
-        campi += QStringLiteral(", ") + id(i.campo2);
-    // IF NOT EXISTS: another user's program may have made it meanwhile.
-    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-        .arg(id(nomeFisicoIndice(tabella, i.nome)), id(tabella), campi);
+    QStringList campi;
+    for (const QString &c : i.campi)
+        campi << id(c);
+    // IF NOT EXISTS: another user's program may have made it meanwhile. Each
+    // field keeps its own collation, so that the index serves the comparisons
+    // the queries make on it.
+    return QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        .arg(i.univoco ? QStringLiteral("UNIQUE ") : QString(), id(nomeFisicoIndice(tabella, i.nome)), id(tabella),
+             campi.join(QStringLiteral(", ")));
 }
 
 bool haDefault(int tipo)
@@ -562,9 +590,9 @@ void creaTriggerRelazione(SQLite::Database &db, const QString &nome, const QStri
 QStringList valoriRipetuti(SQLite::Database &db, const QString &tabella, const IndiceNuovo &i, int limite,
                            qint64 *totale)
 {
-    QStringList campi{id(i.campo1)};
-    if (!i.campo2.isEmpty())
-        campi << id(i.campo2);
+    QStringList campi;
+    for (const QString &c : i.campi)
+        campi << id(c);
     QStringList nonNulli;
     for (const QString &c : std::as_const(campi))
         nonNulli << c + QStringLiteral(" IS NOT NULL");
@@ -605,7 +633,7 @@ bool segnalaValoriRipetuti(SQLite::Database &db, const QString &tabella, const I
         return false;
     if (totale > valori.size())
         valori << QStringLiteral("... e altri %1").arg(totale - valori.size());
-    const QString campi = i.campo2.isEmpty() ? i.campo1 : i.campo1 + QStringLiteral(", ") + i.campo2;
+    const QString campi = i.campi.join(QStringLiteral(", "));
     tqSistema::Messaggio(QStringLiteral("Impossibile creare l'indice univoco %1 della tabella %2:\n\n%3\n\n"
                                         "I seguenti valori (%4) sono presenti in più righe:\n%5\n\n"
                                         "Correggere i valori ripetuti: l'indice sarà creato alla prossima apertura "
@@ -951,22 +979,17 @@ void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo
     s.colonne.append(nomeCampo);
 }
 
-void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
+namespace {
+
+// Adds the index to the table in work: kept with the table's definition when
+// the table is new, made at once on an existing table.
+void creaIndice(const IndiceNuovo &i, const char *origine)
 {
     Stato &s = stato();
-    if (s.documentazione)
-        return;
-    registraChiamata([=] { CreaIndice(campo1, primario, campo2); });
-    SQLite::Database &db = databaseInLavoro("CreaIndice");
+    SQLite::Database &db = databaseInLavoro(origine);
     if (!s.tabellaInLavoro)
         throw Errore(ErroreOggettoNonImpostato, QStringLiteral("Nessuna tabella in lavorazione"),
-                     QStringLiteral("CreaIndice"));
-    IndiceNuovo i;
-    i.nome = QStringLiteral("idx") + campo1 + campo2;
-    i.primario = primario;
-    i.campo1 = campo1;
-    i.campo2 = campo2;
-
+                     QString::fromLatin1(origine));
     if (!s.tabellaEsistente) {
         for (const IndiceNuovo &altro : std::as_const(s.indiciNuovi))
             if (altro.nome.compare(i.nome, Qt::CaseInsensitive) == 0)
@@ -992,10 +1015,42 @@ void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
         // Values stored more than once keep the unique index out: they are
         // reported, never dropped, and the index is made by a later run once
         // they have been put right.
-        if (e.getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE && segnalaValoriRipetuti(db, s.tabella, i))
+        if (i.univoco && e.getExtendedErrorCode() == SQLITE_CONSTRAINT_UNIQUE &&
+            segnalaValoriRipetuti(db, s.tabella, i))
             return;
-        throw erroreSQLite(e, QStringLiteral("CreaIndice"));
+        throw erroreSQLite(e, QString::fromLatin1(origine));
     }
+}
+
+} // namespace
+
+void CreaIndice(const QString &campo1, bool primario, const QString &campo2)
+{
+    if (stato().documentazione)
+        return;
+    registraChiamata([=] { CreaIndice(campo1, primario, campo2); });
+    IndiceNuovo i;
+    i.nome = QStringLiteral("idx") + campo1 + campo2;
+    i.primario = primario;
+    i.campi << campo1;
+    if (!campo2.isEmpty())
+        i.campi << campo2;
+    creaIndice(i, "CreaIndice");
+}
+
+void CreaIndiceNonUnivoco(const QStringList &campi)
+{
+    if (stato().documentazione)
+        return;
+    registraChiamata([=] { CreaIndiceNonUnivoco(campi); });
+    if (campi.isEmpty())
+        throw Errore(ErroreNessunCampo, QStringLiteral("Nessun campo definito per l'indice."),
+                     QStringLiteral("CreaIndiceNonUnivoco"));
+    IndiceNuovo i;
+    i.nome = QStringLiteral("idx") + campi.join(QString());
+    i.univoco = false;
+    i.campi = campi;
+    creaIndice(i, "CreaIndiceNonUnivoco");
 }
 
 void ChiudiTabellaDef()

@@ -13,15 +13,16 @@ class Database;
 // missing (tables, fields, indexes, relations) and never alters what exists.
 //
 // Calling order within a builder: ApriStruttura; per table CreaTabella, its
-// CreaCampo calls, its CreaIndice calls, ChiudiTabellaDef; then the
+// CreaCampo calls, its CreaIndice and CreaIndiceNonUnivoco calls, ChiudiTabellaDef; then the
 // CreaRelazione calls; then ChiudiStruttura. One structure run at a time.
 //
 // What SQLite cannot hold in a column declaration is kept in three tables of
 // each database that the engine writes (see the names below): per field its
 // former name, type, size, required and zero-length flags; per index its
-// fields and the primary flag (the physical index is named table + "." + index,
-// since SQLite index names are unique per database); per relation its tables
-// and fields. A relation is four triggers named after it: "rel..." +
+// fields (Campo1, Campo2 and, all of them in order, Campi), the primary and
+// the unique flag (the physical index is named table + "." + index, since
+// SQLite index names are unique per database); per relation its tables and
+// fields. A relation is four triggers named after it: "rel..." +
 // "_ControlloInserimento", "_ControlloModifica" (orphan rows refused),
 // "_ModificaACascata", "_EliminazioneACascata".
 namespace mStruttureMDB {
@@ -60,6 +61,11 @@ void CreaCampo(const QString &nomeCampo, const QString &nomePrecedente, int tipo
                bool richiesto, const QString &descrizione, const QString &note, bool contatore);
 // Adds the unique index "idx" + campo1 + campo2 to the table in work when missing.
 void CreaIndice(const QString &campo1, bool primario, const QString &campo2 = QString());
+// Adds the index "idx" + the fields' names joined, which lets more rows hold
+// the same values, to the table in work when missing: the index of the
+// searches and joins by those fields, in that order (the first ones serve
+// alone too). Each field keeps its own collation (Text and Memo: NOCASE).
+void CreaIndiceNonUnivoco(const QStringList &campi);
 // Appends a new table to the database; ends the table in work.
 void ChiudiTabellaDef();
 // Adds the relation "rel" + detail table, with cascading update and delete, when missing.

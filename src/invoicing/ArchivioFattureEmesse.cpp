@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace tg = tqGestioneTabelle;
@@ -105,6 +107,71 @@ void aggiungiDatoGestionale(Connessione &db, qint32 idImporto, qint32 idDocument
 void scriviDatiFatturaElettronica(Connessione &c, qint32 nIDFatturaEmessa, const DatiFatturaElettronicaDocumento &d,
                                   bool lDocumentoNuovo);
 
+// The highest number of each sequence as this connection last saw it, so
+// that the number of a new document is checked without reading its whole
+// sequence: the card offers the highest number plus one, and a number above
+// the highest is free. What is kept holds while nobody else has written the
+// file (data_version moves with every commit of another connection), its
+// structure is the same (schema_version) and this connection has written
+// nothing since the save that brought it up to date (its count of changed
+// rows); otherwise it is read again. Only new documents keep it: any other
+// write, a failed save included, makes it read again.
+class MassimiSequenze
+{
+public:
+    // True when a document of the sequence has that number. Inside the
+    // save's transaction, with the file's write lock held.
+    bool Occupato(const std::shared_ptr<Connessione> &db, const NumerazioneFattura::Sequenza &s, qint32 nNumero)
+    {
+        Connessione &c = *db;
+        const qint64 versione = c.Valore(QStringLiteral("PRAGMA data_version")).toLongLong();
+        const qint64 schema = c.Valore(QStringLiteral("PRAGMA schema_version")).toLongLong();
+        const qint64 modifiche = sqlite3_total_changes64(c.Handle());
+        const bool stessa =
+            !m_connessione.expired() && !m_connessione.owner_before(db) && !db.owner_before(m_connessione);
+        if (!stessa || versione != m_versione || schema != m_schema || modifiche != m_modifiche) {
+            m_massimi.clear();
+            m_connessione = db;
+            m_versione = versione;
+            m_schema = schema;
+            m_modifiche = -1;
+        }
+        const quint64 k = chiave(s);
+        auto it = m_massimi.constFind(k);
+        if (it == m_massimi.constEnd())
+            it = m_massimi.insert(k, NumerazioneFattura::NumeroMassimo(c, s));
+        m_modifiche = modifiche;
+        return nNumero <= it.value() && NumerazioneFattura::NumeroOccupato(c, s, nNumero);
+    }
+    // The new document of that number was committed; nothing else was written
+    // since Occupato (other than by the save itself).
+    void Salvato(const std::shared_ptr<Connessione> &db, const NumerazioneFattura::Sequenza &s, qint32 nNumero)
+    {
+        auto it = m_massimi.find(chiave(s));
+        if (it == m_massimi.end())
+            return;
+        it.value() = std::max(it.value(), nNumero);
+        m_modifiche = sqlite3_total_changes64(db->Handle());
+    }
+
+private:
+    static quint64 chiave(const NumerazioneFattura::Sequenza &s)
+    {
+        return (quint64(quint16(s.nSegno)) << 40) | (quint64(s.nSezionale) << 32) | quint32(s.nAnno);
+    }
+    std::weak_ptr<Connessione> m_connessione;
+    qint64 m_versione = -1;
+    qint64 m_schema = -1;
+    qint64 m_modifiche = -1;
+    QHash<quint64, qint32> m_massimi;
+};
+
+MassimiSequenze &massimiSequenze()
+{
+    thread_local MassimiSequenze m;
+    return m;
+}
+
 // Removes a file this save copied when the save does not commit.
 class CopiaProvvisoria
 {
@@ -153,6 +220,7 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
     const qint16 segno = stato.serie.nSegno;
     const bool td16 = collegaFatturaRicevuta(sezionale);
     const QString nomeRicevuto = LetturaDocumento::NomeFileDaPercorso(stato.cFileFatturaCollegata);
+    const NumerazioneFattura::Sequenza sequenza{segno, sezionale, d.dDataDocumento.year()};
     CopiaProvvisoria copia;
     try {
         tg::Transazione t(db);
@@ -164,11 +232,8 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
         // A new document has nothing stored yet under its Id: the steps that
         // mark, sweep and replace its earlier rows are skipped.
         const bool nuovo = d.nID == 0;
-        if (nuovo) {
-            const NumerazioneFattura::Sequenza sequenza{segno, sezionale, d.dDataDocumento.year()};
-            if (NumerazioneFattura::NumeroOccupato(c, sequenza, d.nNumeroDocumento))
-                d.nNumeroDocumento = NumerazioneFattura::ProssimoNumero(c, sequenza);
-        }
+        if (nuovo && massimiSequenze().Occupato(db, sequenza, d.nNumeroDocumento))
+            d.nNumeroDocumento = NumerazioneFattura::ProssimoNumero(c, sequenza);
         d.cCodiceIncasso = mDittaInLinea::CalcolaCodiceIncasso(d.dDataDocumento, d.nNumeroDocumento, d.nCodRubrica);
         d.nSezionale = sezionale;
         d.nSegnoMovimento = segno;
@@ -199,7 +264,7 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
                                     "ImportoScontoCassa, PartitaChiusa) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      v);
-            d.nID = qint32(c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+            d.nID = qint32(sqlite3_last_insert_rowid(c.Handle()));
         } else {
             QVariantList v = valori;
             v << (sezionale >= 6) << d.nID;
@@ -278,7 +343,7 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
                                         "OrdineRighe, FlagElimina, DataSistema) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                          v);
-                r.nIdImportoDaFatturare = qint32(c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+                r.nIdImportoDaFatturare = qint32(sqlite3_last_insert_rowid(c.Handle()));
                 righeNuove[i] = true;
             }
         }
@@ -384,6 +449,8 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
 
         t.commit();
         copia.conferma();
+        if (nuovo)
+            massimiSequenze().Salvato(db, sequenza, d.nNumeroDocumento);
     } catch (const std::exception &) {
         tqSistema::Messaggio(MessaggioErrore, tqSistema::vbCritical, stato.serie.DidascaliaFinestra());
         return esito;
@@ -684,8 +751,9 @@ DatiFatturaElettronicaDocumento CaricaDatiFatturaElettronica(const std::shared_p
 {
     DatiFatturaElettronicaDocumento d;
     Recordset rs(db,
-                 QStringLiteral("SELECT * FROM FattureElettroniche WHERE ABS(IDFatturaEmessa) = ? ORDER BY ID DESC "
-                                "LIMIT 1"),
+                 // The Id or its negation (a rejected send), each through the index on the Id.
+                 QStringLiteral("SELECT * FROM FattureElettroniche WHERE IDFatturaEmessa IN (?1, -?1) AND ?1 >= 0 "
+                                "ORDER BY ID DESC LIMIT 1"),
                  {nIDFatturaEmessa});
     if (rs.Eof())
         return d;
@@ -725,7 +793,7 @@ void scriviDatiFatturaElettronica(Connessione &c, qint32 nIDFatturaEmessa, const
     if (id.isNull()) {
         c.Esegui(QStringLiteral("INSERT INTO FattureElettroniche (IDFatturaEmessa, NomeFile) VALUES (?, '')"),
                  {nIDFatturaEmessa});
-        id = c.Valore(QStringLiteral("SELECT last_insert_rowid()"));
+        id = qlonglong(sqlite3_last_insert_rowid(c.Handle()));
     }
     // Payment data are all or nothing.
     const bool pagamento = !d.cPagamentoModalita.trimmed().isEmpty();

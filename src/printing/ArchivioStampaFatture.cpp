@@ -3,6 +3,10 @@
 #include "common/Connessione.h"
 #include "common/Recordset.h"
 
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
 #include <utility>
 
 namespace tg = tqGestioneTabelle;
@@ -56,92 +60,138 @@ AziendaStampa ArchivioStampaFatture::Azienda()
 
 std::optional<DocumentoStampa> ArchivioStampaFatture::Documento(qint32 nID, bool lEmesso, bool conSplitPayment)
 {
-    DocumentoStampa d;
-    d.lEmesso = lEmesso;
-    QVariant codRubrica;
+    return std::move(Documenti({nID}, lEmesso, conSplitPayment).front());
+}
+
+std::vector<std::optional<DocumentoStampa>> ArchivioStampaFatture::Documenti(const std::vector<qint32> &ids,
+                                                                             bool lEmesso, bool conSplitPayment)
+{
+    std::vector<std::optional<DocumentoStampa>> risultato;
+    risultato.reserve(ids.size());
+    for (size_t inizio = 0; inizio < ids.size(); inizio += DocumentiPerLettura)
+        leggiBlocco(ids.data() + inizio, std::min(ids.size() - inizio, size_t(DocumentiPerLettura)), lEmesso,
+                    conSplitPayment, risultato);
+    return risultato;
+}
+
+namespace {
+
+// "?, ?, ... ?": one placeholder per document of a block. Every read of a
+// block has the same text whatever the block holds (the connection prepares
+// it once); the places left over are null, which matches nothing.
+const QString &Segnaposti()
+{
+    static const QString s = [] {
+        QStringList l;
+        for (int i = 0; i < ArchivioStampaFatture::DocumentiPerLettura; ++i)
+            l << QStringLiteral("?");
+        return l.join(QStringLiteral(", "));
+    }();
+    return s;
+}
+
+template <typename T> QVariantList ValoriBlocco(const std::vector<T> &chiavi)
+{
+    QVariantList v;
+    v.reserve(ArchivioStampaFatture::DocumentiPerLettura);
+    for (const T k : chiavi)
+        v << QVariant::fromValue(k);
+    while (v.size() < ArchivioStampaFatture::DocumentiPerLettura)
+        v << QVariant();
+    return v;
+}
+
+// The block's key values once each, in their first order.
+template <typename T> void AggiungiUnaVolta(std::vector<T> &v, T k)
+{
+    if (std::find(v.cbegin(), v.cend(), k) == v.cend())
+        v.push_back(k);
+}
+
+} // namespace
+
+void ArchivioStampaFatture::leggiBlocco(const qint32 *ids, size_t n, bool lEmesso, bool conSplitPayment,
+                                        std::vector<std::optional<DocumentoStampa>> &risultato)
+{
+    std::vector<qint32> chiavi;
+    for (size_t i = 0; i < n; ++i)
+        AggiungiUnaVolta(chiavi, ids[i]);
+
+    // The headers, by Id.
+    QHash<qint32, DocumentoStampa> documenti;
+    QSet<qint32> conCodice; // documents whose customer code can match a customer
+    std::vector<qint64> codici;
     {
         Recordset rs = Leggi(m_db,
-                             lEmesso ? QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?")
-                                     : QStringLiteral("SELECT * FROM FattureProForma WHERE ID = ?"),
-                             {nID});
-        if (rs.Eof())
-            return std::nullopt;
-        d.nID = qint32(rs[QStringLiteral("ID")].Intero());
-        d.nSegno = lEmesso ? qint16(rs[QStringLiteral("SegnoMovimento")].Intero()) : qint16(1);
-        d.nSezionale = int(rs[QStringLiteral("Sezionale")].Intero());
-        codRubrica = rs[QStringLiteral("codRubrica")].Value();
-        d.nCodRubrica = rs[QStringLiteral("codRubrica")].Intero();
-        d.nNumeroDocumento = rs[QStringLiteral("NumeroDocumento")].Intero();
-        d.dDataDocumento = rs[QStringLiteral("DataDocumento")].Data();
-        d.nImponibile = rs[QStringLiteral("Imponibile")].Importo();
-        d.nIva = rs[QStringLiteral("Iva")].Importo();
-        d.nTotaleAltriAddebiti = rs[QStringLiteral("TotaleAltriAddebiti")].Importo();
-        d.nCassa1 = rs[QStringLiteral("Cassa1")].Importo();
-        d.nCassa2 = rs[QStringLiteral("Cassa2")].Importo();
-        d.nRitenutaAcconto = rs[QStringLiteral("RitenutaAcconto")].Importo();
-        d.nAltraRitenuta = rs[QStringLiteral("AltraRitenuta")].Importo();
-        d.nImportoScontoCassa = rs[QStringLiteral("ImportoScontoCassa")].Importo();
-        d.nImporto = rs[QStringLiteral("Importo")].Importo();
-    }
-
-    if (lEmesso && conSplitPayment) {
-        Recordset rs = Leggi(m_db,
-                             QStringLiteral("SELECT ID FROM FattureElettroniche WHERE ABS(IDFatturaEmessa) = ? "
-                                            "AND EsigibilitaIva = 2 LIMIT 1"),
-                             {d.nID});
-        d.lSplitPayment = !rs.Eof();
-    }
-
-    {
-        Recordset rs = Leggi(m_db,
-                             QStringLiteral("SELECT ID, RagioneSociale, TitoloCortesia, PartitaIva, CodiceFiscale, "
-                                            "InserisciNote FROM Rubrica WHERE Codice = ? ORDER BY ID LIMIT 1"),
-                             {codRubrica});
-        if (!rs.Eof()) {
-            ClienteStampa c;
-            c.nId = qint32(rs[QStringLiteral("ID")].Intero());
-            c.cRagioneSociale = rs[QStringLiteral("RagioneSociale")].Testo();
-            c.cTitoloCortesia = rs[QStringLiteral("TitoloCortesia")].Testo();
-            c.cPartitaIva = rs[QStringLiteral("PartitaIva")].Testo();
-            c.cCodiceFiscale = rs[QStringLiteral("CodiceFiscale")].Testo();
-            c.lInserisciNote = rs[QStringLiteral("InserisciNote")].Booleano();
-            d.cliente = c;
-        }
-    }
-
-    if (d.cliente) {
-        {
-            Recordset rs = Leggi(m_db,
-                                 QStringLiteral("SELECT Indirizzo, CAP, Comune, Provincia FROM RubricaSedi "
-                                                "WHERE IDRubrica = ? ORDER BY TipoSede, rowid LIMIT 1"),
-                                 {d.cliente->nId});
-            if (!rs.Eof()) {
-                SedeStampa s;
-                s.cIndirizzo = rs[QStringLiteral("Indirizzo")].Testo();
-                s.cCap = TestoONull(rs, QStringLiteral("CAP"));
-                s.cComune = TestoONull(rs, QStringLiteral("Comune"));
-                s.cProvincia = TestoONull(rs, QStringLiteral("Provincia"));
-                d.sede = s;
-            }
-        }
-        if (d.cliente->lInserisciNote) {
-            Recordset rs =
-                Leggi(m_db, QStringLiteral("SELECT Note FROM RubricaNote WHERE IDRubrica = ? ORDER BY rowid LIMIT 1"),
-                      {d.cliente->nId});
-            if (!rs.Eof())
-                d.cNote = rs[QStringLiteral("Note")].Testo();
-        }
-    }
-
-    {
-        Recordset rs =
-            Leggi(m_db,
-                  QStringLiteral("SELECT RigaInFattura, RichiestaQuantita, Quantita, ImportoUnitario, "
-                                 "Importo, TipoAddebito, AliquotaIva FROM ImportiDaFatturare WHERE %1 = ? "
-                                 "ORDER BY OrdineRighe, ID")
-                      .arg(lEmesso ? QStringLiteral("IDFatturaEmessa") : QStringLiteral("IDFatturaProForma")),
-                  {d.nID});
+                             (lEmesso ? QStringLiteral("SELECT * FROM FattureEmesse WHERE ID IN (%1)")
+                                      : QStringLiteral("SELECT * FROM FattureProForma WHERE ID IN (%1)"))
+                                 .arg(Segnaposti()),
+                             ValoriBlocco(chiavi));
         for (; !rs.Eof(); rs.MoveNext()) {
+            DocumentoStampa d;
+            d.lEmesso = lEmesso;
+            d.nID = qint32(rs[QStringLiteral("ID")].Intero());
+            d.nSegno = lEmesso ? qint16(rs[QStringLiteral("SegnoMovimento")].Intero()) : qint16(1);
+            d.nSezionale = int(rs[QStringLiteral("Sezionale")].Intero());
+            const int tipoCodice = rs[QStringLiteral("codRubrica")].Value().metaType().id();
+            d.nCodRubrica = rs[QStringLiteral("codRubrica")].Intero();
+            d.nNumeroDocumento = rs[QStringLiteral("NumeroDocumento")].Intero();
+            d.dDataDocumento = rs[QStringLiteral("DataDocumento")].Data();
+            d.nImponibile = rs[QStringLiteral("Imponibile")].Importo();
+            d.nIva = rs[QStringLiteral("Iva")].Importo();
+            d.nTotaleAltriAddebiti = rs[QStringLiteral("TotaleAltriAddebiti")].Importo();
+            d.nCassa1 = rs[QStringLiteral("Cassa1")].Importo();
+            d.nCassa2 = rs[QStringLiteral("Cassa2")].Importo();
+            d.nRitenutaAcconto = rs[QStringLiteral("RitenutaAcconto")].Importo();
+            d.nAltraRitenuta = rs[QStringLiteral("AltraRitenuta")].Importo();
+            d.nImportoScontoCassa = rs[QStringLiteral("ImportoScontoCassa")].Importo();
+            d.nImporto = rs[QStringLiteral("Importo")].Importo();
+            // A code that is null, or not stored as a whole number, matches no customer.
+            if (tipoCodice == QMetaType::Int || tipoCodice == QMetaType::LongLong) {
+                AggiungiUnaVolta(codici, d.nCodRubrica);
+                conCodice.insert(d.nID);
+            }
+            documenti.insert(d.nID, std::move(d));
+        }
+    }
+    std::vector<qint32> trovati;
+    for (const qint32 id : chiavi)
+        if (documenti.contains(id))
+            trovati.push_back(id);
+
+    if (lEmesso && conSplitPayment && !trovati.empty()) {
+        // A rejected earlier send keeps its row under the negated Id: both
+        // signs are looked for, each through the index on the Id.
+        std::vector<qint32> negati;
+        for (const qint32 id : trovati)
+            negati.push_back(-id);
+        Recordset rs = Leggi(m_db,
+                             QStringLiteral("SELECT DISTINCT ABS(IDFatturaEmessa) AS IDDocumento FROM "
+                                            "FattureElettroniche WHERE (IDFatturaEmessa IN (%1) OR IDFatturaEmessa "
+                                            "IN (%1)) AND EsigibilitaIva = 2")
+                                 .arg(Segnaposti()),
+                             ValoriBlocco(trovati) + ValoriBlocco(negati));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            auto it = documenti.find(qint32(rs[QStringLiteral("IDDocumento")].Intero()));
+            if (it != documenti.end())
+                it->lSplitPayment = true;
+        }
+    }
+
+    leggiClienti(codici);
+
+    if (!trovati.empty()) {
+        Recordset rs = Leggi(
+            m_db,
+            QStringLiteral("SELECT %1 AS IDDocumento, RigaInFattura, RichiestaQuantita, Quantita, "
+                           "ImportoUnitario, Importo, TipoAddebito, AliquotaIva FROM ImportiDaFatturare "
+                           "WHERE %1 IN (%2) ORDER BY %1, OrdineRighe, ID")
+                .arg(lEmesso ? QStringLiteral("IDFatturaEmessa") : QStringLiteral("IDFatturaProForma"), Segnaposti()),
+            ValoriBlocco(trovati));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            auto it = documenti.find(qint32(rs[QStringLiteral("IDDocumento")].Intero()));
+            if (it == documenti.end())
+                continue;
             RigaStampa r;
             r.cRigaInFattura = rs[QStringLiteral("RigaInFattura")].Testo();
             r.lRichiestaQuantita = rs[QStringLiteral("RichiestaQuantita")].Booleano();
@@ -150,26 +200,131 @@ std::optional<DocumentoStampa> ArchivioStampaFatture::Documento(qint32 nID, bool
             r.nImporto = rs[QStringLiteral("Importo")].Importo();
             r.nTipoAddebito = int(rs[QStringLiteral("TipoAddebito")].Intero());
             r.nAliquotaIva = rs[QStringLiteral("AliquotaIva")].Importo();
-            d.righe.push_back(r);
+            it->righe.push_back(r);
         }
     }
 
-    if (lEmesso) {
+    if (lEmesso && !trovati.empty()) {
         // Grouped by the code as text (a null code is ""), compared without
         // regard to case as the code column is; the sums are stored amounts.
         Recordset rs = Leggi(m_db,
-                             QStringLiteral("SELECT COALESCE(SUM(Imponibile), 0) AS Impon, COALESCE(SUM(Iva), 0) AS "
-                                            "Imposta, COALESCE(CodSiglaIva, '') COLLATE NOCASE AS SiglaIva "
-                                            "FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? "
-                                            "GROUP BY COALESCE(CodSiglaIva, '') COLLATE NOCASE ORDER BY 3"),
-                             {d.nID});
+                             QStringLiteral("SELECT IDFatturaEmessa AS IDDocumento, COALESCE(SUM(Imponibile), 0) AS "
+                                            "Impon, COALESCE(SUM(Iva), 0) AS Imposta, COALESCE(CodSiglaIva, '') "
+                                            "COLLATE NOCASE AS SiglaIva FROM FattureEmesseDettaglioIva WHERE "
+                                            "IDFatturaEmessa IN (%1) GROUP BY IDFatturaEmessa, COALESCE(CodSiglaIva, "
+                                            "'') COLLATE NOCASE ORDER BY 1, 4")
+                                 .arg(Segnaposti()),
+                             ValoriBlocco(trovati));
         for (; !rs.Eof(); rs.MoveNext()) {
+            auto it = documenti.find(qint32(rs[QStringLiteral("IDDocumento")].Intero()));
+            if (it == documenti.end())
+                continue;
             RigaIvaStampa r;
             r.cSiglaIva = rs[QStringLiteral("SiglaIva")].Testo().trimmed();
             r.nImponibile = Currency::daGrezzo(rs[QStringLiteral("Impon")].Intero());
             r.nImposta = Currency::daGrezzo(rs[QStringLiteral("Imposta")].Intero());
-            d.iva.push_back(r);
+            it->iva.push_back(r);
         }
     }
-    return d;
+
+    for (size_t i = 0; i < n; ++i) {
+        auto it = documenti.constFind(ids[i]);
+        if (it == documenti.constEnd()) {
+            risultato.emplace_back(std::nullopt);
+            continue;
+        }
+        DocumentoStampa d = it.value();
+        if (conCodice.contains(d.nID)) {
+            const DatiCliente &c = m_clienti[d.nCodRubrica];
+            d.cliente = c.cliente;
+            d.sede = c.sede;
+            d.cNote = c.cNote;
+        }
+        risultato.emplace_back(std::move(d));
+    }
+}
+
+void ArchivioStampaFatture::leggiClienti(const std::vector<qint64> &codici)
+{
+    // What is kept stays small: a long batch forgets the customers it met first.
+    if (m_clienti.size() + codici.size() > 4096)
+        m_clienti.clear();
+    std::vector<qint64> daLeggere;
+    for (const qint64 k : codici)
+        if (!m_clienti.contains(k))
+            daLeggere.push_back(k);
+    if (daLeggere.empty())
+        return;
+
+    QHash<qint64, DatiCliente> letti;
+    for (const qint64 k : daLeggere)
+        letti.insert(k, DatiCliente{});
+    // Customer Id -> code, for the addresses and notes.
+    QHash<qint32, qint64> codiceDi;
+    std::vector<qint32> conSede, conNote;
+    {
+        Recordset rs = Leggi(m_db,
+                             QStringLiteral("SELECT Codice, ID, RagioneSociale, TitoloCortesia, PartitaIva, "
+                                            "CodiceFiscale, InserisciNote FROM Rubrica WHERE Codice IN (%1) "
+                                            "ORDER BY Codice, ID")
+                                 .arg(Segnaposti()),
+                             ValoriBlocco(daLeggere));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            auto it = letti.find(rs[QStringLiteral("Codice")].Intero());
+            // The first customer of the code (lowest Id) is the document's.
+            if (it == letti.end() || it->cliente)
+                continue;
+            ClienteStampa c;
+            c.nId = qint32(rs[QStringLiteral("ID")].Intero());
+            c.cRagioneSociale = rs[QStringLiteral("RagioneSociale")].Testo();
+            c.cTitoloCortesia = rs[QStringLiteral("TitoloCortesia")].Testo();
+            c.cPartitaIva = rs[QStringLiteral("PartitaIva")].Testo();
+            c.cCodiceFiscale = rs[QStringLiteral("CodiceFiscale")].Testo();
+            c.lInserisciNote = rs[QStringLiteral("InserisciNote")].Booleano();
+            it->cliente = c;
+            codiceDi.insert(c.nId, it.key());
+            AggiungiUnaVolta(conSede, c.nId);
+            if (c.lInserisciNote)
+                AggiungiUnaVolta(conNote, c.nId);
+        }
+    }
+    if (!conSede.empty()) {
+        Recordset rs = Leggi(m_db,
+                             QStringLiteral("SELECT IDRubrica, Indirizzo, CAP, Comune, Provincia FROM RubricaSedi "
+                                            "WHERE IDRubrica IN (%1) ORDER BY IDRubrica, TipoSede, rowid")
+                                 .arg(Segnaposti()),
+                             ValoriBlocco(conSede));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto k = codiceDi.constFind(qint32(rs[QStringLiteral("IDRubrica")].Intero()));
+            if (k == codiceDi.constEnd())
+                continue;
+            DatiCliente &c = letti[k.value()];
+            // The first address (lowest TipoSede) is printed.
+            if (c.sede)
+                continue;
+            SedeStampa s;
+            s.cIndirizzo = rs[QStringLiteral("Indirizzo")].Testo();
+            s.cCap = TestoONull(rs, QStringLiteral("CAP"));
+            s.cComune = TestoONull(rs, QStringLiteral("Comune"));
+            s.cProvincia = TestoONull(rs, QStringLiteral("Provincia"));
+            c.sede = s;
+        }
+    }
+    if (!conNote.empty()) {
+        Recordset rs = Leggi(m_db,
+                             QStringLiteral("SELECT IDRubrica, Note FROM RubricaNote WHERE IDRubrica IN (%1) "
+                                            "ORDER BY IDRubrica, rowid")
+                                 .arg(Segnaposti()),
+                             ValoriBlocco(conNote));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const auto k = codiceDi.constFind(qint32(rs[QStringLiteral("IDRubrica")].Intero()));
+            if (k == codiceDi.constEnd())
+                continue;
+            DatiCliente &c = letti[k.value()];
+            if (!c.cNote)
+                c.cNote = rs[QStringLiteral("Note")].Testo();
+        }
+    }
+    for (auto it = letti.begin(); it != letti.end(); ++it)
+        m_clienti.insert(it.key(), std::move(it.value()));
 }

@@ -2,8 +2,11 @@
 
 #include "printing/DocumentoStampa.h"
 
+#include <QHash>
+
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tqGestioneTabelle {
 class Connessione;
@@ -26,6 +29,30 @@ public:
     // when conSplitPayment (the batch does not look it up).
     std::optional<StampaDocumenti::DocumentoStampa> Documento(qint32 nID, bool lEmesso, bool conSplitPayment = true);
 
+    // The documents of the list, as Documento reads each, in the list's
+    // order. They are read DocumentiPerLettura at a time with one query per
+    // table, whatever the number of documents; a customer met again (in the
+    // same list or an earlier one of this store) is not read again. A batch
+    // hands its documents over in slices of that size, so that only a slice
+    // is in memory at a time.
+    static constexpr int DocumentiPerLettura = 100;
+    std::vector<std::optional<StampaDocumenti::DocumentoStampa>> Documenti(const std::vector<qint32> &ids, bool lEmesso,
+                                                                           bool conSplitPayment = true);
+
 private:
+    // A customer as the documents print it: none when its code matches no customer.
+    struct DatiCliente
+    {
+        std::optional<StampaDocumenti::ClienteStampa> cliente;
+        std::optional<StampaDocumenti::SedeStampa> sede;
+        std::optional<QString> cNote;
+    };
+    // At most DocumentiPerLettura documents.
+    void leggiBlocco(const qint32 *ids, size_t n, bool lEmesso, bool conSplitPayment,
+                     std::vector<std::optional<StampaDocumenti::DocumentoStampa>> &risultato);
+    // The customers of those codes not read yet: into m_clienti.
+    void leggiClienti(const std::vector<qint64> &codici);
+
     std::shared_ptr<tqGestioneTabelle::Connessione> m_db;
+    QHash<qint64, DatiCliente> m_clienti; // by customer code
 };

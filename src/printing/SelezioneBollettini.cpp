@@ -20,7 +20,8 @@ namespace SelezioneBollettini {
 QueryBollettini Componi(const ParametriBollettini &p)
 {
     QueryBollettini q;
-    // The customer's first address: the lowest TipoSede, the first row written among equals.
+    // The customer's first address: the lowest TipoSede, the first row written among equals. The sign is
+    // written "+SegnoMovimento" so that the date range, not the sign, picks the index.
     q.sql = QStringLiteral(
                 "SELECT FattureEmesse.ID, FattureEmesse.NumeroDocumento, FattureEmesse.DataDocumento, "
                 "FattureEmesse.Importo, FattureEmesse.CodiceIncasso, Rubrica.RagioneSociale, RubricaSedi.TipoSede, "
@@ -29,7 +30,7 @@ QueryBollettini Componi(const ParametriBollettini &p)
                 "LEFT JOIN RubricaSedi ON RubricaSedi.rowid = (SELECT S.rowid FROM RubricaSedi AS S "
                 "WHERE S.IDRubrica = Rubrica.ID ORDER BY S.TipoSede, S.rowid LIMIT 1) WHERE ") +
             CondizioneAnno(p.anno, q.parametri) +
-            QStringLiteral(" AND FattureEmesse.SegnoMovimento = 1 AND coalesce(FattureEmesse.Sezionale, 0) < 6");
+            QStringLiteral(" AND +FattureEmesse.SegnoMovimento = 1 AND coalesce(FattureEmesse.Sezionale, 0) < 6");
     if (p.dal) {
         q.sql += QStringLiteral(" AND FattureEmesse.NumeroDocumento >= ?");
         q.parametri << *p.dal;

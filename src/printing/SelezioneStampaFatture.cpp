@@ -28,11 +28,13 @@ QString CondizioniTipo(const TipoDocumenti &tipo, int nRigaNumerazione, QVariant
            QStringLiteral(" AND F.SegnoMovimento = ?");
 }
 
-// The documents of the year (dates with or without a time).
+// The documents of the year (dates with or without a time), as a range of
+// the stored text so that the index on the date serves it.
 QString CondizioniAnno(const TipoDocumenti &tipo, int nAnno, int nRigaNumerazione, QVariantList &valori)
 {
-    valori << nAnno;
-    const QString anno = QStringLiteral("CAST(strftime('%Y', F.DataDocumento) AS INTEGER) = ?");
+    valori << QStringLiteral("%1-01-01").arg(nAnno, 4, 10, QLatin1Char('0'))
+           << QStringLiteral("%1-01-01").arg(nAnno + 1, 4, 10, QLatin1Char('0'));
+    const QString anno = QStringLiteral("F.DataDocumento >= ? AND F.DataDocumento < ?");
     return anno + QStringLiteral(" AND ") + CondizioniTipo(tipo, nRigaNumerazione, valori);
 }
 

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tg = tqGestioneTabelle;
 
 namespace StampaFatture {
@@ -143,18 +145,22 @@ void StampaLotto(const Lotto &lotto)
         if (!layout.AvviaLotto(titoloLavoro, int(lotto.documenti.size())))
             return;
         int fatti = 0;
-        for (const qint32 id : lotto.documenti) {
-            if (stampa.Interrotta())
-                break;
-            // One document in memory at a time.
-            const std::optional<StampaDocumenti::DocumentoStampa> doc = archivio.Documento(id, lotto.lEmessa, false);
-            if (doc)
-                layout.DocumentoLotto(
-                    *doc, TestiFattura::TitoloDocumentoLotto(titoli, lotto.lEmessa, lotto.lNC, doc->nSezionale),
-                    nSegno);
-            stampa.ImpostaAvanzamento(++fatti);
-            if (stampa.Interrotta())
-                break;
+        const std::vector<qint32> &ids = lotto.documenti;
+        constexpr size_t perLettura = ArchivioStampaFatture::DocumentiPerLettura;
+        for (size_t inizio = 0; inizio < ids.size() && !stampa.Interrotta(); inizio += perLettura) {
+            // One slice of documents in memory at a time, read with one query per table.
+            const std::vector<qint32> parte(ids.begin() + std::ptrdiff_t(inizio),
+                                            ids.begin() + std::ptrdiff_t(std::min(ids.size(), inizio + perLettura)));
+            for (const std::optional<StampaDocumenti::DocumentoStampa> &doc :
+                 archivio.Documenti(parte, lotto.lEmessa, false)) {
+                if (stampa.Interrotta())
+                    break;
+                if (doc)
+                    layout.DocumentoLotto(
+                        *doc, TestiFattura::TitoloDocumentoLotto(titoli, lotto.lEmessa, lotto.lNC, doc->nSezionale),
+                        nSegno);
+                stampa.ImpostaAvanzamento(++fatti);
+            }
         }
         stampa.ChiudiStampa();
     } catch (const std::exception &e) {

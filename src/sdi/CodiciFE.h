@@ -27,6 +27,10 @@ struct CodiciFE
     // Every Sigla of those tables of the connection (the program's dbTabelle);
     // a table that cannot be read gives an empty set. Codes as stored.
     static CodiciFE Carica(const std::shared_ptr<tqGestioneTabelle::Connessione> &tabelle);
+    // The same, kept from the last read of that connection while its file
+    // stays as it was (same file, times and size) and nothing was changed
+    // through the connection: a generation after another reads them once.
+    static CodiciFE Correnti(const std::shared_ptr<tqGestioneTabelle::Connessione> &tabelle);
 };
 
 } // namespace mFatturaElettronica

@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Recordset.h"
+#include "sdi/ContestoRaccoltaFE.h"
 #include "sdi/ScritturaXml.h"
 
 namespace tg = tqGestioneTabelle;
@@ -17,34 +18,30 @@ QVariant Importo(Currency c)
 
 // The VAT rate and nature of a fund's VAT code; a code that SigleIva does not
 // hold gives rate 0 and no nature (no error).
-void LeggiSiglaIvaCassa(const std::shared_ptr<tg::Connessione> &db, const QString &cSigla, CassaPrevidenziale &c)
+void LeggiSiglaIvaCassa(ContestoRaccolta &ctx, const QString &cSigla, CassaPrevidenziale &c)
 {
-    tg::Recordset rs(db,
-                     QStringLiteral("SELECT Aliquota, NuovaNatura FROM SigleIva WHERE trim(Codice) = ? COLLATE NOCASE"),
-                     {cSigla.trimmed()}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (rs.Eof())
+    const SiglaIvaFE s = ctx.Sigla(cSigla.trimmed());
+    if (!s.trovata)
         return;
-    c.CassaAliquotaIva = rs[QStringLiteral("Aliquota")].Importo();
-    c.CassaNatura = rs[QStringLiteral("NuovaNatura")].Testo();
+    c.CassaAliquotaIva = s.Aliquota;
+    c.CassaNatura = s.NuovaNatura;
 }
 
 // The fund's own VAT detail rows take their taxable amount, rounded to 2
 // decimals, as the e-invoice's. The "Totale importi" row and a row that the
 // lines of the same code have already filled stay as they are.
-void CompletaImponibileElettronica(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaEmessa,
-                                   const QString &cSigla)
+void CompletaImponibileElettronica(ContestoRaccolta &ctx, const QString &cSigla)
 {
-    tg::Recordset rs(db,
-                     QStringLiteral("SELECT * FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? "
-                                    "AND trim(ifnull(CodSiglaIva, '')) = ? COLLATE NOCASE ORDER BY CodSiglaIva, ID"),
-                     {IDFatturaEmessa, cSigla.trimmed()}, tg::adOpenStatic, tg::adLockOptimistic);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (rs[QStringLiteral("Assoggettamento")].Testo().left(14) == QLatin1String("Totale importi"))
+    const QString codice = cSigla.trimmed();
+    for (RigaDettaglioIvaFE &d : ctx.Dettaglio()) {
+        if (!UgualiNocase(d.SiglaRifilata, codice))
             continue;
-        if (!rs[QStringLiteral("ImponibileElettronica")].Importo().isZero())
+        if (d.Assoggettamento.left(14) == QLatin1String("Totale importi"))
             continue;
-        rs[QStringLiteral("ImponibileElettronica")] = rs[QStringLiteral("Imponibile")].Importo().arrotondato(2);
-        rs.Update();
+        if (!d.Elettronica.isZero())
+            continue;
+        d.Elettronica = d.Imponibile.arrotondato(2);
+        d.lAssegnata = true;
     }
 }
 
@@ -76,7 +73,7 @@ bool ConDatiRitenuta(const RecordFattura &r)
 
 // ---- Gathering ----
 
-void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+void RaccogliCassePrevidenziali(ContestoRaccolta &ctx, RecordFattura &r)
 {
     r.Casse.clear();
     if (r.Autofattura)
@@ -92,19 +89,23 @@ void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, Reco
         bool lRitenuta;
     };
     const bool conRitenuta = ConDatiRitenuta(r);
-    std::vector<Fondo> fondi;
-    {
-        tg::Recordset rs(db,
+    if (!ctx.Casse) {
+        tg::Recordset rs(ctx.Db(),
                          QStringLiteral("SELECT Cassa1, Cassa2, ImponibileCassa1, ImponibileCassa2 "
                                         "FROM FattureEmesse WHERE ID = ?"),
                          {r.IDFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
         if (rs.Eof())
             return;
-        fondi.push_back({r.TipoCassa1, r.AlqCassa1, r.PrimaSiglaIva, rs[QStringLiteral("Cassa1")].Importo(),
-                         rs[QStringLiteral("ImponibileCassa1")].Importo(), r.RitenutaSuCassa1});
-        fondi.push_back({r.TipoCassa2, r.AlqCassa2, r.UltimaSiglaIva, rs[QStringLiteral("Cassa2")].Importo(),
-                         rs[QStringLiteral("ImponibileCassa2")].Importo(), r.RitenutaSuCassa2});
+        ctx.Casse = ContestoRaccolta::ImportiCasse{
+            rs[QStringLiteral("Cassa1")].Importo(), rs[QStringLiteral("Cassa2")].Importo(),
+            rs[QStringLiteral("ImponibileCassa1")].Importo(), rs[QStringLiteral("ImponibileCassa2")].Importo()};
     }
+    const std::vector<Fondo> fondi{
+        {r.TipoCassa1, r.AlqCassa1, r.PrimaSiglaIva, ctx.Casse->Cassa1, ctx.Casse->ImponibileCassa1,
+         r.RitenutaSuCassa1},
+        {r.TipoCassa2, r.AlqCassa2, r.UltimaSiglaIva, ctx.Casse->Cassa2, ctx.Casse->ImponibileCassa2,
+         r.RitenutaSuCassa2},
+    };
 
     for (const Fondo &f : fondi) {
         // No type, or no base (a null base counts as 0): no block, whatever
@@ -118,10 +119,17 @@ void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, Reco
         c.CassaImponibile = f.nImponibile;
         c.CassaSiglaIva = f.cSigla.trimmed();
         c.lRitenuta = conRitenuta && f.lRitenuta;
-        LeggiSiglaIvaCassa(db, f.cSigla, c);
-        CompletaImponibileElettronica(db, r.IDFatturaEmessa, f.cSigla);
+        LeggiSiglaIvaCassa(ctx, f.cSigla, c);
+        CompletaImponibileElettronica(ctx, f.cSigla);
         r.Casse.push_back(c);
     }
+}
+
+void RaccogliCassePrevidenziali(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+{
+    ContestoRaccolta ctx(db, r.IDFatturaEmessa);
+    RaccogliCassePrevidenziali(ctx, r);
+    ctx.ScriviElettronica();
 }
 
 void RaccogliDatiSupplementari(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)

@@ -74,9 +74,17 @@ using RegistroFE::CartellaFatturePA;
 bool NomeDiUnAltraRiga(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
                        const QString &cNomeFile)
 {
-    return db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE ID<>? AND "
-                                     "LOWER(IFNULL(NomeFile, ''))=LOWER(?)"),
-                      {IDFatturaElettronica, cNomeFile})
+    // SQLite's lower() and NOCASE fold the same letters (ASCII): a name is
+    // compared as the file name column compares, which an index by file name
+    // serves. An empty name is every row without one.
+    if (cNomeFile.isEmpty())
+        return db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE ID<>? AND "
+                                         "IFNULL(NomeFile, '')=''"),
+                          {IDFatturaElettronica})
+                   .toLongLong() > 0;
+    return db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE NomeFile=? COLLATE NOCASE AND "
+                                     "ID<>?"),
+                      {cNomeFile, IDFatturaElettronica})
                .toLongLong() > 0;
 }
 
@@ -150,10 +158,20 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
                                bool lVisualizza, bool lSostituisci)
 {
     EsitoScrittura e;
-    e.r = LeggiDatiFattura(db, IDFatturaElettronica, !lVisualizza);
+    bool lNomeAltrui = false;
+    if (lVisualizza) {
+        e.r = LeggiDatiFattura(db, IDFatturaElettronica, false);
+    } else {
+        // The gathering's writes and the register's look for the file name in
+        // one transaction: the file's lock is taken once.
+        tg::Transazione t(db);
+        e.r = LeggiDatiFattura(db, IDFatturaElettronica, true);
+        lNomeAltrui = NomeDiUnAltraRiga(db, IDFatturaElettronica, e.r.NomeFile);
+        t.commit();
+    }
 
     if (!lVisualizza) {
-        e.cTesto = ControllaFatturaElettronica(e.r, CodiciFE::Carica(ConnessioneTabelle()));
+        e.cTesto = ControllaFatturaElettronica(e.r, CodiciFE::Correnti(ConnessioneTabelle()));
         if (!e.cTesto.isEmpty()) {
             e.stato = EsitoScrittura::Rifiutata;
             return e;
@@ -173,7 +191,7 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
 
     const QString cCartella = lVisualizza ? tqVersioni::CartellaTemp() : CartellaFatturePA(true);
     e.cPercorso = cCartella + e.r.NomeFile;
-    if (!lVisualizza && NomeDiUnAltraRiga(db, IDFatturaElettronica, e.r.NomeFile)) {
+    if (!lVisualizza && lNomeAltrui) {
         // The file is another e-invoice's: it stays as it is.
         e.stato = EsitoScrittura::NonScritta;
         e.lNomeAltrui = true;

@@ -4,6 +4,7 @@
 #include "common/Recordset.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
+#include "sdi/ContestoRaccoltaFE.h"
 #include "sdi/ControlliFE.h"
 #include "sdi/DatiGeneraliFE.h"
 #include "sdi/ScritturaXml.h"
@@ -51,15 +52,6 @@ QVariant Importo(const Currency &c)
     return QVariant::fromValue(c);
 }
 
-// A VAT code of the company as the lines read it.
-struct SiglaIva
-{
-    bool trovata = false;
-    Currency Aliquota;
-    QString NuovaNatura;
-    QString AswTipoEsenzione;
-};
-
 // The rows of the charge queue, read whole before anything else is read.
 struct RigaImporto
 {
@@ -73,51 +65,6 @@ struct RigaImporto
     QString CodSiglaIva;
     QString CodPianoDeiConti; // the revenue account ("" when null)
     qint64 TipoAddebito = 0;  // 0 a service, any other value another charge
-};
-
-// The lookups of one gathering: a code read once is not read again (the
-// gathering runs inside one transaction, so nothing changes meanwhile).
-class Ricerche
-{
-public:
-    explicit Ricerche(std::shared_ptr<tg::Connessione> db) : m_db(std::move(db)) {}
-
-    SiglaIva Sigla(const QString &codice)
-    {
-        auto it = m_sigle.constFind(codice);
-        if (it != m_sigle.constEnd())
-            return *it;
-        SiglaIva s;
-        tg::Recordset rs(m_db,
-                         QStringLiteral("SELECT Aliquota, NuovaNatura, AswTipoEsenzione FROM SigleIva "
-                                        "WHERE Trim(Codice) = ? COLLATE NOCASE ORDER BY ID LIMIT 1"),
-                         {codice}, tg::adOpenStatic, tg::adLockReadOnly);
-        if (!rs.Eof()) {
-            s.trovata = true;
-            s.Aliquota = rs[QStringLiteral("Aliquota")].Importo();
-            s.NuovaNatura = rs[QStringLiteral("NuovaNatura")].Testo();
-            s.AswTipoEsenzione = rs[QStringLiteral("AswTipoEsenzione")].Testo();
-        }
-        return *m_sigle.insert(codice, s);
-    }
-
-    QString Riferimento(const QString &aswCod)
-    {
-        if (aswCod.isEmpty())
-            return QString();
-        auto it = m_riferimenti.constFind(aswCod);
-        if (it != m_riferimenti.constEnd())
-            return *it;
-        if (!m_tabelle)
-            m_tabelle = tg::ConnessioneCondivisa(ConnessioneTabelle);
-        return *m_riferimenti.insert(aswCod, RiferimentoAswCodIva(m_tabelle, aswCod));
-    }
-
-private:
-    std::shared_ptr<tg::Connessione> m_db;
-    std::shared_ptr<tg::Connessione> m_tabelle;
-    QHash<QString, SiglaIva> m_sigle;
-    QHash<QString, QString> m_riferimenti;
 };
 
 std::vector<RigaImporto> LeggiRighe(const std::shared_ptr<tg::Connessione> &db, qint32 idFattura)
@@ -146,38 +93,30 @@ std::vector<RigaImporto> LeggiRighe(const std::shared_ptr<tg::Connessione> &db, 
     return righe;
 }
 
-// The stored management data of the given charge rows, by row, each row's
-// in the table's order.
+// The stored management data of the invoice's charge rows (those that
+// LeggiRighe reads), by row, each row's in the table's order: found through
+// the rows of the invoice, each row's data by its index.
 QHash<qint32, std::vector<AltroDatoGestionale>> LeggiAltriDati(const std::shared_ptr<tg::Connessione> &db,
-                                                               const std::vector<RigaImporto> &righe)
+                                                               qint32 idFattura, const std::vector<RigaImporto> &righe)
 {
     QHash<qint32, std::vector<AltroDatoGestionale>> dati;
-    // Bound in groups well under the statement's limit of values.
-    constexpr size_t Gruppo = 200;
-    for (size_t inizio = 0; inizio < righe.size(); inizio += Gruppo) {
-        const size_t fine = std::min(righe.size(), inizio + Gruppo);
-        QVariantList id;
-        QStringList segnaposti;
-        for (size_t i = inizio; i < fine; ++i) {
-            id << righe[i].ID;
-            segnaposti << QStringLiteral("?");
-        }
-        tg::Recordset rs(db,
-                         QStringLiteral("SELECT IDImportoDaFatturare, TipoDato, RiferimentoTesto, RiferimentoNumero, "
-                                        "RiferimentoData FROM AltriDatiGestionali WHERE IDImportoDaFatturare IN (%1) "
-                                        "ORDER BY ID")
-                             .arg(segnaposti.join(QLatin1Char(','))),
-                         id, tg::adOpenStatic, tg::adLockReadOnly);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            AltroDatoGestionale d;
-            d.TipoDato = rs[QStringLiteral("TipoDato")].Testo();
-            d.RiferimentoTesto = rs[QStringLiteral("RiferimentoTesto")].Testo();
-            d.RiferimentoNumero = rs[QStringLiteral("RiferimentoNumero")].Importo();
-            const QDate data = rs[QStringLiteral("RiferimentoData")].Data();
-            if (data.isValid())
-                d.RiferimentoData = data.toString(QStringLiteral("dd/MM/yyyy"));
-            dati[qint32(rs[QStringLiteral("IDImportoDaFatturare")].Intero())].push_back(std::move(d));
-        }
+    if (righe.empty())
+        return dati;
+    tg::Recordset rs(db,
+                     QStringLiteral("SELECT a.IDImportoDaFatturare, a.TipoDato, a.RiferimentoTesto, "
+                                    "a.RiferimentoNumero, a.RiferimentoData FROM ImportiDaFatturare AS i "
+                                    "JOIN AltriDatiGestionali AS a ON a.IDImportoDaFatturare = i.ID "
+                                    "WHERE i.IDFatturaEmessa = ? ORDER BY a.ID"),
+                     {idFattura}, tg::adOpenStatic, tg::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        AltroDatoGestionale d;
+        d.TipoDato = rs[QStringLiteral("TipoDato")].Testo();
+        d.RiferimentoTesto = rs[QStringLiteral("RiferimentoTesto")].Testo();
+        d.RiferimentoNumero = rs[QStringLiteral("RiferimentoNumero")].Importo();
+        const QDate data = rs[QStringLiteral("RiferimentoData")].Data();
+        if (data.isValid())
+            d.RiferimentoData = data.toString(QStringLiteral("dd/MM/yyyy"));
+        dati[qint32(rs[QStringLiteral("IDImportoDaFatturare")].Intero())].push_back(std::move(d));
     }
     return dati;
 }
@@ -199,55 +138,44 @@ struct TotaleLinee
 // row of those codes (a contribution's) takes its Imponibile rounded to 2;
 // rows of other codes are left alone. Codes compare trimmed, without regard
 // to case; accounts as the invoice compares them, exactly.
-void AggiornaImponibileElettronica(const std::shared_ptr<tg::Connessione> &db, qint32 idFattura,
-                                   const std::vector<TotaleLinee> &totali)
+void AggiornaImponibileElettronica(ContestoRaccolta &ctx, const std::vector<TotaleLinee> &totali)
 {
     if (totali.empty())
         return;
     struct RigaIva
     {
-        qint64 id;
+        RigaDettaglioIvaFE *riga;
         QString codice; // trimmed, upper case
-        QString conto;
         bool totaleImporti;
-        Currency imponibile;
-        Currency elettronica;
     };
+    // The rows by code (their collation), then ID.
     std::vector<RigaIva> righe;
-    {
-        tg::Recordset rs(db,
-                         QStringLiteral("SELECT ID, CodSiglaIva, CodPianoDeiConti, Assoggettamento, Imponibile, "
-                                        "ImponibileElettronica FROM FattureEmesseDettaglioIva "
-                                        "WHERE IDFatturaEmessa = ? ORDER BY CodSiglaIva, ID"),
-                         {idFattura}, tg::adOpenStatic, tg::adLockReadOnly);
-        for (; !rs.Eof(); rs.MoveNext())
-            righe.push_back(
-                {rs[QStringLiteral("ID")].Intero(), SenzaSpazi(rs[QStringLiteral("CodSiglaIva")].Testo()).toUpper(),
-                 rs[QStringLiteral("CodPianoDeiConti")].Testo(),
-                 rs[QStringLiteral("Assoggettamento")].Testo().left(14) == TotaleImporti,
-                 rs[QStringLiteral("Imponibile")].Importo(), rs[QStringLiteral("ImponibileElettronica")].Importo()});
-    }
+    for (RigaDettaglioIvaFE &d : ctx.Dettaglio())
+        righe.push_back({&d, SenzaSpazi(d.CodSiglaIva).toUpper(), d.Assoggettamento.left(14) == TotaleImporti});
+    std::sort(righe.begin(), righe.end(),
+              [](const RigaIva &a, const RigaIva &b) { return a.riga->nOrdineSigla < b.riga->nOrdineSigla; });
     // Row -> the amount written, in the rows' order.
     std::vector<std::optional<Currency>> valori(righe.size());
     for (const TotaleLinee &t : totali)
         for (size_t i = 0; i < righe.size(); ++i)
             if (righe[i].codice == t.codice && !righe[i].totaleImporti)
-                valori[i] = righe[i].imponibile.arrotondato(2);
+                valori[i] = righe[i].riga->Imponibile.arrotondato(2);
     for (const TotaleLinee &t : totali) {
         std::optional<size_t> riga;
         for (size_t i = 0; i < righe.size() && !riga; ++i)
-            if (righe[i].codice == t.codice && righe[i].totaleImporti && righe[i].conto == t.conto)
+            if (righe[i].codice == t.codice && righe[i].totaleImporti && righe[i].riga->CodPianoDeiConti == t.conto)
                 riga = i;
         for (size_t i = 0; i < righe.size() && !riga; ++i)
             if (righe[i].codice == t.codice && righe[i].totaleImporti)
                 riga = i;
         if (riga)
-            valori[*riga] = valori[*riga].value_or(righe[*riga].elettronica) + t.totale;
+            valori[*riga] = valori[*riga].value_or(righe[*riga].riga->Elettronica) + t.totale;
     }
     for (size_t i = 0; i < righe.size(); ++i)
-        if (valori[i])
-            db->Esegui(QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = ? WHERE ID = ?"),
-                       {Importo(*valori[i]), righe[i].id});
+        if (valori[i]) {
+            righe[i].riga->Elettronica = *valori[i];
+            righe[i].riga->lAssegnata = true;
+        }
 }
 
 void ScriviLinea(QString &x, qint32 numero, const QString &descrizione, const Currency *quantita,
@@ -374,8 +302,9 @@ QString TestoSoftwareHouse()
         .arg(parte(2), 4, 10, QLatin1Char('0'));
 }
 
-void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+void RaccogliLinee(ContestoRaccolta &ctx, RecordFattura &r)
 {
+    const std::shared_ptr<tg::Connessione> &db = ctx.Db();
     DatiLinee linee;
     linee.SoftwareHouse = TestoSoftwareHouse();
     r.lQuantitaNegativa = false;
@@ -384,8 +313,17 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
     const bool conRitenuta = ConDatiRitenuta(r);
 
     const std::vector<RigaImporto> righe = LeggiRighe(db, r.IDFatturaEmessa);
-    QHash<qint32, std::vector<AltroDatoGestionale>> altriDati = LeggiAltriDati(db, righe);
-    Ricerche ricerche(db);
+    QHash<qint32, std::vector<AltroDatoGestionale>> altriDati = LeggiAltriDati(db, r.IDFatturaEmessa, righe);
+    // Every VAT code the gathering looks up, the lines' and the VAT detail's
+    // (the pension funds and the summary look up the latter), in one read.
+    {
+        QStringList codici;
+        for (const RigaImporto &riga : righe)
+            codici << riga.CodSiglaIva;
+        for (const RigaDettaglioIvaFE &d : ctx.Dettaglio())
+            codici << d.CodSiglaIva.trimmed();
+        ctx.PreparaSigle(codici);
+    }
     // Per VAT code and revenue account of the priced lines (in the order first met), their total.
     std::vector<TotaleLinee> totali;
 
@@ -394,7 +332,7 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
         LineaFE l;
         l.NumeroLinea = qint32(linee.Righe.size()) + 1;
         l.CodSiglaIva = riga.CodSiglaIva;
-        const SiglaIva sigla = ricerche.Sigla(riga.CodSiglaIva);
+        const SiglaIvaFE sigla = ctx.Sigla(riga.CodSiglaIva);
         if (!riga.lImportoNullo && !riga.Importo.isZero()) {
             l.Descrizione = SenzaSpazi(riga.RigaInFattura).isEmpty() ? QStringLiteral(".") : riga.RigaInFattura;
             l.Quantita = riga.Quantita;
@@ -411,7 +349,7 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
             if (sigla.trovata && !sigla.NuovaNatura.isEmpty()) {
                 l.Natura = sigla.NuovaNatura;
                 l.AswTipoEsenzione = sigla.AswTipoEsenzione;
-                l.RiferimentoAswLinea = ricerche.Riferimento(l.AswTipoEsenzione);
+                l.RiferimentoAswLinea = ctx.Riferimento(l.AswTipoEsenzione);
             }
             if (!l.AswTipoEsenzione.isEmpty() && !l.RiferimentoAswLinea.isEmpty())
                 l.AltriDati.push_back({QStringLiteral("AswCodIVA"), l.RiferimentoAswLinea, Currency(), QString()});
@@ -433,7 +371,7 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
                 l.AliquotaIva = sigla.Aliquota;
                 l.Natura = sigla.NuovaNatura;
                 l.AswTipoEsenzione = sigla.AswTipoEsenzione;
-                l.RiferimentoAswLinea = ricerche.Riferimento(l.AswTipoEsenzione);
+                l.RiferimentoAswLinea = ctx.Riferimento(l.AswTipoEsenzione);
             }
         }
         auto dati = altriDati.find(riga.ID);
@@ -445,18 +383,21 @@ void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
     {
         // The VAT codes of the invoice's VAT detail (trimmed, upper case).
         QSet<QString> codiciDettaglio;
-        tg::Recordset rs(db,
-                         QStringLiteral("SELECT DISTINCT CodSiglaIva FROM FattureEmesseDettaglioIva "
-                                        "WHERE IDFatturaEmessa = ?"),
-                         {r.IDFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
-        for (; !rs.Eof(); rs.MoveNext())
-            codiciDettaglio.insert(SenzaSpazi(rs[QStringLiteral("CodSiglaIva")].Testo()).toUpper());
+        for (const RigaDettaglioIvaFE &d : ctx.Dettaglio())
+            codiciDettaglio.insert(SenzaSpazi(d.CodSiglaIva).toUpper());
         AliquoteLineeDescrittive(linee.Righe, codiciDettaglio);
     }
 
-    AggiornaImponibileElettronica(db, r.IDFatturaEmessa, totali);
+    AggiornaImponibileElettronica(ctx, totali);
 
     r.Linee = std::move(linee);
+}
+
+void RaccogliLinee(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+{
+    ContestoRaccolta ctx(db, r.IDFatturaEmessa);
+    RaccogliLinee(ctx, r);
+    ctx.ScriviElettronica();
 }
 
 QString ScriviAltriDatiGestionali(const AltroDatoGestionale &dato)
@@ -470,7 +411,7 @@ QString ScriviAltriDatiGestionali(const AltroDatoGestionale &dato)
         AggiungiElementoXml(x, 2, QStringLiteral("RiferimentoNumero"), Importo(dato.RiferimentoNumero), XmlImporto);
     // Only a real date ("dd/mm/yyyy", or already in the XML form).
     const QString data = ValoreElementoXml(dato.RiferimentoData, XmlData);
-    if (QDate::fromString(data, QStringLiteral("yyyy-MM-dd")).isValid())
+    if (!data.isEmpty() && QDate::fromString(data, QStringLiteral("yyyy-MM-dd")).isValid())
         AggiungiElementoXml(x, 2, QStringLiteral("RiferimentoData"), data, XmlTesto);
     AggiungiElementoXml(x, 3, QStringLiteral("AltriDatiGestionali"));
     return x;

@@ -7,10 +7,13 @@
 #include "common/Recordset.h"
 #include "common/Transazione.h"
 #include "database/mDittaInLinea.h"
+#include "sdi/ContestoRaccoltaFE.h"
 #include "sdi/DatiGeneraliFE.h"
 #include "sdi/LineeFE.h"
 #include "sdi/RiepilogoFE.h"
 #include "sdi/TestiRegistroFE.h"
+
+#include <optional>
 
 namespace mFatturaElettronica {
 
@@ -96,8 +99,15 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     tg::Transazione t(db);
 
     // ---- The rows, in order. Each snapshot is released on leaving, thrown or not. ----
+    // Each row is read once, with the fields the record takes from it.
     Riga rsFattElettronica =
-        Leggi(db, QStringLiteral("SELECT * FROM FattureElettroniche WHERE ID = ?"), {IDFatturaElettronica});
+        Leggi(db,
+              QStringLiteral("SELECT IDFatturaEmessa, NomeFile, ProgressivoInvio, RiferimentoAmministrazione, "
+                             "TipoDocumento, CodaDocumento, BolloAssolto, BolloImporto, CausaleDocumento, SAL, "
+                             "EsigibilitaIva, PagamentoCondizioni, PagamentoModalita, PagamentoDataScadenza, "
+                             "PagamentoUfficioPostale, PagamentoIstituto, PagamentoIBAN, PagamentoBIC, Importo "
+                             "FROM FattureElettroniche WHERE ID = ?"),
+              {IDFatturaElettronica});
     if (rsFattElettronica->Eof())
         Mancante(QStringLiteral("Fattura elettronica non trovata (ID %1)").arg(IDFatturaElettronica));
     tg::Recordset &fe = *rsFattElettronica;
@@ -105,42 +115,76 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
         qint32(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa")).Intero());
 
     Riga rsDatiFtElettronica =
-        Leggi(db, QStringLiteral("SELECT * FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"), {});
+        Leggi(db,
+              QStringLiteral("SELECT IdPaese, IdCodice, CodiceFiscale, Nome, Cognome, Titolo, CodEORI, "
+                             "AlboProfessionale, AlboProvincia, AlboNumeroIscrizione, AlboDataIscrizione, "
+                             "RegimeFiscale, Indirizzo, NumeroCivico, Cap, Comune, Provincia, Nazione, REAUfficio, "
+                             "REANumero, REACapitaleSociale, REASocioUnico, REAStatoLiquidazione, Telefono, Fax, "
+                             "Email, TXIdPaese, TXIdCodice, TXTelefono, TXEmail "
+                             "FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"),
+              {});
     if (rsDatiFtElettronica->Eof())
         Mancante(QStringLiteral("Dati della fattura elettronica dell'azienda non trovati"));
     tg::Recordset &dfe = *rsDatiFtElettronica;
-    Riga rsStudio = Leggi(db, QStringLiteral("SELECT * FROM DatiStudio ORDER BY ID LIMIT 1"), {});
+    Riga rsStudio = Leggi(db,
+                          QStringLiteral("SELECT TipoCassa1, TipoCassa2, AlqCassa1, AlqCassa2, AssoggettamentoRA1, "
+                                         "AssoggettamentoRA2, TipoRA, AlqRA, TipoAR, AlqAR, CausalePagamentoAR "
+                                         "FROM DatiStudio ORDER BY ID LIMIT 1"),
+                          {});
     if (rsStudio->Eof())
         Mancante(QStringLiteral("Dati generali dell'azienda non trovati"));
     tg::Recordset &studio = *rsStudio;
 
-    Riga rsEmesse = Leggi(db, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {r.IDFatturaEmessa});
+    Riga rsEmesse = Leggi(db,
+                          QStringLiteral("SELECT codRubrica, NumeroDocumento, DataDocumento, Importo, Iva, Cassa1, "
+                                         "Cassa2, ImponibileCassa1, ImponibileCassa2, RitenutaAcconto, AltraRitenuta, "
+                                         "ImportoScontoCassa, Sezionale FROM FattureEmesse WHERE ID = ?"),
+                          {r.IDFatturaEmessa});
     if (rsEmesse->Eof())
         Mancante(QStringLiteral("Fattura emessa non trovata (ID %1)").arg(r.IDFatturaEmessa));
     tg::Recordset &emessa = *rsEmesse;
 
-    Riga rsRubrica = Leggi(db, QStringLiteral("SELECT * FROM Rubrica WHERE Codice = ? ORDER BY ID LIMIT 1"),
-                           {emessa[QStringLiteral("codRubrica")].Value()});
+    Riga rsRubrica =
+        Leggi(db,
+              QStringLiteral("SELECT ID, RagioneSociale, TitoloCortesia, PartitaIva, CodiceFiscale, StatoEstero, "
+                             "FEModalita, FEDestinatario, FEPec, IPA, AlqRitAcconto, TipoRitAcconto, "
+                             "CodSiglaIvaEsenzione, ProtocolloEsenzione, ProgressivoEsenzione, DataEsenzione "
+                             "FROM Rubrica WHERE Codice = ? ORDER BY ID LIMIT 1"),
+              {emessa[QStringLiteral("codRubrica")].Value()});
     if (rsRubrica->Eof())
         Mancante(QStringLiteral("Cliente della fattura non trovato in rubrica (codice %1)")
                      .arg(emessa[QStringLiteral("codRubrica")].Testo()));
     tg::Recordset &rubrica = *rsRubrica;
     const QVariant idRubrica = rubrica[QStringLiteral("ID")].Value();
 
-    // The address: the lowest kind that is not the stable organisation (9, then 255, last).
-    Riga rsRubricaSedi = Leggi(db,
-                               QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ? AND TipoSede <> 4 "
-                                              "ORDER BY TipoSede, rowid LIMIT 1"),
-                               {idRubrica});
-    // The stable organisation: the first with kind 4, in the table's own order.
-    Riga rsStabOrg = Leggi(
-        db, QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ? AND TipoSede = 4 ORDER BY rowid LIMIT 1"),
-        {idRubrica});
+    // The seats of the counterpart, read once: the address is the lowest kind
+    // that is not the stable organisation (9, then 255, last), the stable
+    // organisation the first with kind 4 in the table's own order (a seat
+    // without a kind is neither).
+    Riga rsSedi = Leggi(db,
+                        QStringLiteral("SELECT Indirizzo, CAP, Comune, Provincia, Nazione, CASE WHEN TipoSede <> 4 "
+                                       "THEN 0 WHEN TipoSede = 4 THEN 1 END AS Genere FROM RubricaSedi "
+                                       "WHERE IDRubrica = ? AND TipoSede IS NOT NULL ORDER BY TipoSede, rowid"),
+                        {idRubrica});
+    std::optional<int> nSede, nStabOrg;
+    for (int i = 0; i < rsSedi->RecordCount(); ++i) {
+        const qint64 genere = rsSedi->Valore(i, rsSedi->IndiceCampo(QStringLiteral("Genere"))).toLongLong();
+        if (genere == 0 && !nSede)
+            nSede = i;
+        else if (genere == 1 && !nStabOrg)
+            nStabOrg = i;
+    }
     // The person: same tax code as the counterpart, the lowest role first.
-    Riga rsRubricaPersone = Leggi(db,
-                                  QStringLiteral("SELECT * FROM RubricaPersone WHERE IDRubrica = ? AND "
-                                                 "CodiceFiscale = ? ORDER BY Tipo, ID LIMIT 1"),
-                                  {idRubrica, rubrica[QStringLiteral("CodiceFiscale")].Value()});
+    // Read only for a counterpart named by its person (no VAT number, a
+    // personal tax code).
+    const QString cPartitaIvaCliente = rubrica[QStringLiteral("PartitaIva")].Testo().trimmed();
+    const QString cCodiceFiscaleCliente = rubrica[QStringLiteral("CodiceFiscale")].Testo().trimmed();
+    Riga rsRubricaPersone;
+    if (cPartitaIvaCliente.isEmpty() && cCodiceFiscaleCliente.size() == 16)
+        rsRubricaPersone = Leggi(db,
+                                 QStringLiteral("SELECT Nome, Cognome FROM RubricaPersone WHERE IDRubrica = ? AND "
+                                                "CodiceFiscale = ? ORDER BY Tipo, ID LIMIT 1"),
+                                 {idRubrica, rubrica[QStringLiteral("CodiceFiscale")].Value()});
 
     // ---- File ----
     r.NomeFile = Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile")).Testo();
@@ -157,19 +201,14 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     r.RitenutaSuCassa2 = studio[QStringLiteral("AssoggettamentoRA2")].Booleano();
 
     // ---- VAT codes of the fund contributions: the rows that are not line totals ----
-    {
-        tg::Recordset rsImpEl(db,
-                              QStringLiteral("SELECT CodSiglaIva FROM FattureEmesseDettaglioIva "
-                                             "WHERE IDFatturaEmessa = ? AND "
-                                             "COALESCE(Assoggettamento, '') NOT LIKE 'Totale importi%' ORDER BY ID"),
-                              {r.IDFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
-        for (; !rsImpEl.Eof(); rsImpEl.MoveNext()) {
-            const QString cSigla = rsImpEl[QStringLiteral("CodSiglaIva")].Testo();
-            if (r.PrimaSiglaIva.isEmpty())
-                r.PrimaSiglaIva = cSigla;
-            else
-                r.UltimaSiglaIva = cSigla;
-        }
+    ContestoRaccolta ctx(db, r.IDFatturaEmessa);
+    for (const RigaDettaglioIvaFE &d : ctx.Dettaglio()) {
+        if (d.lTotaleSimile)
+            continue;
+        if (r.PrimaSiglaIva.isEmpty())
+            r.PrimaSiglaIva = d.CodSiglaIva;
+        else
+            r.UltimaSiglaIva = d.CodSiglaIva;
     }
     // The invoice writes a contribution row for each fund it bills, fund 1
     // first. A document that bills fund 2 alone (no base of fund 1) has one
@@ -265,10 +304,10 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     r.RiferimentoAmministrazione = fe[QStringLiteral("RiferimentoAmministrazione")].Testo();
 
     // ---- The counterpart ----
-    r.IdCodiceCessionario = rubrica[QStringLiteral("PartitaIva")].Testo().trimmed();
+    r.IdCodiceCessionario = cPartitaIvaCliente;
     if (!r.IdCodiceCessionario.isEmpty())
         r.IdPaeseCessionario = QStringLiteral("IT");
-    r.CodiceFiscaleCessionario = rubrica[QStringLiteral("CodiceFiscale")].Testo().trimmed();
+    r.CodiceFiscaleCessionario = cCodiceFiscaleCliente;
     if (!r.IdCodiceCessionario.isEmpty() || r.CodiceFiscaleCessionario.size() != 16) {
         r.DenominazioneCessionario = rubrica[QStringLiteral("RagioneSociale")].Testo();
     } else if (!rsRubricaPersone->Eof()) {
@@ -276,8 +315,9 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
         r.CognomeCessionario = (*rsRubricaPersone)[QStringLiteral("Cognome")].Testo();
     }
     r.TitoloCessionario = rubrica[QStringLiteral("TitoloCortesia")].Testo();
-    if (!rsRubricaSedi->Eof()) {
-        tg::Recordset &sede = *rsRubricaSedi;
+    if (nSede) {
+        tg::Recordset &sede = *rsSedi;
+        sede.SetAbsolutePosition(*nSede + 1);
         r.IndirizzoCessionario = sede[QStringLiteral("Indirizzo")].Testo();
         r.CAPCessionario = sede[QStringLiteral("CAP")].Testo();
         r.ComuneCessionario = sede[QStringLiteral("Comune")].Testo();
@@ -296,8 +336,9 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     // Self-invoice and integration series: never sent to the counterpart.
     if (emessa[QStringLiteral("Sezionale")].Intero() >= 6)
         r.CodiceDestinatario = QStringLiteral("0000000");
-    if (!rsStabOrg->Eof()) {
-        tg::Recordset &so = *rsStabOrg;
+    if (nStabOrg) {
+        tg::Recordset &so = *rsSedi;
+        so.SetAbsolutePosition(*nStabOrg + 1);
         r.IndirizzoStabileOrganizzazione = so[QStringLiteral("Indirizzo")].Testo();
         r.CAPStabileOrganizzazione = so[QStringLiteral("CAP")].Testo();
         r.ComuneStabileOrganizzazione = so[QStringLiteral("Comune")].Testo();
@@ -379,9 +420,12 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
             Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("Importo")).Importo();
 
     // Every snapshot is released before the writes.
+    // The pension funds' amounts are the invoice's, read with it.
+    ctx.Casse = ContestoRaccolta::ImportiCasse{
+        emessa[QStringLiteral("Cassa1")].Importo(), emessa[QStringLiteral("Cassa2")].Importo(),
+        emessa[QStringLiteral("ImponibileCassa1")].Importo(), emessa[QStringLiteral("ImponibileCassa2")].Importo()};
     rsRubrica.reset();
-    rsRubricaSedi.reset();
-    rsStabOrg.reset();
+    rsSedi.reset();
     rsRubricaPersone.reset();
     rsEmesse.reset();
     rsDatiFtElettronica.reset();
@@ -391,13 +435,14 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     // ---- The writes of the generation, all or none: the e-invoice amounts of the VAT
     // detail start from 0, the lines fill theirs, then the pension funds theirs; then
     // what the summary reads. A display rolls them back. ----
-    db->Esegui(
-        QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = 0 WHERE IDFatturaEmessa = ?"),
-        {r.IDFatturaEmessa});
-    RaccogliLinee(db, r);
-    RaccogliCassePrevidenziali(db, r);
+    // The amounts are kept in the context as the steps fill them and written
+    // once, each row whose stored value differs.
+    ctx.AzzeraElettronica();
+    RaccogliLinee(ctx, r);
+    RaccogliCassePrevidenziali(ctx, r);
     RaccogliDatiSupplementari(db, r);
-    RaccogliRiepilogo(db, r);
+    RaccogliRiepilogo(ctx, r);
+    ctx.ScriviElettronica();
     if (lConferma)
         t.commit();
     else

@@ -3,6 +3,7 @@
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/tqGestioneTabelle.h"
+#include "sdi/ContestoRaccoltaFE.h"
 #include "sdi/ControlliFE.h"
 #include "sdi/FileCartelleFE.h"
 #include "sdi/LineeFE.h"
@@ -11,6 +12,8 @@
 #include "shell/Avvio.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace tg = tqGestioneTabelle;
 
@@ -31,40 +34,35 @@ tg::Recordset Leggi(const std::shared_ptr<tg::Connessione> &db, const QString &s
     return tg::Recordset(db, sql, valori, tg::adOpenStatic, tg::adLockReadOnly);
 }
 
-void RaccogliGruppiIva(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+void RaccogliGruppiIva(ContestoRaccolta &ctx, RecordFattura &r)
 {
     // One block per row, by the code as text (a null code is "", compared
     // without regard to case as the code column is), the stored rate, then
     // the row's order: the rows of one code and rate stand together.
-    tg::Recordset rs =
-        Leggi(db,
-              QStringLiteral("SELECT COALESCE(Imponibile, 0) AS Impon, COALESCE(ImponibileElettronica, 0) "
-                             "AS ImponEl, COALESCE(Iva, 0) AS Imposta, COALESCE(AliquotaIva, 0) AS "
-                             "Aliquota, COALESCE(CodSiglaIva, '') COLLATE NOCASE AS SiglaIva FROM "
-                             "FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? ORDER BY 5, 4, ID"),
-              {r.IDFatturaEmessa});
-    for (; !rs.Eof(); rs.MoveNext()) {
+    std::vector<const RigaDettaglioIvaFE *> righe;
+    for (const RigaDettaglioIvaFE &d : ctx.Dettaglio())
+        righe.push_back(&d);
+    std::sort(righe.begin(), righe.end(), [](const RigaDettaglioIvaFE *a, const RigaDettaglioIvaFE *b) {
+        return a->nOrdineRiepilogo < b->nOrdineRiepilogo;
+    });
+    for (const RigaDettaglioIvaFE *d : righe) {
         RigaRiepilogo g;
-        g.SiglaIva = rs[QStringLiteral("SiglaIva")].Testo();
-        g.AliquotaIva = Currency::daGrezzo(rs[QStringLiteral("Aliquota")].Intero());
-        g.Imponibile = Currency::daGrezzo(rs[QStringLiteral("Impon")].Intero());
-        g.ImponibileElettronica = Currency::daGrezzo(rs[QStringLiteral("ImponEl")].Intero());
-        g.Imposta = Currency::daGrezzo(rs[QStringLiteral("Imposta")].Intero());
+        g.SiglaIva = d->CodSiglaIva;
+        g.AliquotaIva = Currency::daGrezzo(d->nAliquotaGrezza);
+        g.Imponibile = Currency::daGrezzo(d->nImponibileGrezzo);
+        // What the lines and the funds carry now, as the row will hold it.
+        g.ImponibileElettronica = d->lAssegnata ? d->Elettronica : Currency::daGrezzo(d->nElettronicaGrezza);
+        g.Imposta = Currency::daGrezzo(d->nIvaGrezza);
         r.Riepilogo.Righe.push_back(g);
     }
     for (RigaRiepilogo &g : r.Riepilogo.Righe) {
-        {
-            tg::Recordset sigla = Leggi(db,
-                                        QStringLiteral("SELECT NuovaNatura, AswTipoEsenzione FROM SigleIva "
-                                                       "WHERE trim(Codice) = ? COLLATE NOCASE ORDER BY ID LIMIT 1"),
-                                        {g.SiglaIva.trimmed()});
-            // A code without a nature of the 2021 coding gets neither nature nor exemption.
-            if (!sigla.Eof() && !sigla[QStringLiteral("NuovaNatura")].Testo().isEmpty()) {
-                g.Natura = sigla[QStringLiteral("NuovaNatura")].Testo();
-                g.AswTipoEsenzione = sigla[QStringLiteral("AswTipoEsenzione")].Testo();
-            }
+        // A code without a nature of the 2021 coding gets neither nature nor exemption.
+        const SiglaIvaFE sigla = ctx.Sigla(g.SiglaIva.trimmed());
+        if (sigla.trovata && !sigla.NuovaNatura.isEmpty()) {
+            g.Natura = sigla.NuovaNatura;
+            g.AswTipoEsenzione = sigla.AswTipoEsenzione;
         }
-        g.RiferimentoNormativo = RiferimentoAswCodIva(nullptr, g.AswTipoEsenzione);
+        g.RiferimentoNormativo = ctx.Riferimento(g.AswTipoEsenzione);
     }
 }
 
@@ -122,11 +120,17 @@ QString LetteraEsigibilita(quint8 nEsigibilita)
 
 } // namespace
 
-void RaccogliRiepilogo(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+void RaccogliRiepilogo(ContestoRaccolta &ctx, RecordFattura &r)
 {
     r.Riepilogo = DatiRiepilogo();
-    RaccogliGruppiIva(db, r);
-    RaccogliAllegati(db, r);
+    RaccogliGruppiIva(ctx, r);
+    RaccogliAllegati(ctx.Db(), r);
+}
+
+void RaccogliRiepilogo(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+{
+    ContestoRaccolta ctx(db, r.IDFatturaEmessa);
+    RaccogliRiepilogo(ctx, r);
 }
 
 QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento)

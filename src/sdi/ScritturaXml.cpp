@@ -16,6 +16,73 @@ Currency Importo(const QVariant &valore)
     return Currency::daVariant(valore);
 }
 
+// Currency::testoXml, written without the intermediate texts: "-" when
+// negative, the units, then "." and the 4 decimals with their trailing
+// zeros dropped down to decimaliMinimi.
+QString TestoImporto(const Currency &importo, int decimaliMinimi)
+{
+    const qint64 v = importo.grezzo();
+    const bool negativo = v < 0;
+    const qint64 assoluto = negativo ? -v : v;
+    char buffer[40];
+    char *fine = buffer + sizeof buffer;
+    char *p = fine;
+    qint64 decimali = assoluto % 10000;
+    int cifreDecimali = 4;
+    while (cifreDecimali > decimaliMinimi && decimali % 10 == 0) {
+        decimali /= 10;
+        --cifreDecimali;
+    }
+    for (int i = 0; i < cifreDecimali; ++i) {
+        *--p = char('0' + decimali % 10);
+        decimali /= 10;
+    }
+    if (cifreDecimali > 0)
+        *--p = '.';
+    qint64 unita = assoluto / 10000;
+    do {
+        *--p = char('0' + unita % 10);
+        unita /= 10;
+    } while (unita > 0);
+    if (negativo)
+        *--p = '-';
+    return QString::fromLatin1(p, qsizetype(fine - p));
+}
+
+// "dd/mm/yyyy" exactly, a real date: yyyy-mm-dd at once; anything else
+// goes the long way.
+bool DataSemplice(QStringView testo, QString &xml)
+{
+    if (testo.size() != 10 || testo[2] != u'/' || testo[5] != u'/')
+        return false;
+    const auto cifre = [&](qsizetype da, qsizetype n, int &valore) {
+        valore = 0;
+        for (qsizetype i = da; i < da + n; ++i) {
+            const char16_t c = testo[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            valore = valore * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int giorno = 0, mese = 0, anno = 0;
+    if (!cifre(0, 2, giorno) || !cifre(3, 2, mese) || !cifre(6, 4, anno) || anno < 1000 ||
+        !QDate::isValid(anno, mese, giorno))
+        return false;
+    const char16_t t[10] = {testo[6].unicode(),
+                            testo[7].unicode(),
+                            testo[8].unicode(),
+                            testo[9].unicode(),
+                            u'-',
+                            testo[3].unicode(),
+                            testo[4].unicode(),
+                            u'-',
+                            testo[0].unicode(),
+                            testo[1].unicode()};
+    xml = QString(reinterpret_cast<const QChar *>(t), 10);
+    return true;
+}
+
 QString Data(const QVariant &valore)
 {
     if (valore.metaType() == QMetaType::fromType<QDate>() || valore.metaType() == QMetaType::fromType<QDateTime>()) {
@@ -25,6 +92,9 @@ QString Data(const QVariant &valore)
     const QString testo = valore.toString().trimmed();
     if (testo.isEmpty())
         return QString();
+    QString xml;
+    if (DataSemplice(QStringView(testo).left(10), xml))
+        return xml;
     const QDate d = QDate::fromString(testo.left(10), QStringLiteral("dd/MM/yyyy"));
     if (d.isValid())
         return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -35,7 +105,15 @@ QString Data(const QVariant &valore)
 
 QString Escape(const QString &testo)
 {
-    if (!testo.contains(QLatin1Char('&')) && !testo.contains(QLatin1Char('<')) && !testo.contains(QLatin1Char('>')))
+    bool semplice = true;
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'<' || u == u'>') {
+            semplice = false;
+            break;
+        }
+    }
+    if (semplice)
         return testo;
     QString r;
     r.reserve(testo.size() + 8);
@@ -55,6 +133,16 @@ QString Escape(const QString &testo)
 // The five characters of XML markup as entities, "&" first.
 QString EscapeTesto(const QString &testo)
 {
+    bool semplice = true;
+    for (const QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u == u'&' || u == u'\'' || u == u'"' || u == u'>' || u == u'<') {
+            semplice = false;
+            break;
+        }
+    }
+    if (semplice)
+        return testo;
     QString r;
     r.reserve(testo.size() + 8);
     for (const QChar c : testo) {
@@ -121,13 +209,13 @@ QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezz
             testo.clear();
         break;
     case XmlImporto:
-        testo = Importo(valore).testoXml(2);
+        testo = TestoImporto(Importo(valore), 2);
         break;
     case XmlData:
         testo = Data(valore);
         break;
     case XmlImporto2:
-        testo = Importo(valore).arrotondato(2).testoXml(2);
+        testo = TestoImporto(Importo(valore).arrotondato(2), 2);
         break;
     case XmlNormale:
         testo = TestoNormalizzato(valore.toString(), nLunghezzaMassima, cInsieme);
@@ -139,8 +227,13 @@ QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezz
     return SoloSpazi(testo) ? QString() : testo;
 }
 
-void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const QVariant &valore, quint8 nTipo,
-                         qint32 nLunghezzaMassima)
+namespace {
+
+// One line of the document; the tag as the caller holds it (a QString or a
+// Latin-1 literal, never copied).
+template <typename Tag, typename Insieme>
+void Aggiungi(QString &cXml, quint8 nModo, const Tag &cTag, const QVariant &valore, quint8 nTipo,
+              qint32 nLunghezzaMassima, Insieme insieme)
 {
     // Appended piece by piece: a document is thousands of these lines.
     switch (nModo) {
@@ -150,7 +243,9 @@ void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const
         cXml += QLatin1String(">\r\n");
         break;
     case 2: {
-        const QString testo = ValoreElementoXml(valore, nTipo, nLunghezzaMassima, CaratteriElemento(cTag));
+        // The element's own characters matter to normalised texts only.
+        const QString testo =
+            ValoreElementoXml(valore, nTipo, nLunghezzaMassima, nTipo == XmlNormale ? insieme() : CaratteriFE::Ascii);
         if (testo.isEmpty())
             break;
         cXml += QLatin1Char('<');
@@ -170,6 +265,20 @@ void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const
     default:
         break;
     }
+}
+
+} // namespace
+
+void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const QVariant &valore, quint8 nTipo,
+                         qint32 nLunghezzaMassima)
+{
+    Aggiungi(cXml, nModo, cTag, valore, nTipo, nLunghezzaMassima, [&] { return CaratteriElemento(cTag); });
+}
+
+void AggiungiElementoXml(QString &cXml, quint8 nModo, QLatin1StringView cTag, const QVariant &valore, quint8 nTipo,
+                         qint32 nLunghezzaMassima)
+{
+    Aggiungi(cXml, nModo, cTag, valore, nTipo, nLunghezzaMassima, [&] { return CaratteriElemento(QString(cTag)); });
 }
 
 QString ScriviElementoXml(quint8 nModo, const QString &cTag, const QVariant &valore, quint8 nTipo,

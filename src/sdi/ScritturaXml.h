@@ -31,6 +31,9 @@ QString ScriviElementoXml(quint8 nModo, const QString &cTag, const QVariant &val
 // The same, appended to cXml (the writer of whole documents uses this form).
 void AggiungiElementoXml(QString &cXml, quint8 nModo, const QString &cTag, const QVariant &valore = QVariant(),
                          quint8 nTipo = 0, qint32 nLunghezzaMassima = 0);
+// The same with a Latin-1 tag (a literal of the writer's own).
+void AggiungiElementoXml(QString &cXml, quint8 nModo, QLatin1StringView cTag, const QVariant &valore = QVariant(),
+                         quint8 nTipo = 0, qint32 nLunghezzaMassima = 0);
 
 // True when the text is empty or made of blanks only: such a value leaves its element out.
 bool SoloSpazi(const QString &testo);

@@ -92,6 +92,7 @@ private slots:
     void finestraAttiva_data();
     void finestraAttiva();
     void creaArchivioAzienda();
+    void indiciAggiuntiAllApertura();
     void tabelleDelProgramma();
     void codiceNonValido_data();
     void codiceNonValido();
@@ -782,6 +783,72 @@ void TestAzienda::creaArchivioAzienda()
     QCOMPARE(tg::Percorso(tg::PercorsoAzienda), m_cartelle->azienda(QStringLiteral("0005")));
     SQLite::Database db(m_cartelle->fileAzienda(QStringLiteral("0005")).toStdString());
     QCOMPARE(mStruttureMDB::Relazioni(db).size(), 12);
+}
+
+// A company of a version that had only unique indexes, whose rows repeat
+// customers and documents, gets the indexes of its searches when it opens:
+// the same indexes, so recorded, as a company made new.
+void TestAzienda::indiciAggiuntiAllApertura()
+{
+    creaAziendaCompleta();
+    const QString file = m_cartelle->fileAzienda(QStringLiteral("0001"));
+    const auto leggi = [&file](const char *istruzione) {
+        QStringList righe;
+        SQLite::Database db(file.toStdString());
+        SQLite::Statement q(db, istruzione);
+        while (q.executeStep()) {
+            QStringList valori;
+            for (int i = 0; i < q.getColumnCount(); ++i)
+                valori << QString::fromStdString(q.getColumn(i).getString());
+            righe << valori.join(QLatin1Char('|'));
+        }
+        return righe;
+    };
+    const char *sqlIndici =
+        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name";
+    const char *sqlRegistro = "SELECT Tabella, Indice, Primario, Campo1, Campo2, Univoco, Campi FROM TQStrutturaIndici "
+                              "ORDER BY Tabella, Indice";
+    const QStringList indiciNuovi = leggi(sqlIndici);
+    const QStringList registroNuovo = leggi(sqlRegistro);
+    QStringList nonUnivoci;
+    {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement q(db, "SELECT i.name FROM sqlite_master AS t, pragma_index_list(t.name) AS i "
+                                "WHERE t.type = 'table' AND i.\"unique\" = 0 AND i.origin = 'c' ORDER BY i.name");
+        while (q.executeStep())
+            nonUnivoci << QString::fromStdString(q.getColumn(0).getString());
+        for (const QString &indice : std::as_const(nonUnivoci))
+            db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(indice).toStdString());
+        // The record as the earlier version kept it.
+        db.exec("CREATE TABLE Vecchio (Tabella TEXT(64) COLLATE NOCASE NOT NULL, Indice TEXT(130) COLLATE NOCASE NOT "
+                "NULL, Primario BOOLEAN NOT NULL DEFAULT 0, Campo1 TEXT(64) COLLATE NOCASE NOT NULL, Campo2 TEXT(64) "
+                "COLLATE NOCASE NOT NULL DEFAULT '', PRIMARY KEY (Tabella, Indice))");
+        db.exec("INSERT INTO Vecchio SELECT Tabella, Indice, Primario, Campo1, Campo2 FROM TQStrutturaIndici "
+                "WHERE Univoco");
+        db.exec("DROP TABLE TQStrutturaIndici");
+        db.exec("ALTER TABLE Vecchio RENAME TO TQStrutturaIndici");
+        db.exec("INSERT INTO Rubrica (ID, Codice, RagioneSociale) VALUES (1, 7, 'Rossi')");
+        db.exec("INSERT INTO RubricaSedi (IDRubrica, TipoSede, Comune) VALUES (1, 0, 'Roma'), (1, 1, 'Milano')");
+        db.exec("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, SegnoMovimento, Sezionale) "
+                "VALUES (7, 1, '2024-01-10', 1, 0), (7, 1, '2024-01-10', 1, 0), (7, 2, '2024-02-10', 1, 0)");
+        db.exec("INSERT INTO ImportiDaFatturare (codRubrica, IDFatturaEmessa, IDFatturaProForma, OrdineRighe) "
+                "VALUES (7, 0, 0, 1), (7, 0, 0, 1), (7, 1, 0, 1)");
+    }
+    // Among them, those of the documents, their lines and the customers' rows.
+    for (const char *indice :
+         {"FattureEmesse.idxcodRubrica", "FattureEmesse.idxSegnoMovimentoSezionaleDataDocumentoNumeroDocumento",
+          "ImportiDaFatturare.idxcodRubricaIDFatturaEmessaIDFatturaProForma",
+          "FattureEmesseDettaglioIva.idxIDFatturaEmessa", "Incassi.idxIDFatturaEmessa", "RubricaSedi.idxIDRubrica"})
+        QVERIFY2(nonUnivoci.contains(QLatin1String(indice)), indice);
+    QVERIFY(leggi(sqlIndici) != indiciNuovi);
+
+    apri(QStringLiteral("0001"));
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("0001"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+    md::ChiudiAzienda(true, true);
+    QCOMPARE(leggi(sqlIndici), indiciNuovi);
+    QCOMPARE(leggi(sqlRegistro), registroNuovo);
+    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(*) FROM FattureEmesse")).toInt(), 3);
 }
 
 // The code tables that ship with the program, in place of the small fixture:

@@ -106,6 +106,35 @@ void definizioneContatti()
     ChiudiTabellaDef();
 }
 
+// A table whose rows repeat their values, searched by customer and by
+// customer, reason and date; without its indexes as an earlier version made it.
+void definizioneMovimenti(bool conIndici)
+{
+    CreaTabella(QStringLiteral("Movimenti"));
+    CreaCampo(QStringLiteral("ID"), QString(), dbLong, 0, false, false, QString(), QString(), true);
+    CreaCampo(QStringLiteral("IDCliente"), QString(), dbLong, 0, false, false, QString(), QString(), false);
+    CreaCampo(QStringLiteral("Causale"), QString(), dbText, 10, true, false, QString(), QString(), false);
+    CreaCampo(QStringLiteral("Data"), QString(), dbDate, 0, false, false, QString(), QString(), false);
+    CreaIndice(QStringLiteral("ID"), true);
+    if (conIndici) {
+        CreaIndiceNonUnivoco({QStringLiteral("IDCliente")});
+        CreaIndiceNonUnivoco({QStringLiteral("IDCliente"), QStringLiteral("Causale"), QStringLiteral("Data")});
+    }
+    ChiudiTabellaDef();
+}
+
+// The engine's index record as a version that knew only unique indexes of
+// one or two fields made it.
+void registroIndiciPrecedente(SQLite::Database &db)
+{
+    db.exec("CREATE TABLE Vecchio (Tabella TEXT(64) COLLATE NOCASE NOT NULL, Indice TEXT(130) COLLATE NOCASE NOT "
+            "NULL, Primario BOOLEAN NOT NULL DEFAULT 0, Campo1 TEXT(64) COLLATE NOCASE NOT NULL, Campo2 TEXT(64) "
+            "COLLATE NOCASE NOT NULL DEFAULT '', PRIMARY KEY (Tabella, Indice))");
+    db.exec("INSERT INTO Vecchio SELECT Tabella, Indice, Primario, Campo1, Campo2 FROM TQStrutturaIndici");
+    db.exec("DROP TABLE TQStrutturaIndici");
+    db.exec("ALTER TABLE Vecchio RENAME TO TQStrutturaIndici");
+}
+
 } // namespace
 
 class TestMotore : public QObject
@@ -126,6 +155,8 @@ private slots:
     void indici();
     void indiceConValoriRipetuti_data();
     void indiceConValoriRipetuti();
+    void indiciNonUnivoci_data();
+    void indiciNonUnivoci();
     void relazioni();
     void relazioneEsistenteSilenziosa();
     void relazioneViolataSegnalata();
@@ -445,6 +476,109 @@ void TestMotore::indiceConValoriRipetuti()
              1);
     QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM TQStrutturaIndici WHERE Indice = 'idxCodice'")).toInt(),
              1);
+}
+
+// Indexes that let rows repeat their values: made with a new table, added to
+// an existing one whose rows repeat them (no report, every row stays), and
+// recorded beside the unique ones also in the record of an earlier version.
+// The text field keeps its collation, so that the index serves its searches.
+void TestMotore::indiciNonUnivoci_data()
+{
+    QTest::addColumn<bool>("esistente");
+    QTest::addColumn<bool>("registroPrecedente");
+    QTest::newRow("tabella nuova") << false << false;
+    QTest::newRow("tabella esistente con valori ripetuti") << true << false;
+    QTest::newRow("registro degli indici di una versione precedente") << true << true;
+}
+
+void TestMotore::indiciNonUnivoci()
+{
+    QFETCH(bool, esistente);
+    QFETCH(bool, registroPrecedente);
+    const auto costruisciMovimenti = [this](bool conIndici) {
+        ApriStruttura(cartella(), QStringLiteral("Prova"));
+        QVERIFY(StrutturaAperta());
+        definizioneMovimenti(conIndici);
+        ChiudiStruttura();
+    };
+    const char *inserimento = "INSERT INTO Movimenti (IDCliente, Causale, Data) VALUES (1, 'Affitto', '2024-01-31'), "
+                              "(1, 'affitto', '2024-01-31'), (1, 'Affitto', '2024-02-29'), (2, 'Affitto', "
+                              "'2024-01-31')";
+    if (esistente) {
+        costruisciMovimenti(false);
+        SQLite::Database db(file().toStdString(), SQLite::OPEN_READWRITE);
+        db.exec(inserimento);
+        if (registroPrecedente)
+            registroIndiciPrecedente(db);
+    }
+    costruisciMovimenti(true);
+    QCOMPARE(m_messaggi->conteggio(), 0);
+    QStringList prima;
+    {
+        SQLite::Database db(file().toStdString(), SQLite::OPEN_READWRITE);
+        if (!esistente)
+            db.exec(inserimento);
+        db.exec(inserimento); // the same values once more
+        QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM Movimenti")).toInt(), 8);
+        prima = schema(db);
+    }
+    costruisciMovimenti(true); // nothing more to add
+    SQLite::Database db(file().toStdString());
+    QCOMPARE(schema(db), prima);
+
+    struct Atteso
+    {
+        const char *nome;
+        bool unico;
+        QStringList campi;
+        QStringList collazioni;
+    };
+    const QList<Atteso> attesi = {
+        {"idxID", true, {"ID"}, {"BINARY"}},
+        {"idxIDCliente", false, {"IDCliente"}, {"BINARY"}},
+        {"idxIDClienteCausaleData", false, {"IDCliente", "Causale", "Data"}, {"BINARY", "NOCASE", "BINARY"}},
+    };
+    for (const Atteso &a : attesi) {
+        const QString fisico = QStringLiteral("Movimenti.") + QLatin1String(a.nome);
+        SQLite::Statement u(db, "SELECT \"unique\" FROM pragma_index_list('Movimenti') WHERE name = ?");
+        u.bind(1, fisico.toStdString());
+        QVERIFY2(u.executeStep(), a.nome);
+        QCOMPARE(u.getColumn(0).getInt() != 0, a.unico);
+        QStringList campi, collazioni;
+        SQLite::Statement c(db, "SELECT name, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno");
+        c.bind(1, fisico.toStdString());
+        while (c.executeStep()) {
+            campi << QString::fromStdString(c.getColumn(0).getString());
+            collazioni << QString::fromStdString(c.getColumn(1).getString()).toUpper();
+        }
+        QCOMPARE(campi, a.campi);
+        QCOMPARE(collazioni, a.collazioni);
+        SQLite::Statement r(db, "SELECT Primario, Univoco, Campo1, Campo2, Campi FROM TQStrutturaIndici WHERE "
+                                "Tabella = 'Movimenti' AND Indice = ?");
+        r.bind(1, a.nome);
+        QVERIFY2(r.executeStep(), a.nome);
+        QCOMPARE(r.getColumn(0).getInt() != 0, a.unico);
+        QCOMPARE(r.getColumn(1).getInt() != 0, a.unico);
+        QCOMPARE(QString::fromStdString(r.getColumn(2).getString()), a.campi.value(0));
+        QCOMPARE(QString::fromStdString(r.getColumn(3).getString()), a.campi.value(1));
+        QCOMPARE(QString::fromStdString(r.getColumn(4).getString()), a.campi.join(QStringLiteral(", ")));
+    }
+
+    // The search by customer, reason in any case and dates goes through the
+    // index of the three fields and finds what the table holds.
+    SQLite::Statement piano(db, "EXPLAIN QUERY PLAN SELECT ID FROM Movimenti WHERE IDCliente = ? AND Causale = ? "
+                                "AND Data >= ? AND Data < ?");
+    QStringList dettagli;
+    while (piano.executeStep())
+        dettagli << QString::fromStdString(piano.getColumn(3).getString());
+    QVERIFY2(dettagli.join(QLatin1Char('\n'))
+                 .contains(QStringLiteral("INDEX Movimenti.idxIDClienteCausaleData (IDCliente=? AND Causale=? AND "
+                                          "Data>? AND Data<?)")),
+             qPrintable(dettagli.join(QLatin1Char('\n'))));
+    QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE IDCliente = 1 AND Causale = 'AFFITTO' "
+                                       "AND Data >= '2024-01-01' AND Data < '2024-02-01'"))
+                 .toInt(),
+             4);
 }
 
 void TestMotore::relazioni()

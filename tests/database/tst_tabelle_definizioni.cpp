@@ -22,7 +22,8 @@ using Procedura = void (*)();
 // A table as its definition must create it. Fields, in order, as
 // "Name:Type" with Type A (counter), B (Boolean), Y (Byte), I (Integer),
 // L (Long), C (Currency), D (Date), M (Memo) or T followed by the Text size.
-// Indexes as "Field" (unique) or "Field*" (primary and unique).
+// Indexes as "Field" (unique), "Field*" (primary and unique) or "~Field+Field"
+// (not unique, on those fields in that order).
 struct TabellaAttesa
 {
     const char *nome;
@@ -42,17 +43,18 @@ const TabellaAttesa atteseServizi[] = {
      "DataFineAssistenza:D Importo01:C Importo02:C Importo03:C Importo04:C Importo05:C Importo06:C "
      "Importo07:C Importo08:C Importo09:C Importo10:C Importo11:C Importo12:C ImportiManuali:B "
      "ModalitaFatturazione:Y Note:M",
-     ""},
+     "~codRubrica"},
     {"ImportiDaFatturare", mStruttureMDB::StrutturaTabellaImportiDaFatturare,
      "ID:A IDAbbonamento:L IDFatturaEmessa:L IDFatturaProForma:L codRubrica:L "
      "codSiglaPrestazione:T12 CodSiglaIva:T5 CodPianoDeiConti:T8 TipoServizio:Y RigaInFattura:M "
      "InizioPeriodo:D FinePeriodo:D Importo:C DataSistema:D TipoAddebito:Y RichiestaQuantita:B "
      "Quantita:C ImportoUnitario:C AliquotaIva:C OrdineRighe:I FlagElimina:B",
-     "ID*"},
+     "ID* ~codRubrica+IDFatturaEmessa+IDFatturaProForma ~IDFatturaEmessa+OrdineRighe ~IDFatturaProForma "
+     "~IDAbbonamento"},
     {"AltriDatiGestionali", mStruttureMDB::StrutturaTabellaAltriDatiGestionali,
      "ID:A IDFatturaEmessa:L IDImportoDaFatturare:L TipoDato:T20 RiferimentoTesto:T100 "
      "RiferimentoNumero:C RiferimentoData:D FlagElimina:B",
-     ""},
+     "~IDFatturaEmessa+TipoDato ~IDImportoDaFatturare"},
 };
 
 const TabellaAttesa atteseDocumenti[] = {
@@ -61,28 +63,28 @@ const TabellaAttesa atteseDocumenti[] = {
      "PartitaChiusa:B Imponibile:C Iva:C TotaleAltriAddebiti:C Cassa1:C Cassa2:C ImponibileCassa1:C "
      "ImponibileCassa2:C RitenutaAcconto:C AltraRitenuta:C ImportoScontoCassa:C SegnoMovimento:I "
      "Sezionale:Y Esportato:B",
-     "ID*"},
+     "ID* ~codRubrica ~SegnoMovimento+Sezionale+DataDocumento+NumeroDocumento ~DataDocumento"},
     {"FattureEmesseDettaglioIva", mStruttureMDB::StrutturaTabellaFattureEmesseDettaglioIva,
      "ID:A IDFatturaEmessa:L CodSiglaIva:T5 CodPianoDeiConti:T8 Imponibile:C AliquotaIva:C Iva:C "
      "Assoggettamento:T30 ImponibileElettronica:C",
-     ""},
+     "~IDFatturaEmessa"},
     {"FattureProForma", mStruttureMDB::StrutturaTabellaFattureProForma,
      "ID:A codRubrica:L NumeroDocumento:L DataDocumento:D Importo:C CodiceIncasso:T18 "
      "PartitaChiusa:B Imponibile:C Iva:C TotaleAltriAddebiti:C Cassa1:C Cassa2:C RitenutaAcconto:C "
      "AltraRitenuta:C ImportoScontoCassa:C Sezionale:Y Esportato:B",
-     "ID*"},
+     "ID* ~codRubrica ~PartitaChiusa"},
     {"FattureProFormaDettaglioIva", mStruttureMDB::StrutturaTabellaFattureProFormaDettaglioIva,
      "ID:A IDFatturaProForma:L CodSiglaIva:T5 CodPianoDeiConti:T8 Imponibile:C AliquotaIva:C Iva:C "
      "Assoggettamento:T30",
-     ""},
+     "~IDFatturaProForma"},
     {"DatiSupplementari", mStruttureMDB::StrutturaTabellaDatiSupplementari,
      "ID:A IDFatturaEmessa:L Tipo:Y RiferimentoNumeroLinea:I NumeroDocumento:T20 Data:D NumItem:T20 "
      "CodiceCommessaConvenzione:T100 CodiceCUP:T15 CodiceCIG:T15",
-     ""},
+     "~IDFatturaEmessa"},
     {"Incassi", mStruttureMDB::StrutturaTabellaIncassi,
      "ID:A IDFatturaEmessa:L DataIncasso:D Importo:C ContoIncasso:T8 TipoIncasso:Y DataSistema:D "
      "Esportato:B Note:M",
-     "ID*"},
+     "ID* ~IDFatturaEmessa"},
 };
 
 const TabellaAttesa atteseFatturaElettronica[] = {
@@ -97,15 +99,15 @@ const TabellaAttesa atteseFatturaElettronica[] = {
      "PagamentoUfficioPostale:T20 PagamentoIstituto:T80 PagamentoIBAN:T34 PagamentoBIC:T11 "
      "CausaleDocumento:T200 EsigibilitaIva:Y RiferimentoNormativo:T100 NomeFileZip:T40 DaInviare:B "
      "Zippato:B NuovaPA:B",
-     ""},
+     "~IDFatturaEmessa ~NomeFile ~ProgressivoInvio"},
     {"Notifiche", mStruttureMDB::StrutturaTabellaNotifiche,
-     "ID:A IDFatturaElettronica:L NomeFile:T50 Tipo:T2 Progressivo:T3", ""},
+     "ID:A IDFatturaElettronica:L NomeFile:T50 Tipo:T2 Progressivo:T3", "~IDFatturaElettronica"},
     {"DiarioFlussiSDI", mStruttureMDB::StrutturaTabellaDiarioFlussiSDI,
      "ID:A NomeFileZip:T80 DataOra:D TipoFlusso:Y ZipDaInviare:B Inviato:B FlagTest:B Info:M", "ID*"},
     {"DiarioFlussiSDIDettagli", mStruttureMDB::StrutturaTabellaDiarioFlussiSDIDettagli,
      "ID:A IDDiarioFlussoSDI:L DataOraXml:D NomeFileXml:T40 XMLDataFattura:D XMLNumeroFattura:T20 "
      "XMLNominativo:T120 XMLPartitaIva:T28 XMLCodiceFiscale:T16 XMLTipoFE:Y XMLReverse:B Elaborato:B",
-     ""},
+     "~IDDiarioFlussoSDI"},
 };
 
 const TabellaAttesa atteseRubrica[] = {
@@ -117,21 +119,21 @@ const TabellaAttesa atteseRubrica[] = {
      "ProtocolloEsenzione:T17 ProgressivoEsenzione:T6 AnnoEsenzione:T4 DataEsenzione:D "
      "TipoRitAcconto:T2 AlqRitAcconto:C",
      "ID* Codice"},
-    {"RubricaNote", mStruttureMDB::StrutturaTabellaRubricaNote, "IDRubrica:L Note:M", ""},
+    {"RubricaNote", mStruttureMDB::StrutturaTabellaRubricaNote, "IDRubrica:L Note:M", "~IDRubrica"},
     {"RubricaSedi", mStruttureMDB::StrutturaTabellaRubricaSedi,
      "IDRubrica:L TipoSede:Y Indirizzo:T60 CAP:T5 Comune:T60 Provincia:T2 Telefono:T12 Fax:T12 "
      "RecapitoPostale:B Nazione:T2",
-     ""},
+     "~IDRubrica"},
     {"RubricaPersone", mStruttureMDB::StrutturaTabellaRubricaPersone,
      "ID:A IDRubrica:L Tipo:Y CodiceFiscale:T16 Cognome:T60 Nome:T60 Sesso:T1 DataNascita:D "
      "ComuneNascita:T40 ProvinciaNascita:T2 Email:T100 Telefono:T40",
-     ""},
+     "~IDRubrica"},
     {"RubricaVarie", mStruttureMDB::StrutturaTabellaRubricaVarie,
-     "ID:A IDRubrica:L BloccaFatturazione:B DataBlocco:D Note:M", ""},
+     "ID:A IDRubrica:L BloccaFatturazione:B DataBlocco:D Note:M", "~IDRubrica"},
     {"CatalogoAllegati", mStruttureMDB::StrutturaTabellaCatalogoAllegati,
      "ID:A codRubrica:L NomeFile:T255 EstensioneFile:T6 DataSistema:D Note:M IDPratica:L "
      "IDFatturaElettronica:L Compressione:T10 Formato:T10 Descrizione:T100",
-     ""},
+     "~codRubrica+IDFatturaElettronica ~IDFatturaElettronica"},
     {"ClientiSelezionati", mStruttureMDB::StrutturaTabellaClientiSelezionati, "ID:A IDRubrica:L Flag:B", ""},
     {"Gruppi", mStruttureMDB::StrutturaTabellaGruppi, "ID:A Sigla:T8 Descrizione:T60 Note:M", "Sigla"},
 };
@@ -311,6 +313,9 @@ struct IndiceLetto
     bool unico = false;
     QStringList campi;
     bool primario = false;
+    // As the engine recorded it.
+    bool univocoRegistrato = false;
+    QString campiRegistrati;
 };
 
 std::map<QString, IndiceLetto> LeggiIndici(SQLite::Database &db, const QString &tabella)
@@ -329,12 +334,17 @@ std::map<QString, IndiceLetto> LeggiIndici(SQLite::Database &db, const QString &
         while (c.executeStep())
             indice.campi << QString::fromStdString(c.getColumn(0).getString());
         const QString nome = fisico.startsWith(tabella + QLatin1Char('.')) ? fisico.mid(tabella.size() + 1) : fisico;
-        SQLite::Statement m(db, QStringLiteral("SELECT Primario FROM %1 WHERE Tabella = ? AND Indice = ?")
-                                    .arg(QLatin1String(mStruttureMDB::TabellaMetadatiIndici))
-                                    .toStdString());
+        SQLite::Statement m(db,
+                            QStringLiteral("SELECT Primario, Univoco, Campi FROM %1 WHERE Tabella = ? AND Indice = ?")
+                                .arg(QLatin1String(mStruttureMDB::TabellaMetadatiIndici))
+                                .toStdString());
         m.bind(1, tabella.toStdString());
         m.bind(2, nome.toStdString());
-        indice.primario = m.executeStep() && m.getColumn(0).getInt() != 0;
+        if (m.executeStep()) {
+            indice.primario = m.getColumn(0).getInt() != 0;
+            indice.univocoRegistrato = m.getColumn(1).getInt() != 0;
+            indice.campiRegistrati = QString::fromStdString(m.getColumn(2).getString());
+        }
         indici[nome] = indice;
     }
     return indici;
@@ -524,11 +534,22 @@ void TestTabelleDefinizioni::verificaTabella()
             precedentiAttesi.insert(campo.section(QLatin1Char('.'), 1), precedente);
     QCOMPARE(mStruttureMDB::NomiPrecedenti(db, nome), precedentiAttesi);
 
-    // The indexes named by the engine, unique, on their fields; no others.
-    std::map<QString, bool> indiciAttesi; // name -> primary
-    for (const QString &voce : QString::fromUtf8(attesa.indici).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const bool primario = voce.endsWith(QLatin1Char('*'));
-        indiciAttesi[QStringLiteral("idx") + voce.chopped(primario ? 1 : 0)] = primario;
+    // The indexes named by the engine, on their fields, unique or not as
+    // declared and so recorded; no others.
+    struct IndiceAtteso
+    {
+        bool primario = false;
+        bool unico = true;
+        QStringList campi;
+    };
+    std::map<QString, IndiceAtteso> indiciAttesi;
+    for (QString voce : QString::fromUtf8(attesa.indici).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        IndiceAtteso a;
+        a.primario = voce.endsWith(QLatin1Char('*'));
+        a.unico = !voce.startsWith(QLatin1Char('~'));
+        voce = voce.mid(a.unico ? 0 : 1).chopped(a.primario ? 1 : 0);
+        a.campi = voce.split(QLatin1Char('+'));
+        indiciAttesi[QStringLiteral("idx") + a.campi.join(QString())] = a;
     }
     const auto indici = LeggiIndici(db, nome);
     QStringList letti, attesi;
@@ -537,11 +558,13 @@ void TestTabelleDefinizioni::verificaTabella()
     for (const auto &[n, p] : indiciAttesi)
         attesi << n;
     QCOMPARE(letti, attesi);
-    for (const auto &[n, primario] : indiciAttesi) {
+    for (const auto &[n, a] : indiciAttesi) {
         const IndiceLetto &i = indici.at(n);
-        QVERIFY2(i.unico, qPrintable(n));
-        QCOMPARE(i.campi, QStringList{n.mid(3)});
-        QCOMPARE(i.primario, primario);
+        QVERIFY2(i.unico == a.unico, qPrintable(n));
+        QCOMPARE(i.campi, a.campi);
+        QCOMPARE(i.primario, a.primario);
+        QVERIFY2(i.univocoRegistrato == a.unico, qPrintable(n));
+        QCOMPARE(i.campiRegistrati, a.campi.join(QStringLiteral(", ")));
     }
 }
 

@@ -383,6 +383,54 @@ private slots:
                      mDittaInLinea::CalcolaCodiceIncasso(QDate(2024, 3, 15), atteso, 345)));
     }
 
+    // After a save the highest number of its sequence is known without reading
+    // the sequence again, as long as nobody else writes: a number taken since
+    // by another PC, or by another write of this PC's connection, still moves
+    // the next document to the end of its sequence, and a free number below
+    // the highest stays.
+    void numeroPresoDopoUnSalvataggio_data()
+    {
+        QTest::addColumn<QString>("chi"); // who takes the number: "altro" PC, "stesso" PC, nobody
+        QTest::addColumn<int>("preso");
+        QTest::addColumn<int>("offerto"); // on the second card
+        QTest::addColumn<int>("atteso");
+        QTest::newRow("nessuno") << "" << 0 << 13 << 13;
+        QTest::newRow("altro PC, il numero offerto") << "altro" << 13 << 13 << 14;
+        QTest::newRow("stesso PC, il numero offerto") << "stesso" << 13 << 13 << 14;
+        QTest::newRow("altro PC, sotto il massimo") << "altro" << 5 << 5 << 13;
+        QTest::newRow("numero libero sotto il massimo") << "" << 0 << 5 << 5;
+    }
+    void numeroPresoDopoUnSalvataggio()
+    {
+        QFETCH(QString, chi);
+        QFETCH(int, preso);
+        QFETCH(int, offerto);
+        QFETCH(int, atteso);
+        DocumentoFattura primo = AziendaFatture::documento();
+        StatoFattura s = AziendaFatture::stato();
+        QVERIFY(af::Salva(az->db(), primo, s, false).lSalvato);
+        QCOMPARE(primo.nNumeroDocumento, 12);
+
+        const QString inserisci = QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, "
+                                                 "DataDocumento, SegnoMovimento, Sezionale) VALUES (345, ?, "
+                                                 "'2024-02-01', 1, 0)");
+        if (chi == QLatin1String("altro")) {
+            auto altro = tg::Connessione::Apri(az->fileAzienda());
+            altro->Esegui(inserisci, {preso});
+            altro->Chiudi();
+        } else if (chi == QLatin1String("stesso")) {
+            az->db()->Esegui(inserisci, {preso});
+        }
+
+        DocumentoFattura d = AziendaFatture::documento();
+        d.nNumeroDocumento = offerto;
+        StatoFattura s2 = AziendaFatture::stato();
+        const af::EsitoSalvataggio e = af::Salva(az->db(), d, s2, false);
+        QVERIFY(e.lSalvato);
+        QCOMPARE(e.nNumeroDocumento, atteso);
+        QCOMPARE(az->valore("SELECT NumeroDocumento FROM FattureEmesse WHERE ID = ?", {d.nID}).toInt(), atteso);
+    }
+
     // ---- Load ---------------------------------------------------------------
 
     void salvaECarica_data()

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 namespace sd = StampaDocumenti;
 
 namespace {
@@ -299,6 +301,80 @@ private slots:
         ArchivioStampaFatture archivio(a.db());
         const QRegularExpression prefisso(QStringLiteral("^(%1)( |$)").arg(parte));
         QCOMPARE(descrivi(archivio.Documento(id, emesso, conSplit)).filter(prefisso), atteso);
+    }
+
+    // A list read at once gives each document as Documento reads it alone,
+    // in the list's order, over more than one block of reads: customers
+    // shared by several documents (with notes, without an address, with two
+    // addresses, missing), a document listed twice, one missing, lines and
+    // VAT rows of neighbours kept apart.
+    void documenti_data()
+    {
+        QTest::addColumn<bool>("emesso");
+        QTest::addColumn<bool>("conSplit");
+        QTest::newRow("issued") << true << true;
+        QTest::newRow("issued, batch") << true << false;
+        QTest::newRow("pro-formas") << false << true;
+    }
+    void documenti()
+    {
+        QFETCH(bool, emesso);
+        QFETCH(bool, conSplit);
+        AziendaStampa a;
+        AziendaStampa::Cliente conNote;
+        conNote.codice = 1;
+        conNote.inserisciNote = true;
+        conNote.note = QStringLiteral("Nota del cliente 1");
+        a.nota(a.cliente(conNote), QStringLiteral("Seconda nota"));
+        AziendaStampa::Cliente senzaSede;
+        senzaSede.codice = 2;
+        senzaSede.ragioneSociale = QStringLiteral("Verdi srl");
+        senzaSede.sede.reset();
+        a.cliente(senzaSede);
+        AziendaStampa::Cliente dueSedi;
+        dueSedi.codice = 3;
+        dueSedi.ragioneSociale = QStringLiteral("Neri spa");
+        dueSedi.sede = AziendaStampa::Sede{2, QStringLiteral("Via Seconda 2")};
+        a.sede(a.cliente(dueSedi), AziendaStampa::Sede{1, QStringLiteral("Via Prima 1")});
+
+        std::vector<qint32> ids;
+        const int n = ArchivioStampaFatture::DocumentiPerLettura + 7;
+        for (int i = 0; i < n; ++i) {
+            AziendaStampa::Testata t;
+            t.emesso = emesso;
+            t.numero = i + 1;
+            t.codRubrica = 1 + i % 4; // code 4: no customer
+            t.imponibile = Currency::daUnita(100 + i);
+            const qint32 id = a.fattura(t);
+            for (int r = 0; r < i % 3; ++r)
+                a.riga(id, emesso, riga(qPrintable(QStringLiteral("Riga %1 di %2").arg(r).arg(i)), "10", 2 - r));
+            if (emesso) {
+                a.rigaIva(id, QStringLiteral("   22"), Currency::daUnita(i), Currency::daUnita(1));
+                if (i % 2)
+                    a.rigaIva(id, QStringLiteral("E15"), Currency::daUnita(2), std::nullopt);
+                if (i % 5 == 0)
+                    a.fatturaElettronicaIva(i % 10 ? id : -id, 2);
+            }
+            ids.push_back(id);
+        }
+        std::reverse(ids.begin(), ids.end());
+        ids.insert(ids.begin() + 3, ids.front());
+        ids.push_back(ids.back() + 1000); // missing
+
+        ArchivioStampaFatture lista(a.db());
+        const std::vector<std::optional<sd::DocumentoStampa>> letti = lista.Documenti(ids, emesso, conSplit);
+        QCOMPARE(letti.size(), ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            ArchivioStampaFatture solo(a.db());
+            QCOMPARE(descrivi(letti[i]), descrivi(solo.Documento(ids[i], emesso, conSplit)));
+        }
+        QCOMPARE(descrivi(letti.back()), QStringList{QStringLiteral("nessuno")});
+        // The customers, addresses and notes did reach the documents.
+        QCOMPARE(descrivi(letti[0]).filter(QRegularExpression(QStringLiteral("^(cliente|sede|note) "))).size() +
+                     descrivi(letti[1]).filter(QRegularExpression(QStringLiteral("^(cliente|sede|note) "))).size() +
+                     descrivi(letti[2]).filter(QRegularExpression(QStringLiteral("^(cliente|sede|note) "))).size() +
+                     descrivi(letti[4]).filter(QRegularExpression(QStringLiteral("^(cliente|sede|note) "))).size(),
+                 6);
     }
 
     void azienda_data()
