@@ -22,18 +22,56 @@
 // transaction of the company database (BEGIN IMMEDIATE, one row, COMMIT: the
 // rollback journal created, synced and deleted) and one e-invoice file written
 // whole and synced. BM_GenerazioneParti times the same road step by step.
-// Every goal is told at the end in one line: figure, floor, ratio, goal, met
-// or missed.
+// Every goal is told at the end in one line (support/Obiettivi.h): figure,
+// floor, ratio, goal, met or missed; the generation's goal is a limit (its
+// floor is the limit), the floor of the road is in its counters
+// (pavimento_us).
 //
 // VELMORASTI_BENCH_FATTURE gives another size for a quick look (the large
 // company has 10 times as many).
 //
 // Measured on this machine (Release; 8 cores shared with other engineers'
-// builds and tests), before this work: writing 211 us of CPU per document
-// against xmlTextWriter's 70 (3.0 times); whole road 72 invoices per
-// CPU-second on the disk (2,000 invoices of a company of 2,000), 13.3 ms of
-// CPU per invoice in the gathering (88 %).
-// @MISURE@
+// builds and tests: CPU figures move by up to half with their load).
+//
+// Before: writing 211 us of CPU per document against xmlTextWriter's 70
+// (3.0 times). Whole road on the disk: 72 invoices per CPU-second (a company
+// of 2,000), 119 with 500 stored and 83 with 1,000: the cost grew with the
+// invoices stored. What took the time (perf, callgrind): the gathering, 88 %
+// (11.6 million instructions per invoice): about 25 recordsets per invoice,
+// each preparing its statement anew (20 % in SQLite's parser) and reading the
+// shape of its tables once per column (17 %: a schema_version query and a
+// lower-cased key each time); FattureEmesseDettaglioIva read five times and
+// written twice per invoice, SigleIva up to eight times, the code tables of
+// the checks seven times; full scans by invoice of FattureEmesseDettaglioIva,
+// ImportiDaFatturare and RubricaSedi, and of FattureElettroniche for the
+// file name (LOWER(NomeFile): no index could serve it). The schema check,
+// 1.5 million instructions per document, half of them in libxml2's regular
+// expressions of the string facets. In the kernel, per invoice, one write
+// transaction (rollback journal created, synced, deleted) and one synced
+// file: on this disk 0.2 to 0.9 ms of CPU by themselves (ext4 inode
+// allocation and fsync), the floor that no change of ours moves.
+//
+// After (five runs, 10,000 generated in each case; the load of the others
+// varied from quiet to heavy): writing 25 to 41 us per document against
+// xmlTextWriter's 34 to 57 (0.72 to 0.75 times, every document the same
+// bytes): met. Whole road in memory, 10,000 stored: 2,237 and 2,248
+// invoices per CPU-second (445 to 447 us each) when the machine was quiet,
+// 1,484 to 1,496 under load; 100,000 stored: 1,850 to 2,165 (462 to 540 us),
+// 1,372 under load: met only while the others leave the machine quiet.
+// Growth from 10,000 to 100,000 stored: 0.69 to 1.21 times: met. On the
+// disk: 474 to 781 per CPU-second (1.3 to 2.1 ms each) against a floor of
+// 223 to 467 us for the commit and the file alone, whose kernel work grows
+// further as the files pile up in the folder: missed, the filesystem's cost.
+// Per invoice on a quiet machine (the parts, on invoices generated once
+// already, so their gathering writes nothing): gathering with the name check
+// 152 us, schema check 114, file 37, composition 34, checks 8; the writes of
+// a first generation add about 100 (journal). The gathering reads each table
+// once per invoice by key (the VAT detail once, its e-invoice amounts kept
+// in memory and only the changed rows written; SigleIva once; the code
+// tables once per run while their file stays the same), recordsets take
+// their statement and its column description from the connection's cache,
+// and a valid document is validated as a stream (no tree) before the full
+// check is asked for.
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Percorsi.h"
@@ -56,6 +94,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "support/Obiettivi.h"
 
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
@@ -113,30 +153,6 @@ Currency euro(qint64 centesimi)
 QString Progressivo(int n)
 {
     return QString::number(n, 36).toUpper().rightJustified(5, QLatin1Char('0'));
-}
-
-// ---- The goals, told at the end ----
-
-std::vector<std::string> &Obiettivi()
-{
-    static std::vector<std::string> righe;
-    return righe;
-}
-
-void Obiettivo(const std::string &nome, const std::string &cifra, const std::string &pavimento, double rapporto,
-               const std::string &obiettivo, bool raggiunto)
-{
-    char r[32];
-    std::snprintf(r, sizeof r, "%.2f", rapporto);
-    Obiettivi().push_back("GOAL " + nome + ": " + cifra + "; floor " + pavimento + "; ratio " + r + "; goal " +
-                          obiettivo + ": " + (raggiunto ? "met" : "missed"));
-}
-
-std::string Numero(double n, int decimali = 0)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.*f", decimali, n);
-    return b;
 }
 
 // ---- The company ----
@@ -581,14 +597,11 @@ void BM_Scrittura(benchmark::State &state)
         state.counters["rapporto_parete"] = nostro / libxml;
         state.counters["byte_doc"] = double(byteNostri) / n;
         state.counters["documenti_diversi"] = diversi;
-        const double rapporto = nostroCpu / libxmlCpu;
-        Obiettivo("writer",
-                  Numero(nostroCpu * 1e6 / n, 1) + " us of CPU per document (" + Numero(double(byteNostri) / n) +
-                      " bytes, " + std::to_string(record.size()) + " documents, " +
-                      (diversi == 0 ? "all the same bytes" : std::to_string(diversi) + " differ") + ")",
-                  "xmlTextWriter " + Numero(libxmlCpu * 1e6 / n, 1) + " us", rapporto,
-                  "<= " + Numero(ObiettivoScrittura, 1) + " times xmlTextWriter, same bytes",
-                  rapporto <= ObiettivoScrittura && diversi == 0);
+        if (diversi == 0 && byteNostri == byteLibxml)
+            Obiettivi::Rapporto("writer_vs_xmlTextWriter", nostroCpu * 1e6 / n, libxmlCpu * 1e6 / n, ObiettivoScrittura,
+                                "us CPU/document");
+        else
+            Obiettivi::NonMisurato("writer_vs_xmlTextWriter", std::to_string(diversi) + " documents differ");
         if (diversi > 0 || byteNostri != byteLibxml) {
             static std::string errore;
             errore = std::to_string(diversi) + " documents differ; " + primaDifferenza;
@@ -667,28 +680,20 @@ void BM_Generazione(benchmark::State &state)
         state.counters["pavimento_us"] = pavimento * 1e6;
         state.counters["costruzione_s"] = azienda.secondiCostruzione;
 
-        const std::string dove = std::string(NomeSupporto(supporto)) + ", " + std::to_string(fatture) + " stored";
-        Obiettivo("generation (" + dove + ")",
-                  Numero(n / cpu) + " invoices per CPU-second (" + Numero(perFattura * 1e6) + " us each, " + Numero(n) +
-                      " generated)",
-                  Numero(pavimento * 1e6) + " us (one commit and one synced file alone: at most " +
-                      Numero(pavimento > 0 ? 1 / pavimento : 0) + " per CPU-second)",
-                  pavimento > 0 ? perFattura / pavimento : 0,
-                  ">= " + Numero(ObiettivoFatturePerSecondo) + " per CPU-second",
-                  n / cpu >= ObiettivoFatturePerSecondo);
+        state.counters["pavimento_fatture_per_s_cpu"] = pavimento > 0 ? 1 / pavimento : 0;
+        const std::string dove = std::string(NomeSupporto(supporto)) + "_" + std::to_string(fatture);
+        Obiettivi::Limite("generation_" + dove, n / cpu, ObiettivoFatturePerSecondo, "invoices/CPU-s",
+                          Obiettivi::Verso::AlMeno);
         const auto piccola = CpuPerFattura().find({int(supporto), Fatture()});
-        if (fatture > Fatture() && piccola != CpuPerFattura().end()) {
-            const double rapporto = perFattura / piccola->second;
-            Obiettivo("growth (" + std::string(NomeSupporto(supporto)) + ")",
-                      Numero(perFattura * 1e6) + " us of CPU per invoice with " + std::to_string(fatture) + " stored",
-                      Numero(piccola->second * 1e6) + " us with " + std::to_string(Fatture()) + " stored", rapporto,
-                      "< " + Numero(ObiettivoCrescita, 1) + " times", rapporto < ObiettivoCrescita);
-        }
+        if (fatture > Fatture() && piccola != CpuPerFattura().end())
+            Obiettivi::Rapporto("growth_" + dove + "_vs_" + std::to_string(Fatture()), perFattura * 1e6,
+                                piccola->second * 1e6, ObiettivoCrescita, "us CPU/invoice");
         const int nuovi = int(file.size()) - int(prima.size());
         if (azienda.messaggi > 0 || (prima.isEmpty() && nuovi != int(ids.size()))) {
             static std::string errore;
             errore = "file " + std::to_string(nuovi) + ", messaggi " + std::to_string(azienda.messaggi) + ": " +
                      azienda.primoMessaggio.left(300).toStdString();
+            Obiettivi::NonMisurato("generation_" + dove, errore);
             state.SkipWithError(errore.c_str());
         }
     }
@@ -769,9 +774,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     // The company is closed while the application still stands.
     AziendaAperta().reset();
-    std::printf("\n");
-    for (const std::string &riga : Obiettivi())
-        std::printf("%s\n", riga.c_str());
-    std::fflush(stdout);
+    Obiettivi::Stampa();
     return 0;
 }

@@ -45,6 +45,7 @@
 #include "invoicing/TotaliFattura.h"
 
 #include "support/Obiettivi.h"
+#include "support/SenzaIndici.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,19 +94,7 @@ struct Azienda
                   {tqGestioneStringhe::AllineaCodice(s22, 5), Currency::daUnita(22).comeVariant(),
                    tqGestioneStringhe::AllineaCodice(s10, 5), Currency::daUnita(10).comeVariant()});
         c->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (345, 'Cliente')"));
-        // To see what the save costs where the schema has no index for its
-        // reads: VELMORASTI_BENCH_SENZA_INDICI=1 drops every index but the unique ones.
-        if (qEnvironmentVariableIntValue("VELMORASTI_BENCH_SENZA_INDICI") == 1) {
-            QStringList nomi;
-            {
-                tg::Recordset rs(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS "
-                                                   "NOT NULL AND sql NOT LIKE 'CREATE UNIQUE%'"));
-                for (; !rs.Eof(); rs.MoveNext())
-                    nomi << rs[QStringLiteral("name")].Testo();
-            }
-            for (const QString &n : std::as_const(nomi))
-                c->Esegui(QStringLiteral("DROP INDEX \"%1\"").arg(n));
-        }
+        SenzaIndici::TogliSeRichiesto(c);
         c->Chiudi();
         QFile f(file());
         if (!f.open(QIODevice::ReadOnly))

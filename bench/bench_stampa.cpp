@@ -45,6 +45,7 @@
 #include "printing/StampaFatture.h"
 
 #include "support/Obiettivi.h"
+#include "support/SenzaIndici.h"
 
 #include <QApplication>
 #include <QDir>
@@ -569,19 +570,7 @@ struct AziendaLotto
                        Currency::daUnita(RigheLotto * 5).comeVariant()});
         }
         c->ConfermaTransazione();
-        // To see what the reads cost where the schema has no index for them:
-        // VELMORASTI_BENCH_SENZA_INDICI=1 drops every index but the unique ones.
-        if (qEnvironmentVariableIntValue("VELMORASTI_BENCH_SENZA_INDICI") == 1) {
-            QStringList nomi;
-            {
-                tg::Recordset rs(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT "
-                                                   "NULL AND sql NOT LIKE 'CREATE UNIQUE%'"));
-                for (; !rs.Eof(); rs.MoveNext())
-                    nomi << rs[QStringLiteral("name")].Testo();
-            }
-            for (const QString &n : std::as_const(nomi))
-                c->Esegui(QStringLiteral("DROP INDEX \"%1\"").arg(n));
-        }
+        SenzaIndici::TogliSeRichiesto(c);
 
         mDittaInLinea::DatiAziendaInLinea d;
         d.TitoloFattura = QStringLiteral("Fattura");

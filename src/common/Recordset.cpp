@@ -786,14 +786,48 @@ void Recordset::carica()
     if (!descrizione)
         descrizione = Descrivi(c, sql, st, custode);
 
-    if (sqlite3_bind_parameter_count(st) != m_parametri.size())
-        throw Errore(CodiciErrore::ErroreDatabase,
-                     QStringLiteral("Errore del database: l'istruzione attende %1 valori, ne sono stati dati %2.")
-                         .arg(sqlite3_bind_parameter_count(st))
-                         .arg(m_parametri.size()),
-                     m_istruzione);
-    for (int i = 0; i < m_parametri.size(); ++i)
-        ConversioneValori::Lega(st, i + 1, m_parametri.at(i));
+    // Rows. A statement prepared again on its first step (another user
+    // changed the structure of its tables since it was described) is
+    // described again as it is now and read again, once.
+    std::vector<std::vector<QVariant>> blocchi;
+    int righe = 0;
+    for (int giro = 0;; ++giro) {
+        if (sqlite3_bind_parameter_count(st) != m_parametri.size())
+            throw Errore(CodiciErrore::ErroreDatabase,
+                         QStringLiteral("Errore del database: l'istruzione attende %1 valori, ne sono stati dati %2.")
+                             .arg(sqlite3_bind_parameter_count(st))
+                             .arg(m_parametri.size()),
+                         m_istruzione);
+        for (int i = 0; i < m_parametri.size(); ++i)
+            ConversioneValori::Lega(st, i + 1, m_parametri.at(i));
+        blocchi.clear();
+        righe = 0;
+        const std::vector<ColonnaRecordset> &colonne = descrizione->colonne;
+        const int n = int(colonne.size());
+        const size_t perBlocco = size_t(1) << BitBlocco;
+        for (;;) {
+            const int rc = c.Passo(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                c.Solleva(rc, m_istruzione);
+            if ((size_t(righe) & (perBlocco - 1)) == 0) {
+                // The first block grows with the rows; the next ones are taken whole.
+                blocchi.emplace_back();
+                if (blocchi.size() > 1)
+                    blocchi.back().reserve(perBlocco * size_t(n));
+            }
+            std::vector<QVariant> &blocco = blocchi.back();
+            for (int i = 0; i < n; ++i)
+                blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+            ++righe;
+        }
+        if (giro == 0 && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) != descrizione->riprepara) {
+            descrizione = Descrivi(c, sql, st, custode);
+            continue;
+        }
+        break;
+    }
 
     const std::vector<ColonnaRecordset> &colonne = descrizione->colonne;
     const int n = int(colonne.size());
@@ -805,28 +839,6 @@ void Recordset::carica()
         t->chiave = d.chiave;
         t->contatore = d.contatore;
         tabelle.push_back(std::move(t));
-    }
-
-    // Rows.
-    std::vector<std::vector<QVariant>> blocchi;
-    const size_t perBlocco = size_t(1) << BitBlocco;
-    int righe = 0;
-    for (;;) {
-        const int rc = c.Passo(st);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            c.Solleva(rc, m_istruzione);
-        if ((size_t(righe) & (perBlocco - 1)) == 0) {
-            // The first block grows with the rows; the next ones are taken whole.
-            blocchi.emplace_back();
-            if (blocchi.size() > 1)
-                blocchi.back().reserve(perBlocco * size_t(n));
-        }
-        std::vector<QVariant> &blocco = blocchi.back();
-        for (int i = 0; i < n; ++i)
-            blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
-        ++righe;
     }
 
     m_colonne = colonne;

@@ -642,15 +642,6 @@ QString destinazioneSicura(const QString &cartella, QString nome)
     return destinazione;
 }
 
-bool collegamentoSimbolico(zip_t *archivio, zip_uint64_t indice)
-{
-    zip_uint8_t sistema = 0;
-    zip_uint32_t attributi = 0;
-    if (zip_file_get_external_attributes(archivio, indice, 0, &sistema, &attributi) != 0)
-        return false;
-    return sistema == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributi >> 16));
-}
-
 } // namespace
 
 void ComprimiFile(const QString &fileZip, const QString &file)
@@ -736,7 +727,7 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         if (!voce.isEmpty() && nome != voce)
             continue;
         const QString destinazione = destinazioneSicura(base, nome);
-        if (destinazione.isEmpty() || collegamentoSimbolico(archivio, zip_uint64_t(i)))
+        if (destinazione.isEmpty() || VoceZipCollegamento(archivio, zip_uint64_t(i)))
             throw Errore(CodiciErrore::ArgomentoNonValido,
                          QStringLiteral("L'archivio \"%1\" contiene il file \"%2\", che verrebbe estratto fuori dalla "
                                         "cartella di destinazione. L'archivio non è stato estratto.")
@@ -840,6 +831,15 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
                 QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
                 origine);
     }
+}
+
+bool VoceZipCollegamento(zip_t *archivio, quint64 indice)
+{
+    zip_uint8_t sistema = 0;
+    zip_uint32_t attributi = 0;
+    if (zip_file_get_external_attributes(archivio, zip_uint64_t(indice), 0, &sistema, &attributi) != 0)
+        return false;
+    return sistema == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributi >> 16));
 }
 
 qint64 ContaFileZip(const QString &fileZip)

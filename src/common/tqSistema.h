@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractItemView;
+struct zip; // an open libzip archive
 
 // Shared system procedures of the program: the message box and its test seam,
 // path helpers, the single-instance guard, list-column fitting, the keyed text
@@ -181,6 +182,9 @@ struct LimitiZip
 // itself is opened as a file of a shared folder (no link, regular file only).
 void EstraiZip(const QString &cartella, const QString &fileZip, const QString &voce = QString(),
                const LimitiZip &limiti = LimitiZip());
+// True when entry indice of the open libzip archive is a symbolic link
+// (Unix attributes), which no extraction writes.
+[[nodiscard]] bool VoceZipCollegamento(::zip *archivio, quint64 indice);
 // Number of entries of the archive; Errore when it cannot be read.
 qint64 ContaFileZip(const QString &fileZip);
 // Names of the entries of the archive, in its order; Errore when it cannot be read.

@@ -179,15 +179,6 @@ bool suDisco(const QString &percorso, int flag)
     return riuscito;
 }
 
-bool collegamentoSimbolico(zip_t *archivio, zip_uint64_t indice)
-{
-    zip_uint8_t sistema = 0;
-    zip_uint32_t attributi = 0;
-    if (zip_file_get_external_attributes(archivio, indice, 0, &sistema, &attributi) != 0)
-        return false;
-    return sistema == ZIP_OPSYS_UNIX && S_ISLNK(mode_t(attributi >> 16));
-}
-
 cArchivioCopia::SceltaArchivio &sceltaArchivio()
 {
     static cArchivioCopia::SceltaArchivio scelta;
@@ -533,7 +524,7 @@ bool cArchivioCopia::EstraiArchivio(QString *errore)
         if (!n)
             return fallita(nonValida);
         const QString nome = QString::fromUtf8(n);
-        if (collegamentoSimbolico(archivio, zip_uint64_t(i)))
+        if (tqSistema::VoceZipCollegamento(archivio, zip_uint64_t(i)))
             return fallita(QStringLiteral("la copia di sicurezza '") + file +
                            QStringLiteral("' contiene il collegamento '") + nome +
                            QStringLiteral("', che non può essere ripristinato"));

@@ -103,50 +103,25 @@ QString Data(const QVariant &valore)
     return testo;
 }
 
-QString Escape(const QString &testo)
+// The markup characters of the text as entities, "&" first: "&", "<" and ">"
+// always, apostrophes and quotes too when apici is true. A text with none of
+// them is returned as it is.
+QString Entita(const QString &testo, bool apici)
 {
-    bool semplice = true;
-    for (const QChar c : testo) {
-        const char16_t u = c.unicode();
-        if (u == u'&' || u == u'<' || u == u'>') {
-            semplice = false;
-            break;
-        }
-    }
-    if (semplice)
+    const auto markup = [apici](char16_t u) {
+        return u == u'&' || u == u'<' || u == u'>' || (apici && (u == u'\'' || u == u'"'));
+    };
+    qsizetype i = 0;
+    while (i < testo.size() && !markup(testo.at(i).unicode()))
+        ++i;
+    if (i == testo.size())
         return testo;
     QString r;
     r.reserve(testo.size() + 8);
-    for (const QChar c : testo) {
-        if (c == QLatin1Char('&'))
-            r += QStringLiteral("&amp;");
-        else if (c == QLatin1Char('<'))
-            r += QStringLiteral("&lt;");
-        else if (c == QLatin1Char('>'))
-            r += QStringLiteral("&gt;");
-        else
-            r += c;
-    }
-    return r;
-}
-
-// The five characters of XML markup as entities, "&" first.
-QString EscapeTesto(const QString &testo)
-{
-    bool semplice = true;
-    for (const QChar c : testo) {
-        const char16_t u = c.unicode();
-        if (u == u'&' || u == u'\'' || u == u'"' || u == u'>' || u == u'<') {
-            semplice = false;
-            break;
-        }
-    }
-    if (semplice)
-        return testo;
-    QString r;
-    r.reserve(testo.size() + 8);
-    for (const QChar c : testo) {
-        switch (c.unicode()) {
+    r += QStringView(testo).left(i);
+    for (; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        switch (markup(c.unicode()) ? c.unicode() : 0) {
         case u'&':
             r += QStringLiteral("&amp;");
             break;
@@ -172,7 +147,7 @@ QString EscapeTesto(const QString &testo)
 QString TestoNormalizzato(const QString &testo, qint32 nLunghezzaMassima, CaratteriFE cInsieme)
 {
     // Characters are counted once each is a single one of the element's set.
-    QString r = EscapeTesto(TestoCaratteriFE(testo, cInsieme));
+    QString r = Entita(TestoCaratteriFE(testo, cInsieme), true);
     if (nLunghezzaMassima > 0 && r.size() > nLunghezzaMassima) {
         r.truncate(nLunghezzaMassima);
         // No half entity at the end: an "&" among the last six characters
@@ -221,7 +196,7 @@ QString ValoreElementoXml(const QVariant &valore, quint8 nTipo, qint32 nLunghezz
         testo = TestoNormalizzato(valore.toString(), nLunghezzaMassima, cInsieme);
         break;
     default:
-        testo = Escape(valore.toString());
+        testo = Entita(valore.toString(), false);
         break;
     }
     return SoloSpazi(testo) ? QString() : testo;
