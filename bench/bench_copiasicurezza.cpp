@@ -5,6 +5,7 @@
 // 1.5x the floor (the counter "rapporto"; the goal line "copia_sicurezza"
 // compares the mean times of the same iterations).
 #include "common/Percorsi.h"
+#include "companies/ComandiCopie.h"
 #include "companies/mBackupRestore.h"
 #include "support/Obiettivi.h"
 
@@ -124,8 +125,8 @@ void BM_CopiaSicurezza(benchmark::State &stato)
         const double p = double(t.nsecsElapsed()) / 1e9;
         t.restart();
         const bool riuscita =
-            mBackupRestore::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), a.destinazione(), QString(), true,
-                                               false, {{QStringLiteral("A"), QStringLiteral("Studio di prova"), true}});
+            ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), a.destinazione(), QString(), true, false,
+                                             {{QStringLiteral("A"), QStringLiteral("Studio di prova"), true}});
         const double c = double(t.nsecsElapsed()) / 1e9;
         if (!riuscita)
             stato.SkipWithError("copia di sicurezza non riuscita");

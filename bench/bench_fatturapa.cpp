@@ -550,7 +550,7 @@ void BM_Scrittura(benchmark::State &state)
     std::vector<RecordFattura> record;
     record.reserve(azienda.elettroniche.size());
     for (qint32 id : azienda.elettroniche)
-        record.push_back(LeggiDatiFattura(azienda.db(), id, false));
+        record.push_back(RaccogliDatiFatturaEScriviImponibili(azienda.db(), id, false));
     std::vector<Documento> documenti;
     documenti.reserve(record.size());
     for (const RecordFattura &r : record)
@@ -722,7 +722,7 @@ void BM_GenerazioneParti(benchmark::State &state)
             // the file name in one transaction.
             misura(raccolta, [&] {
                 tg::Transazione t(db);
-                r = LeggiDatiFattura(db, id, true);
+                r = RaccogliDatiFatturaEScriviImponibili(db, id, true);
                 difetti += int(db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche WHERE "
                                                          "NomeFile=? COLLATE NOCASE AND ID<>?"),
                                           {r.NomeFile, id})

@@ -191,7 +191,8 @@ DocumentoFattura documento(int n, const StatoFattura &s)
     d.nNumeroDocumento = n + 1;
     d.dDataDocumento = QDate(2024, 1, 1).addDays(n / 40);
     d.righe = righe(n);
-    const TotaliFattura::RisultatoTotali t = TotaliFattura::CalcolaTotali(d.righe, s, QString(), Casse);
+    const TotaliFattura::RisultatoTotali t =
+        TotaliFattura::CalcolaTotali(d.righe, s, Currency(), Casse, TotaliFattura::LeggiSigleIva(d.righe, s));
     d.totali = t.totali;
     d.righeIva = t.RigheIva();
     d.datiFE.cPagamentoModalita = QStringLiteral("MP05");

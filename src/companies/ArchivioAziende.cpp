@@ -7,7 +7,6 @@
 #include "common/Recordset.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "companies/mCataloghi.h"
 #include "database/BloccoAzienda.h"
 #include "database/mDittaInLinea.h"
@@ -144,12 +143,12 @@ bool copiaCartella(const QString &origine, const QString &destinazione)
     return true;
 }
 
-void messaggioEliminazioneFallita(const QString &codice, const QString &nome, const ErroreFile &e)
+Errore eliminazioneFallita(const QString &codice, const QString &nome, const ErroreFile &e)
 {
-    tqSistema::Messaggio(QStringLiteral("Errore durante l'eliminazione dell'azienda ") + Acapo + codice +
-                             QStringLiteral(" - ") + nome + Acapo + QLatin1Char('(') + QString::number(e.numero) +
-                             QLatin1Char(' ') + e.descrizione + QStringLiteral("): l'operazione è stata annullata!"),
-                         tqSistema::vbCritical, TitoloElimina);
+    return Errore(e.numero, QStringLiteral("Errore durante l'eliminazione dell'azienda ") + Acapo + codice +
+                                QStringLiteral(" - ") + nome + Acapo + QLatin1Char('(') + QString::number(e.numero) +
+                                QLatin1Char(' ') + e.descrizione +
+                                QStringLiteral("): l'operazione è stata annullata!"));
 }
 
 // The rows of a new company database, in one transaction.
@@ -239,9 +238,36 @@ bool AziendaEsistente(const QString &cCodice)
     return f.exists() || f.isSymLink();
 }
 
-bool CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMettiInLinea)
+QString RifiutoNuovaSigla(const QString &cCodice, bool lDuplica)
 {
     const QString codice = cCodice.trimmed();
+    // The code names the company's folder: one that cannot is refused.
+    if (!codice.isEmpty() && !mStruttureMDB::CodiceAziendaValido(codice))
+        return mStruttureMDB::MessaggioCodiceAziendaNonValido(codice);
+    if (lDuplica)
+        return SiglaOccupata(codice) ? QStringLiteral("Sigla azienda già esistente!") : QString();
+    return AziendaEsistente(codice)
+               ? QStringLiteral("È già stata creata un'azienda con sigla ") + codice + QLatin1Char('.')
+               : QString();
+}
+
+QString MessaggioAziendaCreata(const QString &cCodice, const QString &cDenominazione)
+{
+    return QStringLiteral("Azienda ") + cCodice.trimmed() + QStringLiteral(" - ") + cDenominazione +
+           QStringLiteral(" creata con successo!");
+}
+
+QString MessaggioAziendaEliminata(const QString &cCodice, const QString &cNome)
+{
+    return QStringLiteral("Azienda ") + cCodice + QStringLiteral(" - ") + cNome +
+           QStringLiteral(" eliminata con successo!");
+}
+
+void CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMettiInLinea)
+{
+    const QString codice = cCodice.trimmed();
+    if (const QString rifiuto = RifiutoNuovaSigla(codice, false); !rifiuto.isEmpty())
+        throw Errore(CodiciErrore::OggettoEsistente, rifiuto);
     const QString cartella = CartellaAzienda(codice);
     const QString cartellaPrecedente = tg::Percorso(tg::PercorsoAzienda);
     // What was there before: the clean-up leaves it alone.
@@ -276,9 +302,8 @@ bool CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMe
                     FileCondivisi::RimuoviTutto(cartella + QLatin1Char('/') + voce);
         }
         tg::Percorso(tg::PercorsoAzienda, cartellaPrecedente);
-        tqSistema::Messaggio(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"),
-                             tqSistema::vbCritical, TitoloNuovo);
-        return false;
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"));
     }
 
     if (lMettiInLinea) {
@@ -288,10 +313,6 @@ bool CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMe
     } else {
         tg::Percorso(tg::PercorsoAzienda, cartellaPrecedente);
     }
-    tqSistema::Messaggio(QStringLiteral("Azienda ") + codice + QStringLiteral(" - ") + cDenominazione +
-                             QStringLiteral(" creata con successo!"),
-                         tqSistema::vbInformation, TitoloNuovo);
-    return true;
 }
 
 // ---- Duplicate -------------------------------------------------------------------------
@@ -302,10 +323,12 @@ bool SiglaOccupata(const QString &cCodice)
     return f.exists() || f.isSymLink();
 }
 
-bool DuplicaAzienda(const QString &cNuovoCodice)
+void DuplicaAzienda(const QString &cNuovoCodice)
 {
     const QString codice = mDittaInLinea::CodiceAziendaInLinea();
     const QString nuovo = cNuovoCodice.trimmed();
+    if (const QString rifiuto = RifiutoNuovaSigla(nuovo, true); !rifiuto.isEmpty())
+        throw Errore(CodiciErrore::OggettoEsistente, rifiuto);
     mDittaInLinea::ChiudiAzienda(false, true);
 
     bool riuscita = false;
@@ -339,19 +362,14 @@ bool DuplicaAzienda(const QString &cNuovoCodice)
     FileCondivisi::RimuoviTutto(provvisoria);
 
     mDittaInLinea::ApriAzienda(true);
-    if (riuscita)
-        tqSistema::Messaggio(QStringLiteral("Azienda duplicata con successo!"), tqSistema::vbInformation,
-                             TitoloSalvaConNome);
-    else
-        tqSistema::Messaggio(
-            QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"),
-            tqSistema::vbCritical, TitoloSalvaConNome);
-    return riuscita;
+    if (!riuscita)
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"));
 }
 
 // ---- Delete ------------------------------------------------------------------------------
 
-bool EliminaAzienda()
+void EliminaAzienda()
 {
     const QString codice = mDittaInLinea::CodiceAziendaInLinea();
     const QString nome = mDittaInLinea::NomeAziendaInLinea();
@@ -362,9 +380,8 @@ bool EliminaAzienda()
         mDittaInLinea::AggiornaBarraStato();
     };
     if (codice.isEmpty() || !mStruttureMDB::CodiceAziendaValido(codice)) {
-        messaggioEliminazioneFallita(codice, nome, erroreFile(ENOENT));
         fine();
-        return false;
+        throw eliminazioneFallita(codice, nome, erroreFile(ENOENT));
     }
 
     const QString cartella = CartellaAzienda(codice);
@@ -374,11 +391,9 @@ bool EliminaAzienda()
     // Another program holding the company keeps it whole.
     BloccoAzienda::Esclusivo blocco(cartella);
     if (!blocco.Preso()) {
-        messaggioEliminazioneFallita(codice, nome,
-                                     {70, QStringLiteral("Permesso negato: l'azienda è in uso da parte di un altro "
-                                                         "utente")});
         fine();
-        return false;
+        throw eliminazioneFallita(
+            codice, nome, {70, QStringLiteral("Permesso negato: l'azienda è in uso da parte di un altro utente")});
     }
 
     // The earlier kept copy is moved aside, and removed only once the company has taken its name.
@@ -386,17 +401,15 @@ bool EliminaAzienda()
     if (copiaPrecedente) {
         FileCondivisi::RimuoviTutto(accantonata);
         if (const int e = FileCondivisi::RinominaSenzaSostituire(copia, accantonata)) {
-            messaggioEliminazioneFallita(codice, nome, erroreFile(e));
             fine();
-            return false;
+            throw eliminazioneFallita(codice, nome, erroreFile(e));
         }
     }
     if (const int e = FileCondivisi::RinominaSenzaSostituire(cartella, copia)) {
         if (copiaPrecedente)
             (void)FileCondivisi::RinominaSenzaSostituire(accantonata, copia);
-        messaggioEliminazioneFallita(codice, nome, erroreFile(e));
         fine();
-        return false;
+        throw eliminazioneFallita(codice, nome, erroreFile(e));
     }
     blocco.Rilascia();
 
@@ -409,18 +422,13 @@ bool EliminaAzienda()
     } catch (const std::exception &) {
         // The next rebuild leaves the kept copy out anyway.
     }
-    tqSistema::Messaggio(QStringLiteral("Azienda ") + codice + QStringLiteral(" - ") + nome +
-                             QStringLiteral(" eliminata con successo!"),
-                         tqSistema::vbInformation, TitoloElimina);
     fine();
-    return true;
 }
 
 // ---- Automatic copies ------------------------------------------------------------------
 
-bool RipristinaCopieAutomatiche(const QString &cCodice)
+bool RipristinaCopieAutomatiche(const QString &cCodice, QStringList &avvisi)
 {
-    const QString titolo = QStringLiteral("Ripristino automatico copie");
     mDittaInLinea::ChiudiAzienda(false, true);
 
     bool riuscita = false;
@@ -428,11 +436,9 @@ bool RipristinaCopieAutomatiche(const QString &cCodice)
         const QString cartella = CartellaAzienda(cCodice) + QLatin1Char('/');
         BloccoAzienda::Esclusivo blocco(cartella);
         if (!blocco.Preso()) {
-            tqSistema::Messaggio(QStringLiteral("Ripristino non effettuato: l'azienda ") + cCodice +
-                                     QStringLiteral(" è in uso da parte di un altro utente."),
-                                 tqSistema::vbExclamation, titolo);
             mDittaInLinea::ApriAzienda(false);
-            return false;
+            throw Errore(70, QStringLiteral("Ripristino non effettuato: l'azienda ") + cCodice +
+                                 QStringLiteral(" è in uso da parte di un altro utente."));
         }
         riuscita = true;
         const QFileInfo riferimento(cartella + mDittaInLinea::NomeDatabaseAzienda + QStringLiteral(".bak"));
@@ -456,9 +462,8 @@ bool RipristinaCopieAutomatiche(const QString &cCodice)
                 QFile::remove(destinazione);
             }
             if (QFileInfo::exists(destinazione)) {
-                tqSistema::Messaggio(QStringLiteral("Impossibile ripristinare il file ") + destinazione +
-                                         QStringLiteral(": il file non può essere eliminato."),
-                                     tqSistema::vbExclamation, titolo);
+                avvisi << QStringLiteral("Impossibile ripristinare il file ") + destinazione +
+                              QStringLiteral(": il file non può essere eliminato.");
                 riuscita = false;
                 continue;
             }
@@ -468,28 +473,24 @@ bool RipristinaCopieAutomatiche(const QString &cCodice)
     }
 
     mDittaInLinea::ApriAzienda(false);
-    if (mDittaInLinea::CodiceAziendaInLinea().isEmpty())
-        tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation, titolo);
     return riuscita;
 }
 
 // ---- Catalogue ----------------------------------------------------------------------------
 
-bool RicostruisciCatalogoERiapri()
+bool RicostruisciCatalogoERiapri(QList<mCataloghi::Avviso> &avvisi)
 {
     mDittaInLinea::ChiudiAzienda(false, true);
     MainModulo::ChiudiArchiviComuni(false, true);
-    mCataloghi::RicostruisciCatalogo(true);
+    avvisi = mCataloghi::RicostruisciCatalogo(true);
     return riapriAziendaMemorizzata();
 }
 
 bool ImportaArchiviPrecedentiERiapri()
 {
-    // Without a conversion nothing is closed: it only says so.
-    if (!mCataloghi::ConversioneDisponibile()) {
+    // Without a conversion nothing is closed: its refusal is thrown.
+    if (!mCataloghi::ConversioneDisponibile())
         mCataloghi::ImportaArchiviPrecedenti(true);
-        return !mDittaInLinea::CodiceAziendaInLinea().isEmpty();
-    }
     mDittaInLinea::ChiudiAzienda(false, true);
     MainModulo::ChiudiArchiviComuni(false, true);
     mCataloghi::ImportaArchiviPrecedenti(true);

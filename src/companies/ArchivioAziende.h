@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the company windows do to the company folders of DIT (path slot 11)
 // and to the catalogue: create, duplicate, delete a company, put back its
-// automatic copies, rebuild the catalogue. Each operation tells the user its
-// outcome (through tqSistema::Messaggio, with the window's caption as
-// heading) and returns whether it succeeded; the windows only collect the
-// values and call them.
+// automatic copies, rebuild the catalogue. Nothing here shows a message: an
+// operation that cannot be done throws Errore with the text the user sees,
+// which the window shows; the window asks its questions before the call and
+// tells the outcome after it.
+namespace mCataloghi {
+struct Avviso;
+}
+
 namespace ArchivioAziende {
 
 // Captions of the windows, the headings of their messages.
@@ -41,14 +47,25 @@ QString CartellaAzienda(const QString &cCodice);
 // does not count).
 bool AziendaEsistente(const QString &cCodice);
 
+// Why a new company's code cannot be taken (empty: it can): a code that
+// cannot name a folder, or one already held; with lDuplica the code of a
+// copy, which no entry of DIT may bear ("Sigla azienda già esistente!"),
+// else that of a new company, which no company database may hold.
+QString RifiutoNuovaSigla(const QString &cCodice, bool lDuplica);
+
+// The message told when a company has been created.
+QString MessaggioAziendaCreata(const QString &cCodice, const QString &cDenominazione);
+
 // Creates the company: its folder and database with the full structure, the
 // four VAT codes, the revenue account 700600 and its DatiStudio row in one
 // transaction, then its catalogue row (written last, so that a failed
 // creation leaves no row). With lMettiInLinea the new company is put in line
 // and opened; otherwise the company in line keeps its folder slot. A failure
 // removes only what the creation wrote: a folder that was there stays, with
-// its files.
-bool CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMettiInLinea);
+// its files. A code refused by RifiutoNuovaSigla throws its text before
+// anything is written; a failed creation throws "Creazione azienda NON
+// effettuata: errore durante la creazione dei dati!".
+void CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMettiInLinea);
 
 // ---- Duplicate -------------------------------------------------------------------------
 
@@ -61,8 +78,14 @@ bool SiglaOccupata(const QString &cCodice);
 // removes it); databases are copied through SQLite, so that a copy taken
 // while another user writes is consistent; the catalogue row is added in a
 // short transaction afterwards (the copy removed when that fails). The
-// company in line is opened again in any case.
-bool DuplicaAzienda(const QString &cNuovoCodice);
+// company in line is opened again in any case. A code refused by
+// RifiutoNuovaSigla throws its text before anything is touched; a failed
+// copy throws "Duplicazione azienda NON effettuata: errore durante la
+// duplicazione dati!".
+void DuplicaAzienda(const QString &cNuovoCodice);
+
+// The message told when the company in line has been duplicated.
+inline const QString MessaggioAziendaDuplicata = QStringLiteral("Azienda duplicata con successo!");
 
 // ---- Delete ------------------------------------------------------------------------------
 
@@ -70,8 +93,13 @@ bool DuplicaAzienda(const QString &cNuovoCodice);
 // CODE.BAK is moved aside first and removed whole only once the rename
 // succeeded), its exchange folders FattureFE, DatiDaSDI and DatiVersoSDI are
 // removed from the kept copy, its catalogue row goes. A company that another
-// program holds open is not touched. Afterwards no company is in line.
-bool EliminaAzienda();
+// program holds open is not touched. Afterwards no company is in line. A
+// failure throws Errore "Errore durante l'eliminazione dell'azienda ..."
+// with the number and text of the file system's refusal.
+void EliminaAzienda();
+
+// The message told when a company has been deleted.
+QString MessaggioAziendaEliminata(const QString &cCodice, const QString &cNome);
 
 // ---- Automatic copies ------------------------------------------------------------------
 
@@ -79,9 +107,13 @@ bool EliminaAzienda();
 // folder written on the day of Velmorasti.bak replaces its own database file
 // (Velmorasti.bak -> Velmorasti.db). The company in line is closed first and
 // opened again afterwards. A company that another program holds open is not
-// touched. A database file that does not go away within a bounded wait is
-// reported and left as it is.
-bool RipristinaCopieAutomatiche(const QString &cCodice);
+// touched (Errore "Ripristino non effettuato: ..."). A database file that does
+// not go away within a bounded wait is left as it is, and what to tell about
+// it is added to avvisi. True when every copy was put back.
+bool RipristinaCopieAutomatiche(const QString &cCodice, QStringList &avvisi);
+
+// The heading of the messages of the automatic copies.
+inline const QString TitoloRipristinoCopie = QStringLiteral("Ripristino automatico copie");
 
 // ---- Catalogue ----------------------------------------------------------------------------
 
@@ -89,8 +121,9 @@ bool RipristinaCopieAutomatiche(const QString &cCodice);
 // shared connections closed, the rebuild (or the conversion of the earlier
 // product's folders) run, the shared connections opened again and the
 // company stored last put back in line and opened. True when a company is
-// in line afterwards.
-bool RicostruisciCatalogoERiapri();
+// in line afterwards. What the rebuild has to tell goes to avvisi; without a
+// conversion installed F9 throws its message and closes nothing.
+bool RicostruisciCatalogoERiapri(QList<mCataloghi::Avviso> &avvisi);
 bool ImportaArchiviPrecedentiERiapri();
 
 } // namespace ArchivioAziende

@@ -1,5 +1,6 @@
 #include "companies/RegistraAziende.h"
 
+#include "companies/ComandiCopie.h"
 #include "companies/frmApri.h"
 #include "companies/frmCopiaArchiviTq.h"
 #include "companies/frmDatiGeneraliAzienda.h"
@@ -8,27 +9,17 @@
 #include "companies/frmNuovo.h"
 #include "companies/frmSalvaConNome.h"
 #include "companies/frmWizard.h"
-#include "companies/mBackupRestore.h"
 #include "shell/ServiziShell.h"
-
-namespace {
-
-template <class F> QWidget *nuova(QWidget *proprietario)
-{
-    return new F(proprietario);
-}
-
-} // namespace
 
 void RegistraAziende(const RegistrazioneFinestra &registra)
 {
-    registra(QStringLiteral("frmApri"), &nuova<frmApri>);
-    registra(QStringLiteral("frmNuovo"), &nuova<frmNuovo>);
-    registra(QStringLiteral("frmSalvaConNome"), &nuova<frmSalvaConNome>);
-    registra(QStringLiteral("frmElimina"), &nuova<frmElimina>);
-    registra(QStringLiteral("frmWizard"), &nuova<frmWizard>);
-    registra(QStringLiteral("frmCopiaArchiviTq"), &nuova<frmCopiaArchiviTq>);
-    registra(QStringLiteral("frmDatiGeneraliAzienda"), &nuova<frmDatiGeneraliAzienda>);
-    registra(QStringLiteral("frmDatiStudio"), &nuova<frmDatiStudio>);
-    MainModulo::Servizi().RipristinaCopiaSicurezza = mBackupRestore::RipristinaCopiaSicurezza;
+    RegistraFinestra<frmApri>(registra, QStringLiteral("frmApri"));
+    RegistraFinestra<frmNuovo>(registra, QStringLiteral("frmNuovo"));
+    RegistraFinestra<frmSalvaConNome>(registra, QStringLiteral("frmSalvaConNome"));
+    RegistraFinestra<frmElimina>(registra, QStringLiteral("frmElimina"));
+    RegistraFinestra<frmWizard>(registra, QStringLiteral("frmWizard"));
+    RegistraFinestra<frmCopiaArchiviTq>(registra, QStringLiteral("frmCopiaArchiviTq"));
+    RegistraFinestra<frmDatiGeneraliAzienda>(registra, QStringLiteral("frmDatiGeneraliAzienda"));
+    RegistraFinestra<frmDatiStudio>(registra, QStringLiteral("frmDatiStudio"));
+    MainModulo::Servizi().RipristinaCopiaSicurezza = ComandiCopie::RipristinaCopiaSicurezza;
 }

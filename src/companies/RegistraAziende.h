@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The companies folder at start-up: registers its windows frmApri (command
 // key "Apri", and the company lookup ElencoApriazienda), frmNuovo ("Nuovo"),

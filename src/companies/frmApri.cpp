@@ -1,7 +1,7 @@
 #include "companies/frmApri.h"
 
+#include "common/Errore.h"
 #include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
 #include "companies/mCataloghi.h"
@@ -11,24 +11,32 @@
 #include "platform/GuardiaEventi.h"
 
 #include <QShortcut>
-#include <QTableView>
 
 namespace {
 
 // A key's work: nothing escapes the key's handler.
 const GuardiaEventi::Modo ModoTasti{ArchivioAziende::TitoloApri};
 
+// Tells what the catalogue's rebuild had to say, in order.
+void mostraAvvisi(const QList<mCataloghi::Avviso> &avvisi)
+{
+    for (const mCataloghi::Avviso &a : avvisi)
+        if (a.grave)
+            tqSistema::Messaggio(a.testo, tqSistema::vbCritical, QString());
+        else
+            tqSistema::Messaggio(a.testo, tqSistema::vbExclamation, mCataloghi::TitoloRicostruzione);
+}
+
 } // namespace
 
-frmApri::frmApri(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+frmApri::frmApri(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmApri"),
+                      .didascalia = ArchivioAziende::TitoloApri,
+                      .larghezza = 10500,
+                      .altezza = 6750,
+                      .flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmApri"));
-    setWindowTitle(ArchivioAziende::TitoloApri);
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-
-    Twip::DimensionaECentra(this, 10500, 6750);
-
     const struct
     {
         Qt::Key tasto;
@@ -39,7 +47,7 @@ frmApri::frmApri(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::WindowTitle
         scorciatoia->setContext(Qt::WindowShortcut);
         connect(scorciatoia, &QShortcut::activated, this, t.azione);
     }
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 void frmApri::InizializzaForm(QString &cDatabase, quint8 &)
@@ -49,7 +57,7 @@ void frmApri::InizializzaForm(QString &cDatabase, quint8 &)
 
 bool frmApri::RigaCorrente(QString &cCodice, QString &cNome) const
 {
-    const tqModelloElenco *modello = m_frame ? m_frame->ModelloElenco() : nullptr;
+    const tqModelloElenco *modello = Frame() ? Frame()->ModelloElenco() : nullptr;
     const VistaElenco *vista = modello ? modello->Dati() : nullptr;
     if (!vista || vista->RecordCount() == 0 || vista->Bof() || vista->Eof())
         return false;
@@ -71,7 +79,7 @@ void frmApri::ElencoSeleziona(bool &lCancelUnload, QString &)
         return;
     }
     // As a lookup the window only hands the row back.
-    if (m_frame->InRicerca())
+    if (Frame()->InRicerca())
         return;
     if (codice == mDittaInLinea::CodiceAziendaInLinea())
         return;
@@ -84,8 +92,10 @@ void frmApri::TastoF11()
 {
     GuardiaEventi::Esegui(
         [this] {
-            const bool inLinea = ArchivioAziende::RicostruisciCatalogoERiapri();
-            m_frame->RileggeDatabase();
+            QList<mCataloghi::Avviso> avvisi;
+            const bool inLinea = ArchivioAziende::RicostruisciCatalogoERiapri(avvisi);
+            mostraAvvisi(avvisi);
+            Frame()->RileggeDatabase();
             if (!inLinea)
                 tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
                                      QStringLiteral("Ricostruzione catalogo"));
@@ -105,9 +115,20 @@ void frmApri::TastoF12()
                                                     "automatico dell'azienda ") +
                                          codice + QLatin1Char(' ') + nome + QStringLiteral(" ? "),
                                      tqSistema::vbQuestion + tqSistema::vbYesNo,
-                                     QStringLiteral("Ripristino automatico copie")) != tqSistema::vbYes)
+                                     ArchivioAziende::TitoloRipristinoCopie) != tqSistema::vbYes)
                 return;
-            (void)ArchivioAziende::RipristinaCopieAutomatiche(codice);
+            QStringList avvisi;
+            try {
+                (void)ArchivioAziende::RipristinaCopieAutomatiche(codice, avvisi);
+            } catch (const Errore &e) {
+                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, ArchivioAziende::TitoloRipristinoCopie);
+                return;
+            }
+            for (const QString &avviso : avvisi)
+                tqSistema::Messaggio(avviso, tqSistema::vbExclamation, ArchivioAziende::TitoloRipristinoCopie);
+            if (mDittaInLinea::CodiceAziendaInLinea().isEmpty())
+                tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
+                                     ArchivioAziende::TitoloRipristinoCopie);
         },
         ModoTasti);
 }
@@ -136,7 +157,7 @@ void frmApri::TastoF9()
                                      QStringLiteral("Importazione da Dolvenstra a Velmorasti")) != tqSistema::vbYes)
                 return;
             const bool inLinea = ArchivioAziende::ImportaArchiviPrecedentiERiapri();
-            m_frame->RileggeDatabase();
+            Frame()->RileggeDatabase();
             if (!inLinea)
                 tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,
                                      titolo);

@@ -1,27 +1,22 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 
 #include <QString>
-#include <QWidget>
-
-class QTableView;
-class tqExplorerBar;
 
 // "Apri Azienda": the companies of the catalogue; a chosen row is put in
 // line. Run through the frame's Ricerca (ElencoApriazienda) the window is a
 // lookup and only hands the chosen code and name back. F11 rebuilds the
 // catalogue, F12 puts back the automatic copies of the company on the
 // current row, F9 converts the earlier product's company folders.
-class frmApri : public QWidget, public tqExplorerBarHost
+class frmApri : public FinestraRecord
 {
     Q_OBJECT
 
 public:
     explicit frmApri(QWidget *parent = nullptr);
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
+    // The catalogue instead of the company database.
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void ElencoSeleziona(bool &lCancelUnload, QString &cEsegueMenu) override;
 
@@ -32,8 +27,4 @@ public slots:
     void TastoF11();
     void TastoF12();
     void TastoF9();
-
-private:
-    QTableView *m_dbgElenco = nullptr;
-    tqExplorerBar *m_frame = nullptr;
 };

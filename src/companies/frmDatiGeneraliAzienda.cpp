@@ -3,13 +3,13 @@
 #include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneStringheProgrammi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioDatiAzienda.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -37,105 +36,403 @@ namespace dc = DirettiveCampo;
 
 namespace {
 
+using D = frmDatiGeneraliAzienda;
+
 const QString Titolo = QStringLiteral("Dati Generali Azienda");
 const QString Acapo = QStringLiteral("\r\n");
 
-// Kinds of input of the card's fields. The VAT number and the tax codes are
-// checked as Italian ones while their country is Italy (txtIdPaese,
-// txtTXIdPaese), with the customer card's checks.
-enum Tipo { Testo, Cifre, Importo, Data, Casella, PartitaIva, CodiceFiscale };
-enum Opzioni { Nessuna = 0, R = 1, U = 2, S = 4 };
-
-// One field descriptor: its control, the column it holds, its settings.
-struct Descrittore
-{
-    int n;
-    const char *controllo;
-    const char *colonna;
-    const char *etichetta;
-    Tipo tipo;
-    int lunghezza;
-    int opzioni;
+// The field descriptors: control, label, settings and the column each holds.
+// The VAT number and the tax codes are checked as Italian ones while their
+// country is Italy (txtIdPaese, txtTXIdPaese), with the customer card's
+// checks; the coded fields, the e-mail addresses and the queues are checked
+// as they are left.
+constexpr DefinizioneDato Definizioni[] = {
+    {.n = D::DatoDenominazione,
+     .controllo = "txtDenominazione",
+     .etichetta = "Denominazione Azienda",
+     .lunghezza = 60,
+     .obbligatorio = true,
+     .colonna = "Denominazione"},
+    {.n = D::DatoIdPaese,
+     .controllo = "txtIdPaese",
+     .etichetta = "Identificativo Paese",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .colonna = "IdPaese"},
+    {.n = D::DatoIdCodice,
+     .controllo = "txtIdCodice",
+     .etichetta = "Identificativo IVA",
+     .tipoInput = cDato::InputPartitaIva,
+     .obbligatorio = true,
+     .colonna = "IdCodice"},
+    {.n = D::DatoCodiceFiscale,
+     .controllo = "txtCodiceFiscale",
+     .etichetta = "Codice fiscale",
+     .tipoInput = cDato::InputCodiceFiscale,
+     .obbligatorio = true,
+     .colonna = "CodiceFiscale"},
+    {.n = D::DatoCognome, .controllo = "txtCognome", .etichetta = "Cognome", .lunghezza = 60, .colonna = "Cognome"},
+    {.n = D::DatoNome, .controllo = "txtNome", .etichetta = "Nome", .lunghezza = 60, .colonna = "Nome"},
+    {.n = D::DatoIndirizzo,
+     .controllo = "txtIndirizzo",
+     .etichetta = "Indirizzo",
+     .lunghezza = 60,
+     .obbligatorio = true,
+     .colonna = "Indirizzo"},
+    {.n = D::DatoNumeroCivico,
+     .controllo = "txtNumeroCivico",
+     .etichetta = "Numero civico",
+     .lunghezza = 8,
+     .colonna = "NumeroCivico"},
+    {.n = D::DatoCap,
+     .controllo = "txtCap",
+     .etichetta = "CAP",
+     .lunghezza = 5,
+     .obbligatorio = true,
+     .colonna = "Cap"},
+    {.n = D::DatoComune,
+     .controllo = "txtComune",
+     .etichetta = "Comune",
+     .lunghezza = 60,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .colonna = "Comune"},
+    {.n = D::DatoProvincia,
+     .controllo = "txtProvincia",
+     .etichetta = "Provincia",
+     .lunghezza = 2,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .colonna = "Provincia"},
+    {.n = D::DatoNazione,
+     .controllo = "txtNazione",
+     .etichetta = "Nazione",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .colonna = "Nazione"},
+    {.n = D::DatoRegimeFiscale,
+     .controllo = "txtRegimeFiscale",
+     .etichetta = "Regime Fiscale",
+     .lunghezza = 4,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .controllaAllUscita = true,
+     .colonna = "RegimeFiscale"},
+    {.n = D::DatoREAUfficio,
+     .controllo = "txtREAUfficio",
+     .etichetta = "Provincia Registro Imprese",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .colonna = "REAUfficio"},
+    {.n = D::DatoREANumero,
+     .controllo = "txtREANumero",
+     .etichetta = "Numero Iscrizione R.E.A.",
+     .lunghezza = 20,
+     .maiuscolo = true,
+     .colonna = "REANumero"},
+    {.n = D::DatoREACapitaleSociale,
+     .controllo = "txtREACapitaleSociale",
+     .etichetta = "Capitale Sociale",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 10,
+     .colonna = "REACapitaleSociale"},
+    {.n = D::DatoREASocioUnico,
+     .controllo = "chkREASocioUnico",
+     .etichetta = "Socio Unico",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "REASocioUnico"},
+    {.n = D::DatoREAStatoLiquidazione,
+     .controllo = "chkREAStatoLiquidazione",
+     .etichetta = "Stato Liquidazione",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "REAStatoLiquidazione"},
+    {.n = D::DatoTelefono, .controllo = "txtTelefono", .etichetta = "Telefono", .lunghezza = 12, .colonna = "Telefono"},
+    {.n = D::DatoFax, .controllo = "txtFax", .etichetta = "Fax", .lunghezza = 12, .colonna = "Fax"},
+    {.n = D::DatoEmail,
+     .controllo = "txtEmail",
+     .etichetta = "Indirizzo Email",
+     .lunghezza = 255,
+     .controllaAllUscita = true,
+     .colonna = "Email"},
+    {.n = D::DatoPagamentoUfficioPostale,
+     .controllo = "txtPagamentoUfficioPostale",
+     .etichetta = "Codice Ufficio Postale",
+     .lunghezza = 20,
+     .colonna = "PagamentoUfficioPostale"},
+    {.n = D::DatoPagamentoIstituto,
+     .controllo = "txtPagamentoIstituto",
+     .etichetta = "Istituto Finanziario",
+     .lunghezza = 80,
+     .colonna = "PagamentoIstituto"},
+    {.n = D::DatoPagamentoIBAN,
+     .controllo = "txtPagamentoIBAN",
+     .etichetta = "IBAN",
+     .lunghezza = 27,
+     .maiuscolo = true,
+     .colonna = "PagamentoIBAN"},
+    {.n = D::DatoPagamentoBIC,
+     .controllo = "txtPagamentoBIC",
+     .etichetta = "BIC",
+     .lunghezza = 11,
+     .maiuscolo = true,
+     .colonna = "PagamentoBIC"},
+    {.n = D::DatoCodEORI,
+     .controllo = "txtCodeori",
+     .etichetta = "CodEORI",
+     .lunghezza = 17,
+     .maiuscolo = true,
+     .colonna = "CodEORI"},
+    {.n = D::DatoAlboProfessionale,
+     .controllo = "txtAlboProfessionale",
+     .etichetta = "Albo Professionale",
+     .lunghezza = 60,
+     .colonna = "AlboProfessionale"},
+    {.n = D::DatoAlboProvincia,
+     .controllo = "txtAlboProvincia",
+     .etichetta = "Provincia",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .colonna = "AlboProvincia"},
+    {.n = D::DatoAlboNumeroIscrizione,
+     .controllo = "txtAlboNumeroIscrizione",
+     .etichetta = "Numero Iscrizione Albo",
+     .lunghezza = 60,
+     .maiuscolo = true,
+     .colonna = "AlboNumeroIscrizione"},
+    {.n = D::DatoAlboDataIscrizione,
+     .controllo = "txtAlboDataIscrizione",
+     .etichetta = "Data Iscrizione Albo",
+     .tipoInput = cDato::InputData,
+     .colonna = "AlboDataIscrizione"},
+    {.n = D::DatoTitolo,
+     .controllo = "txtTitolo",
+     .etichetta = "Titolo di cortesia",
+     .lunghezza = 10,
+     .colonna = "Titolo"},
+    {.n = D::DatoTipoRA,
+     .controllo = "txtTipoRA",
+     .etichetta = "Causale Pagamento RA",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoRA"},
+    {.n = D::DatoAlqRA,
+     .controllo = "txtAlqRA",
+     .etichetta = "Aliquota RA",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 5,
+     .minimo = 0,
+     .massimo = 100,
+     .colonna = "AlqRA"},
+    {.n = D::DatoTipoCassa1,
+     .controllo = "txtTipo1",
+     .etichetta = "Tipo Previdenziale 1",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoCassa1"},
+    {.n = D::DatoAlqCassa1,
+     .controllo = "txtAlq1",
+     .etichetta = "Percentuale Prev. 1",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 5,
+     .minimo = -100,
+     .massimo = 100,
+     .colonna = "AlqCassa1"},
+    {.n = D::DatoAssoggettamentoRA1,
+     .controllo = "chkAssoggettamentoRA1",
+     .etichetta = "Assoggettamento RA 1",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "AssoggettamentoRA1"},
+    {.n = D::DatoTipoCassa2,
+     .controllo = "txtTipo2",
+     .etichetta = "Tipo Previdenziale 2",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoCassa2"},
+    {.n = D::DatoAlqCassa2,
+     .controllo = "txtAlq2",
+     .etichetta = "Percentuale Prev. 2",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 5,
+     .minimo = -100,
+     .massimo = 100,
+     .colonna = "AlqCassa2"},
+    {.n = D::DatoAssoggettamentoRA2,
+     .controllo = "chkAssoggettamentoRA2",
+     .etichetta = "Assoggettamento RA 2",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "AssoggettamentoRA2"},
+    {.n = D::DatoSiglaIvaCassa1,
+     .controllo = "txtSiglaIvaCassa1",
+     .etichetta = "Sigla Iva Cassa 1",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "CodSiglaIvaCassa1"},
+    {.n = D::DatoSiglaIvaCassa2,
+     .controllo = "txtSiglaIvaCassa2",
+     .etichetta = "Sigla Iva Cassa 2",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "CodSiglaIvaCassa2"},
+    {.n = D::DatoTXIdPaese,
+     .controllo = "txtTXIdPaese",
+     .etichetta = "Identificativo Paese Soggetto Trasmittente",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .colonna = "TXIdPaese"},
+    {.n = D::DatoTXIdCodice,
+     .controllo = "txtTXIdCodice",
+     .etichetta = "Identificativo Fiscale Soggetto Trasmittente",
+     .tipoInput = cDato::InputCodiceFiscale,
+     .colonna = "TXIdCodice"},
+    {.n = D::DatoTXTelefono,
+     .controllo = "txtTXTelefono",
+     .etichetta = "Telefono Soggetto Trasmittente",
+     .lunghezza = 12,
+     .colonna = "TXTelefono"},
+    {.n = D::DatoTXEmail,
+     .controllo = "txtTXEmail",
+     .etichetta = "Indirizzo Email",
+     .lunghezza = 255,
+     .controllaAllUscita = true,
+     .colonna = "TXEmail"},
+    {.n = D::DatoCoda1,
+     .controllo = "txtCoda1",
+     .etichetta = "Coda alfanumerica 1",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .controllaAllUscita = true,
+     .colonna = "Coda"},
+    {.n = D::DatoTipoDocumento1,
+     .controllo = "txtTipoDocumento1",
+     .etichetta = "Tipo Documento 1",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoDocumento"},
+    {.n = D::DatoCaratteristica1,
+     .controllo = "txtCaratteristica1",
+     .etichetta = "Caratteristica 1",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "Caratteristica"},
+    {.n = D::DatoCoda2,
+     .controllo = "txtCoda2",
+     .etichetta = "Coda alfanumerica 2",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .controllaAllUscita = true,
+     .colonna = "Coda2"},
+    {.n = D::DatoTipoDocumento2,
+     .controllo = "txtTipoDocumento2",
+     .etichetta = "Tipo Documento 2",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoDocumento2"},
+    {.n = D::DatoCaratteristica2,
+     .controllo = "txtCaratteristica2",
+     .etichetta = "Caratteristica 2",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "Caratteristica2"},
+    {.n = D::DatoCoda3,
+     .controllo = "txtCoda3",
+     .etichetta = "Coda alfanumerica 3",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .colonna = "Coda3"},
+    {.n = D::DatoTipoDocumento3,
+     .controllo = "txtTipoDocumento3",
+     .etichetta = "Tipo Documento 3",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoDocumento3"},
+    {.n = D::DatoCaratteristica3,
+     .controllo = "txtCaratteristica3",
+     .etichetta = "Caratteristica 3",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "Caratteristica3"},
+    {.n = D::DatoSecondaNumerazione,
+     .controllo = "chkSecondaNumerazione",
+     .etichetta = "",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "FlagSezionale"},
+    {.n = D::DatoDelega,
+     .controllo = "chkDelega",
+     .etichetta = "",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "Delega"},
+    {.n = D::DatoFatturaPA,
+     .controllo = "chkFatturaPA",
+     .etichetta = "",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "AttivaFatturaPA"},
+    {.n = D::DatoTipoAltraRitenuta,
+     .controllo = "txtTipoAltraRitenuta",
+     .etichetta = "Tipo AR",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "TipoAR"},
+    {.n = D::DatoAlqAR,
+     .controllo = "txtAlqAr",
+     .etichetta = "Aliquota AR",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 5,
+     .minimo = 0,
+     .massimo = 100,
+     .colonna = "AlqAR"},
+    {.n = D::DatoCausalePagamentoAR,
+     .controllo = "txtCausalePagamentoAR",
+     .etichetta = "Causale Pagamento AR",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .colonna = "CausalePagamentoAR"},
+    {.n = D::DatoIntegrazione,
+     .controllo = "chkIntegrazione",
+     .etichetta = "",
+     .tipo = DefinizioneDato::Controllo::Casella,
+     .colonna = "FlagIntegrazione"},
+    {.n = D::DatoCoda4,
+     .controllo = "txtCoda4",
+     .etichetta = "Coda alfanumerica 4",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .colonna = "Coda4"},
 };
+static_assert(std::size(Definizioni) == D::NumeroDati);
 
-const Descrittore Descrittori[] = {
-    {0, "txtDenominazione", "Denominazione", "Denominazione Azienda", Testo, 60, R},
-    {1, "txtIdPaese", "IdPaese", "Identificativo Paese", Testo, 2, U},
-    {2, "txtIdCodice", "IdCodice", "Identificativo IVA", PartitaIva, 0, R},
-    {3, "txtCodiceFiscale", "CodiceFiscale", "Codice fiscale", CodiceFiscale, 0, R},
-    {4, "txtCognome", "Cognome", "Cognome", Testo, 60, Nessuna},
-    {5, "txtNome", "Nome", "Nome", Testo, 60, Nessuna},
-    {6, "txtIndirizzo", "Indirizzo", "Indirizzo", Testo, 60, R},
-    {7, "txtNumeroCivico", "NumeroCivico", "Numero civico", Testo, 8, Nessuna},
-    {8, "txtCap", "Cap", "CAP", Cifre, 5, R},
-    {9, "txtComune", "Comune", "Comune", Testo, 60, R | U},
-    {10, "txtProvincia", "Provincia", "Provincia", Testo, 2, R | U},
-    {11, "txtNazione", "Nazione", "Nazione", Testo, 2, U},
-    {12, "txtRegimeFiscale", "RegimeFiscale", "Regime Fiscale", Testo, 4, R | U},
-    {13, "txtREAUfficio", "REAUfficio", "Provincia Registro Imprese", Testo, 2, U},
-    {14, "txtREANumero", "REANumero", "Numero Iscrizione R.E.A.", Testo, 20, U},
-    {15, "txtREACapitaleSociale", "REACapitaleSociale", "Capitale Sociale", Importo, 10, Nessuna},
-    {16, "chkREASocioUnico", "REASocioUnico", "Socio Unico", Casella, 0, Nessuna},
-    {17, "chkREAStatoLiquidazione", "REAStatoLiquidazione", "Stato Liquidazione", Casella, 0, Nessuna},
-    {18, "txtTelefono", "Telefono", "Telefono", Cifre, 12, Nessuna},
-    {19, "txtFax", "Fax", "Fax", Cifre, 12, Nessuna},
-    {20, "txtEmail", "Email", "Indirizzo Email", Testo, 255, Nessuna},
-    {21, "txtPagamentoUfficioPostale", "PagamentoUfficioPostale", "Codice Ufficio Postale", Testo, 20, Nessuna},
-    {22, "txtPagamentoIstituto", "PagamentoIstituto", "Istituto Finanziario", Testo, 80, Nessuna},
-    {23, "txtPagamentoIBAN", "PagamentoIBAN", "IBAN", Testo, 27, U},
-    {24, "txtPagamentoBIC", "PagamentoBIC", "BIC", Testo, 11, U},
-    {25, "txtCodeori", "CodEORI", "CodEORI", Testo, 17, U},
-    {26, "txtAlboProfessionale", "AlboProfessionale", "Albo Professionale", Testo, 60, Nessuna},
-    {27, "txtAlboProvincia", "AlboProvincia", "Provincia", Testo, 2, U},
-    {28, "txtAlboNumeroIscrizione", "AlboNumeroIscrizione", "Numero Iscrizione Albo", Testo, 60, U},
-    {29, "txtAlboDataIscrizione", "AlboDataIscrizione", "Data Iscrizione Albo", Data, 0, Nessuna},
-    {30, "txtTitolo", "Titolo", "Titolo di cortesia", Testo, 10, Nessuna},
-    {31, "txtTipoRA", "TipoRA", "Causale Pagamento RA", Testo, 2, U | S},
-    {32, "txtAlqRA", "AlqRA", "Aliquota RA", Importo, 5, Nessuna},
-    {33, "txtTipo1", "TipoCassa1", "Tipo Previdenziale 1", Testo, 4, U | S},
-    {34, "txtAlq1", "AlqCassa1", "Percentuale Prev. 1", Importo, 5, Nessuna},
-    {35, "chkAssoggettamentoRA1", "AssoggettamentoRA1", "Assoggettamento RA 1", Casella, 0, Nessuna},
-    {36, "txtTipo2", "TipoCassa2", "Tipo Previdenziale 2", Testo, 4, U | S},
-    {37, "txtAlq2", "AlqCassa2", "Percentuale Prev. 2", Importo, 5, Nessuna},
-    {38, "chkAssoggettamentoRA2", "AssoggettamentoRA2", "Assoggettamento RA 2", Casella, 0, Nessuna},
-    {39, "txtSiglaIvaCassa1", "CodSiglaIvaCassa1", "Sigla Iva Cassa 1", Testo, 5, U | S},
-    {40, "txtSiglaIvaCassa2", "CodSiglaIvaCassa2", "Sigla Iva Cassa 2", Testo, 5, U | S},
-    {41, "txtTXIdPaese", "TXIdPaese", "Identificativo Paese Soggetto Trasmittente", Testo, 2, U},
-    {42, "txtTXIdCodice", "TXIdCodice", "Identificativo Fiscale Soggetto Trasmittente", CodiceFiscale, 0, Nessuna},
-    {43, "txtTXTelefono", "TXTelefono", "Telefono Soggetto Trasmittente", Cifre, 12, Nessuna},
-    {44, "txtTXEmail", "TXEmail", "Indirizzo Email", Testo, 255, Nessuna},
-    {45, "txtCoda1", "Coda", "Coda alfanumerica 1", Testo, 5, U},
-    {46, "txtTipoDocumento1", "TipoDocumento", "Tipo Documento 1", Testo, 5, U | S},
-    {47, "txtCaratteristica1", "Caratteristica", "Caratteristica 1", Testo, 4, U | S},
-    {48, "txtCoda2", "Coda2", "Coda alfanumerica 2", Testo, 5, U},
-    {49, "txtTipoDocumento2", "TipoDocumento2", "Tipo Documento 2", Testo, 5, U | S},
-    {50, "txtCaratteristica2", "Caratteristica2", "Caratteristica 2", Testo, 4, U | S},
-    {51, "txtCoda3", "Coda3", "Coda alfanumerica 3", Testo, 5, U},
-    {52, "txtTipoDocumento3", "TipoDocumento3", "Tipo Documento 3", Testo, 5, U | S},
-    {53, "txtCaratteristica3", "Caratteristica3", "Caratteristica 3", Testo, 4, U | S},
-    {54, "chkSecondaNumerazione", "FlagSezionale", "", Casella, 0, Nessuna},
-    {55, "chkDelega", "Delega", "", Casella, 0, Nessuna},
-    {56, "chkFatturaPA", "AttivaFatturaPA", "", Casella, 0, Nessuna},
-    {57, "txtTipoAltraRitenuta", "TipoAR", "Tipo AR", Testo, 4, U | S},
-    {58, "txtAlqAr", "AlqAR", "Aliquota AR", Importo, 5, Nessuna},
-    {59, "txtCausalePagamentoAR", "CausalePagamentoAR", "Causale Pagamento AR", Testo, 2, U | S},
-    {60, "chkIntegrazione", "FlagIntegrazione", "", Casella, 0, Nessuna},
-    {61, "txtCoda4", "Coda4", "Coda alfanumerica 4", Testo, 5, U},
-};
-
-// The rates: lowest and highest value.
-struct Limiti
-{
-    int n;
-    int minimo;
-    int massimo;
-};
-const Limiti LimitiAliquote[] = {{32, 0, 100}, {34, -100, 100}, {37, -100, 100}, {58, 0, 100}};
+// Digits only: the postcode and the telephone numbers.
+const quint8 SoloCifre[] = {D::DatoCap, D::DatoTelefono, D::DatoFax, D::DatoTXTelefono};
 
 // Coded fields: the lookup of the main window and the query of the code.
 struct Ricerca
 {
-    int n;
+    quint8 n;
     const char *elenco;
     const char *connessione;
     const char *sql;
@@ -151,47 +448,41 @@ const char *const Tabelle = "dbTabelle";
 const char *const Azienda = "dbDolvenstra";
 
 const Ricerca Ricerche[] = {
-    {12, "ElencoRegimeFiscaleF4", Tabelle, "SELECT Descrizione FROM RegimeFiscale WHERE Sigla='@VALORE'",
-     "lblRegimeFiscale", "Descrizione"},
-    {31, "ElencoCausalePagamentoF4", Tabelle, SqlCausale, "lblTipoRA", "Descrizione"},
-    {57, "ElencoAltreRitenuteF4", Tabelle, "SELECT Descrizione FROM TipoAltreRitenute WHERE Sigla='@VALORE'",
-     "lblTipoAltraRitenuta", "Descrizione"},
-    {59, "ElencoCausalePagamentoF4", Tabelle, SqlCausale, "lblCausalePagamentoAR", "Descrizione"},
-    {33, "ElencoTipoCassaF4", Tabelle, SqlCassa, "lblTipo1", "Descrizione"},
-    {36, "ElencoTipoCassaF4", Tabelle, SqlCassa, "lblTipo2", "Descrizione"},
-    {39, "ElencoSigleIva", Azienda, SqlSigleIva, "lblSiglaIvaCassa1", "Descrizione"},
-    {40, "ElencoSigleIva", Azienda, SqlSigleIva, "lblSiglaIvaCassa2", "Descrizione"},
-    {46, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento1", "AswDescrizione"},
-    {49, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento2", "AswDescrizione"},
-    {52, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento3", "AswDescrizione"},
-    {47, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica1", "AswDescrizione"},
-    {50, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica2", "AswDescrizione"},
-    {53, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica3", "AswDescrizione"},
+    {D::DatoRegimeFiscale, "ElencoRegimeFiscaleF4", Tabelle,
+     "SELECT Descrizione FROM RegimeFiscale WHERE Sigla='@VALORE'", "lblRegimeFiscale", "Descrizione"},
+    {D::DatoTipoRA, "ElencoCausalePagamentoF4", Tabelle, SqlCausale, "lblTipoRA", "Descrizione"},
+    {D::DatoTipoAltraRitenuta, "ElencoAltreRitenuteF4", Tabelle,
+     "SELECT Descrizione FROM TipoAltreRitenute WHERE Sigla='@VALORE'", "lblTipoAltraRitenuta", "Descrizione"},
+    {D::DatoCausalePagamentoAR, "ElencoCausalePagamentoF4", Tabelle, SqlCausale, "lblCausalePagamentoAR",
+     "Descrizione"},
+    {D::DatoTipoCassa1, "ElencoTipoCassaF4", Tabelle, SqlCassa, "lblTipo1", "Descrizione"},
+    {D::DatoTipoCassa2, "ElencoTipoCassaF4", Tabelle, SqlCassa, "lblTipo2", "Descrizione"},
+    {D::DatoSiglaIvaCassa1, "ElencoSigleIva", Azienda, SqlSigleIva, "lblSiglaIvaCassa1", "Descrizione"},
+    {D::DatoSiglaIvaCassa2, "ElencoSigleIva", Azienda, SqlSigleIva, "lblSiglaIvaCassa2", "Descrizione"},
+    {D::DatoTipoDocumento1, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento1",
+     "AswDescrizione"},
+    {D::DatoTipoDocumento2, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento2",
+     "AswDescrizione"},
+    {D::DatoTipoDocumento3, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento3",
+     "AswDescrizione"},
+    {D::DatoCaratteristica1, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica1",
+     "AswDescrizione"},
+    {D::DatoCaratteristica2, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica2",
+     "AswDescrizione"},
+    {D::DatoCaratteristica3, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica3",
+     "AswDescrizione"},
 };
 
-// The fields checked when the focus leaves them.
-const int Validati[] = {12, 20, 31, 33, 36, 39, 40, 44, 45, 46, 47, 48, 49, 50, 52, 53, 57, 59};
-
-const Descrittore &descrittore(int n)
+// The descriptor n's definition.
+const DefinizioneDato &definizione(quint8 n)
 {
-    return Descrittori[n];
+    return Definizioni[n];
 }
 
-// The frame's kind of input of a field (a VAT number or tax code of Italy).
-qint32 tipoInput(Tipo tipo)
+// True for a field that holds an amount.
+bool importo(const DefinizioneDato &d)
 {
-    switch (tipo) {
-    case Importo:
-        return cDato::InputDecimale;
-    case Data:
-        return cDato::InputData;
-    case PartitaIva:
-        return cDato::InputPartitaIva;
-    case CodiceFiscale:
-        return cDato::InputCodiceFiscale;
-    default:
-        return cDato::InputTesto;
-    }
+    return d.tipoInput == cDato::InputDecimale;
 }
 
 // A country field that leaves the identifiers Italian: "IT", or blank (which
@@ -220,10 +511,15 @@ bool zero(const QString &testo)
 } // namespace
 
 frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : FinestraRecord({.nome = QStringLiteral("frmDatiGeneraliAzienda"),
+                      .didascalia = Titolo,
+                      .larghezza = 12000,
+                      .altezza = 8400,
+                      .numeroDati = NumeroDati,
+                      .elenco = false,
+                      .flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmDatiGeneraliAzienda"));
-    setWindowTitle(Titolo);
     for (int s = 0; s < 5; ++s)
         creaScheda(s);
 
@@ -351,8 +647,8 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
     connect(testo("txtTipoRA"), &QLineEdit::textChanged, this, [this] { dipendentiRitenuta(); });
     for (const char *paese : {"txtIdPaese", "txtTXIdPaese"})
         connect(testo(paese), &QLineEdit::textChanged, this, [this] {
-            if (m_frame && m_frame->aDatis().Conteggio() == NumeroDati)
-                tipiIdentificativi(m_frame->aDatis());
+            if (Frame() && Frame()->aDatis().Conteggio() == NumeroDati)
+                tipiIdentificativi(Frame()->aDatis());
         });
     connect(testo("txtCausalePagamentoAR"), &QLineEdit::textChanged, this, [this] { dipendentiAltraRitenuta(); });
     connect(testo("txtTipo1"), &QLineEdit::textChanged, this, [this] { dipendentiCassa(1); });
@@ -366,19 +662,13 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
         m_testi.value(QStringLiteral("txtTipoDocumento%1").arg(k))->installEventFilter(this);
         m_testi.value(QStringLiteral("txtCaratteristica%1").arg(k))->installEventFilter(this);
     }
-    for (int n : Validati) {
-        QLineEdit *l = m_testi.value(QString::fromLatin1(descrittore(n).controllo));
-        m_validati.insert(l, n);
-        l->installEventFilter(this);
-    }
     delegaCambiata();
     dipendentiRitenuta();
     dipendentiAltraRitenuta();
     dipendentiCassa(1);
     dipendentiCassa(2);
 
-    Twip::DimensionaECentra(this, 12000, 8400);
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 // ---- Building the cards --------------------------------------------------------------
@@ -442,36 +732,17 @@ QCheckBox *frmDatiGeneraliAzienda::casella(int scheda, const QString &nome, cons
 
 void frmDatiGeneraliAzienda::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
+    // No list, but the frame opens the company's one record.
+    FinestraRecord::InizializzaForm(cDatabase, nInput);
     cDatabase = tg::Percorso(tg::PercorsoAzienda) + mDittaInLinea::NomeDatabaseAzienda;
-    nInput = NumeroDati;
 }
 
 void frmDatiGeneraliAzienda::InizializzaInput(DatiScheda &aDati)
 {
-    for (const Descrittore &d : Descrittori) {
-        cDato &dato = aDati[d.n];
-        QWidget *controllo = findChild<QWidget *>(QString::fromLatin1(d.controllo));
-        dato.ControlloAssociato(controllo);
-        dato.Etichetta(QString::fromUtf8(d.etichetta));
-        if (d.tipo == Casella)
-            continue;
-        dato.TipoInput(tipoInput(d.tipo));
-        if (d.tipo == Importo)
-            dato.Decimali(2);
-        dato.LunghezzaMassima(d.lunghezza);
-        dato.Obbligatorio(d.opzioni & R);
-        dato.Maiuscolo(d.opzioni & U);
-        dato.SenzaSpazi(d.opzioni & S);
-    }
-    for (const Limiti &l : LimitiAliquote) {
-        aDati[l.n].ValoreMinimo(l.minimo);
-        aDati[l.n].ValoreMassimo(l.massimo);
-    }
-    // Digits only: the postcode and the telephone numbers.
-    for (const Descrittore &d : Descrittori)
-        if (d.tipo == Cifre)
-            if (QLineEdit *l = m_testi.value(QString::fromLatin1(d.controllo)))
-                l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    for (const quint8 n : SoloCifre)
+        if (auto *l = qobject_cast<QLineEdit *>(aDati[n].ControlloAssociato()))
+            l->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), l));
 
     QWidget *principale = RegistroFinestreCaricate::Principale();
     for (const Ricerca &r : Ricerche) {
@@ -483,8 +754,8 @@ void frmDatiGeneraliAzienda::InizializzaInput(DatiScheda &aDati)
                                           dc::EtichettaCampo(etichetta), QString::fromLatin1(r.mostrato)));
     }
     // The two "R.A." boxes exclude each other.
-    aDati[35].DatiCollegati({&aDati[38]});
-    aDati[38].DatiCollegati({&aDati[35]});
+    aDati[DatoAssoggettamentoRA1].DatiCollegati({&aDati[DatoAssoggettamentoRA2]});
+    aDati[DatoAssoggettamentoRA2].DatiCollegati({&aDati[DatoAssoggettamentoRA1]});
     tipiIdentificativi(aDati);
 }
 
@@ -511,14 +782,14 @@ void frmDatiGeneraliAzienda::SchedaCarica(DatiScheda &aDati, qint32 &, QString &
         chkFatturaPA->setChecked(v.value(QStringLiteral("AttivaFatturaPA")).toBool());
     }
     const auto carica = [&](const QStringList &colonne) {
-        for (const Descrittore &d : Descrittori) {
+        for (const DefinizioneDato &d : Definizioni) {
             const QString colonna = QString::fromLatin1(d.colonna);
             if (!colonne.contains(colonna))
                 continue;
             const QVariant valore = v.value(colonna);
-            if (d.tipo == Casella) {
+            if (d.tipo == DefinizioneDato::Controllo::Casella) {
                 qobject_cast<QCheckBox *>(aDati[d.n].ControlloAssociato())->setChecked(valore.toBool());
-            } else if (d.tipo == Importo) {
+            } else if (importo(d)) {
                 // Without thousands separators, so that the share capital's
                 // ten characters hold every amount they can take.
                 (void)aDati[d.n].Valore(valore.isValid() ? Currency::daVariant(valore).formatta(QStringLiteral("0.00"))
@@ -539,19 +810,18 @@ void frmDatiGeneraliAzienda::SchedaCarica(DatiScheda &aDati, qint32 &, QString &
 
 void frmDatiGeneraliAzienda::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
 {
-    const auto valore = [&aDati](int n) { return aDati[n].Valore().toString(); };
-    // The e-mail addresses.
-    if (nControllo == 20 || nControllo == tqFrame::TuttaLaScheda) {
-        Annulla = !tqGestioneStringheProgrammi::VerificaEmail(valore(20));
-        if (Annulla && testo("txtEmail")->isEnabled()) {
-            vaiA(testo("txtEmail"));
-            return;
-        }
-    }
-    if (nControllo == 44 || nControllo == tqFrame::TuttaLaScheda) {
-        Annulla = !tqGestioneStringheProgrammi::VerificaEmail(valore(44));
-        if (Annulla && testo("txtTXEmail")->isEnabled()) {
-            vaiA(testo("txtTXEmail"));
+    const auto valore = [&aDati](quint8 n) { return aDati[n].Valore().toString(); };
+    // The e-mail addresses (an OK that follows a refusal just told by
+    // leaving the field keeps the card open without telling it again).
+    for (const auto &[n, nome] : {std::pair{DatoEmail, "txtEmail"}, std::pair{DatoTXEmail, "txtTXEmail"}}) {
+        if (nControllo != n && nControllo != tqFrame::TuttaLaScheda)
+            continue;
+        if (nControllo == tqFrame::TuttaLaScheda && Frame()->RifiutoDetto(n))
+            Annulla = true;
+        else
+            Annulla = !tqGestioneStringheProgrammi::VerificaEmail(valore(n));
+        if (Annulla && testo(nome)->isEnabled()) {
+            vaiA(testo(nome));
             return;
         }
     }
@@ -574,72 +844,74 @@ void frmDatiGeneraliAzienda::SchedaValidate(DatiScheda &aDati, bool &Annulla, qu
         vaiA(controllo);
         return true;
     };
-    const auto obbligatorio = [](int n) {
-        return QStringLiteral("Il campo ") + QString::fromUtf8(descrittore(n).etichetta) +
+    const auto obbligatorio = [](quint8 n) {
+        return QStringLiteral("Il campo ") + QString::fromUtf8(definizione(n).etichetta) +
                QStringLiteral(" è obbligatorio!");
     };
     const int info = tqSistema::vbInformation;
 
-    if (valore(1).isEmpty())
-        return rifiuta(obbligatorio(1), info, testo("txtIdPaese"));
-    if (valore(11).isEmpty())
-        return rifiuta(obbligatorio(11), info, testo("txtNazione"));
-    if (!valore(33).isEmpty() && !valore(36).isEmpty() && valore(33) == valore(36))
+    if (valore(DatoIdPaese).isEmpty())
+        return rifiuta(obbligatorio(DatoIdPaese), info, testo("txtIdPaese"));
+    if (valore(DatoNazione).isEmpty())
+        return rifiuta(obbligatorio(DatoNazione), info, testo("txtNazione"));
+    if (!valore(DatoTipoCassa1).isEmpty() && !valore(DatoTipoCassa2).isEmpty() &&
+        valore(DatoTipoCassa1) == valore(DatoTipoCassa2))
         return rifiuta(QStringLiteral("I 2 Tipo Cassa non possono essere uguali!"), tqSistema::vbCritical,
                        testo("txtTipo1"));
-    if (!valore(31).isEmpty() && zero(valore(32)) &&
+    if (!valore(DatoTipoRA).isEmpty() && zero(valore(DatoAlqRA)) &&
         chiedi(QStringLiteral("L'Aliquota Ritenuta d'acconto è 0 in presenza di Causale e pertanto non verrà "
                               "calcolata in fattura."),
                testo("txtAlqRA")))
         return;
     // A rate never acts without its payment reason: the invoices would
     // withhold it, and their e-invoices be refused for the missing reason.
-    if (valore(31).isEmpty() && !zero(valore(32)))
+    if (valore(DatoTipoRA).isEmpty() && !zero(valore(DatoAlqRA)))
         return rifiuta(QStringLiteral("In presenza di Aliquota Ritenuta d'acconto il campo Causale Pagamento è "
                                       "obbligatorio."),
                        info, testo("txtTipoRA"));
-    if ((!valore(57).isEmpty() || !valore(59).isEmpty()) && zero(valore(58)) &&
+    if ((!valore(DatoTipoAltraRitenuta).isEmpty() || !valore(DatoCausalePagamentoAR).isEmpty()) &&
+        zero(valore(DatoAlqAR)) &&
         chiedi(QStringLiteral("L'Aliquota Altra Ritenuta è 0 in presenza di Tipo o Causale e pertanto non verrà "
                               "calcolata in fattura."),
                testo("txtCausalePagamentoAR")))
         return;
-    if (valore(57).isEmpty() && !zero(valore(58)))
+    if (valore(DatoTipoAltraRitenuta).isEmpty() && !zero(valore(DatoAlqAR)))
         return rifiuta(QStringLiteral("In presenza di Aliquota Altra Ritenuta il campo Tipo è obbligatorio."), info,
                        testo("txtTipoAltraRitenuta"));
-    if (valore(59).isEmpty() && !zero(valore(58)))
+    if (valore(DatoCausalePagamentoAR).isEmpty() && !zero(valore(DatoAlqAR)))
         return rifiuta(QStringLiteral("In presenza di Aliquota Altra Ritenuta il campo Causale Pagamento è "
                                       "obbligatorio."),
                        info, testo("txtCausalePagamentoAR"));
-    if (!valore(33).isEmpty() && zero(valore(34)) &&
+    if (!valore(DatoTipoCassa1).isEmpty() && zero(valore(DatoAlqCassa1)) &&
         chiedi(QStringLiteral("L'Aliquota Cassa 1 è 0 in presenza di tipo e pertanto non verrà calcolata in fattura."),
                testo("txtAlq1")))
         return;
-    if (!valore(36).isEmpty() && zero(valore(37)) &&
+    if (!valore(DatoTipoCassa2).isEmpty() && zero(valore(DatoAlqCassa2)) &&
         chiedi(QStringLiteral("L'Aliquota Cassa 2 è 0 in presenza di tipo e pertanto non verrà calcolata in fattura."),
                testo("txtAlq2")))
         return;
     const bool seconda = chkSecondaNumerazione->isChecked();
     const bool integrazione = chkIntegrazione->isChecked();
-    if (seconda && valore(45) == valore(48))
+    if (seconda && valore(DatoCoda1) == valore(DatoCoda2))
         return rifiuta(QStringLiteral("È necessario che le due numerazioni abbiano coda differente!"), info,
                        testo("txtCoda1"));
-    if (integrazione && valore(61) == valore(45))
+    if (integrazione && valore(DatoCoda4) == valore(DatoCoda1))
         return rifiuta(
             QStringLiteral("È necessario che Prima Numerazione e Fatture di Integrazione abbiano coda differente!"),
             info, testo("txtCoda1"));
-    if (seconda && integrazione && valore(61) == valore(48))
+    if (seconda && integrazione && valore(DatoCoda4) == valore(DatoCoda2))
         return rifiuta(
             QStringLiteral("È necessario che Seconda Numerazione e Fatture di Integrazione abbiano coda differente!"),
             info, testo("txtCoda2"));
-    if (valore(6).isEmpty() || valore(8).size() != 5 || valore(9).isEmpty() || valore(10).size() != 2 ||
-        valore(11).size() != 2)
+    if (valore(DatoIndirizzo).isEmpty() || valore(DatoCap).size() != 5 || valore(DatoComune).isEmpty() ||
+        valore(DatoProvincia).size() != 2 || valore(DatoNazione).size() != 2)
         return rifiuta(QStringLiteral("Nella Sede è necessaria la presenza dei campi:") + Acapo +
                            QStringLiteral("Indirizzo, Cap (5 caratteri), Comune, Provincia (2 caratteri) e Nazione (2 "
                                           "caratteri)!"),
                        info, nullptr);
-    if (valore(13).trimmed().isEmpty() != valore(14).trimmed().isEmpty())
-        return rifiuta(QStringLiteral("I campi ") + QString::fromUtf8(descrittore(13).etichetta) +
-                           QStringLiteral(" e ") + QString::fromUtf8(descrittore(14).etichetta) +
+    if (valore(DatoREAUfficio).trimmed().isEmpty() != valore(DatoREANumero).trimmed().isEmpty())
+        return rifiuta(QStringLiteral("I campi ") + QString::fromUtf8(definizione(DatoREAUfficio).etichetta) +
+                           QStringLiteral(" e ") + QString::fromUtf8(definizione(DatoREANumero).etichetta) +
                            QStringLiteral(" devono essere entrambi presenti o entrambi assenti!"),
                        info, nullptr);
 }
@@ -647,12 +919,12 @@ void frmDatiGeneraliAzienda::SchedaValidate(DatiScheda &aDati, bool &Annulla, qu
 void frmDatiGeneraliAzienda::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annulla)
 {
     ArchivioDatiAzienda::Valori valori;
-    for (const Descrittore &d : Descrittori) {
+    for (const DefinizioneDato &d : Definizioni) {
         const QString colonna = QString::fromLatin1(d.colonna);
         QWidget *controllo = aDati[d.n].ControlloAssociato();
-        if (d.tipo == Casella) {
+        if (d.tipo == DefinizioneDato::Controllo::Casella) {
             valori.insert(colonna, qobject_cast<QCheckBox *>(controllo)->isChecked());
-        } else if (d.tipo == Importo) {
+        } else if (importo(d)) {
             const auto v = aliquota(aDati[d.n].Valore().toString());
             valori.insert(colonna, v ? v->comeVariant() : QVariant());
         } else {
@@ -693,43 +965,15 @@ bool frmDatiGeneraliAzienda::eventFilter(QObject *oggetto, QEvent *evento)
             if (l->text().trimmed().isEmpty())
                 l->setText(QStringLiteral("IT"));
         }
-        const auto it = m_validati.constFind(oggetto);
-        if (it != m_validati.cend()) {
-            // Leaving for OK (which checks the whole card) or Annulla, or
-            // by leaving the window, checks nothing here.
-            const QWidget *verso = QApplication::focusWidget();
-            const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
-            if (!(m_frame && (verso == m_frame->ButtonANNULLA() || verso == m_frame->ButtonOK())) &&
-                motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
-                // Once the focus has settled: a refusal puts it back.
-                const int n = it.value();
-                QMetaObject::invokeMethod(
-                    this, [this, n] { validaCampo(n); }, Qt::QueuedConnection);
-            }
-        }
     }
-    return QWidget::eventFilter(oggetto, evento);
-}
-
-void frmDatiGeneraliAzienda::validaCampo(int n)
-{
-    if (m_inValidazione || !m_frame || m_frame->Visualizza() != 2 || m_frame->ConfermaInCorso() || !isVisible())
-        return;
-    m_inValidazione = true;
-    try {
-        bool annulla = false;
-        m_frame->DatiValidate(annulla, quint8(n));
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, windowTitle());
-    }
-    m_inValidazione = false;
+    return FinestraRecord::eventFilter(oggetto, evento);
 }
 
 void frmDatiGeneraliAzienda::vaiA(QWidget *controllo)
 {
     for (int s = 0; s < 5; ++s)
-        if (m_schede[s] == controllo->parentWidget() && m_frame && m_frame->SchedaInput() != s)
-            m_frame->SchedaInput(quint8(s));
+        if (m_schede[s] == controllo->parentWidget() && Frame() && Frame()->SchedaInput() != s)
+            Frame()->SchedaInput(quint8(s));
     controllo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -748,15 +992,15 @@ void frmDatiGeneraliAzienda::aggiornaStato(QCheckBox *c, QLabel *stato)
 
 void frmDatiGeneraliAzienda::dipendentiRitenuta()
 {
-    if (testo("txtTipoRA")->text().isEmpty() && m_frame && m_frame->aDatis().Conteggio() > 0)
-        (void)m_frame->aDati(32).Valore(0);
+    if (testo("txtTipoRA")->text().isEmpty() && Frame() && Frame()->aDatis().Conteggio() > 0)
+        (void)Frame()->aDati(DatoAlqRA).Valore(0);
     abilitaAliquote();
 }
 
 void frmDatiGeneraliAzienda::dipendentiAltraRitenuta()
 {
-    if (testo("txtCausalePagamentoAR")->text().isEmpty() && m_frame && m_frame->aDatis().Conteggio() > 0)
-        (void)m_frame->aDati(58).Valore(0);
+    if (testo("txtCausalePagamentoAR")->text().isEmpty() && Frame() && Frame()->aDatis().Conteggio() > 0)
+        (void)Frame()->aDati(DatoAlqAR).Valore(0);
     abilitaAliquote();
 }
 
@@ -775,9 +1019,9 @@ void frmDatiGeneraliAzienda::tipiIdentificativi(DatiScheda &aDati)
     // An identifier of another country is not an Italian one: typed freely.
     const bool emittente = paeseItalia(testo("txtIdPaese"));
     const bool trasmittente = paeseItalia(testo("txtTXIdPaese"));
-    for (const Descrittore &d : Descrittori)
-        if (d.tipo == PartitaIva || d.tipo == CodiceFiscale)
-            aDati[d.n].TipoInput((d.n == 42 ? trasmittente : emittente) ? tipoInput(d.tipo) : cDato::InputTesto);
+    for (const DefinizioneDato &d : Definizioni)
+        if (d.tipoInput == cDato::InputPartitaIva || d.tipoInput == cDato::InputCodiceFiscale)
+            aDati[d.n].TipoInput((d.n == DatoTXIdCodice ? trasmittente : emittente) ? d.tipoInput : cDato::InputTesto);
 }
 
 void frmDatiGeneraliAzienda::dipendentiCassa(int n)
@@ -793,9 +1037,9 @@ void frmDatiGeneraliAzienda::dipendentiCassa(int n)
     if (presente)
         return;
     ra->setChecked(false);
-    if (m_frame && m_frame->aDatis().Conteggio() > 0) {
-        (void)m_frame->aDati(n == 1 ? 34 : 37).Valore(0);
-        (void)m_frame->aDati(n == 1 ? 39 : 40).Valore(QString());
+    if (Frame() && Frame()->aDatis().Conteggio() > 0) {
+        (void)Frame()->aDati(n == 1 ? DatoAlqCassa1 : DatoAlqCassa2).Valore(0);
+        (void)Frame()->aDati(n == 1 ? DatoSiglaIvaCassa1 : DatoSiglaIvaCassa2).Valore(QString());
     }
     (n == 1 ? lblSiglaIvaCassa1 : lblSiglaIvaCassa2)->hide();
 }

@@ -1,33 +1,93 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 
 #include <QHash>
 #include <QString>
-#include <QWidget>
 
 class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class tqExplorerBar;
 
 // "Dati Generali Azienda": the general data of the company in line (its
 // rows of DatiStudio and DatiFatturaElettronica and the two switches of its
 // catalogue row) on five cards, opened straight on that one record; no new
 // record, no delete. The rules between fields follow the record as it loads
 // as they follow the user. Reading and saving are ArchivioDatiAzienda's.
-class frmDatiGeneraliAzienda : public QWidget, public tqExplorerBarHost
+class frmDatiGeneraliAzienda : public FinestraRecord
 {
     Q_OBJECT
 
 public:
     explicit frmDatiGeneraliAzienda(QWidget *parent = nullptr);
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    // Number of field descriptors.
-    static constexpr quint8 NumeroDati = 62;
+    // The field descriptors.
+    enum : quint8 {
+        DatoDenominazione = 0,
+        DatoIdPaese,
+        DatoIdCodice,
+        DatoCodiceFiscale,
+        DatoCognome,
+        DatoNome,
+        DatoIndirizzo,
+        DatoNumeroCivico,
+        DatoCap,
+        DatoComune,
+        DatoProvincia,
+        DatoNazione,
+        DatoRegimeFiscale,
+        DatoREAUfficio,
+        DatoREANumero,
+        DatoREACapitaleSociale,
+        DatoREASocioUnico,
+        DatoREAStatoLiquidazione,
+        DatoTelefono,
+        DatoFax,
+        DatoEmail,
+        DatoPagamentoUfficioPostale,
+        DatoPagamentoIstituto,
+        DatoPagamentoIBAN,
+        DatoPagamentoBIC,
+        DatoCodEORI,
+        DatoAlboProfessionale,
+        DatoAlboProvincia,
+        DatoAlboNumeroIscrizione,
+        DatoAlboDataIscrizione,
+        DatoTitolo,
+        DatoTipoRA,
+        DatoAlqRA,
+        DatoTipoCassa1,
+        DatoAlqCassa1,
+        DatoAssoggettamentoRA1,
+        DatoTipoCassa2,
+        DatoAlqCassa2,
+        DatoAssoggettamentoRA2,
+        DatoSiglaIvaCassa1,
+        DatoSiglaIvaCassa2,
+        DatoTXIdPaese,
+        DatoTXIdCodice,
+        DatoTXTelefono,
+        DatoTXEmail,
+        DatoCoda1,
+        DatoTipoDocumento1,
+        DatoCaratteristica1,
+        DatoCoda2,
+        DatoTipoDocumento2,
+        DatoCaratteristica2,
+        DatoCoda3,
+        DatoTipoDocumento3,
+        DatoCaratteristica3,
+        DatoSecondaNumerazione,
+        DatoDelega,
+        DatoFatturaPA,
+        DatoTipoAltraRitenuta,
+        DatoAlqAR,
+        DatoCausalePagamentoAR,
+        DatoIntegrazione,
+        DatoCoda4,
+        NumeroDati
+    };
 
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
@@ -57,14 +117,11 @@ private:
     void tipiIdentificativi(DatiScheda &aDati);
     void dipendentiCassa(int n);
     void collegaRitenutaCassa(int n, bool spuntata);
-    // The descriptor n's card comes to the front and its control takes the focus.
+    // The control's card comes to the front and the control takes the focus.
     void vaiA(QWidget *controllo);
-    // The Validate of one field (focus leaving it).
-    void validaCampo(int n);
 
     QGridLayout *m_griglie[5] = {};
     QWidget *m_schede[5] = {};
-    QHash<QObject *, int> m_validati; // control -> descriptor checked when the focus leaves it
     QLabel *lblRegimeFiscale = nullptr;
     QLabel *lblTipoRA = nullptr;
     QLabel *lblTipoAltraRitenuta = nullptr;
@@ -88,8 +145,6 @@ private:
     QHash<QString, QLineEdit *> m_testi; // by control name
     bool m_inRegola = false;
     bool m_caricamento = false;
-    bool m_inValidazione = false;
-    tqExplorerBar *m_frame = nullptr;
 
     QLineEdit *testo(const char *nome) const { return m_testi.value(QString::fromLatin1(nome)); }
 };

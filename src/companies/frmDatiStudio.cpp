@@ -3,12 +3,12 @@
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "companies/ArchivioDatiAzienda.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QBuffer>
@@ -50,32 +50,34 @@ frmDatiStudio::SceltaFile &sceltaFile()
     return scelta;
 }
 
-struct Campo
-{
-    int n;
-    const char *controllo;
-    const char *etichetta;
-    int lunghezza;
-};
+using F = frmDatiStudio;
 
-const Campo Campi[] = {
-    {0, "txtFattura", "Descrizione Fattura", 20},
-    {1, "txtNotaCredito", "Descrizione Nota di Credito", 20},
-    {2, "txtProForma", "Descrizione Pro Forma", 20},
-    {3, "txtIntestazione", "Intestazione colonna 1", 40},
-    {4, "txtPrima", "Prima riga in fattura", 60},
-    {5, "txtRigo1", "Rigo 1", 120},
-    {6, "txtRigo2", "Rigo 2", 120},
-    {7, "txtRigo3", "Rigo 3", 120},
-    {8, "txtRigo4", "Rigo 4", 120},
-    {9, "chkLogo", "Escludi stampa logo", 0},
-    {10, "txtFirmaEMail", "Firma E-Mail", 0},
+const DefinizioneDato Definizioni[] = {
+    {.n = F::DatoFattura, .controllo = "txtFattura", .etichetta = "Descrizione Fattura", .lunghezza = 20},
+    {.n = F::DatoNotaCredito,
+     .controllo = "txtNotaCredito",
+     .etichetta = "Descrizione Nota di Credito",
+     .lunghezza = 20},
+    {.n = F::DatoProForma, .controllo = "txtProForma", .etichetta = "Descrizione Pro Forma", .lunghezza = 20},
+    {.n = F::DatoIntestazione, .controllo = "txtIntestazione", .etichetta = "Intestazione colonna 1", .lunghezza = 40},
+    {.n = F::DatoPrima, .controllo = "txtPrima", .etichetta = "Prima riga in fattura", .lunghezza = 60},
+    {.n = F::DatoRigo1, .controllo = "txtRigo1", .etichetta = "Rigo 1", .lunghezza = 120},
+    {.n = F::DatoRigo2, .controllo = "txtRigo2", .etichetta = "Rigo 2", .lunghezza = 120},
+    {.n = F::DatoRigo3, .controllo = "txtRigo3", .etichetta = "Rigo 3", .lunghezza = 120},
+    {.n = F::DatoRigo4, .controllo = "txtRigo4", .etichetta = "Rigo 4", .lunghezza = 120},
+    {.n = F::DatoLogo,
+     .controllo = "chkLogo",
+     .etichetta = "Escludi stampa logo",
+     .tipo = DefinizioneDato::Controllo::Casella},
+    {.n = F::DatoFirmaEMail,
+     .controllo = "txtFirmaEMail",
+     .etichetta = "Firma E-Mail",
+     .tipo = DefinizioneDato::Controllo::Memo},
 };
 
 QLabel *etichetta(const QString &testo, QWidget *scheda, bool grassetto = false)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setTextFormat(Qt::PlainText);
+    QLabel *l = FinestraRecord::NuovaEtichetta(scheda, -1, testo);
     if (grassetto) {
         QFont f = l->font();
         f.setBold(true);
@@ -107,11 +109,15 @@ QString frmDatiStudio::MessaggioFormato()
 }
 
 frmDatiStudio::frmDatiStudio(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : FinestraRecord({.nome = QStringLiteral("frmDatiStudio"),
+                      .didascalia = QStringLiteral("Dati Azienda - Personalizzazioni"),
+                      .larghezza = 10500,
+                      .altezza = 6600,
+                      .numeroDati = NumeroDati,
+                      .elenco = false,
+                      .flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmDatiStudio"));
-    setWindowTitle(QStringLiteral("Dati Azienda - Personalizzazioni"));
-
     QFrame *schede[3];
     QGridLayout *griglie[3];
     for (int s = 0; s < 3; ++s) {
@@ -184,8 +190,7 @@ frmDatiStudio::frmDatiStudio(QWidget *parent)
     }
     logoVisibile();
 
-    Twip::DimensionaECentra(this, 10500, 6600);
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 frmDatiStudio::~frmDatiStudio() = default;
@@ -212,20 +217,14 @@ bool frmDatiStudio::Immagine(const QByteArray &contenuto)
 
 void frmDatiStudio::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
+    // No list, but the frame opens the company's one record.
+    FinestraRecord::InizializzaForm(cDatabase, nInput);
     cDatabase = tg::Percorso(tg::PercorsoAzienda) + mDittaInLinea::NomeDatabaseAzienda;
-    nInput = NumeroDati;
 }
 
 void frmDatiStudio::InizializzaInput(DatiScheda &aDati)
 {
-    for (const Campo &c : Campi) {
-        aDati[c.n].ControlloAssociato(findChild<QWidget *>(QString::fromLatin1(c.controllo)));
-        aDati[c.n].Etichetta(QString::fromLatin1(c.etichetta));
-        if (c.n == 9)
-            continue;
-        aDati[c.n].TipoInput(cDato::InputTesto);
-        aDati[c.n].LunghezzaMassima(c.lunghezza);
-    }
+    ApplicaDefinizioni(aDati, this, Definizioni);
 }
 
 void frmDatiStudio::SchedaCarica(DatiScheda &aDati, qint32 &, QString &, quint8 &)
@@ -235,7 +234,7 @@ void frmDatiStudio::SchedaCarica(DatiScheda &aDati, qint32 &, QString &, quint8 
     if (archivio.LeggiPersonalizzazioni(valori)) {
         const QStringList &colonne = ArchivioDatiAzienda::CampiPersonalizzazioni();
         for (int n = 0; n < colonne.size(); ++n) {
-            if (n == 9)
+            if (n == DatoLogo)
                 chkLogo->setChecked(valori.value(colonne.at(n)).toBool());
             else
                 (void)aDati[n].Valore(valori.value(colonne.at(n)).toString());
@@ -264,7 +263,8 @@ void frmDatiStudio::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annulla)
     ArchivioDatiAzienda::Valori valori;
     const QStringList &colonne = ArchivioDatiAzienda::CampiPersonalizzazioni();
     for (int n = 0; n < colonne.size(); ++n)
-        valori.insert(colonne.at(n), n == 9 ? QVariant(chkLogo->isChecked()) : QVariant(aDati[n].Valore().toString()));
+        valori.insert(colonne.at(n),
+                      n == DatoLogo ? QVariant(chkLogo->isChecked()) : QVariant(aDati[n].Valore().toString()));
     try {
         ArchivioDatiAzienda archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nullptr, nullptr);
         archivio.SalvaPersonalizzazioni(valori, tg::Percorso(tg::PercorsoAzienda), CopiaLogo());
@@ -278,8 +278,8 @@ void frmDatiStudio::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annulla)
 
 void frmDatiStudio::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
 {
-    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 2 && m_frame)
-        m_frame->ButtonANNULLA()->setFocus(Qt::OtherFocusReason);
+    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 2 && Frame())
+        Frame()->ButtonANNULLA()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- The logo ------------------------------------------------------------------------

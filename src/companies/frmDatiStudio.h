@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class tqExplorerBar;
 
 // "Dati Azienda - Personalizzazioni": how the documents of the company in
 // line look (titles, column heading, first line, footers, the logo and
@@ -22,7 +21,7 @@ class tqExplorerBar;
 // straight on the company's one record. The logo is edited through a
 // working copy of the window's own, in the private temporary folder,
 // emptied at every load; saving makes it the company's LOGO.IMG.
-class frmDatiStudio : public QWidget, public tqExplorerBarHost
+class frmDatiStudio : public FinestraRecord
 {
     Q_OBJECT
 
@@ -30,9 +29,21 @@ public:
     explicit frmDatiStudio(QWidget *parent = nullptr);
     ~frmDatiStudio() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    static constexpr quint8 NumeroDati = 11;
+    // The descriptors, in the order of ArchivioDatiAzienda::CampiPersonalizzazioni.
+    enum : quint8 {
+        DatoFattura = 0,
+        DatoNotaCredito,
+        DatoProForma,
+        DatoIntestazione,
+        DatoPrima,
+        DatoRigo1,
+        DatoRigo2,
+        DatoRigo3,
+        DatoRigo4,
+        DatoLogo,
+        DatoFirmaEMail,
+        NumeroDati
+    };
 
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
@@ -75,5 +86,4 @@ private:
     QPushButton *cmdLogo = nullptr;
     QPlainTextEdit *txtFirmaEMail = nullptr;
     std::unique_ptr<QTemporaryDir> m_cartellaLavoro;
-    tqExplorerBar *m_frame = nullptr;
 };

@@ -1,27 +1,33 @@
 #include "companies/frmElimina.h"
 
+#include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
+#include "companies/SchedaAzienda.h"
+#include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 frmElimina::frmElimina(QWidget *parent)
-    : FinestraSchedaAzienda(QStringLiteral("frmElimina"), ArchivioAziende::TitoloElimina, 9000, 4800, parent)
+    : FinestraRecord(SchedaAzienda::Forma(QStringLiteral("frmElimina"), ArchivioAziende::TitoloElimina, NumeroDati),
+                     parent)
 {
-    m_griglia->addWidget(
-        etichetta(QStringLiteral("etcLabel0"),
-                  QStringLiteral("Attenzione!\r\n\r\nContinuando, l'attuale azienda in linea sarà definitivamente "
-                                 "eliminata.")),
+    QGridLayout *griglia = SchedaAzienda::Crea(this);
+    QWidget *card = griglia->parentWidget();
+    griglia->addWidget(
+        SchedaAzienda::ACapo(Etichetta(card, 0,
+                                       QStringLiteral("Attenzione!\r\n\r\nContinuando, l'attuale azienda in linea "
+                                                      "sarà definitivamente eliminata."))),
         0, 0);
-    m_griglia->addWidget(
-        etichetta(QStringLiteral("etcLabel1"),
-                  QStringLiteral("Per eseguire l'eliminazione digitare esattamente '26204' e premere OK:")),
+    griglia->addWidget(
+        SchedaAzienda::ACapo(Etichetta(
+            card, 1, QStringLiteral("Per eseguire l'eliminazione digitare esattamente '26204' e premere OK:"))),
         1, 0);
-    txtDescrizione = new QLineEdit(m_card);
+    txtDescrizione = new QLineEdit(card);
     txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
     txtDescrizione->setAlignment(Qt::AlignCenter);
     txtDescrizione->setMaxLength(5);
@@ -37,22 +43,21 @@ frmElimina::frmElimina(QWidget *parent)
             txtDescrizione->setCursorPosition(qBound(0, cursore, int(cifre.size())));
         }
     });
-    m_griglia->addWidget(txtDescrizione, 2, 0);
-    m_griglia->setRowStretch(3, 1);
-    creaFrame();
-}
-
-void frmElimina::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = 1;
+    griglia->addWidget(txtDescrizione, 2, 0);
+    griglia->setRowStretch(3, 1);
+    CreaFrame();
 }
 
 void frmElimina::InizializzaInput(DatiScheda &aDati)
 {
-    aDati[0].ControlloAssociato(txtDescrizione);
-    aDati[0].Etichetta(QStringLiteral("Denominazione"));
-    aDati[0].TipoInput(cDato::InputCifre);
-    aDati[0].LunghezzaMassima(5);
+    const DefinizioneDato definizioni[] = {
+        {.n = DatoConferma,
+         .controllo = "txtDescrizione",
+         .etichetta = "Denominazione",
+         .tipoInput = cDato::InputCifre,
+         .lunghezza = 5},
+    };
+    ApplicaDefinizioni(aDati, this, definizioni);
 }
 
 void frmElimina::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
@@ -70,5 +75,15 @@ void frmElimina::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 
 void frmElimina::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
-    (void)ArchivioAziende::EliminaAzienda();
+    const QString codice = mDittaInLinea::CodiceAziendaInLinea();
+    const QString nome = mDittaInLinea::NomeAziendaInLinea();
+    // A delete that fails is told as a fault, and the window closes all the same.
+    try {
+        ArchivioAziende::EliminaAzienda();
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, windowTitle());
+        return;
+    }
+    tqSistema::Messaggio(ArchivioAziende::MessaggioAziendaEliminata(codice, nome), tqSistema::vbInformation,
+                         windowTitle());
 }

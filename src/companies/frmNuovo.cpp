@@ -1,39 +1,42 @@
 #include "companies/frmNuovo.h"
 
+#include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
+#include "companies/SchedaAzienda.h"
 #include "database/CatalogoAziende.h"
-#include "database/mStruttureMDB.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 frmNuovo::frmNuovo(QWidget *parent)
-    : FinestraSchedaAzienda(QStringLiteral("frmNuovo"), ArchivioAziende::TitoloNuovo, 9000, 4800, parent)
+    : FinestraRecord(SchedaAzienda::Forma(QStringLiteral("frmNuovo"), ArchivioAziende::TitoloNuovo, NumeroDati), parent)
 {
-    m_griglia->addWidget(etichetta(QStringLiteral("etcLabel0"), QStringLiteral("Sigla")), 0, 0);
-    txtSigla = new QLineEdit(m_card);
+    m_griglia = SchedaAzienda::Crea(this);
+    QWidget *card = m_griglia->parentWidget();
+    m_griglia->addWidget(SchedaAzienda::ACapo(Etichetta(card, 0, QStringLiteral("Sigla"))), 0, 0);
+    txtSigla = new QLineEdit(card);
     txtSigla->setObjectName(QStringLiteral("txtSigla"));
     txtSigla->setMaxLength(CatalogoAziende::LunghezzaCodice);
-    LegaSigla(txtSigla);
+    SchedaAzienda::LegaSigla(txtSigla);
     m_griglia->addWidget(txtSigla, 0, 1);
-    m_griglia->addWidget(etichetta(QStringLiteral("etcLabel1"), QStringLiteral("Denominazione")), 1, 0);
-    txtDenominazione = new QLineEdit(m_card);
+    m_griglia->addWidget(SchedaAzienda::ACapo(Etichetta(card, 1, QStringLiteral("Denominazione"))), 1, 0);
+    txtDenominazione = new QLineEdit(card);
     txtDenominazione->setObjectName(QStringLiteral("txtDenominazione"));
     txtDenominazione->setMaxLength(CatalogoAziende::LunghezzaDescrizione);
     txtDenominazione->installEventFilter(this);
     m_griglia->addWidget(txtDenominazione, 1, 1);
-    chkStudio = new QCheckBox(QStringLiteral("Metti in linea l'azienda"), m_card);
+    chkStudio = new QCheckBox(QStringLiteral("Metti in linea l'azienda"), card);
     chkStudio->setObjectName(QStringLiteral("chkStudio"));
     m_griglia->addWidget(chkStudio, 2, 1);
     m_griglia->setColumnStretch(1, 1);
     m_griglia->setRowStretch(3, 1);
-    creaFrame();
+    CreaFrame();
 }
 
 bool frmNuovo::eventFilter(QObject *oggetto, QEvent *evento)
@@ -42,30 +45,28 @@ bool frmNuovo::eventFilter(QObject *oggetto, QEvent *evento)
     if (oggetto == txtDenominazione && evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(evento)->text().contains(QStringLiteral("§")))
         return true;
-    return FinestraSchedaAzienda::eventFilter(oggetto, evento);
-}
-
-void frmNuovo::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = 3;
+    return FinestraRecord::eventFilter(oggetto, evento);
 }
 
 void frmNuovo::InizializzaInput(DatiScheda &aDati)
 {
-    aDati[0].ControlloAssociato(txtSigla);
-    aDati[0].Etichetta(QStringLiteral("Sigla"));
-    aDati[0].TipoInput(cDato::InputCodice);
-    aDati[0].LunghezzaMassima(CatalogoAziende::LunghezzaCodice);
-    aDati[0].Obbligatorio(true);
-    aDati[0].Maiuscolo(true);
-    aDati[1].ControlloAssociato(txtDenominazione);
-    aDati[1].Etichetta(QStringLiteral("Denominazione"));
-    aDati[1].TipoInput(cDato::InputTesto);
-    aDati[1].LunghezzaMassima(CatalogoAziende::LunghezzaDescrizione);
-    aDati[1].Obbligatorio(true);
-    aDati[2].ControlloAssociato(chkStudio);
-    aDati[2].Etichetta(QStringLiteral("Metti in linea l'azienda"));
-    aDati[2].PulsanteInvio(true);
+    const DefinizioneDato definizioni[] = {
+        {.n = DatoSigla,
+         .controllo = "txtSigla",
+         .etichetta = "Sigla",
+         .tipoInput = cDato::InputCodice,
+         .lunghezza = CatalogoAziende::LunghezzaCodice,
+         .obbligatorio = true,
+         .maiuscolo = true},
+        {.n = DatoDenominazione,
+         .controllo = "txtDenominazione",
+         .etichetta = "Denominazione",
+         .lunghezza = CatalogoAziende::LunghezzaDescrizione,
+         .obbligatorio = true},
+        {.n = DatoStudio, .controllo = "chkStudio", .etichetta = "Metti in linea l'azienda"},
+    };
+    ApplicaDefinizioni(aDati, this, definizioni);
+    aDati[DatoStudio].PulsanteInvio(true);
 }
 
 void frmNuovo::SchedaAzzera(DatiScheda &, QString &)
@@ -75,24 +76,25 @@ void frmNuovo::SchedaAzzera(DatiScheda &, QString &)
 
 void frmNuovo::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 {
-    if (nControllo != 0 && nControllo != tqFrame::TuttaLaScheda)
+    if (nControllo != DatoSigla && nControllo != tqFrame::TuttaLaScheda)
         return;
-    const QString codice = txtSigla->text().trimmed();
-    // The code names the company's folder: one that cannot is refused here.
-    if (!codice.isEmpty() && !mStruttureMDB::CodiceAziendaValido(codice)) {
-        tqSistema::Messaggio(mStruttureMDB::MessaggioCodiceAziendaNonValido(codice), tqSistema::vbExclamation,
-                             windowTitle());
-        Annulla = true;
-        return;
-    }
-    if (ArchivioAziende::AziendaEsistente(codice)) {
-        tqSistema::Messaggio(QStringLiteral("È già stata creata un'azienda con sigla ") + codice + QLatin1Char('.'),
-                             tqSistema::vbExclamation, windowTitle());
+    if (const QString rifiuto = ArchivioAziende::RifiutoNuovaSigla(txtSigla->text(), false); !rifiuto.isEmpty()) {
+        tqSistema::Messaggio(rifiuto, tqSistema::vbExclamation, windowTitle());
         Annulla = true;
     }
 }
 
 void frmNuovo::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
-    (void)ArchivioAziende::CreaAzienda(txtSigla->text().trimmed(), txtDenominazione->text(), chkStudio->isChecked());
+    const QString codice = txtSigla->text().trimmed();
+    const QString nome = txtDenominazione->text();
+    // A creation that fails is told as a fault, and the window closes all the same.
+    try {
+        ArchivioAziende::CreaAzienda(codice, nome, chkStudio->isChecked());
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, windowTitle());
+        return;
+    }
+    tqSistema::Messaggio(ArchivioAziende::MessaggioAziendaCreata(codice, nome), tqSistema::vbInformation,
+                         windowTitle());
 }

@@ -1,77 +1,83 @@
 #include "companies/frmSalvaConNome.h"
 
+#include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
+#include "companies/SchedaAzienda.h"
 #include "database/CatalogoAziende.h"
 #include "database/mDittaInLinea.h"
-#include "database/mStruttureMDB.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 frmSalvaConNome::frmSalvaConNome(QWidget *parent)
-    : FinestraSchedaAzienda(QStringLiteral("frmSalvaConNome"), ArchivioAziende::TitoloSalvaConNome, 9000, 4800, parent)
+    : FinestraRecord(
+          SchedaAzienda::Forma(QStringLiteral("frmSalvaConNome"), ArchivioAziende::TitoloSalvaConNome, NumeroDati),
+          parent)
 {
-    m_etcLabel0 = etichetta(QStringLiteral("etcLabel0"), QString());
-    m_griglia->addWidget(m_etcLabel0, 0, 0, 1, 2);
-    m_griglia->addWidget(etichetta(QStringLiteral("etcLabel2"), QStringLiteral("verrà duplicata con un'altra sigla.")),
-                         1, 0, 1, 2);
-    m_griglia->addWidget(etichetta(QStringLiteral("etcLabel3"), QStringLiteral("Inserire la nuova sigla")), 2, 0);
-    txtSigla = new QLineEdit(m_card);
+    QGridLayout *griglia = SchedaAzienda::Crea(this);
+    QWidget *card = griglia->parentWidget();
+    griglia->addWidget(SchedaAzienda::ACapo(Etichetta(card, 0)), 0, 0, 1, 2);
+    griglia->addWidget(SchedaAzienda::ACapo(Etichetta(card, 2, QStringLiteral("verrà duplicata con un'altra sigla."))),
+                       1, 0, 1, 2);
+    griglia->addWidget(SchedaAzienda::ACapo(Etichetta(card, 3, QStringLiteral("Inserire la nuova sigla"))), 2, 0);
+    txtSigla = new QLineEdit(card);
     txtSigla->setObjectName(QStringLiteral("txtSigla"));
     txtSigla->setMaxLength(CatalogoAziende::LunghezzaCodice);
-    LegaSigla(txtSigla);
-    m_griglia->addWidget(txtSigla, 2, 1);
-    m_etcLabel5 =
-        etichetta(QStringLiteral("etcLabel5"), QStringLiteral("Attendere prego, duplicazione studio in corso....."));
-    m_etcLabel5->setVisible(false);
-    m_griglia->addWidget(m_etcLabel5, 3, 0, 1, 2);
-    m_griglia->setColumnStretch(1, 1);
-    m_griglia->setRowStretch(4, 1);
-    creaFrame();
+    SchedaAzienda::LegaSigla(txtSigla);
+    griglia->addWidget(txtSigla, 2, 1);
+    QLabel *attesa =
+        SchedaAzienda::ACapo(Etichetta(card, 5, QStringLiteral("Attendere prego, duplicazione studio in corso.....")));
+    attesa->setVisible(false);
+    griglia->addWidget(attesa, 3, 0, 1, 2);
+    griglia->setColumnStretch(1, 1);
+    griglia->setRowStretch(4, 1);
+    CreaFrame();
 }
 
-void frmSalvaConNome::InizializzaForm(QString &, quint8 &nInput)
+void frmSalvaConNome::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    nInput = 1;
-    m_etcLabel0->setText(mDittaInLinea::CodiceAziendaInLinea() + QStringLiteral(" - ") +
+    FinestraRecord::InizializzaForm(cDatabase, nInput);
+    etcLabel[0]->setText(mDittaInLinea::CodiceAziendaInLinea() + QStringLiteral(" - ") +
                          mDittaInLinea::NomeAziendaInLinea());
 }
 
 void frmSalvaConNome::InizializzaInput(DatiScheda &aDati)
 {
-    aDati[0].ControlloAssociato(txtSigla);
-    aDati[0].Etichetta(QStringLiteral("Nuova sigla"));
-    aDati[0].TipoInput(cDato::InputCodice);
-    aDati[0].LunghezzaMassima(CatalogoAziende::LunghezzaCodice);
-    aDati[0].Maiuscolo(true);
-    aDati[0].Obbligatorio(true);
+    const DefinizioneDato definizioni[] = {
+        {.n = DatoSigla,
+         .controllo = "txtSigla",
+         .etichetta = "Nuova sigla",
+         .tipoInput = cDato::InputCodice,
+         .lunghezza = CatalogoAziende::LunghezzaCodice,
+         .obbligatorio = true,
+         .maiuscolo = true},
+    };
+    ApplicaDefinizioni(aDati, this, definizioni);
 }
 
 void frmSalvaConNome::SchedaValidate(DatiScheda &, bool &Annulla, quint8)
 {
-    const QString codice = txtSigla->text().trimmed();
-    // The code names the copy's folder: one that cannot is refused here.
-    if (!codice.isEmpty() && !mStruttureMDB::CodiceAziendaValido(codice)) {
-        tqSistema::Messaggio(mStruttureMDB::MessaggioCodiceAziendaNonValido(codice), tqSistema::vbExclamation,
-                             windowTitle());
-        Annulla = true;
-        return;
-    }
-    if (ArchivioAziende::SiglaOccupata(codice)) {
-        tqSistema::Messaggio(QStringLiteral("Sigla azienda già esistente!"), tqSistema::vbExclamation, windowTitle());
+    if (const QString rifiuto = ArchivioAziende::RifiutoNuovaSigla(txtSigla->text(), true); !rifiuto.isEmpty()) {
+        tqSistema::Messaggio(rifiuto, tqSistema::vbExclamation, windowTitle());
         Annulla = true;
     }
 }
 
 void frmSalvaConNome::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
-    m_etcLabel5->setVisible(true);
+    etcLabel[5]->setVisible(true);
     QCoreApplication::processEvents();
-    (void)ArchivioAziende::DuplicaAzienda(txtSigla->text().trimmed());
-    m_etcLabel5->setVisible(false);
+    // A copy that fails is told as a fault, and the window closes all the same.
+    try {
+        ArchivioAziende::DuplicaAzienda(txtSigla->text().trimmed());
+        tqSistema::Messaggio(ArchivioAziende::MessaggioAziendaDuplicata, tqSistema::vbInformation, windowTitle());
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, windowTitle());
+    }
+    etcLabel[5]->setVisible(false);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "companies/FinestraScheda.h"
+#include "framework/FinestraRecord.h"
 
-class QLabel;
 class QLineEdit;
 
 // "Salva con Nome Azienda": copies the company in line under a new code
 // (ArchivioAziende::DuplicaAzienda). One card, no list.
-class frmSalvaConNome : public FinestraSchedaAzienda
+class frmSalvaConNome : public FinestraRecord
 {
     Q_OBJECT
 
@@ -16,11 +15,13 @@ public:
 
     void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
+    // Leaving the card never asks to save.
+    void SchedaModificata(DatiScheda &, bool &lModificata) override { lModificata = false; }
     void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
 
 private:
-    QLabel *m_etcLabel0 = nullptr;
-    QLabel *m_etcLabel5 = nullptr;
+    enum : quint8 { DatoSigla = 0, NumeroDati };
+
     QLineEdit *txtSigla = nullptr;
 };

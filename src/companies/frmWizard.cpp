@@ -6,6 +6,7 @@
 #include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "companies/ComandiCopie.h"
 #include "companies/SfogliaCartelle.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
@@ -440,9 +441,9 @@ void frmWizard::Fine()
     Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, ValoreBackup, destinazione);
     mDittaInLinea::ChiudiAzienda(false, true);
     try {
-        (void)mBackupRestore::CreaCopiaSicurezza(m_etcInfo[0]->text(), destinazione, m_txtNote->toPlainText(),
-                                                 m_chkStudio->isChecked(), m_chkDocumenti->isChecked(), ElencoAziende(),
-                                                 ServiziAzienda::Principale().Finestra());
+        (void)ComandiCopie::CreaCopiaSicurezza(m_etcInfo[0]->text(), destinazione, m_txtNote->toPlainText(),
+                                               m_chkStudio->isChecked(), m_chkDocumenti->isChecked(), ElencoAziende(),
+                                               ServiziAzienda::Principale().Finestra());
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, QStringLiteral("Errore"));
     }

@@ -1,11 +1,11 @@
 #include "companies/mBackupRestore.h"
 
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "companies/mCataloghi.h"
 #include "database/BloccoAzienda.h"
@@ -36,9 +36,8 @@ namespace tg = tqGestioneTabelle;
 namespace {
 
 const QString Acapo = QStringLiteral("\r\n");
-const QString Avvertimento = QStringLiteral("Avvertimento");
-// The styles of the messages: Interrompi, Riprova, Ignora with the exclamation icon.
-constexpr int StileRiprova = tqSistema::vbAbortRetryIgnore + tqSistema::vbExclamation;
+// The number of the errors of a backup or a restore that cannot be done.
+constexpr int ErroreCopia = 75;
 
 // What a staging step answers.
 enum Esito { Copiato = 1, Interrompi = 3, Ignora = 5 };
@@ -161,7 +160,8 @@ bool copiaInAppoggio(const QString &origine, const QString &destinazione)
 }
 
 // Stages one file: a database through VACUUM INTO, else (or when that fails) byte for byte.
-Esito CopiaFileBackup(const QString &tipo, const QString &codice, const QString &origine, const QString &destinazione)
+Esito CopiaFileBackup(const Decisione &decidi, const QString &tipo, const QString &codice, const QString &origine,
+                      const QString &destinazione)
 {
     for (;;) {
         QCoreApplication::processEvents();
@@ -170,48 +170,50 @@ Esito CopiaFileBackup(const QString &tipo, const QString &codice, const QString 
             return Copiato;
         if (copiaInAppoggio(origine, destinazione))
             return Copiato;
-        switch (tqSistema::Messaggio(testoErroreBackup(tipo, codice), StileRiprova, Avvertimento)) {
-        case tqSistema::vbAbort:
+        switch (decidi ? decidi(testoErroreBackup(tipo, codice)) : Scelta::Interrompi) {
+        case Scelta::Interrompi:
             return Interrompi;
-        case tqSistema::vbIgnore:
+        case Scelta::Ignora:
             return Ignora;
-        default:
+        case Scelta::Riprova:
             break;
         }
     }
 }
 
 // Every file directly in the folder; false on Interrompi.
-bool CopiaCartellaBackup(const QString &cartella, const QString &prefisso, const QString &codice, const QString &tipo)
+bool CopiaCartellaBackup(const Decisione &decidi, const QString &cartella, const QString &prefisso,
+                         const QString &codice, const QString &tipo)
 {
     for (const QString &f : fileDi(cartella))
-        if (CopiaFileBackup(tipo, codice, cartella + f, prefisso + f) == Interrompi)
+        if (CopiaFileBackup(decidi, tipo, codice, cartella + f, prefisso + f) == Interrompi)
             return false;
     return true;
 }
 
 // The files of each sub-folder of the attachments folder; false on Interrompi.
-bool CopiaAllegatiBackup(const QString &cartella, const QString &prefisso, const QString &codice)
+bool CopiaAllegatiBackup(const Decisione &decidi, const QString &cartella, const QString &prefisso,
+                         const QString &codice)
 {
     const QStringList sottocartelle = QDir(cartella).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString &s : sottocartelle) {
         if (QFileInfo(cartella + s).isSymLink())
             continue;
         for (const QString &f : fileDi(cartella + s + QLatin1Char('/')))
-            if (CopiaFileBackup(QStringLiteral("Allegati"), codice, cartella + s + QLatin1Char('/') + f,
+            if (CopiaFileBackup(decidi, QStringLiteral("Allegati"), codice, cartella + s + QLatin1Char('/') + f,
                                 prefisso + QLatin1Char('{') + s + QLatin1Char('}') + f) == Interrompi)
                 return false;
     }
     return true;
 }
 
-bool CopiaDocumentiBackup(const QString &staging)
+bool CopiaDocumentiBackup(const Decisione &decidi, const QString &staging)
 {
     const QString documenti = conBarra(tg::Percorso(tg::PercorsoDocumenti));
     if (documenti.isEmpty())
         return true;
     for (const QString &f : fileDi(documenti))
-        if (CopiaFileBackup(QStringLiteral("Documenti"), QString(), documenti + f,
+        if (CopiaFileBackup(decidi, QStringLiteral("Documenti"), QString(), documenti + f,
                             staging + QStringLiteral("{DOCUMENTI}") + f) == Interrompi)
             return false;
     return true;
@@ -237,8 +239,9 @@ QList<VoceAzienda> AziendeCatalogo()
     return elenco;
 }
 
-bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
-                        bool lDocumenti, const QList<VoceAzienda> &elenco, QWidget *proprietario)
+void CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
+                        bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
+                        QWidget *proprietario)
 {
     cArchivioCopia archivio;
     archivio.TitoloArchivio = TitoloArchivio;
@@ -267,7 +270,7 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
 
         bool interrotta = false;
         if (lDocumenti) {
-            interrotta = !CopiaDocumentiBackup(w);
+            interrotta = !CopiaDocumentiBackup(decidi, w);
             if (!interrotta)
                 archivio.AggiungiFile(w + QStringLiteral("{DOCUMENTI}*.*"), QStringLiteral("Documenti standard"));
         }
@@ -284,7 +287,8 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
                                    QStringLiteral(" non trovata")};
             const QString p = w + QStringLiteral("{STUDIO}{") + codice + QLatin1Char('}');
             scriviFile(p + QStringLiteral("{RAGIONESOCIALE}"), (voce.nome + Acapo).toUtf8());
-            if (!CopiaAllegatiBackup(f + QStringLiteral("Allegati/"), p + QStringLiteral("{ALLEGATI}"), voce.codice))
+            if (!CopiaAllegatiBackup(decidi, f + QStringLiteral("Allegati/"), p + QStringLiteral("{ALLEGATI}"),
+                                     voce.codice))
                 interrotta = true;
             const struct
             {
@@ -296,8 +300,8 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
                            {"DatiVersoSDI", "{DATIVERSOSDI}"}};
             for (const auto &s : scambio)
                 if (!interrotta &&
-                    !CopiaCartellaBackup(f + QLatin1String(s.cartella) + QLatin1Char('/'), p + QLatin1String(s.tag),
-                                         voce.codice, QLatin1String(s.cartella)))
+                    !CopiaCartellaBackup(decidi, f + QLatin1String(s.cartella) + QLatin1Char('/'),
+                                         p + QLatin1String(s.tag), voce.codice, QLatin1String(s.cartella)))
                     interrotta = true;
             if (interrotta)
                 break;
@@ -311,7 +315,7 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
             }
             bool inclusa = true;
             for (const QString &db : fileDi(f, {QStringLiteral("*.db")})) {
-                const Esito e = CopiaFileBackup(QStringLiteral("Azienda"), voce.codice, f + db, p + db);
+                const Esito e = CopiaFileBackup(decidi, QStringLiteral("Azienda"), voce.codice, f + db, p + db);
                 if (e == Interrompi)
                     interrotta = true;
                 if (e != Copiato) {
@@ -337,9 +341,7 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
         completa = false;
     }
     if (!completa)
-        tqSistema::Messaggio(QStringLiteral("Copia di sicurezza interrotta!"), tqSistema::vbExclamation,
-                             QStringLiteral("Fine"));
-    return completa;
+        throw Errore(ErroreCopia, QStringLiteral("Copia di sicurezza interrotta!"));
 }
 
 // ---- Restore ---------------------------------------------------------------------------
@@ -613,7 +615,7 @@ bool scambia(Preparazione &p, BloccoAzienda::Esclusivo *bloccoAttuale)
 // The swap of the standard documents or of a company, with its retry,
 // ignore and interrupt choices; false to interrupt the restore. A prepared
 // folder that is not put in place is removed.
-bool RipristinaElemento(Preparazione &p)
+bool RipristinaElemento(const Decisione &decidi, Preparazione &p)
 {
     const bool ditta = !p.Codice().isEmpty();
     for (;;) {
@@ -631,14 +633,14 @@ bool RipristinaElemento(Preparazione &p)
         }
         if (riuscito)
             return true;
-        switch (tqSistema::Messaggio(testoErroreRipristino(ditta, p.Codice()), StileRiprova, Avvertimento)) {
-        case tqSistema::vbAbort:
+        switch (decidi ? decidi(testoErroreRipristino(ditta, p.Codice())) : Scelta::Interrompi) {
+        case Scelta::Interrompi:
             p.Rimuovi();
             return false;
-        case tqSistema::vbIgnore:
+        case Scelta::Ignora:
             p.Rimuovi();
             return true;
-        default:
+        case Scelta::Riprova:
             break;
         }
     }
@@ -837,7 +839,7 @@ QStringList marcatori(const QString &x, const QString &ditte, const QString &doc
 enum class FineRipristino { Completo, Rinunciato, Interrotto };
 
 // The restore up to its end; throws Interruzione when it cannot be done.
-FineRipristino ripristina(QStringList &scartati)
+FineRipristino ripristina(const Decisione &decidi, QStringList &scartati)
 {
     const QString cartellaX = tqVersioni::CartellaTemp() + QStringLiteral("TQtmp");
     tg::Percorso(tg::PercorsoTemporaneo, cartellaX);
@@ -886,10 +888,10 @@ FineRipristino ripristina(QStringList &scartati)
         preparaAzienda(x, *aziende.back(), scartati);
     }
 
-    if (nuoviDocumenti && !RipristinaElemento(*nuoviDocumenti))
+    if (nuoviDocumenti && !RipristinaElemento(decidi, *nuoviDocumenti))
         return FineRipristino::Interrotto;
     for (auto &p : aziende)
-        if (!RipristinaElemento(*p))
+        if (!RipristinaElemento(decidi, *p))
             return FineRipristino::Interrotto;
     for (const QString &codice : estratti.loghi) {
         // A logo goes only to a company of this installation.
@@ -904,35 +906,22 @@ FineRipristino ripristina(QStringList &scartati)
 
 } // namespace
 
-void RipristinaCopiaSicurezza()
+bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati)
 {
-    mDittaInLinea::ChiudiAzienda(false, true);
     QString motivo;
     FineRipristino fine = FineRipristino::Interrotto;
-    QStringList scartati;
     try {
-        fine = ripristina(scartati);
+        fine = ripristina(decidi, scartati);
     } catch (const Interruzione &i) {
         motivo = i.motivo;
     } catch (const std::exception &e) {
         motivo = QString::fromUtf8(e.what());
     }
-    if (!scartati.isEmpty()) {
-        QStringList elenco = scartati.mid(0, 20);
-        if (scartati.size() > 20)
-            elenco << QStringLiteral("...");
-        tqSistema::Messaggio(QStringLiteral("I seguenti elementi della copia di sicurezza non sono validi e non "
-                                            "sono stati ripristinati:") +
-                                 Acapo + elenco.join(Acapo),
-                             tqSistema::vbExclamation, Avvertimento);
-    }
     if (!motivo.isEmpty())
-        tqSistema::Messaggio(InizioInterruzione + motivo + QLatin1Char('.'), tqSistema::vbExclamation,
-                             QStringLiteral("Fine"));
-    else if (fine == FineRipristino::Interrotto)
-        tqSistema::Messaggio(QStringLiteral("Ripristino copie interrotto!"), tqSistema::vbExclamation,
-                             QStringLiteral("Fine"));
-    mDittaInLinea::ApriAzienda(true);
+        throw Errore(ErroreCopia, InizioInterruzione + motivo + QLatin1Char('.'));
+    if (fine == FineRipristino::Interrotto)
+        throw Errore(ErroreCopia, QStringLiteral("Ripristino copie interrotto!"));
+    return fine == FineRipristino::Completo;
 }
 
 } // namespace mBackupRestore

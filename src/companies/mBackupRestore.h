@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -18,7 +21,17 @@ class QWidget;
 //   "{STUDIO}{" + CODE + "}{ALLEGATI}{" + sub-folder + "}" + file
 //   "{STUDIO}{" + CODE + "}{FATTUREPA}" + file  (also FATTUREFE, DATIDASDI, DATIVERSOSDI)
 // CODE is the company code as NormalizzaTesto leaves it without blanks.
+//
+// Nothing here shows a message: a backup or a restore that cannot be done
+// throws Errore with the text the user sees, and a failure the user may
+// retry, ignore or interrupt is put to the Decisione the caller passes in
+// (companies/ComandiCopie asks it with the program's message window).
 namespace mBackupRestore {
+
+// The answer to a failure: try again, leave the item out, or stop.
+enum class Scelta { Riprova, Ignora, Interrompi };
+// Asks about a failure; testo says what failed and what each choice does.
+using Decisione = std::function<Scelta(const QString &testo)>;
 
 // A company of the backup's list: code and name as listed, ticked to be included.
 struct VoceAzienda
@@ -35,14 +48,14 @@ QList<VoceAzienda> AziendeCatalogo();
 // (with lAziende) in list order and the standard documents (with
 // lDocumenti). A database is staged with VACUUM INTO (consistent while
 // another user writes), any other file, or a database that cannot be so
-// copied, byte for byte. A file that can be neither asks Interrompi,
-// Riprova, Ignora: Ignora on a database leaves the company out, on any other
-// file that file only; Interrompi, or any other failure, shows "Copia di
-// sicurezza interrotta!" and writes no archive. True when the archive was
-// written. The caller closes the company in line first (the support request
-// passes its one company and its own work folder).
-bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
-                        bool lDocumenti, const QList<VoceAzienda> &elenco, QWidget *proprietario = nullptr);
+// copied, byte for byte. A file that can be neither is put to decidi:
+// Ignora on a database leaves the company out, on any other file that file
+// only; Interrompi, or any other failure, throws "Copia di sicurezza
+// interrotta!" and writes no archive. The caller closes the company in line
+// first (the support request passes its one company and its own work folder).
+void CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
+                        bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
+                        QWidget *proprietario = nullptr);
 
 // Asks for an archive and restores what it holds, all of it or nothing.
 // Every file of the chosen groups is extracted (within the caps of
@@ -53,13 +66,14 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
 // renames, each with its catalogue row, and the logos copied. The folder
 // replaced is kept as NAME.BAK, or NAME.2.BAK, NAME.3.BAK... when that name
 // is taken: a copy kept before is never removed by a restore. A failure
-// before the swaps leaves every folder as it was and says "Ripristino
-// interrotto: " and why; a swap refused (a company in use) asks Riprova,
-// Ignora, Interrompi, and what is not swapped in leaves no folder behind.
-// Names from the archive are checked before they become paths or values:
-// what does not fit is listed and not restored. The company in line is
-// closed first and opened again at the end in every case.
-void RipristinaCopiaSicurezza();
+// before the swaps leaves every folder as it was and throws "Ripristino
+// interrotto: " and why; a swap refused (a company in use) is put to decidi,
+// and Interrompi throws "Ripristino copie interrotto!"; what is not swapped
+// in leaves no folder behind. Names from the archive are checked before they
+// become paths or values: what does not fit goes to scartati (also when the
+// restore throws) and is not restored. False when no archive was chosen.
+// The caller closes the company in line first and opens it again after.
+bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati);
 
 // The title of every archive, its file name without ".TQB".
 inline const QString TitoloArchivio = QStringLiteral("Velmorasti");

@@ -5,7 +5,6 @@
 #include "common/Recordset.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "database/CatalogoAziende.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
@@ -38,11 +37,6 @@ void attesa(const QString &testo)
 {
     if (applicazioneGrafica())
         frmAttesa::Istanza()->Msg(testo, false, 2);
-}
-
-void avviso(const QString &testo)
-{
-    tqSistema::Messaggio(testo, tqSistema::vbExclamation, QStringLiteral("Ricostruzione catalogo"));
 }
 
 // The frame shared by the rebuild and the conversion.
@@ -104,7 +98,7 @@ void aggiungiAziendaAperta(tg::Connessione &catalogo, const QString &codice)
 
 // The folder's name as a code: the name in capitals, the folder renamed so
 // when it was not. Empty when the folder must be left out (told to the user).
-QString codiceCartella(const QString &cartellaDitte, const QString &nome)
+QString codiceCartella(const QString &cartellaDitte, const QString &nome, QList<Avviso> &avvisi)
 {
     const QString codice = nome.toUpper();
     if (codice == nome)
@@ -113,14 +107,14 @@ QString codiceCartella(const QString &cartellaDitte, const QString &nome)
     if (!info.isDir() || info.isSymLink())
         return codice; // a file: its opening fails and says so
     if (QFileInfo::exists(cartellaDitte + codice) || QFileInfo(cartellaDitte + codice).isSymLink()) {
-        avviso(QStringLiteral("La cartella '") + nome +
-               QStringLiteral("' non è stata aggiunta al catalogo: esiste già la cartella '") + codice +
-               QStringLiteral("'."));
+        avvisi.append({QStringLiteral("La cartella '") + nome +
+                       QStringLiteral("' non è stata aggiunta al catalogo: esiste già la cartella '") + codice +
+                       QStringLiteral("'.")});
         return QString();
     }
     if (!QDir(cartellaDitte).rename(nome, codice)) {
-        avviso(QStringLiteral("La cartella '") + nome + QStringLiteral("' non è stata aggiunta al catalogo: ") +
-               QStringLiteral("impossibile rinominarla in '") + codice + QStringLiteral("'."));
+        avvisi.append({QStringLiteral("La cartella '") + nome + QStringLiteral("' non è stata aggiunta al catalogo: ") +
+                       QStringLiteral("impossibile rinominarla in '") + codice + QStringLiteral("'.")});
         return QString();
     }
     return codice;
@@ -163,13 +157,18 @@ void AggiornaArchiviComuni()
     MainModulo::ChiudiArchiviComuni(false, false);
 }
 
-void RicostruisciCatalogo(bool lAttesa)
+QList<Avviso> RicostruisciCatalogo(bool lAttesa)
 {
-    cornice(QStringLiteral("Attendere prego, creazione elenchi in corso..."), RicostruisciElencoAziende, lAttesa);
+    QList<Avviso> avvisi;
+    cornice(
+        QStringLiteral("Attendere prego, creazione elenchi in corso..."),
+        [&avvisi] { avvisi = RicostruisciElencoAziende(); }, lAttesa);
+    return avvisi;
 }
 
-void RicostruisciElencoAziende()
+QList<Avviso> RicostruisciElencoAziende()
 {
+    QList<Avviso> avvisi;
     tg::Connessione &catalogo = tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo);
     try {
         catalogo.Esegui(QStringLiteral("DELETE FROM ElencoAziende"));
@@ -189,13 +188,13 @@ void RicostruisciElencoAziende()
             nome.startsWith(QLatin1String("__")))
             continue;
         if (nome.size() > CatalogoAziende::LunghezzaCodice) {
-            avviso(QStringLiteral("La cartella '") + nome +
-                   QStringLiteral("' non è stata aggiunta al catalogo: la sigla di un'azienda non può superare "
-                                  "i %1 caratteri.")
-                       .arg(CatalogoAziende::LunghezzaCodice));
+            avvisi.append({QStringLiteral("La cartella '") + nome +
+                           QStringLiteral("' non è stata aggiunta al catalogo: la sigla di un'azienda non può "
+                                          "superare i %1 caratteri.")
+                               .arg(CatalogoAziende::LunghezzaCodice)});
             continue;
         }
-        const QString codice = codiceCartella(cartellaDitte, nome);
+        const QString codice = codiceCartella(cartellaDitte, nome, avvisi);
         if (codice.isEmpty())
             continue;
         attesa(QStringLiteral("Attendere prego, aggiunta azienda ") + codice + QStringLiteral(" in corso..."));
@@ -203,12 +202,13 @@ void RicostruisciElencoAziende()
         if (apriAzienda(codice))
             aggiungiAziendaAperta(catalogo, codice);
         else
-            tqSistema::Messaggio(QStringLiteral("Errore nell'apertura dell'azienda con codice '") + codice +
-                                     QStringLiteral("'; l'azienda non verrà aggiunto al catalogo!"),
-                                 tqSistema::vbCritical, QString());
+            avvisi.append({QStringLiteral("Errore nell'apertura dell'azienda con codice '") + codice +
+                               QStringLiteral("'; l'azienda non verrà aggiunto al catalogo!"),
+                           true});
         if (tg::DatabaseAperto(mDittaInLinea::ConnessioneAzienda))
             tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda, false);
     }
+    return avvisi;
 }
 
 // ---- Earlier product's folders ------------------------------------------------------
@@ -227,11 +227,8 @@ bool ConversioneDisponibile()
 
 void ImportaArchiviPrecedenti(bool lAttesa)
 {
-    if (!ConversioneDisponibile()) {
-        tqSistema::Messaggio(MessaggioConversioneNonDisponibile, tqSistema::vbInformation,
-                             QStringLiteral("Importazione da Dolvenstra"));
-        return;
-    }
+    if (!ConversioneDisponibile())
+        throw Errore(CodiciErrore::ArgomentoNonValido, MessaggioConversioneNonDisponibile);
     const ConversioneArchivi lavoro = conversione();
     cornice(QStringLiteral("Attendere prego, importazione da Dolvenstra in corso..."), lavoro, lAttesa);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -10,8 +11,21 @@ class Connessione;
 
 // The company catalogue ElencoAziende: its rows, written with bound values
 // and the key of CatalogoAziende::Chiave, and its rebuild from the company
-// folders of DIT (path slot 11).
+// folders of DIT (path slot 11). Nothing here shows a message: what the
+// rebuild has to tell is returned to the window, and a refusal throws Errore.
 namespace mCataloghi {
+
+// What the rebuild has to tell the user: a folder left out (an exclamation
+// under "Ricostruzione catalogo") or, grave, a company that could not be
+// opened (a critical message).
+struct Avviso
+{
+    QString testo;
+    bool grave = false;
+};
+
+// The heading of the rebuild's notices that are not grave.
+inline const QString TitoloRicostruzione = QStringLiteral("Ricostruzione catalogo");
 
 // ---- Rows ----------------------------------------------------------------------
 
@@ -34,19 +48,19 @@ void AggiornaArchiviComuni();
 // the shared connections opened, the wait window with lAttesa, the rebuild,
 // then the shared connections closed with the menu in its no-company state.
 // The caller has closed the company in line and the shared connections and
-// opens them again afterwards.
-void RicostruisciCatalogo(bool lAttesa);
+// opens them again afterwards. Returns what the rebuild has to tell.
+QList<Avviso> RicostruisciCatalogo(bool lAttesa);
 
 // The rebuild itself: the catalogue (dbCatalogoDitte, open) is emptied and a
 // row is added for each company folder of DIT whose DatiStudio has a row.
 // Names beginning with "." or "__" (the folders a restore builds) and ending
 // in ".BAK" (any case) are never companies. A folder named in small letters
 // is renamed in capitals first, so that the code always names its folder
-// (when the capitals are taken, it is left out with a message); a name
-// longer than a code is left out with a message; a company that cannot be
-// opened gets "Errore nell'apertura dell'azienda con codice ..." and the
-// rebuild goes on.
-void RicostruisciElencoAziende();
+// (when the capitals are taken, it is left out with a notice); a name
+// longer than a code is left out with a notice; a company that cannot be
+// opened gets the grave notice "Errore nell'apertura dell'azienda con
+// codice ..." and the rebuild goes on. Returns the notices in order.
+QList<Avviso> RicostruisciElencoAziende();
 
 // ---- Earlier product's folders ------------------------------------------------------
 
@@ -64,7 +78,8 @@ inline const QString MessaggioConversioneNonDisponibile =
 
 // The frame of the conversion (F9 of the company-opening window), as
 // RicostruisciCatalogo with the conversion in place of the rebuild. Without
-// a conversion installed it only says so and changes nothing.
+// a conversion installed it throws MessaggioConversioneNonDisponibile and
+// changes nothing.
 void ImportaArchiviPrecedenti(bool lAttesa);
 
 } // namespace mCataloghi

@@ -3,19 +3,11 @@
 #include "customers/frmGruppi.h"
 #include "customers/frmGruppiF4.h"
 #include "customers/frmRubrica.h"
-
-namespace {
-
-template <class F> QWidget *nuova(QWidget *proprietario)
-{
-    return new F(proprietario);
-}
-
-} // namespace
+#include "framework/RegistraFinestra.h"
 
 void RegistraClienti(const RegistrazioneFinestra &registra)
 {
-    registra(QStringLiteral("frmGruppi"), &nuova<frmGruppi>);
-    registra(QStringLiteral("frmGruppiF4"), &nuova<frmGruppiF4>);
-    registra(QStringLiteral("frmRubrica"), &nuova<frmRubrica>);
+    RegistraFinestra<frmGruppi>(registra, QStringLiteral("frmGruppi"));
+    RegistraFinestra<frmGruppiF4>(registra, QStringLiteral("frmGruppiF4"));
+    RegistraFinestra<frmRubrica>(registra, QStringLiteral("frmRubrica"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The customers folder at start-up: registers its windows through the
 // function handed by the shell: frmGruppi (command key "Gruppi", and the

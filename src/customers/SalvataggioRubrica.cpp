@@ -4,14 +4,13 @@
 #include "common/FileCondivisi.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
+#include "common/RigheFiglie.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 #include "customers/GriglieRubrica.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace tg = tqGestioneTabelle;
 
@@ -51,11 +50,6 @@ QString codiceIva(const QString &codice)
     return tqGestioneStringhe::AllineaCodice(c, 5);
 }
 
-bool contiene(const std::vector<qint32> &v, qint32 id)
-{
-    return std::find(v.cbegin(), v.cend(), id) != v.cend();
-}
-
 // A recordset of the save: rows read and written back by key.
 std::unique_ptr<tg::Recordset> apri(const std::shared_ptr<tg::Connessione> &c, const QString &sql,
                                     const QVariantList &valori)
@@ -87,45 +81,27 @@ private:
     bool m_confermati = false;
 };
 
-} // namespace
+// The steps of the save, in their order, inside its transaction.
 
-SalvataggioRubrica::SalvataggioRubrica(std::shared_ptr<tg::Connessione> connessione, QString cartellaAllegati)
-    : m_connessione(std::move(connessione)), m_cartellaAllegati(std::move(cartellaAllegati))
+// The customer's own row: its ID and code into esito.
+void RigaCliente(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, EsitoSalvataggioRubrica &esito)
 {
-}
-
-QString SalvataggioRubrica::ChiaveRicerca(const QString &ragioneSociale)
-{
-    return tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true).left(40);
-}
-
-QString SalvataggioRubrica::RigaAvviamento(const QString &riga)
-{
-    return riga + QStringLiteral(" - Quota di avviamento");
-}
-
-EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
-{
-    const auto &db = m_connessione;
-    FileCopiati copiati;
-    tg::Transazione t(db);
-    EsitoSalvataggioRubrica esito;
-
     // The customer's own row.
     auto rubrica = apri(db, QStringLiteral("SELECT * FROM Rubrica WHERE ID = ?"), {c.id});
     tg::Recordset &rs = *rubrica;
     if (c.id != 0 && rs.Eof())
-        throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioClienteEliminato, Origine);
+        throw Errore(tg::ErroriDati::RigaNonTrovata, SalvataggioRubrica::MessaggioClienteEliminato, Origine);
     // The code typed, or offered, is not reserved: another PC may have stored
     // it since the card checked it. Checked again under the save's write
     // lock, it is refused, never moved to another code behind the user.
     if (c.id == 0 && !db->Valore(QStringLiteral("SELECT ID FROM Rubrica WHERE Codice = ?"), {c.codice}).isNull())
-        throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(c.codice), Origine);
+        throw Errore(CodiciErrore::CodiceDuplicato, SalvataggioRubrica::MessaggioCodiceEsistente.arg(c.codice),
+                     Origine);
     if (c.id == 0)
         rs.AddNew();
     rs[QStringLiteral("TitoloCortesia")] = c.titoloCortesia;
     rs[QStringLiteral("RagioneSociale")] = c.ragioneSociale;
-    rs[QStringLiteral("ChiaveRicerca")] = ChiaveRicerca(c.ragioneSociale);
+    rs[QStringLiteral("ChiaveRicerca")] = SalvataggioRubrica::ChiaveRicerca(c.ragioneSociale);
     rs[QStringLiteral("CodiceFiscale")] = c.codiceFiscale;
     rs[QStringLiteral("PartitaIva")] = c.partitaIva;
     rs[QStringLiteral("Email")] = c.email;
@@ -158,13 +134,17 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
         rs.Update();
         codice = rs[QStringLiteral("Codice")].Intero();
     }
-    const qint32 id = qint32(rs[QStringLiteral("ID")].Intero());
-    esito.id = id;
+    esito.id = qint32(rs[QStringLiteral("ID")].Intero());
     esito.codice = codice;
+}
 
+void NoteESospensione(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint32 id)
+{
     // Annotation and suspension: what the card shows replaces what is stored.
-    db->Esegui(QStringLiteral("DELETE FROM RubricaNote WHERE IDRubrica = ?"), {id});
-    db->Esegui(QStringLiteral("DELETE FROM RubricaVarie WHERE IDRubrica = ?"), {id});
+    RigheFiglie::EliminaTutte(*db, {.tabella = QStringLiteral("RubricaNote"), .padre = QStringLiteral("IDRubrica")},
+                              id);
+    RigheFiglie::EliminaTutte(*db, {.tabella = QStringLiteral("RubricaVarie"), .padre = QStringLiteral("IDRubrica")},
+                              id);
     if (!c.annotazioni.isEmpty()) {
         auto note = apri(db, QStringLiteral("SELECT * FROM RubricaNote WHERE IDRubrica = ?"), {id});
         note->AddNew();
@@ -181,48 +161,104 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
         (*varie)[QStringLiteral("Note")] = c.noteBlocco;
         varie->Update();
     }
+}
 
-    // Branches and people: replaced as a whole.
-    db->Esegui(QStringLiteral("DELETE FROM RubricaSedi WHERE IDRubrica = ?"), {id});
-    if (!c.sedi.empty()) {
-        auto sedi = apri(db, QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ?"), {id});
-        for (const ClienteDaSalvare::Sede &s : c.sedi) {
-            tg::Recordset &r = *sedi;
-            r.AddNew();
-            r[QStringLiteral("IDRubrica")] = id;
-            r[QStringLiteral("TipoSede")] = s.tipo;
-            r[QStringLiteral("Indirizzo")] = s.indirizzo;
-            r[QStringLiteral("CAP")] = s.cap;
-            r[QStringLiteral("Comune")] = s.comune;
-            r[QStringLiteral("Provincia")] = s.provincia;
-            r[QStringLiteral("Telefono")] = s.telefono;
-            r[QStringLiteral("Fax")] = s.fax;
-            r[QStringLiteral("RecapitoPostale")] = s.recapitoPostale;
-            r[QStringLiteral("Nazione")] = s.nazione;
-            r.Update();
-        }
-    }
-    db->Esegui(QStringLiteral("DELETE FROM RubricaPersone WHERE IDRubrica = ?"), {id});
-    if (!c.persone.empty()) {
-        auto persone = apri(db, QStringLiteral("SELECT * FROM RubricaPersone WHERE IDRubrica = ?"), {id});
-        for (const ClienteDaSalvare::Persona &p : c.persone) {
-            tg::Recordset &r = *persone;
-            r.AddNew();
-            r[QStringLiteral("IDRubrica")] = id;
-            r[QStringLiteral("Tipo")] = p.tipo;
-            r[QStringLiteral("Telefono")] = p.telefono;
-            r[QStringLiteral("Cognome")] = p.cognome;
-            r[QStringLiteral("Nome")] = p.nome;
-            r[QStringLiteral("Sesso")] = p.sesso;
-            r[QStringLiteral("DataNascita")] = data(p.dataNascita);
-            r[QStringLiteral("ComuneNascita")] = p.comuneNascita;
-            r[QStringLiteral("ProvinciaNascita")] = p.provinciaNascita;
-            r[QStringLiteral("CodiceFiscale")] = p.codiceFiscale;
-            r[QStringLiteral("Email")] = p.email;
-            r.Update();
-        }
-    }
+// Branches and people: replaced as a whole.
+void Sedi(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint32 id)
+{
+    // Opened once the stored rows are gone.
+    std::unique_ptr<tg::Recordset> sedi;
+    RigheFiglie::Sostituisci(*db, {.tabella = QStringLiteral("RubricaSedi"), .padre = QStringLiteral("IDRubrica")}, id,
+                             c.sedi, [&](const ClienteDaSalvare::Sede &s) {
+                                 if (!sedi)
+                                     sedi = apri(db, QStringLiteral("SELECT * FROM RubricaSedi WHERE IDRubrica = ?"),
+                                                 {id});
+                                 tg::Recordset &r = *sedi;
+                                 r.AddNew();
+                                 r[QStringLiteral("IDRubrica")] = id;
+                                 r[QStringLiteral("TipoSede")] = s.tipo;
+                                 r[QStringLiteral("Indirizzo")] = s.indirizzo;
+                                 r[QStringLiteral("CAP")] = s.cap;
+                                 r[QStringLiteral("Comune")] = s.comune;
+                                 r[QStringLiteral("Provincia")] = s.provincia;
+                                 r[QStringLiteral("Telefono")] = s.telefono;
+                                 r[QStringLiteral("Fax")] = s.fax;
+                                 r[QStringLiteral("RecapitoPostale")] = s.recapitoPostale;
+                                 r[QStringLiteral("Nazione")] = s.nazione;
+                                 r.Update();
+                             });
+}
 
+void Persone(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint32 id)
+{
+    // Opened once the stored rows are gone.
+    std::unique_ptr<tg::Recordset> persone;
+    RigheFiglie::Sostituisci(*db, {.tabella = QStringLiteral("RubricaPersone"), .padre = QStringLiteral("IDRubrica")},
+                             id, c.persone, [&](const ClienteDaSalvare::Persona &p) {
+                                 if (!persone)
+                                     persone = apri(
+                                         db, QStringLiteral("SELECT * FROM RubricaPersone WHERE IDRubrica = ?"), {id});
+                                 tg::Recordset &r = *persone;
+                                 r.AddNew();
+                                 r[QStringLiteral("IDRubrica")] = id;
+                                 r[QStringLiteral("Tipo")] = p.tipo;
+                                 r[QStringLiteral("Telefono")] = p.telefono;
+                                 r[QStringLiteral("Cognome")] = p.cognome;
+                                 r[QStringLiteral("Nome")] = p.nome;
+                                 r[QStringLiteral("Sesso")] = p.sesso;
+                                 r[QStringLiteral("DataNascita")] = data(p.dataNascita);
+                                 r[QStringLiteral("ComuneNascita")] = p.comuneNascita;
+                                 r[QStringLiteral("ProvinciaNascita")] = p.provinciaNascita;
+                                 r[QStringLiteral("CodiceFiscale")] = p.codiceFiscale;
+                                 r[QStringLiteral("Email")] = p.email;
+                                 r.Update();
+                             });
+}
+
+// The start-up charge the user accepted for the service p, stored as idAbbonamento.
+void AddebitoAvviamento(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare::Prestazione &p,
+                        qint32 idAbbonamento, qint64 codice)
+{
+    // The service's text and amount, its own VAT code (with its rate; 22
+    // without one) and revenue account.
+    tg::Recordset programma(db,
+                            QStringLiteral("SELECT RigaInFattura, ImportoAvviamento, CodSiglaIva, CodPianoDeiConti "
+                                           "FROM Programmi WHERE SiglaProgramma = ?"),
+                            {p.sigla}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (programma.Eof())
+        throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
+    const QString sigla = codiceIva(programma[QStringLiteral("CodSiglaIva")].Testo().trimmed());
+    Currency aliquota = Currency::daUnita(22);
+    if (!sigla.trimmed().isEmpty()) {
+        tg::Recordset iva(
+            db, QStringLiteral("SELECT Aliquota FROM SigleIva WHERE trim(Codice) = trim(?) COLLATE NOCASE LIMIT 1"),
+            {sigla.trimmed()}, tg::adOpenStatic, tg::adLockReadOnly);
+        if (!iva.Eof())
+            aliquota = iva[QStringLiteral("Aliquota")].Importo();
+    }
+    auto avviamento = apri(db, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = 0"), {});
+    tg::Recordset &a = *avviamento;
+    a.AddNew();
+    a[QStringLiteral("IDAbbonamento")] = idAbbonamento;
+    a[QStringLiteral("IDFatturaEmessa")] = 0;
+    a[QStringLiteral("codRubrica")] = codice;
+    a[QStringLiteral("codSiglaPrestazione")] = p.sigla;
+    a[QStringLiteral("TipoServizio")] = 13;
+    a[QStringLiteral("RigaInFattura")] =
+        SalvataggioRubrica::RigaAvviamento(programma[QStringLiteral("RigaInFattura")].Testo());
+    a[QStringLiteral("Importo")] = programma[QStringLiteral("ImportoAvviamento")].Importo();
+    a[QStringLiteral("DataSistema")] = Orologio::Adesso();
+    a[QStringLiteral("TipoAddebito")] = 0;
+    a[QStringLiteral("CodSiglaIva")] = sigla;
+    a[QStringLiteral("CodPianoDeiConti")] = programma[QStringLiteral("CodPianoDeiConti")].Testo().trimmed();
+    a[QStringLiteral("AliquotaIva")] = aliquota;
+    a[QStringLiteral("FlagElimina")] = false;
+    a.Update();
+}
+
+void PrestazioniPeriodiche(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint64 codice,
+                           EsitoSalvataggioRubrica &esito)
+{
     // Periodic services. A service keeps its ID, by which its charges and the
     // subscriptions window find it; one the card loaded and no longer lists is
     // deleted and its open charges belong to no service any more.
@@ -230,16 +266,14 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
     for (const ClienteDaSalvare::Prestazione &p : c.prestazioni)
         if (p.id != 0)
             elencate.push_back(p.id);
-    for (qint32 tolta : c.prestazioniCaricate) {
-        if (contiene(elencate, tolta))
-            continue;
-        db->Esegui(QStringLiteral("DELETE FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"), {tolta, codice});
+    for (qint32 tolta : RigheFiglie::EliminaTolte(
+             *db, {.tabella = QStringLiteral("Abbonamenti"), .padre = QStringLiteral("codRubrica")}, codice,
+             c.prestazioniCaricate, elencate)) {
         db->Esegui(
             QStringLiteral(
                 "UPDATE ImportiDaFatturare SET IDAbbonamento = 0 WHERE IDAbbonamento = ? AND IDFatturaEmessa = 0"),
             {tolta});
     }
-    const QDateTime adesso = Orologio::Adesso();
     for (const ClienteDaSalvare::Prestazione &p : c.prestazioni) {
         auto abbonamento =
             apri(db, QStringLiteral("SELECT * FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"), {p.id, codice});
@@ -261,45 +295,14 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
         r.Update();
         const qint32 idAbbonamento = qint32(r[QStringLiteral("ID")].Intero());
         esito.idPrestazioni.push_back(idAbbonamento);
-        if (!p.avviamento)
-            continue;
-
-        // The start-up charge the user accepted: the service's text and amount,
-        // its own VAT code (with its rate; 22 without one) and revenue account.
-        tg::Recordset programma(db,
-                                QStringLiteral("SELECT RigaInFattura, ImportoAvviamento, CodSiglaIva, CodPianoDeiConti "
-                                               "FROM Programmi WHERE SiglaProgramma = ?"),
-                                {p.sigla}, tg::adOpenStatic, tg::adLockReadOnly);
-        if (programma.Eof())
-            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
-        const QString sigla = codiceIva(programma[QStringLiteral("CodSiglaIva")].Testo().trimmed());
-        Currency aliquota = Currency::daUnita(22);
-        if (!sigla.trimmed().isEmpty()) {
-            tg::Recordset iva(
-                db, QStringLiteral("SELECT Aliquota FROM SigleIva WHERE trim(Codice) = trim(?) COLLATE NOCASE LIMIT 1"),
-                {sigla.trimmed()}, tg::adOpenStatic, tg::adLockReadOnly);
-            if (!iva.Eof())
-                aliquota = iva[QStringLiteral("Aliquota")].Importo();
-        }
-        auto avviamento = apri(db, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = 0"), {});
-        tg::Recordset &a = *avviamento;
-        a.AddNew();
-        a[QStringLiteral("IDAbbonamento")] = idAbbonamento;
-        a[QStringLiteral("IDFatturaEmessa")] = 0;
-        a[QStringLiteral("codRubrica")] = codice;
-        a[QStringLiteral("codSiglaPrestazione")] = p.sigla;
-        a[QStringLiteral("TipoServizio")] = 13;
-        a[QStringLiteral("RigaInFattura")] = RigaAvviamento(programma[QStringLiteral("RigaInFattura")].Testo());
-        a[QStringLiteral("Importo")] = programma[QStringLiteral("ImportoAvviamento")].Importo();
-        a[QStringLiteral("DataSistema")] = Orologio::Adesso();
-        a[QStringLiteral("TipoAddebito")] = 0;
-        a[QStringLiteral("CodSiglaIva")] = sigla;
-        a[QStringLiteral("CodPianoDeiConti")] = programma[QStringLiteral("CodPianoDeiConti")].Testo().trimmed();
-        a[QStringLiteral("AliquotaIva")] = aliquota;
-        a[QStringLiteral("FlagElimina")] = false;
-        a.Update();
+        if (p.avviamento)
+            AddebitoAvviamento(db, p, idAbbonamento, codice);
     }
+}
 
+void AddebitiDaFatturare(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint64 codice,
+                         const QDateTime &adesso, EsitoSalvataggioRubrica &esito)
+{
     // Charges to invoice: changed in place while still open, or added.
     for (const ClienteDaSalvare::Addebito &d : c.addebiti) {
         auto importo =
@@ -344,16 +347,20 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
     }
     // The open charges the card loaded and no longer lists. Charges that other
     // users added meanwhile (the monthly generation) were never listed: they stay.
-    for (qint32 tolto : c.addebitiCaricati)
-        if (!contiene(esito.idAddebiti, tolto))
-            db->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE ID = ? AND codRubrica = ? AND "
-                                      "IDFatturaEmessa = 0"),
-                       {tolto, codice});
+    RigheFiglie::EliminaTolte(*db,
+                              {.tabella = QStringLiteral("ImportiDaFatturare"),
+                               .padre = QStringLiteral("codRubrica"),
+                               .condizione = QStringLiteral("IDFatturaEmessa = 0")},
+                              codice, c.addebitiCaricati, esito.idAddebiti);
+}
 
+void AllegatiNuovoCliente(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint64 codice,
+                          const QString &cartellaAllegati, const QDateTime &adesso, FileCopiati &copiati)
+{
     // A new customer's attachments: catalogued and their files copied under
     // its code, last, so that a refused row never leaves a file behind.
     if (c.id == 0 && !c.allegati.empty()) {
-        const QString cartella = GriglieRubrica::CartellaAllegatiCliente(m_cartellaAllegati, codice);
+        const QString cartella = GriglieRubrica::CartellaAllegatiCliente(cartellaAllegati, codice);
         if (!QFileInfo::exists(cartella)) {
             if (!QDir().mkpath(cartella))
                 throw Errore(CodiciErrore::ArgomentoNonValido,
@@ -381,7 +388,40 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
                 copiati.copiato(destinazione);
         }
     }
+}
 
+} // namespace
+
+SalvataggioRubrica::SalvataggioRubrica(std::shared_ptr<tg::Connessione> connessione, QString cartellaAllegati)
+    : m_connessione(std::move(connessione)), m_cartellaAllegati(std::move(cartellaAllegati))
+{
+}
+
+QString SalvataggioRubrica::ChiaveRicerca(const QString &ragioneSociale)
+{
+    return tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true).left(40);
+}
+
+QString SalvataggioRubrica::RigaAvviamento(const QString &riga)
+{
+    return riga + QStringLiteral(" - Quota di avviamento");
+}
+
+EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
+{
+    const auto &db = m_connessione;
+    FileCopiati copiati;
+    tg::Transazione t(db);
+    EsitoSalvataggioRubrica esito;
+    RigaCliente(db, c, esito);
+    NoteESospensione(db, c, esito.id);
+    Sedi(db, c, esito.id);
+    Persone(db, c, esito.id);
+    const QDateTime adesso = Orologio::Adesso();
+    PrestazioniPeriodiche(db, c, esito.codice, esito);
+    AddebitiDaFatturare(db, c, esito.codice, adesso, esito);
+    // Last, so that a refused row never leaves a file behind.
+    AllegatiNuovoCliente(db, c, esito.codice, m_cartellaAllegati, adesso, copiati);
     t.commit();
     copiati.conferma();
     return esito;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "common/Errore.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,10 +21,12 @@ class Connessione;
 // service code and the name clash of a new attachment (both for the inner
 // cards of the charges and of the attachments).
 //
-// The card hands its state in; the rules tell the user through Messaggio
-// (and VerificaEmail), and answer whether the card is refused, which page
-// was shown and which control is to take the focus. Every value in SQL is a
-// bound parameter. Database failures come out as the data layer's Errore.
+// The card hands its state in; the rules never speak to the user. A rule
+// that refuses throws RifiutoScheda with its text, the page and the control
+// that the card brings forward; the one question (a VAT number that other
+// customers hold) is the card's to ask, with the text DomandaPartitaIva
+// gives. Every value in SQL is a bound parameter. Database failures come out
+// as the data layer's Errore.
 namespace ValidazioneRubrica {
 
 // The card's pages that the rules show.
@@ -83,20 +85,26 @@ struct StatoScheda
     QStringList codiciFiscaliResponsabili; // grdInput2, CodiceFiscale of each row
 };
 
-// What the rules did to the card.
-struct Esito
+// A rule that refuses the card: its text (Descrizione), the page to show
+// before it is told (-1 none), the control to take the focus after ("" none),
+// how it is told (vbCritical; vbInformation for the rules that only inform)
+// and under which title (the card's caption, none for an e-mail address,
+// "Avvertenza" for an attachment's name).
+class RifiutoScheda : public Errore
 {
-    bool annulla = false; // refused; once refused, it stays so
-    int pagina = -1;      // the last page shown, -1 none
-    QString fuoco;        // the control last given the focus, "" none
-};
+public:
+    RifiutoScheda(const QString &testo, int pagina, QString fuoco, int stile, QString titolo);
 
-// What the card does for the rules, as they run (a page shown before the
-// message that speaks of its field). Either may be empty.
-struct AzioniScheda
-{
-    std::function<void(quint8 pagina)> mostraPagina;
-    std::function<void(const QString &controllo)> fuoco;
+    int Pagina() const { return m_pagina; }
+    const QString &Fuoco() const { return m_fuoco; }
+    int Stile() const { return m_stile; }
+    const QString &Titolo() const { return m_titolo; }
+
+private:
+    int m_pagina;
+    QString m_fuoco;
+    int m_stile;
+    QString m_titolo;
 };
 
 // The row of the charges' inner card being edited: kept by the card while
@@ -135,12 +143,18 @@ class Regole
 public:
     explicit Regole(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
-    // The rules of the field nControllo (4 the VAT number, 5 the e-mail, 33
-    // the person's e-mail, 74 the PEC), or of the whole card (255): the VAT
-    // number's holders, the e-mail, the PEC, the public-administration code,
-    // then the card's rules in their order, the first that applies ending
-    // the check. Other numbers: nothing.
-    Esito Valida(const StatoScheda &scheda, quint8 nControllo, const AzioniScheda &azioni = {});
+    // The question to ask before the rules of the field nControllo (4 the
+    // VAT number) or of the whole card (255): a new customer's VAT number
+    // that other customers already hold ("Vuoi continuare?", with the
+    // holders). Empty: nothing to ask. No refuses, with the focus on
+    // txtPartitaIva; Yes goes on to Valida.
+    QString DomandaPartitaIva(const StatoScheda &scheda, quint8 nControllo);
+
+    // The rules of the field nControllo (5 the e-mail, 33 the person's
+    // e-mail, 74 the PEC), or of the whole card (255): the e-mail, the PEC,
+    // the public-administration code, then the card's rules in their order;
+    // the first that applies throws RifiutoScheda. Other numbers: nothing.
+    void Valida(const StatoScheda &scheda, quint8 nControllo);
 
     // The charge's description left (the inner card's text, typed or chosen
     // in the services' lookup): a service code (apostrophes dropped) brings
@@ -155,9 +169,9 @@ public:
     // when a file of that name, in any letter case, is in the customer's
     // attachments folder (the company's attachments folder and the code
     // padded with "0" to five digits, which becomes the record's attachments
-    // folder). Only while a new row is added (nuovaRiga).
-    Esito VerificaNomeAllegato(const QString &codiceCliente, const QString &nomeFile, const QString &estensione,
-                               bool nuovaRiga, const AzioniScheda &azioni = {});
+    // folder), with RifiutoScheda. Only while a new row is added (nuovaRiga).
+    void VerificaNomeAllegato(const QString &codiceCliente, const QString &nomeFile, const QString &estensione,
+                              bool nuovaRiga);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;

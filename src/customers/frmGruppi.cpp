@@ -6,8 +6,10 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/CampiClienti.h"
 #include "customers/StampaElencoGruppi.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/FinestraRecord.h"
 #include "framework/RegistroFinestreCaricate.h"
@@ -43,17 +45,42 @@ enum : quint8 { DatoSigla = 0, DatoDescrizione, DatoNote, DatoNominativo, DatoSe
 // Room under the member grid for the frame's button strip, in twips.
 constexpr int SpazioPulsanti = 600;
 
+// The fields: leaving the code, the member's code or the printed group runs
+// its check, as Enter does.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoSigla,
+     .controllo = "txtSigla",
+     .etichetta = "Codice",
+     .lunghezza = 8,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoDescrizione,
+     .controllo = "txtDescrizione",
+     .etichetta = "Descrizione",
+     .lunghezza = 60,
+     .obbligatorio = true},
+    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Annotazioni"},
+    {.n = DatoNominativo,
+     .controllo = "txtCodNominativo",
+     .etichetta = "Nominativo",
+     .lunghezza = 16,
+     .controllaAllUscita = true},
+    {.n = DatoSelezione, .controllo = "chkGruppo"},
+    {.n = DatoGruppo, .controllo = "txtGruppo", .etichetta = "Gruppo", .controllaAllUscita = true},
+};
+
 } // namespace
 
-frmGruppi::frmGruppi(QWidget *parent) : QWidget(parent, Qt::Window)
+frmGruppi::frmGruppi(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmGruppi"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmGruppi"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-
     // Input card 0: the group.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -136,97 +163,36 @@ frmGruppi::frmGruppi(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(chkGruppo, &QCheckBox::toggled, this, &frmGruppi::chkGruppo_Click);
     chkGruppo_Click();
 
-    // Leaving a checked field runs its check, as Enter does.
-    const struct
-    {
-        QLineEdit *campo;
-        quint8 dato;
-    } validati[] = {{txtSigla, DatoSigla}, {txtCodNominativo, DatoNominativo}, {txtGruppo, DatoGruppo}};
-    for (const auto &v : validati)
-        connect(v.campo, &QLineEdit::editingFinished, this, [this, dato = v.dato] { ValidaCampo(dato); });
-
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 frmGruppi::~frmGruppi() = default;
-
-QLabel *frmGruppi::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
-}
 
 ArchivioGruppi frmGruppi::Archivio() const
 {
     return ArchivioGruppi(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
 }
 
-void frmGruppi::Segnala(const std::exception &e)
-{
-    FinestraRecord::Segnala(e, this);
-}
-
 // ---- Frame events ------------------------------------------------------------------
-
-void frmGruppi::InizializzaForm(QString &cDatabase, quint8 &nInput)
-{
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
-}
 
 void frmGruppi::InizializzaInput(DatiScheda &aDati)
 {
     const QString db = mDittaInLinea::ConnessioneAzienda;
+    ApplicaDefinizioni(aDati, this, Definizioni);
 
-    cDato &sigla = aDati[DatoSigla];
-    sigla.ControlloAssociato(txtSigla);
-    sigla.Etichetta(QStringLiteral("Codice"));
-    sigla.TipoInput(cDato::InputTesto);
-    sigla.LunghezzaMassima(8);
-    sigla.SenzaSpazi(true);
-    sigla.Maiuscolo(true);
-    sigla.Obbligatorio(true);
-    sigla.Direttiva(
+    aDati[DatoSigla].Direttiva(
         DirettiveCampo::CodiceEsistente(db, QStringLiteral("SELECT ID FROM Gruppi WHERE Trim(Sigla)='@VALORE'")));
 
-    cDato &descrizione = aDati[DatoDescrizione];
-    descrizione.ControlloAssociato(txtDescrizione);
-    descrizione.Etichetta(QStringLiteral("Descrizione"));
-    descrizione.TipoInput(cDato::InputTesto);
-    descrizione.LunghezzaMassima(60);
-    descrizione.Obbligatorio(true);
-
-    cDato &note = aDati[DatoNote];
-    note.ControlloAssociato(txtNote);
-    note.Etichetta(QStringLiteral("Annotazioni"));
-    note.TipoInput(cDato::InputTesto);
-
-    cDato &nominativo = aDati[DatoNominativo];
-    nominativo.ControlloAssociato(txtCodNominativo);
-    nominativo.Etichetta(QStringLiteral("Nominativo"));
-    nominativo.TipoInput(cDato::InputTesto);
-    nominativo.LunghezzaMassima(16);
     // The customer chosen from the list is checked against its group at once.
-    nominativo.LegaElencoF4([this](QWidget *, QWidget *) {
+    aDati[DatoNominativo].LegaElencoF4([this](QWidget *, QWidget *) {
         if (frmMain *principale = frmMain::Istanza())
             principale->ElencoClienti(txtCodNominativo, etcLabel[6]);
         if (tqGestioneStringhe::SoloCifre(txtCodNominativo->text().trimmed()))
-            AvvisoNominativo();
+            (void)Protetto(this, [this] { AvvisoNominativo(); });
     });
-    nominativo.Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[6]));
+    aDati[DatoNominativo].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[6]));
 
-    aDati[DatoSelezione].ControlloAssociato(chkGruppo);
-
-    cDato &gruppo = aDati[DatoGruppo];
-    gruppo.ControlloAssociato(txtGruppo);
-    gruppo.Etichetta(QStringLiteral("Gruppo"));
-    gruppo.TipoInput(cDato::InputTesto);
-    gruppo.LunghezzaMassima(8);
-    gruppo.SenzaSpazi(true);
-    gruppo.Maiuscolo(true);
-    gruppo.LegaElencoF4(frmMain::Istanza(), QStringLiteral("ElencoGruppiF4"), txtGruppo, etcLabel[9]);
-    gruppo.Direttiva(
-        DirettiveCampo::VerificaCodice(db, QStringLiteral("SELECT Descrizione FROM Gruppi WHERE Trim(Sigla)='@VALORE'"),
-                                       etcLabel[9], QStringLiteral("Descrizione")));
+    CampiClienti::ImpostaGruppo(aDati[DatoGruppo], etcLabel[9], CampiClienti::ElencoGruppi::GruppiF4);
 }
 
 void frmGruppi::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
@@ -251,35 +217,26 @@ void frmGruppi::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qui
 {
     txtSigla->setEnabled(false);
     aDati[DatoNominativo].Valore(QString());
-    try {
-        m_letto = Archivio().Leggi(IDRecord).value_or(Gruppo());
-    } catch (const std::exception &e) {
-        m_letto = Gruppo();
-        Segnala(e);
-    }
+    // A group that cannot be read shows an empty card, not the one before.
+    m_letto = Gruppo();
+    CaricaNominativi();
+    m_letto = Archivio().Leggi(IDRecord).value_or(Gruppo());
     aDati[DatoSigla].Valore(m_letto.sigla);
     aDati[DatoDescrizione].Valore(m_letto.descrizione);
     aDati[DatoNote].Valore(m_letto.note);
     CaricaNominativi();
 }
 
-void frmGruppi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
+void frmGruppi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
 {
     Gruppo gruppo;
     gruppo.id = IDRecord;
     gruppo.sigla = aDati[DatoSigla].Valore().toString();
     gruppo.descrizione = aDati[DatoDescrizione].Valore().toString();
     gruppo.note = aDati[DatoNote].Valore().toString();
-    try {
-        IDRecord = Archivio().Salva(gruppo, m_letto);
-    } catch (const std::exception &e) {
-        if (FinestraRecord::CodiceDuplicato(e))
-            throw; // the frame asks as the code's check does
-        // The card stays open with what was typed.
-        Annulla = true;
-        Segnala(e);
-        return;
-    }
+    // A refusal keeps the card open with what was typed (a code another PC
+    // stored meanwhile: the frame asks as the code's check does).
+    IDRecord = Archivio().Salva(gruppo, m_letto);
     gruppo.id = IDRecord;
     m_letto = gruppo;
     txtSigla->setEnabled(false);
@@ -287,24 +244,13 @@ void frmGruppi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annull
 
 void frmGruppi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    Annulla = true;
-    // The list's first two columns: the group's code and description.
-    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
-    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
-    try {
-        ArchivioGruppi archivio = Archivio();
-        if (archivio.HaNominativi(codice)) {
-            tqSistema::Messaggio(ArchivioGruppi::MessaggioNominativiAssociati, tqSistema::vbExclamation, windowTitle());
-            return;
-        }
-        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del gruppo"), codice,
-                                                  descrizione, this))
-            return;
-        archivio.Elimina(IDRecord);
-        Annulla = false;
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
+    EliminaConDomanda(
+        QStringLiteral("Confermi l'eliminazione del gruppo"),
+        [this] {
+            return Archivio().HaNominativi(TestoElenco(Frame(), 0)) ? ArchivioGruppi::MessaggioNominativiAssociati
+                                                                    : QString();
+        },
+        [this, IDRecord] { Archivio().Elimina(IDRecord); }, Annulla);
 }
 
 void frmGruppi::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
@@ -313,7 +259,7 @@ void frmGruppi::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
     if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 1 && txtSigla->isEnabled()) {
         tqSistema::Messaggio(QStringLiteral("Operazione non consentita in questo contesto!"), tqSistema::vbExclamation,
                              QStringLiteral("Avvertimento"));
-        m_frame->SchedaInput(0);
+        Frame()->SchedaInput(0);
     }
 }
 
@@ -326,16 +272,12 @@ void frmGruppi::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
 void frmGruppi::Stampa(quint8)
 {
     const QString gruppo = chkGruppo->isChecked() ? txtGruppo->text().trimmed() : QString();
-    try {
-        const QList<RigaElencoGruppi> righe = Archivio().RigheStampa(gruppo);
-        if (righe.isEmpty()) {
-            tqSistema::Messaggio(QStringLiteral("Nessun gruppo da stampare!"), tqSistema::vbExclamation, windowTitle());
-            return;
-        }
-        (void)StampaElencoGruppi(this, windowTitle(), righe);
-    } catch (const std::exception &e) {
-        Segnala(e);
+    const QList<RigaElencoGruppi> righe = Archivio().RigheStampa(gruppo);
+    if (righe.isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Nessun gruppo da stampare!"), tqSistema::vbExclamation, windowTitle());
+        return;
     }
+    (void)StampaElencoGruppi(this, windowTitle(), righe);
 }
 
 void frmGruppi::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint32, bool &)
@@ -355,14 +297,14 @@ void frmGruppi::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32,
     if (testo.isEmpty())
         return;
     // Leaving the field has just refused this code, and said so: the card stays open.
-    if (m_rifiutati.contains(DatoNominativo) && m_rifiutati.value(DatoNominativo) == testo) {
+    if (Frame()->RifiutoDetto(DatoNominativo)) {
         Annulla = true;
         return;
     }
     // A VAT number or a name typed is first turned into the customer's code.
     if (!tqGestioneStringhe::SoloCifre(testo)) {
         bool cancel = false;
-        m_frame->DatiValidate(cancel, DatoNominativo);
+        Frame()->DatiValidate(cancel, DatoNominativo);
         if (cancel) {
             Annulla = true;
             return;
@@ -376,24 +318,17 @@ void frmGruppi::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32,
             throw Errore(ArchivioGruppi::NominativoInesistente, ArchivioGruppi::MessaggioNominativoInesistente);
         Archivio().AggiungiNominativo(m_letto.sigla, codice);
     } catch (const Errore &e) {
+        // Whatever happened, the grid shows the members as they are now.
         Annulla = true;
-        if (e.Numero() == ArchivioGruppi::NominativoInesistente) {
-            // The field's own check tells the user.
-            bool cancel = true;
-            m_frame->DatiValidate(cancel, DatoNominativo);
-            if (!cancel)
-                Segnala(e);
-        } else {
+        if (e.Numero() != ArchivioGruppi::NominativoInesistente)
             Segnala(e);
-        }
-    } catch (const std::exception &e) {
-        Annulla = true;
-        Segnala(e);
+        else if (bool cancel = true; Frame()->DatiValidate(cancel, DatoNominativo), !cancel)
+            Segnala(e); // else the field's own check has told the user
     }
     CaricaNominativi(numero ? codice : 0);
 }
 
-void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annulla)
+void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &)
 {
     if (nScheda != 1)
         return;
@@ -407,12 +342,7 @@ void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annulla
     if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del nominativo"), codice, nome,
                                               this))
         return;
-    try {
-        Archivio().TogliNominativo(m_letto.sigla, CodiceRiga(riga));
-    } catch (const std::exception &e) {
-        Annulla = true;
-        Segnala(e);
-    }
+    Archivio().TogliNominativo(m_letto.sigla, CodiceRiga(riga));
     CaricaNominativi(successivo, successivo == 0);
 }
 
@@ -428,25 +358,6 @@ bool frmGruppi::eventFilter(QObject *oggetto, QEvent *evento)
             NascondiAvviso();
     }
     return QWidget::eventFilter(oggetto, evento);
-}
-
-void frmGruppi::ValidaCampo(quint8 nDato)
-{
-    // Only a field the user can reach, once the frame runs, and never from
-    // inside another check's message.
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *campo = m_frame->aDati(nDato).ControlloAssociato();
-    if (!campo || !campo->isVisible() || !campo->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
-    if (cancel)
-        m_rifiutati.insert(nDato, m_frame->aDati(nDato).Valore().toString().trimmed());
-    else
-        m_rifiutati.remove(nDato);
 }
 
 void frmGruppi::chkGruppo_Click()
@@ -470,13 +381,9 @@ void frmGruppi::AvvisoNominativo()
 {
     bool numero = false;
     const qint64 codice = txtCodNominativo->text().trimmed().toLongLong(&numero);
-    std::optional<GruppoDelNominativo> attuale;
-    try {
-        if (numero)
-            attuale = Archivio().GruppoNominativo(codice);
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
+    NascondiAvviso();
+    const std::optional<GruppoDelNominativo> attuale =
+        numero ? Archivio().GruppoNominativo(codice) : std::optional<GruppoDelNominativo>();
     const bool associato = attuale && !attuale->sigla.isEmpty();
     if (associato) {
         etcLabel[4]->setText(attuale->sigla);
@@ -489,14 +396,8 @@ void frmGruppi::AvvisoNominativo()
 void frmGruppi::CaricaNominativi(qint64 codiceCorrente, bool ultima)
 {
     m_nominativi->removeRows(0, m_nominativi->rowCount());
-    QList<NominativoGruppo> nominativi;
-    if (!m_letto.sigla.isEmpty()) {
-        try {
-            nominativi = Archivio().Nominativi(m_letto.sigla);
-        } catch (const std::exception &e) {
-            Segnala(e);
-        }
-    }
+    const QList<NominativoGruppo> nominativi =
+        m_letto.sigla.isEmpty() ? QList<NominativoGruppo>() : Archivio().Nominativi(m_letto.sigla);
     int corrente = -1;
     for (const NominativoGruppo &n : nominativi) {
         auto *codice = new QStandardItem(QString::number(n.codice));

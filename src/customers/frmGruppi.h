@@ -1,18 +1,13 @@
 #pragma once
 
 #include "customers/ArchivioGruppi.h"
-#include "framework/tqExplorerBarHost.h"
-
-#include <QHash>
-#include <QWidget>
+#include "framework/FinestraRecord.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStandardItemModel;
 class QTableView;
-class tqExplorerBar;
 
 // "Organizzazione clienti": the customer groups of the company in line. The
 // list of groups; input card 0 the group (code, description, notes), card 1
@@ -20,8 +15,9 @@ class tqExplorerBar;
 // its code and the strip's delete to take one out); print card 0 the list
 // of groups with their members, of every group or of one. The window holds
 // the screen and its events; what it reads and writes goes through
-// ArchivioGruppi, the printed list through StampaElencoGruppi.
-class frmGruppi : public QWidget, public tqExplorerBarHost
+// ArchivioGruppi, the printed list through StampaElencoGruppi. The model of
+// every record window (framework/FinestraRecord.h).
+class frmGruppi : public FinestraRecord
 {
     Q_OBJECT
 
@@ -29,9 +25,6 @@ public:
     explicit frmGruppi(QWidget *parent = nullptr);
     ~frmGruppi() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
@@ -51,12 +44,6 @@ protected:
 private:
     // The store on the company's connection.
     ArchivioGruppi Archivio() const;
-    // Shows a refused or failed operation.
-    void Segnala(const std::exception &e);
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
-
-    // A field's own check and directive (descriptor n), as leaving it does.
-    void ValidaCampo(quint8 nDato);
     // Whether the customer typed is in a group already (labels 4, 5, 8 and 2).
     void AvvisoNominativo();
     void NascondiAvviso();
@@ -67,8 +54,6 @@ private:
     qint64 CodiceRiga(int riga) const;
     void chkGruppo_Click();
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QLineEdit *txtSigla = nullptr;
     QLineEdit *txtDescrizione = nullptr;
     QPlainTextEdit *txtNote = nullptr;
@@ -78,12 +63,7 @@ private:
     QLineEdit *txtCodNominativo = nullptr;
     QCheckBox *chkGruppo = nullptr;
     QLineEdit *txtGruppo = nullptr;
-    QLabel *etcLabel[10] = {};
 
     // The group as it was read (or saved last): a save writes over these values.
     Gruppo m_letto;
-    bool m_inValidazione = false;
-    // The value each field's check refused when the user left the field
-    // (already told: an OK that follows at once does not tell again).
-    QHash<quint8, QString> m_rifiutati;
 };

@@ -20,6 +20,7 @@
 #include "customers/StampaElencoNominativi.h"
 #include "database/mDittaInLinea.h"
 #include "framework/ContestoStampa.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
@@ -71,170 +72,671 @@ enum Posto : quint8 {
     Stampa0 = 20
 };
 
-enum class Tipo { Testo, Memo, Casella, Opzione, Elenco };
+using C = DefinizioneDato::Controllo;
 
-enum Impostazione : int { Obbligatorio = 1, Maiuscolo = 2, SenzaSpazi = 4, SenzaOpzioneData = 8 };
-
-constexpr int Nessuno = INT_MIN;
-// The upper limit of the exemption year: the current year plus one, when the card is set up.
-constexpr int AnnoProssimo = INT_MAX;
-
-// One field of the card: its descriptor, control, captions and input rules.
-struct DefinizioneCampo
-{
-    quint8 n;
-    const char *controllo;
-    Tipo tipo;
-    const char *didascalia; // the caption a box or option button shows
-    const char *etichetta;  // the descriptor's Etichetta (nullptr: none)
-    qint32 tipoInput;
-    int lunghezza; // 0: no limit
-    int impostazioni;
-    int minimo;
-    int massimo;
-    const char *testo; // the static text beside the field (nullptr: none)
-    Posto posto;
+// The card's descriptors (6, 56, 57, 58, 60 and 67 are bound to no control).
+enum Dato : quint8 {
+    DatoCodice = 0,
+    DatoCortesia = 1,
+    DatoDenominazione = 2,
+    DatoCodiceFiscale = 3,
+    DatoPartitaIva = 4,
+    DatoMail = 5,
+    DatoEstero = 7,
+    DatoIPA = 8,
+    DatoAnnotazioni = 9,
+    DatoNoteAutomatiche = 10,
+    DatoEscludi = 11,
+    DatoPrivato = 12,
+    DatoBlocca = 13,
+    DatoDataBlocco = 14,
+    DatoNoteBlocco = 15,
+    DatoIndirizzo = 16,
+    DatoCap = 17,
+    DatoComune = 18,
+    DatoProvincia = 19,
+    DatoTelefono = 20,
+    DatoFax = 21,
+    DatoRecapito = 22,
+    DatoTipoSede = 23,
+    DatoNazione = 24,
+    DatoCognome = 25,
+    DatoNome = 26,
+    DatoCodFiscale = 27,
+    DatoDataNascita = 28,
+    DatoSesso = 29,
+    DatoComuneNascita = 30,
+    DatoProvinciaNascita = 31,
+    DatoRecapiti = 32,
+    DatoEmail = 33,
+    DatoTipoMansione = 34,
+    DatoProgramma = 35,
+    DatoInizio = 36,
+    DatoFine = 37,
+    DatoNoteAbbonamenti = 38,
+    DatoAnticipata = 39,
+    DatoPosticipata = 40,
+    DatoSingoloMese = 41,
+    DatoImpManuale = 42,
+    DatoImpAutomatico = 43,
+    DatoGen = 44,
+    DatoFeb = 45,
+    DatoMar = 46,
+    DatoApr = 47,
+    DatoMag = 48,
+    DatoGiu = 49,
+    DatoLug = 50,
+    DatoAgo = 51,
+    DatoSet = 52,
+    DatoOtt = 53,
+    DatoNov = 54,
+    DatoDic = 55,
+    DatoAvviamento = 59,
+    DatoFattura = 61,
+    DatoQuantita = 62,
+    DatoImpUnitario = 63,
+    DatoImporto = 64,
+    DatoPeriodoDal = 65,
+    DatoPeriodoAl = 66,
+    DatoNomeFile = 68,
+    DatoNote = 69,
+    DatoApri = 70,
+    DatoNo = 71,
+    DatoPA = 72,
+    DatoDestinatario = 73,
+    DatoPEC = 74,
+    DatoRiferimentoAmministrazione = 75,
+    DatoPrivati3 = 76,
+    DatoPrivati4 = 77,
+    DatoSiglaIntento = 78,
+    DatoIntento = 79,
+    DatoProtocolloIntento = 80,
+    DatoProgressivoIntento = 81,
+    DatoAnnoIntento = 82,
+    DatoDataIntento = 83,
+    DatoOrdineCodice = 84,
+    DatoOrdineRagioneSociale = 85,
+    DatoNominativi = 86,
+    DatoDal = 87,
+    DatoAl = 88,
+    DatoTipoRA = 89,
+    DatoAlqRA = 90,
 };
 
-using T = Tipo;
-const DefinizioneCampo Campi[] = {
+// The date fields that offer no date of their own when entered.
+const Dato SenzaOpzioneData[] = {DatoAvviamento, DatoInizio, DatoFine, DatoPeriodoDal, DatoPeriodoAl};
+
+// The card's fields: descriptors, controls, captions, input rules and the
+// card each stands on (.scheda, a Posto).
+const DefinizioneDato Campi[] = {
     // Card 0, "Dati anagrafici".
-    {0, "txtCodice", T::Testo, nullptr, "Codice", 6, 9, Obbligatorio, Nessuno, Nessuno, "Codice", Scheda0},
-    {1, "txtCortesia", T::Testo, nullptr, "Titolo di cortesia", 0, 10, 0, Nessuno, Nessuno, "Titolo di cortesia",
-     Scheda0},
-    {2, "txtDenominazione", T::Testo, nullptr, "Ragione sociale", 0, 60, Obbligatorio, Nessuno, Nessuno,
-     "Denominazione", Scheda0},
-    {3, "txtCodiceFiscale", T::Testo, nullptr, "Codice fiscale", 4, 0, 0, Nessuno, Nessuno, "Codice fiscale", Scheda0},
-    {4, "txtPartitaIva", T::Testo, nullptr, "Partita Iva", 5, 0, 0, Nessuno, Nessuno, "Partita Iva", Scheda0},
-    {5, "txtMail", T::Testo, nullptr, "Indirizzo E-mail", 0, 100, 0, Nessuno, Nessuno, "E-mail", Scheda0},
-    {7, "txtEstero", T::Testo, nullptr, "Codice Stato Estero", 6, 3, Maiuscolo, Nessuno, Nessuno, "Codice Stato Estero",
-     Scheda0},
-    {9, "txtAnnotazioni", T::Memo, nullptr, "Annotazioni", 0, 0, 0, Nessuno, Nessuno, "Annotazioni", Scheda0},
-    {10, "chkAnnotazioni", T::Casella, "Inserisci automaticamente annotazioni nella stampa della fattura",
-     "Note automatiche", 0, 0, 0, Nessuno, Nessuno, nullptr, Scheda0},
-    {11, "chkEscludi", T::Casella,
-     "Escludi il nominativo dallo Spesomentro (valido solo per esportazione dati alla Contabilità Norvel)",
-     "Escludi da Spesometro", 0, 0, 0, Nessuno, Nessuno, "Altre Informazioni (casi particolari)", Scheda0},
-    {13, "chkBlocca", T::Casella, "Sospendi Fatturazione", "Blocca fatturazione", 0, 0, 0, Nessuno, Nessuno, nullptr,
-     Scheda0},
-    {14, "txtDataBlocco", T::Testo, nullptr, "Data blocco", 2, 0, 0, Nessuno, Nessuno, "Data Sospensione", Scheda0},
-    {15, "txtNoteBlocco", T::Testo, nullptr, "Annotazioni", 0, 0, 0, Nessuno, Nessuno, "Motivo Sospensione", Scheda0},
-
+    {.n = DatoCodice,
+     .controllo = "txtCodice",
+     .etichetta = "Codice",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 9,
+     .obbligatorio = true,
+     .controllaAllUscita = true,
+     .testo = "Codice",
+     .scheda = Scheda0},
+    {.n = DatoCortesia,
+     .controllo = "txtCortesia",
+     .etichetta = "Titolo di cortesia",
+     .lunghezza = 10,
+     .testo = "Titolo di cortesia",
+     .scheda = Scheda0},
+    {.n = DatoDenominazione,
+     .controllo = "txtDenominazione",
+     .etichetta = "Ragione sociale",
+     .lunghezza = 60,
+     .obbligatorio = true,
+     .testo = "Denominazione",
+     .scheda = Scheda0},
+    {.n = DatoCodiceFiscale,
+     .controllo = "txtCodiceFiscale",
+     .etichetta = "Codice fiscale",
+     .tipoInput = cDato::InputCodiceFiscale,
+     .testo = "Codice fiscale",
+     .scheda = Scheda0},
+    {.n = DatoPartitaIva,
+     .controllo = "txtPartitaIva",
+     .etichetta = "Partita Iva",
+     .tipoInput = cDato::InputPartitaIva,
+     .controllaAllUscita = true,
+     .testo = "Partita Iva",
+     .scheda = Scheda0},
+    {.n = DatoMail,
+     .controllo = "txtMail",
+     .etichetta = "Indirizzo E-mail",
+     .lunghezza = 100,
+     .controllaAllUscita = true,
+     .testo = "E-mail",
+     .scheda = Scheda0},
+    {.n = DatoEstero,
+     .controllo = "txtEstero",
+     .etichetta = "Codice Stato Estero",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 3,
+     .maiuscolo = true,
+     .controllaAllUscita = true,
+     .testo = "Codice Stato Estero",
+     .scheda = Scheda0},
+    {.n = DatoAnnotazioni,
+     .controllo = "txtAnnotazioni",
+     .etichetta = "Annotazioni",
+     .tipo = C::Memo,
+     .testo = "Annotazioni",
+     .scheda = Scheda0},
+    {.n = DatoNoteAutomatiche,
+     .controllo = "chkAnnotazioni",
+     .etichetta = "Note automatiche",
+     .tipo = C::Casella,
+     .didascalia = "Inserisci automaticamente annotazioni nella stampa della fattura",
+     .scheda = Scheda0},
+    {.n = DatoEscludi,
+     .controllo = "chkEscludi",
+     .etichetta = "Escludi da Spesometro",
+     .tipo = C::Casella,
+     .didascalia =
+         "Escludi il nominativo dallo Spesomentro (valido solo per esportazione dati alla Contabilità Norvel)",
+     .testo = "Altre Informazioni (casi particolari)",
+     .scheda = Scheda0},
+    {.n = DatoBlocca,
+     .controllo = "chkBlocca",
+     .etichetta = "Blocca fatturazione",
+     .tipo = C::Casella,
+     .didascalia = "Sospendi Fatturazione",
+     .scheda = Scheda0},
+    {.n = DatoDataBlocco,
+     .controllo = "txtDataBlocco",
+     .etichetta = "Data blocco",
+     .tipoInput = cDato::InputData,
+     .testo = "Data Sospensione",
+     .scheda = Scheda0},
+    {.n = DatoNoteBlocco,
+     .controllo = "txtNoteBlocco",
+     .etichetta = "Annotazioni",
+     .testo = "Motivo Sospensione",
+     .scheda = Scheda0},
     // Card 8, "Opzioni Fatturazione".
-    {12, "chkPrivato", T::Casella, "Non applicare la ritenuta d'acconto del Professionista (Cliente Privato)",
-     "Cliente privato", 0, 0, 0, Nessuno, Nessuno, "Soggetto a Ritenuta d'Acconto", Scheda8},
-    {89, "txtTipoRA", T::Testo, nullptr, "Tipo RA", 0, 2, Maiuscolo | SenzaSpazi, Nessuno, Nessuno, "Causale Pagamento",
-     Scheda8},
-    {90, "txtAlqRA", T::Testo, nullptr, "Aliquota RA", 1, 5, 0, 0, 100, "Alq. R.A.", Scheda8},
-    {78, "txtSiglaIntento", T::Testo, nullptr, "Sigla Iva Esenzione", 0, 5, Maiuscolo | SenzaSpazi, Nessuno, Nessuno,
-     nullptr, Scheda8},
-    {79, "txtIntento", T::Testo, nullptr, "Descrizione Esenzione", 0, 60, 0, Nessuno, Nessuno, nullptr, Scheda8},
-    {80, "txtProtocolloIntento", T::Testo, nullptr, "Protocollo Esenzione", 6, 17, 0, Nessuno, Nessuno, nullptr,
-     Scheda8},
-    {81, "txtProgressivoIntento", T::Testo, nullptr, "Progressivo Esenzione", 6, 6, 0, Nessuno, Nessuno, nullptr,
-     Scheda8},
-    {82, "txtAnnoIntento", T::Testo, nullptr, "Anno Esenzione", 6, 4, 0, 2015, AnnoProssimo, nullptr, Scheda8},
-    {83, "txtDataIntento", T::Testo, nullptr, "Data Esenzione", 2, 0, 0, Nessuno, Nessuno, nullptr, Scheda8},
-    {71, "chkNo", T::Casella, "nell'Area autenticata dei Servizi Telematici o nella modalità registrata presso il SDI",
-     "No Fattura Elettronica", 0, 0, 0, Nessuno, Nessuno, nullptr, Scheda8},
-    {76, "chkPrivati3", T::Casella, "attraverso il canale trasmissivo con Codice Destinatario:", nullptr, 0, 0, 0,
-     Nessuno, Nessuno, nullptr, Scheda8},
-    {73, "txtDestinatario", T::Testo, nullptr, "Codice Destinatario", 7, 7, Maiuscolo | SenzaSpazi, Nessuno, Nessuno,
-     nullptr, Scheda8},
-    {77, "chkPrivati4", T::Casella, "all'indirizzo PEC:", nullptr, 0, 0, 0, Nessuno, Nessuno, nullptr, Scheda8},
-    {74, "txtPEC", T::Testo, nullptr, "PEC Destinatario", 0, 255, SenzaSpazi, Nessuno, Nessuno, nullptr, Scheda8},
-    {72, "chkPA", T::Casella, "Indice Pubblica Amministrazione (IPA)", "Fattura Elettronica P.A.", 0, 0, 0, Nessuno,
-     Nessuno, nullptr, Scheda8},
-    {8, "txtIPA", T::Testo, nullptr, "Identificativo Pubblica Amministrazione (I.P.A.)", 7, 6, Maiuscolo | SenzaSpazi,
-     Nessuno, Nessuno, nullptr, Scheda8},
-    {75, "txtRiferimentoAmministrazione", T::Testo, nullptr, "Riferimento Amministrazione", 0, 20, SenzaSpazi, Nessuno,
-     Nessuno, nullptr, Scheda8},
-
+    {.n = DatoPrivato,
+     .controllo = "chkPrivato",
+     .etichetta = "Cliente privato",
+     .tipo = C::Casella,
+     .didascalia = "Non applicare la ritenuta d'acconto del Professionista (Cliente Privato)",
+     .testo = "Soggetto a Ritenuta d'Acconto",
+     .scheda = Scheda8},
+    {.n = DatoTipoRA,
+     .controllo = "txtTipoRA",
+     .etichetta = "Tipo RA",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .testo = "Causale Pagamento",
+     .scheda = Scheda8},
+    {.n = DatoAlqRA,
+     .controllo = "txtAlqRA",
+     .etichetta = "Aliquota RA",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 5,
+     .minimo = 0,
+     .massimo = 100,
+     .controllaAllUscita = true,
+     .testo = "Alq. R.A.",
+     .scheda = Scheda8},
+    {.n = DatoSiglaIntento,
+     .controllo = "txtSiglaIntento",
+     .etichetta = "Sigla Iva Esenzione",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .scheda = Scheda8},
+    {.n = DatoIntento,
+     .controllo = "txtIntento",
+     .etichetta = "Descrizione Esenzione",
+     .lunghezza = 60,
+     .scheda = Scheda8},
+    {.n = DatoProtocolloIntento,
+     .controllo = "txtProtocolloIntento",
+     .etichetta = "Protocollo Esenzione",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 17,
+     .scheda = Scheda8},
+    {.n = DatoProgressivoIntento,
+     .controllo = "txtProgressivoIntento",
+     .etichetta = "Progressivo Esenzione",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 6,
+     .scheda = Scheda8},
+    {.n = DatoAnnoIntento,
+     .controllo = "txtAnnoIntento",
+     .etichetta = "Anno Esenzione",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 4,
+     .minimo = 2015,
+     .scheda = Scheda8},
+    {.n = DatoDataIntento,
+     .controllo = "txtDataIntento",
+     .etichetta = "Data Esenzione",
+     .tipoInput = cDato::InputData,
+     .scheda = Scheda8},
+    {.n = DatoNo,
+     .controllo = "chkNo",
+     .etichetta = "No Fattura Elettronica",
+     .tipo = C::Casella,
+     .didascalia = "nell'Area autenticata dei Servizi Telematici o nella modalità registrata presso il SDI",
+     .scheda = Scheda8},
+    {.n = DatoPrivati3,
+     .controllo = "chkPrivati3",
+     .tipo = C::Casella,
+     .didascalia = "attraverso il canale trasmissivo con Codice Destinatario:",
+     .scheda = Scheda8},
+    {.n = DatoDestinatario,
+     .controllo = "txtDestinatario",
+     .etichetta = "Codice Destinatario",
+     .tipoInput = cDato::InputCodice,
+     .lunghezza = 7,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .scheda = Scheda8},
+    {.n = DatoPrivati4,
+     .controllo = "chkPrivati4",
+     .tipo = C::Casella,
+     .didascalia = "all'indirizzo PEC:",
+     .scheda = Scheda8},
+    {.n = DatoPEC,
+     .controllo = "txtPEC",
+     .etichetta = "PEC Destinatario",
+     .lunghezza = 255,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .scheda = Scheda8},
+    {.n = DatoPA,
+     .controllo = "chkPA",
+     .etichetta = "Fattura Elettronica P.A.",
+     .tipo = C::Casella,
+     .didascalia = "Indice Pubblica Amministrazione (IPA)",
+     .scheda = Scheda8},
+    {.n = DatoIPA,
+     .controllo = "txtIPA",
+     .etichetta = "Identificativo Pubblica Amministrazione (I.P.A.)",
+     .tipoInput = cDato::InputCodice,
+     .lunghezza = 6,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .scheda = Scheda8},
+    {.n = DatoRiferimentoAmministrazione,
+     .controllo = "txtRiferimentoAmministrazione",
+     .etichetta = "Riferimento Amministrazione",
+     .lunghezza = 20,
+     .senzaSpazi = true,
+     .scheda = Scheda8},
     // Inner card 1, branches.
-    {23, "cmbTipoSede", T::Elenco, nullptr, "Tipo sede", 0, 0, 0, Nessuno, Nessuno, "Tipo Sede", Interna1},
-    {16, "txtIndirizzo", T::Testo, nullptr, "Indirizzo", 0, 35, 0, Nessuno, Nessuno, "Indirizzo", Interna1},
-    {17, "txtCap", T::Testo, nullptr, "Cap", 6, 5, 0, Nessuno, Nessuno, "Cap", Interna1},
-    {18, "txtComune", T::Testo, nullptr, "Comune", 0, 40, 0, Nessuno, Nessuno, "Comune", Interna1},
-    {19, "txtProvincia", T::Testo, nullptr, "Provincia", 0, 2, Maiuscolo, Nessuno, Nessuno, "Prov.", Interna1},
-    {24, "txtNazione", T::Testo, nullptr, "Sigla Nazione", 0, 2, Maiuscolo, Nessuno, Nessuno, "Nazione", Interna1},
-    {20, "txtTelefono", T::Testo, nullptr, "Telefono", 6, 12, 0, Nessuno, Nessuno, "Tel.", Interna1},
-    {21, "txtFax", T::Testo, nullptr, "Fax", 6, 12, 0, Nessuno, Nessuno, "Fax", Interna1},
-    {22, "chkRecapito", T::Casella, "Recapito postale", "Recapito postale", 0, 0, 0, Nessuno, Nessuno, nullptr,
-     Interna1},
-
+    {.n = DatoTipoSede,
+     .controllo = "cmbTipoSede",
+     .etichetta = "Tipo sede",
+     .tipo = C::Elenco,
+     .testo = "Tipo Sede",
+     .scheda = Interna1},
+    {.n = DatoIndirizzo,
+     .controllo = "txtIndirizzo",
+     .etichetta = "Indirizzo",
+     .lunghezza = 35,
+     .testo = "Indirizzo",
+     .scheda = Interna1},
+    {.n = DatoCap,
+     .controllo = "txtCap",
+     .etichetta = "Cap",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 5,
+     .testo = "Cap",
+     .scheda = Interna1},
+    {.n = DatoComune,
+     .controllo = "txtComune",
+     .etichetta = "Comune",
+     .lunghezza = 40,
+     .testo = "Comune",
+     .scheda = Interna1},
+    {.n = DatoProvincia,
+     .controllo = "txtProvincia",
+     .etichetta = "Provincia",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .testo = "Prov.",
+     .scheda = Interna1},
+    {.n = DatoNazione,
+     .controllo = "txtNazione",
+     .etichetta = "Sigla Nazione",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .controllaAllUscita = true,
+     .testo = "Nazione",
+     .scheda = Interna1},
+    {.n = DatoTelefono,
+     .controllo = "txtTelefono",
+     .etichetta = "Telefono",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 12,
+     .testo = "Tel.",
+     .scheda = Interna1},
+    {.n = DatoFax,
+     .controllo = "txtFax",
+     .etichetta = "Fax",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 12,
+     .testo = "Fax",
+     .scheda = Interna1},
+    {.n = DatoRecapito,
+     .controllo = "chkRecapito",
+     .etichetta = "Recapito postale",
+     .tipo = C::Casella,
+     .didascalia = "Recapito postale",
+     .scheda = Interna1},
     // Inner card 2, people with a role.
-    {34, "cmbTipoMansione", T::Elenco, nullptr, "Tipo mansione", 0, 0, 0, Nessuno, Nessuno, "Mansione", Interna2},
-    {25, "txtCognome", T::Testo, nullptr, "Cognome", 0, 24, 0, Nessuno, Nessuno, "Cognome", Interna2},
-    {26, "txtNome", T::Testo, nullptr, "Nome", 0, 20, 0, Nessuno, Nessuno, "Nome", Interna2},
-    {29, "txtSesso", T::Testo, nullptr, "Sesso", 0, 1, Maiuscolo, Nessuno, Nessuno, "Sesso", Interna2},
-    {27, "txtCodFiscale", T::Testo, nullptr, "Codice fiscale", 4, 0, 0, Nessuno, Nessuno, "Codice Fiscale", Interna2},
-    {28, "txtDataNascita", T::Testo, nullptr, "Data di nascita", 2, 0, 0, Nessuno, Nessuno, "Data di nascita",
-     Interna2},
-    {30, "txtComuneNascita", T::Testo, nullptr, "Comune di nascita", 0, 40, 0, Nessuno, Nessuno, "Comune di nascita",
-     Interna2},
-    {31, "txtProvinciaNascita", T::Testo, nullptr, "Provincia di nascita", 0, 2, Maiuscolo, Nessuno, Nessuno,
-     "Provincia di nascita", Interna2},
-    {32, "txtRecapiti", T::Testo, nullptr, "Telefono", 0, 40, 0, Nessuno, Nessuno, "Recapiti telefonici", Interna2},
-    {33, "txtEmail", T::Testo, nullptr, "Indirizzo E-mail", 0, 100, 0, Nessuno, Nessuno, "E-mail", Interna2},
-
+    {.n = DatoTipoMansione,
+     .controllo = "cmbTipoMansione",
+     .etichetta = "Tipo mansione",
+     .tipo = C::Elenco,
+     .testo = "Mansione",
+     .scheda = Interna2},
+    {.n = DatoCognome,
+     .controllo = "txtCognome",
+     .etichetta = "Cognome",
+     .lunghezza = 24,
+     .testo = "Cognome",
+     .scheda = Interna2},
+    {.n = DatoNome, .controllo = "txtNome", .etichetta = "Nome", .lunghezza = 20, .testo = "Nome", .scheda = Interna2},
+    {.n = DatoSesso,
+     .controllo = "txtSesso",
+     .etichetta = "Sesso",
+     .lunghezza = 1,
+     .maiuscolo = true,
+     .testo = "Sesso",
+     .scheda = Interna2},
+    {.n = DatoCodFiscale,
+     .controllo = "txtCodFiscale",
+     .etichetta = "Codice fiscale",
+     .tipoInput = cDato::InputCodiceFiscale,
+     .testo = "Codice Fiscale",
+     .scheda = Interna2},
+    {.n = DatoDataNascita,
+     .controllo = "txtDataNascita",
+     .etichetta = "Data di nascita",
+     .tipoInput = cDato::InputData,
+     .testo = "Data di nascita",
+     .scheda = Interna2},
+    {.n = DatoComuneNascita,
+     .controllo = "txtComuneNascita",
+     .etichetta = "Comune di nascita",
+     .lunghezza = 40,
+     .testo = "Comune di nascita",
+     .scheda = Interna2},
+    {.n = DatoProvinciaNascita,
+     .controllo = "txtProvinciaNascita",
+     .etichetta = "Provincia di nascita",
+     .lunghezza = 2,
+     .maiuscolo = true,
+     .testo = "Provincia di nascita",
+     .scheda = Interna2},
+    {.n = DatoRecapiti,
+     .controllo = "txtRecapiti",
+     .etichetta = "Telefono",
+     .lunghezza = 40,
+     .testo = "Recapiti telefonici",
+     .scheda = Interna2},
+    {.n = DatoEmail,
+     .controllo = "txtEmail",
+     .etichetta = "Indirizzo E-mail",
+     .lunghezza = 100,
+     .controllaAllUscita = true,
+     .testo = "E-mail",
+     .scheda = Interna2},
     // Inner card 3, periodic services.
-    {35, "txtProgramma", T::Testo, nullptr, "Sigla prestazione", 0, 12, Obbligatorio | Maiuscolo | SenzaSpazi, Nessuno,
-     Nessuno, "Prestazione", Interna3},
-    {59, "txtAvviamento", T::Testo, nullptr, "Data avviamento", 2, 0, SenzaOpzioneData, Nessuno, Nessuno, "Avviamento",
-     Interna3},
-    {36, "txtInizio", T::Testo, nullptr, "Data inizio assistenza", 2, 0, SenzaOpzioneData, Nessuno, Nessuno,
-     "Inizio fatturazione", Interna3},
-    {37, "txtFine", T::Testo, nullptr, "Data fine assistenza", 2, 0, SenzaOpzioneData, Nessuno, Nessuno,
-     "Fine fatturazione", Interna3},
-    {38, "txtNoteAbbonamenti", T::Memo, nullptr, "Note", 0, 0, 0, Nessuno, Nessuno, "Note", Interna3},
-    {39, "chkAnticipata", T::Casella, "Canone anticipato", "Anticipata", 0, 0, 0, Nessuno, Nessuno,
-     "Modalità di Fatturazione", Interna3},
-    {40, "chkPosticipata", T::Casella, "Canone posticipato", "Posticipata", 0, 0, 0, Nessuno, Nessuno, nullptr,
-     Interna3},
-    {41, "chkSingoloMese", T::Casella, "Canone annuale", "Singolo Mese", 0, 0, 0, Nessuno, Nessuno, nullptr, Interna3},
-    {42, "chkImpManuale", T::Casella, "Importi manuali", "Importi manuali", 0, 0, 0, Nessuno, Nessuno,
-     "Importi periodici", Interna3},
-    {43, "chkImpAutomatico", T::Casella, "Importi automatici (da Prestazione)", "Importi automatici", 0, 0, 0, Nessuno,
-     Nessuno, nullptr, Interna3},
-    {44, "txtGen", T::Testo, nullptr, "Gennaio", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {45, "txtFeb", T::Testo, nullptr, "Febbraio", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {46, "txtMar", T::Testo, nullptr, "Marzo", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {47, "txtApr", T::Testo, nullptr, "Aprile", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {48, "txtMag", T::Testo, nullptr, "Maggio", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {49, "txtGiu", T::Testo, nullptr, "Giugno", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {50, "txtLug", T::Testo, nullptr, "Luglio", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {51, "txtAgo", T::Testo, nullptr, "Agosto", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {52, "txtSet", T::Testo, nullptr, "Settembre", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {53, "txtOtt", T::Testo, nullptr, "Ottobre", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {54, "txtNov", T::Testo, nullptr, "Novembre", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-    {55, "txtDic", T::Testo, nullptr, "Dicembre", 1, 8, 0, Nessuno, 9999, nullptr, Interna3},
-
+    {.n = DatoProgramma,
+     .controllo = "txtProgramma",
+     .etichetta = "Sigla prestazione",
+     .lunghezza = 12,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true,
+     .testo = "Prestazione",
+     .scheda = Interna3},
+    {.n = DatoAvviamento,
+     .controllo = "txtAvviamento",
+     .etichetta = "Data avviamento",
+     .tipoInput = cDato::InputData,
+     .testo = "Avviamento",
+     .scheda = Interna3},
+    {.n = DatoInizio,
+     .controllo = "txtInizio",
+     .etichetta = "Data inizio assistenza",
+     .tipoInput = cDato::InputData,
+     .testo = "Inizio fatturazione",
+     .scheda = Interna3},
+    {.n = DatoFine,
+     .controllo = "txtFine",
+     .etichetta = "Data fine assistenza",
+     .tipoInput = cDato::InputData,
+     .testo = "Fine fatturazione",
+     .scheda = Interna3},
+    {.n = DatoNoteAbbonamenti,
+     .controllo = "txtNoteAbbonamenti",
+     .etichetta = "Note",
+     .tipo = C::Memo,
+     .testo = "Note",
+     .scheda = Interna3},
+    {.n = DatoAnticipata,
+     .controllo = "chkAnticipata",
+     .etichetta = "Anticipata",
+     .tipo = C::Casella,
+     .didascalia = "Canone anticipato",
+     .testo = "Modalità di Fatturazione",
+     .scheda = Interna3},
+    {.n = DatoPosticipata,
+     .controllo = "chkPosticipata",
+     .etichetta = "Posticipata",
+     .tipo = C::Casella,
+     .didascalia = "Canone posticipato",
+     .scheda = Interna3},
+    {.n = DatoSingoloMese,
+     .controllo = "chkSingoloMese",
+     .etichetta = "Singolo Mese",
+     .tipo = C::Casella,
+     .didascalia = "Canone annuale",
+     .scheda = Interna3},
+    {.n = DatoImpManuale,
+     .controllo = "chkImpManuale",
+     .etichetta = "Importi manuali",
+     .tipo = C::Casella,
+     .didascalia = "Importi manuali",
+     .testo = "Importi periodici",
+     .scheda = Interna3},
+    {.n = DatoImpAutomatico,
+     .controllo = "chkImpAutomatico",
+     .etichetta = "Importi automatici",
+     .tipo = C::Casella,
+     .didascalia = "Importi automatici (da Prestazione)",
+     .scheda = Interna3},
+    {.n = DatoGen,
+     .controllo = "txtGen",
+     .etichetta = "Gennaio",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoFeb,
+     .controllo = "txtFeb",
+     .etichetta = "Febbraio",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoMar,
+     .controllo = "txtMar",
+     .etichetta = "Marzo",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoApr,
+     .controllo = "txtApr",
+     .etichetta = "Aprile",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoMag,
+     .controllo = "txtMag",
+     .etichetta = "Maggio",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoGiu,
+     .controllo = "txtGiu",
+     .etichetta = "Giugno",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoLug,
+     .controllo = "txtLug",
+     .etichetta = "Luglio",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoAgo,
+     .controllo = "txtAgo",
+     .etichetta = "Agosto",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoSet,
+     .controllo = "txtSet",
+     .etichetta = "Settembre",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoOtt,
+     .controllo = "txtOtt",
+     .etichetta = "Ottobre",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoNov,
+     .controllo = "txtNov",
+     .etichetta = "Novembre",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
+    {.n = DatoDic,
+     .controllo = "txtDic",
+     .etichetta = "Dicembre",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .massimo = 9999,
+     .scheda = Interna3},
     // Inner card 4, charges to invoice.
-    {61, "txtFattura", T::Memo, nullptr, "Descrizione", 0, 900, 0, Nessuno, Nessuno, "Descrizione", Interna4},
-    {65, "txtPeriodoDal", T::Testo, nullptr, "Inizio periodo di riferimento", 2, 0, SenzaOpzioneData, Nessuno, Nessuno,
-     "Periodo di riferimento: dal", Interna4},
-    {66, "txtPeriodoAl", T::Testo, nullptr, "Fine periodo di riferimento", 2, 0, SenzaOpzioneData, Nessuno, Nessuno,
-     "al", Interna4},
-    {62, "txtQuantita", T::Testo, nullptr, "Quantità", 1, 8, 0, Nessuno, Nessuno, "Quantità", Interna4},
-    {63, "txtImpUnitario", T::Testo, nullptr, "Importo unitario", 1, 12, 0, Nessuno, Nessuno, "Importo unitario",
-     Interna4},
-    {64, "txtImporto", T::Testo, nullptr, "Importo", 1, 12, 0, Nessuno, Nessuno, "Importo", Interna4},
-
+    {.n = DatoFattura,
+     .controllo = "txtFattura",
+     .etichetta = "Descrizione",
+     .lunghezza = 900,
+     .controllaAllUscita = true,
+     .tipo = C::Memo,
+     .testo = "Descrizione",
+     .scheda = Interna4},
+    {.n = DatoPeriodoDal,
+     .controllo = "txtPeriodoDal",
+     .etichetta = "Inizio periodo di riferimento",
+     .tipoInput = cDato::InputData,
+     .testo = "Periodo di riferimento: dal",
+     .scheda = Interna4},
+    {.n = DatoPeriodoAl,
+     .controllo = "txtPeriodoAl",
+     .etichetta = "Fine periodo di riferimento",
+     .tipoInput = cDato::InputData,
+     .testo = "al",
+     .scheda = Interna4},
+    {.n = DatoQuantita,
+     .controllo = "txtQuantita",
+     .etichetta = "Quantità",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 8,
+     .testo = "Quantità",
+     .scheda = Interna4},
+    {.n = DatoImpUnitario,
+     .controllo = "txtImpUnitario",
+     .etichetta = "Importo unitario",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 12,
+     .testo = "Importo unitario",
+     .scheda = Interna4},
+    {.n = DatoImporto,
+     .controllo = "txtImporto",
+     .etichetta = "Importo",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 12,
+     .testo = "Importo",
+     .scheda = Interna4},
     // Inner card 7, attached documents.
-    {68, "txtNomeFile", T::Testo, nullptr, "Nome del file", 0, 200, 0, Nessuno, Nessuno, "Nome del file", Interna7},
-    {69, "txtNote", T::Memo, nullptr, "Note", 0, 0, 0, Nessuno, Nessuno, "Note", Interna7},
-    {70, "chkApri", T::Casella, "Apri file alla conferma", "Apri file alla conferma", 0, 0, 0, Nessuno, Nessuno,
-     "Apri documento", Interna7},
-
+    {.n = DatoNomeFile,
+     .controllo = "txtNomeFile",
+     .etichetta = "Nome del file",
+     .lunghezza = 200,
+     .controllaAllUscita = true,
+     .testo = "Nome del file",
+     .scheda = Interna7},
+    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Note", .tipo = C::Memo, .testo = "Note", .scheda = Interna7},
+    {.n = DatoApri,
+     .controllo = "chkApri",
+     .etichetta = "Apri file alla conferma",
+     .tipo = C::Casella,
+     .didascalia = "Apri file alla conferma",
+     .testo = "Apri documento",
+     .scheda = Interna7},
     // Print card 0, "Lista Clienti".
-    {84, "optCodice", T::Opzione, "Codice", "Ordina per codice", 0, 0, 0, Nessuno, Nessuno,
-     "Elenco ordinato per:", Stampa0},
-    {85, "optRagioneSociale", T::Opzione, "Ragione sociale", "Ordina per ragione sociale", 0, 0, 0, Nessuno, Nessuno,
-     nullptr, Stampa0},
-    {86, "chkNominativi", T::Casella, "Intervallo nominativi da stampare", "Intervallo nominativi", 0, 0, 0, Nessuno,
-     Nessuno, nullptr, Stampa0},
-    {87, "txtDal", T::Testo, nullptr, "Nominativo iniziale", 0, 16, 0, Nessuno, Nessuno, "dal", Stampa0},
-    {88, "txtAl", T::Testo, nullptr, "Nominativo finale", 0, 16, 0, Nessuno, Nessuno, "al", Stampa0},
+    {.n = DatoOrdineCodice,
+     .controllo = "optCodice",
+     .etichetta = "Ordina per codice",
+     .tipo = C::Opzione,
+     .didascalia = "Codice",
+     .testo = "Elenco ordinato per:",
+     .scheda = Stampa0},
+    {.n = DatoOrdineRagioneSociale,
+     .controllo = "optRagioneSociale",
+     .etichetta = "Ordina per ragione sociale",
+     .tipo = C::Opzione,
+     .didascalia = "Ragione sociale",
+     .scheda = Stampa0},
+    {.n = DatoNominativi,
+     .controllo = "chkNominativi",
+     .etichetta = "Intervallo nominativi",
+     .tipo = C::Casella,
+     .didascalia = "Intervallo nominativi da stampare",
+     .scheda = Stampa0},
+    {.n = DatoDal,
+     .controllo = "txtDal",
+     .etichetta = "Nominativo iniziale",
+     .lunghezza = 16,
+     .controllaAllUscita = true,
+     .testo = "dal",
+     .scheda = Stampa0},
+    {.n = DatoAl,
+     .controllo = "txtAl",
+     .etichetta = "Nominativo finale",
+     .lunghezza = 16,
+     .controllaAllUscita = true,
+     .testo = "al",
+     .scheda = Stampa0},
 };
 
 // The window's labels that the card's code or the frame address by index:
@@ -248,33 +750,33 @@ struct DefinizioneEtichetta
     bool prima; // before the control (its caption) instead of after it
 };
 
-const DefinizioneEtichetta Etichette[] = {
-    {93, "", Scheda0, 7, false},
+const DefinizioneEtichetta EtichetteScheda[] = {
+    {93, "", Scheda0, DatoEstero, false},
     {86, "Per i soli membri UE anteporre il prefisso ISO dello Stato nel campo Partita Iva", Scheda0, -1, false},
-    {94, "", Scheda0, 4, false},
-    {116, "", Scheda8, 89, false},
-    {108, "Sigla Esenzione", Scheda8, 78, true},
-    {120, "", Scheda8, 78, false},
-    {109, "Dichiarazione d'intento", Scheda8, 79, true},
-    {112, "Protocollo n.", Scheda8, 80, true},
-    {113, "-", Scheda8, 81, true},
-    {110, "Rif. Anno", Scheda8, 82, true},
-    {111, "Data Dichiarazione", Scheda8, 83, true},
-    {101, "Fatturazione verso Privati", Scheda8, 71, true},
+    {94, "", Scheda0, DatoPartitaIva, false},
+    {116, "", Scheda8, DatoTipoRA, false},
+    {108, "Sigla Esenzione", Scheda8, DatoSiglaIntento, true},
+    {120, "", Scheda8, DatoSiglaIntento, false},
+    {109, "Dichiarazione d'intento", Scheda8, DatoIntento, true},
+    {112, "Protocollo n.", Scheda8, DatoProtocolloIntento, true},
+    {113, "-", Scheda8, DatoProgressivoIntento, true},
+    {110, "Rif. Anno", Scheda8, DatoAnnoIntento, true},
+    {111, "Data Dichiarazione", Scheda8, DatoDataIntento, true},
+    {101, "Fatturazione verso Privati", Scheda8, DatoNo, true},
     {102, "Il Sistema di Interscambio (SDI) invierà la fattura al cliente, secondo una delle seguenti opzioni:",
-     Scheda8, 71, true},
-    {104, "Fatturazione verso Pubblica Amministrazione", Scheda8, 72, true},
-    {103, "Riferimento Amministrazione", Scheda8, 75, true},
-    {100, "", Interna1, 24, false},
-    {49, "", Interna3, 35, false},
-    {81, "", Interna4, 61, false},
+     Scheda8, DatoNo, true},
+    {104, "Fatturazione verso Pubblica Amministrazione", Scheda8, DatoPA, true},
+    {103, "Riferimento Amministrazione", Scheda8, DatoRiferimentoAmministrazione, true},
+    {100, "", Interna1, DatoNazione, false},
+    {49, "", Interna3, DatoProgramma, false},
+    {81, "", Interna4, DatoFattura, false},
     {97, "", Interna4, -1, false},
     {84, "", Interna4, -1, false},
     {88, "", Interna4, -1, false},
     {90, "", Interna4, -1, false},
     {68, "Percorso completo del file importato", Interna7, -1, false},
-    {75, "", Stampa0, 87, false},
-    {76, "", Stampa0, 88, false},
+    {75, "", Stampa0, DatoDal, false},
+    {76, "", Stampa0, DatoAl, false},
 };
 
 const char *const Mesi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
@@ -288,9 +790,14 @@ struct DefinizioneRicerca
 };
 
 const DefinizioneRicerca Ricerche[] = {
-    {7, "ElencoCodiceStatiEsteri", 93}, {24, "ElencoNazioni", 100},  {35, "ElencoPrestazioni", 49},
-    {61, "ElencoPrestazioni", 81},      {78, "ElencoSigleIva", 120}, {89, "ElencoCausalePagamentoF4", 116},
-    {87, "ElencoClientiF4", 75},        {88, "ElencoClientiF4", 76},
+    {DatoEstero, "ElencoCodiceStatiEsteri", 93},
+    {DatoNazione, "ElencoNazioni", 100},
+    {DatoProgramma, "ElencoPrestazioni", 49},
+    {DatoFattura, "ElencoPrestazioni", 81},
+    {DatoSiglaIntento, "ElencoSigleIva", 120},
+    {DatoTipoRA, "ElencoCausalePagamentoF4", 116},
+    {DatoDal, "ElencoClientiF4", 75},
+    {DatoAl, "ElencoClientiF4", 76},
 };
 
 // The code lists: text and the code stored.
@@ -340,15 +847,15 @@ QString TestoNumero(Currency valore)
 
 } // namespace
 
-frmRubrica::frmRubrica(QWidget *parent) : QWidget(parent, Qt::Window)
+frmRubrica::frmRubrica(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmRubrica"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmRubrica"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-    m_dbgElenco->installEventFilter(this);
+    dbgElenco->installEventFilter(this);
 
     CostruisciControlli();
 
@@ -356,21 +863,10 @@ frmRubrica::frmRubrica(QWidget *parent) : QWidget(parent, Qt::Window)
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlBloccaFatturazione"), QString());
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmRubrica::~frmRubrica()
-{
-    // The controls outlive the window's members: what they raise while they
-    // go (a field losing the focus) reaches the window no more.
-    for (QWidget *w : std::as_const(m_controlli)) {
-        w->disconnect(this);
-        w->removeEventFilter(this);
-    }
-    m_dbgElenco->removeEventFilter(this);
-    if (m_selezioneElenco)
-        m_selezioneElenco->disconnect(this);
-}
+frmRubrica::~frmRubrica() = default;
 
 const QStringList &frmRubrica::PrefissiUE()
 {
@@ -384,20 +880,39 @@ const QStringList &frmRubrica::PrefissiUE()
     return prefissi;
 }
 
-QLabel *frmRubrica::Etichetta(QWidget *scheda, int indice, const QString &testo)
+// What the building steps share: the cards and inner cards by place, the
+// grids' layouts, each place's layout and its next free row.
+struct frmRubrica::Costruzione
 {
-    QLabel *l = FinestraRecord::Etichetta(scheda, indice, testo);
-    if (indice >= 0)
-        etcLabel[size_t(indice)] = l;
-    return l;
-}
+    QHash<int, QWidget *> contenitori;
+    QHash<int, QGridLayout *> griglie;
+    std::array<QGroupBox *, 9> corInput{};
+    QHash<int, QGridLayout *> disposizioni;
+    QHash<int, int> righe;
+};
 
 void frmRubrica::CostruisciControlli()
 {
+    Costruzione d;
+    Contenitori(d);
+    CostruisciCampi(d);
+    EtichetteSuRigheProprie(d);
+    IstruzioniMesi(d);
+    SceltaFile(d);
+    for (auto it = d.disposizioni.cbegin(); it != d.disposizioni.cend(); ++it)
+        it.value()->setRowStretch(d.righe.value(it.key()), 1);
+    TotaliSottoGriglie(d);
+    ControlliConNome();
+    RegoleCaselle();
+    EventiCampi();
+}
+
+void frmRubrica::Contenitori(Costruzione &d)
+{
     // Input cards, their grids and inner cards, the print card.
-    QHash<int, QWidget *> contenitori;
-    QHash<int, QGridLayout *> griglie;
-    QGroupBox *corInput[9] = {};
+    auto &contenitori = d.contenitori;
+    auto &griglie = d.griglie;
+    auto &corInput = d.corInput;
     for (int n = 0; n < 9; ++n) {
         corInput[n] = new QGroupBox(this);
         corInput[n]->setObjectName(QStringLiteral("corInput%1").arg(n));
@@ -426,38 +941,44 @@ void frmRubrica::CostruisciControlli()
     corStampa0->setObjectName(QStringLiteral("corStampa0"));
     contenitori[Stampa0] = corStampa0;
 
-    QHash<int, QGridLayout *> disposizioni;
-    QHash<int, int> righe;
+    auto &disposizioni = d.disposizioni;
+    auto &righe = d.righe;
     for (auto it = contenitori.cbegin(); it != contenitori.cend(); ++it) {
         auto *g = new QGridLayout(it.value());
         g->setColumnStretch(2, 1);
         disposizioni[it.key()] = g;
         righe[it.key()] = 0;
     }
+}
 
-    for (const DefinizioneCampo &c : Campi) {
-        QWidget *contenitore = contenitori.value(c.posto);
-        QGridLayout *g = disposizioni.value(c.posto);
-        int &riga = righe[c.posto];
+void frmRubrica::CostruisciCampi(Costruzione &d)
+{
+    auto &contenitori = d.contenitori;
+    auto &disposizioni = d.disposizioni;
+    auto &righe = d.righe;
+    for (const DefinizioneDato &c : Campi) {
+        QWidget *contenitore = contenitori.value(c.scheda);
+        QGridLayout *g = disposizioni.value(c.scheda);
+        int &riga = righe[c.scheda];
         QWidget *w = nullptr;
         const QString didascalia = c.didascalia ? QString::fromUtf8(c.didascalia) : QString();
         switch (c.tipo) {
-        case Tipo::Testo:
+        case C::Testo:
             w = new QLineEdit(contenitore);
             break;
-        case Tipo::Memo: {
+        case C::Memo: {
             auto *p = new QPlainTextEdit(contenitore);
             p->setTabChangesFocus(true);
             w = p;
             break;
         }
-        case Tipo::Casella:
+        case C::Casella:
             w = new QCheckBox(didascalia, contenitore);
             break;
-        case Tipo::Opzione:
+        case C::Opzione:
             w = new QRadioButton(didascalia, contenitore);
             break;
-        case Tipo::Elenco:
+        case C::Elenco:
             w = new QComboBox(contenitore);
             break;
         }
@@ -469,14 +990,14 @@ void frmRubrica::CostruisciControlli()
         // Captions before the control: the field's static text, then the
         // indexed captions that stand before it.
         int colonna = 0;
-        if (c.n >= 44 && c.n <= 55) {
-            g->addWidget(Etichetta(contenitore, 28 + c.n - 44, QString::fromLatin1(Mesi[c.n - 44])), riga, 0);
+        if (c.n >= DatoGen && c.n <= DatoDic) {
+            g->addWidget(Etichetta(contenitore, 28 + c.n - DatoGen, QString::fromLatin1(Mesi[c.n - DatoGen])), riga, 0);
             colonna = 1;
         } else if (c.testo) {
             g->addWidget(Etichetta(contenitore, -1, QString::fromUtf8(c.testo)), riga, 0);
             colonna = 1;
         }
-        for (const DefinizioneEtichetta &e : Etichette) {
+        for (const DefinizioneEtichetta &e : EtichetteScheda) {
             if (e.campo != c.n || !e.prima)
                 continue;
             QLabel *l = Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo));
@@ -489,22 +1010,28 @@ void frmRubrica::CostruisciControlli()
         }
         if (colonna == 0)
             colonna = 1;
-        g->addWidget(w, riga, colonna, 1, qobject_cast<QAbstractButton *>(w) || c.tipo == Tipo::Memo ? 3 : 1);
+        g->addWidget(w, riga, colonna, 1, qobject_cast<QAbstractButton *>(w) || c.tipo == C::Memo ? 3 : 1);
         int dopo = colonna + 1;
-        for (const DefinizioneEtichetta &e : Etichette)
+        for (const DefinizioneEtichetta &e : EtichetteScheda)
             if (e.campo == c.n && !e.prima)
                 g->addWidget(Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo)), riga, dopo++);
-        if (c.n == 90)
+        if (c.n == DatoAlqRA)
             g->addWidget(Etichetta(contenitore, -1, QStringLiteral("%")), riga, dopo);
         ++riga;
     }
+}
 
+void frmRubrica::EtichetteSuRigheProprie(Costruzione &d)
+{
+    auto &contenitori = d.contenitori;
+    auto &disposizioni = d.disposizioni;
+    auto &righe = d.righe;
     // The labels on rows of their own.
     const QHash<int, QString> didascalieInformazioni = {{97, QStringLiteral("Tipo servizio")},
                                                         {84, QStringLiteral("Tipo addebito")},
                                                         {88, QStringLiteral("Sigla Iva")},
                                                         {90, QStringLiteral("Codice ricavo")}};
-    for (const DefinizioneEtichetta &e : Etichette) {
+    for (const DefinizioneEtichetta &e : EtichetteScheda) {
         if (e.campo >= 0)
             continue;
         QWidget *contenitore = contenitori.value(e.posto);
@@ -519,6 +1046,13 @@ void frmRubrica::CostruisciControlli()
             g->addWidget(l, riga++, 0, 1, 4);
         }
     }
+}
+
+void frmRubrica::IstruzioniMesi(Costruzione &d)
+{
+    auto &contenitori = d.contenitori;
+    auto &disposizioni = d.disposizioni;
+    auto &righe = d.righe;
     // Inner card 3: the hint over the monthly fields and the annual amount.
     {
         QWidget *contenitore = contenitori.value(Interna3);
@@ -530,6 +1064,13 @@ void frmRubrica::CostruisciControlli()
             riga++, 0, 1, 4);
         g->addWidget(Etichetta(contenitore, 98, QStringLiteral("Importo annuo:")), riga++, 0, 1, 4);
     }
+}
+
+void frmRubrica::SceltaFile(Costruzione &d)
+{
+    auto &contenitori = d.contenitori;
+    auto &disposizioni = d.disposizioni;
+    auto &righe = d.righe;
     // Inner card 7: the file chooser and the wait line.
     {
         QWidget *contenitore = contenitori.value(Interna7);
@@ -543,9 +1084,12 @@ void frmRubrica::CostruisciControlli()
         attesa->hide();
         g->addWidget(attesa, riga++, 0, 1, 4);
     }
-    for (auto it = disposizioni.cbegin(); it != disposizioni.cend(); ++it)
-        it.value()->setRowStretch(righe.value(it.key()), 1);
+}
 
+void frmRubrica::TotaliSottoGriglie(Costruzione &d)
+{
+    auto &griglie = d.griglie;
+    auto &corInput = d.corInput;
     // Totals under the grids of cards 4, 5 and 6.
     const struct
     {
@@ -568,7 +1112,10 @@ void frmRubrica::CostruisciControlli()
     // Room under the grids with inner cards for the frame's button strip.
     for (int n : {1, 2, 3, 4, 7})
         griglie.value(n)->setRowMinimumHeight(griglie.value(n)->rowCount(), Twip::Pixel(this, 0, 600).height());
+}
 
+void frmRubrica::ControlliConNome()
+{
     // Named controls.
     auto casella = [this](const char *nome) {
         return qobject_cast<QCheckBox *>(m_controlli.value(QLatin1String(nome)));
@@ -590,8 +1137,11 @@ void frmRubrica::CostruisciControlli()
     etcLabel[94]->hide();
     etcLabel[86]->hide();
     for (int i : {93, 100, 116, 120, 49, 81, 75, 76})
-        etcLabel[size_t(i)]->hide();
+        etcLabel[i]->hide();
+}
 
+void frmRubrica::RegoleCaselle()
+{
     // The boxes' rules.
     for (QCheckBox *c : {chkNo, chkPA, chkPrivati3, chkPrivati4, chkAnticipata, chkPosticipata, chkSingoloMese})
         connect(c, &QCheckBox::toggled, this, [this, c] { CasellaGruppo(c); });
@@ -607,7 +1157,10 @@ void frmRubrica::CostruisciControlli()
     chkBlocca_Click();
     chkNominativi_Click();
     AbilitaDatiFatturaElettronica();
+}
 
+void frmRubrica::EventiCampi()
+{
     // The fields' own events.
     auto testo = [this](const char *nome) { return qobject_cast<QLineEdit *>(m_controlli.value(QLatin1String(nome))); };
     connect(testo("txtPartitaIva"), &QLineEdit::textChanged, this, &frmRubrica::ImpostaTipoPartitaIva);
@@ -618,17 +1171,17 @@ void frmRubrica::CostruisciControlli()
         AggiornaImportoAnnuo();
     });
     for (int mese = 0; mese < 12; ++mese)
-        connect(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(44 + mese))), &QLineEdit::textChanged, this,
+        connect(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(DatoGen + mese))), &QLineEdit::textChanged, this,
                 [this, mese] { txtMese_Change(mese); });
+    // The VAT number left: the EU check only informs, whatever its check says.
+    connect(testo("txtPartitaIva"), &QLineEdit::editingFinished, &m_ascolto, [this] { VerificaPartitaIvaEstera(); });
+    // The person's tax code left fills in what it tells (no check).
+    connect(testo("txtCodFiscale"), &QLineEdit::editingFinished, &m_ascolto, [this] {
+        bool nessuno = false;
+        txtCodFiscale_Validate(nessuno);
+    });
     testo("txtComune")->installEventFilter(this);
     testo("txtNomeFile")->installEventFilter(this);
-
-    // Leaving a checked field runs its check.
-    for (quint8 n : {0, 4, 5, 7, 8, 24, 27, 33, 35, 68, 74, 78, 87, 88, 89, 90})
-        connect(qobject_cast<QLineEdit *>(m_datiControlli.value(n)), &QLineEdit::editingFinished, this,
-                [this, n] { Lasciato(n); });
-    // The charge's description is a text box of several lines: its check runs when it loses the focus.
-    m_datiControlli.value(61)->installEventFilter(this);
 }
 
 std::shared_ptr<tqGestioneTabelle::Connessione> frmRubrica::Connessione() const
@@ -641,53 +1194,28 @@ ArchivioRubrica frmRubrica::Archivio() const
     return ArchivioRubrica(Connessione());
 }
 
-void frmRubrica::Segnala(const std::exception &e)
-{
-    FinestraRecord::Segnala(e, this);
-}
-
 // ---- Frame events ------------------------------------------------------------------
 
 void frmRubrica::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
+    FinestraRecord::InizializzaForm(cDatabase, nInput);
     m_campoRicercaAttivo = false;
 }
 
 void frmRubrica::InizializzaInput(DatiScheda &aDati)
 {
     // Binding and settings.
-    for (const DefinizioneCampo &c : Campi) {
-        cDato &d = aDati[c.n];
-        d.ControlloAssociato(m_datiControlli.value(c.n));
-        if (c.etichetta)
-            d.Etichetta(QString::fromUtf8(c.etichetta));
-        if (c.tipo != Tipo::Testo && c.tipo != Tipo::Memo)
-            continue;
-        d.TipoInput(c.tipoInput);
-        if (c.lunghezza > 0)
-            d.LunghezzaMassima(c.lunghezza);
-        if (c.tipoInput == cDato::InputDecimale)
-            d.Decimali(2);
-        if (c.minimo != Nessuno)
-            d.ValoreMinimo(c.minimo);
-        if (c.massimo == AnnoProssimo)
-            d.ValoreMassimo(Orologio::Oggi().year() + 1);
-        else if (c.massimo != Nessuno)
-            d.ValoreMassimo(c.massimo);
-        d.Obbligatorio(c.impostazioni & Obbligatorio);
-        d.Maiuscolo(c.impostazioni & Maiuscolo);
-        d.SenzaSpazi(c.impostazioni & SenzaSpazi);
-        if (c.impostazioni & SenzaOpzioneData)
-            d.OpzioneData(0);
-    }
+    ApplicaDefinizioni(aDati, this, Campi);
+    for (Dato n : SenzaOpzioneData)
+        aDati[n].OpzioneData(0);
+    // The exemption's year: up to the next one, when the card is set up.
+    aDati[DatoAnnoIntento].ValoreMassimo(Orologio::Oggi().year() + 1);
 
     // Lookups of the main window and the checks.
     for (const DefinizioneRicerca &r : Ricerche) {
         const QString elenco = QString::fromLatin1(r.elenco);
         QPointer<QWidget> codice(m_datiControlli.value(r.n));
-        QPointer<QLabel> descrizione(etcLabel[size_t(r.etichetta)]);
+        QPointer<QLabel> descrizione(etcLabel[r.etichetta]);
         aDati[r.n].LegaElencoF4([elenco, codice, descrizione](QWidget *, QWidget *) {
             if (frmMain *principale = frmMain::Istanza())
                 principale->EseguiElenco(elenco, codice.data(), descrizione.data());
@@ -696,31 +1224,31 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
     const QString db = mDittaInLinea::ConnessioneAzienda;
     const QString tabelle = MainModulo::ConnessioneTabelle;
     const QString descrizione = QStringLiteral("Descrizione");
-    aDati[0].Direttiva(
+    aDati[DatoCodice].Direttiva(
         DirettiveCampo::CodiceEsistente(db, QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE")));
-    aDati[7].Direttiva(DirettiveCampo::VerificaCodice(
+    aDati[DatoEstero].Direttiva(DirettiveCampo::VerificaCodice(
         tabelle, QStringLiteral("SELECT Descrizione FROM StatiEsteri WHERE Sigla='@VALORE'"), etcLabel[93],
         descrizione));
-    aDati[24].Direttiva(DirettiveCampo::DecodificaCodice(
+    aDati[DatoNazione].Direttiva(DirettiveCampo::DecodificaCodice(
         tabelle, QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"), etcLabel[100], descrizione));
-    aDati[35].Direttiva(DirettiveCampo::VerificaCodice(
+    aDati[DatoProgramma].Direttiva(DirettiveCampo::VerificaCodice(
         db, QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"), etcLabel[49],
         descrizione));
-    aDati[78].Direttiva(DirettiveCampo::VerificaCodice(
+    aDati[DatoSiglaIntento].Direttiva(DirettiveCampo::VerificaCodice(
         db, QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)='@VALORE'"), etcLabel[120],
         descrizione));
-    aDati[89].Direttiva(DirettiveCampo::VerificaCodice(
+    aDati[DatoTipoRA].Direttiva(DirettiveCampo::VerificaCodice(
         tabelle, QStringLiteral("SELECT Descrizione FROM CausalePagamento WHERE Sigla='@VALORE'"), etcLabel[116],
         descrizione));
-    aDati[87].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[75]));
-    aDati[88].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[76]));
+    aDati[DatoDal].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[75]));
+    aDati[DatoAl].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[76]));
 
     // The inner grids: no cell is typed in place; rows change through the inner cards.
     for (int n = 1; n <= 7; ++n)
         m_griglie[size_t(n)] =
             GriglieRubrica::Prepara(*grdInput[size_t(n)], static_cast<GriglieRubrica::Griglia>(n), this);
     // The documents grid: the row chosen shows in yellow while its document is open.
-    connect(grdInput[5]->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(grdInput[5]->selectionModel(), &QItemSelectionModel::currentRowChanged, &m_ascolto,
             [this](const QModelIndex &attuale) {
                 if (m_evidenziaInCorso || !attuale.isValid())
                     return;
@@ -747,10 +1275,10 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
 
     // The charge's information labels on white.
     for (int i : {88, 90, 84, 97}) {
-        QPalette p = etcLabel[size_t(i)]->palette();
+        QPalette p = etcLabel[i]->palette();
         p.setColor(QPalette::Window, Qt::white);
-        etcLabel[size_t(i)]->setPalette(p);
-        etcLabel[size_t(i)]->setAutoFillBackground(true);
+        etcLabel[i]->setPalette(p);
+        etcLabel[i]->setAutoFillBackground(true);
     }
 
     // The attachments' root of the company in line (a folder that cannot be made is not told).
@@ -764,23 +1292,20 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
 
 void frmRubrica::SchedaAzzera(DatiScheda &aDati, QString &)
 {
-    // The next code: the highest plus one, whatever gaps lie below.
-    try {
-        aDati[0].Valore(QString::number(Archivio().ProssimoCodice()));
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
-    m_datiControlli.value(0)->setEnabled(true);
+    m_datiControlli.value(DatoCodice)->setEnabled(true);
     ImpostaTipoPartitaIva();
     CaricaGriglie(0);
     etcLabel[94]->hide();
     etcLabel[94]->clear();
     ImpostaCasella(chkNo, true);
+    // The next code: the highest plus one, whatever gaps lie below (last: a
+    // code that cannot be read is told by the frame, the card is ready anyway).
+    aDati[DatoCodice].Valore(QString::number(Archivio().ProssimoCodice()));
 }
 
 void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
 {
-    m_datiControlli.value(0)->setEnabled(false);
+    m_datiControlli.value(DatoCodice)->setEnabled(false);
     std::optional<SchedaCliente> letto;
     try {
         letto = Archivio().Leggi(IDRecord);
@@ -797,24 +1322,24 @@ void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qu
     const SchedaCliente &c = *letto;
 
     // The record.
-    aDati[0].Valore(QString::number(c.codice));
-    aDati[1].Valore(c.titoloCortesia);
-    aDati[2].Valore(c.ragioneSociale);
-    aDati[3].Valore(c.codiceFiscale);
-    aDati[4].Valore(c.partitaIva);
-    aDati[5].Valore(c.email);
-    aDati[7].Valore(c.statoEstero);
-    aDati[8].Valore(c.ipa);
-    aDati[73].Valore(c.feDestinatario);
-    aDati[74].Valore(c.fePec);
-    aDati[75].Valore(c.feRiferimentoAmministrazione);
-    aDati[9].Valore(QString());
-    qobject_cast<QCheckBox *>(m_datiControlli.value(10))->setChecked(c.inserisciNote);
-    qobject_cast<QCheckBox *>(m_datiControlli.value(11))->setChecked(c.escludiComunicazione);
-    qobject_cast<QCheckBox *>(m_datiControlli.value(12))->setChecked(c.clientePrivato);
+    aDati[DatoCodice].Valore(QString::number(c.codice));
+    aDati[DatoCortesia].Valore(c.titoloCortesia);
+    aDati[DatoDenominazione].Valore(c.ragioneSociale);
+    aDati[DatoCodiceFiscale].Valore(c.codiceFiscale);
+    aDati[DatoPartitaIva].Valore(c.partitaIva);
+    aDati[DatoMail].Valore(c.email);
+    aDati[DatoEstero].Valore(c.statoEstero);
+    aDati[DatoIPA].Valore(c.ipa);
+    aDati[DatoDestinatario].Valore(c.feDestinatario);
+    aDati[DatoPEC].Valore(c.fePec);
+    aDati[DatoRiferimentoAmministrazione].Valore(c.feRiferimentoAmministrazione);
+    aDati[DatoAnnotazioni].Valore(QString());
+    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoNoteAutomatiche))->setChecked(c.inserisciNote);
+    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoEscludi))->setChecked(c.escludiComunicazione);
+    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoPrivato))->setChecked(c.clientePrivato);
     ImpostaCasella(chkBlocca, false);
-    aDati[14].Valore(QString());
-    aDati[15].Valore(QString());
+    aDati[DatoDataBlocco].Valore(QString());
+    aDati[DatoNoteBlocco].Valore(QString());
 
     // E-invoice routing; a value the card never writes shows as the default.
     switch (c.feModalita) {
@@ -833,26 +1358,26 @@ void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qu
     }
 
     // Exemption and withholding.
-    aDati[78].Valore(c.codSiglaIvaEsenzione);
-    aDati[79].Valore(c.descrizioneEsenzione);
-    aDati[80].Valore(c.protocolloEsenzione);
-    aDati[81].Valore(c.progressivoEsenzione);
-    aDati[82].Valore(c.annoEsenzione);
-    aDati[83].Valore(DateItaliane::FormatoData(c.dataEsenzione));
-    aDati[89].Valore(c.tipoRitAcconto);
-    aDati[90].Valore(TestoNumero(c.alqRitAcconto));
+    aDati[DatoSiglaIntento].Valore(c.codSiglaIvaEsenzione);
+    aDati[DatoIntento].Valore(c.descrizioneEsenzione);
+    aDati[DatoProtocolloIntento].Valore(c.protocolloEsenzione);
+    aDati[DatoProgressivoIntento].Valore(c.progressivoEsenzione);
+    aDati[DatoAnnoIntento].Valore(c.annoEsenzione);
+    aDati[DatoDataIntento].Valore(DateItaliane::FormatoData(c.dataEsenzione));
+    aDati[DatoTipoRA].Valore(c.tipoRitAcconto);
+    aDati[DatoAlqRA].Valore(TestoNumero(c.alqRitAcconto));
 
     // VAT-number rules and the EU warning.
     ImpostaTipoPartitaIva();
     VerificaPartitaIvaEstera();
 
     if (c.note)
-        aDati[9].Valore(*c.note);
+        aDati[DatoAnnotazioni].Valore(*c.note);
     if (c.sospensione) {
         // The box first: the stored date replaces the one its check proposes.
         ImpostaCasella(chkBlocca, c.sospensione->bloccaFatturazione);
-        aDati[14].Valore(DateItaliane::FormatoData(c.sospensione->dataBlocco));
-        aDati[15].Valore(c.sospensione->note);
+        aDati[DatoDataBlocco].Valore(DateItaliane::FormatoData(c.sospensione->dataBlocco));
+        aDati[DatoNoteBlocco].Valore(c.sospensione->note);
     }
 
     CaricaGriglie(IDRecord, c.codice);
@@ -884,12 +1409,12 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
     }
     // What the save settled goes back to the card: the code, the stored
     // services and charges.
-    if (const QString codice = QString::number(esito.codice); aDati[0].Valore().toString() != codice)
-        aDati[0].Valore(codice);
+    if (const QString codice = QString::number(esito.codice); aDati[DatoCodice].Valore().toString() != codice)
+        aDati[DatoCodice].Valore(codice);
     RigheSalvataggioRubrica::ScriviEsito(*grdInput[3], *grdInput[4], esito);
     RicordaRigheCaricate();
     if (IDRecord == 0) {
-        m_datiControlli.value(0)->setEnabled(false);
+        m_datiControlli.value(DatoCodice)->setEnabled(false);
         tg::Percorso(tg::PercorsoAllegatiRecord, GriglieRubrica::CartellaAllegatiCliente(esito.codice));
     }
     IDRecord = esito.id;
@@ -913,40 +1438,40 @@ ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) c
 
     ClienteDaSalvare c;
     c.id = IDRecord;
-    c.codice = testo(0).toLongLong();
-    c.titoloCortesia = testo(1);
-    c.ragioneSociale = testo(2);
-    c.codiceFiscale = testo(3);
-    c.partitaIva = testo(4);
-    c.email = testo(5);
-    c.statoEstero = testo(7);
-    c.ipa = testo(8);
-    c.feDestinatario = testo(73);
-    c.fePec = testo(74);
-    c.feRiferimentoAmministrazione = testo(75);
+    c.codice = testo(DatoCodice).toLongLong();
+    c.titoloCortesia = testo(DatoCortesia);
+    c.ragioneSociale = testo(DatoDenominazione);
+    c.codiceFiscale = testo(DatoCodiceFiscale);
+    c.partitaIva = testo(DatoPartitaIva);
+    c.email = testo(DatoMail);
+    c.statoEstero = testo(DatoEstero);
+    c.ipa = testo(DatoIPA);
+    c.feDestinatario = testo(DatoDestinatario);
+    c.fePec = testo(DatoPEC);
+    c.feRiferimentoAmministrazione = testo(DatoRiferimentoAmministrazione);
     // The routing boxes in this order, a later one over an earlier.
     const std::pair<QCheckBox *, int> routing[] = {{chkNo, 0}, {chkPA, 2}, {chkPrivati3, 3}, {chkPrivati4, 4}};
     for (const auto &[casella, modalita] : routing)
         if (casella->isChecked())
             c.feModalita = modalita;
     c.pubblicaAmministrazione = chkPA->isChecked();
-    c.inserisciNote = spuntata(10);
-    c.escludiComunicazione = spuntata(11);
-    c.clientePrivato = spuntata(12);
-    c.siglaIvaEsenzione = testo(78);
-    c.descrizioneEsenzione = testo(79);
-    c.protocolloEsenzione = testo(80);
-    c.progressivoEsenzione = testo(81);
-    c.annoEsenzione = testo(82);
+    c.inserisciNote = spuntata(DatoNoteAutomatiche);
+    c.escludiComunicazione = spuntata(DatoEscludi);
+    c.clientePrivato = spuntata(DatoPrivato);
+    c.siglaIvaEsenzione = testo(DatoSiglaIntento);
+    c.descrizioneEsenzione = testo(DatoIntento);
+    c.protocolloEsenzione = testo(DatoProtocolloIntento);
+    c.progressivoEsenzione = testo(DatoProgressivoIntento);
+    c.annoEsenzione = testo(DatoAnnoIntento);
     if (!c.pubblicaAmministrazione)
-        c.dataEsenzione = giorno(83);
-    c.tipoRitAcconto = testo(89);
-    c.alqRitAcconto = tqGestioneStringhe::ConvertiImporto(testo(90));
-    c.annotazioni = testo(9);
+        c.dataEsenzione = giorno(DatoDataIntento);
+    c.tipoRitAcconto = testo(DatoTipoRA);
+    c.alqRitAcconto = tqGestioneStringhe::ConvertiImporto(testo(DatoAlqRA));
+    c.annotazioni = testo(DatoAnnotazioni);
     c.bloccaFatturazione = chkBlocca->isChecked();
     if (c.bloccaFatturazione) {
-        c.dataBlocco = giorno(14);
-        c.noteBlocco = testo(15);
+        c.dataBlocco = giorno(DatoDataBlocco);
+        c.noteBlocco = testo(DatoNoteBlocco);
     }
 
     c.sedi = rs::Sedi(*grdInput[1]);
@@ -982,38 +1507,32 @@ void frmRubrica::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
     // Every way out short of the commit keeps the customer.
     Annulla = true;
     // The list's second column, repeated in the question.
-    const QString nome = FinestraRecord::TestoElenco(m_frame, 1);
-    try {
-        EliminazioneRubrica eliminazione(Connessione());
-        const std::optional<qint64> codice = eliminazione.Codice(IDRecord);
-        if (!codice) {
-            // Deleted by another user since the list was read: the list is read again.
-            tqSistema::Messaggio(MessaggioClienteInesistente, tqSistema::vbExclamation, windowTitle());
-            QTimer::singleShot(0, this, [this] {
-                if (m_frame && m_frame->Visualizza() == tqFrame::Vista::Elenco)
-                    m_frame->RileggeDatabase();
-            });
-            return;
-        }
-        if (eliminazione.HaDocumentiEmessi(*codice)) {
-            tqSistema::Messaggio(EliminazioneRubrica::MessaggioFatturePresenti, tqSistema::vbExclamation,
-                                 windowTitle());
-            return;
-        }
-        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del cliente"),
-                                                  QString::number(*codice), nome, this))
-            return;
-        const QString cartella = GriglieRubrica::CartellaAllegatiCliente(*codice);
-        tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
-        (void)eliminazione.Elimina(IDRecord, *codice, cartella);
-    } catch (const std::exception &e) {
-        Segnala(e);
+    const QString nome = FinestraRecord::TestoElenco(Frame(), 1);
+    EliminazioneRubrica eliminazione(Connessione());
+    const std::optional<qint64> codice = eliminazione.Codice(IDRecord);
+    if (!codice) {
+        // Deleted by another user since the list was read: the list is read again.
+        tqSistema::Messaggio(MessaggioClienteInesistente, tqSistema::vbExclamation, windowTitle());
+        QTimer::singleShot(0, this, [this] {
+            if (Frame() && Frame()->Visualizza() == tqFrame::Vista::Elenco)
+                Frame()->RileggeDatabase();
+        });
         return;
     }
+    if (eliminazione.HaDocumentiEmessi(*codice)) {
+        tqSistema::Messaggio(EliminazioneRubrica::MessaggioFatturePresenti, tqSistema::vbExclamation, windowTitle());
+        return;
+    }
+    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del cliente"),
+                                              QString::number(*codice), nome, this))
+        return;
+    const QString cartella = GriglieRubrica::CartellaAllegatiCliente(*codice);
+    tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
+    (void)eliminazione.Elimina(IDRecord, *codice, cartella);
     // The side panel showed the customer just deleted.
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlBloccaFatturazione"), QString());
-    if (m_frame)
-        m_frame->RisolviMacro();
+    if (Frame())
+        Frame()->RisolviMacro();
     Annulla = false;
 }
 
@@ -1022,15 +1541,10 @@ void frmRubrica::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &A
     // The links that open another window on the customer: checked and prepared before the card goes.
     if (nTipo != tqFrame::Comando::Menu || !ComandiRubrica::Gestito(cComando))
         return;
-    try {
-        ComandiRubrica::Archivio archivio(Connessione());
-        if (!ComandiRubrica::Prepara(archivio, cComando, m_frame ? m_frame->IDRecord() : 0,
-                                     RegistroFinestreCaricate::Conteggio(), windowTitle()))
-            AnnullaComando = true;
-    } catch (const std::exception &e) {
-        Segnala(e);
+    ComandiRubrica::Archivio archivio(Connessione());
+    if (!ComandiRubrica::Prepara(archivio, cComando, Frame() ? Frame()->IDRecord() : 0,
+                                 RegistroFinestreCaricate::Conteggio(), windowTitle()))
         AnnullaComando = true;
-    }
 }
 
 void frmRubrica::SchedaVisualizza(DatiScheda &, qint32, quint8)
@@ -1046,23 +1560,42 @@ void frmRubrica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nContro
     namespace vr = ValidazioneRubrica;
     try {
         vr::Regole regole(Connessione());
-        if (nControllo == 61) {
+        if (nControllo == DatoFattura) {
             CompletaAddebito(aDati);
             return;
         }
-        vr::Esito esito;
-        if (nControllo == 68)
-            esito = regole.VerificaNomeAllegato(aDati[0].Valore().toString(), aDati[68].Valore().toString(),
-                                                cEstensioneFile, lNuovaRigaScheda, AzioniValidazione());
-        else
-            esito = regole.Valida(StatoValidazione(aDati), nControllo, AzioniValidazione());
-        if (esito.annulla)
+        if (nControllo == DatoNomeFile) {
+            regole.VerificaNomeAllegato(aDati[DatoCodice].Valore().toString(), aDati[DatoNomeFile].Valore().toString(),
+                                        cEstensioneFile, lNuovaRigaScheda);
+            return;
+        }
+        const vr::StatoScheda stato = StatoValidazione(aDati);
+        // The one question, asked before the rules: No keeps the card open on the VAT number.
+        const QString domanda = regole.DomandaPartitaIva(stato, nControllo);
+        if (!domanda.isEmpty() &&
+            tqSistema::Messaggio(domanda, tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
+                                 windowTitle()) == tqSistema::vbNo) {
             Annulla = true;
-    } catch (const std::exception &e) {
-        // A lookup that could not be read lets nothing through.
-        Segnala(e);
+            DaiFuoco(QStringLiteral("txtPartitaIva"));
+            return;
+        }
+        regole.Valida(stato, nControllo);
+    } catch (const vr::RifiutoScheda &r) {
+        // The page of the field first, then the rule's message, then the field.
+        if (r.Pagina() >= 0)
+            Frame()->SchedaInput(quint8(r.Pagina()));
+        tqSistema::Messaggio(r.Descrizione(), r.Stile(), r.Titolo());
         Annulla = true;
+        DaiFuoco(r.Fuoco());
     }
+    // A lookup that could not be read lets nothing through: the frame tells it and refuses.
+}
+
+void frmRubrica::DaiFuoco(const QString &controllo)
+{
+    QWidget *c = m_controlli.value(controllo);
+    if (c && c->isEnabled())
+        c->setFocus(Qt::OtherFocusReason);
 }
 
 ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) const
@@ -1071,33 +1604,33 @@ ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) 
     auto valore = [&aDati](int n) { return aDati[n].Valore().toString(); };
     auto abilitato = [this](int n) { return m_datiControlli.value(quint8(n))->isEnabledTo(this); };
     s.titolo = windowTitle();
-    s.idRecord = m_frame->IDRecord();
-    s.nuovoCliente = abilitato(0);
-    s.codiceFiscale = valore(3);
-    s.partitaIva = valore(4);
-    s.email = valore(5);
-    s.statoEstero = valore(7);
-    s.ipa = valore(8);
-    s.emailResponsabile = valore(33);
-    s.destinatario = valore(73);
-    s.pec = valore(74);
-    s.riferimentoAmministrazione = valore(75);
-    s.siglaIntento = valore(78);
-    s.annoIntento = valore(82);
-    s.aliquotaRitenuta = valore(90);
-    s.etichettaCodiceFiscale = aDati[3].Etichetta();
-    s.etichettaStatoEstero = aDati[7].Etichetta();
-    s.etichettaIpa = aDati[8].Etichetta();
-    s.etichettaDestinatario = aDati[73].Etichetta();
-    s.etichettaPec = aDati[74].Etichetta();
-    s.mailAbilitata = abilitato(5);
-    s.emailResponsabileAbilitata = abilitato(33);
-    s.pecAbilitata = abilitato(74);
-    s.siglaIntentoAbilitata = abilitato(78);
+    s.idRecord = Frame()->IDRecord();
+    s.nuovoCliente = abilitato(DatoCodice);
+    s.codiceFiscale = valore(DatoCodiceFiscale);
+    s.partitaIva = valore(DatoPartitaIva);
+    s.email = valore(DatoMail);
+    s.statoEstero = valore(DatoEstero);
+    s.ipa = valore(DatoIPA);
+    s.emailResponsabile = valore(DatoEmail);
+    s.destinatario = valore(DatoDestinatario);
+    s.pec = valore(DatoPEC);
+    s.riferimentoAmministrazione = valore(DatoRiferimentoAmministrazione);
+    s.siglaIntento = valore(DatoSiglaIntento);
+    s.annoIntento = valore(DatoAnnoIntento);
+    s.aliquotaRitenuta = valore(DatoAlqRA);
+    s.etichettaCodiceFiscale = aDati[DatoCodiceFiscale].Etichetta();
+    s.etichettaStatoEstero = aDati[DatoEstero].Etichetta();
+    s.etichettaIpa = aDati[DatoIPA].Etichetta();
+    s.etichettaDestinatario = aDati[DatoDestinatario].Etichetta();
+    s.etichettaPec = aDati[DatoPEC].Etichetta();
+    s.mailAbilitata = abilitato(DatoMail);
+    s.emailResponsabileAbilitata = abilitato(DatoEmail);
+    s.pecAbilitata = abilitato(DatoPEC);
+    s.siglaIntentoAbilitata = abilitato(DatoSiglaIntento);
     s.pa = chkPA->isChecked();
     s.privati3 = chkPrivati3->isChecked();
     s.privati4 = chkPrivati4->isChecked();
-    s.privato = qobject_cast<QCheckBox *>(m_datiControlli.value(12))->isChecked();
+    s.privato = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoPrivato))->isChecked();
     const GrigliaRighe &sedi = *grdInput[1];
     for (int r = 1; r <= sedi.Righe(); ++r) {
         auto cella = [&sedi, r](const char *chiave) { return sedi.TestoCella(r, QLatin1String(chiave)); };
@@ -1107,18 +1640,6 @@ ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) 
     for (int r = 1; r <= persone.Righe(); ++r)
         s.codiciFiscaliResponsabili << persone.TestoCella(r, QStringLiteral("CodiceFiscale"));
     return s;
-}
-
-ValidazioneRubrica::AzioniScheda frmRubrica::AzioniValidazione()
-{
-    ValidazioneRubrica::AzioniScheda a;
-    a.mostraPagina = [this](quint8 pagina) { m_frame->SchedaInput(pagina); };
-    a.fuoco = [this](const QString &nome) {
-        QWidget *c = m_controlli.value(nome);
-        if (c && c->isEnabled())
-            c->setFocus(Qt::OtherFocusReason);
-    };
-    return a;
 }
 
 void frmRubrica::CompletaAddebito(DatiScheda &aDati)
@@ -1132,21 +1653,22 @@ void frmRubrica::CompletaAddebito(DatiScheda &aDati)
     riga.richiestaQuantita = lRichiestaQuantita;
     const ValidazioneRubrica::CompletamentoAddebito c =
         ValidazioneRubrica::Regole(Connessione())
-            .CompletaAddebito(riga, aDati[61].Valore().toString(), aDati[78].Valore().toString());
+            .CompletaAddebito(riga, aDati[DatoFattura].Valore().toString(),
+                              aDati[DatoSiglaIntento].Valore().toString());
     cSiglaPrestazioneRiga = c.riga.siglaPrestazione;
     cSiglaIvaRiga = c.riga.siglaIva;
     cContoRicavoRiga = c.riga.contoRicavo;
     nTipoAddebitoRiga = c.riga.tipoAddebito;
     if (c.daPrestazione) {
         // The service's text replaces its code, with its amounts.
-        aDati[61].Valore(c.descrizione);
+        aDati[DatoFattura].Valore(c.descrizione);
         MostraQuantita(c.riga.richiestaQuantita);
         lRichiestaQuantita = c.riga.richiestaQuantita;
-        aDati[62].Valore(GriglieRubrica::TestoNumero(c.quantita));
-        aDati[63].Valore(GriglieRubrica::TestoNumero(c.importoUnitario));
-        aDati[64].Valore(GriglieRubrica::TestoNumero(c.importo));
+        aDati[DatoQuantita].Valore(GriglieRubrica::TestoNumero(c.quantita));
+        aDati[DatoImpUnitario].Valore(GriglieRubrica::TestoNumero(c.importoUnitario));
+        aDati[DatoImporto].Valore(GriglieRubrica::TestoNumero(c.importo));
         if (!c.riga.richiestaQuantita)
-            m_datiControlli.value(64)->setEnabled(true);
+            m_datiControlli.value(DatoImporto)->setEnabled(true);
         etcLabel[84]->setText(c.etichettaTipoAddebito);
     }
     // Whatever the text, it is no longer a choice of the services' lookup.
@@ -1157,7 +1679,7 @@ void frmRubrica::CompletaAddebito(DatiScheda &aDati)
 
 void frmRubrica::MostraQuantita(bool lVisible)
 {
-    for (quint8 n : {62, 63}) {
+    for (quint8 n : {DatoQuantita, DatoImpUnitario}) {
         QWidget *campo = m_datiControlli.value(n);
         campo->setVisible(lVisible);
         // Its caption stands before it on its row.
@@ -1202,8 +1724,8 @@ void frmRubrica::Stampa(quint8)
                     : optRagioneSociale->isChecked() ? SceltaElencoNominativi::Ordine::RagioneSociale
                                                      : SceltaElencoNominativi::Ordine::Nessuno;
     scelta.intervallo = chkNominativi->isChecked();
-    scelta.dal = m_datiControlli.value(87)->property("text").toString().trimmed();
-    scelta.al = m_datiControlli.value(88)->property("text").toString().trimmed();
+    scelta.dal = m_datiControlli.value(DatoDal)->property("text").toString().trimmed();
+    scelta.al = m_datiControlli.value(DatoAl)->property("text").toString().trimmed();
     StampaElencoNominativi(this, scelta);
 }
 
@@ -1212,19 +1734,13 @@ void frmRubrica::SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operaz
     if (Operazione != tqFrame::Selezione::Apri || IDRecord <= 0)
         return;
     // A customer deleted by another user since the list was read is not opened.
-    try {
-        if (Archivio().Leggi(IDRecord))
-            return;
-    } catch (const std::exception &e) {
-        Segnala(e);
-        Annulla = true;
+    if (Archivio().Leggi(IDRecord))
         return;
-    }
     Annulla = true;
     tqSistema::Messaggio(MessaggioClienteInesistente, tqSistema::vbExclamation, windowTitle());
     QTimer::singleShot(0, this, [this] {
-        if (m_frame && m_frame->Visualizza() == tqFrame::Vista::Elenco)
-            m_frame->RileggeDatabase();
+        if (Frame() && Frame()->Visualizza() == tqFrame::Vista::Elenco)
+            Frame()->RileggeDatabase();
     });
 }
 
@@ -1232,8 +1748,8 @@ void frmRubrica::CampoRicercaFocus()
 {
     m_campoRicercaAttivo = true;
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlBloccaFatturazione"), QString());
-    if (m_frame)
-        m_frame->RisolviMacro();
+    if (Frame())
+        Frame()->RisolviMacro();
 }
 
 void frmRubrica::CampoRicercaLostFocus()
@@ -1244,11 +1760,11 @@ void frmRubrica::CampoRicercaLostFocus()
 
 void frmRubrica::CartaVuotaEdElenco(const QString &messaggio)
 {
-    DatiScheda &aDati = m_frame->aDatis();
-    for (const DefinizioneCampo &c : Campi)
-        if (c.tipo == Tipo::Testo || c.tipo == Tipo::Memo)
+    DatiScheda &aDati = Frame()->aDatis();
+    for (const DefinizioneDato &c : Campi)
+        if (c.tipo == C::Testo || c.tipo == C::Memo)
             aDati[c.n].Valore(QString());
-    for (quint8 n : {10, 11, 12})
+    for (quint8 n : {DatoNoteAutomatiche, DatoEscludi, DatoPrivato})
         qobject_cast<QCheckBox *>(m_datiControlli.value(n))->setChecked(false);
     ImpostaCasella(chkBlocca, false);
     ImpostaCasella(chkNo, true);
@@ -1259,10 +1775,10 @@ void frmRubrica::CartaVuotaEdElenco(const QString &messaggio)
         tqSistema::Messaggio(messaggio, tqSistema::vbExclamation, windowTitle());
     // Back to the list, read again, once the frame has ended the loading.
     QTimer::singleShot(0, this, [this] {
-        if (!m_frame || m_frame->Visualizza() != tqFrame::Vista::SchedaInput)
+        if (!Frame() || Frame()->Visualizza() != tqFrame::Vista::SchedaInput)
             return;
-        m_frame->Visualizza(tqFrame::Vista::Elenco);
-        m_frame->RileggeDatabase();
+        Frame()->Visualizza(tqFrame::Vista::Elenco);
+        Frame()->RileggeDatabase();
     });
 }
 
@@ -1320,9 +1836,9 @@ void frmRubrica::CasellaImporti(QCheckBox *casella)
 void frmRubrica::chkBlocca_Click()
 {
     const bool spuntata = chkBlocca->isChecked();
-    QWidget *campoData = m_datiControlli.value(14);
+    QWidget *campoData = m_datiControlli.value(DatoDataBlocco);
     campoData->setEnabled(spuntata);
-    m_datiControlli.value(15)->setEnabled(spuntata);
+    m_datiControlli.value(DatoNoteBlocco)->setEnabled(spuntata);
     if (spuntata && campoData->isVisible()) {
         qobject_cast<QLineEdit *>(campoData)->setText(DateItaliane::FormatoData(Orologio::Oggi()));
         campoData->setFocus(Qt::OtherFocusReason);
@@ -1332,21 +1848,21 @@ void frmRubrica::chkBlocca_Click()
 void frmRubrica::chkNominativi_Click()
 {
     const bool spuntata = chkNominativi->isChecked();
-    m_datiControlli.value(87)->setEnabled(spuntata);
-    m_datiControlli.value(88)->setEnabled(spuntata);
+    m_datiControlli.value(DatoDal)->setEnabled(spuntata);
+    m_datiControlli.value(DatoAl)->setEnabled(spuntata);
     if (spuntata)
-        m_datiControlli.value(87)->setFocus(Qt::OtherFocusReason);
+        m_datiControlli.value(DatoDal)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRubrica::OrdineStampa(QRadioButton *opzione)
 {
-    qobject_cast<QLineEdit *>(m_datiControlli.value(87))->clear();
-    qobject_cast<QLineEdit *>(m_datiControlli.value(88))->clear();
-    if (!opzione->isChecked() || !m_frame || m_frame->aDatis().Conteggio() < NumeroDati)
+    qobject_cast<QLineEdit *>(m_datiControlli.value(DatoDal))->clear();
+    qobject_cast<QLineEdit *>(m_datiControlli.value(DatoAl))->clear();
+    if (!opzione->isChecked() || !Frame() || Frame()->aDatis().Conteggio() < NumeroDati)
         return;
     const bool codice = opzione == optCodice;
-    for (int n : {87, 88}) {
-        cDato &d = m_frame->aDati(n);
+    for (int n : {DatoDal, DatoAl}) {
+        cDato &d = Frame()->aDati(n);
         d.TipoInput(codice ? cDato::InputCifre : cDato::InputTesto);
         d.LunghezzaMassima(codice ? 9 : 60);
     }
@@ -1356,32 +1872,33 @@ void frmRubrica::AbilitaDatiFatturaElettronica()
 {
     auto etichette = [this](std::initializer_list<int> indici, bool abilitate) {
         for (int i : indici)
-            etcLabel[size_t(i)]->setEnabled(abilitate);
+            etcLabel[i]->setEnabled(abilitate);
     };
     auto campi = [this](std::initializer_list<int> dati, bool abilitati) {
         for (int n : dati)
             m_datiControlli.value(quint8(n))->setEnabled(abilitati);
     };
-    const std::initializer_list<int> intento = {79, 78, 82, 80, 81, 83};
+    const std::initializer_list<int> intento = {DatoIntento,           DatoSiglaIntento,       DatoAnnoIntento,
+                                                DatoProtocolloIntento, DatoProgressivoIntento, DatoDataIntento};
 
     etichette({101, 102, 103, 104}, false);
     etichette({108, 109, 110, 111, 112, 113}, true);
-    campi({73, 74, 8, 75}, false);
+    campi({DatoDestinatario, DatoPEC, DatoIPA, DatoRiferimentoAmministrazione}, false);
     campi(intento, true);
     if (chkNo->isChecked())
         etichette({101, 102}, true);
     if (chkPrivati3->isChecked()) {
         etichette({101, 102}, true);
-        campi({73}, true);
+        campi({DatoDestinatario}, true);
     }
     if (chkPrivati4->isChecked()) {
         etichette({101, 102}, true);
-        campi({74}, true);
+        campi({DatoPEC}, true);
     }
     if (chkPA->isChecked()) {
         etichette({103, 104}, true);
         etichette({108, 109, 110, 111, 112, 113}, false);
-        campi({8, 75}, true);
+        campi({DatoIPA, DatoRiferimentoAmministrazione}, true);
         campi(intento, false);
         etcLabel[120]->hide();
     }
@@ -1391,12 +1908,12 @@ void frmRubrica::AbilitaDatiFatturaElettronica()
 
 void frmRubrica::ImpostaTipoPartitaIva()
 {
-    const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(4))->text();
-    const bool estero = !qobject_cast<QLineEdit *>(m_datiControlli.value(7))->text().isEmpty();
+    const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva))->text();
+    const bool estero = !qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text().isEmpty();
     m_partitaIvaUE = PrefissiUE().contains(partitaIva.left(2).trimmed());
-    if (!m_frame || m_frame->aDatis().Conteggio() < NumeroDati)
+    if (!Frame() || Frame()->aDatis().Conteggio() < NumeroDati)
         return;
-    cDato &iva = m_frame->aDati(4);
+    cDato &iva = Frame()->aDati(DatoPartitaIva);
     if (m_partitaIvaUE || estero) {
         iva.TipoInput(cDato::InputCodice);
         iva.Maiuscolo(true);
@@ -1405,7 +1922,7 @@ void frmRubrica::ImpostaTipoPartitaIva()
         iva.TipoInput(cDato::InputPartitaIva);
     }
     // A foreign customer's tax code is not an Italian one: typed freely.
-    m_frame->aDati(3).TipoInput(estero ? cDato::InputTesto : cDato::InputCodiceFiscale);
+    Frame()->aDati(DatoCodiceFiscale).TipoInput(estero ? cDato::InputTesto : cDato::InputCodiceFiscale);
 }
 
 void frmRubrica::VerificaPartitaIvaEstera()
@@ -1413,7 +1930,7 @@ void frmRubrica::VerificaPartitaIvaEstera()
     QLabel *avviso = etcLabel[94];
     avviso->hide();
     avviso->clear();
-    const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(4))->text();
+    const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva))->text();
     if (partitaIva.isEmpty() || !m_partitaIvaUE)
         return;
     avviso->setText(tqGestioneStringhe::VerificaPartitaIvaUE(partitaIva.left(2), partitaIva.mid(2), true));
@@ -1423,50 +1940,43 @@ void frmRubrica::VerificaPartitaIvaEstera()
 void frmRubrica::txtEstero_Change()
 {
     ImpostaTipoPartitaIva();
-    etcLabel[86]->setVisible(!qobject_cast<QLineEdit *>(m_datiControlli.value(7))->text().isEmpty());
-    VerificaPartitaIvaEstera();
-}
-
-void frmRubrica::txtPartitaIva_Validate(bool &Cancel)
-{
-    m_frame->DatiValidate(Cancel, 4);
-    // The EU check only informs.
+    etcLabel[86]->setVisible(!qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text().isEmpty());
     VerificaPartitaIvaEstera();
 }
 
 void frmRubrica::txtCodFiscale_Validate(bool &)
 {
     auto testo = [this](int n) { return qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(n))); };
-    const QString codice = testo(27)->text();
+    const QString codice = testo(DatoCodFiscale)->text();
     if (codice.isEmpty())
         return;
     const QStringList parti =
         tqGestioneStringheProgrammi::DecodificaCodiceFiscale(MainModulo::ConnessioneTabelle, codice)
             .split(QLatin1Char(';'));
     // Birth date, sex, birthplace, province: only into fields still empty.
-    const int campi[] = {28, 29, 30, 31};
+    const int campi[] = {DatoDataNascita, DatoSesso, DatoComuneNascita, DatoProvinciaNascita};
     for (int i = 0; i < 4 && i < parti.size(); ++i)
         if (testo(campi[i])->text().isEmpty())
             testo(campi[i])->setText(parti.at(i));
     // The person is the customer himself: his name split at the first blank.
-    if (codice != testo(3)->text())
+    if (codice != testo(DatoCodiceFiscale)->text())
         return;
-    const QString nome = testo(2)->text();
+    const QString nome = testo(DatoDenominazione)->text();
     const qsizetype spazio = nome.indexOf(QLatin1Char(' '));
     if (spazio < 1)
         return;
-    if (testo(25)->text().isEmpty())
-        testo(25)->setText(nome.left(spazio));
-    if (testo(26)->text().isEmpty())
-        testo(26)->setText(nome.mid(spazio + 1));
+    if (testo(DatoCognome)->text().isEmpty())
+        testo(DatoCognome)->setText(nome.left(spazio));
+    if (testo(DatoNome)->text().isEmpty())
+        testo(DatoNome)->setText(nome.mid(spazio + 1));
 }
 
 // ---- Other fields -------------------------------------------------------------------
 
 void frmRubrica::txtTipoRA_Change()
 {
-    const bool causale = !qobject_cast<QLineEdit *>(m_datiControlli.value(89))->text().isEmpty();
-    QWidget *aliquota = m_datiControlli.value(90);
+    const bool causale = !qobject_cast<QLineEdit *>(m_datiControlli.value(DatoTipoRA))->text().isEmpty();
+    QWidget *aliquota = m_datiControlli.value(DatoAlqRA);
     aliquota->setEnabled(causale);
     if (!causale)
         qobject_cast<QLineEdit *>(aliquota)->setText(QStringLiteral("0"));
@@ -1474,7 +1984,7 @@ void frmRubrica::txtTipoRA_Change()
 
 void frmRubrica::txtMese_Change(int mese)
 {
-    auto *casella = qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(44 + mese)));
+    auto *casella = qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(DatoGen + mese)));
     const QString testo = casella->text();
     if (testo.isEmpty() || testo == QLatin1String("-")) {
         // Raises the change again, which does the rest.
@@ -1483,7 +1993,7 @@ void frmRubrica::txtMese_Change(int mese)
     }
     const std::optional<Currency> valore = Currency::daTesto(testo);
     const bool grassetto = valore && *valore != Currency();
-    for (QWidget *w : {static_cast<QWidget *>(casella), static_cast<QWidget *>(etcLabel[size_t(28 + mese)])}) {
+    for (QWidget *w : {static_cast<QWidget *>(casella), static_cast<QWidget *>(etcLabel[28 + mese])}) {
         QFont f = w->font();
         f.setBold(grassetto);
         w->setFont(f);
@@ -1491,27 +2001,12 @@ void frmRubrica::txtMese_Change(int mese)
     AggiornaImportoAnnuo();
 }
 
-void frmRubrica::Lasciato(quint8 nDato)
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    if (nDato == 4)
-        txtPartitaIva_Validate(cancel);
-    else if (nDato == 27)
-        txtCodFiscale_Validate(cancel);
-    else
-        ValidaCampo(nDato, cancel);
-    m_inValidazione = false;
-}
-
 void frmRubrica::ValidaCampo(quint8 nDato, bool &Cancel)
 {
     QWidget *campo = m_datiControlli.value(nDato);
-    if (!m_frame || !campo || !campo->isVisible() || !campo->isEnabled())
+    if (!Frame() || !campo || !campo->isVisible() || !campo->isEnabled())
         return;
-    m_frame->DatiValidate(Cancel, nDato);
+    Frame()->DatiValidate(Cancel, nDato);
 }
 
 bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
@@ -1523,10 +2018,8 @@ bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
         if (oggetto == m_controlli.value(QStringLiteral("txtNomeFile")) && testo.size() == 1 &&
             QStringLiteral("\"*/:<>?\\|").contains(testo))
             return true;
-    } else if (evento->type() == QEvent::FocusIn && oggetto == m_dbgElenco) {
+    } else if (evento->type() == QEvent::FocusIn && oggetto == dbgElenco) {
         AggiornaPannelloCliente();
-    } else if (evento->type() == QEvent::FocusOut && oggetto == m_datiControlli.value(61)) {
-        Lasciato(61);
     }
     return QWidget::eventFilter(oggetto, evento);
 }
@@ -1535,25 +2028,25 @@ bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
 
 void frmRubrica::CollegaElenco()
 {
-    QItemSelectionModel *selezione = m_dbgElenco->selectionModel();
+    QItemSelectionModel *selezione = dbgElenco->selectionModel();
     if (!selezione || selezione == m_selezioneElenco)
         return;
     m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentRowChanged, this, &frmRubrica::AggiornaPannelloCliente);
+    connect(selezione, &QItemSelectionModel::currentRowChanged, &m_ascolto, [this] { AggiornaPannelloCliente(); });
 }
 
 void frmRubrica::AggiornaPannelloCliente()
 {
     // While a search is typed the list moves without the panel following it.
-    if (m_campoRicercaAttivo || !m_frame)
+    if (m_campoRicercaAttivo)
         return;
     try {
-        if (PannelloCliente::AggiornaPannelloCliente(Connessione(), m_frame->IDRecord(), m_campoRicercaAttivo))
-            m_frame->RisolviMacro();
+        if (PannelloCliente::AggiornaPannelloCliente(Connessione(), Frame()->IDRecord(), m_campoRicercaAttivo))
+            Frame()->RisolviMacro();
     } catch (const std::exception &e) {
         Segnala(e);
     }
-    emit PannelloDaAggiornare(m_frame->IDRecord());
+    emit PannelloDaAggiornare(Frame()->IDRecord());
 }
 
 void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
@@ -1608,7 +2101,7 @@ Currency frmRubrica::ImportoPrestazioneScritta() const
     // A service that cannot be read counts as one without amount: the hint and the annual amount only inform.
     try {
         return ArchivioGriglieRubrica(Connessione())
-            .ImportoPrestazione(qobject_cast<QLineEdit *>(m_datiControlli.value(35))->text());
+            .ImportoPrestazione(qobject_cast<QLineEdit *>(m_datiControlli.value(DatoProgramma))->text());
     } catch (const std::exception &) {
         return Currency();
     }
@@ -1624,8 +2117,9 @@ void frmRubrica::AggiornaImportoAnnuo()
 {
     std::array<Currency, 12> mesi{};
     for (int m = 0; m < 12; ++m)
-        mesi[size_t(m)] = Currency::daTesto(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(44 + m)))->text())
-                              .value_or(Currency());
+        mesi[size_t(m)] =
+            Currency::daTesto(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(DatoGen + m)))->text())
+                .value_or(Currency());
     etcLabel[98]->setText(
         GriglieRubrica::AggiornaImportoAnnuo(chkImpManuale->isChecked(), mesi, ImportoPrestazioneScritta()));
 }

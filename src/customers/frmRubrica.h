@@ -2,7 +2,7 @@
 
 #include "customers/ArchivioRubrica.h"
 #include "customers/ValidazioneRubrica.h"
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 
 #include <QHash>
 #include <QPointer>
@@ -40,19 +40,16 @@ class tqExplorerBar;
 // chkPosticipata, chkSingoloMese) have exactly one box checked, the amount
 // boxes (chkImpManuale, chkImpAutomatico) are each other's opposite,
 // chkBlocca and chkNominativi enable their fields.
-class frmRubrica : public QWidget, public tqExplorerBarHost
+class frmRubrica : public FinestraRecord
 {
     Q_OBJECT
 
 public:
-    // Descriptors and the window's label array.
+    // Descriptors.
     static constexpr quint8 NumeroDati = 91;
-    static constexpr int NumeroEtichette = 121;
 
     explicit frmRubrica(QWidget *parent = nullptr);
     ~frmRubrica() override;
-
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 
     // The 27 EU prefixes that make a VAT number a free upper-case code (IT is not among them).
     static const QStringList &PrefissiUE();
@@ -69,7 +66,8 @@ public:
     void SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda) override;
     // The card's rules (ValidazioneRubrica) for field nControllo, or for the
     // whole card (255) before it is saved: the window hands them the card's
-    // state, shows their pages and gives their focus.
+    // state, asks the one question they name (a VAT number other customers
+    // hold) and tells a refusal they throw (its page, its message, its field).
     void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
     void SelezioneValidate(qint32 IDRecord, bool &Annulla, qint32 Operazione) override;
     void Stampa(quint8 nScheda) override;
@@ -119,9 +117,18 @@ protected:
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> Connessione() const;
     ArchivioRubrica Archivio() const;
-    void Segnala(const std::exception &e);
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+    // The window's controls, built in these steps from the tables of its source.
+    struct Costruzione;
     void CostruisciControlli();
+    void Contenitori(Costruzione &d);
+    void CostruisciCampi(Costruzione &d);
+    void EtichetteSuRigheProprie(Costruzione &d);
+    void IstruzioniMesi(Costruzione &d);
+    void SceltaFile(Costruzione &d);
+    void TotaliSottoGriglie(Costruzione &d);
+    void ControlliConNome();
+    void RegoleCaselle();
+    void EventiCampi();
 
     // Control events.
     void CasellaGruppo(QCheckBox *casella);
@@ -129,18 +136,16 @@ private:
     void chkBlocca_Click();
     void chkNominativi_Click();
     void OrdineStampa(QRadioButton *opzione);
-    void txtPartitaIva_Validate(bool &Cancel);
     void txtCodFiscale_Validate(bool &Cancel);
     void txtEstero_Change();
     void txtTipoRA_Change();
     void txtMese_Change(int mese);
     void VerificaPartitaIvaEstera();
-    void Lasciato(quint8 nDato);
 
     // The card's state as its rules read it.
     ValidazioneRubrica::StatoScheda StatoValidazione(DatiScheda &aDati) const;
-    // What the rules do on the card: a page shown, a control focused when enabled.
-    ValidazioneRubrica::AzioniScheda AzioniValidazione();
+    // The control of that name takes the focus, when it is enabled.
+    void DaiFuoco(const QString &controllo);
     // The charge's description left: the row and the charge card completed from it.
     void CompletaAddebito(DatiScheda &aDati);
     // The charge card with or without its quantity and unit price (and their captions).
@@ -175,11 +180,8 @@ private:
     // may be removed by the save.
     void RicordaRigheCaricate();
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QHash<QString, QWidget *> m_controlli;
     QHash<quint8, QWidget *> m_datiControlli;
-    std::array<QLabel *, NumeroEtichette> etcLabel{};
     std::array<GrigliaRighe *, 8> grdInput{};
     std::array<std::unique_ptr<cDataGrid>, 8> m_griglie;
     // Row counter of each inner grid (1 to 7).
@@ -214,6 +216,8 @@ private:
     bool m_inRouting = false;
     bool m_inCanone = false;
     bool m_inImporti = false;
-    bool m_inValidazione = false;
     QPointer<QItemSelectionModel> m_selezioneElenco;
+    // The receiver of the window's own connections that a going control may
+    // still raise (a field left, a list's row): it goes before the controls do.
+    QObject m_ascolto;
 };

@@ -6,9 +6,7 @@
 
 void RegistraFatturaElettronica(const RegistrazioneFinestra &registra)
 {
-    registra(QStringLiteral("frmVerificaFirma"),
-             [](QWidget *proprietario) -> QWidget * { return new frmVerificaFirma(proprietario); });
+    RegistraFinestra<frmVerificaFirma>(registra, QStringLiteral("frmVerificaFirma"));
     LetturaDocumento::RegistraServizio();
-    registra(QStringLiteral("frmFELetturaFile"),
-             [](QWidget *proprietario) -> QWidget * { return new frmFELetturaFile(proprietario); });
+    RegistraFinestra<frmFELetturaFile>(registra, QStringLiteral("frmFELetturaFile"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The e-invoice reading folder at start-up: registers its windows (the
 // e-invoice viewer, the outside-file viewer, the signed-file check) and its

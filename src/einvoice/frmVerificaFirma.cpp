@@ -40,7 +40,7 @@ frmVerificaFirma::frmVerificaFirma(QWidget *parent) : QWidget(parent, Qt::Window
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g = new QGridLayout(corInput0);
-    etcLabel0 = FinestraRecord::Etichetta(corInput0, 0, QStringLiteral("Nessun file scelto"));
+    etcLabel0 = FinestraRecord::NuovaEtichetta(corInput0, 0, QStringLiteral("Nessun file scelto"));
     etcLabel0->setWordWrap(true);
     cmdSfoglia = new QPushButton(QStringLiteral("Sfoglia"), corInput0);
     cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));

@@ -2,38 +2,114 @@
 
 #include "common/Errore.h"
 #include "common/Percorsi.h"
+#include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
-namespace FinestraRecord {
-
-QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo)
+FinestraRecord::FinestraRecord(const Forma &forma, QWidget *parent)
+    : QWidget(parent, forma.flags), m_numeroDati(forma.numeroDati), m_elenco(forma.elenco)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setTextFormat(Qt::PlainText);
-    if (indice >= 0)
-        l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
+    setObjectName(forma.nome);
+    setWindowTitle(forma.didascalia);
+    Twip::DimensionaECentra(this, forma.larghezza, forma.altezza);
+    if (m_elenco) {
+        dbgElenco = new QTableView(this);
+        dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
+    }
+}
+
+FinestraRecord::~FinestraRecord() = default;
+
+void FinestraRecord::CreaFrame()
+{
+    m_frame = new tqExplorerBar(this, this);
+}
+
+void FinestraRecord::InizializzaForm(QString &cDatabase, quint8 &nInput)
+{
+    cDatabase = m_elenco ? DatabaseAzienda() : QString();
+    nInput = m_numeroDati;
+}
+
+QLabel *FinestraRecord::Etichetta(QWidget *scheda, int n, const QString &testo)
+{
+    QLabel *l = NuovaEtichetta(scheda, n, testo);
+    if (n >= 0)
+        etcLabel.m_etichette.insert(n, l);
     return l;
 }
 
-void Segnala(const std::exception &e, const QWidget *finestra)
+void FinestraRecord::Segnala(const std::exception &e) const
+{
+    Segnala(e, this);
+}
+
+void FinestraRecord::EliminaConDomanda(const QString &domanda, const std::function<QString()> &rifiuto,
+                                       const std::function<void()> &elimina, bool &Annulla)
+{
+    Annulla = true;
+    // The list's first two columns: the record's code and description.
+    const QString codice = TestoElenco(m_frame, 0);
+    const QString descrizione = TestoElenco(m_frame, 1);
+    try {
+        if (rifiuto) {
+            if (const QString motivo = rifiuto(); !motivo.isEmpty()) {
+                tqSistema::Messaggio(motivo, tqSistema::vbExclamation, windowTitle());
+                return;
+            }
+        }
+        if (!ConfermaEliminazione(domanda, codice, descrizione, this))
+            return;
+        elimina();
+        Annulla = false;
+    } catch (const std::exception &e) {
+        Segnala(e);
+    }
+}
+
+// ---- Shared pieces ----------------------------------------------------------------
+
+QLabel *FinestraRecord::NuovaEtichetta(QWidget *scheda, int n, const QString &testo)
+{
+    auto *l = new QLabel(testo, scheda);
+    l->setTextFormat(Qt::PlainText);
+    if (n >= 0)
+        l->setObjectName(QStringLiteral("etcLabel%1").arg(n));
+    return l;
+}
+
+void FinestraRecord::Segnala(const std::exception &e, const QWidget *finestra)
 {
     const auto *errore = dynamic_cast<const Errore *>(&e);
     tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
                          finestra ? finestra->windowTitle() : QString());
 }
 
-bool CodiceDuplicato(const std::exception &e)
+bool FinestraRecord::Protetto(const QWidget *finestra, const std::function<void()> &chiamata)
+{
+    try {
+        chiamata();
+        return true;
+    } catch (const std::exception &e) {
+        Segnala(e, finestra);
+    } catch (...) {
+        Segnala(Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Errore imprevisto.")), finestra);
+    }
+    return false;
+}
+
+bool FinestraRecord::CodiceDuplicato(const std::exception &e)
 {
     const auto *errore = dynamic_cast<const Errore *>(&e);
     return errore && errore->Numero() == CodiciErrore::CodiceDuplicato;
 }
 
-QString TestoElenco(const tqExplorerBar *frame, int colonna)
+QString FinestraRecord::TestoElenco(const tqExplorerBar *frame, int colonna)
 {
     if (const tqModelloElenco *modello = frame ? frame->ModelloElenco() : nullptr; modello && modello->Dati()) {
         const int riga = modello->Dati()->Posizione();
@@ -43,8 +119,8 @@ QString TestoElenco(const tqExplorerBar *frame, int colonna)
     return QString();
 }
 
-bool ConfermaEliminazione(const QString &domanda, const QString &codice, const QString &descrizione,
-                          const QWidget *finestra)
+bool FinestraRecord::ConfermaEliminazione(const QString &domanda, const QString &codice, const QString &descrizione,
+                                          const QWidget *finestra)
 {
     return tqSistema::Messaggio(domanda + QStringLiteral("\r\n") +
                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
@@ -52,15 +128,13 @@ bool ConfermaEliminazione(const QString &domanda, const QString &codice, const Q
                                 finestra ? finestra->windowTitle() : QString()) == tqSistema::vbYes;
 }
 
-void ScollegaCampi(QWidget *finestra)
+void FinestraRecord::ScollegaCampi(QWidget *finestra)
 {
     for (QLineEdit *campo : finestra->findChildren<QLineEdit *>())
         QObject::disconnect(campo, nullptr, finestra, nullptr);
 }
 
-QString DatabaseAzienda()
+QString FinestraRecord::DatabaseAzienda()
 {
     return tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda) + QStringLiteral("Velmorasti");
 }
-
-} // namespace FinestraRecord

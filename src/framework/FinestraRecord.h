@@ -1,45 +1,139 @@
 #pragma once
 
+#include "framework/tqExplorerBarHost.h"
+
+#include <QHash>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
+#include <functional>
 
 class QLabel;
-class QWidget;
+class QTableView;
 class tqExplorerBar;
 
-// Small pieces that every record window of the frame builds alike.
-namespace FinestraRecord {
+// The base of every record window framed by tqExplorerBar. A window is made
+// in four steps (customers/frmGruppi is the model):
+//
+//   1. the constructor passes its Forma (name, caption, size in twips, the
+//      number of descriptors, whether it has a list) to FinestraRecord, builds
+//      its cards on itself ("corInput<n>", "corStampa<n>", captions through
+//      Etichetta), then calls CreaFrame() last;
+//   2. InizializzaInput binds the descriptors from one table of
+//      DefinizioneDato (framework/DefinizioneDato.h), reached by the window's
+//      own enum, never by raw number;
+//   3. the handlers show and collect; what is read and written goes through
+//      the folder's store, which throws Errore with the text the user sees;
+//      a handler writes the straight path: an error let out is shown by the
+//      frame (Segnala) and counts as Annulla where the event has one;
+//   4. the window is registered with RegistraFinestra<frmX>(registra, "frmX")
+//      (framework/RegistraFinestra.h) and tested with FinestraDiProva<frmX>.
+//
+// A field whose check runs when it is left is flagged ControllaAllUscita in
+// its definition: the frame runs it (DatiValidate, then SchedaValidate for
+// that descriptor), once at a time, and remembers a refusal already told
+// (tqExplorerBar::RifiutoDetto).
+class FinestraRecord : public QWidget, public tqExplorerBarHost
+{
+    Q_OBJECT
 
-// A caption of a card, shown as typed ("&" included), named "etcLabel<indice>"
-// (no name when indice is negative).
-QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
+public:
+    // What the window is: its objectName, caption and size in twips, its
+    // number of descriptors and whether the frame shows the list of the
+    // company database (dbgElenco); flags as QWidget takes them.
+    struct Forma
+    {
+        QString nome;
+        QString didascalia;
+        int larghezza = 0;
+        int altezza = 0;
+        quint8 numeroDati = 0;
+        bool elenco = true;
+        Qt::WindowFlags flags = Qt::Window;
+    };
 
-// An error caught in one of the window's events: its description (the
-// program's own error, or what the library says), exclamation, titled with
-// the window's caption.
-void Segnala(const std::exception &e, const QWidget *finestra);
+    ~FinestraRecord() override;
 
-// True for the refusal of a new record's code that another PC stored since
-// the field was checked (Errore CodiciErrore::CodiceDuplicato): a window's
-// save lets it out (throw;), and the frame asks as the field's check does.
-[[nodiscard]] bool CodiceDuplicato(const std::exception &e);
+    // The window's frame (nullptr until CreaFrame).
+    tqExplorerBar *Frame() const { return m_frame; }
+    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 
-// The text of the list's current row in column colonna (from 0); empty when
-// the list has no current row.
-QString TestoElenco(const tqExplorerBar *frame, int colonna);
+    // The company database (with a list) and the number of descriptors.
+    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
 
-// Asks domanda, a new line, "<codice> - <descrizione>?" (Yes/No, No the
-// default) over the window; true on Yes.
-[[nodiscard]] bool ConfermaEliminazione(const QString &domanda, const QString &codice, const QString &descrizione,
-                                        const QWidget *finestra);
+    // An error shown as every record window shows it: its description (the
+    // program's own error, or what the library says), exclamation, titled
+    // with the window's caption.
+    void Segnala(const std::exception &e) const;
+    static void Segnala(const std::exception &e, const QWidget *finestra);
 
-// Closing a window takes the focus from its text fields: the window stops
-// hearing them first, so that no field check runs on a window that is going.
-void ScollegaCampi(QWidget *finestra);
+    // Runs one of the window's event handlers: an exception let out of it is
+    // shown as Segnala shows it (over finestra), and the call counts as
+    // refused: false. The frame and the line grid call every handler so.
+    static bool Protetto(const QWidget *finestra, const std::function<void()> &chiamata);
 
-// The company database in line, as the frame's list opens it (the frame
-// adds the extension).
-QString DatabaseAzienda();
+    // A caption of a card, shown as typed ("&" included), named "etcLabel<n>"
+    // (no name, and not kept, when n is negative).
+    static QLabel *NuovaEtichetta(QWidget *scheda, int n, const QString &testo = QString());
 
-} // namespace FinestraRecord
+    // True for the refusal of a new record's code that another PC stored since
+    // the field was checked (Errore CodiciErrore::CodiceDuplicato): a save
+    // lets it out, and the frame asks as the field's check does.
+    [[nodiscard]] static bool CodiceDuplicato(const std::exception &e);
+
+    // The text of the list's current row in column colonna (from 0); empty
+    // when the list has no current row.
+    static QString TestoElenco(const tqExplorerBar *frame, int colonna);
+
+    // Asks domanda, a new line, "<codice> - <descrizione>?" (Yes/No, No the
+    // default) over the window; true on Yes.
+    [[nodiscard]] static bool ConfermaEliminazione(const QString &domanda, const QString &codice,
+                                                   const QString &descrizione, const QWidget *finestra);
+
+    // The company database in line, as the frame's list opens it (the frame
+    // adds the extension).
+    static QString DatabaseAzienda();
+
+    // Closing a window takes the focus from its text fields: a window that
+    // checks its fields by itself stops hearing them first.
+    static void ScollegaCampi(QWidget *finestra);
+
+protected:
+    explicit FinestraRecord(const Forma &forma, QWidget *parent = nullptr);
+
+    // Builds the frame over the window: the last step of the constructor,
+    // once every card is on the window.
+    void CreaFrame();
+
+    // A caption of a card, kept as etcLabel[n].
+    QLabel *Etichetta(QWidget *scheda, int n, const QString &testo = QString());
+
+    // The delete of the list's current record, as every record window does
+    // it: rifiuto() names why the record cannot go (empty: it can; the text
+    // is shown and nothing is deleted); then domanda with the list's first
+    // two columns ("code - description") is asked, and on Yes elimina() runs.
+    // Annulla is false only when the record went; an error is shown.
+    void EliminaConDomanda(const QString &domanda, const std::function<QString()> &rifiuto,
+                           const std::function<void()> &elimina, bool &Annulla);
+
+    // The window's captions by number, as etcLabel[n] (nullptr for none).
+    class Etichette
+    {
+    public:
+        QLabel *operator[](int n) const { return m_etichette.value(n); }
+
+    private:
+        friend class FinestraRecord;
+        QHash<int, QLabel *> m_etichette;
+    };
+    Etichette etcLabel;
+
+    // The list (nullptr for a window without one).
+    QTableView *dbgElenco = nullptr;
+
+private:
+    tqExplorerBar *m_frame = nullptr;
+    quint8 m_numeroDati = 0;
+    bool m_elenco = true;
+};

@@ -20,11 +20,6 @@
 
 namespace {
 
-template <class F> QWidget *nuova(QWidget *proprietario)
-{
-    return new F(proprietario);
-}
-
 using Fabbrica = QWidget *(*)(QWidget *);
 
 struct Voce
@@ -34,22 +29,22 @@ struct Voce
 };
 
 const Voce Voci[] = {
-    {"frmTipoCassaF4", &nuova<frmTipoCassaF4>},
-    {"frmCausalePagamentoF4", &nuova<frmCausalePagamentoF4>},
-    {"frmRegimeFiscaleF4", &nuova<frmRegimeFiscaleF4>},
-    {"frmPraticheF4", &nuova<frmPraticheF4>},
-    {"frmRubricaF4", &nuova<frmRubricaF4>},
-    {"frmComuniF4", &nuova<frmComuniF4>},
-    {"frmAbbonamentiF4", &nuova<frmAbbonamentiF4>},
-    {"frmFatturaF4", &nuova<frmFatturaF4>},
-    {"frmPrestazioniF4Raggruppamenti", &nuova<frmPrestazioniF4Raggruppamenti>},
-    {"frmRubricaEmail", &nuova<frmRubricaEmail>},
-    {"frmModalitaPagamentoF4", &nuova<frmModalitaPagamentoF4>},
-    {"frmASWSigleIvaF4", &nuova<frmASWSigleIvaF4>},
-    {"frmASWTipologiaDocumentoF4", &nuova<frmASWTipologiaDocumentoF4>},
-    {"frmNazioniF4", &nuova<frmNazioniF4>},
-    {"frmAltreRitenute", &nuova<frmAltreRitenute>},
-    {"frmElencoDocumentiStandardF4", &nuova<frmElencoDocumentiStandardF4>},
+    {"frmTipoCassaF4", &NuovaFinestra<frmTipoCassaF4>},
+    {"frmCausalePagamentoF4", &NuovaFinestra<frmCausalePagamentoF4>},
+    {"frmRegimeFiscaleF4", &NuovaFinestra<frmRegimeFiscaleF4>},
+    {"frmPraticheF4", &NuovaFinestra<frmPraticheF4>},
+    {"frmRubricaF4", &NuovaFinestra<frmRubricaF4>},
+    {"frmComuniF4", &NuovaFinestra<frmComuniF4>},
+    {"frmAbbonamentiF4", &NuovaFinestra<frmAbbonamentiF4>},
+    {"frmFatturaF4", &NuovaFinestra<frmFatturaF4>},
+    {"frmPrestazioniF4Raggruppamenti", &NuovaFinestra<frmPrestazioniF4Raggruppamenti>},
+    {"frmRubricaEmail", &NuovaFinestra<frmRubricaEmail>},
+    {"frmModalitaPagamentoF4", &NuovaFinestra<frmModalitaPagamentoF4>},
+    {"frmASWSigleIvaF4", &NuovaFinestra<frmASWSigleIvaF4>},
+    {"frmASWTipologiaDocumentoF4", &NuovaFinestra<frmASWTipologiaDocumentoF4>},
+    {"frmNazioniF4", &NuovaFinestra<frmNazioniF4>},
+    {"frmAltreRitenute", &NuovaFinestra<frmAltreRitenute>},
+    {"frmElencoDocumentiStandardF4", &NuovaFinestra<frmElencoDocumentiStandardF4>},
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "framework/cDataGrid.h"
 
+#include "framework/FinestraRecord.h"
+
 #include "common/Errore.h"
 #include "common/Twip.h"
 #include "common/tqSistema.h"
@@ -93,6 +95,17 @@ cDataGridHost &cDataGrid::host()
 {
     static cDataGridHost nessuno;
     return m_host ? *m_host : nessuno;
+}
+
+bool cDataGrid::protetto(const std::function<void()> &chiamata)
+{
+    return FinestraRecord::Protetto(m_griglia ? m_griglia->window() : nullptr, chiamata);
+}
+
+void cDataGrid::protetto(bool &Annulla, const std::function<void()> &chiamata)
+{
+    if (!protetto(chiamata))
+        Annulla = true;
 }
 
 bool cDataGrid::FrameAbilitato(const tqExplorerBar *frame)
@@ -529,7 +542,7 @@ void cDataGrid::eliminaRiga()
     const int corrente = m_griglia->RigaCorrente();
     qint32 riga = corrente;
     bool cancel = false;
-    host().RigaElimina(riga, cancel);
+    protetto(cancel, [&] { host().RigaElimina(riga, cancel); });
     if (cancel || !m_griglia || corrente < 1 || corrente >= m_griglia->Righe())
         return;
     {
@@ -538,7 +551,7 @@ void cDataGrid::eliminaRiga()
     }
     impostaRigaCorrente(qMin(corrente, m_griglia->Righe()));
     qint32 dopo = m_griglia->RigaCorrente();
-    host().RigaEliminata(dopo);
+    protetto([&] { host().RigaEliminata(dopo); });
 }
 
 // ---- Editing ----------------------------------------------------------------------
@@ -603,7 +616,7 @@ void cDataGrid::apriCella(int riga, int carattere, bool &annulla)
         m_rigaInModifica = true;
         m_rigaModificata = riga;
         escFrame(true);
-        host().RigaInizioInput(riga, m_colonnaCorrente, m_nuovaRiga);
+        protetto([&] { host().RigaInizioInput(riga, m_colonnaCorrente, m_nuovaRiga); });
     }
 
     // The current input column is the one edited, whatever the request named.
@@ -636,7 +649,7 @@ void cDataGrid::apriCella(int riga, int carattere, bool &annulla)
     bool salta = false;
     qint32 nRow = riga;
     qint32 nCol = m_colonnaCorrente;
-    host().CellaModifica(testo, nRow, nCol, valore, m_nuovaRiga, salta);
+    protetto([&] { host().CellaModifica(testo, nRow, nCol, valore, m_nuovaRiga, salta); });
     if (!m_griglia)
         return;
     m_rigaModificata = riga;
@@ -687,7 +700,7 @@ void cDataGrid::digita(int carattere)
         return;
     qint16 ascii = qint16(carattere);
     qint32 riga = m_griglia ? m_griglia->RigaCorrente() : 0;
-    host().CellaKeyPress(ascii, m_objText, riga, m_colonnaCorrente);
+    protetto([&] { host().CellaKeyPress(ascii, m_objText, riga, m_colonnaCorrente); });
     if (ascii != 0 && ascii != 13 && m_objText)
         m_objText->insert(QString(QChar(ushort(ascii))));
 }
@@ -699,7 +712,7 @@ cDataGrid::EsitoTasto cDataGrid::tastoCasella(int codice, int shift)
     qint16 keyCode = qint16(codice);
     qint16 stato = qint16(shift);
     qint32 riga = m_griglia->RigaCorrente();
-    host().CellaKeyDown(keyCode, stato, m_objText, riga, m_colonnaCorrente);
+    protetto([&] { host().CellaKeyDown(keyCode, stato, m_objText, riga, m_colonnaCorrente); });
     if (keyCode == 0)
         return EsitoTasto::Azzerato;
     if (!m_griglia)
@@ -781,12 +794,12 @@ bool cDataGrid::ConfermaCella()
     qint32 riga = m_rigaModificata;
     qint32 colonna = m_colonnaCorrente;
     bool annulla = false;
-    host().CellaValidate(testo, riga, colonna, valore, annulla);
+    protetto(annulla, [&] { host().CellaValidate(testo, riga, colonna, valore, annulla); });
     if (annulla || !m_griglia) {
         seleziona();
         return false;
     }
-    host().CellaConferma(testo, riga, colonna, valore, m_etichetta);
+    protetto([&] { host().CellaConferma(testo, riga, colonna, valore, m_etichetta); });
     if (!m_griglia)
         return false;
 
@@ -821,7 +834,7 @@ void cDataGrid::fineInputCompletata()
     annullaModifica();
     qint32 nRow = riga;
     bool cancel = false;
-    host().RigaFineInput(nRow, cancel);
+    protetto(cancel, [&] { host().RigaFineInput(nRow, cancel); });
     m_nuovaRiga = false;
     mostraCella(riga + 1);
 }
@@ -843,7 +856,7 @@ void cDataGrid::fineInputAbbandonata()
     annullaModifica();
     qint32 nRow = riportata;
     bool cancel = true;
-    host().RigaFineInput(nRow, cancel);
+    protetto(cancel, [&] { host().RigaFineInput(nRow, cancel); });
     m_nuovaRiga = false;
 }
 
@@ -854,7 +867,7 @@ void cDataGrid::fineInputRichiesta()
     m_griglia->FineModifica();
     qint32 nRow = riga;
     bool cancel = false;
-    host().RigaFineInput(nRow, cancel);
+    protetto(cancel, [&] { host().RigaFineInput(nRow, cancel); });
     m_nuovaRiga = false;
 }
 
@@ -890,7 +903,7 @@ void cDataGrid::cellaCambiata()
     tqSistema::SenzaEccezioni([&] {
         QString testo = box->text();
         qint32 riga = m_griglia->RigaCorrente();
-        host().CellaChange(testo, riga, m_colonnaCorrente);
+        protetto([&] { host().CellaChange(testo, riga, m_colonnaCorrente); });
     });
 }
 
@@ -919,7 +932,7 @@ bool cDataGrid::tastoBox(QLineEdit *box, QKeyEvent *evento)
     const ushort tipo = codice == 13 ? 13 : testo.at(0).unicode();
     qint16 ascii = qint16(tipo);
     qint32 riga = m_griglia ? m_griglia->RigaCorrente() : 0;
-    host().CellaKeyPress(ascii, box, riga, m_colonnaCorrente);
+    protetto([&] { host().CellaKeyPress(ascii, box, riga, m_colonnaCorrente); });
     if (ascii == 0 || ascii == 13)
         return true;
     if (ushort(ascii) != tipo) {

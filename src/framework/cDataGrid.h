@@ -108,6 +108,10 @@ private:
     void FuocoRicevuto() override;
 
     cDataGridHost &host();
+    // A host call whose error is shown over the grid's window (FinestraRecord::Protetto).
+    bool protetto(const std::function<void()> &chiamata);
+    // The same with an Annulla: refused when the call lets an error out.
+    void protetto(bool &Annulla, const std::function<void()> &chiamata);
     void controllaColonna(int nCol) const;
     int rigaIngresso() const;
     QLineEdit *casellaDi(int nCol);

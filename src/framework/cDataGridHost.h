@@ -16,9 +16,10 @@ class QLineEdit;
 // keys (13 Enter, 27 Esc, 37 to 40 the arrows, 45 Ins, 46 Del ...), Shift
 // holds 1 Shift, 2 Ctrl, 4 Alt.
 //
-// The calls are synchronous, from the grid's own key and focus handlers; a
-// handler must not let an exception out (the grid catches what escapes and
-// shows it as an error message). Each grid has its own host: a window with
+// The calls are synchronous, from the grid's own key and focus handlers. A
+// handler writes the straight path: an Errore (any exception) let out is
+// shown as the record windows show their errors (FinestraRecord::Segnala,
+// over the grid's window) and counts as Annulla where the event has one. Each grid has its own host: a window with
 // two line grids gives each its own object.
 class cDataGridHost
 {

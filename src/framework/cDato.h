@@ -113,6 +113,11 @@ public:
     QVariant ValoreMinimo() const { return m_valoreMinimo; }
     void ValoreMinimo(const QVariant &valore) { m_valoreMinimo = valore; }
     // Enter in the control moves on to the next control as Tab does.
+    // Leaving the bound control runs the field's check (the frame's
+    // DatiValidate for this descriptor, then SchedaValidate), as Enter does.
+    bool ControllaAllUscita() const { return m_controllaAllUscita; }
+    void ControllaAllUscita(bool attivo) { m_controllaAllUscita = attivo; }
+
     bool PulsanteInvio() const { return m_pulsanteInvio; }
     void PulsanteInvio(bool attivo) { m_pulsanteInvio = attivo; }
     qint32 OpzioneData() const { return m_opzioneData; }
@@ -154,6 +159,7 @@ private:
     QVariant m_valoreMassimo;
     QVariant m_valoreMinimo;
     bool m_pulsanteInvio = false;
+    bool m_controllaAllUscita = false;
     qint32 m_opzioneData = 0;
     qint32 m_opzioneColonnaGriglia = 0;
     QList<QPointer<cDato>> m_collegati;

@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
@@ -423,6 +424,7 @@ void tqExplorerBar::InizializzaBarra()
     if (nInput > 0)
         m_aDati.Crea(nInput);
     host().InizializzaInput(m_aDati);
+    collegaControlliAllUscita();
 
     // Rights of the command that opened the window. A window opened from
     // another window while user accounts are in use (more windows loaded than
@@ -487,7 +489,7 @@ void tqExplorerBar::InizializzaBarra()
             m_elenco->LeggiElenco();
         }
         bool visibile = true;
-        host().VisualizzaBrowse(visibile);
+        protetto([&] { host().VisualizzaBrowse(visibile); });
         m_grigliaVisibile = visibile;
         if (m_griglia)
             m_griglia->setVisible(visibile);
@@ -602,6 +604,18 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
         // the focus, so that no blur comes) ends there, as a blur would.
         if (oggetto == m_griglia && m_campoRicercaAttivo)
             tqSistema::SenzaEccezioni([this] { fineCampoRicerca(); });
+        break;
+    case QEvent::FocusOut:
+        // A control other than a line edit whose descriptor is checked when left.
+        for (int n = 0; n < m_aDati.Conteggio(); ++n) {
+            if (m_aDati[n].ControlloAssociato() == oggetto && m_aDati[n].ControllaAllUscita() &&
+                !qobject_cast<QLineEdit *>(oggetto)) {
+                const auto dato = quint8(n);
+                QMetaObject::invokeMethod(
+                    this, [this, dato] { ValidaAllUscita(dato); }, Qt::QueuedConnection);
+                break;
+            }
+        }
         break;
     case QEvent::Close:
         if (oggetto == m_finestra && !m_scaricata) {
@@ -734,7 +748,7 @@ void tqExplorerBar::fineCampoRicerca()
 {
     ApriSezione(QStringLiteral("Dettagli"));
     m_campoRicercaAttivo = false;
-    host().CampoRicercaLostFocus();
+    protetto([&] { host().CampoRicercaLostFocus(); });
 }
 
 void tqExplorerBar::SostituisciMacroPagina()
@@ -820,7 +834,7 @@ void tqExplorerBar::EseguiComandoPagina()
             cComando.chop(1);
         }
         bool annulla = false;
-        host().MenuComando(nTipo, cComando, nScheda, annulla);
+        protetto(annulla, [&] { host().MenuComando(nTipo, cComando, nScheda, annulla); });
         if (annulla) {
             m_cUltimoTitoloPagina.clear();
             return;
@@ -886,7 +900,7 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
     } else if (cComando == QLatin1String("Ordine")) {
         m_campoRicercaAttivo = true;
         ChiudiSezione(QStringLiteral("Dettagli"));
-        host().CampoRicercaFocus();
+        protetto([&] { host().CampoRicercaFocus(); });
         OrdinaElenco(nScheda);
     } else if (cComando == QLatin1String("Ricerca")) {
         CercaElenco(false);
@@ -899,18 +913,18 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
             rs->MoveFirst();
             sincronizzaGriglia();
         }
-        host().CampoRicercaFocus();
+        protetto([&] { host().CampoRicercaFocus(); });
     } else if (cComando == QLatin1String("RicercaBlur")) {
         fineCampoRicerca();
     } else if (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda")) {
         bool annulla = false;
         const qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? tqFrame::SchedaInterna::Aggiungi
                                                                               : tqFrame::SchedaInterna::Modifica;
-        host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla);
+        protetto(annulla, [&] { host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla); });
         ApriChiudiSchedaInterna(operazione);
     } else if (cComando == QLatin1String("EliminaScheda")) {
         bool annulla = false;
-        host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla);
+        protetto(annulla, [&] { host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla); });
         if (!annulla && m_nSchedaInterna != 0)
             ApriChiudiSchedaInterna(3);
     }
@@ -1050,7 +1064,7 @@ void tqExplorerBar::PassaAElenco(const QString &cTitolo)
         aggiornaContenuto();
         InviaModoPagina(QStringLiteral("EditModeOFF"));
         Intestazione(QString());
-        host().SchedaVisualizza(m_aDati, tqFrame::Vista::Elenco, m_SchedaInput);
+        protetto([&] { host().SchedaVisualizza(m_aDati, tqFrame::Vista::Elenco, m_SchedaInput); });
         const QString titolo = cTitolo.isEmpty() ? TitoloElencoMostrato() : cTitolo;
         m_etcTitolo->setText(m_MostraTitoliScheda ? titolo : QString());
     }
@@ -1106,7 +1120,7 @@ void tqExplorerBar::VisualizzaSchedaInput(quint8 nScheda, const QString &cTitolo
     InviaModoPagina(QStringLiteral("EditMode%1").arg(int(m_SchedaInput) + 1));
     ImpostaTabStopScheda();
     SostituisciMacroPagina();
-    host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaInput, m_SchedaInput);
+    protetto([&] { host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaInput, m_SchedaInput); });
 }
 
 void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
@@ -1125,7 +1139,7 @@ void tqExplorerBar::AzzeraScheda(QString &cIntestazione)
             }
         }
     }
-    host().SchedaAzzera(m_aDati, cIntestazione);
+    protetto([&] { host().SchedaAzzera(m_aDati, cIntestazione); });
     for (int k = 0; k < m_aDati.Conteggio(); ++k)
         m_aDati[k].Modificato(false);
 }
@@ -1140,7 +1154,7 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
             m_IDRecord = *id;
     quint8 n = quint8(nScheda + 1);
     try {
-        host().SchedaCarica(m_aDati, m_IDRecord, intestazione, n);
+        protetto([&] { host().SchedaCarica(m_aDati, m_IDRecord, intestazione, n); });
     } catch (...) {
         QApplication::restoreOverrideCursor();
         m_cmdButton[1]->setEnabled(true);
@@ -1205,7 +1219,7 @@ void tqExplorerBar::apriRecordCorrente(quint8 nScheda, bool selezioneValidata)
 bool tqExplorerBar::ValidaSelezione(qint32 Operazione)
 {
     bool annulla = false;
-    host().SelezioneValidate(m_modello->IdCorrente().value_or(0), annulla, Operazione);
+    protetto(annulla, [&] { host().SelezioneValidate(m_modello->IdCorrente().value_or(0), annulla, Operazione); });
     if (annulla)
         InviaModoPagina(QStringLiteral("EditModeOFF"));
     return !annulla;
@@ -1367,18 +1381,18 @@ void tqExplorerBar::cmdGrid_Click(qint32 nButton)
         if (conInterna) {
             bool annulla = false;
             if (nButton == 2) {
-                host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla);
+                protetto(annulla, [&] { host().SchedaInternaElimina(m_aDati, m_SchedaInput, annulla); });
                 if (!annulla && m_nSchedaInterna != 0)
                     ApriChiudiSchedaInterna(3);
                 return;
             }
             const qint32 operazione =
                 nButton == 0 ? tqFrame::SchedaInterna::Aggiungi : tqFrame::SchedaInterna::Modifica;
-            host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla);
+            protetto(annulla, [&] { host().SchedaInternaVisualizza(m_aDati, m_SchedaInput, operazione, annulla); });
             ApriChiudiSchedaInterna(operazione);
             if (operazione == tqFrame::SchedaInterna::Aggiungi && annulla) {
                 // As Chiudi on the open inner card: the host hears it, the card closes.
-                host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false);
+                protetto([&] { host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false); });
                 ApriChiudiSchedaInterna(0);
             }
             return;
@@ -1578,7 +1592,7 @@ void tqExplorerBar::VisualizzaSchedaStampa(qint32 nModo)
         aggiornaContenuto();
         if (scheda)
             scheda->raise();
-        host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaStampa, m_SchedaStampa);
+        protetto([&] { host().SchedaVisualizza(m_aDati, tqFrame::Vista::SchedaStampa, m_SchedaStampa); });
         m_etcTitolo->setText(didascalia(scheda));
     }
     aggiornaContenuto();
@@ -1593,7 +1607,7 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
     bool lModificata = false;
     for (int k = 0; k < m_aDati.Conteggio() && !lModificata; ++k)
         lModificata = m_aDati[k].Modificato();
-    host().SchedaModificata(m_aDati, lModificata);
+    protetto([&] { host().SchedaModificata(m_aDati, lModificata); });
 
     bool salva = (nChiusura == tqFrame::Chiusura::Salva && !lSoloSeModificata) || lModificata;
     if (salva) {
@@ -1626,6 +1640,8 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
         }
     }
     if (salva) {
+        if (rifiutoAppenaDetto())
+            return false;
         bool cancel = false;
         DatiValidate(cancel, tqFrame::TuttaLaScheda, false);
         if (cancel)
@@ -1635,18 +1651,16 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
         std::optional<Errore> codiceDuplicato;
         {
             CursoreOccupato occupato;
-            try {
-                host().SchedaConferma(m_aDati, m_IDRecord, annulla);
-            } catch (const Errore &e) {
-                if (e.Numero() == CodiciErrore::CodiceDuplicato)
+            protetto(annulla, [&] {
+                try {
+                    host().SchedaConferma(m_aDati, m_IDRecord, annulla);
+                } catch (const Errore &e) {
+                    if (e.Numero() != CodiciErrore::CodiceDuplicato)
+                        throw;
                     codiceDuplicato = e;
-                else
-                    tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
-                annulla = true;
-            } catch (const std::exception &e) {
-                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
-                annulla = true;
-            }
+                    annulla = true;
+                }
+            });
         }
         if (annulla) {
             // The host could not store the card: it stays with what was typed.
@@ -1659,10 +1673,10 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
             return true;
         requeryInVigore();
         posizionaSuId(m_IDRecord);
-        host().RefreshBrowse(m_IDRecord, m_cFaseScheda, false, lNonInizializzare);
+        protetto([&] { host().RefreshBrowse(m_IDRecord, m_cFaseScheda, false, lNonInizializzare); });
         return true;
     }
-    host().SchedaAnnulla(m_aDati, m_IDRecord, lNonInizializzare);
+    protetto([&] { host().SchedaAnnulla(m_aDati, m_IDRecord, lNonInizializzare); });
     return true;
 }
 
@@ -1673,7 +1687,7 @@ void tqExplorerBar::NuovaScheda()
     const QString fasePrecedente = m_cFaseScheda;
     if (m_lDirittoAggiungi) {
         m_cFaseScheda = QStringLiteral("AGGIUNGI");
-        host().SchedaAggiungi(annulla);
+        protetto(annulla, [&] { host().SchedaAggiungi(annulla); });
         m_cmdButton[0]->setEnabled(true);
     } else {
         annulla = true;
@@ -1755,7 +1769,7 @@ void tqExplorerBar::EliminaRecord()
     bool annulla = false;
     if (m_lDirittoElimina) {
         m_cFaseScheda = QStringLiteral("ELIMINA");
-        host().SchedaElimina(m_aDati, id, annulla);
+        protetto(annulla, [&] { host().SchedaElimina(m_aDati, id, annulla); });
     } else {
         annulla = true;
         nonAbilitato();
@@ -1773,7 +1787,7 @@ void tqExplorerBar::EliminaRecord()
             PassaAElenco(QString());
         AllineaMenuLaterale();
     }
-    host().RefreshBrowse(m_IDRecord, m_cFaseScheda, annulla, false);
+    protetto([&] { host().RefreshBrowse(m_IDRecord, m_cFaseScheda, annulla, false); });
 }
 
 void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeDisabilitato)
@@ -1840,9 +1854,9 @@ void tqExplorerBar::DatiValidate(bool &Cancel, quint8 nControllo, bool lAncheSeD
         }
     }
     if (m_Visualizza == tqFrame::Vista::SchedaInput)
-        host().SchedaValidate(m_aDati, Cancel, nControllo);
+        protetto(Cancel, [&] { host().SchedaValidate(m_aDati, Cancel, nControllo); });
     else if (m_Visualizza == tqFrame::Vista::SchedaStampa)
-        host().StampaValidate(m_aDati, Cancel, nControllo);
+        protetto(Cancel, [&] { host().StampaValidate(m_aDati, Cancel, nControllo); });
 }
 
 void tqExplorerBar::mostraCampo(QWidget *campo)
@@ -1966,7 +1980,8 @@ void tqExplorerBar::azioneOK()
         case tqFrame::Vista::SchedaInput: {
             if (m_nSchedaInterna != 0) {
                 bool annulla = false;
-                host().SchedaInternaConferma(m_aDati, m_SchedaInput, m_nSchedaInterna, annulla);
+                protetto(annulla,
+                         [&] { host().SchedaInternaConferma(m_aDati, m_SchedaInput, m_nSchedaInterna, annulla); });
                 if (!annulla)
                     ApriChiudiSchedaInterna(0);
                 return;
@@ -2029,7 +2044,7 @@ void tqExplorerBar::azioneOK()
                     if (m_griglia)
                         m_griglia->setEnabled(false);
                     lCancelUnload = false;
-                    host().ElencoSeleziona(lCancelUnload, cEsegueMenu);
+                    protetto(lCancelUnload, [&] { host().ElencoSeleziona(lCancelUnload, cEsegueMenu); });
                 }
                 if (lCancelUnload) {
                     if (m_griglia)
@@ -2046,6 +2061,8 @@ void tqExplorerBar::azioneOK()
             }
             return;
         case tqFrame::Vista::SchedaStampa: {
+            if (rifiutoAppenaDetto())
+                return;
             bool cancel = false;
             DatiValidate(cancel, tqFrame::TuttaLaScheda, false);
             if (cancel)
@@ -2069,7 +2086,7 @@ void tqExplorerBar::azioneChiudi()
         switch (m_Visualizza) {
         case tqFrame::Vista::SchedaInput:
             if (m_nSchedaInterna != 0) {
-                host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false);
+                protetto([&] { host().SchedaInternaAnnulla(m_aDati, m_SchedaInput, false); });
                 ApriChiudiSchedaInterna(0);
                 return;
             }
@@ -2130,5 +2147,5 @@ void tqExplorerBar::EseguiStampa()
         }
     } ripristina{vivo, ok, annulla};
     CursoreOccupato occupato;
-    host().Stampa(m_SchedaStampa);
+    protetto([&] { host().Stampa(m_SchedaStampa); });
 }

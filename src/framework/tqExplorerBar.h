@@ -5,10 +5,12 @@
 #include "framework/cDato.h"
 #include "framework/tqExplorerBarHost.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,17 +55,19 @@ class tqModelloElenco;
 // the frame has let close) and its unloading (a pending menu command reaches
 // the dispatcher once the window has gone).
 //
-// A business window, in short:
+// A business window, in short (customers/frmGruppi is the model; the four
+// steps are in framework/FinestraRecord.h):
 //
-//     class frmRubrica : public QWidget, public tqExplorerBarHost {
-//         // constructor: builds dbgElenco, corInput0 ..., then
-//         //     m_frame = new tqExplorerBar(this, this);
-//         void InizializzaForm(QString &db, quint8 &n) override { db = cartellaDitta + "Velmorasti"; n = 2; }
-//         void InizializzaInput(DatiScheda &d) override { d[0].ControlloAssociato(txtCodice); ... }
-//         void SchedaCarica(DatiScheda &d, qint32 &id, QString &, quint8 &) override { /* read record id */ }
-//         void SchedaConferma(DatiScheda &d, qint32 &id, bool &annulla) override {
-//             /* write in one transaction; id = new Id; on failure tell the user, annulla = true */ }
-//         void SchedaElimina(DatiScheda &, qint32 id, bool &annulla) override { /* ask, delete */ }
+//     class frmGruppi : public FinestraRecord {
+//         // constructor: FinestraRecord({.nome = "frmGruppi", ..., .numeroDati = NumeroDati}),
+//         //     the cards corInput0 ..., then CreaFrame();
+//         void InizializzaInput(DatiScheda &d) override { ApplicaDefinizioni(d, this, Definizioni); ... }
+//         void SchedaCarica(DatiScheda &d, qint32 &id, QString &, quint8 &) override {
+//             m_letto = Archivio().Leggi(id).value_or(Gruppo()); d[DatoSigla].Valore(m_letto.sigla); ... }
+//         void SchedaConferma(DatiScheda &d, qint32 &id, bool &) override {
+//             id = Archivio().Salva(gruppo, m_letto); } // the store throws; the frame tells
+//         void SchedaElimina(DatiScheda &, qint32 id, bool &annulla) override {
+//             EliminaConDomanda("Confermi l'eliminazione del gruppo", rifiuto, elimina, annulla); }
 //     };
 //
 // Another window opens one record with ModificaScheda(id, 1, true) (or a new
@@ -183,6 +187,16 @@ public:
     // something failed: the failing field's card is shown and the field has
     // the focus.
     void DatiValidate(bool &Cancel, quint8 nControllo = tqFrame::TuttaLaScheda, bool lAncheSeDisabilitato = false);
+    // The check of descriptor n as leaving its control runs it (a descriptor
+    // flagged ControllaAllUscita, on its control's editingFinished or focus
+    // out): only a control the user can reach, once the frame runs and the
+    // window is not going, never from inside another such check's message.
+    // A refusal is remembered with the value refused.
+    void ValidaAllUscita(quint8 n);
+    // Leaving descriptor n's control has just refused its present value, and
+    // said so: an OK that follows at once keeps the card open without
+    // telling again.
+    bool RifiutoDetto(quint8 n) const;
     // As Modifica on the inner button strip.
     void ModificaSchedaInterna();
     // Runs the window as a modal lookup: the list opens on search key ORDINE
@@ -260,6 +274,18 @@ private:
 
     // The window's side of the contract (a do-nothing one once the window is going).
     tqExplorerBarHost &host();
+    // Runs a host call; an exception let out of it is shown as the record
+    // windows show their errors (the window's caption, exclamation) and the
+    // call counts as refused: false.
+    bool protetto(const std::function<void()> &chiamata);
+    // A host call with an Annulla: refused when the call lets an error out.
+    void protetto(bool &Annulla, const std::function<void()> &chiamata);
+    // Connects the leave of the controls whose descriptor is ControllaAllUscita.
+    void collegaControlliAllUscita();
+    // An OK right after leaving a field refused it (the user has just been
+    // told): the field takes the focus again and the OK goes no further,
+    // without telling twice. The memory is used up: the next OK checks.
+    bool rifiutoAppenaDetto();
 
     // Start-up.
     void caricaPagina();
@@ -420,6 +446,8 @@ private:
     bool m_attesaAvvio = false;                     // the busy pointer of Load shows until the start-up ends
     bool m_avvioFallito = false;                    // the page could not be read: no start-up will come
     bool m_scaricata = false;                       // the window has unloaded
+    bool m_validazioneUscita = false;               // a leave check is running (ValidaAllUscita)
+    QHash<quint8, QString> m_rifiutiDetti;          // descriptor -> the value its leave check refused
     bool m_riduzioneInCorso = false;                // RiduciAIcona minimises the window itself
     QPointer<QWidget> m_finestraPrecedente;         // disabled while this window is loaded
     bool m_chiusuraDaCodice = false;                // the frame itself unloads the window

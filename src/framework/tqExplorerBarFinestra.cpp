@@ -5,6 +5,7 @@
 #include "common/tqComandi.h"
 #include "common/tqSistema.h"
 #include "framework/ElencoFrame.h"
+#include "framework/FinestraRecord.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqAmbienteFrame.h"
@@ -14,12 +15,77 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
 using namespace tqExplorerBarInterno;
+
+// ---- Host calls and leave checks --------------------------------------------------------
+
+bool tqExplorerBar::protetto(const std::function<void()> &chiamata)
+{
+    return FinestraRecord::Protetto(m_finestra, chiamata);
+}
+
+void tqExplorerBar::protetto(bool &Annulla, const std::function<void()> &chiamata)
+{
+    if (!protetto(chiamata))
+        Annulla = true;
+}
+
+void tqExplorerBar::collegaControlliAllUscita()
+{
+    for (int n = 0; n < m_aDati.Conteggio(); ++n) {
+        cDato &d = m_aDati[n];
+        QWidget *controllo = d.ControlloAssociato();
+        if (!d.ControllaAllUscita() || !controllo)
+            continue;
+        const auto dato = quint8(n);
+        // Other controls: their focus out, seen by the frame's event filter.
+        if (auto *testo = qobject_cast<QLineEdit *>(controllo))
+            connect(testo, &QLineEdit::editingFinished, this, [this, dato] { ValidaAllUscita(dato); });
+    }
+}
+
+void tqExplorerBar::ValidaAllUscita(quint8 n)
+{
+    if (m_validazioneUscita || !Inizializzato() || m_scaricata || !m_host || n >= m_aDati.Conteggio())
+        return;
+    QWidget *campo = m_aDati[n].ControlloAssociato();
+    if (!campo || !campo->isVisible() || !campo->isEnabled() || !m_finestra || !m_finestra->isVisible())
+        return;
+    m_validazioneUscita = true;
+    bool cancel = false;
+    DatiValidate(cancel, n);
+    m_validazioneUscita = false;
+    if (cancel)
+        m_rifiutiDetti.insert(n, m_aDati[n].Valore().toString().trimmed());
+    else
+        m_rifiutiDetti.remove(n);
+}
+
+bool tqExplorerBar::rifiutoAppenaDetto()
+{
+    for (int n = 0; n < m_aDati.Conteggio(); ++n) {
+        QWidget *campo = m_aDati[n].ControlloAssociato();
+        if (!campo || !campo->isVisible() || !RifiutoDetto(quint8(n)))
+            continue;
+        m_rifiutiDetti.remove(quint8(n));
+        mostraCampo(campo);
+        return true;
+    }
+    return false;
+}
+
+bool tqExplorerBar::RifiutoDetto(quint8 n) const
+{
+    if (n >= m_aDati.Conteggio() || !m_rifiutiDetti.contains(n))
+        return false;
+    return m_rifiutiDetti.value(n) == const_cast<DatiScheda &>(m_aDati)[n].Valore().toString().trimmed();
+}
 
 // ---- Window hooks ---------------------------------------------------------------------
 
@@ -157,7 +223,7 @@ void tqExplorerBar::RiduciAIcona()
     QString titolo = m_finestra->windowTitle();
     const QString nome = m_finestra->objectName();
     QStringList datiGlobali;
-    host().FormRiduciAIcona(datiGlobali, titolo);
+    protetto([&] { host().FormRiduciAIcona(datiGlobali, titolo); });
     const qint32 vista = m_Visualizza;
     if (vista == tqFrame::Vista::SchedaInput) {
         // The card is saved without a question; a card that must stay keeps the window.

@@ -112,8 +112,11 @@ inline constexpr qint32 Documento = 4; // "DOC:" run as "CMD:"
 //   open card is saved without a question.
 //
 // The calls are synchronous: the frame reads the answers when the handler has
-// returned. A handler must not let an exception out (the frame catches what
-// escapes and shows it as an error message).
+// returned. The one rule for errors: a handler writes the straight path, and
+// an Errore (any exception) let out of it is shown by the frame as
+// FinestraRecord::Segnala shows it (the window's caption, exclamation) and
+// counts as Annulla where the event has one; a handler catches only what it
+// turns into something else (as SchedaConferma's CodiceDuplicato below).
 class tqExplorerBarHost
 {
 public:
@@ -189,8 +192,8 @@ public:
     //     it, and the list, read again, moves to it. A host that could not
     //     store it (the database refused, a transaction rolled back) tells
     //     the user and sets Annulla: the card stays open with what was typed
-    //     and IDRecord goes back to what it was. An Errore let out of the
-    //     handler counts the same (the frame shows it). On a new record, an
+    //     and IDRecord goes back to what it was; an Errore let out of the
+    //     handler does the same, told by the frame. On a new record, an
     //     Errore CodiciErrore::CodiceDuplicato let out (another PC stored the
     //     code since the field was checked) makes the frame ask the question
     //     of the card's "CodiceEsistente" check: "Sì" opens that record, "No"

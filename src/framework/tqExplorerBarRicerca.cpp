@@ -116,7 +116,7 @@ qint32 tqExplorerBar::Ricerca(qint32 ORDINE, QObject *Chiave, QObject *Descrizio
         };
         QString cReturn = cella(nValoreRitorno - 1);
         bool lTabKey = true;
-        host().F2Conferma(cReturn, lTabKey);
+        protetto([&] { host().F2Conferma(cReturn, lTabKey); });
         impostaTesto(chiave, cReturn);
         if (nValoreRitorno == 1) {
             if (etichetta) {

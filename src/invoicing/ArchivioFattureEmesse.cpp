@@ -6,9 +6,9 @@
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/RigheFiglie.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
-#include "common/tqSistema.h"
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
 #include "einvoice/LetturaDocumento.h"
@@ -31,6 +31,17 @@ namespace ArchivioFattureEmesse {
 const QString MessaggioErrore = QStringLiteral("Errore durante l'elaborazione dei dati!");
 const QString MessaggioDocumentoEliminato =
     QStringLiteral("Il documento non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString MessaggioIncassi =
+    QStringLiteral("Operazione non consentita. Sono presenti incassi relativi a questo documento!\n"
+                   "Ripetere l'operazione dopo aver eliminato gli incassi associati.");
+const QString MessaggioFileFE = QStringLiteral(
+    "Operazione non consentita. È presente il file %1 relativo a questo documento!\n"
+    "Ripetere l'operazione dopo aver eliminato la fattura elettronica associata dal menù Fattura Elettronica -> "
+    "Gestione Fattura Elettronica.");
+const QString MessaggioRigaNonTrovata = QStringLiteral("La riga \"%1\" non è più tra gli addebiti.");
+const QString MessaggioNomeFile = QStringLiteral("Nome del file non valido: %1");
+const QString DomandaConservaAddebiti =
+    QStringLiteral("Documento eliminato!\nVuoi conservare gli addebiti per utilizzarli successivamente?");
 
 namespace {
 
@@ -172,6 +183,21 @@ MassimiSequenze &massimiSequenze()
     return m;
 }
 
+// Runs a change of the store: its own refusals (Errore of this store) go out
+// as they are, any other failure as MessaggioErrore.
+template <class F> auto conErroreProprio(F &&f)
+{
+    try {
+        return f();
+    } catch (const Errore &e) {
+        if (e.Origine() == Origine)
+            throw;
+        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, Origine);
+    } catch (const std::exception &) {
+        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, Origine);
+    }
+}
+
 // Removes a file this save copied when the save does not commit.
 class CopiaProvvisoria
 {
@@ -204,6 +230,279 @@ bool NomeFileSemplice(const QString &cNome)
 
 // ---- Save -------------------------------------------------------------------
 
+namespace {
+
+// What every step of a save shares: the connection, the document being
+// written (a copy of the card's) and what the card's state says of it.
+struct Salvataggio
+{
+    const std::shared_ptr<Connessione> &db;
+    Connessione &c;
+    DocumentoFattura &d;
+    const StatoFattura &stato;
+    quint8 sezionale;
+    qint16 segno;
+    bool td16;
+    QString nomeRicevuto;
+    NumerazioneFattura::Sequenza sequenza;
+    QDateTime inizio;
+    // A new document has nothing stored yet under its Id: the steps that
+    // mark, sweep and replace its earlier rows are skipped.
+    bool nuovo;
+    // Lines added by this save: no management data yet.
+    std::vector<bool> righeNuove = {};
+};
+
+// The header. The number offered on the card is checked again now that
+// nobody else can write: one taken meanwhile moves to the end of its
+// sequence. A document deleted meanwhile by another user is refused.
+void Testata(Salvataggio &s)
+{
+    DocumentoFattura &d = s.d;
+    if (s.nuovo && massimiSequenze().Occupato(s.db, s.sequenza, d.nNumeroDocumento))
+        d.nNumeroDocumento = NumerazioneFattura::ProssimoNumero(s.c, s.sequenza);
+    d.cCodiceIncasso = mDittaInLinea::CalcolaCodiceIncasso(d.dDataDocumento, d.nNumeroDocumento, d.nCodRubrica);
+    d.nSezionale = s.sezionale;
+    d.nSegnoMovimento = s.segno;
+    const TotaliDocumento &tot = d.totali;
+    QVariantList v{d.nCodRubrica,
+                   d.nNumeroDocumento,
+                   data(d.dDataDocumento),
+                   s.sezionale,
+                   m(tot.nImporto),
+                   m(tot.nImponibile),
+                   m(tot.nIva),
+                   m(tot.nTotaleAltriAddebiti),
+                   m(tot.nCassa1),
+                   m(tot.nCassa2),
+                   m(tot.nImponibileCassa1.arrotondato(2)),
+                   m(tot.nImponibileCassa2.arrotondato(2)),
+                   m(tot.nRitenutaAcconto),
+                   m(tot.nAltraRitenuta),
+                   d.cCodiceIncasso,
+                   s.segno,
+                   m(d.nImportoScontoCassa),
+                   s.sezionale >= 6};
+    if (s.nuovo) {
+        s.c.Esegui(QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, Sezionale, "
+                                  "Importo, Imponibile, Iva, TotaleAltriAddebiti, Cassa1, Cassa2, ImponibileCassa1, "
+                                  "ImponibileCassa2, RitenutaAcconto, AltraRitenuta, CodiceIncasso, SegnoMovimento, "
+                                  "ImportoScontoCassa, PartitaChiusa) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   v);
+        d.nID = qint32(sqlite3_last_insert_rowid(s.c.Handle()));
+    } else {
+        v << d.nID;
+        const int n =
+            s.c.Esegui(QStringLiteral("UPDATE FattureEmesse SET codRubrica = ?, NumeroDocumento = ?, "
+                                      "DataDocumento = ?, Sezionale = ?, Importo = ?, Imponibile = ?, Iva = ?, "
+                                      "TotaleAltriAddebiti = ?, Cassa1 = ?, Cassa2 = ?, ImponibileCassa1 = ?, "
+                                      "ImponibileCassa2 = ?, RitenutaAcconto = ?, AltraRitenuta = ?, "
+                                      "CodiceIncasso = ?, SegnoMovimento = ?, ImportoScontoCassa = ?, "
+                                      "PartitaChiusa = CASE WHEN ? THEN 1 ELSE PartitaChiusa END WHERE ID = ?"),
+                       v);
+        if (n == 0)
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioDocumentoEliminato, Origine);
+    }
+    d.lPartitaChiusa = d.lPartitaChiusa || s.sezionale >= 6;
+}
+
+// The VAT figures of the received invoice of a TD16 self-invoice: those of
+// the invoice imported into this card, or else those an earlier save wrote.
+// Read before the management data are marked for replacing.
+QStringList InfoIvaRicevuta(const Salvataggio &s)
+{
+    QStringList infoIva;
+    if (!s.td16)
+        return infoIva;
+    if (importazioneRicevuta(s.stato))
+        return testiInfoIva(s.stato);
+    Recordset rs(s.db,
+                 QStringLiteral("SELECT RiferimentoTesto FROM AltriDatiGestionali WHERE IDFatturaEmessa = ? "
+                                "AND TipoDato = ? ORDER BY ID"),
+                 {s.d.nID, InfoIva});
+    for (; !rs.Eof(); rs.MoveNext())
+        infoIva << rs[QStringLiteral("RiferimentoTesto")].Testo();
+    return infoIva;
+}
+
+// The lines: the document's queue rows are marked, each line rewrites its
+// own (or adds one), and the rows still marked are no longer lines (their
+// management data go with them, by the relation). A line whose queue row
+// another user removed meanwhile is refused.
+void Righe(Salvataggio &s)
+{
+    DocumentoFattura &d = s.d;
+    const qint32 id = d.nID;
+    RigheFiglie::Segnate segnate(s.c, {QStringLiteral("ImportiDaFatturare"), QStringLiteral("IDFatturaEmessa")}, id,
+                                 s.nuovo);
+    s.righeNuove.assign(d.righe.size(), false);
+    for (size_t i = 0; i < d.righe.size(); ++i) {
+        RigaFattura &r = d.righe[i];
+        QVariantList v{id,
+                       d.nCodRubrica,
+                       r.cSiglaPrestazione,
+                       codiceIva(r.cSiglaIva),
+                       r.cContoRicavo,
+                       r.cDescrizione,
+                       m(r.nImporto),
+                       m(r.nAliquotaIva),
+                       r.lRichiestaQuantita,
+                       m(Currency::daDouble(r.nQuantita)),
+                       m(r.nImportoUnitario),
+                       r.nTipoAddebito,
+                       qint32(i + 1)};
+        if (r.nIdImportoDaFatturare != 0) {
+            v << r.nIdImportoDaFatturare;
+            const int n = s.c.Esegui(
+                QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = ?, codRubrica = ?, "
+                               "codSiglaPrestazione = ?, CodSiglaIva = ?, CodPianoDeiConti = ?, RigaInFattura = ?, "
+                               "Importo = ?, AliquotaIva = ?, RichiestaQuantita = ?, Quantita = ?, "
+                               "ImportoUnitario = ?, TipoAddebito = ?, OrdineRighe = ?, FlagElimina = 0 "
+                               "WHERE ID = ?"),
+                v);
+            if (n == 0)
+                throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioRigaNonTrovata.arg(r.cDescrizione), Origine);
+        } else {
+            v << s.inizio;
+            s.c.Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, codRubrica, "
+                                      "codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, RigaInFattura, Importo, "
+                                      "AliquotaIva, RichiestaQuantita, Quantita, ImportoUnitario, TipoAddebito, "
+                                      "OrdineRighe, FlagElimina, DataSistema) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                       v);
+            r.nIdImportoDaFatturare = qint32(sqlite3_last_insert_rowid(s.c.Handle()));
+            s.righeNuove[i] = true;
+        }
+    }
+    segnate.Spazza();
+}
+
+// TD16: the received file's name and its VAT figures hang on the last line;
+// the journal marks the received invoice as processed.
+void FatturaRicevuta(const Salvataggio &s, const QStringList &infoIva)
+{
+    const DocumentoFattura &d = s.d;
+    const qint32 id = d.nID;
+    if (!d.righe.empty()) {
+        const qint32 ultima = d.righe.back().nIdImportoDaFatturare;
+        const QVariant orig = s.righeNuove.back()
+                                  ? QVariant()
+                                  : s.c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
+                                                              "IDImportoDaFatturare = ? AND TipoDato = ? ORDER BY ID "
+                                                              "LIMIT 1"),
+                                               {ultima, FileOrig});
+        if (orig.isNull())
+            aggiungiDatoGestionale(s.c, ultima, id, FileOrig, s.nomeRicevuto);
+        else
+            s.c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET IDFatturaEmessa = ?, "
+                                      "RiferimentoTesto = ?, RiferimentoNumero = 0, RiferimentoData = NULL, "
+                                      "FlagElimina = 0 WHERE ID = ?"),
+                       {id, s.nomeRicevuto, orig});
+    }
+    s.c.Esegui(QStringLiteral("UPDATE DiarioFlussiSDIDettagli SET Elaborato = 1 WHERE NomeFileXml = ?"),
+               {s.nomeRicevuto});
+    if (!d.righe.empty())
+        for (const QString &testo : infoIva)
+            aggiungiDatoGestionale(s.c, d.righe.back().nIdImportoDaFatturare, id, InfoIva, testo);
+}
+
+// Management data of the lines, marked and swept: the first row of each line
+// is its own, rewritten or added; a TD16's received file goes with them.
+void DatiGestionali(const Salvataggio &s, const QStringList &infoIva)
+{
+    const DocumentoFattura &d = s.d;
+    const qint32 id = d.nID;
+    RigheFiglie::Segnate segnate(s.c, {QStringLiteral("AltriDatiGestionali"), QStringLiteral("IDFatturaEmessa")}, id,
+                                 s.nuovo);
+    for (size_t i = 0; i < d.righe.size(); ++i) {
+        const RigaFattura &r = d.righe[i];
+        if (r.cTipoDato.isEmpty())
+            continue;
+        const QVariant primo = s.righeNuove[i]
+                                   ? QVariant()
+                                   : s.c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
+                                                               "IDImportoDaFatturare = ? ORDER BY ID LIMIT 1"),
+                                                {r.nIdImportoDaFatturare});
+        QVariantList v{id, r.cTipoDato, r.cRiferimentoTesto, m(r.nRiferimentoNumero), dataDaTesto(r.cRiferimentoData)};
+        if (primo.isNull()) {
+            v.prepend(r.nIdImportoDaFatturare);
+            s.c.Esegui(QStringLiteral("INSERT INTO AltriDatiGestionali (IDImportoDaFatturare, IDFatturaEmessa, "
+                                      "TipoDato, RiferimentoTesto, RiferimentoNumero, RiferimentoData, FlagElimina) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                       v);
+        } else {
+            v << primo;
+            s.c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET IDFatturaEmessa = ?, TipoDato = ?, "
+                                      "RiferimentoTesto = ?, RiferimentoNumero = ?, RiferimentoData = ?, "
+                                      "FlagElimina = 0 WHERE ID = ?"),
+                       v);
+        }
+    }
+    if (s.td16)
+        FatturaRicevuta(s, infoIva);
+    segnate.Spazza();
+}
+
+// The VAT summary: the card's rows replace the stored ones.
+void RiepilogoIva(const Salvataggio &s)
+{
+    const qint32 id = s.d.nID;
+    RigheFiglie::Sostituisci(s.c, {QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("IDFatturaEmessa")}, id,
+                             s.d.righeIva, [&](const RigaIvaFattura &r) {
+                                 s.c.Esegui(QStringLiteral("INSERT INTO FattureEmesseDettaglioIva (IDFatturaEmessa, "
+                                                           "CodSiglaIva, AliquotaIva, Imponibile, Iva, "
+                                                           "CodPianoDeiConti, Assoggettamento) "
+                                                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                            {id, codiceIva(r.cSiglaIva), m(r.nAliquota), m(r.nImponibile), m(r.nIva),
+                                             r.cContoRicavo, r.cAssoggettamento.left(30)});
+                             });
+}
+
+// The supplementary references: the card's replace the stored ones.
+void Riferimenti(const Salvataggio &s)
+{
+    const qint32 id = s.d.nID;
+    RigheFiglie::Sostituisci(
+        s.c, {QStringLiteral("DatiSupplementari"), QStringLiteral("IDFatturaEmessa")}, id, s.d.riferimenti,
+        [&](const RiferimentoSupplementare &r) {
+            s.c.Esegui(QStringLiteral("INSERT INTO DatiSupplementari (IDFatturaEmessa, Tipo, NumeroDocumento, Data, "
+                                      "NumItem, CodiceCommessaConvenzione, CodiceCUP, CodiceCIG, "
+                                      "RiferimentoNumeroLinea) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {id, r.nTipo, r.cNumeroDocumento, data(r.dData), r.cNumItem, r.cCodiceCommessaConvenzione,
+                        r.cCodiceCUP, r.cCodiceCIG, r.nRiferimentoNumeroLinea});
+        });
+}
+
+// The received file of a TD16 is kept beside the self-invoices (one already
+// there stays); the copy goes again when the save does not commit. A name
+// that is not a plain file name, or a copy refused, is refused with its text.
+void ConservaFatturaRicevuta(const Salvataggio &s, CopiaProvvisoria &copia)
+{
+    if (!s.td16 || s.stato.cFileFatturaCollegata.isEmpty())
+        return;
+    const QString cartella = cartellaReverse();
+    const QString destinazione = cartella + s.nomeRicevuto;
+    if (!NomeFileSemplice(s.nomeRicevuto))
+        throw Errore(CodiciErrore::ArgomentoNonValido, MessaggioNomeFile.arg(s.nomeRicevuto), Origine);
+    if (QFileInfo::exists(destinazione) || QFileInfo(destinazione).isSymLink())
+        return;
+    QDir().mkpath(cartella);
+    QString motivo;
+    if (!FileCondivisi::Copia(s.stato.cFileFatturaCollegata, destinazione, LimiteFatturaRicevuta, &motivo))
+        throw Errore(CodiciErrore::ErroreDatabase, motivo, Origine);
+    copia.copiato(destinazione);
+}
+
+// The pro-forma the document was made from is invoiced with it.
+void ChiudiProForma(const Salvataggio &s)
+{
+    if (s.stato.nIDProForma != 0)
+        s.c.Esegui(QStringLiteral("UPDATE FattureProForma SET PartitaChiusa = 1 WHERE ID = ?"), {s.stato.nIDProForma});
+}
+
+} // namespace
+
 EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura &doc, StatoFattura &stato,
                        bool lInserimentoChiuso)
 {
@@ -216,260 +515,40 @@ EsitoSalvataggio Salva(const std::shared_ptr<Connessione> &db, DocumentoFattura 
 
     // Written into a copy: the card keeps its Ids when the save fails.
     DocumentoFattura d = doc;
-    const quint8 sezionale = stato.nSezionale;
-    const qint16 segno = stato.serie.nSegno;
-    const bool td16 = collegaFatturaRicevuta(sezionale);
-    const QString nomeRicevuto = LetturaDocumento::NomeFileDaPercorso(stato.cFileFatturaCollegata);
-    const NumerazioneFattura::Sequenza sequenza{segno, sezionale, d.dDataDocumento.year()};
+    Salvataggio s{db,
+                  *db,
+                  d,
+                  stato,
+                  stato.nSezionale,
+                  stato.serie.nSegno,
+                  collegaFatturaRicevuta(stato.nSezionale),
+                  LetturaDocumento::NomeFileDaPercorso(stato.cFileFatturaCollegata),
+                  NumerazioneFattura::Sequenza{stato.serie.nSegno, stato.nSezionale, d.dDataDocumento.year()},
+                  QDateTime(),
+                  d.nID == 0};
     CopiaProvvisoria copia;
-    try {
+    conErroreProprio([&] {
         tg::Transazione t(db);
-        Connessione &c = *db;
-        const QDateTime inizio = Orologio::Adesso();
-
-        // Header. The number offered on the card is checked again now that
-        // nobody else can write: one taken meanwhile moves to the end of its sequence.
-        // A new document has nothing stored yet under its Id: the steps that
-        // mark, sweep and replace its earlier rows are skipped.
-        const bool nuovo = d.nID == 0;
-        if (nuovo && massimiSequenze().Occupato(db, sequenza, d.nNumeroDocumento))
-            d.nNumeroDocumento = NumerazioneFattura::ProssimoNumero(c, sequenza);
-        d.cCodiceIncasso = mDittaInLinea::CalcolaCodiceIncasso(d.dDataDocumento, d.nNumeroDocumento, d.nCodRubrica);
-        d.nSezionale = sezionale;
-        d.nSegnoMovimento = segno;
-        const TotaliDocumento &tot = d.totali;
-        const QVariantList valori{d.nCodRubrica,
-                                  d.nNumeroDocumento,
-                                  data(d.dDataDocumento),
-                                  sezionale,
-                                  m(tot.nImporto),
-                                  m(tot.nImponibile),
-                                  m(tot.nIva),
-                                  m(tot.nTotaleAltriAddebiti),
-                                  m(tot.nCassa1),
-                                  m(tot.nCassa2),
-                                  m(tot.nImponibileCassa1.arrotondato(2)),
-                                  m(tot.nImponibileCassa2.arrotondato(2)),
-                                  m(tot.nRitenutaAcconto),
-                                  m(tot.nAltraRitenuta),
-                                  d.cCodiceIncasso,
-                                  segno,
-                                  m(d.nImportoScontoCassa)};
-        if (d.nID == 0) {
-            QVariantList v = valori;
-            v << (sezionale >= 6);
-            c.Esegui(QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, Sezionale, "
-                                    "Importo, Imponibile, Iva, TotaleAltriAddebiti, Cassa1, Cassa2, ImponibileCassa1, "
-                                    "ImponibileCassa2, RitenutaAcconto, AltraRitenuta, CodiceIncasso, SegnoMovimento, "
-                                    "ImportoScontoCassa, PartitaChiusa) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     v);
-            d.nID = qint32(sqlite3_last_insert_rowid(c.Handle()));
-        } else {
-            QVariantList v = valori;
-            v << (sezionale >= 6) << d.nID;
-            const int n =
-                c.Esegui(QStringLiteral("UPDATE FattureEmesse SET codRubrica = ?, NumeroDocumento = ?, "
-                                        "DataDocumento = ?, Sezionale = ?, Importo = ?, Imponibile = ?, Iva = ?, "
-                                        "TotaleAltriAddebiti = ?, Cassa1 = ?, Cassa2 = ?, ImponibileCassa1 = ?, "
-                                        "ImponibileCassa2 = ?, RitenutaAcconto = ?, AltraRitenuta = ?, "
-                                        "CodiceIncasso = ?, SegnoMovimento = ?, ImportoScontoCassa = ?, "
-                                        "PartitaChiusa = CASE WHEN ? THEN 1 ELSE PartitaChiusa END WHERE ID = ?"),
-                         v);
-            if (n == 0)
-                throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioDocumentoEliminato, Origine);
-        }
-        const qint32 id = d.nID;
-        d.lPartitaChiusa = d.lPartitaChiusa || sezionale >= 6;
-
-        // The VAT figures of a received invoice written by an earlier save stay
-        // when no invoice was imported into this card.
-        QStringList infoIva;
-        if (td16) {
-            if (importazioneRicevuta(stato)) {
-                infoIva = testiInfoIva(stato);
-            } else {
-                Recordset rs(
-                    db,
-                    QStringLiteral("SELECT RiferimentoTesto FROM AltriDatiGestionali WHERE IDFatturaEmessa = ? "
-                                   "AND TipoDato = ? ORDER BY ID"),
-                    {id, InfoIva});
-                for (; !rs.Eof(); rs.MoveNext())
-                    infoIva << rs[QStringLiteral("RiferimentoTesto")].Testo();
-            }
-        }
-
-        // Lines: the document's queue rows are marked, each line rewrites its
-        // own (or adds one), and the rows still marked are no longer lines.
-        if (!nuovo)
-            c.Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET FlagElimina = 1 WHERE IDFatturaEmessa = ?"), {id});
-        // Lines added by this save: no management data yet.
-        std::vector<bool> righeNuove(d.righe.size(), false);
-        for (size_t i = 0; i < d.righe.size(); ++i) {
-            RigaFattura &r = d.righe[i];
-            const QVariantList campi{id,
-                                     d.nCodRubrica,
-                                     r.cSiglaPrestazione,
-                                     codiceIva(r.cSiglaIva),
-                                     r.cContoRicavo,
-                                     r.cDescrizione,
-                                     m(r.nImporto),
-                                     m(r.nAliquotaIva),
-                                     r.lRichiestaQuantita,
-                                     m(Currency::daDouble(r.nQuantita)),
-                                     m(r.nImportoUnitario),
-                                     r.nTipoAddebito,
-                                     qint32(i + 1)};
-            if (r.nIdImportoDaFatturare != 0) {
-                QVariantList v = campi;
-                v << r.nIdImportoDaFatturare;
-                const int n = c.Esegui(
-                    QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = ?, codRubrica = ?, "
-                                   "codSiglaPrestazione = ?, CodSiglaIva = ?, CodPianoDeiConti = ?, RigaInFattura = ?, "
-                                   "Importo = ?, AliquotaIva = ?, RichiestaQuantita = ?, Quantita = ?, "
-                                   "ImportoUnitario = ?, TipoAddebito = ?, OrdineRighe = ?, FlagElimina = 0 "
-                                   "WHERE ID = ?"),
-                    v);
-                if (n == 0)
-                    throw Errore(tg::ErroriDati::RigaNonTrovata,
-                                 QStringLiteral("La riga \"%1\" non è più tra gli addebiti.").arg(r.cDescrizione),
-                                 Origine);
-            } else {
-                QVariantList v = campi;
-                v << inizio;
-                c.Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, codRubrica, "
-                                        "codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, RigaInFattura, Importo, "
-                                        "AliquotaIva, RichiestaQuantita, Quantita, ImportoUnitario, TipoAddebito, "
-                                        "OrdineRighe, FlagElimina, DataSistema) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                         v);
-                r.nIdImportoDaFatturare = qint32(sqlite3_last_insert_rowid(c.Handle()));
-                righeNuove[i] = true;
-            }
-        }
-        // Their management data go with them (relation).
-        if (!nuovo)
-            c.Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE FlagElimina AND IDFatturaEmessa = ?"), {id});
-
-        // Management data of the lines: the first row of each line is its own.
-        if (!nuovo)
-            c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET FlagElimina = 1 WHERE IDFatturaEmessa = ?"), {id});
-        for (size_t i = 0; i < d.righe.size(); ++i) {
-            const RigaFattura &r = d.righe[i];
-            if (r.cTipoDato.isEmpty())
-                continue;
-            const QVariant primo = righeNuove[i]
-                                       ? QVariant()
-                                       : c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
-                                                                 "IDImportoDaFatturare = ? ORDER BY ID LIMIT 1"),
-                                                  {r.nIdImportoDaFatturare});
-            const QVariantList v{id, r.cTipoDato, r.cRiferimentoTesto, m(r.nRiferimentoNumero),
-                                 dataDaTesto(r.cRiferimentoData)};
-            if (primo.isNull()) {
-                QVariantList w = v;
-                w.prepend(r.nIdImportoDaFatturare);
-                c.Esegui(QStringLiteral("INSERT INTO AltriDatiGestionali (IDImportoDaFatturare, IDFatturaEmessa, "
-                                        "TipoDato, RiferimentoTesto, RiferimentoNumero, RiferimentoData, FlagElimina) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                         w);
-            } else {
-                QVariantList w = v;
-                w << primo;
-                c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET IDFatturaEmessa = ?, TipoDato = ?, "
-                                        "RiferimentoTesto = ?, RiferimentoNumero = ?, RiferimentoData = ?, "
-                                        "FlagElimina = 0 WHERE ID = ?"),
-                         w);
-            }
-        }
-
-        // TD16: the received file and its VAT figures hang on the last line.
-        if (td16) {
-            if (!d.righe.empty()) {
-                const qint32 ultima = d.righe.back().nIdImportoDaFatturare;
-                const QVariant orig =
-                    righeNuove.back() ? QVariant()
-                                      : c.Valore(QStringLiteral("SELECT ID FROM AltriDatiGestionali WHERE "
-                                                                "IDImportoDaFatturare = ? AND TipoDato = ? ORDER BY ID "
-                                                                "LIMIT 1"),
-                                                 {ultima, FileOrig});
-                if (orig.isNull())
-                    aggiungiDatoGestionale(c, ultima, id, FileOrig, nomeRicevuto);
-                else
-                    c.Esegui(QStringLiteral("UPDATE AltriDatiGestionali SET IDFatturaEmessa = ?, "
-                                            "RiferimentoTesto = ?, RiferimentoNumero = 0, RiferimentoData = NULL, "
-                                            "FlagElimina = 0 WHERE ID = ?"),
-                             {id, nomeRicevuto, orig});
-            }
-            c.Esegui(QStringLiteral("UPDATE DiarioFlussiSDIDettagli SET Elaborato = 1 WHERE NomeFileXml = ?"),
-                     {nomeRicevuto});
-            if (!d.righe.empty()) {
-                for (const QString &testo : std::as_const(infoIva))
-                    aggiungiDatoGestionale(c, d.righe.back().nIdImportoDaFatturare, id, InfoIva, testo);
-            }
-        }
-        if (!nuovo)
-            c.Esegui(QStringLiteral("DELETE FROM AltriDatiGestionali WHERE FlagElimina AND IDFatturaEmessa = ?"), {id});
-
-        // VAT summary.
-        if (!nuovo)
-            c.Esegui(QStringLiteral("DELETE FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ?"), {id});
-        for (const RigaIvaFattura &r : d.righeIva)
-            c.Esegui(QStringLiteral("INSERT INTO FattureEmesseDettaglioIva (IDFatturaEmessa, CodSiglaIva, AliquotaIva, "
-                                    "Imponibile, Iva, CodPianoDeiConti, Assoggettamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, codiceIva(r.cSiglaIva), m(r.nAliquota), m(r.nImponibile), m(r.nIva), r.cContoRicavo,
-                      r.cAssoggettamento.left(30)});
-
-        scriviDatiFatturaElettronica(c, id, d.datiFE, nuovo);
-
-        // References: the card's replace the stored ones.
-        if (!nuovo)
-            c.Esegui(QStringLiteral("DELETE FROM DatiSupplementari WHERE IDFatturaEmessa = ?"), {id});
-        for (const RiferimentoSupplementare &r : d.riferimenti)
-            c.Esegui(QStringLiteral("INSERT INTO DatiSupplementari (IDFatturaEmessa, Tipo, NumeroDocumento, Data, "
-                                    "NumItem, CodiceCommessaConvenzione, CodiceCUP, CodiceCIG, "
-                                    "RiferimentoNumeroLinea) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {id, r.nTipo, r.cNumeroDocumento, data(r.dData), r.cNumItem, r.cCodiceCommessaConvenzione,
-                      r.cCodiceCUP, r.cCodiceCIG, r.nRiferimentoNumeroLinea});
-
-        // The received file is kept beside the self-invoices; one already there stays.
-        if (td16 && !stato.cFileFatturaCollegata.isEmpty()) {
-            const QString cartella = cartellaReverse();
-            const QString destinazione = cartella + nomeRicevuto;
-            if (!NomeFileSemplice(nomeRicevuto))
-                throw Errore(CodiciErrore::ArgomentoNonValido,
-                             QStringLiteral("Nome del file non valido: %1").arg(nomeRicevuto), Origine);
-            if (!QFileInfo::exists(destinazione) && !QFileInfo(destinazione).isSymLink()) {
-                QDir().mkpath(cartella);
-                QString motivo;
-                if (!FileCondivisi::Copia(stato.cFileFatturaCollegata, destinazione, LimiteFatturaRicevuta, &motivo))
-                    throw Errore(CodiciErrore::ErroreDatabase, motivo, Origine);
-                copia.copiato(destinazione);
-            }
-        }
-
+        s.inizio = Orologio::Adesso();
+        Testata(s);
+        const QStringList infoIva = InfoIvaRicevuta(s);
+        Righe(s);
+        DatiGestionali(s, infoIva);
+        RiepilogoIva(s);
+        scriviDatiFatturaElettronica(s.c, d.nID, d.datiFE, s.nuovo);
+        Riferimenti(s);
+        ConservaFatturaRicevuta(s, copia);
+        ChiudiProForma(s);
         t.commit();
         copia.conferma();
-        if (nuovo)
-            massimiSequenze().Salvato(db, sequenza, d.nNumeroDocumento);
-    } catch (const std::exception &) {
-        tqSistema::Messaggio(MessaggioErrore, tqSistema::vbCritical, stato.serie.DidascaliaFinestra());
-        return esito;
-    }
+        if (s.nuovo)
+            massimiSequenze().Salvato(db, s.sequenza, d.nNumeroDocumento);
+    });
 
     doc = std::move(d);
     esito.lSalvato = true;
     esito.nNumeroDocumento = doc.nNumeroDocumento;
-
-    // After the commit: the pro-forma the document was made from is invoiced.
-    if (stato.nIDProForma != 0) {
-        try {
-            db->Esegui(QStringLiteral("UPDATE FattureProForma SET PartitaChiusa = 1 WHERE ID = ?"),
-                       {stato.nIDProForma});
-        } catch (const std::exception &) {
-            tqSistema::Messaggio(MessaggioErrore, tqSistema::vbCritical, stato.serie.DidascaliaFinestra());
-        }
-    }
-    esito.lIncassoDaOffrire = sezionale < 6 && stato.lNuovoDocumento;
+    esito.lIncassoDaOffrire = s.sezionale < 6 && stato.lNuovoDocumento;
     stato.lNuovoDocumento = false;
     return esito;
 }
@@ -481,10 +560,8 @@ EsitoCaricamento Carica(const std::shared_ptr<Connessione> &db, qint32 nID, Docu
     EsitoCaricamento esito;
     Connessione &c = *db;
     Recordset tab(db, QStringLiteral("SELECT * FROM FattureEmesse WHERE ID = ?"), {nID});
-    if (tab.Eof()) {
-        tqSistema::Messaggio(MessaggioDocumentoEliminato, tqSistema::vbExclamation, stato.serie.DidascaliaFinestra());
-        return esito;
-    }
+    if (tab.Eof())
+        throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioDocumentoEliminato, Origine);
 
     DocumentoFattura d;
     StatoFattura s = stato;
@@ -641,14 +718,6 @@ EsitoCaricamento Carica(const std::shared_ptr<Connessione> &db, qint32 nID, Docu
 
 namespace {
 
-const QString MessaggioIncassi =
-    QStringLiteral("Operazione non consentita. Sono presenti incassi relativi a questo documento!\n"
-                   "Ripetere l'operazione dopo aver eliminato gli incassi associati.");
-const QString MessaggioFileFE = QStringLiteral(
-    "Operazione non consentita. È presente il file %1 relativo a questo documento!\n"
-    "Ripetere l'operazione dopo aver eliminato la fattura elettronica associata dal menù Fattura Elettronica -> "
-    "Gestione Fattura Elettronica.");
-
 // The refusal of a deletion, "" when none: collections, then an e-invoice file.
 QString rifiutoEliminazione(Connessione &c, qint32 id)
 {
@@ -664,84 +733,61 @@ QString rifiutoEliminazione(Connessione &c, qint32 id)
 
 } // namespace
 
-bool Elimina(const std::shared_ptr<Connessione> &db, qint32 nID, const StatoFattura &stato)
+QString RifiutoEliminazione(const std::shared_ptr<Connessione> &db, qint32 nID)
 {
-    const QString titolo = stato.serie.DidascaliaFinestra();
+    return rifiutoEliminazione(*db, nID);
+}
+
+QString DomandaEliminazione(const std::shared_ptr<Connessione> &db, qint32 nID)
+{
+    Recordset tab(db, QStringLiteral("SELECT NumeroDocumento, DataDocumento FROM FattureEmesse WHERE ID = ?"), {nID});
+    if (tab.Eof())
+        throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioDocumentoEliminato, Origine);
+    return QStringLiteral("Confermi l'eliminazione del documento\n") +
+           (tab[QStringLiteral("NumeroDocumento")].Testo() + QStringLiteral(" del ") +
+            tab[QStringLiteral("DataDocumento")].Data().toString(QStringLiteral("dd/MM/yyyy")))
+               .trimmed() +
+           QLatin1Char('?');
+}
+
+void Elimina(const std::shared_ptr<Connessione> &db, qint32 nID, const StatoFattura &stato, bool conservaAddebiti)
+{
     Connessione &c = *db;
-    try {
-        const QString rifiuto = rifiutoEliminazione(c, nID);
-        if (!rifiuto.isEmpty()) {
-            tqSistema::Messaggio(rifiuto, tqSistema::vbExclamation, titolo);
-            return false;
-        }
-        Recordset tab(db, QStringLiteral("SELECT NumeroDocumento, DataDocumento FROM FattureEmesse WHERE ID = ?"),
-                      {nID});
-        if (tab.Eof()) {
-            tqSistema::Messaggio(MessaggioDocumentoEliminato, tqSistema::vbExclamation, titolo);
-            return false;
-        }
-        const QString domanda = QStringLiteral("Confermi l'eliminazione del documento\n") +
-                                (tab[QStringLiteral("NumeroDocumento")].Testo() + QStringLiteral(" del ") +
-                                 tab[QStringLiteral("DataDocumento")].Data().toString(QStringLiteral("dd/MM/yyyy")))
-                                    .trimmed() +
-                                QLatin1Char('?');
-        if (tqSistema::Messaggio(domanda, tqSistema::vbYesNo + tqSistema::vbExclamation + tqSistema::vbDefaultButton2,
-                                 titolo) != tqSistema::vbYes)
-            return false;
-
-        // Asked before the write lock is taken, so that other users never wait on the answer.
-        bool conservaAddebiti = false;
-        if (stato.serie.nSegno == 1)
-            conservaAddebiti =
-                tqSistema::Messaggio(QStringLiteral("Documento eliminato!\nVuoi conservare gli addebiti "
-                                                    "per utilizzarli successivamente?"),
-                                     tqSistema::vbYesNo + tqSistema::vbQuestion, titolo) != tqSistema::vbNo;
-
-        QString copiaDaEliminare;
-        {
-            tg::Transazione t(db);
-            // Another user may have recorded a collection, made the e-invoice
-            // or deleted the document since the question.
-            const QString ancora = rifiutoEliminazione(c, nID);
-            if (!ancora.isEmpty()) {
-                t.rollback();
-                tqSistema::Messaggio(ancora, tqSistema::vbExclamation, titolo);
-                return false;
+    // A credit note's charges always go with it.
+    const bool conserva = conservaAddebiti && stato.serie.nSegno == 1;
+    const QString copiaDaEliminare = conErroreProprio([&] {
+        QString copiaRicevuta;
+        tg::Transazione t(db);
+        // Another user may have recorded a collection, made the e-invoice
+        // or deleted the document since the questions.
+        if (const QString rifiuto = rifiutoEliminazione(c, nID); !rifiuto.isEmpty())
+            throw Errore(CodiciErrore::ArgomentoNonValido, rifiuto, Origine);
+        if (c.Valore(QStringLiteral("SELECT ID FROM FattureEmesse WHERE ID = ?"), {nID}).isNull())
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioDocumentoEliminato, Origine);
+        if (collegaFatturaRicevuta(stato.nSezionale)) {
+            const QString nome = c.Valore(QStringLiteral("SELECT RiferimentoTesto FROM AltriDatiGestionali WHERE "
+                                                         "IDFatturaEmessa = ? AND TipoDato = ? ORDER BY ID LIMIT 1"),
+                                          {nID, FileOrig})
+                                     .toString();
+            const QString copia = cartellaReverse() + nome;
+            if (NomeFileSemplice(nome) && QFileInfo(copia).isFile() && !QFileInfo(copia).isSymLink()) {
+                c.Esegui(QStringLiteral("UPDATE DiarioFlussiSDIDettagli SET Elaborato = 0 WHERE NomeFileXml = ?"),
+                         {nome});
+                copiaRicevuta = copia;
             }
-            if (c.Valore(QStringLiteral("SELECT ID FROM FattureEmesse WHERE ID = ?"), {nID}).isNull()) {
-                t.rollback();
-                tqSistema::Messaggio(MessaggioDocumentoEliminato, tqSistema::vbExclamation, titolo);
-                return false;
-            }
-            if (collegaFatturaRicevuta(stato.nSezionale)) {
-                const QString nome =
-                    c.Valore(QStringLiteral("SELECT RiferimentoTesto FROM AltriDatiGestionali WHERE "
-                                            "IDFatturaEmessa = ? AND TipoDato = ? ORDER BY ID LIMIT 1"),
-                             {nID, FileOrig})
-                        .toString();
-                const QString copia = cartellaReverse() + nome;
-                if (NomeFileSemplice(nome) && QFileInfo(copia).isFile() && !QFileInfo(copia).isSymLink()) {
-                    c.Esegui(QStringLiteral("UPDATE DiarioFlussiSDIDettagli SET Elaborato = 0 WHERE NomeFileXml = ?"),
-                             {nome});
-                    copiaDaEliminare = copia;
-                }
-            }
-            if (conservaAddebiti)
-                c.Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 0 WHERE IDFatturaEmessa = ?"),
-                         {nID});
-            else
-                c.Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE IDFatturaEmessa = ?"), {nID});
-            c.Esegui(QStringLiteral("DELETE FROM FattureElettroniche WHERE IDFatturaEmessa = ?"), {nID});
-            c.Esegui(QStringLiteral("DELETE FROM FattureEmesse WHERE ID = ?"), {nID});
-            t.commit();
         }
-        if (!copiaDaEliminare.isEmpty())
-            QFile::remove(copiaDaEliminare);
-        return true;
-    } catch (const std::exception &) {
-        tqSistema::Messaggio(MessaggioErrore, tqSistema::vbCritical, titolo);
-        return false;
-    }
+        if (conserva)
+            c.Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 0 WHERE IDFatturaEmessa = ?"),
+                     {nID});
+        else
+            c.Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE IDFatturaEmessa = ?"), {nID});
+        c.Esegui(QStringLiteral("DELETE FROM FattureElettroniche WHERE IDFatturaEmessa = ?"), {nID});
+        c.Esegui(QStringLiteral("DELETE FROM FattureEmesse WHERE ID = ?"), {nID});
+        t.commit();
+        return copiaRicevuta;
+    });
+    if (!copiaDaEliminare.isEmpty())
+        QFile::remove(copiaDaEliminare);
 }
 
 // ---- E-invoice header data --------------------------------------------------
@@ -870,13 +916,16 @@ void OrdinaDatiSupplementari(std::vector<RiferimentoSupplementare> &riferimenti)
                      });
 }
 
-int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga,
-                        const RiferimentoSupplementare &riferimento, const QString &cTitolo)
+QString RifiutoRiferimento(const RiferimentoSupplementare &riferimento)
 {
-    if (riferimento.cNumeroDocumento.isEmpty()) {
-        tqSistema::Messaggio(QStringLiteral("Numero Documento obbligatorio!"), tqSistema::vbCritical, cTitolo);
-        return -1;
-    }
+    return riferimento.cNumeroDocumento.isEmpty() ? QStringLiteral("Numero Documento obbligatorio!") : QString();
+}
+
+int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga,
+                        const RiferimentoSupplementare &riferimento)
+{
+    if (const QString rifiuto = RifiutoRiferimento(riferimento); !rifiuto.isEmpty())
+        throw Errore(CodiciErrore::ArgomentoNonValido, rifiuto, Origine);
     // The row written is found again after the sort by its position in a shadow of indices.
     std::vector<std::pair<RiferimentoSupplementare, bool>> righe;
     righe.reserve(riferimenti.size() + 1);
@@ -901,17 +950,17 @@ int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int 
     return posizione;
 }
 
-bool EliminaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga, const QString &cTitolo)
+QString DomandaEliminazioneRiferimento(const RiferimentoSupplementare &r)
 {
-    if (nRiga < 0 || nRiga >= int(riferimenti.size()))
-        return false;
-    const RiferimentoSupplementare &r = riferimenti[size_t(nRiga)];
     const QString riga = (DescrizioneTipoDato(r.nTipo) + QStringLiteral(" - ") +
                           (r.dData.isValid() ? r.dData.toString(QStringLiteral("dd/MM/yyyy")) : QString()))
                              .trimmed();
-    if (tqSistema::Messaggio(QStringLiteral("Confermi l'eliminazione del dato\n") + riga + QLatin1Char('?'),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                             cTitolo) != tqSistema::vbYes)
+    return QStringLiteral("Confermi l'eliminazione del dato\n") + riga + QLatin1Char('?');
+}
+
+bool EliminaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga)
+{
+    if (nRiga < 0 || nRiga >= int(riferimenti.size()))
         return false;
     riferimenti.erase(riferimenti.begin() + nRiga);
     return true;

@@ -16,14 +16,24 @@ class Connessione;
 // note with its lines in the charge queue, their management data, the VAT
 // summary, the e-invoice header data and the supplementary references. Each
 // change (save, delete) runs in one transaction on the company connection;
-// the window collects the card into a DocumentoFattura and StatoFattura and
-// shows what the store hands back. Questions and errors go through
-// tqSistema::Messaggio with the window's caption as title.
+// the window collects the card into a DocumentoFattura and StatoFattura,
+// asks its questions before a write and passes the answers in. The store
+// never talks to the user: a refusal or a failure throws Errore with the text
+// the window shows (its own rule's text; "Errore durante l'elaborazione dei
+// dati!" for a failure of the database or of the file system that no rule
+// names), and nothing is left written.
 namespace ArchivioFattureEmesse {
 
-// Texts of the store's messages.
+// Texts of the store's refusals and failures.
 extern const QString MessaggioErrore;             // a save or delete that failed
 extern const QString MessaggioDocumentoEliminato; // the document is no longer there
+extern const QString MessaggioIncassi;            // a delete refused: collections recorded
+extern const QString MessaggioFileFE;             // a delete refused: e-invoice file %1 made
+extern const QString MessaggioRigaNonTrovata;     // a line %1 no longer among the charges
+extern const QString MessaggioNomeFile;           // the received file's name %1 not a plain name
+// The delete's question about the charges of an invoice (Yes, or the box
+// closed: kept; No: deleted).
+extern const QString DomandaConservaAddebiti;
 
 // How a save ended.
 struct EsitoSalvataggio
@@ -52,15 +62,19 @@ struct EsitoSalvataggio
 //
 // On success doc takes the stored Id, number, payment code and the queue Id
 // of every line; stato.lNuovoDocumento becomes false and the source pro-forma
-// is closed. On failure everything is rolled back, "Errore durante
-// l'elaborazione dei dati!" is shown, and doc and stato are left as they were.
+// is closed in the same transaction. On failure everything is rolled back,
+// doc and stato are left as they were and Errore is thrown: the document
+// deleted meanwhile (MessaggioDocumentoEliminato), a line's charge gone
+// (MessaggioRigaNonTrovata), the received file's name not a plain name
+// (MessaggioNomeFile) or its copy refused (why, as the copy tells it);
+// MessaggioErrore for any other failure.
 EsitoSalvataggio Salva(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, DocumentoFattura &doc,
                        StatoFattura &stato, bool lInserimentoChiuso);
 
 // How a load ended.
 struct EsitoCaricamento
 {
-    // The document exists and was loaded.
+    // The document was loaded (always, when Carica returns).
     bool lCaricato = false;
     // It has collections / an e-invoice file (a rejected send does not count).
     bool lPresenzaIncassi = false;
@@ -82,16 +96,32 @@ struct EsitoCaricamento
 // administration, exemption of the document's year, the received file of a
 // TD16 self-invoice (inside the folder of the received reverse-charge
 // invoices only), flags of a stored document. A document deleted meanwhile
-// by another user is refused with a message; doc and stato stay unchanged.
+// by another user throws Errore MessaggioDocumentoEliminato; doc and stato
+// stay unchanged.
 EsitoCaricamento Carica(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID, DocumentoFattura &doc,
                         StatoFattura &stato);
 
-// Deletes the stored document of that Id (the frame's delete). Refused while
-// it has collections or an e-invoice file; asks for confirmation (only Yes
-// deletes); for an invoice asks whether to keep its charges for a later
-// invoice (a credit note's are always deleted). Returns true when the
-// document was deleted, i.e. the frame's Annulla is the negation.
-bool Elimina(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID, const StatoFattura &stato);
+// The delete of a stored document, as the window runs it: RifiutoEliminazione
+// (shown, nothing deleted, when not empty), then DomandaEliminazione asked
+// (only Yes deletes), then for an invoice DomandaConservaAddebiti, then
+// Elimina with the answer.
+
+// Why the document cannot be deleted: its collections (MessaggioIncassi) or
+// its e-invoice file (MessaggioFileFE); "" when it can.
+QString RifiutoEliminazione(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID);
+// "Confermi l'eliminazione del documento\n<number> del <date>?"; throws
+// Errore MessaggioDocumentoEliminato when the document is gone.
+QString DomandaEliminazione(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID);
+// Deletes the stored document of that Id in one transaction, its charges
+// kept for a later invoice (conservaAddebiti; never a credit note's) or
+// deleted with it; a TD16
+// self-invoice's copy of the received file goes after the commit. The
+// refusals are checked again inside the transaction (another user may have
+// recorded a collection, made the e-invoice or deleted the document since
+// the questions) and throw Errore with their text; MessaggioErrore for any
+// other failure. Nothing is deleted when it throws.
+void Elimina(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID, const StatoFattura &stato,
+             bool conservaAddebiti);
 
 // ---- E-invoice header data -------------------------------------------------
 
@@ -116,14 +146,20 @@ std::vector<RiferimentoSupplementare> CaricaDatiSupplementari(const std::shared_
                                                               qint32 nIDFatturaEmessa);
 // Sorts references by kind, then by number compared as text ("10" before "9").
 void OrdinaDatiSupplementari(std::vector<RiferimentoSupplementare> &riferimenti);
+// Why the internal card's reference cannot be confirmed: "Numero Documento
+// obbligatorio!" without a number; "" when it can.
+QString RifiutoRiferimento(const RiferimentoSupplementare &riferimento);
 // Confirms the internal card: the reference replaces row nRiga (-1: appended),
-// then the rows are sorted. An empty number is refused with "Numero Documento
-// obbligatorio!" and nothing changes. Returns the row's index after the sort,
-// -1 when refused.
+// then the rows are sorted. Returns the row's index after the sort. A
+// reference RifiutoRiferimento refuses throws Errore with its text and
+// changes nothing.
 int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga,
-                        const RiferimentoSupplementare &riferimento, const QString &cTitolo);
-// Deletes row nRiga after the user's Yes. True when removed.
-bool EliminaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga, const QString &cTitolo);
+                        const RiferimentoSupplementare &riferimento);
+// "Confermi l'eliminazione del dato\n<kind> - <date>?", asked before
+// EliminaRiferimento.
+QString DomandaEliminazioneRiferimento(const RiferimentoSupplementare &riferimento);
+// Removes row nRiga. True when there was one.
+bool EliminaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga);
 
 // ---- Helpers ---------------------------------------------------------------
 

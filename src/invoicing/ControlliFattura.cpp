@@ -48,11 +48,20 @@ QString Didascalia(const StatoFattura &stato)
 
 EsitoControllo Rifiuto(const QString &messaggio, int stile, const QString &titolo, const QString &fuoco)
 {
-    tqSistema::Messaggio(messaggio, stile, titolo);
     EsitoControllo e;
     e.lAnnulla = true;
     e.cMessaggio = messaggio;
+    e.nStile = stile;
+    e.cTitolo = titolo;
     e.cFuoco = fuoco;
+    return e;
+}
+
+// The checks stop on a question not answered yet.
+EsitoControllo Chiedi(Domanda domanda, const QString &testo, int stile, const QString &titolo)
+{
+    EsitoControllo e;
+    e.domanda = DomandaControllo{domanda, testo, stile, titolo};
     return e;
 }
 
@@ -155,7 +164,7 @@ EsitoControllo ControllaNumeroData(DocumentoFattura &doc, const StatoFattura &st
 }
 
 EsitoControllo ControllaNumeroUsato(const DocumentoFattura &doc, const StatoFattura &stato,
-                                    tg::Connessione &connessione)
+                                    tg::Connessione &connessione, const Risposte &risposte)
 {
     EsitoControllo esito;
     if (doc.nNumeroDocumento <= 0 || !doc.dDataDocumento.isValid())
@@ -164,18 +173,23 @@ EsitoControllo ControllaNumeroUsato(const DocumentoFattura &doc, const StatoFatt
     if (!NumerazioneFattura::NumeroOccupato(connessione, Sequenza{stato.serie.nSegno, stato.nSezionale, anno},
                                             doc.nNumeroDocumento))
         return esito;
-    const quint8 risposta = tqSistema::Messaggio(
-        QStringLiteral("Il documento n. %1 dell'anno %2 è già stato elaborato!").arg(doc.nNumeroDocumento).arg(anno) +
-            CRLF + QStringLiteral("Vuoi continuare?"),
-        StileDomanda, Didascalia(stato));
-    if (risposta != tqSistema::vbYes) {
+    const std::optional<bool> risposta = risposte[Domanda::NumeroUsato];
+    if (!risposta)
+        return Chiedi(Domanda::NumeroUsato,
+                      QStringLiteral("Il documento n. %1 dell'anno %2 è già stato elaborato!")
+                              .arg(doc.nNumeroDocumento)
+                              .arg(anno) +
+                          CRLF + QStringLiteral("Vuoi continuare?"),
+                      StileDomanda, Didascalia(stato));
+    if (!*risposta) {
         esito.lAnnulla = true;
         esito.cFuoco = QStringLiteral("txtNumero");
     }
     return esito;
 }
 
-EsitoControllo ControllaCliente(DocumentoFattura &doc, StatoFattura &stato, tg::Connessione &connessione)
+EsitoControllo ControllaCliente(DocumentoFattura &doc, StatoFattura &stato, tg::Connessione &connessione,
+                                const Risposte &risposte)
 {
     EsitoControllo esito;
     esito.lClienteControllato = true;
@@ -222,11 +236,14 @@ EsitoControllo ControllaCliente(DocumentoFattura &doc, StatoFattura &stato, tg::
                                "ORDER BY ID"),
                 {codice});
             if (!esito.idAddebiti.empty()) {
-                const quint8 risposta = tqSistema::Messaggio(
-                    QStringLiteral("A questo cliente sono stati addebitati importi non ancora fatturati.") + CRLF +
-                        QStringLiteral("Si vogliono inserire tali addebiti in questa fattura?"),
-                    StileDomanda, Didascalia(stato));
-                if (risposta == tqSistema::vbYes)
+                const std::optional<bool> risposta = risposte[Domanda::AddebitiCliente];
+                if (!risposta)
+                    return Chiedi(
+                        Domanda::AddebitiCliente,
+                        QStringLiteral("A questo cliente sono stati addebitati importi non ancora fatturati.") + CRLF +
+                            QStringLiteral("Si vogliono inserire tali addebiti in questa fattura?"),
+                        StileDomanda, Didascalia(stato));
+                if (*risposta)
                     esito.addebiti = AddebitiDaCaricare::Cliente;
                 else
                     esito.idAddebiti.clear();
@@ -291,9 +308,22 @@ bool NaturaIvaNonValida(const std::vector<RigaIvaFattura> &righeIva, tg::Conness
     return false;
 }
 
+EsitoControllo Chiedendo(const std::function<EsitoControllo(const Risposte &)> &controllo,
+                         const std::function<bool(const DomandaControllo &)> &chiedi)
+{
+    Risposte risposte;
+    EsitoControllo esito = controllo(risposte);
+    // Each question is asked once: an answer already given never stops the checks again.
+    for (size_t n = 0; esito.domanda && n < size_t(Domanda::Numero); ++n) {
+        risposte.Imposta(esito.domanda->domanda, chiedi(*esito.domanda));
+        esito = controllo(risposte);
+    }
+    return esito;
+}
+
 EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const ControlliScheda &controlli,
                               StatoFattura &stato, tg::Connessione &connessione,
-                              const std::function<void(DocumentoFattura &)> &ricalcolaTotali)
+                              const std::function<void(DocumentoFattura &)> &ricalcolaTotali, const Risposte &risposte)
 {
     const bool scheda = nControllo == SchedaIntera;
     const QString titolo = Didascalia(stato);
@@ -315,7 +345,9 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
 
     // 3. A number already used, when typed.
     if ((nControllo == CampoNumero || scheda) && controlli.lNumeroAbilitato) {
-        EsitoControllo e = ControllaNumeroUsato(doc, stato, connessione);
+        EsitoControllo e = ControllaNumeroUsato(doc, stato, connessione, risposte);
+        if (e.domanda)
+            return e;
         if (e.lAnnulla) {
             e.lNumeroCambiato = esito.lNumeroCambiato;
             return e;
@@ -324,7 +356,7 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
 
     // 4. The customer chosen.
     if (nControllo == CampoCliente && controlli.lClienteAbilitato)
-        esito = ControllaCliente(doc, stato, connessione);
+        esito = ControllaCliente(doc, stato, connessione, risposte);
 
     // 5. Payment details.
     if (nControllo == CampoPagamentoModalita)
@@ -350,11 +382,13 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
         !NumerazioneFattura::NumeroOccupato(connessione,
                                             Sequenza{stato.serie.nSegno, stato.nSezionale, doc.dDataDocumento.year()},
                                             doc.nNumeroDocumento - 1)) {
-        const quint8 risposta =
-            tqSistema::Messaggio(QStringLiteral("Il numero di fattura non sembra in sequenza corretta.") + CRLF +
-                                     QStringLiteral("Confermi il numero %1?").arg(doc.nNumeroDocumento),
-                                 StileConferma, titolo);
-        if (risposta != tqSistema::vbYes) {
+        const std::optional<bool> risposta = risposte[Domanda::NumeroNonInSequenza];
+        if (!risposta)
+            return Chiedi(Domanda::NumeroNonInSequenza,
+                          QStringLiteral("Il numero di fattura non sembra in sequenza corretta.") + CRLF +
+                              QStringLiteral("Confermi il numero %1?").arg(doc.nNumeroDocumento),
+                          StileConferma, titolo);
+        if (!*risposta) {
             esito.lAnnulla = true;
             esito.cFuoco = QStringLiteral("txtNumero");
             return esito;
@@ -365,13 +399,16 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
     if (doc.datiFE.nBolloImporto.isZero() && controlli.lDatiSupplementari1) {
         const Currency esente = ImportoEsenteBollo(doc.righeIva, connessione);
         if (esente > Currency()) {
-            const quint8 risposta = tqSistema::Messaggio(
-                QStringLiteral("Attenzione!") + CRLF + QStringLiteral("Il documento contiene importi esenti (€ ") +
-                    esente.formatta(QStringLiteral("#,##0.00")) +
-                    QStringLiteral("), ma non è stato inserito l'importo del Bollo virtuale.") + CRLF +
-                    QStringLiteral("Vuoi inserire il bollo adesso?"),
-                StileConferma, titolo);
-            if (risposta == tqSistema::vbYes) {
+            const std::optional<bool> risposta = risposte[Domanda::Bollo];
+            if (!risposta)
+                return Chiedi(Domanda::Bollo,
+                              QStringLiteral("Attenzione!") + CRLF +
+                                  QStringLiteral("Il documento contiene importi esenti (€ ") +
+                                  esente.formatta(QStringLiteral("#,##0.00")) +
+                                  QStringLiteral("), ma non è stato inserito l'importo del Bollo virtuale.") + CRLF +
+                                  QStringLiteral("Vuoi inserire il bollo adesso?"),
+                              StileConferma, titolo);
+            if (*risposta) {
                 doc.datiFE.lBolloAssolto = true;
                 doc.datiFE.nBolloImporto = ImportoBollo;
                 esito.lBolloInserito = true;
@@ -384,14 +421,19 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
         if (stato.lClientePA) {
             bool presenti = false;
             for (const RiferimentoSupplementare &r : doc.riferimenti)
-                if ((r.nTipo == 0 || r.nTipo == 1) && !r.cNumeroDocumento.isEmpty() && !r.cCodiceCIG.isEmpty()) {
+                if ((r.nTipo == 0 || r.nTipo == 1) && !r.cNumeroDocumento.trimmed().isEmpty() &&
+                    !r.cCodiceCIG.trimmed().isEmpty()) {
                     presenti = true;
                     break;
                 }
-            if (!presenti && tqSistema::Messaggio(QStringLiteral("Fattura PA") + CRLF +
-                                                      QStringLiteral("Dati Ordine di Acquisto e/o Contratto assenti!") +
-                                                      CRLF + QStringLiteral("Confermi?"),
-                                                  StileConferma, titolo) != tqSistema::vbYes) {
+            const std::optional<bool> risposta = risposte[Domanda::DatiOrdinePA];
+            if (!presenti && !risposta)
+                return Chiedi(Domanda::DatiOrdinePA,
+                              QStringLiteral("Fattura PA") + CRLF +
+                                  QStringLiteral("Dati Ordine di Acquisto e/o Contratto assenti!") + CRLF +
+                                  QStringLiteral("Confermi?"),
+                              StileConferma, titolo);
+            if (!presenti && !*risposta) {
                 esito.lAnnulla = true;
                 esito.nSchedaInput = 3;
                 return esito;
@@ -401,14 +443,18 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
         if (RichiedeFatturaCollegata(stato.nSezionale)) {
             bool presente = false;
             for (const RiferimentoSupplementare &r : doc.riferimenti)
-                if (r.nTipo == 4 && !r.cNumeroDocumento.isEmpty()) {
+                if (r.nTipo == 4 && !r.cNumeroDocumento.trimmed().isEmpty()) {
                     presente = true;
                     break;
                 }
-            if (!presente && tqSistema::Messaggio(QStringLiteral("Fattura di Integrazione") + CRLF +
-                                                      QStringLiteral("Dati Fattura Collegata assenti!") + CRLF +
-                                                      QStringLiteral("Confermi?"),
-                                                  StileConferma, titolo) != tqSistema::vbYes) {
+            const std::optional<bool> risposta = risposte[Domanda::FatturaCollegata];
+            if (!presente && !risposta)
+                return Chiedi(Domanda::FatturaCollegata,
+                              QStringLiteral("Fattura di Integrazione") + CRLF +
+                                  QStringLiteral("Dati Fattura Collegata assenti!") + CRLF +
+                                  QStringLiteral("Confermi?"),
+                              StileConferma, titolo);
+            if (!presente && !*risposta) {
                 esito.lAnnulla = true;
                 esito.nSchedaInput = 3;
                 return esito;

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tqGestioneTabelle {
@@ -15,14 +17,16 @@ class Connessione;
 
 // The checks of the invoice card, without widgets: the window's SchedaValidate
 // handler hands over the document as the card holds it, the state of the few
-// controls the checks look at, the editor's state and the company connection;
-// the checks ask their questions and show their refusals through
-// tqSistema::Messaggio (the window's caption as title unless said otherwise),
-// may change the document (number, stamp duty, payment details, chargeability,
-// administration reference) and the editor's state (customer data), and tell
-// the window what to do next in the result. They read the company database and
-// never write to it; a query that fails throws Errore (the window's handler
-// reports it).
+// controls the checks look at, the editor's state, the company connection and
+// the answers the user has given so far; the checks may change the document
+// (number, stamp duty, payment details, chargeability, administration
+// reference) and the editor's state (customer data), and tell the window what
+// to do next in the result. They never talk to the user: a refusal comes back
+// with its text, style and title for the window to show, and a question not
+// answered yet stops the checks with the question for the window to ask
+// (Chiedendo runs them again with each answer, from the card as it was).
+// They read the company database and never write to it; a query that fails
+// throws Errore (the window's handler reports it).
 namespace ControlliFattura {
 
 // The payment-method field's check, as the frame runs it on the code tables
@@ -56,14 +60,51 @@ enum class AddebitiDaCaricare {
     Cliente,  // CaricaAddebiti(0, false): every charge of the customer not yet invoiced
 };
 
+// The questions the checks ask, in the order they come.
+enum class Domanda : quint8 {
+    NumeroUsato,         // the number typed is taken: go on? (No refuses)
+    AddebitiCliente,     // the customer has charges not invoiced: bring them in?
+    NumeroNonInSequenza, // a gap before the number: confirm it? (No refuses)
+    Bollo,               // exempt amounts without stamp duty: add it now?
+    DatiOrdinePA,        // a public administration's invoice without order or contract data: confirm? (No refuses)
+    FatturaCollegata,    // an integration document without its received invoice: confirm? (No refuses)
+    Numero
+};
+
+// A question for the user: its text, message style and title.
+struct DomandaControllo
+{
+    Domanda domanda = Domanda::Numero;
+    QString cTesto;
+    int nStile = 0;
+    QString cTitolo;
+};
+
+// The answers given so far (true: Yes).
+class Risposte
+{
+public:
+    std::optional<bool> operator[](Domanda d) const { return m_risposte[size_t(d)]; }
+    void Imposta(Domanda d, bool lSi) { m_risposte[size_t(d)] = lSi; }
+
+private:
+    std::array<std::optional<bool>, size_t(Domanda::Numero)> m_risposte{};
+};
+
 // What a check decided. The document passed in carries the values the check
 // changed; the window writes them back to the card.
 struct EsitoControllo
 {
     // Refused: the frame keeps the card open (Annulla True).
     bool lAnnulla = false;
-    // The message of the refusal (already shown); "" when accepted or refused by a No.
+    // The message of the refusal, for the window to show with nStile and
+    // cTitolo; "" when accepted or refused by a No.
     QString cMessaggio;
+    int nStile = 0;
+    QString cTitolo;
+    // The checks stopped on a question not answered yet: nothing else of the
+    // result counts; ask it and run the checks again with the answer.
+    std::optional<DomandaControllo> domanda;
     // Object name of the control to focus: "txtNumero", "txtData",
     // "chkModifica", "grdInput0"; "" none.
     QString cFuoco;
@@ -92,10 +133,18 @@ struct EsitoControllo
 // them. ricalcolaTotali rebuilds doc's totals and VAT summary from its lines
 // (CalcolaTotali); it runs on the whole-card check of a new document, before
 // the checks that read the summary. Other field indexes are accepted as they
-// come.
+// come. A question whose answer risposte lacks stops the checks (domanda).
 EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const ControlliScheda &controlli,
                               StatoFattura &stato, tqGestioneTabelle::Connessione &connessione,
-                              const std::function<void(DocumentoFattura &)> &ricalcolaTotali = {});
+                              const std::function<void(DocumentoFattura &)> &ricalcolaTotali = {},
+                              const Risposte &risposte = {});
+
+// Runs a check until it asks nothing more: controllo(risposte) runs the check
+// from the card as it was, with the answers given so far; each question it
+// stops on is put to chiedi (true: Yes) and the check runs again. Returns
+// the last result, which asks nothing.
+EsitoControllo Chiedendo(const std::function<EsitoControllo(const Risposte &)> &controllo,
+                         const std::function<bool(const DomandaControllo &)> &chiedi);
 
 // The single steps, for callers that need one of them alone.
 
@@ -110,14 +159,15 @@ EsitoControllo ControllaNumeroData(DocumentoFattura &doc, const StatoFattura &st
 
 // Number already used (field 0): asks whether to go on (style 36); No refuses.
 EsitoControllo ControllaNumeroUsato(const DocumentoFattura &doc, const StatoFattura &stato,
-                                    tqGestioneTabelle::Connessione &connessione);
+                                    tqGestioneTabelle::Connessione &connessione, const Risposte &risposte = {});
 
 // The customer of field 2 chosen: its exemption for the document's year, its
 // public-administration data, the document's withholding rate, and the
 // charges to offer. Never refuses; asks about the pending charges of an
-// invoice's customer (style 36).
-EsitoControllo ControllaCliente(DocumentoFattura &doc, StatoFattura &stato,
-                                tqGestioneTabelle::Connessione &connessione);
+// invoice's customer (style 36). The charges of the source pro-forma are
+// offered without a question.
+EsitoControllo ControllaCliente(DocumentoFattura &doc, StatoFattura &stato, tqGestioneTabelle::Connessione &connessione,
+                                const Risposte &risposte = {});
 
 // Payment mode confirmed: the empty payment details take the company's defaults.
 EsitoControllo CompletaDatiPagamento(DocumentoFattura &doc, tqGestioneTabelle::Connessione &connessione);

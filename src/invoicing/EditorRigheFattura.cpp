@@ -42,18 +42,31 @@ void prestazioniF4(bool valore)
     mDittaInLinea::ValoreSessione(ChiavePrestazioniF4, valore);
 }
 
-// A Boolean kept as a cell's text ("True", "Vero", -1, 1).
-bool vero(const QString &testo)
-{
-    const QString t = testo.trimmed();
-    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
-           t.compare(QLatin1String("Vero"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
-           t == QLatin1String("1");
-}
-
+// "True"/"False": the flag's text in its hidden column (shown, never read back).
 QString testoVero(bool valore)
 {
     return valore ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A line as the grid shows it: a line without an amount keeps only its text
+// and management data; a quantity is kept to the four decimals of money.
+RigaFattura comeMostrata(const RigaFattura &r)
+{
+    RigaFattura m;
+    m.cDescrizione = r.cDescrizione;
+    m.cTipoDato = r.cTipoDato;
+    m.cRiferimentoTesto = r.cRiferimentoTesto;
+    m.nRiferimentoNumero = r.nRiferimentoNumero;
+    m.cRiferimentoData = r.cRiferimentoData;
+    if (r.lSenzaImporto) {
+        m.lSenzaImporto = true;
+        m.lAliquotaVuota = true;
+        return m;
+    }
+    m = r;
+    m.lAliquotaVuota = false;
+    m.nQuantita = Currency::daDouble(r.nQuantita).comeDouble();
+    return m;
 }
 
 // A block of grid changes with its drawing suspended.
@@ -214,10 +227,13 @@ void EditorRigheFattura::MostraRighe(const std::vector<RigaFattura> &righe)
     {
         SenzaRidisegno blocco(m_griglia);
         m_griglia->Righe(0);
+        m_righe.clear();
+        m_rigaNuova = 0;
         for (const RigaFattura &r : righe) {
+            m_righe.push_back(comeMostrata(r));
             m_griglia->AggiungiRiga();
             const int riga = m_griglia->Righe();
-            scriviRiga(riga, r);
+            scriviRiga(riga, m_righe.back());
             m_griglia->AdattaAltezzaRiga(riga);
         }
         // The entry row, only after lines.
@@ -230,8 +246,20 @@ void EditorRigheFattura::MostraRighe(const std::vector<RigaFattura> &righe)
 
 void EditorRigheFattura::SvuotaRighe()
 {
+    m_righe.clear();
+    m_rigaNuova = 0;
     if (m_griglia)
         m_griglia->Righe(0);
+}
+
+RigaFattura *EditorRigheFattura::riga(int nRow)
+{
+    return nRow >= 1 && size_t(nRow) <= m_righe.size() ? &m_righe[size_t(nRow - 1)] : nullptr;
+}
+
+const RigaFattura *EditorRigheFattura::Riga(int nRow) const
+{
+    return nRow >= 1 && size_t(nRow) <= m_righe.size() ? &m_righe[size_t(nRow - 1)] : nullptr;
 }
 
 void EditorRigheFattura::scriviRiga(int riga, const RigaFattura &r)
@@ -269,6 +297,17 @@ void EditorRigheFattura::scriviRiga(int riga, const RigaFattura &r)
     g.TestoCella(riga, ColRiferimentoData, r.cRiferimentoData);
 }
 
+void EditorRigheFattura::scriviQuantita(int nRow, const Quantita &q)
+{
+    if (RigaFattura *r = riga(nRow)) {
+        r->nQuantita = q.nQuantita.comeDouble();
+        r->nImportoUnitario = q.nImpUnitario;
+    }
+    m_griglia->ImpostaCella(nRow, ColQuantita, TestoSemplice(q.nQuantita), GrigliaRighe::Sinistra, q.nQuantita);
+    m_griglia->ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(q.nImpUnitario), GrigliaRighe::Sinistra,
+                            q.nImpUnitario);
+}
+
 void EditorRigheFattura::DimensionaGrigliaRighe()
 {
     if (!m_griglia)
@@ -284,47 +323,21 @@ void EditorRigheFattura::DimensionaGrigliaRighe()
 
 std::vector<RigaFattura> EditorRigheFattura::Righe() const
 {
-    std::vector<RigaFattura> righe;
-    if (!m_griglia)
-        return righe;
-    const GrigliaRighe &g = *m_griglia;
-    for (int riga = 1; riga < g.Righe(); ++riga) {
-        RigaFattura r;
-        r.cDescrizione = g.TestoCella(riga, ColDescrizione);
-        r.nImporto = g.ValoreCella(riga, ColImporto);
-        r.nAliquotaIva = g.ValoreCella(riga, ColAliquotaIva);
-        // A line without a rate (a remark, an imported line of another
-        // nature) takes no part in the totals.
-        r.lAliquotaVuota = g.TestoCella(riga, ColAliquotaIva).isEmpty();
-        r.lSenzaImporto = r.lAliquotaVuota && g.TestoCella(riga, ColImporto).isEmpty();
-        r.nIdImportoDaFatturare = qint32(g.ValoreCella(riga, ColIdImportiDaFatturare).parteIntera());
-        r.lRichiestaQuantita = richiestaQuantita(riga);
-        r.nQuantita = g.ValoreCella(riga, ColQuantita).comeDouble();
-        r.nImportoUnitario = g.ValoreCella(riga, ColImportoUnitario);
-        r.nTipoAddebito = quint8(g.ValoreCella(riga, ColTipoAddebito).parteIntera());
-        r.cSiglaPrestazione = g.TestoCella(riga, ColSiglaPrestazione);
-        r.cSiglaIva = g.TestoCella(riga, ColSiglaIva);
-        r.cContoRicavo = g.TestoCella(riga, ColPianoDeiConti);
-        r.cTipoDato = g.TestoCella(riga, ColTipoDato);
-        r.cRiferimentoTesto = g.TestoCella(riga, ColRiferimentoTesto);
-        r.nRiferimentoNumero = g.ValoreCella(riga, ColRiferimentoNumero);
-        r.cRiferimentoData = g.TestoCella(riga, ColRiferimentoData);
-        righe.push_back(std::move(r));
-    }
-    return righe;
+    return m_righe;
 }
 
-// Column 5 holds the Boolean as its text ("True"/"False") and as its value (1/0).
-bool EditorRigheFattura::richiestaQuantita(int riga) const
+void EditorRigheFattura::scriviRichiestaQuantita(int nRow, bool valore)
 {
-    return !m_griglia->ValoreCella(riga, ColRichiestaQuantita).isZero() ||
-           vero(m_griglia->TestoCella(riga, ColRichiestaQuantita));
-}
-
-void EditorRigheFattura::scriviRichiestaQuantita(int riga, bool valore)
-{
-    m_griglia->ImpostaCella(riga, ColRichiestaQuantita, testoVero(valore), GrigliaRighe::Sinistra,
+    if (RigaFattura *r = riga(nRow))
+        r->lRichiestaQuantita = valore;
+    m_griglia->ImpostaCella(nRow, ColRichiestaQuantita, testoVero(valore), GrigliaRighe::Sinistra,
                             Currency::daUnita(valore ? 1 : 0));
+}
+
+bool EditorRigheFattura::richiestaQuantita(int nRow) const
+{
+    const RigaFattura *r = Riga(nRow);
+    return r && r->lRichiestaQuantita;
 }
 
 QString EditorRigheFattura::siglaPredefinita() const
@@ -358,20 +371,28 @@ void EditorRigheFattura::TastoF7()
     if (!m_griglia || !Modificabile())
         return;
     GrigliaRighe &g = *m_griglia;
-    const int riga = g.RigaCorrente();
-    if (riga < 1 || riga >= g.Righe())
+    const int nRow = g.RigaCorrente();
+    const RigaFattura *linea = riga(nRow);
+    if (!linea || nRow >= g.Righe())
         return;
-    if (g.TestoCella(riga, ColDescrizione).trimmed().isEmpty() && g.ValoreCella(riga, ColImporto).isZero())
+    if (linea->cDescrizione.trimmed().isEmpty() && linea->nImporto.isZero())
         return;
     frmAltriDatiGestionali dialogo(m_finestra);
-    dialogo.cDescrizione = g.TestoCella(riga, ColDescrizione);
-    dialogo.cTipoDato = g.TestoCella(riga, ColTipoDato);
-    dialogo.cRiferimentoTesto = g.TestoCella(riga, ColRiferimentoTesto);
-    dialogo.nRiferimentoNumero = g.ValoreCella(riga, ColRiferimentoNumero);
-    dialogo.cRiferimentoData = g.TestoCella(riga, ColRiferimentoData);
+    dialogo.cDescrizione = linea->cDescrizione;
+    dialogo.cTipoDato = linea->cTipoDato;
+    dialogo.cRiferimentoTesto = linea->cRiferimentoTesto;
+    dialogo.nRiferimentoNumero = linea->nRiferimentoNumero;
+    dialogo.cRiferimentoData = linea->cRiferimentoData;
     dialogo.exec();
-    if (!m_griglia || riga > m_griglia->Righe())
+    // The line may have gone meanwhile.
+    RigaFattura *r = riga(nRow);
+    if (!m_griglia || !r || nRow > m_griglia->Righe())
         return;
+    const int riga = nRow;
+    r->cTipoDato = dialogo.cTipoDato;
+    r->cRiferimentoTesto = dialogo.cRiferimentoTesto;
+    r->nRiferimentoNumero = dialogo.nRiferimentoNumero;
+    r->cRiferimentoData = dialogo.cRiferimentoData;
     g.TestoCella(riga, ColTipoDato, dialogo.cTipoDato);
     g.TestoCella(riga, ColRiferimentoTesto, dialogo.cRiferimentoTesto);
     g.ImpostaCella(riga, ColRiferimentoNumero, TestoSemplice(dialogo.nRiferimentoNumero), GrigliaRighe::Sinistra,
@@ -384,8 +405,10 @@ void EditorRigheFattura::TastoF7()
 EditorRigheFattura::Quantita EditorRigheFattura::eseguiQuantita(int riga)
 {
     frmInputQuantita dialogo(m_finestra);
-    dialogo.nQuantita = m_griglia->ValoreCella(riga, ColQuantita);
-    dialogo.nImpUnitario = m_griglia->ValoreCella(riga, ColImportoUnitario);
+    if (const RigaFattura *r = Riga(riga)) {
+        dialogo.nQuantita = Currency::daDouble(r->nQuantita);
+        dialogo.nImpUnitario = r->nImportoUnitario;
+    }
     dialogo.adjustSize();
     QRect cella = m_griglia->RettangoloCella(riga, ColImporto);
     cella.moveTopLeft(m_griglia->mapToGlobal(cella.topLeft()));
@@ -400,8 +423,17 @@ EditorRigheFattura::Quantita EditorRigheFattura::eseguiQuantita(int riga)
 
 // ---- Events of the line editor -------------------------------------------------------
 
-void EditorRigheFattura::RigaInizioInput(qint32, qint32 &, bool)
+void EditorRigheFattura::RigaInizioInput(qint32 nRow, qint32 &, bool lNuovaRiga)
 {
+    // A new row of the grid is a new line, still without text, amount or rate.
+    if (lNuovaRiga && nRow >= 1) {
+        RigaFattura nuova;
+        nuova.lSenzaImporto = true;
+        nuova.lAliquotaVuota = true;
+        const size_t posizione = qMin(size_t(nRow - 1), m_righe.size());
+        m_righe.insert(m_righe.begin() + qsizetype(posizione), nuova);
+        m_rigaNuova = int(posizione) + 1;
+    }
     DimensionaGrigliaRighe();
 }
 
@@ -415,9 +447,11 @@ void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCo
     const Quantita q = eseguiQuantita(nRow);
     if (!m_griglia)
         return;
-    m_griglia->ImpostaCella(nRow, ColQuantita, TestoSemplice(q.nQuantita), GrigliaRighe::Sinistra, q.nQuantita);
-    m_griglia->ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(q.nImpUnitario), GrigliaRighe::Sinistra,
-                            q.nImpUnitario);
+    scriviQuantita(nRow, q);
+    if (RigaFattura *r = riga(nRow)) {
+        r->nImporto = q.nImporto;
+        r->lSenzaImporto = false;
+    }
     cText = TestoSemplice(q.nImporto);
     nValue = q.nImporto;
     lSaltaCella = true;
@@ -433,9 +467,7 @@ void EditorRigheFattura::CellaKeyPress(qint16 &KeyAscii, QLineEdit *objText, qin
     if (!m_griglia)
         return;
     scriviRichiestaQuantita(nRow, true);
-    m_griglia->ImpostaCella(nRow, ColQuantita, TestoSemplice(q.nQuantita), GrigliaRighe::Sinistra, q.nQuantita);
-    m_griglia->ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(q.nImpUnitario), GrigliaRighe::Sinistra,
-                            q.nImpUnitario);
+    scriviQuantita(nRow, q);
     // Every decimal of the product is handed over (the descriptor would round it to its own).
     (void)m_objGridFattura->ColonnaInput(ColImporto).Valore(TestoSemplice(q.nImporto));
     // Enter confirms the amount with that value and moves on.
@@ -453,56 +485,90 @@ void EditorRigheFattura::CellaValidate(QString &cText, qint32 &, qint32 &nCol, C
     prestazioniF4(ArchivioRigheFattura::Azienda().EsistePrestazione(mDittaInLinea::TogliApici(cText)));
 }
 
-void EditorRigheFattura::CellaConferma(QString &cText, qint32 &nRow, qint32 &nCol, Currency &, QLabel *)
+void EditorRigheFattura::CellaConferma(QString &cText, qint32 &nRow, qint32 &nCol, Currency &nValue, QLabel *)
 {
+    RigaFattura *r = riga(nRow);
+    if (!r)
+        return;
+    // What was typed goes into the line as the grid writes it into the cell.
+    if (nCol == ColImporto) {
+        r->nImporto = nValue;
+        r->lSenzaImporto = false;
+        return;
+    }
+    if (nCol == ColSiglaIva) {
+        r->cSiglaIva = cText;
+        return;
+    }
     if (nCol != ColDescrizione)
         return;
     GrigliaRighe &g = *m_griglia;
     if (prestazioniF4()) {
         const QString codice = mDittaInLinea::TogliApici(cText);
         const auto p = ArchivioRigheFattura::Azienda().LeggiPrestazione(codice);
-        if (!p)
-            return; // an unknown code stays as the line's text
+        if (!p) {
+            r->cDescrizione = cText; // an unknown code stays as the line's text
+            return;
+        }
+        r->cSiglaPrestazione = codice;
         g.TestoCella(nRow, ColSiglaPrestazione, codice);
         QString sigla = p->cSiglaIva.isEmpty() ? mSiglaIva::SiglaIvaPrestazione(QString(), QString()) : p->cSiglaIva;
         if (!m_stato.cSiglaIvaEsenzione.isEmpty())
             sigla = m_stato.cSiglaIvaEsenzione;
+        r->cSiglaIva = sigla;
         g.ImpostaCella(nRow, ColSiglaIva, sigla, GrigliaRighe::Centrato);
+        r->cContoRicavo = p->cContoRicavo;
         g.TestoCella(nRow, ColPianoDeiConti, p->cContoRicavo);
         cText = p->cRigaInFattura;
-        if (p->lRichiestaQuantita)
+        r->cDescrizione = cText;
+        if (p->lRichiestaQuantita) {
+            r->nImportoUnitario = p->nImporto00;
             g.ImpostaCella(nRow, ColImportoUnitario, TestoSemplice(p->nImporto00), GrigliaRighe::Sinistra,
                            p->nImporto00);
-        else
+        } else {
+            r->nImporto = p->nImporto00;
+            r->lSenzaImporto = false;
             g.ImpostaCella(nRow, ColImporto, g.TestoFormattato(ColImporto, p->nImporto00), GrigliaRighe::Destra,
                            p->nImporto00);
+        }
         scriviRichiestaQuantita(nRow, p->lRichiestaQuantita);
+        r->nTipoAddebito = p->nTipoAddebito;
         g.ImpostaCella(nRow, ColTipoAddebito, QString::number(p->nTipoAddebito), GrigliaRighe::Sinistra,
                        Currency::daUnita(p->nTipoAddebito));
         return;
     }
-    // A free text: a new line gets its defaults, an existing one keeps its cells.
+    r->cDescrizione = cText;
+    // A free text: a new line gets its defaults, an existing one keeps its own.
     if (!m_nuovaRiga)
         return;
+    r->nTipoAddebito = 0;
     g.ImpostaCella(nRow, ColTipoAddebito, QStringLiteral("0"), GrigliaRighe::Sinistra, Currency());
-    if (g.TestoCella(nRow, ColRichiestaQuantita).isEmpty())
-        scriviRichiestaQuantita(nRow, false);
-    g.ImpostaCella(nRow, ColSiglaIva, siglaPredefinita(), GrigliaRighe::Centrato);
+    scriviRichiestaQuantita(nRow, r->lRichiestaQuantita);
+    r->cSiglaIva = siglaPredefinita();
+    g.ImpostaCella(nRow, ColSiglaIva, r->cSiglaIva, GrigliaRighe::Centrato);
+    r->cContoRicavo.clear();
     g.TestoCella(nRow, ColPianoDeiConti, QString());
 }
 
 void EditorRigheFattura::RigaFineInput(qint32 &nRow, bool &Cancel)
 {
-    if (!Cancel && m_griglia && nRow >= 1 && nRow <= m_griglia->Righe()) {
+    // A new row left with Esc is gone from the grid: its line goes too.
+    if (Cancel && nRow == 0 && m_rigaNuova > 0 && size_t(m_rigaNuova) <= m_righe.size())
+        m_righe.erase(m_righe.begin() + (m_rigaNuova - 1));
+    m_rigaNuova = 0;
+    RigaFattura *r = riga(nRow);
+    if (!Cancel && m_griglia && r && nRow <= m_griglia->Righe()) {
         GrigliaRighe &g = *m_griglia;
-        if (g.TestoCella(nRow, ColSiglaIva).trimmed().isEmpty())
-            g.ImpostaCella(nRow, ColSiglaIva, mSiglaIva::SiglaIvaPrestazione(QString(), QString()),
-                           GrigliaRighe::Centrato);
+        if (r->cSiglaIva.trimmed().isEmpty())
+            r->cSiglaIva = mSiglaIva::SiglaIvaPrestazione(QString(), QString());
         // The customer's exemption holds for every line, also of a stored document.
         if (!m_stato.cSiglaIvaEsenzione.isEmpty())
-            g.ImpostaCella(nRow, ColSiglaIva, m_stato.cSiglaIvaEsenzione, GrigliaRighe::Centrato);
-        const Currency aliquota = mSiglaIva::AliquotaSiglaIva(g.TestoCella(nRow, ColSiglaIva));
-        g.ImpostaCella(nRow, ColAliquotaIva, TestoSemplice(aliquota), GrigliaRighe::Centrato, aliquota);
+            r->cSiglaIva = m_stato.cSiglaIvaEsenzione;
+        g.ImpostaCella(nRow, ColSiglaIva, r->cSiglaIva, GrigliaRighe::Centrato);
+        r->nAliquotaIva = mSiglaIva::AliquotaSiglaIva(r->cSiglaIva);
+        r->lAliquotaVuota = false;
+        r->lSenzaImporto = false;
+        g.ImpostaCella(nRow, ColAliquotaIva, TestoSemplice(r->nAliquotaIva), GrigliaRighe::Centrato, r->nAliquotaIva);
         if (richiami.CalcolaTotali)
             richiami.CalcolaTotali();
         m_stato.lRigheModificate = true;
@@ -521,17 +587,22 @@ void EditorRigheFattura::aggiornaDopoRighe()
             (m_stato.nAlqCassa1 + m_stato.nAlqCassa2 + m_stato.nAlqRitenuta + m_stato.nAlqAltraRitenuta).isZero());
 }
 
-void EditorRigheFattura::RigaElimina(qint32 &, bool &Cancel)
+void EditorRigheFattura::RigaElimina(qint32 &nRow, bool &Cancel)
 {
     // Only an explicit Yes deletes: No, or closing the question, keeps the line.
     const quint8 risposta = tqSistema::Messaggio(
         QStringLiteral("Confermi l'eliminazione della riga selezionata?"),
         tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2, QStringLiteral("Elimina riga"));
     Cancel = risposta != tqSistema::vbYes;
+    m_rigaDaEliminare = Cancel ? 0 : nRow;
 }
 
 void EditorRigheFattura::RigaEliminata(qint32 &)
 {
+    // The grid removed the row asked for: its line goes.
+    if (m_rigaDaEliminare >= 1 && size_t(m_rigaDaEliminare) <= m_righe.size())
+        m_righe.erase(m_righe.begin() + (m_rigaDaEliminare - 1));
+    m_rigaDaEliminare = 0;
     if (richiami.CalcolaTotali)
         richiami.CalcolaTotali();
     DimensionaGrigliaRighe();

@@ -35,10 +35,12 @@ class QWidget;
 //   9 Cassa1, 10 Cassa2, 11 RitenutaAcconto (not used), 12 codSiglaPrestazione,
 //   13 codSiglaIva, 14 codPianoDeiConti, 15 TipoDato, 16 RiferimentoTesto,
 //   17 RiferimentoNumero, 18 RiferimentoData, 19 AltraRitenuta (not used).
-// Only 1, 2 and 13 are shown and typed. Amounts, rates, kinds and Ids are
-// kept as the cells' values (column 5 as its text "True"/"False" and as the
-// value 1/0); the grid always ends with one empty entry row
-// once it has lines (rows 1 to Righe() - 1 are the lines).
+// Only 1, 2 and 13 are shown and typed. The lines themselves are a
+// std::vector<RigaFattura> the editor keeps (row r is line r - 1): what is
+// typed goes into it as the grid takes it, and the hidden columns only show
+// it (column 5 as "True"/"False"); nothing is read back from a cell. The grid
+// always ends with one empty entry row once it has lines (rows 1 to Righe() - 1
+// are the lines).
 //
 // How the window uses it:
 //   InizializzaInput:  m_righe = std::make_unique<EditorRigheFattura>(m_stato, this);
@@ -135,8 +137,12 @@ public:
     void SvuotaRighe();
     // The visible columns fitted to the grid's width, the rows to their text.
     void DimensionaGrigliaRighe();
-    // The lines of the grid (rows 1 to Righe() - 1), as the save stores them.
+    // The lines of the grid (rows 1 to Righe() - 1), as the save stores them
+    // and the totals count them: kept by the editor as they are shown and
+    // typed, never read back from the cells.
     std::vector<RigaFattura> Righe() const;
+    // The line of grid row nRow (from 1); nullptr on the entry row or none.
+    const RigaFattura *Riga(int nRow) const;
 
     // ---- Keys of the grid -------------------------------------------------------
     // F2 or F4: the current cell opened for input and its column's lookup
@@ -167,14 +173,22 @@ private:
     };
     Quantita eseguiQuantita(int riga);
     void scriviRiga(int riga, const RigaFattura &r);
+    void scriviQuantita(int riga, const Quantita &q);
     QString siglaPredefinita() const;
     bool richiestaQuantita(int riga) const;
     void scriviRichiestaQuantita(int riga, bool valore);
     void aggiornaDopoRighe();
+    RigaFattura *riga(int nRow);
 
     StatoFattura &m_stato;
     QPointer<QWidget> m_finestra;
     QPointer<GrigliaRighe> m_griglia;
     std::unique_ptr<cDataGrid> m_objGridFattura;
     bool m_nuovaRiga = false;
+    // The lines, row r of the grid being m_righe[r - 1] (the entry row has none).
+    std::vector<RigaFattura> m_righe;
+    // The row a new line was made for while it is typed (0 none), and the row
+    // whose delete was confirmed.
+    int m_rigaNuova = 0;
+    qint32 m_rigaDaEliminare = 0;
 };

@@ -4,6 +4,5 @@
 
 void RegistraFatturazione(const RegistrazioneFinestra &registra)
 {
-    registra(QStringLiteral("frmFatturaImmediata"),
-             [](QWidget *proprietario) -> QWidget * { return new frmFatturaImmediata(proprietario); });
+    RegistraFinestra<frmFatturaImmediata>(registra, QStringLiteral("frmFatturaImmediata"));
 }

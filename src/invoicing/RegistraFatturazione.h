@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The invoicing folder at start-up: registers the invoice editor and its
 // dialogs through the function handed by the shell.

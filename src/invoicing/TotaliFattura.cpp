@@ -23,15 +23,22 @@ QString TestoAliquota(Currency aliquota)
     return aliquota.formatta(QStringLiteral("#,##0.00")) + QLatin1Char('%');
 }
 
+// The code as the computation finds it (an unknown code: 22 %, no description).
+SiglaIva Sigla(const SigleIva &sigle, const QString &cSigla)
+{
+    const auto trovata = sigle.find(cSigla.trimmed());
+    return trovata != sigle.end() ? trovata->second : SiglaIva{Currency::daUnita(22), QString()};
+}
+
 // A row with its texts and kept values; the VAT is set from the kept values.
 RigaRiepilogoIva NuovaRiga(const QString &cSigla, const QString &cAssoggettamento, Currency nAliquota,
-                           Currency nImponibile, const QString &cConto)
+                           Currency nImponibile, const QString &cConto, const SigleIva &sigle)
 {
     RigaRiepilogoIva r;
     r.cSiglaIva = cSigla;
     r.cAssoggettamento = cAssoggettamento;
     r.nAliquota = nAliquota;
-    r.cDescrizione = cAssoggettamento + DescrizioneEsenzioneIva(cSigla);
+    r.cDescrizione = cAssoggettamento + Sigla(sigle, cSigla).cDescrizioneEsenzione;
     r.nImponibile = nImponibile;
     r.cImponibile = cf::TestoImporto(nImponibile);
     r.nIva = cf::IvaRiga(nImponibile, nAliquota);
@@ -62,32 +69,24 @@ std::vector<RigaIvaFattura> RisultatoTotali::RigheIva() const
     return risultato;
 }
 
-TestiEtichette RisultatoTotali::Etichette() const
+SigleIva LeggiSigleIva(const std::vector<RigaFattura> &righe, const StatoFattura &stato)
 {
-    const auto importo = [](Currency c) { return cf::TestoImporto(c); };
-    return {
-        {1, importo(totali.nImponibile)},
-        {38, importo(totali.nImponibile)},
-        {2, importo(totali.nIva)},
-        {37, importo(totali.nIva)},
-        {3, cf::TestoTotale(totali.nImporto)},
-        {35, cf::TestoTotale(totali.nImporto)},
-        {18, importo(totali.nTotaleAltriAddebiti)},
-        {33, importo(totali.nTotaleAltriAddebiti)},
-        {21, importo(totali.nCassa1)},
-        {30, importo(totali.nCassa1)},
-        {24, importo(totali.nCassa2)},
-        {27, importo(totali.nCassa2)},
-        {23, importo(totali.nRitenutaAcconto)},
-        {28, importo(totali.nRitenutaAcconto)},
-        {68, importo(totali.nAltraRitenuta)},
-        {71, importo(totali.nAltraRitenuta)},
-        {74, importo(nScontoCassa)},
+    SigleIva sigle;
+    const auto leggi = [&sigle](const QString &codice) {
+        const QString c = codice.trimmed();
+        if (!sigle.contains(c))
+            sigle.emplace(c, SiglaIva{mSiglaIva::AliquotaSiglaIva(c), DescrizioneEsenzioneIva(c)});
     };
+    for (const RigaFattura &riga : righe)
+        if (!riga.lAliquotaVuota)
+            leggi(riga.cSiglaIva);
+    for (const QString &codice : {stato.cSiglaIvaCassa1, stato.cSiglaIvaCassa2, stato.cSiglaIvaEsenzione})
+        leggi(codice);
+    return sigle;
 }
 
-RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const StatoFattura &stato,
-                              const QString &cScontoCassa, const DatiCasse &casse)
+RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const StatoFattura &stato, Currency nScontoCassa,
+                              const DatiCasse &casse, const SigleIva &sigle)
 {
     RisultatoTotali ris;
     TotaliDocumento &t = ris.totali;
@@ -112,7 +111,7 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
         } else {
             iva.push_back(NuovaRiga(cSigla, QStringLiteral("Totale importi al ") + TestoAliquota(riga.nAliquotaIva),
                                     cf::Arrotondato(riga.nAliquotaIva), cf::Arrotondato(riga.nImporto),
-                                    riga.cContoRicavo));
+                                    riga.cContoRicavo, sigle));
         }
         if (riga.nTipoAddebito == 0)
             nServizi += cf::Arrotondato(riga.nImporto);
@@ -132,9 +131,10 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
                                     Currency nBase) {
             const QString cSigla =
                 (stato.cSiglaIvaEsenzione.isEmpty() ? cSiglaCassa : stato.cSiglaIvaEsenzione).trimmed();
-            const Currency nAliquotaIva = mSiglaIva::AliquotaSiglaIva(cSigla);
-            RigaRiepilogoIva r = NuovaRiga(cSigla, cDescrizione + QStringLiteral(" al ") + TestoAliquota(nAliquotaIva),
-                                           nAliquotaIva, cf::Arrotondato(cf::PerCento(nBase, nAliquota)), QString());
+            const Currency nAliquotaIva = Sigla(sigle, cSigla).nAliquota;
+            RigaRiepilogoIva r =
+                NuovaRiga(cSigla, cDescrizione + QStringLiteral(" al ") + TestoAliquota(nAliquotaIva), nAliquotaIva,
+                          cf::Arrotondato(cf::PerCento(nBase, nAliquota)), QString(), sigle);
             r.lContributo = true;
             iva.push_back(r);
             return r.nImponibile;
@@ -175,7 +175,7 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
 
     t.nImponibile = nServizi + t.nCassa1 + t.nCassa2;
     t.nIva = ris.nTotaleIva;
-    ris.nScontoCassa = tqGestioneStringhe::ConvertiImporto(cScontoCassa);
+    ris.nScontoCassa = nScontoCassa;
     t.nImporto =
         t.nTotaleAltriAddebiti + t.nImponibile + t.nIva - t.nRitenutaAcconto - t.nAltraRitenuta - ris.nScontoCassa;
 

@@ -8,15 +8,16 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
 // Totals and VAT summary of the invoice editor, without widgets: the window
-// fills the VAT summary grid grdInput1 and the value labels etcLabel(n) from
-// what these functions return, and keeps the totals for the save.
-// The VAT codes are read on the company connection (mDittaInLinea::
-// ConnessioneAzienda), their exemption references on the code tables
-// (dbTabelle).
+// fills the VAT summary grid grdInput1 and its value labels from the amounts
+// these functions return, and keeps the totals for the save. CalcolaTotali
+// reads nothing: the VAT codes it needs come as values (LeggiSigleIva reads
+// them on the company connection, mDittaInLinea::ConnessioneAzienda, and
+// their exemption references on the code tables, dbTabelle).
 namespace TotaliFattura {
 
 // One row of the VAT summary grid: the texts of its columns and, apart from
@@ -50,34 +51,41 @@ struct DatiCasse
     static DatiCasse DaAzienda();
 };
 
-// The value labels written by the computation, as (index of etcLabel, text),
-// both cards.
-using TestiEtichette = std::vector<std::pair<int, QString>>;
+// What the computation needs of a VAT code.
+struct SiglaIva
+{
+    Currency nAliquota;            // its rate
+    QString cDescrizioneEsenzione; // DescrizioneEsenzioneIva: " (...)" or ""
+};
+// VAT codes by trimmed code. A code the computation does not find counts at
+// 22 % without exemption description, as the program takes an unknown code.
+using SigleIva = std::map<QString, SiglaIva>;
+
+// The codes a computation of these lines needs (each line's, the two
+// contributions', the customer's exemption), read from the company's table
+// of VAT codes and the code tables.
+SigleIva LeggiSigleIva(const std::vector<RigaFattura> &righe, const StatoFattura &stato);
 
 struct RisultatoTotali
 {
     TotaliDocumento totali;  // nImponibile is "Prestazioni o servizi" (services + contributions)
     Currency nImponibileIva; // taxable total of the summary (other charges included)
     Currency nTotaleIva;     // VAT total of the summary
-    Currency nScontoCassa;   // the cash discount as read from its text
+    Currency nScontoCassa;   // the cash discount
     // The summary grid, first to last; the totals row last, present only when
     // another row is.
     std::vector<RigaRiepilogoIva> righe;
 
     // The rows the save stores: every row but the totals row.
     std::vector<RigaIvaFattura> RigheIva() const;
-    // Texts of the labels: taxable (1, 38), VAT (2, 37), due (3, 35), other
-    // charges (18, 33), contribution 1 (21, 30), contribution 2 (24, 27),
-    // withholding (23, 28), other withholding (68, 71), cash discount (74).
-    TestiEtichette Etichette() const;
 };
 
 // Recomputes the totals from the lines (the grid's rows, without its blank
 // entry row), the rates of the document in stato (nAlqCassa1/2,
-// nAlqRitenuta, nAlqAltraRitenuta, cSiglaIvaCassa1/2, cSiglaIvaEsenzione)
-// and the text of txtImportoScontoCassa (0 when not a number).
-RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const StatoFattura &stato,
-                              const QString &cScontoCassa, const DatiCasse &casse = DatiCasse::DaAzienda());
+// nAlqRitenuta, nAlqAltraRitenuta, cSiglaIvaCassa1/2, cSiglaIvaEsenzione),
+// the cash discount, the contributions and the VAT codes.
+RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const StatoFattura &stato, Currency nScontoCassa,
+                              const DatiCasse &casse, const SigleIva &sigle);
 
 // The stored VAT detail of a document (FattureEmesseDettaglioIva by Id), shown
 // as stored (nothing recomputed), followed by the totals row. Empty when

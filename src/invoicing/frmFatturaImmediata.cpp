@@ -8,8 +8,8 @@
 #include "common/tqSistema.h"
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace tg = tqGestioneTabelle;
@@ -49,14 +50,141 @@ namespace {
 constexpr int Larghezza = 12600;
 constexpr int Altezza = 8400;
 
-// Descriptors of aDati.
+// Descriptors of aDati: card 0, the slip of print card 1, card 2 (e-invoice
+// data), the inner card of card 3 (a reference).
 enum : quint8 {
     DatoNumero = 0,
-    DatoData = 1,
-    DatoCliente = 2,
-    DatoCodIncasso = 3,
-    DatoModifica = 4,
-    DatoScontoCassa = 5,
+    DatoData,
+    DatoCliente,
+    DatoCodIncasso,
+    DatoModifica,
+    DatoScontoCassa,
+    DatoEuro,
+    DatoCausale,
+    DatoRiga,
+    DatoColonna,
+    DatoCausaleDocumento,
+    DatoBolloAssolto,
+    DatoBolloImporto,
+    DatoRiferimentoAmministrazione,
+    DatoSAL,
+    DatoPagamentoModalita,
+    DatoPagamentoDataScadenza,
+    DatoPagamentoUfficioPostale,
+    DatoPagamentoIstituto,
+    DatoPagamentoIBAN,
+    DatoPagamentoBIC,
+    DatoEsigibilitaIva,
+    DatoTipoRiferimento,
+    DatoRifLinea,
+    DatoNumDoc,
+    DatoDataDoc,
+    DatoNumItem,
+    DatoCommessa,
+    DatoCUP,
+    DatoCIG,
+    NumeroDatiFattura
+};
+static_assert(NumeroDatiFattura == frmFatturaImmediata::NumeroDati);
+// The fields the card checks are the checks' own numbers.
+static_assert(int(DatoNumero) == int(ControlliFattura::CampoNumero) &&
+              int(DatoData) == int(ControlliFattura::CampoData) &&
+              int(DatoCliente) == int(ControlliFattura::CampoCliente) &&
+              int(DatoPagamentoModalita) == int(ControlliFattura::CampoPagamentoModalita));
+
+// The number's and the date's captions name the series' document: set after the table.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoNumero, .controllo = "txtNumero", .tipoInput = cDato::InputCifre, .lunghezza = 9, .obbligatorio = true},
+    {.n = DatoData,
+     .controllo = "txtData",
+     .tipoInput = cDato::InputData,
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = DatoCliente,
+     .controllo = "txtNominativo",
+     .etichetta = "Cliente",
+     .lunghezza = 16,
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = DatoCodIncasso, .controllo = "txtCodIncasso"},
+    {.n = DatoModifica, .controllo = "chkModifica"},
+    {.n = DatoScontoCassa,
+     .controllo = "txtImportoScontoCassa",
+     .etichetta = "Importo Sconto Cassa",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 15,
+     .minimo = 0},
+    {.n = DatoEuro,
+     .controllo = "txtEuro",
+     .etichetta = "Importo",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 15,
+     .obbligatorio = true},
+    {.n = DatoCausale, .controllo = "txtCausale", .etichetta = "Causale"},
+    {.n = DatoRiga,
+     .controllo = "txtRiga",
+     .etichetta = "Posizionamento verticale",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 2,
+     .decimali = 0},
+    {.n = DatoColonna,
+     .controllo = "txtColonna",
+     .etichetta = "Posizionamento orizzontale",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 2,
+     .decimali = 0},
+    {.n = DatoCausaleDocumento, .controllo = "txtCausaleDocumento", .etichetta = "Causale documento", .lunghezza = 200},
+    {.n = DatoBolloAssolto,
+     .controllo = "chkBolloAssolto",
+     .etichetta = "Bollo assolto ai sensi del decreto MEF 17 giugno 2014 (art.6)"},
+    {.n = DatoBolloImporto,
+     .controllo = "txtBolloImporto",
+     .etichetta = "Importo Bollo",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 12},
+    {.n = DatoRiferimentoAmministrazione,
+     .controllo = "txtRiferimentoAmministrazione",
+     .etichetta = "Riferimento Amministrazione",
+     .lunghezza = 20},
+    {.n = DatoSAL,
+     .controllo = "txtSAL",
+     .etichetta = "Fase SAL",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 3,
+     .minimo = 0},
+    {.n = DatoPagamentoModalita,
+     .controllo = "txtPagamentoModalita",
+     .etichetta = "Modalità di pagamento",
+     .lunghezza = 4,
+     .maiuscolo = true,
+     .controllaAllUscita = true},
+    {.n = DatoPagamentoDataScadenza,
+     .controllo = "txtPagamentoDataScadenza",
+     .etichetta = "Data Scadenza Pagamento",
+     .tipoInput = cDato::InputData},
+    {.n = DatoPagamentoUfficioPostale,
+     .controllo = "txtPagamentoUfficioPostale",
+     .etichetta = "Codice Ufficio Postale",
+     .lunghezza = 20},
+    {.n = DatoPagamentoIstituto,
+     .controllo = "txtPagamentoIstituto",
+     .etichetta = "Istituto Finanziario",
+     .lunghezza = 80},
+    {.n = DatoPagamentoIBAN, .controllo = "txtPagamentoIBAN", .etichetta = "IBAN", .lunghezza = 27, .maiuscolo = true},
+    {.n = DatoPagamentoBIC, .controllo = "txtPagamentoBIC", .etichetta = "BIC", .lunghezza = 11, .maiuscolo = true},
+    {.n = DatoEsigibilitaIva, .controllo = "cmbEsigibilitaIva", .etichetta = "Esigibilità Iva"},
+    {.n = DatoTipoRiferimento, .controllo = "cmbTipo", .etichetta = "Tipo Dato"},
+    {.n = DatoRifLinea,
+     .controllo = "txtRifLinea",
+     .etichetta = "Riferimento Numero Linea",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 4},
+    {.n = DatoNumDoc, .controllo = "txtNumDoc", .etichetta = "Numero Documento", .lunghezza = 20},
+    {.n = DatoDataDoc, .controllo = "txtDataDoc", .etichetta = "Data Documento", .tipoInput = cDato::InputData},
+    {.n = DatoNumItem, .controllo = "txtNumItem", .etichetta = "NumItem", .lunghezza = 20},
+    {.n = DatoCommessa, .controllo = "txtCommessa", .etichetta = "Codice Commessa o Convenzione", .lunghezza = 100},
+    {.n = DatoCUP, .controllo = "txtCUP", .etichetta = "Codice CUP", .lunghezza = 15},
+    {.n = DatoCIG, .controllo = "txtCIG", .etichetta = "Codice CIG", .lunghezza = 15},
 };
 
 // Key codes of the grids (Windows virtual keys).
@@ -121,16 +249,17 @@ template <size_t N> void AdattaColonnaLibera(GrigliaRighe *g, const ColonnaGrigl
 
 } // namespace
 
-frmFatturaImmediata::frmFatturaImmediata(QWidget *parent) : QWidget(parent, Qt::Window)
+frmFatturaImmediata::frmFatturaImmediata(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmFatturaImmediata"),
+                      .didascalia = QStringLiteral("Fattura Immediata"),
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmFatturaImmediata"));
-    setWindowTitle(QStringLiteral("Fattura Immediata"));
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
     m_stato.serie = SerieFattura::DaSessione();
 
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-    m_dbgElenco->installEventFilter(this);
+    dbgElenco->installEventFilter(this);
     CostruisciSchede();
     CollegaControlliScheda();
 
@@ -144,20 +273,12 @@ frmFatturaImmediata::frmFatturaImmediata(QWidget *parent) : QWidget(parent, Qt::
 
     // The window sees the keys before its controls.
     qApp->installEventFilter(this);
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 frmFatturaImmediata::~frmFatturaImmediata()
 {
     qApp->removeEventFilter(this);
-}
-
-QLabel *frmFatturaImmediata::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    QLabel *l = FinestraRecord::Etichetta(scheda, indice, testo);
-    if (indice >= 0 && size_t(indice) < etcLabel.size())
-        etcLabel[size_t(indice)] = l;
-    return l;
 }
 
 QLineEdit *frmFatturaImmediata::Testo(QWidget *scheda, const QString &nome)
@@ -169,7 +290,17 @@ QLineEdit *frmFatturaImmediata::Testo(QWidget *scheda, const QString &nome)
 
 void frmFatturaImmediata::CostruisciSchede()
 {
-    // Input card 0: the document, its lines and its totals.
+    SchedaDocumento();
+    SchedaRiepilogoIva();
+    SchedaDatiFatturaElettronica();
+    SchedaRiferimenti();
+    SchedeStampa();
+    CollegaGriglie();
+}
+
+// Input card 0: the document, its lines and its totals.
+void frmFatturaImmediata::SchedaDocumento()
+{
     auto *c0 = new QGroupBox(this);
     c0->setObjectName(QStringLiteral("corInput0"));
     corInput[0] = c0;
@@ -241,8 +372,11 @@ void frmFatturaImmediata::CostruisciSchede()
     g0->setRowStretch(2, 1);
     g0->setColumnStretch(1, 1);
     g0->setColumnStretch(3, 1);
+}
 
-    // Input card 1: the VAT summary and the totals again.
+// Input card 1: the VAT summary and the totals again.
+void frmFatturaImmediata::SchedaRiepilogoIva()
+{
     auto *c1 = new QGroupBox(this);
     c1->setObjectName(QStringLiteral("corInput1"));
     corInput[1] = c1;
@@ -254,8 +388,8 @@ void frmFatturaImmediata::CostruisciSchede()
     const char *testi1[] = {
         "Prestazioni o servizi", "Iva", "Altri addebiti", "", "", "Ritenuta d'acconto", "", "Importo Sconto Cassa",
         "Totale da incassare"};
-    riga = 1;
-    colonna = 0;
+    int riga = 1;
+    int colonna = 0;
     for (size_t i = 0; i < std::size(totali1); ++i) {
         g1->addWidget(Etichetta(c1, totali1[i][0], QString::fromUtf8(testi1[i])), riga, colonna);
         QLabel *v = Etichetta(c1, totali1[i][1]);
@@ -267,8 +401,11 @@ void frmFatturaImmediata::CostruisciSchede()
     g1->setRowStretch(0, 1);
     g1->setColumnStretch(1, 1);
     g1->setColumnStretch(3, 1);
+}
 
-    // Input card 2: the e-invoice header data.
+// Input card 2: the e-invoice header data.
+void frmFatturaImmediata::SchedaDatiFatturaElettronica()
+{
     auto *c2 = new QGroupBox(this);
     c2->setObjectName(QStringLiteral("corInput2"));
     corInput[2] = c2;
@@ -310,8 +447,11 @@ void frmFatturaImmediata::CostruisciSchede()
     g2->setRowStretch(12, 1);
     g2->setColumnStretch(1, 1);
     g2->setColumnStretch(3, 1);
+}
 
-    // Input card 3: the supplementary references, with their inner card.
+// Input card 3: the supplementary references, with their inner card.
+void frmFatturaImmediata::SchedaRiferimenti()
+{
     auto *c3 = new QGroupBox(this);
     c3->setObjectName(QStringLiteral("corInput3"));
     corInput[3] = c3;
@@ -342,7 +482,7 @@ void frmFatturaImmediata::CostruisciSchede()
         {"Codice CUP", Testo(interna, QStringLiteral("txtCUP")), "(Campo obbligatorio per le fatture verso la PA)"},
         {"Codice CIG", Testo(interna, QStringLiteral("txtCIG")), "(Campo obbligatorio per le fatture verso la PA)"},
     };
-    riga = 0;
+    int riga = 0;
     for (const auto &i : interni) {
         gs->addWidget(Etichetta(interna, -1, QString::fromUtf8(i.didascalia)), riga, 0);
         gs->addWidget(i.controllo, riga, 1);
@@ -357,8 +497,11 @@ void frmFatturaImmediata::CostruisciSchede()
     g3->addWidget(corScheda3, 0, 0);
     g3->setRowMinimumHeight(1, Twip::Pixel(this, 0, 600).height());
     g3->setRowStretch(0, 1);
+}
 
-    // Print card 0: the document (no fields); print card 1: the postal slip.
+// Print card 0: the document (no fields); print card 1: the postal slip.
+void frmFatturaImmediata::SchedeStampa()
+{
     auto *s0 = new QGroupBox(this);
     s0->setObjectName(QStringLiteral("corStampa0"));
     corStampa[0] = s0;
@@ -385,17 +528,19 @@ void frmFatturaImmediata::CostruisciSchede()
     gp->addWidget(Testo(s1, QStringLiteral("txtCausale")), 5, 1);
     gp->setRowStretch(6, 1);
     gp->setColumnStretch(1, 1);
+}
 
-    // The grids' own events, beside their editors'.
+// The grids' own events, beside their editors'; column widths follow the grids' inner width.
+void frmFatturaImmediata::CollegaGriglie()
+{
     connect(grdInput0, &GrigliaRighe::FuocoRicevuto, this, [this] { grdInput0_GotFocus(); });
     connect(grdInput0, &GrigliaRighe::RigaCambiata, this, [this] {
         AggiornaPannelloDocumento();
-        m_frame->RisolviMacro();
+        Frame()->RisolviMacro();
     });
     connect(grdInput0, &GrigliaRighe::TastoGiu, this, &frmFatturaImmediata::grdInput0_KeyDown, Qt::DirectConnection);
     connect(grdInput3, &GrigliaRighe::TastoGiu, this, &frmFatturaImmediata::grdInput3_KeyDown, Qt::DirectConnection);
     connect(grdInput3, &GrigliaRighe::DoppioClic, this, [this] { grdInput3_DblClick(); });
-    // Column widths follow the grids' inner width.
     for (GrigliaRighe *g : {grdInput0, grdInput1, grdInput3})
         g->viewport()->installEventFilter(this);
 }
@@ -404,8 +549,7 @@ void frmFatturaImmediata::CostruisciSchede()
 
 void frmFatturaImmediata::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
+    FinestraRecord::InizializzaForm(cDatabase, nInput);
     corInput[0]->setWindowTitle(m_stato.serie.cDescrizioneDocumento);
     setWindowTitle(m_stato.serie.DidascaliaFinestra());
     m_stato.lRicercaAttiva = false;
@@ -413,74 +557,11 @@ void frmFatturaImmediata::InizializzaForm(QString &cDatabase, quint8 &nInput)
 
 void frmFatturaImmediata::ImpostaDati(DatiScheda &aDati)
 {
+    ApplicaDefinizioni(aDati, this, Definizioni);
     const QString titolo = m_stato.serie.cDescrizioneDocumento;
-    // Settings: control, label, kind (-1 none), maximum length (0 none),
-    // decimals (-1 none), minimum (-1 none), flags.
-    enum : int { Obbligatorio = 1, Maiuscolo = 2 };
-    const struct
-    {
-        const char *controllo;
-        QString etichetta;
-        int tipo;
-        int lunghezza;
-        int decimali;
-        int minimo;
-        int impostazioni;
-    } dati[NumeroDati] = {
-        {"txtNumero", QStringLiteral("Numero ") + titolo, cDato::InputCifre, 9, -1, -1, Obbligatorio},
-        {"txtData", QStringLiteral("Data ") + titolo, cDato::InputData, 0, -1, -1, Obbligatorio},
-        {"txtNominativo", QStringLiteral("Cliente"), cDato::InputTesto, 16, -1, -1, Obbligatorio},
-        {"txtCodIncasso", QString(), -1, 0, -1, -1, 0},
-        {"chkModifica", QString(), -1, 0, -1, -1, 0},
-        {"txtImportoScontoCassa", QStringLiteral("Importo Sconto Cassa"), cDato::InputDecimale, 15, 2, 0, 0},
-        {"txtEuro", QStringLiteral("Importo"), cDato::InputDecimale, 15, 2, -1, Obbligatorio},
-        {"txtCausale", QStringLiteral("Causale"), cDato::InputTesto, 0, -1, -1, 0},
-        {"txtRiga", QStringLiteral("Posizionamento verticale"), cDato::InputDecimale, 2, 0, -1, 0},
-        {"txtColonna", QStringLiteral("Posizionamento orizzontale"), cDato::InputDecimale, 2, 0, -1, 0},
-        {"txtCausaleDocumento", QStringLiteral("Causale documento"), cDato::InputTesto, 200, -1, -1, 0},
-        {"chkBolloAssolto", QStringLiteral("Bollo assolto ai sensi del decreto MEF 17 giugno 2014 (art.6)"), -1, 0, -1,
-         -1, 0},
-        {"txtBolloImporto", QStringLiteral("Importo Bollo"), cDato::InputDecimale, 12, 2, -1, 0},
-        {"txtRiferimentoAmministrazione", QStringLiteral("Riferimento Amministrazione"), cDato::InputTesto, 20, -1, -1,
-         0},
-        {"txtSAL", QStringLiteral("Fase SAL"), cDato::InputCifre, 3, -1, 0, 0},
-        {"txtPagamentoModalita", QStringLiteral("Modalità di pagamento"), cDato::InputTesto, 4, -1, -1, Maiuscolo},
-        {"txtPagamentoDataScadenza", QStringLiteral("Data Scadenza Pagamento"), cDato::InputData, 0, -1, -1, 0},
-        {"txtPagamentoUfficioPostale", QStringLiteral("Codice Ufficio Postale"), cDato::InputTesto, 20, -1, -1, 0},
-        {"txtPagamentoIstituto", QStringLiteral("Istituto Finanziario"), cDato::InputTesto, 80, -1, -1, 0},
-        {"txtPagamentoIBAN", QStringLiteral("IBAN"), cDato::InputTesto, 27, -1, -1, Maiuscolo},
-        {"txtPagamentoBIC", QStringLiteral("BIC"), cDato::InputTesto, 11, -1, -1, Maiuscolo},
-        {"cmbEsigibilitaIva", QStringLiteral("Esigibilità Iva"), -1, 0, -1, -1, 0},
-        {"cmbTipo", QStringLiteral("Tipo Dato"), -1, 0, -1, -1, 0},
-        {"txtRifLinea", QStringLiteral("Riferimento Numero Linea"), cDato::InputCifre, 4, -1, -1, 0},
-        {"txtNumDoc", QStringLiteral("Numero Documento"), cDato::InputTesto, 20, -1, -1, 0},
-        {"txtDataDoc", QStringLiteral("Data Documento"), cDato::InputData, 0, -1, -1, 0},
-        {"txtNumItem", QStringLiteral("NumItem"), cDato::InputTesto, 20, -1, -1, 0},
-        {"txtCommessa", QStringLiteral("Codice Commessa o Convenzione"), cDato::InputTesto, 100, -1, -1, 0},
-        {"txtCUP", QStringLiteral("Codice CUP"), cDato::InputTesto, 15, -1, -1, 0},
-        {"txtCIG", QStringLiteral("Codice CIG"), cDato::InputTesto, 15, -1, -1, 0},
-    };
-    for (int k = 0; k < NumeroDati; ++k)
-        aDati[k].ControlloAssociato(findChild<QWidget *>(QString::fromLatin1(dati[k].controllo)));
-    for (int k = 0; k < NumeroDati; ++k) {
-        const auto &d = dati[k];
-        cDato &dato = aDati[k];
-        if (!d.etichetta.isEmpty())
-            dato.Etichetta(d.etichetta);
-        if (d.tipo >= 0)
-            dato.TipoInput(d.tipo);
-        if (d.lunghezza > 0)
-            dato.LunghezzaMassima(d.lunghezza);
-        if (d.decimali >= 0)
-            dato.Decimali(quint8(d.decimali));
-        if (d.minimo >= 0)
-            dato.ValoreMinimo(d.minimo);
-        if (d.impostazioni & Obbligatorio)
-            dato.Obbligatorio(true);
-        if (d.impostazioni & Maiuscolo)
-            dato.Maiuscolo(true);
-    }
-    aDati[16].OpzioneData(0);
+    aDati[DatoNumero].Etichetta(QStringLiteral("Numero ") + titolo);
+    aDati[DatoData].Etichetta(QStringLiteral("Data ") + titolo);
+    aDati[DatoPagamentoDataScadenza].OpzioneData(0);
 
     // Lookups of the main window and the directives.
     const QString db = mDittaInLinea::ConnessioneAzienda;
@@ -491,15 +572,15 @@ void frmFatturaImmediata::ImpostaDati(DatiScheda &aDati)
             principale->ElencoClienti(cliente.data(), nome.data());
     });
     aDati[DatoCliente].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[11]));
-    QPointer<QWidget> modalita(aDati[15].ControlloAssociato());
+    QPointer<QWidget> modalita(aDati[DatoPagamentoModalita].ControlloAssociato());
     QPointer<QLabel> descrizioneModalita(etcLabel[55]);
-    aDati[15].LegaElencoF4([modalita, descrizioneModalita](QWidget *, QWidget *) {
+    aDati[DatoPagamentoModalita].LegaElencoF4([modalita, descrizioneModalita](QWidget *, QWidget *) {
         if (frmMain *principale = frmMain::Istanza())
             principale->ElencoModalitaPagamentoF4(modalita.data(), descrizioneModalita.data());
     });
-    aDati[15].Direttiva(DirettiveCampo::VerificaCodice(MainModulo::ConnessioneTabelle,
-                                                       ControlliFattura::QueryModalitaPagamento(), etcLabel[55],
-                                                       QStringLiteral("Descrizione")));
+    aDati[DatoPagamentoModalita].Direttiva(DirettiveCampo::VerificaCodice(MainModulo::ConnessioneTabelle,
+                                                                          ControlliFattura::QueryModalitaPagamento(),
+                                                                          etcLabel[55], QStringLiteral("Descrizione")));
 }
 
 void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
@@ -538,11 +619,11 @@ void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
     // 4. Captions from the company session.
     const mDittaInLinea::DatiAziendaInLinea &azienda = mDittaInLinea::DatiAzienda();
     for (int n : {20, 31})
-        etcLabel[size_t(n)]->setText(azienda.DescrizioneCassa1);
+        etcLabel[n]->setText(azienda.DescrizioneCassa1);
     for (int n : {25, 26})
-        etcLabel[size_t(n)]->setText(azienda.DescrizioneCassa2);
+        etcLabel[n]->setText(azienda.DescrizioneCassa2);
     for (int n : {69, 70})
-        etcLabel[size_t(n)]->setText(azienda.DescrizioneAltraRitenuta);
+        etcLabel[n]->setText(azienda.DescrizioneAltraRitenuta);
     etcLabel[40]->clear();
 
     // 5. The number suffix of the series.
@@ -568,7 +649,7 @@ void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
 
     // 9. Handed over from a pro-forma: a new document at once.
     if (ValoreSessione(QStringLiteral("IDProForma")).toInt() > 0)
-        m_frame->AggiungiScheda(false);
+        Frame()->AggiungiScheda(false);
 
     // 10-12. The VAT summary and the references, read only.
     CostruisciGrigliaIva();
@@ -625,8 +706,6 @@ void frmFatturaImmediata::DimensionaGriglie()
 
 namespace {
 ComandiFattura ComandiDellaFinestra(frmFatturaImmediata &w);
-// The slip settings of print card 1.
-enum : quint8 { DatoEuro = 6, DatoCausale = 7, DatoRiga = 8, DatoColonna = 9 };
 } // namespace
 
 void frmFatturaImmediata::MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando)
@@ -686,10 +765,9 @@ void frmFatturaImmediata::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QStr
     Q_UNUSED(cIntestazione)
     Q_UNUSED(nScheda)
     DocumentoFattura doc;
+    // A document deleted meanwhile goes out to the frame, which tells it.
     const ArchivioFattureEmesse::EsitoCaricamento esito = ArchivioFattureEmesse::Carica(
         tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), IDRecord, doc, m_stato);
-    if (!esito.lCaricato)
-        return;
 
     // Number and date of a stored document are never changed on the card.
     chkModifica->setChecked(false);
@@ -706,9 +784,7 @@ void frmFatturaImmediata::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QStr
     m_totali = TotaliFattura::RisultatoTotali();
     m_totali.totali = doc.totali;
     m_totali.nScontoCassa = doc.nImportoScontoCassa;
-    for (const auto &[n, testo] : m_totali.Etichette())
-        if (n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)])
-            etcLabel[size_t(n)]->setText(testo);
+    MostraTestiTotali();
     ImpostaVisibilitaTotali(esito.lNascondiTotali);
 
     if (m_righe) {
@@ -747,13 +823,13 @@ void frmFatturaImmediata::SchedaAnnulla(DatiScheda &aDati, qint32 IDRecord, bool
 void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda)
 {
     const VistaScheda v = ComandiDellaFinestra(*this).SchedaVisualizza(nTipo, nScheda, etcLabel[40]->text());
-    m_dbgElenco->setProperty("Tag", v.cTitoloElenco);
+    dbgElenco->setProperty("Tag", v.cTitoloElenco);
     // A document the register of e-invoices sent the user to: opened once the
     // frame has finished showing the list, whose title would cover the card's.
     if (const qint32 id = v.nIDDaAprire; id != 0)
         QMetaObject::invokeMethod(
             this,
-            [this, id] { tqSistema::SenzaEccezioni([&] { m_frame->ModificaScheda(id, tqFrame::Chiusura::Lascia); }); },
+            [this, id] { tqSistema::SenzaEccezioni([&] { Frame()->ModificaScheda(id, tqFrame::Chiusura::Lascia); }); },
             Qt::QueuedConnection);
     if (nTipo == tqFrame::Vista::Elenco)
         dbgElenco_Movimento();
@@ -763,13 +839,13 @@ void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quin
     if (v.lNominativoAbilitato)
         txtNominativo->setEnabled(*v.lNominativoAbilitato);
     if (v.lFuocoAnnulla)
-        m_frame->ButtonANNULLA()->setFocus();
+        Frame()->ButtonANNULLA()->setFocus();
     if (v.lCodIncassoVisibile) {
         txtCodIncasso->setVisible(*v.lCodIncassoVisibile);
         etcLabel[17]->setVisible(*v.lCodIncassoVisibile);
     }
     if (v.lFine) {
-        m_frame->ButtonOK()->hide();
+        Frame()->ButtonOK()->hide();
         return;
     }
     if (v.nEuro)
@@ -803,13 +879,46 @@ void frmFatturaImmediata::CampoRicercaLostFocus()
 
 // ---- Totals and panel ------------------------------------------------------------------
 
+std::vector<std::pair<int, QString>> frmFatturaImmediata::TestiTotali(const TotaliFattura::RisultatoTotali &totali)
+{
+    // Each amount on both cards: the value labels of card 0 and card 1.
+    const TotaliDocumento &t = totali.totali;
+    const auto importo = [](Currency c) { return CalcoliFattura::TestoImporto(c); };
+    return {
+        {1, importo(t.nImponibile)},
+        {38, importo(t.nImponibile)},
+        {2, importo(t.nIva)},
+        {37, importo(t.nIva)},
+        {3, CalcoliFattura::TestoTotale(t.nImporto)},
+        {35, CalcoliFattura::TestoTotale(t.nImporto)},
+        {18, importo(t.nTotaleAltriAddebiti)},
+        {33, importo(t.nTotaleAltriAddebiti)},
+        {21, importo(t.nCassa1)},
+        {30, importo(t.nCassa1)},
+        {24, importo(t.nCassa2)},
+        {27, importo(t.nCassa2)},
+        {23, importo(t.nRitenutaAcconto)},
+        {28, importo(t.nRitenutaAcconto)},
+        {68, importo(t.nAltraRitenuta)},
+        {71, importo(t.nAltraRitenuta)},
+        {74, importo(totali.nScontoCassa)},
+    };
+}
+
+void frmFatturaImmediata::MostraTestiTotali()
+{
+    for (const auto &[n, testo] : TestiTotali(m_totali))
+        if (etcLabel[n])
+            etcLabel[n]->setText(testo);
+}
+
 void frmFatturaImmediata::CalcolaTotali()
 {
     const std::vector<RigaFattura> righe = m_righe ? m_righe->Righe() : std::vector<RigaFattura>();
-    m_totali = TotaliFattura::CalcolaTotali(righe, m_stato, txtImportoScontoCassa->text());
-    for (const auto &[n, testo] : m_totali.Etichette())
-        if (n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)])
-            etcLabel[size_t(n)]->setText(testo);
+    m_totali = TotaliFattura::CalcolaTotali(
+        righe, m_stato, tqGestioneStringhe::ConvertiImporto(txtImportoScontoCassa->text()),
+        TotaliFattura::DatiCasse::DaAzienda(), TotaliFattura::LeggiSigleIva(righe, m_stato));
+    MostraTestiTotali();
     if (grdInput1->Colonne() == 0)
         return;
     grdInput1->Ridisegno(false);
@@ -839,7 +948,9 @@ void frmFatturaImmediata::CalcolaTotali()
 
 void frmFatturaImmediata::CaricaDettaglioIva(qint32 nIdFattura)
 {
-    const std::vector<TotaliFattura::RigaRiepilogoIva> righe = TotaliFattura::CaricaDettaglioIva(nIdFattura);
+    // The stored summary is the document's until its lines change.
+    m_totali.righe = TotaliFattura::CaricaDettaglioIva(nIdFattura);
+    const std::vector<TotaliFattura::RigaRiepilogoIva> &righe = m_totali.righe;
     grdInput1->Ridisegno(false);
     grdInput1->Righe(0);
     grdInput1->Righe(int(righe.size()));
@@ -864,39 +975,42 @@ void frmFatturaImmediata::CaricaDettaglioIva(qint32 nIdFattura)
 
 void frmFatturaImmediata::ImpostaVisibilitaTotali(bool lNascondiTutti)
 {
-    const auto visibili = TotaliFattura::VisibilitaTotali(lNascondiTutti, m_stato, [this](int n) {
-        return n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)] ? etcLabel[size_t(n)]->text() : QString();
-    });
+    const auto visibili = TotaliFattura::VisibilitaTotali(
+        lNascondiTutti, m_stato, [this](int n) { return etcLabel[n] ? etcLabel[n]->text() : QString(); });
     for (const auto &[n, visibile] : visibili)
-        if (n >= 0 && size_t(n) < etcLabel.size() && etcLabel[size_t(n)])
-            etcLabel[size_t(n)]->setVisible(visibile);
+        if (etcLabel[n])
+            etcLabel[n]->setVisible(visibile);
 }
 
 void frmFatturaImmediata::AggiornaPannelloDocumento()
 {
     PannelloDocumento::DatiPannello dati;
     dati.lDisabilitaInserimento = m_righe && m_righe->objGridFattura().DisabilitaInserimento();
+    // The selected line as the editor keeps it (the entry row: an empty one).
     const int riga = grdInput0->RigaCorrente();
-    if (grdInput0->Righe() > 0 && grdInput0->Colonne() >= EditorRigheFattura::ColImportoUnitario && riga >= 1) {
+    if (m_righe && grdInput0->Righe() > 0 && riga >= 1) {
+        const RigaFattura *linea = m_righe->Riga(riga);
+        const RigaFattura vuota;
+        const RigaFattura &l = linea ? *linea : vuota;
         PannelloDocumento::RigaSelezionata r;
-        r.lRichiestaQuantita = grdInput0->ValoreCella(riga, EditorRigheFattura::ColRichiestaQuantita) != Currency();
-        r.nImporto = grdInput0->ValoreCella(riga, EditorRigheFattura::ColImporto);
-        r.nQuantita = grdInput0->ValoreCella(riga, EditorRigheFattura::ColQuantita).comeDouble();
-        r.nImportoUnitario = grdInput0->ValoreCella(riga, EditorRigheFattura::ColImportoUnitario);
+        r.lRichiestaQuantita = l.lRichiestaQuantita;
+        r.nImporto = l.nImporto;
+        r.nQuantita = l.nQuantita;
+        r.nImportoUnitario = l.nImportoUnitario;
         dati.riga = r;
     }
     dati.cCliente =
-        m_frame->aDatis().Conteggio() > DatoCliente ? m_frame->aDati(DatoCliente).Valore().toString() : QString();
-    dati.nIDRecord = m_frame->IDRecord();
+        Frame()->aDatis().Conteggio() > DatoCliente ? Frame()->aDati(DatoCliente).Valore().toString() : QString();
+    dati.nIDRecord = Frame()->IDRecord();
     dati.nAlqRA = mDittaInLinea::AliquotaRitenuta();
     if (PannelloDocumento::AggiornaPannelloDocumento(m_stato, dati))
-        m_frame->RisolviMacro();
+        Frame()->RisolviMacro();
 }
 
 void frmFatturaImmediata::SvuotaPannelloDocumento()
 {
     PannelloDocumento::SvuotaPannelloDocumento();
-    m_frame->RisolviMacro();
+    Frame()->RisolviMacro();
 }
 
 // ---- Series ---------------------------------------------------------------------------
@@ -978,13 +1092,13 @@ void frmFatturaImmediata::grdInput3_DblClick()
 {
     if (corScheda3->isVisible())
         return;
-    m_frame->ModificaSchedaInterna();
+    Frame()->ModificaSchedaInterna();
 }
 
 void frmFatturaImmediata::dbgElenco_Movimento()
 {
     // The list's model comes with the frame's start-up: its current row is followed once it is there.
-    if (QItemSelectionModel *selezione = m_dbgElenco->selectionModel(); selezione && selezione != m_selezioneElenco) {
+    if (QItemSelectionModel *selezione = dbgElenco->selectionModel(); selezione && selezione != m_selezioneElenco) {
         m_selezioneElenco = selezione;
         connect(selezione, &QItemSelectionModel::currentRowChanged, this, [this] {
             if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
@@ -1012,7 +1126,7 @@ bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
         }
         break;
     case QEvent::FocusIn:
-        if (oggetto == m_dbgElenco) {
+        if (oggetto == dbgElenco) {
             dbgElenco_Movimento();
             if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
                 tqSistema::SenzaEccezioni([&] { AggiornaPannelloDocumento(); });
@@ -1042,13 +1156,15 @@ bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
 
 void frmFatturaImmediata::CollegaControlliScheda()
 {
-    connect(txtData, &QLineEdit::editingFinished, this, [this] { txtData_Validate(); });
-    connect(txtNominativo, &QLineEdit::editingFinished, this, [this] { txtNominativo_Validate(); });
+    // Connected before the frame hears the box: the import comes before the
+    // frame checks the customer box that was left.
+    connect(txtNominativo, &QLineEdit::editingFinished, this,
+            [this] { FinestraRecord::Protetto(this, [this] { txtNominativo_Importa(); }); });
 }
 
 void frmFatturaImmediata::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
 {
-    DocumentoFattura doc = DocumentoDallaScheda(aDati);
+    DocumentoFattura doc = DocumentoScheda();
     ControlliFattura::ControlliScheda controlli;
     controlli.lNumeroAbilitato = txtNumero->isEnabled();
     controlli.lClienteAbilitato = txtNominativo->isEnabled();
@@ -1061,68 +1177,25 @@ void frmFatturaImmediata::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint
         d.righeIva = m_totali.RigheIva();
         d.totali = m_totali.totali;
     };
-    ControlliFattura::EsitoControllo esito;
-    bool riuscito = false;
-    tqSistema::SenzaEccezioni([&] {
-        esito = ControlliFattura::SchedaValidate(nControllo, doc, controlli, m_stato,
-                                                 tg::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda), ricalcola);
-        riuscito = true;
-    });
-    if (!riuscito) {
-        Annulla = true;
-        return;
-    }
-    ApplicaEsitoControllo(aDati, doc, esito);
+    // The checks run again from the card as it is for each answer.
+    tg::Connessione &connessione = tg::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda);
+    DocumentoFattura controllato;
+    StatoFattura stato;
+    const ControlliFattura::EsitoControllo esito = ControlliFattura::Chiedendo(
+        [&](const ControlliFattura::Risposte &risposte) {
+            controllato = doc;
+            stato = m_stato;
+            return ControlliFattura::SchedaValidate(nControllo, controllato, controlli, stato, connessione, ricalcola,
+                                                    risposte);
+        },
+        [](const ControlliFattura::DomandaControllo &domanda) {
+            return tqSistema::Messaggio(domanda.cTesto, domanda.nStile, domanda.cTitolo) == tqSistema::vbYes;
+        });
+    m_stato = stato;
+    if (!esito.cMessaggio.isEmpty())
+        tqSistema::Messaggio(esito.cMessaggio, esito.nStile, esito.cTitolo);
+    ApplicaEsitoControllo(aDati, controllato, esito);
     Annulla = esito.lAnnulla;
-}
-
-DocumentoFattura frmFatturaImmediata::DocumentoDallaScheda(DatiScheda &aDati) const
-{
-    const auto testo = [&aDati](int n) { return aDati[n].Valore().toString().trimmed(); };
-    const auto importo = [&testo](int n) { return Currency::daTesto(testo(n)).value_or(Currency()); };
-    DocumentoFattura doc;
-    doc.nID = m_frame->IDRecord();
-    doc.nSegnoMovimento = m_stato.serie.nSegno;
-    doc.nSezionale = m_stato.nSezionale;
-    doc.nNumeroDocumento = testo(DatoNumero).toInt();
-    doc.dDataDocumento = QDate::fromString(testo(DatoData), QStringLiteral("dd/MM/yyyy"));
-    doc.nCodRubrica = testo(DatoCliente).toInt();
-    doc.nImportoScontoCassa = importo(DatoScontoCassa);
-    if (m_righe)
-        doc.righe = m_righe->Righe();
-    // The VAT summary as shown (the totals' line carries no code).
-    for (int r = 1; r <= grdInput1->Righe() && grdInput1->Colonne() >= 6; ++r) {
-        if (grdInput1->TestoCella(r, 1).trimmed().isEmpty())
-            continue;
-        RigaIvaFattura riga;
-        riga.cSiglaIva = grdInput1->TestoCella(r, 1).trimmed();
-        riga.cAssoggettamento = grdInput1->TestoCella(r, 2);
-        riga.nImponibile = grdInput1->ValoreCella(r, 3);
-        riga.nIva = grdInput1->ValoreCella(r, 4);
-        riga.cContoRicavo = grdInput1->TestoCella(r, 5);
-        riga.nAliquota = grdInput1->ValoreCella(r, 6);
-        doc.righeIva.push_back(riga);
-    }
-    doc.totali = m_totali.totali;
-    // E-invoice data of card 2 that the checks read or complete.
-    doc.datiFE.lBolloAssolto = chkBolloAssolto->isChecked();
-    doc.datiFE.nBolloImporto = importo(12);
-    doc.datiFE.cRiferimentoAmministrazione = testo(13);
-    doc.datiFE.cPagamentoModalita = testo(15);
-    doc.datiFE.cPagamentoUfficioPostale = testo(17);
-    doc.datiFE.cPagamentoIstituto = testo(18);
-    doc.datiFE.cPagamentoIBAN = testo(19);
-    doc.datiFE.cPagamentoBIC = testo(20);
-    doc.datiFE.nEsigibilitaIva = quint8(qMax(0, cmbEsigibilitaIva->currentIndex()));
-    // The references as the grid shows them: the kind with column 1, number, CIG.
-    for (int r = 1; r <= grdInput3->Righe() && grdInput3->Colonne() >= 7; ++r) {
-        RiferimentoSupplementare rif;
-        rif.nTipo = quint8(grdInput3->ValoreCella(r, 1).comeDouble());
-        rif.cNumeroDocumento = grdInput3->TestoCella(r, 2).trimmed();
-        rif.cCodiceCIG = grdInput3->TestoCella(r, 7).trimmed();
-        doc.riferimenti.push_back(rif);
-    }
-    return doc;
 }
 
 void frmFatturaImmediata::ApplicaEsitoControllo(DatiScheda &aDati, const DocumentoFattura &doc,
@@ -1133,13 +1206,14 @@ void frmFatturaImmediata::ApplicaEsitoControllo(DatiScheda &aDati, const Documen
     // Values the checks completed on card 2.
     if (esito.lBolloInserito) {
         chkBolloAssolto->setChecked(true);
-        aDati[12].Valore(QVariant::fromValue(doc.datiFE.nBolloImporto));
+        aDati[DatoBolloImporto].Valore(QVariant::fromValue(doc.datiFE.nBolloImporto));
     }
-    const std::pair<int, QString> completati[] = {{13, doc.datiFE.cRiferimentoAmministrazione},
-                                                  {17, doc.datiFE.cPagamentoUfficioPostale},
-                                                  {18, doc.datiFE.cPagamentoIstituto},
-                                                  {19, doc.datiFE.cPagamentoIBAN},
-                                                  {20, doc.datiFE.cPagamentoBIC}};
+    const std::pair<quint8, QString> completati[] = {
+        {DatoRiferimentoAmministrazione, doc.datiFE.cRiferimentoAmministrazione},
+        {DatoPagamentoUfficioPostale, doc.datiFE.cPagamentoUfficioPostale},
+        {DatoPagamentoIstituto, doc.datiFE.cPagamentoIstituto},
+        {DatoPagamentoIBAN, doc.datiFE.cPagamentoIBAN},
+        {DatoPagamentoBIC, doc.datiFE.cPagamentoBIC}};
     for (const auto &[n, valore] : completati)
         if (aDati[n].Valore().toString().trimmed() != valore)
             aDati[n].Valore(valore);
@@ -1162,38 +1236,18 @@ void frmFatturaImmediata::ApplicaEsitoControllo(DatiScheda &aDati, const Documen
     }
 
     if (esito.nSchedaInput >= 0)
-        m_frame->SchedaInput(quint8(esito.nSchedaInput));
+        Frame()->SchedaInput(quint8(esito.nSchedaInput));
     if (!esito.cFuoco.isEmpty())
         if (auto *w = findChild<QWidget *>(esito.cFuoco); w && w->isVisible() && w->isEnabled())
             w->setFocus(Qt::OtherFocusReason);
 }
 
-void frmFatturaImmediata::ValidaCampo(quint8 nDato)
+void frmFatturaImmediata::txtNominativo_Importa()
 {
-    if (m_validazioneInCorso || !m_frame || !m_frame->Inizializzato())
+    if (!ImportazioneReverse::AvviaImportazione(txtNominativo->text(), m_stato.nSezionale))
         return;
-    m_validazioneInCorso = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_validazioneInCorso = false;
-}
-
-void frmFatturaImmediata::txtData_Validate()
-{
-    ValidaCampo(DatoData);
-}
-
-void frmFatturaImmediata::txtNominativo_Validate()
-{
-    if (m_validazioneInCorso)
-        return;
-    if (ImportazioneReverse::AvviaImportazione(txtNominativo->text(), m_stato.nSezionale)) {
-        txtNominativo->clear();
-        m_validazioneInCorso = true;
-        tqSistema::SenzaEccezioni([&] { ImportaFatturaReverse(); });
-        m_validazioneInCorso = false;
-    }
-    ValidaCampo(DatoCliente);
+    txtNominativo->clear();
+    ImportaFatturaReverse();
 }
 
 void frmFatturaImmediata::txtImportoScontoCassa_LostFocus()
@@ -1203,20 +1257,25 @@ void frmFatturaImmediata::txtImportoScontoCassa_LostFocus()
 
 void frmFatturaImmediata::ImportaFatturaReverse()
 {
-    const ImportazioneReverse::FatturaImportata importata = ImportazioneReverse::ImportaFatturaReverse(
-        this, m_stato.serie.DidascaliaFinestra(), mDittaInLinea::IdCodiceAzienda(),
-        tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    ImportazioneReverse::FatturaImportata importata;
+    {
+        // The box is left for the import's dialogs: that leave is not the user's.
+        const QSignalBlocker fermo(txtNominativo);
+        importata = ImportazioneReverse::ImportaFatturaReverse(
+            this, m_stato.serie.DidascaliaFinestra(), mDittaInLinea::IdCodiceAzienda(),
+            tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    }
     if (!importata.lImportata)
         return;
     ImportazioneReverse::ApplicaStato(importata, m_stato);
-    DatiScheda &aDati = m_frame->aDatis();
+    DatiScheda &aDati = Frame()->aDatis();
     aDati[DatoCliente].Valore(QString::number(importata.nCodiceFornitore));
     txtNominativo->setEnabled(false);
     etcLabel[11]->setText(importata.cNomeFornitore);
     etcLabel[11]->show();
     etcLabel[79]->setVisible(
         ImportazioneReverse::MostraAvvisoImportazione(txtNominativo->text().trimmed(), m_stato.nSezionale));
-    aDati[10].Valore(importata.cCausaleDocumento);
+    aDati[DatoCausaleDocumento].Valore(importata.cCausaleDocumento);
 
     // The received invoice as a reference of kind 4, after the rows already there.
     const RiferimentoSupplementare &rif = importata.riferimento;
@@ -1268,7 +1327,7 @@ ComandiFattura ComandiDellaFinestra(frmFatturaImmediata &w)
 
 void frmFatturaImmediata::Stampa(quint8 nScheda)
 {
-    DatiScheda &aDati = m_frame->aDatis();
+    DatiScheda &aDati = Frame()->aDatis();
     ImpostazioniBollettino bollettino;
     bollettino.nEuro = Currency::daVariant(aDati[DatoEuro].Valore());
     bollettino.cCausale = aDati[DatoCausale].Valore().toString();
@@ -1281,17 +1340,14 @@ void frmFatturaImmediata::Stampa(quint8 nScheda)
 
 void frmFatturaImmediata::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
 {
-    Q_UNUSED(aDati)
+    Q_UNUSED(Annulla)
     auto db = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
-    DocumentoFattura doc = DocumentoScheda(m_stato.lInserimento ? 0 : IDRecord);
+    DocumentoFattura doc = DocumentoScheda();
     const bool lChiuso = m_righe && m_righe->objGridFattura().DisabilitaInserimento();
+    // A refusal or a failure of the store goes out to the frame, which tells it and keeps the card.
     const ArchivioFattureEmesse::EsitoSalvataggio esito = ArchivioFattureEmesse::Salva(db, doc, m_stato, lChiuso);
     if (esito.lBloccato)
         return;
-    if (!esito.lSalvato) {
-        Annulla = true;
-        return;
-    }
     IDRecord = doc.nID;
     m_stato.lInserimento = false;
     m_stato.lRigheModificate = false;
@@ -1310,9 +1366,8 @@ void frmFatturaImmediata::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bo
     if (esito.lIncassoDaOffrire) {
         IncassoFattura incasso(db);
         const IncassoFattura::Esito e =
-            incasso.IncassoAllEmissione(m_stato, doc.nID, tqGestioneStringhe::ConvertiImporto(etcLabel[3]->text()),
-                                        aDati[DatoNumero].Valore().toString(), aDati[DatoData].Valore().toString(),
-                                        m_stato.serie.DidascaliaFinestra(), this);
+            incasso.IncassoAllEmissione(m_stato, doc.nID, doc.totali.nImporto, aDati[DatoNumero].Valore().toString(),
+                                        aDati[DatoData].Valore().toString(), m_stato.serie.DidascaliaFinestra(), this);
         if (e == IncassoFattura::Esito::Registrato && m_righe)
             m_righe->objGridFattura().DisabilitaInserimento(true);
     }
@@ -1321,107 +1376,64 @@ void frmFatturaImmediata::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bo
 void frmFatturaImmediata::SchedaElimina(DatiScheda &aDati, qint32 IDRecord, bool &Annulla)
 {
     Q_UNUSED(aDati)
-    Annulla =
-        !ArchivioFattureEmesse::Elimina(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), IDRecord, m_stato);
+    namespace af = ArchivioFattureEmesse;
+    Annulla = true;
+    const auto db = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+    const QString titolo = m_stato.serie.DidascaliaFinestra();
+    if (const QString rifiuto = af::RifiutoEliminazione(db, IDRecord); !rifiuto.isEmpty()) {
+        tqSistema::Messaggio(rifiuto, tqSistema::vbExclamation, titolo);
+        return;
+    }
+    if (tqSistema::Messaggio(af::DomandaEliminazione(db, IDRecord),
+                             tqSistema::vbYesNo + tqSistema::vbExclamation + tqSistema::vbDefaultButton2,
+                             titolo) != tqSistema::vbYes)
+        return;
+    // Asked before the store takes the write lock, so that other users never wait on the answer.
+    const bool conservaAddebiti =
+        m_stato.serie.nSegno == 1 &&
+        tqSistema::Messaggio(af::DomandaConservaAddebiti, tqSistema::vbYesNo + tqSistema::vbQuestion, titolo) !=
+            tqSistema::vbNo;
+    af::Elimina(db, IDRecord, m_stato, conservaAddebiti);
+    Annulla = false;
 }
 
-DocumentoFattura frmFatturaImmediata::DocumentoScheda(qint32 nID) const
+DocumentoFattura frmFatturaImmediata::DocumentoScheda() const
 {
-    namespace gs = tqGestioneStringhe;
     DocumentoFattura doc;
-    DatiScheda &aDati = m_frame->aDatis();
-    doc.nID = nID;
-    doc.nCodRubrica = aDati[DatoCliente].Valore().toString().trimmed().toInt();
-    doc.nNumeroDocumento = aDati[DatoNumero].Valore().toString().trimmed().toInt();
-    doc.dDataDocumento = QDate::fromString(aDati[DatoData].Valore().toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    DatiScheda &aDati = Frame()->aDatis();
+    const auto testo = [&aDati](quint8 n) { return aDati[n].Valore().toString().trimmed(); };
+    doc.nID = m_stato.lInserimento ? 0 : Frame()->IDRecord();
+    doc.nCodRubrica = testo(DatoCliente).toInt();
+    doc.nNumeroDocumento = testo(DatoNumero).toInt();
+    doc.dDataDocumento = QDate::fromString(testo(DatoData), QStringLiteral("dd/MM/yyyy"));
     doc.nSezionale = m_stato.nSezionale;
     doc.nSegnoMovimento = m_stato.serie.nSegno;
-    doc.nImportoScontoCassa = gs::ConvertiImporto(aDati[DatoScontoCassa].Valore().toString());
+    doc.nImportoScontoCassa = tqGestioneStringhe::ConvertiImporto(testo(DatoScontoCassa));
     doc.cCodiceIncasso = aDati[DatoCodIncasso].Valore().toString();
-
-    // The totals as the card shows them; the contributions' bases as last computed.
-    const auto etichetta = [this](int n) { return gs::ConvertiImporto(etcLabel[size_t(n)]->text()); };
-    TotaliDocumento &t = doc.totali;
-    t.nImporto = etichetta(3);
-    t.nImponibile = etichetta(1);
-    t.nIva = etichetta(2);
-    t.nTotaleAltriAddebiti = etichetta(18);
-    t.nCassa1 = etichetta(21);
-    t.nCassa2 = etichetta(24);
-    t.nRitenutaAcconto = etichetta(23);
-    t.nAltraRitenuta = etichetta(68);
-    t.nImponibileCassa1 = m_totali.totali.nImponibileCassa1;
-    t.nImponibileCassa2 = m_totali.totali.nImponibileCassa2;
-
+    // The totals and the VAT summary as last computed (or loaded), the lines as the editor keeps them.
+    doc.totali = m_totali.totali;
+    doc.righeIva = m_totali.RigheIva();
     if (m_righe)
         doc.righe = m_righe->Righe();
-    // The VAT summary as shown: every row but the totals row, the last.
-    for (int r = 1; r < grdInput1->Righe(); ++r) {
-        RigaIvaFattura iva;
-        iva.cSiglaIva = grdInput1->TestoCella(r, 1).trimmed();
-        iva.nImponibile = grdInput1->ValoreCella(r, 3);
-        iva.nIva = grdInput1->ValoreCella(r, 4);
-        iva.cContoRicavo = grdInput1->TestoCella(r, 5);
-        iva.cAssoggettamento = grdInput1->TestoCella(r, 6);
-        iva.nAliquota = grdInput1->ValoreCella(r, 6);
-        doc.righeIva.push_back(iva);
-    }
     doc.datiFE = DatiFatturaElettronicaScheda();
     doc.riferimenti = Riferimenti();
     return doc;
 }
-
-// Descriptors of card 2.
-namespace {
-enum : quint8 {
-    DatoCausaleDocumento = 10,
-    DatoBolloAssolto = 11,
-    DatoBolloImporto = 12,
-    DatoRiferimentoAmministrazione = 13,
-    DatoSAL = 14,
-    DatoPagamentoModalita = 15,
-    DatoPagamentoDataScadenza = 16,
-    DatoPagamentoUfficioPostale = 17,
-    DatoPagamentoIstituto = 18,
-    DatoPagamentoIBAN = 19,
-    DatoPagamentoBIC = 20,
-    DatoEsigibilitaIva = 21,
-    DatoTipoRiferimento = 22,
-    DatoRifLinea = 23,
-    DatoNumDoc = 24,
-    DatoDataDoc = 25,
-    DatoNumItem = 26,
-    DatoCommessa = 27,
-    DatoCUP = 28,
-    DatoCIG = 29,
-};
-} // namespace
 
 void frmFatturaImmediata::CollegaDatiFatturaElettronica()
 {
     connect(chkBolloAssolto, &QCheckBox::toggled, this, [this] { chkBolloAssolto_Click(); });
     auto *modalita = findChild<QLineEdit *>(QStringLiteral("txtPagamentoModalita"));
     connect(modalita, &QLineEdit::textChanged, this, [this] { AbilitaDatiPagamento(); });
-    connect(modalita, &QLineEdit::editingFinished, this, [this] { txtPagamentoModalita_Validate(); });
 }
 
 void frmFatturaImmediata::chkBolloAssolto_Click()
 {
-    if (!m_frame || !m_frame->Inizializzato())
+    if (!Frame() || !Frame()->Inizializzato())
         return;
     DatiFatturaElettronicaDocumento dati;
     ArchivioFattureEmesse::ImpostaBolloAssolto(dati, chkBolloAssolto->isChecked());
-    m_frame->aDati(DatoBolloImporto).Valore(dati.nBolloImporto.formatta());
-}
-
-void frmFatturaImmediata::txtPagamentoModalita_Validate()
-{
-    if (m_lValidaModalita || !m_frame || !m_frame->Inizializzato() || !corInput[2]->isVisible())
-        return;
-    m_lValidaModalita = true;
-    bool cancel = false;
-    tqSistema::SenzaEccezioni([&] { m_frame->DatiValidate(cancel, DatoPagamentoModalita); });
-    m_lValidaModalita = false;
+    Frame()->aDati(DatoBolloImporto).Valore(dati.nBolloImporto.formatta());
 }
 
 void frmFatturaImmediata::AbilitaDatiPagamento()
@@ -1436,7 +1448,7 @@ void frmFatturaImmediata::AbilitaDatiPagamento()
 
 void frmFatturaImmediata::MostraDatiFatturaElettronica(const DatiFatturaElettronicaDocumento &dati)
 {
-    DatiScheda &aDati = m_frame->aDatis();
+    DatiScheda &aDati = Frame()->aDatis();
     aDati[DatoCausaleDocumento].Valore(dati.cCausaleDocumento);
     // The box first: its click proposes an amount that the stored one replaces.
     chkBolloAssolto->setChecked(dati.lBolloAssolto);
@@ -1456,7 +1468,7 @@ void frmFatturaImmediata::MostraDatiFatturaElettronica(const DatiFatturaElettron
 
 DatiFatturaElettronicaDocumento frmFatturaImmediata::DatiFatturaElettronicaScheda() const
 {
-    DatiScheda &aDati = m_frame->aDatis();
+    DatiScheda &aDati = Frame()->aDatis();
     const auto testo = [&aDati](quint8 n) { return aDati[n].Valore().toString(); };
     DatiFatturaElettronicaDocumento dati;
     dati.cCausaleDocumento = testo(DatoCausaleDocumento);
@@ -1464,17 +1476,16 @@ DatiFatturaElettronicaDocumento frmFatturaImmediata::DatiFatturaElettronicaSched
     dati.nBolloImporto = tqGestioneStringhe::ConvertiImporto(testo(DatoBolloImporto));
     dati.cRiferimentoAmministrazione = testo(DatoRiferimentoAmministrazione);
     dati.nSAL = testo(DatoSAL).trimmed().toInt();
-    // Payment data are all or nothing: without a mode none is stored.
-    if (!testo(DatoPagamentoModalita).trimmed().isEmpty()) {
+    // As typed: payment data are all or nothing, and the store writes none without a mode.
+    dati.cPagamentoModalita = testo(DatoPagamentoModalita);
+    if (!dati.cPagamentoModalita.trimmed().isEmpty())
         dati.cPagamentoCondizioni = QStringLiteral("TP02");
-        dati.cPagamentoModalita = testo(DatoPagamentoModalita);
-        dati.dPagamentoDataScadenza =
-            QDate::fromString(testo(DatoPagamentoDataScadenza).trimmed(), QStringLiteral("dd/MM/yyyy"));
-        dati.cPagamentoUfficioPostale = testo(DatoPagamentoUfficioPostale);
-        dati.cPagamentoIstituto = testo(DatoPagamentoIstituto);
-        dati.cPagamentoIBAN = testo(DatoPagamentoIBAN);
-        dati.cPagamentoBIC = testo(DatoPagamentoBIC);
-    }
+    dati.dPagamentoDataScadenza =
+        QDate::fromString(testo(DatoPagamentoDataScadenza).trimmed(), QStringLiteral("dd/MM/yyyy"));
+    dati.cPagamentoUfficioPostale = testo(DatoPagamentoUfficioPostale);
+    dati.cPagamentoIstituto = testo(DatoPagamentoIstituto);
+    dati.cPagamentoIBAN = testo(DatoPagamentoIBAN);
+    dati.cPagamentoBIC = testo(DatoPagamentoBIC);
     dati.nEsigibilitaIva = quint8(qMax(0, cmbEsigibilitaIva->currentIndex()));
     return dati;
 }
@@ -1570,15 +1581,15 @@ void frmFatturaImmediata::SchedaInternaConferma(DatiScheda &aDati, quint8 nSched
     rif.cCodiceCommessaConvenzione = aDati[DatoCommessa].Valore().toString();
     rif.cCodiceCUP = aDati[DatoCUP].Valore().toString();
     rif.cCodiceCIG = aDati[DatoCIG].Valore().toString();
-    std::vector<RiferimentoSupplementare> riferimenti = Riferimenti();
-    const int riga = ArchivioFattureEmesse::ConfermaRiferimento(riferimenti, m_nRigaRiferimento, rif,
-                                                                m_stato.serie.DidascaliaFinestra());
-    if (riga < 0) {
+    if (const QString rifiuto = ArchivioFattureEmesse::RifiutoRiferimento(rif); !rifiuto.isEmpty()) {
+        tqSistema::Messaggio(rifiuto, tqSistema::vbCritical, m_stato.serie.DidascaliaFinestra());
         Annulla = true;
         if (QWidget *numero = aDati[DatoNumDoc].ControlloAssociato(); numero && numero->isEnabled())
             numero->setFocus();
         return;
     }
+    std::vector<RiferimentoSupplementare> riferimenti = Riferimenti();
+    const int riga = ArchivioFattureEmesse::ConfermaRiferimento(riferimenti, m_nRigaRiferimento, rif);
     MostraRiferimenti(riferimenti, riga);
 }
 
@@ -1593,7 +1604,10 @@ void frmFatturaImmediata::SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda
         return;
     }
     std::vector<RiferimentoSupplementare> riferimenti = Riferimenti();
-    if (!ArchivioFattureEmesse::EliminaRiferimento(riferimenti, riga - 1, m_stato.serie.DidascaliaFinestra())) {
+    if (tqSistema::Messaggio(ArchivioFattureEmesse::DomandaEliminazioneRiferimento(riferimenti[size_t(riga - 1)]),
+                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                             m_stato.serie.DidascaliaFinestra()) != tqSistema::vbYes ||
+        !ArchivioFattureEmesse::EliminaRiferimento(riferimenti, riga - 1)) {
         Annulla = true;
         return;
     }

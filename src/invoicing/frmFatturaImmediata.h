@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "invoicing/ControlliFattura.h"
 #include "invoicing/DocumentoFattura.h"
 #include "invoicing/StatoFattura.h"
@@ -36,7 +36,7 @@ class tqExplorerBar;
 // references grdInput3 with its inner card corScheda3; print card 0 the
 // document, print card 1 the postal slip. Totals and the status panel are
 // computed by TotaliFattura and PannelloDocumento; the window shows them.
-class frmFatturaImmediata : public QWidget, public tqExplorerBarHost
+class frmFatturaImmediata : public FinestraRecord
 {
     Q_OBJECT
 
@@ -46,7 +46,6 @@ public:
     explicit frmFatturaImmediata(QWidget *parent = nullptr);
     ~frmFatturaImmediata() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
     // The state the editor's steps share.
     StatoFattura &Stato() { return m_stato; }
     const StatoFattura &Stato() const { return m_stato; }
@@ -67,6 +66,8 @@ public:
 
     // Totals and VAT summary recomputed from the lines and shown on cards 0 and 1.
     void CalcolaTotali();
+    // The value labels of the totals on cards 0 and 1, as (n of etcLabel, text).
+    static std::vector<std::pair<int, QString>> TestiTotali(const TotaliFattura::RisultatoTotali &totali);
     // Contribution and withholding labels shown or hidden (all hidden with lNascondiTutti).
     void ImpostaVisibilitaTotali(bool lNascondiTutti);
     // The stored VAT detail of the document shown as stored.
@@ -92,21 +93,23 @@ public:
     void SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo) override;
 
 private:
-    // The document as the card holds it, for the card checks.
-    DocumentoFattura DocumentoDallaScheda(DatiScheda &aDati) const;
+    // The document on the card, built once for the checks and the save: the
+    // fields as typed, the totals and VAT summary as last computed (or
+    // loaded), the lines as the editor keeps them, card 2 and 3's data.
+    DocumentoFattura DocumentoScheda() const;
+    // The totals' value labels written from m_totali.
+    void MostraTestiTotali();
     // What a card check decided, carried out on the card.
     void ApplicaEsitoControllo(DatiScheda &aDati, const DocumentoFattura &doc,
                                const ControlliFattura::EsitoControllo &esito);
-    // Validate of a bound box: the frame checks that field (a box left while
-    // a check of the card runs is not checked again).
-    void ValidaCampo(quint8 nDato);
+    // The fields checked when left are flagged in the window's definitions;
+    // the customer box also imports (below).
     void CollegaControlliScheda();
-    void txtData_Validate();
-    void txtNominativo_Validate();
     void txtImportoScontoCassa_LostFocus();
-    // "*" in the customer box of a reverse-charge series: a received invoice imported.
+    // "*" in the customer box of a reverse-charge series: a received invoice
+    // imported, before the frame checks the box.
+    void txtNominativo_Importa();
     void ImportaFatturaReverse();
-    bool m_validazioneInCorso = false;
 
 public:
     // ---- Saving, loading, deleting; e-invoice data and references -----------------
@@ -124,18 +127,14 @@ private:
     // The stamp box and the payment mode box of card 2, bound once at start-up.
     void CollegaDatiFatturaElettronica();
     void chkBolloAssolto_Click();
-    void txtPagamentoModalita_Validate();
     // Card 2 filled from / read into the e-invoice header data.
     void MostraDatiFatturaElettronica(const DatiFatturaElettronicaDocumento &dati);
     DatiFatturaElettronicaDocumento DatiFatturaElettronicaScheda() const;
-    // The document on the card as the store saves it.
-    DocumentoFattura DocumentoScheda(qint32 nID) const;
     // Card 3's grid rebuilt from the references, the row nRiga (0-based) current.
     void MostraRiferimenti(const std::vector<RiferimentoSupplementare> &riferimenti, int nRiga = -1);
 
     // The reference row the inner card edits (-1: a new one).
     int m_nRigaRiferimento = -1;
-    bool m_lValidaModalita = false;
 
 public:
     // ---- Commands, printing, status of the cards ----------------------------------
@@ -145,9 +144,15 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
     QLineEdit *Testo(QWidget *scheda, const QString &nome);
+    // The cards, one function each, then the grids' events.
     void CostruisciSchede();
+    void SchedaDocumento();
+    void SchedaRiepilogoIva();
+    void SchedaDatiFatturaElettronica();
+    void SchedaRiferimenti();
+    void SchedeStampa();
+    void CollegaGriglie();
     void ImpostaDati(DatiScheda &aDati);
     void CostruisciGrigliaIva();
     void CostruisciGrigliaRiferimenti();
@@ -163,8 +168,6 @@ private:
     void dbgElenco_Movimento();
     void etcLabel80_Click();
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QPointer<QItemSelectionModel> m_selezioneElenco;
     StatoFattura m_stato;
     std::unique_ptr<EditorRigheFattura> m_righe;
@@ -173,7 +176,6 @@ private:
     TotaliFattura::RisultatoTotali m_totali;
 
     // Controls.
-    std::array<QLabel *, 81> etcLabel{};
     QWidget *corInput[4] = {};
     QWidget *corStampa[2] = {};
     QWidget *corScheda3 = nullptr;

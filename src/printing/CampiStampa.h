@@ -4,7 +4,9 @@ class QLabel;
 class QLineEdit;
 class cDato;
 
-// The code fields that several print cards share, set up once.
+// The code fields that several print cards share: each binds its control,
+// names the descriptor and forwards to the folder that owns the table
+// (customers/CampiClienti, services/CampiPrestazioni).
 namespace CampiStampa {
 
 // The customer-group field "Gruppo": up to 8 characters, upper case without
@@ -13,7 +15,7 @@ namespace CampiStampa {
 void ImpostaGruppo(cDato &dato, QLineEdit *codice, QLabel *descrizione);
 
 // The service field "Sigla programma": up to 12 characters, upper case
-// without blanks, F4 to the services lookup, checked against Programmi.
+// without blanks, F4 to the programmes lookup, checked against Programmi.
 void ImpostaSiglaProgramma(cDato &dato, QLineEdit *codice, QLabel *descrizione);
 
 } // namespace CampiStampa

@@ -1,5 +1,6 @@
 #include "printing/RegistraStampa.h"
 
+#include "framework/RegistraFinestra.h"
 #include "invoicing/ServiziFatturazione.h"
 #include "printing/CifraLettere.h"
 #include "printing/StampaFatture.h"
@@ -8,15 +9,6 @@
 #include "printing/frmStampaBollettini.h"
 #include "printing/frmStampaFatture.h"
 #include "printing/frmStampaImportiMensili.h"
-
-namespace {
-
-template <class Finestra> void Registra(const RegistrazioneFinestra &registra, const char *nome)
-{
-    registra(QString::fromLatin1(nome), [](QWidget *proprietario) -> QWidget * { return new Finestra(proprietario); });
-}
-
-} // namespace
 
 void RegistraStampa(const RegistrazioneFinestra &registra)
 {
@@ -29,9 +21,9 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
     servizi.ImportoInLettere = CifraLettere::ImportoInLettere;
 
     // The print windows, and the postal-addresses window's stand-in.
-    Registra<frmStampaFatture>(registra, "frmStampaFatture");
-    Registra<frmIndirizziPostali>(registra, "frmIndirizziPostali");
-    Registra<frmStampaBollettini>(registra, "frmStampaBollettini");
-    Registra<frmStampaAbbonamenti>(registra, "frmStampaAbbonamenti");
-    Registra<frmStampaImportiMensili>(registra, "frmStampaImportiMensili");
+    RegistraFinestra<frmStampaFatture>(registra, QStringLiteral("frmStampaFatture"));
+    RegistraFinestra<frmIndirizziPostali>(registra, QStringLiteral("frmIndirizziPostali"));
+    RegistraFinestra<frmStampaBollettini>(registra, QStringLiteral("frmStampaBollettini"));
+    RegistraFinestra<frmStampaAbbonamenti>(registra, QStringLiteral("frmStampaAbbonamenti"));
+    RegistraFinestra<frmStampaImportiMensili>(registra, QStringLiteral("frmStampaImportiMensili"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The printing folder at start-up: installs the document layouts behind the
 // invoicing services and registers the print windows.

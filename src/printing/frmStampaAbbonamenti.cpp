@@ -2,15 +2,12 @@
 
 #include "common/Errore.h"
 #include "common/Orologio.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
-#include "framework/DirettiveCampo.h"
-#include "framework/tqExplorerBar.h"
+#include "framework/DefinizioneDato.h"
 #include "printing/CampiStampa.h"
 #include "printing/StampaAbbonamenti.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,31 +27,37 @@ constexpr int Altezza = 5250;
 
 enum : quint8 { DatoSigla = 0, DatoFineAss, DatoAttivo, DatoGruppo, NumeroDati };
 
+// The service is checked when it is left; the rest of its set-up is the
+// programme field's (CampiStampa).
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoSigla, .controllo = "txtSigla", .controllaAllUscita = true},
+    {.n = DatoFineAss, .controllo = "chkFineAss"},
+    {.n = DatoAttivo, .controllo = "chkAttivo"},
+    {.n = DatoGruppo, .controllo = "chkGruppo"},
+};
+
 } // namespace
 
 frmStampaAbbonamenti::frmStampaAbbonamenti(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : FinestraRecord({.nome = QStringLiteral("frmStampaAbbonamenti"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati,
+                      .elenco = false,
+                      .flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmStampaAbbonamenti"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
     auto *scheda = new QGroupBox(this);
     corInput0 = scheda;
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g = new QGridLayout(corInput0);
 
-    auto *etichetta = new QLabel(QStringLiteral("Sigla"), corInput0);
-    etichetta->setObjectName(QStringLiteral("etcLabel37"));
     txtSigla = new QLineEdit(corInput0);
     txtSigla->setObjectName(QStringLiteral("txtSigla"));
     txtSigla->setAlignment(Qt::AlignCenter);
     // The control the frame focuses first.
     txtSigla->setProperty("Tag", QStringLiteral("*"));
-    etcLabel0 = new QLabel(corInput0);
-    etcLabel0->setObjectName(QStringLiteral("etcLabel0"));
-    etcLabel0->setTextFormat(Qt::PlainText);
-    etcLabel0->setAutoFillBackground(true);
     const auto spunta = [this](const char *nome, const QString &testo) {
         auto *c = new QCheckBox(testo, corInput0);
         c->setObjectName(QString::fromLatin1(nome));
@@ -64,9 +67,10 @@ frmStampaAbbonamenti::frmStampaAbbonamenti(QWidget *parent)
     chkAttivo = spunta("chkAttivo", QStringLiteral("Solo Abbonamenti Attivi"));
     chkFineAss = spunta("chkFineAss", QStringLiteral("Solo Abbonamenti Fuori Assistenza"));
 
-    g->addWidget(etichetta, 0, 0);
+    g->addWidget(Etichetta(corInput0, 37, QStringLiteral("Sigla")), 0, 0);
     g->addWidget(txtSigla, 0, 1);
-    g->addWidget(etcLabel0, 0, 2, 1, 2);
+    g->addWidget(Etichetta(corInput0, 0), 0, 2, 1, 2);
+    etcLabel[0]->setAutoFillBackground(true);
     g->addWidget(chkGruppo, 1, 1, 1, 3);
     g->setRowMinimumHeight(2, 12);
     g->addWidget(chkAttivo, 3, 0, 1, 3);
@@ -76,31 +80,18 @@ frmStampaAbbonamenti::frmStampaAbbonamenti(QWidget *parent)
 
     connect(chkAttivo, &QCheckBox::toggled, this, &frmStampaAbbonamenti::chkAttivo_Click);
     connect(chkFineAss, &QCheckBox::toggled, this, &frmStampaAbbonamenti::chkFineAss_Click);
-    connect(txtSigla, &QLineEdit::editingFinished, this, &frmStampaAbbonamenti::txtSigla_Validate);
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmStampaAbbonamenti::~frmStampaAbbonamenti()
-{
-    // The box loses the focus while the window goes: no check then.
-    txtSigla->disconnect(this);
-}
+frmStampaAbbonamenti::~frmStampaAbbonamenti() = default;
 
 // ---- Frame events ------------------------------------------------------------------
 
-void frmStampaAbbonamenti::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = NumeroDati;
-}
-
 void frmStampaAbbonamenti::InizializzaInput(DatiScheda &aDati)
 {
-    CampiStampa::ImpostaSiglaProgramma(aDati[DatoSigla], txtSigla, etcLabel0);
-
-    aDati[DatoFineAss].ControlloAssociato(chkFineAss);
-    aDati[DatoAttivo].ControlloAssociato(chkAttivo);
-    aDati[DatoGruppo].ControlloAssociato(chkGruppo);
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    CampiStampa::ImpostaSiglaProgramma(aDati[DatoSigla], txtSigla, etcLabel[0]);
 }
 
 void frmStampaAbbonamenti::SchedaModificata(DatiScheda &, bool &lModificata)
@@ -143,18 +134,6 @@ FiltroAbbonamenti frmStampaAbbonamenti::Filtro() const
 }
 
 // ---- Control events -----------------------------------------------------------------
-
-void frmStampaAbbonamenti::txtSigla_Validate()
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    if (!txtSigla->isVisible() || !txtSigla->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoSigla);
-    m_inValidazione = false;
-}
 
 void frmStampaAbbonamenti::chkAttivo_Click()
 {

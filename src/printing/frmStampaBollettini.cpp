@@ -1,16 +1,13 @@
 #include "printing/frmStampaBollettini.h"
 
-#include "common/Errore.h"
 #include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
-#include "framework/DirettiveCampo.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 #include "printing/CampiStampa.h"
 #include "printing/StampaBollettini.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -49,6 +46,40 @@ enum : quint8 {
     NumeroDati
 };
 
+// The year is checked by the window when the focus moves on (its own rule,
+// see eventFilter); the group when it is left, by the frame.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoAnno,
+     .controllo = "txtAnno",
+     .etichetta = "Anno Fatture",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 4,
+     .obbligatorio = true,
+     .minimo = 2002},
+    {.n = DatoAlfabetico, .controllo = "optAlfabetico", .etichetta = "Ordine alfabetico"},
+    {.n = DatoNumFattura, .controllo = "optNumFattura", .etichetta = "Ordine per numero fattura"},
+    {.n = DatoNominativi, .controllo = "chkNominativi", .etichetta = "Intervallo bollettini"},
+    {.n = DatoDal,
+     .controllo = "txtDal",
+     .etichetta = "Fattura iniziale",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 9},
+    {.n = DatoAl, .controllo = "txtAl", .etichetta = "Fattura finale", .tipoInput = cDato::InputCifre, .lunghezza = 9},
+    {.n = DatoRiga,
+     .controllo = "txtRiga",
+     .etichetta = "Posizionamento verticale",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 2,
+     .decimali = 0},
+    {.n = DatoColonna,
+     .controllo = "txtColonna",
+     .etichetta = "Posizionamento orizzontale",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 2,
+     .decimali = 0},
+    {.n = DatoGruppo, .controllo = "txtGruppo", .controllaAllUscita = true},
+};
+
 ArchivioBollettini Archivio()
 {
     return ArchivioBollettini(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
@@ -68,22 +99,17 @@ qint16 Scostamento(const QLineEdit *campo)
     return qint16(std::clamp<qint64>(n, -32768, 32767));
 }
 
-// A failed look-up: its cause, in the window's message.
-void MostraErrore(const std::exception &e, const QString &titolo)
-{
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                         titolo);
-}
-
 } // namespace
 
-frmStampaBollettini::frmStampaBollettini(QWidget *parent) : QWidget(parent, Qt::Window)
+frmStampaBollettini::frmStampaBollettini(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmStampaBollettini"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati,
+                      .elenco = false},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmStampaBollettini"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
     auto *scheda = new QGroupBox(this);
     corInput0 = scheda;
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -104,8 +130,6 @@ frmStampaBollettini::frmStampaBollettini(QWidget *parent) : QWidget(parent, Qt::
     txtDal = casella("txtDal", corInput0);
     txtAl = casella("txtAl", corInput0);
     txtGruppo = casella("txtGruppo", corInput0);
-    etcLabel86 = Etichetta(QString());
-    etcLabel86->setObjectName(QStringLiteral("etcLabel86"));
 
     auto *configurazione = new QGroupBox(QStringLiteral("Configurazione stampa bollettini"), corInput0);
     auto *gc = new QGridLayout(configurazione);
@@ -117,19 +141,19 @@ frmStampaBollettini::frmStampaBollettini(QWidget *parent) : QWidget(parent, Qt::
     gc->addWidget(txtColonna, 1, 1);
     gc->setColumnStretch(2, 1);
 
-    g->addWidget(Etichetta(QStringLiteral("Bollettini anno")), 0, 0);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("Bollettini anno")), 0, 0);
     g->addWidget(txtAnno, 0, 1);
-    g->addWidget(Etichetta(QStringLiteral("Stampa in ordine:")), 1, 0);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("Stampa in ordine:")), 1, 0);
     g->addWidget(optAlfabetico, 1, 1);
     g->addWidget(optNumFattura, 1, 2);
     g->addWidget(chkNominativi, 2, 0, 1, 2);
-    g->addWidget(Etichetta(QStringLiteral("dal")), 3, 0);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("dal")), 3, 0);
     g->addWidget(txtDal, 3, 1);
-    g->addWidget(Etichetta(QStringLiteral("al")), 3, 2);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("al")), 3, 2);
     g->addWidget(txtAl, 3, 3);
-    g->addWidget(Etichetta(QStringLiteral("Gruppo Clienti")), 4, 0);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("Gruppo Clienti")), 4, 0);
     g->addWidget(txtGruppo, 4, 1);
-    g->addWidget(etcLabel86, 4, 2, 1, 3);
+    g->addWidget(Etichetta(corInput0, 86), 4, 2, 1, 3);
     g->addWidget(configurazione, 5, 0, 1, 5);
     g->setColumnStretch(4, 1);
     g->setRowStretch(6, 1);
@@ -138,91 +162,28 @@ frmStampaBollettini::frmStampaBollettini(QWidget *parent) : QWidget(parent, Qt::
 
     txtAnno->installEventFilter(this);
     connect(chkNominativi, &QCheckBox::toggled, this, &frmStampaBollettini::chkNominativi_Click);
-    connect(txtGruppo, &QLineEdit::editingFinished, this, &frmStampaBollettini::txtGruppo_Validate);
 
     // No ContinuaSuConferma: the window goes once the slips are printed.
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmStampaBollettini::~frmStampaBollettini()
-{
-    // Closing the window moves the focus out of the fields: no checks from here on.
-    txtAnno->removeEventFilter(this);
-    txtGruppo->disconnect(this);
-}
-
-QLabel *frmStampaBollettini::Etichetta(const QString &testo)
-{
-    auto *l = new QLabel(testo, corInput0);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
+frmStampaBollettini::~frmStampaBollettini() = default;
 
 // ---- Frame events ------------------------------------------------------------------
 
-void frmStampaBollettini::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = NumeroDati;
-}
-
 void frmStampaBollettini::InizializzaInput(DatiScheda &aDati)
 {
-    cDato &anno = aDati[DatoAnno];
-    anno.ControlloAssociato(txtAnno);
-    anno.Etichetta(QStringLiteral("Anno Fatture"));
-    anno.TipoInput(cDato::InputCifre);
-    anno.LunghezzaMassima(4);
-    anno.ValoreMinimo(2002);
-    anno.Obbligatorio(true);
-
-    const struct
-    {
-        quint8 dato;
-        QWidget *controllo;
-        const char *etichetta;
-    } scelte[] = {{DatoAlfabetico, optAlfabetico, "Ordine alfabetico"},
-                  {DatoNumFattura, optNumFattura, "Ordine per numero fattura"},
-                  {DatoNominativi, chkNominativi, "Intervallo bollettini"}};
-    for (const auto &s : scelte) {
-        aDati[s.dato].ControlloAssociato(s.controllo);
-        aDati[s.dato].Etichetta(QString::fromUtf8(s.etichetta));
-    }
-
-    const struct
-    {
-        quint8 dato;
-        QLineEdit *controllo;
-        const char *etichetta;
-        qint32 tipo;
-        qint32 lunghezza;
-    } caselle[] = {{DatoDal, txtDal, "Fattura iniziale", cDato::InputCifre, 9},
-                   {DatoAl, txtAl, "Fattura finale", cDato::InputCifre, 9},
-                   {DatoRiga, txtRiga, "Posizionamento verticale", cDato::InputDecimale, 2},
-                   {DatoColonna, txtColonna, "Posizionamento orizzontale", cDato::InputDecimale, 2}};
-    for (const auto &c : caselle) {
-        cDato &d = aDati[c.dato];
-        d.ControlloAssociato(c.controllo);
-        d.Etichetta(QString::fromUtf8(c.etichetta));
-        d.TipoInput(c.tipo);
-        d.LunghezzaMassima(c.lunghezza);
-        if (c.tipo == cDato::InputDecimale)
-            d.Decimali(0);
-    }
-
-    CampiStampa::ImpostaGruppo(aDati[DatoGruppo], txtGruppo, etcLabel86);
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    CampiStampa::ImpostaGruppo(aDati[DatoGruppo], txtGruppo, etcLabel[86]);
 }
 
 void frmStampaBollettini::SchedaAzzera(DatiScheda &aDati, QString &)
 {
     aDati[DatoAlfabetico].Valore(true);
     chkNominativi_Click();
-    try {
-        if (const std::optional<int> anno = Archivio().AnnoUltimoDocumento()) {
-            aDati[DatoAnno].Valore(QString::number(*anno));
-            aDati[DatoRiga].Valore(QString::number(VerticalePredefinito));
-        }
-    } catch (const std::exception &e) {
-        MostraErrore(e, windowTitle());
+    if (const std::optional<int> anno = Archivio().AnnoUltimoDocumento()) {
+        aDati[DatoAnno].Valore(QString::number(*anno));
+        aDati[DatoRiga].Valore(QString::number(VerticalePredefinito));
     }
 }
 
@@ -232,22 +193,16 @@ void frmStampaBollettini::SchedaModificata(DatiScheda &, bool &lModificata)
     lModificata = false;
 }
 
-void frmStampaBollettini::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
+void frmStampaBollettini::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
-    try {
-        const QList<RigaBollettino> righe = Archivio().Seleziona(Parametri());
-        if (righe.isEmpty()) {
-            tqSistema::Messaggio(QStringLiteral("Nessun bollettino da stampare!"), tqSistema::vbExclamation,
-                                 windowTitle());
-            return;
-        }
-        const QString immagine =
-            StampaBollettini::FileBollettino(tg::Percorso(tg::PercorsoAzienda), tg::Percorso(tg::PercorsoProgramma));
-        (void)StampaBollettini::Stampa(this, righe, Verticale(), Orizzontale(), immagine);
-    } catch (const std::exception &e) {
-        Annulla = true;
-        MostraErrore(e, windowTitle());
+    const QList<RigaBollettino> righe = Archivio().Seleziona(Parametri());
+    if (righe.isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Nessun bollettino da stampare!"), tqSistema::vbExclamation, windowTitle());
+        return;
     }
+    const QString immagine =
+        StampaBollettini::FileBollettino(tg::Percorso(tg::PercorsoAzienda), tg::Percorso(tg::PercorsoProgramma));
+    (void)StampaBollettini::Stampa(this, righe, Verticale(), Orizzontale(), immagine);
 }
 
 ParametriBollettini frmStampaBollettini::Parametri() const
@@ -279,8 +234,8 @@ bool frmStampaBollettini::eventFilter(QObject *oggetto, QEvent *evento)
     // The year is checked when the focus moves on to another control of the window.
     if (oggetto == txtAnno && evento->type() == QEvent::FocusOut) {
         const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !m_inValidazione && m_frame &&
-            m_frame->Inizializzato()) {
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && !m_inValidazione && Frame() &&
+            Frame()->Inizializzato()) {
             bool cancel = false;
             txtAnno_Validate(cancel);
             if (cancel)
@@ -303,23 +258,13 @@ void frmStampaBollettini::txtAnno_Validate(bool &Cancel)
             Cancel = true;
         }
     } catch (const std::exception &e) {
-        MostraErrore(e, windowTitle());
+        Segnala(e);
         Cancel = true;
     }
     // In every case the range starts again.
     chkNominativi->setChecked(false);
     txtDal->clear();
     txtAl->clear();
-    m_inValidazione = false;
-}
-
-void frmStampaBollettini::txtGruppo_Validate()
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato() || !txtGruppo->isVisible() || !txtGruppo->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoGruppo);
     m_inValidazione = false;
 }
 
@@ -345,6 +290,6 @@ void frmStampaBollettini::chkNominativi_Click()
             txtAl->setText(QString::number(numeri->second));
         }
     } catch (const std::exception &e) {
-        MostraErrore(e, windowTitle());
+        Segnala(e);
     }
 }

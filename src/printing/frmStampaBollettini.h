@@ -1,15 +1,11 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "printing/SelezioneBollettini.h"
 
-#include <QWidget>
-
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QRadioButton;
-class tqExplorerBar;
 
 // "Stampa Bollettini": the postal payment slips of the ordinary invoices of
 // a year, one page per slip, narrowed to a range of numbers and to a
@@ -17,7 +13,7 @@ class tqExplorerBar;
 // move the texts onto the pre-printed forms. One input card and no list;
 // its OK selects (ArchivioBollettini) and prints (StampaBollettini).
 // Nothing is written and nothing is kept between runs.
-class frmStampaBollettini : public QWidget, public tqExplorerBarHost
+class frmStampaBollettini : public FinestraRecord
 {
     Q_OBJECT
 
@@ -25,9 +21,6 @@ public:
     explicit frmStampaBollettini(QWidget *parent = nullptr);
     ~frmStampaBollettini() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
@@ -43,12 +36,9 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
-    QLabel *Etichetta(const QString &testo);
     void txtAnno_Validate(bool &Cancel);
-    void txtGruppo_Validate();
     void chkNominativi_Click();
 
-    tqExplorerBar *m_frame = nullptr;
     QWidget *corInput0 = nullptr;
     QLineEdit *txtAnno = nullptr;
     QRadioButton *optAlfabetico = nullptr;
@@ -59,6 +49,7 @@ private:
     QLineEdit *txtRiga = nullptr;
     QLineEdit *txtColonna = nullptr;
     QLineEdit *txtGruppo = nullptr;
-    QLabel *etcLabel86 = nullptr;
+    // The year's own check is running, or the window moves the focus out of
+    // the year itself: leaving the year then checks nothing.
     bool m_inValidazione = false;
 };

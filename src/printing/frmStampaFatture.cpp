@@ -1,19 +1,16 @@
 #include "printing/frmStampaFatture.h"
 
 #include "common/Currency.h"
-#include "common/Errore.h"
-#include "common/Twip.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
-#include "framework/DirettiveCampo.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 #include "printing/CampiStampa.h"
 #include "printing/TestiFattura.h"
 #include "shell/RegistroFinestre.h"
-#include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -46,6 +43,36 @@ enum : quint8 {
     NumeroDati
 };
 
+// Leaving the year or the group runs its check, as Enter does.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoAnno,
+     .controllo = "txtAnno",
+     .etichetta = "Anno Fatture",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 4,
+     .obbligatorio = true,
+     .minimo = 2002,
+     .controllaAllUscita = true},
+    {.n = DatoAlfabetico, .controllo = "optAlfabetico", .etichetta = "Ordine alfabetico"},
+    {.n = DatoNumerico, .controllo = "optNumFattura", .etichetta = "Ordine per numero fattura"},
+    {.n = DatoDal,
+     .controllo = "txtDal",
+     .etichetta = "Fattura iniziale",
+     .tipoInput = cDato::InputCifre,
+     .lunghezza = 9},
+    {.n = DatoAl, .controllo = "txtAl", .etichetta = "Fattura finale", .tipoInput = cDato::InputCifre, .lunghezza = 9},
+    {.n = DatoCopie,
+     .controllo = "txtCopie",
+     .etichetta = "Numero Copie",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 2,
+     .decimali = 0,
+     .obbligatorio = true,
+     .minimo = 1},
+    {.n = DatoGruppo, .controllo = "txtGruppo", .controllaAllUscita = true},
+    {.n = DatoNumerazione, .controllo = "cmbSeleziona"},
+};
+
 frmStampaFatture::StampaLotto &stampaLotto()
 {
     static frmStampaFatture::StampaLotto s;
@@ -63,12 +90,15 @@ std::optional<qint64> numero(const QLineEdit *casella)
 
 } // namespace
 
-frmStampaFatture::frmStampaFatture(QWidget *parent) : QWidget(parent, Qt::Window)
+frmStampaFatture::frmStampaFatture(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmStampaFatture"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati,
+                      .elenco = false},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmStampaFatture"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
     auto *scheda = new QGroupBox(this);
     corInput0 = scheda;
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -98,28 +128,24 @@ frmStampaFatture::frmStampaFatture(QWidget *parent) : QWidget(parent, Qt::Window
     Line1->setFrameShape(QFrame::HLine);
     Line1->setFrameShadow(QFrame::Sunken);
 
-    etcLabel0 = Etichetta(0, QString());
-    etcLabel3 = Etichetta(3, QStringLiteral("Filtro Fatture"));
-    etcLabel86 = Etichetta(86, QString());
-
-    g->addWidget(etcLabel0, 0, 0);
+    g->addWidget(Etichetta(corInput0, 0), 0, 0);
     g->addWidget(txtAnno, 0, 1);
-    g->addWidget(etcLabel3, 1, 0);
+    g->addWidget(Etichetta(corInput0, 3, QStringLiteral("Filtro Fatture")), 1, 0);
     g->addWidget(cmbSeleziona, 1, 1, 1, 4);
-    g->addWidget(Etichetta(44, QStringLiteral("dal n.")), 2, 0);
+    g->addWidget(Etichetta(corInput0, 44, QStringLiteral("dal n.")), 2, 0);
     g->addWidget(txtDal, 2, 1);
-    g->addWidget(Etichetta(43, QStringLiteral("al n.")), 2, 2);
+    g->addWidget(Etichetta(corInput0, 43, QStringLiteral("al n.")), 2, 2);
     g->addWidget(txtAl, 2, 3);
     g->addWidget(etcNumeri, 2, 4);
-    g->addWidget(Etichetta(47, QStringLiteral("Sequenza di Stampa:")), 3, 0);
+    g->addWidget(Etichetta(corInput0, 47, QStringLiteral("Sequenza di Stampa:")), 3, 0);
     g->addWidget(optNumFattura, 3, 1);
     g->addWidget(optAlfabetico, 3, 2);
     g->addWidget(Line1, 4, 0, 1, 5);
-    g->addWidget(Etichetta(2, QStringLiteral(" Opzioni avanzate ")), 5, 0, 1, 2);
-    g->addWidget(Etichetta(87, QStringLiteral("Selezione Gruppo Clienti")), 6, 0);
+    g->addWidget(Etichetta(corInput0, 2, QStringLiteral(" Opzioni avanzate ")), 5, 0, 1, 2);
+    g->addWidget(Etichetta(corInput0, 87, QStringLiteral("Selezione Gruppo Clienti")), 6, 0);
     g->addWidget(txtGruppo, 6, 1);
-    g->addWidget(etcLabel86, 6, 2, 1, 3);
-    g->addWidget(Etichetta(1, QStringLiteral("Copie da stampare")), 7, 0);
+    g->addWidget(Etichetta(corInput0, 86), 6, 2, 1, 3);
+    g->addWidget(Etichetta(corInput0, 1, QStringLiteral("Copie da stampare")), 7, 0);
     g->addWidget(txtCopie, 7, 1);
     g->setColumnStretch(4, 1);
     g->setRowStretch(8, 1);
@@ -127,21 +153,11 @@ frmStampaFatture::frmStampaFatture(QWidget *parent) : QWidget(parent, Qt::Window
     connect(txtAnno, &QLineEdit::textChanged, this, &frmStampaFatture::AvvisoIntervallo);
     connect(txtDal, &QLineEdit::textChanged, this, &frmStampaFatture::AvvisoIntervallo);
     connect(txtAl, &QLineEdit::textChanged, this, &frmStampaFatture::AvvisoIntervallo);
-    connect(txtAnno, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoAnno); });
-    connect(txtGruppo, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoGruppo); });
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 frmStampaFatture::~frmStampaFatture() = default;
-
-QLabel *frmStampaFatture::Etichetta(int indice, const QString &testo)
-{
-    auto *l = new QLabel(testo, corInput0);
-    l->setTextFormat(Qt::PlainText);
-    l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-    return l;
-}
 
 frmStampaFatture::StampaLotto frmStampaFatture::ImpostaStampaLotto(StampaLotto stampa)
 {
@@ -163,12 +179,12 @@ void frmStampaFatture::ImpostaEmessa(bool lEmessa)
     // A window already started for another kind: fixed again, the card cleared.
     tqSistema::SenzaEccezioni([this] {
         FissaTipo();
-        if (!m_frame || !m_frame->Inizializzato())
+        if (!Frame() || !Frame()->Inizializzato())
             return;
-        DatiScheda &aDati = m_frame->aDatis();
+        DatiScheda &aDati = Frame()->aDatis();
         for (quint8 k : {DatoAnno, DatoDal, DatoAl, DatoGruppo})
             (void)aDati[k].Valore(QString());
-        etcLabel86->clear();
+        etcLabel[86]->clear();
         QString cIntestazione;
         SchedaAzzera(aDati, cIntestazione);
         for (int k = 0; k < aDati.Conteggio(); ++k)
@@ -190,20 +206,20 @@ void frmStampaFatture::FissaTipo()
         m_tipo.NoteCredito() ? QStringLiteral("Stampa Note di Credito") : Didascalia + m_tipo.cSuffissoTitolo;
     setWindowTitle(titolo);
     corInput0->setWindowTitle(titolo);
-    if (m_frame && m_frame->Inizializzato() && m_frame->Visualizza() == tqFrame::Vista::SchedaInput)
-        m_frame->EtichettaTitolo()->setText(titolo);
+    if (Frame() && Frame()->Inizializzato() && Frame()->Visualizza() == tqFrame::Vista::SchedaInput)
+        Frame()->EtichettaTitolo()->setText(titolo);
 
     if (m_tipo.NoteCredito())
-        etcLabel0->setText(QStringLiteral("Note di Credito anno"));
+        etcLabel[0]->setText(QStringLiteral("Note di Credito anno"));
     else if (m_tipo.lEmessa)
-        etcLabel0->setText(QStringLiteral("Fatture anno"));
+        etcLabel[0]->setText(QStringLiteral("Fatture anno"));
     else
-        etcLabel0->setText(QStringLiteral("Fatture pro-forma anno"));
+        etcLabel[0]->setText(QStringLiteral("Fatture pro-forma anno"));
 
     cmbSeleziona->clear();
     if (m_tipo.ConNumerazioni())
         cmbSeleziona->addItems(sel::RigheNumerazione());
-    etcLabel3->setVisible(m_tipo.ConNumerazioni());
+    etcLabel[3]->setVisible(m_tipo.ConNumerazioni());
     cmbSeleziona->setVisible(m_tipo.ConNumerazioni());
 }
 
@@ -214,52 +230,12 @@ int frmStampaFatture::RigaNumerazione() const
 
 // ---- Frame events ------------------------------------------------------------------
 
-void frmStampaFatture::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = NumeroDati;
-}
-
 void frmStampaFatture::InizializzaInput(DatiScheda &aDati)
 {
     FissaTipo();
 
-    cDato &anno = aDati[DatoAnno];
-    anno.ControlloAssociato(txtAnno);
-    anno.Etichetta(QStringLiteral("Anno Fatture"));
-    anno.TipoInput(cDato::InputCifre);
-    anno.LunghezzaMassima(4);
-    anno.ValoreMinimo(2002);
-    anno.Obbligatorio(true);
-
-    aDati[DatoAlfabetico].ControlloAssociato(optAlfabetico);
-    aDati[DatoAlfabetico].Etichetta(QStringLiteral("Ordine alfabetico"));
-    aDati[DatoNumerico].ControlloAssociato(optNumFattura);
-    aDati[DatoNumerico].Etichetta(QStringLiteral("Ordine per numero fattura"));
-
-    cDato &dal = aDati[DatoDal];
-    dal.ControlloAssociato(txtDal);
-    dal.Etichetta(QStringLiteral("Fattura iniziale"));
-    dal.TipoInput(cDato::InputCifre);
-    dal.LunghezzaMassima(9);
-
-    cDato &al = aDati[DatoAl];
-    al.ControlloAssociato(txtAl);
-    al.Etichetta(QStringLiteral("Fattura finale"));
-    al.TipoInput(cDato::InputCifre);
-    al.LunghezzaMassima(9);
-
-    cDato &copie = aDati[DatoCopie];
-    copie.ControlloAssociato(txtCopie);
-    copie.Etichetta(QStringLiteral("Numero Copie"));
-    copie.TipoInput(cDato::InputDecimale);
-    copie.Decimali(0);
-    copie.LunghezzaMassima(2);
-    copie.Obbligatorio(true);
-    copie.ValoreMinimo(1);
-
-    CampiStampa::ImpostaGruppo(aDati[DatoGruppo], txtGruppo, etcLabel86);
-
-    aDati[DatoNumerazione].ControlloAssociato(cmbSeleziona);
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    CampiStampa::ImpostaGruppo(aDati[DatoGruppo], txtGruppo, etcLabel[86]);
 }
 
 void frmStampaFatture::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
@@ -328,42 +304,35 @@ void frmStampaFatture::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nContr
     Annulla = true;
 }
 
-void frmStampaFatture::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
+void frmStampaFatture::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
-    try {
-        sel::Archivio archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
-        const std::vector<sel::DocumentoLotto> documenti = archivio.Selezione(m_tipo, Parametri());
-        if (documenti.empty()) {
-            const QString testo = m_tipo.NoteCredito() ? QStringLiteral("Nessuna Nota di Credito da stampare!")
-                                                       : QStringLiteral("Nessuna Fattura") + m_tipo.cSuffissoTitolo +
-                                                             QStringLiteral(" da stampare!");
-            tqSistema::Messaggio(testo, tqSistema::vbExclamation, windowTitle());
-            return;
-        }
-        StampaFatture::Lotto lotto;
-        lotto.proprietario = this;
-        lotto.lEmessa = m_tipo.lEmessa;
-        lotto.lNC = m_tipo.lNC;
-        lotto.nCopie = Copie();
-        bool conRitenute = false;
-        for (const sel::DocumentoLotto &d : documenti) {
-            lotto.documenti.push_back(d.nId);
-            conRitenute = conRitenute || d.lConRitenute;
-        }
-        // One layout for the whole run: the company's rates, or a document's own amounts.
-        lotto.lProfessionale = TestiFattura::LottoProfessionale(
-            mDittaInLinea::AliquotaCassa1(), mDittaInLinea::AliquotaCassa2(), mDittaInLinea::AliquotaRitenuta(),
-            mDittaInLinea::AliquotaAltraRitenuta(), conRitenute);
-        if (stampaLotto())
-            stampaLotto()(lotto);
-        else
-            StampaFatture::StampaLotto(lotto);
-    } catch (const std::exception &e) {
-        Annulla = true;
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             windowTitle());
+    sel::Archivio archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    const std::vector<sel::DocumentoLotto> documenti = archivio.Selezione(m_tipo, Parametri());
+    if (documenti.empty()) {
+        const QString testo = m_tipo.NoteCredito() ? QStringLiteral("Nessuna Nota di Credito da stampare!")
+                                                   : QStringLiteral("Nessuna Fattura") + m_tipo.cSuffissoTitolo +
+                                                         QStringLiteral(" da stampare!");
+        tqSistema::Messaggio(testo, tqSistema::vbExclamation, windowTitle());
+        return;
     }
+    StampaFatture::Lotto lotto;
+    lotto.proprietario = this;
+    lotto.lEmessa = m_tipo.lEmessa;
+    lotto.lNC = m_tipo.lNC;
+    lotto.nCopie = Copie();
+    bool conRitenute = false;
+    for (const sel::DocumentoLotto &d : documenti) {
+        lotto.documenti.push_back(d.nId);
+        conRitenute = conRitenute || d.lConRitenute;
+    }
+    // One layout for the whole run: the company's rates, or a document's own amounts.
+    lotto.lProfessionale = TestiFattura::LottoProfessionale(
+        mDittaInLinea::AliquotaCassa1(), mDittaInLinea::AliquotaCassa2(), mDittaInLinea::AliquotaRitenuta(),
+        mDittaInLinea::AliquotaAltraRitenuta(), conRitenute);
+    if (stampaLotto())
+        stampaLotto()(lotto);
+    else
+        StampaFatture::StampaLotto(lotto);
 }
 
 sel::Parametri frmStampaFatture::Parametri() const
@@ -385,19 +354,6 @@ int frmStampaFatture::Copie() const
 }
 
 // ---- Control events -----------------------------------------------------------------
-
-void frmStampaFatture::ValidaCampo(quint8 nDato)
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *campo = m_frame->aDati(nDato).ControlloAssociato();
-    if (!campo || !campo->isVisible() || !campo->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
-}
 
 void frmStampaFatture::AvvisoIntervallo()
 {

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "printing/SelezioneStampaFatture.h"
 #include "printing/StampaFatture.h"
-
-#include <QWidget>
 
 #include <functional>
 
@@ -13,7 +11,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class tqExplorerBar;
 
 // "Stampa Fatture": many documents of one kind on one print job: the issued
 // invoices, the credit notes or the open pro-formas of a year, narrowed by
@@ -27,7 +24,7 @@ class tqExplorerBar;
 // sets on the window before showing it: at the start-up they fix the
 // captions, the labels and the numbering list; set again on a window already
 // started with another kind, they fix it again and clear the card.
-class frmStampaFatture : public QWidget, public tqExplorerBarHost
+class frmStampaFatture : public FinestraRecord
 {
     Q_OBJECT
     Q_PROPERTY(bool lEmessa READ lEmessa WRITE ImpostaEmessa)
@@ -37,8 +34,6 @@ public:
     explicit frmStampaFatture(QWidget *parent = nullptr);
     ~frmStampaFatture() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
     bool lEmessa() const { return m_lEmessa; }
     void ImpostaEmessa(bool lEmessa);
     bool lNC() const { return m_lNC; }
@@ -47,7 +42,6 @@ public:
     // The kind in force (fixed at the start-up).
     const SelezioneStampaFatture::TipoDocumenti &Tipo() const { return m_tipo; }
 
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
@@ -65,14 +59,11 @@ public:
     static StampaLotto ImpostaStampaLotto(StampaLotto stampa);
 
 private:
-    QLabel *Etichetta(int indice, const QString &testo);
     // Captions, labels and numbering list from the flags.
     void FissaTipo();
-    void ValidaCampo(quint8 nDato);
     void AvvisoIntervallo();
     int RigaNumerazione() const;
 
-    tqExplorerBar *m_frame = nullptr;
     bool m_lEmessa = true;
     bool m_lNC = false;
     bool m_tipoFissato = false;
@@ -89,8 +80,4 @@ private:
     QLineEdit *txtGruppo = nullptr;
     QLineEdit *txtCopie = nullptr;
     QFrame *Line1 = nullptr;
-    QLabel *etcLabel0 = nullptr;
-    QLabel *etcLabel3 = nullptr;
-    QLabel *etcLabel86 = nullptr;
-    bool m_inValidazione = false;
 };

@@ -1,16 +1,13 @@
 #include "printing/frmStampaImportiMensili.h"
 
-#include "common/Errore.h"
 #include "common/Orologio.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
-#include "framework/DirettiveCampo.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 #include "printing/CampiStampa.h"
 #include "printing/StampaImportiMensili.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -30,31 +27,40 @@ constexpr int Altezza = 5385;
 
 enum : quint8 { DatoSigla = 0, DatoAttive, DatoFineAss, DatoSospesi, DatoManuale, DatoNoZero, NumeroDati };
 
+// The service is checked when it is left; the rest of its set-up is the
+// programme field's (CampiStampa).
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoSigla, .controllo = "txtSigla", .controllaAllUscita = true},
+    {.n = DatoAttive, .controllo = "chkAttive"},
+    {.n = DatoFineAss, .controllo = "chkFineAss"},
+    {.n = DatoSospesi, .controllo = "chkSospesi"},
+    {.n = DatoManuale, .controllo = "chkManuale"},
+    {.n = DatoNoZero, .controllo = "chkNoZero"},
+};
+
 } // namespace
 
-frmStampaImportiMensili::frmStampaImportiMensili(QWidget *parent) : QWidget(parent, Qt::Window)
+frmStampaImportiMensili::frmStampaImportiMensili(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmStampaImportiMensili"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati,
+                      .elenco = false},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmStampaImportiMensili"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
     corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g = new QGridLayout(corInput0);
 
-    auto *etichetta = new QLabel(QStringLiteral("Sigla Prestazione"), corInput0);
-    etichetta->setObjectName(QStringLiteral("etcLabel37"));
-    etichetta->setTextFormat(Qt::PlainText);
     txtSigla = new QLineEdit(corInput0);
     txtSigla->setObjectName(QStringLiteral("txtSigla"));
     txtSigla->setAlignment(Qt::AlignCenter);
     // The control that the frame focuses first.
     txtSigla->setProperty("Tag", QStringLiteral("*"));
-    etcLabel0 = new QLabel(corInput0);
-    etcLabel0->setObjectName(QStringLiteral("etcLabel0"));
-    etcLabel0->setTextFormat(Qt::PlainText);
-    etcLabel0->setAutoFillBackground(true);
-    etcLabel0->setStyleSheet(QStringLiteral("background-color: white;"));
+    QLabel *descrizione = Etichetta(corInput0, 0);
+    descrizione->setAutoFillBackground(true);
+    descrizione->setStyleSheet(QStringLiteral("background-color: white;"));
 
     chkAttive = Spunta("chkAttive", QStringLiteral("Stampa solo Prstazioni Attive (compresi Clienti Sospesi)"));
     chkFineAss = Spunta("chkFineAss", QStringLiteral("Stampa solo Prestazioni con Fine Assistenza"));
@@ -66,9 +72,9 @@ frmStampaImportiMensili::frmStampaImportiMensili(QWidget *parent) : QWidget(pare
     chkFineAss->setEnabled(false);
     chkSospesi->setEnabled(false);
 
-    g->addWidget(etichetta, 0, 0, 1, 2);
+    g->addWidget(Etichetta(corInput0, 37, QStringLiteral("Sigla Prestazione")), 0, 0, 1, 2);
     g->addWidget(txtSigla, 1, 0);
-    g->addWidget(etcLabel0, 1, 1, 1, 2);
+    g->addWidget(descrizione, 1, 1, 1, 2);
     g->addWidget(chkAttive, 2, 0, 1, 3);
     g->addWidget(chkFineAss, 3, 0, 1, 3);
     g->addWidget(chkSospesi, 4, 0, 1, 3);
@@ -79,11 +85,10 @@ frmStampaImportiMensili::frmStampaImportiMensili(QWidget *parent) : QWidget(pare
     g->setRowStretch(8, 1);
 
     connect(chkAttive, &QCheckBox::toggled, this, &frmStampaImportiMensili::chkAttive_Click);
-    connect(txtSigla, &QLineEdit::editingFinished, this, &frmStampaImportiMensili::txtSigla_Validate);
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
     // The card stays after each print.
-    m_frame->ContinuaSuConferma = true;
+    Frame()->ContinuaSuConferma = true;
 }
 
 frmStampaImportiMensili::~frmStampaImportiMensili() = default;
@@ -97,20 +102,10 @@ QCheckBox *frmStampaImportiMensili::Spunta(const char *nome, const QString &test
 
 // ---- Frame events ------------------------------------------------------------------
 
-void frmStampaImportiMensili::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = NumeroDati;
-}
-
 void frmStampaImportiMensili::InizializzaInput(DatiScheda &aDati)
 {
-    CampiStampa::ImpostaSiglaProgramma(aDati[DatoSigla], txtSigla, etcLabel0);
-
-    aDati[DatoAttive].ControlloAssociato(chkAttive);
-    aDati[DatoFineAss].ControlloAssociato(chkFineAss);
-    aDati[DatoSospesi].ControlloAssociato(chkSospesi);
-    aDati[DatoManuale].ControlloAssociato(chkManuale);
-    aDati[DatoNoZero].ControlloAssociato(chkNoZero);
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    CampiStampa::ImpostaSiglaProgramma(aDati[DatoSigla], txtSigla, etcLabel[0]);
 }
 
 void frmStampaImportiMensili::SchedaModificata(DatiScheda &, bool &lModificata)
@@ -119,24 +114,17 @@ void frmStampaImportiMensili::SchedaModificata(DatiScheda &, bool &lModificata)
     lModificata = false;
 }
 
-void frmStampaImportiMensili::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
+void frmStampaImportiMensili::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
     const FiltroImportiMensili filtro = Filtro();
     const QDate oggi = Orologio::Oggi();
-    try {
-        const QList<AbbonamentoMensile> abbonamenti =
-            SelezioneImportiMensili(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Leggi(filtro, oggi);
-        if (abbonamenti.isEmpty()) {
-            tqSistema::Messaggio(QStringLiteral("Nessun record da stampare!"), tqSistema::vbExclamation, windowTitle());
-            return;
-        }
-        (void)StampaImportiMensili(this, filtro, oggi, abbonamenti);
-    } catch (const std::exception &e) {
-        Annulla = true;
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             windowTitle());
+    const QList<AbbonamentoMensile> abbonamenti =
+        SelezioneImportiMensili(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Leggi(filtro, oggi);
+    if (abbonamenti.isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Nessun record da stampare!"), tqSistema::vbExclamation, windowTitle());
+        return;
     }
+    (void)StampaImportiMensili(this, filtro, oggi, abbonamenti);
 }
 
 FiltroImportiMensili frmStampaImportiMensili::Filtro() const
@@ -152,16 +140,6 @@ FiltroImportiMensili frmStampaImportiMensili::Filtro() const
 }
 
 // ---- Control events -----------------------------------------------------------------
-
-void frmStampaImportiMensili::txtSigla_Validate()
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato() || !txtSigla->isVisible())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoSigla);
-    m_inValidazione = false;
-}
 
 void frmStampaImportiMensili::chkAttive_Click()
 {

@@ -1,21 +1,17 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "printing/SelezioneImportiMensili.h"
 
-#include <QWidget>
-
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class tqExplorerBar;
 
 // "Stampa Importi Mensili": the periodic charges of the customers'
 // subscriptions, twelve months to a line, printed as a landscape list. One
 // input card and no list: its OK reads the subscriptions
 // (SelezioneImportiMensili) and prints them (StampaImportiMensili); the card
 // and its boxes stay as they are for the next run. Nothing is written.
-class frmStampaImportiMensili : public QWidget, public tqExplorerBarHost
+class frmStampaImportiMensili : public FinestraRecord
 {
     Q_OBJECT
 
@@ -23,9 +19,6 @@ public:
     explicit frmStampaImportiMensili(QWidget *parent = nullptr);
     ~frmStampaImportiMensili() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
     void SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla) override;
@@ -35,17 +28,13 @@ public:
 
 private:
     QCheckBox *Spunta(const char *nome, const QString &testo);
-    void txtSigla_Validate();
     void chkAttive_Click();
 
-    tqExplorerBar *m_frame = nullptr;
     QWidget *corInput0 = nullptr;
     QLineEdit *txtSigla = nullptr;
-    QLabel *etcLabel0 = nullptr;
     QCheckBox *chkAttive = nullptr;
     QCheckBox *chkFineAss = nullptr;
     QCheckBox *chkSospesi = nullptr;
     QCheckBox *chkManuale = nullptr;
     QCheckBox *chkNoZero = nullptr;
-    bool m_inValidazione = false;
 };

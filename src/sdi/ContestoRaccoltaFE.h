@@ -99,7 +99,7 @@ private:
     QHash<QString, QString> m_riferimenti;
 };
 
-// The steps of the gathering on a shared context (LeggiDatiFattura); the
+// The steps of the gathering on a shared context (RaccogliDatiFatturaEScriviImponibili); the
 // functions of the same name on a connection run one alone.
 void RaccogliLinee(ContestoRaccolta &ctx, RecordFattura &r);
 void RaccogliCassePrevidenziali(ContestoRaccolta &ctx, RecordFattura &r);

@@ -160,12 +160,12 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
     EsitoScrittura e;
     bool lNomeAltrui = false;
     if (lVisualizza) {
-        e.r = LeggiDatiFattura(db, IDFatturaElettronica, false);
+        e.r = RaccogliDatiFatturaEScriviImponibili(db, IDFatturaElettronica, false);
     } else {
         // The gathering's writes and the register's look for the file name in
         // one transaction: the file's lock is taken once.
         tg::Transazione t(db);
-        e.r = LeggiDatiFattura(db, IDFatturaElettronica, true);
+        e.r = RaccogliDatiFatturaEScriviImponibili(db, IDFatturaElettronica, true);
         lNomeAltrui = NomeDiUnAltraRiga(db, IDFatturaElettronica, e.r.NomeFile);
         t.commit();
     }

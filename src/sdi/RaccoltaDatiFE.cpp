@@ -21,7 +21,7 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-const QString Origine = QStringLiteral("LeggiDatiFattura");
+const QString Origine = QStringLiteral("RaccogliDatiFatturaEScriviImponibili");
 // "Invalid use of Null": a value the e-invoice cannot do without is empty.
 constexpr int UsoNonValidoNull = 94;
 
@@ -83,24 +83,33 @@ void TipoDaIndice(int nIndice, RecordFattura &r)
     }
 }
 
-} // namespace
-
-RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica, bool lConferma)
+// The rows the record is taken from, each read once with the fields the
+// record takes from it; released (as a whole) before the writes.
+struct RigheFattura
 {
-    RecordFattura r;
+    Riga fattElettronica;               // the register row
+    Riga datiFtElettronica;             // the company's e-invoice data
+    Riga studio;                        // the company's billing data
+    Riga emesse;                        // the issued invoice
+    Riga rubrica;                       // the counterpart
+    Riga sedi;                          // its seats, every kind in one snapshot
+    Riga persone;                       // its person (read only when named by one; else none)
+    std::optional<int> nSede, nStabOrg; // the rows of sedi of the address and of the stable organisation
+    QString cPartitaIvaCliente, cCodiceFiscaleCliente, cStatoEstero;
 
-    // Version: the day of the generation, not the document's date.
-    r.FormatoVersione12 = Orologio::Oggi() >= QDate(2017, 1, 1);
-    r.IDFatturaElettronica = IDFatturaElettronica;
+    tg::Recordset &fe() const { return *fattElettronica; }
+    tg::Recordset &dfe() const { return *datiFtElettronica; }
+    tg::Recordset &datiStudio() const { return *studio; }
+    tg::Recordset &emessa() const { return *emesse; }
+    tg::Recordset &cliente() const { return *rubrica; }
+};
 
-    // One transaction from the first read to the last write: the rows read
-    // are the rows the writes complete (no other PC changes them meanwhile),
-    // and the file lock is taken once, not at every read.
-    tg::Transazione t(db);
-
-    // ---- The rows, in order. Each snapshot is released on leaving, thrown or not. ----
-    // Each row is read once, with the fields the record takes from it.
-    Riga rsFattElettronica =
+// ---- The rows, in order. Each snapshot is released on leaving, thrown or not. ----
+RigheFattura LeggiRighe(const std::shared_ptr<tg::Connessione> &db, RecordFattura &r)
+{
+    RigheFattura righe;
+    const qint32 IDFatturaElettronica = r.IDFatturaElettronica;
+    righe.fattElettronica =
         Leggi(db,
               QStringLiteral("SELECT IDFatturaEmessa, NomeFile, ProgressivoInvio, RiferimentoAmministrazione, "
                              "TipoDocumento, CodaDocumento, BolloAssolto, BolloImporto, CausaleDocumento, SAL, "
@@ -108,13 +117,12 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
                              "PagamentoUfficioPostale, PagamentoIstituto, PagamentoIBAN, PagamentoBIC, Importo "
                              "FROM FattureElettroniche WHERE ID = ?"),
               {IDFatturaElettronica});
-    if (rsFattElettronica->Eof())
+    if (righe.fattElettronica->Eof())
         Mancante(QStringLiteral("Fattura elettronica non trovata (ID %1)").arg(IDFatturaElettronica));
-    tg::Recordset &fe = *rsFattElettronica;
-    r.IDFatturaEmessa =
-        qint32(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa")).Intero());
+    r.IDFatturaEmessa = qint32(
+        Obbligatorio(righe.fe(), QStringLiteral("FattureElettroniche"), QStringLiteral("IDFatturaEmessa")).Intero());
 
-    Riga rsDatiFtElettronica =
+    righe.datiFtElettronica =
         Leggi(db,
               QStringLiteral("SELECT IdPaese, IdCodice, CodiceFiscale, Nome, Cognome, Titolo, CodEORI, "
                              "AlboProfessionale, AlboProvincia, AlboNumeroIscrizione, AlboDataIscrizione, "
@@ -123,85 +131,94 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
                              "Email, TXIdPaese, TXIdCodice, TXTelefono, TXEmail "
                              "FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"),
               {});
-    if (rsDatiFtElettronica->Eof())
+    if (righe.datiFtElettronica->Eof())
         Mancante(QStringLiteral("Dati della fattura elettronica dell'azienda non trovati"));
-    tg::Recordset &dfe = *rsDatiFtElettronica;
-    Riga rsStudio = Leggi(db,
-                          QStringLiteral("SELECT TipoCassa1, TipoCassa2, AlqCassa1, AlqCassa2, AssoggettamentoRA1, "
-                                         "AssoggettamentoRA2, TipoRA, AlqRA, TipoAR, AlqAR, CausalePagamentoAR "
-                                         "FROM DatiStudio ORDER BY ID LIMIT 1"),
-                          {});
-    if (rsStudio->Eof())
+    righe.studio = Leggi(db,
+                         QStringLiteral("SELECT TipoCassa1, TipoCassa2, AlqCassa1, AlqCassa2, AssoggettamentoRA1, "
+                                        "AssoggettamentoRA2, TipoRA, AlqRA, TipoAR, AlqAR, CausalePagamentoAR "
+                                        "FROM DatiStudio ORDER BY ID LIMIT 1"),
+                         {});
+    if (righe.studio->Eof())
         Mancante(QStringLiteral("Dati generali dell'azienda non trovati"));
-    tg::Recordset &studio = *rsStudio;
 
-    Riga rsEmesse = Leggi(db,
-                          QStringLiteral("SELECT codRubrica, NumeroDocumento, DataDocumento, Importo, Iva, Cassa1, "
-                                         "Cassa2, ImponibileCassa1, ImponibileCassa2, RitenutaAcconto, AltraRitenuta, "
-                                         "ImportoScontoCassa, Sezionale FROM FattureEmesse WHERE ID = ?"),
-                          {r.IDFatturaEmessa});
-    if (rsEmesse->Eof())
+    righe.emesse = Leggi(db,
+                         QStringLiteral("SELECT codRubrica, NumeroDocumento, DataDocumento, Importo, Iva, Cassa1, "
+                                        "Cassa2, ImponibileCassa1, ImponibileCassa2, RitenutaAcconto, AltraRitenuta, "
+                                        "ImportoScontoCassa, Sezionale FROM FattureEmesse WHERE ID = ?"),
+                         {r.IDFatturaEmessa});
+    if (righe.emesse->Eof())
         Mancante(QStringLiteral("Fattura emessa non trovata (ID %1)").arg(r.IDFatturaEmessa));
-    tg::Recordset &emessa = *rsEmesse;
+    tg::Recordset &emessa = righe.emessa();
 
-    Riga rsRubrica =
+    righe.rubrica =
         Leggi(db,
               QStringLiteral("SELECT ID, RagioneSociale, TitoloCortesia, PartitaIva, CodiceFiscale, StatoEstero, "
                              "FEModalita, FEDestinatario, FEPec, IPA, AlqRitAcconto, TipoRitAcconto, "
                              "CodSiglaIvaEsenzione, ProtocolloEsenzione, ProgressivoEsenzione, DataEsenzione "
                              "FROM Rubrica WHERE Codice = ? ORDER BY ID LIMIT 1"),
               {emessa[QStringLiteral("codRubrica")].Value()});
-    if (rsRubrica->Eof())
+    if (righe.rubrica->Eof())
         Mancante(QStringLiteral("Cliente della fattura non trovato in rubrica (codice %1)")
                      .arg(emessa[QStringLiteral("codRubrica")].Testo()));
-    tg::Recordset &rubrica = *rsRubrica;
+    tg::Recordset &rubrica = righe.cliente();
     const QVariant idRubrica = rubrica[QStringLiteral("ID")].Value();
 
     // The seats of the counterpart, read once: the address is the lowest kind
     // that is not the stable organisation (9, then 255, last), the stable
     // organisation the first with kind 4 in the table's own order (a seat
     // without a kind is neither).
-    Riga rsSedi = Leggi(db,
-                        QStringLiteral("SELECT Indirizzo, CAP, Comune, Provincia, Nazione, CASE WHEN TipoSede <> 4 "
-                                       "THEN 0 WHEN TipoSede = 4 THEN 1 END AS Genere FROM RubricaSedi "
-                                       "WHERE IDRubrica = ? AND TipoSede IS NOT NULL ORDER BY TipoSede, rowid"),
-                        {idRubrica});
-    std::optional<int> nSede, nStabOrg;
-    for (int i = 0; i < rsSedi->RecordCount(); ++i) {
-        const qint64 genere = rsSedi->Valore(i, rsSedi->IndiceCampo(QStringLiteral("Genere"))).toLongLong();
-        if (genere == 0 && !nSede)
-            nSede = i;
-        else if (genere == 1 && !nStabOrg)
-            nStabOrg = i;
+    righe.sedi = Leggi(db,
+                       QStringLiteral("SELECT Indirizzo, CAP, Comune, Provincia, Nazione, CASE WHEN TipoSede <> 4 "
+                                      "THEN 0 WHEN TipoSede = 4 THEN 1 END AS Genere FROM RubricaSedi "
+                                      "WHERE IDRubrica = ? AND TipoSede IS NOT NULL ORDER BY TipoSede, rowid"),
+                       {idRubrica});
+    tg::Recordset &sedi = *righe.sedi;
+    for (int i = 0; i < sedi.RecordCount(); ++i) {
+        const qint64 genere = sedi.Valore(i, sedi.IndiceCampo(QStringLiteral("Genere"))).toLongLong();
+        if (genere == 0 && !righe.nSede)
+            righe.nSede = i;
+        else if (genere == 1 && !righe.nStabOrg)
+            righe.nStabOrg = i;
     }
     // The person: same tax code as the counterpart, the lowest role first.
     // Read only for a counterpart named by its person (no VAT number, a
     // personal tax code).
-    const QString cPartitaIvaCliente = rubrica[QStringLiteral("PartitaIva")].Testo().trimmed();
-    const QString cCodiceFiscaleCliente = rubrica[QStringLiteral("CodiceFiscale")].Testo().trimmed();
-    Riga rsRubricaPersone;
-    if (cPartitaIvaCliente.isEmpty() && cCodiceFiscaleCliente.size() == 16)
-        rsRubricaPersone = Leggi(db,
-                                 QStringLiteral("SELECT Nome, Cognome FROM RubricaPersone WHERE IDRubrica = ? AND "
-                                                "CodiceFiscale = ? ORDER BY Tipo, ID LIMIT 1"),
-                                 {idRubrica, rubrica[QStringLiteral("CodiceFiscale")].Value()});
+    righe.cPartitaIvaCliente = rubrica[QStringLiteral("PartitaIva")].Testo().trimmed();
+    righe.cCodiceFiscaleCliente = rubrica[QStringLiteral("CodiceFiscale")].Testo().trimmed();
+    righe.cStatoEstero = rubrica[QStringLiteral("StatoEstero")].Testo();
+    if (righe.cPartitaIvaCliente.isEmpty() && righe.cCodiceFiscaleCliente.size() == 16)
+        righe.persone = Leggi(db,
+                              QStringLiteral("SELECT Nome, Cognome FROM RubricaPersone WHERE IDRubrica = ? AND "
+                                             "CodiceFiscale = ? ORDER BY Tipo, ID LIMIT 1"),
+                              {idRubrica, rubrica[QStringLiteral("CodiceFiscale")].Value()});
+    return righe;
+}
 
-    // ---- File ----
+// ---- File ----
+void File(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &fe = righe.fe();
     r.NomeFile = Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile")).Testo();
     r.ProgressivoInvio =
         Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("ProgressivoInvio")).Testo();
     r.CartellaFile = tg::Percorso(tg::PercorsoFatturePA);
+}
 
-    // ---- Pension funds ----
+// ---- Pension funds ----
+void CassePrevidenziali(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &studio = righe.datiStudio();
     r.TipoCassa1 = studio[QStringLiteral("TipoCassa1")].Testo();
     r.TipoCassa2 = studio[QStringLiteral("TipoCassa2")].Testo();
     r.AlqCassa1 = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqCassa1")).Importo();
     r.AlqCassa2 = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqCassa2")).Importo();
     r.RitenutaSuCassa1 = studio[QStringLiteral("AssoggettamentoRA1")].Booleano();
     r.RitenutaSuCassa2 = studio[QStringLiteral("AssoggettamentoRA2")].Booleano();
+}
 
-    // ---- VAT codes of the fund contributions: the rows that are not line totals ----
-    ContestoRaccolta ctx(db, r.IDFatturaEmessa);
+// ---- VAT codes of the fund contributions: the rows that are not line totals ----
+void SigleIvaCasse(const RigheFattura &righe, ContestoRaccolta &ctx, RecordFattura &r)
+{
     for (const RigaDettaglioIvaFE &d : ctx.Dettaglio()) {
         if (d.lTotaleSimile)
             continue;
@@ -213,43 +230,51 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     // The invoice writes a contribution row for each fund it bills, fund 1
     // first. A document that bills fund 2 alone (no base of fund 1) has one
     // contribution row, and it is fund 2's.
+    tg::Recordset &emessa = righe.emessa();
     if (emessa[QStringLiteral("ImponibileCassa1")].Importo().isZero() &&
         !emessa[QStringLiteral("ImponibileCassa2")].Importo().isZero() && r.UltimaSiglaIva.isEmpty()) {
         r.UltimaSiglaIva = r.PrimaSiglaIva;
         r.PrimaSiglaIva.clear();
     }
+}
 
-    // ---- Routing ----
+// ---- Routing ----
+void Instradamento(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &rubrica = righe.cliente();
     r.FormatoTrasmissione = QStringLiteral("SDI11");
     r.FEModalita = quint8(Obbligatorio(rubrica, QStringLiteral("Rubrica"), QStringLiteral("FEModalita")).Intero());
-    const QString cStatoEstero = rubrica[QStringLiteral("StatoEstero")].Testo();
-    if (r.FormatoVersione12) {
-        switch (r.FEModalita) {
-        case 0:
-            r.FormatoTrasmissione = QStringLiteral("FPR12");
-            r.CodiceDestinatario = QStringLiteral("0000000");
-            break;
-        case 2:
-            r.FormatoTrasmissione = QStringLiteral("FPA12");
-            r.CodiceDestinatario = rubrica[QStringLiteral("IPA")].Testo();
-            break;
-        case 3:
-            r.FormatoTrasmissione = QStringLiteral("FPR12");
-            r.CodiceDestinatario = rubrica[QStringLiteral("FEDestinatario")].Testo();
-            break;
-        case 4:
-            r.FormatoTrasmissione = QStringLiteral("FPR12");
-            r.CodiceDestinatario = QStringLiteral("0000000");
-            r.PECDestinatario = rubrica[QStringLiteral("FEPec")].Testo();
-            break;
-        default:
-            break;
-        }
-        if (!cStatoEstero.isEmpty())
-            r.CodiceDestinatario = QStringLiteral("XXXXXXX");
+    if (!r.FormatoVersione12)
+        return;
+    switch (r.FEModalita) {
+    case 0:
+        r.FormatoTrasmissione = QStringLiteral("FPR12");
+        r.CodiceDestinatario = QStringLiteral("0000000");
+        break;
+    case 2:
+        r.FormatoTrasmissione = QStringLiteral("FPA12");
+        r.CodiceDestinatario = rubrica[QStringLiteral("IPA")].Testo();
+        break;
+    case 3:
+        r.FormatoTrasmissione = QStringLiteral("FPR12");
+        r.CodiceDestinatario = rubrica[QStringLiteral("FEDestinatario")].Testo();
+        break;
+    case 4:
+        r.FormatoTrasmissione = QStringLiteral("FPR12");
+        r.CodiceDestinatario = QStringLiteral("0000000");
+        r.PECDestinatario = rubrica[QStringLiteral("FEPec")].Testo();
+        break;
+    default:
+        break;
     }
+    if (!righe.cStatoEstero.isEmpty())
+        r.CodiceDestinatario = QStringLiteral("XXXXXXX");
+}
 
-    // ---- Transmitter: the company itself (by its tax code) unless another is named ----
+// ---- Transmitter: the company itself (by its tax code) unless another is named ----
+void Trasmittente(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &dfe = righe.dfe();
     if (dfe[QStringLiteral("TXIdCodice")].Testo().isEmpty()) {
         r.IdPaeseTrasmittente = dfe[QStringLiteral("IdPaese")].Testo();
         r.IdCodiceTrasmittente = dfe[QStringLiteral("CodiceFiscale")].Testo();
@@ -261,8 +286,12 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
         r.TelefonoTrasmittente = dfe[QStringLiteral("TXTelefono")].Testo();
         r.EmailTrasmittente = dfe[QStringLiteral("TXEmail")].Testo();
     }
+}
 
-    // ---- The company ----
+// ---- The company ----
+void Cedente(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &dfe = righe.dfe();
     r.IdPaeseCedente = dfe[QStringLiteral("IdPaese")].Testo();
     r.IdCodiceCedente = dfe[QStringLiteral("IdCodice")].Testo();
     r.CodiceFiscaleCedente = dfe[QStringLiteral("CodiceFiscale")].Testo();
@@ -301,29 +330,33 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     r.TelefonoCedente = dfe[QStringLiteral("Telefono")].Testo();
     r.EmailCedente = dfe[QStringLiteral("Email")].Testo();
     r.FaxCedente = dfe[QStringLiteral("Fax")].Testo();
-    r.RiferimentoAmministrazione = fe[QStringLiteral("RiferimentoAmministrazione")].Testo();
+    r.RiferimentoAmministrazione = righe.fe()[QStringLiteral("RiferimentoAmministrazione")].Testo();
+}
 
-    // ---- The counterpart ----
-    r.IdCodiceCessionario = cPartitaIvaCliente;
+// ---- The counterpart ----
+void Cessionario(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &rubrica = righe.cliente();
+    r.IdCodiceCessionario = righe.cPartitaIvaCliente;
     if (!r.IdCodiceCessionario.isEmpty())
         r.IdPaeseCessionario = QStringLiteral("IT");
-    r.CodiceFiscaleCessionario = cCodiceFiscaleCliente;
+    r.CodiceFiscaleCessionario = righe.cCodiceFiscaleCliente;
     if (!r.IdCodiceCessionario.isEmpty() || r.CodiceFiscaleCessionario.size() != 16) {
         r.DenominazioneCessionario = rubrica[QStringLiteral("RagioneSociale")].Testo();
-    } else if (!rsRubricaPersone->Eof()) {
-        r.NomeCessionario = (*rsRubricaPersone)[QStringLiteral("Nome")].Testo();
-        r.CognomeCessionario = (*rsRubricaPersone)[QStringLiteral("Cognome")].Testo();
+    } else if (!righe.persone->Eof()) {
+        r.NomeCessionario = (*righe.persone)[QStringLiteral("Nome")].Testo();
+        r.CognomeCessionario = (*righe.persone)[QStringLiteral("Cognome")].Testo();
     }
     r.TitoloCessionario = rubrica[QStringLiteral("TitoloCortesia")].Testo();
-    if (nSede) {
-        tg::Recordset &sede = *rsSedi;
-        sede.SetAbsolutePosition(*nSede + 1);
+    if (righe.nSede) {
+        tg::Recordset &sede = *righe.sedi;
+        sede.SetAbsolutePosition(*righe.nSede + 1);
         r.IndirizzoCessionario = sede[QStringLiteral("Indirizzo")].Testo();
         r.CAPCessionario = sede[QStringLiteral("CAP")].Testo();
         r.ComuneCessionario = sede[QStringLiteral("Comune")].Testo();
         r.ProvinciaCessionario = sede[QStringLiteral("Provincia")].Testo().toUpper();
         r.NazioneCessionario = NazioneOItalia(sede[QStringLiteral("Nazione")]);
-        if (!cStatoEstero.isEmpty())
+        if (!righe.cStatoEstero.isEmpty())
             r.IdPaeseCessionario = r.NazioneCessionario;
         if (r.CodiceFiscaleCessionario.isEmpty() && r.NazioneCessionario != QLatin1String("IT")) {
             r.IdPaeseCessionario = r.NazioneCessionario;
@@ -334,11 +367,11 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
         r.IdCodiceCessionario.isEmpty())
         r.IdCodiceCessionario = QStringLiteral("00000000000");
     // Self-invoice and integration series: never sent to the counterpart.
-    if (emessa[QStringLiteral("Sezionale")].Intero() >= 6)
+    if (righe.emessa()[QStringLiteral("Sezionale")].Intero() >= 6)
         r.CodiceDestinatario = QStringLiteral("0000000");
-    if (nStabOrg) {
-        tg::Recordset &so = *rsSedi;
-        so.SetAbsolutePosition(*nStabOrg + 1);
+    if (righe.nStabOrg) {
+        tg::Recordset &so = *righe.sedi;
+        so.SetAbsolutePosition(*righe.nStabOrg + 1);
         r.IndirizzoStabileOrganizzazione = so[QStringLiteral("Indirizzo")].Testo();
         r.CAPStabileOrganizzazione = so[QStringLiteral("CAP")].Testo();
         r.ComuneStabileOrganizzazione = so[QStringLiteral("Comune")].Testo();
@@ -347,63 +380,93 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     }
 
     r.Divisa = QStringLiteral("EUR");
+}
 
-    // ---- Withholding tax (a null amount: none) ----
-    const tg::Campo ritenuta = emessa[QStringLiteral("RitenutaAcconto")];
-    if (!ritenuta.IsNull() && ritenuta.Importo() != Currency()) {
-        r.TipoRitenuta =
-            dfe[QStringLiteral("Cognome")].Testo().isEmpty() ? QStringLiteral("RT02") : QStringLiteral("RT01");
-        r.ImportoRitenuta = ritenuta.Importo();
-        r.AliquotaRitenuta = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqRA")).Importo();
-        r.CausalePagamentoRitenuta =
-            Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("TipoRA")).Testo();
-        const Currency nAlqCliente = rubrica[QStringLiteral("AlqRitAcconto")].Importo();
-        if (r.AliquotaRitenuta == Currency() && nAlqCliente != Currency()) {
-            r.AliquotaRitenuta = nAlqCliente;
-            r.CausalePagamentoRitenuta = rubrica[QStringLiteral("TipoRitAcconto")].Testo();
-        }
-        if (r.CausalePagamentoRitenuta == QLatin1String("Z"))
-            r.CausalePagamentoRitenuta = QStringLiteral("ZO");
+// ---- Withholding tax (a null amount: none) ----
+void Ritenuta(const RigheFattura &righe, RecordFattura &r)
+{
+    const tg::Campo ritenuta = righe.emessa()[QStringLiteral("RitenutaAcconto")];
+    if (ritenuta.IsNull() || ritenuta.Importo() == Currency())
+        return;
+    tg::Recordset &studio = righe.datiStudio();
+    tg::Recordset &rubrica = righe.cliente();
+    r.TipoRitenuta =
+        righe.dfe()[QStringLiteral("Cognome")].Testo().isEmpty() ? QStringLiteral("RT02") : QStringLiteral("RT01");
+    r.ImportoRitenuta = ritenuta.Importo();
+    r.AliquotaRitenuta = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("AlqRA")).Importo();
+    r.CausalePagamentoRitenuta = Obbligatorio(studio, QStringLiteral("DatiStudio"), QStringLiteral("TipoRA")).Testo();
+    const Currency nAlqCliente = rubrica[QStringLiteral("AlqRitAcconto")].Importo();
+    if (r.AliquotaRitenuta == Currency() && nAlqCliente != Currency()) {
+        r.AliquotaRitenuta = nAlqCliente;
+        r.CausalePagamentoRitenuta = rubrica[QStringLiteral("TipoRitAcconto")].Testo();
     }
+    if (r.CausalePagamentoRitenuta == QLatin1String("Z"))
+        r.CausalePagamentoRitenuta = QStringLiteral("ZO");
+}
 
-    // ---- Other withholding ----
-    const Currency nAltraRitenuta = emessa[QStringLiteral("AltraRitenuta")].Importo();
-    if (nAltraRitenuta != Currency()) {
-        r.TipoAltraRitenuta = studio[QStringLiteral("TipoAR")].Testo();
-        r.ImportoAltraRitenuta = nAltraRitenuta;
-        r.AliquotaAltraRitenuta = studio[QStringLiteral("AlqAR")].Importo();
-        r.CausalePagamentoAltraRitenuta = studio[QStringLiteral("CausalePagamentoAR")].Testo();
-        if (r.CausalePagamentoAltraRitenuta == QLatin1String("Z"))
-            r.CausalePagamentoAltraRitenuta = QStringLiteral("ZO");
-    }
+// ---- Other withholding ----
+void AltraRitenuta(const RigheFattura &righe, RecordFattura &r)
+{
+    const Currency nAltraRitenuta = righe.emessa()[QStringLiteral("AltraRitenuta")].Importo();
+    if (nAltraRitenuta == Currency())
+        return;
+    tg::Recordset &studio = righe.datiStudio();
+    r.TipoAltraRitenuta = studio[QStringLiteral("TipoAR")].Testo();
+    r.ImportoAltraRitenuta = nAltraRitenuta;
+    r.AliquotaAltraRitenuta = studio[QStringLiteral("AlqAR")].Importo();
+    r.CausalePagamentoAltraRitenuta = studio[QStringLiteral("CausalePagamentoAR")].Testo();
+    if (r.CausalePagamentoAltraRitenuta == QLatin1String("Z"))
+        r.CausalePagamentoAltraRitenuta = QStringLiteral("ZO");
+}
 
-    // ---- Document type: the register's index as stored, whatever the sign or series ----
-    TipoDaIndice(int(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("TipoDocumento")).Intero()),
-                 r);
+// ---- Document type: the register's index as stored, whatever the sign or series ----
+void TipoDocumento(const RigheFattura &righe, RecordFattura &r)
+{
+    TipoDaIndice(
+        int(Obbligatorio(righe.fe(), QStringLiteral("FattureElettroniche"), QStringLiteral("TipoDocumento")).Intero()),
+        r);
+}
 
-    // ---- Number and date ----
+// ---- Number and date ----
+void NumeroEData(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &emessa = righe.emessa();
     r.DataDocumento = DataTesto(emessa[QStringLiteral("DataDocumento")]);
     r.NumeroDocumento = RegistroFE::NumeroConCoda(emessa[QStringLiteral("NumeroDocumento")].Testo(),
-                                                  fe[QStringLiteral("CodaDocumento")].Testo());
+                                                  righe.fe()[QStringLiteral("CodaDocumento")].Testo());
+}
 
-    // ---- Stamp duty and discount ----
+// ---- Stamp duty and discount ----
+// (with the document's reason, work phase and VAT chargeability, read from the same rows)
+void BolloESconto(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &fe = righe.fe();
     r.BolloVirtuale = fe[QStringLiteral("BolloAssolto")].Booleano();
     r.ImportoBollo = Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("BolloImporto")).Importo();
     r.ImportoSconto =
-        Obbligatorio(emessa, QStringLiteral("FattureEmesse"), QStringLiteral("ImportoScontoCassa")).Importo();
+        Obbligatorio(righe.emessa(), QStringLiteral("FattureEmesse"), QStringLiteral("ImportoScontoCassa")).Importo();
 
     r.Causale = fe[QStringLiteral("CausaleDocumento")].Testo().trimmed().left(200);
     r.RiferimentoFase = qint16(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("SAL")).Intero());
     r.EsigibilitaIva =
         quint8(Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("EsigibilitaIva")).Intero());
+}
 
-    // ---- Declaration of intent of the counterpart ----
+// ---- Declaration of intent of the counterpart ----
+void DichiarazioneIntento(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &rubrica = righe.cliente();
     r.CodSiglaIvaEsenzione = rubrica[QStringLiteral("CodSiglaIvaEsenzione")].Testo().trimmed();
     r.ProtocolloEsenzione = rubrica[QStringLiteral("ProtocolloEsenzione")].Testo();
     r.ProgressivoEsenzione = rubrica[QStringLiteral("ProgressivoEsenzione")].Testo();
     r.DataEsenzione = DataTesto(rubrica[QStringLiteral("DataEsenzione")]);
+}
 
-    // ---- Payment ----
+// ---- Payment ----
+void Pagamento(const RigheFattura &righe, RecordFattura &r)
+{
+    tg::Recordset &fe = righe.fe();
+    tg::Recordset &emessa = righe.emessa();
     r.PagamentoCondizioni = fe[QStringLiteral("PagamentoCondizioni")].Testo();
     r.PagamentoModalita = fe[QStringLiteral("PagamentoModalita")].Testo();
     r.PagamentoDataScadenza = DataTesto(fe[QStringLiteral("PagamentoDataScadenza")]);
@@ -418,31 +481,66 @@ RecordFattura LeggiDatiFattura(const std::shared_ptr<tg::Connessione> &db, qint3
     else
         r.ImportoPagamento =
             Obbligatorio(fe, QStringLiteral("FattureElettroniche"), QStringLiteral("Importo")).Importo();
+}
 
-    // Every snapshot is released before the writes.
-    // The pension funds' amounts are the invoice's, read with it.
-    ctx.Casse = ContestoRaccolta::ImportiCasse{
-        emessa[QStringLiteral("Cassa1")].Importo(), emessa[QStringLiteral("Cassa2")].Importo(),
-        emessa[QStringLiteral("ImponibileCassa1")].Importo(), emessa[QStringLiteral("ImponibileCassa2")].Importo()};
-    rsRubrica.reset();
-    rsSedi.reset();
-    rsRubricaPersone.reset();
-    rsEmesse.reset();
-    rsDatiFtElettronica.reset();
-    rsFattElettronica.reset();
-    rsStudio.reset();
-
-    // ---- The writes of the generation, all or none: the e-invoice amounts of the VAT
-    // detail start from 0, the lines fill theirs, then the pension funds theirs; then
-    // what the summary reads. A display rolls them back. ----
-    // The amounts are kept in the context as the steps fill them and written
-    // once, each row whose stored value differs.
+// ---- The writes of the generation, all or none: the e-invoice amounts of the VAT
+// detail start from 0, the lines fill theirs, then the pension funds theirs; then
+// what the summary reads. A display rolls them back. ----
+// The amounts are kept in the context as the steps fill them and written
+// once, each row whose stored value differs.
+void ScrittureGenerazione(ContestoRaccolta &ctx, RecordFattura &r)
+{
     ctx.AzzeraElettronica();
     RaccogliLinee(ctx, r);
     RaccogliCassePrevidenziali(ctx, r);
-    RaccogliDatiSupplementari(db, r);
+    RaccogliDatiSupplementari(ctx.Db(), r);
     RaccogliRiepilogo(ctx, r);
     ctx.ScriviElettronica();
+}
+
+} // namespace
+
+RecordFattura RaccogliDatiFatturaEScriviImponibili(const std::shared_ptr<tg::Connessione> &db,
+                                                   qint32 IDFatturaElettronica, bool lConferma)
+{
+    RecordFattura r;
+
+    // Version: the day of the generation, not the document's date.
+    r.FormatoVersione12 = Orologio::Oggi() >= QDate(2017, 1, 1);
+    r.IDFatturaElettronica = IDFatturaElettronica;
+
+    // One transaction from the first read to the last write: the rows read
+    // are the rows the writes complete (no other PC changes them meanwhile),
+    // and the file lock is taken once, not at every read.
+    tg::Transazione t(db);
+
+    RigheFattura righe = LeggiRighe(db, r);
+    File(righe, r);
+    CassePrevidenziali(righe, r);
+    // What the steps share, so that each table is read once.
+    ContestoRaccolta ctx(db, r.IDFatturaEmessa);
+    SigleIvaCasse(righe, ctx, r);
+    Instradamento(righe, r);
+    Trasmittente(righe, r);
+    Cedente(righe, r);
+    Cessionario(righe, r);
+    Ritenuta(righe, r);
+    AltraRitenuta(righe, r);
+    TipoDocumento(righe, r);
+    NumeroEData(righe, r);
+    BolloESconto(righe, r);
+    DichiarazioneIntento(righe, r);
+    Pagamento(righe, r);
+
+    // The pension funds' amounts are the invoice's, read with it.
+    tg::Recordset &emessa = righe.emessa();
+    ctx.Casse = ContestoRaccolta::ImportiCasse{
+        emessa[QStringLiteral("Cassa1")].Importo(), emessa[QStringLiteral("Cassa2")].Importo(),
+        emessa[QStringLiteral("ImponibileCassa1")].Importo(), emessa[QStringLiteral("ImponibileCassa2")].Importo()};
+    // Every snapshot is released before the writes.
+    righe = RigheFattura();
+
+    ScrittureGenerazione(ctx, r);
     if (lConferma)
         t.commit();
     else

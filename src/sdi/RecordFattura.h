@@ -9,7 +9,7 @@
 #include <vector>
 
 // Everything one e-invoice needs, gathered from the company database before
-// a single byte of its document is written (LeggiDatiFattura). The block
+// a single byte of its document is written (RaccogliDatiFatturaEScriviImponibili). The block
 // writers read only this record: writing is a pure function of it. Texts read
 // from the database are "" when null; dates are texts "dd/mm/yyyy"; amounts
 // are exactly as stored.

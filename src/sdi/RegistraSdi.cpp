@@ -1,6 +1,7 @@
 #include "sdi/RegistraSdi.h"
 
 #include "common/tqComandi.h"
+#include "framework/RegistraFinestra.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ServiziFatturazione.h"
 #include "sdi/ServiziSdi.h"
@@ -27,7 +28,6 @@ bool AggiungiSchedaFatturaElettronica(bool lSingoloInput)
 
 void RegistraSdi(const RegistrazioneFinestra &registra)
 {
-    registra(FinestraRegistro,
-             [](QWidget *proprietario) -> QWidget * { return new frmFatturaElettronica(proprietario); });
+    RegistraFinestra<frmFatturaElettronica>(registra, FinestraRegistro);
     ServiziFatturazione::Attivi().AggiungiSchedaFatturaElettronica = AggiungiSchedaFatturaElettronica;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The e-invoice production folder at start-up: registers the register of
 // issued e-invoices and hands it to the invoice editor.

@@ -1,10 +1,8 @@
 #include "sdi/frmFatturaElettronica.h"
 
 #include "common/Twip.h"
-#include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
-#include "framework/tqExplorerBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 
 namespace {
 
@@ -30,15 +27,14 @@ constexpr int SpazioPulsanti = 600;
 
 } // namespace
 
-frmFatturaElettronica::frmFatturaElettronica(QWidget *parent) : QWidget(parent, Qt::Window)
+frmFatturaElettronica::frmFatturaElettronica(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmFatturaElettronica"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmFatturaElettronica"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    auto *dbgElenco = new QTableView(this);
-    dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-
     // Input card 0: the e-invoice.
     auto *scheda0 = new QGroupBox(this);
     corInput0 = scheda0;
@@ -101,7 +97,7 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget *parent) : QWidget(parent, 
     g0->setRowStretch(r, 1);
     etcLabel[1]->setTextFormat(Qt::PlainText);
     for (int i : {8, 32, 33, 42, 50})
-        etcLabel[size_t(i)]->hide();
+        etcLabel[i]->hide();
 
     // Input card 1: the notifications, with their inner card over the grid.
     auto *scheda1 = new QGroupBox(this);
@@ -176,30 +172,21 @@ frmFatturaElettronica::frmFatturaElettronica(QWidget *parent) : QWidget(parent, 
     g2->setRowStretch(0, 1);
     g2->setColumnStretch(1, 1);
     for (int i : {40, 41, 54, 55, 69, 70})
-        etcLabel[size_t(i)]->hide();
+        etcLabel[i]->hide();
 
-    m_frame = new tqExplorerBar(this, this);
     // Every change of the type's index, by the user or by the handlers, runs the list's click handler.
     connect(cmbTipoDocumento, &QComboBox::currentIndexChanged, this, [this] { cmbTipoDocumento_Click(); });
     CollegaSchedeInterne();
     CollegaComandi();
+
+    CreaFrame();
 }
 
 frmFatturaElettronica::~frmFatturaElettronica() = default;
-
-QLabel *frmFatturaElettronica::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    return etcLabel[size_t(indice)] = FinestraRecord::Etichetta(scheda, indice, testo);
-}
 
 qint32 frmFatturaElettronica::IdRiga(const GrigliaRighe *g, int riga, const QString &chiave)
 {
     bool ok = false;
     const qint32 id = g->TestoCella(riga, chiave).trimmed().toInt(&ok);
     return ok ? id : qint32(g->ValoreCella(riga, chiave).parteIntera());
-}
-
-void frmFatturaElettronica::Segnala(const std::exception &e)
-{
-    FinestraRecord::Segnala(e, this);
 }

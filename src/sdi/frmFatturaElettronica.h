@@ -1,12 +1,11 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "sdi/TestiRegistroFE.h"
 
+#include <QPointer>
 #include <QString>
-#include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QCheckBox;
@@ -18,7 +17,6 @@ class QPushButton;
 class AllegatiNotificheFE;
 class GrigliaRighe;
 class cDataGrid;
-class tqExplorerBar;
 
 // "Gestione Fatture Elettroniche Emesse": the register of the company's
 // issued e-invoices, one FattureElettroniche row per XML file made for an
@@ -40,15 +38,27 @@ class tqExplorerBar;
 // frmFatturaElettronicaInterne.cpp (the inner cards of attachments and
 // notifications), frmFatturaElettronicaComandi.cpp (links, type switch,
 // keys, list panel, load and unload).
-class frmFatturaElettronica : public QWidget, public tqExplorerBarHost
+class frmFatturaElettronica : public FinestraRecord
 {
     Q_OBJECT
 
 public:
+    // The card's descriptors: the e-invoice (card 0), the attachment of the
+    // inner card 2, the notification file of the inner card 1.
+    enum : quint8 {
+        DatoFattura = 0,
+        DatoTipoDocumento,
+        DatoAutoTD01,
+        DatoNomeFile,
+        DatoDescrizioneFile,
+        DatoNote,
+        DatoApri,
+        DatoNotificaFile,
+        NumeroDati
+    };
+
     explicit frmFatturaElettronica(QWidget *parent = nullptr);
     ~frmFatturaElettronica() override;
-
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 
     // ---- Frame events --------------------------------------------------------------
     void CampoRicercaFocus() override;
@@ -89,12 +99,9 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
     // The Id a grid row holds in its id column (the text, else the value
     // beside it): 0 for a row not stored yet.
     static qint32 IdRiga(const GrigliaRighe *g, int riga, const QString &chiave);
-    // Shows a refused or failed operation.
-    void Segnala(const std::exception &e);
 
     // ---- Set-up, new card, load (frmFatturaElettronicaScheda.cpp) -------------------
     void ImpostaAbilitazioni(bool lTipoAbilitato, bool lLasciaAvviso);
@@ -163,14 +170,11 @@ private:
     void VaiAlDocumento();
     void VisualizzaNotifica();
     void ApriAllegato(QLabel *attesa);
-    void txtFattura_Validate(bool &Cancel);
     // The window's own keys (KeyDown: the key and its modifiers); true when the key was used.
     bool TastoFinestra(int nTasto, Qt::KeyboardModifiers Shift);
     QPointer<QObject> m_selezioneElenco;
-    bool lValidazioneFattura = false;
 
     // ---- Controls --------------------------------------------------------------------
-    tqExplorerBar *m_frame = nullptr;
     // Card 0 "Fattura Elettronica".
     QWidget *corInput0 = nullptr;
     QLineEdit *txtFattura = nullptr;
@@ -195,8 +199,6 @@ private:
     QPlainTextEdit *txtNote = nullptr;
     QCheckBox *chkApri = nullptr;
     QPushButton *cmdSfoglia = nullptr;
-    // The labels, by index (those the window does not use stay null).
-    std::array<QLabel *, 71> etcLabel{};
 
     // ---- State -----------------------------------------------------------------------
     bool lNuovaFattura = false;

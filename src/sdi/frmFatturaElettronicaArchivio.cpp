@@ -15,7 +15,6 @@
 #include "database/mDittaInLinea.h"
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/tqVisteXML.h"
-#include "framework/FinestraRecord.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqExplorerBar.h"
@@ -83,7 +82,7 @@ LetturaRegistroFE::Registro RigaRegistro(qint32 nID)
 void frmFatturaElettronica::SchedaConferma(DatiScheda &, qint32 &IDRecord, bool &Annulla)
 {
     // A saved e-invoice is never written again: its card keeps OK hidden.
-    if (m_frame->ButtonOK()->isHidden())
+    if (Frame()->ButtonOK()->isHidden())
         return;
 
     ArchivioRegistroFE archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
@@ -164,22 +163,17 @@ void frmFatturaElettronica::SchedaConferma(DatiScheda &, qint32 &IDRecord, bool 
 
 void frmFatturaElettronica::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    const QString cData = FinestraRecord::TestoElenco(m_frame, 1);
-    const QString cNumero = FinestraRecord::TestoElenco(m_frame, 2);
+    const QString cData = FinestraRecord::TestoElenco(Frame(), 1);
+    const QString cNumero = FinestraRecord::TestoElenco(Frame(), 2);
     Annulla = true;
-    try {
-        const QString cZip = RigaRegistro(IDRecord).cNomeFileZip;
-        if (!cZip.isEmpty()) {
-            tqSistema::Messaggio(QStringLiteral("Operazione non consentita. Questo documento è incluso nel file ") +
-                                     cZip + QStringLiteral(".") + Acapo +
-                                     QStringLiteral("Ripetere l'operazione dopo aver eliminato il file zip associato "
-                                                    "dal menù Fattura Elettronica -> Creazione / Invio Pacchetti "
-                                                    "verso SDI."),
-                                 tqSistema::vbExclamation, windowTitle());
-            return;
-        }
-    } catch (const std::exception &e) {
-        Segnala(e);
+    const QString cZip = RigaRegistro(IDRecord).cNomeFileZip;
+    if (!cZip.isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Operazione non consentita. Questo documento è incluso nel file ") + cZip +
+                                 QStringLiteral(".") + Acapo +
+                                 QStringLiteral("Ripetere l'operazione dopo aver eliminato il file zip associato "
+                                                "dal menù Fattura Elettronica -> Creazione / Invio Pacchetti "
+                                                "verso SDI."),
+                             tqSistema::vbExclamation, windowTitle());
         return;
     }
     const quint8 risposta =
@@ -211,32 +205,28 @@ void frmFatturaElettronica::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 
         // value is spent before its card opens, which shows views of its own).
         if (const qint64 idVai = NumeroSessione(QStringLiteral("IDVaiFatturaElettronica")); idVai != 0) {
             mDittaInLinea::ValoreSessione(QStringLiteral("IDVaiFatturaElettronica"), qint32(0));
-            try {
-                m_frame->ModificaScheda(qint32(idVai), tqFrame::Chiusura::Lascia);
-            } catch (const std::exception &e) {
-                Segnala(e);
-            }
+            Frame()->ModificaScheda(qint32(idVai), tqFrame::Chiusura::Lascia);
             return;
         }
     }
 
     if (lScheda && !lNuovaFattura)
-        m_frame->ButtonOK()->setVisible(false);
+        Frame()->ButtonOK()->setVisible(false);
     if (lScheda && lModificabile) {
-        m_frame->ButtonOK()->setEnabled(true);
-        m_frame->ButtonOK()->setVisible(true);
+        Frame()->ButtonOK()->setEnabled(true);
+        Frame()->ButtonOK()->setVisible(true);
     }
     if (lScheda && nScheda == 2) {
-        if (TQInternalButton *strip = m_frame->ButtonSchedaInterna())
+        if (TQInternalButton *strip = Frame()->ButtonSchedaInterna())
             strip->Enabled(lModificabile);
-        etcLabel[69]->setVisible(grdInput2->Righe() > 0 && m_frame->IDRecord() != 0);
+        etcLabel[69]->setVisible(grdInput2->Righe() > 0 && Frame()->IDRecord() != 0);
     }
     if (lScheda && nScheda == 1) {
-        etcLabel[40]->setVisible(grdInput1->Righe() > 0 && m_frame->IDRecord() != 0);
+        etcLabel[40]->setVisible(grdInput1->Righe() > 0 && Frame()->IDRecord() != 0);
         if (lNuovaFattura) {
             tqSistema::Messaggio(QStringLiteral("Operazione non consentita in questo contesto!"),
                                  tqSistema::vbExclamation, windowTitle());
-            m_frame->SchedaInput(0);
+            Frame()->SchedaInput(0);
             return;
         }
     }
@@ -251,8 +241,8 @@ void frmFatturaElettronica::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (lNuovaFattura && m_frame->Visualizza() == tqFrame::Vista::SchedaInput)
-                    m_frame->Conferma();
+                if (lNuovaFattura && Frame()->Visualizza() == tqFrame::Vista::SchedaInput)
+                    Frame()->Conferma();
             },
             Qt::QueuedConnection);
     }
@@ -260,7 +250,7 @@ void frmFatturaElettronica::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 
 
 void frmFatturaElettronica::Stampa(quint8 nScheda)
 {
-    const qint32 id = m_frame->IDRecord();
+    const qint32 id = Frame()->IDRecord();
     if (id <= 0)
         return;
     try {

@@ -30,7 +30,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
@@ -78,15 +77,11 @@ void frmFatturaElettronica::CollegaComandi()
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
 
     for (int i : {LinkPacchetto, LinkRigenera, LinkDocumento, LinkNotifica, LinkAllegatoScheda, LinkAllegato})
-        etcLabel[size_t(i)]->setCursor(Qt::PointingHandCursor);
+        etcLabel[i]->setCursor(Qt::PointingHandCursor);
 
     // The list's own click comes from the constructor (every change of its index).
     connect(chkAutoTD01, &QCheckBox::toggled, this,
             [this] { tqSistema::SenzaEccezioni([this] { chkAutoTD01_Click(); }); });
-    connect(txtFattura, &QLineEdit::editingFinished, this, [this] {
-        bool Cancel = false;
-        tqSistema::SenzaEccezioni([&] { txtFattura_Validate(Cancel); });
-    });
 
     // The window sees the keys before its controls (and the clicks of its
     // labels, the focus of its list).
@@ -116,7 +111,7 @@ void frmFatturaElettronica::CampoRicercaFocus()
 {
     lRicercaAttiva = true;
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), QString());
-    m_frame->RisolviMacro();
+    Frame()->RisolviMacro();
 }
 
 void frmFatturaElettronica::CampoRicercaLostFocus()
@@ -130,7 +125,7 @@ void frmFatturaElettronica::AggiornaPannelloDocumento()
     if (lRicercaAttiva)
         return;
     QString cTesto;
-    const QTableView *elenco = m_frame->Griglia();
+    const QTableView *elenco = Frame()->Griglia();
     const QAbstractItemModel *modello = elenco ? elenco->model() : nullptr;
     const QModelIndex corrente = elenco ? elenco->currentIndex() : QModelIndex();
     if (modello && corrente.isValid()) {
@@ -144,7 +139,7 @@ void frmFatturaElettronica::AggiornaPannelloDocumento()
         cTesto = PannelloRegistroFE::TestoPannello(PannelloRegistroFE::TitoloSerie(serie));
     }
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlDettagli"), cTesto);
-    m_frame->RisolviMacro();
+    Frame()->RisolviMacro();
 }
 
 // ---- Links ----------------------------------------------------------------------------
@@ -156,7 +151,7 @@ void frmFatturaElettronica::etcLabel_Click(int Index)
     } catch (const std::exception &e) {
         // The wait notices go with the failure.
         for (int i : {AttesaNotifica, AttesaAllegatoScheda, AttesaAllegato})
-            etcLabel[size_t(i)]->hide();
+            etcLabel[i]->hide();
         Segnala(e);
     }
 }
@@ -199,13 +194,13 @@ void frmFatturaElettronica::ProcediPacchetto()
 
 void frmFatturaElettronica::RigeneraFile()
 {
-    const qint32 nID = m_frame->IDRecord();
+    const qint32 nID = Frame()->IDRecord();
     if (nID <= 0 || lNuovaFattura || etcLabel[LinkRigenera]->isHidden())
         return;
     // The messages that follow the file let other events in: the window may go meanwhile.
     QPointer<frmFatturaElettronica> vivo(this);
     (void)mFatturaElettronica::RigeneraFatturaElettronica(nID);
-    if (!vivo || m_frame->IDRecord() != nID)
+    if (!vivo || Frame()->IDRecord() != nID)
         return;
     const auto r = LetturaRegistroFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Riga(nID);
     if (!r)
@@ -310,19 +305,6 @@ void frmFatturaElettronica::chkAutoTD01_Click()
     cmbTipoDocumento->setCurrentIndex(chkAutoTD01->isChecked() ? IndiceAutofatturaAgricola : IndiceFattura);
 }
 
-// ---- Field check ----------------------------------------------------------------------
-
-void frmFatturaElettronica::txtFattura_Validate(bool &Cancel)
-{
-    // Only once the frame runs, and never from inside another check's message.
-    if (lValidazioneFattura || !m_frame || !m_frame->Inizializzato() || m_frame->aDatis().Conteggio() == 0)
-        return;
-    lValidazioneFattura = true;
-    m_frame->DatiValidate(Cancel, 0);
-    m_frame->aDati(0).DatoValido(!Cancel);
-    lValidazioneFattura = false;
-}
-
 // ---- Keys and window events -----------------------------------------------------------
 
 bool frmFatturaElettronica::TastoFinestra(int nTasto, Qt::KeyboardModifiers Shift)
@@ -332,11 +314,11 @@ bool frmFatturaElettronica::TastoFinestra(int nTasto, Qt::KeyboardModifiers Shif
     if (!Shift.testFlag(Qt::ControlModifier))
         return false;
     if (nTasto == Qt::Key_F11) {
-        SegnaInvioScartato(m_frame->IDRecord());
+        SegnaInvioScartato(Frame()->IDRecord());
         return true;
     }
     if (nTasto == Qt::Key_F12) {
-        RipristinaInvio(m_frame->IDRecord());
+        RipristinaInvio(Frame()->IDRecord());
         return true;
     }
     return false;
@@ -346,7 +328,7 @@ bool frmFatturaElettronica::eventFilter(QObject *oggetto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::KeyPress:
-        if (auto *w = qobject_cast<QWidget *>(oggetto); w && w->window() == this && m_frame) {
+        if (auto *w = qobject_cast<QWidget *>(oggetto); w && w->window() == this && Frame()) {
             bool inghiottito = false;
             const auto *tasto = static_cast<QKeyEvent *>(evento);
             tqSistema::SenzaEccezioni([&] { inghiottito = TastoFinestra(tasto->key(), tasto->modifiers()); });
@@ -360,15 +342,16 @@ bool frmFatturaElettronica::eventFilter(QObject *oggetto, QEvent *evento)
         if (!l || l->window() != this || !l->isEnabled() || clic->button() != Qt::LeftButton ||
             !l->rect().contains(clic->position().toPoint()))
             break;
-        for (size_t i = 0; i < etcLabel.size(); ++i)
-            if (etcLabel[i] == l) {
-                tqSistema::SenzaEccezioni([&] { etcLabel_Click(int(i)); });
-                break;
-            }
+        // A caption of the window is named "etcLabel<n>" by its number.
+        const QString nome = l->objectName();
+        bool numero = false;
+        const int n = nome.startsWith(QLatin1String("etcLabel")) ? nome.mid(8).toInt(&numero) : -1;
+        if (numero && etcLabel[n] == l)
+            tqSistema::SenzaEccezioni([&] { etcLabel_Click(n); });
         break;
     }
     case QEvent::FocusIn:
-        if (m_frame && oggetto == m_frame->Griglia()) {
+        if (Frame() && oggetto == Frame()->Griglia()) {
             CollegaElenco();
             tqSistema::SenzaEccezioni([this] { AggiornaPannelloDocumento(); });
         }

@@ -34,8 +34,6 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-// Descriptors of the inner cards.
-enum : quint8 { DatoNomeFile = 3, DatoDescrizioneFile = 4, DatoNote = 5, DatoApri = 6, DatoNotificaFile = 7 };
 // Input cards with an inner card.
 constexpr quint8 SchedaNotifiche = 1;
 constexpr quint8 SchedaAllegati = 2;
@@ -86,8 +84,8 @@ void frmFatturaElettronica::CollegaSchedeInterne()
     if (auto *g = qobject_cast<QGridLayout *>(corScheda1->layout()))
         g->addWidget(Etichetta(corScheda1, LineaNotifica), 1, 0, 1, 3, Qt::AlignTop);
     for (int i : {LineaAllegato, LineaNotifica}) {
-        etcLabel[size_t(i)]->setTextFormat(Qt::PlainText);
-        etcLabel[size_t(i)]->setWordWrap(true);
+        etcLabel[i]->setTextFormat(Qt::PlainText);
+        etcLabel[i]->setWordWrap(true);
     }
 
     connect(cmdSfoglia, &QPushButton::clicked, this, [this] { cmdSfoglia_Click(); });
@@ -141,7 +139,7 @@ void frmFatturaElettronica::RipristinaInvio(qint32 IDRecord)
 
 void frmFatturaElettronica::cmdSfoglia_Click()
 {
-    cDato &nome = m_frame->aDati(DatoNomeFile);
+    cDato &nome = Frame()->aDati(DatoNomeFile);
     const QString percorso = AllegatiNotificheFE::ScegliFile(this, QStringLiteral("Tutti i file (*.*)|*.*"));
     const QString estensione = AllegatiNotificheFE::EstensioneFile(percorso);
     // Cancelled, or a name without "." (no extension to split off): no file chosen.
@@ -159,7 +157,7 @@ void frmFatturaElettronica::cmdSfoglia_Click()
 
 void frmFatturaElettronica::cmdNotificheSfoglia_Click()
 {
-    cDato &nome = m_frame->aDati(DatoNotificaFile);
+    cDato &nome = Frame()->aDati(DatoNotificaFile);
     const QString fattura = etcNomeFile->text();
     QString percorso;
     if (fattura.size() >= 4) {
@@ -187,7 +185,7 @@ void frmFatturaElettronica::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nS
             aDati[DatoDescrizioneFile].Valore(QString());
             aDati[DatoNote].Valore(QString());
             chkApri->setChecked(false);
-            chkApri->setVisible(m_frame->IDRecord() != 0);
+            chkApri->setVisible(Frame()->IDRecord() != 0);
             etcLabel[55]->hide();
             etcLabel[54]->hide();
             cmdSfoglia->show();
@@ -201,7 +199,7 @@ void frmFatturaElettronica::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nS
             etcLabel[LineaAllegato]->setText(QStringLiteral("Nome file completo: ") +
                                              grdInput2->TestoCella(riga, QStringLiteral("NomeFile")) +
                                              grdInput2->TestoCella(riga, QStringLiteral("EstensioneFile")));
-            etcLabel[55]->setVisible(m_frame->IDRecord() != 0);
+            etcLabel[55]->setVisible(Frame()->IDRecord() != 0);
             etcLabel[54]->hide();
             aDati[DatoNomeFile].Valore(grdInput2->TestoCella(riga, QStringLiteral("NomeFile")));
             aDati[DatoDescrizioneFile].Valore(grdInput2->TestoCella(riga, QStringLiteral("DescrizioneFile")));
@@ -223,8 +221,8 @@ void frmFatturaElettronica::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nS
         lNuovaRigaInterna = true;
         // A stored e-invoice shown for viewing has no OK of its own: the inner card needs it.
         if (!lModificabile) {
-            m_frame->ButtonOK()->setEnabled(true);
-            m_frame->ButtonOK()->show();
+            Frame()->ButtonOK()->setEnabled(true);
+            Frame()->ButtonOK()->show();
         }
     }
 }
@@ -272,7 +270,7 @@ void frmFatturaElettronica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
         }
     }
     bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoNomeFile);
+    Frame()->DatiValidate(cancel, DatoNomeFile);
     if (cancel) {
         Annulla = true;
         if (txtNomeFile->isEnabled())
@@ -288,7 +286,7 @@ void frmFatturaElettronica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
 
     // The grid row; a changed row's cells are kept to be put back when the store fails.
     const bool nuova = lNuovaRigaInterna;
-    const qint32 idScheda = m_frame->IDRecord();
+    const qint32 idScheda = Frame()->IDRecord();
     QStringList prima;
     grdInput2->Ridisegno(false);
     if (nuova) {
@@ -391,13 +389,13 @@ void frmFatturaElettronica::ConfermaNotifica(DatiScheda &aDati, bool &Annulla)
         return;
     }
     bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoNotificaFile);
+    Frame()->DatiValidate(cancel, DatoNotificaFile);
     if (cancel) {
         Annulla = true;
         cmdNotificheSfoglia->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const qint32 idScheda = m_frame->IDRecord();
+    const qint32 idScheda = Frame()->IDRecord();
     // Only a stored e-invoice takes notifications (the card is refused on a new one).
     if (idScheda <= 0)
         return;
@@ -432,7 +430,7 @@ void frmFatturaElettronica::ConfermaNotifica(DatiScheda &aDati, bool &Annulla)
         SegnalaFallimento(e, windowTitle());
     }
     if (salvata) {
-        m_frame->RileggeDatabase();
+        Frame()->RileggeDatabase();
         if (esito.lScarto)
             tqSistema::Messaggio(QStringLiteral("La Fattura è stata scartata.") + CRLF +
                                      QStringLiteral("Occorre, pertanto, correggere gli errori e rigenerare la "
@@ -453,7 +451,7 @@ void frmFatturaElettronica::SchedaInternaElimina(DatiScheda &, quint8 nScheda, b
     const int riga = griglia->RigaCorrente();
     if (riga < 1)
         return;
-    const qint32 idScheda = m_frame->IDRecord();
+    const qint32 idScheda = Frame()->IDRecord();
     QString domanda;
     if (nScheda == SchedaAllegati)
         domanda = QStringLiteral("Confermi l'eliminazione dell'allegato ") + CRLF +
@@ -492,7 +490,7 @@ void frmFatturaElettronica::SchedaInternaElimina(DatiScheda &, quint8 nScheda, b
         DimensionaColonneNotifiche();
         VerificaNotifiche();
         etcLabel[40]->setVisible(griglia->Righe() > 0 && idScheda != 0);
-        m_frame->RileggeDatabase();
+        Frame()->RileggeDatabase();
     }
 }
 
@@ -503,11 +501,11 @@ void frmFatturaElettronica::SchedaInternaAnnulla(DatiScheda &, quint8, bool) {}
 void frmFatturaElettronica::grdInput2_Apri()
 {
     if (lModificabile && corScheda2->isHidden())
-        m_frame->ModificaSchedaInterna();
+        Frame()->ModificaSchedaInterna();
 }
 
 void frmFatturaElettronica::grdInput1_GotFocus()
 {
     if (corScheda1->isHidden() && !lModificabile)
-        m_frame->ButtonOK()->hide();
+        Frame()->ButtonOK()->hide();
 }

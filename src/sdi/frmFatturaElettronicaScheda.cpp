@@ -9,7 +9,7 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "einvoice/LetturaDocumento.h"
-#include "framework/FinestraRecord.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/cDataGrid.h"
@@ -41,16 +41,26 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString ChiaveIntermediario = RegistroFE::ChiaveImpostazioni();
 const QString NomeIntermediario = QStringLiteral("CodiceFiscaleIntermediario");
 
-// Descriptors.
-enum : int {
-    DatoFattura = 0,
-    DatoTipoDocumento = 1,
-    DatoAutoTD01 = 2,
-    DatoNomeFile = 3,
-    DatoDescrizioneFile = 4,
-    DatoNote = 5,
-    DatoApri = 6,
-    DatoNotificaFile = 7,
+using F = frmFatturaElettronica;
+
+// The card's fields; leaving the invoice number runs its check (as Enter does).
+const DefinizioneDato Definizioni[] = {
+    {.n = F::DatoFattura,
+     .controllo = "txtFattura",
+     .etichetta = "Fattura",
+     .lunghezza = 15,
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = F::DatoTipoDocumento, .controllo = "cmbTipoDocumento", .etichetta = "Tipo Documento"},
+    {.n = F::DatoAutoTD01, .controllo = "chkAutoTD01"},
+    {.n = F::DatoNomeFile, .controllo = "txtNomeFile", .etichetta = "Nome del file", .lunghezza = 55},
+    {.n = F::DatoDescrizioneFile,
+     .controllo = "txtDescrizioneFile",
+     .etichetta = "Descrizione del file",
+     .lunghezza = 100},
+    {.n = F::DatoNote, .controllo = "txtNote", .etichetta = "Note"},
+    {.n = F::DatoApri, .controllo = "chkApri", .etichetta = "Apri file alla conferma"},
+    {.n = F::DatoNotificaFile, .controllo = "txtNotificaFile"},
 };
 
 // Fixed widths of the grids' columns, in the grid's units.
@@ -87,52 +97,17 @@ bool FilePresente(const QString &cPercorso)
 
 void frmFatturaElettronica::InizializzaForm(QString &cDatabase, quint8 &nInput)
 {
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = 8;
+    FinestraRecord::InizializzaForm(cDatabase, nInput);
     lRicercaAttiva = false;
 }
 
 void frmFatturaElettronica::InizializzaInput(DatiScheda &aDati)
 {
     try {
-        cDato &fattura = aDati[DatoFattura];
-        fattura.ControlloAssociato(txtFattura);
-        fattura.Etichetta(QStringLiteral("Fattura"));
-        fattura.TipoInput(cDato::InputTesto);
-        fattura.LunghezzaMassima(15);
-        fattura.Obbligatorio(true);
-
-        cDato &tipo = aDati[DatoTipoDocumento];
-        tipo.ControlloAssociato(cmbTipoDocumento);
-        tipo.Etichetta(QStringLiteral("Tipo Documento"));
-
-        aDati[DatoAutoTD01].ControlloAssociato(chkAutoTD01);
-
-        cDato &nome = aDati[DatoNomeFile];
-        nome.ControlloAssociato(txtNomeFile);
-        nome.Etichetta(QStringLiteral("Nome del file"));
-        nome.TipoInput(cDato::InputTesto);
-        nome.LunghezzaMassima(55);
-
-        cDato &descrizione = aDati[DatoDescrizioneFile];
-        descrizione.ControlloAssociato(txtDescrizioneFile);
-        descrizione.Etichetta(QStringLiteral("Descrizione del file"));
-        descrizione.TipoInput(cDato::InputTesto);
-        descrizione.LunghezzaMassima(100);
-
-        cDato &note = aDati[DatoNote];
-        note.ControlloAssociato(txtNote);
-        note.Etichetta(QStringLiteral("Note"));
-        note.TipoInput(cDato::InputTesto);
-
-        cDato &apri = aDati[DatoApri];
-        apri.ControlloAssociato(chkApri);
-        apri.Etichetta(QStringLiteral("Apri file alla conferma"));
-
-        aDati[DatoNotificaFile].ControlloAssociato(txtNotificaFile);
+        ApplicaDefinizioni(aDati, this, Definizioni);
 
         // After a new e-invoice is saved no other new one follows.
-        m_frame->DisabilitaAutoIns = true;
+        Frame()->DisabilitaAutoIns = true;
 
         {
             // Filled as a list that has no entry chosen yet: the new card chooses one.
@@ -186,186 +161,176 @@ void frmFatturaElettronica::InizializzaInput(DatiScheda &aDati)
 
 void frmFatturaElettronica::SchedaAggiungi(bool &Annulla)
 {
-    try {
-        if (IDSessione() != 0)
-            return;
-        tqSistema::Messaggio(QStringLiteral("La generazione della Fattura Elettronica si esegue dal menù") + CrLf +
-                                 QStringLiteral("Gestione -> Fattura Immediata") + CrLf +
-                                 QStringLiteral("selezionando la fattura e cliccando, a sinistra, su "
-                                                "'Fattura Elettronica'."),
-                             tqSistema::vbCritical, windowTitle());
-        Annulla = true;
-    } catch (const std::exception &e) {
-        Segnala(e);
-        Annulla = true;
-    }
+    if (IDSessione() != 0)
+        return;
+    tqSistema::Messaggio(QStringLiteral("La generazione della Fattura Elettronica si esegue dal menù") + CrLf +
+                             QStringLiteral("Gestione -> Fattura Immediata") + CrLf +
+                             QStringLiteral("selezionando la fattura e cliccando, a sinistra, su "
+                                            "'Fattura Elettronica'."),
+                         tqSistema::vbCritical, windowTitle());
+    Annulla = true;
 }
 
 void frmFatturaElettronica::SchedaAzzera(DatiScheda &aDati, QString &)
 {
-    try {
-        lNuovaFattura = true;
-        lModificabile = true;
-        lDaInviare = true;
-        if (QPushButton *ok = m_frame->ButtonOK()) {
-            ok->setEnabled(true);
-            ok->setVisible(true);
+    lNuovaFattura = true;
+    lModificabile = true;
+    lDaInviare = true;
+    if (QPushButton *ok = Frame()->ButtonOK()) {
+        ok->setEnabled(true);
+        ok->setVisible(true);
+    }
+    txtErrore->hide();
+    etcLabel[8]->hide();
+    etcLabel[32]->hide();
+    etcLabel[33]->hide();
+
+    nIDFatturaEmessa = 0;
+    nCodRubrica = 0;
+    cCodRubrica.clear();
+    cTestoXml.clear();
+
+    ImpostaAbilitazioni(true, false);
+    ImpostaTipoDocumento(0);
+
+    etcLabel[50]->hide();
+    etcLabel[16]->clear();
+    etcLabel[49]->clear();
+    etcDataFattura->clear();
+    etcImporto->clear();
+    etcCartellaFile->setText(Cartella(tg::PercorsoFatturePA));
+
+    // The wait for a free progressive lets other events run: the window may go meanwhile.
+    const QPointer<frmFatturaElettronica> vivo(this);
+    const QString progressivo = mFatturaElettronica::NuovoProgressivoInvio(false, QString());
+    if (!vivo)
+        return;
+    cProgressivoInvio = progressivo;
+
+    cTxIdPaese.clear();
+    cTxCodice.clear();
+    cIdPaeseAzienda.clear();
+    cCodiceFiscaleAzienda.clear();
+    etcLabel[7]->clear();
+    if (const auto dati = Lettura().DatiFatturaElettronica()) {
+        cIdPaeseAzienda = dati->cIdPaese;
+        cCodiceFiscaleAzienda = dati->cCodiceFiscale;
+        if (!dati->cTxIdCodice.isEmpty()) {
+            cTxIdPaese = dati->cTxIdPaese;
+            cTxCodice = dati->cTxIdCodice;
+            etcLabel[7]->setText(QStringLiteral("Identificativo del Trasmittente: ") + cTxIdPaese + cTxCodice);
         }
-        txtErrore->hide();
-        etcLabel[8]->hide();
-        etcLabel[32]->hide();
-        etcLabel[33]->hide();
+    }
 
-        nIDFatturaEmessa = 0;
-        nCodRubrica = 0;
-        cCodRubrica.clear();
-        cTestoXml.clear();
+    // Always "IT" and the company's tax code, also under another transmitter.
+    etcNomeFile->setText(QStringLiteral("IT") + cCodiceFiscaleAzienda + QLatin1Char('_') + cProgressivoInvio +
+                         QStringLiteral(".xml"));
 
-        ImpostaAbilitazioni(true, false);
-        ImpostaTipoDocumento(0);
+    grdInput2->Righe(0);
+    nRigheAllegati = 0;
+    DimensionaColonneAllegati();
+    grdInput1->Righe(0);
+    nRigheNotifiche = 0;
+    DimensionaColonneNotifiche();
 
-        etcLabel[50]->hide();
-        etcLabel[16]->clear();
-        etcLabel[49]->clear();
-        etcDataFattura->clear();
-        etcImporto->clear();
-        etcCartellaFile->setText(Cartella(tg::PercorsoFatturePA));
+    // The card is filled from the invoice only while the invoice editor that asked for it is loaded.
+    const qint32 idFattura = IDSessione();
+    if (idFattura <= 0 || !EditoreFattureCaricato())
+        return;
 
-        // The wait for a free progressive lets other events run: the window may go meanwhile.
-        const QPointer<frmFatturaElettronica> vivo(this);
-        const QString progressivo = mFatturaElettronica::NuovoProgressivoInvio(false, QString());
-        if (!vivo)
-            return;
-        cProgressivoInvio = progressivo;
+    LetturaRegistroFE lettura = Lettura();
+    if (const auto f = lettura.FatturaEmessa(idFattura)) {
+        cCodaDocumento = f->cCodaDocumento;
+        nNumeroDocumento = f->nNumeroDocumento;
+        aDati[DatoFattura].Valore(RegistroFE::NumeroConCoda(QString::number(f->nNumeroDocumento), cCodaDocumento));
+        etcNumeroFattura->setText(aDati[DatoFattura].Valore().toString());
+    }
 
-        cTxIdPaese.clear();
-        cTxCodice.clear();
-        cIdPaeseAzienda.clear();
-        cCodiceFiscaleAzienda.clear();
-        etcLabel[7]->clear();
-        if (const auto dati = Lettura().DatiFatturaElettronica()) {
-            cIdPaeseAzienda = dati->cIdPaese;
-            cCodiceFiscaleAzienda = dati->cCodiceFiscale;
-            if (!dati->cTxIdCodice.isEmpty()) {
-                cTxIdPaese = dati->cTxIdPaese;
-                cTxCodice = dati->cTxIdCodice;
-                etcLabel[7]->setText(QStringLiteral("Identificativo del Trasmittente: ") + cTxIdPaese + cTxCodice);
-            }
-        }
-
-        // Always "IT" and the company's tax code, also under another transmitter.
-        etcNomeFile->setText(QStringLiteral("IT") + cCodiceFiscaleAzienda + QLatin1Char('_') + cProgressivoInvio +
-                             QStringLiteral(".xml"));
-
-        grdInput2->Righe(0);
-        nRigheAllegati = 0;
-        DimensionaColonneAllegati();
-        grdInput1->Righe(0);
-        nRigheNotifiche = 0;
-        DimensionaColonneNotifiche();
-
-        // The card is filled from the invoice only while the invoice editor that asked for it is loaded.
-        const qint32 idFattura = IDSessione();
-        if (idFattura <= 0 || !EditoreFattureCaricato())
-            return;
-
-        LetturaRegistroFE lettura = Lettura();
-        if (const auto f = lettura.FatturaEmessa(idFattura)) {
-            cCodaDocumento = f->cCodaDocumento;
-            nNumeroDocumento = f->nNumeroDocumento;
-            aDati[DatoFattura].Valore(RegistroFE::NumeroConCoda(QString::number(f->nNumeroDocumento), cCodaDocumento));
-            etcNumeroFattura->setText(aDati[DatoFattura].Valore().toString());
-        }
-
+    // The invoice's check fills the card; a failure of it is told, and the card goes on.
+    (void)Protetto(this, [&] {
         bool lAnnulla = false;
         SchedaValidate(aDati, lAnnulla, DatoFattura);
+    });
 
-        txtFattura->setEnabled(false);
+    txtFattura->setEnabled(false);
 
-        if (lettura.InvioScartato(idFattura)) {
-            txtErrore->setPlainText(RegistroFE::TestoInvioScartato());
-            txtErrore->show();
-        }
-    } catch (const std::exception &e) {
-        Segnala(e);
+    if (lettura.InvioScartato(idFattura)) {
+        txtErrore->setPlainText(RegistroFE::TestoInvioScartato());
+        txtErrore->show();
     }
 }
 
 void frmFatturaElettronica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
 {
-    try {
-        lNuovaFattura = false;
-        lModificabile = false;
-        if (QPushButton *ok = m_frame->ButtonOK())
-            ok->setEnabled(false);
-        txtErrore->hide();
-        etcLabel[8]->hide();
-        etcLabel[32]->hide();
-        etcLabel[33]->hide();
+    lNuovaFattura = false;
+    lModificabile = false;
+    if (QPushButton *ok = Frame()->ButtonOK())
+        ok->setEnabled(false);
+    txtErrore->hide();
+    etcLabel[8]->hide();
+    etcLabel[32]->hide();
+    etcLabel[33]->hide();
 
-        ImpostaAbilitazioni(false, false);
+    ImpostaAbilitazioni(false, false);
 
-        cTxIdPaese.clear();
-        cTxCodice.clear();
-        etcDataFattura->clear();
-        etcImporto->clear();
-        aDati[DatoFattura].Valore(QString());
-        etcLabel[7]->clear();
-        etcLabel[50]->show();
+    cTxIdPaese.clear();
+    cTxCodice.clear();
+    etcDataFattura->clear();
+    etcImporto->clear();
+    aDati[DatoFattura].Valore(QString());
+    etcLabel[7]->clear();
+    etcLabel[50]->show();
 
-        LetturaRegistroFE lettura = Lettura();
-        // A row gone meanwhile loads as an empty one: the card says its file is missing.
-        const LetturaRegistroFE::Registro r = lettura.Riga(IDRecord).value_or(LetturaRegistroFE::Registro{});
-        nIDFatturaEmessa = r.nIDFatturaEmessa;
-        if (r.nTipoDocumento) {
-            if (*r.nTipoDocumento >= 0 && *r.nTipoDocumento < cmbTipoDocumento->count())
-                ImpostaTipoDocumento(*r.nTipoDocumento);
-        } else if (const auto t = lettura.TipoFatturaEmessa(nIDFatturaEmessa)) {
-            // Rows made before the type was stored: the type a new e-invoice of the invoice gets.
-            ImpostaTipoDocumento(RegistroFE::TipoDocumentoIniziale(t->nRitenutaAcconto, t->nSegnoMovimento));
-        }
-        cTxIdPaese = r.cTxIdPaese;
-        cTxCodice = r.cTxCodice;
-        etcNomeFile->setText(r.cNomeFile);
-        cProgressivoInvio = r.cProgressivoInvio;
-        etcCartellaFile->setText(Cartella(tg::PercorsoFatturePA));
-        nNumeroDocumento = r.nNumeroDocumento;
-        cCodaDocumento = r.cCodaDocumento;
-        aDati[DatoFattura].Valore(RegistroFE::NumeroConCoda(QString::number(r.nNumeroDocumento), r.cCodaDocumento));
-        etcImporto->setText(r.nImporto.formatta(QStringLiteral("#,##0.00")));
-        etcDataFattura->setText(r.dDataDocumento.isValid() ? r.dDataDocumento.toString(QStringLiteral("dd/MM/yyyy"))
-                                                           : QString());
-        etcLabel[16]->setText(r.cIpaDestinatario);
-        etcLabel[49]->setText(r.cPec);
-        nCodRubrica = r.nCodRubrica;
-        cCodRubrica = QString::number(r.nCodRubrica);
-        lDaInviare = r.lDaInviare;
-        // A public administration's office code has 6 characters, a private recipient's 7.
-        etcLabel[8]->setVisible(etcLabel[16]->text().size() == 6);
-
-        // A file transmitted under the company's own code shows no transmitter.
-        if (cTxCodice != mDittaInLinea::CodiceFiscaleAzienda())
-            etcLabel[7]->setText(QStringLiteral("Identificativo del Trasmittente: ") + cTxIdPaese + cTxCodice);
-
-        etcNumeroFattura->setText(aDati[DatoFattura].Valore().toString());
-
-        etcLabel[1]->clear();
-        const auto cliente = lettura.ClienteDaCodice(nCodRubrica);
-        if (cliente)
-            etcLabel[1]->setText(cliente->cRagioneSociale);
-        corInput0->setWindowTitle(RegistroFE::TitoloRegistrata(
-            cliente ? cliente->nFEModalita : -1, lettura.Sezionale(nIDFatturaEmessa), corInput0->windowTitle()));
-
-        const RegistroFE::ConfrontoFile confronto = ConfrontaConFile(r.cNomeFile, r.lNuovaPA, r.lZippato);
-
-        CaricaAllegati(IDRecord);
-        tg::Percorso(tg::PercorsoAllegatiRecord, RegistroFE::PercorsoAllegatiCliente(cCodRubrica));
-        CaricaNotifiche(IDRecord);
-        VerificaNotifiche();
-        MostraRigenerazione(confronto, r.cNomeFileZip);
-    } catch (const std::exception &e) {
-        Segnala(e);
+    LetturaRegistroFE lettura = Lettura();
+    // A row gone meanwhile loads as an empty one: the card says its file is missing.
+    const LetturaRegistroFE::Registro r = lettura.Riga(IDRecord).value_or(LetturaRegistroFE::Registro{});
+    nIDFatturaEmessa = r.nIDFatturaEmessa;
+    if (r.nTipoDocumento) {
+        if (*r.nTipoDocumento >= 0 && *r.nTipoDocumento < cmbTipoDocumento->count())
+            ImpostaTipoDocumento(*r.nTipoDocumento);
+    } else if (const auto t = lettura.TipoFatturaEmessa(nIDFatturaEmessa)) {
+        // Rows made before the type was stored: the type a new e-invoice of the invoice gets.
+        ImpostaTipoDocumento(RegistroFE::TipoDocumentoIniziale(t->nRitenutaAcconto, t->nSegnoMovimento));
     }
+    cTxIdPaese = r.cTxIdPaese;
+    cTxCodice = r.cTxCodice;
+    etcNomeFile->setText(r.cNomeFile);
+    cProgressivoInvio = r.cProgressivoInvio;
+    etcCartellaFile->setText(Cartella(tg::PercorsoFatturePA));
+    nNumeroDocumento = r.nNumeroDocumento;
+    cCodaDocumento = r.cCodaDocumento;
+    aDati[DatoFattura].Valore(RegistroFE::NumeroConCoda(QString::number(r.nNumeroDocumento), r.cCodaDocumento));
+    etcImporto->setText(r.nImporto.formatta(QStringLiteral("#,##0.00")));
+    etcDataFattura->setText(r.dDataDocumento.isValid() ? r.dDataDocumento.toString(QStringLiteral("dd/MM/yyyy"))
+                                                       : QString());
+    etcLabel[16]->setText(r.cIpaDestinatario);
+    etcLabel[49]->setText(r.cPec);
+    nCodRubrica = r.nCodRubrica;
+    cCodRubrica = QString::number(r.nCodRubrica);
+    lDaInviare = r.lDaInviare;
+    // A public administration's office code has 6 characters, a private recipient's 7.
+    etcLabel[8]->setVisible(etcLabel[16]->text().size() == 6);
+
+    // A file transmitted under the company's own code shows no transmitter.
+    if (cTxCodice != mDittaInLinea::CodiceFiscaleAzienda())
+        etcLabel[7]->setText(QStringLiteral("Identificativo del Trasmittente: ") + cTxIdPaese + cTxCodice);
+
+    etcNumeroFattura->setText(aDati[DatoFattura].Valore().toString());
+
+    etcLabel[1]->clear();
+    const auto cliente = lettura.ClienteDaCodice(nCodRubrica);
+    if (cliente)
+        etcLabel[1]->setText(cliente->cRagioneSociale);
+    corInput0->setWindowTitle(RegistroFE::TitoloRegistrata(
+        cliente ? cliente->nFEModalita : -1, lettura.Sezionale(nIDFatturaEmessa), corInput0->windowTitle()));
+
+    const RegistroFE::ConfrontoFile confronto = ConfrontaConFile(r.cNomeFile, r.lNuovaPA, r.lZippato);
+
+    CaricaAllegati(IDRecord);
+    tg::Percorso(tg::PercorsoAllegatiRecord, RegistroFE::PercorsoAllegatiCliente(cCodRubrica));
+    CaricaNotifiche(IDRecord);
+    VerificaNotifiche();
+    MostraRigenerazione(confronto, r.cNomeFileZip);
 }
 
 RegistroFE::ConfrontoFile frmFatturaElettronica::ConfrontaConFile(const QString &cNomeFile, bool lNuovaPA,
@@ -414,94 +379,87 @@ void frmFatturaElettronica::MostraRigenerazione(const RegistroFE::ConfrontoFile 
 
 void frmFatturaElettronica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
 {
-    try {
-        switch (nControllo) {
-        case tqFrame::TuttaLaScheda: {
-            const QString intermediario = Impostazioni::LeggiTesto(ChiaveIntermediario, NomeIntermediario).trimmed();
-            if (!intermediario.isEmpty() && cTxCodice == intermediario) {
-                tqSistema::Messaggio(QStringLiteral("Verificare il Codice Fiscale del Soggetto che sta trasmettendo "
-                                                    "che NON è Zivedirovud Varneto."),
-                                     tqSistema::vbCritical, windowTitle());
-                Annulla = true;
-            }
-            break;
+    switch (nControllo) {
+    case tqFrame::TuttaLaScheda: {
+        const QString intermediario = Impostazioni::LeggiTesto(ChiaveIntermediario, NomeIntermediario).trimmed();
+        if (!intermediario.isEmpty() && cTxCodice == intermediario) {
+            tqSistema::Messaggio(QStringLiteral("Verificare il Codice Fiscale del Soggetto che sta trasmettendo "
+                                                "che NON è Zivedirovud Varneto."),
+                                 tqSistema::vbCritical, windowTitle());
+            Annulla = true;
         }
-        case DatoFattura: {
-            if (!lNuovaFattura)
-                break;
-            LetturaRegistroFE lettura = Lettura();
-            if (!aDati[DatoFattura].Valore().toString().isEmpty()) {
-                nIDFatturaEmessa = IDSessione();
-                if (const auto f = lettura.FatturaEmessa(nIDFatturaEmessa)) {
-                    etcDataFattura->setText(f->dDataDocumento.isValid()
-                                                ? f->dDataDocumento.toString(QStringLiteral("dd/MM/yyyy"))
-                                                : QString());
-                    etcImporto->setText(f->nImporto.formatta(QStringLiteral("#,##0.00")));
-                    const LetturaRegistroFE::Cliente cliente = f->cliente.value_or(LetturaRegistroFE::Cliente{});
-                    etcLabel[1]->setText(cliente.cRagioneSociale);
+        break;
+    }
+    case DatoFattura: {
+        if (!lNuovaFattura)
+            break;
+        LetturaRegistroFE lettura = Lettura();
+        if (!aDati[DatoFattura].Valore().toString().isEmpty()) {
+            nIDFatturaEmessa = IDSessione();
+            if (const auto f = lettura.FatturaEmessa(nIDFatturaEmessa)) {
+                etcDataFattura->setText(
+                    f->dDataDocumento.isValid() ? f->dDataDocumento.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+                etcImporto->setText(f->nImporto.formatta(QStringLiteral("#,##0.00")));
+                const LetturaRegistroFE::Cliente cliente = f->cliente.value_or(LetturaRegistroFE::Cliente{});
+                etcLabel[1]->setText(cliente.cRagioneSociale);
 
-                    const RegistroFE::Instradamento r =
-                        RegistroFE::InstradamentoNuova(cliente, f->nSezionale,
-                                                       {etcLabel[16]->text(), etcLabel[49]->text(),
-                                                        !etcLabel[8]->isHidden(), corInput0->windowTitle()});
-                    etcLabel[16]->setText(r.cCodice);
-                    etcLabel[49]->setText(r.cPec);
-                    etcLabel[8]->setVisible(r.lPubblicaAmministrazione);
-                    corInput0->setWindowTitle(r.cTitolo);
+                const RegistroFE::Instradamento r = RegistroFE::InstradamentoNuova(
+                    cliente, f->nSezionale,
+                    {etcLabel[16]->text(), etcLabel[49]->text(), !etcLabel[8]->isHidden(), corInput0->windowTitle()});
+                etcLabel[16]->setText(r.cCodice);
+                etcLabel[49]->setText(r.cPec);
+                etcLabel[8]->setVisible(r.lPubblicaAmministrazione);
+                corInput0->setWindowTitle(r.cTitolo);
 
-                    nCodRubrica = cliente.nCodice;
-                    cCodRubrica = f->cliente ? QString::number(cliente.nCodice) : QString();
+                nCodRubrica = cliente.nCodice;
+                cCodRubrica = f->cliente ? QString::number(cliente.nCodice) : QString();
 
-                    ImpostaTipoDocumento(RegistroFE::TipoDocumentoIniziale(f->nRitenutaAcconto, f->nSegnoMovimento));
-                    if (f->nSezionale > 5) {
-                        ImpostaTipoDocumento(
-                            RegistroFE::TipoDocumentoDaSezionale(f->nSezionale, cmbTipoDocumento->currentIndex()));
-                        cmbTipoDocumento->setEnabled(false);
-                    }
+                ImpostaTipoDocumento(RegistroFE::TipoDocumentoIniziale(f->nRitenutaAcconto, f->nSegnoMovimento));
+                if (f->nSezionale > 5) {
+                    ImpostaTipoDocumento(
+                        RegistroFE::TipoDocumentoDaSezionale(f->nSezionale, cmbTipoDocumento->currentIndex()));
+                    cmbTipoDocumento->setEnabled(false);
                 }
             }
-            // An earlier file of the same invoice: confirming makes another one.
-            txtErrore->hide();
-            txtErrore->clear();
-            if (const auto g = lettura.UltimaGenerata(nIDFatturaEmessa)) {
-                txtErrore->setPlainText(RegistroFE::TestoGiaGenerata(g->dDataCreazione, g->cProgressivoInvio));
-                txtErrore->show();
-            }
+        }
+        // An earlier file of the same invoice: confirming makes another one.
+        txtErrore->hide();
+        txtErrore->clear();
+        if (const auto g = lettura.UltimaGenerata(nIDFatturaEmessa)) {
+            txtErrore->setPlainText(RegistroFE::TestoGiaGenerata(g->dDataCreazione, g->cProgressivoInvio));
+            txtErrore->show();
+        }
+        break;
+    }
+    case DatoNomeFile: {
+        if (!lNuovaRigaInterna)
+            break;
+        const QString cartella = RegistroFE::PercorsoAllegatiCliente(cCodRubrica);
+        tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
+        if (RegistroFE::FileInCartella(cartella, aDati[DatoNomeFile].Valore().toString() + cEstensioneFile)) {
+            tqSistema::Messaggio(QStringLiteral("File già esistente. Specificare un altro nome file."),
+                                 tqSistema::vbCritical, QStringLiteral("Avvertenza"));
+            if (txtNomeFile->isEnabled())
+                txtNomeFile->setFocus();
+            Annulla = true;
+        }
+        break;
+    }
+    case DatoNotificaFile: {
+        const QString cercato = aDati[DatoNotificaFile].Valore().toString().toUpper();
+        for (int r = 1; r <= grdInput1->Righe(); ++r) {
+            if (grdInput1->TestoCella(r, QStringLiteral("NomeFile")).toUpper() != cercato)
+                continue;
+            tqSistema::Messaggio(QStringLiteral("File già esistente. Impossibile continuare."), tqSistema::vbCritical,
+                                 QStringLiteral("Avvertenza"));
+            cmdNotificheSfoglia->setFocus();
+            Annulla = true;
             break;
         }
-        case DatoNomeFile: {
-            if (!lNuovaRigaInterna)
-                break;
-            const QString cartella = RegistroFE::PercorsoAllegatiCliente(cCodRubrica);
-            tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
-            if (RegistroFE::FileInCartella(cartella, aDati[DatoNomeFile].Valore().toString() + cEstensioneFile)) {
-                tqSistema::Messaggio(QStringLiteral("File già esistente. Specificare un altro nome file."),
-                                     tqSistema::vbCritical, QStringLiteral("Avvertenza"));
-                if (txtNomeFile->isEnabled())
-                    txtNomeFile->setFocus();
-                Annulla = true;
-            }
-            break;
-        }
-        case DatoNotificaFile: {
-            const QString cercato = aDati[DatoNotificaFile].Valore().toString().toUpper();
-            for (int r = 1; r <= grdInput1->Righe(); ++r) {
-                if (grdInput1->TestoCella(r, QStringLiteral("NomeFile")).toUpper() != cercato)
-                    continue;
-                tqSistema::Messaggio(QStringLiteral("File già esistente. Impossibile continuare."),
-                                     tqSistema::vbCritical, QStringLiteral("Avvertenza"));
-                cmdNotificheSfoglia->setFocus();
-                Annulla = true;
-                break;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    } catch (const std::exception &e) {
-        Segnala(e);
-        Annulla = true;
+        break;
+    }
+    default:
+        break;
     }
 }
 

@@ -9,24 +9,15 @@
 #include "services/frmTabellaCodiceStatiEsteri.h"
 #include "services/frmTabellaProgrammi.h"
 
-namespace {
-
-template <class F> QWidget *nuova(QWidget *proprietario)
-{
-    return new F(proprietario);
-}
-
-} // namespace
-
 void RegistraPrestazioni(const RegistrazioneFinestra &registra)
 {
-    registra(QStringLiteral("frmSigleIva"), &nuova<frmSigleIva>);
+    RegistraFinestra<frmSigleIva>(registra, QStringLiteral("frmSigleIva"));
     frmSigleIva::RegistraServizio();
-    registra(QStringLiteral("frmPianoDeiConti"), &nuova<frmPianoDeiConti>);
-    registra(QStringLiteral("frmTabellaCodiceStatiEsteri"), &nuova<frmTabellaCodiceStatiEsteri>);
-    registra(QStringLiteral("frmPrestazioni"), &nuova<frmPrestazioni>);
-    registra(QStringLiteral("frmPrestazioniF4"), &nuova<frmPrestazioniF4>);
-    registra(QStringLiteral("frmTabellaProgrammi"), &nuova<frmTabellaProgrammi>);
-    registra(QStringLiteral("frmRaggruppamentiStatistici"), &nuova<frmRaggruppamentiStatistici>);
-    registra(QStringLiteral("frmStatistiche"), &nuova<frmStatistiche>);
+    RegistraFinestra<frmPianoDeiConti>(registra, QStringLiteral("frmPianoDeiConti"));
+    RegistraFinestra<frmTabellaCodiceStatiEsteri>(registra, QStringLiteral("frmTabellaCodiceStatiEsteri"));
+    RegistraFinestra<frmPrestazioni>(registra, QStringLiteral("frmPrestazioni"));
+    RegistraFinestra<frmPrestazioniF4>(registra, QStringLiteral("frmPrestazioniF4"));
+    RegistraFinestra<frmTabellaProgrammi>(registra, QStringLiteral("frmTabellaProgrammi"));
+    RegistraFinestra<frmRaggruppamentiStatistici>(registra, QStringLiteral("frmRaggruppamentiStatistici"));
+    RegistraFinestra<frmStatistiche>(registra, QStringLiteral("frmStatistiche"));
 }

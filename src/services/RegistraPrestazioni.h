@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 
 // The services folder at start-up: registers the windows of the services
 // catalogue and of its code tables (VAT codes, revenue accounts, programmes,

@@ -1,15 +1,14 @@
 #include "services/frmCambiaSiglaIva.h"
 
 #include "common/Errore.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
 #include "services/ArchivioSigleIva.h"
-#include "shell/frmMain.h"
+#include "services/CampiPrestazioni.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,14 +21,20 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-const QString Didascalia = QStringLiteral("Cambia Sigla Iva Prestazioni");
 const QString Acapo = QStringLiteral("\r\n");
 
-// The window's size in twips.
-constexpr int Larghezza = 8400;
-constexpr int Altezza = 4800;
-
 enum : quint8 { DatoNuovoCodice = 0, DatoConferma, NumeroDati };
+
+// The new code is a VAT code (CampiPrestazioni) whose description the window
+// shows itself as it is typed.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoNuovoCodice,
+     .controllo = "txtNuovoCodice",
+     .etichetta = "Sigla Iva",
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = DatoConferma, .controllo = "chkConferma"},
+};
 
 void colora(QLabel *etichetta, const QColor &colore)
 {
@@ -41,12 +46,15 @@ void colora(QLabel *etichetta, const QColor &colore)
 
 } // namespace
 
-frmCambiaSiglaIva::frmCambiaSiglaIva(QWidget *parent) : QWidget(parent, Qt::Window)
+frmCambiaSiglaIva::frmCambiaSiglaIva(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmCambiaSiglaIva"),
+                      .didascalia = QStringLiteral("Cambia Sigla Iva Prestazioni"),
+                      .larghezza = 8400,
+                      .altezza = 4800,
+                      .numeroDati = NumeroDati,
+                      .elenco = false},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmCambiaSiglaIva"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g = new QGridLayout(corInput0);
@@ -76,24 +84,12 @@ frmCambiaSiglaIva::frmCambiaSiglaIva(QWidget *parent) : QWidget(parent, Qt::Wind
     chkConferma->hide();
 
     connect(txtNuovoCodice, &QLineEdit::textChanged, this, &frmCambiaSiglaIva::txtNuovoCodice_Change);
-    connect(txtNuovoCodice, &QLineEdit::editingFinished, this, &frmCambiaSiglaIva::txtNuovoCodice_Validate);
     connect(chkConferma, &QCheckBox::toggled, this, &frmCambiaSiglaIva::chkConferma_Click);
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmCambiaSiglaIva::~frmCambiaSiglaIva()
-{
-    // The controls outlive this part of the window: what they signal while
-    // they go (a field left as it is destroyed) must not reach it.
-    for (QObject *figlio : findChildren<QObject *>())
-        QObject::disconnect(figlio, nullptr, this, nullptr);
-}
-
-QLabel *frmCambiaSiglaIva::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
-}
+frmCambiaSiglaIva::~frmCambiaSiglaIva() = default;
 
 void frmCambiaSiglaIva::ImpostaSiglaDaCambiare(const QString &cCodice, const QString &cDescrizione)
 {
@@ -103,27 +99,11 @@ void frmCambiaSiglaIva::ImpostaSiglaDaCambiare(const QString &cCodice, const QSt
 
 // ---- Frame events ------------------------------------------------------------------
 
-void frmCambiaSiglaIva::InizializzaForm(QString &cDatabase, quint8 &nInput)
-{
-    cDatabase.clear();
-    nInput = NumeroDati;
-}
-
 void frmCambiaSiglaIva::InizializzaInput(DatiScheda &aDati)
 {
-    cDato &nuovo = aDati[DatoNuovoCodice];
-    nuovo.ControlloAssociato(txtNuovoCodice);
-    nuovo.Etichetta(QStringLiteral("Sigla Iva"));
-    nuovo.TipoInput(cDato::InputTesto);
-    nuovo.LunghezzaMassima(5);
-    nuovo.SenzaSpazi(true);
-    nuovo.Maiuscolo(true);
-    nuovo.Obbligatorio(true);
-    nuovo.LegaElencoF4(frmMain::Istanza(), QStringLiteral("ElencoSigleIva"), txtNuovoCodice, etcLabel[2]);
-
-    cDato &conferma = aDati[DatoConferma];
-    conferma.ControlloAssociato(chkConferma);
-    conferma.PulsanteInvio(true);
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    CampiPrestazioni::ImpostaSiglaIva(aDati[DatoNuovoCodice], etcLabel[2], false);
+    aDati[DatoConferma].PulsanteInvio(true);
 }
 
 void frmCambiaSiglaIva::SchedaAzzera(DatiScheda &, QString &)
@@ -132,7 +112,7 @@ void frmCambiaSiglaIva::SchedaAzzera(DatiScheda &, QString &)
     etcLabel[4]->setText(m_vecchiaDescrizione);
     chkConferma->setChecked(false);
     chkConferma->hide();
-    m_frame->ButtonOK()->setEnabled(false);
+    Frame()->ButtonOK()->setEnabled(false);
 }
 
 void frmCambiaSiglaIva::SchedaModificata(DatiScheda &, bool &lModificata)
@@ -145,7 +125,7 @@ void frmCambiaSiglaIva::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8)
 {
     // OK waits for the confirmation, whatever the frame enabled.
     if (nTipo == tqFrame::Vista::SchedaInput)
-        m_frame->ButtonOK()->setEnabled(chkConferma->isChecked());
+        Frame()->ButtonOK()->setEnabled(chkConferma->isChecked());
 }
 
 void frmCambiaSiglaIva::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annulla)
@@ -173,7 +153,7 @@ void frmCambiaSiglaIva::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annull
 
 void frmCambiaSiglaIva::closeEvent(QCloseEvent *evento)
 {
-    m_frame->ButtonOK()->setEnabled(true);
+    Frame()->ButtonOK()->setEnabled(true);
     QWidget::closeEvent(evento);
 }
 
@@ -183,14 +163,10 @@ void frmCambiaSiglaIva::txtNuovoCodice_Change()
 {
     const QString codice = txtNuovoCodice->text().trimmed();
     std::optional<SiglaIva> sigla;
-    try {
-        if (!codice.isEmpty())
+    if (!codice.isEmpty())
+        (void)Protetto(this, [&] {
             sigla = ArchivioSigleIva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Cerca(codice);
-    } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             windowTitle());
-    }
+        });
     chkConferma->setVisible(sigla.has_value());
     QLabel *descrizione = etcLabel[2];
     if (!sigla) {
@@ -210,13 +186,5 @@ void frmCambiaSiglaIva::txtNuovoCodice_Change()
 
 void frmCambiaSiglaIva::chkConferma_Click()
 {
-    m_frame->ButtonOK()->setEnabled(chkConferma->isChecked());
-}
-
-void frmCambiaSiglaIva::txtNuovoCodice_Validate()
-{
-    if (!m_frame->Inizializzato() || !txtNuovoCodice->isVisible())
-        return;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoNuovoCodice);
+    Frame()->ButtonOK()->setEnabled(chkConferma->isChecked());
 }

@@ -1,20 +1,14 @@
 #include "services/frmPrestazioni.h"
 
-#include "common/Errore.h"
-#include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/ContestoStampa.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/FinestraRecord.h"
-#include "framework/tqExplorerBar.h"
-#include "framework/tqModelloElenco.h"
+#include "services/CampiPrestazioni.h"
 #include "services/GrigliaAbbonati.h"
 #include "services/StampaElencoPrestazioni.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,17 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableView>
 
 namespace tg = tqGestioneTabelle;
 
 namespace {
-
-const QString Didascalia = QStringLiteral("Prestazioni Predefinite");
-
-// The window's size in twips.
-constexpr int Larghezza = 11400;
-constexpr int Altezza = 7800;
 
 // Descriptors.
 enum : quint8 {
@@ -65,6 +52,59 @@ enum : int {
     EtcA = 76
 };
 
+// The amounts: up to 12 characters, two decimals, at most 99,999,999.
+constexpr DefinizioneDato Importo{.tipoInput = cDato::InputDecimale, .lunghezza = 12, .massimo = 99999999};
+
+// The codes of other tables (VAT code, grouping, account, service range) are
+// set up by CampiPrestazioni.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoSigla,
+     .controllo = "txtSigla",
+     .etichetta = "Sigla",
+     .lunghezza = CampiPrestazioni::LunghezzaSigla,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoDescrizione,
+     .controllo = "txtDescrizione",
+     .etichetta = "Descrizione",
+     .lunghezza = 50,
+     .controllaAllUscita = true},
+    {.n = DatoRigaInFattura, .controllo = "txtRigaInFattura", .etichetta = "Descrizione in fattura"},
+    {.n = DatoSiglaIva,
+     .controllo = "txtSiglaIva",
+     .etichetta = "Sigla Iva",
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = DatoImportoSuggerito,
+     .controllo = "txtImportoSuggerito",
+     .etichetta = "Importo Suggerito",
+     .tipoInput = Importo.tipoInput,
+     .lunghezza = Importo.lunghezza,
+     .massimo = Importo.massimo},
+    {.n = DatoRichiestaQta, .controllo = "chkRichiestaQta", .etichetta = "Richiesta Quantità"},
+    {.n = DatoRaggruppamento,
+     .controllo = "txtRaggruppamento",
+     .etichetta = "Raggruppamento statistico",
+     .controllaAllUscita = true},
+    {.n = DatoRicavo,
+     .controllo = "txtRicavo",
+     .etichetta = "Codice ricavo in contabilità",
+     .controllaAllUscita = true},
+    // The row is the charge kind.
+    {.n = DatoTipoAddebito, .controllo = "cmbTipoAddebito"},
+    {.n = DatoImportoAvviamento,
+     .controllo = "txtImportoAvviamento",
+     .etichetta = "Importo Avviamento",
+     .tipoInput = Importo.tipoInput,
+     .lunghezza = Importo.lunghezza,
+     .massimo = Importo.massimo},
+    {.n = DatoIntervallo, .controllo = "chkPrestazioni", .etichetta = "Intervallo prestazioni"},
+    {.n = DatoDa, .controllo = "txtDa", .etichetta = "Prestazione iniziale", .controllaAllUscita = true},
+    {.n = DatoA, .controllo = "txtA", .controllaAllUscita = true},
+};
+
 } // namespace
 
 QStringList frmPrestazioni::TipiAddebito()
@@ -73,15 +113,14 @@ QStringList frmPrestazioni::TipiAddebito()
             QStringLiteral("Altro addebito (Rimborsi, etc.)")};
 }
 
-frmPrestazioni::frmPrestazioni(QWidget *parent) : QWidget(parent, Qt::Window)
+frmPrestazioni::frmPrestazioni(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmPrestazioni"),
+                      .didascalia = QStringLiteral("Prestazioni Predefinite"),
+                      .larghezza = 11400,
+                      .altezza = 7800,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmPrestazioni"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-
     // Input card 0: the service.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -170,161 +209,44 @@ frmPrestazioni::frmPrestazioni(QWidget *parent) : QWidget(parent, Qt::Window)
     txtDa->setEnabled(false);
     txtA->setEnabled(false);
 
-    // Leaving a checked field runs its check, as Enter does.
-    const struct
-    {
-        QLineEdit *campo;
-        quint8 dato;
-    } validati[] = {{txtSigla, DatoSigla},
-                    {txtDescrizione, DatoDescrizione},
-                    {txtSiglaIva, DatoSiglaIva},
-                    {txtRaggruppamento, DatoRaggruppamento},
-                    {txtRicavo, DatoRicavo},
-                    {txtDa, DatoDa},
-                    {txtA, DatoA}};
-    for (const auto &v : validati)
-        connect(v.campo, &QLineEdit::editingFinished, this, [this, dato = v.dato] { ValidaCampo(dato); });
     connect(txtImportoSuggerito, &QLineEdit::textChanged, this,
             [this] { EnfasiImporto(txtImportoSuggerito, etcLabel[EtcImportoSuggerito]); });
     connect(txtImportoAvviamento, &QLineEdit::textChanged, this,
             [this] { EnfasiImporto(txtImportoAvviamento, etcLabel[EtcAvviamento]); });
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmPrestazioni::~frmPrestazioni()
-{
-    FinestraRecord::ScollegaCampi(this);
-}
-
-QLabel *frmPrestazioni::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
-}
+frmPrestazioni::~frmPrestazioni() = default;
 
 ArchivioPrestazioni frmPrestazioni::Archivio() const
 {
     return ArchivioPrestazioni(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
 }
 
-void frmPrestazioni::Segnala(const std::exception &e)
-{
-    FinestraRecord::Segnala(e, this);
-}
-
 // ---- Frame events ------------------------------------------------------------------
-
-void frmPrestazioni::InizializzaForm(QString &cDatabase, quint8 &nInput)
-{
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
-}
 
 void frmPrestazioni::InizializzaInput(DatiScheda &aDati)
 {
     const QString db = mDittaInLinea::ConnessioneAzienda;
-    frmMain *principale = frmMain::Istanza();
-    const QString queryPrestazione = QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'");
+    ApplicaDefinizioni(aDati, this, Definizioni);
 
-    cDato &sigla = aDati[DatoSigla];
-    sigla.ControlloAssociato(txtSigla);
-    sigla.Etichetta(QStringLiteral("Sigla"));
-    sigla.TipoInput(cDato::InputTesto);
-    sigla.LunghezzaMassima(12);
-    sigla.Maiuscolo(true);
-    sigla.SenzaSpazi(true);
-    sigla.Obbligatorio(true);
-    sigla.Direttiva(
-        DirettiveCampo::CodiceEsistente(db, QStringLiteral("SELECT ID FROM Programmi WHERE SiglaProgramma='@VALORE'")));
+    aDati[DatoSigla].Direttiva(DirettiveCampo::CodiceEsistente(db, CampiPrestazioni::QueryCodicePrestazione()));
+    CampiPrestazioni::ImpostaSiglaIva(aDati[DatoSiglaIva], etcLabel[EtcSiglaIva]);
 
-    cDato &descrizione = aDati[DatoDescrizione];
-    descrizione.ControlloAssociato(txtDescrizione);
-    descrizione.Etichetta(QStringLiteral("Descrizione"));
-    descrizione.TipoInput(cDato::InputTesto);
-    descrizione.LunghezzaMassima(50);
+    CampiPrestazioni::ImpostaRaggruppamento(aDati[DatoRaggruppamento], etcLabel[EtcRaggruppamento]);
+    CampiPrestazioni::ImpostaConto(aDati[DatoRicavo], etcLabel[EtcRicavo]);
 
-    cDato &riga = aDati[DatoRigaInFattura];
-    riga.ControlloAssociato(txtRigaInFattura);
-    riga.Etichetta(QStringLiteral("Descrizione in fattura"));
-    riga.TipoInput(cDato::InputTesto);
-
-    cDato &iva = aDati[DatoSiglaIva];
-    iva.ControlloAssociato(txtSiglaIva);
-    iva.Etichetta(QStringLiteral("Sigla Iva"));
-    iva.TipoInput(cDato::InputTesto);
-    iva.LunghezzaMassima(5);
-    iva.SenzaSpazi(true);
-    iva.Maiuscolo(true);
-    iva.Obbligatorio(true);
-    iva.LegaElencoF4(principale, QStringLiteral("ElencoSigleIva"), txtSiglaIva, etcLabel[EtcSiglaIva]);
-    iva.Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)='@VALORE'"), etcLabel[EtcSiglaIva],
-        QStringLiteral("Descrizione")));
-
-    for (const auto &[n, controllo, etichetta] :
-         {std::tuple{DatoImportoSuggerito, txtImportoSuggerito, "Importo Suggerito"},
-          std::tuple{DatoImportoAvviamento, txtImportoAvviamento, "Importo Avviamento"}}) {
-        cDato &importo = aDati[n];
-        importo.ControlloAssociato(controllo);
-        importo.Etichetta(QString::fromUtf8(etichetta));
-        importo.TipoInput(cDato::InputDecimale);
-        importo.Decimali(2);
-        importo.LunghezzaMassima(12);
-        importo.ValoreMassimo(99999999);
-    }
-
-    cDato &quantita = aDati[DatoRichiestaQta];
-    quantita.ControlloAssociato(chkRichiestaQta);
-    quantita.Etichetta(QStringLiteral("Richiesta Quantità"));
-
-    cDato &raggruppamento = aDati[DatoRaggruppamento];
-    raggruppamento.ControlloAssociato(txtRaggruppamento);
-    raggruppamento.Etichetta(QStringLiteral("Raggruppamento statistico"));
-    raggruppamento.TipoInput(cDato::InputTesto);
-    raggruppamento.LunghezzaMassima(6);
-    raggruppamento.SenzaSpazi(true);
-    raggruppamento.Maiuscolo(true);
-    raggruppamento.LegaElencoF4(principale, QStringLiteral("ElencoRaggruppamenti"), txtRaggruppamento,
-                                etcLabel[EtcRaggruppamento]);
-    raggruppamento.Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM Raggruppamenti WHERE Trim(Codice)='@VALORE'"),
-        etcLabel[EtcRaggruppamento], QStringLiteral("Descrizione")));
-
-    cDato &ricavo = aDati[DatoRicavo];
-    ricavo.ControlloAssociato(txtRicavo);
-    ricavo.Etichetta(QStringLiteral("Codice ricavo in contabilità"));
-    ricavo.TipoInput(cDato::InputCifre);
-    ricavo.LunghezzaMassima(6);
-    ricavo.LegaElencoF4(principale, QStringLiteral("ElencoPianoDeiConti"), txtRicavo, etcLabel[EtcRicavo]);
-    ricavo.Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM PianoDeiConti WHERE Trim(Sigla)='@VALORE'"), etcLabel[EtcRicavo],
-        QStringLiteral("Descrizione")));
-
-    // The row is the charge kind.
     cmbTipoAddebito->clear();
     const QStringList tipi = TipiAddebito();
     for (int i = 0; i < tipi.size(); ++i)
         cmbTipoAddebito->addItem(tipi.at(i), i);
-    aDati[DatoTipoAddebito].ControlloAssociato(cmbTipoAddebito);
 
-    cDato &intervallo = aDati[DatoIntervallo];
-    intervallo.ControlloAssociato(chkPrestazioni);
-    intervallo.Etichetta(QStringLiteral("Intervallo prestazioni"));
-
-    for (const auto &[n, controllo, etichetta, descrizioneLabel] :
-         {std::tuple{DatoDa, txtDa, QStringLiteral("Prestazione iniziale"), etcLabel[EtcDa]},
-          std::tuple{DatoA, txtA, QString(), etcLabel[EtcA]}}) {
-        cDato &estremo = aDati[n];
-        estremo.ControlloAssociato(controllo);
-        estremo.Etichetta(etichetta);
-        estremo.TipoInput(cDato::InputTesto);
-        estremo.LunghezzaMassima(12);
-        estremo.SenzaSpazi(true);
-        estremo.Maiuscolo(true);
-        estremo.LegaElencoF4(principale, QStringLiteral("ElencoPrestazioniF4"), controllo, descrizioneLabel);
-        estremo.Direttiva(
-            DirettiveCampo::VerificaCodice(db, queryPrestazione, descrizioneLabel, QStringLiteral("Descrizione")));
-    }
+    // The range printed: codes of services, from their plain lookup.
+    CampiPrestazioni::ImpostaPrestazione(aDati[DatoDa], etcLabel[EtcDa],
+                                         CampiPrestazioni::ElencoPrestazioni::PrestazioniF4);
+    CampiPrestazioni::ImpostaPrestazione(aDati[DatoA], etcLabel[EtcA],
+                                         CampiPrestazioni::ElencoPrestazioni::PrestazioniF4);
 }
 
 void frmPrestazioni::SchedaAzzera(DatiScheda &, QString &)
@@ -339,12 +261,14 @@ void frmPrestazioni::SchedaAzzera(DatiScheda &, QString &)
 void frmPrestazioni::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
 {
     txtSigla->setEnabled(false);
-    try {
-        m_letta = Archivio().Leggi(IDRecord).value_or(Prestazione());
-    } catch (const std::exception &e) {
-        m_letta = Prestazione();
-        Segnala(e);
-    }
+    // A read that fails leaves the card empty (the frame tells why).
+    Mostra(aDati, Prestazione());
+    Mostra(aDati, Archivio().Leggi(IDRecord).value_or(Prestazione()));
+}
+
+void frmPrestazioni::Mostra(DatiScheda &aDati, const Prestazione &prestazione)
+{
+    m_letta = prestazione;
     aDati[DatoSigla].Valore(m_letta.sigla);
     aDati[DatoDescrizione].Valore(m_letta.descrizione);
     aDati[DatoRigaInFattura].Valore(m_letta.rigaInFattura);
@@ -356,7 +280,10 @@ void frmPrestazioni::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &
     chkRichiestaQta->setChecked(m_letta.richiestaQuantita);
     cmbTipoAddebito->setCurrentIndex(
         m_letta.tipoAddebito >= 0 && m_letta.tipoAddebito < cmbTipoAddebito->count() ? m_letta.tipoAddebito : -1);
-    grdInput1->Carica(m_letta.sigla);
+    if (m_letta.sigla.isEmpty())
+        grdInput1->Svuota();
+    else
+        grdInput1->Carica(m_letta.sigla);
 }
 
 void frmPrestazioni::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
@@ -366,7 +293,7 @@ void frmPrestazioni::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo
         aDati[DatoRigaInFattura].Valore(aDati[DatoDescrizione].Valore());
 }
 
-void frmPrestazioni::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
+void frmPrestazioni::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
 {
     const auto importo = [&aDati](quint8 n) {
         return Currency::daTesto(aDati[n].Valore().toString()).value_or(Currency());
@@ -384,22 +311,15 @@ void frmPrestazioni::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &A
     // A kind the combo does not list stays as stored.
     p.tipoAddebito = cmbTipoAddebito->currentIndex() >= 0 ? cmbTipoAddebito->currentIndex() : m_letta.tipoAddebito;
     p.importoAvviamento = importo(DatoImportoAvviamento);
-    qint32 id = 0;
-    try {
-        id = Archivio().Salva(p, m_letta);
-    } catch (const std::exception &e) {
-        if (FinestraRecord::CodiceDuplicato(e))
-            throw; // the frame asks as the code's check does
-        // Nothing stored: the card stays open with what was typed.
-        Annulla = true;
-        Segnala(e);
-        return;
-    }
+    // A refusal goes to the frame: nothing stored, the card stays as typed.
+    const qint32 id = Archivio().Salva(p, m_letta);
     IDRecord = id;
+    // Stored: what it was saved as, should reading it back fail.
     try {
         m_letta = Archivio().Leggi(id).value_or(Prestazione());
     } catch (const std::exception &) {
         m_letta = p;
+        m_letta.id = id;
     }
     txtSigla->setEnabled(false);
     // The code in the calling field is a known service.
@@ -408,25 +328,12 @@ void frmPrestazioni::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &A
 
 void frmPrestazioni::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    Annulla = true;
-    // The list's first two columns: the service's code and description.
-    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
-    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
-    try {
-        ArchivioPrestazioni archivio = Archivio();
-        if (archivio.HaAbbonamenti(IDRecord)) {
-            tqSistema::Messaggio(ArchivioPrestazioni::MessaggioAbbonamentiCollegati, tqSistema::vbExclamation,
-                                 windowTitle());
-            return;
-        }
-        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della prestazione"), codice,
-                                                  descrizione, this))
-            return;
-        archivio.Elimina(IDRecord);
-        Annulla = false;
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
+    EliminaConDomanda(
+        QStringLiteral("Confermi l'eliminazione della prestazione"),
+        [this, IDRecord] {
+            return Archivio().HaAbbonamenti(IDRecord) ? ArchivioPrestazioni::MessaggioAbbonamentiCollegati : QString();
+        },
+        [this, IDRecord] { Archivio().Elimina(IDRecord); }, Annulla);
 }
 
 void frmPrestazioni::ElencoSeleziona(bool &, QString &)
@@ -448,21 +355,6 @@ void frmPrestazioni::Stampa(quint8)
 }
 
 // ---- Control events -----------------------------------------------------------------
-
-void frmPrestazioni::ValidaCampo(quint8 nDato)
-{
-    // Only a field the user can reach, once the frame runs, and never from
-    // inside another check's message.
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *c = m_frame->aDati(nDato).ControlloAssociato();
-    if (!c || !c->isVisible() || !c->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
-}
 
 void frmPrestazioni::EnfasiImporto(QLineEdit *importo, QLabel *didascalia)
 {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "services/ArchivioPrestazioni.h"
-
-#include <QWidget>
 
 class GrigliaAbbonati;
 class QCheckBox;
@@ -11,8 +9,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableView;
-class tqExplorerBar;
 
 // "Prestazioni Predefinite": the services catalogue of the company in line
 // (Programmi with its billing fields: texts, suggested amount, VAT code,
@@ -23,7 +19,7 @@ class tqExplorerBar;
 // list (ElencoPrestazioni): a choice, and every save, set the session value
 // PrestazioniF4. What the window reads and writes goes through
 // ArchivioPrestazioni.
-class frmPrestazioni : public QWidget, public tqExplorerBarHost
+class frmPrestazioni : public FinestraRecord
 {
     Q_OBJECT
 
@@ -31,12 +27,9 @@ public:
     explicit frmPrestazioni(QWidget *parent = nullptr);
     ~frmPrestazioni() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
     // The charge-kind rows.
     static QStringList TipiAddebito();
 
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
@@ -48,17 +41,12 @@ public:
 
 private:
     ArchivioPrestazioni Archivio() const;
-    void Segnala(const std::exception &e);
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
-
-    // A field's own check and directive (descriptor n), as leaving it does.
-    void ValidaCampo(quint8 nDato);
+    // The service read (or an empty one) on the card, and as m_letta.
+    void Mostra(DatiScheda &aDati, const Prestazione &prestazione);
     // An emptied amount shows "0"; a non-zero amount and its caption are bold.
     void EnfasiImporto(QLineEdit *importo, QLabel *didascalia);
     void chkPrestazioni_Click();
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QLineEdit *txtSigla = nullptr;
     QLineEdit *txtDescrizione = nullptr;
     QPlainTextEdit *txtRigaInFattura = nullptr;
@@ -73,9 +61,7 @@ private:
     QCheckBox *chkPrestazioni = nullptr;
     QLineEdit *txtDa = nullptr;
     QLineEdit *txtA = nullptr;
-    QLabel *etcLabel[80] = {};
 
     // The service as it was read (or saved last): a save writes over these values.
     Prestazione m_letta;
-    bool m_inValidazione = false;
 };

@@ -1,16 +1,14 @@
 #include "services/frmRaggruppamentiStatistici.h"
 
 #include "common/Errore.h"
-#include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/FinestraRecord.h"
 #include "framework/tqExplorerBar.h"
-#include "framework/tqModelloElenco.h"
-#include "shell/frmMain.h"
+#include "services/CampiPrestazioni.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -26,29 +24,42 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-const QString Didascalia = QStringLiteral("Tabella Raggruppamenti");
-
-// The window's size in twips.
-constexpr int Larghezza = 10800;
-constexpr int Altezza = 7200;
-
 enum : quint8 { DatoCodice = 0, DatoDescrizione, DatoNote, DatoPrestazione, NumeroDati };
 
 // Room under the grid for the frame's button strip, and the code column, in twips.
 constexpr int SpazioPulsanti = 600;
 constexpr int LarghezzaSigla = 1800;
 
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoCodice,
+     .controllo = "txtCodice",
+     .etichetta = "Codice",
+     .lunghezza = ArchivioRaggruppamenti::Lunghezza,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoDescrizione,
+     .controllo = "txtDescrizione",
+     .etichetta = "Descrizione raggruppamento",
+     .lunghezza = 60,
+     .obbligatorio = true},
+    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Note"},
+    // Required only when the inner card is confirmed (SchedaInternaConferma):
+    // the whole card's check must not stop on the closed inner card.
+    {.n = DatoPrestazione, .controllo = "txtPrestazione", .etichetta = "Prestazione"},
+};
+
 } // namespace
 
-frmRaggruppamentiStatistici::frmRaggruppamentiStatistici(QWidget *parent) : QWidget(parent, Qt::Window)
+frmRaggruppamentiStatistici::frmRaggruppamentiStatistici(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmRaggruppamentiStatistici"),
+                      .didascalia = QStringLiteral("Tabella Raggruppamenti"),
+                      .larghezza = 10800,
+                      .altezza = 7200,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmRaggruppamentiStatistici"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-
     // Input card 0: the grouping.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -113,80 +124,26 @@ frmRaggruppamentiStatistici::frmRaggruppamentiStatistici(QWidget *parent) : QWid
     g1->setRowMinimumHeight(1, Twip::Pixel(this, 0, SpazioPulsanti).height());
     g1->setRowStretch(0, 1);
 
-    // Leaving a checked field runs its check, as Enter does.
-    connect(txtCodice, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoCodice); });
-
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
 frmRaggruppamentiStatistici::~frmRaggruppamentiStatistici() = default;
-
-QLabel *frmRaggruppamentiStatistici::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
-}
 
 ArchivioRaggruppamenti frmRaggruppamentiStatistici::Archivio() const
 {
     return ArchivioRaggruppamenti(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
 }
 
-void frmRaggruppamentiStatistici::Segnala(const std::exception &e)
-{
-    FinestraRecord::Segnala(e, this);
-}
-
 // ---- Frame events ------------------------------------------------------------------
-
-void frmRaggruppamentiStatistici::InizializzaForm(QString &cDatabase, quint8 &nInput)
-{
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
-}
 
 void frmRaggruppamentiStatistici::InizializzaInput(DatiScheda &aDati)
 {
-    const QString db = mDittaInLinea::ConnessioneAzienda;
-
-    cDato &codice = aDati[DatoCodice];
-    codice.ControlloAssociato(txtCodice);
-    codice.Etichetta(QStringLiteral("Codice"));
-    codice.TipoInput(cDato::InputTesto);
-    codice.SenzaSpazi(true);
-    codice.LunghezzaMassima(ArchivioRaggruppamenti::Lunghezza);
-    codice.Maiuscolo(true);
-    codice.Obbligatorio(true);
-    codice.Direttiva(DirettiveCampo::CodiceEsistente(
-        db, QStringLiteral("SELECT ID FROM Raggruppamenti WHERE Trim(Codice)='@VALORE'")));
-
-    cDato &descrizione = aDati[DatoDescrizione];
-    descrizione.ControlloAssociato(txtDescrizione);
-    descrizione.Etichetta(QStringLiteral("Descrizione raggruppamento"));
-    descrizione.TipoInput(cDato::InputTesto);
-    descrizione.LunghezzaMassima(60);
-    descrizione.Obbligatorio(true);
-
-    cDato &note = aDati[DatoNote];
-    note.ControlloAssociato(txtNote);
-    note.Etichetta(QStringLiteral("Note"));
-    note.TipoInput(cDato::InputTesto);
-
-    // Required only when the inner card is confirmed (SchedaInternaConferma):
-    // the whole card's check must not stop on the closed inner card.
-    cDato &prestazione = aDati[DatoPrestazione];
-    prestazione.ControlloAssociato(txtPrestazione);
-    prestazione.Etichetta(QStringLiteral("Prestazione"));
-    prestazione.TipoInput(cDato::InputTesto);
-    prestazione.LunghezzaMassima(12);
-    prestazione.Maiuscolo(true);
-    prestazione.SenzaSpazi(true);
-    prestazione.LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoPrestazioniF4Raggruppamenti(txtPrestazione, etcLabel[3]);
-    });
-    prestazione.Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"), etcLabel[3],
-        QStringLiteral("Descrizione")));
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    aDati[DatoCodice].Direttiva(
+        DirettiveCampo::CodiceEsistente(mDittaInLinea::ConnessioneAzienda,
+                                        QStringLiteral("SELECT ID FROM Raggruppamenti WHERE Trim(Codice)='@VALORE'")));
+    CampiPrestazioni::ImpostaPrestazione(aDati[DatoPrestazione], etcLabel[3],
+                                         CampiPrestazioni::ElencoPrestazioni::Raggruppamenti);
 }
 
 void frmRaggruppamentiStatistici::SchedaAzzera(DatiScheda &, QString &)
@@ -202,37 +159,30 @@ void frmRaggruppamentiStatistici::SchedaCarica(DatiScheda &aDati, qint32 &IDReco
 {
     txtCodice->setEnabled(false);
     m_nuovo = false;
-    try {
-        m_letto = Archivio().Leggi(IDRecord).value_or(Raggruppamento());
-    } catch (const std::exception &e) {
-        m_letto = Raggruppamento();
-        Segnala(e);
-    }
+    // A read that fails leaves the card empty (the frame tells why).
+    Mostra(aDati, Raggruppamento());
+    Mostra(aDati, Archivio().Leggi(IDRecord).value_or(Raggruppamento()));
+}
+
+void frmRaggruppamentiStatistici::Mostra(DatiScheda &aDati, const Raggruppamento &raggruppamento)
+{
+    m_letto = raggruppamento;
     aDati[DatoCodice].Valore(m_letto.codice);
     aDati[DatoDescrizione].Valore(m_letto.descrizione);
     aDati[DatoNote].Valore(m_letto.note);
     CaricaPrestazioni();
 }
 
-void frmRaggruppamentiStatistici::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
+void frmRaggruppamentiStatistici::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
 {
     Raggruppamento raggruppamento;
     raggruppamento.id = m_nuovo ? 0 : IDRecord;
     raggruppamento.codice = aDati[DatoCodice].Valore().toString().trimmed();
     raggruppamento.descrizione = aDati[DatoDescrizione].Valore().toString();
     raggruppamento.note = aDati[DatoNote].Valore().toString();
-    qint32 id = 0;
-    try {
-        // A new grouping takes the services of its grid in the same transaction.
-        id = Archivio().Salva(raggruppamento, m_letto, m_nuovo ? SigleGriglia() : QStringList());
-    } catch (const std::exception &e) {
-        if (FinestraRecord::CodiceDuplicato(e))
-            throw; // the frame asks as the code's check does
-        // Nothing was stored: the card stays open with what was typed.
-        Annulla = true;
-        Segnala(e);
-        return;
-    }
+    // A new grouping takes the services of its grid in the same transaction. A
+    // refusal goes to the frame: nothing stored, the card stays as typed.
+    const qint32 id = Archivio().Salva(raggruppamento, m_letto, m_nuovo ? SigleGriglia() : QStringList());
     IDRecord = id;
     raggruppamento.id = id;
     raggruppamento.codice = ArchivioRaggruppamenti::CodiceAllineato(raggruppamento.codice).trimmed();
@@ -244,19 +194,9 @@ void frmRaggruppamentiStatistici::SchedaConferma(DatiScheda &aDati, qint32 &IDRe
 
 void frmRaggruppamentiStatistici::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    Annulla = true;
-    // The list's first two columns: the grouping's code and description.
-    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
-    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
-    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del raggruppamento"), codice,
-                                              descrizione, this))
-        return;
-    try {
-        Archivio().Elimina(IDRecord);
-        Annulla = false;
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
+    EliminaConDomanda(
+        QStringLiteral("Confermi l'eliminazione del raggruppamento"), {},
+        [this, IDRecord] { Archivio().Elimina(IDRecord); }, Annulla);
 }
 
 void frmRaggruppamentiStatistici::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda)
@@ -267,7 +207,7 @@ void frmRaggruppamentiStatistici::SchedaVisualizza(DatiScheda &aDati, qint32 nTi
         tqSistema::Messaggio(QStringLiteral("Il campo ") + aDati[DatoCodice].Etichetta() +
                                  QStringLiteral(" è obbligatorio!"),
                              tqSistema::vbCritical, windowTitle());
-        m_frame->SchedaInput(0);
+        Frame()->SchedaInput(0);
         txtCodice->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -289,7 +229,7 @@ void frmRaggruppamentiStatistici::SchedaInternaConferma(DatiScheda &aDati, quint
     // An empty box is told as a required field; a code is checked by its directive.
     dato.Obbligatorio(true);
     bool cancel = false;
-    m_frame->DatiValidate(cancel, DatoPrestazione);
+    Frame()->DatiValidate(cancel, DatoPrestazione);
     dato.Obbligatorio(false);
     if (cancel) {
         Annulla = true;
@@ -303,20 +243,15 @@ void frmRaggruppamentiStatistici::SchedaInternaConferma(DatiScheda &aDati, quint
         txtPrestazione->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        ArchivioRaggruppamenti archivio = Archivio();
-        const std::optional<QString> descrizione = archivio.DescrizionePrestazione(sigla);
-        if (!descrizione)
-            throw Errore(ArchivioRaggruppamenti::Rifiutata, ArchivioRaggruppamenti::MessaggioPrestazioneInesistente);
-        // A saved grouping takes the service at once; a new one with its save.
-        if (!m_nuovo)
-            archivio.Assegna(m_letto.codice, sigla);
-        AggiungiRiga({sigla, *descrizione});
-    } catch (const std::exception &e) {
-        Annulla = true;
-        Segnala(e);
-        return;
-    }
+    // A refusal goes to the frame: the inner card stays open.
+    ArchivioRaggruppamenti archivio = Archivio();
+    const std::optional<QString> descrizione = archivio.DescrizionePrestazione(sigla);
+    if (!descrizione)
+        throw Errore(ArchivioRaggruppamenti::Rifiutata, ArchivioRaggruppamenti::MessaggioPrestazioneInesistente);
+    // A saved grouping takes the service at once; a new one with its save.
+    if (!m_nuovo)
+        archivio.Assegna(m_letto.codice, sigla);
+    AggiungiRiga({sigla, *descrizione});
     const int riga = m_prestazioni->rowCount() - 1;
     grdInput1->setCurrentIndex(m_prestazioni->index(riga, 0));
     grdInput1->selectRow(riga);
@@ -337,15 +272,9 @@ void frmRaggruppamentiStatistici::SchedaInternaElimina(DatiScheda &, quint8 nSch
     if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della prestazione associata"),
                                               sigla, descrizione, this))
         return;
-    if (!m_nuovo) {
-        try {
-            Archivio().Togli(m_letto.codice, sigla);
-        } catch (const std::exception &e) {
-            // Not written: the row stays.
-            Segnala(e);
-            return;
-        }
-    }
+    // Not written (the frame tells why): the row stays.
+    if (!m_nuovo)
+        Archivio().Togli(m_letto.codice, sigla);
     m_prestazioni->removeRow(riga);
     // The row that took its place, or the one above after the first.
     const int selezione = riga > 0 ? riga - 1 : 0;
@@ -364,30 +293,11 @@ void frmRaggruppamentiStatistici::SchedaInternaAnnulla(DatiScheda &aDati, quint8
 
 // ---- Controls and grid ---------------------------------------------------------------
 
-void frmRaggruppamentiStatistici::ValidaCampo(quint8 nDato)
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *campo = m_frame->aDati(nDato).ControlloAssociato();
-    if (!campo || !campo->isVisible() || !campo->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
-}
-
 void frmRaggruppamentiStatistici::CaricaPrestazioni()
 {
     m_prestazioni->removeRows(0, m_prestazioni->rowCount());
-    QList<PrestazioneRaggruppata> prestazioni;
-    if (!m_letto.codice.isEmpty()) {
-        try {
-            prestazioni = Archivio().Prestazioni(m_letto.codice);
-        } catch (const std::exception &e) {
-            Segnala(e);
-        }
-    }
+    const QList<PrestazioneRaggruppata> prestazioni =
+        m_letto.codice.isEmpty() ? QList<PrestazioneRaggruppata>() : Archivio().Prestazioni(m_letto.codice);
     for (const PrestazioneRaggruppata &p : prestazioni)
         AggiungiRiga(p);
     if (m_prestazioni->rowCount() > 0) {

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "services/ArchivioRaggruppamenti.h"
-
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStandardItemModel;
 class QTableView;
-class tqExplorerBar;
 
 // "Tabella Raggruppamenti": the statistical groupings of the services of the
 // company in line, also the lookup list of their codes (ElencoRaggruppamenti).
@@ -22,7 +19,7 @@ class tqExplorerBar;
 // transaction, so that leaving it unsaved changes no service. The window holds
 // the screen and its events; what it reads and writes goes through
 // ArchivioRaggruppamenti.
-class frmRaggruppamentiStatistici : public QWidget, public tqExplorerBarHost
+class frmRaggruppamentiStatistici : public FinestraRecord
 {
     Q_OBJECT
 
@@ -30,9 +27,6 @@ public:
     explicit frmRaggruppamentiStatistici(QWidget *parent = nullptr);
     ~frmRaggruppamentiStatistici() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
@@ -46,19 +40,14 @@ public:
 
 private:
     ArchivioRaggruppamenti Archivio() const;
-    // Shows a refused or failed operation with its reason.
-    void Segnala(const std::exception &e);
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
-    // A field's own check and directive (descriptor n), as leaving it does.
-    void ValidaCampo(quint8 nDato);
+    // The grouping read (or an empty one) on the card, and as m_letto.
+    void Mostra(DatiScheda &aDati, const Raggruppamento &raggruppamento);
     // The grid from the services of the grouping read.
     void CaricaPrestazioni();
     void AggiungiRiga(const PrestazioneRaggruppata &prestazione);
     QStringList SigleGriglia() const;
     void AdattaGriglia();
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QLineEdit *txtCodice = nullptr;
     QLineEdit *txtDescrizione = nullptr;
     QPlainTextEdit *txtNote = nullptr;
@@ -66,11 +55,9 @@ private:
     QStandardItemModel *m_prestazioni = nullptr;
     QWidget *corScheda1 = nullptr;
     QLineEdit *txtPrestazione = nullptr;
-    QLabel *etcLabel[5] = {};
 
     // The grouping as it was read (or saved last).
     Raggruppamento m_letto;
     // A new grouping, not saved yet: its grid is only in memory.
     bool m_nuovo = false;
-    bool m_inValidazione = false;
 };

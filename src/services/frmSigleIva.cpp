@@ -1,8 +1,6 @@
 #include "services/frmSigleIva.h"
 
 #include "common/Errore.h"
-#include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
@@ -10,12 +8,10 @@
 #include "database/ManutenzioneAzienda.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/FinestraRecord.h"
-#include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
-#include "framework/tqModelloElenco.h"
 #include "services/frmCambiaSiglaIva.h"
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
@@ -28,22 +24,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTableView>
 
 namespace tg = tqGestioneTabelle;
 
 namespace {
 
-const QString Didascalia = QStringLiteral("Sigle Iva");
 const QString Acapo = QStringLiteral("\r\n");
 const QString ChiaveNuovo = QStringLiteral("Nuovo");
 const QString ChiavePannello = QStringLiteral("HtmlDettagli");
 const QString ChiaveFiltroEsenzioni = QStringLiteral("EsenzioneNatura");
 const QString MessaggioInRicerca = QStringLiteral("NON è possibile eseguire il comando in fase di Ricerca (F4).");
-
-// The window's size in twips.
-constexpr int Larghezza = 9600;
-constexpr int Altezza = 6600;
 
 // Descriptors.
 enum : quint8 {
@@ -55,6 +45,45 @@ enum : quint8 {
     DatoTipoEsenzione,
     DatoMarcaBollo,
     NumeroDati
+};
+
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoCodice,
+     .controllo = "txtCodice",
+     .etichetta = "Codice",
+     .lunghezza = 5,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoDescrizione,
+     .controllo = "txtDescrizione",
+     .etichetta = "Descrizione",
+     .lunghezza = 50,
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = DatoAliquota,
+     .controllo = "txtAliquota",
+     .etichetta = "Aliquota",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 5,
+     .minimo = 0,
+     .massimo = 100},
+    {.n = DatoNatura, .controllo = "cmbNatura"},
+    {.n = DatoSigla,
+     .controllo = "txtSigla",
+     .etichetta = "Sigla in contabilità",
+     .lunghezza = 5,
+     .maiuscolo = true,
+     .senzaSpazi = true},
+    {.n = DatoTipoEsenzione,
+     .controllo = "txtTipoEsenzione",
+     .etichetta = "Tipo Esenzione",
+     .lunghezza = 7,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoMarcaBollo, .controllo = "chkMarcaBollo"},
 };
 
 // The text of a failure, for the messages.
@@ -95,20 +124,19 @@ private:
 
 } // namespace
 
-frmSigleIva::frmSigleIva(QWidget *parent) : QWidget(parent, Qt::Window)
+frmSigleIva::frmSigleIva(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmSigleIva"),
+                      .didascalia = QStringLiteral("Sigle Iva"),
+                      .larghezza = 9600,
+                      .altezza = 6600,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmSigleIva"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
     // The window opens on the codes valid from 2021, with an empty panel.
     mDittaInLinea::ValoreSessione(ChiavePannello, QString());
     mDittaInLinea::ValoreSessione(ChiaveNuovo, ChiaveNuovo);
     if (!mDittaInLinea::EsisteValoreSessione(ChiaveFiltroEsenzioni))
         mDittaInLinea::ValoreSessione(ChiaveFiltroEsenzioni, QString());
-
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
 
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -149,20 +177,11 @@ frmSigleIva::frmSigleIva(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(txtAliquota, &QLineEdit::textChanged, this, &frmSigleIva::txtAliquota_Change);
     connect(cmbNatura, &QComboBox::currentIndexChanged, this, &frmSigleIva::cmbNatura_Click);
-    connect(txtCodice, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoCodice); });
-    connect(txtDescrizione, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoDescrizione); });
-    connect(txtTipoEsenzione, &QLineEdit::editingFinished, this, &frmSigleIva::txtTipoEsenzione_Validate);
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmSigleIva::~frmSigleIva()
-{
-    // The controls outlive this part of the window: what they signal while
-    // they go (a field left as it is destroyed) must not reach it.
-    for (QObject *figlio : findChildren<QObject *>())
-        QObject::disconnect(figlio, nullptr, this, nullptr);
-}
+frmSigleIva::~frmSigleIva() = default;
 
 void frmSigleIva::RegistraServizio()
 {
@@ -191,11 +210,6 @@ QString frmSigleIva::HtmlPannello(bool soloNuove)
            QStringLiteral("</a></p></td></tr></table>");
 }
 
-QLabel *frmSigleIva::Etichetta(QWidget *scheda, int indice, const QString &testo)
-{
-    return etcLabel[indice] = FinestraRecord::Etichetta(scheda, indice, testo);
-}
-
 ArchivioSigleIva frmSigleIva::Archivio() const
 {
     return ArchivioSigleIva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
@@ -206,74 +220,25 @@ ArchivioSigleIva frmSigleIva::Archivio() const
 
 QString frmSigleIva::TestoColonnaCorrente(int colonna) const
 {
-    return FinestraRecord::TestoElenco(m_frame, colonna);
+    return TestoElenco(Frame(), colonna);
 }
 
 bool frmSigleIva::InRicerca() const
 {
-    return RegistroFinestreCaricate::Conteggio() > 2 || m_frame->InRicerca();
+    return RegistroFinestreCaricate::Conteggio() > 2 || Frame()->InRicerca();
 }
 
 // ---- Frame events ------------------------------------------------------------------
 
-void frmSigleIva::InizializzaForm(QString &cDatabase, quint8 &nInput)
-{
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
-}
-
 void frmSigleIva::InizializzaInput(DatiScheda &aDati)
 {
-    const QString azienda = mDittaInLinea::ConnessioneAzienda;
-
-    cDato &codice = aDati[DatoCodice];
-    codice.ControlloAssociato(txtCodice);
-    codice.Etichetta(QStringLiteral("Codice"));
-    codice.TipoInput(cDato::InputTesto);
-    codice.LunghezzaMassima(5);
-    codice.SenzaSpazi(true);
-    codice.Maiuscolo(true);
-    codice.Obbligatorio(true);
-    codice.Direttiva(DirettiveCampo::CodiceEsistente(azienda, ArchivioSigleIva::QueryCodiceEsistente()));
-
-    cDato &descrizione = aDati[DatoDescrizione];
-    descrizione.ControlloAssociato(txtDescrizione);
-    descrizione.Etichetta(QStringLiteral("Descrizione"));
-    descrizione.TipoInput(cDato::InputTesto);
-    descrizione.LunghezzaMassima(50);
-    descrizione.Obbligatorio(true);
-
-    cDato &aliquota = aDati[DatoAliquota];
-    aliquota.ControlloAssociato(txtAliquota);
-    aliquota.Etichetta(QStringLiteral("Aliquota"));
-    aliquota.TipoInput(cDato::InputDecimale);
-    aliquota.Decimali(2);
-    aliquota.LunghezzaMassima(5);
-    aliquota.ValoreMinimo(0);
-    aliquota.ValoreMassimo(100);
-
-    aDati[DatoNatura].ControlloAssociato(cmbNatura);
-
-    cDato &sigla = aDati[DatoSigla];
-    sigla.ControlloAssociato(txtSigla);
-    sigla.Etichetta(QStringLiteral("Sigla in contabilità"));
-    sigla.TipoInput(cDato::InputTesto);
-    sigla.LunghezzaMassima(5);
-    sigla.SenzaSpazi(true);
-    sigla.Maiuscolo(true);
-
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    aDati[DatoCodice].Direttiva(
+        DirettiveCampo::CodiceEsistente(mDittaInLinea::ConnessioneAzienda, ArchivioSigleIva::QueryCodiceEsistente()));
     cDato &esenzione = aDati[DatoTipoEsenzione];
-    esenzione.ControlloAssociato(txtTipoEsenzione);
-    esenzione.Etichetta(QStringLiteral("Tipo Esenzione"));
-    esenzione.TipoInput(cDato::InputTesto);
-    esenzione.LunghezzaMassima(7);
-    esenzione.SenzaSpazi(true);
-    esenzione.Maiuscolo(true);
     esenzione.LegaElencoF4(frmMain::Istanza(), QStringLiteral("ElencoASWSigleIvaF4"), txtTipoEsenzione, etcLabel[6]);
     esenzione.Direttiva(DirettiveCampo::VerificaCodice(
         MainModulo::ConnessioneTabelle, ArchivioSigleIva::QueryTipoEsenzione(), etcLabel[6], QStringLiteral("Des")));
-
-    aDati[DatoMarcaBollo].ControlloAssociato(chkMarcaBollo);
 }
 
 void frmSigleIva::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
@@ -291,7 +256,7 @@ void frmSigleIva::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &
             cambia->setAttribute(Qt::WA_DeleteOnClose);
             cambia->ImpostaSiglaDaCambiare(TestoColonnaCorrente(0).trimmed(), TestoColonnaCorrente(1).trimmed());
             RegistroFinestre::MostraModale(cambia);
-            m_frame->RileggeDatabase();
+            Frame()->RileggeDatabase();
         } else {
             // Asks first, and has the list re-read through the company session.
             mDittaInLinea::AggiornaSigleIva(mDittaInLinea::ConnessioneAzienda, true);
@@ -302,7 +267,7 @@ void frmSigleIva::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &
         const bool soloNuove = mDittaInLinea::ValoriSessione(ChiaveNuovo).toString().isEmpty();
         mDittaInLinea::ValoreSessione(ChiaveNuovo, soloNuove ? ChiaveNuovo : QString());
         AggiornaPannelloSigle();
-        m_frame->RileggeDatabase();
+        Frame()->RileggeDatabase();
     }
 }
 
@@ -317,12 +282,7 @@ void frmSigleIva::SchedaAzzera(DatiScheda &, QString &)
 void frmSigleIva::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
 {
     txtCodice->setEnabled(false);
-    std::optional<SiglaIva> sigla;
-    try {
-        sigla = Archivio().Leggi(IDRecord);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(descrizioneErrore(e), tqSistema::vbExclamation, windowTitle());
-    }
+    const std::optional<SiglaIva> sigla = Archivio().Leggi(IDRecord);
     if (!sigla)
         return;
     aDati[DatoCodice].Valore(sigla->codice.trimmed());
@@ -367,29 +327,30 @@ void frmSigleIva::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annu
 
 void frmSigleIva::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    Annulla = true;
-    const QString codice = TestoColonnaCorrente(0);
-    const QString descrizione = TestoColonnaCorrente(1);
-    try {
-        ArchivioSigleIva archivio = Archivio();
-        if (const auto uso = archivio.Utilizzo(codice); uso != ArchivioSigleIva::Uso::Nessuno) {
-            tqSistema::Messaggio(ArchivioSigleIva::MessaggioUso(uso), tqSistema::vbExclamation, windowTitle());
-            return;
-        }
-        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della sigla iva"), codice,
-                                                  descrizione, this))
-            return;
-        archivio.Elimina(IDRecord);
-        Annulla = false;
-    } catch (const std::exception &e) {
-        if (rifiutata(e))
-            tqSistema::Messaggio(descrizioneErrore(e), tqSistema::vbExclamation, windowTitle());
-        else
-            tqSistema::Messaggio(QStringLiteral("Errore durante l'eliminazione della Sigla Iva, l'operazione viene "
-                                                "annullata!") +
-                                     Acapo + Acapo + QLatin1Char('(') + descrizioneErrore(e) + QLatin1Char(')'),
-                                 tqSistema::vbCritical, QStringLiteral("ERRORE"));
-    }
+    // A delete that fails is told as a failed operation; a refusal of the store as it is.
+    bool fallita = false;
+    EliminaConDomanda(
+        QStringLiteral("Confermi l'eliminazione della sigla iva"),
+        [this] {
+            const auto uso = Archivio().Utilizzo(TestoColonnaCorrente(0));
+            return uso == ArchivioSigleIva::Uso::Nessuno ? QString() : ArchivioSigleIva::MessaggioUso(uso);
+        },
+        [this, IDRecord, &fallita] {
+            try {
+                Archivio().Elimina(IDRecord);
+            } catch (const std::exception &e) {
+                if (rifiutata(e))
+                    throw;
+                fallita = true;
+                tqSistema::Messaggio(QStringLiteral("Errore durante l'eliminazione della Sigla Iva, l'operazione "
+                                                    "viene annullata!") +
+                                         Acapo + Acapo + QLatin1Char('(') + descrizioneErrore(e) + QLatin1Char(')'),
+                                     tqSistema::vbCritical, QStringLiteral("ERRORE"));
+            }
+        },
+        Annulla);
+    if (fallita)
+        Annulla = true;
 }
 
 void frmSigleIva::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8)
@@ -400,6 +361,8 @@ void frmSigleIva::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8)
 
 void frmSigleIva::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 {
+    if (nControllo == DatoTipoEsenzione)
+        txtTipoEsenzione_Validate();
     if (nControllo != tqFrame::TuttaLaScheda)
         return;
     const int natura = cmbNatura->currentIndex();
@@ -425,34 +388,12 @@ void frmSigleIva::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControllo)
 
 // ---- Control events -----------------------------------------------------------------
 
-void frmSigleIva::ValidaCampo(quint8 nDato)
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *campo = m_frame->aDati(nDato).ControlloAssociato();
-    if (!campo || !campo->isVisible() || !campo->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
-}
-
 void frmSigleIva::txtTipoEsenzione_Validate()
 {
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato() || !txtTipoEsenzione->isEnabled())
-        return;
-    ValidaCampo(DatoTipoEsenzione);
     const QString testo = txtTipoEsenzione->text();
     if (testo.isEmpty())
         return;
-    std::optional<RiferimentoNormativo> riferimento;
-    try {
-        riferimento = Archivio().Riferimento(testo);
-    } catch (const std::exception &e) {
-        tqSistema::Messaggio(descrizioneErrore(e), tqSistema::vbExclamation, windowTitle());
-        return;
-    }
+    const std::optional<RiferimentoNormativo> riferimento = Archivio().Riferimento(testo);
     if (!riferimento)
         return;
     // The nature digit after "N"; a reference without one leaves the nature as it is.
@@ -507,5 +448,5 @@ void frmSigleIva::AggiornaPannelloSigle()
     const bool soloNuove = !mDittaInLinea::ValoriSessione(ChiaveNuovo).toString().isEmpty();
     mDittaInLinea::ValoreSessione(ChiavePannello, HtmlPannello(soloNuove));
     // The panel's link runs its command as the page's links do (the frame follows links of HTML areas).
-    m_frame->RisolviMacro();
+    Frame()->RisolviMacro();
 }

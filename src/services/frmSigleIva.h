@@ -1,17 +1,12 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "services/ArchivioSigleIva.h"
-
-#include <QHash>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableView;
-class tqExplorerBar;
 
 // "Sigle Iva": the VAT codes of the company in line, with their natures and
 // exemption references. The list (only the codes valid from 2021 at first,
@@ -21,15 +16,13 @@ class tqExplorerBar;
 // codes up to the exemption references of the code tables. The window holds
 // the screen and its events; what it reads and writes goes through
 // ArchivioSigleIva.
-class frmSigleIva : public QWidget, public tqExplorerBarHost
+class frmSigleIva : public FinestraRecord
 {
     Q_OBJECT
 
 public:
     explicit frmSigleIva(QWidget *parent = nullptr);
     ~frmSigleIva() override;
-
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
 
     // The company session's way to this window (ServiziAzienda::SigleIva):
     // registered once at start-up.
@@ -41,7 +34,6 @@ public:
     // soloNuove); its link runs the command "Nuovo".
     static QString HtmlPannello(bool soloNuove);
 
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
@@ -53,14 +45,13 @@ public:
 
 private:
     ArchivioSigleIva Archivio() const;
-    QLabel *Etichetta(QWidget *scheda, int indice, const QString &testo = QString());
     // Code and description of the list's current row ("" when none).
     QString TestoColonnaCorrente(int colonna) const;
     // The commands that act beyond the list are refused while the window
     // serves as a lookup list (a third window is loaded).
     bool InRicerca() const;
 
-    void ValidaCampo(quint8 nDato);
+    // The exemption reference left: the nature and the stamp follow it.
     void txtTipoEsenzione_Validate();
     void txtAliquota_Change();
     void cmbNatura_Click();
@@ -68,8 +59,6 @@ private:
     void ImpostaNatura(int posizione);
     void AggiornaPannelloSigle();
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QLineEdit *txtCodice = nullptr;
     QLineEdit *txtDescrizione = nullptr;
     QLineEdit *txtAliquota = nullptr;
@@ -77,7 +66,4 @@ private:
     QLineEdit *txtSigla = nullptr;
     QLineEdit *txtTipoEsenzione = nullptr;
     QCheckBox *chkMarcaBollo = nullptr;
-    QLabel *etcLabel[7] = {};
-
-    bool m_inValidazione = false;
 };

@@ -1,16 +1,14 @@
 #include "services/frmStatistiche.h"
 
 #include "common/DateItaliane.h"
-#include "common/Errore.h"
 #include "common/Orologio.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
-#include "framework/DirettiveCampo.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
+#include "services/CampiPrestazioni.h"
 #include "services/StampaStatistiche.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,12 +20,6 @@
 namespace tg = tqGestioneTabelle;
 
 namespace {
-
-const QString Didascalia = QStringLiteral("Elenco prestazioni");
-
-// The window's size in twips.
-constexpr int Larghezza = 9600;
-constexpr int Altezza = 6600;
 
 enum : quint8 {
     DatoDa = 0,
@@ -43,19 +35,42 @@ enum : quint8 {
     NumeroDati
 };
 
+// The service and the grouping are set up by CampiPrestazioni.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoDa,
+     .controllo = "txtDa",
+     .etichetta = "Data inizio",
+     .tipoInput = cDato::InputData,
+     .obbligatorio = true},
+    {.n = DatoA, .controllo = "txtA", .etichetta = "Data fine", .tipoInput = cDato::InputData},
+    {.n = DatoOrdinePrestazione, .controllo = "optPrestazione", .etichetta = "Ordine per prestazione"},
+    {.n = DatoOrdineRaggruppamento, .controllo = "optRaggruppamento", .etichetta = "Ordine per raggruppamento"},
+    {.n = DatoSelezionePrestazione, .controllo = "chkPrestazione", .etichetta = "Seleziona prestazione"},
+    {.n = DatoPrestazione, .controllo = "txtPrestazione", .etichetta = "Prestazione", .controllaAllUscita = true},
+    {.n = DatoSelezioneRaggruppamento, .controllo = "chkRaggruppamento", .etichetta = "Seleziona raggruppamento"},
+    {.n = DatoRaggruppamento,
+     .controllo = "txtRaggruppamento",
+     .etichetta = "Raggruppamento",
+     .controllaAllUscita = true},
+    {.n = DatoDettaglio, .controllo = "chkDettaglio", .etichetta = "Dettaglio movimenti"},
+    {.n = DatoCliente, .controllo = "chkCliente", .etichetta = "Dettaglio movimenti per cliente"},
+};
+
 } // namespace
 
-frmStatistiche::frmStatistiche(QWidget *parent) : QWidget(parent, Qt::Window)
+frmStatistiche::frmStatistiche(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmStatistiche"),
+                      .didascalia = QStringLiteral("Elenco prestazioni"),
+                      .larghezza = 9600,
+                      .altezza = 6600,
+                      .numeroDati = NumeroDati,
+                      .elenco = false},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmStatistiche"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    auto *scheda = new QGroupBox(this);
-    corInput0 = scheda;
+    auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g = new QGridLayout(corInput0);
-    const auto casella = [this](const char *nome) {
+    const auto casella = [corInput0](const char *nome) {
         auto *t = new QLineEdit(corInput0);
         t->setObjectName(QString::fromLatin1(nome));
         return t;
@@ -68,7 +83,7 @@ frmStatistiche::frmStatistiche(QWidget *parent) : QWidget(parent, Qt::Window)
     optPrestazione->setObjectName(QStringLiteral("optPrestazione"));
     optRaggruppamento = new QRadioButton(QStringLiteral("Sigla Raggruppamento"), corInput0);
     optRaggruppamento->setObjectName(QStringLiteral("optRaggruppamento"));
-    const auto spunta = [this](const char *nome, const QString &testo) {
+    const auto spunta = [corInput0](const char *nome, const QString &testo) {
         auto *c = new QCheckBox(testo, corInput0);
         c->setObjectName(QString::fromLatin1(nome));
         return c;
@@ -78,20 +93,20 @@ frmStatistiche::frmStatistiche(QWidget *parent) : QWidget(parent, Qt::Window)
     chkDettaglio = spunta("chkDettaglio", QStringLiteral("Dettaglio movimenti"));
     chkCliente = spunta("chkCliente", QStringLiteral("Dettaglio movimenti per cliente"));
 
-    g->addWidget(Etichetta(-1, QStringLiteral("Fatture dalla data")), 0, 0);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("Fatture dalla data")), 0, 0);
     g->addWidget(txtDa, 0, 1);
-    g->addWidget(Etichetta(-1, QStringLiteral("alla data")), 0, 2);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("alla data")), 0, 2);
     g->addWidget(txtA, 0, 3);
-    g->addWidget(Etichetta(-1, QStringLiteral("Prospetto statistico per:")), 1, 0, 1, 4);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("Prospetto statistico per:")), 1, 0, 1, 4);
     g->addWidget(optPrestazione, 2, 0);
     g->addWidget(chkPrestazione, 2, 1);
     g->addWidget(txtPrestazione, 2, 2);
-    g->addWidget(Etichetta(1), 2, 3, 1, 2);
+    g->addWidget(Etichetta(corInput0, 1), 2, 3, 1, 2);
     g->addWidget(optRaggruppamento, 3, 0);
     g->addWidget(chkRaggruppamento, 3, 1);
     g->addWidget(txtRaggruppamento, 3, 2);
-    g->addWidget(Etichetta(0), 3, 3, 1, 2);
-    g->addWidget(Etichetta(-1, QStringLiteral("Tipo di prospetto:")), 4, 0, 1, 4);
+    g->addWidget(Etichetta(corInput0, 0), 3, 3, 1, 2);
+    g->addWidget(Etichetta(corInput0, -1, QStringLiteral("Tipo di prospetto:")), 4, 0, 1, 4);
     g->addWidget(chkDettaglio, 5, 0, 1, 2);
     g->addWidget(chkCliente, 6, 0, 1, 2);
     g->setColumnStretch(4, 1);
@@ -104,94 +119,23 @@ frmStatistiche::frmStatistiche(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(chkPrestazione, &QCheckBox::toggled, this, &frmStatistiche::chkPrestazione_Click);
     connect(chkRaggruppamento, &QCheckBox::toggled, this, &frmStatistiche::chkRaggruppamento_Click);
     connect(optPrestazione, &QRadioButton::toggled, this, &frmStatistiche::opzioni_Click);
-    connect(txtPrestazione, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoPrestazione); });
-    connect(txtRaggruppamento, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoRaggruppamento); });
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
     // The card stays after each print.
-    m_frame->ContinuaSuConferma = true;
+    Frame()->ContinuaSuConferma = true;
 }
 
 frmStatistiche::~frmStatistiche() = default;
 
-QLabel *frmStatistiche::Etichetta(int indice, const QString &testo)
-{
-    auto *l = new QLabel(testo, corInput0);
-    l->setTextFormat(Qt::PlainText);
-    if (indice >= 0) {
-        l->setObjectName(QStringLiteral("etcLabel%1").arg(indice));
-        etcLabel[indice] = l;
-    }
-    return l;
-}
-
 // ---- Frame events ------------------------------------------------------------------
-
-void frmStatistiche::InizializzaForm(QString &, quint8 &nInput)
-{
-    nInput = NumeroDati;
-}
 
 void frmStatistiche::InizializzaInput(DatiScheda &aDati)
 {
-    const QString db = mDittaInLinea::ConnessioneAzienda;
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    CampiPrestazioni::ImpostaPrestazione(aDati[DatoPrestazione], etcLabel[1],
+                                         CampiPrestazioni::ElencoPrestazioni::Prestazioni);
 
-    cDato &da = aDati[DatoDa];
-    da.ControlloAssociato(txtDa);
-    da.Etichetta(QStringLiteral("Data inizio"));
-    da.TipoInput(cDato::InputData);
-    da.Obbligatorio(true);
-
-    cDato &a = aDati[DatoA];
-    a.ControlloAssociato(txtA);
-    a.Etichetta(QStringLiteral("Data fine"));
-    a.TipoInput(cDato::InputData);
-
-    const struct
-    {
-        quint8 dato;
-        QWidget *controllo;
-        const char *etichetta;
-    } scelte[] = {{DatoOrdinePrestazione, optPrestazione, "Ordine per prestazione"},
-                  {DatoOrdineRaggruppamento, optRaggruppamento, "Ordine per raggruppamento"},
-                  {DatoSelezionePrestazione, chkPrestazione, "Seleziona prestazione"},
-                  {DatoSelezioneRaggruppamento, chkRaggruppamento, "Seleziona raggruppamento"},
-                  {DatoDettaglio, chkDettaglio, "Dettaglio movimenti"},
-                  {DatoCliente, chkCliente, "Dettaglio movimenti per cliente"}};
-    for (const auto &s : scelte) {
-        aDati[s.dato].ControlloAssociato(s.controllo);
-        aDati[s.dato].Etichetta(QString::fromUtf8(s.etichetta));
-    }
-
-    cDato &prestazione = aDati[DatoPrestazione];
-    prestazione.ControlloAssociato(txtPrestazione);
-    prestazione.Etichetta(QStringLiteral("Prestazione"));
-    prestazione.TipoInput(cDato::InputTesto);
-    prestazione.LunghezzaMassima(12);
-    prestazione.Maiuscolo(true);
-    prestazione.SenzaSpazi(true);
-    prestazione.LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoPrestazioni(txtPrestazione, etcLabel[1]);
-    });
-    prestazione.Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"), etcLabel[1],
-        QStringLiteral("Descrizione")));
-
-    cDato &raggruppamento = aDati[DatoRaggruppamento];
-    raggruppamento.ControlloAssociato(txtRaggruppamento);
-    raggruppamento.Etichetta(QStringLiteral("Raggruppamento"));
-    raggruppamento.TipoInput(cDato::InputTesto);
-    raggruppamento.SenzaSpazi(true);
-    raggruppamento.LunghezzaMassima(6);
-    raggruppamento.Maiuscolo(true);
-    raggruppamento.LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoRaggruppamenti(txtRaggruppamento, etcLabel[0]);
-    });
-    raggruppamento.Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM Raggruppamenti WHERE Trim(Codice)='@VALORE'"), etcLabel[0],
-        QStringLiteral("Descrizione")));
+    CampiPrestazioni::ImpostaRaggruppamento(aDati[DatoRaggruppamento], etcLabel[0]);
 }
 
 void frmStatistiche::SchedaAzzera(DatiScheda &aDati, QString &)
@@ -223,25 +167,19 @@ void frmStatistiche::SchedaValidate(DatiScheda &, bool &Annulla, quint8 nControl
     }
 }
 
-void frmStatistiche::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
+void frmStatistiche::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
     const ParametriStatistiche parametri = Parametri();
     const DettaglioStatistiche dettaglio = Dettaglio();
-    try {
-        const Statistica statistica = ArchivioStatistiche(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda))
-                                          .Calcola(parametri, dettaglio);
-        if (statistica.righe.isEmpty()) {
-            tqSistema::Messaggio(QStringLiteral("Nessuna prestazione nel periodo richiesto!"), tqSistema::vbExclamation,
-                                 windowTitle());
-            return;
-        }
-        (void)StampaStatistiche(this, parametri, dettaglio, statistica);
-    } catch (const std::exception &e) {
-        Annulla = true;
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
+    // A failure goes to the frame: told, the card stays.
+    const Statistica statistica =
+        ArchivioStatistiche(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Calcola(parametri, dettaglio);
+    if (statistica.righe.isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Nessuna prestazione nel periodo richiesto!"), tqSistema::vbExclamation,
                              windowTitle());
+        return;
     }
+    (void)StampaStatistiche(this, parametri, dettaglio, statistica);
 }
 
 ParametriStatistiche frmStatistiche::Parametri() const
@@ -270,19 +208,6 @@ DettaglioStatistiche frmStatistiche::Dettaglio() const
 }
 
 // ---- Control events -----------------------------------------------------------------
-
-void frmStatistiche::ValidaCampo(quint8 nDato)
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *campo = m_frame->aDati(nDato).ControlloAssociato();
-    if (!campo || !campo->isVisible() || !campo->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
-}
 
 void frmStatistiche::chkCliente_Click()
 {

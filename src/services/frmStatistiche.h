@@ -1,22 +1,19 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "services/ArchivioStatistiche.h"
-
-#include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class tqExplorerBar;
 
 // "Elenco prestazioni": how much was invoiced in a period for each service
 // or statistical grouping, with each line's share of the period, printed
 // with the movements or the customers behind each line when asked. One
 // input card and no list; its OK computes (ArchivioStatistiche) and prints
 // (StampaStatistiche), and the card stays for the next run. Nothing is written.
-class frmStatistiche : public QWidget, public tqExplorerBarHost
+class frmStatistiche : public FinestraRecord
 {
     Q_OBJECT
 
@@ -24,9 +21,6 @@ public:
     explicit frmStatistiche(QWidget *parent = nullptr);
     ~frmStatistiche() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaModificata(DatiScheda &aDati, bool &lModificata) override;
@@ -38,16 +32,12 @@ public:
     DettaglioStatistiche Dettaglio() const;
 
 private:
-    QLabel *Etichetta(int indice, const QString &testo = QString());
-    void ValidaCampo(quint8 nDato);
     void chkCliente_Click();
     void chkDettaglio_Click();
     void chkPrestazione_Click();
     void chkRaggruppamento_Click();
     void opzioni_Click();
 
-    tqExplorerBar *m_frame = nullptr;
-    QWidget *corInput0 = nullptr;
     QLineEdit *txtDa = nullptr;
     QLineEdit *txtA = nullptr;
     QRadioButton *optPrestazione = nullptr;
@@ -58,6 +48,4 @@ private:
     QLineEdit *txtRaggruppamento = nullptr;
     QCheckBox *chkDettaglio = nullptr;
     QCheckBox *chkCliente = nullptr;
-    QLabel *etcLabel[2] = {};
-    bool m_inValidazione = false;
 };

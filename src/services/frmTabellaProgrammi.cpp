@@ -1,15 +1,10 @@
 #include "services/frmTabellaProgrammi.h"
 
-#include "common/Errore.h"
-#include "common/Percorsi.h"
-#include "common/Twip.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
-#include "framework/FinestraRecord.h"
-#include "framework/tqExplorerBar.h"
-#include "framework/tqModelloElenco.h"
+#include "services/CampiPrestazioni.h"
 #include "services/GrigliaAbbonati.h"
 
 #include <QCheckBox>
@@ -18,17 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableView>
 
 namespace tg = tqGestioneTabelle;
 
 namespace {
-
-const QString Didascalia = QStringLiteral("Programmi");
-
-// The window's size in twips.
-constexpr int Larghezza = 10800;
-constexpr int Altezza = 7200;
 
 enum : quint8 {
     DatoSigla = 0,
@@ -40,24 +28,46 @@ enum : quint8 {
     NumeroDati
 };
 
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoSigla,
+     .controllo = "txtSigla",
+     .etichetta = "Sigla",
+     .lunghezza = CampiPrestazioni::LunghezzaSigla,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoDescrizione,
+     .controllo = "txtDescrizione",
+     .etichetta = "Descrizione",
+     .lunghezza = 50,
+     .controllaAllUscita = true},
+    {.n = DatoRigaInFattura, .controllo = "txtRigaInFattura", .etichetta = "Descrizione in fattura"},
+    {.n = DatoAvviamento,
+     .controllo = "txtAvviamento",
+     .etichetta = "Avviamento",
+     .tipoInput = cDato::InputDecimale,
+     .lunghezza = 10,
+     .massimo = 9999999},
+    {.n = DatoContratto, .controllo = "chkContratto", .etichetta = "Contratto agente"},
+    {.n = DatoCodice, .controllo = "txtCodice", .etichetta = "Codice programma", .lunghezza = 30},
+};
+
 QLabel *etichetta(QWidget *scheda, const QString &testo)
 {
-    auto *l = new QLabel(testo, scheda);
-    l->setTextFormat(Qt::PlainText);
-    return l;
+    return FinestraRecord::NuovaEtichetta(scheda, -1, testo);
 }
 
 } // namespace
 
-frmTabellaProgrammi::frmTabellaProgrammi(QWidget *parent) : QWidget(parent, Qt::Window)
+frmTabellaProgrammi::frmTabellaProgrammi(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmTabellaProgrammi"),
+                      .didascalia = QStringLiteral("Programmi"),
+                      .larghezza = 10800,
+                      .altezza = 7200,
+                      .numeroDati = NumeroDati},
+                     parent)
 {
-    setObjectName(QStringLiteral("frmTabellaProgrammi"));
-    setWindowTitle(Didascalia);
-    Twip::DimensionaECentra(this, Larghezza, Altezza);
-
-    m_dbgElenco = new QTableView(this);
-    m_dbgElenco->setObjectName(QStringLiteral("dbgElenco"));
-
     // Input card 0: the programme.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -104,75 +114,23 @@ frmTabellaProgrammi::frmTabellaProgrammi(QWidget *parent) : QWidget(parent, Qt::
     grdInput1->ImpostaCodice([this] { return txtSigla->text(); });
     g1->addWidget(grdInput1, 0, 0);
 
-    connect(txtSigla, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoSigla); });
-    connect(txtDescrizione, &QLineEdit::editingFinished, this, [this] { ValidaCampo(DatoDescrizione); });
     connect(txtAvviamento, &QLineEdit::textChanged, this, &frmTabellaProgrammi::txtAvviamento_Change);
 
-    m_frame = new tqExplorerBar(this, this);
+    CreaFrame();
 }
 
-frmTabellaProgrammi::~frmTabellaProgrammi()
-{
-    FinestraRecord::ScollegaCampi(this);
-}
+frmTabellaProgrammi::~frmTabellaProgrammi() = default;
 
 ArchivioProgrammi frmTabellaProgrammi::Archivio() const
 {
     return ArchivioProgrammi(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
 }
 
-void frmTabellaProgrammi::Segnala(const std::exception &e)
-{
-    FinestraRecord::Segnala(e, this);
-}
-
-void frmTabellaProgrammi::InizializzaForm(QString &cDatabase, quint8 &nInput)
-{
-    cDatabase = FinestraRecord::DatabaseAzienda();
-    nInput = NumeroDati;
-}
-
 void frmTabellaProgrammi::InizializzaInput(DatiScheda &aDati)
 {
-    cDato &sigla = aDati[DatoSigla];
-    sigla.ControlloAssociato(txtSigla);
-    sigla.Etichetta(QStringLiteral("Sigla"));
-    sigla.TipoInput(cDato::InputTesto);
-    sigla.LunghezzaMassima(12);
-    sigla.Maiuscolo(true);
-    sigla.SenzaSpazi(true);
-    sigla.Obbligatorio(true);
-    sigla.Direttiva(DirettiveCampo::CodiceEsistente(
-        mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT ID FROM Programmi WHERE SiglaProgramma='@VALORE'")));
-
-    cDato &descrizione = aDati[DatoDescrizione];
-    descrizione.ControlloAssociato(txtDescrizione);
-    descrizione.Etichetta(QStringLiteral("Descrizione"));
-    descrizione.TipoInput(cDato::InputTesto);
-    descrizione.LunghezzaMassima(50);
-
-    cDato &riga = aDati[DatoRigaInFattura];
-    riga.ControlloAssociato(txtRigaInFattura);
-    riga.Etichetta(QStringLiteral("Descrizione in fattura"));
-    riga.TipoInput(cDato::InputTesto);
-
-    cDato &avviamento = aDati[DatoAvviamento];
-    avviamento.ControlloAssociato(txtAvviamento);
-    avviamento.Etichetta(QStringLiteral("Avviamento"));
-    avviamento.TipoInput(cDato::InputDecimale);
-    avviamento.Decimali(2);
-    avviamento.LunghezzaMassima(10);
-    avviamento.ValoreMassimo(9999999);
-
-    cDato &contratto = aDati[DatoContratto];
-    contratto.ControlloAssociato(chkContratto);
-    contratto.Etichetta(QStringLiteral("Contratto agente"));
-
-    cDato &codice = aDati[DatoCodice];
-    codice.ControlloAssociato(txtCodice);
-    codice.Etichetta(QStringLiteral("Codice programma"));
-    codice.TipoInput(cDato::InputTesto);
-    codice.LunghezzaMassima(30);
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    aDati[DatoSigla].Direttiva(
+        DirettiveCampo::CodiceEsistente(mDittaInLinea::ConnessioneAzienda, CampiPrestazioni::QueryCodicePrestazione()));
 }
 
 void frmTabellaProgrammi::SchedaAzzera(DatiScheda &, QString &)
@@ -187,19 +145,24 @@ void frmTabellaProgrammi::SchedaAzzera(DatiScheda &, QString &)
 void frmTabellaProgrammi::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
 {
     txtSigla->setEnabled(false);
-    try {
-        m_letto = Archivio().Leggi(IDRecord).value_or(Programma());
-    } catch (const std::exception &e) {
-        m_letto = Programma();
-        Segnala(e);
-    }
+    // A read that fails leaves the card empty (the frame tells why).
+    Mostra(aDati, Programma());
+    Mostra(aDati, Archivio().Leggi(IDRecord).value_or(Programma()));
+}
+
+void frmTabellaProgrammi::Mostra(DatiScheda &aDati, const Programma &programma)
+{
+    m_letto = programma;
     aDati[DatoSigla].Valore(m_letto.sigla);
     aDati[DatoDescrizione].Valore(m_letto.descrizione);
     aDati[DatoRigaInFattura].Valore(m_letto.rigaInFattura);
     aDati[DatoCodice].Valore(m_letto.codiceProgramma);
     aDati[DatoAvviamento].Valore(QVariant::fromValue(m_letto.importo));
     chkContratto->setChecked(m_letto.contrattoAgente);
-    grdInput1->Carica(m_letto.sigla);
+    if (m_letto.sigla.isEmpty())
+        grdInput1->Svuota();
+    else
+        grdInput1->Carica(m_letto.sigla);
 }
 
 void frmTabellaProgrammi::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
@@ -209,7 +172,7 @@ void frmTabellaProgrammi::SchedaValidate(DatiScheda &aDati, bool &, quint8 nCont
         aDati[DatoRigaInFattura].Valore(aDati[DatoDescrizione].Valore());
 }
 
-void frmTabellaProgrammi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annulla)
+void frmTabellaProgrammi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
 {
     Programma p;
     p.id = IDRecord;
@@ -219,57 +182,21 @@ void frmTabellaProgrammi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bo
     p.codiceProgramma = aDati[DatoCodice].Valore().toString();
     p.importo = Currency::daTesto(aDati[DatoAvviamento].Valore().toString()).value_or(Currency());
     p.contrattoAgente = chkContratto->isChecked();
-    qint32 id = 0;
-    try {
-        id = Archivio().Salva(p, m_letto);
-    } catch (const std::exception &e) {
-        if (FinestraRecord::CodiceDuplicato(e))
-            throw; // the frame asks as the code's check does
-        // Nothing stored: the card stays open with what was typed.
-        Annulla = true;
-        Segnala(e);
-        return;
-    }
-    IDRecord = id;
-    p.id = id;
+    // A refusal goes to the frame: nothing stored, the card stays as typed.
+    p.id = Archivio().Salva(p, m_letto);
+    IDRecord = p.id;
     m_letto = p;
     txtSigla->setEnabled(false);
 }
 
 void frmTabellaProgrammi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
 {
-    Annulla = true;
-    // The list's first two columns: the programme's code and description.
-    const QString codice = FinestraRecord::TestoElenco(m_frame, 0);
-    const QString descrizione = FinestraRecord::TestoElenco(m_frame, 1);
-    try {
-        ArchivioProgrammi archivio = Archivio();
-        if (archivio.HaAbbonamenti(IDRecord)) {
-            tqSistema::Messaggio(ArchivioProgrammi::MessaggioAbbonamentiCollegati, tqSistema::vbExclamation,
-                                 windowTitle());
-            return;
-        }
-        if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del programma"), codice,
-                                                  descrizione, this))
-            return;
-        archivio.Elimina(IDRecord);
-        Annulla = false;
-    } catch (const std::exception &e) {
-        Segnala(e);
-    }
-}
-
-void frmTabellaProgrammi::ValidaCampo(quint8 nDato)
-{
-    if (m_inValidazione || !m_frame || !m_frame->Inizializzato())
-        return;
-    QWidget *c = m_frame->aDati(nDato).ControlloAssociato();
-    if (!c || !c->isVisible() || !c->isEnabled())
-        return;
-    m_inValidazione = true;
-    bool cancel = false;
-    m_frame->DatiValidate(cancel, nDato);
-    m_inValidazione = false;
+    EliminaConDomanda(
+        QStringLiteral("Confermi l'eliminazione del programma"),
+        [this, IDRecord] {
+            return Archivio().HaAbbonamenti(IDRecord) ? ArchivioProgrammi::MessaggioAbbonamentiCollegati : QString();
+        },
+        [this, IDRecord] { Archivio().Elimina(IDRecord); }, Annulla);
 }
 
 void frmTabellaProgrammi::txtAvviamento_Change()

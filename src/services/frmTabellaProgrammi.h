@@ -1,17 +1,13 @@
 #pragma once
 
-#include "framework/tqExplorerBarHost.h"
+#include "framework/FinestraRecord.h"
 #include "services/ArchivioProgrammi.h"
-
-#include <QWidget>
 
 class GrigliaAbbonati;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableView;
-class tqExplorerBar;
 
 // "Programmi": the rows of Programmi from the angle of the programmes the
 // firm sells: code, description, invoice text, amount (Importo00, shown as
@@ -20,7 +16,7 @@ class tqExplorerBar;
 // their assistance (card 1, the grid grdInput1, GrigliaAbbonati). The
 // billing fields are left as they are. What the window reads and writes
 // goes through ArchivioProgrammi.
-class frmTabellaProgrammi : public QWidget, public tqExplorerBarHost
+class frmTabellaProgrammi : public FinestraRecord
 {
     Q_OBJECT
 
@@ -28,9 +24,6 @@ public:
     explicit frmTabellaProgrammi(QWidget *parent = nullptr);
     ~frmTabellaProgrammi() override;
 
-    tqExplorerBar *tqExplorerBar1() const { return m_frame; }
-
-    void InizializzaForm(QString &cDatabase, quint8 &nInput) override;
     void InizializzaInput(DatiScheda &aDati) override;
     void SchedaAzzera(DatiScheda &aDati, QString &cIntestazione) override;
     void SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &cIntestazione, quint8 &nScheda) override;
@@ -40,13 +33,11 @@ public:
 
 private:
     ArchivioProgrammi Archivio() const;
-    void Segnala(const std::exception &e);
-    void ValidaCampo(quint8 nDato);
     // An emptied amount shows "0"; a non-zero amount and its caption are bold.
     void txtAvviamento_Change();
+    // The programme read (or an empty one) on the card, and as m_letto.
+    void Mostra(DatiScheda &aDati, const Programma &programma);
 
-    tqExplorerBar *m_frame = nullptr;
-    QTableView *m_dbgElenco = nullptr;
     QLineEdit *txtSigla = nullptr;
     QLineEdit *txtDescrizione = nullptr;
     QPlainTextEdit *txtRigaInFattura = nullptr;
@@ -58,5 +49,4 @@ private:
 
     // The programme as it was read (or saved last): a save writes over these values.
     Programma m_letto;
-    bool m_inValidazione = false;
 };

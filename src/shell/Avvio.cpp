@@ -11,6 +11,7 @@
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
 #include "framework/FinestreF4.h"
+#include "framework/RegistraFinestra.h"
 #include "framework/tqMinimize.h"
 #include "platform/cGestioneUtenti.h"
 #include "platform/cGuidaInLinea.h"
@@ -120,26 +121,18 @@ void mostraErroreAvvio(const QString &testo)
 
 void RegistraFinestreShell(const std::vector<RegistrazioneCartella> &cartelle)
 {
-    RegistroFinestre::Registra(QStringLiteral("frmAbout"),
-                               [](QWidget *proprietario) { return new frmAbout(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmProprieta"),
-                               [](QWidget *proprietario) { return new frmProprieta(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmUpgrade"),
-                               [](QWidget *proprietario) { return new frmUpgrade(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmAvvertenzaAggiornamento"),
-                               [](QWidget *proprietario) { return new frmAvvertenzaAggiornamento(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmLocalizzazioneArchivi"),
-                               [](QWidget *proprietario) { return new frmLocalizzazioneArchivi(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmRicerca"),
-                               [](QWidget *proprietario) { return new frmRicerca(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmElencoTutorial"),
-                               [](QWidget *proprietario) { return new frmElencoTutorial(proprietario); });
-    RegistroFinestre::Registra(QStringLiteral("frmTeleAssistenza"),
-                               [](QWidget *proprietario) { return new frmTeleAssistenza(proprietario); });
-    // The lookup (F4) list windows of the frame.
     const auto registra = [](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
         RegistroFinestre::Registra(nome, std::move(fabbrica));
     };
+    RegistraFinestra<frmAbout>(registra, QStringLiteral("frmAbout"));
+    RegistraFinestra<frmProprieta>(registra, QStringLiteral("frmProprieta"));
+    RegistraFinestra<frmUpgrade>(registra, QStringLiteral("frmUpgrade"));
+    RegistraFinestra<frmAvvertenzaAggiornamento>(registra, QStringLiteral("frmAvvertenzaAggiornamento"));
+    RegistraFinestra<frmLocalizzazioneArchivi>(registra, QStringLiteral("frmLocalizzazioneArchivi"));
+    RegistraFinestra<frmRicerca>(registra, QStringLiteral("frmRicerca"));
+    RegistraFinestra<frmElencoTutorial>(registra, QStringLiteral("frmElencoTutorial"));
+    RegistraFinestra<frmTeleAssistenza>(registra, QStringLiteral("frmTeleAssistenza"));
+    // The lookup (F4) list windows of the frame.
     RegistraFinestreF4(registra);
     // The business folders, in building order.
     for (const RegistrazioneCartella &cartella : cartelle)

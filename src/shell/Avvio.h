@@ -14,7 +14,7 @@ namespace MainModulo {
 // registers the folder's windows through the function it is handed and
 // installs the folder's start-up hooks. main() hands them to Main, which
 // runs them at start-up right after the shell's own windows.
-// RegistrazioneFinestra is the window registry's entry (framework/FinestreF4.h).
+// RegistrazioneFinestra is the window registry's entry (framework/RegistraFinestra.h).
 using RegistrazioneCartella = std::function<void(const RegistrazioneFinestra &registra)>;
 
 // Registers the shell's own windows in the window registry: frmAbout,

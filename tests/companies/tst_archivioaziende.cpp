@@ -2,6 +2,7 @@
 // copies, on a real data folder; a company held open by a second program.
 #include "support/AmbienteAziende.h"
 
+#include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "companies/ArchivioAziende.h"
 #include "companies/mCataloghi.h"
@@ -17,6 +18,17 @@ using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
 namespace {
+
+// The text of the Errore the call throws; empty when it throws none.
+QString erroreDi(const std::function<void()> &chiamata)
+{
+    try {
+        chiamata();
+    } catch (const Errore &e) {
+        return e.Descrizione();
+    }
+    return QString();
+}
 
 QStringList righe(const QString &file, const QString &sql)
 {
@@ -49,6 +61,8 @@ private slots:
     void creaAziendaFallita_data();
     void creaAziendaFallita();
     void siglaOccupata();
+    void nuovaSiglaRifiutata_data();
+    void nuovaSiglaRifiutata();
     void duplicaAzienda();
     void duplicaAziendaCatalogoRifiuta();
     void eliminaAzienda();
@@ -59,9 +73,21 @@ private slots:
     void ricostruzioneERiapertura();
 
 private:
+    // What was told under the captions of the company windows and of the
+    // automatic copies (the store tells nothing: its windows do).
+    QStringList detti() const;
     void apriInLinea(const QString &codice);
     std::unique_ptr<AmbienteAziende> m_a;
 };
+
+QStringList TestArchivioAziende::detti() const
+{
+    QStringList t;
+    for (const QString &titolo : {ArchivioAziende::TitoloNuovo, ArchivioAziende::TitoloSalvaConNome,
+                                  ArchivioAziende::TitoloElimina, ArchivioAziende::TitoloRipristinoCopie})
+        t << m_a->testi(titolo);
+    return t;
+}
 
 void TestArchivioAziende::init()
 {
@@ -130,7 +156,7 @@ void TestArchivioAziende::creaAzienda()
     if (cartellaPresente)
         AmbienteAziende::scriviFile(m_a->cartelle.azienda(QStringLiteral("AB1C")) + QStringLiteral("nota.txt"));
 
-    QVERIFY(ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), QStringLiteral("Studio D'Amico & C."), mettiInLinea));
+    ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), QStringLiteral("Studio D'Amico & C."), mettiInLinea);
 
     const QString file = m_a->cartelle.fileAzienda(QStringLiteral("AB1C"));
     QCOMPARE(righe(file, QStringLiteral("SELECT Codice, Descrizione, Aliquota, SiglaContabilita, Natura, "
@@ -147,8 +173,8 @@ void TestArchivioAziende::creaAzienda()
              QStringList(QStringLiteral("AB1C|Studio D'Amico & C.|Fattura|Nota di Credito|Fattura Pro-forma|"
                                         "Oggetto della prestazione")));
     QVERIFY(m_a->righeCatalogo().contains(QStringLiteral("AB1C|Studio D'Amico & C.|STUDIODAMICOC|0|0")));
-    QCOMPARE(m_a->testi(ArchivioAziende::TitoloNuovo),
-             QStringList(QStringLiteral("Azienda AB1C - Studio D'Amico & C. creata con successo!")));
+    // The store tells nothing: the window does.
+    QCOMPARE(detti(), QStringList());
     if (cartellaPresente)
         QVERIFY(QFileInfo::exists(m_a->cartelle.azienda(QStringLiteral("AB1C")) + QStringLiteral("nota.txt")));
     if (mettiInLinea) {
@@ -184,10 +210,10 @@ void TestArchivioAziende::creaAziendaFallita()
     // A name longer than its field makes the company data fail.
     const QString nome = catalogoChiuso ? QStringLiteral("Studio") : QString(61, QLatin1Char('n'));
 
-    QVERIFY(!ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), nome, true));
+    QCOMPARE(erroreDi([&] { ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), nome, true); }),
+             QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"));
 
-    QCOMPARE(m_a->testi(ArchivioAziende::TitoloNuovo),
-             QStringList(QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!")));
+    QCOMPARE(detti(), QStringList());
     QVERIFY(m_a->righeCatalogo().isEmpty());
     QVERIFY(!QFileInfo::exists(cartella + QStringLiteral("Velmorasti.db")));
     // What was there before stays; a folder the creation made goes.
@@ -213,6 +239,53 @@ void TestArchivioAziende::siglaOccupata()
     QVERIFY(!ArchivioAziende::SiglaOccupata(QStringLiteral("ABC3")));
 }
 
+// The store checks a new code again and throws what the window would have
+// said: nothing is written, and the company in line stays open.
+void TestArchivioAziende::nuovaSiglaRifiutata_data()
+{
+    QTest::addColumn<bool>("duplica");
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("nuova, esistente") << false << "ABC"
+                                      << "È già stata creata un'azienda con sigla ABC.";
+    QTest::newRow("nuova, non valida") << false << "CON"
+                                       << "Sigla azienda non valida: 'CON'";
+    QTest::newRow("copia, esistente") << true << "ABC"
+                                      << "Sigla azienda già esistente!";
+    QTest::newRow("copia, cartella presente") << true << "VUOTA"
+                                              << "Sigla azienda già esistente!";
+    QTest::newRow("copia, non valida") << true << "CON"
+                                       << "Sigla azienda non valida: 'CON'";
+}
+
+void TestArchivioAziende::nuovaSiglaRifiutata()
+{
+    QFETCH(bool, duplica);
+    QFETCH(QString, codice);
+    QFETCH(QString, messaggio);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    QVERIFY(QDir().mkpath(m_a->ditte() + QStringLiteral("VUOTA")));
+    mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), QStringLiteral("ABC"),
+                             QStringLiteral("Studio Rossi"));
+    apriInLinea(QStringLiteral("ABC"));
+    const QStringList voci = m_a->vociDitte();
+
+    QCOMPARE(ArchivioAziende::RifiutoNuovaSigla(codice, duplica), messaggio);
+    QCOMPARE(erroreDi([&] {
+                 if (duplica)
+                     ArchivioAziende::DuplicaAzienda(codice);
+                 else
+                     ArchivioAziende::CreaAzienda(codice, QStringLiteral("Altra"), true);
+             }),
+             messaggio);
+
+    QCOMPARE(m_a->vociDitte(), voci);
+    QCOMPARE(m_a->righeCatalogo().size(), 1);
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+    QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
+    QCOMPARE(detti(), QStringList());
+}
+
 void TestArchivioAziende::duplicaAzienda()
 {
     m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
@@ -222,10 +295,9 @@ void TestArchivioAziende::duplicaAzienda()
                              QStringLiteral("Studio Rossi"));
     apriInLinea(QStringLiteral("ABC"));
 
-    QVERIFY(ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")));
+    ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2"));
 
-    QCOMPARE(m_a->testi(ArchivioAziende::TitoloSalvaConNome),
-             QStringList(QStringLiteral("Azienda duplicata con successo!")));
+    QCOMPARE(detti(), QStringList());
     QCOMPARE(m_a->righeCatalogo(), QStringList({QStringLiteral("ABC|Studio Rossi|STUDIOROSSI|0|0"),
                                                 QStringLiteral("ABC2|Copia di Studio Rossi|COPIADISTUDIOROSSI|0|0")}));
     QCOMPARE(AmbienteAziende::contenuto(m_a->cartelle.fileAzienda(QStringLiteral("ABC2"))),
@@ -248,10 +320,10 @@ void TestArchivioAziende::duplicaAziendaCatalogoRifiuta()
                                    "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
     apriInLinea(QStringLiteral("ABC"));
 
-    QVERIFY(!ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")));
+    QCOMPARE(erroreDi([] { ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")); }),
+             QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"));
 
-    QCOMPARE(m_a->testi(ArchivioAziende::TitoloSalvaConNome),
-             QStringList(QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!")));
+    QCOMPARE(detti(), QStringList());
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
     QCOMPARE(m_a->righeCatalogo().size(), 1);
     QCOMPARE(catalogo.LivelloTransazione(), 0);
@@ -277,10 +349,9 @@ void TestArchivioAziende::eliminaAzienda()
     mCataloghi::AggiungiRiga(catalogo, QStringLiteral("XYZ"), QStringLiteral("Altra"));
     apriInLinea(QStringLiteral("ABC"));
 
-    QVERIFY(ArchivioAziende::EliminaAzienda());
+    ArchivioAziende::EliminaAzienda();
 
-    QCOMPARE(m_a->testi(ArchivioAziende::TitoloElimina),
-             QStringList(QStringLiteral("Azienda ABC - Studio Rossi eliminata con successo!")));
+    QCOMPARE(detti(), QStringList());
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC.BAK")));
     // The company's files and attachments, without the exchange folders nor anything of the earlier copy.
     QStringList voci = QDir(copia).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -311,13 +382,12 @@ void TestArchivioAziende::eliminaAziendaRinominaFallita()
     md::ChiudiAzienda(false, false);
     QVERIFY(QDir().rename(m_a->cartelle.azienda(QStringLiteral("ABC")), m_a->ditte() + QStringLiteral("ALTROVE")));
 
-    QVERIFY(!ArchivioAziende::EliminaAzienda());
+    const QString errore = erroreDi([] { ArchivioAziende::EliminaAzienda(); });
 
-    const QStringList testi = m_a->testi(ArchivioAziende::TitoloElimina);
-    QCOMPARE(testi.size(), 1);
-    QVERIFY(testi.first().startsWith(
-        QStringLiteral("Errore durante l'eliminazione dell'azienda \r\nABC - Studio Rossi\r\n(")));
-    QVERIFY(testi.first().endsWith(QStringLiteral("): l'operazione è stata annullata!")));
+    QVERIFY(
+        errore.startsWith(QStringLiteral("Errore durante l'eliminazione dell'azienda \r\nABC - Studio Rossi\r\n(")));
+    QVERIFY(errore.endsWith(QStringLiteral("): l'operazione è stata annullata!")));
+    QCOMPARE(detti(), QStringList());
     QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("ABC.BAK"), QStringLiteral("ALTROVE")}));
     QVERIFY(QFileInfo::exists(copia + QStringLiteral("Allegati/00002/b.txt")));
     QCOMPARE(m_a->righeCatalogo().size(), 1);
@@ -340,7 +410,9 @@ void TestArchivioAziende::ripristinaCopie()
     vecchio.close();
     apriInLinea(QStringLiteral("ABC"));
 
-    QVERIFY(ArchivioAziende::RipristinaCopieAutomatiche(QStringLiteral("ABC")));
+    QStringList avvisi;
+    QVERIFY(ArchivioAziende::RipristinaCopieAutomatiche(QStringLiteral("ABC"), avvisi));
+    QVERIFY(avvisi.isEmpty());
 
     QCOMPARE(righe(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("SELECT Denominazione FROM DatiStudio")),
              QStringList(QStringLiteral("Studio Rossi")));
@@ -351,7 +423,7 @@ void TestArchivioAziende::ripristinaCopie()
     // The company in line open again: no message.
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
     QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
-    QVERIFY(m_a->testi(QStringLiteral("Ripristino automatico copie")).isEmpty());
+    QCOMPARE(detti(), QStringList());
 }
 
 void TestArchivioAziende::aziendaInUsoDaAltroProgramma()
@@ -374,21 +446,20 @@ void TestArchivioAziende::aziendaInUsoDaAltroProgramma()
     QVERIFY(BloccoAzienda::InUso(abc));
 
     // F12: nothing put back, and said so.
-    QVERIFY(!ArchivioAziende::RipristinaCopieAutomatiche(QStringLiteral("ABC")));
+    QStringList avvisi;
+    QCOMPARE(erroreDi([&] { (void)ArchivioAziende::RipristinaCopieAutomatiche(QStringLiteral("ABC"), avvisi); }),
+             QStringLiteral("Ripristino non effettuato: l'azienda ABC è in uso da parte di un altro utente."));
     QCOMPARE(righe(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("SELECT Denominazione FROM DatiStudio")),
              QStringList(QStringLiteral("Dopo")));
-    QCOMPARE(
-        m_a->testi(QStringLiteral("Ripristino automatico copie")),
-        QStringList(QStringLiteral("Ripristino non effettuato: l'azienda ABC è in uso da parte di un altro utente.")));
 
     // The delete: the message of a failed rename, nothing changed.
     m_a->servizi.azzera();
     apriInLinea(QStringLiteral("ABC"));
-    QVERIFY(!ArchivioAziende::EliminaAzienda());
-    QCOMPARE(m_a->testi(ArchivioAziende::TitoloElimina),
-             QStringList(QStringLiteral("Errore durante l'eliminazione dell'azienda \r\nABC - Dopo\r\n(70 Permesso "
-                                        "negato: l'azienda è in uso da parte di un altro utente): l'operazione è stata "
-                                        "annullata!")));
+    QCOMPARE(erroreDi([] { ArchivioAziende::EliminaAzienda(); }),
+             QStringLiteral("Errore durante l'eliminazione dell'azienda \r\nABC - Dopo\r\n(70 Permesso "
+                            "negato: l'azienda è in uso da parte di un altro utente): l'operazione è stata "
+                            "annullata!"));
+    QCOMPARE(detti(), QStringList());
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
     QCOMPARE(m_a->righeCatalogo().size(), 1);
 
@@ -398,7 +469,7 @@ void TestArchivioAziende::aziendaInUsoDaAltroProgramma()
     QCOMPARE(altro.exitCode(), 0);
     QVERIFY(!BloccoAzienda::InUso(abc));
     apriInLinea(QStringLiteral("ABC"));
-    QVERIFY(ArchivioAziende::EliminaAzienda());
+    ArchivioAziende::EliminaAzienda();
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC.BAK")));
 }
 
@@ -417,7 +488,9 @@ void TestArchivioAziende::ricostruzioneERiapertura()
     if (memorizzata.isEmpty())
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, md::ChiaveDittaInLinea, QStringLiteral(" "));
 
-    QCOMPARE(ArchivioAziende::RicostruisciCatalogoERiapri(), !memorizzata.isEmpty());
+    QList<mCataloghi::Avviso> avvisi;
+    QCOMPARE(ArchivioAziende::RicostruisciCatalogoERiapri(avvisi), !memorizzata.isEmpty());
+    QVERIFY(avvisi.isEmpty());
 
     QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("ABC|Studio Rossi|STUDIOROSSI|0|0")));
     QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));

@@ -2,6 +2,7 @@
 // real data folder, and the frame of the earlier product's conversion.
 #include "support/AmbienteAziende.h"
 
+#include "common/Errore.h"
 #include "companies/mCataloghi.h"
 #include "database/CatalogoAziende.h"
 #include "shell/Avvio.h"
@@ -84,11 +85,19 @@ void TestCataloghi::ricostruzione()
     tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo)
         .Esegui(QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave) VALUES ('OLD', 'x', 'X')"));
 
-    mCataloghi::RicostruisciElencoAziende();
+    const QList<mCataloghi::Avviso> avvisi = mCataloghi::RicostruisciElencoAziende();
 
     QCOMPARE(m_a->righeCatalogo(), QStringList({QStringLiteral("ABC|Rossi & C. S.r.l.|ROSSICSRL|1|0"),
                                                 QStringLiteral("ABC.BAKUP|Bianchi|BIANCHI|0|1")}));
-    const QStringList testi = m_a->testi();
+    // The rebuild tells nothing itself: its notices are returned.
+    QVERIFY(m_a->testi(mCataloghi::TitoloRicostruzione).isEmpty());
+    QVERIFY(!m_a->testi().contains(QStringLiteral(
+        "Errore nell'apertura dell'azienda con codice 'GUASTA'; l'azienda non verrà aggiunto al catalogo!")));
+    QStringList testi;
+    for (const mCataloghi::Avviso &a : avvisi) {
+        testi << a.testo;
+        QCOMPARE(a.grave, a.testo.startsWith(QStringLiteral("Errore nell'apertura")));
+    }
     QVERIFY2(testi.contains(QStringLiteral(
                  "Errore nell'apertura dell'azienda con codice 'GUASTA'; l'azienda non verrà aggiunto al catalogo!")),
              qPrintable(testi.join(QLatin1Char('\n'))));
@@ -119,24 +128,31 @@ void TestCataloghi::ricostruzioneMinuscole()
     if (maiuscoleOccupate)
         m_a->creaAzienda(QStringLiteral("XYZ"), QStringLiteral("Maiuscola"));
 
-    mCataloghi::RicostruisciElencoAziende();
+    const QList<mCataloghi::Avviso> avvisi = mCataloghi::RicostruisciElencoAziende();
 
     // The code names its folder.
     QCOMPARE(m_a->righeCatalogo(), QStringList(maiuscoleOccupate ? QStringLiteral("XYZ|Maiuscola|MAIUSCOLA|0|0")
                                                                  : QStringLiteral("XYZ|Minuscola|MINUSCOLA|0|0")));
     QCOMPARE(m_a->vociDitte(), maiuscoleOccupate ? QStringList({QStringLiteral("XYZ"), QStringLiteral("xyz")})
                                                  : QStringList({QStringLiteral("XYZ")}));
-    QCOMPARE(m_a->servizi.messaggi.size(), maiuscoleOccupate ? 1 : 0);
+    QCOMPARE(avvisi.size(), maiuscoleOccupate ? 1 : 0);
     if (maiuscoleOccupate)
-        QVERIFY(m_a->servizi.messaggi.first().testo.contains(QStringLiteral("'xyz'")));
+        QVERIFY(avvisi.first().testo.contains(QStringLiteral("'xyz'")));
+    QVERIFY(m_a->servizi.messaggi.isEmpty());
 }
 
 void TestCataloghi::conversioneNonDisponibile()
 {
     m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Rossi"));
     mCataloghi::RicostruisciElencoAziende();
-    mCataloghi::ImportaArchiviPrecedenti(false);
-    QCOMPARE(m_a->testi(), QStringList(mCataloghi::MessaggioConversioneNonDisponibile));
+    QString rifiuto;
+    try {
+        mCataloghi::ImportaArchiviPrecedenti(false);
+    } catch (const Errore &e) {
+        rifiuto = e.Descrizione();
+    }
+    QCOMPARE(rifiuto, mCataloghi::MessaggioConversioneNonDisponibile);
+    QVERIFY(m_a->testi().isEmpty());
     // Nothing changed, nothing closed.
     QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
     QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("ABC|Rossi|ROSSI|0|0")));

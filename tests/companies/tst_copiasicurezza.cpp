@@ -4,8 +4,10 @@
 // open by a second program, and the names of a hand-made archive.
 #include "support/AmbienteAziende.h"
 
+#include "common/Errore.h"
 #include "common/tqVersioni.h"
 #include "companies/ArchivioAziende.h"
+#include "companies/ComandiCopie.h"
 #include "companies/mBackupRestore.h"
 #include "companies/mCataloghi.h"
 #include "platform/cArchivioCopia.h"
@@ -74,6 +76,7 @@ private slots:
     void copiaSicurezza();
     void copiaSicurezzaFileBloccato_data();
     void copiaSicurezzaFileBloccato();
+    void copiaSicurezzaChiedeAlChiamante();
     void ripristino();
     void ripristinoAziendaInUso_data();
     void ripristinoAziendaInUso();
@@ -136,8 +139,8 @@ void TestCopiaSicurezza::aggiungiAlCatalogo(const QString &codice, const QString
 void TestCopiaSicurezza::copia(const QList<br::VoceAzienda> &elenco, bool conDocumenti)
 {
     md::ChiudiAzienda(false, true);
-    QVERIFY(br::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true, conDocumenti,
-                                   elenco));
+    QVERIFY(ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true,
+                                             conDocumenti, elenco));
     m_a->servizi.azzera();
 }
 
@@ -162,10 +165,10 @@ void TestCopiaSicurezza::copiaSicurezza()
     altro.exec("BEGIN IMMEDIATE");
     altro.exec("UPDATE DatiStudio SET Denominazione = 'In corso'");
 
-    QVERIFY(br::CreaCopiaSicurezza(QStringLiteral("Backup azienda - Backup documenti standard"), destinazione(),
-                                   QStringLiteral("uno\r\ndue\r\ntre"), true, true,
-                                   {{QStringLiteral("a-12"), QStringLiteral("Studio Rossi"), true},
-                                    {QStringLiteral("B"), QStringLiteral("Non scelta"), false}}));
+    QVERIFY(ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup azienda - Backup documenti standard"),
+                                             destinazione(), QStringLiteral("uno\r\ndue\r\ntre"), true, true,
+                                             {{QStringLiteral("a-12"), QStringLiteral("Studio Rossi"), true},
+                                              {QStringLiteral("B"), QStringLiteral("Non scelta"), false}}));
     altro.exec("ROLLBACK");
 
     QCOMPARE(m_a->servizi.messaggi.size(), 0);
@@ -185,6 +188,34 @@ void TestCopiaSicurezza::copiaSicurezza()
     QVERIFY(commento.contains(QStringLiteral("\"note\":\"uno; due; tre\"")));
     QVERIFY(commento.contains(QStringLiteral("\"descrizione\":\"Azienda a-12 Studio Rossi\"")));
     QVERIFY(commento.contains(QStringLiteral("\"descrizione\":\"Logo personalizzato stampa azienda a-12\"")));
+}
+
+// The backup itself shows nothing: its failure goes to the caller's Decisione,
+// and Interrompi throws the text the command shows.
+void TestCopiaSicurezza::copiaSicurezzaChiedeAlChiamante()
+{
+    m_a->creaAzienda(QStringLiteral("A"), QStringLiteral("Prima"));
+    const QString a = m_a->cartelle.azienda(QStringLiteral("A"));
+    Esegui(a + QStringLiteral("Velmorasti.db"), QStringLiteral("VACUUM INTO ?"), {a + QStringLiteral("Zeta.db")});
+    QVERIFY(QDir().mkpath(tqVersioni::CartellaTemp() + QStringLiteral("{STUDIO}{A}Zeta.db")));
+    QStringList chiesti;
+    QString errore;
+    try {
+        br::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true, false,
+                               {{QStringLiteral("A"), QStringLiteral("Prima"), true}}, [&](const QString &testo) {
+                                   chiesti << testo;
+                                   return br::Scelta::Interrompi;
+                               });
+    } catch (const Errore &e) {
+        errore = e.Descrizione();
+    }
+    QDir().rmdir(tqVersioni::CartellaTemp() + QStringLiteral("{STUDIO}{A}Zeta.db"));
+
+    QCOMPARE(errore, QStringLiteral("Copia di sicurezza interrotta!"));
+    QCOMPARE(chiesti.size(), 1);
+    QVERIFY(chiesti.first().startsWith(QStringLiteral("Errore durante il backup dell'azienda A:")));
+    QVERIFY(m_a->servizi.messaggi.isEmpty());
+    QVERIFY(!QFileInfo::exists(archivio()));
 }
 
 void TestCopiaSicurezza::copiaSicurezzaFileBloccato_data()
@@ -212,9 +243,9 @@ void TestCopiaSicurezza::copiaSicurezzaFileBloccato()
     for (quint8 r : risposte)
         m_a->servizi.risposte.enqueue(r);
 
-    QCOMPARE(br::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true, false,
-                                    {{QStringLiteral("A"), QStringLiteral("Prima"), true},
-                                     {QStringLiteral("B"), QStringLiteral("Seconda"), true}}),
+    QCOMPARE(ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true, false,
+                                              {{QStringLiteral("A"), QStringLiteral("Prima"), true},
+                                               {QStringLiteral("B"), QStringLiteral("Seconda"), true}}),
              riuscita);
     QDir().rmdir(tqVersioni::CartellaTemp() + QStringLiteral("{STUDIO}{A}Zeta.db"));
 
@@ -276,7 +307,7 @@ void TestCopiaSicurezza::ripristino()
     AmbienteAziende::scriviFile(documenti() + QStringLiteral("y.rtf"), "solo qui");
     apriInLinea(QStringLiteral("B"));
 
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
 
     QCOMPARE(testi(), QStringList());
     // B's copy kept before stays; this restore keeps B under the next free name.
@@ -334,7 +365,7 @@ void TestCopiaSicurezza::ripristinoAziendaInUso()
     QCOMPARE(altro.readLine().trimmed(), QByteArray("APERTA"));
     m_a->servizi.risposte.enqueue(risposta);
 
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
     altro.closeWriteChannel();
     QVERIFY(altro.waitForFinished(60000));
 
@@ -412,7 +443,7 @@ void TestCopiaSicurezza::ripristinoNomi()
     QCOMPARE(zip_close(z), 0);
     const QStringList prima = QDir(m_a->cartelle.radice()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
 
     // The whole company comes back whatever the odd entry.
     QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("A1|Prima|PRIMA|0|0")));

@@ -3,6 +3,7 @@
 // and the next backup or restore clears it away.
 #include "support/AmbienteAziende.h"
 
+#include "companies/ComandiCopie.h"
 #include "companies/mBackupRestore.h"
 #include "companies/mCataloghi.h"
 #include "platform/cArchivioCopia.h"
@@ -49,8 +50,8 @@ int copiaInterrotta(const QString &radice, double soglia)
         segnala("SCRITTURA");
         ::sleep(60); // killed here
     });
-    return br::CreaCopiaSicurezza(QStringLiteral("Backup"), radice + QStringLiteral("backup/"), QString(), true, false,
-                                  {{QStringLiteral("A1"), QStringLiteral("Prima"), true}})
+    return ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup"), radice + QStringLiteral("backup/"), QString(),
+                                            true, false, {{QStringLiteral("A1"), QStringLiteral("Prima"), true}})
                ? 0
                : 1;
 }
@@ -68,7 +69,7 @@ int ripristinoInterrotto(const QString &radice, const QString &archivio)
     });
     cArchivioCopia::ImpostaSceltaArchivio([archivio](QWidget *, const QString &) { return archivio; });
     cArchivioCopia::ImpostaSceltaGruppi([](QWidget *, QList<cArchivioCopia::Gruppo> &) { return true; });
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
     return 0;
 }
 
@@ -150,8 +151,8 @@ void TestCopieInterrotte::cleanup()
 void TestCopieInterrotte::copia()
 {
     md::ChiudiAzienda(false, true);
-    QVERIFY(br::CreaCopiaSicurezza(QStringLiteral("Backup"), destinazione(), QString(), true, false,
-                                   {{QStringLiteral("A1"), QStringLiteral("Prima"), true}}));
+    QVERIFY(ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup"), destinazione(), QString(), true, false,
+                                             {{QStringLiteral("A1"), QStringLiteral("Prima"), true}}));
     m_a->servizi.azzera();
 }
 
@@ -214,7 +215,7 @@ void TestCopieInterrotte::ripristinoInterrotto()
     QCOMPARE(m_a->testi(), QStringList());
 
     // The next restore clears it away and restores.
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
     QCOMPARE(m_a->testi(QStringLiteral("Fine")), QStringList());
     QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A1"), QStringLiteral("A1.BAK"), QStringLiteral("B")}));
     QCOMPARE(denominazione(a1), QStringLiteral("Prima"));

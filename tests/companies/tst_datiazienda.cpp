@@ -65,6 +65,8 @@ private slots:
     void digitazione();
     void validazioneCampo_data();
     void validazioneCampo();
+    void validazioneCampoPoiOk_data();
+    void validazioneCampoPoiOk();
     void caricamento();
     void giroCompleto();
     void salvataggioValori();
@@ -396,6 +398,48 @@ void TestDatiAzienda::validazioneCampo()
     QTest::keyClick(t, Qt::Key_Tab);
     QTRY_COMPARE(testi(), QStringList{messaggio});
     QCOMPARE(QApplication::focusWidget(), t);
+}
+
+// OK pressed straight from a field whose leave refuses it: the refusal is
+// told once, and the card stays open on the field.
+void TestDatiAzienda::validazioneCampoPoiOk_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("email") << "txtEmail"
+                           << "studio"
+                           << "Email non valida in assenza del carattere '@'";
+    QTest::newRow("email trasmittente") << "txtTXEmail"
+                                        << "studio"
+                                        << "Email non valida in assenza del carattere '@'";
+    QTest::newRow("causale ritenuta") << "txtTipoRA"
+                                      << "ZZ"
+                                      << "Causale Pagamento RA inesistente!";
+}
+
+void TestDatiAzienda::validazioneCampoPoiOk()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    QFETCH(QString, messaggio);
+    auto *w = apri();
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *t = w->findChild<QLineEdit *>(campo);
+    w->tqExplorerBar1()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
+    t->setFocus();
+    t->selectAll();
+    m_az->a().servizi.azzera();
+    QTest::keyClicks(t, valore);
+    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), t);
+    QTest::qWait(50);
+    QCOMPARE(testi(), QStringList{messaggio});
+    QVERIFY(m_w && m_w->isVisible());
+    QCOMPARE(m_az->valore(QStringLiteral("SELECT Email FROM DatiFatturaElettronica")).toString(),
+             QStringLiteral("studio@rossi.it"));
 }
 
 void TestDatiAzienda::caricamento()

@@ -2,6 +2,7 @@
 // box, the checks of their cards and the company lookup.
 #include "support/AmbienteAziende.h"
 
+#include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
 #include "companies/frmApri.h"
 #include "companies/frmElimina.h"
@@ -35,6 +36,8 @@ private slots:
     void nuovoAziendaEsistente();
     void siglaNonValida_data();
     void siglaNonValida();
+    void esitoMostrato_data();
+    void esitoMostrato();
     void eliminaConfermaErrata_data();
     void eliminaConfermaErrata();
     void apriScelta();
@@ -43,6 +46,7 @@ private slots:
     void apriF12_data();
     void apriF12();
     void apriF9NonDisponibile();
+    void apriF11Avvisi();
 
 private:
     template <class F> F *apri();
@@ -162,6 +166,89 @@ void TestFinestre::siglaNonValida()
     QVERIFY(w && w->isVisible());
     QVERIFY(!m_a->vociDitte().contains(codice, Qt::CaseInsensitive));
     QCOMPARE(m_a->righeCatalogo().size(), 0);
+}
+
+// What the store did, or the specific reason it could not, reaches the
+// window's message box: a failure as a fault, a success as information,
+// under the window's caption; the window closes in both cases.
+void TestFinestre::esitoMostrato_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<bool>("guasto");
+    QTest::addColumn<QString>("inizio"); // the message begins so
+    QTest::addColumn<int>("icona");
+    QTest::newRow("nuova") << "frmNuovo" << false << "Azienda AB1C - Studio creata con successo!"
+                           << int(tqSistema::vbInformation);
+    QTest::newRow("nuova, catalogo chiuso")
+        << "frmNuovo" << true << "Creazione azienda NON effettuata: errore durante la creazione dei dati!"
+        << int(tqSistema::vbCritical);
+    QTest::newRow("salva con nome") << "frmSalvaConNome" << false << "Azienda duplicata con successo!"
+                                    << int(tqSistema::vbInformation);
+    QTest::newRow("salva con nome, catalogo rifiuta")
+        << "frmSalvaConNome" << true << "Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"
+        << int(tqSistema::vbCritical);
+    QTest::newRow("elimina") << "frmElimina" << false << "Azienda ABC - Studio Rossi eliminata con successo!"
+                             << int(tqSistema::vbInformation);
+    QTest::newRow("elimina, cartella sparita")
+        << "frmElimina" << true << "Errore durante l'eliminazione dell'azienda \r\nABC - Studio Rossi\r\n("
+        << int(tqSistema::vbCritical);
+}
+
+void TestFinestre::esitoMostrato()
+{
+    QFETCH(QString, finestra);
+    QFETCH(bool, guasto);
+    QFETCH(QString, inizio);
+    QFETCH(int, icona);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    tg::Connessione &catalogo = tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo);
+    mCataloghi::AggiungiRiga(catalogo, QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
+    md::ApriAzienda(true);
+
+    QPointer<QWidget> w;
+    QPushButton *ok = nullptr;
+    if (finestra == QLatin1String("frmNuovo")) {
+        auto *f = apri<frmNuovo>();
+        QVERIFY(f);
+        w = f;
+        ok = f->tqExplorerBar1()->ButtonOK();
+        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB1C"));
+        f->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Studio"));
+        if (guasto)
+            tg::ChiudiDatabase(MainModulo::ConnessioneCatalogo);
+    } else if (finestra == QLatin1String("frmSalvaConNome")) {
+        auto *f = apri<frmSalvaConNome>();
+        QVERIFY(f);
+        w = f;
+        ok = f->tqExplorerBar1()->ButtonOK();
+        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("ABC2"));
+        if (guasto)
+            catalogo.Esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON ElencoAziende "
+                                           "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
+    } else {
+        auto *f = apri<frmElimina>();
+        QVERIFY(f);
+        w = f;
+        ok = f->tqExplorerBar1()->ButtonOK();
+        f->findChild<QLineEdit *>(QStringLiteral("txtDescrizione"))->setText(ArchivioAziende::ConfermaEliminazione);
+        if (guasto) {
+            md::ChiudiAzienda(false, false);
+            QVERIFY(
+                QDir().rename(m_a->cartelle.azienda(QStringLiteral("ABC")), m_a->ditte() + QStringLiteral("ALTROVE")));
+        }
+    }
+    const QString titolo = w->windowTitle();
+    m_a->servizi.azzera();
+    ok->setFocus();
+    QTest::mouseClick(ok, Qt::LeftButton);
+
+    QTRY_VERIFY(!w);
+    QVERIFY(!m_a->servizi.messaggi.isEmpty());
+    const tqSistema::RichiestaMessaggio &m = m_a->servizi.messaggi.last();
+    QVERIFY2(m.testo.startsWith(inizio), qPrintable(m.testo));
+    QCOMPARE(m.stile & 0x70, icona);
+    QCOMPARE(m.titolo, titolo);
 }
 
 void TestFinestre::eliminaConfermaErrata_data()
@@ -326,4 +413,40 @@ void TestFinestre::apriF9NonDisponibile()
 }
 
 QTEST_MAIN(TestFinestre)
+// F11: what the rebuild has to tell reaches the message box, in order, each
+// with its icon and heading, and the list shows the rebuilt catalogue.
+void TestFinestre::apriF11Avvisi()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    m_a->creaAzienda(QStringLiteral("xyz"), QStringLiteral("Minuscola"));
+    m_a->creaAzienda(QStringLiteral("XYZ"), QStringLiteral("Maiuscola"));
+    mCataloghi::RicostruisciElencoAziende();
+    QPointer<frmApri> w = apri<frmApri>();
+    QVERIFY(w);
+    // A damaged company appears after the window was opened.
+    QFile guasta(m_a->cartelle.fileAzienda(QStringLiteral("GUASTA")));
+    QVERIFY(QDir().mkpath(QFileInfo(guasta).path()));
+    QVERIFY(guasta.open(QIODevice::WriteOnly));
+    guasta.write(QByteArray("SQLite format 3") + QByteArray(4000, '\x7f'));
+    guasta.close();
+    m_a->servizi.azzera();
+
+    QTest::keyClick(w, Qt::Key_F11);
+
+    const QString cartella = QStringLiteral("La cartella 'xyz' non è stata aggiunta al catalogo: esiste già la "
+                                            "cartella 'XYZ'.");
+    const QString apertura = QStringLiteral(
+        "Errore nell'apertura dell'azienda con codice 'GUASTA'; l'azienda non verrà aggiunto al catalogo!");
+    const QStringList testi = m_a->testi();
+    const auto indice = [&testi](const QString &t) { return testi.indexOf(t); };
+    QVERIFY2(indice(apertura) >= 0 && indice(cartella) > indice(apertura),
+             qPrintable(testi.join(QStringLiteral(" || "))));
+    QCOMPARE(m_a->servizi.messaggi.at(indice(cartella)).titolo, mCataloghi::TitoloRicostruzione);
+    QCOMPARE(m_a->servizi.messaggi.at(indice(cartella)).stile & 0x70, int(tqSistema::vbExclamation));
+    QCOMPARE(m_a->servizi.messaggi.at(indice(apertura)).titolo, QString());
+    QCOMPARE(m_a->servizi.messaggi.at(indice(apertura)).stile & 0x70, int(tqSistema::vbCritical));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(m_a->righeCatalogo().size(), 2);
+}
+
 #include "tst_finestre.moc"

@@ -4,6 +4,7 @@
 // keeps are never removed by a later one.
 #include "support/AmbienteAziende.h"
 
+#include "companies/ComandiCopie.h"
 #include "companies/mBackupRestore.h"
 #include "companies/mCataloghi.h"
 #include "platform/cArchivioCopia.h"
@@ -182,9 +183,9 @@ void TestRipristinoVerificato::installazioneConCopia()
     AmbienteAziende::scriviFile(documenti() + QStringLiteral("x.rtf"), "documento dell'archivio");
     mCataloghi::RicostruisciElencoAziende();
     md::ChiudiAzienda(false, true);
-    QVERIFY(br::CreaCopiaSicurezza(QStringLiteral("Backup"), destinazione(), QString(), true, true,
-                                   {{QStringLiteral("B"), QStringLiteral("Seconda archivio"), true},
-                                    {QStringLiteral("A1"), QStringLiteral("Prima archivio"), true}}));
+    QVERIFY(ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup"), destinazione(), QString(), true, true,
+                                             {{QStringLiteral("B"), QStringLiteral("Seconda archivio"), true},
+                                              {QStringLiteral("A1"), QStringLiteral("Prima archivio"), true}}));
 
     // This installation since.
     Esegui(a1 + QStringLiteral("Velmorasti.db"), QStringLiteral("UPDATE DatiStudio SET Denominazione = 'Prima qui'"));
@@ -298,7 +299,7 @@ void TestRipristinoVerificato::archivioGuasto()
     const QStringList prima = istantanea(m_a->cartelle.dati());
     const QStringList catalogo = m_a->righeCatalogo();
 
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
 
     // Said once, with the reason.
     const QStringList testi = m_a->testi(QStringLiteral("Fine"));
@@ -327,7 +328,7 @@ void TestRipristinoVerificato::copieConservate()
     installazioneConCopia();
     const QString a1 = m_a->cartelle.azienda(QStringLiteral("A1"));
 
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
     QCOMPARE(m_a->testi(QStringLiteral("Fine")), QStringList());
     QCOMPARE(denominazione(a1 + QStringLiteral("Velmorasti.db")), QStringLiteral("Prima archivio"));
     QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("A1.BAK/Velmorasti.db")), QStringLiteral("Prima qui"));
@@ -343,7 +344,7 @@ void TestRipristinoVerificato::copieConservate()
     // first copy, which stays whole.
     const QStringList primaCopia = istantanea(m_a->ditte() + QStringLiteral("A1.BAK"));
     Esegui(a1 + QStringLiteral("Velmorasti.db"), QStringLiteral("UPDATE DatiStudio SET Denominazione = 'Terza'"));
-    br::RipristinaCopiaSicurezza();
+    ComandiCopie::RipristinaCopiaSicurezza();
     QCOMPARE(m_a->testi(QStringLiteral("Fine")), QStringList());
     QCOMPARE(istantanea(m_a->ditte() + QStringLiteral("A1.BAK")), primaCopia);
     QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("A1.2.BAK/Velmorasti.db")), QStringLiteral("Terza"));

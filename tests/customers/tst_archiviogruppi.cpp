@@ -6,28 +6,13 @@
 #include "common/Errore.h"
 #include "customers/ArchivioGruppi.h"
 
-#include <QProcess>
 #include <QtTest>
-
-#include <cstdio>
 
 namespace tg = tqGestioneTabelle;
 
 Q_DECLARE_METATYPE(Gruppo)
 
 namespace {
-
-// Child: another PC running one statement with its values on the company database.
-int altroPc(const QString &file, const QString &sql, const QStringList &valori)
-{
-    auto c = tg::Connessione::Apri(file);
-    QVariantList parametri;
-    for (const QString &v : valori)
-        parametri << v;
-    c->Esegui(sql, parametri);
-    c->Chiudi();
-    return 0;
-}
 
 } // namespace
 
@@ -53,8 +38,6 @@ private slots:
     void righeStampa();
 
 private:
-    // Runs a statement as another PC does: a process of its own.
-    void altroPc(const QString &sql, const QStringList &valori);
     ArchivioGruppi archivio() const { return ArchivioGruppi(m_a->connessione()); }
     std::unique_ptr<AziendaGruppi> m_a;
 };
@@ -67,17 +50,6 @@ void TestArchivioGruppi::init()
 void TestArchivioGruppi::cleanup()
 {
     m_a.reset();
-}
-
-void TestArchivioGruppi::altroPc(const QString &sql, const QStringList &valori)
-{
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(QStringList{QStringLiteral("--altro-pc"), m_a->fileAzienda(), sql} + valori);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start();
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
 }
 
 void TestArchivioGruppi::salva_data()
@@ -124,7 +96,7 @@ void TestArchivioGruppi::salva()
     QCOMPARE(letto->sigla, QStringLiteral("NORD"));
 
     if (!altro.isEmpty())
-        altroPc(altro, valori);
+        QCOMPARE(m_a->altroPcInProcesso(altro, valori), 0);
     modifica.id = id;
     try {
         QCOMPARE(archivio().Salva(modifica, *letto), id);
@@ -153,7 +125,9 @@ void TestArchivioGruppi::nuovoCodiceEsistente()
 {
     QFETCH(QString, registrato);
     QFETCH(bool, rifiutato);
-    altroPc(QStringLiteral("INSERT INTO Gruppi (Sigla, Descrizione) VALUES (?, 'Altro PC')"), {registrato});
+    QCOMPARE(m_a->altroPcInProcesso(QStringLiteral("INSERT INTO Gruppi (Sigla, Descrizione) VALUES (?, 'Altro PC')"),
+                                    {registrato}),
+             0);
     try {
         archivio().Salva(Gruppo{0, QStringLiteral("NORD"), QStringLiteral("Clienti del nord"), QString()});
         QVERIFY2(!rifiutato, "salvataggio non rifiutato");
@@ -274,7 +248,7 @@ void TestArchivioGruppi::togliNominativo()
     m_a->cliente(20, QStringLiteral("Beta spa"), QStringLiteral("NORD"));
     QCOMPARE(archivio().Nominativi(QStringLiteral("NORD")).size(), 2);
     if (!altro.isEmpty())
-        altroPc(altro, {});
+        QCOMPARE(m_a->altroPcInProcesso(altro, {}), 0);
     try {
         archivio().TogliNominativo(QStringLiteral("NORD"), codice);
         QVERIFY(errore.isEmpty());
@@ -341,23 +315,6 @@ void TestArchivioGruppi::righeStampa()
     QCOMPARE(lette, righe);
 }
 
-int main(int argc, char **argv)
-{
-    try {
-        if (argc >= 4 && qstrcmp(argv[1], "--altro-pc") == 0) {
-            QStringList valori;
-            for (int i = 4; i < argc; ++i)
-                valori << QString::fromLocal8Bit(argv[i]);
-            return altroPc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), valori);
-        }
-    } catch (const Errore &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
-        return 5;
-    }
-    QApplication app(argc, argv);
-    TestArchivioGruppi prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
+VELMORASTI_MAIN_CON_ALTRO_PC(TestArchivioGruppi)
 
 #include "tst_archiviogruppi.moc"

@@ -6,6 +6,7 @@
 #include "support/ArchiviClienteDiProva.h"
 #include "support/ClienteDiProva.h"
 #include "support/FinestraRubricaDiProva.h"
+#include "support/ParolePdf.h"
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -335,12 +335,9 @@ void TestComandiRubrica::stampaPerNomeDaUnNomeDigitato()
     cMotoreStampa::TogliProva();
     QCOMPARE(m_f->azienda.messaggi.testi(), QStringList());
     QVERIFY(!file.isEmpty());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file.first(), QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(60000));
     QStringList codici;
     static const QRegularExpression riga(QStringLiteral("^\\s*(\\d+)\\s+\\S"));
-    for (const QString &r : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString &r : ParolePdf::Testo(file.first()).split(QLatin1Char('\n')))
         if (const auto m = riga.match(r); m.hasMatch())
             codici << m.captured(1);
     // Dangelo Luca comes before D'Angelo Mario by search key: out of the range.

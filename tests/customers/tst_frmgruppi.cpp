@@ -1,46 +1,25 @@
 // The customer-groups window offscreen, driven by its controls' names and
 // its frame: a new group and its members card, members added, moved and
 // taken out, the delete refused while members remain, the printed list.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
-#include "support/FinestraConAltroPc.h"
+#include "support/FinestraDiProva.h"
+#include "support/ParolePdf.h"
 
-#include "common/tqGestioneAccessoMenu.h"
 #include "customers/ArchivioGruppi.h"
 #include "customers/frmGruppi.h"
 #include "customers/frmGruppiF4.h"
-#include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
-#include "framework/tqAmbienteFrame.h"
 #include "framework/tqExplorerBar.h"
-#include "framework/tqMenuLaterale.h"
 #include "framework/tqModelloElenco.h"
 #include "platform/cMotoreStampa.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
-
-namespace {
-
-using AmbienteProva = AmbienteFinestre;
-
-QString Testo(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 class TestFrmGruppi : public QObject
 {
@@ -64,83 +43,33 @@ private slots:
     void elencoF4();
 
 private:
-    frmGruppi *apri();
-    void comando(const QString &titolo);
-    void apriGruppo(qint32 id);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    QStringList righeGriglia() const;
-    QString codiceCorrente() const;
+    // The members of the group, as "code|name".
+    QStringList righeGriglia() const { return m_f->righe(QStringLiteral("grdInput1"), {0, 1}); }
+    template <class T> T *controllo(const char *nome) const { return m_f->controllo<T>(QString::fromLatin1(nome)); }
 
     std::unique_ptr<AziendaGruppi> m_a;
-    std::unique_ptr<AmbienteProva> m_ambiente;
-    QPointer<frmGruppi> m_w;
+    std::unique_ptr<FinestraDiProva<frmGruppi>> m_f;
 };
 
 void TestFrmGruppi::init()
 {
     m_a = std::make_unique<AziendaGruppi>();
     m_a->copiaPagine();
-    m_ambiente = std::make_unique<AmbienteProva>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmGruppi>>(&m_a->messaggi);
 }
 
 void TestFrmGruppi::cleanup()
 {
-    delete m_w;
+    m_f.reset();
     cMotoreStampa::TogliProva();
-    m_ambiente.reset();
     m_a.reset();
-}
-
-frmGruppi *TestFrmGruppi::apri()
-{
-    m_w = new frmGruppi;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestFrmGruppi::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-void TestFrmGruppi::apriGruppo(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
-}
-
-QStringList TestFrmGruppi::righeGriglia() const
-{
-    const QAbstractItemModel *m = controllo<QTableView>("grdInput1")->model();
-    QStringList righe;
-    for (int r = 0; r < m->rowCount(); ++r)
-        righe << m->index(r, 0).data().toString() + QLatin1Char('|') + m->index(r, 1).data().toString();
-    return righe;
-}
-
-QString TestFrmGruppi::codiceCorrente() const
-{
-    const QModelIndex i = controllo<QTableView>("grdInput1")->currentIndex();
-    return i.isValid() ? i.siblingAtColumn(0).data().toString() : QString();
 }
 
 void TestFrmGruppi::nuovoGruppo()
 {
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
     QCOMPARE(f->Visualizza(), 2);
     auto *sigla = controllo<QLineEdit>("txtSigla");
     QVERIFY(sigla->isEnabled());
@@ -161,7 +90,7 @@ void TestFrmGruppi::nuovoGruppo()
     if (f->Visualizza() == 2)
         QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
     m_a->messaggi.azzera();
-    apriGruppo(id);
+    m_f->apriRecord(id);
     QVERIFY(!sigla->isEnabled());
     QCOMPARE(sigla->text(), QStringLiteral("NORD"));
     f->SchedaInput(1);
@@ -172,9 +101,9 @@ void TestFrmGruppi::nuovoGruppo()
 void TestFrmGruppi::salvataggioRifiutato()
 {
     const qint32 nord = m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    apriGruppo(nord);
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->apriRecord(nord);
     auto *descrizione = controllo<QLineEdit>("txtDescrizione");
     descrizione->setText(QStringLiteral("Clienti del nord-est"));
     // Another user renames the group meanwhile.
@@ -200,36 +129,17 @@ void TestFrmGruppi::codiceRegistratoDaAltri_data()
 void TestFrmGruppi::codiceRegistratoDaAltri()
 {
     QFETCH(bool, apri);
-    auto *w = new FinestraConAltroPc<frmGruppi>;
-    m_w = w;
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
-    tqExplorerBar *f = w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("NORD"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Clienti del nord"));
-    qint32 altro = 0;
-    w->altroPc = [this, &altro] { altro = m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Dell'altro PC")); };
-    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
-    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
-
-    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
-    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
-    QCOMPARE(m_a->messaggi.ultima().titolo, w->windowTitle());
+    m_f->codiceRegistratoDaAltri({.campoCodice = QStringLiteral("txtSigla"),
+                                  .codice = QStringLiteral("NORD"),
+                                  .campi = {{QStringLiteral("txtDescrizione"), QStringLiteral("Clienti del nord")}},
+                                  .altroPc =
+                                      [this] {
+                                          return m_a->InserisciRigaAltroPc(
+                                              QStringLiteral("Gruppi"),
+                                              {{"Sigla", QStringLiteral("NORD")}, {"Descrizione", "Dell'altro PC"}});
+                                      }},
+                                 apri);
     QCOMPARE(m_a->gruppi(), QStringList{QStringLiteral("NORD|Dell'altro PC|")});
-    QCOMPARE(f->Visualizza(), 2);
-    if (apri) {
-        QCOMPARE(f->IDRecord(), altro);
-        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
-        QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
-        return;
-    }
-    QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("NORD"));
-    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtSigla")));
-    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Clienti del nord"));
 }
 
 void TestFrmGruppi::nominativoAggiuntoESpostato()
@@ -238,9 +148,9 @@ void TestFrmGruppi::nominativoAggiuntoESpostato()
     m_a->gruppo(QStringLiteral("SUD"), QStringLiteral("Clienti del sud"));
     m_a->cliente(10, QStringLiteral("Alfa srl"), QStringLiteral("SUD"));
     m_a->cliente(20, QStringLiteral("Beta spa"), QStringLiteral("NORD"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    apriGruppo(nord);
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->apriRecord(nord);
     f->SchedaInput(1);
     QCOMPARE(righeGriglia(), QStringList{QStringLiteral("20|Beta spa")});
 
@@ -262,7 +172,7 @@ void TestFrmGruppi::nominativoAggiuntoESpostato()
     QCOMPARE(f->StatoSchedaInterna(), 0);
     QCOMPARE(m_a->codGruppo(10), QVariant(QStringLiteral("NORD")));
     QCOMPARE(righeGriglia(), (QStringList{QStringLiteral("10|Alfa srl"), QStringLiteral("20|Beta spa")}));
-    QCOMPARE(codiceCorrente(), QStringLiteral("10"));
+    QCOMPARE(m_f->corrente(QStringLiteral("grdInput1")), QStringLiteral("10"));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 
     // The inner card opens empty, without the warning.
@@ -305,9 +215,9 @@ void TestFrmGruppi::nominativoTolto()
     m_a->cliente(10, QStringLiteral("Alfa srl"), QStringLiteral("NORD"));
     m_a->cliente(20, QStringLiteral("Beta spa"), QStringLiteral("NORD"));
     m_a->cliente(30, QStringLiteral("Gamma snc"), QStringLiteral("NORD"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    apriGruppo(nord);
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->apriRecord(nord);
     f->SchedaInput(1);
     auto *griglia = controllo<QTableView>("grdInput1");
     griglia->setCurrentIndex(griglia->model()->index(riga, 0));
@@ -319,7 +229,7 @@ void TestFrmGruppi::nominativoTolto()
     f->cmdGrid_Click(2);
     QCOMPARE(m_a->messaggi.testi(), QStringList{domanda});
     QCOMPARE(righeGriglia(), rimasti);
-    QCOMPARE(codiceCorrente(), corrente);
+    QCOMPARE(m_f->corrente(QStringLiteral("grdInput1")), corrente);
     QCOMPARE(
         m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica WHERE CodGruppo = 'NORD'")).toInt(),
         int(rimasti.size()));
@@ -348,10 +258,10 @@ void TestFrmGruppi::eliminaGruppo()
 
     const qint32 nord = m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));
     m_a->cliente(10, QStringLiteral("Alfa srl"), codGruppo);
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(nord));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(nord));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.testi(), messaggi);
     QCOMPARE(m_a->gruppi().isEmpty(), eliminato);
     QCOMPARE(m_a->codGruppo(10), codGruppo);
@@ -394,9 +304,9 @@ void TestFrmGruppi::stampa()
     m_a->sede(alfa, 1, QStringLiteral("Via Roma 1"), QStringLiteral("20100"), QStringLiteral("Milano"),
               QStringLiteral("MI"), QStringLiteral("02 1234"));
     m_a->sede(alfa, 2, QStringLiteral("Via Po 2"), QString(), QStringLiteral("Torino"), QStringLiteral("TO"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Stampa1"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
     QCOMPARE(f->Visualizza(), 4);
     QVERIFY(!controllo<QLineEdit>("txtGruppo")->isEnabled());
     if (!gruppo.isEmpty()) {
@@ -412,7 +322,7 @@ void TestFrmGruppi::stampa()
     const QStringList file = cMotoreStampa::FileProva().filter(QStringLiteral(".pdf"));
     QCOMPARE(file.size(), 1);
     QCOMPARE(cMotoreStampa::FileProva().size(), 2);
-    const QString testo = Testo(file.constFirst());
+    const QString testo = ParolePdf::Testo(file.constFirst());
     for (const QString &t : presenti)
         QVERIFY2(testo.contains(t), qPrintable(t + QStringLiteral(" manca in:\n") + testo));
     for (const QString &t : assenti)
@@ -421,23 +331,23 @@ void TestFrmGruppi::stampa()
 
 void TestFrmGruppi::stampaRifiutataInRicerca()
 {
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
     // Nothing to print.
-    comando(QStringLiteral("#CMD:Stampa1"));
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Nessun gruppo da stampare!")});
     if (f->Visualizza() == 4)
         QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
     QCOMPARE(f->Visualizza(), 3);
-    QVERIFY(RegistroFinestreCaricate::Caricata(m_w));
+    QVERIFY(RegistroFinestreCaricate::Caricata(m_f->finestra()));
 
     // Opened over another window (a lookup), the window does not print.
     QWidget altra;
     RegistroFinestreCaricate::Carica(&altra);
     m_a->messaggi.azzera();
-    comando(QStringLiteral("#CMD:Ordine1"));
-    comando(QStringLiteral("#CMD:Stampa1"));
+    m_f->comando(QStringLiteral("#CMD:Ordine1"));
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
     QCOMPARE(m_a->messaggi.testi(),
              QStringList{QStringLiteral("NON è possibile eseguire la stampa in fase di Ricerca Gruppi (F4).")});
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Organizzazione clienti"));
@@ -449,16 +359,13 @@ void TestFrmGruppi::elencoF4()
 {
     m_a->gruppo(QStringLiteral("SUD"), QStringLiteral("Clienti del sud"));
     m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));
-    auto elenco = std::make_unique<frmGruppiF4>();
-    elenco->show();
-    QVERIFY(QTest::qWaitFor([&elenco] { return elenco->tqExplorerBar1()->Inizializzato(); }, 10000));
+    FinestraDiProva<frmGruppiF4> elenco(&m_a->messaggi, FinestraDiProva<frmGruppiF4>::Ambiente::Condiviso);
+    elenco.apri();
     QCOMPARE(elenco->windowTitle(), QStringLiteral("Gruppi clienti"));
     // Code and description, the order of the codes.
-    const QAbstractItemModel *m = elenco->findChild<QTableView *>(QStringLiteral("dbgElenco"))->model();
-    QCOMPARE(m->rowCount(), 2);
-    QCOMPARE(m->index(0, 0).data().toString() + QLatin1Char('|') + m->index(0, 1).data().toString(),
-             QStringLiteral("NORD|Clienti del nord"));
-    QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("SUD"));
+    QCOMPARE(elenco.righe(QStringLiteral("dbgElenco"), {0, 1}),
+             (QStringList{QStringLiteral("NORD|Clienti del nord"), QStringLiteral("SUD|Clienti del sud")}));
+    QCOMPARE(elenco.messaggiAvvio(), QStringList());
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 

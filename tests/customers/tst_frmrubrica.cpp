@@ -2,8 +2,8 @@
 // the field descriptors, lookups and checks, the option boxes, a new record,
 // loading a customer (also one deleted meanwhile by another PC), the field
 // handlers and the information panel following the list.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Orologio.h"
@@ -29,32 +29,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
-#include <cstdio>
-
 namespace tg = tqGestioneTabelle;
 
 namespace {
-
-using AmbienteProva = AmbienteFinestre;
-
-// Child: another PC running one statement with its values on the company database.
-int altroPc(const QString &file, const QString &sql, const QStringList &valori)
-{
-    auto c = tg::Connessione::Apri(file);
-    QVariantList parametri;
-    for (const QString &v : valori)
-        parametri << v;
-    c->Esegui(sql, parametri);
-    c->Chiudi();
-    return 0;
-}
 
 const QString ClienteInesistente =
     QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
@@ -104,26 +87,14 @@ private slots:
     void schedeInterneNonDisponibili();
 
 private:
-    frmRubrica *apri();
-    void comando(const QString &titolo);
     void nuovo();
-    void apriCliente(qint32 id);
-    void altroPc(const QString &sql, const QStringList &valori);
-    template <class T = QWidget> T *controllo(const QString &nome) const
-    {
-        T *c = m_w->findChild<T *>(nome);
-        if (!c)
-            qFatal("controllo %s mancante", qPrintable(nome));
-        return c;
-    }
-    QLineEdit *testo(const char *nome) const { return controllo<QLineEdit>(QString::fromLatin1(nome)); }
-    QCheckBox *casella(const char *nome) const { return controllo<QCheckBox>(QString::fromLatin1(nome)); }
-    QLabel *etichetta(int n) const { return controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n)); }
+    QLineEdit *testo(const char *nome) const { return m_f->controllo<QLineEdit>(QString::fromLatin1(nome)); }
+    QCheckBox *casella(const char *nome) const { return m_f->controllo<QCheckBox>(QString::fromLatin1(nome)); }
+    QLabel *etichetta(int n) const { return m_f->controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n)); }
     QStringList spuntate(const QStringList &nomi) const;
 
     std::unique_ptr<AziendaGruppi> m_a;
-    std::unique_ptr<AmbienteProva> m_ambiente;
-    QPointer<frmRubrica> m_w;
+    std::unique_ptr<FinestraDiProva<frmRubrica>> m_f;
 };
 
 void TestFrmRubrica::init()
@@ -152,63 +123,27 @@ void TestFrmRubrica::init()
         c->Chiudi();
     }
     QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
-    m_ambiente = std::make_unique<AmbienteProva>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmRubrica>>(&m_a->messaggi);
 }
 
 void TestFrmRubrica::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
     Orologio::Imposta(nullptr);
 }
 
-frmRubrica *TestFrmRubrica::apri()
-{
-    m_w = new frmRubrica;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestFrmRubrica::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
 void TestFrmRubrica::nuovo()
 {
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
-}
-
-void TestFrmRubrica::apriCliente(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
-}
-
-void TestFrmRubrica::altroPc(const QString &sql, const QStringList &valori)
-{
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(QStringList{QStringLiteral("--altro-pc"), m_a->fileAzienda(), sql} + valori);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start();
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
 QStringList TestFrmRubrica::spuntate(const QStringList &nomi) const
 {
     QStringList s;
     for (const QString &n : nomi)
-        if (controllo<QAbstractButton>(n)->isChecked())
+        if (m_f->controllo<QAbstractButton>(n)->isChecked())
             s << n;
     return s;
 }
@@ -220,7 +155,7 @@ QStringList TestFrmRubrica::spuntate(const QStringList &nomi) const
 // required, M upper case, S no blanks, D date option off).
 void TestFrmRubrica::descrittori()
 {
-    apri();
+    m_f->apri();
     const struct
     {
         int n;
@@ -325,7 +260,7 @@ void TestFrmRubrica::descrittori()
         const QString controllo = QString::fromLatin1(r.controllo);
         const QString regole = QString::fromLatin1(r.regole);
         const QByteArray caso = QByteArray::number(n) + ' ' + r.controllo;
-        cDato &d = m_w->tqExplorerBar1()->aDati(n);
+        cDato &d = m_f->frame()->aDati(n);
         QVERIFY2(d.ControlloAssociato(), caso);
         QCOMPARE(d.ControlloAssociato()->objectName(), controllo);
         QVERIFY2(qstrcmp(d.ControlloAssociato()->metaObject()->className(), r.classe) == 0, caso);
@@ -349,8 +284,8 @@ void TestFrmRubrica::descrittori()
 
 void TestFrmRubrica::descrittoriLiberiELimiti()
 {
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
     QCOMPARE(f->aDatis().Conteggio(), 91);
     // The page: nine input cards and the print card, the list of the company's customers.
     QCOMPARE(f->NumeroSchedeInput(), quint8(9));
@@ -423,8 +358,8 @@ void TestFrmRubrica::pagina()
     QFETCH(QString, id);
     QFETCH(QString, attributo);
     QFETCH(QString, atteso);
-    apri();
-    const PaginaMenu *p = m_w->tqExplorerBar1()->HTMLMenu()->Pagina();
+    m_f->apri();
+    const PaginaMenu *p = m_f->frame()->HTMLMenu()->Pagina();
     const int i = p->Trova(id);
     QVERIFY(i >= 0);
     QCOMPARE(attributo.isEmpty() ? p->Testo(id) : p->elemento(i).attributi.value(attributo), atteso);
@@ -484,8 +419,8 @@ void TestFrmRubrica::ricerche()
     QFETCH(QString, connessione);
     QFETCH(QString, query);
     QFETCH(QString, etichetta);
-    apri();
-    cDato &d = m_w->tqExplorerBar1()->aDati(n);
+    m_f->apri();
+    cDato &d = m_f->frame()->aDati(n);
     QCOMPARE(d.HaElencoF4(), f4);
     const DirettiveCampo::Direttiva letta = DirettiveCampo::Leggi(d.Direttiva());
     QCOMPARE(letta.parola, parola);
@@ -499,9 +434,9 @@ void TestFrmRubrica::ricerche()
 
 void TestFrmRubrica::elenchiCodici()
 {
-    apri();
+    m_f->apri();
     auto voci = [this](const char *nome) {
-        auto *c = controllo<QComboBox>(QString::fromLatin1(nome));
+        auto *c = m_f->controllo<QComboBox>(QString::fromLatin1(nome));
         QStringList v;
         for (int i = 0; i < c->count(); ++i)
             v << QStringLiteral("%1=%2").arg(c->itemData(i).toInt()).arg(c->itemText(i));
@@ -550,13 +485,13 @@ void TestFrmRubrica::routing()
     QFETCH(QString, spuntata);
     QFETCH(QStringList, attivi);
     QFETCH(bool, intento);
-    apri();
+    m_f->apri();
     nuovo();
     for (const QString &c : clic) {
         if (daCodice)
-            controllo<QCheckBox>(c)->setChecked(true);
+            m_f->controllo<QCheckBox>(c)->setChecked(true);
         else
-            controllo<QCheckBox>(c)->click();
+            m_f->controllo<QCheckBox>(c)->click();
     }
     const QStringList casellaRouting{"chkNo", "chkPA", "chkPrivati3", "chkPrivati4"};
     QCOMPARE(spuntate(casellaRouting), QStringList{spuntata});
@@ -580,7 +515,7 @@ void TestFrmRubrica::routing()
 
 void TestFrmRubrica::canoneEImporti()
 {
-    apri();
+    m_f->apri();
     nuovo();
     const QStringList canone{"chkAnticipata", "chkPosticipata", "chkSingoloMese"};
     casella("chkAnticipata")->click();
@@ -605,7 +540,7 @@ void TestFrmRubrica::canoneEImporti()
 
 void TestFrmRubrica::sospensione()
 {
-    apri();
+    m_f->apri();
     nuovo();
     QLineEdit *data = testo("txtDataBlocco");
     QLineEdit *motivo = testo("txtNoteBlocco");
@@ -628,10 +563,10 @@ void TestFrmRubrica::sospensione()
 
 void TestFrmRubrica::stampa()
 {
-    apri();
-    comando(QStringLiteral("#CMD:Stampa1"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaStampa);
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaStampa);
+    tqExplorerBar *f = m_f->frame();
     QLineEdit *dal = testo("txtDal");
     QLineEdit *al = testo("txtAl");
     QVERIFY(!dal->isEnabled());
@@ -643,7 +578,7 @@ void TestFrmRubrica::stampa()
     // The ordering options empty the range and set what it takes.
     dal->setText(QStringLiteral("12"));
     al->setText(QStringLiteral("20"));
-    controllo<QRadioButton>(QStringLiteral("optRagioneSociale"))->click();
+    m_f->controllo<QRadioButton>(QStringLiteral("optRagioneSociale"))->click();
     QCOMPARE(dal->text(), QString());
     QCOMPARE(al->text(), QString());
     for (int n : {87, 88}) {
@@ -651,7 +586,7 @@ void TestFrmRubrica::stampa()
         QCOMPARE(f->aDati(n).LunghezzaMassima(), 60);
     }
     dal->setText(QStringLiteral("Rossi"));
-    controllo<QRadioButton>(QStringLiteral("optCodice"))->click();
+    m_f->controllo<QRadioButton>(QStringLiteral("optCodice"))->click();
     QCOMPARE(dal->text(), QString());
     for (int n : {87, 88}) {
         QCOMPARE(f->aDati(n).TipoInput(), int(cDato::InputCifre));
@@ -690,11 +625,11 @@ void TestFrmRubrica::nuovoRecord()
     QFETCH(QString, proposto);
     for (qint64 c : codici)
         m_a->cliente(c, QStringLiteral("Cliente %1").arg(c));
-    apri();
+    m_f->apri();
     nuovo();
     QCOMPARE(testo("txtCodice")->text(), proposto);
     QVERIFY(testo("txtCodice")->isEnabled());
-    QCOMPARE(m_w->tqExplorerBar1()->aDati(4).TipoInput(), int(cDato::InputPartitaIva));
+    QCOMPARE(m_f->frame()->aDati(4).TipoInput(), int(cDato::InputPartitaIva));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
@@ -702,19 +637,19 @@ void TestFrmRubrica::nuovoDopoUnCliente()
 {
     const qint32 id = m_a->cliente(7, QStringLiteral("Alfa"), QVariant(), QStringLiteral("DE12"));
     m_a->connessione()->Esegui(QStringLiteral("UPDATE Rubrica SET FEModalita = 4 WHERE ID = ?"), {id});
-    apri();
-    apriCliente(id);
+    m_f->apri();
+    m_f->apriRecord(id);
     QVERIFY(!testo("txtCodice")->isEnabled());
-    QVERIFY(etichetta(94)->isVisibleTo(m_w));
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    QVERIFY(etichetta(94)->isVisibleTo(m_f->finestra()));
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
     m_a->messaggi.azzera();
     nuovo();
     QCOMPARE(spuntate({"chkNo", "chkPA", "chkPrivati3", "chkPrivati4"}), QStringList{"chkNo"});
     QCOMPARE(testo("txtCodice")->text(), QStringLiteral("8"));
     QVERIFY(testo("txtCodice")->isEnabled());
-    QVERIFY(!etichetta(94)->isVisibleTo(m_w));
+    QVERIFY(!etichetta(94)->isVisibleTo(m_f->finestra()));
     QCOMPARE(etichetta(94)->text(), QString());
-    QCOMPARE(m_w->tqExplorerBar1()->aDati(4).TipoInput(), int(cDato::InputPartitaIva));
+    QCOMPARE(m_f->frame()->aDati(4).TipoInput(), int(cDato::InputPartitaIva));
     for (int i : {60, 53, 63, 65, 57})
         QCOMPARE(etichetta(i)->text(), QStringLiteral("Euro 0,00"));
 }
@@ -738,18 +673,18 @@ void TestFrmRubrica::caricaCliente()
     // The exemption code is looked up trimmed: stored with blanks, found without.
     c->Esegui(QStringLiteral("INSERT INTO SigleIva (Codice, Descrizione) VALUES ('N3  ', 'Non imponibile')"));
 
-    apri();
-    apriCliente(prima);
+    m_f->apri();
+    m_f->apriRecord(prima);
     QVERIFY(casella("chkBlocca")->isChecked());
     // The stored date, not today's.
     QCOMPARE(testo("txtDataBlocco")->text(), QStringLiteral("15/01/2026"));
     QCOMPARE(testo("txtNoteBlocco")->text(), QStringLiteral("Insoluto"));
     QCOMPARE(testo("txtAlqRA")->text(), QStringLiteral("20"));
-    QCOMPARE(controllo<QPlainTextEdit>(QStringLiteral("txtAnnotazioni"))->toPlainText(),
+    QCOMPARE(m_f->controllo<QPlainTextEdit>(QStringLiteral("txtAnnotazioni"))->toPlainText(),
              QStringLiteral("Nota di prima"));
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
 
-    apriCliente(id);
+    m_f->apriRecord(id);
     QCOMPARE(testo("txtCodice")->text(), QStringLiteral("2"));
     QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("L'Ortolano"));
     QCOMPARE(testo("txtPEC")->text(), QStringLiteral("ortolano@pec.it"));
@@ -763,10 +698,10 @@ void TestFrmRubrica::caricaCliente()
     QVERIFY(!casella("chkBlocca")->isChecked());
     QCOMPARE(testo("txtDataBlocco")->text(), QString());
     QCOMPARE(testo("txtNoteBlocco")->text(), QString());
-    QCOMPARE(controllo<QPlainTextEdit>(QStringLiteral("txtAnnotazioni"))->toPlainText(), QString());
+    QCOMPARE(m_f->controllo<QPlainTextEdit>(QStringLiteral("txtAnnotazioni"))->toPlainText(), QString());
     QCOMPARE(testo("txtAlqRA")->text(), QStringLiteral("0"));
     QVERIFY(!testo("txtAlqRA")->isEnabled());
-    QVERIFY(!etichetta(94)->isVisibleTo(m_w));
+    QVERIFY(!etichetta(94)->isVisibleTo(m_f->finestra()));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
 
     // Invoicing a public administration: the exemption's description goes, the code stays.
@@ -810,40 +745,40 @@ void TestFrmRubrica::partitaIva()
     const qint32 id = m_a->cliente(3, QStringLiteral("Gamma"), QVariant(), partitaIva);
     m_a->connessione()->Esegui(QStringLiteral("UPDATE Rubrica SET StatoEstero = ? WHERE ID = ?"),
                                {estero.isEmpty() ? QVariant() : QVariant(estero), id});
-    apri();
-    apriCliente(id);
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    m_f->apriRecord(id);
+    tqExplorerBar *f = m_f->frame();
     QCOMPARE(f->aDati(4).TipoInput(), tipoIva);
     if (tipoIva == 7) {
         QVERIFY(f->aDati(4).Maiuscolo());
         QCOMPARE(f->aDati(4).LunghezzaMassima(), 14);
     }
     QCOMPARE(f->aDati(3).TipoInput(), tipoCodiceFiscale);
-    QCOMPARE(etichetta(94)->isVisibleTo(m_w), !avviso.isEmpty());
+    QCOMPARE(etichetta(94)->isVisibleTo(m_f->finestra()), !avviso.isEmpty());
     QVERIFY(avviso.isEmpty() ? etichetta(94)->text().isEmpty() : etichetta(94)->text().startsWith(avviso));
-    QCOMPARE(etichetta(86)->isVisibleTo(m_w), !estero.isEmpty());
+    QCOMPARE(etichetta(86)->isVisibleTo(m_f->finestra()), !estero.isEmpty());
 
     // Emptying the foreign-state code: back to an Italian customer, the hint hidden.
     testo("txtEstero")->clear();
     QCOMPARE(f->aDati(3).TipoInput(), 4);
-    QVERIFY(!etichetta(86)->isVisibleTo(m_w));
+    QVERIFY(!etichetta(86)->isVisibleTo(m_f->finestra()));
 }
 
 void TestFrmRubrica::clienteEliminatoDallElenco()
 {
     const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
     const qint32 beta = m_a->cliente(2, QStringLiteral("Beta"));
-    apri();
-    apriCliente(alfa);
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    m_f->apri();
+    m_f->apriRecord(alfa);
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
     // Another PC deletes Beta after the list was read.
-    altroPc(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {QString::number(beta)});
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(beta));
-    comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(m_a->altroPcInProcesso(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {QString::number(beta)}), 0);
+    QVERIFY(m_f->frame()->PosizionaRecord(beta));
+    m_f->comando(QStringLiteral("#CMD:Modifica"));
     QCOMPARE(m_a->messaggi.testi(), QStringList{ClienteInesistente});
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::Elenco);
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::Elenco);
     // The list, read again, no longer holds it.
-    QVERIFY(QTest::qWaitFor([this, beta] { return !m_w->tqExplorerBar1()->PosizionaRecord(beta); }, 10000));
+    QVERIFY(QTest::qWaitFor([this, beta] { return !m_f->frame()->PosizionaRecord(beta); }, 10000));
 }
 
 void TestFrmRubrica::clienteEliminatoDuranteIlCaricamento()
@@ -852,19 +787,19 @@ void TestFrmRubrica::clienteEliminatoDuranteIlCaricamento()
     m_a->connessione()->Esegui(
         QStringLiteral("INSERT INTO RubricaVarie (IDRubrica, BloccaFatturazione, Note) VALUES (?, 1, 'Insoluto')"),
         {alfa});
-    apri();
-    apriCliente(alfa);
+    m_f->apri();
+    m_f->apriRecord(alfa);
     // The customer goes between the frame's check and the loading: the card keeps nothing of Alfa.
     qint32 id = 99;
     QString intestazione;
     quint8 scheda = 0;
-    m_w->SchedaCarica(m_w->tqExplorerBar1()->aDatis(), id, intestazione, scheda);
+    m_f->finestra()->SchedaCarica(m_f->frame()->aDatis(), id, intestazione, scheda);
     QCOMPARE(m_a->messaggi.testi(), QStringList{ClienteInesistente});
     for (const char *n : {"txtCodice", "txtDenominazione", "txtPartitaIva", "txtNoteBlocco"})
         QVERIFY2(testo(n)->text().isEmpty(), n);
     QVERIFY(!casella("chkBlocca")->isChecked());
-    QVERIFY(!etichetta(94)->isVisibleTo(m_w));
-    QVERIFY(QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Visualizza() == tqFrame::Vista::Elenco; }, 10000));
+    QVERIFY(!etichetta(94)->isVisibleTo(m_f->finestra()));
+    QVERIFY(QTest::qWaitFor([this] { return m_f->frame()->Visualizza() == tqFrame::Vista::Elenco; }, 10000));
 }
 
 // ---- Field handlers ---------------------------------------------------------------------
@@ -898,7 +833,7 @@ void TestFrmRubrica::mesi()
     QFETCH(QString, scritto);
     QFETCH(QString, risulta);
     QFETCH(bool, grassetto);
-    apri();
+    m_f->apri();
     QLineEdit *mese = testo("txtMar");
     mese->setText(prima);
     mese->setText(scritto);
@@ -943,7 +878,7 @@ void TestFrmRubrica::istruzioniEImportoAnnuo()
     d.prestazione(QStringLiteral("ASS"), QStringLiteral("Assistenza"), ClienteDiProva::euro("25"));
     d.prestazione(QStringLiteral("GRATIS"), QStringLiteral("Omaggio"), std::nullopt);
     d.prestazione(QStringLiteral("L'ASS"), QStringLiteral("Assistenza leggera"), ClienteDiProva::euro("12,5"));
-    apri();
+    m_f->apri();
     nuovo();
     // The box first, whichever state it had: then the service and the months, as typed on the card.
     casella(manuali ? "chkImpManuale" : "chkImpAutomatico")->setChecked(true);
@@ -957,7 +892,7 @@ void TestFrmRubrica::istruzioniEImportoAnnuo()
 
 void TestFrmRubrica::ritenuta()
 {
-    apri();
+    m_f->apri();
     nuovo();
     QLineEdit *causale = testo("txtTipoRA");
     QLineEdit *aliquota = testo("txtAlqRA");
@@ -974,7 +909,7 @@ void TestFrmRubrica::ritenuta()
 
 void TestFrmRubrica::filtriTasti()
 {
-    apri();
+    m_f->apri();
     QLineEdit *comune = testo("txtComune");
     QTest::keyClicks(comune, QStringLiteral("Sant\"Elia"));
     QCOMPARE(comune->text(), QStringLiteral("SantElia"));
@@ -1029,7 +964,7 @@ void TestFrmRubrica::codiceFiscale()
     QFETCH(QString, cognome);
     QFETCH(QString, nome);
     QFETCH(QString, sesso);
-    apri();
+    m_f->apri();
     nuovo();
     testo("txtDenominazione")->setText(denominazione);
     testo("txtCodiceFiscale")->setText(codiceCliente);
@@ -1052,9 +987,9 @@ void TestFrmRubrica::pannello()
 {
     const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
     const qint32 beta = m_a->cliente(2, QStringLiteral("Beta"));
-    apri();
-    QSignalSpy spia(m_w.data(), &frmRubrica::PannelloDaAggiornare);
-    QTableView *elenco = controllo<QTableView>(QStringLiteral("dbgElenco"));
+    m_f->apri();
+    QSignalSpy spia(m_f->finestra(), &frmRubrica::PannelloDaAggiornare);
+    QTableView *elenco = m_f->controllo<QTableView>(QStringLiteral("dbgElenco"));
     QCOMPARE(elenco->model()->rowCount(), 2);
 
     // The list moving: the panel follows every row.
@@ -1066,13 +1001,13 @@ void TestFrmRubrica::pannello()
 
     // Typing a search: the panel is emptied and does not follow.
     mDittaInLinea::ValoreSessione(QStringLiteral("HtmlBloccaFatturazione"), QStringLiteral("<b>vecchio</b>"));
-    comando(QStringLiteral("#CMD:RicercaFocus"));
+    m_f->comando(QStringLiteral("#CMD:RicercaFocus"));
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("HtmlBloccaFatturazione")).toString(), QString());
     spia.clear();
     elenco->setCurrentIndex(elenco->model()->index(1, 0));
     QVERIFY(spia.isEmpty());
     // Leaving the search box: the panel of the row the search reached.
-    comando(QStringLiteral("#CMD:RicercaBlur"));
+    m_f->comando(QStringLiteral("#CMD:RicercaBlur"));
     QCOMPARE(spia.size(), 1);
     QCOMPARE(spia.last().at(0).toInt(), beta);
 }
@@ -1090,11 +1025,11 @@ void TestFrmRubrica::griglieDelCliente()
     d.sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
            QStringLiteral("RM"));
 
-    apri();
-    auto griglia = [&](int n) { return controllo<GrigliaRighe>(QStringLiteral("grdInput%1").arg(n)); };
-    auto etichetta = [&](int n) { return controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n))->text(); };
+    m_f->apri();
+    auto griglia = [&](int n) { return m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput%1").arg(n)); };
+    auto etichetta = [&](int n) { return m_f->controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n))->text(); };
     // Alfa's lists, totals and panel.
-    apriCliente(alfa);
+    m_f->apriRecord(alfa);
     QCOMPARE(griglia(1)->Righe(), 1);
     QCOMPARE(griglia(4)->Righe(), 1);
     QCOMPARE(griglia(5)->Righe(), 1);
@@ -1106,8 +1041,8 @@ void TestFrmRubrica::griglieDelCliente()
     QCOMPARE(griglia(5)->RigaCorrente(), 1);
     QCOMPARE(griglia(5)->ColoreTestoSelezione(), GriglieRubrica::ColoreSelezioneAperta);
     // Beta has nothing: nothing of Alfa stays on its card.
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
-    apriCliente(beta);
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
+    m_f->apriRecord(beta);
     for (int n = 1; n <= 7; ++n)
         QCOMPARE(griglia(n)->Righe(), 0);
     for (int n : {53, 63, 65, 57, 60})
@@ -1136,17 +1071,17 @@ void TestFrmRubrica::elencoNonLetto()
     d.incasso(d.documento(1, QDate(2026, 3, 5), 4, ClienteDiProva::euro("300")), QDate(2026, 4, 1),
               ClienteDiProva::euro("300"));
     d.allegato(1, QStringLiteral("Visura"), QStringLiteral(".pdf"));
-    apri();
-    auto righe = [this](int n) { return controllo<GrigliaRighe>(QStringLiteral("grdInput%1").arg(n))->Righe(); };
-    apriCliente(alfa);
+    m_f->apri();
+    auto righe = [this](int n) { return m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput%1").arg(n))->Righe(); };
+    m_f->apriRecord(alfa);
     for (int n : {1, 5, 6, 7})
         QCOMPARE(righe(n), 1);
-    QVERIFY(!m_w->GriglieIncomplete());
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    QVERIFY(!m_f->finestra()->GriglieIncomplete());
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
 
     // The list cannot be read: the user is told, its grid is empty, the others are loaded.
     c->Esegui(QStringLiteral("ALTER TABLE %1 RENAME TO %1Altrove").arg(tabella));
-    apriCliente(alfa);
+    m_f->apriRecord(alfa);
     QCOMPARE(m_a->messaggi.testi(),
              QStringList{QStringLiteral("Impossibile leggere alcuni elenchi del cliente (%1): restano vuoti e la "
                                         "scheda non potrà essere salvata finché il cliente non sarà caricato di "
@@ -1154,33 +1089,33 @@ void TestFrmRubrica::elencoNonLetto()
                              .arg(elenchi)});
     for (int n : {1, 5, 6, 7})
         QCOMPARE(righe(n), vuote.contains(n) ? 0 : 1);
-    QVERIFY(m_w->GriglieIncomplete());
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
+    QVERIFY(m_f->finestra()->GriglieIncomplete());
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
 
     // Readable again: loading the customer again makes the card whole.
     c->Esegui(QStringLiteral("ALTER TABLE %1Altrove RENAME TO %1").arg(tabella));
     m_a->messaggi.azzera();
-    apriCliente(alfa);
+    m_f->apriRecord(alfa);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     for (int n : {1, 5, 6, 7})
         QCOMPARE(righe(n), 1);
-    QVERIFY(!m_w->GriglieIncomplete());
+    QVERIFY(!m_f->finestra()->GriglieIncomplete());
 }
 
 void TestFrmRubrica::salvataggioNuovoCliente()
 {
-    apri();
+    m_f->apri();
     nuovo();
     testo("txtDenominazione")->setText(QStringLiteral("Nuovo cliente"));
     // A customer needs one complete branch.
-    auto *sedi = controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
+    auto *sedi = m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
     sedi->Righe(1);
     const QList<std::pair<const char *, const char *>> sede = {
         {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}, {"Nazione", "IT"}};
     for (const auto &[colonna, valore] : sede)
         sedi->ImpostaCella(1, QString::fromLatin1(colonna), QString::fromLatin1(valore), 0);
     // Confirmed through the frame: stored under the code offered, nothing asked.
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{});
     QCOMPARE(m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 1);
     QCOMPARE(m_a->connessione()
@@ -1195,42 +1130,25 @@ void TestFrmRubrica::schedeInterneNonDisponibili()
     ClienteDiProva(m_a->connessione())
         .sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
               QStringLiteral("RM"));
-    apri();
-    apriCliente(alfa);
-    DatiScheda &aDati = m_w->tqExplorerBar1()->aDatis();
+    m_f->apri();
+    m_f->apriRecord(alfa);
+    DatiScheda &aDati = m_f->frame()->aDatis();
     // Each inner list says its rows cannot be changed yet, and its grid stays as loaded.
     for (quint8 scheda : {1, 2, 3, 4, 7}) {
         bool annulla = false;
-        m_w->SchedaInternaVisualizza(aDati, scheda, tqFrame::SchedaInterna::Aggiungi, annulla);
+        m_f->finestra()->SchedaInternaVisualizza(aDati, scheda, tqFrame::SchedaInterna::Aggiungi, annulla);
         QVERIFY(annulla);
         annulla = true;
-        m_w->SchedaInternaConferma(aDati, scheda, tqFrame::SchedaInterna::Modifica, annulla);
+        m_f->finestra()->SchedaInternaConferma(aDati, scheda, tqFrame::SchedaInterna::Modifica, annulla);
         QVERIFY(!annulla);
         annulla = false;
-        m_w->SchedaInternaElimina(aDati, scheda, annulla);
+        m_f->finestra()->SchedaInternaElimina(aDati, scheda, annulla);
         QVERIFY(annulla);
     }
     QCOMPARE(m_a->messaggi.conteggio(), 15);
-    QCOMPARE(controllo<GrigliaRighe>(QStringLiteral("grdInput1"))->Righe(), 1);
+    QCOMPARE(m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"))->Righe(), 1);
 }
 
-int main(int argc, char **argv)
-{
-    try {
-        if (argc >= 4 && qstrcmp(argv[1], "--altro-pc") == 0) {
-            QStringList valori;
-            for (int i = 4; i < argc; ++i)
-                valori << QString::fromLocal8Bit(argv[i]);
-            return altroPc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), valori);
-        }
-    } catch (const Errore &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
-        return 5;
-    }
-    QApplication app(argc, argv);
-    TestFrmRubrica prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
+VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubrica)
 
 #include "tst_frmrubrica.moc"

@@ -3,10 +3,9 @@
 // as typed (then saved again without adding anything twice), a card whose
 // lists could not be read, and the start-up questions asked before the save
 // holds the database.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
 #include "support/ClienteDiProva.h"
-#include "support/FinestraConAltroPc.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
@@ -22,23 +21,11 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QtTest>
-
-#include <cstdio>
 
 namespace tg = tqGestioneTabelle;
 
 namespace {
-
-// Child: another PC running one statement on the company database.
-int altroPc(const QString &file, const QString &sql)
-{
-    auto c = tg::Connessione::Apri(file);
-    c->Esegui(sql);
-    c->Chiudi();
-    return 0;
-}
 
 const QString Fallito = QStringLiteral("Impossibile salvare il cliente.\r\n");
 
@@ -60,23 +47,21 @@ private slots:
     void domandeAvviamento();
 
 private:
-    void apri();
-    void comando(const QString &titolo);
     void nuovo();
-    void apriCliente(qint32 id);
-    void altroPc(const QString &sql);
     // Confirms the card as the frame does after its checks; false when refused.
     bool conferma(qint32 &id);
-    QLineEdit *testo(const char *nome) const { return m_w->findChild<QLineEdit *>(QLatin1String(nome)); }
-    GrigliaRighe *griglia(int n) const { return m_w->findChild<GrigliaRighe *>(QStringLiteral("grdInput%1").arg(n)); }
+    QLineEdit *testo(const char *nome) const { return m_f->finestra()->findChild<QLineEdit *>(QLatin1String(nome)); }
+    GrigliaRighe *griglia(int n) const
+    {
+        return m_f->finestra()->findChild<GrigliaRighe *>(QStringLiteral("grdInput%1").arg(n));
+    }
     // A row added to a grid as its inner card adds it.
     int aggiungiRiga(int n);
     void addebitoNuovo(const QString &riga, const char *importo);
     QVariant valore(const QString &sql) const { return m_a->connessione()->Valore(sql); }
 
     std::unique_ptr<AziendaGruppi> m_a;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
-    QPointer<frmRubrica> m_w;
+    std::unique_ptr<FinestraDiProva<frmRubrica>> m_f;
 };
 
 void TestFrmRubricaSalvataggio::init()
@@ -97,61 +82,26 @@ void TestFrmRubricaSalvataggio::init()
         c->Chiudi();
     }
     QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmRubrica>>(&m_a->messaggi);
 }
 
 void TestFrmRubricaSalvataggio::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
     Orologio::Imposta(nullptr);
 }
 
-void TestFrmRubricaSalvataggio::apri()
-{
-    m_w = new frmRubrica;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-}
-
-void TestFrmRubricaSalvataggio::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
 void TestFrmRubricaSalvataggio::nuovo()
 {
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
-}
-
-void TestFrmRubricaSalvataggio::apriCliente(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
-}
-
-void TestFrmRubricaSalvataggio::altroPc(const QString &sql)
-{
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({QStringLiteral("--altro-pc"), m_a->fileAzienda(), sql});
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start();
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
 bool TestFrmRubricaSalvataggio::conferma(qint32 &id)
 {
     bool annulla = false;
-    m_w->SchedaConferma(m_w->tqExplorerBar1()->aDatis(), id, annulla);
+    m_f->finestra()->SchedaConferma(m_f->frame()->aDatis(), id, annulla);
     return !annulla;
 }
 
@@ -192,11 +142,7 @@ void TestFrmRubricaSalvataggio::codicePresoDaUnAltroPc()
     f.write("%PDF");
     f.close();
 
-    auto *w = new FinestraConAltroPc<frmRubrica>;
-    m_w = w;
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
+    auto *w = m_f->apri<FinestraConAltroPc<frmRubrica>>();
     tqExplorerBar *frame = w->tqExplorerBar1();
     nuovo();
     QCOMPARE(testo("txtCodice")->text(), QStringLiteral("17"));
@@ -273,21 +219,21 @@ void TestFrmRubricaSalvataggio::salvataggioFallito()
     a.importo = ClienteDiProva::euro("10");
     a.riga = QStringLiteral("Canone");
     d.addebito(5, a);
-    apri();
-    apriCliente(id);
+    m_f->apri();
+    m_f->apriRecord(id);
     testo("txtDenominazione")->setText(QStringLiteral("Alfa srl"));
     // Another PC invoices the charge meanwhile.
-    altroPc(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 3"));
+    QCOMPARE(m_a->altroPcInProcesso(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 3")), 0);
 
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
     // Told with its cause; the card stays open as typed; nothing stored.
     QCOMPARE(m_a->messaggi.conteggio(), 1);
     QVERIFY2(m_a->messaggi.ultima().testo.startsWith(Fallito +
                                                      QStringLiteral("L'addebito \"Canone\" non è più da fatturare")),
              qPrintable(m_a->messaggi.ultima().testo));
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Rubrica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(m_f->frame()->IDRecord(), id);
     QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Alfa srl"));
     QCOMPARE(valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica")).toString(), QStringLiteral("Alfa"));
 }
@@ -295,7 +241,7 @@ void TestFrmRubricaSalvataggio::salvataggioFallito()
 void TestFrmRubricaSalvataggio::nuovoClienteFallitoESalvatoDiNuovo()
 {
     QTemporaryDir origine;
-    apri();
+    m_f->apri();
     nuovo();
     testo("txtDenominazione")->setText(QStringLiteral("Beta"));
     addebitoNuovo(QStringLiteral("Consulenza"), "100");
@@ -339,12 +285,12 @@ void TestFrmRubricaSalvataggio::listeNonLette()
     ClienteDiProva d(m_a->connessione());
     const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
     d.persona(id, 0, QStringLiteral("Rossi"), QStringLiteral("Mario"));
-    apri();
+    m_f->apri();
     // The people cannot be read while the customer loads (a table another PC holds in a change).
-    altroPc(QStringLiteral("ALTER TABLE RubricaPersone RENAME TO RubricaPersoneX"));
-    apriCliente(id);
+    QCOMPARE(m_a->altroPcInProcesso(QStringLiteral("ALTER TABLE RubricaPersone RENAME TO RubricaPersoneX")), 0);
+    m_f->apriRecord(id);
     QCOMPARE(griglia(2)->Righe(), 0);
-    altroPc(QStringLiteral("ALTER TABLE RubricaPersoneX RENAME TO RubricaPersone"));
+    QCOMPARE(m_a->altroPcInProcesso(QStringLiteral("ALTER TABLE RubricaPersoneX RENAME TO RubricaPersone")), 0);
     m_a->messaggi.azzera();
 
     // Saving would remove the person the card could not show: refused.
@@ -377,8 +323,8 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
     d.prestazione(QStringLiteral("PAGHE"), QStringLiteral("Paghe"), ClienteDiProva::euro("10"));
     d.prestazione(QStringLiteral("CONT"), QStringLiteral("Contabilità"), ClienteDiProva::euro("20"));
     const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
-    apri();
-    apriCliente(id);
+    m_f->apri();
+    m_f->apriRecord(id);
     GrigliaRighe *g = griglia(3);
     for (const auto &[sigla, descrizione] : {std::pair{QStringLiteral("PAGHE"), QStringLiteral("Paghe")},
                                              std::pair{QStringLiteral("CONT"), QStringLiteral("Contabilità")}}) {
@@ -427,19 +373,6 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
     QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), int(addebiti.size()));
 }
 
-int main(int argc, char **argv)
-{
-    try {
-        if (argc == 4 && qstrcmp(argv[1], "--altro-pc") == 0)
-            return altroPc(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    } catch (const Errore &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
-        return 5;
-    }
-    QApplication app(argc, argv);
-    TestFrmRubricaSalvataggio prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
+VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubricaSalvataggio)
 
 #include "tst_frmrubricasalvataggio.moc"

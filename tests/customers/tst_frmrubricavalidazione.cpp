@@ -3,15 +3,16 @@
 // refusal brings forward at save, the charge's inner card completed from a
 // service (with the row state an inner card sets) and a new attachment's
 // name clash.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaGruppi.h"
 #include "support/ClienteDiProva.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "common/tqGestioneTabelle.h"
 #include "customers/frmRubrica.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/PaginaMenu.h"
@@ -44,23 +45,12 @@ private slots:
     void allegato();
 
 private:
-    void apri();
-    void comando(const QString &titolo);
-    void apriCliente(qint32 id);
-    template <class T = QWidget> T *controllo(const QString &nome) const
-    {
-        T *c = m_w->findChild<T *>(nome);
-        if (!c)
-            qFatal("controllo %s mancante", qPrintable(nome));
-        return c;
-    }
-    QLineEdit *testo(const char *nome) const { return controllo<QLineEdit>(QString::fromLatin1(nome)); }
-    QLabel *etichetta(int n) const { return controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n)); }
+    QLineEdit *testo(const char *nome) const { return m_f->controllo<QLineEdit>(QString::fromLatin1(nome)); }
+    QLabel *etichetta(int n) const { return m_f->controllo<QLabel>(QStringLiteral("etcLabel%1").arg(n)); }
     bool valida(quint8 nControllo);
 
     std::unique_ptr<AziendaGruppi> m_a;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
-    QPointer<frmRubrica> m_w;
+    std::unique_ptr<FinestraDiProva<frmRubrica>> m_f;
 };
 
 void TestFrmRubricaValidazione::init()
@@ -84,45 +74,21 @@ void TestFrmRubricaValidazione::init()
         c->Chiudi();
     }
     QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmRubrica>>(&m_a->messaggi);
 }
 
 void TestFrmRubricaValidazione::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
     Orologio::Imposta(nullptr);
-}
-
-void TestFrmRubricaValidazione::apri()
-{
-    m_w = new frmRubrica;
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_w));
-    QVERIFY(QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
-}
-
-void TestFrmRubricaValidazione::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-void TestFrmRubricaValidazione::apriCliente(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
 }
 
 // The card's handler as the frame raises it, with Annulla entering false.
 bool TestFrmRubricaValidazione::valida(quint8 nControllo)
 {
     bool annulla = false;
-    m_w->SchedaValidate(m_w->tqExplorerBar1()->aDatis(), annulla, nControllo);
+    m_f->finestra()->SchedaValidate(m_f->frame()->aDatis(), annulla, nControllo);
     return annulla;
 }
 
@@ -143,9 +109,10 @@ void TestFrmRubricaValidazione::partitaIvaLasciata()
     ClienteDiProva d(m_a->connessione());
     d.clienteFatturazione(12, QStringLiteral("Beta s.r.l."), QStringLiteral("01234567897"));
     d.clienteFatturazione(3, QStringLiteral("Alfa & C."), QStringLiteral("01234567897"));
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);
+    m_f->apri();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->finestra()));
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
 
     // Left by the user (the focus already on the next field): the frame's own
     // check of the number, then the holders; No brings the focus back.
@@ -162,7 +129,7 @@ void TestFrmRubricaValidazione::partitaIvaLasciata()
 
     // Asked again at save, whatever was answered before (the card has its
     // branch, as the branches' inner card adds it).
-    auto *sedi = controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
+    auto *sedi = m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
     sedi->AggiungiRiga();
     const char *sede[][2] = {{"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}};
     for (const auto &cella : sede)
@@ -185,8 +152,9 @@ void TestFrmRubricaValidazione::clienteRegistratoNonChiede()
     const qint32 beta = d.clienteFatturazione(12, QStringLiteral("Beta s.r.l."), QStringLiteral("01234567897"));
     d.sede(beta, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
            QStringLiteral("RM"));
-    apri();
-    apriCliente(beta);
+    m_f->apri();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->finestra()));
+    m_f->apriRecord(beta);
     QVERIFY(!testo("txtCodice")->isEnabled());
     emit testo("txtPartitaIva")->editingFinished();
     QVERIFY(!valida(4));
@@ -239,27 +207,38 @@ void TestFrmRubricaValidazione::conferma()
     const qint32 alfa = d.cliente(1, QStringLiteral("Alfa"));
     d.sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
            QStringLiteral("RM"));
-    apri();
-    apriCliente(alfa);
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->finestra()));
+    m_f->apriRecord(alfa);
+    tqExplorerBar *f = m_f->frame();
     for (const QString &campo : campi) {
         const qsizetype uguale = campo.indexOf(QLatin1Char('='));
         if (uguale < 0)
-            controllo<QCheckBox>(campo)->click();
+            m_f->controllo<QCheckBox>(campo)->click();
         else
-            controllo<QLineEdit>(campo.left(uguale))->setText(campo.mid(uguale + 1));
+            m_f->controllo<QLineEdit>(campo.left(uguale))->setText(campo.mid(uguale + 1));
     }
     f->SchedaInput(quint8(paginaPrima));
-    QWidget *prima = controllo(QStringLiteral("txtDenominazione"));
+    QWidget *prima = m_f->controllo(QStringLiteral("txtDenominazione"));
     prima->setFocus();
 
-    // The whole card's check that a save runs: the frame's own, then the card's rules.
+    // The whole card's check that a save runs: the frame's own, then the card's
+    // rules. The page of the field is on screen when its message shows.
+    int paginaAlMessaggio = -1;
+    const tqSistema::RisponditoreMessaggi registra = tqSistema::ImpostaRisponditoreMessaggi(nullptr);
+    tqSistema::ImpostaRisponditoreMessaggi([&](const tqSistema::RichiestaMessaggio &r) {
+        paginaAlMessaggio = int(f->SchedaInput());
+        return registra(r);
+    });
     bool cancel = false;
     f->DatiValidate(cancel, tqFrame::TuttaLaScheda);
+    tqSistema::ImpostaRisponditoreMessaggi(registra);
+    if (!messaggio.isEmpty())
+        QCOMPARE(paginaAlMessaggio, pagina);
     QCOMPARE(cancel, !messaggio.isEmpty());
     QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     QCOMPARE(int(f->SchedaInput()), pagina);
-    QWidget *atteso = fuoco.isEmpty() ? prima : controllo(fuoco);
+    QWidget *atteso = fuoco.isEmpty() ? prima : m_f->controllo(fuoco);
     QCOMPARE(QApplication::focusWidget(), atteso);
 }
 
@@ -306,19 +285,20 @@ void TestFrmRubricaValidazione::addebito()
     d.prestazioneAddebito(QStringLiteral("ORE"), QStringLiteral("Ore di consulenza"), ClienteDiProva::euro("50"), true,
                           0, QStringLiteral("22"), QStringLiteral("R01"));
     const qint32 alfa = d.cliente(1, QStringLiteral("Alfa"));
-    apri();
-    apriCliente(alfa);
+    m_f->apri();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->finestra()));
+    m_f->apriRecord(alfa);
     // The customer has a declaration of intent.
     testo("txtSiglaIntento")->setText(QStringLiteral("8"));
 
     // A new charge row, as the inner card opens it.
-    m_w->lNuovaRigaScheda = true;
-    m_w->cSiglaPrestazioneRiga.clear();
-    m_w->cSiglaIvaRiga.clear();
-    m_w->cContoRicavoRiga.clear();
-    m_w->nTipoAddebitoRiga = 0;
-    m_w->lRichiestaQuantita = false;
-    auto *fattura = controllo<QPlainTextEdit>(QStringLiteral("txtFattura"));
+    m_f->finestra()->lNuovaRigaScheda = true;
+    m_f->finestra()->cSiglaPrestazioneRiga.clear();
+    m_f->finestra()->cSiglaIvaRiga.clear();
+    m_f->finestra()->cContoRicavoRiga.clear();
+    m_f->finestra()->nTipoAddebitoRiga = 0;
+    m_f->finestra()->lRichiestaQuantita = false;
+    auto *fattura = m_f->controllo<QPlainTextEdit>(QStringLiteral("txtFattura"));
     fattura->setPlainText(descrizione);
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), sceltaNellElenco);
 
@@ -332,13 +312,13 @@ void TestFrmRubricaValidazione::addebito()
     QCOMPARE(testo("txtQuantita")->text(), attesi.value(0));
     QCOMPARE(testo("txtImpUnitario")->text(), attesi.value(1));
     QCOMPARE(testo("txtImporto")->text(), attesi.value(2));
-    QCOMPARE(m_w->lRichiestaQuantita, quantita && testoDopo != descrizione);
+    QCOMPARE(m_f->finestra()->lRichiestaQuantita, quantita && testoDopo != descrizione);
     QCOMPARE(etichetta(84)->text(), tipo);
     QCOMPARE(etichetta(88)->text(), iva);
     // A service's account; typed text on a new row: the account of the row's service (none).
     QCOMPARE(etichetta(90)->text(),
              testoDopo == descrizione ? QStringLiteral(" - ") : QStringLiteral("R01 - Ricavi assistenza"));
-    QCOMPARE(m_w->cSiglaIvaRiga, QStringLiteral("8"));
+    QCOMPARE(m_f->finestra()->cSiglaIvaRiga, QStringLiteral("8"));
 }
 
 // ---- The attachments' inner card -------------------------------------------------------------
@@ -347,8 +327,9 @@ void TestFrmRubricaValidazione::allegato()
 {
     ClienteDiProva d(m_a->connessione());
     const qint32 cliente = d.cliente(7, QStringLiteral("Settimo"));
-    apri();
-    apriCliente(cliente);
+    m_f->apri();
+    QVERIFY(QTest::qWaitForWindowActive(m_f->finestra()));
+    m_f->apriRecord(cliente);
     const QString cartella = tg::Percorso(tg::PercorsoAllegati) + QStringLiteral("00007/");
     QVERIFY(QDir().mkpath(cartella));
     QFile file(cartella + QStringLiteral("Contratto.PDF"));
@@ -356,8 +337,8 @@ void TestFrmRubricaValidazione::allegato()
     file.close();
 
     // A new attachment, as the inner card sets it once a file is chosen.
-    m_w->lNuovaRigaScheda = true;
-    m_w->cEstensioneFile = QStringLiteral(".pdf");
+    m_f->finestra()->lNuovaRigaScheda = true;
+    m_f->finestra()->cEstensioneFile = QStringLiteral(".pdf");
     testo("txtNomeFile")->setText(QStringLiteral("contratto"));
     QVERIFY(valida(68));
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("File già esistente. Specificare un altro nome file.")});
@@ -368,7 +349,7 @@ void TestFrmRubricaValidazione::allegato()
     QVERIFY(!valida(68));
     // Modifying a row: its name is its own.
     testo("txtNomeFile")->setText(QStringLiteral("contratto"));
-    m_w->lNuovaRigaScheda = false;
+    m_f->finestra()->lNuovaRigaScheda = false;
     QVERIFY(!valida(68));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }

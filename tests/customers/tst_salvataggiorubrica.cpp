@@ -52,8 +52,6 @@ private slots:
 
 private:
     SalvataggioRubrica salvataggio() const { return SalvataggioRubrica(m_a->connessione(), m_allegati); }
-    // Another PC: its own connection to the company's file.
-    std::shared_ptr<tg::Connessione> altroPc() const { return tg::Connessione::Apri(m_a->fileAzienda()); }
     QVariant valore(const QString &sql, const QVariantList &valori = {}) const
     {
         return m_a->connessione()->Valore(sql, valori);
@@ -162,7 +160,7 @@ void TestSalvataggioRubrica::codiceGiaUsato()
     QFETCH(bool, salvato);
     // The card offered 17; another PC stores its customers first.
     {
-        auto altro = altroPc();
+        auto altro = m_a->altroPc();
         for (qint64 codice : presi)
             altro->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (?, 'Altro')"), {codice});
     }
@@ -321,7 +319,7 @@ void TestSalvataggioRubrica::clienteEsistenteEliminato()
 {
     const qint32 id = m_a->cliente(4, QStringLiteral("Alfa"));
     ClienteDaSalvare c = caricato(id);
-    altroPc()->Esegui(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {id});
+    m_a->altroPc()->Esegui(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {id});
     attendiErrore(c, SalvataggioRubrica::MessaggioClienteEliminato);
     QCOMPARE(conta(QStringLiteral("Rubrica")), 0);
 }
@@ -553,7 +551,7 @@ void TestSalvataggioRubrica::addebitiDiAltriUtenti()
     // Meanwhile the monthly generation, on another PC, charges the customer.
     qint32 generato = 0;
     {
-        auto altro = altroPc();
+        auto altro = m_a->altroPc();
         altro->Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (codRubrica, Importo, TipoServizio, "
                                      "IDFatturaEmessa) VALUES (3, 50000, 12, 0)"));
         generato = altro->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
@@ -591,7 +589,8 @@ void TestSalvataggioRubrica::addebitoFatturatoNelFrattempo()
     ClienteDaSalvare c = caricato(id);
     c.ragioneSociale = QStringLiteral("Alfa cambiata");
     c.sedi.clear();
-    altroPc()->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 8 WHERE ID = ?"), {addebitoId});
+    m_a->altroPc()->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = 8 WHERE ID = ?"),
+                           {addebitoId});
 
     try {
         salvataggio().Salva(c);

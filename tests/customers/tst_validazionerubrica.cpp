@@ -98,16 +98,26 @@ vr::StatoScheda scheda(const QStringList &voci)
     return s;
 }
 
-// What the card saw of a run, in order: "pagina n", "fuoco name".
-struct Registro
+// What a check did: "" passed, else the refusal it threw.
+struct Esito
 {
-    QStringList passi;
-    vr::AzioniScheda azioni()
-    {
-        return {[this](quint8 n) { passi << QStringLiteral("pagina %1").arg(n); },
-                [this](const QString &c) { passi << QStringLiteral("fuoco ") + c; }};
-    }
+    bool annulla = false;
+    QString testo;
+    int pagina = -1;
+    QString fuoco;
+    int stile = 0;
+    QString titolo;
 };
+
+template <class Controllo> Esito esegui(Controllo &&controllo)
+{
+    try {
+        controllo();
+    } catch (const vr::RifiutoScheda &r) {
+        return {true, r.Descrizione(), r.Pagina(), r.Fuoco(), r.Stile(), r.Titolo()};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -121,7 +131,6 @@ private slots:
     void init();
     void regole_data();
     void regole();
-    void paginaPrimaDelMessaggio();
     void partitaIvaEsistente_data();
     void partitaIvaEsistente();
     void ipaEsistente_data();
@@ -304,41 +313,18 @@ void TestValidazioneRubrica::regole()
     QFETCH(int, pagina);
     QFETCH(QString, fuoco);
 
-    Registro registro;
-    const vr::Esito esito = validazione().Valida(scheda(voci), quint8(nControllo), registro.azioni());
-    QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    const Esito esito = esegui([&] { validazione().Valida(scheda(voci), quint8(nControllo)); });
+    // The rules never speak: the card tells what they throw.
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+    QCOMPARE(esito.testo, messaggio);
     if (!messaggio.isEmpty()) {
-        QCOMPARE(m_a->messaggi.ultima().stile, stile);
-        // The e-mail check speaks for itself; the card's rules under the window's caption.
-        QCOMPARE(m_a->messaggi.ultima().titolo, messaggio == EmailNonValida ? QString() : Titolo);
+        QCOMPARE(esito.stile, stile);
+        // The e-mail check under no title; the card's rules under the window's caption.
+        QCOMPARE(esito.titolo, messaggio == EmailNonValida ? QString() : Titolo);
     }
     QCOMPARE(esito.annulla, annulla);
     QCOMPARE(esito.pagina, pagina);
     QCOMPARE(esito.fuoco, fuoco);
-    QStringList passi;
-    if (pagina >= 0)
-        passi << QStringLiteral("pagina %1").arg(pagina);
-    if (!fuoco.isEmpty())
-        passi << QStringLiteral("fuoco ") + fuoco;
-    QCOMPARE(registro.passi, passi);
-}
-
-void TestValidazioneRubrica::paginaPrimaDelMessaggio()
-{
-    // The page of the field complained about is on screen when its message shows.
-    QStringList ordine;
-    tqSistema::RisponditoreMessaggi precedente =
-        tqSistema::ImpostaRisponditoreMessaggi([&ordine](const tqSistema::RichiestaMessaggio &) {
-            ordine << QStringLiteral("messaggio");
-            return quint8(tqSistema::vbOK);
-        });
-    vr::AzioniScheda azioni;
-    azioni.mostraPagina = [&ordine](quint8 n) { ordine << QStringLiteral("pagina %1").arg(n); };
-    azioni.fuoco = [&ordine](const QString &c) { ordine << c; };
-    const vr::Esito esito = validazione().Valida(scheda({"privati3=1"}), vr::TuttaLaScheda, azioni);
-    tqSistema::ImpostaRisponditoreMessaggi(precedente);
-    QVERIFY(esito.annulla);
-    QCOMPARE(ordine, (QStringList{"pagina 8", "messaggio", "txtDestinatario"}));
 }
 
 // ---- Against the register -----------------------------------------------------------------
@@ -348,22 +334,18 @@ void TestValidazioneRubrica::partitaIvaEsistente_data()
     QTest::addColumn<QString>("partitaIva");
     QTest::addColumn<bool>("nuovo");
     QTest::addColumn<int>("nControllo");
-    QTest::addColumn<int>("risposta");     // 6 Yes, 7 No
     QTest::addColumn<QString>("titolari"); // the holders listed, "" no question
-    QTest::addColumn<bool>("annulla");
 
     const QString due = QStringLiteral("3 - Alfa & C.\r\n12 - Beta s.r.l.\r\n");
     const QString nessuno;
-    QTest::newRow("No lasciando il campo") << "01234567897" << true << 4 << 7 << due << true;
-    QTest::newRow("Sì lasciando il campo") << "01234567897" << true << 4 << 6 << due << false;
-    QTest::newRow("No alla conferma") << "01234567897" << true << 255 << 7 << due << true;
-    QTest::newRow("Sì alla conferma") << "01234567897" << true << 255 << 6 << due << false;
-    QTest::newRow("cliente già registrato") << "01234567897" << false << 255 << 7 << nessuno << false;
-    QTest::newRow("undici zeri") << "00000000000" << true << 4 << 7 << nessuno << false;
-    QTest::newRow("vuota") << "" << true << 4 << 7 << nessuno << false;
-    QTest::newRow("di nessuno") << "09876543217" << true << 4 << 7 << nessuno << false;
-    QTest::newRow("con apostrofo") << "IT'01" << true << 4 << 7 << QStringLiteral("5 - D'Angelo\r\n") << true;
-    QTest::newRow("un altro campo") << "01234567897" << true << 5 << 7 << nessuno << false;
+    QTest::newRow("lasciando il campo") << "01234567897" << true << 4 << due;
+    QTest::newRow("alla conferma") << "01234567897" << true << 255 << due;
+    QTest::newRow("cliente già registrato") << "01234567897" << false << 255 << nessuno;
+    QTest::newRow("undici zeri") << "00000000000" << true << 4 << nessuno;
+    QTest::newRow("vuota") << "" << true << 4 << nessuno;
+    QTest::newRow("di nessuno") << "09876543217" << true << 4 << nessuno;
+    QTest::newRow("con apostrofo") << "IT'01" << true << 4 << QStringLiteral("5 - D'Angelo\r\n");
+    QTest::newRow("un altro campo") << "01234567897" << true << 5 << nessuno;
 }
 
 void TestValidazioneRubrica::partitaIvaEsistente()
@@ -371,9 +353,7 @@ void TestValidazioneRubrica::partitaIvaEsistente()
     QFETCH(QString, partitaIva);
     QFETCH(bool, nuovo);
     QFETCH(int, nControllo);
-    QFETCH(int, risposta);
     QFETCH(QString, titolari);
-    QFETCH(bool, annulla);
 
     ClienteDiProva d(m_a->connessione());
     // Codes as numbers: 3 comes before 12.
@@ -385,23 +365,14 @@ void TestValidazioneRubrica::partitaIvaEsistente()
     vr::StatoScheda s = schedaValida();
     s.nuovoCliente = nuovo;
     s.partitaIva = partitaIva;
-    if (!titolari.isEmpty())
-        m_a->messaggi.rispondi({quint8(risposta)});
-    Registro registro;
-    const vr::Esito esito = validazione().Valida(s, quint8(nControllo), registro.azioni());
-
-    if (titolari.isEmpty()) {
-        QCOMPARE(m_a->messaggi.conteggio(), 0);
-    } else {
-        QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Partita Iva già esistente:\r\n") + titolari +
-                                                    QStringLiteral("\r\nVuoi continuare?")});
-        // Yes and No, question icon, No the default.
-        QCOMPARE(m_a->messaggi.ultima().stile, 292);
-        QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
-    }
-    QCOMPARE(esito.annulla, annulla);
-    // No leaves the focus in the VAT number, also at save when the other rules pass.
-    QCOMPARE(registro.passi, annulla ? QStringList{QStringLiteral("fuoco txtPartitaIva")} : QStringList());
+    const QString domanda = validazione().DomandaPartitaIva(s, quint8(nControllo));
+    QCOMPARE(domanda, titolari.isEmpty() ? QString()
+                                         : QStringLiteral("Partita Iva già esistente:\r\n") + titolari +
+                                               QStringLiteral("\r\nVuoi continuare?"));
+    // The card asks it; the rules themselves neither ask nor refuse for it.
+    const Esito esito = esegui([&] { validazione().Valida(s, quint8(nControllo)); });
+    QVERIFY(!esito.annulla);
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 void TestValidazioneRubrica::ipaEsistente_data()
@@ -443,20 +414,18 @@ void TestValidazioneRubrica::ipaEsistente()
     s.ipa = ipa;
     s.riferimentoAmministrazione = riferimento;
     s.idRecord = stessoCliente ? roma : 0;
-    Registro registro;
-    const vr::Esito esito = validazione().Valida(s, vr::TuttaLaScheda, registro.azioni());
+    const Esito esito = esegui([&] { validazione().Valida(s, vr::TuttaLaScheda); });
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
     if (titolare.isEmpty()) {
-        QCOMPARE(m_a->messaggi.conteggio(), 0);
         QVERIFY(!esito.annulla);
-        QCOMPARE(registro.passi, QStringList());
         return;
     }
-    QCOMPARE(
-        m_a->messaggi.testi(),
-        QStringList{QStringLiteral("Identificativo Pubblica Amministrazione (I.P.A.) già esistente:\r\n") + titolare});
-    QCOMPARE(m_a->messaggi.ultima().stile, 16);
-    QVERIFY(esito.annulla);
-    QCOMPARE(registro.passi, (QStringList{"pagina 8", "fuoco txtIPA"}));
+    QCOMPARE(esito.testo,
+             QStringLiteral("Identificativo Pubblica Amministrazione (I.P.A.) già esistente:\r\n") + titolare);
+    QCOMPARE(esito.stile, 16);
+    QCOMPARE(esito.titolo, Titolo);
+    QCOMPARE(esito.pagina, 8);
+    QCOMPARE(esito.fuoco, QStringLiteral("txtIPA"));
 }
 
 // ---- The charge's inner card --------------------------------------------------------------
@@ -676,20 +645,18 @@ void TestValidazioneRubrica::allegato()
     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegati, allegati);
     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegatiRecord, QStringLiteral("prima"));
 
-    Registro registro;
-    const vr::Esito esito = validazione().VerificaNomeAllegato(codice, nome, estensione, nuovaRiga, registro.azioni());
+    const Esito esito = esegui([&] { validazione().VerificaNomeAllegato(codice, nome, estensione, nuovaRiga); });
     QCOMPARE(tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegatiRecord),
              cartella.isEmpty() ? QStringLiteral("prima") : allegati + cartella);
     QCOMPARE(esito.annulla, annulla);
-    if (!annulla) {
-        QCOMPARE(m_a->messaggi.conteggio(), 0);
-        QCOMPARE(registro.passi, QStringList());
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+    if (!annulla)
         return;
-    }
-    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("File già esistente. Specificare un altro nome file.")});
-    QCOMPARE(m_a->messaggi.ultima().stile, 16);
-    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Avvertenza"));
-    QCOMPARE(registro.passi, QStringList{QStringLiteral("fuoco txtNomeFile")});
+    QCOMPARE(esito.testo, QStringLiteral("File già esistente. Specificare un altro nome file."));
+    QCOMPARE(esito.stile, 16);
+    QCOMPARE(esito.titolo, QStringLiteral("Avvertenza"));
+    QCOMPARE(esito.pagina, -1);
+    QCOMPARE(esito.fuoco, QStringLiteral("txtNomeFile"));
 }
 
 QTEST_MAIN(TestValidazioneRubrica)

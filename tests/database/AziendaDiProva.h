@@ -2,8 +2,11 @@
 
 // Helpers of the company-session tests: fakes of the later subsystems that
 // write every call into one log (messages too, so that the order of calls
-// and messages can be asserted), the folders of a data folder in a
-// temporary directory, a small code-tables database and fixture companies.
+// and messages can be asserted) and a small code-tables database; the data
+// folder in a temporary directory and the fixture companies are the shared
+// ones (support/AziendaDiProva.h).
+
+#include "support/AziendaDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
@@ -217,59 +220,6 @@ private:
     tqSistema::RisponditoreMessaggi m_precedente;
 };
 
-// ---- Folders ---------------------------------------------------------------
-
-// A data folder in a temporary directory: path slots, the private temporary
-// folder and the settings all inside it.
-class CartelleDiProva
-{
-public:
-    CartelleDiProva()
-    {
-        if (!m_dir.isValid())
-            throw std::runtime_error("cartella temporanea");
-        QDir().mkpath(radice() + QStringLiteral("tmp"));
-        qputenv("TMPDIR", (radice() + QStringLiteral("tmp")).toLocal8Bit());
-        Impostazioni::ReindirizzaInCartella(radice() + QStringLiteral("impostazioni"));
-        QDir().mkpath(programma());
-        QDir().mkpath(ditte());
-        QDir().mkpath(fe());
-        tg::Percorso(tg::PercorsoProgramma, programma());
-        tg::Percorso(tg::PercorsoModelli, programma());
-        tg::Percorso(tg::PercorsoArchivi, dati());
-        tg::Percorso(tg::PercorsoDitte, ditte());
-        tg::Percorso(tg::PercorsoFE, fe());
-    }
-    ~CartelleDiProva() { qunsetenv("TMPDIR"); }
-
-    QString radice() const { return m_dir.path() + QLatin1Char('/'); }
-    QString programma() const { return radice() + QStringLiteral("programma/"); }
-    QString dati() const { return radice() + QStringLiteral("ARCHIVI.TQ/Velmorasti/"); }
-    QString ditte() const { return dati() + QStringLiteral("DIT/"); }
-    QString fe() const { return radice() + QStringLiteral("ARCHIVI.TQ/FE/"); }
-    QString azienda(const QString &codice) const { return ditte() + codice + QLatin1Char('/'); }
-    QString fileAzienda(const QString &codice) const { return azienda(codice) + QStringLiteral("Velmorasti.db"); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// Runs statements with bound values on a database file, through the data layer.
-inline void Esegui(const QString &file, const QString &sql, const QVariantList &valori = {})
-{
-    auto c = tg::Connessione::Apri(file, true);
-    c->Esegui(sql, valori);
-    c->Chiudi();
-}
-
-inline QVariant Leggi(const QString &file, const QString &sql, const QVariantList &valori = {})
-{
-    auto c = tg::Connessione::Apri(file);
-    const QVariant v = c->Valore(sql, valori);
-    c->Chiudi();
-    return v;
-}
-
 // The code tables the company session reads, in programma()/Tabelle.db:
 // TipoCassa and TipoAltreRitenute with two rows each, ASWSigleIva with the
 // given references (AswCod, AswNatura, AswDescrizione, EsenteBollo).
@@ -307,47 +257,6 @@ inline bool ApriTabelle(const CartelleDiProva &cartelle)
 {
     return tg::ApriDatabase(tg::PercorsoProgramma, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"),
                             cartelle.programma());
-}
-
-// A company database built by the schema engine, with the given DatiStudio
-// and DatiFatturaElettronica rows (field -> value; an empty map: no row).
-using Riga = QHash<QString, QVariant>;
-
-inline void InserisciRiga(const QString &file, const QString &tabella, const Riga &riga)
-{
-    QStringList campi;
-    QStringList segnaposti;
-    QVariantList valori;
-    for (auto it = riga.cbegin(); it != riga.cend(); ++it) {
-        campi << it.key();
-        segnaposti << QStringLiteral("?");
-        valori << it.value();
-    }
-    Esegui(file,
-           QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(tabella, campi.join(QLatin1Char(',')), segnaposti.join(QLatin1Char(','))),
-           valori);
-}
-
-inline bool CreaAzienda(const QString &codice, const Riga &datiStudio, const Riga &datiFE)
-{
-    if (!mStruttureMDB::StrutturaAzienda(codice, QStringLiteral("Velmorasti"), true))
-        return false;
-    const QString file = tg::Percorso(tg::PercorsoDitte) + codice + QStringLiteral("/Velmorasti.db");
-    if (!datiStudio.isEmpty())
-        InserisciRiga(file, QStringLiteral("DatiStudio"), datiStudio);
-    if (!datiFE.isEmpty())
-        InserisciRiga(file, QStringLiteral("DatiFatturaElettronica"), datiFE);
-    return true;
-}
-
-// Closes every named recordset and connection.
-inline void ChiudiTutto()
-{
-    for (const QString &n : tg::NomiTabelleAperte())
-        tg::ChiudiTabella(n);
-    for (const QString &n : tg::NomiConnessioniAperte())
-        tg::ChiudiDatabase(n);
 }
 
 } // namespace AziendaDiProva

@@ -6,6 +6,7 @@
 #include "support/CorrispettiviDiProva.h"
 #include "support/FattureDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ParolePdf.h"
 #include "support/ProgrammaDiProva.h"
 #include "support/SchemiDiProva.h"
 #include "support/ZipDiProva.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -639,10 +639,7 @@ void TestFrmFELetturaFile::lettereNelPdf()
     });
     conferma(false, sorgente);
     frmFEStampa::ImpostaSceltaStampante(precedente);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(-1));
-    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+    const QString testo = ParolePdf::Testo(pdf);
     for (const QString &a : LettereAttese) {
         QVERIFY2(schermo.contains(a), qPrintable(a + QStringLiteral(" in ") + schermo));
         QVERIFY2(testo.contains(a), qPrintable(a + QStringLiteral(" in ") + testo));

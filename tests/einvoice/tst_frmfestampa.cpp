@@ -4,6 +4,7 @@
 
 #include "support/FattureDiProva.h"
 #include "support/MessaggiScriptati.h"
+#include "support/ParolePdf.h"
 #include "support/ProgrammaDiProva.h"
 
 #include "common/Twip.h"
@@ -192,10 +193,7 @@ private slots:
         frmFEStampa::ImpostaSceltaStampante(precedente);
         w.close();
         QVERIFY(QFile::exists(pdf));
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(p.waitForFinished(-1));
-        const QString testo = QString::fromUtf8(p.readAllStandardOutput());
+        const QString testo = ParolePdf::Testo(pdf);
         for (const QString &atteso : {QStringLiteral("FT-88"), QStringLiteral("31/03/2026"), f.cedente, f.cessionario})
             QVERIFY2(testo.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + testo));
         if (avviso.isEmpty()) {

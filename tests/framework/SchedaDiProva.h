@@ -90,6 +90,8 @@ public:
         QString database; // cDatabase given in InizializzaForm
         bool schedaStampa = true;
         bool crea = true; // the frame is made in the constructor
+        // Code (a line edit) and Attivo (a check box) are checked when left.
+        bool controllaAllUscita = false;
     };
 
     explicit Host(const Opzioni &o) : m_opzioni(o)
@@ -204,6 +206,8 @@ public:
         if (txtDalCodice)
             aDati[6].ControlloAssociato(txtDalCodice);
         aDati[6].Etichetta(QStringLiteral("Dal codice"));
+        aDati[0].ControllaAllUscita(m_opzioni.controllaAllUscita);
+        aDati[2].ControllaAllUscita(m_opzioni.controllaAllUscita);
     }
     void MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando) override
     {

@@ -1,4 +1,5 @@
 // The field descriptor bound to line edits, combo boxes and check boxes.
+#include "framework/DefinizioneDato.h"
 #include "framework/cDato.h"
 
 #include "support/MessaggiScriptati.h"
@@ -34,6 +35,7 @@ class TestDato : public QObject
 
 private slots:
     void casellaDiTesto();
+    void definizioni();
     void casellaCombinata();
     void casellaDiControllo();
     void impostazioniDigitando_data();
@@ -322,6 +324,52 @@ void TestDato::datiScheda()
     QCOMPARE(aDati[2].Etichetta(), QString());
     QVERIFY_THROWS_EXCEPTION(Errore, aDati[3]);
     QVERIFY_THROWS_EXCEPTION(Errore, aDati[-1]);
+}
+
+// A table of definitions binds each control by its name and sets it up; a
+// name the window lacks is refused, not skipped.
+void TestDato::definizioni()
+{
+    QWidget finestra;
+    auto *codice = new QLineEdit(&finestra);
+    codice->setObjectName(QStringLiteral("txtCodice"));
+    auto *importo = new QLineEdit(&finestra);
+    importo->setObjectName(QStringLiteral("txtImporto"));
+    enum : quint8 { DatoCodice, DatoImporto, NumeroDati };
+    const DefinizioneDato definizioni[] = {
+        {.n = DatoCodice,
+         .controllo = "txtCodice",
+         .etichetta = "Codice",
+         .lunghezza = 6,
+         .obbligatorio = true,
+         .maiuscolo = true,
+         .senzaSpazi = true,
+         .controllaAllUscita = true},
+        {.n = DatoImporto,
+         .controllo = "txtImporto",
+         .etichetta = "Importo",
+         .tipoInput = cDato::InputDecimale,
+         .decimali = 3,
+         .minimo = 0,
+         .massimo = 1000},
+    };
+    DatiScheda aDati;
+    aDati.Crea(NumeroDati);
+    ApplicaDefinizioni(aDati, &finestra, definizioni);
+    QCOMPARE(aDati[DatoCodice].ControlloAssociato(), codice);
+    QCOMPARE(aDati[DatoCodice].Etichetta(), QStringLiteral("Codice"));
+    QCOMPARE(codice->maxLength(), 6);
+    QVERIFY(aDati[DatoCodice].Obbligatorio() && aDati[DatoCodice].Maiuscolo() && aDati[DatoCodice].SenzaSpazi());
+    QVERIFY(aDati[DatoCodice].ControllaAllUscita());
+    QCOMPARE(aDati[DatoImporto].ControlloAssociato(), importo);
+    QCOMPARE(aDati[DatoImporto].TipoInput(), qint32(cDato::InputDecimale));
+    QCOMPARE(aDati[DatoImporto].Decimali(), quint8(3));
+    QCOMPARE(aDati[DatoImporto].ValoreMassimo().toDouble(), 1000.0);
+    QCOMPARE(aDati[DatoImporto].ValoreMinimo().toDouble(), 0.0);
+    QVERIFY(!aDati[DatoImporto].Obbligatorio() && !aDati[DatoImporto].ControllaAllUscita());
+
+    const DefinizioneDato sbagliata[] = {{.n = DatoCodice, .controllo = "txtAssente"}};
+    QVERIFY_THROWS_EXCEPTION(Errore, ApplicaDefinizioni(aDati, &finestra, sbagliata));
 }
 
 QTEST_MAIN(TestDato)

@@ -66,6 +66,9 @@ private slots:
     void nuovoRecordConOK();
     void salvataggioRifiutato_data();
     void salvataggioRifiutato();
+    void erroreDiUnGestore_data();
+    void erroreDiUnGestore();
+    void controlloAllUscita();
     void dirittiAlSalvataggio_data();
     void dirittiAlSalvataggio();
     void nuovoRecordSenzaDiritti();
@@ -375,6 +378,125 @@ void TestScheda::salvataggioRifiutato()
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(f->Visualizza(), 3);
     QCOMPARE(nomeCorrente(f), QStringLiteral("Accettato srl"));
+}
+
+void TestScheda::erroreDiUnGestore_data()
+{
+    QTest::addColumn<QString>("evento");
+    QTest::newRow("eliminazione") << "SchedaElimina";
+    QTest::newRow("controllo della scheda") << "SchedaValidate";
+    QTest::newRow("scelta della riga") << "SelezioneValidate";
+    QTest::newRow("comando del menu") << "MenuComando";
+    QTest::newRow("stampa") << "Stampa";
+}
+
+// An error let out of any handler is told as the record windows tell their
+// errors, and counts as a refusal where the event has one.
+void TestScheda::erroreDiUnGestore()
+{
+    QFETCH(QString, evento);
+    auto h = apri();
+    h->setWindowTitle(QStringLiteral("Clienti di prova"));
+    tqExplorerBar *f = h->frame;
+    const auto errore = [] { throw Errore(3146, QStringLiteral("Archivio bloccato")); };
+    const int alfa = m_id.value(QStringLiteral("Alfa srl"));
+    QVERIFY(f->PosizionaRecord(alfa));
+    if (evento == QLatin1String("SchedaElimina")) {
+        h->suSchedaElimina = [&](qint32, bool &) { errore(); };
+        comando(*h, QStringLiteral("#CMD:Elimina"));
+        QCOMPARE(f->ModelloElenco()->rowCount(), 4);
+        // Refused: the list stays as it was.
+        QCOMPARE(h->eventi.constLast(), QStringLiteral("RefreshBrowse(0,ELIMINA,1,0)"));
+    } else if (evento == QLatin1String("SchedaValidate")) {
+        apriRiga(*h, QStringLiteral("Alfa srl"));
+        h->txtRagioneSociale->setText(QStringLiteral("Alfa due srl"));
+        h->suSchedaValidate = [&](bool &, quint8) { errore(); };
+        QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+        QCOMPARE(f->Visualizza(), tqFrame::Vista::SchedaInput);
+        QVERIFY(!h->eventi.join(QLatin1Char(' ')).contains(QStringLiteral("SchedaConferma")));
+        QVERIFY(f->ButtonOK()->isEnabled());
+    } else if (evento == QLatin1String("SelezioneValidate")) {
+        h->suSelezioneValidate = [&](qint32, bool &, qint32) { errore(); };
+        comando(*h, QStringLiteral("#CMD:Modifica"));
+        QCOMPARE(f->Visualizza(), tqFrame::Vista::Elenco);
+    } else if (evento == QLatin1String("MenuComando")) {
+        h->suMenuComando = [&](qint32 &, QString &, quint8 &, bool &) { errore(); };
+        comando(*h, QStringLiteral("#CMD:Aggiungi"));
+        QCOMPARE(f->Visualizza(), tqFrame::Vista::Elenco);
+        QVERIFY(!h->eventi.join(QLatin1Char(' ')).contains(QStringLiteral("SchedaAggiungi")));
+    } else {
+        h->suStampa = [&](quint8) { errore(); };
+        comando(*h, QStringLiteral("#CMD:Stampa1"));
+        QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+        QVERIFY(h->eventi.contains(QStringLiteral("Stampa(0)")));
+        QVERIFY(f->ButtonOK()->isEnabled() && f->ButtonANNULLA()->isEnabled());
+    }
+    QCOMPARE(m_messaggi->conteggio(), 1);
+    QCOMPARE(m_messaggi->ultima().testo, QStringLiteral("Archivio bloccato"));
+    QCOMPARE(m_messaggi->ultima().titolo, QStringLiteral("Clienti di prova"));
+    QCOMPARE(m_messaggi->ultima().stile & 0x70, int(tqSistema::vbExclamation));
+}
+
+// A field flagged to be checked when left: a line edit on editingFinished,
+// another control on focus out; once at a time; a refusal remembered while
+// the value stays; nothing once the window is going.
+void TestScheda::controlloAllUscita()
+{
+    Host::Opzioni o;
+    o.controllaAllUscita = true;
+    auto h = apri(o);
+    tqExplorerBar *f = h->frame;
+    apriRiga(*h, QStringLiteral("Alfa srl"));
+    const auto controlli = [&h](quint8 n) { return int(h->eventi.count(QStringLiteral("SchedaValidate(%1)").arg(n))); };
+    // The code is refused while it is "0"; the check runs again from inside
+    // itself (a message moving the focus): it does not recurse.
+    int dentro = 0;
+    h->suSchedaValidate = [&](bool &annulla, quint8 n) {
+        if (n != 0)
+            return;
+        ++dentro;
+        f->ValidaAllUscita(0);
+        annulla = h->txtCodice->text() == QLatin1String("0");
+    };
+    h->txtCodice->setFocus();
+    h->txtCodice->setText(QStringLiteral("0"));
+    h->txtRagioneSociale->setFocus();
+    QTRY_COMPARE(controlli(0), 1);
+    QCOMPARE(dentro, 1);
+    QVERIFY(f->RifiutoDetto(0));
+    // An OK right after it stops there without checking (and telling) again;
+    // the memory is used up.
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(h->eventi, QStringList({QStringLiteral("SchedaModificata(1)")}));
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(h->txtCodice));
+    QVERIFY(!f->RifiutoDetto(0));
+    // Another value is no longer the one refused.
+    h->txtCodice->setText(QStringLiteral("11"));
+    QVERIFY(!f->RifiutoDetto(0));
+    h->txtCodice->setFocus();
+    h->txtRagioneSociale->setFocus();
+    QTRY_COMPARE(controlli(0), 1);
+    QVERIFY(!f->RifiutoDetto(0));
+    // A field not flagged is not checked when left.
+    h->txtRagioneSociale->setFocus();
+    h->txtCodice->setFocus();
+    QCOMPARE(controlli(1), 0);
+    // A check box is checked on focus out.
+    f->SchedaInput(1);
+    h->chkAttivo->setFocus();
+    QCoreApplication::processEvents();
+    const int prima = controlli(2);
+    h->txtSconto->setFocus();
+    QTRY_COMPARE(controlli(2), prima + 1);
+    // A window that is going checks nothing.
+    h->eventi.clear();
+    h->chkAttivo->setFocus();
+    h->hide();
+    QCoreApplication::processEvents();
+    f->ValidaAllUscita(0);
+    QCOMPARE(controlli(0) + controlli(2), 0);
 }
 
 void TestScheda::dirittiAlSalvataggio_data()

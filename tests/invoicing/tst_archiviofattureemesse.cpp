@@ -1,6 +1,7 @@
 #include "support/AziendaFatture.h"
 
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqSistema.h"
 #include "database/CodicePagamento.h"
@@ -16,6 +17,17 @@ namespace {
 Currency euro(const char *testo)
 {
     return Currency::daTesto(QString::fromLatin1(testo)).value();
+}
+
+// The text of the Errore a call throws; "" when it throws none.
+QString errore(const std::function<void()> &chiamata)
+{
+    try {
+        chiamata();
+    } catch (const Errore &e) {
+        return e.Descrizione();
+    }
+    return QString();
 }
 
 void impostaOra(const QDateTime &ora)
@@ -205,7 +217,7 @@ private slots:
         DocumentoFattura d = AziendaFatture::documento();
         StatoFattura s = AziendaFatture::stato();
         s.nIDProForma = pf;
-        QCOMPARE(af::Salva(az->db(), d, s, false).lSalvato, !guasto);
+        QCOMPARE(errore([&] { (void)af::Salva(az->db(), d, s, false); }), guasto ? af::MessaggioErrore : QString());
         QCOMPARE(az->valore("SELECT PartitaChiusa FROM FattureProForma WHERE ID = ?", {pf}).toInt(), guasto ? 0 : 1);
     }
 
@@ -309,13 +321,9 @@ private slots:
         const DocumentoFattura carta = d;
         const StatoFattura stato = s;
 
-        const af::EsitoSalvataggio e = af::Salva(az->db(), d, s, false);
-
-        QVERIFY(!e.lSalvato);
-        QCOMPARE(az->messaggi.conteggio(), 1);
-        QCOMPARE(az->messaggi.ultima().testo, QStringLiteral("Errore durante l'elaborazione dei dati!"));
-        QCOMPARE(az->messaggi.ultima().stile, 16);
-        QCOMPARE(az->messaggi.ultima().titolo, stato.serie.DidascaliaFinestra());
+        QCOMPARE(errore([&] { (void)af::Salva(az->db(), d, s, false); }),
+                 QStringLiteral("Errore durante l'elaborazione dei dati!"));
+        QCOMPARE(az->messaggi.conteggio(), 0);
         QCOMPARE(AziendaFatture::descrivi(d), AziendaFatture::descrivi(carta));
         QCOMPARE(s.lNuovoDocumento, stato.lNuovoDocumento);
         if (risalva) {
@@ -686,11 +694,10 @@ private slots:
         az->db()->Esegui(QStringLiteral("DELETE FROM FattureEmesse"));
         const QStringList carta = AziendaFatture::descrivi(d);
         s.nAlqRitenuta = Currency::daUnita(15);
-        const af::EsitoCaricamento e = af::Carica(az->db(), d.nID, d, s);
-        QVERIFY(!e.lCaricato);
+        QCOMPARE(errore([&] { (void)af::Carica(az->db(), d.nID, d, s); }), af::MessaggioDocumentoEliminato);
         QCOMPARE(AziendaFatture::descrivi(d), carta);
         QCOMPARE(s.nAlqRitenuta, Currency::daUnita(15));
-        QCOMPARE(az->messaggi.testi(), QStringList{af::MessaggioDocumentoEliminato});
+        QCOMPARE(az->messaggi.conteggio(), 0);
     }
 
     // ---- E-invoice header data ------------------------------------------------
@@ -790,8 +797,8 @@ private slots:
             return r;
         };
         std::vector<RiferimentoSupplementare> v{rif(4, "1"), rif(0, "9")};
-        QCOMPARE(af::ConfermaRiferimento(v, -1, rif(0, "10"), QStringLiteral("Fatture")), 0);
-        QCOMPARE(af::ConfermaRiferimento(v, 2, rif(1, "5"), QStringLiteral("Fatture")), 2);
+        QCOMPARE(af::ConfermaRiferimento(v, -1, rif(0, "10")), 0);
+        QCOMPARE(af::ConfermaRiferimento(v, 2, rif(1, "5")), 2);
         QStringList ordine;
         for (const auto &r : v)
             ordine << QStringLiteral("%1:%2").arg(r.nTipo).arg(r.cNumeroDocumento);
@@ -809,43 +816,36 @@ private slots:
         QCOMPARE(ordine, (QStringList{"0:10", "0:9", "1:5"}));
 
         // An empty number is refused and nothing changes.
-        QCOMPARE(af::ConfermaRiferimento(v, 0, rif(3, ""), QStringLiteral("Fatture")), -1);
+        QCOMPARE(af::RifiutoRiferimento(rif(3, "")), QStringLiteral("Numero Documento obbligatorio!"));
+        QCOMPARE(af::RifiutoRiferimento(rif(3, "1")), QString());
+        QCOMPARE(errore([&] { af::ConfermaRiferimento(v, 0, rif(3, "")); }),
+                 QStringLiteral("Numero Documento obbligatorio!"));
         QCOMPARE(v.size(), size_t(3));
         QCOMPARE(v[0].cNumeroDocumento, QStringLiteral("10"));
-        QCOMPARE(az->messaggi.ultima().testo, QStringLiteral("Numero Documento obbligatorio!"));
-        QCOMPARE(az->messaggi.ultima().stile, 16);
-        QCOMPARE(az->messaggi.ultima().titolo, QStringLiteral("Fatture"));
+        QCOMPARE(az->messaggi.conteggio(), 0);
     }
 
     void eliminaRiferimento_data()
     {
         QTest::addColumn<QDate>("data");
-        QTest::addColumn<int>("risposta");
         QTest::addColumn<QString>("domanda");
-        QTest::addColumn<int>("rimasti");
-        QTest::newRow("sì") << QDate(2024, 2, 1) << int(tqSistema::vbYes)
-                            << "Confermi l'eliminazione del dato\nContratto - 01/02/2024?" << 0;
-        QTest::newRow("no") << QDate(2024, 2, 1) << int(tqSistema::vbNo)
-                            << "Confermi l'eliminazione del dato\nContratto - 01/02/2024?" << 1;
-        QTest::newRow("senza data") << QDate() << int(tqSistema::vbYes)
-                                    << "Confermi l'eliminazione del dato\nContratto -?" << 0;
+        QTest::newRow("con data") << QDate(2024, 2, 1) << "Confermi l'eliminazione del dato\nContratto - 01/02/2024?";
+        QTest::newRow("senza data") << QDate() << "Confermi l'eliminazione del dato\nContratto -?";
     }
     void eliminaRiferimento()
     {
         QFETCH(QDate, data);
-        QFETCH(int, risposta);
         QFETCH(QString, domanda);
-        QFETCH(int, rimasti);
         RiferimentoSupplementare r;
         r.nTipo = 1;
         r.cNumeroDocumento = QStringLiteral("C-1");
         r.dData = data;
         std::vector<RiferimentoSupplementare> v{r};
-        az->messaggi.rispondi({quint8(risposta)});
-        QCOMPARE(af::EliminaRiferimento(v, 0, QStringLiteral("Fatture")), rimasti == 0);
-        QCOMPARE(int(v.size()), rimasti);
-        QCOMPARE(az->messaggi.ultima().testo, domanda);
-        QCOMPARE(az->messaggi.ultima().stile, 4 + 32 + 256);
+        QCOMPARE(af::DomandaEliminazioneRiferimento(r), domanda);
+        QVERIFY(!af::EliminaRiferimento(v, 1));
+        QVERIFY(af::EliminaRiferimento(v, 0));
+        QVERIFY(v.empty());
+        QCOMPARE(az->messaggi.conteggio(), 0);
     }
 
     void descrizioneTipoDato()

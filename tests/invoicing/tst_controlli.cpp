@@ -46,6 +46,30 @@ RigaIvaFattura RigaIva(const QString &codice, Currency imponibile)
     return r;
 }
 
+// The checks as the window runs them: each question asked through the
+// message box, again from the card as it was, and a refusal told there.
+EsitoControllo Controlla(quint8 nControllo, DocumentoFattura &doc, const ControlliScheda &controlli,
+                         StatoFattura &stato, tqGestioneTabelle::Connessione &connessione,
+                         const std::function<void(DocumentoFattura &)> &ricalcola = {})
+{
+    DocumentoFattura d;
+    StatoFattura s;
+    const EsitoControllo e = Chiedendo(
+        [&](const Risposte &risposte) {
+            d = doc;
+            s = stato;
+            return SchedaValidate(nControllo, d, controlli, s, connessione, ricalcola, risposte);
+        },
+        [](const DomandaControllo &q) {
+            return tqSistema::Messaggio(q.cTesto, q.nStile, q.cTitolo) == tqSistema::vbYes;
+        });
+    if (!e.cMessaggio.isEmpty())
+        tqSistema::Messaggio(e.cMessaggio, e.nStile, e.cTitolo);
+    doc = d;
+    stato = s;
+    return e;
+}
+
 RiferimentoSupplementare Riferimento(int tipo, const QString &numero, const QString &cig = QString())
 {
     RiferimentoSupplementare r;
@@ -93,7 +117,7 @@ private slots:
         StatoFattura stato = StatoNuovo(ditta);
         DocumentoFattura doc = Nuovo(numero, data);
 
-        const EsitoControllo e = SchedaValidate(CampoData, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(CampoData, doc, ControlliScheda(), stato, ditta.connessione());
 
         QCOMPARE(e.lAnnulla, !messaggio.isEmpty());
         QCOMPARE(doc.nNumeroDocumento, numeroFinale);
@@ -126,7 +150,7 @@ private slots:
         DocumentoFattura doc = Nuovo(2, QDate(2024, 3, 15));
         ditta.messaggi.rispondi({risposta});
 
-        EsitoControllo e = SchedaValidate(CampoNumero, doc, ControlliScheda(), stato, ditta.connessione());
+        EsitoControllo e = Controlla(CampoNumero, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(ditta.messaggi.testi(),
                  QStringList{"Il documento n. 2 dell'anno 2024 è già stato elaborato!\r\nVuoi continuare?"});
         QCOMPARE(ditta.messaggi.ultima().stile, 36);
@@ -138,7 +162,7 @@ private slots:
             return;
 
         ditta.messaggi.azzera();
-        e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(!e.lAnnulla);
         QVERIFY(e.lNumeroCambiato);
         QCOMPARE(doc.nNumeroDocumento, 5);
@@ -157,7 +181,7 @@ private slots:
         doc.righe.clear();
         doc.righeIva = {RigaIva(QStringLiteral("E15"), euro(20000))}; // stamp duty due
 
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(e.lAnnulla);
         QCOMPARE(ditta.messaggi.testi(), QStringList{Vuoto});
         QCOMPARE(ditta.messaggi.ultima().stile, 48);
@@ -192,7 +216,7 @@ private slots:
         if (risposta)
             ditta.messaggi.rispondi({quint8(risposta)});
 
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(e.lAnnulla, annulla);
         if (!domanda) {
             QCOMPARE(ditta.messaggi.conteggio(), 0);
@@ -237,7 +261,7 @@ private slots:
         const auto ricalcola = [&ricalcoli](DocumentoFattura &) { ++ricalcoli; };
         ditta.messaggi.rispondi({tqSistema::vbYes});
 
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, controlli, stato, ditta.connessione(), ricalcola);
+        const EsitoControllo e = Controlla(SchedaIntera, doc, controlli, stato, ditta.connessione(), ricalcola);
         QCOMPARE(e.lAnnulla, annulla);
         QCOMPARE(ricalcoli, 0); // the totals of a stored document are those loaded
         QCOMPARE(doc.nNumeroDocumento, 5);
@@ -254,7 +278,7 @@ private slots:
             // With collections: neither number, gap nor references; lines still checked.
             QCOMPARE(ditta.messaggi.conteggio(), 0);
             doc.righe.clear();
-            QVERIFY(SchedaValidate(SchedaIntera, doc, controlli, stato, ditta.connessione()).lAnnulla);
+            QVERIFY(Controlla(SchedaIntera, doc, controlli, stato, ditta.connessione()).lAnnulla);
             QCOMPARE(ditta.messaggi.testi(), QStringList{Vuoto});
         }
     }
@@ -295,7 +319,7 @@ private slots:
         StatoFattura stato = StatoNuovo(ditta, 1, quint8(sezionale));
         DocumentoFattura doc = Nuovo(1, QDate(2024, 3, 15), 10);
 
-        const EsitoControllo e = SchedaValidate(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(!e.lAnnulla);
         QVERIFY(e.lClienteControllato);
         QCOMPARE(stato.nAlqRitenuta, attesa);
@@ -333,10 +357,10 @@ private slots:
         StatoFattura stato = StatoNuovo(ditta);
         DocumentoFattura doc = Nuovo(1, QDate(2024, 3, 15), 10);
 
-        SchedaValidate(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
+        Controlla(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(stato.nAlqRitenuta, primo);
         doc.nCodRubrica = 11;
-        SchedaValidate(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
+        Controlla(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(stato.nAlqRitenuta, secondo);
     }
 
@@ -361,7 +385,7 @@ private slots:
         StatoFattura stato = StatoNuovo(ditta);
         DocumentoFattura doc = Nuovo(1, QDate(2024, 3, 15), 20);
 
-        SchedaValidate(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
+        Controlla(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(stato.cSiglaIvaEsenzione, QStringLiteral("E08"));
         QCOMPARE(stato.cDescrizioneEsenzione, QStringLiteral("Lettera d'intento n. 5"));
         QVERIFY(stato.lClientePA);
@@ -369,7 +393,7 @@ private slots:
         QCOMPARE(doc.datiFE.cRiferimentoAmministrazione, QStringLiteral("UFF-12"));
 
         doc.nCodRubrica = 21;
-        SchedaValidate(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
+        Controlla(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(stato.cSiglaIvaEsenzione.isEmpty());
         QVERIFY(stato.cDescrizioneEsenzione.isEmpty());
         QVERIFY(stato.lClientePA);
@@ -377,7 +401,7 @@ private slots:
         QCOMPARE(doc.datiFE.cRiferimentoAmministrazione, QStringLiteral("UFF-12"));
         // ... and the save still asks for order or contract data.
         ditta.messaggi.rispondi({tqSistema::vbNo});
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(e.lAnnulla);
         QCOMPARE(e.nSchedaInput, 3);
         QCOMPARE(ditta.messaggi.ultima().testo,
@@ -414,7 +438,7 @@ private slots:
         if (risposta)
             ditta.messaggi.rispondi({quint8(risposta)});
 
-        const EsitoControllo e = SchedaValidate(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(CampoCliente, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(!e.lAnnulla);
         if (domanda) {
             QCOMPARE(ditta.messaggi.testi(),
@@ -442,7 +466,7 @@ private slots:
         DocumentoFattura doc = Nuovo(1, QDate(2024, 3, 15), 30);
         ControlliScheda controlli;
         controlli.lClienteAbilitato = false;
-        const EsitoControllo e = SchedaValidate(CampoCliente, doc, controlli, stato, ditta.connessione());
+        const EsitoControllo e = Controlla(CampoCliente, doc, controlli, stato, ditta.connessione());
         QVERIFY(!e.lClienteControllato);
         QCOMPARE(stato.nAlqRitenuta, euro(2000));
         QCOMPARE(ditta.messaggi.conteggio(), 0);
@@ -479,7 +503,7 @@ private slots:
         for (qsizetype i = 0; i < tipi.size(); ++i)
             doc.riferimenti.push_back(Riferimento(tipi.at(i), numeri.at(i), cig.at(i)));
 
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(e.lAnnulla, domanda);
         QCOMPARE(ditta.messaggi.conteggio(), domanda ? 1 : 0);
         if (domanda) {
@@ -487,13 +511,13 @@ private slots:
             QCOMPARE(e.nSchedaInput, 3);
             // Yes goes on.
             ditta.messaggi.rispondi({tqSistema::vbYes});
-            QVERIFY(!SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione()).lAnnulla);
+            QVERIFY(!Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione()).lAnnulla);
         }
         // With the references card disabled nothing is asked.
         ditta.messaggi.azzera();
         ControlliScheda controlli;
         controlli.lDatiSupplementari2 = false;
-        QVERIFY(!SchedaValidate(SchedaIntera, doc, controlli, stato, ditta.connessione()).lAnnulla);
+        QVERIFY(!Controlla(SchedaIntera, doc, controlli, stato, ditta.connessione()).lAnnulla);
         QCOMPARE(ditta.messaggi.conteggio(), 0);
     }
 
@@ -521,7 +545,7 @@ private slots:
         if (collegata)
             doc.riferimenti.push_back(Riferimento(4, QStringLiteral("FT-77")));
 
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QCOMPARE(e.lAnnulla, domanda);
         if (domanda) {
             QCOMPARE(ditta.messaggi.testi(),
@@ -573,7 +597,7 @@ private slots:
         if (risposta)
             ditta.messaggi.rispondi({quint8(risposta)});
 
-        const EsitoControllo e = SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione());
         QVERIFY(!e.lAnnulla); // neither answer refuses
         QCOMPARE(doc.datiFE.nBolloImporto, bolloFinale);
         QCOMPARE(e.lBolloInserito, bolloFinale != bollo);
@@ -640,8 +664,7 @@ private slots:
         };
 
         QCOMPARE(NaturaIvaNonValida({RigaIva(QStringLiteral("X1 "), euro(10000))}, ditta.connessione()), rifiutata);
-        const EsitoControllo e =
-            SchedaValidate(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione(), ricalcola);
+        const EsitoControllo e = Controlla(SchedaIntera, doc, ControlliScheda(), stato, ditta.connessione(), ricalcola);
         QCOMPARE(ricalcoli, 1);
         QCOMPARE(e.lAnnulla, rifiutata);
         if (rifiutata) {
@@ -663,12 +686,12 @@ private slots:
         DocumentoFattura doc = Nuovo(1, QDate(2024, 3, 15));
         doc.datiFE.cPagamentoIBAN = QStringLiteral("IT60X0542811101000000123456");
         // Without the company's row nothing changes.
-        QVERIFY(!SchedaValidate(CampoPagamentoModalita, doc, ControlliScheda(), stato, ditta.connessione()).lAnnulla);
+        QVERIFY(!Controlla(CampoPagamentoModalita, doc, ControlliScheda(), stato, ditta.connessione()).lAnnulla);
         QVERIFY(doc.datiFE.cPagamentoIstituto.isEmpty());
 
         ditta.pagamentoAzienda(QStringLiteral("UP1"), QStringLiteral("Banca di prova"),
                                QStringLiteral("IT02L1234512345123456789012"), QStringLiteral("BPROITMM"));
-        QVERIFY(!SchedaValidate(CampoPagamentoModalita, doc, ControlliScheda(), stato, ditta.connessione()).lAnnulla);
+        QVERIFY(!Controlla(CampoPagamentoModalita, doc, ControlliScheda(), stato, ditta.connessione()).lAnnulla);
         QCOMPARE(doc.datiFE.cPagamentoUfficioPostale, QStringLiteral("UP1"));
         QCOMPARE(doc.datiFE.cPagamentoIstituto, QStringLiteral("Banca di prova"));
         QCOMPARE(doc.datiFE.cPagamentoIBAN, QStringLiteral("IT60X0542811101000000123456"));

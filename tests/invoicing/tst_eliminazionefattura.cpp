@@ -1,6 +1,7 @@
 #include "support/AziendaFatture.h"
 
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 
@@ -8,9 +9,6 @@
 
 namespace tg = tqGestioneTabelle;
 namespace af = ArchivioFattureEmesse;
-using tqSistema::vbCancel;
-using tqSistema::vbNo;
-using tqSistema::vbYes;
 
 namespace {
 
@@ -18,6 +16,17 @@ const QString Conferma = QStringLiteral("Confermi l'eliminazione del documento\n
 const QString Addebiti =
     QStringLiteral("Documento eliminato!\nVuoi conservare gli addebiti per utilizzarli successivamente?");
 const QString NomeRicevuto = QStringLiteral("IT01234567890_00001.xml");
+
+// The text of the Errore a call throws; "" when it throws none.
+QString errore(const std::function<void()> &chiamata)
+{
+    try {
+        chiamata();
+    } catch (const Errore &e) {
+        return e.Descrizione();
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -51,7 +60,8 @@ private slots:
         az.reset();
     }
 
-    // Refusals come before any question and change nothing.
+    // Refusals: named before any question, and again by the delete itself,
+    // which then changes nothing.
     void rifiutata_data()
     {
         QTest::addColumn<int>("caso");
@@ -70,65 +80,58 @@ private slots:
         QFETCH(int, caso);
         QFETCH(QString, messaggio);
         const DocumentoFattura d = salvato();
+        QCOMPARE(af::RifiutoEliminazione(az->db(), d.nID), QString());
         if (caso == 0)
             az->incasso(d.nID);
         else
             az->fatturaElettronica(d.nID, NomeRicevuto);
-        QVERIFY(!af::Elimina(az->db(), d.nID, AziendaFatture::stato()));
-        QCOMPARE(az->messaggi.testi(), QStringList{messaggio});
-        QCOMPARE(az->messaggi.ultima().stile, 48);
-        QCOMPARE(az->messaggi.ultima().titolo, AziendaFatture::stato().serie.DidascaliaFinestra());
+        QCOMPARE(af::RifiutoEliminazione(az->db(), d.nID), messaggio);
+        QCOMPARE(errore([&] { af::Elimina(az->db(), d.nID, AziendaFatture::stato(), true); }), messaggio);
+        QCOMPARE(az->messaggi.conteggio(), 0);
         QCOMPARE(az->conteggio("FattureEmesse"), 1);
         QCOMPARE(az->conteggio("ImportiDaFatturare"), 3);
     }
 
-    // Only an explicit Yes deletes; then the charges are kept or deleted as
-    // the user answers, a credit note's always deleted without a question.
-    void risposte_data()
+    // The question names the document by number and date.
+    void domanda()
+    {
+        const DocumentoFattura d = salvato();
+        QCOMPARE(af::DomandaEliminazione(az->db(), d.nID), Conferma);
+        QCOMPARE(Addebiti, af::DomandaConservaAddebiti);
+    }
+
+    // The charges are kept or deleted as the user answered, a credit note's
+    // always deleted.
+    void addebiti_data()
     {
         QTest::addColumn<int>("segno");
-        QTest::addColumn<QList<int>>("risposte");
-        QTest::addColumn<bool>("eliminato");
+        QTest::addColumn<bool>("conserva");
         QTest::addColumn<int>("liberi");
-        QTest::addColumn<QStringList>("domande");
-        QTest::newRow("no") << 1 << QList<int>{vbNo} << false << 0 << QStringList{Conferma};
-        QTest::newRow("chiusa senza risposta") << 1 << QList<int>{vbCancel} << false << 0 << QStringList{Conferma};
-        QTest::newRow("sì, addebiti conservati")
-            << 1 << QList<int>{vbYes, vbYes} << true << 3 << QStringList{Conferma, Addebiti};
-        QTest::newRow("sì, domanda chiusa: conservati")
-            << 1 << QList<int>{vbYes, vbCancel} << true << 3 << QStringList{Conferma, Addebiti};
-        QTest::newRow("sì, addebiti eliminati")
-            << 1 << QList<int>{vbYes, vbNo} << true << 0 << QStringList{Conferma, Addebiti};
-        QTest::newRow("nota di credito") << -1 << QList<int>{vbYes} << true << 0 << QStringList{Conferma};
+        QTest::newRow("addebiti conservati") << 1 << true << 3;
+        QTest::newRow("addebiti eliminati") << 1 << false << 0;
+        QTest::newRow("nota di credito") << -1 << true << 0;
     }
-    void risposte()
+    void addebiti()
     {
         QFETCH(int, segno);
-        QFETCH(QList<int>, risposte);
-        QFETCH(bool, eliminato);
+        QFETCH(bool, conserva);
         QFETCH(int, liberi);
-        QFETCH(QStringList, domande);
         const DocumentoFattura d = salvato(0, qint16(segno));
         // A rejected send stays on record; the current row goes.
         az->fatturaElettronica(-d.nID, NomeRicevuto);
-        for (int r : risposte)
-            az->messaggi.rispondi({quint8(r)});
 
-        QCOMPARE(af::Elimina(az->db(), d.nID, AziendaFatture::stato(0, qint16(segno))), eliminato);
+        af::Elimina(az->db(), d.nID, AziendaFatture::stato(0, qint16(segno)), conserva);
 
-        QCOMPARE(az->messaggi.testi(), domande);
-        QCOMPARE(az->messaggi.richieste().first().stile, 4 + 48 + 256);
-        if (domande.size() > 1)
-            QCOMPARE(az->messaggi.richieste().at(1).stile, 4 + 32);
-        QCOMPARE(az->conteggio("FattureEmesse"), eliminato ? 0 : 1);
-        QCOMPARE(az->conteggio("FattureEmesseDettaglioIva"), eliminato ? 0 : 2);
-        QCOMPARE(az->conteggio("DatiSupplementari"), eliminato ? 0 : 2);
-        QCOMPARE(az->conteggio("FattureElettroniche", "IDFatturaEmessa = ?", {d.nID}), eliminato ? 0 : 1);
+        QCOMPARE(az->messaggi.conteggio(), 0);
+        QCOMPARE(az->conteggio("FattureEmesse"), 0);
+        QCOMPARE(az->conteggio("FattureEmesseDettaglioIva"), 0);
+        QCOMPARE(az->conteggio("DatiSupplementari"), 0);
+        QCOMPARE(az->conteggio("FattureElettroniche", "IDFatturaEmessa = ?", {d.nID}), 0);
         QCOMPARE(az->conteggio("FattureElettroniche", "IDFatturaEmessa = ?", {-d.nID}), 1);
         QCOMPARE(az->conteggio("ImportiDaFatturare", "IDFatturaEmessa = 0"), liberi);
-        QCOMPARE(az->conteggio("ImportiDaFatturare"), eliminato ? liberi : 3);
+        QCOMPARE(az->conteggio("ImportiDaFatturare"), liberi);
         // The management datum goes with its charge, or stays with it.
-        QCOMPARE(az->conteggio("AltriDatiGestionali"), !eliminato || liberi ? 1 : 0);
+        QCOMPARE(az->conteggio("AltriDatiGestionali"), liberi ? 1 : 0);
     }
 
     // TD16: the copy of the received file goes after the commit and the
@@ -168,23 +171,22 @@ private slots:
         }
         if (guasto)
             az->guasto(QStringLiteral("FattureEmesse"), QStringLiteral("DELETE"));
-        az->messaggi.rispondi({vbYes, vbYes});
 
-        QCOMPARE(af::Elimina(az->db(), d.nID, AziendaFatture::stato(quint8(sezionale))), !guasto);
+        const QString testo =
+            errore([&] { af::Elimina(az->db(), d.nID, AziendaFatture::stato(quint8(sezionale)), true); });
+        QCOMPARE(testo, guasto ? QStringLiteral("Errore durante l'elaborazione dei dati!") : QString());
 
         QCOMPARE(az->valore("SELECT Elaborato FROM DiarioFlussiSDIDettagli").toInt(), elaborato);
         QCOMPARE(QFileInfo::exists(file), copiaRimasta);
         QCOMPARE(az->conteggio("FattureEmesse"), guasto ? 1 : 0);
         if (guasto) {
-            QCOMPARE(az->messaggi.testi().last(), QStringLiteral("Errore durante l'elaborazione dei dati!"));
-            QCOMPARE(az->messaggi.ultima().stile, 16);
             QCOMPARE(az->conteggio("ImportiDaFatturare", "IDFatturaEmessa = ?", {d.nID}), 3);
         }
     }
 
     // Another user records a collection, makes the e-invoice or deletes the
-    // document while the confirmation is on screen: the guards run again
-    // inside the deletion's transaction.
+    // document while the questions are on screen: the refusals are checked
+    // again inside the deletion's transaction.
     void nelFrattempo_data()
     {
         QTest::addColumn<int>("caso");
@@ -200,30 +202,22 @@ private slots:
         QFETCH(QString, messaggio);
         QFETCH(int, documenti);
         const DocumentoFattura d = salvato();
-        const QString file = az->fileAzienda();
-        QStringList testi;
-        tqSistema::ImpostaRisponditoreMessaggi([&](const tqSistema::RichiestaMessaggio &r) -> quint8 {
-            testi << r.testo;
-            if (r.testo == Conferma) {
-                auto altro = tg::Connessione::Apri(file);
-                if (caso == 0)
-                    altro->Esegui(QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, Importo) VALUES (?, 1)"),
-                                  {d.nID});
-                else if (caso == 1)
-                    altro->Esegui(QStringLiteral("INSERT INTO FattureElettroniche (IDFatturaEmessa, NomeFile) "
-                                                 "VALUES (?, 'IT01234567890_00002.xml')"),
-                                  {d.nID});
-                else
-                    altro->Esegui(QStringLiteral("DELETE FROM FattureEmesse WHERE ID = ?"), {d.nID});
-                altro->Chiudi();
-            }
-            return vbYes;
-        });
+        QCOMPARE(af::RifiutoEliminazione(az->db(), d.nID), QString());
+        QCOMPARE(af::DomandaEliminazione(az->db(), d.nID), Conferma);
+        auto altro = tg::Connessione::Apri(az->fileAzienda());
+        if (caso == 0)
+            altro->Esegui(QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, Importo) VALUES (?, 1)"), {d.nID});
+        else if (caso == 1)
+            altro->Esegui(QStringLiteral("INSERT INTO FattureElettroniche (IDFatturaEmessa, NomeFile) "
+                                         "VALUES (?, 'IT01234567890_00002.xml')"),
+                          {d.nID});
+        else
+            altro->Esegui(QStringLiteral("DELETE FROM FattureEmesse WHERE ID = ?"), {d.nID});
+        altro->Chiudi();
 
-        QVERIFY(!af::Elimina(az->db(), d.nID, AziendaFatture::stato()));
+        const QString testo = errore([&] { af::Elimina(az->db(), d.nID, AziendaFatture::stato(), false); });
 
-        QCOMPARE(testi.size(), 3);
-        QVERIFY2(testi.last().startsWith(messaggio), qPrintable(testi.last()));
+        QVERIFY2(testo.startsWith(messaggio), qPrintable(testo));
         QCOMPARE(az->conteggio("FattureEmesse"), documenti);
         QCOMPARE(az->conteggio("ImportiDaFatturare", "IDFatturaEmessa = ?", {d.nID}), 3);
     }
@@ -232,8 +226,10 @@ private slots:
     {
         const DocumentoFattura d = salvato();
         az->db()->Esegui(QStringLiteral("DELETE FROM FattureEmesse"));
-        QVERIFY(!af::Elimina(az->db(), d.nID, AziendaFatture::stato()));
-        QCOMPARE(az->messaggi.testi(), QStringList{af::MessaggioDocumentoEliminato});
+        QCOMPARE(errore([&] { (void)af::DomandaEliminazione(az->db(), d.nID); }), af::MessaggioDocumentoEliminato);
+        QCOMPARE(errore([&] { af::Elimina(az->db(), d.nID, AziendaFatture::stato(), false); }),
+                 af::MessaggioDocumentoEliminato);
+        QCOMPARE(az->messaggi.conteggio(), 0);
     }
 };
 

@@ -202,8 +202,14 @@ void TestFatturaSalva::eliminaDallElenco()
     m_prova->messaggi.rispondi({quint8(risposta), quint8(tqSistema::vbNo)});
     m_prova->comando(QStringLiteral("#CMD:Elimina"));
     QVERIFY(m_prova->messaggi.conteggio() >= 1);
-    QVERIFY2(m_prova->messaggi.testi().at(0).startsWith(QStringLiteral("Confermi l'eliminazione del documento")),
-             qPrintable(m_prova->messaggi.testi().join(QLatin1Char('|'))));
+    QCOMPARE(m_prova->messaggi.testi().at(0),
+             QStringLiteral("Confermi l'eliminazione del documento\n3 del 02/03/2026?"));
+    QCOMPARE(m_prova->messaggi.richieste().at(0).stile, 4 + 48 + 256);
+    // Only after Yes: whether to keep the charges.
+    QCOMPARE(m_prova->messaggi.testi().mid(1),
+             eliminato ? QStringList{QStringLiteral("Documento eliminato!\nVuoi conservare gli addebiti per "
+                                                    "utilizzarli successivamente?")}
+                       : QStringList());
     QCOMPARE(m_prova->valore(QStringLiteral("SELECT count(*) FROM FattureEmesse WHERE ID = ?"), {id}).toInt(),
              eliminato ? 0 : 1);
     QCOMPARE(m_prova->valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), eliminato ? 0 : 1);

@@ -280,7 +280,8 @@ private slots:
         StatoFattura stato;
         stato.nSezionale = 6;
         const TotaliFattura::RisultatoTotali totali =
-            TotaliFattura::CalcolaTotali(l.righe.righe, stato, QString(), TotaliFattura::DatiCasse());
+            TotaliFattura::CalcolaTotali(l.righe.righe, stato, Currency(), TotaliFattura::DatiCasse(),
+                                         TotaliFattura::LeggiSigleIva(l.righe.righe, stato));
         const std::vector<RigaIvaFattura> iva = totali.RigheIva();
         QCOMPARE(iva.size(), size_t(1));
         QCOMPARE(iva.front().cSiglaIva, QStringLiteral("22"));

@@ -1,12 +1,15 @@
-// Totals and VAT summary of the invoice editor on a real company database:
+// Totals and VAT summary of the invoice editor (the computation on values, the
+// reading of the VAT codes on a real company database):
 // the two money conversions at their ties, the named cases of the summary
 // exact to the cent, the stored detail shown as stored, the exemption
 // description and which contribution and withholding labels show.
 #include "support/AziendaTotali.h"
 
+#include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "invoicing/CalcoliFattura.h"
 #include "invoicing/TotaliFattura.h"
+#include "invoicing/frmFatturaImmediata.h"
 
 #include <QtTest>
 
@@ -47,6 +50,17 @@ QStringList griglia(const std::vector<tf::RigaRiepilogoIva> &righe)
     return g;
 }
 
+// The VAT codes of the computations, as values: no database is read.
+tf::SigleIva sigle()
+{
+    return {
+        {QStringLiteral("22"), {Currency::daUnita(22), QString()}},
+        {QStringLiteral("10"), {Currency::daUnita(10), QString()}},
+        {QStringLiteral("0"), {Currency(), QString()}},
+        {QStringLiteral("N35"), {Currency(), QStringLiteral(" (Non imponibili <dichiarazione> d'intento)")}},
+    };
+}
+
 QString totali(const TotaliDocumento &t)
 {
     const auto f = [](Currency c) { return c.formatta(QStringLiteral("#,##0.00##")); };
@@ -74,6 +88,7 @@ private slots:
     void calcolaTotali_data();
     void calcolaTotali();
     void etichette();
+    void sigleLette();
     void dettaglioMemorizzato();
     void dettaglioAssente();
     void descrizioneEsenzione_data();
@@ -317,7 +332,8 @@ void TestTotaliFattura::calcolaTotali()
     stato.cSiglaIvaEsenzione = esenzione;
     const tf::DatiCasse casse{ra1, ra2, QStringLiteral("Cassa Forense"), QStringLiteral("Inarcassa")};
 
-    const tf::RisultatoTotali r = tf::CalcolaTotali(righe(linee), stato, sconto, casse);
+    const tf::RisultatoTotali r =
+        tf::CalcolaTotali(righe(linee), stato, tqGestioneStringhe::ConvertiImporto(sconto), casse, sigle());
     QCOMPARE(griglia(r.righe), attese);
     QCOMPARE(totali(r.totali), attesi);
     // The rows the save stores: all but the totals row, with their kept values.
@@ -337,8 +353,8 @@ void TestTotaliFattura::etichette()
     stato.cSiglaIvaCassa1 = QStringLiteral("22");
     stato.cSiglaIvaCassa2 = QStringLiteral("22");
     const auto r = tf::CalcolaTotali(righe({QStringLiteral("1000;22;22;R01;0"), QStringLiteral("50;0;0;R01;1")}), stato,
-                                     QStringLiteral("1.000"), tf::DatiCasse{true, false, {}, {}});
-    const tf::TestiEtichette attese{
+                                     Currency::daUnita(1000), tf::DatiCasse{true, false, {}, {}}, sigle());
+    const std::vector<std::pair<int, QString>> attese{
         {1, QStringLiteral("1.060,80 ")}, {38, QStringLiteral("1.060,80 ")}, {2, QStringLiteral("233,38 ")},
         {37, QStringLiteral("233,38 ")},  {3, QStringLiteral("136,18")},     {35, QStringLiteral("136,18")},
         {18, QStringLiteral("50,00 ")},   {33, QStringLiteral("50,00 ")},    {21, QStringLiteral("40,00 ")},
@@ -346,7 +362,23 @@ void TestTotaliFattura::etichette()
         {23, QStringLiteral("208,00 ")},  {28, QStringLiteral("208,00 ")},   {68, QStringLiteral("0,00 ")},
         {71, QStringLiteral("0,00 ")},    {74, QStringLiteral("1.000,00 ")},
     };
-    QCOMPARE(r.Etichette(), attese);
+    QCOMPARE(frmFatturaImmediata::TestiTotali(r), attese);
+}
+
+void TestTotaliFattura::sigleLette()
+{
+    // The codes of the lines, of the contributions and of the exemption, as read.
+    StatoFattura stato;
+    stato.cSiglaIvaCassa1 = QStringLiteral("   22");
+    stato.cSiglaIvaCassa2 = QStringLiteral("10");
+    stato.cSiglaIvaEsenzione = QStringLiteral("N35");
+    const tf::SigleIva lette =
+        tf::LeggiSigleIva(righe({QStringLiteral("100;0;0;R01;0"), QStringLiteral("5;X9;-;R01;0")}), stato);
+    QStringList testi;
+    for (const auto &[codice, sigla] : lette)
+        testi << codice + QLatin1Char('|') + sigla.nAliquota.formatta() + sigla.cDescrizioneEsenzione;
+    QCOMPARE(testi,
+             (QStringList{"0|0,00", "10|10,00", "22|22,00", "N35|0,00 (Non imponibili <dichiarazione> d'intento)"}));
 }
 
 void TestTotaliFattura::dettaglioMemorizzato()

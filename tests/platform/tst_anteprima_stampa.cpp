@@ -2,12 +2,12 @@
 #include "platform/frmAnteprimaStampa.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/ParolePdf.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -41,15 +41,6 @@ struct Lavoro
 QPageLayout A4(QPageLayout::Orientation orientamento = QPageLayout::Portrait)
 {
     return QPageLayout(QPageSize(QPageSize::A4), orientamento, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-QString Esegui(const QString &programma, const QStringList &argomenti)
-{
-    QProcess p;
-    p.start(programma, argomenti);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0)
-        return QStringLiteral("errore: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString Campo(const QString &pdfinfo, const QString &nome)
@@ -245,11 +236,11 @@ void TestAnteprimaStampa::salvaPdf()
 
     // Nothing else left beside it.
     QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList{salvato});
-    const QString info = Esegui(QStringLiteral("pdfinfo"), {cartella.filePath(salvato)});
+    const QString info = ParolePdf::Esegui(QStringLiteral("pdfinfo"), {cartella.filePath(salvato)});
     QCOMPARE(Campo(info, QStringLiteral("Pages")), QStringLiteral("3"));
     QCOMPARE(Campo(info, QStringLiteral("Page size")), dimensione);
     QCOMPARE(Campo(info, QStringLiteral("Title")), QStringLiteral("Elenco clienti 1/2"));
-    const QString testo = Esegui(QStringLiteral("pdftotext"), {cartella.filePath(salvato), QStringLiteral("-")});
+    const QString testo = ParolePdf::Testo(cartella.filePath(salvato), false);
     QCOMPARE(testo.count(QStringLiteral("Pagina stampata")), 3);
     QVERIFY2(testo.indexOf(QLatin1String("Pagina stampata 1 di 3")) <
                  testo.indexOf(QLatin1String("Pagina stampata 3 di 3")),
@@ -395,7 +386,8 @@ void TestAnteprimaStampa::stampa()
     QCOMPARE(lavoro.disegni - disegniAnteprima, conferma ? 1 : 0);
     QCOMPARE(QFileInfo::exists(uscita), conferma);
     if (conferma)
-        QCOMPARE(Campo(Esegui(QStringLiteral("pdfinfo"), {uscita}), QStringLiteral("Pages")), QStringLiteral("3"));
+        QCOMPARE(Campo(ParolePdf::Esegui(QStringLiteral("pdfinfo"), {uscita}), QStringLiteral("Pages")),
+                 QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestAnteprimaStampa)

@@ -162,6 +162,8 @@ private slots:
     void avvisoIntervallo();
     void controlliScheda_data();
     void controlliScheda();
+    void controlliUscita_data();
+    void controlliUscita();
     void selezione_data();
     void selezione();
     void stampaReale();
@@ -526,6 +528,49 @@ void TestFrmStampaFatture::controlliScheda()
     QCOMPARE(f()->Visualizza(), 2);
     if (!fuoco.isEmpty())
         QCOMPARE(m_w->focusWidget() ? m_w->focusWidget()->objectName() : QString(), fuoco);
+}
+
+void TestFrmStampaFatture::controlliUscita_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("messaggio"); // "" none
+
+    QTest::newRow("anno prima del 2002") << "txtAnno"
+                                         << "2001"
+                                         << "Anno Fatture non può essere inferiore a 2.002!";
+    QTest::newRow("anno buono") << "txtAnno"
+                                << "2023"
+                                << "";
+    QTest::newRow("gruppo inesistente") << "txtGruppo"
+                                        << "EST"
+                                        << "Gruppo inesistente!";
+    QTest::newRow("gruppo") << "txtGruppo"
+                            << "SUD"
+                            << "";
+}
+
+// Leaving the year or the group checks it at once, once, as Enter does.
+void TestFrmStampaFatture::controlliUscita()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    QFETCH(QString, messaggio);
+
+    apri(Fatture);
+    auto *casella = m_w->findChild<QLineEdit *>(campo);
+    QVERIFY(casella);
+    casella->setText(valore);
+    emit casella->editingFinished();
+    QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+    if (!messaggio.isEmpty()) {
+        QCOMPARE(m_a->messaggi.ultima().stile, 48);
+        QCOMPARE(m_a->messaggi.ultima().titolo, m_w->windowTitle());
+    } else if (campo == QLatin1String("txtGruppo")) {
+        QCOMPARE(controllo<QLabel>("etcLabel86")->text(), QStringLiteral("Clienti del sud"));
+    }
+    QVERIFY(m_lotti.isEmpty());
+    QCOMPARE(f()->Visualizza(), 2);
 }
 
 void TestFrmStampaFatture::selezione_data()

@@ -584,7 +584,8 @@ QByteArray TestConformitaSdi::genera(const Documento &doc)
     const TotaliFattura::DatiCasse casse{doc.fondo1 && doc.fondo1->ritenuta, doc.fondo2 && doc.fondo2->ritenuta,
                                          doc.fondo1 ? doc.fondo1->descrizione : QString(),
                                          doc.fondo2 ? doc.fondo2->descrizione : QString()};
-    const TotaliFattura::RisultatoTotali totali = TotaliFattura::CalcolaTotali(d.righe, stato, doc.scontoCassa, casse);
+    const TotaliFattura::RisultatoTotali totali = TotaliFattura::CalcolaTotali(
+        d.righe, stato, euro(doc.scontoCassa), casse, TotaliFattura::LeggiSigleIva(d.righe, stato));
     d.totali = totali.totali;
     d.righeIva = totali.RigheIva();
     d.datiFE.lBolloAssolto = doc.bollo;

@@ -545,7 +545,7 @@ void TestDatiGenerali::casseNellaRaccolta()
                                                                     .Iva = Currency(),
                                                                     .ImponibileElettronica = Euro("1")});
 
-    const RecordFattura r = LeggiDatiFattura(az.db(), id, conferma);
+    const RecordFattura r = RaccogliDatiFatturaEScriviImponibili(az.db(), id, conferma);
 
     QCOMPARE(ScriviCassePrevidenziali(r), Righe("<DatiCassaPrevidenziale>\n"
                                                 "<TipoCassa>TC22</TipoCassa>\n"
@@ -603,7 +603,7 @@ void TestDatiGenerali::ritenutaCasse()
     RigaIva(az, az.idFattura, QStringLiteral("22"), QStringLiteral("Cassa 1 al 22,00%"), "6", "0");
     RigaIva(az, az.idFattura, QStringLiteral("22"), QStringLiteral("Cassa 2 al 22,00%"), "3.12", "0");
 
-    const RecordFattura r = LeggiDatiFattura(az.db(), id, false);
+    const RecordFattura r = RaccogliDatiFatturaEScriviImponibili(az.db(), id, false);
 
     QStringList casse;
     for (const CassaPrevidenziale &c : r.Casse)

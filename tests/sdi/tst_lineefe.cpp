@@ -633,7 +633,7 @@ void TestLineeFE::dallaRaccolta()
     fe.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("DataEsenzione"), QDate(2024, 3, 5), QStringLiteral("ID = ?"),
                 cliente);
 
-    const RecordFattura r = LeggiDatiFattura(fe.db(), id, true);
+    const RecordFattura r = RaccogliDatiFatturaEScriviImponibili(fe.db(), id, true);
 
     const QString linee = CreaLinee(r);
     QCOMPARE(linee.count(QStringLiteral("<DettaglioLinee>")), 2);

@@ -190,7 +190,8 @@ void TestPianiInterrogazioni::raccoltaFatturaElettronica()
     QStringList eseguite;
     {
         Istruzioni istruzioni(c);
-        const mFatturaElettronica::RecordFattura r = mFatturaElettronica::LeggiDatiFattura(a.db(), idRegistro, true);
+        const mFatturaElettronica::RecordFattura r =
+            mFatturaElettronica::RaccogliDatiFatturaEScriviImponibili(a.db(), idRegistro, true);
         QCOMPARE(r.IDFatturaEmessa, a.idFattura);
         eseguite = istruzioni.elenco();
     }

@@ -20,7 +20,7 @@ const QString Id = QStringLiteral("ID = ?");
 
 RecordFattura raccogli(AziendaFE &a, qint32 id, bool lConferma = true)
 {
-    return LeggiDatiFattura(a.db(), id, lConferma);
+    return RaccogliDatiFatturaEScriviImponibili(a.db(), id, lConferma);
 }
 
 Currency importo(const char *testo)

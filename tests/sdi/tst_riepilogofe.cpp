@@ -701,7 +701,7 @@ void TestRiepilogoFE::dopoLeRighe()
                Importo("150.005").comeVariant(), QStringLiteral("ID = ?"), {a.idRigaIva});
     a.allegato({});
 
-    const RecordFattura r = LeggiDatiFattura(a.db(), a.idRegistro, false);
+    const RecordFattura r = RaccogliDatiFatturaEScriviImponibili(a.db(), a.idRegistro, false);
     QCOMPARE(Descrivi(r), QStringList{QStringLiteral("22|22.00|150.005|150.005|33.00||")});
     Currency tot;
     QCOMPARE(CreaRiepilogo(r, tot),

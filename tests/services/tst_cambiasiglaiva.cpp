@@ -2,8 +2,8 @@
 // checked as it is typed, the confirmation that enables OK, the services
 // rewritten in one statement, a failure that keeps them all, and a window
 // that never asks to save.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaSigleIva.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/tqGestioneAccessoMenu.h"
 #include "framework/DirettiveCampo.h"
@@ -18,12 +18,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-
-using AmbienteProva = AmbienteFinestre;
-
-} // namespace
 
 class TestFrmCambiaSiglaIva : public QObject
 {
@@ -41,25 +35,16 @@ private slots:
 
 private:
     frmCambiaSiglaIva *apri(const QString &vecchio, const QString &descrizione);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
 
     std::unique_ptr<AziendaSigleIva> m_a;
-    std::unique_ptr<AmbienteProva> m_ambiente;
-    QPointer<frmCambiaSiglaIva> m_w;
+    std::unique_ptr<FinestraDiProva<frmCambiaSiglaIva>> m_f;
 };
 
 void TestFrmCambiaSiglaIva::init()
 {
     m_a = std::make_unique<AziendaSigleIva>();
     m_a->copiaPagine();
-    m_ambiente = std::make_unique<AmbienteProva>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmCambiaSiglaIva>>(&m_a->messaggi);
     m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
     m_a->sigla(QStringLiteral("   22"), QStringLiteral("Iva 22%"), 22);
     m_a->prestazione(QStringLiteral("P1"), QStringLiteral("    4"));
@@ -70,20 +55,16 @@ void TestFrmCambiaSiglaIva::init()
 
 void TestFrmCambiaSiglaIva::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
 }
 
 frmCambiaSiglaIva *TestFrmCambiaSiglaIva::apri(const QString &vecchio, const QString &descrizione)
 {
-    m_w = new frmCambiaSiglaIva;
-    m_w->ImpostaSiglaDaCambiare(vecchio, descrizione);
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
+    auto *w = m_f->crea();
+    w->ImpostaSiglaDaCambiare(vecchio, descrizione);
+    m_f->mostra();
+    return w;
 }
 
 void TestFrmCambiaSiglaIva::verificaNuovaSigla_data()
@@ -103,41 +84,41 @@ void TestFrmCambiaSiglaIva::verificaNuovaSigla()
     QFETCH(QString, etichetta);
     QFETCH(bool, esiste);
     apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
-    QCOMPARE(controllo<QLineEdit>("txtVecchioCodice")->text(), QStringLiteral("4"));
-    QVERIFY(!controllo<QLineEdit>("txtVecchioCodice")->isEnabled());
-    QCOMPARE(controllo<QLabel>("etcLabel4")->text(), QStringLiteral("Iva 4%"));
-    QVERIFY(!controllo<QCheckBox>("chkConferma")->isVisible());
-    QVERIFY(!m_w->tqExplorerBar1()->ButtonOK()->isEnabled());
+    QCOMPARE(m_f->controllo<QLineEdit>("txtVecchioCodice")->text(), QStringLiteral("4"));
+    QVERIFY(!m_f->controllo<QLineEdit>("txtVecchioCodice")->isEnabled());
+    QCOMPARE(m_f->controllo<QLabel>("etcLabel4")->text(), QStringLiteral("Iva 4%"));
+    QVERIFY(!m_f->controllo<QCheckBox>("chkConferma")->isVisible());
+    QVERIFY(!m_f->frame()->ButtonOK()->isEnabled());
 
-    auto *nuovo = controllo<QLineEdit>("txtNuovoCodice");
+    auto *nuovo = m_f->controllo<QLineEdit>("txtNuovoCodice");
     nuovo->setText(QStringLiteral("x"));
     nuovo->setText(digitato);
-    auto *descrizione = controllo<QLabel>("etcLabel2");
+    auto *descrizione = m_f->controllo<QLabel>("etcLabel2");
     QCOMPARE(descrizione->isVisible(), !etichetta.isEmpty());
     if (!etichetta.isEmpty()) {
         QCOMPARE(descrizione->text(), etichetta);
         QCOMPARE(descrizione->palette().color(QPalette::Window),
                  esiste ? DirettiveCampo::ColoreDescrizione() : DirettiveCampo::ColoreInesistente());
     }
-    auto *conferma = controllo<QCheckBox>("chkConferma");
+    auto *conferma = m_f->controllo<QCheckBox>("chkConferma");
     QCOMPARE(conferma->isVisible(), esiste);
     if (esiste)
         QCOMPARE(conferma->text(), QStringLiteral("Aggiorna tutti le prestazioni con Sigla Iva '4'\n"
                                                   "con la Nuova Sigla Iva '22'"));
-    QVERIFY(!m_w->tqExplorerBar1()->ButtonOK()->isEnabled());
+    QVERIFY(!m_f->frame()->ButtonOK()->isEnabled());
     QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
 void TestFrmCambiaSiglaIva::confermaAbilitaOK()
 {
     apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
-    QPushButton *ok = m_w->tqExplorerBar1()->ButtonOK();
-    auto *conferma = controllo<QCheckBox>("chkConferma");
-    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    QPushButton *ok = m_f->frame()->ButtonOK();
+    auto *conferma = m_f->controllo<QCheckBox>("chkConferma");
+    m_f->controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
     conferma->setChecked(true);
     QVERIFY(ok->isEnabled());
     // Any change of the new code unticks it again.
-    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("4"));
+    m_f->controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("4"));
     QVERIFY(!conferma->isChecked());
     QVERIFY(!ok->isEnabled());
     QCOMPARE(m_a->prestazioni().first(), QStringLiteral("P1|    4"));
@@ -146,14 +127,14 @@ void TestFrmCambiaSiglaIva::confermaAbilitaOK()
 void TestFrmCambiaSiglaIva::sostituzione()
 {
     apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
-    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
-    controllo<QCheckBox>("chkConferma")->setChecked(true);
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    m_f->controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    m_f->controllo<QCheckBox>("chkConferma")->setChecked(true);
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Cambio Sigla Iva effettuato con successo!")});
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Cambia Sigla Iva Prestazioni"));
     QCOMPARE(m_a->prestazioni(), (QStringList{QStringLiteral("P1|   22"), QStringLiteral("P2|   22"),
                                               QStringLiteral("P3|   10"), QStringLiteral("P4|")}));
-    QVERIFY(QTest::qWaitFor([this] { return !m_w || !m_w->isVisible(); }, 10000));
+    QVERIFY(QTest::qWaitFor([this] { return !m_f->finestra() || !m_f->finestra()->isVisible(); }, 10000));
 }
 
 void TestFrmCambiaSiglaIva::sostituzioneFallita()
@@ -161,9 +142,9 @@ void TestFrmCambiaSiglaIva::sostituzioneFallita()
     m_a->connessione()->Esegui(QStringLiteral("CREATE TRIGGER blocca BEFORE UPDATE ON Programmi "
                                               "BEGIN SELECT RAISE(ABORT, 'prestazioni bloccate'); END"));
     apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
-    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
-    controllo<QCheckBox>("chkConferma")->setChecked(true);
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    m_f->controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    m_f->controllo<QCheckBox>("chkConferma")->setChecked(true);
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.conteggio(), 1);
     QVERIFY2(m_a->messaggi.ultima().testo.startsWith(
                  QStringLiteral("Errore durante il cambio Sigla Iva, l'operazione viene annullata!\r\n\r\n(")),
@@ -173,16 +154,16 @@ void TestFrmCambiaSiglaIva::sostituzioneFallita()
     QCOMPARE(m_a->prestazioni(), (QStringList{QStringLiteral("P1|    4"), QStringLiteral("P2|4"),
                                               QStringLiteral("P3|   10"), QStringLiteral("P4|")}));
     QCOMPARE(m_a->connessione()->LivelloTransazione(), 0);
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
 }
 
 void TestFrmCambiaSiglaIva::chiusuraSenzaDomande()
 {
     apri(QStringLiteral("4"), QStringLiteral("Iva 4%"));
-    controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
-    controllo<QCheckBox>("chkConferma")->setChecked(true);
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonANNULLA(), Qt::LeftButton);
-    QVERIFY(QTest::qWaitFor([this] { return !m_w || !m_w->isVisible(); }, 10000));
+    m_f->controllo<QLineEdit>("txtNuovoCodice")->setText(QStringLiteral("22"));
+    m_f->controllo<QCheckBox>("chkConferma")->setChecked(true);
+    QTest::mouseClick(m_f->frame()->ButtonANNULLA(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([this] { return !m_f->finestra() || !m_f->finestra()->isVisible(); }, 10000));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_a->prestazioni().first(), QStringLiteral("P1|    4"));
 }

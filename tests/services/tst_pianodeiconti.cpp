@@ -3,7 +3,7 @@
 // looked up as stored, the delete confirmation, a save the database refuses,
 // and the shipped foreign states.
 #include "support/AziendaServizi.h"
-#include "support/FinestraConAltroPc.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Recordset.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -43,52 +43,23 @@ private slots:
     void statiEsteri();
 
 private:
-    frmPianoDeiConti *apri();
-    void comando(const QString &titolo);
-    QLineEdit *campo(const char *nome) const;
     QStringList conti() const;
 
     std::unique_ptr<AziendaServizi> m_a;
-    std::unique_ptr<AmbienteServizi> m_ambiente;
-    QPointer<frmPianoDeiConti> m_w;
+    std::unique_ptr<FinestraDiProva<frmPianoDeiConti>> m_f;
 };
 
 void TestPianoDeiConti::init()
 {
     m_a = std::make_unique<AziendaServizi>();
     m_a->copiaPagine();
-    m_ambiente = std::make_unique<AmbienteServizi>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmPianoDeiConti>>(&m_a->messaggi);
 }
 
 void TestPianoDeiConti::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
-}
-
-frmPianoDeiConti *TestPianoDeiConti::apri()
-{
-    m_w = new frmPianoDeiConti;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestPianoDeiConti::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-QLineEdit *TestPianoDeiConti::campo(const char *nome) const
-{
-    auto *c = m_w->findChild<QLineEdit *>(QString::fromLatin1(nome));
-    if (!c)
-        qFatal("controllo %s mancante", nome);
-    return c;
 }
 
 QStringList TestPianoDeiConti::conti() const
@@ -139,12 +110,12 @@ void TestPianoDeiConti::soloCifre()
     QFETCH(QString, rimasto);
     QFETCH(QStringList, messaggi);
 
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QLineEdit *c = campo(controllo.toLatin1().constData());
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QLineEdit *c = m_f->controllo<QLineEdit>(controllo);
     // Leaving the required code empty would be told first.
-    if (c != campo("txtCodice"))
-        campo("txtCodice")->setText(QStringLiteral("4010"));
+    if (c != m_f->controllo<QLineEdit>("txtCodice"))
+        m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("4010"));
     c->setFocus();
     if (tasti)
         QTest::keyClicks(c, digitato);
@@ -152,7 +123,7 @@ void TestPianoDeiConti::soloCifre()
         c->setText(digitato);
     QCOMPARE(c->text(), rimasto);
     bool cancel = false;
-    m_w->tqExplorerBar1()->DatiValidate(cancel, dato);
+    m_f->frame()->DatiValidate(cancel, dato);
     QCOMPARE(m_a->messaggi.testi(), messaggi);
     QCOMPARE(cancel, !messaggi.isEmpty());
 }
@@ -179,12 +150,12 @@ void TestPianoDeiConti::codiceEsistente()
     QFETCH(bool, esistente);
 
     m_a->conto(memorizzato, QStringLiteral("Ricavi"));
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    campo("txtCodice")->setText(digitato);
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtCodice")->setText(digitato);
     m_a->messaggi.rispondi({tqSistema::vbNo});
     bool cancel = false;
-    m_w->tqExplorerBar1()->DatiValidate(cancel, 0);
+    m_f->frame()->DatiValidate(cancel, 0);
     QCOMPARE(cancel, esistente);
     QCOMPARE(m_a->messaggi.conteggio(), esistente ? 1 : 0);
     if (esistente)
@@ -193,13 +164,13 @@ void TestPianoDeiConti::codiceEsistente()
 
 void TestPianoDeiConti::nuovoEModificato()
 {
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QVERIFY(campo("txtCodice")->isEnabled());
-    campo("txtCodice")->setText(QStringLiteral("4010"));
-    campo("txtDescrizione")->setText(QStringLiteral("Ricavi da consulenze"));
-    campo("txtContabilita")->setText(QStringLiteral("700100"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(m_f->controllo<QLineEdit>("txtCodice")->isEnabled());
+    m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("4010"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Ricavi da consulenze"));
+    m_f->controllo<QLineEdit>("txtContabilita")->setText(QStringLiteral("700100"));
     f->DisabilitaAutoIns = true;
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
@@ -209,11 +180,11 @@ void TestPianoDeiConti::nuovoEModificato()
     if (f->Visualizza() == 2)
         QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
     QVERIFY(f->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
+    m_f->comando(QStringLiteral("#CMD:Modifica"));
     QCOMPARE(f->IDRecord(), id);
-    QVERIFY(!campo("txtCodice")->isEnabled());
-    QCOMPARE(campo("txtCodice")->text(), QStringLiteral("4010"));
-    campo("txtContabilita")->setText(QStringLiteral("700200"));
+    QVERIFY(!m_f->controllo<QLineEdit>("txtCodice")->isEnabled());
+    QCOMPARE(m_f->controllo<QLineEdit>("txtCodice")->text(), QStringLiteral("4010"));
+    m_f->controllo<QLineEdit>("txtContabilita")->setText(QStringLiteral("700200"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(conti(), QStringList{QStringLiteral("4010|Ricavi da consulenze|700200")});
@@ -231,30 +202,30 @@ void TestPianoDeiConti::salvataggioRifiutato()
     QFETCH(bool, nuovo);
 
     const qint32 id = nuovo ? 0 : m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
     QString motivo;
     if (nuovo) {
         motivo = QStringLiteral("piano dei conti in sola lettura");
         m_a->rifiutaInserimenti(QStringLiteral("PianoDeiConti"), motivo);
-        comando(QStringLiteral("#CMD:Aggiungi"));
-        campo("txtCodice")->setText(QStringLiteral("4020"));
+        m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+        m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("4020"));
     } else {
         motivo = ArchivioPianoDeiConti::MessaggioModificatoDaAltri;
         QVERIFY(f->PosizionaRecord(id));
-        comando(QStringLiteral("#CMD:Modifica"));
+        m_f->comando(QStringLiteral("#CMD:Modifica"));
         // Another user renames the account meanwhile.
         AziendaDiProva::Esegui(m_a->fileAzienda(), QStringLiteral("UPDATE PianoDeiConti SET Descrizione = 'Altro'"));
     }
     const QStringList prima = conti();
-    campo("txtDescrizione")->setText(QStringLiteral("Ricavi diversi"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Ricavi diversi"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     // Told why, nothing stored, and the card stays as typed on the record it held.
     QCOMPARE(m_a->messaggi.conteggio(), 1);
     QVERIFY2(m_a->messaggi.ultima().testo.contains(motivo), qPrintable(m_a->messaggi.ultima().testo));
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Piano dei Conti"));
     QCOMPARE(f->Visualizza(), 2);
-    QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Ricavi diversi"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Ricavi diversi"));
     QCOMPARE(f->IDRecord(), id);
     QCOMPARE(conti(), prima);
 }
@@ -271,38 +242,19 @@ void TestPianoDeiConti::codiceRegistratoDaAltri_data()
 void TestPianoDeiConti::codiceRegistratoDaAltri()
 {
     QFETCH(bool, apri);
-    auto *w = new FinestraConAltroPc<frmPianoDeiConti>;
-    m_w = w;
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
-    tqExplorerBar *f = w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    campo("txtCodice")->setText(QStringLiteral("4010"));
-    campo("txtDescrizione")->setText(QStringLiteral("Ricavi da consulenze"));
-    campo("txtContabilita")->setText(QStringLiteral("700100"));
-    qint32 altro = 0;
-    w->altroPc = [this, &altro] { altro = m_a->conto(QStringLiteral("4010"), QStringLiteral("Dell'altro PC")); };
-    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
-    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
-
-    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
-    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    m_f->codiceRegistratoDaAltri({.campoCodice = QStringLiteral("txtCodice"),
+                                  .codice = QStringLiteral("4010"),
+                                  .campi = {{QStringLiteral("txtDescrizione"), QStringLiteral("Ricavi da consulenze")},
+                                            {QStringLiteral("txtContabilita"), QStringLiteral("700100")}},
+                                  .altroPc =
+                                      [this] {
+                                          return m_a->InserisciRigaAltroPc(
+                                              QStringLiteral("PianoDeiConti"),
+                                              {{"Sigla", "4010"}, {"Descrizione", "Dell'altro PC"}});
+                                      }},
+                                 apri);
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Piano dei Conti"));
     QCOMPARE(conti(), QStringList{QStringLiteral("4010|Dell'altro PC|")});
-    QCOMPARE(f->Visualizza(), 2);
-    if (apri) {
-        QCOMPARE(f->IDRecord(), altro);
-        QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
-        QVERIFY(!campo("txtCodice")->isEnabled());
-        return;
-    }
-    QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(campo("txtCodice")->text(), QStringLiteral("4010"));
-    QVERIFY(campo("txtCodice")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(campo("txtCodice")));
-    QCOMPARE(campo("txtDescrizione")->text(), QStringLiteral("Ricavi da consulenze"));
-    QCOMPARE(campo("txtContabilita")->text(), QStringLiteral("700100"));
 }
 
 void TestPianoDeiConti::elimina_data()
@@ -322,10 +274,10 @@ void TestPianoDeiConti::elimina()
     // A service that uses the account does not keep it.
     m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"),
                      {{QStringLiteral("CodPianoDeiConti"), QStringLiteral("4010")}});
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({risposta});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.testi(),
              QStringList{QStringLiteral("Confermi l'eliminazione del conto\r\n4010 - Ricavi da consulenze?")});
     QCOMPARE(m_a->messaggi.ultima().stile, 292);
@@ -371,10 +323,10 @@ void TestPianoDeiConti::eliminazioneRifiutata()
 {
     const qint32 id = m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
     m_a->rifiutaEliminazioni(QStringLiteral("PianoDeiConti"), QStringLiteral("conti bloccati"));
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     // Told why after the question; the account stays.
     QCOMPARE(m_a->messaggi.conteggio(), 2);
     QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("conti bloccati")),

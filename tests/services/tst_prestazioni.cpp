@@ -4,7 +4,7 @@
 // delete kept back by subscriptions, a save the database refuses, the
 // lookups handing back code and description, the print refused in a lookup.
 #include "support/AziendaServizi.h"
-#include "support/FinestraConAltroPc.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -59,65 +59,29 @@ private slots:
     void stampaRifiutataInRicerca();
 
 private:
-    frmPrestazioni *apri();
-    void comando(const QString &titolo);
-    void apriPrestazione(qint32 id);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
     QStringList abbonati() const;
 
     std::unique_ptr<AziendaServizi> m_a;
-    std::unique_ptr<AmbienteServizi> m_ambiente;
-    QPointer<frmPrestazioni> m_w;
+    std::unique_ptr<FinestraDiProva<frmPrestazioni>> m_f;
 };
 
 void TestPrestazioni::init()
 {
     m_a = std::make_unique<AziendaServizi>();
     m_a->copiaPagine();
-    m_ambiente = std::make_unique<AmbienteServizi>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmPrestazioni>>(&m_a->messaggi);
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
 }
 
 void TestPrestazioni::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
-}
-
-frmPrestazioni *TestPrestazioni::apri()
-{
-    m_w = new frmPrestazioni;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestPrestazioni::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-void TestPrestazioni::apriPrestazione(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
 }
 
 QStringList TestPrestazioni::abbonati() const
 {
-    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    auto *g = m_f->controllo<GrigliaAbbonati>("grdInput1");
     QStringList righe;
     for (int r = 0; r < g->model()->rowCount(); ++r)
         righe << g->TestiRiga(r).join(QLatin1Char('|'));
@@ -141,19 +105,19 @@ void TestPrestazioni::registrazione()
 
 void TestPrestazioni::nuova()
 {
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
     QCOMPARE(f->Visualizza(), 2);
-    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
-    QCOMPARE(controllo<QComboBox>("cmbTipoAddebito")->currentIndex(), 0);
-    QCOMPARE(controllo<QComboBox>("cmbTipoAddebito")->currentText(), frmPrestazioni::TipiAddebito().at(0));
-    QVERIFY(!controllo<QCheckBox>("chkRichiestaQta")->isChecked());
-    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    QVERIFY(m_f->controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(m_f->controllo<QComboBox>("cmbTipoAddebito")->currentIndex(), 0);
+    QCOMPARE(m_f->controllo<QComboBox>("cmbTipoAddebito")->currentText(), frmPrestazioni::TipiAddebito().at(0));
+    QVERIFY(!m_f->controllo<QCheckBox>("chkRichiestaQta")->isChecked());
+    auto *g = m_f->controllo<GrigliaAbbonati>("grdInput1");
     QCOMPARE(g->model()->rowCount(), 0);
     QCOMPARE(g->model()->columnCount(), 3);
     // The amounts are never empty.
-    QCOMPARE(controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("0"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("0"));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
@@ -173,20 +137,20 @@ void TestPrestazioni::caricata()
     m_a->cliente(20, QStringLiteral("Alfa srl"));
     m_a->abbonamento(QStringLiteral("CONS"), 10);
     m_a->abbonamento(QStringLiteral("CONS"), 20);
-    apri();
-    apriPrestazione(id);
-    QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
-    QCOMPARE(controllo<QLineEdit>("txtSiglaIva")->text(), QStringLiteral("22"));
-    QCOMPARE(controllo<QLineEdit>("txtRaggruppamento")->text(), QStringLiteral("7"));
-    QCOMPARE(controllo<QLineEdit>("txtRicavo")->text(), QStringLiteral("4010"));
+    m_f->apri();
+    m_f->apriRecord(id);
+    QVERIFY(!m_f->controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(m_f->controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtSiglaIva")->text(), QStringLiteral("22"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtRaggruppamento")->text(), QStringLiteral("7"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtRicavo")->text(), QStringLiteral("4010"));
     // The codes' descriptions beside them.
-    QCOMPARE(controllo<QLabel>("etcLabel20")->text(), QStringLiteral("Iva 22%"));
-    QCOMPARE(controllo<QLabel>("etcLabel8")->text(), QStringLiteral("Consulenze"));
-    QCOMPARE(controllo<QLabel>("etcLabel23")->text(), QStringLiteral("Ricavi"));
-    QCOMPARE(controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("1.234,50"));
-    QCOMPARE(controllo<QComboBox>("cmbTipoAddebito")->currentIndex(), 1);
-    QVERIFY(controllo<QCheckBox>("chkRichiestaQta")->isChecked());
+    QCOMPARE(m_f->controllo<QLabel>("etcLabel20")->text(), QStringLiteral("Iva 22%"));
+    QCOMPARE(m_f->controllo<QLabel>("etcLabel8")->text(), QStringLiteral("Consulenze"));
+    QCOMPARE(m_f->controllo<QLabel>("etcLabel23")->text(), QStringLiteral("Ricavi"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("1.234,50"));
+    QCOMPARE(m_f->controllo<QComboBox>("cmbTipoAddebito")->currentIndex(), 1);
+    QVERIFY(m_f->controllo<QCheckBox>("chkRichiestaQta")->isChecked());
     // The subscribers, by name.
     QCOMPARE(abbonati(), (QStringList{QStringLiteral("20|Alfa srl|"), QStringLiteral("10|Beta spa|")}));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
@@ -217,10 +181,10 @@ void TestPrestazioni::ordineAbbonati()
     m_a->cliente(20, QStringLiteral("Gamma snc"), QStringLiteral("22222222222"));
     for (qint64 c : {30, 10, 20})
         m_a->abbonamento(QStringLiteral("L'ASS"), c);
-    apri();
-    apriPrestazione(id);
-    m_w->tqExplorerBar1()->SchedaInput(1);
-    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    m_f->apri();
+    m_f->apriRecord(id);
+    m_f->frame()->SchedaInput(1);
+    auto *g = m_f->controllo<GrigliaAbbonati>("grdInput1");
     QVERIFY(QTest::qWaitForWindowExposed(g));
     QHeaderView *h = g->horizontalHeader();
     for (int c : clic)
@@ -246,15 +210,15 @@ void TestPrestazioni::rigaInFattura()
     QFETCH(QString, riga);
     QFETCH(QString, risultato);
 
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
-    controllo<QPlainTextEdit>("txtRigaInFattura")->setPlainText(riga);
-    auto *descrizione = controllo<QLineEdit>("txtDescrizione");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    m_f->controllo<QPlainTextEdit>("txtRigaInFattura")->setPlainText(riga);
+    auto *descrizione = m_f->controllo<QLineEdit>("txtDescrizione");
     descrizione->setFocus();
     QTest::keyClicks(descrizione, QStringLiteral("Consulenza fiscale"));
     QTest::keyClick(descrizione, Qt::Key_Tab);
-    QCOMPARE(controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), risultato);
+    QCOMPARE(m_f->controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), risultato);
 }
 
 void TestPrestazioni::enfasiImporti_data()
@@ -285,10 +249,10 @@ void TestPrestazioni::enfasiImporti()
     QFETCH(QString, mostrato);
     QFETCH(bool, grassetto);
 
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    auto *importo = m_w->findChild<QLineEdit *>(campo);
-    auto *etichetta = m_w->findChild<QLabel *>(didascalia);
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    auto *importo = m_f->finestra()->findChild<QLineEdit *>(campo);
+    auto *etichetta = m_f->finestra()->findChild<QLabel *>(didascalia);
     importo->setText(QStringLiteral("7"));
     QVERIFY(importo->font().bold());
     importo->setText(scritto);
@@ -302,17 +266,17 @@ void TestPrestazioni::salvaAllineaCodici()
     m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
     m_a->raggruppamento(QStringLiteral("     7"), QStringLiteral("Consulenze"));
     m_a->conto(QStringLiteral("4010"), QStringLiteral("Ricavi"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
     f->DisabilitaAutoIns = true;
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
-    controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
-    controllo<QLineEdit>("txtRaggruppamento")->setText(QStringLiteral("7"));
-    controllo<QLineEdit>("txtRicavo")->setText(QStringLiteral("4010"));
-    controllo<QLineEdit>("txtImportoSuggerito")->setText(QStringLiteral("1.234,50"));
-    controllo<QComboBox>("cmbTipoAddebito")->setCurrentIndex(1);
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
+    m_f->controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
+    m_f->controllo<QLineEdit>("txtRaggruppamento")->setText(QStringLiteral("7"));
+    m_f->controllo<QLineEdit>("txtRicavo")->setText(QStringLiteral("4010"));
+    m_f->controllo<QLineEdit>("txtImportoSuggerito")->setText(QStringLiteral("1.234,50"));
+    m_f->controllo<QComboBox>("cmbTipoAddebito")->setCurrentIndex(1);
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("CodSiglaIva")).toString(), QStringLiteral("   22"));
@@ -351,10 +315,10 @@ void TestPrestazioni::elimina()
         m_a->abbonamento(QStringLiteral("CONS"), 10);
     m_a->connessione()->Esegui(
         QStringLiteral("INSERT INTO ImportiDaFatturare (codSiglaPrestazione, codRubrica) VALUES ('CONS', 10)"));
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({risposta});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.testi(), messaggi);
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Prestazioni Predefinite"));
     QCOMPARE(m_a->messaggi.ultima().stile, abbonamento ? 48 : 292);
@@ -373,12 +337,12 @@ void TestPrestazioni::salvataggioRifiutato()
     QFETCH(QString, caso);
 
     m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
-    controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
+    m_f->controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
     QString motivo;
     if (caso == QLatin1String("trigger")) {
         motivo = QStringLiteral("catalogo in sola lettura");
@@ -405,8 +369,8 @@ void TestPrestazioni::salvataggioRifiutato()
     QCOMPARE(m_a->righe(QStringLiteral("Programmi")), prima);
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
-    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
+    QCOMPARE(m_f->controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
+    QVERIFY(m_f->controllo<QLineEdit>("txtSigla")->isEnabled());
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PrestazioniF4")).toBool(), false);
     QCOMPARE(m_a->connessione()
                  ->Valore(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Programmi'"))
@@ -428,45 +392,28 @@ void TestPrestazioni::codiceRegistratoDaAltri()
 {
     QFETCH(bool, apri);
     m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("Iva 22%"));
-    auto *w = new FinestraConAltroPc<frmPrestazioni>;
-    m_w = w;
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
-    tqExplorerBar *f = w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Consulenza"));
-    controllo<QLineEdit>("txtImportoSuggerito")->setText(QStringLiteral("120,00"));
-    controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22"));
-    qint32 altra = 0;
-    w->altroPc = [this, &altra] { altra = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Dell'altro PC")); };
-    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
-    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
-
-    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Sigla esistente. Vuoi modificarlo?")});
-    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
-    QCOMPARE(m_a->messaggi.ultima().titolo, w->windowTitle());
+    m_f->codiceRegistratoDaAltri(
+        {.campoCodice = QStringLiteral("txtSigla"),
+         .codice = QStringLiteral("CONS"),
+         .campi = {{QStringLiteral("txtDescrizione"), QStringLiteral("Consulenza")},
+                   {QStringLiteral("txtImportoSuggerito"), QStringLiteral("120,00")}},
+         .prima = [this] { m_f->controllo<QLineEdit>("txtSiglaIva")->setText(QStringLiteral("22")); },
+         .altroPc =
+             [this] {
+                 return m_a->InserisciRigaAltroPc(QStringLiteral("Programmi"),
+                                                  {{"SiglaProgramma", "CONS"}, {"Descrizione", "Dell'altro PC"}});
+             },
+         .domanda = QStringLiteral("Sigla esistente. Vuoi modificarlo?")},
+        apri);
     QCOMPARE(m_a->righe(QStringLiteral("Programmi")), 1);
     QCOMPARE(m_a->campo(QStringLiteral("CONS"), QStringLiteral("Descrizione")).toString(),
              QStringLiteral("Dell'altro PC"));
-    QCOMPARE(f->Visualizza(), 2);
-    if (apri) {
-        QCOMPARE(f->IDRecord(), altra);
-        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
-        QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
+    if (apri)
         return;
-    }
-    QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("CONS"));
-    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtSigla")));
-    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Consulenza"));
-    QCOMPARE(controllo<QLineEdit>("txtImportoSuggerito")->text(), QStringLiteral("120,00"));
     // Another code: the service typed is stored.
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS2"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("CONS2"));
     m_a->messaggi.azzera();
-    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList{});
     QCOMPARE(m_a->campo(QStringLiteral("CONS2"), QStringLiteral("Descrizione")).toString(),
              QStringLiteral("Consulenza"));
@@ -512,31 +459,31 @@ void TestPrestazioni::elenchi()
 
 void TestPrestazioni::intervalloStampa()
 {
-    apri();
-    comando(QStringLiteral("#CMD:Stampa1"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 4);
-    auto *chk = controllo<QCheckBox>("chkPrestazioni");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
+    QCOMPARE(m_f->frame()->Visualizza(), 4);
+    auto *chk = m_f->controllo<QCheckBox>("chkPrestazioni");
     // The bounds are enabled exactly while the box is ticked.
-    QVERIFY(!controllo<QLineEdit>("txtDa")->isEnabled());
-    QVERIFY(!controllo<QLineEdit>("txtA")->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtA")->isEnabled());
     QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
     QVERIFY(chk->isChecked());
-    QVERIFY(controllo<QLineEdit>("txtDa")->isEnabled());
-    QVERIFY(controllo<QLineEdit>("txtA")->isEnabled());
+    QVERIFY(m_f->controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(m_f->controllo<QLineEdit>("txtA")->isEnabled());
     QTest::mouseClick(chk, Qt::LeftButton, {}, QPoint(6, chk->height() / 2));
-    QVERIFY(!controllo<QLineEdit>("txtDa")->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtDa")->isEnabled());
     // The upper bound has no caption.
-    QCOMPARE(m_w->tqExplorerBar1()->aDati(12).Etichetta(), QString());
-    QCOMPARE(m_w->tqExplorerBar1()->aDati(11).Etichetta(), QStringLiteral("Prestazione iniziale"));
+    QCOMPARE(m_f->frame()->aDati(12).Etichetta(), QString());
+    QCOMPARE(m_f->frame()->aDati(11).Etichetta(), QStringLiteral("Prestazione iniziale"));
 }
 
 void TestPrestazioni::stampaRifiutataInRicerca()
 {
-    apri();
+    m_f->apri();
     // Opened over another window (a lookup), the window does not print.
     QWidget altra;
     RegistroFinestreCaricate::Carica(&altra);
-    m_w->Stampa(0);
+    m_f->finestra()->Stampa(0);
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Operazione non consentita in questo contesto!")});
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Avvertimento"));
@@ -547,10 +494,10 @@ void TestPrestazioni::eliminazioneRifiutata()
 {
     const qint32 id = m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"));
     m_a->rifiutaEliminazioni(QStringLiteral("Programmi"), QStringLiteral("catalogo bloccato"));
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     // Told why after the question; the service stays.
     QCOMPARE(m_a->messaggi.conteggio(), 2);
     QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("catalogo bloccato")),

@@ -2,10 +2,8 @@
 // and its frame: a new grouping with its services saved or abandoned, the
 // services card refused without a code, services added and taken out of a
 // saved grouping at once, failed writes told with the database's reason.
-#include "database/AziendaDiProva.h"
-#include "support/AmbienteFinestre.h"
-#include "support/FinestraConAltroPc.h"
-#include "support/MessaggiScriptati.h"
+#include "support/AziendaDiProva.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Recordset.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -31,42 +29,20 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-class Azienda
+class Azienda : public AziendaDiProva::Azienda
 {
 public:
-    Azienda()
-    {
-        if (!mStruttureMDB::StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true))
-            qFatal("database dell'azienda non creato");
-        tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(QStringLiteral("0001")));
-        if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-            qFatal("database dell'azienda non aperto");
-        const QString menu = cartelle.programma() + QStringLiteral("Menu/");
-        QDir().mkpath(menu);
-        const QString pagina = QStringLiteral("mnuRaggruppamentiStatistici.HTM");
-        if (!QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina))
-            qFatal("pagina non copiata");
-    }
-    ~Azienda() { AziendaDiProva::ChiudiTutto(); }
+    Azienda() { copiaPagine({QStringLiteral("mnuRaggruppamentiStatistici.HTM")}); }
 
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    std::shared_ptr<tg::Connessione> connessione() const
-    {
-        return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
-    }
     void prestazione(const QString &sigla, const QString &descrizione, const QVariant &codRaggruppamento = {})
     {
-        connessione()->Esegui(
-            QStringLiteral("INSERT INTO Programmi (SiglaProgramma, Descrizione, CodRaggruppamento) VALUES (?, ?, ?)"),
-            {sigla, descrizione, codRaggruppamento});
+        InserisciRiga(
+            QStringLiteral("Programmi"),
+            {{"SiglaProgramma", sigla}, {"Descrizione", descrizione}, {"CodRaggruppamento", codRaggruppamento}});
     }
     qint32 raggruppamento(const QString &codice, const QString &descrizione)
     {
-        connessione()->Esegui(QStringLiteral("INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES (?, ?)"),
-                              {codice, descrizione});
-        return connessione()->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+        return InserisciRiga(QStringLiteral("Raggruppamenti"), {{"Codice", codice}, {"Descrizione", descrizione}});
     }
     QVariant codRaggruppamento(const QString &sigla) const
     {
@@ -101,8 +77,6 @@ public:
     }
 };
 
-using AmbienteProva = AmbienteFinestre;
-
 const QString Titolo = QStringLiteral("Tabella Raggruppamenti");
 
 } // namespace
@@ -134,87 +108,36 @@ private slots:
     void comeElenco();
 
 private:
-    frmRaggruppamentiStatistici *apri();
-    void comando(const QString &titolo);
-    void apriRaggruppamento(qint32 id);
     // The inner card with the service that the lookup would return.
     void aggiungi(const QString &sigla, int pulsante = 0);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    QStringList righeGriglia() const;
-    QString siglaCorrente() const;
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
+    // The services of the grouping, as "code|description".
+    QStringList righeGriglia() const { return m_f->righe(QStringLiteral("grdInput1"), {0, 1}); }
+    tqExplorerBar *f() const { return m_f->frame(); }
 
     std::unique_ptr<Azienda> m_a;
-    std::unique_ptr<AmbienteProva> m_ambiente;
-    QPointer<frmRaggruppamentiStatistici> m_w;
+    std::unique_ptr<FinestraDiProva<frmRaggruppamentiStatistici>> m_f;
 };
 
 void TestFrmRaggruppamenti::init()
 {
     m_a = std::make_unique<Azienda>();
-    m_ambiente = std::make_unique<AmbienteProva>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmRaggruppamentiStatistici>>(&m_a->messaggi);
 }
 
 void TestFrmRaggruppamenti::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
-}
-
-frmRaggruppamentiStatistici *TestFrmRaggruppamenti::apri()
-{
-    m_w = new frmRaggruppamentiStatistici;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestFrmRaggruppamenti::comando(const QString &titolo)
-{
-    f()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-void TestFrmRaggruppamenti::apriRaggruppamento(qint32 id)
-{
-    QVERIFY(f()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(f()->Visualizza(), 2);
-    QCOMPARE(f()->IDRecord(), id);
 }
 
 void TestFrmRaggruppamenti::aggiungi(const QString &sigla, int pulsante)
 {
     f()->cmdGrid_Click(pulsante);
     QCOMPARE(f()->StatoSchedaInterna(), 2);
-    auto *box = controllo<QLineEdit>("txtPrestazione");
+    auto *box = m_f->controllo<QLineEdit>("txtPrestazione");
     QVERIFY(box->text().isEmpty());
     box->setText(sigla);
     QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
-}
-
-QStringList TestFrmRaggruppamenti::righeGriglia() const
-{
-    const QAbstractItemModel *m = controllo<QTableView>("grdInput1")->model();
-    QStringList righe;
-    for (int r = 0; r < m->rowCount(); ++r)
-        righe << m->index(r, 0).data().toString() + QLatin1Char('|') + m->index(r, 1).data().toString();
-    return righe;
-}
-
-QString TestFrmRaggruppamenti::siglaCorrente() const
-{
-    const QModelIndex i = controllo<QTableView>("grdInput1")->currentIndex();
-    return i.isValid() ? i.siblingAtColumn(0).data().toString() : QString();
 }
 
 void TestFrmRaggruppamenti::registrazione()
@@ -236,14 +159,14 @@ void TestFrmRaggruppamenti::codiceNumerico()
 {
     m_a->prestazione(QStringLiteral("B"), QStringLiteral("Seconda"), QStringLiteral("12"));
     m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"), QStringLiteral("    12"));
-    apri();
-    QCOMPARE(m_w->windowTitle(), Titolo);
-    comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->apri();
+    QCOMPARE(m_f->finestra()->windowTitle(), Titolo);
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
     QCOMPARE(f()->Visualizza(), 2);
-    auto *codice = controllo<QLineEdit>("txtCodice");
+    auto *codice = m_f->controllo<QLineEdit>("txtCodice");
     QVERIFY(codice->isEnabled());
     codice->setText(QStringLiteral("12"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Dodici"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Dodici"));
     QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_a->raggruppamenti(), QStringList{QStringLiteral("    12|Dodici")});
@@ -252,20 +175,20 @@ void TestFrmRaggruppamenti::codiceNumerico()
 
     // Shown trimmed, code fixed, its services found whatever their alignment, by code.
     const qint32 id = m_a->connessione()->Valore(QStringLiteral("SELECT ID FROM Raggruppamenti")).toInt();
-    apriRaggruppamento(id);
+    m_f->apriRecord(id);
     QCOMPARE(codice->text(), QStringLiteral("12"));
     QVERIFY(!codice->isEnabled());
     f()->SchedaInput(1);
     QCOMPARE(f()->SchedaInput(), quint8(1));
     QCOMPARE(righeGriglia(), (QStringList{QStringLiteral("A|Prima"), QStringLiteral("B|Seconda")}));
-    QCOMPARE(siglaCorrente(), QStringLiteral("A"));
+    QCOMPARE(m_f->corrente(QStringLiteral("grdInput1")), QStringLiteral("A"));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 void TestFrmRaggruppamenti::prestazioniSenzaCodice()
 {
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
     f()->SchedaInput(1);
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Il campo Codice è obbligatorio!")});
     QCOMPARE(m_a->messaggi.ultima().stile, 16);
@@ -274,7 +197,7 @@ void TestFrmRaggruppamenti::prestazioniSenzaCodice()
 
     // With a code it opens, before any save.
     m_a->messaggi.azzera();
-    controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
+    m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
     f()->SchedaInput(1);
     QCOMPARE(f()->SchedaInput(), quint8(1));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
@@ -305,17 +228,18 @@ void TestFrmRaggruppamenti::nuovoConPrestazioni()
     m_a->prestazione(QStringLiteral("B"), QStringLiteral("Seconda"), QStringLiteral("ALTRO"));
     m_a->prestazione(QStringLiteral("C"), QStringLiteral("Terza"));
     m_a->prestazione(QStringLiteral("D"), QStringLiteral("Quarta"));
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Nuovo"));
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Nuovo"));
     f()->SchedaInput(1);
     aggiungi(QStringLiteral("C"));
     aggiungi(QStringLiteral("A"));
     aggiungi(QStringLiteral("D"));
     QCOMPARE(f()->StatoSchedaInterna(), 0);
     // Taken out again before the save.
-    controllo<QTableView>("grdInput1")->setCurrentIndex(controllo<QTableView>("grdInput1")->model()->index(2, 0));
+    m_f->controllo<QTableView>("grdInput1")
+        ->setCurrentIndex(m_f->controllo<QTableView>("grdInput1")->model()->index(2, 0));
     m_a->messaggi.rispondi({tqSistema::vbYes});
     f()->cmdGrid_Click(2);
     QCOMPARE(righeGriglia(), (QStringList{QStringLiteral("C|Terza"), QStringLiteral("A|Prima")}));
@@ -355,22 +279,22 @@ void TestFrmRaggruppamenti::aggiuntaImmediata()
     m_a->raggruppamento(QStringLiteral("ALTRO"), QStringLiteral("Altro"));
     m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"), QStringLiteral("    12"));
     m_a->prestazione(QStringLiteral("B"), QStringLiteral("Seconda"), QStringLiteral("ALTRO"));
-    apri();
-    apriRaggruppamento(id);
+    m_f->apri();
+    m_f->apriRecord(id);
     f()->SchedaInput(1);
     // Only through the lookup.
-    QVERIFY(controllo<QLineEdit>("txtPrestazione")->isReadOnly());
+    QVERIFY(m_f->controllo<QLineEdit>("txtPrestazione")->isReadOnly());
     QVERIFY(f()->aDati(3).HaElencoF4());
 
     aggiungi(QStringLiteral("B"), pulsante);
     QCOMPARE(f()->StatoSchedaInterna(), 0);
     QCOMPARE(righeGriglia(), (QStringList{QStringLiteral("A|Prima"), QStringLiteral("B|Seconda")}));
-    QCOMPARE(siglaCorrente(), QStringLiteral("B"));
+    QCOMPARE(m_f->corrente(QStringLiteral("grdInput1")), QStringLiteral("B"));
     // Written at once, taken from the other grouping.
     QCOMPARE(m_a->codRaggruppamento(QStringLiteral("B")), QVariant(QStringLiteral("    12")));
 
     // Left without saving: kept.
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Cambiata"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Cambiata"));
     m_a->messaggi.rispondi({tqSistema::vbNo});
     QTest::mouseClick(f()->ButtonANNULLA(), Qt::LeftButton);
     QCOMPARE(f()->Visualizza(), 3);
@@ -397,8 +321,8 @@ void TestFrmRaggruppamenti::aggiuntaRifiutata()
     const qint32 id = m_a->raggruppamento(QStringLiteral("G"), QStringLiteral("Gruppo"));
     m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"), QStringLiteral("G"));
     m_a->prestazione(QStringLiteral("B"), QStringLiteral("Seconda"));
-    apri();
-    apriRaggruppamento(id);
+    m_f->apri();
+    m_f->apriRecord(id);
     f()->SchedaInput(1);
     if (bloccato)
         m_a->blocca(QStringLiteral("Programmi"), QStringLiteral("UPDATE"));
@@ -451,10 +375,10 @@ void TestFrmRaggruppamenti::rimozione()
     const qint32 id = m_a->raggruppamento(QStringLiteral("G"), QStringLiteral("Gruppo"));
     for (const QString &s : sigle)
         m_a->prestazione(s, QStringLiteral("Prestazione ") + s, QStringLiteral("G"));
-    apri();
-    apriRaggruppamento(id);
+    m_f->apri();
+    m_f->apriRecord(id);
     f()->SchedaInput(1);
-    auto *griglia = controllo<QTableView>("grdInput1");
+    auto *griglia = m_f->controllo<QTableView>("grdInput1");
     griglia->setCurrentIndex(griglia->model()->index(riga, 0));
     if (bloccato)
         m_a->blocca(QStringLiteral("Programmi"), QStringLiteral("UPDATE"));
@@ -472,7 +396,7 @@ void TestFrmRaggruppamenti::rimozione()
     for (const QString &r : righeGriglia())
         nellaGriglia << r.section(QLatin1Char('|'), 0, 0);
     QCOMPARE(nellaGriglia, rimaste);
-    QCOMPARE(siglaCorrente(), corrente);
+    QCOMPARE(m_f->corrente(QStringLiteral("grdInput1")), corrente);
     // Written at once.
     QCOMPARE(m_a->connessione()
                  ->Valore(QStringLiteral("SELECT count(*) FROM Programmi WHERE CodRaggruppamento = 'G'"))
@@ -499,17 +423,17 @@ void TestFrmRaggruppamenti::salvataggioFallito()
 
     const qint32 id = m_a->raggruppamento(QStringLiteral("G"), QStringLiteral("Gruppo"));
     m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"), QStringLiteral("G"));
-    apri();
+    m_f->apri();
     if (esistente) {
-        apriRaggruppamento(id);
+        m_f->apriRecord(id);
     } else {
-        comando(QStringLiteral("#CMD:Aggiungi"));
-        controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
+        m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+        m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
         f()->SchedaInput(1);
         aggiungi(QStringLiteral("A"));
         f()->SchedaInput(0);
     }
-    auto *descrizione = controllo<QLineEdit>("txtDescrizione");
+    auto *descrizione = m_f->controllo<QLineEdit>("txtDescrizione");
     descrizione->setText(QStringLiteral("Descrizione digitata"));
     const qint32 idPrima = f()->IDRecord();
     m_a->blocca(tabella, operazione);
@@ -551,41 +475,27 @@ void TestFrmRaggruppamenti::codiceRegistratoDaAltri()
 {
     QFETCH(bool, apri);
     m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"));
-    auto *w = new FinestraConAltroPc<frmRaggruppamentiStatistici>;
-    m_w = w;
-    w->show();
-    QVERIFY(QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("NUOVO"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Nuovo"));
-    f()->SchedaInput(1);
-    aggiungi(QStringLiteral("A"));
-    qint32 altro = 0;
-    w->altroPc = [this, &altro] {
-        altro = m_a->raggruppamento(QStringLiteral("NUOVO"), QStringLiteral("Dell'altro PC"));
-    };
-    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
-    QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
-
-    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Codice esistente. Vuoi modificarlo?")});
-    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
+    m_f->codiceRegistratoDaAltri({.campoCodice = QStringLiteral("txtCodice"),
+                                  .codice = QStringLiteral("NUOVO"),
+                                  .campi = {{QStringLiteral("txtDescrizione"), QStringLiteral("Nuovo")}},
+                                  .prima =
+                                      [this] {
+                                          f()->SchedaInput(1);
+                                          aggiungi(QStringLiteral("A"));
+                                      },
+                                  .altroPc =
+                                      [this] {
+                                          return m_a->InserisciRigaAltroPc(
+                                              QStringLiteral("Raggruppamenti"),
+                                              {{"Codice", "NUOVO"}, {"Descrizione", "Dell'altro PC"}});
+                                      }},
+                                 apri);
     QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
     QCOMPARE(m_a->raggruppamenti(), QStringList{QStringLiteral("NUOVO|Dell'altro PC")});
     QCOMPARE(m_a->assegnazioni(), QStringList{QStringLiteral("A=")});
-    QCOMPARE(f()->Visualizza(), 2);
-    if (apri) {
-        QCOMPARE(f()->IDRecord(), altro);
-        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
-        QVERIFY(!controllo<QLineEdit>("txtCodice")->isEnabled());
+    if (apri)
         return;
-    }
-    QCOMPARE(f()->IDRecord(), 0);
     QCOMPARE(f()->SchedaInput(), quint8(0));
-    QCOMPARE(controllo<QLineEdit>("txtCodice")->text(), QStringLiteral("NUOVO"));
-    QVERIFY(controllo<QLineEdit>("txtCodice")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtCodice")));
-    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Nuovo"));
     QCOMPARE(righeGriglia(), QStringList{QStringLiteral("A|Prima")});
 }
 
@@ -603,12 +513,12 @@ void TestFrmRaggruppamenti::eliminazione()
     const qint32 id = m_a->raggruppamento(QStringLiteral("    12"), QStringLiteral("Dodici"));
     m_a->prestazione(QStringLiteral("A"), QStringLiteral("Prima"), QStringLiteral("    12"));
     m_a->prestazione(QStringLiteral("B"), QStringLiteral("Seconda"), QStringLiteral("ALTRO"));
-    apri();
+    m_f->apri();
     QVERIFY(f()->PosizionaRecord(id));
     if (bloccato)
         m_a->blocca(QStringLiteral("Raggruppamenti"), QStringLiteral("DELETE"));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.richieste().constFirst().testo,
              QStringLiteral("Confermi l'eliminazione del raggruppamento\r\n12 - Dodici?"));
     QCOMPARE(m_a->messaggi.richieste().constFirst().stile, 292);
@@ -630,16 +540,16 @@ void TestFrmRaggruppamenti::comeElenco()
     m_a->raggruppamento(QStringLiteral("    12"), QStringLiteral("Dodici"));
     QLineEdit codice;
     QLabel descrizione;
-    m_w = new frmRaggruppamentiStatistici;
+    auto *w = m_f->crea();
     bool inRicerca = false;
     // Once the lookup runs, its first row (by code) is chosen.
-    QTimer::singleShot(0, m_w, [this, &inRicerca] {
+    QTimer::singleShot(0, w, [this, &inRicerca] {
         if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
             return;
         inRicerca = f()->InRicerca();
         QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
     });
-    const qint32 id = m_w->tqExplorerBar1()->Ricerca(1, &codice, &descrizione);
+    const qint32 id = m_f->frame()->Ricerca(1, &codice, &descrizione);
     QVERIFY(inRicerca);
     QVERIFY(id != 0);
     // The code as the user types it, without the alignment's blanks.

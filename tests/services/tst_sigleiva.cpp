@@ -4,8 +4,8 @@
 // use, the list of new codes and its panel, the commands refused while the
 // window serves as a lookup, and the replacement window opened on the
 // current row.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaSigleIva.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -30,8 +30,6 @@
 #include <QtTest>
 
 namespace {
-
-using AmbienteProva = AmbienteFinestre;
 
 const QString MessaggioNatura =
     QStringLiteral("In presenza di 'Percentuale calcolo Iva' = 0 è necessario selezionare il campo 'Natura "
@@ -69,62 +67,26 @@ private slots:
     void cambiaSiglaSullaRigaCorrente();
 
 private:
-    frmSigleIva *apri();
-    void comando(const QString &titolo);
-    void apriSigla(qint32 id);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
     QVariantList campi(qint32 id, const QString &elenco) const;
-    int righeElenco() const { return m_w->tqExplorerBar1()->ModelloElenco()->rowCount(); }
+    int righeElenco() const { return m_f->frame()->ModelloElenco()->rowCount(); }
 
     std::unique_ptr<AziendaSigleIva> m_a;
-    std::unique_ptr<AmbienteProva> m_ambiente;
-    QPointer<frmSigleIva> m_w;
+    std::unique_ptr<FinestraDiProva<frmSigleIva>> m_f;
 };
 
 void TestFrmSigleIva::init()
 {
     m_a = std::make_unique<AziendaSigleIva>();
     m_a->copiaPagine();
-    m_ambiente = std::make_unique<AmbienteProva>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmSigleIva>>(&m_a->messaggi);
     frmSigleIva::RegistraServizio();
 }
 
 void TestFrmSigleIva::cleanup()
 {
-    delete m_w;
+    m_f.reset();
     ServiziAzienda::RegistraFinestraSigleIva(nullptr);
-    m_ambiente.reset();
     m_a.reset();
-}
-
-frmSigleIva *TestFrmSigleIva::apri()
-{
-    m_w = new frmSigleIva;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestFrmSigleIva::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-void TestFrmSigleIva::apriSigla(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
 }
 
 QVariantList TestFrmSigleIva::campi(qint32 id, const QString &elenco) const
@@ -140,26 +102,26 @@ void TestFrmSigleIva::aliquotaAzzeraNatura()
 {
     const qint32 id =
         m_a->sigla(QStringLiteral("N21"), QStringLiteral("Non soggetta"), 0, true, 2, QStringLiteral("N-2-101"), true);
-    apri();
-    apriSigla(id);
-    auto *natura = controllo<QComboBox>("cmbNatura");
-    auto *riferimento = controllo<QLineEdit>("txtTipoEsenzione");
-    auto *bollo = controllo<QCheckBox>("chkMarcaBollo");
+    m_f->apri();
+    m_f->apriRecord(id);
+    auto *natura = m_f->controllo<QComboBox>("cmbNatura");
+    auto *riferimento = m_f->controllo<QLineEdit>("txtTipoEsenzione");
+    auto *bollo = m_f->controllo<QCheckBox>("chkMarcaBollo");
     QCOMPARE(natura->currentIndex(), 2);
     QCOMPARE(riferimento->text(), QStringLiteral("N-2-101"));
     QVERIFY(natura->isEnabled());
     QVERIFY(bollo->isVisible());
     QVERIFY(!bollo->isChecked());
 
-    controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("22"));
+    m_f->controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("22"));
     QCOMPARE(natura->currentText(), QStringLiteral("Seleziona"));
     QVERIFY(!natura->isEnabled());
     QVERIFY(riferimento->text().isEmpty());
     QVERIFY(!riferimento->isEnabled());
     QVERIFY(!bollo->isVisible());
-    QVERIFY(!controllo<QLabel>("etcLabel6")->isVisible());
+    QVERIFY(!m_f->controllo<QLabel>("etcLabel6")->isVisible());
 
-    QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(campi(id, QStringLiteral("Natura, EsenzioneBollo, NuovaNatura, Aliquota")),
              (QVariantList{0, false, QString(), qlonglong(220000)})); // the rate in ten-thousandths
@@ -181,33 +143,33 @@ void TestFrmSigleIva::riferimentoScegliNatura()
     QFETCH(QString, riferimento);
     QFETCH(int, natura);
     QFETCH(bool, marcaBollo);
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
-    auto *bollo = controllo<QCheckBox>("chkMarcaBollo");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
+    auto *bollo = m_f->controllo<QCheckBox>("chkMarcaBollo");
     bollo->setChecked(!marcaBollo);
-    controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("0"));
-    auto *campo = controllo<QLineEdit>("txtTipoEsenzione");
+    m_f->controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("0"));
+    auto *campo = m_f->controllo<QLineEdit>("txtTipoEsenzione");
     campo->setText(riferimento);
     // Leaving the field.
     emit campo->editingFinished();
-    QCOMPARE(controllo<QComboBox>("cmbNatura")->currentIndex(), natura);
+    QCOMPARE(m_f->controllo<QComboBox>("cmbNatura")->currentIndex(), natura);
     QCOMPARE(bollo->isChecked(), marcaBollo);
     QCOMPARE(campo->text(), riferimento);
 }
 
 void TestFrmSigleIva::naturaFiltraRiferimenti()
 {
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    auto *natura = controllo<QComboBox>("cmbNatura");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    auto *natura = m_f->controllo<QComboBox>("cmbNatura");
     natura->setCurrentIndex(3);
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("EsenzioneNatura")).toString(),
              QStringLiteral("Left(AswNatura,2)='N3'"));
-    controllo<QLineEdit>("txtTipoEsenzione")->setText(QStringLiteral("N3.5"));
+    m_f->controllo<QLineEdit>("txtTipoEsenzione")->setText(QStringLiteral("N3.5"));
     natura->setCurrentIndex(0);
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("EsenzioneNatura")).toString(), QString());
-    QVERIFY(controllo<QLineEdit>("txtTipoEsenzione")->text().isEmpty());
+    QVERIFY(m_f->controllo<QLineEdit>("txtTipoEsenzione")->text().isEmpty());
 }
 
 void TestFrmSigleIva::nuovaSigla_data()
@@ -222,15 +184,15 @@ void TestFrmSigleIva::nuovaSigla()
 {
     QFETCH(QString, digitato);
     QFETCH(QString, memorizzato);
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QVERIFY(controllo<QLineEdit>("txtCodice")->isEnabled());
-    controllo<QLineEdit>("txtCodice")->setText(digitato);
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Non soggetta"));
-    controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("0"));
-    controllo<QComboBox>("cmbNatura")->setCurrentIndex(2);
-    controllo<QLineEdit>("txtTipoEsenzione")->setText(QStringLiteral("N2.1"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(m_f->controllo<QLineEdit>("txtCodice")->isEnabled());
+    m_f->controllo<QLineEdit>("txtCodice")->setText(digitato);
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Non soggetta"));
+    m_f->controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("0"));
+    m_f->controllo<QComboBox>("cmbNatura")->setCurrentIndex(2);
+    m_f->controllo<QLineEdit>("txtTipoEsenzione")->setText(QStringLiteral("N2.1"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_a->sigle(), QStringList{memorizzato + QStringLiteral("|Non soggetta")});
@@ -254,14 +216,14 @@ void TestFrmSigleIva::controlliScheda()
     QFETCH(int, natura);
     QFETCH(QString, riferimento);
     QFETCH(QString, messaggio);
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("N3"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Esente"));
-    controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("0"));
-    controllo<QComboBox>("cmbNatura")->setCurrentIndex(natura);
-    controllo<QLineEdit>("txtTipoEsenzione")->setText(riferimento);
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("N3"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Esente"));
+    m_f->controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("0"));
+    m_f->controllo<QComboBox>("cmbNatura")->setCurrentIndex(natura);
+    m_f->controllo<QLineEdit>("txtTipoEsenzione")->setText(riferimento);
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{messaggio});
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Sigle Iva"));
@@ -276,14 +238,14 @@ void TestFrmSigleIva::salvataggioFallito()
                                               "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END"));
     m_a->connessione()->Esegui(QStringLiteral("CREATE TRIGGER bloccaNuove BEFORE INSERT ON SigleIva "
                                               "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END"));
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
 
     // A new code: told, the card stays as typed and holds no record.
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("10"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Iva 10%"));
-    controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("10"));
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtCodice")->setText(QStringLiteral("10"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Iva 10%"));
+    m_f->controllo<QLineEdit>("txtAliquota")->setText(QStringLiteral("10"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     const QString messaggio = QStringLiteral("Errore durante il salvataggio della Sigla Iva, l'operazione viene "
                                              "annullata!\r\n\r\n(");
@@ -293,7 +255,7 @@ void TestFrmSigleIva::salvataggioFallito()
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("ERRORE"));
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Iva 10%"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Iva 10%"));
     QCOMPARE(m_a->sigle(), QStringList{QStringLiteral("   22|Iva 22%")});
 
     // A saved code: the same, and the card keeps its record.
@@ -302,14 +264,14 @@ void TestFrmSigleIva::salvataggioFallito()
     if (f->Visualizza() == 2)
         QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
     m_a->messaggi.azzera();
-    apriSigla(id);
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Ordinaria"));
+    m_f->apriRecord(id);
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Ordinaria"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.conteggio(), 1);
     QVERIFY(m_a->messaggi.ultima().testo.startsWith(messaggio));
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->IDRecord(), id);
-    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Ordinaria"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Ordinaria"));
     QCOMPARE(m_a->sigle(), QStringList{QStringLiteral("   22|Iva 22%")});
 }
 
@@ -340,10 +302,10 @@ void TestFrmSigleIva::eliminazione()
     const qint32 id = m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
     if (!sql.isEmpty())
         m_a->connessione()->Esegui(sql);
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.testi(), QStringList{messaggio});
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Sigle Iva"));
     QCOMPARE(m_a->sigle().isEmpty(), eliminata);
@@ -354,10 +316,10 @@ void TestFrmSigleIva::eliminazioneFallita()
     const qint32 id = m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
     m_a->connessione()->Esegui(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON SigleIva "
                                               "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END"));
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.conteggio(), 2);
     QVERIFY2(m_a->messaggi.ultima().testo.startsWith(QStringLiteral(
                  "Errore durante l'eliminazione della Sigla Iva, l'operazione viene annullata!\r\n\r\n(")),
@@ -378,21 +340,21 @@ void TestFrmSigleIva::elencoDiRicerca()
     QLineEdit codice(&chiamante);
     QLabel descrizione(&chiamante);
     codice.setText(QStringLiteral("4"));
-    m_w = new frmSigleIva;
+    m_f->crea();
     bool scelta = false;
     std::function<void(int)> scegli = [&](int tentativi) {
-        if (m_w && m_w->isVisible() && m_w->tqExplorerBar1()->Inizializzato()) {
+        if (m_f->finestra() && m_f->finestra()->isVisible() && m_f->frame()->Inizializzato()) {
             scelta = true;
             // The list stands on the code typed.
-            QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), quattro);
-            QTest::mouseClick(m_w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+            QCOMPARE(m_f->frame()->IDRecord(), quattro);
+            QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
             return;
         }
         if (tentativi > 0)
             QTimer::singleShot(0, this, [&, tentativi] { scegli(tentativi - 1); });
     };
     QTimer::singleShot(0, this, [&] { scegli(10000); });
-    const qint32 id = m_w->tqExplorerBar1()->Ricerca(1, &codice, &descrizione, false, 1, QString(), false);
+    const qint32 id = m_f->frame()->Ricerca(1, &codice, &descrizione, false, 1, QString(), false);
     QVERIFY(scelta);
     QCOMPARE(id, quattro);
     // The field takes the bare code, as the other cards look it up.
@@ -405,9 +367,9 @@ void TestFrmSigleIva::soloNuove()
 {
     m_a->sigla(QStringLiteral("   22"), QStringLiteral("Iva 22%"), 22, true);
     m_a->sigla(QStringLiteral("   20"), QStringLiteral("Iva 20%"), 20, false);
-    apri();
+    m_f->apri();
     QCOMPARE(righeElenco(), 1);
-    auto *pannello = m_w->tqExplorerBar1()->HTMLMenu()->findChild<QLabel *>(QStringLiteral("pnlSigle"));
+    auto *pannello = m_f->frame()->HTMLMenu()->findChild<QLabel *>(QStringLiteral("pnlSigle"));
     QVERIFY(pannello);
     QVERIFY2(pannello->text().contains(QStringLiteral(">Visualizza Tutte le Sigle<")), qPrintable(pannello->text()));
 
@@ -416,8 +378,8 @@ void TestFrmSigleIva::soloNuove()
     QCOMPARE(righeElenco(), 2);
     QVERIFY(pannello->text().contains(QStringLiteral(">Visualizza solo Nuove Sigle<")));
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("Nuovo")).toString(), QString());
-    comando(QStringLiteral("#CMD:Ordine1"));
-    comando(QStringLiteral("#CMD:Nuovo"));
+    m_f->comando(QStringLiteral("#CMD:Ordine1"));
+    m_f->comando(QStringLiteral("#CMD:Nuovo"));
     QCOMPARE(righeElenco(), 1);
     QVERIFY(pannello->text().contains(QStringLiteral(">Visualizza Tutte le Sigle<")));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
@@ -435,10 +397,10 @@ void TestFrmSigleIva::comandiRifiutatiInRicerca()
     QFETCH(QString, comando);
     m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
     m_a->prestazione(QStringLiteral("P1"), QStringLiteral("    4"));
-    apri();
+    m_f->apri();
     QWidget altra;
     RegistroFinestreCaricate::Carica(&altra);
-    this->comando(comando);
+    m_f->comando(comando);
     QCOMPARE(m_a->messaggi.testi(), QStringList{MessaggioInRicerca});
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Sigle Iva"));
     const QWidgetList finestre = QApplication::topLevelWidgets();
@@ -451,10 +413,10 @@ void TestFrmSigleIva::comandiRifiutatiInRicerca()
 void TestFrmSigleIva::importazioneRileggeElenco()
 {
     m_a->sigla(QStringLiteral("   22"), QStringLiteral("Iva 22%"), 22, true);
-    apri();
+    m_f->apri();
     QCOMPARE(righeElenco(), 1);
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:ImportazioneSigleIva"));
+    m_f->comando(QStringLiteral("#CMD:ImportazioneSigleIva"));
     // Asked, the codes of the four references added, and the list re-read.
     QCOMPARE(m_a->messaggi.conteggio(), 2);
     QCOMPARE(m_a->messaggi.ultima().testo, QStringLiteral("Sono state aggiunte 4 Sigle Iva"));
@@ -465,8 +427,8 @@ void TestFrmSigleIva::cambiaSiglaSullaRigaCorrente()
 {
     const qint32 quattro = m_a->sigla(QStringLiteral("    4"), QStringLiteral("Iva 4%"), 4);
     m_a->sigla(QStringLiteral("   22"), QStringLiteral("Iva 22%"), 22);
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(quattro));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(quattro));
     QString vecchio;
     QString descrizione;
     bool trovata = false;
@@ -489,12 +451,12 @@ void TestFrmSigleIva::cambiaSiglaSullaRigaCorrente()
             QTimer::singleShot(0, this, [&, tentativi] { leggiEChiudi(tentativi - 1); });
     };
     QTimer::singleShot(0, this, [&] { leggiEChiudi(10000); });
-    comando(QStringLiteral("#CMD:CambiaSiglaIva"));
+    m_f->comando(QStringLiteral("#CMD:CambiaSiglaIva"));
     QVERIFY(trovata);
     QCOMPARE(vecchio, QStringLiteral("4"));
     QCOMPARE(descrizione, QStringLiteral("Iva 4%"));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), quattro);
+    QCOMPARE(m_f->frame()->IDRecord(), quattro);
 }
 
 QTEST_MAIN(TestFrmSigleIva)

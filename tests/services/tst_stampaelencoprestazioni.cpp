@@ -23,19 +23,6 @@ using namespace ParolePdf;
 
 const QString CodiceAzienda = QStringLiteral("0001");
 
-// The texts of the PDF's lines, as pdftotext lays them out.
-QStringList Righe(const QString &pdf)
-{
-    QStringList righe;
-    for (const QString &r : Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-                                .split(QLatin1Char('\n'))) {
-        const QString semplice = r.simplified();
-        if (!semplice.isEmpty())
-            righe << semplice;
-    }
-    return righe;
-}
-
 // The rows of the export file, each as "column=Type:value" cells joined by "|".
 QStringList RigheEsportate(const QString &percorso)
 {

@@ -1,9 +1,9 @@
 // The statistics window offscreen on a company seeded with invoices, credit
 // notes and charges: its defaults from the clock, the options of the card,
 // its messages, and the printed list read back from the PDF with pdftotext.
-#include "database/AziendaDiProva.h"
-#include "support/AmbienteFinestre.h"
-#include "support/MessaggiScriptati.h"
+#include "support/AziendaDiProva.h"
+#include "support/FinestraDiProva.h"
+#include "support/ParolePdf.h"
 
 #include "common/Orologio.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -16,11 +16,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <tuple>
 
 namespace tg = tqGestioneTabelle;
 
@@ -32,33 +33,27 @@ namespace {
 //   n.2  01/04/2026 credit note       A 30 (customer 20), B 50 (customer 10)
 //   n.9  31/12/2025 invoice A 1000, n.7 31/12/2025 credit note A 1000 (customer 10)
 //   n.3  01/07/2026 invoice A 500; a charge of A 700 not invoiced.
-class Azienda
+class Azienda : public AziendaDiProva::Azienda
 {
 public:
     Azienda()
     {
-        if (!mStruttureMDB::StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true))
-            qFatal("database dell'azienda non creato");
-        tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(QStringLiteral("0001")));
-        if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-            qFatal("database dell'azienda non aperto");
-        const QString menu = cartelle.programma() + QStringLiteral("Menu/");
-        QDir().mkpath(menu);
-        const QString pagina = QStringLiteral("mnuStatistiche.HTM");
-        if (!QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina))
-            qFatal("pagina non copiata");
-
+        copiaPagine({QStringLiteral("mnuStatistiche.HTM")});
         auto c = connessione();
         if (c->Esegui(QStringLiteral("UPDATE DatiStudio SET Coda = '', Coda2 = 'B', Coda3 = 'NC'")) == 0)
-            c->Esegui(QStringLiteral("INSERT INTO DatiStudio (Sigla, Denominazione, Coda, Coda2, Coda3) "
-                                     "VALUES ('0001', 'Studio', '', 'B', 'NC')"));
-        c->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (10, 'Alfa srl'), "
-                                 "(20, 'Beta spa')"));
-        c->Esegui(QStringLiteral("INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES ('    12', 'Gruppo dodici'), "
-                                 "('G1', 'Gruppo uno')"));
-        c->Esegui(QStringLiteral("INSERT INTO Programmi (SiglaProgramma, Descrizione, CodRaggruppamento) VALUES "
-                                 "('A', 'Servizio A', '    12'), ('B', 'Servizio B', 'G1'), ('C', 'Servizio C', NULL), "
-                                 "('O''K', 'Apostrofo', 'G1')"));
+            InserisciRiga(
+                QStringLiteral("DatiStudio"),
+                {{"Sigla", "0001"}, {"Denominazione", "Studio"}, {"Coda", ""}, {"Coda2", "B"}, {"Coda3", "NC"}});
+        InserisciRiga(QStringLiteral("Rubrica"), {{"Codice", 10}, {"RagioneSociale", "Alfa srl"}});
+        InserisciRiga(QStringLiteral("Rubrica"), {{"Codice", 20}, {"RagioneSociale", "Beta spa"}});
+        InserisciRiga(QStringLiteral("Raggruppamenti"), {{"Codice", "    12"}, {"Descrizione", "Gruppo dodici"}});
+        InserisciRiga(QStringLiteral("Raggruppamenti"), {{"Codice", "G1"}, {"Descrizione", "Gruppo uno"}});
+        for (const auto &[sigla, descrizione, raggruppamento] :
+             {std::tuple{"A", "Servizio A", QVariant("    12")}, std::tuple{"B", "Servizio B", QVariant("G1")},
+              std::tuple{"C", "Servizio C", QVariant()}, std::tuple{"O'K", "Apostrofo", QVariant("G1")}})
+            InserisciRiga(
+                QStringLiteral("Programmi"),
+                {{"SiglaProgramma", sigla}, {"Descrizione", descrizione}, {"CodRaggruppamento", raggruppamento}});
         const qint32 f1 = documento(1, "2026-01-15", 1, 0);
         const qint32 f5 = documento(5, "2026-03-10 10:30:00", 1, 6);
         const qint32 nc2 = documento(2, "2026-04-01", -1, 0);
@@ -76,48 +71,27 @@ public:
                         {nc2, "B", 10, 50},  {f9, "A", 10, 1000}, {nc7, "A", 10, 1000},  {f3, "A", 10, 500},
                         {0, "A", 10, 700}};
         for (const auto &a : addebiti)
-            c->Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, codSiglaPrestazione, "
-                                     "codRubrica, Importo) VALUES (?, ?, ?, ?)"),
-                      {a.documento, a.sigla ? QVariant(QString::fromLatin1(a.sigla)) : QVariant(), a.cliente,
-                       Currency::daUnita(a.euro).comeVariant()});
-    }
-    ~Azienda() { AziendaDiProva::ChiudiTutto(); }
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    std::shared_ptr<tg::Connessione> connessione() const
-    {
-        return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+            InserisciRiga(QStringLiteral("ImportiDaFatturare"),
+                          {{"IDFatturaEmessa", a.documento},
+                           {"codSiglaPrestazione", a.sigla ? QVariant(QString::fromLatin1(a.sigla)) : QVariant()},
+                           {"codRubrica", a.cliente},
+                           {"Importo", Currency::daUnita(a.euro).comeVariant()}});
     }
 
 private:
     qint32 documento(int numero, const char *data, int segno, int sezionale)
     {
-        auto c = connessione();
-        c->Esegui(QStringLiteral("INSERT INTO FattureEmesse (NumeroDocumento, DataDocumento, SegnoMovimento, "
-                                 "Sezionale) VALUES (?, ?, ?, ?)"),
-                  {numero, QString::fromLatin1(data), segno, sezionale});
-        return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+        return InserisciRiga(QStringLiteral("FattureEmesse"), {{"NumeroDocumento", numero},
+                                                               {"DataDocumento", QString::fromLatin1(data)},
+                                                               {"SegnoMovimento", segno},
+                                                               {"Sezionale", sezionale}});
     }
 };
-
-using AmbienteProva = AmbienteFinestre;
-
-QString Esegui(const QString &programma, const QStringList &argomenti)
-{
-    QProcess p;
-    p.start(programma, argomenti);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The PDF's text, every run of blanks as one.
 QString Testo(const QString &pdf)
 {
-    return Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-        .replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    return ParolePdf::Testo(pdf).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
 }
 
 const QString Titolo = QStringLiteral("Elenco prestazioni");
@@ -140,18 +114,10 @@ private slots:
 
 private:
     void apri();
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
+    tqExplorerBar *f() const { return m_f->frame(); }
 
     std::unique_ptr<Azienda> m_a;
-    std::unique_ptr<AmbienteProva> m_ambiente;
-    QPointer<frmStatistiche> m_w;
+    std::unique_ptr<FinestraDiProva<frmStatistiche>> m_f;
     std::unique_ptr<QTemporaryDir> m_pdf;
 };
 
@@ -159,42 +125,36 @@ void TestFrmStatistiche::init()
 {
     Orologio::Imposta([] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)); });
     m_a = std::make_unique<Azienda>();
-    m_ambiente = std::make_unique<AmbienteProva>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmStatistiche>>(&m_a->messaggi);
     m_pdf = std::make_unique<QTemporaryDir>();
     cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
 }
 
 void TestFrmStatistiche::cleanup()
 {
-    delete m_w;
+    m_f.reset();
     cMotoreStampa::TogliProva();
     m_pdf.reset();
-    m_ambiente.reset();
     m_a.reset();
     Orologio::Imposta({});
 }
 
 void TestFrmStatistiche::apri()
 {
-    m_w = new frmStatistiche;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
+    m_f->apri();
     QCOMPARE(f()->Visualizza(), 2);
-    m_a->messaggi.azzera();
 }
 
 void TestFrmStatistiche::predefiniti()
 {
     apri();
-    QCOMPARE(m_w->windowTitle(), Titolo);
-    QCOMPARE(controllo<QLineEdit>("txtDa")->text(), QStringLiteral("01/01/2026"));
-    QCOMPARE(controllo<QLineEdit>("txtA")->text(), QStringLiteral("15/06/2026"));
-    QVERIFY(controllo<QRadioButton>("optPrestazione")->isChecked());
-    QVERIFY(!controllo<QLineEdit>("txtPrestazione")->isEnabled());
-    QVERIFY(!controllo<QLineEdit>("txtRaggruppamento")->isEnabled());
-    QVERIFY(!controllo<QCheckBox>("chkRaggruppamento")->isEnabled());
+    QCOMPARE(m_f->finestra()->windowTitle(), Titolo);
+    QCOMPARE(m_f->controllo<QLineEdit>("txtDa")->text(), QStringLiteral("01/01/2026"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtA")->text(), QStringLiteral("15/06/2026"));
+    QVERIFY(m_f->controllo<QRadioButton>("optPrestazione")->isChecked());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtPrestazione")->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtRaggruppamento")->isEnabled());
+    QVERIFY(!m_f->controllo<QCheckBox>("chkRaggruppamento")->isEnabled());
     QVERIFY(f()->aDati(5).HaElencoF4());
     QVERIFY(f()->aDati(7).HaElencoF4());
 }
@@ -202,30 +162,30 @@ void TestFrmStatistiche::predefiniti()
 void TestFrmStatistiche::opzioni()
 {
     apri();
-    auto *dettaglio = controllo<QCheckBox>("chkDettaglio");
-    auto *cliente = controllo<QCheckBox>("chkCliente");
+    auto *dettaglio = m_f->controllo<QCheckBox>("chkDettaglio");
+    auto *cliente = m_f->controllo<QCheckBox>("chkCliente");
     // The two details exclude each other.
     dettaglio->setChecked(true);
     cliente->setChecked(true);
     QVERIFY(!dettaglio->isChecked());
     dettaglio->setChecked(true);
     QVERIFY(!cliente->isChecked());
-    QCOMPARE(m_w->Dettaglio(), DettaglioStatistiche::Movimenti);
+    QCOMPARE(m_f->finestra()->Dettaglio(), DettaglioStatistiche::Movimenti);
 
     // A service chosen, then the grouping ordering: the service is ignored.
-    controllo<QCheckBox>("chkPrestazione")->setChecked(true);
-    QVERIFY(controllo<QLineEdit>("txtPrestazione")->isEnabled());
-    controllo<QLineEdit>("txtPrestazione")->setText(QStringLiteral("A"));
-    QCOMPARE(m_w->Parametri().selezione, QStringLiteral("A"));
-    controllo<QRadioButton>("optRaggruppamento")->setChecked(true);
-    QVERIFY(!controllo<QCheckBox>("chkPrestazione")->isEnabled());
-    QVERIFY(!controllo<QLineEdit>("txtPrestazione")->isEnabled());
-    QVERIFY(controllo<QCheckBox>("chkRaggruppamento")->isEnabled());
-    QVERIFY(!controllo<QLineEdit>("txtRaggruppamento")->isEnabled());
-    QVERIFY(m_w->Parametri().perRaggruppamento);
-    QCOMPARE(m_w->Parametri().selezione, QString());
-    controllo<QCheckBox>("chkRaggruppamento")->setChecked(true);
-    QVERIFY(controllo<QLineEdit>("txtRaggruppamento")->isEnabled());
+    m_f->controllo<QCheckBox>("chkPrestazione")->setChecked(true);
+    QVERIFY(m_f->controllo<QLineEdit>("txtPrestazione")->isEnabled());
+    m_f->controllo<QLineEdit>("txtPrestazione")->setText(QStringLiteral("A"));
+    QCOMPARE(m_f->finestra()->Parametri().selezione, QStringLiteral("A"));
+    m_f->controllo<QRadioButton>("optRaggruppamento")->setChecked(true);
+    QVERIFY(!m_f->controllo<QCheckBox>("chkPrestazione")->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtPrestazione")->isEnabled());
+    QVERIFY(m_f->controllo<QCheckBox>("chkRaggruppamento")->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>("txtRaggruppamento")->isEnabled());
+    QVERIFY(m_f->finestra()->Parametri().perRaggruppamento);
+    QCOMPARE(m_f->finestra()->Parametri().selezione, QString());
+    m_f->controllo<QCheckBox>("chkRaggruppamento")->setChecked(true);
+    QVERIFY(m_f->controllo<QLineEdit>("txtRaggruppamento")->isEnabled());
 }
 
 void TestFrmStatistiche::stampa_data()
@@ -317,7 +277,7 @@ void TestFrmStatistiche::stampa()
     for (const QString &i : impostazioni) {
         const QString nome = i.section(QLatin1Char('='), 0, 0);
         const QString valore = i.section(QLatin1Char('='), 1);
-        QWidget *c = m_w->findChild<QWidget *>(nome);
+        QWidget *c = m_f->finestra()->findChild<QWidget *>(nome);
         QVERIFY2(c, qPrintable(nome));
         if (auto *box = qobject_cast<QLineEdit *>(c))
             box->setText(valore);
@@ -327,7 +287,7 @@ void TestFrmStatistiche::stampa()
     QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     // The card stays for the next run.
-    QVERIFY(m_w);
+    QVERIFY(m_f->finestra());
     QCOMPARE(f()->Visualizza(), 2);
 
     const QStringList file = cMotoreStampa::FileProva().filter(QStringLiteral(".pdf"));
@@ -338,7 +298,7 @@ void TestFrmStatistiche::stampa()
     for (const QString &t : assenti)
         QVERIFY2(!testo.contains(t), qPrintable(t + QStringLiteral(" presente in:\n") + testo));
     // The customers' movements are in italics.
-    const QString font = Esegui(QStringLiteral("pdffonts"), {file.constFirst()});
+    const QString font = ParolePdf::Esegui(QStringLiteral("pdffonts"), {file.constFirst()});
     QCOMPARE(font.contains(QStringLiteral("Italic")), corsivo);
 }
 
@@ -361,8 +321,8 @@ void TestFrmStatistiche::senzaStampa()
     QFETCH(QString, messaggio);
 
     apri();
-    controllo<QLineEdit>("txtDa")->setText(da);
-    controllo<QLineEdit>("txtA")->setText(a);
+    m_f->controllo<QLineEdit>("txtDa")->setText(da);
+    m_f->controllo<QLineEdit>("txtA")->setText(a);
     QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{messaggio});
     QCOMPARE(m_a->messaggi.ultima().stile, 48);

@@ -4,7 +4,7 @@
 // kept back by subscriptions, the customers grid and its headings, a save
 // the database refuses.
 #include "support/AziendaServizi.h"
-#include "support/FinestraConAltroPc.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Errore.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -47,66 +47,30 @@ private slots:
     void elencoProgrammi();
 
 private:
-    frmTabellaProgrammi *apri();
-    void comando(const QString &titolo);
-    void apriProgramma(qint32 id);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
     QStringList clientiGriglia() const;
     // The billing fields of the programme, joined.
     QString fatturazione(const QString &sigla) const;
 
     std::unique_ptr<AziendaServizi> m_a;
-    std::unique_ptr<AmbienteServizi> m_ambiente;
-    QPointer<frmTabellaProgrammi> m_w;
+    std::unique_ptr<FinestraDiProva<frmTabellaProgrammi>> m_f;
 };
 
 void TestTabellaProgrammi::init()
 {
     m_a = std::make_unique<AziendaServizi>();
     m_a->copiaPagine();
-    m_ambiente = std::make_unique<AmbienteServizi>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmTabellaProgrammi>>(&m_a->messaggi);
 }
 
 void TestTabellaProgrammi::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
-}
-
-frmTabellaProgrammi *TestTabellaProgrammi::apri()
-{
-    m_w = new frmTabellaProgrammi;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    m_a->messaggi.azzera();
-    return m_w;
-}
-
-void TestTabellaProgrammi::comando(const QString &titolo)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
-}
-
-void TestTabellaProgrammi::apriProgramma(qint32 id)
-{
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), 2);
-    QCOMPARE(m_w->tqExplorerBar1()->IDRecord(), id);
 }
 
 QStringList TestTabellaProgrammi::clientiGriglia() const
 {
-    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    auto *g = m_f->controllo<GrigliaAbbonati>("grdInput1");
     QStringList righe;
     for (int r = 0; r < g->model()->rowCount(); ++r)
         righe << g->TestiRiga(r).join(QLatin1Char('|'));
@@ -155,12 +119,12 @@ void TestTabellaProgrammi::campiDiFatturazioneIntatti()
 
 void TestTabellaProgrammi::nuovo()
 {
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
-    QVERIFY(controllo<QCheckBox>("chkContratto")->isEnabled());
-    QVERIFY(!controllo<QCheckBox>("chkContratto")->isChecked());
-    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    QVERIFY(m_f->controllo<QLineEdit>("txtSigla")->isEnabled());
+    QVERIFY(m_f->controllo<QCheckBox>("chkContratto")->isEnabled());
+    QVERIFY(!m_f->controllo<QCheckBox>("chkContratto")->isChecked());
+    auto *g = m_f->controllo<GrigliaAbbonati>("grdInput1");
     QCOMPARE(g->model()->rowCount(), 0);
     QCOMPARE(g->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("FineAssistenza"));
 }
@@ -170,13 +134,13 @@ void TestTabellaProgrammi::importoAvviamento()
     const qint32 id =
         m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"),
                          {{QStringLiteral("Importo00"), 1500000}, {QStringLiteral("ImportoAvviamento"), 9990000}});
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
-    apriProgramma(id);
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->apriRecord(id);
     // The box captioned "Importo Avviamento" holds Importo00.
-    QCOMPARE(controllo<QLabel>("etcAvviamento")->text(), QStringLiteral("Importo Avviamento"));
-    QCOMPARE(controllo<QLineEdit>("txtAvviamento")->text(), QStringLiteral("150,00"));
-    controllo<QLineEdit>("txtAvviamento")->setText(QStringLiteral("175,50"));
+    QCOMPARE(m_f->controllo<QLabel>("etcAvviamento")->text(), QStringLiteral("Importo Avviamento"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtAvviamento")->text(), QStringLiteral("150,00"));
+    m_f->controllo<QLineEdit>("txtAvviamento")->setText(QStringLiteral("175,50"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_a->campo(QStringLiteral("GEST"), QStringLiteral("Importo00")).toLongLong(), 1755000);
@@ -202,26 +166,26 @@ void TestTabellaProgrammi::enfasiImporto()
     QFETCH(QString, mostrato);
     QFETCH(bool, grassetto);
 
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    auto *importo = controllo<QLineEdit>("txtAvviamento");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    auto *importo = m_f->controllo<QLineEdit>("txtAvviamento");
     importo->setText(QStringLiteral("7"));
     importo->setText(scritto);
     QCOMPARE(importo->text(), mostrato);
     QCOMPARE(importo->font().bold(), grassetto);
-    QCOMPARE(controllo<QLabel>("etcAvviamento")->font().bold(), grassetto);
+    QCOMPARE(m_f->controllo<QLabel>("etcAvviamento")->font().bold(), grassetto);
 }
 
 void TestTabellaProgrammi::rigaInFattura()
 {
-    apri();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
-    auto *descrizione = controllo<QLineEdit>("txtDescrizione");
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
+    auto *descrizione = m_f->controllo<QLineEdit>("txtDescrizione");
     descrizione->setFocus();
     QTest::keyClicks(descrizione, QStringLiteral("Gestionale"));
     QTest::keyClick(descrizione, Qt::Key_Tab);
-    QCOMPARE(controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), QStringLiteral("Gestionale"));
+    QCOMPARE(m_f->controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), QStringLiteral("Gestionale"));
 }
 
 void TestTabellaProgrammi::clienti_data()
@@ -249,10 +213,10 @@ void TestTabellaProgrammi::clienti()
     m_a->abbonamento(QStringLiteral("D'ALFA"), 30, QDate(2027, 6, 30));
     m_a->abbonamento(QStringLiteral("D'ALFA"), 10, QDate(2026, 3, 31));
     m_a->abbonamento(QStringLiteral("D'ALFA"), 99, QDate(2026, 1, 31));
-    apri();
-    apriProgramma(id);
-    m_w->tqExplorerBar1()->SchedaInput(1);
-    auto *g = controllo<GrigliaAbbonati>("grdInput1");
+    m_f->apri();
+    m_f->apriRecord(id);
+    m_f->frame()->SchedaInput(1);
+    auto *g = m_f->controllo<GrigliaAbbonati>("grdInput1");
     QVERIFY(QTest::qWaitForWindowExposed(g));
     QHeaderView *h = g->horizontalHeader();
     for (int c : clic)
@@ -286,10 +250,10 @@ void TestTabellaProgrammi::elimina()
     const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
     if (abbonamento)
         m_a->abbonamento(QStringLiteral("GEST"), 10);
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({risposta});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     QCOMPARE(m_a->messaggi.testi(), messaggi);
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Programmi"));
     QCOMPARE(m_a->campo(QStringLiteral("GEST"), QStringLiteral("ID")).isNull(), eliminato);
@@ -297,13 +261,13 @@ void TestTabellaProgrammi::elimina()
 
 void TestTabellaProgrammi::salvataggioRifiutato()
 {
-    apri();
-    tqExplorerBar *f = m_w->tqExplorerBar1();
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
     const QString motivo = QStringLiteral("programmi in sola lettura");
     m_a->rifiutaInserimenti(QStringLiteral("Programmi"), motivo);
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Gestionale"));
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
+    m_f->controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Gestionale"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.conteggio(), 1);
     QVERIFY2(m_a->messaggi.ultima().testo.contains(motivo), qPrintable(m_a->messaggi.ultima().testo));
@@ -311,7 +275,7 @@ void TestTabellaProgrammi::salvataggioRifiutato()
     QCOMPARE(m_a->righe(QStringLiteral("Programmi")), 0);
     QCOMPARE(f->Visualizza(), 2);
     QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
+    QCOMPARE(m_f->controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
 }
 
 // Another PC stores the code of the programme being typed after the card's
@@ -326,36 +290,18 @@ void TestTabellaProgrammi::codiceRegistratoDaAltri_data()
 void TestTabellaProgrammi::codiceRegistratoDaAltri()
 {
     QFETCH(bool, apri);
-    auto *w = new FinestraConAltroPc<frmTabellaProgrammi>;
-    m_w = w;
-    w->show();
-    QVERIFY(QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
-    m_a->messaggi.azzera();
-    tqExplorerBar *f = w->tqExplorerBar1();
-    comando(QStringLiteral("#CMD:Aggiungi"));
-    controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
-    controllo<QLineEdit>("txtDescrizione")->setText(QStringLiteral("Gestionale"));
-    qint32 altro = 0;
-    w->altroPc = [this, &altro] { altro = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Dell'altro PC")); };
-    m_a->messaggi.rispondi({apri ? tqSistema::vbYes : tqSistema::vbNo});
-    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
-
-    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Sigla esistente. Vuoi modificarlo?")});
-    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
-    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Programmi"));
+    m_f->codiceRegistratoDaAltri({.campoCodice = QStringLiteral("txtSigla"),
+                                  .codice = QStringLiteral("GEST"),
+                                  .campi = {{QStringLiteral("txtDescrizione"), QStringLiteral("Gestionale")}},
+                                  .altroPc =
+                                      [this] {
+                                          return m_a->InserisciRigaAltroPc(
+                                              QStringLiteral("Programmi"),
+                                              {{"SiglaProgramma", "GEST"}, {"Descrizione", "Dell'altro PC"}});
+                                      },
+                                  .domanda = QStringLiteral("Sigla esistente. Vuoi modificarlo?")},
+                                 apri);
     QCOMPARE(m_a->righe(QStringLiteral("Programmi")), 1);
-    QCOMPARE(f->Visualizza(), 2);
-    if (apri) {
-        QCOMPARE(f->IDRecord(), altro);
-        QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Dell'altro PC"));
-        QVERIFY(!controllo<QLineEdit>("txtSigla")->isEnabled());
-        return;
-    }
-    QCOMPARE(f->IDRecord(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QStringLiteral("GEST"));
-    QVERIFY(controllo<QLineEdit>("txtSigla")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(controllo<QLineEdit>("txtSigla")));
-    QCOMPARE(controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Gestionale"));
 }
 
 void TestTabellaProgrammi::elencoProgrammi()
@@ -377,10 +323,10 @@ void TestTabellaProgrammi::eliminazioneRifiutata()
 {
     const qint32 id = m_a->prestazione(QStringLiteral("GEST"), QStringLiteral("Gestionale"));
     m_a->rifiutaEliminazioni(QStringLiteral("Programmi"), QStringLiteral("programmi bloccati"));
-    apri();
-    QVERIFY(m_w->tqExplorerBar1()->PosizionaRecord(id));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
     m_a->messaggi.rispondi({tqSistema::vbYes});
-    comando(QStringLiteral("#CMD:Elimina"));
+    m_f->comando(QStringLiteral("#CMD:Elimina"));
     // Told why after the question; the programme stays.
     QCOMPARE(m_a->messaggi.conteggio(), 2);
     QVERIFY2(m_a->messaggi.ultima().testo.contains(QStringLiteral("programmi bloccati")),

@@ -14,6 +14,25 @@ QString Esegui(const QString &programma, const QStringList &argomenti)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+QString Testo(const QString &pdf, bool impaginato)
+{
+    QStringList argomenti{pdf, QStringLiteral("-")};
+    if (impaginato)
+        argomenti.prepend(QStringLiteral("-layout"));
+    return Esegui(QStringLiteral("pdftotext"), argomenti);
+}
+
+QStringList Righe(const QString &pdf)
+{
+    QStringList righe;
+    for (const QString &r : Testo(pdf).split(QLatin1Char('\n'))) {
+        const QString semplice = r.simplified();
+        if (!semplice.isEmpty())
+            righe << semplice;
+    }
+    return righe;
+}
+
 QList<Parola> Parole(const QString &pdf)
 {
     QList<Parola> parole;

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Reading a PDF back in tests, through poppler-utils.
+// Reading a PDF back in tests, through poppler-utils: the one way a test
+// reads what was printed (its text, its lines, its words with their boxes).
 namespace ParolePdf {
 
 // Millimetres in a PDF point.
@@ -20,6 +21,14 @@ struct Parola
 
 // The standard output of a program run with its arguments; "" when it fails.
 QString Esegui(const QString &programma, const QStringList &argomenti);
+
+// The PDF's text as pdftotext lays it out (-layout; impaginato false: in
+// reading order); "" when it cannot be read.
+QString Testo(const QString &pdf, bool impaginato = true);
+
+// The PDF's lines as pdftotext lays them out, every run of blanks as one,
+// the empty ones left out.
+QStringList Righe(const QString &pdf);
 
 // Every word of the PDF with its box (pdftotext -bbox).
 QList<Parola> Parole(const QString &pdf);

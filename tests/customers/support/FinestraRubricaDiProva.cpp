@@ -2,12 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/tqComandi.h"
-#include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
-#include "customers/frmRubrica.h"
-#include "framework/PaginaMenu.h"
-#include "framework/tqExplorerBar.h"
-#include "framework/tqMenuLaterale.h"
 
 #include <QtTest>
 
@@ -15,10 +10,7 @@ namespace tg = tqGestioneTabelle;
 
 FinestraRubricaDiProva::FinestraRubricaDiProva()
 {
-    const QString menu = azienda.cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    if (!QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuRubrica.HTM"), menu + "mnuRubrica.HTM"))
-        qFatal("pagina della rubrica non copiata");
+    azienda.AziendaDiProva::Azienda::copiaPagine({QStringLiteral("mnuRubrica.HTM")});
     // The code tables the card's checks read.
     const QString tabelle = azienda.cartelle.radice() + QStringLiteral("tabelle/");
     QDir().mkpath(tabelle);
@@ -34,34 +26,10 @@ FinestraRubricaDiProva::FinestraRubricaDiProva()
     }
     if (!tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle))
         qFatal("tabelle di codici non aperte");
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     tqComandi::ImpostaEsecutore([this](const QString &chiave, quint8 indice) { comandi.append({chiave, indice}); });
 }
 
 FinestraRubricaDiProva::~FinestraRubricaDiProva()
 {
-    delete m_w;
     tqComandi::ImpostaEsecutore(nullptr);
-    m_ambiente.reset();
-}
-
-frmRubrica *FinestraRubricaDiProva::apri()
-{
-    m_w = new frmRubrica;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << azienda.messaggi.testi();
-    azienda.messaggi.azzera();
-    return m_w;
-}
-
-void FinestraRubricaDiProva::comando(const QString &link)
-{
-    m_w->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(link);
-}
-
-bool FinestraRubricaDiProva::posiziona(qint32 id)
-{
-    return m_w->tqExplorerBar1()->PosizionaRecord(id);
 }

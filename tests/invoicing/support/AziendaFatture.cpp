@@ -7,41 +7,15 @@
 
 namespace tg = tqGestioneTabelle;
 
-const QString AziendaFatture::Codice = QStringLiteral("0001");
-
 AziendaFatture::AziendaFatture()
 {
-    // The schema engine builds the company database once per test program;
-    // every fixture then starts from a copy of that file.
-    static QByteArray modello;
-    if (modello.isEmpty()) {
-        if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-            qFatal("database dell'azienda non creato");
-        QFile f(fileAzienda());
-        if (!f.open(QIODevice::ReadOnly))
-            qFatal("database dell'azienda non letto");
-        modello = f.readAll();
-    } else {
-        QDir().mkpath(cartelle.azienda(Codice));
-        QFile f(fileAzienda());
-        if (!f.open(QIODevice::WriteOnly) || f.write(modello) != modello.size())
-            qFatal("database dell'azienda non copiato");
-    }
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
     tg::Percorso(tg::PercorsoFattureFEReverse, cartellaReverse());
     QDir().mkpath(cartellaReverse());
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
-}
-
-AziendaFatture::~AziendaFatture()
-{
-    AziendaDiProva::ChiudiTutto();
 }
 
 std::shared_ptr<tg::Connessione> AziendaFatture::db() const
 {
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+    return connessione();
 }
 
 namespace {

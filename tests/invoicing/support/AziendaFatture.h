@@ -1,9 +1,8 @@
 #pragma once
 
-// A company of the data folder in a temporary directory, its database built
-// by the schema engine and open as the company in line's connection, the
-// message box scripted, the folder of the received reverse-charge invoices
-// set; helpers to write the rows that hang on issued documents.
+// The company of a temporary data folder (AziendaDiProva::Azienda) with the
+// folder of the received reverse-charge invoices set; helpers to write the
+// rows that hang on issued documents.
 
 #include "common/Currency.h"
 #include "database/AziendaDiProva.h"
@@ -19,19 +18,13 @@ namespace tqGestioneTabelle {
 class Connessione;
 }
 
-class AziendaFatture
+class AziendaFatture : public AziendaDiProva::Azienda
 {
 public:
     AziendaFatture();
-    ~AziendaFatture();
     AziendaFatture(const AziendaFatture &) = delete;
     AziendaFatture &operator=(const AziendaFatture &) = delete;
 
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    static const QString Codice;
-    QString fileAzienda() const { return cartelle.fileAzienda(Codice); }
     std::shared_ptr<tqGestioneTabelle::Connessione> db() const;
     // Folder of the received reverse-charge invoices (path slot 20), ending in "/".
     QString cartellaReverse() const { return cartelle.radice() + QStringLiteral("FattureReverse/"); }

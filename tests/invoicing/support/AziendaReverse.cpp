@@ -10,17 +10,8 @@ namespace tg = tqGestioneTabelle;
 
 const QString AziendaReverse::IdCodice = QStringLiteral("01234567897");
 
-namespace {
-const QString Codice = QStringLiteral("0001");
-}
-
 AziendaReverse::AziendaReverse()
 {
-    if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
     // The stylesheets the viewer applies, from the program folder.
     const QDir fogli(QStringLiteral(VELMORASTI_SOURCE_DIR "/resources/fogli"));
     for (const QString &n : fogli.entryList(QDir::Files))
@@ -29,16 +20,6 @@ AziendaReverse::AziendaReverse()
     QDir().mkpath(fattureRicevute());
     QDir().mkpath(lavoro());
     tg::Percorso(tg::PercorsoFattureFE, fattureRicevute());
-}
-
-AziendaReverse::~AziendaReverse()
-{
-    AziendaDiProva::ChiudiTutto();
-}
-
-std::shared_ptr<tg::Connessione> AziendaReverse::connessione() const
-{
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
 }
 
 qint32 AziendaReverse::voce(qint64 codice, const QString &ragioneSociale, const QString &partitaIva,

@@ -14,18 +14,13 @@ namespace tqGestioneTabelle {
 class Connessione;
 }
 
-class AziendaReverse
+class AziendaReverse : public AziendaDiProva::Azienda
 {
 public:
     AziendaReverse();
-    ~AziendaReverse();
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
 
     // The company's VAT identifier.
     static const QString IdCodice;
-    std::shared_ptr<tqGestioneTabelle::Connessione> connessione() const;
 
     // The received e-invoices folder (slot 19) and a folder of the test's own files, ending in "/".
     QString fattureRicevute() const { return cartelle.radice() + QStringLiteral("FattureFE/"); }

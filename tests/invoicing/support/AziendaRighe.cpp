@@ -27,22 +27,7 @@ qint32 ultimoId(const std::shared_ptr<tg::Connessione> &c)
 
 AziendaRighe::AziendaRighe()
 {
-    if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
-}
-
-AziendaRighe::~AziendaRighe()
-{
-    AziendaDiProva::ChiudiTutto();
-}
-
-std::shared_ptr<tg::Connessione> AziendaRighe::connessione() const
-{
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
 }
 
 void AziendaRighe::sigla(const QString &codice, qint64 aliquota, const QString &descrizione)

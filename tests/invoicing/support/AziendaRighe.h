@@ -17,16 +17,10 @@ namespace tqGestioneTabelle {
 class Connessione;
 }
 
-class AziendaRighe
+class AziendaRighe : public AziendaDiProva::Azienda
 {
 public:
     AziendaRighe();
-    ~AziendaRighe();
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    std::shared_ptr<tqGestioneTabelle::Connessione> connessione() const;
 
     // A VAT code with its rate (whole units).
     void sigla(const QString &codice, qint64 aliquota, const QString &descrizione = QStringLiteral("Sigla"));

@@ -7,28 +7,12 @@ namespace tg = tqGestioneTabelle;
 
 AziendaTotali::AziendaTotali()
 {
-    const QString codice = QStringLiteral("0001");
-    if (!mStruttureMDB::StrutturaAzienda(codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
     AziendaDiProva::CreaTabelle(
         cartelle, {{QStringLiteral("N3.5"), QStringLiteral("N3.5"),
                     QStringLiteral("Non imponibili <dichiarazione> d'intento"), false},
                    {QStringLiteral("N2.1"), QStringLiteral("N2.1"), QStringLiteral("Non soggette art. 7"), false}});
     if (!AziendaDiProva::ApriTabelle(cartelle))
         qFatal("tabelle non aperte");
-}
-
-AziendaTotali::~AziendaTotali()
-{
-    AziendaDiProva::ChiudiTutto();
-}
-
-std::shared_ptr<tg::Connessione> AziendaTotali::connessione() const
-{
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
 }
 
 qint32 AziendaTotali::ultimoId() const

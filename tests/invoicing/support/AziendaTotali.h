@@ -12,16 +12,10 @@
 
 #include <memory>
 
-class AziendaTotali
+class AziendaTotali : public AziendaDiProva::Azienda
 {
 public:
     AziendaTotali();
-    ~AziendaTotali();
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    std::shared_ptr<tqGestioneTabelle::Connessione> connessione() const;
 
     // A VAT code, stored right-aligned as the program stores it, with its
     // exemption reference (an AswCod of the code tables, or any text).

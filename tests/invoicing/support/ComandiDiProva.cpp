@@ -8,17 +8,8 @@
 
 namespace tg = tqGestioneTabelle;
 
-namespace {
-const QString Codice = QStringLiteral("0001");
-}
-
 ComandiDiProva::ComandiDiProva()
 {
-    if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
     mDittaInLinea::ValoreSessione(QString());
 
     auto &s = ServiziFatturazione::Attivi();
@@ -70,12 +61,6 @@ ComandiDiProva::~ComandiDiProva()
 {
     ServiziFatturazione::Ripristina();
     MainModulo::RipristinaServizi();
-    AziendaDiProva::ChiudiTutto();
-}
-
-std::shared_ptr<tg::Connessione> ComandiDiProva::connessione() const
-{
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
 }
 
 Currency ComandiDiProva::euro(const char *testo)

@@ -18,18 +18,13 @@
 
 #include <memory>
 
-class ComandiDiProva
+class ComandiDiProva : public AziendaDiProva::Azienda
 {
 public:
     ComandiDiProva();
     ~ComandiDiProva();
     ComandiDiProva(const ComandiDiProva &) = delete;
     ComandiDiProva &operator=(const ComandiDiProva &) = delete;
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    std::shared_ptr<tqGestioneTabelle::Connessione> connessione() const;
 
     static Currency euro(const char *testo); // "1.234,50"
 

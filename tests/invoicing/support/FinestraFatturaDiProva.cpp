@@ -13,8 +13,6 @@
 namespace tg = tqGestioneTabelle;
 namespace md = mDittaInLinea;
 
-const QString FinestraFatturaDiProva::Codice = QStringLiteral("0001");
-
 void FatturaRegistrata::MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando)
 {
     comandi.append({nTipo, cComando, nScheda, Stato().nModoCreaFE, mFatturaImmediata::CreazioneFEInCorso()});
@@ -23,16 +21,7 @@ void FatturaRegistrata::MenuComando(qint32 &nTipo, QString &cComando, quint8 &nS
 
 FinestraFatturaDiProva::FinestraFatturaDiProva()
 {
-    if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), md::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
-    const QString menu = cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    if (!QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuFatturaImmediata.HTM"),
-                     menu + QStringLiteral("mnuFatturaImmediata.HTM")))
-        qFatal("pagina dell'editor non copiata");
+    copiaPagine({QStringLiteral("mnuFatturaImmediata.HTM")});
     // The company's titles, suffixes and contributions.
     esegui(QStringLiteral("DELETE FROM DatiStudio"));
     esegui(QStringLiteral("INSERT INTO DatiStudio (Coda, Coda2, Coda3) VALUES ('', 'B', 'NC')"));
@@ -65,17 +54,16 @@ FinestraFatturaDiProva::~FinestraFatturaDiProva()
         delete w;
     RegistroFinestre::Azzera();
     m_ambiente.reset();
-    AziendaDiProva::ChiudiTutto();
 }
 
 void FinestraFatturaDiProva::esegui(const QString &sql, const QVariantList &valori)
 {
-    tg::ConnessioneCondivisa(md::ConnessioneAzienda)->Esegui(sql, valori);
+    connessione()->Esegui(sql, valori);
 }
 
 QVariant FinestraFatturaDiProva::valore(const QString &sql, const QVariantList &valori)
 {
-    return tg::ConnessioneCondivisa(md::ConnessioneAzienda)->Valore(sql, valori);
+    return connessione()->Valore(sql, valori);
 }
 
 void FinestraFatturaDiProva::serie(const QString &chiave)

@@ -1,8 +1,7 @@
 #pragma once
 
-// The invoice editor offscreen on a company of a temporary data folder: the
-// company database built by the schema engine and open as the company in
-// line, its side-menu page in place, the main window's side standing in and
+// The invoice editor offscreen on the company of a temporary data folder
+// (AziendaDiProva::Azienda): its side-menu page in place, the main window's side standing in and
 // the message box scripted. The series is set as the command dispatcher
 // sets it for a command key ("FatturaImmediata3"); apri() opens the editor
 // as the dispatcher shows it.
@@ -36,16 +35,11 @@ public:
     QList<Comando> comandi;
 };
 
-class FinestraFatturaDiProva
+class FinestraFatturaDiProva : public AziendaDiProva::Azienda
 {
 public:
     FinestraFatturaDiProva();
     ~FinestraFatturaDiProva();
-
-    static const QString Codice; // the company's code, its folder under DIT
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
 
     // Runs a statement on the company database.
     void esegui(const QString &sql, const QVariantList &valori = {});

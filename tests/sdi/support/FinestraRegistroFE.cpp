@@ -18,43 +18,18 @@
 
 namespace tg = tqGestioneTabelle;
 
-FinestraRegistroFE::FinestraRegistroFE(AziendaFE &azienda) : m_a(azienda)
+FinestraRegistroFE::FinestraRegistroFE(AziendaFE &azienda) : ambiente(*ambienteFinestre())
 {
-    const QString menu = m_a.cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    const QString pagina = QStringLiteral("mnuFatturaElettronica.HTM");
-    QFile::remove(menu + pagina);
-    if (!QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + pagina, menu + pagina))
-        qFatal("pagina %s non copiata", qPrintable(pagina));
+    AziendaDiProva::CopiaPagine(azienda.cartelle, {QStringLiteral("mnuFatturaElettronica.HTM")});
     mStruttureMDB::StrutturaCatalogoDitte();
     if (!tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), MainModulo::ConnessioneCatalogo))
         qFatal("catalogo non aperto");
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     editore.setObjectName(QStringLiteral("frmFatturaImmediata"));
 }
 
 FinestraRegistroFE::~FinestraRegistroFE()
 {
-    delete m_w;
-}
-
-tqExplorerBar *FinestraRegistroFE::frame() const
-{
-    return m_w ? m_w->tqExplorerBar1() : nullptr;
-}
-
-void FinestraRegistroFE::attendiAvvio()
-{
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return m_w && m_w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a.messaggi.testi();
-}
-
-frmFatturaElettronica *FinestraRegistroFE::apri()
-{
-    m_w = new frmFatturaElettronica;
-    attendiAvvio();
-    return m_w;
+    chiudi();
 }
 
 frmFatturaElettronica *FinestraRegistroFE::apriNuova(qint32 idFattura, quint8 nModo, bool lEditore)
@@ -63,21 +38,8 @@ frmFatturaElettronica *FinestraRegistroFE::apriNuova(qint32 idFattura, quint8 nM
         RegistroFinestreCaricate::Carica(&editore);
     mDittaInLinea::ValoreSessione(QStringLiteral("IDFatturaEmessaElettronica"), idFattura);
     mDittaInLinea::ValoreSessione(QStringLiteral("FEApriCreaZip"), nModo);
-    m_w = new frmFatturaElettronica;
-    m_w->tqExplorerBar1()->AggiungiScheda(false);
-    attendiAvvio();
-    return m_w;
-}
-
-void FinestraRegistroFE::apriScheda(qint32 id)
-{
-    QVERIFY(frame()->PosizionaRecord(id));
-    comando(QStringLiteral("#CMD:Modifica"));
-    QCOMPARE(frame()->Visualizza(), 2);
-    QCOMPARE(frame()->IDRecord(), id);
-}
-
-void FinestraRegistroFE::comando(const QString &titolo)
-{
-    frame()->HTMLMenu()->Pagina()->ImpostaTitolo(titolo);
+    auto *w = crea();
+    w->tqExplorerBar1()->AggiungiScheda(false);
+    mostra();
+    return w;
 }

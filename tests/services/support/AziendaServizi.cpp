@@ -2,7 +2,6 @@
 
 #include "common/Connessione.h"
 #include "common/tqGestioneStringhe.h"
-#include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
 
 #include <QLabel>
@@ -11,19 +10,6 @@
 #include <QtTest>
 
 namespace tg = tqGestioneTabelle;
-
-AmbienteServizi::AmbienteServizi() : m_precedente(tqAmbiente::Registra(this))
-{
-    principale.setObjectName(QStringLiteral("frmMain"));
-    RegistroFinestreCaricate::Azzera();
-    RegistroFinestreCaricate::ImpostaPrincipale(&principale);
-}
-
-AmbienteServizi::~AmbienteServizi()
-{
-    RegistroFinestreCaricate::Azzera();
-    tqAmbiente::Registra(m_precedente);
-}
 
 qint32 RicercaConConferma(QWidget *w, tqExplorerBar *frame, qint32 opzione, QLineEdit *codice, QLabel *descrizione)
 {
@@ -42,38 +28,6 @@ qint32 RicercaConConferma(QWidget *w, tqExplorerBar *frame, qint32 opzione, QLin
     return id;
 }
 
-const QString AziendaServizi::Codice = QStringLiteral("0001");
-
-AziendaServizi::AziendaServizi()
-{
-    if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
-}
-
-AziendaServizi::~AziendaServizi()
-{
-    AziendaDiProva::ChiudiTutto();
-}
-
-std::shared_ptr<tg::Connessione> AziendaServizi::connessione() const
-{
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
-}
-
-void AziendaServizi::copiaPagine()
-{
-    const QString menu = cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    const QDir sorgente(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu"));
-    for (const QString &pagina : sorgente.entryList({QStringLiteral("mnu*.HTM")}, QDir::Files)) {
-        QFile::remove(menu + pagina);
-        QVERIFY(QFile::copy(sorgente.filePath(pagina), menu + pagina));
-    }
-}
-
 void AziendaServizi::copiaTabelle()
 {
     const QString tabelle = cartelle.programma() + QStringLiteral("Tabelle.db");
@@ -83,67 +37,50 @@ void AziendaServizi::copiaTabelle()
 
 qint32 AziendaServizi::prestazione(const QString &sigla, const QString &descrizione, const QVariantMap &altri)
 {
-    QStringList campi{QStringLiteral("SiglaProgramma"), QStringLiteral("Descrizione")};
-    QVariantList valori{sigla, descrizione};
-    for (auto it = altri.cbegin(); it != altri.cend(); ++it) {
-        campi << it.key();
-        valori << it.value();
-    }
-    auto c = connessione();
-    c->Esegui(QStringLiteral("INSERT INTO Programmi (%1) VALUES (%2)")
-                  .arg(campi.join(QStringLiteral(", ")), QStringList(campi.size(), QStringLiteral("?")).join(',')),
-              valori);
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    AziendaDiProva::Riga riga{{"SiglaProgramma", sigla}, {"Descrizione", descrizione}};
+    for (auto it = altri.cbegin(); it != altri.cend(); ++it)
+        riga.insert(it.key(), it.value());
+    return InserisciRiga(QStringLiteral("Programmi"), riga);
 }
 
 qint32 AziendaServizi::cliente(qint64 codice, const QString &ragioneSociale, const QString &partitaIva)
 {
-    auto c = connessione();
-    c->Esegui(QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale, ChiaveRicerca, PartitaIva) "
-                             "VALUES (?, ?, ?, ?)"),
-              {codice, ragioneSociale, tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true), partitaIva});
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    return InserisciRiga(QStringLiteral("Rubrica"),
+                         {{"Codice", codice},
+                          {"RagioneSociale", ragioneSociale},
+                          {"ChiaveRicerca", tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true)},
+                          {"PartitaIva", partitaIva}});
 }
 
 qint32 AziendaServizi::abbonamento(const QString &sigla, qint64 codRubrica, const QDate &fineAssistenza)
 {
-    auto c = connessione();
-    c->Esegui(
-        QStringLiteral("INSERT INTO Abbonamenti (codSiglaProgramma, codRubrica, DataFineAssistenza) "
-                       "VALUES (?, ?, ?)"),
-        {sigla, codRubrica, fineAssistenza.isValid() ? QVariant(fineAssistenza.toString(Qt::ISODate)) : QVariant()});
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    return InserisciRiga(QStringLiteral("Abbonamenti"),
+                         {{"codSiglaProgramma", sigla},
+                          {"codRubrica", codRubrica},
+                          {"DataFineAssistenza",
+                           fineAssistenza.isValid() ? QVariant(fineAssistenza.toString(Qt::ISODate)) : QVariant()}});
 }
 
 qint32 AziendaServizi::conto(const QString &sigla, const QString &descrizione, const QString &contabilita)
 {
-    auto c = connessione();
-    c->Esegui(QStringLiteral("INSERT INTO PianoDeiConti (Sigla, Descrizione, ContoContabilita) VALUES (?, ?, ?)"),
-              {sigla, descrizione, contabilita});
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    return InserisciRiga(QStringLiteral("PianoDeiConti"),
+                         {{"Sigla", sigla}, {"Descrizione", descrizione}, {"ContoContabilita", contabilita}});
 }
 
 void AziendaServizi::siglaIva(const QString &codice, const QString &descrizione)
 {
-    connessione()->Esegui(QStringLiteral("INSERT INTO SigleIva (Codice, Descrizione, Aliquota) VALUES (?, ?, 0)"),
-                          {codice, descrizione});
+    InserisciRiga(QStringLiteral("SigleIva"), {{"Codice", codice}, {"Descrizione", descrizione}, {"Aliquota", 0}});
 }
 
 void AziendaServizi::raggruppamento(const QString &codice, const QString &descrizione)
 {
-    connessione()->Esegui(QStringLiteral("INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES (?, ?)"),
-                          {codice, descrizione});
+    InserisciRiga(QStringLiteral("Raggruppamenti"), {{"Codice", codice}, {"Descrizione", descrizione}});
 }
 
 QVariant AziendaServizi::campo(const QString &sigla, const QString &nome) const
 {
     return connessione()->Valore(QStringLiteral("SELECT \"%1\" FROM Programmi WHERE SiglaProgramma = ?").arg(nome),
                                  {sigla});
-}
-
-int AziendaServizi::righe(const QString &tabella) const
-{
-    return connessione()->Valore(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabella)).toInt();
 }
 
 namespace {

@@ -1,42 +1,17 @@
 #pragma once
 
-// A company of the data folder in a temporary directory, with its database
-// built by the schema engine and open as the company in line's connection,
-// the message box scripted, a stand-in main window loaded first; helpers to
-// write services, customers, subscriptions and code rows, and to drive a
-// framed window offscreen by its controls' names.
+// The company of a temporary data folder (AziendaDiProva::Azienda) with
+// helpers to write services, customers, subscriptions and code rows, and to
+// run a window as a modal lookup.
 
-#include "database/AziendaDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/AziendaDiProva.h"
 
 #include "common/Currency.h"
-#include "framework/tqAmbienteFrame.h"
 
 #include <QDate>
 #include <QVariant>
 
 #include <memory>
-
-namespace tqGestioneTabelle {
-class Connessione;
-}
-
-// The main window's side as the frame sees it: a stand-in main window
-// loaded first (so that the window under test is the second loaded).
-class AmbienteServizi : public tqAmbienteFrame
-{
-public:
-    AmbienteServizi();
-    ~AmbienteServizi() override;
-    void ImpostaPannelloAccesso(const QString &, bool) override {}
-    void NascondiPannelloAccesso() override {}
-    bool AccountAttivi() const override { return false; }
-    bool StampantePresente() const override { return true; }
-    QWidget principale;
-
-private:
-    tqAmbienteFrame *m_precedente;
-};
 
 class QLabel;
 class QLineEdit;
@@ -47,21 +22,9 @@ class tqExplorerBar;
 // list has started. Returns the Id chosen; the window is gone afterwards.
 qint32 RicercaConConferma(QWidget *w, tqExplorerBar *frame, qint32 opzione, QLineEdit *codice, QLabel *descrizione);
 
-class AziendaServizi
+class AziendaServizi : public AziendaDiProva::Azienda
 {
 public:
-    AziendaServizi();
-    ~AziendaServizi();
-
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    static const QString Codice; // the company's code, its folder under DIT
-    QString fileAzienda() const { return cartelle.fileAzienda(Codice); }
-    std::shared_ptr<tqGestioneTabelle::Connessione> connessione() const;
-
-    // Copies the side-menu pages into the program's Menu folder.
-    void copiaPagine();
     // Puts the code tables the program ships into the program folder.
     void copiaTabelle();
 
@@ -75,8 +38,6 @@ public:
 
     // A field of the Programmi row of that code (null when there is none).
     QVariant campo(const QString &sigla, const QString &nome) const;
-    // How many rows the table holds.
-    int righe(const QString &tabella) const;
     // A trigger that refuses every insert into the table with that reason.
     void rifiutaInserimenti(const QString &tabella, const QString &motivo);
     // ... and every delete.

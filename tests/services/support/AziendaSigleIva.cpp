@@ -1,5 +1,7 @@
 #include "AziendaSigleIva.h"
 
+#include "database/AziendaDiProva.h"
+
 #include "common/Connessione.h"
 #include "common/Recordset.h"
 
@@ -7,15 +9,8 @@
 
 namespace tg = tqGestioneTabelle;
 
-const QString AziendaSigleIva::Codice = QStringLiteral("0001");
-
 AziendaSigleIva::AziendaSigleIva()
 {
-    if (!mStruttureMDB::StrutturaAzienda(Codice, QStringLiteral("Velmorasti"), true))
-        qFatal("database dell'azienda non creato");
-    tg::Percorso(tg::PercorsoAzienda, cartelle.azienda(Codice));
-    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), mDittaInLinea::ConnessioneAzienda))
-        qFatal("database dell'azienda non aperto");
     AziendaDiProva::CreaTabelle(
         cartelle, {{QStringLiteral("N2.1"), QStringLiteral("N2.1"), QStringLiteral("Non soggette art. 7"), false},
                    {QStringLiteral("N-2-101"), QStringLiteral("N2.1"), QStringLiteral("Non soggette art. 7 ter"), true},
@@ -26,30 +21,14 @@ AziendaSigleIva::AziendaSigleIva()
         qFatal("tabelle non aperte");
 }
 
-AziendaSigleIva::~AziendaSigleIva()
-{
-    AziendaDiProva::ChiudiTutto();
-}
-
-std::shared_ptr<tg::Connessione> AziendaSigleIva::connessione() const
-{
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
-}
-
 std::shared_ptr<tg::Connessione> AziendaSigleIva::tabelle() const
 {
     return tg::ConnessioneCondivisa(QStringLiteral("dbTabelle"));
 }
 
-void AziendaSigleIva::copiaPagine()
+void AziendaSigleIva::copiaPagine() const
 {
-    const QString menu = cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    for (const char *pagina : {"mnuSigleIva.HTM", "mnuCambiaSiglaIva.HTM"}) {
-        QFile::remove(menu + QLatin1String(pagina));
-        QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/") + QLatin1String(pagina),
-                            menu + QLatin1String(pagina)));
-    }
+    Azienda::copiaPagine({QStringLiteral("mnuSigleIva.HTM"), QStringLiteral("mnuCambiaSiglaIva.HTM")});
 }
 
 qint32 AziendaSigleIva::sigla(const QString &codice, const QString &descrizione, qint64 aliquota, bool nuovo,
@@ -71,18 +50,14 @@ qint32 AziendaSigleIva::sigla(const QString &codice, const QString &descrizione,
 
 qint32 AziendaSigleIva::prestazione(const QString &sigla, const QVariant &codSiglaIva, const QString &conto)
 {
-    auto c = connessione();
-    c->Esegui(QStringLiteral("INSERT INTO Programmi (SiglaProgramma, Descrizione, CodSiglaIva, CodPianoDeiConti) "
-                             "VALUES (?, ?, ?, ?)"),
-              {sigla, sigla, codSiglaIva, conto});
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    return InserisciRiga(
+        QStringLiteral("Programmi"),
+        {{"SiglaProgramma", sigla}, {"Descrizione", sigla}, {"CodSiglaIva", codSiglaIva}, {"CodPianoDeiConti", conto}});
 }
 
 qint32 AziendaSigleIva::conto(const QString &sigla, const QString &descrizione)
 {
-    auto c = connessione();
-    c->Esegui(QStringLiteral("INSERT INTO PianoDeiConti (Sigla, Descrizione) VALUES (?, ?)"), {sigla, descrizione});
-    return c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    return InserisciRiga(QStringLiteral("PianoDeiConti"), {{"Sigla", sigla}, {"Descrizione", descrizione}});
 }
 
 QStringList AziendaSigleIva::sigle() const

@@ -1,13 +1,11 @@
 #pragma once
 
-// A company of the data folder in a temporary directory for the VAT-code
-// tests: its database built by the schema engine and open as the company in
-// line's connection, a small code-tables database with exemption references
+// The company of a temporary data folder (AziendaDiProva::Azienda) for the
+// VAT-code tests, with a small code-tables database with exemption references
 // open as dbTabelle, the message box scripted; helpers to write VAT codes,
 // services, accounts and the rows that may use a VAT code.
 
-#include "database/AziendaDiProva.h"
-#include "support/MessaggiScriptati.h"
+#include "support/AziendaDiProva.h"
 
 #include <QVariant>
 
@@ -17,21 +15,15 @@ namespace tqGestioneTabelle {
 class Connessione;
 }
 
-class AziendaSigleIva
+class AziendaSigleIva : public AziendaDiProva::Azienda
 {
 public:
     AziendaSigleIva();
-    ~AziendaSigleIva();
 
-    AziendaDiProva::CartelleDiProva cartelle;
-    MessaggiScriptati messaggi;
-
-    static const QString Codice; // the company's code, its folder under DIT
-    std::shared_ptr<tqGestioneTabelle::Connessione> connessione() const;
     std::shared_ptr<tqGestioneTabelle::Connessione> tabelle() const;
 
     // Copies the side-menu pages of the VAT-code windows into the program's Menu folder.
-    void copiaPagine();
+    void copiaPagine() const;
 
     // Rows; each returns the row's ID. Values are written as given (a code
     // stored right-aligned is passed so).

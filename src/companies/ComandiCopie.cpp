@@ -1,0 +1,78 @@
+#include "companies/ComandiCopie.h"
+
+#include "common/Errore.h"
+#include "common/tqSistema.h"
+#include "database/mDittaInLinea.h"
+
+#include <QStringList>
+
+#include <exception>
+
+namespace ComandiCopie {
+
+namespace {
+
+const QString Acapo = QStringLiteral("\r\n");
+const QString Avvertimento = QStringLiteral("Avvertimento");
+const QString Fine = QStringLiteral("Fine");
+
+QString testoErrore(const std::exception &e)
+{
+    if (const auto *errore = dynamic_cast<const Errore *>(&e))
+        return errore->Descrizione();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+mBackupRestore::Scelta ChiediSceltaErrore(const QString &testo)
+{
+    // Interrompi, Riprova, Ignora with the exclamation icon.
+    switch (tqSistema::Messaggio(testo, tqSistema::vbAbortRetryIgnore + tqSistema::vbExclamation, Avvertimento)) {
+    case tqSistema::vbAbort:
+        return mBackupRestore::Scelta::Interrompi;
+    case tqSistema::vbIgnore:
+        return mBackupRestore::Scelta::Ignora;
+    default:
+        return mBackupRestore::Scelta::Riprova;
+    }
+}
+
+bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
+                        bool lDocumenti, const QList<mBackupRestore::VoceAzienda> &elenco, QWidget *proprietario)
+{
+    try {
+        mBackupRestore::CreaCopiaSicurezza(cTitolo, cDestinazione, cNote, lAziende, lDocumenti, elenco,
+                                           ChiediSceltaErrore, proprietario);
+        return true;
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(testoErrore(e), tqSistema::vbExclamation, Fine);
+        return false;
+    }
+}
+
+void RipristinaCopiaSicurezza()
+{
+    mDittaInLinea::ChiudiAzienda(false, true);
+    QStringList scartati;
+    QString interruzione;
+    try {
+        (void)mBackupRestore::RipristinaCopiaSicurezza(ChiediSceltaErrore, scartati);
+    } catch (const std::exception &e) {
+        interruzione = testoErrore(e);
+    }
+    if (!scartati.isEmpty()) {
+        QStringList elenco = scartati.mid(0, 20);
+        if (scartati.size() > 20)
+            elenco << QStringLiteral("...");
+        tqSistema::Messaggio(QStringLiteral("I seguenti elementi della copia di sicurezza non sono validi e non "
+                                            "sono stati ripristinati:") +
+                                 Acapo + elenco.join(Acapo),
+                             tqSistema::vbExclamation, Avvertimento);
+    }
+    if (!interruzione.isEmpty())
+        tqSistema::Messaggio(interruzione, tqSistema::vbExclamation, Fine);
+    mDittaInLinea::ApriAzienda(true);
+}
+
+} // namespace ComandiCopie
