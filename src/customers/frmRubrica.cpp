@@ -27,6 +27,7 @@
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
+#include "services/CampiPrestazioni.h"
 #include "shell/Avvio.h"
 #include "shell/Dispatcher.h"
 #include "shell/ServiziShell.h"
@@ -288,9 +289,6 @@ const DefinizioneDato Campi[] = {
     {.n = DatoSiglaIntento,
      .controllo = "txtSiglaIntento",
      .etichetta = "Sigla Iva Esenzione",
-     .lunghezza = 5,
-     .maiuscolo = true,
-     .senzaSpazi = true,
      .controllaAllUscita = true,
      .scheda = Scheda8},
     {.n = DatoIntento,
@@ -498,10 +496,7 @@ const DefinizioneDato Campi[] = {
     {.n = DatoProgramma,
      .controllo = "txtProgramma",
      .etichetta = "Sigla prestazione",
-     .lunghezza = 12,
      .obbligatorio = true,
-     .maiuscolo = true,
-     .senzaSpazi = true,
      .controllaAllUscita = true,
      .testo = "Prestazione",
      .scheda = Interna3},
@@ -792,9 +787,7 @@ struct DefinizioneRicerca
 const DefinizioneRicerca Ricerche[] = {
     {DatoEstero, "ElencoCodiceStatiEsteri", 93},
     {DatoNazione, "ElencoNazioni", 100},
-    {DatoProgramma, "ElencoPrestazioni", 49},
     {DatoFattura, "ElencoPrestazioni", 81},
-    {DatoSiglaIntento, "ElencoSigleIva", 120},
     {DatoTipoRA, "ElencoCausalePagamentoF4", 116},
     {DatoDal, "ElencoClientiF4", 75},
     {DatoAl, "ElencoClientiF4", 76},
@@ -1231,12 +1224,9 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
         descrizione));
     aDati[DatoNazione].Direttiva(DirettiveCampo::DecodificaCodice(
         tabelle, QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"), etcLabel[100], descrizione));
-    aDati[DatoProgramma].Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM Programmi WHERE SiglaProgramma='@VALORE'"), etcLabel[49],
-        descrizione));
-    aDati[DatoSiglaIntento].Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)='@VALORE'"), etcLabel[120],
-        descrizione));
+    CampiPrestazioni::ImpostaPrestazione(aDati[DatoProgramma], etcLabel[49],
+                                         CampiPrestazioni::ElencoPrestazioni::Prestazioni);
+    CampiPrestazioni::ImpostaSiglaIva(aDati[DatoSiglaIntento], etcLabel[120]);
     aDati[DatoTipoRA].Direttiva(DirettiveCampo::VerificaCodice(
         tabelle, QStringLiteral("SELECT Descrizione FROM CausalePagamento WHERE Sigla='@VALORE'"), etcLabel[116],
         descrizione));

@@ -12,8 +12,8 @@
 #include "invoicing/ArchivioRigheFattura.h"
 #include "invoicing/frmAltriDatiGestionali.h"
 #include "invoicing/frmInputQuantita.h"
+#include "services/CampiPrestazioni.h"
 #include "services/mSiglaIva.h"
-#include "shell/frmMain.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -158,14 +158,12 @@ void EditorRigheFattura::Inizializza(GrigliaRighe *grdInput0)
     m_objGridFattura = std::make_unique<cDataGrid>(this);
     m_objGridFattura->Inizializza(grdInput0);
     QLabel *etichetta = m_objGridFattura->Etichetta();
-    frmMain *principale = frmMain::Istanza();
 
     cDato *d = m_objGridFattura->InitColonnaInput(ColDescrizione, true, 0, false);
     d->Etichetta(QStringLiteral("Descrizione"));
     d->TipoInput(cDato::InputTesto);
     d->LunghezzaMassima(900);
-    if (principale)
-        d->LegaElencoF4(principale, QStringLiteral("ElencoPrestazioni"), d->ControlloAssociato(), etichetta);
+    CampiPrestazioni::LegaElencoPrestazioni(*d, CampiPrestazioni::ElencoPrestazioni::Prestazioni, etichetta);
 
     d = m_objGridFattura->InitColonnaInput(ColImporto, true, 2, true);
     d->Etichetta(QStringLiteral("Importo"));
@@ -177,15 +175,13 @@ void EditorRigheFattura::Inizializza(GrigliaRighe *grdInput0)
     d = m_objGridFattura->InitColonnaInput(ColSiglaIva, true, 1, false);
     d->Etichetta(QStringLiteral("Sigla Iva"));
     d->TipoInput(cDato::InputTesto);
-    d->LunghezzaMassima(5);
+    d->LunghezzaMassima(CampiPrestazioni::LunghezzaSiglaIva);
     d->SenzaSpazi(true);
     d->Maiuscolo(true);
-    if (principale)
-        d->LegaElencoF4(principale, QStringLiteral("ElencoSigleIva"), d->ControlloAssociato(), etichetta);
-    d->Direttiva(DirettiveCampo::VerificaCodice(
-        mDittaInLinea::ConnessioneAzienda,
-        QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)=Trim('@VALORE')"),
-        DirettiveCampo::EtichettaCampo(), QStringLiteral("Descrizione")));
+    CampiPrestazioni::LegaElencoSigleIva(*d, etichetta);
+    // The description goes to the grid's own label.
+    d->Direttiva(DirettiveCampo::VerificaCodice(mDittaInLinea::ConnessioneAzienda, CampiPrestazioni::QuerySiglaIva(),
+                                                DirettiveCampo::EtichettaCampo(), QStringLiteral("Descrizione")));
 }
 
 bool EditorRigheFattura::Modificabile() const

@@ -395,7 +395,7 @@ void TestFrmRubrica::ricerche_data()
                                           << "";
     QTest::newRow("sigla esenzione") << 78 << true << "VerificaCodice"
                                      << "dbDolvenstra"
-                                     << "SELECT Descrizione FROM SigleIva WHERE Trim(Codice)='@VALORE'"
+                                     << "SELECT Descrizione FROM SigleIva WHERE Trim(Codice)=Trim('@VALORE')"
                                      << "etcLabel120";
     QTest::newRow("causale ritenuta") << 89 << true << "VerificaCodice"
                                       << "dbTabelle"
