@@ -8,7 +8,6 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QTableView>
 
 FinestraRecord::FinestraRecord(const Forma &forma, QWidget *parent)
@@ -126,12 +125,6 @@ bool FinestraRecord::ConfermaEliminazione(const QString &domanda, const QString 
                                     (codice + QStringLiteral(" - ") + descrizione).trimmed() + QLatin1Char('?'),
                                 tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
                                 finestra ? finestra->windowTitle() : QString()) == tqSistema::vbYes;
-}
-
-void FinestraRecord::ScollegaCampi(QWidget *finestra)
-{
-    for (QLineEdit *campo : finestra->findChildren<QLineEdit *>())
-        QObject::disconnect(campo, nullptr, finestra, nullptr);
 }
 
 QString FinestraRecord::DatabaseAzienda()

@@ -95,10 +95,6 @@ public:
     // adds the extension).
     static QString DatabaseAzienda();
 
-    // Closing a window takes the focus from its text fields: a window that
-    // checks its fields by itself stops hearing them first.
-    static void ScollegaCampi(QWidget *finestra);
-
 protected:
     explicit FinestraRecord(const Forma &forma, QWidget *parent = nullptr);
 

@@ -3,6 +3,7 @@
 // the check of the whole card, loading and saving with the session cache
 // and the catalogue row.
 #include "support/AziendaCompleta.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Currency.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -83,11 +83,10 @@ private slots:
 
 private:
     frmDatiGeneraliAzienda *apri();
-    QLineEdit *testo(const char *nome) const { return m_w->findChild<QLineEdit *>(QString::fromLatin1(nome)); }
-    QCheckBox *casella(const char *nome) const { return m_w->findChild<QCheckBox *>(QString::fromLatin1(nome)); }
     QStringList testi() const { return m_az->a().testi(); }
     std::unique_ptr<AziendaCompleta> m_az;
-    QPointer<frmDatiGeneraliAzienda> m_w;
+    // The company session of the test stands in for the main window's side.
+    std::unique_ptr<FinestraDiProva<frmDatiGeneraliAzienda>> m_f;
 };
 
 void TestDatiAzienda::init()
@@ -95,11 +94,14 @@ void TestDatiAzienda::init()
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     m_az = std::make_unique<AziendaCompleta>();
     m_az->pagina(QStringLiteral("mnuDatiGeneraliAzienda.HTM"));
+    m_f = std::make_unique<FinestraDiProva<frmDatiGeneraliAzienda>>(
+        nullptr, FinestraDiProva<frmDatiGeneraliAzienda>::Ambiente::Condiviso);
 }
 
 void TestDatiAzienda::cleanup()
 {
     tqGestioneAccessoMenu::ImpostaDirittiUtente(QByteArray());
+    m_f.reset();
     for (QWidget *w : QApplication::topLevelWidgets())
         delete w;
     m_az.reset();
@@ -108,13 +110,10 @@ void TestDatiAzienda::cleanup()
 frmDatiGeneraliAzienda *TestDatiAzienda::apri()
 {
     m_az->a().servizi.azzera();
-    auto *w = new frmDatiGeneraliAzienda;
+    auto *w = m_f->crea();
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    if (!QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        return nullptr;
-    m_w = w;
-    return w;
+    m_f->mostra();
+    return m_f->attendiAvvio() ? w : nullptr;
 }
 
 void TestDatiAzienda::controlliScheda_data()
@@ -203,15 +202,15 @@ void TestDatiAzienda::controlliScheda()
     if (risposta)
         m_az->a().servizi.risposte.enqueue(quint8(risposta));
     m_az->a().servizi.azzera();
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
 
     QCOMPARE(testi(), QStringList{messaggio});
     const auto &m = m_az->a().servizi.messaggi.last();
     QCOMPARE(m.stile, stile);
     if (!messaggio.startsWith(QLatin1String("Email")))
         QCOMPARE(m.titolo, Titolo);
-    QVERIFY(m_w && m_w->isVisible());
-    QCOMPARE(int(w->tqExplorerBar1()->SchedaInput()), scheda);
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
+    QCOMPARE(int(m_f->frame()->SchedaInput()), scheda);
     if (!fuoco.isEmpty())
         QCOMPARE(w->focusWidget()->objectName(), fuoco);
     QCOMPARE(AmbienteAziende::contenuto(m_az->file()), prima);
@@ -233,9 +232,9 @@ void TestDatiAzienda::domandaNonRifiutata()
     QVERIFY(w);
     imposta(w, {QStringLiteral("txtAlqRA=0")});
     m_az->a().servizi.risposte.enqueue(quint8(risposta));
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     QCOMPARE(m_az->a().servizi.messaggi.size(), 1);
-    QTRY_VERIFY(!m_w);
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(m_az->valore(QStringLiteral("SELECT AlqRA FROM DatiStudio")).toLongLong(), 0);
 }
 
@@ -273,11 +272,12 @@ void TestDatiAzienda::campiDipendenti()
     QFETCH(QString, sigla);
     auto *w = apri();
     QVERIFY(w);
-    auto *g = w->findChild<QLineEdit *>(governante);
-    auto *alq = w->findChild<QLineEdit *>(aliquota);
-    auto *c = casella.isEmpty() ? nullptr : w->findChild<QCheckBox *>(casella);
-    auto *s = sigla.isEmpty() ? nullptr : w->findChild<QLineEdit *>(sigla);
-    auto *etichetta = sigla.isEmpty() ? nullptr : w->findChild<QLabel *>(QString(sigla).replace("txt", "lbl"));
+    auto *g = m_f->controllo<QLineEdit>(governante);
+    auto *alq = m_f->controllo<QLineEdit>(aliquota);
+    auto *c = casella.isEmpty() ? nullptr : m_f->controllo<QCheckBox>(casella);
+    auto *s = sigla.isEmpty() ? nullptr : m_f->controllo<QLineEdit>(sigla);
+    auto *etichetta =
+        sigla.isEmpty() ? nullptr : m_f->finestra()->findChild<QLabel *>(QString(sigla).replace("txt", "lbl"));
     if (c)
         c->setChecked(true);
     QVERIFY(alq->isEnabled());
@@ -305,8 +305,8 @@ void TestDatiAzienda::caselle()
 {
     auto *w = apri();
     QVERIFY(w);
-    auto *delega = casella("chkDelega");
-    auto *pa = casella("chkFatturaPA");
+    auto *delega = m_f->controllo<QCheckBox>(QStringLiteral("chkDelega"));
+    auto *pa = m_f->controllo<QCheckBox>(QStringLiteral("chkFatturaPA"));
     delega->setChecked(true);
     pa->setChecked(true);
     // Unticking the delegation unticks and disables the PA box; ticking it enables the box, left unticked.
@@ -316,8 +316,8 @@ void TestDatiAzienda::caselle()
     QVERIFY(!pa->isChecked() && pa->isEnabled());
 
     for (const char *nome : {"SecondaNumerazione", "Integrazione"}) {
-        auto *c = casella(qPrintable(QStringLiteral("chk") + QLatin1String(nome)));
-        auto *stato = w->findChild<QLabel *>(QStringLiteral("lbl") + QLatin1String(nome));
+        auto *c = m_f->controllo<QCheckBox>(QStringLiteral("chk") + QLatin1String(nome));
+        auto *stato = m_f->controllo<QLabel>(QStringLiteral("lbl") + QLatin1String(nome));
         QCOMPARE(stato->text(), QStringLiteral("(disattivata)"));
         c->setChecked(true);
         QCOMPARE(stato->text(), QStringLiteral("(attivata)"));
@@ -326,8 +326,8 @@ void TestDatiAzienda::caselle()
     }
 
     // The two "R.A." boxes exclude each other.
-    auto *ra1 = casella("chkAssoggettamentoRA1");
-    auto *ra2 = casella("chkAssoggettamentoRA2");
+    auto *ra1 = m_f->controllo<QCheckBox>(QStringLiteral("chkAssoggettamentoRA1"));
+    auto *ra2 = m_f->controllo<QCheckBox>(QStringLiteral("chkAssoggettamentoRA2"));
     QVERIFY(ra1->isChecked() && !ra2->isChecked());
     ra2->setChecked(true);
     QVERIFY(!ra1->isChecked());
@@ -342,25 +342,25 @@ void TestDatiAzienda::digitazione()
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     // "§" never enters the name.
-    auto *nome = testo("txtDenominazione");
+    auto *nome = m_f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"));
     nome->setFocus();
     nome->setText(QString());
     QTest::keyClicks(nome, QStringLiteral("a§b"));
     QCOMPARE(nome->text(), QStringLiteral("ab"));
     // A blank country becomes "IT" when the field is left.
     for (const char *campo : {"txtIdPaese", "txtNazione", "txtTXIdPaese"}) {
-        auto *t = testo(campo);
-        w->tqExplorerBar1()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
+        auto *t = m_f->controllo<QLineEdit>(QString::fromLatin1(campo));
+        m_f->frame()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
         t->setFocus();
         t->setText(QStringLiteral("  "));
         nome->setFocus();
         QCOMPARE(t->text(), QStringLiteral("IT"));
     }
     // The document-type fields set the kind of the lookup list as they take the focus.
-    w->tqExplorerBar1()->SchedaInput(3);
-    testo("txtCaratteristica2")->setFocus();
+    m_f->frame()->SchedaInput(3);
+    m_f->controllo<QLineEdit>(QStringLiteral("txtCaratteristica2"))->setFocus();
     QCOMPARE(md::ValoriSessione(QStringLiteral("TipologiaTabella")).toInt(), 2);
-    testo("txtTipoDocumento3")->setFocus();
+    m_f->controllo<QLineEdit>(QStringLiteral("txtTipoDocumento3"))->setFocus();
     QCOMPARE(md::ValoriSessione(QStringLiteral("TipologiaTabella")).toInt(), 1);
 }
 
@@ -390,8 +390,8 @@ void TestDatiAzienda::validazioneCampo()
     QVERIFY(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    auto *t = w->findChild<QLineEdit *>(campo);
-    w->tqExplorerBar1()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
+    auto *t = m_f->controllo<QLineEdit>(campo);
+    m_f->frame()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
     t->setFocus();
     t->setText(valore);
     m_az->a().servizi.azzera();
@@ -427,17 +427,17 @@ void TestDatiAzienda::validazioneCampoPoiOk()
     QVERIFY(w);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
-    auto *t = w->findChild<QLineEdit *>(campo);
-    w->tqExplorerBar1()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
+    auto *t = m_f->controllo<QLineEdit>(campo);
+    m_f->frame()->SchedaInput(quint8(t->parentWidget()->objectName().right(1).toInt()));
     t->setFocus();
     t->selectAll();
     m_az->a().servizi.azzera();
     QTest::keyClicks(t, valore);
-    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    m_f->ok();
     QTRY_COMPARE(QApplication::focusWidget(), t);
     QTest::qWait(50);
     QCOMPARE(testi(), QStringList{messaggio});
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
     QCOMPARE(m_az->valore(QStringLiteral("SELECT Email FROM DatiFatturaElettronica")).toString(),
              QStringLiteral("studio@rossi.it"));
 }
@@ -452,32 +452,32 @@ void TestDatiAzienda::caricamento()
     Esegui(m_az->a().catalogo(), QStringLiteral("UPDATE ElencoAziende SET Delega = 0, AttivaFatturaPA = 1"));
     auto *w = apri();
     QVERIFY(w);
-    QCOMPARE(w->tqExplorerBar1()->Visualizza(), 2);
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
     QCOMPARE(testi(), QStringList());
     // A missing AlqAR shows 0, the other missing amounts stay empty.
-    QCOMPARE(testo("txtAlqAr")->text(), QStringLiteral("0,00"));
-    QCOMPARE(testo("txtAlqRA")->text(), QString());
-    QCOMPARE(testo("txtAlq2")->text(), QString());
-    QCOMPARE(testo("txtREACapitaleSociale")->text(), QString());
-    QCOMPARE(testo("txtAlq1")->text(), QStringLiteral("4,00"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAlqAr"))->text(), QStringLiteral("0,00"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAlqRA"))->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAlq2"))->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtREACapitaleSociale"))->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAlq1"))->text(), QStringLiteral("4,00"));
     // A VAT code stored right-aligned shows without its blanks.
-    QCOMPARE(testo("txtSiglaIvaCassa1")->text(), QStringLiteral("22"));
-    QCOMPARE(testo("txtAlboDataIscrizione")->text(), QStringLiteral("15/01/2020"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtSiglaIvaCassa1"))->text(), QStringLiteral("22"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAlboDataIscrizione"))->text(), QStringLiteral("15/01/2020"));
     // FlagSezionale 2 loads unticked; the status labels follow the boxes.
-    QVERIFY(!casella("chkSecondaNumerazione")->isChecked());
-    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblSecondaNumerazione"))->text(), QStringLiteral("(disattivata)"));
-    QVERIFY(casella("chkIntegrazione")->isChecked());
-    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblIntegrazione"))->text(), QStringLiteral("(attivata)"));
+    QVERIFY(!m_f->controllo<QCheckBox>(QStringLiteral("chkSecondaNumerazione"))->isChecked());
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("lblSecondaNumerazione"))->text(), QStringLiteral("(disattivata)"));
+    QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkIntegrazione"))->isChecked());
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("lblIntegrazione"))->text(), QStringLiteral("(attivata)"));
     // The stored PA switch, disabled without the delegation.
-    QVERIFY(!casella("chkDelega")->isChecked());
-    QVERIFY(casella("chkFatturaPA")->isChecked());
-    QVERIFY(!casella("chkFatturaPA")->isEnabled());
-    QVERIFY(casella("chkAssoggettamentoRA1")->isChecked());
-    QVERIFY(casella("chkREASocioUnico")->isChecked());
+    QVERIFY(!m_f->controllo<QCheckBox>(QStringLiteral("chkDelega"))->isChecked());
+    QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkFatturaPA"))->isChecked());
+    QVERIFY(!m_f->controllo<QCheckBox>(QStringLiteral("chkFatturaPA"))->isEnabled());
+    QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkAssoggettamentoRA1"))->isChecked());
+    QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkREASocioUnico"))->isChecked());
     // The lookups' labels are filled.
-    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblTipo1"))->toolTip(),
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("lblTipo1"))->toolTip(),
              QStringLiteral("Cassa nazionale previdenza e assistenza avvocati e procuratori legali"));
-    QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblSiglaIvaCassa1"))->toolTip(), QStringLiteral("Iva 22%"));
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("lblSiglaIvaCassa1"))->toolTip(), QStringLiteral("Iva 22%"));
     QCOMPARE(md::ValoriSessione(QStringLiteral("TipologiaTabella")).toInt(), 1);
 }
 
@@ -491,9 +491,9 @@ void TestDatiAzienda::giroCompleto()
     m_az->pagina(QStringLiteral("mnuDatiGeneraliAzienda.HTM"));
     auto *w = apri();
     QVERIFY(w);
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     QCOMPARE(testi(), QStringList());
-    QTRY_VERIFY(!m_w);
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(m_az->valore(QStringLiteral("SELECT FlagSezionale FROM DatiFatturaElettronica")).toInt(), 0);
     QCOMPARE(m_az->valore(QStringLiteral("SELECT count(*) FROM DatiFatturaElettronica")).toInt(), 1);
     QCOMPARE(m_az->valore(QStringLiteral("SELECT FlagNoFE FROM DatiFatturaElettronica")).toInt(), 1);
@@ -592,9 +592,9 @@ void TestDatiAzienda::salvataggioValori()
                              "chkFatturaPA=1",
                              "chkIntegrazione=1"};
     imposta(w, modifiche);
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     QVERIFY2(testi().isEmpty(), qPrintable(testi().join('|')));
-    QTRY_VERIFY(!m_w);
+    QTRY_VERIFY(!m_f->finestra());
 
     const auto ds = [this](const char *campo) {
         return m_az->valore(QStringLiteral("SELECT %1 FROM DatiStudio").arg(QLatin1String(campo)));
@@ -681,10 +681,10 @@ void TestDatiAzienda::nome()
     auto *w = apri();
     QVERIFY(w);
     const QString didascaliaPrima = m_az->a().servizi.didascalia;
-    testo("txtDenominazione")->setText(nome);
-    casella("chkDelega")->setChecked(true);
-    w->tqExplorerBar1()->Conferma();
-    QTRY_VERIFY(!m_w);
+    m_f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->setText(nome);
+    m_f->controllo<QCheckBox>(QStringLiteral("chkDelega"))->setChecked(true);
+    m_f->frame()->Conferma();
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(m_az->a().righeCatalogo(), QStringList{riga});
     QCOMPARE(md::NomeAziendaInLinea(), nome);
     QCOMPARE(m_az->valore(QStringLiteral("SELECT Denominazione FROM DatiStudio")).toString(), nome);
@@ -722,25 +722,25 @@ void TestDatiAzienda::salvataggioFallito()
     // More than the 28 characters of the column (an identifier of another
     // country, which the card takes as typed).
     if (guasto == QLatin1String("valore")) {
-        testo("txtIdPaese")->setText(QStringLiteral("SM"));
-        testo("txtIdCodice")->setText(QString(30, QLatin1Char('1')));
+        m_f->controllo<QLineEdit>(QStringLiteral("txtIdPaese"))->setText(QStringLiteral("SM"));
+        m_f->controllo<QLineEdit>(QStringLiteral("txtIdCodice"))->setText(QString(30, QLatin1Char('1')));
     }
-    testo("txtDenominazione")->setText(QStringLiteral("Nuovo nome"));
-    testo("txtAlqRA")->setText(QStringLiteral("10"));
-    casella("chkDelega")->setChecked(true);
-    casella("chkSecondaNumerazione")->setChecked(true);
-    casella("chkIntegrazione")->setChecked(true);
-    testo("txtCoda4")->setText(QStringLiteral("/I"));
-    w->tqExplorerBar1()->Conferma();
+    m_f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Nuovo nome"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtAlqRA"))->setText(QStringLiteral("10"));
+    m_f->controllo<QCheckBox>(QStringLiteral("chkDelega"))->setChecked(true);
+    m_f->controllo<QCheckBox>(QStringLiteral("chkSecondaNumerazione"))->setChecked(true);
+    m_f->controllo<QCheckBox>(QStringLiteral("chkIntegrazione"))->setChecked(true);
+    m_f->controllo<QLineEdit>(QStringLiteral("txtCoda4"))->setText(QStringLiteral("/I"));
+    m_f->frame()->Conferma();
 
     QCOMPARE(m_az->a().servizi.messaggi.size(), 1);
     QVERIFY2(testi().first().startsWith(QStringLiteral("Impossibile salvare i dati dell'azienda.\r\n")),
              qPrintable(testi().first()));
     QVERIFY2(testi().first().contains(causa), qPrintable(testi().first()));
     QCOMPARE(m_az->a().servizi.messaggi.first().stile, int(tqSistema::vbCritical));
-    QVERIFY(m_w && m_w->isVisible());
-    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Nuovo nome"));
-    QVERIFY(casella("chkDelega")->isChecked());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->text(), QStringLiteral("Nuovo nome"));
+    QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkDelega"))->isChecked());
     QCOMPARE(AmbienteAziende::contenuto(m_az->file()), prima);
     QCOMPARE(m_az->a().righeCatalogo(), catalogoPrima);
     QCOMPARE(md::NomeAziendaInLinea(), nomePrima);
@@ -755,12 +755,12 @@ void TestDatiAzienda::catalogoSenzaRiga()
     auto *w = apri();
     QVERIFY(w);
     Esegui(m_az->a().catalogo(), QStringLiteral("DELETE FROM ElencoAziende"));
-    testo("txtDenominazione")->setText(QStringLiteral("Nuovo nome"));
-    testo("txtAlqRA")->setText(QStringLiteral("10"));
-    w->tqExplorerBar1()->Conferma();
+    m_f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Nuovo nome"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtAlqRA"))->setText(QStringLiteral("10"));
+    m_f->frame()->Conferma();
     QCOMPARE(m_az->a().servizi.messaggi.size(), 1);
     QVERIFY2(testi().first().contains(QStringLiteral("non è presente nel catalogo")), qPrintable(testi().first()));
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
     QCOMPARE(m_az->valore(QStringLiteral("SELECT AlqRA FROM DatiStudio")).toLongLong(), 100000);
     QCOMPARE(md::AliquotaRitenuta(), Currency::daUnita(10));
     QCOMPARE(md::NomeAziendaInLinea(), QStringLiteral("Studio Rossi"));
@@ -827,10 +827,10 @@ void TestDatiAzienda::identificativi()
     const QStringList prima = AmbienteAziende::contenuto(m_az->file());
     imposta(w, modifiche);
     m_az->a().servizi.azzera();
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     if (messaggio.isEmpty()) {
         QVERIFY2(testi().isEmpty(), qPrintable(testi().join(QLatin1Char('|'))));
-        QTRY_VERIFY(!m_w);
+        QTRY_VERIFY(!m_f->finestra());
         // Stored as typed: each control holds the column of its name.
         for (const QString &m : modifiche)
             QCOMPARE(m_az->valore(QStringLiteral("SELECT %1 FROM DatiFatturaElettronica")
@@ -842,8 +842,8 @@ void TestDatiAzienda::identificativi()
     QCOMPARE(testi(), QStringList{messaggio});
     QCOMPARE(m_az->a().servizi.messaggi.last().stile, int(tqSistema::vbExclamation));
     QCOMPARE(m_az->a().servizi.messaggi.last().titolo, Titolo);
-    QVERIFY(m_w && m_w->isVisible());
-    QCOMPARE(int(w->tqExplorerBar1()->SchedaInput()), scheda);
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
+    QCOMPARE(int(m_f->frame()->SchedaInput()), scheda);
     QCOMPARE(w->focusWidget()->objectName(), fuoco);
     QCOMPARE(AmbienteAziende::contenuto(m_az->file()), prima);
 }
@@ -888,19 +888,20 @@ void TestDatiAzienda::aliquotaSenzaCausale()
     m_az->pagina(QStringLiteral("mnuDatiGeneraliAzienda.HTM"));
     auto *w = apri();
     QVERIFY(w);
-    QLineEdit *aliquota = testo(causale == QLatin1String("TipoRA") ? "txtAlqRA" : "txtAlqAr");
+    QLineEdit *aliquota =
+        m_f->controllo<QLineEdit>(QString::fromLatin1(causale == QLatin1String("TipoRA") ? "txtAlqRA" : "txtAlqAr"));
     QVERIFY(aliquota->isEnabled());
     QVERIFY(aliquota->text() != QLatin1String("0,00"));
     const QStringList prima = AmbienteAziende::contenuto(m_az->file());
     imposta(w, modifiche);
     m_az->a().servizi.azzera();
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     if (!messaggio.isEmpty()) {
         QCOMPARE(testi(), QStringList{messaggio});
         QCOMPARE(m_az->a().servizi.messaggi.last().stile, int(tqSistema::vbInformation));
         QCOMPARE(m_az->a().servizi.messaggi.last().titolo, Titolo);
-        QVERIFY(m_w && m_w->isVisible());
-        QCOMPARE(int(w->tqExplorerBar1()->SchedaInput()), 2);
+        QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
+        QCOMPARE(int(m_f->frame()->SchedaInput()), 2);
         QCOMPARE(w->focusWidget()->objectName(), causale == QLatin1String("TipoRA")
                                                      ? QStringLiteral("txtTipoRA")
                                                      : QStringLiteral("txtCausalePagamentoAR"));
@@ -908,7 +909,7 @@ void TestDatiAzienda::aliquotaSenzaCausale()
         return;
     }
     QVERIFY2(testi().isEmpty(), qPrintable(testi().join(QLatin1Char('|'))));
-    QTRY_VERIFY(!m_w);
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(m_az->valore(QStringLiteral("SELECT IFNULL(TipoRA, '') || '|' || AlqRA || '|' || IFNULL(TipoAR, '') || "
                                          "'|' || AlqAR || '|' || IFNULL(CausalePagamentoAR, '') FROM DatiStudio"))
                  .toString(),
@@ -929,10 +930,10 @@ void TestDatiAzienda::aziendaDiProva()
     QVERIFY(md::AliquotaAltraRitenuta().isZero());
     auto *w = apri();
     QVERIFY(w);
-    QVERIFY(!testo("txtAlqRA")->isEnabled());
-    w->tqExplorerBar1()->Conferma();
+    QVERIFY(!m_f->controllo<QLineEdit>(QStringLiteral("txtAlqRA"))->isEnabled());
+    m_f->frame()->Conferma();
     QVERIFY2(testi().isEmpty(), qPrintable(testi().join(QLatin1Char('|'))));
-    QTRY_VERIFY(!m_w);
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(Leggi(m_az->a().cartelle.ditte() + QStringLiteral("AZI/Velmorasti.db"),
                    QStringLiteral("SELECT IFNULL(TipoRA, '') || '|' || AlqRA FROM DatiStudio"))
                  .toString(),

@@ -2,6 +2,7 @@
 // company database and company folder: the texts, the logo's working copy
 // and its file dialog (scripted), saving with the session cache.
 #include "support/AziendaCompleta.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Percorsi.h"
 #include "companies/frmDatiStudio.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -73,11 +73,10 @@ private slots:
 
 private:
     frmDatiStudio *apri();
-    QLineEdit *testo(const char *nome) const { return m_w->findChild<QLineEdit *>(QString::fromLatin1(nome)); }
-    QLabel *imgLogo() const { return m_w->findChild<QLabel *>(QStringLiteral("imgLogo")); }
     QString logoAzienda() const { return m_az->cartella() + QStringLiteral("LOGO.IMG"); }
     std::unique_ptr<AziendaCompleta> m_az;
-    QPointer<frmDatiStudio> m_w;
+    // The company session of the test stands in for the main window's side.
+    std::unique_ptr<FinestraDiProva<frmDatiStudio>> m_f;
     frmDatiStudio::SceltaFile m_scelta;
     QStringList m_richieste; // what the file dialog was asked
     QString m_file;          // what it answers
@@ -87,6 +86,8 @@ void TestDatiStudio::init()
 {
     m_az = std::make_unique<AziendaCompleta>();
     m_az->pagina(QStringLiteral("mnuDatiStudio.HTM"));
+    m_f =
+        std::make_unique<FinestraDiProva<frmDatiStudio>>(nullptr, FinestraDiProva<frmDatiStudio>::Ambiente::Condiviso);
     m_richieste.clear();
     m_file.clear();
     m_scelta = frmDatiStudio::ImpostaSceltaFile(
@@ -98,6 +99,7 @@ void TestDatiStudio::init()
 
 void TestDatiStudio::cleanup()
 {
+    m_f.reset();
     for (QWidget *w : QApplication::topLevelWidgets())
         delete w;
     frmDatiStudio::ImpostaSceltaFile(m_scelta);
@@ -107,13 +109,10 @@ void TestDatiStudio::cleanup()
 frmDatiStudio *TestDatiStudio::apri()
 {
     m_az->a().servizi.azzera();
-    auto *w = new frmDatiStudio;
+    auto *w = m_f->crea();
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    if (!QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        return nullptr;
-    m_w = w;
-    return w;
+    m_f->mostra();
+    return m_f->attendiAvvio() ? w : nullptr;
 }
 
 void TestDatiStudio::lunghezze_data()
@@ -137,8 +136,8 @@ void TestDatiStudio::lunghezze()
     QFETCH(int, massimo);
     auto *w = apri();
     QVERIFY(w);
-    auto *t = w->findChild<QLineEdit *>(controllo);
-    w->tqExplorerBar1()->SchedaInput(0);
+    auto *t = m_f->controllo<QLineEdit>(controllo);
+    m_f->frame()->SchedaInput(0);
     t->setFocus();
     t->selectAll();
     QTest::keyClicks(t, QString(massimo + 5, QLatin1Char('x')));
@@ -151,31 +150,31 @@ void TestDatiStudio::caricamentoESalvataggio()
            {QStringLiteral("Studio Rossi\nForlì")});
     auto *w = apri();
     QVERIFY(w);
-    QCOMPARE(testo("txtFattura")->text(), QStringLiteral("Parcella"));
-    QCOMPARE(testo("txtNotaCredito")->text(), QStringLiteral("Nota di credito"));
-    QCOMPARE(testo("txtRigo1")->text(), QStringLiteral("Via Roma 1"));
-    QCOMPARE(testo("txtRigo2")->text(), QString());
-    QCOMPARE(w->findChild<QPlainTextEdit *>(QStringLiteral("txtFirmaEMail"))->toPlainText(),
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtFattura"))->text(), QStringLiteral("Parcella"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtNotaCredito"))->text(), QStringLiteral("Nota di credito"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtRigo1"))->text(), QStringLiteral("Via Roma 1"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtRigo2"))->text(), QString());
+    QCOMPARE(m_f->controllo<QPlainTextEdit>(QStringLiteral("txtFirmaEMail"))->toPlainText(),
              QStringLiteral("Studio Rossi\nForlì"));
     // The logo and its button show only while the box is ticked.
-    auto *logo = w->findChild<QCheckBox *>(QStringLiteral("chkLogo"));
-    auto *cambia = w->findChild<QPushButton *>(QStringLiteral("cmdLogo"));
+    auto *logo = m_f->controllo<QCheckBox>(QStringLiteral("chkLogo"));
+    auto *cambia = m_f->controllo<QPushButton>(QStringLiteral("cmdLogo"));
     QVERIFY(!logo->isChecked());
-    QVERIFY(imgLogo()->isHidden() && cambia->isHidden());
+    QVERIFY(m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->isHidden() && cambia->isHidden());
     logo->setChecked(true);
-    QVERIFY(!imgLogo()->isHidden() && !cambia->isHidden());
+    QVERIFY(!m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->isHidden() && !cambia->isHidden());
 
-    testo("txtFattura")->setText(QStringLiteral("Fattura"));
-    testo("txtNotaCredito")->setText(QStringLiteral("Nota"));
-    testo("txtProForma")->setText(QStringLiteral("Pro forma"));
-    testo("txtIntestazione")->setText(QStringLiteral("Descrizione"));
-    testo("txtPrima")->setText(QStringLiteral("Prima"));
-    testo("txtRigo4")->setText(QStringLiteral("Ultimo rigo"));
-    w->findChild<QPlainTextEdit *>(QStringLiteral("txtFirmaEMail"))->setPlainText(QStringLiteral("Saluti"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtFattura"))->setText(QStringLiteral("Fattura"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtNotaCredito"))->setText(QStringLiteral("Nota"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtProForma"))->setText(QStringLiteral("Pro forma"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtIntestazione"))->setText(QStringLiteral("Descrizione"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtPrima"))->setText(QStringLiteral("Prima"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtRigo4"))->setText(QStringLiteral("Ultimo rigo"));
+    m_f->controllo<QPlainTextEdit>(QStringLiteral("txtFirmaEMail"))->setPlainText(QStringLiteral("Saluti"));
     md::ValoreSessione(QStringLiteral("StampaLogo"), false);
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     QCOMPARE(m_az->a().testi(), QStringList());
-    QTRY_VERIFY(!m_w);
+    QTRY_VERIFY(!m_f->finestra());
 
     const auto ds = [this](const char *campo) {
         return m_az->valore(QStringLiteral("SELECT %1 FROM DatiStudio").arg(QLatin1String(campo)));
@@ -202,8 +201,8 @@ void TestDatiStudio::schedaFirma()
 {
     auto *w = apri();
     QVERIFY(w);
-    w->tqExplorerBar1()->SchedaInput(2);
-    QCOMPARE(w->focusWidget(), w->tqExplorerBar1()->ButtonANNULLA());
+    m_f->frame()->SchedaInput(2);
+    QCOMPARE(w->focusWidget(), m_f->frame()->ButtonANNULLA());
 }
 
 void TestDatiStudio::sceltaLogo_data()
@@ -233,12 +232,12 @@ void TestDatiStudio::sceltaLogo()
     auto *w = apri();
     QVERIFY(w);
     QCOMPARE(leggi(w->CopiaLogo()), precedente);
-    QVERIFY(!imgLogo()->pixmap().isNull());
+    QVERIFY(!m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->pixmap().isNull());
     m_file = m_az->a().cartelle.radice() + nome;
     AmbienteAziende::scriviFile(m_file, contenuto);
 
-    w->findChild<QCheckBox *>(QStringLiteral("chkLogo"))->setChecked(true);
-    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdLogo")), Qt::LeftButton);
+    m_f->controllo<QCheckBox>(QStringLiteral("chkLogo"))->setChecked(true);
+    QTest::mouseClick(m_f->controllo<QPushButton>(QStringLiteral("cmdLogo")), Qt::LeftButton);
     QCOMPARE(m_richieste, (QStringList{"Logo su Fattura", QDir::homePath(), "Immagini (*.bmp;*.jpg;*.gif)"}));
     if (accettato) {
         QCOMPARE(m_az->a().testi(), QStringList());
@@ -251,8 +250,8 @@ void TestDatiStudio::sceltaLogo()
     }
     // The company's logo changes only when the card is saved.
     QCOMPARE(leggi(logoAzienda()), precedente);
-    w->tqExplorerBar1()->Conferma();
-    QTRY_VERIFY(!m_w);
+    m_f->frame()->Conferma();
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(leggi(logoAzienda()), accettato ? contenuto : precedente);
     QVERIFY(!QFile::exists(logoAzienda() + QStringLiteral(".nuovo")));
 }
@@ -267,9 +266,9 @@ void TestDatiStudio::logoDelProgramma()
     QVERIFY(w);
     QCOMPARE(leggi(w->CopiaLogo()), programma);
     // Read by its content whatever the name.
-    QVERIFY(!imgLogo()->pixmap().isNull());
-    w->tqExplorerBar1()->Conferma();
-    QTRY_VERIFY(!m_w);
+    QVERIFY(!m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->pixmap().isNull());
+    m_f->frame()->Conferma();
+    QTRY_VERIFY(!m_f->finestra());
     QCOMPARE(leggi(logoAzienda()), programma);
 
     const QByteArray proprio = immagine("BMP", Qt::blue);
@@ -285,21 +284,21 @@ void TestDatiStudio::copiaSvuotataAlCaricamento()
 {
     auto *w = apri();
     QVERIFY(w);
-    QVERIFY(imgLogo()->pixmap().isNull());
+    QVERIFY(m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->pixmap().isNull());
     m_file = m_az->a().cartelle.radice() + QStringLiteral("altro.bmp");
     AmbienteAziende::scriviFile(m_file, immagine("BMP", Qt::blue));
     w->CambiaLogo();
     QVERIFY(QFile::exists(w->CopiaLogo()));
-    QVERIFY(!imgLogo()->pixmap().isNull());
+    QVERIFY(!m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->pixmap().isNull());
 
     qint32 id = 0;
     QString intestazione;
     quint8 scheda = 1;
-    w->SchedaCarica(w->tqExplorerBar1()->aDatis(), id, intestazione, scheda);
+    w->SchedaCarica(m_f->frame()->aDatis(), id, intestazione, scheda);
     QVERIFY(!QFile::exists(w->CopiaLogo()));
-    QVERIFY(imgLogo()->pixmap().isNull());
-    w->tqExplorerBar1()->Conferma();
-    QTRY_VERIFY(!m_w);
+    QVERIFY(m_f->controllo<QLabel>(QStringLiteral("imgLogo"))->pixmap().isNull());
+    m_f->frame()->Conferma();
+    QTRY_VERIFY(!m_f->finestra());
     QVERIFY(!QFile::exists(logoAzienda()));
 }
 
@@ -342,20 +341,20 @@ void TestDatiStudio::salvataggioFallito()
     m_file = m_az->a().cartelle.radice() + QStringLiteral("nuovo.jpg");
     AmbienteAziende::scriviFile(m_file, immagine("JPEG", Qt::red));
     w->CambiaLogo();
-    testo("txtFattura")->setText(QStringLiteral("Fattura nuova"));
-    w->findChild<QCheckBox *>(QStringLiteral("chkLogo"))->setChecked(true);
+    m_f->controllo<QLineEdit>(QStringLiteral("txtFattura"))->setText(QStringLiteral("Fattura nuova"));
+    m_f->controllo<QCheckBox>(QStringLiteral("chkLogo"))->setChecked(true);
     const QStringList prima = AmbienteAziende::contenuto(m_az->file());
     const QString titoloPrima = md::TitoloFattura();
     md::ValoreSessione(QStringLiteral("StampaLogo"), false);
 
-    w->tqExplorerBar1()->Conferma();
+    m_f->frame()->Conferma();
     QCOMPARE(m_az->a().servizi.messaggi.size(), 1);
     const QString testoMessaggio = m_az->a().testi().first();
     QVERIFY2(testoMessaggio.startsWith(QStringLiteral("Impossibile salvare le personalizzazioni dell'azienda.\r\n")),
              qPrintable(testoMessaggio));
     QVERIFY2(testoMessaggio.contains(causa), qPrintable(testoMessaggio));
-    QVERIFY(m_w && m_w->isVisible());
-    QCOMPARE(testo("txtFattura")->text(), QStringLiteral("Fattura nuova"));
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtFattura"))->text(), QStringLiteral("Fattura nuova"));
     QCOMPARE(AmbienteAziende::contenuto(m_az->file()), prima);
     QCOMPARE(leggi(logoAzienda()), vecchio);
     QVERIFY(QFile::exists(w->CopiaLogo()));

@@ -1,6 +1,7 @@
 // The company windows offscreen, driven by their controls' names: the code
 // box, the checks of their cards and the company lookup.
 #include "support/AmbienteAziende.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/tqSistema.h"
 #include "companies/ArchivioAziende.h"
@@ -21,6 +22,9 @@
 #include <QtTest>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+
+#include <memory>
+#include <vector>
 
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
@@ -49,8 +53,14 @@ private slots:
     void apriF11Avvisi();
 
 private:
-    template <class F> F *apri();
+    // A driver of a window of kind F, kept until cleanup; the data folder's
+    // session stands in for the main window's side.
+    template <class F> FinestraDiProva<F> &finestra();
+    // A window of kind F opened (deleted when it closes) and started; nullptr
+    // when it does not start.
+    template <class F> FinestraDiProva<F> *apri();
     std::unique_ptr<AmbienteAziende> m_a;
+    std::vector<std::shared_ptr<void>> m_finestre;
 };
 
 void TestFinestre::init()
@@ -65,57 +75,63 @@ void TestFinestre::init()
 
 void TestFinestre::cleanup()
 {
+    m_finestre.clear();
     for (QWidget *w : QApplication::topLevelWidgets())
         delete w;
     m_a.reset();
 }
 
-template <class F> F *TestFinestre::apri()
+template <class F> FinestraDiProva<F> &TestFinestre::finestra()
 {
-    auto *w = new F;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    if (!QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000))
-        return nullptr;
-    return w;
+    auto f = std::make_shared<FinestraDiProva<F>>(nullptr, FinestraDiProva<F>::Ambiente::Condiviso);
+    m_finestre.push_back(f);
+    return *f;
+}
+
+template <class F> FinestraDiProva<F> *TestFinestre::apri()
+{
+    auto &f = finestra<F>();
+    f.crea()->setAttribute(Qt::WA_DeleteOnClose);
+    f.mostra();
+    return f.attendiAvvio() ? &f : nullptr;
 }
 
 void TestFinestre::nuovoSigla()
 {
-    auto *w = apri<frmNuovo>();
-    QVERIFY(w);
-    auto *sigla = w->findChild<QLineEdit *>(QStringLiteral("txtSigla"));
-    QVERIFY(sigla);
+    auto *f = apri<frmNuovo>();
+    QVERIFY(f);
+    auto *sigla = f->controllo<QLineEdit>(QStringLiteral("txtSigla"));
     sigla->setFocus();
     QTest::keyClicks(sigla, QStringLiteral("ab-1 c"));
     QCOMPARE(sigla->text(), QStringLiteral("AB1C"));
     QTest::keyClicks(sigla, QStringLiteral("defghijkl"));
     QCOMPARE(sigla->text(), QStringLiteral("AB1CDEFGHI"));
     // The name never takes "§"; the box starts ticked.
-    auto *nome = w->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"));
+    auto *nome = f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"));
     QTest::keyClicks(nome, QStringLiteral("a§b"));
     QCOMPARE(nome->text(), QStringLiteral("ab"));
-    QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("chkStudio"))->isChecked());
+    QVERIFY(f->controllo<QCheckBox>(QStringLiteral("chkStudio"))->isChecked());
 }
 
 void TestFinestre::nuovoAziendaEsistente()
 {
     m_a->creaAzienda(QStringLiteral("AB1C"), QStringLiteral("Prima"));
-    QPointer<frmNuovo> w = apri<frmNuovo>();
-    QVERIFY(w);
-    w->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB1C"));
-    w->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Seconda"));
+    auto *f = apri<frmNuovo>();
+    QVERIFY(f);
+    QPointer<frmNuovo> w = f->finestra();
+    f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB1C"));
+    f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Seconda"));
     m_a->servizi.azzera();
-    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    f->ok();
     QVERIFY(m_a->testi().contains(QStringLiteral("È già stata creata un'azienda con sigla AB1C.")));
     QCOMPARE(m_a->servizi.messaggi.last().titolo, QStringLiteral("Nuova Azienda"));
     QVERIFY(w && w->isVisible());
     QCOMPARE(m_a->righeCatalogo().size(), 0);
 
     // Another code goes through and the window closes.
-    w->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB2"));
+    f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB2"));
     m_a->servizi.azzera();
-    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    f->ok();
     QTRY_VERIFY(!w);
     QCOMPARE(m_a->testi().last(), QStringLiteral("Azienda AB2 - Seconda creata con successo!"));
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("AB2"));
@@ -145,20 +161,20 @@ void TestFinestre::siglaNonValida()
         md::ImpostaAziendaInLinea(QStringLiteral("AB1C"));
         auto *f = apri<frmSalvaConNome>();
         QVERIFY(f);
-        w = f;
+        w = f->finestra();
         titolo = ArchivioAziende::TitoloSalvaConNome;
         m_a->servizi.azzera();
-        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(codice);
-        QTest::mouseClick(f->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+        f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->setText(codice);
+        f->ok();
     } else {
         auto *f = apri<frmNuovo>();
         QVERIFY(f);
-        w = f;
+        w = f->finestra();
         titolo = ArchivioAziende::TitoloNuovo;
-        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(codice);
-        f->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Seconda"));
+        f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->setText(codice);
+        f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Seconda"));
         m_a->servizi.azzera();
-        QTest::mouseClick(f->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+        f->ok();
     }
     QCOMPARE(m_a->testi(), QStringList{QStringLiteral("Sigla azienda non valida: '") + codice + QLatin1Char('\'')});
     QCOMPARE(m_a->servizi.messaggi.last().titolo, titolo);
@@ -211,27 +227,27 @@ void TestFinestre::esitoMostrato()
     if (finestra == QLatin1String("frmNuovo")) {
         auto *f = apri<frmNuovo>();
         QVERIFY(f);
-        w = f;
-        ok = f->tqExplorerBar1()->ButtonOK();
-        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB1C"));
-        f->findChild<QLineEdit *>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Studio"));
+        w = f->finestra();
+        ok = f->frame()->ButtonOK();
+        f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->setText(QStringLiteral("AB1C"));
+        f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->setText(QStringLiteral("Studio"));
         if (guasto)
             tg::ChiudiDatabase(MainModulo::ConnessioneCatalogo);
     } else if (finestra == QLatin1String("frmSalvaConNome")) {
         auto *f = apri<frmSalvaConNome>();
         QVERIFY(f);
-        w = f;
-        ok = f->tqExplorerBar1()->ButtonOK();
-        f->findChild<QLineEdit *>(QStringLiteral("txtSigla"))->setText(QStringLiteral("ABC2"));
+        w = f->finestra();
+        ok = f->frame()->ButtonOK();
+        f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->setText(QStringLiteral("ABC2"));
         if (guasto)
             catalogo.Esegui(QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON ElencoAziende "
                                            "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
     } else {
         auto *f = apri<frmElimina>();
         QVERIFY(f);
-        w = f;
-        ok = f->tqExplorerBar1()->ButtonOK();
-        f->findChild<QLineEdit *>(QStringLiteral("txtDescrizione"))->setText(ArchivioAziende::ConfermaEliminazione);
+        w = f->finestra();
+        ok = f->frame()->ButtonOK();
+        f->controllo<QLineEdit>(QStringLiteral("txtDescrizione"))->setText(ArchivioAziende::ConfermaEliminazione);
         if (guasto) {
             md::ChiudiAzienda(false, false);
             QVERIFY(
@@ -272,17 +288,18 @@ void TestFinestre::eliminaConfermaErrata()
     m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
     md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
     md::ApriAzienda(true);
-    QPointer<frmElimina> w = apri<frmElimina>();
-    QVERIFY(w);
-    auto *conferma = w->findChild<QLineEdit *>(QStringLiteral("txtDescrizione"));
+    auto *f = apri<frmElimina>();
+    QVERIFY(f);
+    QPointer<frmElimina> w = f->finestra();
+    auto *conferma = f->controllo<QLineEdit>(QStringLiteral("txtDescrizione"));
     conferma->setFocus();
     QTest::keyClicks(conferma, digitato);
     QCOMPARE(conferma->text(), testo);
     if (testo == ArchivioAziende::ConfermaEliminazione)
         return;
     m_a->servizi.azzera();
-    w->tqExplorerBar1()->ButtonOK()->setFocus();
-    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    f->frame()->ButtonOK()->setFocus();
+    f->ok();
     QCOMPARE(m_a->testi(), QStringList(QStringLiteral(
                                "Eliminazione azienda NON effettuata: la denominazione inserita non coincide!")));
     QCOMPARE(m_a->servizi.messaggi.last().titolo, QStringLiteral("Elimina Azienda"));
@@ -299,14 +316,15 @@ void TestFinestre::apriScelta()
     mCataloghi::RicostruisciElencoAziende();
     md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
     md::ApriAzienda(true);
-    QPointer<frmApri> w = apri<frmApri>();
-    QVERIFY(w);
+    auto *f = apri<frmApri>();
+    QVERIFY(f);
+    QPointer<frmApri> w = f->finestra();
     // Ordered by key: Altra first.
     QString codice, nome;
     QVERIFY(w->RigaCorrente(codice, nome));
     QCOMPARE(codice, QStringLiteral("XYZ"));
     QCOMPARE(nome, QStringLiteral("Altra"));
-    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    f->ok();
     QTRY_VERIFY(!w);
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("XYZ"));
     QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
@@ -321,16 +339,17 @@ void TestFinestre::apriComeRicerca()
     md::ApriAzienda(true);
     QLineEdit codice;
     QLabel nome;
-    auto *w = new frmApri;
+    auto &f = finestra<frmApri>();
+    auto *w = f.crea();
     bool inRicerca = false;
     // Once the lookup runs, its row is chosen.
-    QTimer::singleShot(0, w, [w, &inRicerca] {
-        if (!QTest::qWaitFor([w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000))
+    QTimer::singleShot(0, w, [&f, &inRicerca] {
+        if (!f.attendiAvvio())
             return;
-        inRicerca = w->tqExplorerBar1()->InRicerca();
-        QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+        inRicerca = f.frame()->InRicerca();
+        f.ok();
     });
-    const qint32 id = w->tqExplorerBar1()->Ricerca(1, &codice, &nome);
+    const qint32 id = f.frame()->Ricerca(1, &codice, &nome);
     QVERIFY(inRicerca);
     QVERIFY(id != 0);
     QCOMPARE(codice.text(), QStringLiteral("XYZ"));
@@ -347,10 +366,11 @@ void TestFinestre::apriStessaAzienda()
     md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
     md::ApriAzienda(true);
     const auto prima = tg::ConnessioneCondivisa(md::ConnessioneAzienda);
-    QPointer<frmApri> w = apri<frmApri>();
-    QVERIFY(w);
+    auto *f = apri<frmApri>();
+    QVERIFY(f);
+    QPointer<frmApri> w = f->finestra();
     m_a->servizi.azzera();
-    QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
+    f->ok();
     QTRY_VERIFY(!w);
     // The company in line is chosen again: its session is not closed and reopened.
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
@@ -382,8 +402,9 @@ void TestFinestre::apriF12()
     }
     md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
     md::ApriAzienda(true);
-    QPointer<frmApri> w = apri<frmApri>();
-    QVERIFY(w);
+    auto *f = apri<frmApri>();
+    QVERIFY(f);
+    QPointer<frmApri> w = f->finestra();
     m_a->servizi.azzera();
     m_a->servizi.risposte.enqueue(risposta);
     QTest::keyClick(w, Qt::Key_F12);
@@ -402,8 +423,9 @@ void TestFinestre::apriF9NonDisponibile()
     m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
     md::ImpostaAziendaInLinea(QStringLiteral("ABC"));
     md::ApriAzienda(true);
-    QPointer<frmApri> w = apri<frmApri>();
-    QVERIFY(w);
+    auto *f = apri<frmApri>();
+    QVERIFY(f);
+    QPointer<frmApri> w = f->finestra();
     m_a->servizi.azzera();
     QTest::keyClick(w, Qt::Key_F9);
     QCOMPARE(m_a->testi(), QStringList(mCataloghi::MessaggioConversioneNonDisponibile));
@@ -421,8 +443,9 @@ void TestFinestre::apriF11Avvisi()
     m_a->creaAzienda(QStringLiteral("xyz"), QStringLiteral("Minuscola"));
     m_a->creaAzienda(QStringLiteral("XYZ"), QStringLiteral("Maiuscola"));
     mCataloghi::RicostruisciElencoAziende();
-    QPointer<frmApri> w = apri<frmApri>();
-    QVERIFY(w);
+    auto *f = apri<frmApri>();
+    QVERIFY(f);
+    QPointer<frmApri> w = f->finestra();
     // A damaged company appears after the window was opened.
     QFile guasta(m_a->cartelle.fileAzienda(QStringLiteral("GUASTA")));
     QVERIFY(QDir().mkpath(QFileInfo(guasta).path()));

@@ -4,11 +4,10 @@
 // (headings, customer groups, dates, columns, count), an empty selection, a
 // cancelled job and a selection that cannot be read.
 #include "support/AbbonamentiDiProva.h"
-#include "support/AmbienteFinestre.h"
+#include "support/FinestraDiProva.h"
 #include "support/LetturaStampa.h"
 
 #include "common/Connessione.h"
-#include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
@@ -18,7 +17,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -75,19 +73,9 @@ private slots:
 private:
     void apri();
     void imposta(const QStringList &impostazioni);
-    void conferma() { QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton); }
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
 
     std::unique_ptr<AbbonamentiDiProva> m_a;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
-    QPointer<frmStampaAbbonamenti> m_w;
+    std::unique_ptr<FinestraDiProva<frmStampaAbbonamenti>> m_f;
 };
 
 // Today 10/06/2024. ROSSI SRL (345, Milano, 02 1234): CONT active and PAGHE
@@ -97,8 +85,7 @@ private:
 void TestFrmStampaAbbonamenti::init()
 {
     m_a = std::make_unique<AbbonamentiDiProva>();
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmStampaAbbonamenti>>(&m_a->messaggi);
     QVERIFY(m_a->paginaMenu(QStringLiteral("mnuStampaAbbonamenti.HTM")));
 
     AbbonamentiDiProva::Programma p;
@@ -145,8 +132,7 @@ void TestFrmStampaAbbonamenti::init()
 
 void TestFrmStampaAbbonamenti::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
 }
 
@@ -159,13 +145,10 @@ void TestFrmStampaAbbonamenti::apri()
             fabbrica = std::move(f);
     });
     QVERIFY(fabbrica);
-    m_w = qobject_cast<frmStampaAbbonamenti *>(fabbrica(nullptr));
-    QVERIFY(m_w);
-    m_w->show();
-    QVERIFY2(QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000),
-             qPrintable(m_a->messaggi.testi().join(QLatin1Char('|'))));
-    QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
-    m_a->messaggi.azzera();
+    QVERIFY(m_f->adotta(qobject_cast<frmStampaAbbonamenti *>(fabbrica(nullptr))));
+    m_f->mostra();
+    QVERIFY2(m_f->attendiAvvio(), qPrintable(m_f->messaggiAvvio().join(QLatin1Char('|'))));
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
 void TestFrmStampaAbbonamenti::imposta(const QStringList &impostazioni)
@@ -173,8 +156,7 @@ void TestFrmStampaAbbonamenti::imposta(const QStringList &impostazioni)
     for (const QString &i : impostazioni) {
         const QString nome = i.section(QLatin1Char('='), 0, 0);
         const QString valore = i.section(QLatin1Char('='), 1);
-        QWidget *c = m_w->findChild<QWidget *>(nome);
-        QVERIFY2(c, qPrintable(nome));
+        QWidget *c = m_f->controllo(nome);
         if (auto *box = qobject_cast<QLineEdit *>(c))
             box->setText(valore);
         else if (auto *b = qobject_cast<QAbstractButton *>(c))
@@ -185,24 +167,25 @@ void TestFrmStampaAbbonamenti::imposta(const QStringList &impostazioni)
 void TestFrmStampaAbbonamenti::scheda()
 {
     apri();
-    QCOMPARE(m_w->windowTitle(), Titolo);
-    QCOMPARE(controllo<QLineEdit>("txtSigla")->text(), QString());
+    QCOMPARE(m_f->finestra()->windowTitle(), Titolo);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtSigla"))->text(), QString());
     for (const char *nome : {"chkGruppo", "chkAttivo", "chkFineAss"}) {
-        QVERIFY2(!controllo<QCheckBox>(nome)->isChecked(), nome);
-        QVERIFY2(controllo<QCheckBox>(nome)->isEnabled(), nome);
+        QVERIFY2(!m_f->controllo<QCheckBox>(QString::fromLatin1(nome))->isChecked(), nome);
+        QVERIFY2(m_f->controllo<QCheckBox>(QString::fromLatin1(nome))->isEnabled(), nome);
     }
-    QVERIFY(f()->aDati(0).HaElencoF4());
-    QCOMPARE(controllo<QCheckBox>("chkAttivo")->text(), QStringLiteral("Solo Abbonamenti Attivi"));
-    QCOMPARE(controllo<QCheckBox>("chkFineAss")->text(), QStringLiteral("Solo Abbonamenti Fuori Assistenza"));
-    QCOMPARE(controllo<QCheckBox>("chkGruppo")->text(),
+    QVERIFY(m_f->frame()->aDati(0).HaElencoF4());
+    QCOMPARE(m_f->controllo<QCheckBox>(QStringLiteral("chkAttivo"))->text(), QStringLiteral("Solo Abbonamenti Attivi"));
+    QCOMPARE(m_f->controllo<QCheckBox>(QStringLiteral("chkFineAss"))->text(),
+             QStringLiteral("Solo Abbonamenti Fuori Assistenza"));
+    QCOMPARE(m_f->controllo<QCheckBox>(QStringLiteral("chkGruppo"))->text(),
              QStringLiteral("Inserisci tutti i programmi del Raggruppamento"));
 }
 
 void TestFrmStampaAbbonamenti::restrizioni()
 {
     apri();
-    auto *attivo = controllo<QCheckBox>("chkAttivo");
-    auto *fine = controllo<QCheckBox>("chkFineAss");
+    auto *attivo = m_f->controllo<QCheckBox>(QStringLiteral("chkAttivo"));
+    auto *fine = m_f->controllo<QCheckBox>(QStringLiteral("chkFineAss"));
     QTest::mouseClick(attivo, Qt::LeftButton, {}, QPoint(5, attivo->height() / 2));
     QVERIFY(attivo->isChecked());
     QVERIFY(!fine->isEnabled());
@@ -211,30 +194,30 @@ void TestFrmStampaAbbonamenti::restrizioni()
     QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(5, fine->height() / 2));
     QVERIFY(fine->isChecked());
     QVERIFY(!attivo->isEnabled());
-    QVERIFY(!m_w->Filtro().soloAttivi);
-    QVERIFY(m_w->Filtro().soloFuoriAssistenza);
-    QCOMPARE(m_w->Filtro().oggi, QDate(2024, 6, 10));
+    QVERIFY(!m_f->finestra()->Filtro().soloAttivi);
+    QVERIFY(m_f->finestra()->Filtro().soloFuoriAssistenza);
+    QCOMPARE(m_f->finestra()->Filtro().oggi, QDate(2024, 6, 10));
 }
 
 void TestFrmStampaAbbonamenti::siglaInesistente()
 {
     apri();
-    auto *sigla = controllo<QLineEdit>("txtSigla");
+    auto *sigla = m_f->controllo<QLineEdit>(QStringLiteral("txtSigla"));
     // A known code shows its description.
     sigla->setFocus();
     QTest::keyClicks(sigla, QStringLiteral("sito"));
     QTest::keyClick(sigla, Qt::Key_Return);
     QCOMPARE(sigla->text(), QStringLiteral("SITO"));
-    QCOMPARE(controllo<QLabel>("etcLabel0")->text(), QStringLiteral("Sito"));
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel0"))->text(), QStringLiteral("Sito"));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 
     // An unknown one is refused on confirm: nothing printed, the card stays.
     sigla->setText(QStringLiteral("XYZ"));
-    conferma();
+    m_f->ok();
     QVERIFY(m_a->messaggi.testi().contains(QStringLiteral("Sigla programma inesistente!")));
     QVERIFY(AbbonamentiDiProva::pdf().isEmpty());
-    QVERIFY(m_w);
-    QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QVERIFY(m_f->finestra());
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
 void TestFrmStampaAbbonamenti::stampa_data()
@@ -317,7 +300,7 @@ void TestFrmStampaAbbonamenti::stampa()
 
     apri();
     imposta(impostazioni);
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(AbbonamentiDiProva::pdf().size(), 1);
     const QList<Parola> parole = AbbonamentiDiProva::parole();
@@ -328,7 +311,7 @@ void TestFrmStampaAbbonamenti::stampa()
 void TestFrmStampaAbbonamenti::impaginazione()
 {
     apri();
-    conferma();
+    m_f->ok();
     const QList<Parola> parole = AbbonamentiDiProva::parole();
     QVERIFY(!parole.isEmpty());
     // Landscape: the page number ends at x 290 of a 297 mm wide page.
@@ -400,7 +383,7 @@ void TestFrmStampaAbbonamenti::gruppi()
         m_a->abbonamento(a);
     }
     apri();
-    conferma();
+    m_f->ok();
     QCOMPARE(Righe(AbbonamentiDiProva::parole(), 1).mid(3),
              (QStringList{QStringLiteral("A"), QStringLiteral("UNO ( 1) B"), QStringLiteral("DUE ( 2) C"),
                           QStringLiteral("UNO ( 1) D"), QString(55, QLatin1Char('-')),
@@ -411,7 +394,7 @@ void TestFrmStampaAbbonamenti::nessunRecord()
 {
     apri();
     imposta({QStringLiteral("txtSigla=SITO"), QStringLiteral("chkAttivo=1")});
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Nessun record da stampare!")});
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
     QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
@@ -446,7 +429,7 @@ void TestFrmStampaAbbonamenti::annullata()
 
     m_a->stampaInPdf(passo);
     apri();
-    conferma();
+    m_f->ok();
     QCOMPARE(AbbonamentiDiProva::pdf().size(), 1);
     QCOMPARE(Righe(AbbonamentiDiProva::parole(), 1), righe);
 }
@@ -456,7 +439,7 @@ void TestFrmStampaAbbonamenti::letturaFallita()
     // The customers' addresses cannot be read: a message, and no list at all.
     m_a->db()->Esegui(QStringLiteral("DROP TABLE RubricaSedi"));
     apri();
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.conteggio(), 1);
     QVERIFY2(
         m_a->messaggi.ultima().testo.startsWith(QStringLiteral("Impossibile leggere gli abbonamenti da stampare.")),

@@ -1,11 +1,10 @@
 // The slip window offscreen on a company with a few documents: its card and
 // defaults, the year check, the range box, the group check, and its OK
 // driven through the frame's button, the slips read back from the PDF.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaStampa.h"
+#include "support/FinestraDiProva.h"
 #include "support/LetturaStampa.h"
 
-#include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
@@ -17,7 +16,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -56,32 +54,21 @@ private:
     void apri();
     // The user leaves the year field.
     void lasciaAnno();
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
 
     std::unique_ptr<AziendaStampa> m_a;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
-    QPointer<frmStampaBollettini> m_w;
+    std::unique_ptr<FinestraDiProva<frmStampaBollettini>> m_f;
 };
 
 void TestFrmStampaBollettini::init()
 {
     m_a = std::make_unique<AziendaStampa>();
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmStampaBollettini>>(&m_a->messaggi);
     QVERIFY(m_a->paginaMenu(QStringLiteral("mnuStampaBollettini.HTM")));
 }
 
 void TestFrmStampaBollettini::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
 }
 
@@ -116,37 +103,35 @@ void TestFrmStampaBollettini::documenti()
 
 void TestFrmStampaBollettini::apri()
 {
-    m_w = new frmStampaBollettini;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    QCOMPARE(f()->Visualizza(), 2);
-    m_a->messaggi.azzera();
+    m_f->apri();
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
 void TestFrmStampaBollettini::lasciaAnno()
 {
     QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(controllo<QLineEdit>("txtAnno"), &uscita);
+    QCoreApplication::sendEvent(m_f->controllo<QLineEdit>(QStringLiteral("txtAnno")), &uscita);
 }
 
 void TestFrmStampaBollettini::predefiniti()
 {
     documenti();
     apri();
-    QCOMPARE(m_w->windowTitle(), Titolo);
-    QCOMPARE(f()->aDatis().Conteggio(), 9);
+    QCOMPARE(m_f->finestra()->windowTitle(), Titolo);
+    QCOMPARE(m_f->frame()->aDatis().Conteggio(), 9);
     // The newest document is a credit note of 2025: its year all the same.
-    QCOMPARE(controllo<QLineEdit>("txtAnno")->text(), QStringLiteral("2025"));
-    QCOMPARE(controllo<QLineEdit>("txtRiga")->text(), QStringLiteral("55"));
-    QCOMPARE(controllo<QLineEdit>("txtColonna")->text(), QString());
-    QVERIFY(controllo<QRadioButton>("optAlfabetico")->isChecked());
-    QVERIFY(!controllo<QRadioButton>("optNumFattura")->isChecked());
-    QVERIFY(!controllo<QCheckBox>("chkNominativi")->isChecked());
-    QVERIFY(!controllo<QLineEdit>("txtDal")->isEnabled());
-    QVERIFY(!controllo<QLineEdit>("txtAl")->isEnabled());
-    QCOMPARE(controllo<QLineEdit>("txtDal")->text() + controllo<QLineEdit>("txtAl")->text(), QString());
-    QCOMPARE(controllo<QLineEdit>("txtGruppo")->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAnno"))->text(), QStringLiteral("2025"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtRiga"))->text(), QStringLiteral("55"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtColonna"))->text(), QString());
+    QVERIFY(m_f->controllo<QRadioButton>(QStringLiteral("optAlfabetico"))->isChecked());
+    QVERIFY(!m_f->controllo<QRadioButton>(QStringLiteral("optNumFattura"))->isChecked());
+    QVERIFY(!m_f->controllo<QCheckBox>(QStringLiteral("chkNominativi"))->isChecked());
+    QVERIFY(!m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->isEnabled());
+    QVERIFY(!m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->isEnabled());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->text() +
+                 m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->text(),
+             QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtGruppo"))->text(), QString());
     const QStringList etichette{QStringLiteral("Anno Fatture"),
                                 QStringLiteral("Ordine alfabetico"),
                                 QStringLiteral("Ordine per numero fattura"),
@@ -157,19 +142,19 @@ void TestFrmStampaBollettini::predefiniti()
                                 QStringLiteral("Posizionamento orizzontale"),
                                 QStringLiteral("Gruppo")};
     for (int i = 0; i < etichette.size(); ++i)
-        QCOMPARE(f()->aDati(i).Etichetta(), etichette.at(i));
-    QCOMPARE(f()->aDati(0).ControlloAssociato(), controllo<QLineEdit>("txtAnno"));
-    QCOMPARE(f()->aDati(8).ControlloAssociato(), controllo<QLineEdit>("txtGruppo"));
-    QVERIFY(f()->aDati(8).HaElencoF4());
+        QCOMPARE(m_f->frame()->aDati(i).Etichetta(), etichette.at(i));
+    QCOMPARE(m_f->frame()->aDati(0).ControlloAssociato(), m_f->controllo<QLineEdit>(QStringLiteral("txtAnno")));
+    QCOMPARE(m_f->frame()->aDati(8).ControlloAssociato(), m_f->controllo<QLineEdit>(QStringLiteral("txtGruppo")));
+    QVERIFY(m_f->frame()->aDati(8).HaElencoF4());
     QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
 void TestFrmStampaBollettini::senzaDocumenti()
 {
     apri();
-    QCOMPARE(controllo<QLineEdit>("txtAnno")->text(), QString());
-    QCOMPARE(controllo<QLineEdit>("txtRiga")->text(), QString());
-    QVERIFY(controllo<QRadioButton>("optAlfabetico")->isChecked());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAnno"))->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtRiga"))->text(), QString());
+    QVERIFY(m_f->controllo<QRadioButton>(QStringLiteral("optAlfabetico"))->isChecked());
     QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
@@ -194,10 +179,10 @@ void TestFrmStampaBollettini::anno()
 
     documenti();
     apri();
-    auto *txtAnno = controllo<QLineEdit>("txtAnno");
+    auto *txtAnno = m_f->controllo<QLineEdit>(QStringLiteral("txtAnno"));
     txtAnno->setText(QStringLiteral("2024"));
-    controllo<QCheckBox>("chkNominativi")->setChecked(true);
-    QCOMPARE(controllo<QLineEdit>("txtDal")->text(), QStringLiteral("3"));
+    m_f->controllo<QCheckBox>(QStringLiteral("chkNominativi"))->setChecked(true);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->text(), QStringLiteral("3"));
     txtAnno->setText(anno);
     lasciaAnno();
     QCOMPARE(m_a->messaggi.testi(), messaggi);
@@ -205,20 +190,20 @@ void TestFrmStampaBollettini::anno()
         QCOMPARE(m_a->messaggi.ultima().stile, 48);
         QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
     }
-    QVERIFY(!controllo<QCheckBox>("chkNominativi")->isChecked());
-    QVERIFY(!controllo<QLineEdit>("txtDal")->isEnabled());
-    QCOMPARE(controllo<QLineEdit>("txtDal")->text(), QString());
-    QCOMPARE(controllo<QLineEdit>("txtAl")->text(), QString());
+    QVERIFY(!m_f->controllo<QCheckBox>(QStringLiteral("chkNominativi"))->isChecked());
+    QVERIFY(!m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->isEnabled());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->text(), QString());
 }
 
 void TestFrmStampaBollettini::intervallo()
 {
     documenti();
     apri();
-    auto *chk = controllo<QCheckBox>("chkNominativi");
-    auto *dal = controllo<QLineEdit>("txtDal");
-    auto *al = controllo<QLineEdit>("txtAl");
-    controllo<QLineEdit>("txtAnno")->setText(QStringLiteral("2024"));
+    auto *chk = m_f->controllo<QCheckBox>(QStringLiteral("chkNominativi"));
+    auto *dal = m_f->controllo<QLineEdit>(QStringLiteral("txtDal"));
+    auto *al = m_f->controllo<QLineEdit>(QStringLiteral("txtAl"));
+    m_f->controllo<QLineEdit>(QStringLiteral("txtAnno"))->setText(QStringLiteral("2024"));
     // The lowest and highest numbers of the year, the credit note included.
     chk->setChecked(true);
     QVERIFY(dal->isEnabled() && al->isEnabled());
@@ -230,8 +215,8 @@ void TestFrmStampaBollettini::intervallo()
     QVERIFY(!dal->isEnabled() && !al->isEnabled());
     QCOMPARE(dal->text(), QStringLiteral("12"));
     QCOMPARE(al->text(), QStringLiteral("20"));
-    QCOMPARE(m_w->Parametri().dal, std::optional<qint64>(12));
-    QCOMPARE(m_w->Parametri().al, std::optional<qint64>(20));
+    QCOMPARE(m_f->finestra()->Parametri().dal, std::optional<qint64>(12));
+    QCOMPARE(m_f->finestra()->Parametri().al, std::optional<qint64>(20));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
@@ -239,8 +224,8 @@ void TestFrmStampaBollettini::gruppo()
 {
     documenti();
     apri();
-    auto *txtGruppo = controllo<QLineEdit>("txtGruppo");
-    auto *etichetta = controllo<QLabel>("etcLabel86");
+    auto *txtGruppo = m_f->controllo<QLineEdit>(QStringLiteral("txtGruppo"));
+    auto *etichetta = m_f->controllo<QLabel>(QStringLiteral("etcLabel86"));
     txtGruppo->setText(QStringLiteral("XX"));
     emit txtGruppo->editingFinished();
     QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Gruppo inesistente!")});
@@ -284,14 +269,13 @@ void TestFrmStampaBollettini::conferma()
     for (const QString &i : impostazioni) {
         const QString nome = i.section(QLatin1Char('='), 0, 0);
         const QString valore = i.section(QLatin1Char('='), 1);
-        QWidget *c = m_w->findChild<QWidget *>(nome);
-        QVERIFY2(c, qPrintable(nome));
+        QWidget *c = m_f->controllo(nome);
         if (auto *box = qobject_cast<QLineEdit *>(c))
             box->setText(valore);
         else if (auto *b = qobject_cast<QAbstractButton *>(c))
             b->setChecked(valore == QLatin1String("1"));
     }
-    QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     if (!messaggio.isEmpty()) {
         QCOMPARE(m_a->messaggi.ultima().stile, 48);
@@ -313,12 +297,12 @@ void TestFrmStampaBollettini::letturaFallita()
     documenti();
     apri();
     m_a->db()->Esegui(QStringLiteral("ALTER TABLE RubricaSedi RENAME TO RubricaSediAltrove"));
-    QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi().size(), 1);
     QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
     QVERIFY(AziendaStampa::pdf().isEmpty());
-    QVERIFY(m_w);
-    QCOMPARE(f()->Visualizza(), 2);
+    QVERIFY(m_f->finestra());
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
 // Both command keys name this window; the printing folder registers it under that name.

@@ -2,11 +2,10 @@
 // and subscriptions: its card and boxes, the selection by its boxes, the
 // printed lines and footers read back from the PDF, and its messages.
 #include "support/AbbonamentiDiProva.h"
-#include "support/AmbienteFinestre.h"
+#include "support/FinestraDiProva.h"
 #include "support/LetturaStampa.h"
 
 #include "common/Connessione.h"
-#include "common/tqGestioneAccessoMenu.h"
 #include "framework/tqExplorerBar.h"
 #include "printing/RegistraStampa.h"
 #include "printing/frmStampaImportiMensili.h"
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QtTest>
 
 using LetturaStampa::Parola;
@@ -67,34 +65,22 @@ private:
     void dati();
     void apri();
     void imposta(const QStringList &impostazioni);
-    void conferma() { QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton); }
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
 
     std::unique_ptr<AbbonamentiDiProva> m_a;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
-    QPointer<frmStampaImportiMensili> m_w;
+    std::unique_ptr<FinestraDiProva<frmStampaImportiMensili>> m_f;
 };
 
 void TestImportiMensili::init()
 {
     m_a = std::make_unique<AbbonamentiDiProva>();
     AbbonamentiDiProva::oggi(Oggi);
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmStampaImportiMensili>>(&m_a->messaggi);
     QVERIFY(m_a->paginaMenu(QStringLiteral("mnuStampaImportiMensili.HTM")));
 }
 
 void TestImportiMensili::cleanup()
 {
-    delete m_w;
-    m_ambiente.reset();
+    m_f.reset();
     m_a.reset();
 }
 
@@ -155,12 +141,8 @@ void TestImportiMensili::dati()
 
 void TestImportiMensili::apri()
 {
-    m_w = new frmStampaImportiMensili;
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    QCOMPARE(f()->Visualizza(), 2);
-    m_a->messaggi.azzera();
+    m_f->apri();
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
 void TestImportiMensili::imposta(const QStringList &impostazioni)
@@ -168,8 +150,7 @@ void TestImportiMensili::imposta(const QStringList &impostazioni)
     for (const QString &i : impostazioni) {
         const QString nome = i.section(QLatin1Char('='), 0, 0);
         const QString valore = i.section(QLatin1Char('='), 1);
-        QWidget *c = m_w->findChild<QWidget *>(nome);
-        QVERIFY2(c, qPrintable(nome));
+        QWidget *c = m_f->controllo(nome);
         if (auto *box = qobject_cast<QLineEdit *>(c)) {
             box->setText(valore);
             emit box->editingFinished();
@@ -193,16 +174,16 @@ void TestImportiMensili::scheda()
 
     dati();
     apri();
-    QCOMPARE(m_w->windowTitle(), Titolo);
-    QVERIFY(f()->aDati(0).HaElencoF4());
+    QCOMPARE(m_f->finestra()->windowTitle(), Titolo);
+    QVERIFY(m_f->frame()->aDati(0).HaElencoF4());
     // Emptied at the first show: no box ticked, so both restrictions are offered.
     for (const char *nome : {"chkAttive", "chkFineAss", "chkSospesi", "chkManuale", "chkNoZero"}) {
-        QVERIFY2(!controllo<QCheckBox>(nome)->isChecked(), nome);
-        QVERIFY2(controllo<QCheckBox>(nome)->isEnabled(), nome);
+        QVERIFY2(!m_f->controllo<QCheckBox>(QString::fromLatin1(nome))->isChecked(), nome);
+        QVERIFY2(m_f->controllo<QCheckBox>(QString::fromLatin1(nome))->isEnabled(), nome);
     }
-    auto *attive = controllo<QCheckBox>("chkAttive");
-    auto *fine = controllo<QCheckBox>("chkFineAss");
-    auto *sospesi = controllo<QCheckBox>("chkSospesi");
+    auto *attive = m_f->controllo<QCheckBox>(QStringLiteral("chkAttive"));
+    auto *fine = m_f->controllo<QCheckBox>(QStringLiteral("chkFineAss"));
+    auto *sospesi = m_f->controllo<QCheckBox>(QStringLiteral("chkSospesi"));
     fine->setChecked(true);
     sospesi->setChecked(true);
     attive->setChecked(true);
@@ -213,14 +194,14 @@ void TestImportiMensili::scheda()
 
     // A known code shows its description.
     imposta({QStringLiteral("txtSigla=CONT")});
-    QCOMPARE(controllo<QLabel>("etcLabel0")->text(), QStringLiteral("Contabilità"));
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel0"))->text(), QStringLiteral("Contabilità"));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
 
     // The boxes last from one run to the next.
     imposta({QStringLiteral("chkManuale=1")});
-    conferma();
-    QVERIFY(controllo<QCheckBox>("chkManuale")->isChecked());
-    QCOMPARE(f()->Visualizza(), 2);
+    m_f->ok();
+    QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkManuale"))->isChecked());
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
 void TestImportiMensili::selezione_data()
@@ -260,7 +241,7 @@ void TestImportiMensili::selezione()
     dati();
     apri();
     imposta(impostazioni);
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(AbbonamentiDiProva::pdf().size(), 1);
     const QList<Parola> parole = AbbonamentiDiProva::parole();
@@ -276,7 +257,7 @@ void TestImportiMensili::righe()
 {
     dati();
     apri();
-    conferma();
+    m_f->ok();
     const QList<Parola> parole = AbbonamentiDiProva::parole();
     const QString dieci = QStringLiteral(" 10 10 10 10 10 10 10 10 10 10 10 10 ");
     const QString zeri = QStringLiteral(" 0 0 0 0 0 0 0 0 0 0 0 0 ");
@@ -324,7 +305,7 @@ void TestImportiMensili::pagine()
     m_a->db()->Esegui(QStringLiteral("UPDATE Abbonamenti SET ImportiManuali = 1, Importo01 = ?"),
                       {euro("1000,5").comeVariant()});
     apri();
-    conferma();
+    m_f->ok();
     const QList<Parola> parole = AbbonamentiDiProva::parole();
     const int pagine = LetturaStampa::Pagine(parole);
     QVERIFY(pagine >= 2);
@@ -349,7 +330,7 @@ void TestImportiMensili::interrotta()
     dati();
     m_a->stampaInPdf(1);
     apri();
-    conferma();
+    m_f->ok();
     const QList<Parola> parole = AbbonamentiDiProva::parole();
     QCOMPARE(Note(parole), QStringList{QStringLiteral("n9")});
     QCOMPARE(LetturaStampa::DopoEtichetta(parole, QStringLiteral("Tot. Addebiti")),
@@ -382,13 +363,13 @@ void TestImportiMensili::messaggi()
     if (!guasto.isEmpty())
         m_a->db()->Esegui(QStringLiteral("DROP TABLE ") + guasto);
     m_a->messaggi.azzera();
-    conferma();
+    m_f->ok();
     QVERIFY2(!m_a->messaggi.testi().isEmpty(), "nessun messaggio");
     QVERIFY2(m_a->messaggi.testi().constFirst().contains(messaggio), qPrintable(m_a->messaggi.testi().join('\n')));
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
     QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
     QVERIFY(AbbonamentiDiProva::pdf().isEmpty());
-    QCOMPARE(f()->Visualizza(), 2);
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
 QTEST_MAIN(TestImportiMensili)

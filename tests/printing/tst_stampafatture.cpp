@@ -3,12 +3,11 @@
 // several years: its captions and defaults by kind, its checks and messages,
 // the documents it hands to the batch print (caught in place of the print)
 // and its two side-menu commands.
-#include "support/AmbienteFinestre.h"
 #include "support/AziendaStampa.h"
+#include "support/FinestraDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/tqComandi.h"
-#include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneStringhe.h"
 #include "database/mDittaInLinea.h"
 #include "framework/PaginaMenu.h"
@@ -21,7 +20,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -179,19 +177,9 @@ private:
     // "control=value" in order: text boxes take the text, option buttons are
     // chosen with "1", the numbering list moves to the row.
     void imposta(const QStringList &impostazioni);
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
-    void conferma() { QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton); }
 
     std::unique_ptr<Azienda> m_a;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
-    QPointer<frmStampaFatture> m_w;
+    std::unique_ptr<FinestraDiProva<frmStampaFatture>> m_f;
     // The batches handed over, in order.
     QList<StampaFatture::Lotto> m_lotti;
     frmStampaFatture::StampaLotto m_stampaPrecedente;
@@ -200,8 +188,7 @@ private:
 void TestFrmStampaFatture::init()
 {
     m_a = std::make_unique<Azienda>();
-    m_ambiente = std::make_unique<AmbienteFinestre>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmStampaFatture>>(&m_a->messaggi);
     m_lotti.clear();
     m_stampaPrecedente =
         frmStampaFatture::ImpostaStampaLotto([this](const StampaFatture::Lotto &l) { m_lotti.append(l); });
@@ -209,24 +196,21 @@ void TestFrmStampaFatture::init()
 
 void TestFrmStampaFatture::cleanup()
 {
-    delete m_w;
+    m_f.reset();
     frmStampaFatture::ImpostaStampaLotto(m_stampaPrecedente);
     RegistroFinestre::Azzera();
-    m_ambiente.reset();
     m_a.reset();
 }
 
 void TestFrmStampaFatture::apri(Tipo tipo)
 {
-    m_w = new frmStampaFatture;
+    auto *w = m_f->crea();
     // As the dispatcher does: the flags first, then the window shows.
-    m_w->setProperty("lEmessa", tipo.lEmessa);
-    m_w->setProperty("lNC", tipo.lNC);
-    m_w->show();
-    if (!QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000))
-        qWarning() << "avvio non concluso" << m_a->messaggi.testi();
-    QCOMPARE(f()->Visualizza(), 2);
-    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    w->setProperty("lEmessa", tipo.lEmessa);
+    w->setProperty("lNC", tipo.lNC);
+    m_f->mostra();
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
+    QCOMPARE(m_f->messaggiAvvio(), QStringList());
 }
 
 void TestFrmStampaFatture::imposta(const QStringList &impostazioni)
@@ -234,8 +218,7 @@ void TestFrmStampaFatture::imposta(const QStringList &impostazioni)
     for (const QString &i : impostazioni) {
         const QString nome = i.section(QLatin1Char('='), 0, 0);
         const QString valore = i.section(QLatin1Char('='), 1);
-        QWidget *c = m_w->findChild<QWidget *>(nome);
-        QVERIFY2(c, qPrintable(nome));
+        QWidget *c = m_f->controllo(nome);
         if (auto *box = qobject_cast<QLineEdit *>(c))
             box->setText(valore);
         else if (auto *b = qobject_cast<QAbstractButton *>(c))
@@ -268,13 +251,13 @@ void TestFrmStampaFatture::didascalie()
     QFETCH(int, numerazioni);
 
     apri(tipo);
-    QCOMPARE(m_w->windowTitle(), titolo);
-    QCOMPARE(controllo<QWidget>("corInput0")->windowTitle(), titolo);
-    QCOMPARE(f()->EtichettaTitolo()->text(), titolo);
-    QCOMPARE(controllo<QLabel>("etcLabel0")->text(), etichettaAnno);
-    auto *lista = controllo<QComboBox>("cmbSeleziona");
+    QCOMPARE(m_f->finestra()->windowTitle(), titolo);
+    QCOMPARE(m_f->controllo<QWidget>(QStringLiteral("corInput0"))->windowTitle(), titolo);
+    QCOMPARE(m_f->frame()->EtichettaTitolo()->text(), titolo);
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel0"))->text(), etichettaAnno);
+    auto *lista = m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"));
     QCOMPARE(lista->isVisible(), numerazioni > 0);
-    QCOMPARE(controllo<QLabel>("etcLabel3")->isVisible(), numerazioni > 0);
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel3"))->isVisible(), numerazioni > 0);
     QCOMPARE(lista->count(), numerazioni);
     if (numerazioni > 0) {
         QCOMPARE(lista->itemText(0), QStringLiteral("Tutte le Numerazioni"));
@@ -291,33 +274,33 @@ void TestFrmStampaFatture::tipoCambiatoAFinestraAperta()
     // The dispatcher sets the flags on the open window when the user asks
     // for another kind: the window follows it, and proposes again.
     apri(Fatture);
-    controllo<QLineEdit>("txtGruppo")->setText(QStringLiteral("NORD"));
-    m_w->setProperty("lEmessa", true);
-    m_w->setProperty("lNC", true);
-    QCOMPARE(m_w->windowTitle(), QStringLiteral("Stampa Note di Credito"));
-    QCOMPARE(f()->EtichettaTitolo()->text(), QStringLiteral("Stampa Note di Credito"));
-    QCOMPARE(controllo<QLabel>("etcLabel0")->text(), QStringLiteral("Note di Credito anno"));
-    QVERIFY(!controllo<QComboBox>("cmbSeleziona")->isVisible());
-    QCOMPARE(controllo<QComboBox>("cmbSeleziona")->count(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtDal")->text(), QStringLiteral("1"));
-    QCOMPARE(controllo<QLineEdit>("txtAl")->text(), QStringLiteral("1"));
-    QCOMPARE(controllo<QLineEdit>("txtGruppo")->text(), QString());
+    m_f->controllo<QLineEdit>(QStringLiteral("txtGruppo"))->setText(QStringLiteral("NORD"));
+    m_f->finestra()->setProperty("lEmessa", true);
+    m_f->finestra()->setProperty("lNC", true);
+    QCOMPARE(m_f->finestra()->windowTitle(), QStringLiteral("Stampa Note di Credito"));
+    QCOMPARE(m_f->frame()->EtichettaTitolo()->text(), QStringLiteral("Stampa Note di Credito"));
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel0"))->text(), QStringLiteral("Note di Credito anno"));
+    QVERIFY(!m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"))->isVisible());
+    QCOMPARE(m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"))->count(), 0);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->text(), QStringLiteral("1"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->text(), QStringLiteral("1"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtGruppo"))->text(), QString());
 
-    m_w->setProperty("lEmessa", false);
-    m_w->setProperty("lNC", false);
-    QCOMPARE(m_w->windowTitle(), QStringLiteral("Stampa Fatture pro-forma aperte"));
-    QCOMPARE(controllo<QLabel>("etcLabel0")->text(), QStringLiteral("Fatture pro-forma anno"));
-    QCOMPARE(controllo<QLineEdit>("txtAl")->text(), QStringLiteral("3"));
+    m_f->finestra()->setProperty("lEmessa", false);
+    m_f->finestra()->setProperty("lNC", false);
+    QCOMPARE(m_f->finestra()->windowTitle(), QStringLiteral("Stampa Fatture pro-forma aperte"));
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel0"))->text(), QStringLiteral("Fatture pro-forma anno"));
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->text(), QStringLiteral("3"));
 
-    m_w->setProperty("lEmessa", true);
-    QCOMPARE(m_w->windowTitle(), QStringLiteral("Stampa Fatture"));
-    QVERIFY(controllo<QComboBox>("cmbSeleziona")->isVisible());
-    QCOMPARE(controllo<QComboBox>("cmbSeleziona")->count(), 15);
-    QCOMPARE(controllo<QComboBox>("cmbSeleziona")->currentIndex(), 0);
-    QCOMPARE(controllo<QLineEdit>("txtAl")->text(), QStringLiteral("8"));
+    m_f->finestra()->setProperty("lEmessa", true);
+    QCOMPARE(m_f->finestra()->windowTitle(), QStringLiteral("Stampa Fatture"));
+    QVERIFY(m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"))->isVisible());
+    QCOMPARE(m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"))->count(), 15);
+    QCOMPARE(m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"))->currentIndex(), 0);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->text(), QStringLiteral("8"));
 
-    m_w->setProperty("lNC", true);
-    conferma();
+    m_f->finestra()->setProperty("lNC", true);
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_lotti.size(), 1);
     QVERIFY(m_lotti.constFirst().lNC);
@@ -355,8 +338,8 @@ void TestFrmStampaFatture::descrittori()
     QFETCH(QString, etichetta);
 
     apri(Fatture);
-    QCOMPARE(f()->aDatis().Conteggio(), 8);
-    cDato &d = f()->aDati(indice);
+    QCOMPARE(m_f->frame()->aDatis().Conteggio(), 8);
+    cDato &d = m_f->frame()->aDati(indice);
     QVERIFY(d.ControlloAssociato());
     QCOMPARE(d.ControlloAssociato()->objectName(), nome);
     QCOMPARE(d.Etichetta(), etichetta);
@@ -364,7 +347,7 @@ void TestFrmStampaFatture::descrittori()
     QCOMPARE(d.HaElencoF4(), indice == 6);
     QCOMPARE(d.Direttiva().value(0).toString(), indice == 6 ? QStringLiteral("VerificaCodice") : QString());
     if (indice == 6) {
-        auto *gruppo = controllo<QLineEdit>("txtGruppo");
+        auto *gruppo = m_f->controllo<QLineEdit>(QStringLiteral("txtGruppo"));
         QTest::keyClicks(gruppo, QStringLiteral("su d123456"));
         QCOMPARE(gruppo->text(), QStringLiteral("SUD12345"));
     }
@@ -410,14 +393,15 @@ void TestFrmStampaFatture::proposte()
         m_a->db()->Esegui(QStringLiteral("DELETE FROM FattureProForma"));
     }
     apri(tipo);
-    QCOMPARE(controllo<QLineEdit>("txtAnno")->text(), anno);
-    QCOMPARE(controllo<QLineEdit>("txtDal")->text(), dal);
-    QCOMPARE(controllo<QLineEdit>("txtAl")->text(), al);
-    QVERIFY(controllo<QRadioButton>("optAlfabetico")->isChecked());
-    QVERIFY(!controllo<QRadioButton>("optNumFattura")->isChecked());
-    QCOMPARE(controllo<QLineEdit>("txtCopie")->text(), QStringLiteral("1"));
-    QCOMPARE(controllo<QComboBox>("cmbSeleziona")->currentIndex(), tipo.lEmessa && !tipo.lNC ? 0 : -1);
-    QCOMPARE(controllo<QLabel>("etcNumeri")->text(), QString());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAnno"))->text(), anno);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDal"))->text(), dal);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtAl"))->text(), al);
+    QVERIFY(m_f->controllo<QRadioButton>(QStringLiteral("optAlfabetico"))->isChecked());
+    QVERIFY(!m_f->controllo<QRadioButton>(QStringLiteral("optNumFattura"))->isChecked());
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtCopie"))->text(), QStringLiteral("1"));
+    QCOMPARE(m_f->controllo<QComboBox>(QStringLiteral("cmbSeleziona"))->currentIndex(),
+             tipo.lEmessa && !tipo.lNC ? 0 : -1);
+    QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcNumeri"))->text(), QString());
 }
 
 void TestFrmStampaFatture::avvisoIntervallo_data()
@@ -460,7 +444,7 @@ void TestFrmStampaFatture::avvisoIntervallo()
     QFETCH(QString, avviso);
 
     apri(tipo);
-    auto *numeri = controllo<QLabel>("etcNumeri");
+    auto *numeri = m_f->controllo<QLabel>(QStringLiteral("etcNumeri"));
     imposta({QStringLiteral("txtDal=") + dal, QStringLiteral("txtAl=") + al});
     QCOMPARE(numeri->text(), avviso);
     // Put right, the warning goes.
@@ -514,20 +498,20 @@ void TestFrmStampaFatture::controlliScheda()
 
     apri(tipo);
     imposta(impostazioni);
-    conferma();
+    m_f->ok();
     // A year box left with a wrong value is also told when the focus leaves it for OK.
     const QStringList testi = m_a->messaggi.testi();
     QVERIFY(!testi.isEmpty());
     for (const QString &t : testi)
         QCOMPARE(t, messaggio);
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
-    QCOMPARE(m_a->messaggi.ultima().titolo, m_w->windowTitle());
+    QCOMPARE(m_a->messaggi.ultima().titolo, m_f->finestra()->windowTitle());
     // Nothing printed; the card stays.
     QVERIFY(m_lotti.isEmpty());
-    QVERIFY(m_w->isVisible());
-    QCOMPARE(f()->Visualizza(), 2);
+    QVERIFY(m_f->finestra()->isVisible());
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
     if (!fuoco.isEmpty())
-        QCOMPARE(m_w->focusWidget() ? m_w->focusWidget()->objectName() : QString(), fuoco);
+        QCOMPARE(m_f->finestra()->focusWidget() ? m_f->finestra()->focusWidget()->objectName() : QString(), fuoco);
 }
 
 void TestFrmStampaFatture::controlliUscita_data()
@@ -558,19 +542,18 @@ void TestFrmStampaFatture::controlliUscita()
     QFETCH(QString, messaggio);
 
     apri(Fatture);
-    auto *casella = m_w->findChild<QLineEdit *>(campo);
-    QVERIFY(casella);
+    auto *casella = m_f->controllo<QLineEdit>(campo);
     casella->setText(valore);
     emit casella->editingFinished();
     QCOMPARE(m_a->messaggi.testi(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
     if (!messaggio.isEmpty()) {
         QCOMPARE(m_a->messaggi.ultima().stile, 48);
-        QCOMPARE(m_a->messaggi.ultima().titolo, m_w->windowTitle());
+        QCOMPARE(m_a->messaggi.ultima().titolo, m_f->finestra()->windowTitle());
     } else if (campo == QLatin1String("txtGruppo")) {
-        QCOMPARE(controllo<QLabel>("etcLabel86")->text(), QStringLiteral("Clienti del sud"));
+        QCOMPARE(m_f->controllo<QLabel>(QStringLiteral("etcLabel86"))->text(), QStringLiteral("Clienti del sud"));
     }
     QVERIFY(m_lotti.isEmpty());
-    QCOMPARE(f()->Visualizza(), 2);
+    QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
 void TestFrmStampaFatture::selezione_data()
@@ -610,12 +593,12 @@ void TestFrmStampaFatture::selezione()
 
     apri(tipo);
     imposta(impostazioni);
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_lotti.size(), 1);
     const StampaFatture::Lotto &l = m_lotti.constFirst();
     QCOMPARE(l.documenti, m_a->ids(documenti));
-    QCOMPARE(l.proprietario, m_w.data());
+    QCOMPARE(l.proprietario, m_f->finestra());
     QCOMPARE(l.lEmessa, tipo.lEmessa);
     QCOMPARE(l.lNC, tipo.lNC);
     QCOMPARE(l.nCopie, 1);
@@ -628,7 +611,7 @@ void TestFrmStampaFatture::stampaReale()
     frmStampaFatture::ImpostaStampaLotto(m_stampaPrecedente);
     apri(Fatture);
     imposta({QStringLiteral("cmbSeleziona=2"), QStringLiteral("txtCopie=2")});
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(AziendaStampa::pdf().size(), 1);
     const QList<ParolePdf::Parola> parole = AziendaStampa::parole();
@@ -666,8 +649,8 @@ void TestFrmStampaFatture::selezioneVuota()
 
     apri(tipo);
     imposta(impostazioni);
-    const QString titolo = m_w->windowTitle();
-    conferma();
+    const QString titolo = m_f->finestra()->windowTitle();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList{messaggio});
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
     QCOMPARE(m_a->messaggi.ultima().titolo, titolo);
@@ -717,7 +700,7 @@ void TestFrmStampaFatture::sceltaLayout()
     apri(tipo);
     imposta(impostazioni);
     imposta({QStringLiteral("txtCopie=3")});
-    conferma();
+    m_f->ok();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(m_lotti.size(), 1);
     QCOMPARE(m_lotti.constFirst().lProfessionale, professionale);
@@ -767,10 +750,10 @@ void TestFrmStampaFatture::comandiMenu()
     const auto ripristina = qScopeGuard([&precedente] { tqComandi::ImpostaEsecutore(precedente); });
 
     apri(tipo);
-    f()->HTMLMenu()->Pagina()->Clicca(collegamento);
+    m_f->frame()->HTMLMenu()->Pagina()->Clicca(collegamento);
     QVERIFY(QTest::qWaitFor([&eseguiti] { return !eseguiti.isEmpty(); }, 10000));
     QCOMPARE(eseguiti, QStringList{comando + QStringLiteral("0")});
-    QVERIFY(!m_w || !m_w->isVisible());
+    QVERIFY(!m_f->finestra() || !m_f->finestra()->isVisible());
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(RegistroFinestre::Aperta(QStringLiteral("frmIndirizziPostali")), indirizzi);
     QCOMPARE(indirizzi->property("lEmessa").toBool(),

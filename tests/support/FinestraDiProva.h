@@ -94,6 +94,15 @@ public:
         m_w = w;
         return w;
     }
+    // Takes a window made elsewhere (by the factory its folder registers,
+    // say) as crea's: shown by mostra, owned by the driver.
+    W *adotta(W *w)
+    {
+        if (w != m_w)
+            delete m_w;
+        m_w = w;
+        return w;
+    }
     // The messages shown while the window started (dropped by apri).
     const QStringList &messaggiAvvio() const { return m_avvio; }
 
