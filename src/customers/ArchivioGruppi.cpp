@@ -16,6 +16,8 @@ const QString ArchivioGruppi::MessaggioModificatoDaAltri =
                    "l'operazione.");
 const QString ArchivioGruppi::MessaggioGruppoEliminato =
     QStringLiteral("Il gruppo non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString ArchivioGruppi::QueryCodiceEsistente =
+    QStringLiteral("SELECT ID FROM Gruppi WHERE Trim(Sigla)='@VALORE'");
 const QString ArchivioGruppi::MessaggioCodiceEsistente =
     QStringLiteral("Il codice %1 è già assegnato a un altro gruppo: potrebbe essere stato registrato da un altro "
                    "utente.");

@@ -80,6 +80,9 @@ public:
     // A new group's code that another group has (%1: the code); thrown as
     // Errore(CodiciErrore::CodiceDuplicato).
     static const QString MessaggioCodiceEsistente;
+    // The code check's query of the window's code field (the frame's
+    // "CodiceEsistente" directive, which binds the typed code as a parameter).
+    static const QString QueryCodiceEsistente;
 
     explicit ArchivioGruppi(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 

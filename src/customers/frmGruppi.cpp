@@ -180,8 +180,7 @@ void frmGruppi::InizializzaInput(DatiScheda &aDati)
     const QString db = mDittaInLinea::ConnessioneAzienda;
     ApplicaDefinizioni(aDati, this, Definizioni);
 
-    aDati[DatoSigla].Direttiva(
-        DirettiveCampo::CodiceEsistente(db, QStringLiteral("SELECT ID FROM Gruppi WHERE Trim(Sigla)='@VALORE'")));
+    aDati[DatoSigla].Direttiva(DirettiveCampo::CodiceEsistente(db, ArchivioGruppi::QueryCodiceEsistente));
 
     // The customer chosen from the list is checked against its group at once.
     aDati[DatoNominativo].LegaElencoF4([this](QWidget *, QWidget *) {
