@@ -14,6 +14,7 @@
 
 namespace tg = tqGestioneTabelle;
 
+const QString SalvataggioRubrica::QueryCodiceEsistente = QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE");
 const QString SalvataggioRubrica::MessaggioCodiceEsistente =
     QStringLiteral("Il codice %1 è già assegnato a un altro cliente: potrebbe essere stato registrato da un altro "
                    "utente.");

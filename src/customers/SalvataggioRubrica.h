@@ -140,6 +140,9 @@ public:
     // A new customer's code that another customer has (%1: the code),
     // thrown as Errore(CodiciErrore::CodiceDuplicato).
     static const QString MessaggioCodiceEsistente;
+    // The code check's query of the window's code field (the frame's
+    // "CodiceEsistente" directive, which binds the typed code as a parameter).
+    static const QString QueryCodiceEsistente;
     static const QString MessaggioClienteEliminato;
 
     EsitoSalvataggioRubrica Salva(const ClienteDaSalvare &cliente);

@@ -1217,8 +1217,7 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
     const QString db = mDittaInLinea::ConnessioneAzienda;
     const QString tabelle = MainModulo::ConnessioneTabelle;
     const QString descrizione = QStringLiteral("Descrizione");
-    aDati[DatoCodice].Direttiva(
-        DirettiveCampo::CodiceEsistente(db, QStringLiteral("SELECT ID FROM Rubrica WHERE Codice=@VALORE")));
+    aDati[DatoCodice].Direttiva(DirettiveCampo::CodiceEsistente(db, SalvataggioRubrica::QueryCodiceEsistente));
     aDati[DatoEstero].Direttiva(DirettiveCampo::VerificaCodice(
         tabelle, QStringLiteral("SELECT Descrizione FROM StatiEsteri WHERE Sigla='@VALORE'"), etcLabel[93],
         descrizione));

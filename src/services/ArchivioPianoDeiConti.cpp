@@ -15,6 +15,8 @@ const QString ArchivioPianoDeiConti::MessaggioContoEliminato =
 const QString ArchivioPianoDeiConti::MessaggioCodiceModificato =
     QStringLiteral("Il codice di un conto già registrato non può essere modificato.");
 
+const QString ArchivioPianoDeiConti::QueryCodiceEsistente =
+    QStringLiteral("SELECT ID FROM PianoDeiConti WHERE Sigla='@VALORE'");
 const QString ArchivioPianoDeiConti::MessaggioCodiceEsistente =
     QStringLiteral("Il codice %1 è già assegnato a un altro conto: potrebbe essere stato registrato da un altro "
                    "utente.");

@@ -36,6 +36,9 @@ public:
     // A new account's code that another account has (%1: the code); thrown
     // as Errore(CodiciErrore::CodiceDuplicato).
     static const QString MessaggioCodiceEsistente;
+    // The code check's query of the window's code field (the frame's
+    // "CodiceEsistente" directive, which binds the typed code as a parameter).
+    static const QString QueryCodiceEsistente;
 
     explicit ArchivioPianoDeiConti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 

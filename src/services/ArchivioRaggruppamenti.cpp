@@ -13,6 +13,8 @@ const QString ArchivioRaggruppamenti::MessaggioModificatoDaAltri =
 const QString ArchivioRaggruppamenti::MessaggioEliminato =
     QStringLiteral("Il raggruppamento non esiste più: potrebbe essere stato eliminato da un altro utente.");
 const QString ArchivioRaggruppamenti::MessaggioPrestazioneInesistente = QStringLiteral("Prestazione inesistente!");
+const QString ArchivioRaggruppamenti::QueryCodiceEsistente =
+    QStringLiteral("SELECT ID FROM Raggruppamenti WHERE Trim(Codice)='@VALORE'");
 const QString ArchivioRaggruppamenti::MessaggioCodiceEsistente =
     QStringLiteral("Il codice %1 è già assegnato a un altro raggruppamento: potrebbe essere stato registrato da un "
                    "altro utente.");

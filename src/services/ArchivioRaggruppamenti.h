@@ -50,6 +50,9 @@ public:
     // A new grouping's code that another grouping has (%1: the code); thrown
     // as Errore(CodiciErrore::CodiceDuplicato).
     static const QString MessaggioCodiceEsistente;
+    // The code check's query of the window's code field (the frame's
+    // "CodiceEsistente" directive, which binds the typed code as a parameter).
+    static const QString QueryCodiceEsistente;
 
     explicit ArchivioRaggruppamenti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 

@@ -81,8 +81,8 @@ void frmPianoDeiConti::InizializzaInput(DatiScheda &aDati)
 {
     ApplicaDefinizioni(aDati, this, Definizioni);
     // Compared as stored: the code is kept as typed.
-    aDati[DatoCodice].Direttiva(DirettiveCampo::CodiceEsistente(
-        mDittaInLinea::ConnessioneAzienda, QStringLiteral("SELECT ID FROM PianoDeiConti WHERE Sigla='@VALORE'")));
+    aDati[DatoCodice].Direttiva(DirettiveCampo::CodiceEsistente(mDittaInLinea::ConnessioneAzienda,
+                                                                ArchivioPianoDeiConti::QueryCodiceEsistente));
 }
 
 void frmPianoDeiConti::SchedaAzzera(DatiScheda &, QString &)

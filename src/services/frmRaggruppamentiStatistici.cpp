@@ -139,9 +139,8 @@ ArchivioRaggruppamenti frmRaggruppamentiStatistici::Archivio() const
 void frmRaggruppamentiStatistici::InizializzaInput(DatiScheda &aDati)
 {
     ApplicaDefinizioni(aDati, this, Definizioni);
-    aDati[DatoCodice].Direttiva(
-        DirettiveCampo::CodiceEsistente(mDittaInLinea::ConnessioneAzienda,
-                                        QStringLiteral("SELECT ID FROM Raggruppamenti WHERE Trim(Codice)='@VALORE'")));
+    aDati[DatoCodice].Direttiva(DirettiveCampo::CodiceEsistente(mDittaInLinea::ConnessioneAzienda,
+                                                                ArchivioRaggruppamenti::QueryCodiceEsistente));
     CampiPrestazioni::ImpostaPrestazione(aDati[DatoPrestazione], etcLabel[3],
                                          CampiPrestazioni::ElencoPrestazioni::Raggruppamenti);
 }
