@@ -149,11 +149,5 @@ BENCHMARK(BM_CopiaSicurezza)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
-    return 0;
+    return Obiettivi::Esegui(argc, argv);
 }

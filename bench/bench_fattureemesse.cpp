@@ -411,11 +411,5 @@ BENCHMARK(BM_SoloTotali)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
-    return 0;
+    return Obiettivi::Esegui(argc, argv);
 }

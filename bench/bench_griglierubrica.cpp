@@ -205,11 +205,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
-    return 0;
+    return Obiettivi::Esegui(argc, argv);
 }

@@ -188,12 +188,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     xmlInitParser();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
+    const int esito = Obiettivi::Esegui(argc, argv);
     xmlCleanupParser();
-    return 0;
+    return esito;
 }

@@ -130,11 +130,5 @@ BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(50);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
-    return 0;
+    return Obiettivi::Esegui(argc, argv);
 }

@@ -318,12 +318,7 @@ BENCHMARK(BM_ZipMassivoUnaFattura)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     xmlInitParser();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
+    const int esito = Obiettivi::Esegui(argc, argv);
     xmlCleanupParser();
-    return 0;
+    return esito;
 }

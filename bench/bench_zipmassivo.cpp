@@ -207,11 +207,5 @@ BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    Obiettivi::Stampa();
-    benchmark::Shutdown();
-    return 0;
+    return Obiettivi::Esegui(argc, argv);
 }

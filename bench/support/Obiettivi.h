@@ -12,6 +12,8 @@
 // A goal whose benchmark failed (skipped with an error) is told as not
 // measured, and missed.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -88,6 +90,19 @@ inline void Stampa()
                         o.unita.c_str(), o.pavimento, o.unita.c_str(), rapporto, segno, o.meta, esito);
     }
     std::fflush(stdout);
+}
+
+// The run of a benchmark's main: its arguments, every benchmark, then the
+// goals told. Non-zero for an argument the library does not know.
+inline int Esegui(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Stampa();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace Obiettivi

@@ -5,6 +5,7 @@
 #include "common/FunzioniSql.h"
 #include "common/Varianti.h"
 #include "common/frmAttesa.h"
+#include "common/tqGestioneStringhe.h"
 
 #include <QApplication>
 #include <QFile>
@@ -165,20 +166,6 @@ void chiudiAttesa()
     a.finestra = false;
     a.messaggio.clear();
     avvisa(QString());
-}
-
-// The text in lower case: ASCII letters lowered directly, anything else as
-// QString::toLower does.
-QString minuscolo(const QString &testo)
-{
-    for (const QChar c : testo)
-        if (c.unicode() >= 0x80)
-            return testo.toLower();
-    QString r = testo;
-    for (QChar &c : r)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return r;
 }
 
 bool ascii(const QString &testo)
@@ -371,7 +358,7 @@ int InfoTabella::Indice(const QString &campo) const
 {
     // ASCII names are found by their lower case; any other compares one by one.
     if (ascii(campo))
-        if (const auto it = perNome.constFind(minuscolo(campo)); it != perNome.constEnd())
+        if (const auto it = perNome.constFind(tqGestioneStringhe::Minuscolo(campo)); it != perNome.constEnd())
             return it.value();
     for (size_t i = 0; i < colonne.size(); ++i)
         if (colonne[i].nome.compare(campo, Qt::CaseInsensitive) == 0)
@@ -1073,8 +1060,8 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
                                                            : QStringLiteral("PRAGMA %1.schema_version").arg(quota(s)))
                              .toInt();
     // The schema's version is part of the key: a changed structure is read again.
-    const QString chiave =
-        minuscolo(s) + QLatin1Char('.') + minuscolo(nome) + QLatin1Char('@') + QString::number(versione);
+    const QString chiave = tqGestioneStringhe::Minuscolo(s) + QLatin1Char('.') + tqGestioneStringhe::Minuscolo(nome) +
+                           QLatin1Char('@') + QString::number(versione);
     if (m_tabelle.size() > 512)
         m_tabelle.clear();
     auto it = m_tabelle.constFind(chiave);
@@ -1123,7 +1110,7 @@ std::shared_ptr<const InfoTabella> Connessione::Tabella(const QString &schema, c
     sqlite3_reset(st);
     for (size_t i = 0; i < info->colonne.size(); ++i)
         if (ascii(info->colonne[i].nome)) {
-            const QString chiaveNome = minuscolo(info->colonne[i].nome);
+            const QString chiaveNome = tqGestioneStringhe::Minuscolo(info->colonne[i].nome);
             if (!info->perNome.contains(chiaveNome))
                 info->perNome.insert(chiaveNome, int(i));
         }

@@ -1,6 +1,7 @@
 #include "common/Recordset.h"
 
 #include "common/Errore.h"
+#include "common/tqGestioneStringhe.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -23,20 +24,6 @@ QString quota(const QString &identificatore)
     QString q = identificatore;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-// The text in lower case: ASCII letters lowered directly, anything else as
-// QString::toLower does.
-QString minuscolo(const QString &testo)
-{
-    for (const QChar c : testo)
-        if (c.unicode() >= 0x80)
-            return testo.toLower();
-    QString r = testo;
-    for (QChar &c : r)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return r;
 }
 
 // The text equals the UTF-8 name exactly.
@@ -736,7 +723,7 @@ std::shared_ptr<const DescrizioneColonne> Descrivi(Connessione &c, const QString
     // same column (found without being lowered first).
     std::vector<QString> minuscoli(static_cast<size_t>(n));
     for (int i = n - 1; i >= 0; --i) {
-        minuscoli[size_t(i)] = minuscolo(colonne[size_t(i)].nome);
+        minuscoli[size_t(i)] = tqGestioneStringhe::Minuscolo(colonne[size_t(i)].nome);
         d->indiceNomi.insert(minuscoli[size_t(i)], i);
     }
     for (int i = 0; i < n; ++i)
@@ -857,7 +844,7 @@ int Recordset::IndiceCampo(const QString &nome) const
 {
     if (const auto esatto = m_indiceEsatto.constFind(nome); esatto != m_indiceEsatto.constEnd())
         return esatto.value();
-    const int i = m_indiceNomi.value(minuscolo(nome), -1);
+    const int i = m_indiceNomi.value(tqGestioneStringhe::Minuscolo(nome), -1);
     if (i >= 0)
         return i;
     const qsizetype punto = nome.lastIndexOf(QLatin1Char('.'));

@@ -10,6 +10,18 @@
 
 namespace tqGestioneStringhe {
 
+QString Minuscolo(const QString &testo)
+{
+    for (const QChar c : testo)
+        if (c.unicode() >= 0x80)
+            return testo.toLower();
+    QString r = testo;
+    for (QChar &c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return r;
+}
+
 namespace {
 
 // Blanks only, as the program's trimming does (tabs and line breaks stay).

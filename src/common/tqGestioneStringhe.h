@@ -11,6 +11,10 @@
 // None keeps state.
 namespace tqGestioneStringhe {
 
+// The text in lower case: ASCII letters lowered directly (the column and
+// table names the data layer compares), anything else as QString::toLower.
+QString Minuscolo(const QString &testo);
+
 // The text upper-cased and trimmed, keeping only "A" to "Z", "0" to "9" and,
 // when lTogliSpazi is false, the blank: the key by which names and codes are
 // compared in searches ("Città" gives "CITT").

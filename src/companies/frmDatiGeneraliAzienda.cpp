@@ -8,6 +8,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "companies/ArchivioDatiAzienda.h"
+#include "database/RicercheCodici.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
@@ -440,36 +441,32 @@ struct Ricerca
     const char *mostrato;
 };
 
-const char *const SqlCausale = "SELECT Descrizione FROM CausalePagamento WHERE Sigla='@VALORE'";
-const char *const SqlCassa = "SELECT Descrizione FROM TipoCassa WHERE Sigla='@VALORE'";
-const char *const SqlSigleIva = "SELECT Descrizione FROM SigleIva WHERE trim(Codice)='@VALORE'";
-const char *const SqlTipologia = "SELECT AswDescrizione FROM AswTipologiaDocumento WHERE trim(AswCod)='@VALORE'";
+namespace R = RicercheCodici;
 const char *const Tabelle = "dbTabelle";
 const char *const Azienda = "dbDolvenstra";
 
 const Ricerca Ricerche[] = {
-    {D::DatoRegimeFiscale, "ElencoRegimeFiscaleF4", Tabelle,
-     "SELECT Descrizione FROM RegimeFiscale WHERE Sigla='@VALORE'", "lblRegimeFiscale", "Descrizione"},
-    {D::DatoTipoRA, "ElencoCausalePagamentoF4", Tabelle, SqlCausale, "lblTipoRA", "Descrizione"},
-    {D::DatoTipoAltraRitenuta, "ElencoAltreRitenuteF4", Tabelle,
-     "SELECT Descrizione FROM TipoAltreRitenute WHERE Sigla='@VALORE'", "lblTipoAltraRitenuta", "Descrizione"},
-    {D::DatoCausalePagamentoAR, "ElencoCausalePagamentoF4", Tabelle, SqlCausale, "lblCausalePagamentoAR",
+    {D::DatoRegimeFiscale, "ElencoRegimeFiscaleF4", Tabelle, R::RegimeFiscale, "lblRegimeFiscale", "Descrizione"},
+    {D::DatoTipoRA, "ElencoCausalePagamentoF4", Tabelle, R::CausalePagamento, "lblTipoRA", "Descrizione"},
+    {D::DatoTipoAltraRitenuta, "ElencoAltreRitenuteF4", Tabelle, R::AltreRitenute, "lblTipoAltraRitenuta",
      "Descrizione"},
-    {D::DatoTipoCassa1, "ElencoTipoCassaF4", Tabelle, SqlCassa, "lblTipo1", "Descrizione"},
-    {D::DatoTipoCassa2, "ElencoTipoCassaF4", Tabelle, SqlCassa, "lblTipo2", "Descrizione"},
-    {D::DatoSiglaIvaCassa1, "ElencoSigleIva", Azienda, SqlSigleIva, "lblSiglaIvaCassa1", "Descrizione"},
-    {D::DatoSiglaIvaCassa2, "ElencoSigleIva", Azienda, SqlSigleIva, "lblSiglaIvaCassa2", "Descrizione"},
-    {D::DatoTipoDocumento1, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento1",
+    {D::DatoCausalePagamentoAR, "ElencoCausalePagamentoF4", Tabelle, R::CausalePagamento, "lblCausalePagamentoAR",
+     "Descrizione"},
+    {D::DatoTipoCassa1, "ElencoTipoCassaF4", Tabelle, R::TipoCassa, "lblTipo1", "Descrizione"},
+    {D::DatoTipoCassa2, "ElencoTipoCassaF4", Tabelle, R::TipoCassa, "lblTipo2", "Descrizione"},
+    {D::DatoSiglaIvaCassa1, "ElencoSigleIva", Azienda, R::SigleIva, "lblSiglaIvaCassa1", "Descrizione"},
+    {D::DatoSiglaIvaCassa2, "ElencoSigleIva", Azienda, R::SigleIva, "lblSiglaIvaCassa2", "Descrizione"},
+    {D::DatoTipoDocumento1, "ElencoASWTipologiaDocumentoF4", Tabelle, R::TipologiaDocumento, "lblTipoDocumento1",
      "AswDescrizione"},
-    {D::DatoTipoDocumento2, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento2",
+    {D::DatoTipoDocumento2, "ElencoASWTipologiaDocumentoF4", Tabelle, R::TipologiaDocumento, "lblTipoDocumento2",
      "AswDescrizione"},
-    {D::DatoTipoDocumento3, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblTipoDocumento3",
+    {D::DatoTipoDocumento3, "ElencoASWTipologiaDocumentoF4", Tabelle, R::TipologiaDocumento, "lblTipoDocumento3",
      "AswDescrizione"},
-    {D::DatoCaratteristica1, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica1",
+    {D::DatoCaratteristica1, "ElencoASWTipologiaDocumentoF4", Tabelle, R::TipologiaDocumento, "lblCaratteristica1",
      "AswDescrizione"},
-    {D::DatoCaratteristica2, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica2",
+    {D::DatoCaratteristica2, "ElencoASWTipologiaDocumentoF4", Tabelle, R::TipologiaDocumento, "lblCaratteristica2",
      "AswDescrizione"},
-    {D::DatoCaratteristica3, "ElencoASWTipologiaDocumentoF4", Tabelle, SqlTipologia, "lblCaratteristica3",
+    {D::DatoCaratteristica3, "ElencoASWTipologiaDocumentoF4", Tabelle, R::TipologiaDocumento, "lblCaratteristica3",
      "AswDescrizione"},
 };
 

@@ -18,6 +18,7 @@
 #include "customers/RigheSalvataggioRubrica.h"
 #include "customers/SalvataggioRubrica.h"
 #include "customers/StampaElencoNominativi.h"
+#include "database/RicercheCodici.h"
 #include "database/mDittaInLinea.h"
 #include "framework/ContestoStampa.h"
 #include "framework/DefinizioneDato.h"
@@ -1219,16 +1220,14 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
     const QString descrizione = QStringLiteral("Descrizione");
     aDati[DatoCodice].Direttiva(DirettiveCampo::CodiceEsistente(db, SalvataggioRubrica::QueryCodiceEsistente));
     aDati[DatoEstero].Direttiva(DirettiveCampo::VerificaCodice(
-        tabelle, QStringLiteral("SELECT Descrizione FROM StatiEsteri WHERE Sigla='@VALORE'"), etcLabel[93],
-        descrizione));
-    aDati[DatoNazione].Direttiva(DirettiveCampo::DecodificaCodice(
-        tabelle, QStringLiteral("SELECT Descrizione FROM Nazioni WHERE Sigla='@VALORE'"), etcLabel[100], descrizione));
+        tabelle, QString::fromLatin1(RicercheCodici::StatiEsteri), etcLabel[93], descrizione));
+    aDati[DatoNazione].Direttiva(DirettiveCampo::DecodificaCodice(tabelle, QString::fromLatin1(RicercheCodici::Nazioni),
+                                                                  etcLabel[100], descrizione));
     CampiPrestazioni::ImpostaPrestazione(aDati[DatoProgramma], etcLabel[49],
                                          CampiPrestazioni::ElencoPrestazioni::Prestazioni);
     CampiPrestazioni::ImpostaSiglaIva(aDati[DatoSiglaIntento], etcLabel[120]);
     aDati[DatoTipoRA].Direttiva(DirettiveCampo::VerificaCodice(
-        tabelle, QStringLiteral("SELECT Descrizione FROM CausalePagamento WHERE Sigla='@VALORE'"), etcLabel[116],
-        descrizione));
+        tabelle, QString::fromLatin1(RicercheCodici::CausalePagamento), etcLabel[116], descrizione));
     aDati[DatoDal].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[75]));
     aDati[DatoAl].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[76]));
 

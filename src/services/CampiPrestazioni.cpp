@@ -1,5 +1,6 @@
 #include "services/CampiPrestazioni.h"
 
+#include "database/RicercheCodici.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/cDato.h"
@@ -66,7 +67,7 @@ QString QueryCodicePrestazione()
 
 QString QuerySiglaIva()
 {
-    return QStringLiteral("SELECT Descrizione FROM SigleIva WHERE Trim(Codice)=Trim('@VALORE')");
+    return QString::fromLatin1(RicercheCodici::SigleIva);
 }
 
 void LegaElencoPrestazioni(cDato &dato, ElencoPrestazioni elenco, QWidget *descrizione)
