@@ -135,6 +135,7 @@ struct Griglie
     QWidget finestra;
     GrigliaRighe *addebiti, *fatture, *incassi;
     std::unique_ptr<cDataGrid> d1, d2, d3;
+    RigheRubrica::Liste liste;
     Griglie()
     {
         finestra.resize(760, 420);
@@ -150,9 +151,9 @@ struct Griglie
     }
     void carica(const std::shared_ptr<tqGestioneTabelle::Connessione> &c)
     {
-        bool letta = GriglieRubrica::CaricaAddebiti(*addebiti, c, Cliente, {});
-        letta &= GriglieRubrica::CaricaFatture(*fatture, c, Cliente);
-        letta &= GriglieRubrica::CaricaIncassi(*incassi, c, Cliente);
+        bool letta = GriglieRubrica::CaricaAddebiti(*addebiti, liste.addebiti, c, Cliente, {});
+        letta &= GriglieRubrica::CaricaFatture(*fatture, liste.documenti, c, Cliente);
+        letta &= GriglieRubrica::CaricaIncassi(*incassi, liste.incassi, c, Cliente);
         if (!letta || fatture->Righe() != Documenti)
             qFatal("griglie non caricate");
     }

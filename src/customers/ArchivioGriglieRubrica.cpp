@@ -133,30 +133,6 @@ private:
 
 } // namespace
 
-QString ArchivioGriglieRubrica::Sede::citta() const
-{
-    QString t = cap;
-    if (!cap.isEmpty() && !(comune + provincia).isEmpty())
-        t += QStringLiteral(" - ");
-    t += comune;
-    if (!provincia.isEmpty())
-        t += QStringLiteral(" (") + provincia + QLatin1Char(')');
-    return t;
-}
-
-QString ArchivioGriglieRubrica::Persona::dati() const
-{
-    return (cognome + QLatin1Char(' ') + nome).trimmed();
-}
-
-Currency ArchivioGriglieRubrica::Documento::incassato() const
-{
-    Currency totale;
-    for (const IncassoDocumento &i : incassi)
-        totale += i.importo;
-    return totale;
-}
-
 ArchivioGriglieRubrica::ArchivioGriglieRubrica(std::shared_ptr<tg::Connessione> connessione)
     : m_connessione(std::move(connessione))
 {
@@ -248,7 +224,8 @@ std::vector<ArchivioGriglieRubrica::Addebito> ArchivioGriglieRubrica::Addebiti(q
         a.codPianoDeiConti = l.testo(6);
         a.inizioPeriodo = l.data(7);
         a.finePeriodo = l.data(8);
-        a.dataSistema = l.data(9);
+        if (const QDate giorno = l.data(9); giorno.isValid())
+            a.dataSistema = QDateTime(giorno, QTime(0, 0));
         a.idAbbonamento = qint32(l.intero(10));
         a.idProForma = qint32(l.intero(11));
         a.richiestaQuantita = l.flag(12);
@@ -310,7 +287,7 @@ std::vector<ArchivioGriglieRubrica::Allegato> ArchivioGriglieRubrica::Allegati(q
     Lettura l(*m_connessione, SqlAllegati, {codiceCliente});
     std::vector<Allegato> righe;
     while (l.prossima())
-        righe.push_back({qint32(l.intero(0)), l.testo(1), l.testo(2), l.testo(3)});
+        righe.push_back({qint32(l.intero(0)), l.testo(1), l.testo(2), l.testo(3), QString()});
     return righe;
 }
 

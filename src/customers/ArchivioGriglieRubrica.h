@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "customers/RigheRubrica.h"
 
 #include <QDate>
 #include <QString>
@@ -25,102 +26,33 @@ class ArchivioGriglieRubrica
 public:
     explicit ArchivioGriglieRubrica(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
-    struct Sede
-    {
-        int tipo = 255; // TipoSede; 255 no type
-        QString indirizzo, cap, comune, provincia, telefono, fax, nazione;
-        bool recapitoPostale = false;
-        // The town line: postcode, " - " (only with a postcode and a town or
-        // province), town, " (" province ")" (only with a province).
-        QString citta() const;
-    };
+    using Sede = RigheRubrica::Sede;
+    using Persona = RigheRubrica::Persona;
+    using Abbonamento = RigheRubrica::Abbonamento;
+    using Addebito = RigheRubrica::Addebito;
+    using IncassoDocumento = RigheRubrica::IncassoDocumento;
+    using Documento = RigheRubrica::Documento;
+    using IncassoGiorno = RigheRubrica::IncassoGiorno;
+    using GiornoIncassi = RigheRubrica::GiornoIncassi;
+    using Allegato = RigheRubrica::Allegato;
+
     // By TipoSede (no type, 255, last), then as written.
     std::vector<Sede> Sedi(qint32 idRubrica) const;
-
-    struct Persona
-    {
-        int tipo = 255; // Tipo (role); 255 no role
-        QString cognome, nome, sesso, comuneNascita, provinciaNascita, codiceFiscale, telefono, email;
-        QDate dataNascita;
-        QString dati() const; // surname and first name, trimmed
-    };
     // By Tipo, then as written.
     std::vector<Persona> Persone(qint32 idRubrica) const;
-
-    struct Abbonamento
-    {
-        qint32 id = 0;
-        QString sigla, note;
-        QDate dataAvviamento, dataInizio, dataFine;
-        std::array<Currency, 12> mesi{}; // Importo01 to Importo12
-        bool importiManuali = false;
-        int modalita = 0;            // ModalitaFatturazione
-        QString descrizione;         // the service's, empty when there is no such service
-        Currency importoPrestazione; // the service's Importo00; 0 when none
-    };
     // The customer's subscriptions, by ID, with their service.
     std::vector<Abbonamento> Abbonamenti(qint64 codiceCliente) const;
     // The amount of the service of that code (Programmi.Importo00, the code
     // as typed); 0 when there is no such service or it has no amount.
     Currency ImportoPrestazione(const QString &sigla) const;
-
-    struct Addebito
-    {
-        qint32 id = 0;
-        int tipoServizio = 0, tipoAddebito = 0;
-        QString rigaInFattura, codSiglaPrestazione, codSiglaIva, codPianoDeiConti;
-        QDate inizioPeriodo, finePeriodo, dataSistema;
-        qint32 idAbbonamento = 0, idProForma = 0;
-        bool richiestaQuantita = false;
-        Currency importo, quantita, importoUnitario, aliquotaIva;
-    };
     // The customer's charges that no document has taken (placed in a
-    // pro-forma or not), by ID.
+    // pro-forma or not), by ID; their contributions are left at 0.
     std::vector<Addebito> Addebiti(qint64 codiceCliente) const;
-
-    struct IncassoDocumento
-    {
-        QDate data;
-        int tipo = 0;
-        Currency importo;
-    };
-    struct Documento
-    {
-        qint32 id = 0;
-        QDate data;
-        qint32 numero = 0;
-        Currency importo;                      // as stored, without its sign
-        int segno = 1;                         // SegnoMovimento
-        std::vector<IncassoDocumento> incassi; // oldest first
-        Currency importoConSegno() const { return importo * segno; }
-        Currency incassato() const;
-        Currency saldo() const { return importoConSegno() - incassato(); }
-    };
     // The customer's documents (invoices and credit notes of every series), by
     // date and number, each with its collections.
     std::vector<Documento> Documenti(qint64 codiceCliente) const;
-
-    struct IncassoGiorno
-    {
-        QString conto;
-        qint32 numeroDocumento = 0;
-        QDate dataDocumento;
-        int tipo = 0;
-    };
-    struct GiornoIncassi
-    {
-        QDate data;
-        Currency totale;
-        std::vector<IncassoGiorno> incassi; // by document date and number
-    };
     // The collections of the customer's documents, one entry per day, by day.
     std::vector<GiornoIncassi> IncassiPerGiorno(qint64 codiceCliente) const;
-
-    struct Allegato
-    {
-        qint32 id = 0;
-        QString nomeFile, note, estensione;
-    };
     // The customer's catalogued files (those of its electronic invoices left
     // out), by file name.
     std::vector<Allegato> Allegati(qint64 codiceCliente) const;

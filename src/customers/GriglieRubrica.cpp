@@ -5,13 +5,13 @@
 #include "common/Percorsi.h"
 #include "customers/ArchivioGriglieRubrica.h"
 #include "database/mDittaInLinea.h"
+#include "framework/ColonneRighe.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 
 #include <QApplication>
 
 #include <exception>
-#include <functional>
 
 namespace tg = tqGestioneTabelle;
 
@@ -27,18 +27,6 @@ constexpr int A = GrigliaRighe::ACapo;
 const QString CRLF = QStringLiteral("\r\n");
 const QString FormatoImporto = QStringLiteral("#,##0.00");
 
-// A column of an inner grid: its position, key, heading and width at
-// creation (Nascosta: hidden; a negative width: the grid's width less that).
-struct Colonna
-{
-    int posizione;
-    const char *chiave;
-    const char *intestazione;
-    int larghezza;
-    const char *formato = nullptr;
-};
-constexpr int Nascosta = 0x7fffffff;
-
 // Widths of a layout: fixed columns and the one that takes the rest.
 struct Larghezza
 {
@@ -51,99 +39,6 @@ struct Disposizione
     const char *resto;
     bool adattaRighe;
 };
-
-std::vector<Colonna> colonne(Griglia quale)
-{
-    switch (quale) {
-    case Sedi:
-        return {{1, "TipoSede", "Tipo sede", 60},
-                {2, "Ubicazione", "Ubicazione", 210},
-                {3, "Telefoni", "Telefono - Fax", 83},
-                {4, "Indirizzo", "", Nascosta},
-                {5, "CAP", "", Nascosta},
-                {6, "Comune", "", Nascosta},
-                {7, "Provincia", "", Nascosta},
-                {8, "Telefono", "", Nascosta},
-                {9, "Fax", "", Nascosta},
-                {10, "Recapito", "Rec. postale", 72},
-                {11, "Nazione", "", Nascosta}};
-    case Responsabili:
-        return {{1, "Mansione", "Mansione", 60},
-                {2, "CognomeNome", "Cognome e nome", 190},
-                {3, "Telefono", "Telefono", 85},
-                {4, "Cognome", "", Nascosta},
-                {5, "Nome", "", Nascosta},
-                {6, "Sesso", "", Nascosta},
-                {7, "DataNascita", "", Nascosta},
-                {8, "ComuneNascita", "", Nascosta},
-                {9, "ProvinciaNascita", "", Nascosta},
-                {10, "CodiceFiscale", "", Nascosta},
-                {11, "EMail", "E-mail", 90}};
-    case Prestazioni: {
-        std::vector<Colonna> c = {{1, "Sigla", "Sigla", -365},
-                                  {3, "DataFine", "", Nascosta},
-                                  {4, "Note", "", Nascosta},
-                                  {7, "DataAvviamento", "", Nascosta},
-                                  {8, "DataInizio", "", Nascosta}};
-        static const char *const mesi[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                           "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-        for (int m = 0; m < 12; ++m)
-            c.push_back({10 + m, mesi[m], "", Nascosta});
-        c.insert(c.end(), {{23, "NuovoAbbonamento", "", Nascosta},
-                           {24, "Prestazione", "Prestazione", 200},
-                           {25, "Importo", "Importo Annuo", 165},
-                           {27, "IdAbbonamento", "", Nascosta},
-                           {28, "ImportiManuali", "", Nascosta},
-                           {30, "MesiFatturazione", "Mesi Fatturazione", 200},
-                           {31, "ModalitaFatturazione", "", Nascosta},
-                           {32, "ImportoPrestazione", "", Nascosta},
-                           {33, "DescrizioneModalita", "Canone", 200}});
-        return c;
-    }
-    case Addebiti:
-        return {{1, "TipoServizio", "Tipo servizio", 70},
-                {2, "Descrizione", "Descrizione", -207},
-                {3, "Importo", "Importo", 70, "#,##0.00"},
-                {5, "InizioPeriodo", "", Nascosta},
-                {6, "FinePeriodo", "", Nascosta},
-                {7, "IDAbbonamento", "", Nascosta},
-                {8, "TipoAddebito", "", Nascosta},
-                {9, "RichiestaQuantita", "", Nascosta},
-                {10, "Quantita", "", Nascosta},
-                {11, "ImportoUnitario", "", Nascosta},
-                {12, "AliquotaIva", "", Nascosta},
-                {13, "DataSistema", "", Nascosta},
-                {14, "IDImportoDaFatturare", "", Nascosta},
-                {15, "IDProForma", "", Nascosta},
-                {16, "codSiglaPrestazione", "", Nascosta},
-                {17, "codSiglaIva", "", Nascosta},
-                {18, "codPianoDeiConti", "", Nascosta},
-                {19, "Previdenziale", "Cassa Previd.", 45},
-                {20, "FatturaProForma", "(*)", 22}};
-    case Fatture:
-        return {{1, "DataFattura", "Data doc.", 75, "dd/mm/yy"},
-                {2, "Numero", "Nr.", 40},
-                {3, "Importo", "Importo", 63, "#,##0.00"},
-                {4, "Incassato", "Incasso", 63, "#,##0.00"},
-                {5, "DataIncasso", "Data inc.", 65, "dd/mm/yy"},
-                {6, "TipoIncasso", "Tipo inc.", -371},
-                {7, "Saldo", "Saldo", 65, "#,##0.00"}};
-    case Incassi:
-        return {{1, "DataIncasso", "Data incasso", 75, "dd/mm/yyyy"},
-                {2, "Conto", "Conto", 65},
-                {3, "Numero", "Nr. e data documento", 130},
-                {4, "TipoIncasso", "Tipo incasso", 130},
-                {5, "Importo", "Importo", -400, "#,##0.00"}};
-    case Allegati:
-        return {{1, "NomeFile", "Nome del file", 200},
-                {2, "Note", "Note", -200},
-                {3, "IDAllegato", "", Nascosta},
-                {4, "EstensioneFile", "", Nascosta},
-                {5, "NomeFileImportato", "", Nascosta}};
-    }
-    throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("Griglia non valida."),
-                 QStringLiteral("GriglieRubrica"));
-}
 
 Disposizione disposizione(Griglia quale)
 {
@@ -214,46 +109,294 @@ QString testoIntero(qint64 n)
     return QString::number(n);
 }
 
-// A whole number kept as text and value.
-void intero(GrigliaRighe &g, int riga, const QString &chiave, qint64 n, int formato = S)
+QString importo(Currency valore)
 {
-    g.ImpostaCella(riga, chiave, testoIntero(n), formato, Currency::daUnita(n));
+    return valore.formatta(FormatoImporto);
 }
 
-// Fills a grid as every inner list of the card: the rows read (a failure
-// leaves the grid empty and answers false), then each row added and filled
-// with the grid's drawing off, the first row selected, and the layout.
-template <typename Righe>
-bool riempi(GrigliaRighe &g, Griglia quale, const std::function<Righe()> &leggi,
-            const std::function<void(int riga, const typename Righe::value_type &)> &scrivi)
+QString righe(const QStringList &testi)
+{
+    return testi.join(CRLF);
+}
+
+using namespace RigheRubrica;
+
+// ---- The columns of each list -----------------------------------------------------
+
+const std::vector<ColonnaRiga<Sede>> &colonneSedi()
+{
+    static const std::vector<ColonnaRiga<Sede>> c = {
+        {.chiave = "TipoSede",
+         .intestazione = "Tipo sede",
+         .larghezza = 60,
+         .formato = C,
+         .testo = [](const Sede &s) { return s.tipo == 255 ? QString() : testoIntero(s.tipo); }},
+        {.chiave = "Ubicazione",
+         .intestazione = "Ubicazione",
+         .larghezza = 210,
+         .formato = A,
+         .testo = [](const Sede &s) { return s.indirizzo + CRLF + s.citta(); }},
+        {.chiave = "Telefoni",
+         .intestazione = "Telefono - Fax",
+         .larghezza = 83,
+         .formato = A,
+         .testo = [](const Sede &s) { return s.telefono + CRLF + s.fax; }},
+        {.chiave = "Recapito",
+         .intestazione = "Rec. postale",
+         .larghezza = 72,
+         .formato = C,
+         .testo = [](const Sede &s) { return s.recapitoPostale ? QStringLiteral("Sì") : QStringLiteral("No"); }},
+    };
+    return c;
+}
+
+const std::vector<ColonnaRiga<Persona>> &colonnePersone()
+{
+    static const std::vector<ColonnaRiga<Persona>> c = {
+        {.chiave = "Mansione",
+         .intestazione = "Mansione",
+         .larghezza = 60,
+         .formato = C,
+         .testo = [](const Persona &p) { return p.tipo == 255 ? QString() : testoIntero(p.tipo); }},
+        {.chiave = "CognomeNome",
+         .intestazione = "Cognome e nome",
+         .larghezza = 190,
+         .formato = A,
+         .testo = [](const Persona &p) { return p.dati(); }},
+        {.chiave = "Telefono",
+         .intestazione = "Telefono",
+         .larghezza = 85,
+         .formato = A,
+         .testo = [](const Persona &p) { return p.telefono; }},
+        {.chiave = "EMail",
+         .intestazione = "E-mail",
+         .larghezza = 90,
+         .formato = S,
+         .testo = [](const Persona &p) { return p.email; }},
+    };
+    return c;
+}
+
+const std::vector<ColonnaRiga<Abbonamento>> &colonnePrestazioni()
+{
+    static const std::vector<ColonnaRiga<Abbonamento>> c = {
+        {.chiave = "Sigla",
+         .intestazione = "Sigla",
+         .larghezza = -365,
+         .formato = C,
+         .testo = [](const Abbonamento &a) { return a.sigla; }},
+        {.chiave = "Prestazione",
+         .intestazione = "Prestazione",
+         .larghezza = 200,
+         .formato = A,
+         .testo = [](const Abbonamento &a) { return a.descrizione; }},
+        {.chiave = "Importo",
+         .intestazione = "Importo Annuo",
+         .larghezza = 165,
+         .formato = D,
+         .testo = [](const Abbonamento &a) { return importo(a.importoAnnuo()); }},
+        {.chiave = "MesiFatturazione",
+         .intestazione = "Mesi Fatturazione",
+         .larghezza = 200,
+         .formato = C | A,
+         .testo = [](const Abbonamento &a) { return MesiFatturazione(a.mesi); }},
+        {.chiave = "DescrizioneModalita",
+         .intestazione = "Canone",
+         .larghezza = 200,
+         .formato = C,
+         .testo = [](const Abbonamento &a) { return DescrizioneModalita(a.modalita); }},
+    };
+    return c;
+}
+
+const std::vector<ColonnaRiga<Addebito>> &colonneAddebiti()
+{
+    static const std::vector<ColonnaRiga<Addebito>> c = {
+        {.chiave = "TipoServizio",
+         .intestazione = "Tipo servizio",
+         .larghezza = 70,
+         .formato = C,
+         .testo = [](const Addebito &a) { return DescrizioneTipoServizio(a.tipoServizio); }},
+        {.chiave = "Descrizione",
+         .intestazione = "Descrizione",
+         .larghezza = -207,
+         .formato = A,
+         .testo = [](const Addebito &a) { return a.rigaInFattura; }},
+        {.chiave = "Importo",
+         .intestazione = "Importo",
+         .larghezza = 70,
+         .formato = D,
+         .testo = [](const Addebito &a) { return importo(a.importo); },
+         .formatoColonna = "#,##0.00"},
+        {.chiave = "Previdenziale",
+         .intestazione = "Cassa Previd.",
+         .larghezza = 45,
+         .formato = D,
+         .testo = [](const Addebito &a) { return importo(a.previdenziale); }},
+        {.chiave = "FatturaProForma",
+         .intestazione = "(*)",
+         .larghezza = 22,
+         .formato = C,
+         .testo = [](const Addebito &a) { return a.idProForma > 0 ? QStringLiteral("(*)") : QString(); }},
+    };
+    return c;
+}
+
+const std::vector<ColonnaRiga<Documento>> &colonneDocumenti()
+{
+    static const std::vector<ColonnaRiga<Documento>> c = {
+        {.chiave = "DataFattura",
+         .intestazione = "Data doc.",
+         .larghezza = 75,
+         .formato = C,
+         .testo = [](const Documento &d) { return testoData(d.data, true); },
+         .formatoColonna = "dd/mm/yy"},
+        {.chiave = "Numero",
+         .intestazione = "Nr.",
+         .larghezza = 40,
+         .formato = C,
+         .testo = [](const Documento &d) { return testoIntero(d.numero); }},
+        {.chiave = "Importo",
+         .intestazione = "Importo",
+         .larghezza = 63,
+         .formato = D,
+         .testo = [](const Documento &d) { return importo(d.importoConSegno()); },
+         .formatoColonna = "#,##0.00"},
+        {.chiave = "Incassato",
+         .intestazione = "Incasso",
+         .larghezza = 63,
+         .formato = D,
+         .testo = [](const Documento &d) { return importo(d.incassato()); },
+         .formatoColonna = "#,##0.00"},
+        {.chiave = "DataIncasso",
+         .intestazione = "Data inc.",
+         .larghezza = 65,
+         .formato = C,
+         .testo =
+             [](const Documento &d) {
+                 QStringList date;
+                 for (const IncassoDocumento &i : d.incassi)
+                     date << testoData(i.data, true);
+                 return righe(date);
+             },
+         .formatoColonna = "dd/mm/yy"},
+        {.chiave = "TipoIncasso",
+         .intestazione = "Tipo inc.",
+         .larghezza = -371,
+         .formato = C,
+         .testo =
+             [](const Documento &d) {
+                 QStringList tipi;
+                 for (const IncassoDocumento &i : d.incassi)
+                     tipi << DescrizioneTipoIncasso(i.tipo);
+                 return righe(tipi);
+             }},
+        {.chiave = "Saldo",
+         .intestazione = "Saldo",
+         .larghezza = 65,
+         .formato = D,
+         .testo = [](const Documento &d) { return d.saldo().isZero() ? QString() : importo(d.saldo()); },
+         .formatoColonna = "#,##0.00"},
+    };
+    return c;
+}
+
+const std::vector<ColonnaRiga<GiornoIncassi>> &colonneIncassi()
+{
+    // One line per collection of the day.
+    using Campo = QString (*)(const IncassoGiorno &);
+    static const auto perIncasso = [](const GiornoIncassi &g, Campo campo) {
+        QStringList t;
+        for (const IncassoGiorno &i : g.incassi)
+            t << campo(i);
+        return righe(t);
+    };
+    static const std::vector<ColonnaRiga<GiornoIncassi>> c = {
+        {.chiave = "DataIncasso",
+         .intestazione = "Data incasso",
+         .larghezza = 75,
+         .formato = C,
+         .testo = [](const GiornoIncassi &g) { return testoData(g.data); },
+         .formatoColonna = "dd/mm/yyyy"},
+        {.chiave = "Conto",
+         .intestazione = "Conto",
+         .larghezza = 65,
+         .formato = C,
+         .testo = [](const GiornoIncassi &g) { return perIncasso(g, [](const IncassoGiorno &i) { return i.conto; }); }},
+        {.chiave = "Numero",
+         .intestazione = "Nr. e data documento",
+         .larghezza = 130,
+         .formato = C,
+         .testo =
+             [](const GiornoIncassi &g) {
+                 return perIncasso(g, [](const IncassoGiorno &i) {
+                     return testoIntero(i.numeroDocumento) + QStringLiteral(" del ") + testoData(i.dataDocumento);
+                 });
+             }},
+        {.chiave = "TipoIncasso",
+         .intestazione = "Tipo incasso",
+         .larghezza = 130,
+         .formato = C,
+         .testo =
+             [](const GiornoIncassi &g) {
+                 return perIncasso(g, [](const IncassoGiorno &i) { return DescrizioneTipoIncasso(i.tipo); });
+             }},
+        {.chiave = "Importo",
+         .intestazione = "Importo",
+         .larghezza = -400,
+         .formato = D,
+         .testo = [](const GiornoIncassi &g) { return importo(g.totale); },
+         .formatoColonna = "#,##0.00"},
+    };
+    return c;
+}
+
+const std::vector<ColonnaRiga<Allegato>> &colonneAllegati()
+{
+    static const std::vector<ColonnaRiga<Allegato>> c = {
+        {.chiave = "NomeFile",
+         .intestazione = "Nome del file",
+         .larghezza = 200,
+         .formato = A,
+         .testo = [](const Allegato &a) { return a.nomeFile; }},
+        {.chiave = "Note",
+         .intestazione = "Note",
+         .larghezza = -200,
+         .formato = A,
+         .testo = [](const Allegato &a) { return a.note; }},
+    };
+    return c;
+}
+
+// The list shown in its grid: the rows written with drawing off (each
+// fitted to its text unless the layout fits them all afterwards), the first
+// row selected, and the layout.
+template <typename R>
+void mostra(GrigliaRighe &g, Griglia quale, const std::vector<ColonnaRiga<R>> &colonne, const std::vector<R> &lista)
 {
     // A layout that fits every row again after its widths makes a fitting
     // here wasted: the heights are those of the final widths either way.
-    const bool adattaQui = !disposizione(quale).adattaRighe;
-    bool letta = true;
-    g.PuntoTabulazione(true);
     g.Ridisegno(false);
-    g.Righe(0);
-    try {
-        const Righe righe = leggi();
-        g.Righe(int(righe.size()));
-        int riga = 0;
-        for (const auto &r : righe) {
-            ++riga;
-            scrivi(riga, r);
-            if (adattaQui)
-                g.AdattaAltezzaRiga(riga);
-        }
-    } catch (const std::exception &) {
-        // A list that cannot be read shows nothing rather than the rows of
-        // the customer shown before.
-        g.Righe(0);
-        letta = false;
-    }
+    ColonneRighe::Mostra(g, colonne, lista, !disposizione(quale).adattaRighe);
     if (g.Righe() > 0)
         g.RigaCorrente(1);
     g.Ridisegno(true);
     AdattaGriglia(g, quale);
+}
+
+// Reads a list into righe and shows it. A list that cannot be read shows
+// nothing rather than the rows of the customer shown before, and answers false.
+template <typename R, typename Leggi> bool carica(GrigliaRighe &g, std::vector<R> &lista, const Leggi &leggi)
+{
+    bool letta = true;
+    g.PuntoTabulazione(true);
+    try {
+        lista = leggi();
+    } catch (const std::exception &) {
+        lista.clear();
+        letta = false;
+    }
+    Mostra(g, lista);
     return letta;
 }
 
@@ -263,20 +406,24 @@ bool riempi(GrigliaRighe &g, Griglia quale, const std::function<Righe()> &leggi,
 
 void ImpostaColonne(GrigliaRighe &g, Griglia quale)
 {
-    if (g.Colonne() > 0)
-        throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("La griglia ha già le sue colonne."),
-                     g.objectName());
-    const bool ridisegno = g.Ridisegno();
-    g.Ridisegno(false);
-    const int disponibile = g.LarghezzaDisponibile();
-    for (const Colonna &c : colonne(quale)) {
-        const bool visibile = c.larghezza != Nascosta;
-        const int larghezza = !visibile ? 0 : c.larghezza < 0 ? qMax(0, disponibile + c.larghezza) : c.larghezza;
-        g.AggiungiColonna(L(c.chiave), L(c.intestazione), larghezza, visibile, c.posizione);
-        if (c.formato)
-            g.FormatoColonna(L(c.chiave), L(c.formato));
+    switch (quale) {
+    case Sedi:
+        return ColonneRighe::Imposta(g, colonneSedi());
+    case Responsabili:
+        return ColonneRighe::Imposta(g, colonnePersone());
+    case Prestazioni:
+        return ColonneRighe::Imposta(g, colonnePrestazioni());
+    case Addebiti:
+        return ColonneRighe::Imposta(g, colonneAddebiti());
+    case Fatture:
+        return ColonneRighe::Imposta(g, colonneDocumenti());
+    case Incassi:
+        return ColonneRighe::Imposta(g, colonneIncassi());
+    case Allegati:
+        return ColonneRighe::Imposta(g, colonneAllegati());
     }
-    g.Ridisegno(ridisegno);
+    throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("Griglia non valida."),
+                 QStringLiteral("GriglieRubrica"));
 }
 
 std::unique_ptr<cDataGrid> Prepara(GrigliaRighe &g, Griglia quale, QObject *parent)
@@ -308,18 +455,7 @@ int AdattaGriglia(GrigliaRighe &g, Griglia quale)
     return contatore;
 }
 
-// ---- Cells ---------------------------------------------------------------------------
-
-void ScriviFlag(GrigliaRighe &g, int riga, const QString &chiave, bool valore)
-{
-    g.ImpostaCella(riga, chiave, valore ? QStringLiteral("True") : QStringLiteral("False"), S,
-                   Currency::daUnita(valore ? 1 : 0));
-}
-
-bool LeggiFlag(const GrigliaRighe &g, int riga, const QString &chiave)
-{
-    return g.TestoCella(riga, chiave) == QLatin1String("True");
-}
+// ---- Numbers -------------------------------------------------------------------------
 
 QString TestoNumero(Currency valore)
 {
@@ -357,26 +493,6 @@ QString MesiFatturazione(const std::array<Currency, 12> &mesi)
         if (!mesi[size_t(m)].isZero())
             t += QStringLiteral("   ") + nomi.mid(4 * (m + 1) - 1, 3);
     return t;
-}
-
-void AggiornaRiepilogoMesi(GrigliaRighe &g, int riga)
-{
-    static const char *const chiavi[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                         "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-    const Currency fattore = LeggiFlag(g, riga, QStringLiteral("ImportiManuali"))
-                                 ? Currency::daUnita(1)
-                                 : g.ValoreCella(riga, QStringLiteral("ImportoPrestazione"));
-    std::array<Currency, 12> mesi{};
-    Currency annuo;
-    for (int m = 0; m < 12; ++m) {
-        mesi[size_t(m)] = g.ValoreCella(riga, L(chiavi[m]));
-        annuo += mesi[size_t(m)].per(fattore);
-    }
-    g.ImpostaCella(riga, QStringLiteral("Importo"), annuo.formatta(FormatoImporto), D, annuo);
-    g.ImpostaCella(riga, QStringLiteral("MesiFatturazione"), MesiFatturazione(mesi), C | A);
-    g.ImpostaCella(riga, QStringLiteral("DescrizioneModalita"),
-                   DescrizioneModalita(int(g.ValoreCella(riga, QStringLiteral("ModalitaFatturazione")).parteIntera())),
-                   C);
 }
 
 QString AggiornaIstruzioniMesi(bool importiManuali, Currency importoPrestazione)
@@ -454,179 +570,103 @@ Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse
     return (contributo1 + contributo2).arrotondato(2);
 }
 
-void EvidenziaFatturaAperta(GrigliaRighe &g, int riga)
+void EvidenziaFatturaAperta(GrigliaRighe &g, const std::vector<Documento> &documenti, int riga)
 {
-    if (g.Righe() == 0 || riga < 1 || riga > g.Righe())
+    if (riga < 1 || riga > g.Righe() || size_t(riga) > documenti.size())
         return;
-    g.ColoreTestoSelezione(g.ValoreCella(riga, QStringLiteral("Saldo")).isZero() ? QColor() : ColoreSelezioneAperta);
+    g.ColoreTestoSelezione(documenti[size_t(riga - 1)].saldo().isZero() ? QColor() : ColoreSelezioneAperta);
     g.RigaCorrente(riga);
+}
+
+// ---- Showing ------------------------------------------------------------------------------
+
+void Mostra(GrigliaRighe &g, const std::vector<Sede> &righe)
+{
+    mostra(g, Sedi, colonneSedi(), righe);
+}
+
+void Mostra(GrigliaRighe &g, const std::vector<Persona> &righe)
+{
+    mostra(g, Responsabili, colonnePersone(), righe);
+}
+
+void Mostra(GrigliaRighe &g, const std::vector<Abbonamento> &righe)
+{
+    mostra(g, Prestazioni, colonnePrestazioni(), righe);
+}
+
+void Mostra(GrigliaRighe &g, const std::vector<Addebito> &righe)
+{
+    mostra(g, Addebiti, colonneAddebiti(), righe);
+}
+
+void Mostra(GrigliaRighe &g, const std::vector<Documento> &righe)
+{
+    mostra(g, Fatture, colonneDocumenti(), righe);
+    for (size_t r = 0; r < righe.size(); ++r)
+        g.ColoreTestoRiga(int(r + 1), righe[r].saldo().isZero() ? QColor(Qt::black) : ColoreAperta);
+    // The last, most recent document is the one shown.
+    EvidenziaFatturaAperta(g, righe, g.Righe());
+}
+
+void Mostra(GrigliaRighe &g, const std::vector<GiornoIncassi> &righe)
+{
+    mostra(g, Incassi, colonneIncassi(), righe);
+}
+
+void Mostra(GrigliaRighe &g, const std::vector<Allegato> &righe)
+{
+    mostra(g, Allegati, colonneAllegati(), righe);
 }
 
 // ---- Loading ----------------------------------------------------------------------------
 
-bool CaricaSedi(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint32 idRubrica)
+bool CaricaSedi(GrigliaRighe &g, std::vector<Sede> &righe, const std::shared_ptr<tg::Connessione> &c, qint32 idRubrica)
 {
-    using R = std::vector<ArchivioGriglieRubrica::Sede>;
-    return riempi<R>(
-        g, Sedi, [&] { return ArchivioGriglieRubrica(c).Sedi(idRubrica); },
-        [&](int r, const ArchivioGriglieRubrica::Sede &s) {
-            g.ImpostaCella(r, QStringLiteral("TipoSede"), s.tipo == 255 ? QString() : testoIntero(s.tipo), C,
-                           Currency::daUnita(s.tipo));
-            g.ImpostaCella(r, QStringLiteral("Ubicazione"), s.indirizzo + CRLF + s.citta(), A);
-            g.ImpostaCella(r, QStringLiteral("Telefoni"), s.telefono + CRLF + s.fax, A);
-            g.ImpostaCella(r, QStringLiteral("Indirizzo"), s.indirizzo, S);
-            g.ImpostaCella(r, QStringLiteral("CAP"), s.cap, S);
-            g.ImpostaCella(r, QStringLiteral("Comune"), s.comune, S);
-            g.ImpostaCella(r, QStringLiteral("Provincia"), s.provincia, S);
-            g.ImpostaCella(r, QStringLiteral("Telefono"), s.telefono, S);
-            g.ImpostaCella(r, QStringLiteral("Fax"), s.fax, S);
-            g.ImpostaCella(r, QStringLiteral("Recapito"),
-                           s.recapitoPostale ? QStringLiteral("Sì") : QStringLiteral("No"), C);
-            g.ImpostaCella(r, QStringLiteral("Nazione"), s.nazione, S);
-        });
+    return carica(g, righe, [&] { return ArchivioGriglieRubrica(c).Sedi(idRubrica); });
 }
 
-bool CaricaResponsabili(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint32 idRubrica)
+bool CaricaResponsabili(GrigliaRighe &g, std::vector<Persona> &righe, const std::shared_ptr<tg::Connessione> &c,
+                        qint32 idRubrica)
 {
-    using R = std::vector<ArchivioGriglieRubrica::Persona>;
-    return riempi<R>(
-        g, Responsabili, [&] { return ArchivioGriglieRubrica(c).Persone(idRubrica); },
-        [&](int r, const ArchivioGriglieRubrica::Persona &p) {
-            g.ImpostaCella(r, QStringLiteral("Mansione"), p.tipo == 255 ? QString() : testoIntero(p.tipo), C,
-                           Currency::daUnita(p.tipo));
-            g.ImpostaCella(r, QStringLiteral("CognomeNome"), p.dati(), A);
-            g.ImpostaCella(r, QStringLiteral("Telefono"), p.telefono, A);
-            g.ImpostaCella(r, QStringLiteral("Cognome"), p.cognome, S);
-            g.ImpostaCella(r, QStringLiteral("Nome"), p.nome, S);
-            g.ImpostaCella(r, QStringLiteral("Sesso"), p.sesso, S);
-            g.ImpostaCella(r, QStringLiteral("DataNascita"), testoData(p.dataNascita), S);
-            g.ImpostaCella(r, QStringLiteral("ComuneNascita"), p.comuneNascita, S);
-            g.ImpostaCella(r, QStringLiteral("ProvinciaNascita"), p.provinciaNascita, S);
-            g.ImpostaCella(r, QStringLiteral("CodiceFiscale"), p.codiceFiscale, S);
-            g.ImpostaCella(r, QStringLiteral("EMail"), p.email, S);
-        });
+    return carica(g, righe, [&] { return ArchivioGriglieRubrica(c).Persone(idRubrica); });
 }
 
-bool CaricaPrestazioni(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint64 codiceCliente)
+bool CaricaPrestazioni(GrigliaRighe &g, std::vector<Abbonamento> &righe, const std::shared_ptr<tg::Connessione> &c,
+                       qint64 codiceCliente)
 {
-    static const char *const mesi[] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                       "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
-    using R = std::vector<ArchivioGriglieRubrica::Abbonamento>;
-    return riempi<R>(
-        g, Prestazioni, [&] { return ArchivioGriglieRubrica(c).Abbonamenti(codiceCliente); },
-        [&](int r, const ArchivioGriglieRubrica::Abbonamento &a) {
-            g.ImpostaCella(r, QStringLiteral("Sigla"), a.sigla, C);
-            g.ImpostaCella(r, QStringLiteral("DataFine"), testoData(a.dataFine), S);
-            g.ImpostaCella(r, QStringLiteral("Note"), a.note, S);
-            g.ImpostaCella(r, QStringLiteral("DataAvviamento"), testoData(a.dataAvviamento), S);
-            g.ImpostaCella(r, QStringLiteral("DataInizio"), testoData(a.dataInizio), S);
-            for (int m = 0; m < 12; ++m)
-                g.ImpostaCella(r, L(mesi[m]), TestoNumero(a.mesi[size_t(m)]), S, a.mesi[size_t(m)]);
-            ScriviFlag(g, r, QStringLiteral("NuovoAbbonamento"), false);
-            g.ImpostaCella(r, QStringLiteral("Prestazione"), a.descrizione, A);
-            intero(g, r, QStringLiteral("IdAbbonamento"), a.id);
-            ScriviFlag(g, r, QStringLiteral("ImportiManuali"), a.importiManuali);
-            intero(g, r, QStringLiteral("ModalitaFatturazione"), a.modalita);
-            g.ImpostaCella(r, QStringLiteral("ImportoPrestazione"), a.importoPrestazione.formatta(FormatoImporto), S,
-                           a.importoPrestazione);
-            AggiornaRiepilogoMesi(g, r);
-        });
+    return carica(g, righe, [&] { return ArchivioGriglieRubrica(c).Abbonamenti(codiceCliente); });
 }
 
-bool CaricaAddebiti(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint64 codiceCliente,
-                    const Casse &casse)
+bool CaricaAddebiti(GrigliaRighe &g, std::vector<Addebito> &righe, const std::shared_ptr<tg::Connessione> &c,
+                    qint64 codiceCliente, const Casse &casse)
 {
-    using R = std::vector<ArchivioGriglieRubrica::Addebito>;
-    return riempi<R>(
-        g, Addebiti, [&] { return ArchivioGriglieRubrica(c).Addebiti(codiceCliente); },
-        [&](int r, const ArchivioGriglieRubrica::Addebito &a) {
-            g.ImpostaCella(r, QStringLiteral("TipoServizio"), DescrizioneTipoServizio(a.tipoServizio), C,
-                           Currency::daUnita(a.tipoServizio));
-            g.ImpostaCella(r, QStringLiteral("Descrizione"), a.rigaInFattura, A);
-            g.ImpostaCella(r, QStringLiteral("Importo"), a.importo.formatta(FormatoImporto), D, a.importo);
-            g.ImpostaCella(r, QStringLiteral("InizioPeriodo"), testoData(a.inizioPeriodo), S);
-            g.ImpostaCella(r, QStringLiteral("FinePeriodo"), testoData(a.finePeriodo), S);
-            intero(g, r, QStringLiteral("IDAbbonamento"), a.idAbbonamento);
-            intero(g, r, QStringLiteral("TipoAddebito"), a.tipoAddebito);
-            ScriviFlag(g, r, QStringLiteral("RichiestaQuantita"), a.richiestaQuantita);
-            g.ImpostaCella(r, QStringLiteral("Quantita"), TestoNumero(a.quantita), S, a.quantita);
-            g.ImpostaCella(r, QStringLiteral("ImportoUnitario"), TestoNumero(a.importoUnitario), S, a.importoUnitario);
-            g.ImpostaCella(r, QStringLiteral("AliquotaIva"), TestoNumero(a.aliquotaIva), S, a.aliquotaIva);
-            g.ImpostaCella(r, QStringLiteral("DataSistema"), testoData(a.dataSistema), S);
-            intero(g, r, QStringLiteral("IDImportoDaFatturare"), a.id);
-            intero(g, r, QStringLiteral("IDProForma"), a.idProForma);
-            g.ImpostaCella(r, QStringLiteral("codSiglaPrestazione"), a.codSiglaPrestazione, S);
-            g.ImpostaCella(r, QStringLiteral("codSiglaIva"), a.codSiglaIva.trimmed(), S);
-            g.ImpostaCella(r, QStringLiteral("codPianoDeiConti"), a.codPianoDeiConti, S);
-            const Currency previdenziale = ContributoPrevidenziale(a.importo, a.tipoAddebito, casse);
-            g.ImpostaCella(r, QStringLiteral("Previdenziale"), previdenziale.formatta(FormatoImporto), D,
-                           previdenziale);
-            g.ImpostaCella(r, QStringLiteral("FatturaProForma"), a.idProForma > 0 ? QStringLiteral("(*)") : QString(),
-                           C);
-        });
+    return carica(g, righe, [&] {
+        std::vector<Addebito> lette = ArchivioGriglieRubrica(c).Addebiti(codiceCliente);
+        for (Addebito &a : lette) {
+            a.codSiglaIva = a.codSiglaIva.trimmed();
+            a.previdenziale = ContributoPrevidenziale(a.importo, a.tipoAddebito, casse);
+        }
+        return lette;
+    });
 }
 
-bool CaricaFatture(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint64 codiceCliente)
+bool CaricaFatture(GrigliaRighe &g, std::vector<Documento> &righe, const std::shared_ptr<tg::Connessione> &c,
+                   qint64 codiceCliente)
 {
-    using R = std::vector<ArchivioGriglieRubrica::Documento>;
-    const bool letta = riempi<R>(
-        g, Fatture, [&] { return ArchivioGriglieRubrica(c).Documenti(codiceCliente); },
-        [&](int r, const ArchivioGriglieRubrica::Documento &d) {
-            const Currency importo = d.importoConSegno();
-            const Currency incassato = d.incassato();
-            const Currency saldo = importo - incassato;
-            g.ImpostaCella(r, QStringLiteral("DataFattura"), testoData(d.data, true), C);
-            intero(g, r, QStringLiteral("Numero"), d.numero, C);
-            g.ImpostaCella(r, QStringLiteral("Importo"), importo.formatta(FormatoImporto), D, importo);
-            g.ImpostaCella(r, QStringLiteral("Incassato"), incassato.formatta(FormatoImporto), D, incassato);
-            QStringList date, tipi;
-            for (const ArchivioGriglieRubrica::IncassoDocumento &i : d.incassi) {
-                date << testoData(i.data, true);
-                tipi << DescrizioneTipoIncasso(i.tipo);
-            }
-            g.ImpostaCella(r, QStringLiteral("DataIncasso"), date.join(CRLF), C);
-            g.ImpostaCella(r, QStringLiteral("TipoIncasso"), tipi.join(CRLF), C);
-            g.ImpostaCella(r, QStringLiteral("Saldo"), saldo.isZero() ? QString() : saldo.formatta(FormatoImporto), D,
-                           saldo);
-            g.ColoreTestoRiga(r, saldo.isZero() ? QColor(Qt::black) : ColoreAperta);
-        });
-    // The last, most recent document is the one shown.
-    EvidenziaFatturaAperta(g, g.Righe());
-    return letta;
+    return carica(g, righe, [&] { return ArchivioGriglieRubrica(c).Documenti(codiceCliente); });
 }
 
-bool CaricaIncassi(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint64 codiceCliente)
+bool CaricaIncassi(GrigliaRighe &g, std::vector<GiornoIncassi> &righe, const std::shared_ptr<tg::Connessione> &c,
+                   qint64 codiceCliente)
 {
-    using R = std::vector<ArchivioGriglieRubrica::GiornoIncassi>;
-    return riempi<R>(
-        g, Incassi, [&] { return ArchivioGriglieRubrica(c).IncassiPerGiorno(codiceCliente); },
-        [&](int r, const ArchivioGriglieRubrica::GiornoIncassi &giorno) {
-            QStringList conti, numeri, tipi;
-            for (const ArchivioGriglieRubrica::IncassoGiorno &i : giorno.incassi) {
-                conti << i.conto;
-                numeri << testoIntero(i.numeroDocumento) + QStringLiteral(" del ") + testoData(i.dataDocumento);
-                tipi << DescrizioneTipoIncasso(i.tipo);
-            }
-            g.ImpostaCella(r, QStringLiteral("DataIncasso"), testoData(giorno.data), C);
-            g.ImpostaCella(r, QStringLiteral("Conto"), conti.join(CRLF), C);
-            g.ImpostaCella(r, QStringLiteral("Numero"), numeri.join(CRLF), C);
-            g.ImpostaCella(r, QStringLiteral("TipoIncasso"), tipi.join(CRLF), C);
-            g.ImpostaCella(r, QStringLiteral("Importo"), giorno.totale.formatta(FormatoImporto), D, giorno.totale);
-        });
+    return carica(g, righe, [&] { return ArchivioGriglieRubrica(c).IncassiPerGiorno(codiceCliente); });
 }
 
-bool CaricaAllegati(GrigliaRighe &g, const std::shared_ptr<tg::Connessione> &c, qint64 codiceCliente)
+bool CaricaAllegati(GrigliaRighe &g, std::vector<Allegato> &righe, const std::shared_ptr<tg::Connessione> &c,
+                    qint64 codiceCliente)
 {
-    using R = std::vector<ArchivioGriglieRubrica::Allegato>;
-    return riempi<R>(
-        g, Allegati, [&] { return ArchivioGriglieRubrica(c).Allegati(codiceCliente); },
-        [&](int r, const ArchivioGriglieRubrica::Allegato &a) {
-            g.ImpostaCella(r, QStringLiteral("NomeFile"), a.nomeFile, A);
-            g.ImpostaCella(r, QStringLiteral("Note"), a.note, A);
-            intero(g, r, QStringLiteral("IDAllegato"), a.id);
-            g.ImpostaCella(r, QStringLiteral("EstensioneFile"), a.estensione, S);
-            g.ImpostaCella(r, QStringLiteral("NomeFileImportato"), QString(), S);
-        });
+    return carica(g, righe, [&] { return ArchivioGriglieRubrica(c).Allegati(codiceCliente); });
 }
 
 QString CartellaAllegatiCliente(const QString &cartellaAllegati, qint64 codiceCliente)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "customers/RigheRubrica.h"
 
 #include <QColor>
 #include <QString>
@@ -18,35 +19,34 @@ class Connessione;
 
 // The seven inner grids of the customer card (grdInput1 to grdInput7): their
 // columns, their layouts, the summaries of a periodic-service row and the
-// loading of each list of a customer.
+// loading of each list of a customer. The card keeps the lists' rows
+// (RigheRubrica::Liste); a grid shows its list and is never read back.
 //
 // The card uses them so:
 //
 //     // set-up, once per grid, before anything else touches it:
-//     m_griglie[0] = GriglieRubrica::Prepara(*grdInput1, GriglieRubrica::Sedi, this);
+//     m_griglie[1] = GriglieRubrica::Prepara(*grdInput1, GriglieRubrica::Sedi, this);
 //     ...
 //     // loading a customer (after its own record):
-//     bool letta = GriglieRubrica::CaricaSedi(*grdInput1, conn, idRubrica);
-//     letta &= GriglieRubrica::CaricaResponsabili(*grdInput2, conn, idRubrica);
-//     letta &= GriglieRubrica::CaricaPrestazioni(*grdInput3, conn, codice);
-//     letta &= GriglieRubrica::CaricaAddebiti(*grdInput4, conn, codice, GriglieRubrica::CasseAziendaInLinea());
+//     bool letta = GriglieRubrica::CaricaSedi(*grdInput1, m_liste.sedi, conn, idRubrica);
+//     letta &= GriglieRubrica::CaricaResponsabili(*grdInput2, m_liste.persone, conn, idRubrica);
+//     letta &= GriglieRubrica::CaricaPrestazioni(*grdInput3, m_liste.prestazioni, conn, codice);
+//     letta &= GriglieRubrica::CaricaAddebiti(*grdInput4, m_liste.addebiti, conn, codice,
+//                                             GriglieRubrica::CasseAziendaInLinea());
 //     ... then CalcolaTotaliAddebiti (PannelloCliente.h) ...
-//     letta &= GriglieRubrica::CaricaFatture(*grdInput5, conn, codice);   // then CalcolaTotaleFatture
-//     letta &= GriglieRubrica::CaricaIncassi(*grdInput6, conn, codice);   // then CalcolaTotaleIncassi
-//     letta &= GriglieRubrica::CaricaAllegati(*grdInput7, conn, codice);
+//     letta &= GriglieRubrica::CaricaFatture(*grdInput5, m_liste.documenti, conn, codice);  // CalcolaTotaleFatture
+//     letta &= GriglieRubrica::CaricaIncassi(*grdInput6, m_liste.incassi, conn, codice);    // CalcolaTotaleIncassi
+//     letta &= GriglieRubrica::CaricaAllegati(*grdInput7, m_liste.allegati, conn, codice);
 //     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegatiRecord,
 //                                 GriglieRubrica::CartellaAllegatiCliente(codice));
+//     // a row changed by an inner card:
+//     m_liste.sedi[r - 1] = sede;
+//     GriglieRubrica::Mostra(*grdInput1, m_liste.sedi);
 //
-// A Carica… that cannot read its list leaves its grid empty (never another
-// customer's rows) and answers false: the card then must not be saved until
-// the customer is loaded again, since the save writes the grids back.
-//
-// Cells: every cell has a text, a format (GrigliaRighe::FormatoCella) and,
-// where a column holds a number, a Currency value kept apart from the text;
-// the totals, the inner cards and the save read numbers from the values,
-// never from the texts. Flags are written as the texts "True" / "False" with
-// the value 1 / 0 (ScriviFlag, LeggiFlag); dates of the hidden columns as
-// "dd/mm/yyyy", empty when missing.
+// A Carica… that cannot read its list leaves the list and its grid empty
+// (never another customer's rows) and answers false: the card then must not
+// be saved until the customer is loaded again, since the save writes the
+// lists back.
 //
 // Row counters: loading leaves each grid's rows as its count; the layouts of
 // the services and charges grids leave their counter at the rows plus one,
@@ -63,9 +63,8 @@ enum Griglia : int {
     Allegati = 7,     // grdInput7, attached documents
 };
 
-// Adds the grid's columns (keys, headings, widths, hidden columns, display
-// formats, positions with their gaps), with drawing suspended. The grid must
-// have no columns yet.
+// Adds the grid's columns (keys, headings, widths, display formats), with
+// drawing suspended. The grid must have no columns yet.
 void ImpostaColonne(GrigliaRighe &g, Griglia quale);
 // ImpostaColonne, then the grid's cDataGrid (bound with Inizializza, no cell
 // edited in place), owned by parent.
@@ -78,19 +77,11 @@ std::unique_ptr<cDataGrid> Prepara(GrigliaRighe &g, Griglia quale, QObject *pare
 // charges, otherwise the rows).
 int AdattaGriglia(GrigliaRighe &g, Griglia quale);
 
-// ---- Cells ---------------------------------------------------------------------
-
-void ScriviFlag(GrigliaRighe &g, int riga, const QString &chiave, bool valore);
-bool LeggiFlag(const GrigliaRighe &g, int riga, const QString &chiave);
 // A number written plainly: decimal comma, no grouping, no trailing zeros ("1,5", "100").
 QString TestoNumero(Currency valore);
 
 // ---- Periodic services -----------------------------------------------------------
 
-// Completes row riga of the services grid from its own cells: the annual
-// amount (Importo), the billed months (MesiFatturazione) and the fee timing
-// in words (DescrizioneModalita).
-void AggiornaRiepilogoMesi(GrigliaRighe &g, int riga);
 // The fee timing in words: "Anticip.", "Posticip.", "Annuale", else empty.
 QString DescrizioneModalita(int modalita);
 // The billed months: for each month whose value is not 0, three blanks and
@@ -124,33 +115,48 @@ Casse CasseAziendaInLinea();
 // other kind of charge has none.
 Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse);
 
-// Selects row riga of the documents grid, its selection text yellow when the
-// document is still open (Saldo not 0), else the system's; nothing when the
-// grid has no rows.
-void EvidenziaFatturaAperta(GrigliaRighe &g, int riga);
+// Selects row riga of the documents grid, its selection text yellow when
+// its document (documenti[riga - 1]) is still open, else the system's;
+// nothing when there is no such row.
+void EvidenziaFatturaAperta(GrigliaRighe &g, const std::vector<RigheRubrica::Documento> &documenti, int riga);
 // Colours of the documents grid.
 inline const QColor ColoreAperta = QColor(255, 0, 0); // an open document's row
 inline const QColor ColoreSelezioneAperta = QColor(255, 255, 0);
 
+// ---- Showing ---------------------------------------------------------------------------
+
+// The list in its grid: each row written from its row, the first selected,
+// the layout (AdattaGriglia). Documents: each row red while open, the last
+// one selected by EvidenziaFatturaAperta.
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Sede> &righe);
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Persona> &righe);
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Abbonamento> &righe);
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Addebito> &righe);
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Documento> &righe);
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::GiornoIncassi> &righe);
+void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Allegato> &righe);
+
 // ---- Loading ---------------------------------------------------------------------------
 
+// Each reads its list into righe and shows it (Mostra).
 // Branches and people, by the customer's Rubrica.ID.
-[[nodiscard]] bool CaricaSedi(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                              qint32 idRubrica);
-[[nodiscard]] bool CaricaResponsabili(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                                      qint32 idRubrica);
+[[nodiscard]] bool CaricaSedi(GrigliaRighe &g, std::vector<RigheRubrica::Sede> &righe,
+                              const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint32 idRubrica);
+[[nodiscard]] bool CaricaResponsabili(GrigliaRighe &g, std::vector<RigheRubrica::Persona> &righe,
+                                      const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint32 idRubrica);
 // The other lists, by the customer's code (Rubrica.Codice).
-[[nodiscard]] bool CaricaPrestazioni(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                                     qint64 codiceCliente);
-[[nodiscard]] bool CaricaAddebiti(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                                  qint64 codiceCliente, const Casse &casse);
-// Documents: the last one selected by EvidenziaFatturaAperta.
-[[nodiscard]] bool CaricaFatture(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                                 qint64 codiceCliente);
-[[nodiscard]] bool CaricaIncassi(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                                 qint64 codiceCliente);
-[[nodiscard]] bool CaricaAllegati(GrigliaRighe &g, const std::shared_ptr<tqGestioneTabelle::Connessione> &c,
-                                  qint64 codiceCliente);
+[[nodiscard]] bool CaricaPrestazioni(GrigliaRighe &g, std::vector<RigheRubrica::Abbonamento> &righe,
+                                     const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente);
+// Charges: each with its contributions (ContributoPrevidenziale) and its VAT code trimmed.
+[[nodiscard]] bool CaricaAddebiti(GrigliaRighe &g, std::vector<RigheRubrica::Addebito> &righe,
+                                  const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente,
+                                  const Casse &casse);
+[[nodiscard]] bool CaricaFatture(GrigliaRighe &g, std::vector<RigheRubrica::Documento> &righe,
+                                 const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente);
+[[nodiscard]] bool CaricaIncassi(GrigliaRighe &g, std::vector<RigheRubrica::GiornoIncassi> &righe,
+                                 const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente);
+[[nodiscard]] bool CaricaAllegati(GrigliaRighe &g, std::vector<RigheRubrica::Allegato> &righe,
+                                  const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente);
 
 // The customer's attachments folder: the company's attachments folder (path
 // slot 9) followed by the code padded with "0" to five digits (a longer code

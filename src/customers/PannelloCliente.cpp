@@ -19,15 +19,6 @@ void colora(QLabel *etichetta, const QColor &colore)
     etichetta->setPalette(p);
 }
 
-Currency somma(const GrigliaRighe &g, const QString &chiave)
-{
-    Currency totale;
-    const int colonna = g.IndiceColonna(chiave);
-    for (int r = 1; r <= g.Righe(); ++r)
-        totale += g.ValoreCella(r, colonna);
-    return totale;
-}
-
 } // namespace
 
 QString Html(const ArchivioGriglieRubrica::StatoCliente &stato)
@@ -77,34 +68,29 @@ QString TestoEuro(Currency importo)
     return QStringLiteral("Euro ") + importo.formatta(FormatoImporto);
 }
 
-TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &g)
+TotaliAddebiti CalcolaTotaliAddebiti(const std::vector<RigheRubrica::Addebito> &addebiti)
 {
     TotaliAddebiti t;
-    const int cImporto = g.IndiceColonna(QStringLiteral("Importo"));
-    const int cAliquota = g.IndiceColonna(QStringLiteral("AliquotaIva"));
-    const int cSigla = g.IndiceColonna(QStringLiteral("codSiglaIva"));
-    const int cPrevidenziale = g.IndiceColonna(QStringLiteral("Previdenziale"));
     std::optional<Currency> aliquotaPredefinita; // read once, for the rows without a VAT code
-    for (int r = 1; r <= g.Righe(); ++r) {
-        const Currency importo = g.ValoreCella(r, cImporto);
-        const Currency previdenziale = g.ValoreCella(r, cPrevidenziale);
-        Currency aliquota = g.ValoreCella(r, cAliquota);
-        if (g.TestoCella(r, cSigla).isEmpty()) {
+    for (const RigheRubrica::Addebito &a : addebiti) {
+        Currency aliquota = a.aliquotaIva;
+        if (a.codSiglaIva.isEmpty()) {
             if (!aliquotaPredefinita)
                 aliquotaPredefinita = mSiglaIva::AliquotaSiglaIva(mSiglaIva::SiglaIvaPrestazione(QString(), QString()));
             aliquota = *aliquotaPredefinita;
         }
-        t.imponibile += importo;
-        t.contributi += previdenziale;
-        t.iva += (importo + previdenziale).percentuale(aliquota);
+        t.imponibile += a.importo;
+        t.contributi += a.previdenziale;
+        t.iva += (a.importo + a.previdenziale).percentuale(aliquota);
     }
     t.iva = t.iva.arrotondato(2);
     return t;
 }
 
-TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &g, QLabel *imponibile, QLabel *iva, QLabel *totale)
+TotaliAddebiti CalcolaTotaliAddebiti(const std::vector<RigheRubrica::Addebito> &addebiti, QLabel *imponibile,
+                                     QLabel *iva, QLabel *totale)
 {
-    const TotaliAddebiti t = CalcolaTotaliAddebiti(g);
+    const TotaliAddebiti t = CalcolaTotaliAddebiti(addebiti);
     if (imponibile)
         imponibile->setText(TestoEuro(t.daFatturare()));
     if (iva)
@@ -116,23 +102,29 @@ TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &g, QLabel *imponibile, 
     return t;
 }
 
-Currency CalcolaTotaleFatture(const GrigliaRighe &g, QLabel *importo, QLabel *dicitura)
+Currency CalcolaTotaleFatture(const std::vector<RigheRubrica::Documento> &documenti, const GrigliaRighe &griglia,
+                              QLabel *importo, QLabel *dicitura)
 {
-    const Currency totale = somma(g, QStringLiteral("Saldo"));
+    Currency totale;
+    for (const RigheRubrica::Documento &d : documenti)
+        totale += d.saldo();
     if (importo) {
         importo->setText(TestoEuro(totale));
         colora(importo, totale.isZero() ? QColor(Qt::black) : ColoreEvidenza);
-        PosizionaSottoColonna(g, QStringLiteral("Saldo"), importo, dicitura);
+        PosizionaSottoColonna(griglia, QStringLiteral("Saldo"), importo, dicitura);
     }
     return totale;
 }
 
-Currency CalcolaTotaleIncassi(const GrigliaRighe &g, QLabel *importo, QLabel *dicitura)
+Currency CalcolaTotaleIncassi(const std::vector<RigheRubrica::GiornoIncassi> &incassi, const GrigliaRighe &griglia,
+                              QLabel *importo, QLabel *dicitura)
 {
-    const Currency totale = somma(g, QStringLiteral("Importo"));
+    Currency totale;
+    for (const RigheRubrica::GiornoIncassi &g : incassi)
+        totale += g.totale;
     if (importo) {
         importo->setText(TestoEuro(totale));
-        PosizionaSottoColonna(g, QStringLiteral("Importo"), importo, dicitura);
+        PosizionaSottoColonna(griglia, QStringLiteral("Importo"), importo, dicitura);
     }
     return totale;
 }

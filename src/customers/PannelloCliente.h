@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "customers/ArchivioGriglieRubrica.h"
+#include "customers/RigheRubrica.h"
 
 #include <QColor>
 #include <QString>
@@ -52,20 +53,24 @@ struct TotaliAddebiti
     Currency daFatturare() const { return imponibile + contributi; }
     Currency totale() const { return imponibile + contributi + iva; }
 };
-// The charges grid's totals: each row's VAT is (Importo + Previdenziale)
-// times its rate (AliquotaIva, or the default VAT code's rate when the row
-// has no codSiglaIva) kept at four decimals; the sum is rounded once.
-TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &addebiti);
+// The charges' totals: each row's VAT is (importo + previdenziale) times
+// its rate (aliquotaIva, or the default VAT code's rate when the row has no
+// codSiglaIva) kept at four decimals; the sum is rounded once.
+TotaliAddebiti CalcolaTotaliAddebiti(const std::vector<RigheRubrica::Addebito> &addebiti);
 // ... shown as "Euro " amounts: taxable plus contributions, VAT, total; the
 // total in red while the rows' amounts do not sum to 0, else black.
-TotaliAddebiti CalcolaTotaliAddebiti(const GrigliaRighe &addebiti, QLabel *imponibile, QLabel *iva, QLabel *totale);
+TotaliAddebiti CalcolaTotaliAddebiti(const std::vector<RigheRubrica::Addebito> &addebiti, QLabel *imponibile,
+                                     QLabel *iva, QLabel *totale);
 
-// The documents grid's open total (sum of Saldo), shown as "Euro " amount,
-// red when not 0, else black; the labels placed under the grid's Saldo column.
-Currency CalcolaTotaleFatture(const GrigliaRighe &fatture, QLabel *importo, QLabel *dicitura = nullptr);
-// The collections grid's total (sum of Importo), shown as "Euro " amount,
-// its colour unchanged; the labels placed under the grid's Importo column.
-Currency CalcolaTotaleIncassi(const GrigliaRighe &incassi, QLabel *importo, QLabel *dicitura = nullptr);
+// The documents' open total (sum of their balances), shown as "Euro "
+// amount, red when not 0, else black; the labels placed under the Saldo
+// column of their grid.
+Currency CalcolaTotaleFatture(const std::vector<RigheRubrica::Documento> &documenti, const GrigliaRighe &griglia,
+                              QLabel *importo, QLabel *dicitura = nullptr);
+// The collections' total, shown as "Euro " amount, its colour unchanged;
+// the labels placed under the Importo column of their grid.
+Currency CalcolaTotaleIncassi(const std::vector<RigheRubrica::GiornoIncassi> &incassi, const GrigliaRighe &griglia,
+                              QLabel *importo, QLabel *dicitura = nullptr);
 
 // "Euro " and the amount in the format "#,##0.00".
 QString TestoEuro(Currency importo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "customers/RigheRubrica.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -55,48 +56,14 @@ struct ClienteDaSalvare
     QDate dataBlocco;
     QString noteBlocco;
 
-    struct Sede
-    {
-        int tipo = 255;
-        QString indirizzo, cap, comune, provincia, telefono, fax, nazione;
-        bool recapitoPostale = false;
-    };
-    struct Persona
-    {
-        int tipo = 255;
-        QString telefono, cognome, nome, sesso, comuneNascita, provinciaNascita, codiceFiscale, email;
-        QDate dataNascita;
-    };
-    struct Prestazione
-    {
-        qint32 id = 0; // Abbonamenti.ID the card loaded; 0 for a service added in the card
-        QString sigla, note;
-        QDate dataAvviamento, dataInizio, dataFine;
-        std::array<Currency, 12> mesi{};
-        bool importiManuali = false;
-        int modalita = 0;
-        // The user accepted the start-up fee of this service (asked before the save).
-        bool avviamento = false;
-    };
-    struct Addebito
-    {
-        qint32 id = 0;            // ImportiDaFatturare.ID; 0 for a charge added in the card
-        qint32 idAbbonamento = 0; // the Abbonamenti.ID of its service when the card was loaded
-        qint32 idProForma = 0;
-        int tipoServizio = 0;
-        int tipoAddebito = 0;
-        QString rigaInFattura, codSiglaPrestazione, codSiglaIva, codPianoDeiConti;
-        Currency importo, quantita, importoUnitario, aliquotaIva;
-        QDate inizioPeriodo, finePeriodo;
-        QDateTime dataSistema; // null: the time of the save
-        bool richiestaQuantita = false;
-    };
-    // An attachment of a new customer: its catalogue row and the file to copy.
-    struct Allegato
-    {
-        QString nomeFile, note, estensione;
-        QString fileImportato; // full path of the file chosen
-    };
+    // The inner lists' rows, as the card keeps them.
+    using Sede = RigheRubrica::Sede;
+    using Persona = RigheRubrica::Persona;
+    // A service's start-up fee is charged when its avviamento is set.
+    using Prestazione = RigheRubrica::Abbonamento;
+    using Addebito = RigheRubrica::Addebito;
+    // Of a new customer: its catalogue row and the file to copy (fileImportato).
+    using Allegato = RigheRubrica::Allegato;
 
     std::vector<Sede> sedi;
     std::vector<Persona> persone;

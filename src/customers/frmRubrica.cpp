@@ -15,7 +15,7 @@
 #include "customers/EliminazioneRubrica.h"
 #include "customers/GriglieRubrica.h"
 #include "customers/PannelloCliente.h"
-#include "customers/RigheSalvataggioRubrica.h"
+#include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
 #include "customers/StampaElencoNominativi.h"
 #include "database/RicercheCodici.h"
@@ -1241,7 +1241,7 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
                 if (m_evidenziaInCorso || !attuale.isValid())
                     return;
                 m_evidenziaInCorso = true;
-                GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], attuale.row() + 1);
+                GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], m_liste.documenti, attuale.row() + 1);
                 m_evidenziaInCorso = false;
             });
 
@@ -1399,7 +1399,7 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
     // services and charges.
     if (const QString codice = QString::number(esito.codice); aDati[DatoCodice].Valore().toString() != codice)
         aDati[DatoCodice].Valore(codice);
-    RigheSalvataggioRubrica::ScriviEsito(*grdInput[3], *grdInput[4], esito);
+    RigheRubrica::ScriviId(m_liste.prestazioni, esito.idPrestazioni, m_liste.addebiti, esito.idAddebiti);
     RicordaRigheCaricate();
     if (IDRecord == 0) {
         m_datiControlli.value(DatoCodice)->setEnabled(false);
@@ -1410,7 +1410,6 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
 
 ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) const
 {
-    namespace rs = RigheSalvataggioRubrica;
     auto testo = [&aDati](quint8 n) { return aDati[n].Valore().toString(); };
     auto giorno = [&aDati, &testo](quint8 n) {
         const QString t = testo(n).trimmed();
@@ -1462,12 +1461,12 @@ ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) c
         c.noteBlocco = testo(DatoNoteBlocco);
     }
 
-    c.sedi = rs::Sedi(*grdInput[1]);
-    c.persone = rs::Persone(*grdInput[2]);
-    c.prestazioni = rs::Prestazioni(*grdInput[3]);
-    c.addebiti = rs::Addebiti(*grdInput[4]);
+    c.sedi = m_liste.sedi;
+    c.persone = m_liste.persone;
+    c.prestazioni = m_liste.prestazioni;
+    c.addebiti = m_liste.addebiti;
     if (IDRecord == 0)
-        c.allegati = rs::Allegati(*grdInput[7]);
+        c.allegati = m_liste.allegati;
     c.prestazioniCaricate = m_prestazioniCaricate;
     c.addebitiCaricati = m_addebitiCaricati;
     return c;
@@ -1475,10 +1474,11 @@ ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) c
 
 void frmRubrica::ChiediAvviamenti(ClienteDaSalvare &cliente)
 {
-    for (int riga : RigheSalvataggioRubrica::PrestazioniNuove(*grdInput[3])) {
-        const QString prestazione = grdInput[3]->TestoCella(riga, QStringLiteral("Prestazione"));
-        cliente.prestazioni[size_t(riga - 1)].avviamento =
-            tqSistema::Messaggio(QStringLiteral("È stato creato un nuovo abbonamento ") + prestazione +
+    for (ClienteDaSalvare::Prestazione &p : cliente.prestazioni) {
+        if (!p.nuovo)
+            continue;
+        p.avviamento =
+            tqSistema::Messaggio(QStringLiteral("È stato creato un nuovo abbonamento ") + p.descrizione +
                                      QStringLiteral(".\r\nVuoi generare l'importo di avviamento?"),
                                  tqSistema::vbYesNo + tqSistema::vbQuestion, windowTitle()) == tqSistema::vbYes;
     }
@@ -1486,8 +1486,8 @@ void frmRubrica::ChiediAvviamenti(ClienteDaSalvare &cliente)
 
 void frmRubrica::RicordaRigheCaricate()
 {
-    m_prestazioniCaricate = RigheSalvataggioRubrica::IdPrestazioni(*grdInput[3]);
-    m_addebitiCaricati = RigheSalvataggioRubrica::IdAddebiti(*grdInput[4]);
+    m_prestazioniCaricate = RigheRubrica::Id(m_liste.prestazioni);
+    m_addebitiCaricati = RigheRubrica::Id(m_liste.addebiti);
 }
 
 void frmRubrica::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
@@ -1619,14 +1619,10 @@ ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) 
     s.privati3 = chkPrivati3->isChecked();
     s.privati4 = chkPrivati4->isChecked();
     s.privato = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoPrivato))->isChecked();
-    const GrigliaRighe &sedi = *grdInput[1];
-    for (int r = 1; r <= sedi.Righe(); ++r) {
-        auto cella = [&sedi, r](const char *chiave) { return sedi.TestoCella(r, QLatin1String(chiave)); };
-        s.sedi.push_back({cella("Indirizzo"), cella("CAP"), cella("Comune"), cella("Provincia"), cella("Nazione")});
-    }
-    const GrigliaRighe &persone = *grdInput[2];
-    for (int r = 1; r <= persone.Righe(); ++r)
-        s.codiciFiscaliResponsabili << persone.TestoCella(r, QStringLiteral("CodiceFiscale"));
+    for (const RigheRubrica::Sede &sede : m_liste.sedi)
+        s.sedi.push_back({sede.indirizzo, sede.cap, sede.comune, sede.provincia, sede.nazione});
+    for (const RigheRubrica::Persona &persona : m_liste.persone)
+        s.codiciFiscaliResponsabili << persona.codiceFiscale;
     return s;
 }
 
@@ -2040,6 +2036,7 @@ void frmRubrica::AggiornaPannelloCliente()
 void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
 {
     // Nothing of the customer shown before stays in the lists.
+    m_liste = {};
     for (int n = 1; n <= 7; ++n) {
         grdInput[size_t(n)]->Righe(0);
         m_rigaGriglia[size_t(n)] = 0;
@@ -2056,13 +2053,14 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
         bool lette = true;
         try {
             const auto c = Connessione();
-            esito(gr::CaricaSedi(*grdInput[1], c, IDRecord), "Sedi");
-            esito(gr::CaricaResponsabili(*grdInput[2], c, IDRecord), "Responsabili");
-            esito(gr::CaricaPrestazioni(*grdInput[3], c, codice), "Prestazioni Periodiche");
-            esito(gr::CaricaAddebiti(*grdInput[4], c, codice, gr::CasseAziendaInLinea()), "Addebiti da fatturare");
-            esito(gr::CaricaFatture(*grdInput[5], c, codice), "Fatture emesse - Incassi");
-            esito(gr::CaricaIncassi(*grdInput[6], c, codice), "Incassi");
-            esito(gr::CaricaAllegati(*grdInput[7], c, codice), "Documenti Allegati");
+            esito(gr::CaricaSedi(*grdInput[1], m_liste.sedi, c, IDRecord), "Sedi");
+            esito(gr::CaricaResponsabili(*grdInput[2], m_liste.persone, c, IDRecord), "Responsabili");
+            esito(gr::CaricaPrestazioni(*grdInput[3], m_liste.prestazioni, c, codice), "Prestazioni Periodiche");
+            esito(gr::CaricaAddebiti(*grdInput[4], m_liste.addebiti, c, codice, gr::CasseAziendaInLinea()),
+                  "Addebiti da fatturare");
+            esito(gr::CaricaFatture(*grdInput[5], m_liste.documenti, c, codice), "Fatture emesse - Incassi");
+            esito(gr::CaricaIncassi(*grdInput[6], m_liste.incassi, c, codice), "Incassi");
+            esito(gr::CaricaAllegati(*grdInput[7], m_liste.allegati, c, codice), "Documenti Allegati");
             tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAllegatiRecord, gr::CartellaAllegatiCliente(codice));
         } catch (const std::exception &e) {
             Segnala(e);
@@ -2077,11 +2075,46 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
     for (int n = 1; n <= 7; ++n)
         m_rigaGriglia[size_t(n)] =
             GriglieRubrica::AdattaGriglia(*grdInput[size_t(n)], static_cast<GriglieRubrica::Griglia>(n));
-    PannelloCliente::CalcolaTotaliAddebiti(*grdInput[4], etcLabel[53], etcLabel[63], etcLabel[65]);
-    PannelloCliente::CalcolaTotaleFatture(*grdInput[5], etcLabel[57], etcLabel[58]);
-    PannelloCliente::CalcolaTotaleIncassi(*grdInput[6], etcLabel[60], etcLabel[59]);
-    GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], grdInput[5]->Righe());
+    MostraTotali();
+    GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], m_liste.documenti, grdInput[5]->Righe());
     RicordaRigheCaricate();
+}
+
+void frmRubrica::MostraTotali()
+{
+    PannelloCliente::CalcolaTotaliAddebiti(m_liste.addebiti, etcLabel[53], etcLabel[63], etcLabel[65]);
+    PannelloCliente::CalcolaTotaleFatture(m_liste.documenti, *grdInput[5], etcLabel[57], etcLabel[58]);
+    PannelloCliente::CalcolaTotaleIncassi(m_liste.incassi, *grdInput[6], etcLabel[60], etcLabel[59]);
+}
+
+void frmRubrica::MostraLista(GriglieRubrica::Griglia quale)
+{
+    GrigliaRighe &g = *grdInput[size_t(quale)];
+    switch (quale) {
+    case GriglieRubrica::Sedi:
+        GriglieRubrica::Mostra(g, m_liste.sedi);
+        break;
+    case GriglieRubrica::Responsabili:
+        GriglieRubrica::Mostra(g, m_liste.persone);
+        break;
+    case GriglieRubrica::Prestazioni:
+        GriglieRubrica::Mostra(g, m_liste.prestazioni);
+        break;
+    case GriglieRubrica::Addebiti:
+        GriglieRubrica::Mostra(g, m_liste.addebiti);
+        break;
+    case GriglieRubrica::Fatture:
+        GriglieRubrica::Mostra(g, m_liste.documenti);
+        break;
+    case GriglieRubrica::Incassi:
+        GriglieRubrica::Mostra(g, m_liste.incassi);
+        break;
+    case GriglieRubrica::Allegati:
+        GriglieRubrica::Mostra(g, m_liste.allegati);
+        break;
+    }
+    m_rigaGriglia[size_t(quale)] = GriglieRubrica::AdattaGriglia(g, quale);
+    MostraTotali();
 }
 
 Currency frmRubrica::ImportoPrestazioneScritta() const

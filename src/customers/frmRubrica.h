@@ -1,6 +1,8 @@
 #pragma once
 
 #include "customers/ArchivioRubrica.h"
+#include "customers/GriglieRubrica.h"
+#include "customers/RigheRubrica.h"
 #include "customers/ValidazioneRubrica.h"
 #include "framework/FinestraRecord.h"
 
@@ -84,6 +86,12 @@ public:
     // Enables the fields and captions of "Opzioni Fatturazione" for the routing box checked.
     void AbilitaDatiFatturaElettronica();
 
+    // The rows of the inner lists, as their grids show them. An inner card
+    // changes a row here, then has its list shown again (MostraLista).
+    RigheRubrica::Liste &Liste() { return m_liste; }
+    // The list in its grid again, the grid's layout and the totals under the grids.
+    void MostraLista(GriglieRubrica::Griglia quale);
+
     // A list of the customer on screen could not be read: its grid is empty
     // and the card must not be saved until the customer is loaded again.
     bool GriglieIncomplete() const { return m_griglieIncomplete; }
@@ -162,6 +170,8 @@ private:
     // The inner grids of the customer IDRecord (0: emptied, for a new record),
     // their layouts and the totals under them.
     void CaricaGriglie(qint32 IDRecord, qint64 codice = 0);
+    // The totals under the charges, documents and collections grids.
+    void MostraTotali();
     // The periodic service's inner card: the hint over the monthly fields
     // and the annual amount.
     void AggiornaIstruzioniMesi();
@@ -183,6 +193,7 @@ private:
     QHash<QString, QWidget *> m_controlli;
     QHash<quint8, QWidget *> m_datiControlli;
     std::array<GrigliaRighe *, 8> grdInput{};
+    RigheRubrica::Liste m_liste;
     std::array<std::unique_ptr<cDataGrid>, 8> m_griglie;
     // Row counter of each inner grid (1 to 7).
     std::array<int, 8> m_rigaGriglia{};

@@ -1108,12 +1108,10 @@ void TestFrmRubrica::salvataggioNuovoCliente()
     nuovo();
     testo("txtDenominazione")->setText(QStringLiteral("Nuovo cliente"));
     // A customer needs one complete branch.
-    auto *sedi = m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
-    sedi->Righe(1);
-    const QList<std::pair<const char *, const char *>> sede = {
-        {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}, {"Nazione", "IT"}};
-    for (const auto &[colonna, valore] : sede)
-        sedi->ImpostaCella(1, QString::fromLatin1(colonna), QString::fromLatin1(valore), 0);
+    m_f->finestra()->Liste().sedi.push_back(ClienteDiProva::nuovaSede(QStringLiteral("Via Roma 1"),
+                                                                      QStringLiteral("00100"), QStringLiteral("ROMA"),
+                                                                      QStringLiteral("RM"), QStringLiteral("IT")));
+    m_f->finestra()->MostraLista(GriglieRubrica::Sedi);
     // Confirmed through the frame: stored under the code offered, nothing asked.
     QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList{});

@@ -55,9 +55,12 @@ private:
     {
         return m_f->finestra()->findChild<GrigliaRighe *>(QStringLiteral("grdInput%1").arg(n));
     }
-    // A row added to a grid as its inner card adds it.
-    int aggiungiRiga(int n);
+    // The card's lists, as its inner cards change them.
+    RigheRubrica::Liste &liste() const { return m_f->finestra()->Liste(); }
+    // A row added as the charges' inner card adds it.
     void addebitoNuovo(const QString &riga, const char *importo);
+    // An attachment added as its inner card adds it: the file chosen is copied at the save.
+    void allegatoNuovo(const QString &nome, const QString &estensione, const QString &file);
     QVariant valore(const QString &sql) const { return m_a->connessione()->Valore(sql); }
 
     std::unique_ptr<AziendaGruppi> m_a;
@@ -105,22 +108,24 @@ bool TestFrmRubricaSalvataggio::conferma(qint32 &id)
     return !annulla;
 }
 
-int TestFrmRubricaSalvataggio::aggiungiRiga(int n)
-{
-    GrigliaRighe *g = griglia(n);
-    g->Righe(g->Righe() + 1);
-    return g->Righe();
-}
-
 void TestFrmRubricaSalvataggio::addebitoNuovo(const QString &riga, const char *importo)
 {
-    GrigliaRighe *g = griglia(4);
-    const int r = aggiungiRiga(4);
-    const Currency valore = ClienteDiProva::euro(importo);
-    g->ImpostaCella(r, QStringLiteral("Descrizione"), riga, 0);
-    g->ImpostaCella(r, QStringLiteral("Importo"), valore.formatta(QStringLiteral("#,##0.00")), 0, valore);
-    g->ImpostaCella(r, QStringLiteral("IDImportoDaFatturare"), QStringLiteral("0"), 0, Currency());
-    g->ImpostaCella(r, QStringLiteral("codSiglaIva"), QStringLiteral("22"), 0);
+    RigheRubrica::Addebito a;
+    a.rigaInFattura = riga;
+    a.importo = ClienteDiProva::euro(importo);
+    a.codSiglaIva = QStringLiteral("22");
+    liste().addebiti.push_back(a);
+    m_f->finestra()->MostraLista(GriglieRubrica::Addebiti);
+}
+
+void TestFrmRubricaSalvataggio::allegatoNuovo(const QString &nome, const QString &estensione, const QString &file)
+{
+    RigheRubrica::Allegato a;
+    a.nomeFile = nome;
+    a.estensione = estensione;
+    a.fileImportato = file;
+    liste().allegati.push_back(a);
+    m_f->finestra()->MostraLista(GriglieRubrica::Allegati);
 }
 
 // ---- Cases ---------------------------------------------------------------------------
@@ -148,18 +153,12 @@ void TestFrmRubricaSalvataggio::codicePresoDaUnAltroPc()
     QCOMPARE(testo("txtCodice")->text(), QStringLiteral("17"));
     testo("txtDenominazione")->setText(QStringLiteral("Diciassettesimo"));
     // A customer needs one complete branch.
-    GrigliaRighe *sedi = griglia(1);
-    sedi->Righe(1);
-    const QList<std::pair<const char *, const char *>> sede = {
-        {"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}, {"Nazione", "IT"}};
-    for (const auto &[colonna, valore] : sede)
-        sedi->ImpostaCella(1, QString::fromLatin1(colonna), QString::fromLatin1(valore), 0);
+    liste().sedi.push_back(ClienteDiProva::nuovaSede(QStringLiteral("Via Roma 1"), QStringLiteral("00100"),
+                                                     QStringLiteral("ROMA"), QStringLiteral("RM"),
+                                                     QStringLiteral("IT")));
+    m_f->finestra()->MostraLista(GriglieRubrica::Sedi);
     addebitoNuovo(QStringLiteral("Consulenza"), "100");
-    GrigliaRighe *allegati = griglia(7);
-    const int r = aggiungiRiga(7);
-    allegati->ImpostaCella(r, QStringLiteral("NomeFile"), QStringLiteral("Contratto"), 0);
-    allegati->ImpostaCella(r, QStringLiteral("EstensioneFile"), QStringLiteral(".pdf"), 0);
-    allegati->ImpostaCella(r, QStringLiteral("NomeFileImportato"), f.fileName(), 0);
+    allegatoNuovo(QStringLiteral("Contratto"), QStringLiteral(".pdf"), f.fileName());
     // Another PC stores its customer with the code offered, once the card's
     // checks have passed.
     qint32 altro = 0;
@@ -245,10 +244,7 @@ void TestFrmRubricaSalvataggio::nuovoClienteFallitoESalvatoDiNuovo()
     nuovo();
     testo("txtDenominazione")->setText(QStringLiteral("Beta"));
     addebitoNuovo(QStringLiteral("Consulenza"), "100");
-    const int r = aggiungiRiga(7);
-    griglia(7)->ImpostaCella(r, QStringLiteral("NomeFile"), QStringLiteral("Visura"), 0);
-    griglia(7)->ImpostaCella(r, QStringLiteral("EstensioneFile"), QStringLiteral(".txt"), 0);
-    griglia(7)->ImpostaCella(r, QStringLiteral("NomeFileImportato"), origine.filePath(QStringLiteral("visura.txt")), 0);
+    allegatoNuovo(QStringLiteral("Visura"), QStringLiteral(".txt"), origine.filePath(QStringLiteral("visura.txt")));
 
     // The file to attach is missing: refused, the new customer stays new and its charge unsaved.
     qint32 id = 0;
@@ -256,7 +252,7 @@ void TestFrmRubricaSalvataggio::nuovoClienteFallitoESalvatoDiNuovo()
     QCOMPARE(id, 0);
     QVERIFY2(m_a->messaggi.ultima().testo.startsWith(Fallito + QStringLiteral("Impossibile copiare l'allegato")),
              qPrintable(m_a->messaggi.ultima().testo));
-    QCOMPARE(griglia(4)->ValoreCella(1, QStringLiteral("IDImportoDaFatturare")), Currency());
+    QCOMPARE(liste().addebiti.at(0).id, 0);
     QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Rubrica")).toInt(), 0);
     QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), 0);
 
@@ -269,7 +265,7 @@ void TestFrmRubricaSalvataggio::nuovoClienteFallitoESalvatoDiNuovo()
     QCOMPARE(m_a->messaggi.testi(), QStringList{});
     QVERIFY(id > 0);
     const qint32 addebito = valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare")).toInt();
-    QCOMPARE(griglia(4)->ValoreCella(1, QStringLiteral("IDImportoDaFatturare")).parteIntera(), addebito);
+    QCOMPARE(liste().addebiti.at(0).id, addebito);
 
     // Saved again without reloading: nothing is added twice.
     const qint32 primo = id;
@@ -325,15 +321,15 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
     const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
     m_f->apri();
     m_f->apriRecord(id);
-    GrigliaRighe *g = griglia(3);
     for (const auto &[sigla, descrizione] : {std::pair{QStringLiteral("PAGHE"), QStringLiteral("Paghe")},
                                              std::pair{QStringLiteral("CONT"), QStringLiteral("Contabilità")}}) {
-        const int r = aggiungiRiga(3);
-        g->ImpostaCella(r, QStringLiteral("Sigla"), sigla, 0);
-        g->ImpostaCella(r, QStringLiteral("Prestazione"), descrizione, 0);
-        g->ImpostaCella(r, QStringLiteral("IdAbbonamento"), QStringLiteral("0"), 0, Currency());
-        GriglieRubrica::ScriviFlag(*g, r, QStringLiteral("NuovoAbbonamento"), true);
+        RigheRubrica::Abbonamento a;
+        a.sigla = sigla;
+        a.descrizione = descrizione;
+        a.nuovo = true;
+        liste().prestazioni.push_back(a);
     }
+    m_f->finestra()->MostraLista(GriglieRubrica::Prestazioni);
 
     // Each question is asked while nothing of the save holds the database.
     QList<int> livelli;

@@ -129,11 +129,9 @@ void TestFrmRubricaValidazione::partitaIvaLasciata()
 
     // Asked again at save, whatever was answered before (the card has its
     // branch, as the branches' inner card adds it).
-    auto *sedi = m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
-    sedi->AggiungiRiga();
-    const char *sede[][2] = {{"Indirizzo", "Via Roma 1"}, {"CAP", "00100"}, {"Comune", "ROMA"}, {"Provincia", "RM"}};
-    for (const auto &cella : sede)
-        sedi->TestoCella(sedi->Righe(), QLatin1String(cella[0]), QString::fromLatin1(cella[1]));
+    m_f->finestra()->Liste().sedi.push_back(ClienteDiProva::nuovaSede(
+        QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM")));
+    m_f->finestra()->MostraLista(GriglieRubrica::Sedi);
     {
         const QSignalBlocker senzaUscita(partitaIva);
         mail->setFocus();

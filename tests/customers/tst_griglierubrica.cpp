@@ -55,6 +55,7 @@ public:
     GrigliaRighe &operator()(Griglia g) { return *griglie[size_t(g - 1)]; }
 
     std::array<GrigliaRighe *, 7> griglie{};
+    RigheRubrica::Liste liste;
     std::array<std::unique_ptr<cDataGrid>, 7> dati;
 };
 
@@ -121,19 +122,14 @@ void TestGriglieRubrica::colonne_data()
     QTest::addColumn<int>("griglia");
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<int>("posizione");
-    QTest::addColumn<bool>("visibile");
-    QTest::newRow("sedi: nazione nascosta") << 1 << "Nazione" << 11 << false;
-    QTest::newRow("sedi: recapito") << 1 << "Recapito" << 10 << true;
-    QTest::newRow("persone: e-mail") << 2 << "EMail" << 11 << true;
-    QTest::newRow("prestazioni: dicembre") << 3 << "Dicembre" << 21 << false;
-    QTest::newRow("prestazioni: canone") << 3 << "DescrizioneModalita" << 33 << true;
-    QTest::newRow("prestazioni: importo prestazione") << 3 << "ImportoPrestazione" << 32 << false;
-    QTest::newRow("addebiti: aliquota") << 4 << "AliquotaIva" << 12 << false;
-    QTest::newRow("addebiti: sigla iva") << 4 << "codSiglaIva" << 17 << false;
-    QTest::newRow("addebiti: previdenziale") << 4 << "Previdenziale" << 19 << true;
-    QTest::newRow("fatture: saldo") << 5 << "Saldo" << 7 << true;
-    QTest::newRow("incassi: importo") << 6 << "Importo" << 5 << true;
-    QTest::newRow("allegati: file importato") << 7 << "NomeFileImportato" << 5 << false;
+    QTest::addColumn<int>("colonne");
+    QTest::newRow("sedi: recapito") << 1 << "Recapito" << 4 << 4;
+    QTest::newRow("persone: e-mail") << 2 << "EMail" << 4 << 4;
+    QTest::newRow("prestazioni: canone") << 3 << "DescrizioneModalita" << 5 << 5;
+    QTest::newRow("addebiti: previdenziale") << 4 << "Previdenziale" << 4 << 5;
+    QTest::newRow("fatture: saldo") << 5 << "Saldo" << 7 << 7;
+    QTest::newRow("incassi: importo") << 6 << "Importo" << 5 << 5;
+    QTest::newRow("allegati: note") << 7 << "Note" << 2 << 2;
 }
 
 void TestGriglieRubrica::colonne()
@@ -141,15 +137,15 @@ void TestGriglieRubrica::colonne()
     QFETCH(int, griglia);
     QFETCH(QString, chiave);
     QFETCH(int, posizione);
-    QFETCH(bool, visibile);
+    QFETCH(int, colonne);
     GrigliaRighe &g = (*m_f)(Griglia(griglia));
     QCOMPARE(g.IndiceColonna(chiave), posizione);
-    QCOMPARE(g.ColonnaVisibile(posizione), visibile);
+    // Only what the grid shows: the rest of a row stays in the card's list.
+    QCOMPARE(g.Colonne(), colonne);
+    for (int c = 1; c <= g.Colonne(); ++c)
+        QVERIFY(g.ColonnaVisibile(c));
     // Inner-card grids: no cell is edited in place.
     QVERIFY(m_f->dati[size_t(griglia - 1)]->DisabilitaInserimento());
-    // Positions that no column of the card uses are there, hidden: 2 of the services grid.
-    QVERIFY(!(*m_f)(GriglieRubrica::Prestazioni).ColonnaVisibile(2));
-    QCOMPARE((*m_f)(GriglieRubrica::Prestazioni).Colonne(), 33);
 }
 
 void TestGriglieRubrica::disposizione()
@@ -265,26 +261,28 @@ void TestGriglieRubrica::prestazioni()
     m_d->abbonamento(7, QStringLiteral("ASS"), mesi({{1, "1"}}), false); // another customer's
 
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Prestazioni);
-    QVERIFY(GriglieRubrica::CaricaPrestazioni(g, c(), 26204));
+    std::vector<RigheRubrica::Abbonamento> &righe = m_f->liste.prestazioni;
+    QVERIFY(GriglieRubrica::CaricaPrestazioni(g, righe, c(), 26204));
     QCOMPARE(g.Righe(), 1);
     QCOMPARE(g.RigaCorrente(), 1);
     QCOMPARE(g.TestoCella(1, QStringLiteral("Importo")), importo);
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("Importo")), *Currency::daTesto(importo));
+    QCOMPARE(righe[0].importoAnnuo(), *Currency::daTesto(importo));
     QCOMPARE(g.FormatoTestoCella(1, QStringLiteral("Importo")), int(GrigliaRighe::Destra));
     QCOMPARE(g.TestoCella(1, QStringLiteral("MesiFatturazione")), mesiFatturati);
     QCOMPARE(g.TestoCella(1, QStringLiteral("DescrizioneModalita")), canone);
     QCOMPARE(g.TestoCella(1, QStringLiteral("Prestazione")), prestazione);
     QCOMPARE(g.TestoCella(1, QStringLiteral("Sigla")), sigla);
-    QCOMPARE(g.TestoCella(1, QStringLiteral("Gennaio")), gennaio);
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("Gennaio")), m[0]);
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("IdAbbonamento")), Currency::daUnita(id));
-    QCOMPARE(GriglieRubrica::LeggiFlag(g, 1, QStringLiteral("ImportiManuali")), manuali);
-    QVERIFY(!GriglieRubrica::LeggiFlag(g, 1, QStringLiteral("NuovoAbbonamento")));
-    QCOMPARE(g.TestoCella(1, QStringLiteral("Note")), QStringLiteral("nota"));
+    // The row keeps what the grid does not show.
+    QCOMPARE(righe[0].mesi, m);
+    QCOMPARE(righe[0].id, id);
+    QCOMPARE(righe[0].importiManuali, manuali);
+    QCOMPARE(righe[0].modalita, modalita);
+    QVERIFY(!righe[0].nuovo);
+    QCOMPARE(righe[0].note, QStringLiteral("nota"));
 
-    // The inner card changes a month and completes the row again.
-    g.ImpostaCella(1, QStringLiteral("Dicembre"), QStringLiteral("1"), GrigliaRighe::Sinistra, euro("1"));
-    GriglieRubrica::AggiornaRiepilogoMesi(g, 1);
+    // The inner card changes a month; the list shown again completes the row.
+    righe[0].mesi[11] = euro("1");
+    GriglieRubrica::Mostra(g, righe);
     QVERIFY(g.TestoCella(1, QStringLiteral("MesiFatturazione")).endsWith(QStringLiteral("   DIC")));
 }
 
@@ -362,17 +360,19 @@ void TestGriglieRubrica::addebiti()
     const GriglieRubrica::Casse casse{*Currency::daTesto(alq1), *Currency::daTesto(alq2), ritenute, ritenute};
 
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Addebiti);
-    QVERIFY(GriglieRubrica::CaricaAddebiti(g, c(), 7, casse));
+    std::vector<RigheRubrica::Addebito> &righe = m_f->liste.addebiti;
+    QVERIFY(GriglieRubrica::CaricaAddebiti(g, righe, c(), 7, casse));
     QCOMPARE(g.Righe(), 2);
     QCOMPARE(g.TestoCella(1, QStringLiteral("Previdenziale")), previdenziale);
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("Previdenziale")), *Currency::daTesto(previdenziale));
+    QCOMPARE(righe[0].previdenziale, *Currency::daTesto(previdenziale));
     QCOMPARE(g.TestoCella(1, QStringLiteral("TipoServizio")), QStringLiteral("Rif. Mar."));
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("TipoServizio")), Currency::daUnita(3));
+    QCOMPARE(righe[0].tipoServizio, 3);
     QCOMPARE(g.TestoCella(1, QStringLiteral("Descrizione")), QStringLiteral("Canone marzo"));
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("Importo")), *Currency::daTesto(importo));
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("IDImportoDaFatturare")), Currency::daUnita(id));
-    QCOMPARE(g.TestoCella(1, QStringLiteral("codSiglaIva")), QStringLiteral("22"));
-    QCOMPARE(g.ValoreCella(1, QStringLiteral("AliquotaIva")), euro("22"));
+    QCOMPARE(righe[0].importo, *Currency::daTesto(importo));
+    QCOMPARE(righe[0].id, id);
+    QCOMPARE(righe[0].codSiglaIva, QStringLiteral("22"));
+    QCOMPARE(righe[0].aliquotaIva, euro("22"));
+    QCOMPARE(righe[0].tipoAddebito, tipoAddebito);
     QCOMPARE(colonna(g, QStringLiteral("FatturaProForma")), QStringList({QString(), QStringLiteral("(*)")}));
     QCOMPARE(colonna(g, QStringLiteral("Importo")),
              QStringList({a.importo.formatta(QStringLiteral("#,##0.00")), QStringLiteral("10,00")}));
@@ -393,7 +393,8 @@ void TestGriglieRubrica::fatture()
     m_d->documento(8, QDate(2024, 7, 2), 3, euro("1000")); // another customer's
 
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Fatture);
-    QVERIFY(GriglieRubrica::CaricaFatture(g, c(), 7));
+    std::vector<RigheRubrica::Documento> &righe = m_f->liste.documenti;
+    QVERIFY(GriglieRubrica::CaricaFatture(g, righe, c(), 7));
     QCOMPARE(colonna(g, QStringLiteral("DataFattura")),
              QStringList({QStringLiteral("10/01/24"), QStringLiteral("05/03/24"), QStringLiteral("01/07/24")}));
     QCOMPARE(colonna(g, QStringLiteral("Importo")),
@@ -402,8 +403,8 @@ void TestGriglieRubrica::fatture()
              QStringList({QStringLiteral("100,00"), QStringLiteral("175,00"), QStringLiteral("0,00")}));
     QCOMPARE(colonna(g, QStringLiteral("Saldo")),
              QStringList({QString(), QStringLiteral("125,00"), QStringLiteral("-100,00")}));
-    QCOMPARE(g.ValoreCella(3, QStringLiteral("Saldo")), -euro("100"));
-    QCOMPARE(g.ValoreCella(3, QStringLiteral("Importo")), -euro("100"));
+    QCOMPARE(righe[2].saldo(), -euro("100"));
+    QCOMPARE(righe[2].importoConSegno(), -euro("100"));
     QCOMPARE(g.TestoCella(2, QStringLiteral("DataIncasso")), QStringLiteral("01/04/24\r\n01/05/24\r\n01/06/24"));
     QCOMPARE(g.TestoCella(2, QStringLiteral("TipoIncasso")), QStringLiteral("Contanti\r\n\r\nAssegno"));
     QCOMPARE(g.TestoCella(1, QStringLiteral("TipoIncasso")), QStringLiteral("Bonifico"));
@@ -422,7 +423,7 @@ void TestGriglieRubrica::fatture()
     // A customer whose last document is settled: the system's colour.
     m_d->documento(9, QDate(2024, 1, 1), 5, euro("10"), 1, true);
     m_d->documento(9, QDate(2024, 2, 1), 6, euro("0"), 1, true);
-    QVERIFY(GriglieRubrica::CaricaFatture(g, c(), 9));
+    QVERIFY(GriglieRubrica::CaricaFatture(g, righe, c(), 9));
     QCOMPARE(g.RigaCorrente(), 2);
     QCOMPARE(g.ColoreTestoSelezione(), QApplication::palette(&g).color(QPalette::HighlightedText));
 }
@@ -431,7 +432,8 @@ void TestGriglieRubrica::fattureVuote()
 {
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Fatture);
     g.ColoreTestoSelezione(QColor(1, 2, 3));
-    QVERIFY(GriglieRubrica::CaricaFatture(g, c(), 7));
+    QVERIFY(GriglieRubrica::CaricaFatture(g, m_f->liste.documenti, c(), 7));
+    QVERIFY(m_f->liste.documenti.empty());
     QCOMPARE(g.Righe(), 0);
     QCOMPARE(g.RigaCorrente(), 0);
     // Nothing to show: the selection colour is left as it was.
@@ -450,11 +452,11 @@ void TestGriglieRubrica::incassiPerGiorno()
     m_d->incasso(altra, QDate(2024, 3, 1), euro("999"), 1); // another customer's
 
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Incassi);
-    QVERIFY(GriglieRubrica::CaricaIncassi(g, c(), 7));
+    QVERIFY(GriglieRubrica::CaricaIncassi(g, m_f->liste.incassi, c(), 7));
     QCOMPARE(colonna(g, QStringLiteral("DataIncasso")),
              QStringList({QStringLiteral("01/02/2024"), QStringLiteral("01/03/2024")}));
     QCOMPARE(colonna(g, QStringLiteral("Importo")), QStringList({QStringLiteral("50,00"), QStringLiteral("300,50")}));
-    QCOMPARE(g.ValoreCella(2, QStringLiteral("Importo")), euro("300,5"));
+    QCOMPARE(m_f->liste.incassi[1].totale, euro("300,5"));
     // Within the day, by document date.
     QCOMPARE(g.TestoCella(2, QStringLiteral("Conto")), QStringLiteral("BANCA\r\nCASSA"));
     QCOMPARE(g.TestoCella(2, QStringLiteral("Numero")), QStringLiteral("40 del 01/12/2023\r\n11 del 10/01/2024"));
@@ -469,13 +471,14 @@ void TestGriglieRubrica::allegati()
     m_d->allegato(7, QStringLiteral("Fattura elettronica"), QStringLiteral(".xml"), QString(), 3);
     m_d->allegato(8, QStringLiteral("Altro"), QStringLiteral(".pdf"));
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Allegati);
-    QVERIFY(GriglieRubrica::CaricaAllegati(g, c(), 7));
+    const std::vector<RigheRubrica::Allegato> &righe = m_f->liste.allegati;
+    QVERIFY(GriglieRubrica::CaricaAllegati(g, m_f->liste.allegati, c(), 7));
     QCOMPARE(colonna(g, QStringLiteral("NomeFile")),
              QStringList({QStringLiteral("Contratto"), QStringLiteral("Visura")}));
-    QCOMPARE(g.ValoreCella(2, QStringLiteral("IDAllegato")), Currency::daUnita(id));
-    QCOMPARE(g.TestoCella(2, QStringLiteral("EstensioneFile")), QStringLiteral(".pdf"));
     QCOMPARE(g.TestoCella(2, QStringLiteral("Note")), QStringLiteral("2024"));
-    QCOMPARE(g.TestoCella(2, QStringLiteral("NomeFileImportato")), QString());
+    QCOMPARE(righe[1].id, id);
+    QCOMPARE(righe[1].estensione, QStringLiteral(".pdf"));
+    QCOMPARE(righe[1].fileImportato, QString());
 }
 
 void TestGriglieRubrica::cartellaAllegati_data()
@@ -506,17 +509,18 @@ void TestGriglieRubrica::sediPersone()
     m_d->persona(id, 1, QStringLiteral(" Rossi"), QString(), QStringLiteral("333"), QStringLiteral("r@x.it"));
 
     GrigliaRighe &sedi = (*m_f)(GriglieRubrica::Sedi);
-    QVERIFY(GriglieRubrica::CaricaSedi(sedi, c(), id));
+    QVERIFY(GriglieRubrica::CaricaSedi(sedi, m_f->liste.sedi, c(), id));
     QCOMPARE(colonna(sedi, QStringLiteral("TipoSede")), QStringList({QStringLiteral("2"), QString()}));
-    QCOMPARE(sedi.ValoreCella(2, QStringLiteral("TipoSede")), Currency::daUnita(255));
+    QCOMPARE(m_f->liste.sedi[1].tipo, 255);
     QCOMPARE(sedi.TestoCella(1, QStringLiteral("Ubicazione")), QStringLiteral("Via Roma 1\r\n20100 - Milano (MI)"));
     QCOMPARE(sedi.TestoCella(1, QStringLiteral("Telefoni")), QStringLiteral("02123\r\n02456"));
     QCOMPARE(colonna(sedi, QStringLiteral("Recapito")), QStringList({QStringLiteral("Sì"), QStringLiteral("No")}));
-    QCOMPARE(sedi.TestoCella(1, QStringLiteral("CAP")), QStringLiteral("20100"));
-    QCOMPARE(sedi.TestoCella(1, QStringLiteral("Nazione")), QStringLiteral("IT"));
+    QCOMPARE(m_f->liste.sedi[0].cap, QStringLiteral("20100"));
+    QCOMPARE(m_f->liste.sedi[0].nazione, QStringLiteral("IT"));
+    QVERIFY(m_f->liste.sedi[0].recapitoPostale);
 
     GrigliaRighe &persone = (*m_f)(GriglieRubrica::Responsabili);
-    QVERIFY(GriglieRubrica::CaricaResponsabili(persone, c(), id));
+    QVERIFY(GriglieRubrica::CaricaResponsabili(persone, m_f->liste.persone, c(), id));
     QCOMPARE(colonna(persone, QStringLiteral("Mansione")), QStringList({QStringLiteral("1"), QString()}));
     QCOMPARE(colonna(persone, QStringLiteral("CognomeNome")),
              QStringList({QStringLiteral("Rossi"), QStringLiteral("Bianchi Anna")}));
@@ -595,39 +599,41 @@ void TestGriglieRubrica::letturaFallita()
     m_d->allegato(7, QStringLiteral("Visura"), QStringLiteral(".pdf"));
 
     GrigliaRighe &g = (*m_f)(Griglia(griglia));
-    const auto carica = [&](qint32 idRubrica, qint64 codice) {
+    RigheRubrica::Liste &l = m_f->liste;
+    // Loads the list; answers whether it was read and how many rows it kept.
+    const auto carica = [&](qint32 idRubrica, qint64 codice) -> std::pair<bool, size_t> {
         switch (Griglia(griglia)) {
         case GriglieRubrica::Sedi:
-            return GriglieRubrica::CaricaSedi(g, c(), idRubrica);
+            return {GriglieRubrica::CaricaSedi(g, l.sedi, c(), idRubrica), l.sedi.size()};
         case GriglieRubrica::Responsabili:
-            return GriglieRubrica::CaricaResponsabili(g, c(), idRubrica);
+            return {GriglieRubrica::CaricaResponsabili(g, l.persone, c(), idRubrica), l.persone.size()};
         case GriglieRubrica::Prestazioni:
-            return GriglieRubrica::CaricaPrestazioni(g, c(), codice);
+            return {GriglieRubrica::CaricaPrestazioni(g, l.prestazioni, c(), codice), l.prestazioni.size()};
         case GriglieRubrica::Addebiti:
-            return GriglieRubrica::CaricaAddebiti(g, c(), codice, {});
+            return {GriglieRubrica::CaricaAddebiti(g, l.addebiti, c(), codice, {}), l.addebiti.size()};
         case GriglieRubrica::Fatture:
-            return GriglieRubrica::CaricaFatture(g, c(), codice);
+            return {GriglieRubrica::CaricaFatture(g, l.documenti, c(), codice), l.documenti.size()};
         case GriglieRubrica::Incassi:
-            return GriglieRubrica::CaricaIncassi(g, c(), codice);
+            return {GriglieRubrica::CaricaIncassi(g, l.incassi, c(), codice), l.incassi.size()};
         case GriglieRubrica::Allegati:
-            return GriglieRubrica::CaricaAllegati(g, c(), codice);
+            return {GriglieRubrica::CaricaAllegati(g, l.allegati, c(), codice), l.allegati.size()};
         }
-        return false;
+        return {false, 0};
     };
-    QVERIFY(carica(id, 7));
+    QCOMPARE(carica(id, 7), std::make_pair(true, size_t(1)));
     QCOMPARE(g.Righe(), 1);
 
     // The list of the next customer cannot be read: nothing of the first stays.
     const qint32 secondo = m_d->cliente(8, QStringLiteral("Secondo"));
     c()->Esegui(QStringLiteral("ALTER TABLE %1 RENAME TO %1Altrove").arg(tabella));
-    QVERIFY(!carica(secondo, 8));
+    QCOMPARE(carica(secondo, 8), std::make_pair(false, size_t(0)));
     QCOMPARE(g.Righe(), 0);
     QCOMPARE(g.RigaCorrente(), 0);
     QVERIFY(g.Ridisegno());
 
     // Readable again: the grid loads as usual.
     c()->Esegui(QStringLiteral("ALTER TABLE %1Altrove RENAME TO %1").arg(tabella));
-    QVERIFY(carica(id, 7));
+    QCOMPARE(carica(id, 7), std::make_pair(true, size_t(1)));
     QCOMPARE(g.Righe(), 1);
 }
 

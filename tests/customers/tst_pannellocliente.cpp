@@ -203,9 +203,11 @@ void TestPannelloCliente::totaliAddebiti()
     auto *g = new GrigliaRighe(&finestra);
     g->setObjectName(QStringLiteral("grdInput4"));
     GriglieRubrica::ImpostaColonne(*g, GriglieRubrica::Addebiti);
-    QVERIFY(GriglieRubrica::CaricaAddebiti(*g, m_a->connessione(), 7, {*Currency::daTesto(cassa), {}, false, false}));
+    std::vector<RigheRubrica::Addebito> addebiti;
+    QVERIFY(GriglieRubrica::CaricaAddebiti(*g, addebiti, m_a->connessione(), 7,
+                                           {*Currency::daTesto(cassa), {}, false, false}));
     QLabel e53(&finestra), e63(&finestra), e65(&finestra);
-    PannelloCliente::CalcolaTotaliAddebiti(*g, &e53, &e63, &e65);
+    PannelloCliente::CalcolaTotaliAddebiti(addebiti, &e53, &e63, &e65);
     QCOMPARE(e53.text(), imponibile);
     QCOMPARE(e63.text(), iva);
     QCOMPARE(e65.text(), totale);
@@ -231,8 +233,9 @@ void TestPannelloCliente::totaleFattureIncassi()
     QLabel e57(&finestra), e58(QStringLiteral("TOTALE"), &finestra), e60(&finestra);
     finestra.show();
 
-    QVERIFY(GriglieRubrica::CaricaFatture(*fatture, m_a->connessione(), 7));
-    QCOMPARE(PannelloCliente::CalcolaTotaleFatture(*fatture, &e57, &e58), euro("549,75"));
+    std::vector<RigheRubrica::Documento> documenti;
+    QVERIFY(GriglieRubrica::CaricaFatture(*fatture, documenti, m_a->connessione(), 7));
+    QCOMPARE(PannelloCliente::CalcolaTotaleFatture(documenti, *fatture, &e57, &e58), euro("549,75"));
     QCOMPARE(e57.text(), QStringLiteral("Euro 549,75"));
     QCOMPARE(colore(e57), QColor(255, 0, 0));
     // Under the Saldo column, its right edge with the column's, the caption before it.
@@ -241,15 +244,16 @@ void TestPannelloCliente::totaleFattureIncassi()
     QVERIFY(e58.geometry().right() < e57.x());
     QVERIFY(e57.y() > fatture->geometry().bottom());
 
-    QVERIFY(GriglieRubrica::CaricaIncassi(*incassi, m_a->connessione(), 7));
+    std::vector<RigheRubrica::GiornoIncassi> giorni;
+    QVERIFY(GriglieRubrica::CaricaIncassi(*incassi, giorni, m_a->connessione(), 7));
     const QColor prima = colore(e60);
-    QCOMPARE(PannelloCliente::CalcolaTotaleIncassi(*incassi, &e60), euro("500,25"));
+    QCOMPARE(PannelloCliente::CalcolaTotaleIncassi(giorni, *incassi, &e60), euro("500,25"));
     QCOMPARE(e60.text(), QStringLiteral("Euro 500,25"));
     QCOMPARE(colore(e60), prima);
 
     // Nothing open: black.
-    QVERIFY(GriglieRubrica::CaricaFatture(*fatture, m_a->connessione(), 8));
-    PannelloCliente::CalcolaTotaleFatture(*fatture, &e57);
+    QVERIFY(GriglieRubrica::CaricaFatture(*fatture, documenti, m_a->connessione(), 8));
+    PannelloCliente::CalcolaTotaleFatture(documenti, *fatture, &e57);
     QCOMPARE(e57.text(), QStringLiteral("Euro 0,00"));
     QCOMPARE(colore(e57), QColor(Qt::black));
 }

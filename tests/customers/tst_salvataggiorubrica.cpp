@@ -3,18 +3,16 @@
 // flag), annotation and suspension, branches and people, services kept by
 // their ID with their start-up fee, charges updated in place and removed only
 // when the card had loaded them, a new customer's attachments, and the
-// failures that leave everything as it was. The grids' rows as the save reads
-// them are checked on real grids.
+// failures that leave everything as it was, and the IDs a save gives back
+// to the card's lists.
 #include "support/AziendaGruppi.h"
 #include "support/ClienteDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
-#include "customers/GriglieRubrica.h"
-#include "customers/RigheSalvataggioRubrica.h"
+#include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
-#include "framework/GrigliaRighe.h"
 
 #include <QtTest>
 
@@ -47,8 +45,7 @@ private slots:
     void addebitoFatturatoNelFrattempo();
     void allegatiDelNuovoCliente();
     void allegatiTolti();
-    void righeDelleGriglie();
-    void dataNonValida();
+    void idDopoIlSalvataggio();
 
 private:
     SalvataggioRubrica salvataggio() const { return SalvataggioRubrica(m_a->connessione(), m_allegati); }
@@ -620,10 +617,10 @@ void TestSalvataggioRubrica::allegatiDelNuovoCliente()
     scrivi(QStringLiteral("contratto.pdf"), "%PDF contratto");
     m_a->cliente(17, QStringLiteral("Altro"));
     ClienteDaSalvare c = nuovo(18);
-    c.allegati = {
-        {QStringLiteral("Contratto"), QStringLiteral("Firmato"), QStringLiteral(".pdf"),
-         origine.filePath(QStringLiteral("contratto.pdf"))},
-        {QStringLiteral("Visura"), QString(), QStringLiteral(".txt"), origine.filePath(QStringLiteral("visura.txt"))}};
+    c.allegati = {{0, QStringLiteral("Contratto"), QStringLiteral("Firmato"), QStringLiteral(".pdf"),
+                   origine.filePath(QStringLiteral("contratto.pdf"))},
+                  {0, QStringLiteral("Visura"), QString(), QStringLiteral(".txt"),
+                   origine.filePath(QStringLiteral("visura.txt"))}};
 
     // The second file is missing: nothing is kept, the file copied first neither.
     try {
@@ -661,8 +658,8 @@ void TestSalvataggioRubrica::allegatiTolti()
     f.write("a");
     f.close();
     ClienteDaSalvare c = nuovo(30);
-    c.allegati = {{QStringLiteral("A"), QString(), QStringLiteral(".txt"), f.fileName()},
-                  {QStringLiteral("B"), QString(), QStringLiteral(".txt"), f.fileName()}};
+    c.allegati = {{0, QStringLiteral("A"), QString(), QStringLiteral(".txt"), f.fileName()},
+                  {0, QStringLiteral("B"), QString(), QStringLiteral(".txt"), f.fileName()}};
     QVERIFY(QDir().mkpath(m_allegati + QStringLiteral("00030")));
     m_a->connessione()->Esegui(
         QStringLiteral("CREATE TRIGGER prova BEFORE INSERT ON CatalogoAllegati WHEN NEW.NomeFile = 'B' "
@@ -679,75 +676,30 @@ void TestSalvataggioRubrica::allegatiTolti()
     QCOMPARE(conta(QStringLiteral("CatalogoAllegati")), 0);
 }
 
-// ---- The grids' rows ---------------------------------------------------------------
+// ---- The lists after a save -------------------------------------------------------
 
-void TestSalvataggioRubrica::righeDelleGriglie()
+void TestSalvataggioRubrica::idDopoIlSalvataggio()
 {
-    GrigliaRighe sedi, prestazioni, addebiti;
-    GriglieRubrica::ImpostaColonne(sedi, GriglieRubrica::Sedi);
-    GriglieRubrica::ImpostaColonne(prestazioni, GriglieRubrica::Prestazioni);
-    GriglieRubrica::ImpostaColonne(addebiti, GriglieRubrica::Addebiti);
-    // Only "Sì" makes the postal address.
-    const QStringList recapiti = {QStringLiteral("Sì"), QStringLiteral("No"), QString(), QStringLiteral("si")};
-    sedi.Righe(int(recapiti.size()));
-    for (int r = 1; r <= sedi.Righe(); ++r) {
-        sedi.ImpostaCella(r, QStringLiteral("Recapito"), recapiti.at(r - 1), 0);
-        sedi.ImpostaCella(r, QStringLiteral("TipoSede"), QString(), 0, Currency::daUnita(255));
-    }
-    const auto lette = RigheSalvataggioRubrica::Sedi(sedi);
-    QCOMPARE(lette.size(), size_t(4));
-    QVERIFY(lette[0].recapitoPostale);
-    QVERIFY(!lette[1].recapitoPostale && !lette[2].recapitoPostale && !lette[3].recapitoPostale);
-    QCOMPARE(lette[0].tipo, 255);
+    // The loaded service and one added, offered and accepted its fee; a stored charge and a new one.
+    std::vector<RigheRubrica::Abbonamento> prestazioni(2);
+    prestazioni[0].id = 12;
+    prestazioni[1].nuovo = prestazioni[1].avviamento = true;
+    std::vector<RigheRubrica::Addebito> addebiti(2);
+    addebiti[0].id = 5;
+    QCOMPARE(RigheRubrica::Id(prestazioni), std::vector<qint32>{12});
+    QCOMPARE(RigheRubrica::Id(addebiti), std::vector<qint32>{5});
 
-    // Services: the loaded one and the one added, offered its fee.
-    prestazioni.Righe(2);
-    prestazioni.ImpostaCella(1, QStringLiteral("IdAbbonamento"), QStringLiteral("12"), 0, Currency::daUnita(12));
-    prestazioni.ImpostaCella(1, QStringLiteral("DataInizio"), QStringLiteral("01/02/2026"), 0);
-    prestazioni.ImpostaCella(1, QStringLiteral("Marzo"), QStringLiteral("1,5"), 0, ClienteDiProva::euro("1,5"));
-    GriglieRubrica::ScriviFlag(prestazioni, 1, QStringLiteral("NuovoAbbonamento"), false);
-    GriglieRubrica::ScriviFlag(prestazioni, 2, QStringLiteral("NuovoAbbonamento"), true);
-    GriglieRubrica::ScriviFlag(prestazioni, 2, QStringLiteral("ImportiManuali"), true);
-    const auto servizi = RigheSalvataggioRubrica::Prestazioni(prestazioni);
-    QCOMPARE(servizi[0].id, 12);
-    QCOMPARE(servizi[0].dataInizio, QDate(2026, 2, 1));
-    QVERIFY(!servizi[0].dataFine.isValid());
-    QCOMPARE(servizi[0].mesi[2], ClienteDiProva::euro("1,5"));
-    QVERIFY(servizi[1].importiManuali && !servizi[0].importiManuali);
-    QCOMPARE(RigheSalvataggioRubrica::PrestazioniNuove(prestazioni), std::vector<int>{2});
-    QCOMPARE(RigheSalvataggioRubrica::IdPrestazioni(prestazioni), std::vector<qint32>{12});
+    // IDs that do not match the lists row for row are not taken.
+    RigheRubrica::ScriviId(prestazioni, {12}, addebiti, {5, 41, 42});
+    QCOMPARE(RigheRubrica::Id(prestazioni), std::vector<qint32>{12});
+    QCOMPARE(RigheRubrica::Id(addebiti), std::vector<qint32>{5});
+    QVERIFY(prestazioni[1].nuovo);
 
-    // Charges, and the IDs a save gives back.
-    addebiti.Righe(2);
-    addebiti.ImpostaCella(1, QStringLiteral("IDImportoDaFatturare"), QStringLiteral("5"), 0, Currency::daUnita(5));
-    addebiti.ImpostaCella(1, QStringLiteral("DataSistema"), QStringLiteral("04/03/2026"), 0);
-    addebiti.ImpostaCella(2, QStringLiteral("Importo"), QStringLiteral("9,00"), 0, ClienteDiProva::euro("9"));
-    const auto righe = RigheSalvataggioRubrica::Addebiti(addebiti);
-    QCOMPARE(righe[0].dataSistema, QDateTime(QDate(2026, 3, 4), QTime(0, 0)));
-    QVERIFY(!righe[1].dataSistema.isValid());
-    QCOMPARE(righe[1].importo, ClienteDiProva::euro("9"));
-    EsitoSalvataggioRubrica esito;
-    esito.idPrestazioni = {12, 40};
-    esito.idAddebiti = {5, 41};
-    RigheSalvataggioRubrica::ScriviEsito(prestazioni, addebiti, esito);
-    QCOMPARE(RigheSalvataggioRubrica::IdAddebiti(addebiti), (std::vector<qint32>{5, 41}));
-    QCOMPARE(RigheSalvataggioRubrica::IdPrestazioni(prestazioni), (std::vector<qint32>{12, 40}));
-    QVERIFY(RigheSalvataggioRubrica::PrestazioniNuove(prestazioni).empty());
-}
-
-void TestSalvataggioRubrica::dataNonValida()
-{
-    GrigliaRighe persone;
-    GriglieRubrica::ImpostaColonne(persone, GriglieRubrica::Responsabili);
-    persone.Righe(2);
-    persone.ImpostaCella(2, QStringLiteral("DataNascita"), QStringLiteral("31/02/2026"), 0);
-    try {
-        RigheSalvataggioRubrica::Persone(persone);
-        QFAIL("data accettata");
-    } catch (const Errore &e) {
-        QCOMPARE(e.Descrizione(), QStringLiteral("La data \"31/02/2026\" della riga 2 di \"Responsabili\" non è "
-                                                 "valida."));
-    }
+    // Row for row: stored, no longer new, the fee not to be charged again.
+    RigheRubrica::ScriviId(prestazioni, {12, 40}, addebiti, {5, 41});
+    QCOMPARE(RigheRubrica::Id(prestazioni), (std::vector<qint32>{12, 40}));
+    QCOMPARE(RigheRubrica::Id(addebiti), (std::vector<qint32>{5, 41}));
+    QVERIFY(!prestazioni[1].nuovo && !prestazioni[1].avviamento);
 }
 
 QTEST_MAIN(TestSalvataggioRubrica)

@@ -154,3 +154,15 @@ qint32 ClienteDiProva::clienteFatturazione(qint64 codice, const QString &ragione
                  riferimento});
     return ultimoId();
 }
+
+RigheRubrica::Sede ClienteDiProva::nuovaSede(const QString &indirizzo, const QString &cap, const QString &comune,
+                                             const QString &provincia, const QString &nazione)
+{
+    RigheRubrica::Sede s;
+    s.indirizzo = indirizzo;
+    s.cap = cap;
+    s.comune = comune;
+    s.provincia = provincia;
+    s.nazione = nazione;
+    return s;
+}

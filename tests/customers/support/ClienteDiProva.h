@@ -9,6 +9,7 @@
 // dates QDate (bound as the data layer stores them).
 
 #include "common/Currency.h"
+#include "customers/RigheRubrica.h"
 
 #include <QDate>
 #include <QString>
@@ -27,6 +28,9 @@ public:
     explicit ClienteDiProva(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
     static Currency euro(const char *testo); // "1.234,50" -> Currency
+    // A branch as the branches' inner card adds it to the card's list.
+    static RigheRubrica::Sede nuovaSede(const QString &indirizzo, const QString &cap, const QString &comune,
+                                        const QString &provincia, const QString &nazione = QString());
 
     // Code tables and company data.
     void siglaIva(const QString &codice, Currency aliquota, const QString &descrizione = QString());
