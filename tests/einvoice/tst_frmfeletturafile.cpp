@@ -1,10 +1,10 @@
 // The outside-file viewer offscreen: the two kinds, the checks of the card,
 // and what each file picked becomes for the e-invoice viewer (a recorder in
 // its place notes the file handed over and what it held).
-#include "support/AmbienteFinestre.h"
 #include "support/CertificatiDiProva.h"
 #include "support/CorrispettiviDiProva.h"
 #include "support/FattureDiProva.h"
+#include "support/FinestraDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ParolePdf.h"
 #include "support/ProgrammaDiProva.h"
@@ -13,7 +13,6 @@
 
 #include "common/Codifiche.h"
 #include "common/Percorsi.h"
-#include "common/tqGestioneAccessoMenu.h"
 #include "common/tqVersioni.h"
 #include "einvoice/RendiXml.h"
 #include "einvoice/VerificaFirmaP7m.h"
@@ -23,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -111,14 +109,8 @@ private slots:
 
 private:
     void apri();
-    template <class T> T *controllo(const char *nome) const
-    {
-        T *c = m_w->findChild<T *>(QString::fromLatin1(nome));
-        if (!c)
-            qFatal("controllo %s mancante", nome);
-        return c;
-    }
-    tqExplorerBar *f() const { return m_w->tqExplorerBar1(); }
+    template <class T> T *controllo(const char *nome) const { return m_f->controllo<T>(QString::fromLatin1(nome)); }
+    tqExplorerBar *f() const { return m_f->frame(); }
     // Picks the kind and the source and confirms the card.
     void conferma(bool massivo, const QString &sorgente);
     QString scrivi(const QString &nome, const QByteArray &contenuto);
@@ -126,9 +118,8 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<ProgrammaDiProva> m_programma;
     std::unique_ptr<CertificatiDiProva> m_cert;
-    std::unique_ptr<AmbienteFinestre> m_ambiente;
     std::unique_ptr<MessaggiScriptati> m_messaggi;
-    QPointer<frmFELetturaFile> m_w;
+    std::unique_ptr<FinestraDiProva<frmFELetturaFile>> m_f;
     QList<Mostrato> m_mostrati;
     frmFELetturaFile::Visualizzatore m_precedente;
 };
@@ -150,9 +141,8 @@ void TestFrmFELetturaFile::initTestCase()
 
 void TestFrmFELetturaFile::init()
 {
-    m_ambiente = std::make_unique<AmbienteFinestre>();
     m_messaggi = std::make_unique<MessaggiScriptati>();
-    tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
+    m_f = std::make_unique<FinestraDiProva<frmFELetturaFile>>(m_messaggi.get());
     m_mostrati.clear();
     m_precedente = frmFELetturaFile::ImpostaVisualizzatore([this](const QString &percorso, const QString &avviso) {
         QFile file(percorso);
@@ -166,17 +156,14 @@ void TestFrmFELetturaFile::init()
 
 void TestFrmFELetturaFile::cleanup()
 {
-    delete m_w;
+    m_f.reset();
     frmFELetturaFile::ImpostaVisualizzatore(m_precedente);
     m_messaggi.reset();
-    m_ambiente.reset();
 }
 
 void TestFrmFELetturaFile::apri()
 {
-    m_w = new frmFELetturaFile;
-    m_w->show();
-    QVERIFY(QTest::qWaitFor([this] { return f()->Inizializzato(); }, 10000));
+    m_f->apri();
     QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
     m_messaggi->azzera();
 }
@@ -203,7 +190,7 @@ void TestFrmFELetturaFile::conferma(bool massivo, const QString &sorgente)
 void TestFrmFELetturaFile::tipiEsclusivi()
 {
     apri();
-    QCOMPARE(m_w->windowTitle(), QStringLiteral("Visualizza / Stampa File Esterno"));
+    QCOMPARE(m_f->finestra()->windowTitle(), QStringLiteral("Visualizza / Stampa File Esterno"));
     QCOMPARE(f()->ButtonANNULLA()->text(), QStringLiteral("&Chiudi"));
     auto *fatture = controllo<QCheckBox>("chkFatture");
     auto *massivo = controllo<QCheckBox>("chkMassivo");
@@ -216,7 +203,7 @@ void TestFrmFELetturaFile::tipiEsclusivi()
     QVERIFY(fatture->isChecked());
     QVERIFY(!massivo->isChecked());
     QVERIFY(sfoglia->isEnabled());
-    QCOMPARE(m_w->FiltroSfoglia(), QStringLiteral("Singolo file XML, P7M|*.xml;*.xml.p7m"));
+    QCOMPARE(m_f->finestra()->FiltroSfoglia(), QStringLiteral("Singolo file XML, P7M|*.xml;*.xml.p7m"));
     sorgente->setText(QStringLiteral("/tmp/a.xml"));
     QCOMPARE(sorgente->toolTip(), QStringLiteral("/tmp/a.xml"));
     QCOMPARE(controllo<QLabel>("etcLabel2")->toolTip(), QStringLiteral("/tmp/a.xml"));
@@ -225,7 +212,7 @@ void TestFrmFELetturaFile::tipiEsclusivi()
     QVERIFY(massivo->isChecked());
     QVERIFY(!fatture->isChecked());
     QCOMPARE(sorgente->text(), QString());
-    QCOMPARE(m_w->FiltroSfoglia(), QStringLiteral("Download massivo ZIP|*.zip"));
+    QCOMPARE(m_f->finestra()->FiltroSfoglia(), QStringLiteral("Download massivo ZIP|*.zip"));
 }
 
 void TestFrmFELetturaFile::validazione_data()
@@ -252,14 +239,14 @@ void TestFrmFELetturaFile::validazione()
     QFETCH(QString, titolo);
     apri();
     if (!tipo.isEmpty())
-        m_w->findChild<QCheckBox *>(tipo)->click();
+        m_f->finestra()->findChild<QCheckBox *>(tipo)->click();
     controllo<QLineEdit>("txtSource")->setText(sorgente);
     QTest::mouseClick(f()->ButtonOK(), Qt::LeftButton);
     QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
     QCOMPARE(m_messaggi->ultima().titolo, titolo);
     QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbCritical));
     QCOMPARE(m_mostrati.size(), 0);
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
 }
 
 void TestFrmFELetturaFile::singoloDocumento_data()
@@ -317,7 +304,7 @@ void TestFrmFELetturaFile::singoloDocumento()
     for (QString c : contiene)
         QVERIFY2(testo.contains(c.replace(QLatin1Char('@'), sorgente.toHtmlEscaped())), qPrintable(testo));
     // The card stays for the next file.
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
     QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
@@ -448,7 +435,7 @@ void TestFrmFELetturaFile::rifiuto()
     QVERIFY(!QFileInfo::exists(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml")));
     QVERIFY(!QFileInfo::exists(tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.html")));
     // The card stays for the next file.
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
     QCOMPARE(f()->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
@@ -481,7 +468,7 @@ void TestFrmFELetturaFile::zip()
     QCOMPARE(m_mostrati.size(), 1);
     QCOMPARE(m_mostrati.first().percorso, tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.html"));
     QVERIFY(QString::fromLatin1(m_mostrati.first().contenuto).contains(contiene));
-    QVERIFY(m_w->isEnabled());
+    QVERIFY(m_f->finestra()->isEnabled());
 }
 
 void TestFrmFELetturaFile::zipOstile()
@@ -496,7 +483,7 @@ void TestFrmFELetturaFile::zipOstile()
                                         "\u00e8 stato estratto.")});
     QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbExclamation));
     QCOMPARE(m_mostrati.size(), 0);
-    QVERIFY(m_w->isEnabled());
+    QVERIFY(m_f->finestra()->isEnabled());
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("fuori.xml"))));
 }
 
@@ -709,7 +696,7 @@ void TestFrmFELetturaFile::firmaNonValida()
                  avviso.isEmpty() ? QString()
                                   : QStringLiteral("La firma del file non \u00e8 valida o non \u00e8 verificabile"));
     }
-    QVERIFY(m_w && m_w->isVisible());
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
 }
 
 void TestFrmFELetturaFile::firmaNonValidaNelVisualizzatore()

@@ -6,19 +6,17 @@
 // checked, and nothing is extracted; confirming with no file asks for one
 // and runs nothing.
 
-#include "support/AmbienteFinestre.h"
 #include "support/CertificatiDiProva.h"
 #include "support/FattureDiProva.h"
+#include "support/FinestraDiProva.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ProgrammaDiProva.h"
 
 #include "common/Impostazioni.h"
-#include "common/tqGestioneAccessoMenu.h"
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/frmVerificaFirma.h"
 #include "framework/tqExplorerBar.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -36,22 +34,18 @@ private:
     // Opens the window, chooses the file (if any) through Sfoglia and confirms.
     void verifica(const QString &file, MessaggiScriptati &messaggi, bool &chiusa)
     {
-        AmbienteFinestre ambiente;
-        tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
-        QPointer<frmVerificaFirma> w = new frmVerificaFirma;
+        FinestraDiProva<frmVerificaFirma> f(&messaggi);
+        frmVerificaFirma *w = f.crea();
         w->setAttribute(Qt::WA_DeleteOnClose);
-        w->show();
-        QVERIFY(QTest::qWaitFor([&w] { return w->tqExplorerBar1()->Inizializzato(); }, 10000));
-        messaggi.azzera();
+        f.mostra();
         if (!file.isEmpty()) {
             const auto precedente = frmVerificaFirma::ImpostaSceltaFile([file](QWidget *) { return file; });
             QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdSfoglia")), Qt::LeftButton);
             frmVerificaFirma::ImpostaSceltaFile(precedente);
             QCOMPARE(w->FileScelto(), file);
         }
-        QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
-        chiusa = w.isNull() || !w->isVisible();
-        delete w;
+        f.ok();
+        chiusa = !f.finestra() || !f.finestra()->isVisible();
     }
 
     static QString contenuto(const QString &percorso)
