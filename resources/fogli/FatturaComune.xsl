@@ -21,6 +21,17 @@
     </xsl:choose>
   </xsl:template>
 
+  <!-- Rates (VAT, withholding) as percentages with Italian separators: "22,00". -->
+  <xsl:template name="aliquota">
+    <xsl:param name="v"/>
+    <xsl:choose>
+      <xsl:when test="string(number($v)) != 'NaN'">
+        <xsl:value-of select="format-number(number($v), '#.##0,00', 'it')"/>
+      </xsl:when>
+      <xsl:otherwise><xsl:value-of select="$v"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <!-- Quantities and prices keep up to eight decimals. -->
   <xsl:template name="numero">
     <xsl:param name="v"/>
@@ -159,7 +170,7 @@
       </xsl:for-each>
       <xsl:for-each select="DatiRitenuta">
         <p>Ritenuta <xsl:value-of select="TipoRitenuta"/>: <xsl:call-template name="importo"><xsl:with-param name="v" select="ImportoRitenuta"/></xsl:call-template>
-          (aliquota <xsl:value-of select="AliquotaRitenuta"/>%)</p>
+          (aliquota <xsl:call-template name="aliquota"><xsl:with-param name="v" select="AliquotaRitenuta"/></xsl:call-template>%)</p>
       </xsl:for-each>
       <xsl:for-each select="DatiBollo">
         <p>Bollo virtuale: <xsl:call-template name="importo"><xsl:with-param name="v" select="ImportoBollo"/></xsl:call-template></p>
@@ -200,7 +211,7 @@
             <td align="right"><xsl:call-template name="numero"><xsl:with-param name="v" select="PrezzoUnitario"/></xsl:call-template></td>
             <td align="right"><xsl:call-template name="importo"><xsl:with-param name="v" select="PrezzoTotale"/></xsl:call-template></td>
             <td align="right">
-              <xsl:value-of select="AliquotaIVA"/>
+              <xsl:call-template name="aliquota"><xsl:with-param name="v" select="AliquotaIVA"/></xsl:call-template>
               <xsl:if test="Natura"><xsl:text> </xsl:text><xsl:value-of select="Natura"/></xsl:if>
             </td>
           </tr>
@@ -222,7 +233,7 @@
         </tr>
         <xsl:for-each select="DatiBeniServizi/DatiRiepilogo">
           <tr>
-            <td align="right"><xsl:value-of select="AliquotaIVA"/></td>
+            <td align="right"><xsl:call-template name="aliquota"><xsl:with-param name="v" select="AliquotaIVA"/></xsl:call-template></td>
             <td><xsl:value-of select="Natura"/></td>
             <td align="right"><xsl:call-template name="importo"><xsl:with-param name="v" select="ImponibileImporto"/></xsl:call-template></td>
             <td align="right"><xsl:call-template name="importo"><xsl:with-param name="v" select="Imposta"/></xsl:call-template></td>
@@ -248,7 +259,7 @@
             <td><xsl:value-of select="Descrizione"/></td>
             <td align="right"><xsl:call-template name="importo"><xsl:with-param name="v" select="Importo"/></xsl:call-template></td>
             <td align="right"><xsl:call-template name="importo"><xsl:with-param name="v" select="DatiIVA/Imposta"/></xsl:call-template></td>
-            <td align="right"><xsl:value-of select="DatiIVA/Aliquota"/><xsl:if test="Natura"><xsl:text> </xsl:text><xsl:value-of select="Natura"/></xsl:if></td>
+            <td align="right"><xsl:call-template name="aliquota"><xsl:with-param name="v" select="DatiIVA/Aliquota"/></xsl:call-template><xsl:if test="Natura"><xsl:text> </xsl:text><xsl:value-of select="Natura"/></xsl:if></td>
           </tr>
         </xsl:for-each>
       </table>

@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
+#include "common/OrdineFinestre.h"
 #include "common/ValoriSessione.h"
 #include "common/Varianti.h"
 #include "common/frmFinestraMessaggio.h"
@@ -103,9 +104,10 @@ quint8 Messaggio(const QString &testo, int stile, const QString &titolo, quint8 
     mDittaInLinea::ValoreSessione(QStringLiteral("FontSizeFinestra"), int(dimensioneCarattere));
     mDittaInLinea::ValoreSessione(QStringLiteral("RigheFinestra"), int(righe));
     mDittaInLinea::ValoreSessione(QStringLiteral("OutputFinestra"), int(vbCancel));
-    QWidget *proprietario = QApplication::activeModalWidget();
-    if (!proprietario)
-        proprietario = QApplication::activeWindow();
+    // The message belongs to the window the user is in, which comes back on
+    // top once it is answered.
+    QWidget *proprietario = OrdineFinestre::Proprietaria();
+    OrdineFinestre::Ritorno ritorno(proprietario);
     {
         frmFinestraMessaggio finestra(proprietario);
         finestra.exec();

@@ -49,8 +49,10 @@ enum StileMessaggio : int {
 // otherwise). The arguments reach the window, and the result comes back,
 // through the session values MessaggioFinestra, TitoloFinestra,
 // ParametriFinestra, FontSizeFinestra, RigheFinestra and OutputFinestra.
-// dimensioneCarattere 0 is the default size (12). Without a GUI application
-// nothing is shown and the default button's code is returned.
+// dimensioneCarattere 0 is the default size (12). The window belongs to the
+// window the user is in (OrdineFinestre::Proprietaria), which is raised and
+// made active again when it closes. Without a GUI application nothing is
+// shown and the default button's code is returned.
 quint8 Messaggio(const QString &testo, int stile = 0, const QString &titolo = QString(), quint8 righe = 0,
                  quint8 dimensioneCarattere = 0);
 

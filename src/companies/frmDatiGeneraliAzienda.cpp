@@ -583,7 +583,7 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
     lblCausalePagamentoAR = descrizione(2, QStringLiteral("lblCausalePagamentoAR"), 10, 2, 2);
     titolo(2, QStringLiteral("Casse Previdenziali"), 11);
     for (int k = 1; k <= 2; ++k) {
-        const int riga = 12 + (k - 1) * 3;
+        const int riga = 12 + (k - 1) * 4;
         const QString n = QString::number(k);
         titolo(2, n + QStringLiteral(")"), riga);
         campo(2, QStringLiteral("txtTipo") + n, QStringLiteral("Tipo Cassa"), riga + 1, 1);
@@ -605,7 +605,8 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
     for (int k = 0; k < 3; ++k) {
         const int riga = k * 4;
         const QString n = QString::number(k + 1);
-        titolo(3, intestazioni[k], riga);
+        // The second numbering's heading shares its row with its switch.
+        titolo(3, intestazioni[k], riga, k == 1 ? 2 : 4);
         if (k == 1) {
             chkSecondaNumerazione = casella(3, QStringLiteral("chkSecondaNumerazione"), QString(), riga, 2);
             lblSecondaNumerazione = descrizione(3, QStringLiteral("lblSecondaNumerazione"), riga, 3);
@@ -616,7 +617,7 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
         campo(3, QStringLiteral("txtCaratteristica") + n, QStringLiteral("Caratteristica (*)"), riga + 3, 1);
         lblCaratteristica[k] = descrizione(3, QStringLiteral("lblCaratteristica") + n, riga + 3, 2, 2);
     }
-    titolo(3, QStringLiteral("Fatture di Integrazione"), 12);
+    titolo(3, QStringLiteral("Fatture di Integrazione"), 12, 2);
     chkIntegrazione = casella(3, QStringLiteral("chkIntegrazione"), QString(), 12, 2);
     lblIntegrazione = descrizione(3, QStringLiteral("lblIntegrazione"), 12, 3);
     campo(3, QStringLiteral("txtCoda4"), QStringLiteral("Coda Opzionale (es.: /D)"), 13, 1);
@@ -705,14 +706,15 @@ QLabel *frmDatiGeneraliAzienda::descrizione(int scheda, const QString &nome, int
     return l;
 }
 
-QLabel *frmDatiGeneraliAzienda::titolo(int scheda, const QString &testo, int riga)
+QLabel *frmDatiGeneraliAzienda::titolo(int scheda, const QString &testo, int riga, int ampiezza)
 {
     auto *l = new QLabel(testo, m_schede[scheda]);
     l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    m_griglie[scheda]->addWidget(l, riga, 0, 1, 2);
+    m_griglie[scheda]->addWidget(l, riga, 0, 1, ampiezza);
     return l;
 }
 

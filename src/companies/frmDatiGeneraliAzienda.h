@@ -103,7 +103,8 @@ private:
     QLineEdit *campo(int scheda, const QString &nome, const QString &didascalia, int riga, int colonna,
                      int ampiezza = 1);
     QLabel *descrizione(int scheda, const QString &nome, int riga, int colonna, int ampiezza = 1);
-    QLabel *titolo(int scheda, const QString &testo, int riga);
+    // A heading across the card's columns (ampiezza of them), wrapping when long.
+    QLabel *titolo(int scheda, const QString &testo, int riga, int ampiezza = 4);
     QCheckBox *casella(int scheda, const QString &nome, const QString &testo, int riga, int colonna, int ampiezza = 1);
 
     // Rules between fields.

@@ -10,6 +10,7 @@
 #include "framework/cDataGrid.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 
 #include <exception>
 
@@ -435,9 +436,12 @@ std::unique_ptr<cDataGrid> Prepara(GrigliaRighe &g, Griglia quale, QObject *pare
     return griglia;
 }
 
-int AdattaGriglia(GrigliaRighe &g, Griglia quale)
+namespace {
+
+// The widths and row heights of the layout, for the grid's width of now.
+void disponi(GrigliaRighe &g, const Disposizione &d)
 {
-    const Disposizione d = disposizione(quale);
+    const bool ridisegno = g.Ridisegno();
     g.Ridisegno(false);
     int fisse = 0;
     for (const Larghezza &l : d.fisse) {
@@ -445,14 +449,57 @@ int AdattaGriglia(GrigliaRighe &g, Griglia quale)
         fisse += l.larghezza;
     }
     g.LarghezzaColonna(L(d.resto), qMax(0, g.LarghezzaDisponibile() - fisse));
-    int contatore = g.Righe();
-    if (d.adattaRighe) {
+    if (d.adattaRighe)
         for (int r = 1; r <= g.Righe(); ++r)
             g.AdattaAltezzaRiga(r);
-        contatore = g.Righe() + 1;
+    g.Ridisegno(ridisegno);
+}
+
+// Keeps the layout's stretching column at the rest of the grid's width
+// whenever the grid changes width: a layout made while the grid had no size
+// of its own yet (on a card not shown) is made again once it has one.
+class SeguiLarghezza : public QObject
+{
+public:
+    static constexpr const char *Nome = "GriglieRubrica.SeguiLarghezza";
+
+    SeguiLarghezza(GrigliaRighe &g, Griglia quale) : QObject(&g), m_griglia(g), m_quale(quale)
+    {
+        setObjectName(QLatin1String(Nome));
+        g.viewport()->installEventFilter(this);
     }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Resize && !m_inCorso) {
+            const auto *r = static_cast<QResizeEvent *>(evento);
+            if (r->size().width() != r->oldSize().width()) {
+                m_inCorso = true;
+                disponi(m_griglia, disposizione(m_quale));
+                m_inCorso = false;
+            }
+        }
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    GrigliaRighe &m_griglia;
+    Griglia m_quale;
+    bool m_inCorso = false;
+};
+
+} // namespace
+
+int AdattaGriglia(GrigliaRighe &g, Griglia quale)
+{
+    const Disposizione d = disposizione(quale);
+    if (!g.findChild<QObject *>(QLatin1String(SeguiLarghezza::Nome), Qt::FindDirectChildrenOnly))
+        new SeguiLarghezza(g, quale);
+    g.Ridisegno(false);
+    disponi(g, d);
     g.Ridisegno(true);
-    return contatore;
+    return d.adattaRighe ? g.Righe() + 1 : g.Righe();
 }
 
 // ---- Numbers -------------------------------------------------------------------------

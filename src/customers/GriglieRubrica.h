@@ -72,7 +72,9 @@ std::unique_ptr<cDataGrid> Prepara(GrigliaRighe &g, Griglia quale, QObject *pare
 
 // The grid's layout: its fixed column widths and the rest of the grid's
 // width to its one stretching column; for services and charges, every row's
-// height fitted. Drawing suspended meanwhile; the grid refreshed. Returns
+// height fitted. Drawing suspended meanwhile; the grid refreshed. From then
+// on the stretching column (and the rows' heights) follow the grid's width
+// whenever it changes. Returns
 // the row counter the layout leaves (rows plus one for services and
 // charges, otherwise the rows).
 int AdattaGriglia(GrigliaRighe &g, Griglia quale);

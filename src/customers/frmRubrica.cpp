@@ -939,6 +939,8 @@ void frmRubrica::Contenitori(Costruzione &d)
     auto &righe = d.righe;
     for (auto it = contenitori.cbegin(); it != contenitori.cend(); ++it) {
         auto *g = new QGridLayout(it.value());
+        // The fields widen with the window, as the texts after them do.
+        g->setColumnStretch(1, 1);
         g->setColumnStretch(2, 1);
         disposizioni[it.key()] = g;
         righe[it.key()] = 0;
@@ -981,29 +983,27 @@ void frmRubrica::CostruisciCampi(Costruzione &d)
         m_controlli.insert(nome, w);
         m_datiControlli.insert(c.n, w);
 
-        // Captions before the control: the field's static text, then the
-        // indexed captions that stand before it.
-        int colonna = 0;
-        if (c.n >= DatoGen && c.n <= DatoDic) {
-            g->addWidget(Etichetta(contenitore, 28 + c.n - DatoGen, QString::fromLatin1(Mesi[c.n - DatoGen])), riga, 0);
-            colonna = 1;
-        } else if (c.testo) {
-            g->addWidget(Etichetta(contenitore, -1, QString::fromUtf8(c.testo)), riga, 0);
-            colonna = 1;
+        // Captions before the control: the field's static text (or a lone
+        // indexed caption) beside it; the other indexed captions on rows of
+        // their own above it, in order.
+        QLabel *primaDidascalia = nullptr;
+        if (c.n >= DatoGen && c.n <= DatoDic)
+            primaDidascalia = Etichetta(contenitore, 28 + c.n - DatoGen, QString::fromLatin1(Mesi[c.n - DatoGen]));
+        else if (c.testo)
+            primaDidascalia = Etichetta(contenitore, -1, QString::fromUtf8(c.testo));
+        QList<QLabel *> sopra;
+        for (const DefinizioneEtichetta &e : EtichetteScheda)
+            if (e.campo == c.n && e.prima)
+                sopra << Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo));
+        if (!primaDidascalia && sopra.size() == 1)
+            primaDidascalia = sopra.takeFirst();
+        for (QLabel *l : std::as_const(sopra)) {
+            l->setWordWrap(true);
+            g->addWidget(l, riga++, 0, 1, 4);
         }
-        for (const DefinizioneEtichetta &e : EtichetteScheda) {
-            if (e.campo != c.n || !e.prima)
-                continue;
-            QLabel *l = Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo));
-            if (colonna == 0) {
-                g->addWidget(l, riga, 0);
-                colonna = 1;
-            } else {
-                g->addWidget(l, riga++, 0, 1, 4);
-            }
-        }
-        if (colonna == 0)
-            colonna = 1;
+        if (primaDidascalia)
+            g->addWidget(primaDidascalia, riga, 0);
+        const int colonna = 1;
         g->addWidget(w, riga, colonna, 1, qobject_cast<QAbstractButton *>(w) || c.tipo == C::Memo ? 3 : 1);
         int dopo = colonna + 1;
         for (const DefinizioneEtichetta &e : EtichetteScheda)
@@ -1095,6 +1095,10 @@ void frmRubrica::TotaliSottoGriglie(Costruzione &d)
                   {4, "Totale da fatturare", 65},
                   {5, "TOTALE", 57},
                   {6, "TOTALE", 60}};
+    // Room right under the grids with inner cards for the frame's button
+    // strip, which stands there; the totals below it.
+    for (int n : {1, 2, 3, 4, 7})
+        griglie.value(n)->setRowMinimumHeight(1, Twip::Pixel(this, 0, 600).height());
     for (const auto &t : totali) {
         QGridLayout *g = griglie.value(t.scheda);
         const int riga = g->rowCount();
@@ -1103,9 +1107,6 @@ void frmRubrica::TotaliSottoGriglie(Costruzione &d)
         importo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->addWidget(importo, riga, 1);
     }
-    // Room under the grids with inner cards for the frame's button strip.
-    for (int n : {1, 2, 3, 4, 7})
-        griglie.value(n)->setRowMinimumHeight(griglie.value(n)->rowCount(), Twip::Pixel(this, 0, 600).height());
 }
 
 void frmRubrica::ControlliConNome()

@@ -1,5 +1,6 @@
 #include "einvoice/frmFEStampa.h"
 
+#include "common/OrdineFinestre.h"
 #include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -57,7 +58,7 @@ bool nellaCartellaTemp(const QString &percorso)
 
 } // namespace
 
-frmFEStampa::frmFEStampa(QWidget *parent) : QDialog(parent)
+frmFEStampa::frmFEStampa(QWidget *parent) : QDialog(parent ? parent : OrdineFinestre::Proprietaria())
 {
     setObjectName(QStringLiteral("frmFEStampa"));
     setWindowTitle(QStringLiteral("Dati Fattura"));
@@ -239,4 +240,6 @@ void frmFEStampa::done(int risultato)
     nMaxRiga = 0;
     nRiga = RigaDigitata();
     QDialog::done(risultato);
+    // The window the document was opened from comes back on top.
+    OrdineFinestre::PortaAvanti(parentWidget());
 }

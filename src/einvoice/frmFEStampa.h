@@ -17,7 +17,9 @@ class QTextBrowser;
 // of the first nine attachments of an invoice. The caller writes the file,
 // sets cNomeFileDaStampare (empty: "FEStampa.xml" of the private temporary
 // folder) and nMaxRiga when it wants a starting row, and shows the window
-// modally; nRiga holds the row typed once it has closed.
+// modally; nRiga holds the row typed once it has closed. Without a parent the
+// window belongs to the window in use (OrdineFinestre::Proprietaria); when it
+// closes, the window it belongs to is raised and activated again.
 //
 // The shown file belongs to the window: it is deleted at the close, but only
 // when it lies in the program's private temporary folder. The clipboard is

@@ -102,6 +102,15 @@ Disposizione Calcola(const Parametri &p)
     return d;
 }
 
+Dimensione DimensionePerContenuto(const Parametri &p, double larghezzaContenuto, double altezzaContenuto)
+{
+    // Calcola's content area, solved for the window's size.
+    const double banda = AltezzaBandaPixel * p.twipPerPixelY;
+    const double titolo = p.mostraTitoliScheda ? AltezzaTitolo : 0;
+    return {larghezzaContenuto + MargineDestroContenuto,
+            altezzaContenuto + LineaDalFondo + banda + DistanzaTitolo + titolo + p.altezzaLinea + 270};
+}
+
 DefinizioneColonna LeggiColonna(const QString &testo)
 {
     // "Caption][Field][Width][Align][Format]": the closing "]" of the last

@@ -71,6 +71,17 @@ struct Disposizione
 
 Disposizione Calcola(const Parametri &p);
 
+// The host window's inner size (twips) whose content area (Calcola's
+// contenuto) is larghezzaContenuto x altezzaContenuto twips: the smallest
+// window that shows a card of that size whole. p's larghezza and altezza are
+// not read.
+struct Dimensione
+{
+    double larghezza = 0;
+    double altezza = 0;
+};
+Dimensione DimensionePerContenuto(const Parametri &p, double larghezzaContenuto, double altezzaContenuto);
+
 // ---- List columns -----------------------------------------------------------
 
 enum Allineamento : int { Sinistra = 0, Destra = 1, Centro = 2 };

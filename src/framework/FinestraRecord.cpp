@@ -4,6 +4,7 @@
 #include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "common/tqSistema.h"
+#include "framework/MisuraSchede.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 
@@ -26,6 +27,8 @@ FinestraRecord::~FinestraRecord() = default;
 
 void FinestraRecord::CreaFrame()
 {
+    // Every card is on the window: the window is made as large as they need.
+    MisuraSchede::Adatta(this, true);
     m_frame = new tqExplorerBar(this, this);
 }
 

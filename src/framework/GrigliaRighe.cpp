@@ -452,8 +452,16 @@ void GrigliaRighe::FormatoColonna(const QString &chiave, const QString &formato)
 
 QString GrigliaRighe::TestoFormattato(int colonna, Currency valore) const
 {
-    const QString formato = FormatoColonna(colonna);
-    return valore.formatta(formato.isEmpty() ? QStringLiteral("#,##0.00") : formato);
+    QString formato = FormatoColonna(colonna);
+    if (formato.isEmpty())
+        formato = QStringLiteral("#,##0.00");
+    // Decimals the format does not show are kept: an amount of 0,9999 is not shown as 1,00.
+    const qsizetype punto = formato.indexOf(QLatin1Char('.'));
+    const qsizetype mostrati = punto < 0 ? 0 : formato.size() - punto - 1;
+    const int decimali = GrigliaRigheCalcoli::DecimaliValore(valore);
+    if (decimali > mostrati)
+        return valore.formatta(GrigliaRigheCalcoli::FormatoColonna(decimali));
+    return valore.formatta(formato);
 }
 
 void GrigliaRighe::ImpostaCella(int riga, int colonna, const QString &testo, int formato)

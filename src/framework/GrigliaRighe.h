@@ -163,7 +163,9 @@ public:
     // code that fills the column (TestoFormattato); the grid shows texts as set.
     QString FormatoColonna(int colonna) const;
     void FormatoColonna(const QString &chiave, const QString &formato);
-    // A value shown with its column's format ("#,##0.00" when the column has none).
+    // A value shown with its column's format ("#,##0.00" when the column has
+    // none); a value with more decimals than the format shows keeps them
+    // ("0,9999", "0,125").
     QString TestoFormattato(int colonna, Currency valore) const;
 
     // The same members by key.

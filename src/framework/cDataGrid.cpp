@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <utility>
+
 using namespace GrigliaRigheCalcoli;
 
 namespace {
@@ -65,6 +67,16 @@ public:
 private:
     bool &m_flag;
     bool m_prima;
+};
+
+// The window's label "cDataGridLabel" as the grid makes it: it holds the
+// description a column's check or lookup decoded, for the host to read, and
+// is never drawn (it has no place on the window).
+class EtichettaGriglia : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setVisible(bool) override { QLabel::setVisible(false); }
 };
 
 } // namespace
@@ -187,7 +199,7 @@ void cDataGrid::Inizializza(GrigliaRighe *vData)
     const QString nomeEtichetta = QStringLiteral("cDataGridLabel");
     m_etichetta = finestra->findChild<QLabel *>(nomeEtichetta);
     if (!m_etichetta && !finestra->findChild<QWidget *>(nomeEtichetta)) {
-        auto *etichetta = new QLabel(finestra);
+        auto *etichetta = new EtichettaGriglia(finestra);
         etichetta->setObjectName(nomeEtichetta);
         etichetta->hide();
         m_etichetta = etichetta;
@@ -263,6 +275,10 @@ cDato *cDataGrid::InitColonnaInput(int nCol, bool lInput, qint32 nAllineamento, 
         cDato &d = ColonnaInput(nCol);
         d.ControlloAssociato(box);
         d.OpzioneColonnaGriglia(0);
+        // The grid hears the box's keys before the descriptor: F4 runs the
+        // column's lookup through the grid (ElencoCella).
+        box->removeEventFilter(this);
+        box->installEventFilter(this);
         risultato = &d;
 
         m_allineamento[size_t(nCol)] = nAllineamento;
@@ -364,9 +380,13 @@ void cDataGrid::Inizia()
             if (m_decimali[size_t(c)] == ColonnaNonGestita)
                 continue;
             bool adatta = false;
+            const QString formato = m_griglia->FormatoColonna(c);
             for (int r = 1; r < righe; ++r) {
+                const Currency valore = m_griglia->ValoreCella(r, c);
                 m_griglia->TestoCella(r, c,
-                                      TestoColonna(m_griglia->ValoreCella(r, c), m_decimali[size_t(c)], NascondiZeri));
+                                      formato.isEmpty() ? TestoColonna(valore, m_decimali[size_t(c)], NascondiZeri)
+                                      : NascondiZeri && valore.isZero() ? QString()
+                                                                        : m_griglia->TestoFormattato(c, valore));
                 if (m_griglia->LarghezzaColonna(c) - 3 < m_griglia->LarghezzaTestoCella(r, c))
                     adatta = true;
             }
@@ -380,6 +400,11 @@ void cDataGrid::Inizia()
 QString cDataGrid::FormattaValoreCella(Currency valore)
 {
     const int colonna = m_colonnaCorrente;
+    // A column with a number format of its own in the grid (money,
+    // "#,##0.00") shows every value in it, as the host writes its rows; a
+    // value with more decimals keeps them, and the other rows stay as they are.
+    if (!m_griglia->FormatoColonna(colonna).isEmpty())
+        return m_griglia->TestoFormattato(colonna, valore);
     const int n = DecimaliValore(valore);
     if (n > m_decimali[size_t(colonna)]) {
         m_decimali[size_t(colonna)] = quint8(n);
@@ -917,9 +942,22 @@ bool cDataGrid::tastoBox(QLineEdit *box, QKeyEvent *evento)
     if (evento->isAutoRepeat() && (codice == 9 || codice == 13 || codice == 27 || (codice >= 37 && codice <= 40)))
         return true;
 
+    // The Tab of a cell's lookup: it moved on from the box with a row chosen.
+    if (m_elencoInCorso && codice == 9 && box == m_objText) {
+        m_elencoScelto = true;
+        return true;
+    }
+
     const EsitoTasto esito = codice != 0 ? tastoCasella(codice, shift) : EsitoTasto::Lasciato;
     if (esito == EsitoTasto::Gestito)
         return true;
+    // F4 left by the host: the column's lookup, through the grid.
+    if (esito == EsitoTasto::Lasciato && evento->key() == Qt::Key_F4 && shift == 0 && box == m_objText &&
+        m_colonnaCorrente >= 1 && size_t(m_colonnaCorrente) < m_input.size() &&
+        ColonnaInput(m_colonnaCorrente).HaElencoF4()) {
+        ElencoCella();
+        return true;
+    }
     const QString testo = evento->text();
     const bool carattere =
         !testo.isEmpty() && (testo.at(0).isPrint() || codice == 13) && !(m & (Qt::ControlModifier | Qt::AltModifier));
@@ -940,6 +978,31 @@ bool cDataGrid::tastoBox(QLineEdit *box, QKeyEvent *evento)
         return true;
     }
     return false;
+}
+
+bool cDataGrid::ElencoCella()
+{
+    if (!m_griglia || !m_rigaInModifica || !m_objText || !m_objText->isVisible() || m_elencoInCorso)
+        return false;
+    cDato &dato = ColonnaInput(m_colonnaCorrente);
+    if (!dato.HaElencoF4())
+        return false;
+    QPointer<QLineEdit> box = m_objText;
+    const QPointer<cDataGrid> vivo(this);
+    m_elencoScelto = false;
+    m_elencoInCorso = true;
+    protetto([&] { (void)dato.ApriElencoF4(); });
+    if (!vivo)
+        return true;
+    m_elencoInCorso = false;
+    const bool scelto = std::exchange(m_elencoScelto, false);
+    // The window may have gone, or the row ended, while the list was open.
+    if (!scelto || !m_griglia || !box || box != m_objText || !m_rigaInModifica || !box->isVisible())
+        return true;
+    // The code chosen is confirmed as Enter confirms the code typed.
+    box->setFocus(Qt::OtherFocusReason);
+    tastoCasella(13, 0);
+    return true;
 }
 
 void cDataGrid::riprendiFuoco(QLineEdit *box)

@@ -70,6 +70,13 @@ public:
     cDato &ColonnaInput(int nCol);
     // The control that takes the focus on Enter on the entry row (nullptr: the next control).
     void ObjFuocoInvio(QWidget *oControlName) { m_fuocoInvio = oControlName; }
+    // F4 in a cell (and the host's own F2/F4 keys): the lookup bound to the
+    // current input column's descriptor (LegaElencoF4) runs over the open
+    // box. A row chosen in it confirms the cell and the editing goes on, as
+    // the code typed and Enter do: the lookup says a row was chosen by
+    // moving on from the box with Tab. False when no box is open or the
+    // column has no lookup.
+    bool ElencoCella();
 
     // The session values named between square brackets replaced in a text
     // (the field directives of the cells use it).
@@ -79,7 +86,9 @@ public:
     GrigliaRighe *Griglia() const { return m_griglia; }
     // The edit box of the column being (or last) edited.
     QLineEdit *objText() const { return m_objText; }
-    // The window's label "cDataGridLabel", shared by its grids.
+    // The window's label "cDataGridLabel", shared by its grids. It only
+    // carries a decoded description to the host: the one the grid makes is
+    // never shown, whoever asks for it (a lookup shows its description label).
     QLabel *Etichetta() const { return m_etichetta; }
     QFrame *Cornice() const { return m_cornice; }
     // The window's frame, found whichever of the two the window made first.
@@ -163,4 +172,7 @@ private:
     int m_rigaModificata = 0; // the edit box's tag
     bool m_bloccoVista = false;
     bool m_spostamentoInterno = false;
+    // A cell's lookup is running (ElencoCella), and it moved on from the box: a row was chosen.
+    bool m_elencoInCorso = false;
+    bool m_elencoScelto = false;
 };

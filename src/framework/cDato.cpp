@@ -474,7 +474,8 @@ void cDato::applicaImpostazioni()
         return;
     l->setMaxLength(m_lunghezzaMassima > 0 ? m_lunghezzaMassima : 32767);
     const QValidator *vecchio = l->validator();
-    const bool maiuscolo = m_maiuscolo || m_tipoInput == InputCodice;
+    // Codes and tax codes are upper case whatever the user types.
+    const bool maiuscolo = m_maiuscolo || m_tipoInput == InputCodice || m_tipoInput == InputCodiceFiscale;
     const bool soloCifre = m_tipoInput == InputCifre;
     if (maiuscolo || m_senzaSpazi || soloCifre)
         l->setValidator(new ValidatoreDato(maiuscolo, m_senzaSpazi, soloCifre, l));

@@ -25,7 +25,8 @@ class cDato : public QObject
 public:
     // Kinds of input (TipoInput), numbered as the windows give them; 3 is not
     // used. 1 is a decimal number (an amount, read by the line grid as
-    // Currency); 4 a tax code (16 characters, or 11 digits for a company);
+    // Currency); 4 a tax code (16 characters, or 11 digits for a company;
+    // typed letters become upper case);
     // 5 an Italian VAT number; 6 digits only (a whole number: only digits are
     // typed); 7 a code of letters and digits (typed letters become upper case).
     enum TipoInputDato : qint32 {

@@ -16,6 +16,7 @@
 #include "framework/ElencoFrame.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/MacroPagina.h"
+#include "framework/MisuraSchede.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqAmbienteFrame.h"
@@ -51,6 +52,8 @@ QPointer<QWidget> tqExplorerBarInterno::g_finestraComandoMenu;
 namespace {
 
 bool g_comandoMenuInCorso = false;
+// The user has been told that there is no printer.
+bool g_stampanteMancanteDetta = false;
 
 const QString MessaggioNonAbilitato =
     QStringLiteral("Utente non abilitato ad eseguire questa operazione. Contattare l'amministratore !");
@@ -214,6 +217,8 @@ tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
         // (key preview) and hears its closing.
         caricamentoFinestra();
         qApp->installEventFilter(this);
+        // No card squeezed: the window grows to what its cards need.
+        MisuraSchede::Adatta(m_finestra, m_MostraTitoliScheda);
         setGeometry(m_finestra->rect());
     }
     lower();
@@ -254,6 +259,11 @@ QString tqExplorerBar::NomePagina(const QString &nomeFinestra)
 bool tqExplorerBar::ComandoMenuInCorso()
 {
     return g_comandoMenuInCorso;
+}
+
+void tqExplorerBar::AzzeraAvvisoStampante()
+{
+    g_stampanteMancanteDetta = false;
 }
 
 void tqExplorerBar::ImpostaComandoMenuInCorso(bool inCorso)
@@ -581,6 +591,14 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
     case QEvent::Resize:
         if (oggetto == m_finestra)
             setGeometry(m_finestra->rect());
+        [[fallthrough]];
+    case QEvent::Move:
+        // The inner button strip stays under its grid as the card's layout
+        // places the grid (after the card shows, as the window changes size).
+        if (m_cmdGrid && m_cmdGrid->isVisible() && oggetto->isWidgetType() &&
+            m_cmdGrid->parentWidget() == static_cast<QWidget *>(oggetto)->parentWidget() &&
+            oggetto->objectName() == QStringLiteral("grdInput%1").arg(m_SchedaInput))
+            PosizionaPulsantiInterni();
         break;
     case QEvent::Show:
         // Shown modally (a lookup, a modal window): the minimise image goes.
@@ -606,13 +624,20 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
             tqSistema::SenzaEccezioni([this] { fineCampoRicerca(); });
         break;
     case QEvent::FocusOut:
-        // A control other than a line edit whose descriptor is checked when left.
-        for (int n = 0; n < m_aDati.Conteggio(); ++n) {
-            if (m_aDati[n].ControlloAssociato() == oggetto && m_aDati[n].ControllaAllUscita() &&
-                !qobject_cast<QLineEdit *>(oggetto)) {
-                const auto dato = quint8(n);
-                QMetaObject::invokeMethod(
-                    this, [this, dato] { ValidaAllUscita(dato); }, Qt::QueuedConnection);
+        // A control other than a line edit whose descriptor is checked when
+        // left: the check runs once the focus has settled on the other field.
+        if (const auto reason = static_cast<QFocusEvent *>(evento)->reason();
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason && !qobject_cast<QLineEdit *>(oggetto)) {
+            for (int n = 0; n < m_aDati.Conteggio(); ++n) {
+                QWidget *campo = m_aDati[n].ControlloAssociato();
+                if (campo != oggetto || !m_aDati[n].ControllaAllUscita())
+                    continue;
+                if (lasciatoPerAltroCampo(campo)) {
+                    const auto dato = quint8(n);
+                    QMetaObject::invokeMethod(
+                        this, [this, dato] { ValidaAllUscita(dato); }, Qt::QueuedConnection);
+                }
                 break;
             }
         }
@@ -1262,8 +1287,10 @@ void tqExplorerBar::ImpostaTabStopScheda()
         if (!scelto || w->property("Tag").toString() == QLatin1String("*"))
             scelto = w;
     }
-    if (scelto)
+    if (scelto) {
+        const FuocoDalFrame fuoco(m_fuocoDalFrame);
         scelto->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void tqExplorerBar::PosizionaPulsantiInterni()
@@ -1869,6 +1896,7 @@ void tqExplorerBar::mostraCampo(QWidget *campo)
         if (scheda != m_SchedaInput)
             VisualizzaSchedaInput(quint8(scheda), QString());
     }
+    const FuocoDalFrame fuoco(m_fuocoDalFrame);
     campo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -2119,8 +2147,10 @@ void tqExplorerBar::azioneGuida()
 void tqExplorerBar::EseguiStampa()
 {
     tqAmbienteFrame *ambiente = tqAmbiente::Corrente();
-    if (!ambiente->StampantePresente()) {
-        // Without a printer the host still prints to the preview or to a PDF file.
+    if (!g_stampanteMancanteDetta && !ambiente->StampantePresente()) {
+        // Without a printer the host still prints to the preview or to a PDF
+        // file: the user is told once, not at every print.
+        g_stampanteMancanteDetta = true;
         tqSistema::Messaggio(QStringLiteral("Nessuna stampante installata: non è possibile stampare su carta.\n"
                                             "Restano disponibili l'anteprima di stampa e il file PDF."),
                              tqSistema::vbInformation, QStringLiteral("Stampa"));

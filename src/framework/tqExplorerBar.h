@@ -188,10 +188,14 @@ public:
     // the focus.
     void DatiValidate(bool &Cancel, quint8 nControllo = tqFrame::TuttaLaScheda, bool lAncheSeDisabilitato = false);
     // The check of descriptor n as leaving its control runs it (a descriptor
-    // flagged ControllaAllUscita, on its control's editingFinished or focus
-    // out): only a control the user can reach, once the frame runs and the
-    // window is not going, never from inside another such check's message.
-    // A refusal is remembered with the value refused.
+    // flagged ControllaAllUscita, on its line edit's editingFinished or its
+    // focus out): when the user moves on from the control to another control
+    // of the window, or presses Enter in it; never when the focus goes into
+    // the frame (OK, Annulla, the side menu), to a lookup list, a message or
+    // another window, or out of the program. Only a control the user can reach,
+    // once the frame runs and the window is not going, never from inside
+    // another such check's message. A refusal is remembered with the value
+    // refused.
     void ValidaAllUscita(quint8 n);
     // Leaving descriptor n's control has just refused its present value, and
     // said so: an OK that follows at once keeps the card open without
@@ -255,6 +259,9 @@ public:
     // next layout does not count it among the loaded windows.
     static bool ComandoMenuInCorso();
     static void ImpostaComandoMenuInCorso(bool inCorso);
+    // A print without a printer tells the user so once in the program's
+    // session; this makes the next such print tell it again.
+    static void AzzeraAvvisoStampante();
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -282,6 +289,9 @@ private:
     void protetto(bool &Annulla, const std::function<void()> &chiamata);
     // Connects the leave of the controls whose descriptor is ControllaAllUscita.
     void collegaControlliAllUscita();
+    // The control campo, losing the focus (or confirmed with Enter), is left
+    // by the user for another control of the window.
+    bool lasciatoPerAltroCampo(const QWidget *campo) const;
     // An OK right after leaving a field refused it (the user has just been
     // told): the field takes the focus again and the OK goes no further,
     // without telling twice. The memory is used up: the next OK checks.
@@ -447,6 +457,7 @@ private:
     bool m_avvioFallito = false;                    // the page could not be read: no start-up will come
     bool m_scaricata = false;                       // the window has unloaded
     bool m_validazioneUscita = false;               // a leave check is running (ValidaAllUscita)
+    bool m_fuocoDalFrame = false;                   // the frame itself is moving the focus
     QHash<quint8, QString> m_rifiutiDetti;          // descriptor -> the value its leave check refused
     bool m_riduzioneInCorso = false;                // RiduciAIcona minimises the window itself
     QPointer<QWidget> m_finestraPrecedente;         // disabled while this window is loaded

@@ -44,10 +44,35 @@ void tqExplorerBar::collegaControlliAllUscita()
         if (!d.ControllaAllUscita() || !controllo)
             continue;
         const auto dato = quint8(n);
-        // Other controls: their focus out, seen by the frame's event filter.
+        // A line edit is left (or confirmed with Enter) on its
+        // editingFinished; other controls on their focus out, seen by the
+        // frame's event filter.
         if (auto *testo = qobject_cast<QLineEdit *>(controllo))
-            connect(testo, &QLineEdit::editingFinished, this, [this, dato] { ValidaAllUscita(dato); });
+            connect(testo, &QLineEdit::editingFinished, this, [this, dato, testo] {
+                if (lasciatoPerAltroCampo(testo))
+                    ValidaAllUscita(dato);
+            });
     }
+}
+
+bool tqExplorerBar::lasciatoPerAltroCampo(const QWidget *campo) const
+{
+    // The user moves on to another control of the window (or stays, with
+    // Enter): not into the frame (OK, Annulla, the side menu), to another
+    // window (a lookup list, a message, a window of another program) or out
+    // of the program, and not while the frame itself moves the focus (a
+    // check showing the refused field, a card shown, OK at work).
+    if (!campo || !m_finestra || m_fuocoDalFrame || m_lConfermaInCorso)
+        return false;
+    const QWidget *attiva = QApplication::activeWindow();
+    if (!attiva || attiva != campo->window())
+        return false;
+    const QWidget *nuovo = QApplication::focusWidget();
+    if (!nuovo)
+        return true;
+    if (nuovo->window() != campo->window() || (nuovo != m_finestra && !m_finestra->isAncestorOf(nuovo)))
+        return false;
+    return nuovo != this && !isAncestorOf(nuovo);
 }
 
 void tqExplorerBar::ValidaAllUscita(quint8 n)

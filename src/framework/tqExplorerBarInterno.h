@@ -19,6 +19,21 @@ inline bool abilitatoProprio(const QWidget *w)
     return w && !w->testAttribute(Qt::WA_ForceDisabled);
 }
 
+// While the frame itself moves the focus (a refused field shown again, the
+// first field of a card shown), no field counts as left by the user.
+class FuocoDalFrame
+{
+public:
+    explicit FuocoDalFrame(bool &inCorso) : m_inCorso(inCorso), m_prima(inCorso) { inCorso = true; }
+    ~FuocoDalFrame() { m_inCorso = m_prima; }
+    FuocoDalFrame(const FuocoDalFrame &) = delete;
+    FuocoDalFrame &operator=(const FuocoDalFrame &) = delete;
+
+private:
+    bool &m_inCorso;
+    bool m_prima;
+};
+
 // The number a page's text starts with (0 when none).
 inline int numeroIniziale(const QString &testo)
 {

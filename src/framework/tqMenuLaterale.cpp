@@ -1,6 +1,7 @@
 #include "framework/tqMenuLaterale.h"
 
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -39,6 +40,65 @@ bool interattivo(const QString &tag)
     return tag == QLatin1String("input") || tag == QLatin1String("a") || tag == QLatin1String("hr") ||
            tag == QLatin1String("select") || tag == QLatin1String("textarea");
 }
+
+// A link of the page: a flat button whose caption wraps at the pane's width
+// (a long caption is never cut), underlined under the pointer.
+class LinkMenu : public QPushButton
+{
+public:
+    LinkMenu(const QString &testo, QWidget *parent) : QPushButton(testo, parent), m_testo(new QLabel(testo, this))
+    {
+        setFlat(true);
+        setCursor(Qt::PointingHandCursor);
+        m_testo->setTextFormat(Qt::PlainText);
+        m_testo->setWordWrap(true);
+        m_testo->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_testo->setStyleSheet(QStringLiteral("color: #1F3F8F;"));
+        m_testo->move(Margine, Margine);
+        QSizePolicy politica(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        politica.setHeightForWidth(true);
+        setSizePolicy(politica);
+    }
+    QSize sizeHint() const override { return m_testo->sizeHint() + QSize(2 * Margine, 2 * Margine); }
+    QSize minimumSizeHint() const override
+    {
+        // As narrow as the longest word.
+        return QSize(m_testo->minimumSizeHint().width() + 2 * Margine, m_testo->heightForWidth(0) + 2 * Margine);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int larghezza) const override
+    {
+        return m_testo->heightForWidth(qMax(1, larghezza - 2 * Margine)) + 2 * Margine;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+    void resizeEvent(QResizeEvent *evento) override
+    {
+        QPushButton::resizeEvent(evento);
+        m_testo->resize(qMax(1, width() - 2 * Margine), qMax(1, height() - 2 * Margine));
+    }
+    void enterEvent(QEnterEvent *evento) override
+    {
+        QPushButton::enterEvent(evento);
+        sottolinea(true);
+    }
+    void leaveEvent(QEvent *evento) override
+    {
+        QPushButton::leaveEvent(evento);
+        sottolinea(false);
+    }
+
+private:
+    static constexpr int Margine = 2;
+    void sottolinea(bool si)
+    {
+        QFont f = m_testo->font();
+        f.setUnderline(si);
+        m_testo->setFont(f);
+    }
+    QLabel *m_testo;
+};
 
 } // namespace
 
@@ -214,12 +274,7 @@ QWidget *tqMenuLaterale::costruisci(int i, QWidget *genitore)
             t->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             b = t;
         } else {
-            auto *p = new QPushButton(testoInLinea(i), genitore);
-            p->setFlat(true);
-            p->setCursor(Qt::PointingHandCursor);
-            p->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: #1F3F8F; border: none; "
-                                            "padding: 1px 4px; } QPushButton:hover { text-decoration: underline; }"));
-            b = p;
+            b = new LinkMenu(testoInLinea(i), genitore);
         }
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QAbstractButton::clicked, this, [this, i] {

@@ -296,9 +296,8 @@ bool ComandiFattura::CreaFE()
     auto &servizi = ServiziFatturazione::Attivi();
     if (!idFE.isNull()) {
         mDittaInLinea::ValoreSessione(QStringLiteral("IDVaiFatturaElettronica"), qint32(idFE.toLongLong()));
+        // The editor stays open behind the register, where the user left it.
         lRegistroAperto = servizi.ApriFatturaElettronica();
-        if (m_finestra.Chiudi)
-            m_finestra.Chiudi();
         return false;
     }
     mDittaInLinea::ValoreSessione(QStringLiteral("IDFatturaEmessaElettronica"), id);

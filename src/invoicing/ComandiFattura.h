@@ -25,8 +25,6 @@ struct FinestraComandi
     // Presses the frame's OK button: saves the input card and shows the list
     // (the window's SchedaVisualizza sets lFuoriScheda).
     std::function<void()> Conferma;
-    // Unloads the editor.
-    std::function<void()> Chiudi;
 };
 
 // What SchedaVisualizza asks the window to do with its controls, in order.
@@ -73,8 +71,8 @@ public:
 
     // The MenuComando handler: true cancels the command (AnnullaComando).
     // "Stampa" 2 is refused for credit notes; "InviaEMail" mails the selected
-    // document; "CreaFE" hands it to the register of issued e-invoices. Any
-    // other command passes through (false).
+    // document; "CreaFE" hands it to the register of issued e-invoices (the
+    // editor stays open behind it). Any other command passes through (false).
     bool MenuComando(int nTipo, const QString &cComando, quint8 nScheda);
 
     bool InviaEMail();

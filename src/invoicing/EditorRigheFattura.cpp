@@ -355,11 +355,9 @@ void EditorRigheFattura::TastoF2F4()
             return;
         m_griglia->RichiediModifica(' ');
     }
-    if (!g.objText() || !g.objText()->isVisible())
-        return;
-    cDato &dato = g.ColonnaInput(g.ColonnaInputCorrente());
-    if (dato.HaElencoF4())
-        dato.ApriElencoF4();
+    // The list runs through the grid: a service or VAT code chosen fills the
+    // line as the code typed and Enter do.
+    (void)g.ElencoCella();
 }
 
 void EditorRigheFattura::TastoF7()

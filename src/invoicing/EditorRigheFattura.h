@@ -146,7 +146,9 @@ public:
 
     // ---- Keys of the grid -------------------------------------------------------
     // F2 or F4: the current cell opened for input and its column's lookup
-    // list run at once (services on column 1, VAT codes on column 13).
+    // list run at once (services on column 1, VAT codes on column 13),
+    // through the grid: a row chosen fills the line as its code typed and
+    // Enter do (F4 in an open cell takes the same way, cDataGrid::ElencoCella).
     void TastoF2F4();
     // F7: the management data of the selected line (frmAltriDatiGestionali).
     // Nothing on a locked grid, on the entry row, or on a line with neither

@@ -490,6 +490,8 @@ void frmFatturaImmediata::SchedaRiferimenti()
             gs->addWidget(Etichetta(interna, -1, QString::fromUtf8(i.nota)), riga, 2);
         ++riga;
     }
+    // The fields widen with the window as their notes do.
+    gs->setColumnStretch(1, 1);
     gs->setColumnStretch(2, 1);
     gs->setRowStretch(riga, 1);
     corScheda3->hide();
@@ -1314,11 +1316,6 @@ ComandiFattura ComandiDellaFinestra(frmFatturaImmediata &w)
     f.Conferma = [frame] {
         if (frame)
             frame->Conferma();
-    };
-    QPointer<frmFatturaImmediata> finestra(&w);
-    f.Chiudi = [finestra] {
-        if (finestra)
-            finestra->close();
     };
     return ComandiFattura(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), w.Stato(), std::move(f));
 }

@@ -24,7 +24,8 @@ void aperturaPredefinita()
 
 void vistaPredefinita(const QString &cPercorso)
 {
-    frmFEStampa finestra(RegistroFinestreCaricate::Principale());
+    // The viewer belongs to the window it is opened from (the register), not the main window.
+    frmFEStampa finestra;
     finestra.cNomeFileDaStampare = cPercorso;
     finestra.exec();
 }

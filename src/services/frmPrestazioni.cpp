@@ -288,9 +288,12 @@ void frmPrestazioni::Mostra(DatiScheda &aDati, const Prestazione &prestazione)
 
 void frmPrestazioni::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
 {
-    // The invoice text starts as the operator's description.
-    if (nControllo == DatoDescrizione && aDati[DatoRigaInFattura].Valore().toString().isEmpty())
+    // The invoice text starts as the operator's description, selected: what
+    // the user types next in it replaces the copy.
+    if (nControllo == DatoDescrizione && aDati[DatoRigaInFattura].Valore().toString().isEmpty()) {
         aDati[DatoRigaInFattura].Valore(aDati[DatoDescrizione].Valore());
+        txtRigaInFattura->selectAll();
+    }
 }
 
 void frmPrestazioni::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)

@@ -167,9 +167,12 @@ void frmTabellaProgrammi::Mostra(DatiScheda &aDati, const Programma &programma)
 
 void frmTabellaProgrammi::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
 {
-    // The invoice text starts as the description.
-    if (nControllo == DatoDescrizione && aDati[DatoRigaInFattura].Valore().toString().isEmpty())
+    // The invoice text starts as the description, selected: what the user
+    // types next in it replaces the copy.
+    if (nControllo == DatoDescrizione && aDati[DatoRigaInFattura].Valore().toString().isEmpty()) {
         aDati[DatoRigaInFattura].Valore(aDati[DatoDescrizione].Valore());
+        txtRigaInFattura->selectAll();
+    }
 }
 
 void frmTabellaProgrammi::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)

@@ -1,5 +1,6 @@
 #include "shell/RegistroFinestre.h"
 
+#include "common/OrdineFinestre.h"
 #include "framework/tqMinimize.h"
 #include "platform/PulsantiDialogo.h"
 #include "shell/Dispatcher.h"
@@ -111,6 +112,8 @@ void MostraModale(QWidget *finestra)
 {
     if (!finestra)
         return;
+    // The window it was opened from comes back on top when it closes.
+    OrdineFinestre::Ritorno ritorno(OrdineFinestre::Proprietaria());
     QPointer<QWidget> w(finestra);
     if (auto *dialogo = qobject_cast<QDialog *>(finestra)) {
         dialogo->exec();
@@ -151,8 +154,7 @@ QWidget *Mostra(const QString &nome, QWidget *proprietario, bool modale)
         w->showNormal();
     else
         w->show();
-    w->raise();
-    w->activateWindow();
+    OrdineFinestre::PortaAvanti(w);
     return w.data();
 }
 

@@ -32,14 +32,17 @@ QWidget *Istanza(const QString &nome, QWidget *proprietario);
 QWidget *NuovaIstanza(const QString &nome, QWidget *proprietario);
 
 // Shows the single instance: modeless (shown, raised and activated, returns at
-// once) or modal (returns when the window has closed). Returns the window
+// once; until it is active, messages belong to it) or modal (returns when the
+// window has closed, and the window it was opened from is raised and
+// activated again). Returns the window
 // (nullptr after a modal window that deleted itself). A window already open
 // that has the invokable method "bool RichiestaRiapertura()" hears first that
 // it was asked for again; when it answers true it has closed itself, and a
 // new instance is made and shown in its place.
 QWidget *Mostra(const QString &nome, QWidget *proprietario, bool modale = false);
 
-// Shows a window modally and returns when it is hidden or deleted.
+// Shows a window modally and returns when it is hidden or deleted; the window
+// that was in use (OrdineFinestre::Proprietaria) is then raised and activated.
 void MostraModale(QWidget *finestra);
 
 } // namespace RegistroFinestre

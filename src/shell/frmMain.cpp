@@ -2,6 +2,7 @@
 
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
+#include "common/OrdineFinestre.h"
 #include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -630,6 +631,28 @@ void frmMain::RipristinaDisposizione(const QString &chiave)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+namespace {
+
+// Brings the window back on top when the watched window hides.
+class RitornoAllaChiusura : public QObject
+{
+public:
+    explicit RitornoAllaChiusura(QWidget *finestra) : m_finestra(finestra) {}
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Hide && oggetto->isWidgetType() && static_cast<QWidget *>(oggetto)->isWindow())
+            OrdineFinestre::PortaAvanti(m_finestra.data());
+        return QObject::eventFilter(oggetto, evento);
+    }
+
+private:
+    QPointer<QWidget> m_finestra;
+};
+
+} // namespace
+
 bool frmMain::EseguiElenco(const QString &nome, QWidget *objCodice, QWidget *objDescrizione)
 {
     const ElenchiF4::Elenco *elenco = ElenchiF4::Cerca(nome);
@@ -644,7 +667,18 @@ bool frmMain::EseguiElenco(const QString &nome, QWidget *objCodice, QWidget *obj
     else if (objCodice)
         testo = objCodice->property("text").toString();
     const qint32 opzione = ElenchiF4::OpzioneRicerca(*elenco, testo);
-    QWidget *finestra = RegistroFinestre::NuovaIstanza(elenco->finestra, this);
+    // The list belongs to the window whose field asked for it, which comes
+    // back on top as soon as the list goes: before the choice reaches the
+    // field, whose checks may speak, and again once the lookup is over.
+    QWidget *apertaDa = objCodice && objCodice->window()->isVisible() ? objCodice->window() : nullptr;
+    if (!apertaDa)
+        apertaDa = OrdineFinestre::Proprietaria();
+    if (!apertaDa)
+        apertaDa = this;
+    OrdineFinestre::Ritorno ritorno(apertaDa);
+    QWidget *finestra = RegistroFinestre::NuovaIstanza(elenco->finestra, apertaDa);
+    RitornoAllaChiusura allaChiusura(apertaDa);
+    finestra->installEventFilter(&allaChiusura);
     m_elenchiAperti.insert(elenco->metodo, finestra);
     try {
         MainModulo::Servizi().RicercaElenco(finestra, opzione, objCodice, objDescrizione);

@@ -64,7 +64,9 @@ public:
     QLabel *SpazioInfo() const { return m_spazioInfo; }
 
     // Lookup entry points: each opens its lookup window as a fresh modal
-    // instance on the code control's text and writes the choice back.
+    // instance on the code control's text and writes the choice back. The
+    // list belongs to the window of the code control (else the window in
+    // use), which is raised and activated again when the list closes.
     // EseguiElenco runs one by name, without regard to case (false: no such entry point).
     bool EseguiElenco(const QString &nome, QWidget *objCodice, QWidget *objDescrizione);
     Q_INVOKABLE void ElencoClienti(QWidget *objCodice, QWidget *objDescrizione);

@@ -395,9 +395,16 @@ void TestDatiAzienda::validazioneCampo()
     t->setFocus();
     t->setText(valore);
     m_az->a().servizi.azzera();
-    QTest::keyClick(t, Qt::Key_Tab);
+    // The user moves on to another field of the card (Tab from the last
+    // field of a card goes on to the side menu, which is not a field).
+    QLineEdit *altro = nullptr;
+    for (QLineEdit *e : t->parentWidget()->findChildren<QLineEdit *>())
+        if (e != t && e->isVisible() && e->isEnabled() && !altro)
+            altro = e;
+    QVERIFY(altro);
+    QTest::mouseClick(altro, Qt::LeftButton);
     QTRY_COMPARE(testi(), QStringList{messaggio});
-    QCOMPARE(QApplication::focusWidget(), t);
+    QTRY_COMPARE(QApplication::focusWidget(), t);
 }
 
 // OK pressed straight from a field whose leave refuses it: the refusal is

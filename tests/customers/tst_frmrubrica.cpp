@@ -81,6 +81,8 @@ private slots:
     void codiceFiscale();
     void pannello();
     void griglieDelCliente();
+    void ubicazioneVisibile_data();
+    void ubicazioneVisibile();
     void salvataggioNuovoCliente();
     void elencoNonLetto_data();
     void elencoNonLetto();
@@ -1047,6 +1049,46 @@ void TestFrmRubrica::griglieDelCliente()
         QCOMPARE(griglia(n)->Righe(), 0);
     for (int n : {53, 63, 65, 57, 60})
         QCOMPARE(etichetta(n), QStringLiteral("Euro 0,00"));
+}
+
+void TestFrmRubrica::ubicazioneVisibile_data()
+{
+    QTest::addColumn<bool>("allargata");
+    QTest::newRow("finestra alla sua misura") << false;
+    QTest::newRow("finestra allargata") << true;
+}
+
+void TestFrmRubrica::ubicazioneVisibile()
+{
+    // The branches grid is laid out as the customer loads, on its card not
+    // yet shown: its address column takes the rest of the grid's width once
+    // the card shows, and follows the window.
+    QFETCH(bool, allargata);
+    ClienteDiProva d(m_a->connessione());
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    d.sede(alfa, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"),
+           QStringLiteral("RM"));
+    m_f->apri();
+    m_f->apriRecord(alfa);
+    auto *sedi = m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"));
+    QVERIFY(!sedi->isVisible());
+    auto fisse = [&] {
+        return sedi->LarghezzaColonna(QStringLiteral("TipoSede")) + sedi->LarghezzaColonna(QStringLiteral("Telefoni")) +
+               sedi->LarghezzaColonna(QStringLiteral("Recapito"));
+    };
+    m_f->frame()->SchedaInput(1);
+    QVERIFY(QTest::qWaitFor([&] { return sedi->isVisible(); }));
+    QCoreApplication::processEvents();
+    const int prima = sedi->LarghezzaColonna(QStringLiteral("Ubicazione"));
+    QCOMPARE(prima, sedi->LarghezzaDisponibile() - fisse());
+    QVERIFY2(prima > 150, qPrintable(QString::number(prima)));
+    QVERIFY(sedi->TestoCella(1, QStringLiteral("Ubicazione")).contains(QStringLiteral("Via Roma 1")));
+    if (allargata) {
+        m_f->finestra()->resize(m_f->finestra()->width() + 300, m_f->finestra()->height());
+        QVERIFY(QTest::qWaitFor([&] { return sedi->LarghezzaDisponibile() - fisse() > prima; }));
+        QCoreApplication::processEvents();
+        QCOMPARE(sedi->LarghezzaColonna(QStringLiteral("Ubicazione")), sedi->LarghezzaDisponibile() - fisse());
+    }
 }
 
 void TestFrmRubrica::elencoNonLetto_data()

@@ -79,6 +79,8 @@ private slots:
     void colonne_data();
     void colonne();
     void disposizione();
+    void restoSegueLaLarghezza_data();
+    void restoSegueLaLarghezza();
     void prestazioni_data();
     void prestazioni();
     void testiScheda();
@@ -186,6 +188,45 @@ void TestGriglieRubrica::disposizione()
         }
         QCOMPARE(g.LarghezzaColonna(caso.resto), g.LarghezzaDisponibile() - somma);
         QVERIFY(g.Ridisegno());
+    }
+}
+
+void TestGriglieRubrica::restoSegueLaLarghezza_data()
+{
+    QTest::addColumn<int>("griglia");
+    QTest::addColumn<QString>("resto");
+    QTest::newRow("sedi") << int(GriglieRubrica::Sedi) << "Ubicazione";
+    QTest::newRow("persone") << int(GriglieRubrica::Responsabili) << "CognomeNome";
+    QTest::newRow("prestazioni") << int(GriglieRubrica::Prestazioni) << "Prestazione";
+    QTest::newRow("addebiti") << int(GriglieRubrica::Addebiti) << "Descrizione";
+    QTest::newRow("allegati") << int(GriglieRubrica::Allegati) << "Note";
+}
+
+void TestGriglieRubrica::restoSegueLaLarghezza()
+{
+    // A grid laid out on a card not shown yet, with no width of its own:
+    // its stretching column takes the rest of the width it gets later, and
+    // whenever its width changes.
+    QFETCH(int, griglia);
+    QFETCH(QString, resto);
+    QWidget scheda;
+    auto *g = new GrigliaRighe(&scheda);
+    auto dati = GriglieRubrica::Prepara(*g, Griglia(griglia), &scheda);
+    GriglieRubrica::AdattaGriglia(*g, Griglia(griglia));
+    auto fisse = [&] {
+        int somma = 0;
+        for (int c = 1; c <= g->Colonne(); ++c)
+            if (c != g->IndiceColonna(resto))
+                somma += g->LarghezzaColonna(c);
+        return somma;
+    };
+    for (const int larghezza : {720, 900, 560}) {
+        g->setGeometry(0, 0, larghezza, 300);
+        scheda.resize(larghezza, 300);
+        scheda.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scheda));
+        QCOMPARE(g->LarghezzaColonna(resto), g->LarghezzaDisponibile() - fisse());
+        QVERIFY(g->LarghezzaColonna(resto) > 100);
     }
 }
 

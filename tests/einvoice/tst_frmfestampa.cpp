@@ -164,6 +164,22 @@ private slots:
         }
     }
 
+    // The window shows the invoice's numbers in Italian form, as its amounts.
+    void numeriItaliani()
+    {
+        Fattura f = conAllegati(0);
+        f.linee = {{QStringLiteral("Assistenza fiscale annuale"), 300, 15000, 22, QString()}};
+        QVERIFY(preparaFattura(f));
+        frmFEStampa w;
+        w.show();
+        const QString visto = controllo<QTextBrowser>(&w, QStringLiteral("html"))->toPlainText();
+        for (const char *atteso : {"22,00", "3,00", "150,00", "450,00", "99,00", "549,00"})
+            QVERIFY2(visto.contains(QLatin1String(atteso)), qPrintable(atteso + QStringLiteral(" in ") + visto));
+        for (const char *forma : {"22.00", "3.00", "150.00", "450.00"})
+            QVERIFY2(!visto.contains(QLatin1String(forma)), qPrintable(forma + QStringLiteral(" in ") + visto));
+        w.close();
+    }
+
     // A warning on the document (a signature that is not valid) heads the page
     // in the window and on paper.
     void stampaPdf_data()

@@ -1,7 +1,7 @@
 // The renderer of documents: an invoice through the sheet its instruction
 // names (before or after the root), in the encoding its declaration names or
-// Windows-1252, into a QTextBrowser; and hostile documents and sheets, which
-// give a message page and nothing else.
+// Windows-1252, into a QTextBrowser, every number in Italian form; and hostile
+// documents and sheets, which give a message page and nothing else.
 
 #include "support/FatturaSemplificataDiProva.h"
 #include "support/FattureDiProva.h"
@@ -114,6 +114,72 @@ private slots:
         for (const QString &atteso : {f.cedente, f.cessionario, f.comuneCessionario})
             QVERIFY2(visto.contains(atteso), qPrintable(atteso + QStringLiteral(" in ") + visto));
         QVERIFY(!visto.contains(QStringLiteral("Ã")));
+    }
+
+    // Every number of the invoice is shown in Italian form, through every
+    // invoice sheet; the file shown is left as it was.
+    void numeriItaliani_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("assoSoftware");
+        QTest::newRow("FPR12") << "FPR12" << false;
+        QTest::newRow("FPA12") << "FPA12" << false;
+        QTest::newRow("foglio di terze parti, locale") << "FPR12" << true;
+    }
+    void numeriItaliani()
+    {
+        QFETCH(QString, formato);
+        QFETCH(bool, assoSoftware);
+
+        FattureDiProva::Fattura f = fatturaDiProva();
+        f.formato = formato;
+        f.linee = {{QStringLiteral("Assistenza fiscale annuale"), 300, 15000, 22, QString()},
+                   {QStringLiteral("Tenuta contabilità"), 150, 7500, 22, QString()},
+                   {QStringLiteral("Dichiarazione dei redditi"), 100, 123450, 22, QString()},
+                   {QStringLiteral("Spese anticipate"), 100, 200, 0, QStringLiteral("N1")}};
+        // Written as the viewer's callers write it: cut to its root, Windows-1252.
+        f.dichiarazione = QStringLiteral("-");
+        // A professional's invoice: the withholding on the taxable amount.
+        QString testo = FattureDiProva::Testo(f);
+        const qsizetype totale = testo.indexOf(QStringLiteral("<ImportoTotaleDocumento>"));
+        QVERIFY(totale > 0);
+        testo.insert(totale, QStringLiteral("<DatiRitenuta><TipoRitenuta>RT01</TipoRitenuta>"
+                                            "<ImportoRitenuta>359.40</ImportoRitenuta>"
+                                            "<AliquotaRitenuta>20.00</AliquotaRitenuta>"
+                                            "<CausalePagamento>A</CausalePagamento></DatiRitenuta>"));
+        {
+            const QString originale = m_programma.lavoro() + QStringLiteral("fattura.xml");
+            QFile copia(originale);
+            QVERIFY(copia.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(copia.write(testo.toUtf8()) > 0);
+            copia.close();
+            VERIFICA_SCHEMA(originale);
+        }
+        const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        QVERIFY(tqGestioneStringheXML::ScriviFileTesto(
+            file, tqVisteXML::InserisciFoglioStile(testo, tqVisteXML::FoglioStileFattura(testo, assoSoftware)), false));
+        QFile letto(file);
+        QVERIFY(letto.open(QIODevice::ReadOnly));
+        const QByteArray prima = letto.readAll();
+        letto.close();
+        QVERIFY(prima.contains("<AliquotaIVA>22.00</AliquotaIVA>"));
+
+        QString html;
+        QVERIFY2(RendiXml::RendiFile(file, html), qPrintable(html));
+        QTextBrowser browser;
+        browser.setHtml(html);
+        const QString visto = browser.toPlainText();
+        // Rates, quantities, unit prices, line totals, summaries, the document's total, the withholding.
+        for (const char *atteso : {"22,00", "0,00 N1", "3,00", "150,00", "450,00", "1,50", "75,00", "112,50",
+                                   "1.234,50", "1.797,00", "395,34", "2.194,34", "359,40", "aliquota 20,00%"})
+            QVERIFY2(visto.contains(QString::fromUtf8(atteso)), qPrintable(atteso + QStringLiteral(" in ") + visto));
+        // No number as the file writes it: a point before the decimals.
+        const QRegularExpression formaXml(QStringLiteral("\\d\\.\\d{2}(?!\\d)"));
+        QVERIFY2(!formaXml.match(html).hasMatch(),
+                 qPrintable(formaXml.match(html).captured() + QStringLiteral(" in ") + visto));
+
+        QVERIFY(letto.open(QIODevice::ReadOnly));
+        QCOMPARE(letto.readAll(), prima);
     }
 
     // A simplified invoice is shown by the sheet of the other formats.

@@ -160,6 +160,9 @@ void TestDato::impostazioniDigitando_data()
     // A code: letters turned upper case; the rest is checked on leaving the field.
     QTest::newRow("codice") << int(cDato::InputCodice) << false << false << 0 << "ab12c"
                             << "AB12C";
+    // A tax code as well; the check character is checked on leaving the field.
+    QTest::newRow("codice fiscale") << int(cDato::InputCodiceFiscale) << false << false << 0 << "rssmra85t10a562s"
+                                    << "RSSMRA85T10A562S";
 }
 
 void TestDato::impostazioniDigitando()

@@ -15,6 +15,8 @@ private slots:
     void bandaTitoloEContenuto_data();
     void bandaTitoloEContenuto();
     void pulsantiESeparatore();
+    void dimensionePerContenuto_data();
+    void dimensionePerContenuto();
     void margineTitolo_data();
     void margineTitolo();
     void larghezzeColonne();
@@ -83,6 +85,32 @@ void TestDisposizione::pulsantiESeparatore()
     // The attesa label sits in the middle, as wide as the card title.
     QCOMPARE(d.etcAttendere.top, 4000.0);
     QCOMPARE(d.etcAttendere.width, d.etcTitolo.width);
+}
+
+void TestDisposizione::dimensionePerContenuto_data()
+{
+    QTest::addColumn<bool>("titoli");
+    QTest::addColumn<double>("twipPerPixel");
+    QTest::newRow("96 dpi, con titoli") << true << 15.0;
+    QTest::newRow("96 dpi, senza titoli") << false << 15.0;
+    QTest::newRow("144 dpi") << true << 10.0;
+}
+
+void TestDisposizione::dimensionePerContenuto()
+{
+    // The window made for a content area has exactly that content area.
+    QFETCH(bool, titoli);
+    QFETCH(double, twipPerPixel);
+    Parametri p;
+    p.mostraTitoliScheda = titoli;
+    p.twipPerPixelX = p.twipPerPixelY = twipPerPixel;
+    p.altezzaLinea = 2 * twipPerPixel;
+    const Dimensione f = DimensionePerContenuto(p, 9000, 6000);
+    p.larghezza = f.larghezza;
+    p.altezza = f.altezza;
+    const auto d = Calcola(p);
+    QCOMPARE(d.contenuto.width, 9000.0);
+    QCOMPARE(d.contenuto.height, 6000.0);
 }
 
 void TestDisposizione::margineTitolo_data()

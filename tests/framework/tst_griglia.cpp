@@ -218,6 +218,8 @@ private slots:
     void frameDellaFinestra();
     void direttiveNelleCelle_data();
     void direttiveNelleCelle();
+    void elencoDellaCella_data();
+    void elencoDellaCella();
 };
 
 void TestGriglia::impostazione()
@@ -989,6 +991,78 @@ void TestGriglia::direttiveNelleCelle()
     }
     // The label is the window's hidden cDataGridLabel.
     QVERIFY(f.griglia->Etichetta()->isHidden());
+}
+
+void TestGriglia::elencoDellaCella_data()
+{
+    QTest::addColumn<bool>("scelta");
+    QTest::addColumn<bool>("f4Azzerato");
+    QTest::addColumn<int>("elenchi");
+    QTest::addColumn<QStringList>("eventi");
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("cella");
+    // A row chosen: the code is confirmed as Enter confirms it, the
+    // description reaches the host, the editing goes on to the next column.
+    QTest::newRow("scelta") << true << false << 1
+                            << QStringList({"CellaKeyDown(13)", "CellaValidate(2,1)", "CellaConferma(2,1)",
+                                            "CellaModifica(2,2,True)"})
+                            << ""
+                            << "COD";
+    // The list closed without a choice: the cell stays open as it was.
+    QTest::newRow("chiuso senza scelta") << false << false << 1 << QStringList() << "ab"
+                                         << "";
+    // The host takes F4 for itself: no list.
+    QTest::newRow("F4 dell'host") << true << true << 0 << QStringList() << "ab"
+                                  << "";
+}
+
+void TestGriglia::elencoDellaCella()
+{
+    QFETCH(bool, scelta);
+    QFETCH(bool, f4Azzerato);
+    QFETCH(int, elenchi);
+    QFETCH(QStringList, eventi);
+    QFETCH(QString, casella);
+    QFETCH(QString, cella);
+    FinestraGriglia f;
+    cDato *codice = f.griglia->InitColonnaInput(1, true);
+    f.griglia->InitColonnaInput(2, true);
+    f.riempi({QStringLiteral("Uno|1|")});
+    int aperti = 0;
+    // As the frame's lookup answers: the code into the box, the description
+    // into the label it shows, then on from the box with Tab.
+    codice->LegaElencoF4([&](QWidget *c, QWidget *) {
+        ++aperti;
+        auto *box = qobject_cast<QLineEdit *>(c);
+        QVERIFY(box);
+        if (!scelta)
+            return;
+        box->setText(QStringLiteral("COD"));
+        f.griglia->Etichetta()->setText(QStringLiteral("Descrizione scelta"));
+        f.griglia->Etichetta()->setVisible(true);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &tab);
+    });
+    f.suKeyDown = [f4Azzerato](qint16 &KeyCode) {
+        if (f4Azzerato && KeyCode == 115)
+            KeyCode = 0;
+    };
+    mostra(f);
+    f.grdInput0->RigaCorrente(2);
+    f.grdInput0->setFocus();
+    esegui({QStringLiteral("a"), QStringLiteral("b")});
+    f.eventi.clear();
+    QTest::keyClick(f.griglia->objText(), Qt::Key_F4);
+    QCOMPARE(aperti, elenchi);
+    QCOMPARE(f.eventi, eventi);
+    QCOMPARE(casellaAperta(*f.griglia), casella);
+    QVERIFY(f.griglia->RigaInModifica());
+    QCOMPARE(QApplication::focusWidget(), f.griglia->objText());
+    QCOMPARE(f.grdInput0->TestoCella(2, 1), cella);
+    if (!eventi.isEmpty())
+        QCOMPARE(f.etichette.constLast(), QStringLiteral("Descrizione scelta"));
+    // The label is never drawn, whoever shows it.
+    QVERIFY(!f.griglia->Etichetta()->isVisible());
 }
 
 QTEST_MAIN(TestGriglia)

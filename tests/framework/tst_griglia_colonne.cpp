@@ -89,6 +89,9 @@ void TestGrigliaColonne::colonnePerChiave()
     QCOMPARE(m_g->LarghezzaColonna(QStringLiteral("Descrizione")), 120);
     // The column's format gives its values' text.
     QCOMPARE(m_g->TestoFormattato(6, Currency::daGrezzo(12345000)), QStringLiteral("1.234,50"));
+    // Decimals the format does not show are kept, not rounded away.
+    QCOMPARE(m_g->TestoFormattato(6, Currency::daGrezzo(9999)), QStringLiteral("0,9999"));
+    QCOMPARE(m_g->TestoFormattato(6, Currency::daGrezzo(12501250)), QStringLiteral("1.250,125"));
 
     // Cells by key and by position are the same cells.
     m_g->Righe(1);

@@ -138,6 +138,7 @@ void TestScheda::init()
                                "'RIFIUTATO' BEGIN SELECT RAISE(ABORT, 'cliente rifiutato'); END"));
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     tqMinimize::AzzeraRipristino();
+    tqExplorerBar::AzzeraAvvisoStampante();
     m_comandi.clear();
     m_aperti.clear();
     tqComandi::ImpostaEsecutore([this](const QString &chiave, quint8 indice) {

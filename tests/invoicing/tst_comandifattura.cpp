@@ -38,7 +38,6 @@ class tst_comandifattura : public QObject
     StatoFattura m_stato;
     qint32 m_idRecord = 0;
     int m_conferme = 0;
-    bool m_chiusa = false;
 
     std::unique_ptr<ComandiFattura> comandi()
     {
@@ -49,7 +48,6 @@ class tst_comandifattura : public QObject
             ++m_conferme;
             m_stato.lFuoriScheda = true; // the save succeeded: the list shows
         };
-        f.Chiudi = [this] { m_chiusa = true; };
         return std::make_unique<ComandiFattura>(m_p->connessione(), m_stato, f);
     }
 
@@ -81,7 +79,6 @@ private slots:
         serie(1, 0, QStringLiteral("Fattura"));
         m_idRecord = 0;
         m_conferme = 0;
-        m_chiusa = false;
         mDittaInLinea::AggiornaDatiAzienda(mDittaInLinea::DatiAzienda(), QStringLiteral("Studio Alfa"));
         mFatturaImmediata::ImpostaCreazioneFEInCorso(false);
     }
@@ -407,12 +404,10 @@ private slots:
         QVERIFY(!annullato);
         if (caso == QLatin1String("xml")) {
             QCOMPARE(m_p->chiamate, QStringList{QStringLiteral("ApriFatturaElettronica(%1)").arg(idXml)});
-            QVERIFY(m_chiusa);
             QVERIFY(mFatturaImmediata::CreazioneFEInCorso()); // the register clears it when it closes
             return;
         }
         QCOMPARE(m_p->chiamate, QStringList{QStringLiteral("AggiungiScheda(false,%1)").arg(id)});
-        QVERIFY(!m_chiusa);
         QCOMPARE(mFatturaImmediata::CreazioneFEInCorso(), caso != QLatin1String("registroChiuso") && modo != 0);
     }
 

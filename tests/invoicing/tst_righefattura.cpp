@@ -4,6 +4,7 @@
 // code of a finished line, deletion asked first, F2/F4 and the services and
 // VAT-code lists, and F7 with the management-data dialog.
 #include "support/AziendaRighe.h"
+#include "support/FinestraFatturaDiProva.h"
 #include "support/FinestraRighe.h"
 #include "support/PilotaDialoghi.h"
 
@@ -50,21 +51,11 @@ QString importo(Currency c)
     return GrigliaRigheCalcoli::TestoSemplice(c);
 }
 
-// A line as "descrizione|importo|sigla|aliquota|tipo|prestazione|quantità?|quantità|unitario".
-QString riga(const RigaFattura &r)
-{
-    return QStringList({r.cDescrizione, importo(r.nImporto), r.cSiglaIva, importo(r.nAliquotaIva),
-                        QString::number(r.nTipoAddebito), r.cSiglaPrestazione,
-                        r.lRichiestaQuantita ? QStringLiteral("Q") : QStringLiteral("-"),
-                        importo(Currency::daDouble(r.nQuantita)), importo(r.nImportoUnitario)})
-        .join(QLatin1Char('|'));
-}
-
 QStringList righe(const FinestraRighe &f)
 {
     QStringList r;
     for (const RigaFattura &l : f.righe->Righe())
-        r << riga(l);
+        r << FinestraFatturaDiProva::TestoRiga(l);
     return r;
 }
 

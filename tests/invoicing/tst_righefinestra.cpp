@@ -55,15 +55,9 @@ void TestRigheFinestra::cleanup()
 
 GrigliaRighe *TestRigheFinestra::nuovoDocumento()
 {
-    m_prova->serie(QStringLiteral("FatturaImmediata"));
-    m_w = m_prova->apri();
-    if (!m_w || !QTest::qWaitForWindowActive(m_w))
-        return nullptr;
-    m_prova->comando(QStringLiteral("#CMD:Aggiungi"));
-    StatoFattura &s = m_w->Stato();
-    s.nAlqCassa1 = s.nAlqCassa2 = s.nAlqRitenuta = s.nAlqAltraRitenuta = Currency();
-    m_w->findChild<QLineEdit *>(QStringLiteral("txtNominativo"))->setText(QStringLiteral("1"));
-    return m_w->findChild<GrigliaRighe *>(QStringLiteral("grdInput0"));
+    GrigliaRighe *g = m_prova->nuovaFattura();
+    m_w = m_prova->finestra();
+    return g;
 }
 
 void TestRigheFinestra::rigaDigitata()

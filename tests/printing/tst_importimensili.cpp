@@ -359,10 +359,12 @@ void TestImportiMensili::messaggi()
 
     dati();
     apri();
+    // A code refused when its field is left is told then, once: the OK that
+    // follows only takes the user back to the field.
+    m_a->messaggi.azzera();
     imposta(impostazioni);
     if (!guasto.isEmpty())
         m_a->db()->Esegui(QStringLiteral("DROP TABLE ") + guasto);
-    m_a->messaggi.azzera();
     m_f->ok();
     QVERIFY2(!m_a->messaggi.testi().isEmpty(), "nessun messaggio");
     QVERIFY2(m_a->messaggi.testi().constFirst().contains(messaggio), qPrintable(m_a->messaggi.testi().join('\n')));

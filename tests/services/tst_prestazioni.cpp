@@ -43,6 +43,7 @@ private slots:
     void ordineAbbonati();
     void rigaInFattura_data();
     void rigaInFattura();
+    void rigaInFatturaSostituita();
     void enfasiImporti_data();
     void enfasiImporti();
     void salvaAllineaCodici();
@@ -218,7 +219,37 @@ void TestPrestazioni::rigaInFattura()
     descrizione->setFocus();
     QTest::keyClicks(descrizione, QStringLiteral("Consulenza fiscale"));
     QTest::keyClick(descrizione, Qt::Key_Tab);
+    // The field is checked once the focus has settled on the next one.
+    QCoreApplication::processEvents();
     QCOMPARE(m_f->controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), risultato);
+}
+
+void TestPrestazioni::rigaInFatturaSostituita()
+{
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("ASSFIS"));
+    auto *descrizione = m_f->controllo<QLineEdit>("txtDescrizione");
+    auto *riga = m_f->controllo<QPlainTextEdit>("txtRigaInFattura");
+    const QString copiata = QStringLiteral("Assistenza fiscale e tributaria annuale");
+    descrizione->setFocus();
+    QTest::keyClicks(descrizione, copiata);
+    QTest::keyClick(descrizione, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+
+    // The copy arrives selected where the focus goes: typing replaces it.
+    QCOMPARE(QApplication::focusWidget(), riga);
+    QCOMPARE(riga->textCursor().selectedText(), copiata);
+    QTest::keyClicks(riga, QStringLiteral("Assistenza fiscale annuale"));
+    QCOMPARE(riga->toPlainText(), QStringLiteral("Assistenza fiscale annuale"));
+
+    // Leaving the description again copies nothing: the text typed stays, not selected.
+    descrizione->setFocus();
+    QTest::keyClick(descrizione, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(riga->toPlainText(), QStringLiteral("Assistenza fiscale annuale"));
+    QVERIFY(!riga->textCursor().hasSelection());
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
 void TestPrestazioni::enfasiImporti_data()

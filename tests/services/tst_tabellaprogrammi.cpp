@@ -36,6 +36,7 @@ private slots:
     void enfasiImporto_data();
     void enfasiImporto();
     void rigaInFattura();
+    void rigaInFatturaSostituita();
     void clienti_data();
     void clienti();
     void elimina_data();
@@ -176,6 +177,25 @@ void TestTabellaProgrammi::enfasiImporto()
     QCOMPARE(m_f->controllo<QLabel>("etcAvviamento")->font().bold(), grassetto);
 }
 
+void TestTabellaProgrammi::rigaInFatturaSostituita()
+{
+    m_f->apri();
+    m_f->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_f->controllo<QLineEdit>("txtSigla")->setText(QStringLiteral("GEST"));
+    auto *descrizione = m_f->controllo<QLineEdit>("txtDescrizione");
+    auto *riga = m_f->controllo<QPlainTextEdit>("txtRigaInFattura");
+    descrizione->setFocus();
+    QTest::keyClicks(descrizione, QStringLiteral("Gestionale contabile"));
+    QTest::keyClick(descrizione, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+
+    // The copy arrives selected where the focus goes: typing replaces it.
+    QCOMPARE(QApplication::focusWidget(), riga);
+    QCOMPARE(riga->textCursor().selectedText(), QStringLiteral("Gestionale contabile"));
+    QTest::keyClicks(riga, QStringLiteral("Licenza gestionale"));
+    QCOMPARE(riga->toPlainText(), QStringLiteral("Licenza gestionale"));
+}
+
 void TestTabellaProgrammi::rigaInFattura()
 {
     m_f->apri();
@@ -185,6 +205,8 @@ void TestTabellaProgrammi::rigaInFattura()
     descrizione->setFocus();
     QTest::keyClicks(descrizione, QStringLiteral("Gestionale"));
     QTest::keyClick(descrizione, Qt::Key_Tab);
+    // The field is checked once the focus has settled on the next one.
+    QCoreApplication::processEvents();
     QCOMPARE(m_f->controllo<QPlainTextEdit>("txtRigaInFattura")->toPlainText(), QStringLiteral("Gestionale"));
 }
 

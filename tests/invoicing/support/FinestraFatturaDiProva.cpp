@@ -2,12 +2,15 @@
 
 #include "common/Connessione.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "framework/GrigliaRighe.h"
+#include "framework/GrigliaRigheCalcoli.h"
 #include "framework/PaginaMenu.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/TabellaComandi.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 namespace tg = tqGestioneTabelle;
@@ -107,4 +110,27 @@ FatturaRegistrata *FinestraFatturaDiProva::finestra() const
 void FinestraFatturaDiProva::comando(const QString &link)
 {
     finestra()->tqExplorerBar1()->HTMLMenu()->Pagina()->ImpostaTitolo(link);
+}
+
+GrigliaRighe *FinestraFatturaDiProva::nuovaFattura()
+{
+    serie(QStringLiteral("FatturaImmediata"));
+    FatturaRegistrata *w = apri();
+    if (!w || !QTest::qWaitForWindowActive(w))
+        return nullptr;
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    StatoFattura &s = w->Stato();
+    s.nAlqCassa1 = s.nAlqCassa2 = s.nAlqRitenuta = s.nAlqAltraRitenuta = Currency();
+    w->findChild<QLineEdit *>(QStringLiteral("txtNominativo"))->setText(QStringLiteral("1"));
+    return w->findChild<GrigliaRighe *>(QStringLiteral("grdInput0"));
+}
+
+QString FinestraFatturaDiProva::TestoRiga(const RigaFattura &r)
+{
+    const auto importo = [](Currency c) { return GrigliaRigheCalcoli::TestoSemplice(c); };
+    return QStringList({r.cDescrizione, importo(r.nImporto), r.cSiglaIva, importo(r.nAliquotaIva),
+                        QString::number(r.nTipoAddebito), r.cSiglaPrestazione,
+                        r.lRichiestaQuantita ? QStringLiteral("Q") : QStringLiteral("-"),
+                        importo(Currency::daDouble(r.nQuantita)), importo(r.nImportoUnitario)})
+        .join(QLatin1Char('|'));
 }

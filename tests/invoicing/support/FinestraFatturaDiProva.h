@@ -18,6 +18,9 @@
 
 // The editor that records the commands its handler hears, with the state
 // they found (creation mode, the program-wide guard).
+class GrigliaRighe;
+struct RigaFattura;
+
 class FatturaRegistrata : public frmFatturaImmediata
 {
     Q_OBJECT
@@ -53,6 +56,12 @@ public:
     FatturaRegistrata *finestra() const;
     // Follows a side-menu link ("#CMD:Aggiungi").
     void comando(const QString &link);
+    // A new document of the "FatturaImmediata" series, opened through the
+    // registry and active, with no fund or withholding rates and customer
+    // "1" typed; its line grid (nullptr when the editor did not start).
+    GrigliaRighe *nuovaFattura();
+    // A line as "descrizione|importo|sigla|aliquota|tipo|prestazione|quantità?|quantità|unitario".
+    static QString TestoRiga(const RigaFattura &r);
 
 private:
     std::unique_ptr<AmbienteFinestre> m_ambiente;
