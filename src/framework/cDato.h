@@ -114,8 +114,10 @@ public:
     QVariant ValoreMinimo() const { return m_valoreMinimo; }
     void ValoreMinimo(const QVariant &valore) { m_valoreMinimo = valore; }
     // Enter in the control moves on to the next control as Tab does.
-    // Leaving the bound control runs the field's check (the frame's
-    // DatiValidate for this descriptor, then SchedaValidate), as Enter does.
+    // Leaving the bound control for another control of the same window runs
+    // the field's check (the frame's DatiValidate for this descriptor, then
+    // SchedaValidate), as Enter does; focus going to the frame's own
+    // controls, a lookup list, a message or another window runs nothing.
     bool ControllaAllUscita() const { return m_controllaAllUscita; }
     void ControllaAllUscita(bool attivo) { m_controllaAllUscita = attivo; }
 
