@@ -32,6 +32,10 @@ const QString SqlAbbonamenti = QStringLiteral(
 const QString SqlImportoPrestazione =
     QStringLiteral("SELECT Importo00 FROM Programmi WHERE SiglaProgramma = ? ORDER BY ID LIMIT 1");
 
+const QString SqlPrestazione =
+    QStringLiteral("SELECT SiglaProgramma, Descrizione, Importo00 FROM Programmi WHERE SiglaProgramma = ? "
+                   "ORDER BY ID LIMIT 1");
+
 const QString SqlAddebiti = QStringLiteral(
     "SELECT ID, TipoServizio, TipoAddebito, RigaInFattura, codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, "
     "InizioPeriodo, FinePeriodo, DataSistema, IDAbbonamento, IDFatturaProForma, RichiestaQuantita, Importo, "
@@ -207,6 +211,14 @@ Currency ArchivioGriglieRubrica::ImportoPrestazione(const QString &sigla) const
 {
     Lettura l(*m_connessione, SqlImportoPrestazione, {sigla});
     return l.prossima() ? l.importo(0) : Currency();
+}
+
+std::optional<ArchivioGriglieRubrica::Prestazione> ArchivioGriglieRubrica::DatiPrestazione(const QString &sigla) const
+{
+    Lettura l(*m_connessione, SqlPrestazione, {sigla});
+    if (!l.prossima())
+        return std::nullopt;
+    return Prestazione{.sigla = l.testo(0), .descrizione = l.testo(1), .importo = l.importo(2)};
 }
 
 std::vector<ArchivioGriglieRubrica::Addebito> ArchivioGriglieRubrica::Addebiti(qint64 codiceCliente) const

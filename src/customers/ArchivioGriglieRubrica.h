@@ -45,6 +45,16 @@ public:
     // The amount of the service of that code (Programmi.Importo00, the code
     // as typed); 0 when there is no such service or it has no amount.
     Currency ImportoPrestazione(const QString &sigla) const;
+    // A service of the catalogue as the periodic-service card reads it.
+    struct Prestazione
+    {
+        QString sigla; // SiglaProgramma as stored: its letter case may differ from the code asked for
+        QString descrizione;
+        Currency importo; // Importo00; 0 when it has none
+    };
+    // The service of that code (the code as typed, matched without regard to
+    // letter case as the catalogue's key is); none when there is no such service.
+    std::optional<Prestazione> DatiPrestazione(const QString &sigla) const;
     // The customer's charges that no document has taken (placed in a
     // pro-forma or not), by ID; their contributions are left at 0.
     std::vector<Addebito> Addebiti(qint64 codiceCliente) const;

@@ -5,7 +5,7 @@ namespace RigheRubrica {
 QString Sede::citta() const
 {
     QString t = cap;
-    if (!cap.isEmpty() && !(comune + provincia).isEmpty())
+    if (!cap.isEmpty() && !comune.isEmpty())
         t += QStringLiteral(" - ");
     t += comune;
     if (!provincia.isEmpty())

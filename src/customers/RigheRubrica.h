@@ -21,8 +21,9 @@ struct Sede
     int tipo = 255; // TipoSede; 255 no type
     QString indirizzo, cap, comune, provincia, telefono, fax, nazione;
     bool recapitoPostale = false;
-    // The town line: postcode, " - " (only with a postcode and a town or
-    // province), town, " (" province ")" (only with a province).
+    // The town line: postcode, " - " (only with both a postcode and a
+    // town), town, " (" province ")" (only with a province): "20100 - MILANO
+    // (MI)", "MILANO (MI)", "20100 (MI)", "" when all three are empty.
     QString citta() const;
 };
 

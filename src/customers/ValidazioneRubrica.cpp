@@ -226,7 +226,12 @@ CompletamentoAddebito Regole::CompletaAddebito(const RigaAddebito &riga, const Q
     CompletamentoAddebito c;
     c.riga = riga;
     RigaAddebito &r = c.riga;
-    const QString sigla = mDittaInLinea::TogliApici(descrizione);
+    // A code holding an apostrophe is found as it is; a typed text is also
+    // tried without its apostrophes, as the card has always read it.
+    const bool codiceEsatto =
+        m_connessione->Valore(QStringLiteral("SELECT COUNT(*) FROM Programmi WHERE SiglaProgramma = ?"), {descrizione})
+            .toLongLong() > 0;
+    const QString sigla = codiceEsatto ? descrizione : mDittaInLinea::TogliApici(descrizione);
 
     // The description as a service code, whether typed or chosen in the
     // services' lookup: a text chosen there and changed afterwards is no code

@@ -17,6 +17,8 @@
 #include "customers/PannelloCliente.h"
 #include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
+#include "customers/SchedaResponsabile.h"
+#include "customers/SchedaSede.h"
 #include "customers/StampaElencoNominativi.h"
 #include "database/RicercheCodici.h"
 #include "database/mDittaInLinea.h"
@@ -795,29 +797,6 @@ const DefinizioneRicerca Ricerche[] = {
 };
 
 // The code lists: text and the code stored.
-struct VoceCodice
-{
-    const char *testo;
-    int codice;
-};
-
-const VoceCodice TipiSede[] = {{"", 255},
-                               {"Sede legale", 0},
-                               {"Domicilio fiscale", 1},
-                               {"Sede amministrativa", 2},
-                               {"Sede operativa", 3},
-                               {"Stabile Organizzazione in Italia", 4},
-                               {"Altra sede", 9}};
-const VoceCodice TipiMansione[] = {{"", 255},
-                                   {"Rappresentante legale", 0},
-                                   {"Amministratore unico", 1},
-                                   {"Amministratore delegato", 2},
-                                   {"Presidente consiglio di amministrazione", 3},
-                                   {"Consigliere", 4},
-                                   {"Sindaco", 5},
-                                   {"Titolare", 6},
-                                   {"Altro", 9}};
-
 const QString MessaggioGriglieIncomplete =
     QStringLiteral("Le liste del cliente non sono state lette per intero: riaprire il cliente prima di salvarlo.");
 const QString MessaggioSalvataggioFallito = QStringLiteral("Impossibile salvare il cliente.");
@@ -1246,21 +1225,16 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
                 m_evidenziaInCorso = false;
             });
 
-    // Code lists.
-    const struct
-    {
-        const char *controllo;
-        const VoceCodice *voci;
-        size_t conteggio;
-    } elenchi[] = {{"cmbTipoSede", TipiSede, std::size(TipiSede)},
-                   {"cmbTipoMansione", TipiMansione, std::size(TipiMansione)}};
-    for (const auto &e : elenchi) {
-        auto *combo = qobject_cast<QComboBox *>(m_controlli.value(QLatin1String(e.controllo)));
+    // Code lists: each entry's code as its item data.
+    const auto riempi = [this](const char *controllo, const auto &voci) {
+        auto *combo = qobject_cast<QComboBox *>(m_controlli.value(QLatin1String(controllo)));
         combo->clear();
-        for (size_t i = 0; i < e.conteggio; ++i)
-            combo->addItem(QString::fromUtf8(e.voci[i].testo), e.voci[i].codice);
+        for (const auto &voce : voci)
+            combo->addItem(QString::fromUtf8(voce.testo), voce.codice);
         combo->setCurrentIndex(-1);
-    }
+    };
+    riempi("cmbTipoSede", SchedaSede::TipiSede);
+    riempi("cmbTipoMansione", SchedaResponsabile::Mansioni);
 
     // The charge's information labels on white.
     for (int i : {88, 90, 84, 97}) {

@@ -308,6 +308,11 @@ bool cDato::segnalaErrore(const QString &testo)
     return false;
 }
 
+bool cDato::CodiceFiscaleValido(const QString &testo)
+{
+    return ECodiceFiscale(testo);
+}
+
 bool cDato::ValidaDato(bool, bool)
 {
     m_datoValido = true;

@@ -73,6 +73,10 @@ public:
     // through Messaggio (style 48, title the window's caption) and the focus
     // goes back to the control. The result is also kept in DatoValido.
     bool ValidaDato(bool lOpzione1 = false, bool lOpzione2 = false);
+    // The tax-code test of that check (TipoInput 4), for rules checked
+    // without a control: a person's tax code, or the 11 digits of a
+    // company's; letters in either case.
+    static bool CodiceFiscaleValido(const QString &testo);
     bool DatoValido() const { return m_datoValido; }
     // A window's own check of the field may set the result as well.
     void DatoValido(bool valido) { m_datoValido = valido; }

@@ -138,7 +138,7 @@ void TestArchivioRubrica::sedi_data()
     QTest::newRow("cap e provincia") << "20100"
                                      << ""
                                      << "MI"
-                                     << "20100 -  (MI)";
+                                     << "20100 (MI)";
 }
 
 void TestArchivioRubrica::sedi()

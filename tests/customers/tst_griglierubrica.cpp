@@ -594,7 +594,7 @@ void TestGriglieRubrica::citta_data()
     QTest::newRow("cap e provincia") << "20100"
                                      << ""
                                      << "MI"
-                                     << "20100 -  (MI)";
+                                     << "20100 (MI)";
 }
 
 void TestGriglieRubrica::citta()

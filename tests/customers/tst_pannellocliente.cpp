@@ -166,6 +166,10 @@ void TestPannelloCliente::totaliAddebiti_data()
         << "Euro 0,30"
         << "Euro 0,07"
         << "Euro 0,37" << true;
+    QTest::newRow("due righe da 0,07: iva 0,03, non 0,04") << QStringList({"0,07/22/22", "0,07/22/22"}) << "0"
+                                                           << "Euro 0,14"
+                                                           << "Euro 0,03"
+                                                           << "Euro 0,17" << true;
     QTest::newRow("100 con contributo 4") << QStringList({"100/22/22"}) << "4"
                                           << "Euro 104,00"
                                           << "Euro 22,88"
