@@ -6,7 +6,6 @@
 #include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "common/ValoriSessione.h"
-#include "common/tqCodiceFiscale.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -17,6 +16,7 @@
 #include "customers/PannelloCliente.h"
 #include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
+#include "customers/SchedaAddebito.h"
 #include "customers/SchedaResponsabile.h"
 #include "customers/SchedaSede.h"
 #include "customers/StampaElencoNominativi.h"
@@ -1154,6 +1154,8 @@ void frmRubrica::EventiCampi()
         bool nessuno = false;
         txtCodFiscale_Validate(nessuno);
     });
+    connect(qobject_cast<QPlainTextEdit *>(m_datiControlli.value(DatoFattura)), &QPlainTextEdit::textChanged,
+            &m_ascolto, [this] { m_descrizioneAddebitoCambiata = true; });
     testo("txtComune")->installEventFilter(this);
     testo("txtNomeFile")->installEventFilter(this);
 }
@@ -1215,6 +1217,21 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
     for (int n = 1; n <= 7; ++n)
         m_griglie[size_t(n)] =
             GriglieRubrica::Prepara(*grdInput[size_t(n)], static_cast<GriglieRubrica::Griglia>(n), this);
+    // Enter or a double click on an editable list opens its inner card on the
+    // selected row, as the strip's modify button does; nothing while one is open.
+    for (int n : {1, 2, 3, 4, 7}) {
+        const auto apri = [this] {
+            if (Frame() && Frame()->StatoSchedaInterna() == 0)
+                Frame()->ModificaSchedaInterna();
+        };
+        connect(grdInput[size_t(n)], &GrigliaRighe::TastoGiu, &m_ascolto, [apri](int &codice, int) {
+            if (codice == 13) {
+                codice = 0;
+                apri();
+            }
+        });
+        connect(grdInput[size_t(n)], &GrigliaRighe::DoppioClic, &m_ascolto, [apri](int, int) { apri(); });
+    }
     // The documents grid: the row chosen shows in yellow while its document is open.
     connect(grdInput[5]->selectionModel(), &QItemSelectionModel::currentRowChanged, &m_ascolto,
             [this](const QModelIndex &attuale) {
@@ -1510,10 +1527,16 @@ void frmRubrica::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &A
         AnnullaComando = true;
 }
 
-void frmRubrica::SchedaVisualizza(DatiScheda &, qint32, quint8)
+void frmRubrica::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
 {
     CollegaElenco();
     AggiornaPannelloCliente();
+    // The periodic services belong to a customer code: typed (even unsaved) first.
+    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 3 && TestoCampo(DatoCodice).isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Il campo codice cliente è obbligatorio"), tqSistema::vbCritical,
+                             windowTitle());
+        Frame()->SchedaInput(0);
+    }
 }
 
 // ---- Validation -----------------------------------------------------------------------
@@ -1634,6 +1657,8 @@ void frmRubrica::CompletaAddebito(DatiScheda &aDati)
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
     etcLabel[88]->setText(c.etichettaIva);
     etcLabel[90]->setText(c.etichettaConto);
+    // The service's text that replaced its code is decoded already.
+    m_descrizioneAddebitoCambiata = false;
 }
 
 void frmRubrica::MostraQuantita(bool lVisible)
@@ -1652,25 +1677,390 @@ void frmRubrica::MostraQuantita(bool lVisible)
 }
 
 // ---- Inner cards ----------------------------------------------------------------------
-// Adding, changing and removing the rows of the inner lists comes with their own
-// cards; until then each says so and changes nothing.
+// Each inner card moves values between its controls and its module (SchedaSede,
+// SchedaResponsabile, SchedaAbbonamento, SchedaAddebito), which keeps the rows
+// in m_liste; the grids are only written from the lists. The attachments'
+// card comes later: until then it says so and changes nothing.
 
-void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8, qint32, bool &Annulla)
+QString frmRubrica::TestoCampo(quint8 n) const
 {
-    MainModulo::MessaggioNonDisponibile(windowTitle());
-    Annulla = true;
+    QWidget *c = m_datiControlli.value(n);
+    if (auto *t = qobject_cast<QLineEdit *>(c))
+        return t->text();
+    if (auto *m = qobject_cast<QPlainTextEdit *>(c))
+        return m->toPlainText();
+    return QString();
 }
 
-void frmRubrica::SchedaInternaConferma(DatiScheda &, quint8, qint32, bool &Annulla)
+void frmRubrica::TestoCampo(quint8 n, const QString &testo)
 {
-    MainModulo::MessaggioNonDisponibile(windowTitle());
-    Annulla = false;
+    QWidget *c = m_datiControlli.value(n);
+    if (auto *t = qobject_cast<QLineEdit *>(c))
+        t->setText(testo);
+    else if (auto *m = qobject_cast<QPlainTextEdit *>(c))
+        m->setPlainText(testo);
 }
 
-void frmRubrica::SchedaInternaElimina(DatiScheda &, quint8, bool &Annulla)
+void frmRubrica::MostraSede(const SchedaSede::Valori &v)
 {
-    MainModulo::MessaggioNonDisponibile(windowTitle());
-    Annulla = true;
+    qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoSede))->setCurrentIndex(v.indiceTipo);
+    TestoCampo(DatoIndirizzo, v.indirizzo);
+    TestoCampo(DatoCap, v.cap);
+    TestoCampo(DatoComune, v.comune);
+    TestoCampo(DatoProvincia, v.provincia);
+    TestoCampo(DatoTelefono, v.telefono);
+    TestoCampo(DatoFax, v.fax);
+    TestoCampo(DatoNazione, v.nazione);
+    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoRecapito))->setChecked(v.recapito);
+}
+
+SchedaSede::Valori frmRubrica::ValoriSede() const
+{
+    SchedaSede::Valori v;
+    v.indiceTipo = std::max(0, qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoSede))->currentIndex());
+    v.indirizzo = TestoCampo(DatoIndirizzo);
+    v.cap = TestoCampo(DatoCap);
+    v.comune = TestoCampo(DatoComune);
+    v.provincia = TestoCampo(DatoProvincia);
+    v.telefono = TestoCampo(DatoTelefono);
+    v.fax = TestoCampo(DatoFax);
+    v.nazione = TestoCampo(DatoNazione);
+    v.recapito = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoRecapito))->isChecked();
+    return v;
+}
+
+void frmRubrica::MostraResponsabile(const SchedaResponsabile::Valori &v)
+{
+    qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoMansione))
+        ->setCurrentIndex(std::max(0, SchedaResponsabile::IndiceMansione(v.mansione)));
+    TestoCampo(DatoCognome, v.cognome);
+    TestoCampo(DatoNome, v.nome);
+    TestoCampo(DatoCodFiscale, v.codiceFiscale);
+    TestoCampo(DatoDataNascita, v.dataNascita);
+    TestoCampo(DatoSesso, v.sesso);
+    TestoCampo(DatoComuneNascita, v.comuneNascita);
+    TestoCampo(DatoProvinciaNascita, v.provinciaNascita);
+    TestoCampo(DatoRecapiti, v.recapiti);
+    TestoCampo(DatoEmail, v.email);
+}
+
+SchedaResponsabile::Valori frmRubrica::ValoriResponsabile() const
+{
+    SchedaResponsabile::Valori v;
+    const auto *combo = qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoMansione));
+    v.mansione = combo->currentIndex() < 0 ? SchedaResponsabile::NessunaMansione : combo->currentData().toInt();
+    v.cognome = TestoCampo(DatoCognome);
+    v.nome = TestoCampo(DatoNome);
+    v.codiceFiscale = TestoCampo(DatoCodFiscale);
+    v.dataNascita = TestoCampo(DatoDataNascita);
+    v.sesso = TestoCampo(DatoSesso);
+    v.comuneNascita = TestoCampo(DatoComuneNascita);
+    v.provinciaNascita = TestoCampo(DatoProvinciaNascita);
+    v.recapiti = TestoCampo(DatoRecapiti);
+    v.email = TestoCampo(DatoEmail);
+    return v;
+}
+
+void frmRubrica::MostraAbbonamento(const SchedaAbbonamento::Valori &v)
+{
+    TestoCampo(DatoProgramma, v.sigla);
+    m_datiControlli.value(DatoProgramma)->setEnabled(v.siglaModificabile);
+    TestoCampo(DatoInizio, v.dataInizio);
+    TestoCampo(DatoFine, v.dataFine);
+    TestoCampo(DatoNoteAbbonamenti, v.note);
+    TestoCampo(DatoAvviamento, v.dataAvviamento);
+    for (int m = 0; m < 12; ++m)
+        TestoCampo(quint8(DatoGen + m), v.mesi[size_t(m)]);
+    ImpostaCasella(v.singoloMese ? chkSingoloMese : v.posticipata ? chkPosticipata : chkAnticipata, true);
+    ImpostaCasella(chkImpManuale, v.importiManuali);
+    const std::optional<QString> descrizione = SchedaAbbonamento::Descrizione(v.sigla, Connessione());
+    etcLabel[49]->setText(descrizione.value_or(QString()));
+    etcLabel[49]->setVisible(descrizione.has_value());
+}
+
+SchedaAbbonamento::Valori frmRubrica::ValoriAbbonamento() const
+{
+    SchedaAbbonamento::Valori v;
+    v.sigla = TestoCampo(DatoProgramma);
+    v.dataInizio = TestoCampo(DatoInizio);
+    v.dataFine = TestoCampo(DatoFine);
+    v.note = TestoCampo(DatoNoteAbbonamenti);
+    v.dataAvviamento = TestoCampo(DatoAvviamento);
+    for (int m = 0; m < 12; ++m)
+        v.mesi[size_t(m)] = TestoCampo(quint8(DatoGen + m));
+    v.anticipata = chkAnticipata->isChecked();
+    v.posticipata = chkPosticipata->isChecked();
+    v.singoloMese = chkSingoloMese->isChecked();
+    v.importiManuali = chkImpManuale->isChecked();
+    v.importiAutomatici = chkImpAutomatico->isChecked();
+    v.siglaModificabile = m_datiControlli.value(DatoProgramma)->isEnabled();
+    return v;
+}
+
+void frmRubrica::MostraAddebito(const SchedaAddebito::ValoriScheda &v)
+{
+    TestoCampo(DatoFattura, v.descrizione);
+    TestoCampo(DatoQuantita, v.quantita);
+    TestoCampo(DatoImpUnitario, v.importoUnitario);
+    TestoCampo(DatoImporto, v.importo);
+    TestoCampo(DatoPeriodoDal, v.inizioPeriodo);
+    TestoCampo(DatoPeriodoAl, v.finePeriodo);
+    cSiglaPrestazioneRiga = v.riga.siglaPrestazione;
+    cSiglaIvaRiga = v.riga.siglaIva;
+    cContoRicavoRiga = v.riga.contoRicavo;
+    nTipoAddebitoRiga = v.riga.tipoAddebito;
+    lRichiestaQuantita = v.riga.richiestaQuantita;
+    MostraQuantita(v.riga.richiestaQuantita);
+    m_datiControlli.value(DatoImporto)->setEnabled(v.importoAbilitato);
+    etcLabel[97]->setText(v.etichettaTipoServizio);
+    etcLabel[84]->setText(v.etichettaTipoAddebito);
+    etcLabel[88]->setText(v.etichettaIva);
+    etcLabel[90]->setText(v.etichettaConto);
+}
+
+SchedaAddebito::ValoriScheda frmRubrica::ValoriAddebito() const
+{
+    SchedaAddebito::ValoriScheda v = m_valoriAddebito;
+    v.descrizione = TestoCampo(DatoFattura);
+    v.quantita = TestoCampo(DatoQuantita);
+    v.importoUnitario = TestoCampo(DatoImpUnitario);
+    v.importo = TestoCampo(DatoImporto);
+    v.inizioPeriodo = TestoCampo(DatoPeriodoDal);
+    v.finePeriodo = TestoCampo(DatoPeriodoAl);
+    v.riga.nuovaRiga = lNuovaRigaScheda;
+    v.riga.siglaPrestazione = cSiglaPrestazioneRiga;
+    v.riga.siglaIva = cSiglaIvaRiga;
+    v.riga.contoRicavo = cContoRicavoRiga;
+    v.riga.tipoAddebito = nTipoAddebitoRiga;
+    v.riga.richiestaQuantita = lRichiestaQuantita;
+    v.importoAbilitato = m_datiControlli.value(DatoImporto)->isEnabled();
+    return v;
+}
+
+void frmRubrica::SelezionaRiga(GriglieRubrica::Griglia quale, int riga)
+{
+    MostraLista(quale);
+    grdInput[size_t(quale)]->RigaCorrente(riga);
+}
+
+bool frmRubrica::ConfermaEliminazione(const QString &domanda, const QString &descrizione)
+{
+    return tqSistema::Messaggio(domanda + QLatin1Char('\n') + descrizione.trimmed() + QLatin1Char('?'),
+                                tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
+                                windowTitle()) == tqSistema::vbYes;
+}
+
+void frmRubrica::SelezioneDopoEliminazione(GriglieRubrica::Griglia quale, int riga)
+{
+    // The grid keeps the removed row's place (the last row when it was the
+    // last); then the row before it is selected, unless that place is row 1.
+    MostraLista(quale);
+    GrigliaRighe &g = *grdInput[size_t(quale)];
+    int selezionata = std::min(riga, g.Righe());
+    if (selezionata > 1)
+        --selezionata;
+    g.RigaCorrente(selezionata);
+    m_rigaInterna[size_t(quale)] = std::max(0, m_rigaInterna[size_t(quale)] - 1);
+}
+
+void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nOperazione, bool &Annulla)
+{
+    if (nScheda < 1 || nScheda > 4) {
+        MainModulo::MessaggioNonDisponibile(windowTitle());
+        Annulla = true;
+        return;
+    }
+    // Modify on a list without a selected row prepares a new row, as add does.
+    const int selezionata = nOperazione == tqFrame::SchedaInterna::Aggiungi ? 0 : grdInput[nScheda]->RigaCorrente();
+    switch (nScheda) {
+    case 1: {
+        const bool esistente = selezionata >= 1 && size_t(selezionata) <= m_liste.sedi.size();
+        const int indice = qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoSede))->currentIndex();
+        MostraSede(esistente ? SchedaSede::DaRiga(m_liste.sedi[size_t(selezionata - 1)], std::max(0, indice))
+                             : SchedaSede::Valori{});
+        etcLabel[100]->hide();
+        lNuovaRigaScheda = !esistente;
+        m_rigaInterna[1] = esistente ? selezionata : 0;
+        break;
+    }
+    case 2: {
+        const bool esistente = selezionata >= 1 && size_t(selezionata) <= m_liste.persone.size();
+        SchedaResponsabile::Valori v;
+        if (esistente)
+            SchedaResponsabile::DaRiga(m_liste.persone[size_t(selezionata - 1)], v);
+        MostraResponsabile(v);
+        lNuovaRigaScheda = !esistente;
+        m_rigaInterna[2] = esistente ? selezionata : 0;
+        break;
+    }
+    case 3: {
+        const SchedaAbbonamento::Preparazione p =
+            SchedaAbbonamento::Prepara(m_liste.prestazioni, nOperazione, selezionata);
+        MostraAbbonamento(p.valori);
+        lNuovaRigaScheda = p.riga == 0;
+        m_rigaInterna[3] = p.riga;
+        break;
+    }
+    case 4: {
+        m_valoriAddebito = SchedaAddebito::Prepara(m_liste.addebiti, selezionata);
+        lNuovaRigaScheda = m_valoriAddebito.riga.nuovaRiga;
+        m_rigaInterna[4] = lNuovaRigaScheda ? 0 : selezionata;
+        MostraAddebito(m_valoriAddebito);
+        m_descrizioneAddebitoCambiata = false;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmRubrica::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32, bool &Annulla)
+{
+    // New or changed is the window's own flag: the frame passes 2 for any open card.
+    try {
+        switch (nScheda) {
+        case 1: {
+            const SchedaSede::Valori v = ValoriSede();
+            const SchedaSede::EsitoNazione esito =
+                SchedaSede::VerificaNazione(tg::ConnessioneCondivisa(MainModulo::ConnessioneTabelle), v.nazione);
+            QLabel *etichetta = etcLabel[100];
+            etichetta->setText(esito.etichetta);
+            etichetta->setVisible(esito.etichettaVisibile);
+            if (esito.etichettaVisibile) {
+                QPalette p = etichetta->palette();
+                p.setColor(QPalette::Window, esito.inesistente ? DirettiveCampo::ColoreInesistente()
+                                                               : DirettiveCampo::ColoreDescrizione());
+                etichetta->setPalette(p);
+                etichetta->setAutoFillBackground(true);
+            }
+            if (!esito.accettata) {
+                Annulla = true;
+                DaiFuoco(QStringLiteral("txtNazione"));
+                return;
+            }
+            const int riga = SchedaSede::Conferma(m_liste.sedi, v, lNuovaRigaScheda, m_rigaInterna[1]);
+            lNuovaRigaScheda = false;
+            m_rigaInterna[1] = riga;
+            SelezionaRiga(GriglieRubrica::Sedi, riga);
+            return;
+        }
+        case 2: {
+            const int riga = SchedaResponsabile::Conferma(m_liste.persone, ValoriResponsabile(), lNuovaRigaScheda,
+                                                          m_rigaInterna[2], windowTitle());
+            lNuovaRigaScheda = false;
+            m_rigaInterna[2] = riga;
+            SelezionaRiga(GriglieRubrica::Responsabili, riga);
+            return;
+        }
+        case 3: {
+            const int aperta = m_rigaInterna[3];
+            const bool esiste = !lNuovaRigaScheda && aperta >= 1 && size_t(aperta) <= m_liste.prestazioni.size();
+            const std::optional<SchedaAbbonamento::Esito> e = SchedaAbbonamento::Conferma(
+                ValoriAbbonamento(), esiste ? &m_liste.prestazioni[size_t(aperta - 1)] : nullptr, Connessione(),
+                windowTitle());
+            if (!e) {
+                // A code that differs from the catalogue's only in case: refused without a word.
+                Annulla = true;
+                return;
+            }
+            if (e->avviso)
+                tqSistema::Messaggio(e->avviso->testo, e->avviso->stile, e->avviso->titolo);
+            const int riga = SchedaAbbonamento::Scrivi(m_liste.prestazioni, esiste ? aperta : 0, e->riga);
+            lNuovaRigaScheda = false;
+            m_rigaInterna[3] = riga;
+            SelezionaRiga(GriglieRubrica::Prestazioni, riga);
+            return;
+        }
+        case 4: {
+            // A description typed and OK pressed at once: decoded now, as leaving it does.
+            if (m_descrizioneAddebitoCambiata)
+                CompletaAddebito(aDati);
+            // The amounts' and the period's own checks first, as leaving them runs them.
+            for (quint8 n : {DatoQuantita, DatoImpUnitario, DatoImporto, DatoPeriodoDal, DatoPeriodoAl}) {
+                bool rifiutato = false;
+                ValidaCampo(n, rifiutato);
+                if (rifiutato) {
+                    Annulla = true;
+                    return;
+                }
+            }
+            const SchedaAddebito::Confermata fatto =
+                SchedaAddebito::Conferma(m_liste.addebiti, ValoriAddebito(), lNuovaRigaScheda, m_rigaInterna[4],
+                                         GriglieRubrica::CasseAziendaInLinea());
+            lNuovaRigaScheda = false;
+            m_rigaInterna[4] = fatto.riga;
+            SelezionaRiga(GriglieRubrica::Addebiti, fatto.riga);
+            return;
+        }
+        default:
+            MainModulo::MessaggioNonDisponibile(windowTitle());
+            Annulla = false;
+            return;
+        }
+    } catch (const ValidazioneRubrica::RifiutoScheda &r) {
+        tqSistema::Messaggio(r.Descrizione(), r.Stile(), r.Titolo());
+        Annulla = true;
+        DaiFuoco(r.Fuoco());
+    }
+}
+
+void frmRubrica::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annulla)
+{
+    if (nScheda < 1 || nScheda > 4) {
+        MainModulo::MessaggioNonDisponibile(windowTitle());
+        Annulla = true;
+        return;
+    }
+    const int riga = grdInput[nScheda]->RigaCorrente();
+    switch (nScheda) {
+    case 1:
+        if (riga >= 1 && size_t(riga) <= m_liste.sedi.size() &&
+            ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione della sede"),
+                                 SchedaSede::DescrizioneRiga(m_liste.sedi[size_t(riga - 1)]))) {
+            m_liste.sedi.erase(m_liste.sedi.begin() + (riga - 1));
+            SchedaSede::MarcaRecapito(m_liste.sedi);
+            SelezioneDopoEliminazione(GriglieRubrica::Sedi, riga);
+            return;
+        }
+        // Whatever the answer, the list keeps a postal address.
+        SchedaSede::MarcaRecapito(m_liste.sedi);
+        SelezionaRiga(GriglieRubrica::Sedi, riga);
+        return;
+    case 2:
+        if (riga >= 1 && size_t(riga) <= m_liste.persone.size() &&
+            ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del contatto"),
+                                 SchedaResponsabile::DescrizioneRiga(m_liste.persone[size_t(riga - 1)]))) {
+            m_liste.persone.erase(m_liste.persone.begin() + (riga - 1));
+            SelezioneDopoEliminazione(GriglieRubrica::Responsabili, riga);
+        }
+        return;
+    case 3:
+        if (riga >= 1 && size_t(riga) <= m_liste.prestazioni.size()) {
+            const RigheRubrica::Abbonamento &a = m_liste.prestazioni[size_t(riga - 1)];
+            if (ConfermaEliminazione(
+                    QStringLiteral("Confermi l'eliminazione della fatturazione automatica della prestazione"),
+                    a.sigla + QStringLiteral(" - ") + a.descrizione)) {
+                m_liste.prestazioni.erase(m_liste.prestazioni.begin() + (riga - 1));
+                SelezioneDopoEliminazione(GriglieRubrica::Prestazioni, riga);
+            }
+        }
+        return;
+    case 4:
+        try {
+            const QString domanda =
+                SchedaAddebito::DomandaEliminazione(m_liste.addebiti, riga, Connessione(), windowTitle());
+            if (!domanda.isEmpty() &&
+                tqSistema::Messaggio(domanda, SchedaAddebito::StileDomanda, windowTitle()) == tqSistema::vbYes) {
+                SchedaAddebito::Elimina(m_liste.addebiti, riga);
+                SelezioneDopoEliminazione(GriglieRubrica::Addebiti, riga);
+            }
+        } catch (const ValidazioneRubrica::RifiutoScheda &r) {
+            tqSistema::Messaggio(r.Descrizione(), r.Stile(), r.Titolo());
+        }
+        return;
+    default:
+        return;
+    }
 }
 
 void frmRubrica::Stampa(quint8)
@@ -1905,29 +2295,19 @@ void frmRubrica::txtEstero_Change()
 
 void frmRubrica::txtCodFiscale_Validate(bool &)
 {
-    auto testo = [this](int n) { return qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(n))); };
-    const QString codice = testo(DatoCodFiscale)->text();
-    if (codice.isEmpty())
-        return;
-    const QStringList parti =
-        tqGestioneStringheProgrammi::DecodificaCodiceFiscale(MainModulo::ConnessioneTabelle, codice)
-            .split(QLatin1Char(';'));
-    // Birth date, sex, birthplace, province: only into fields still empty.
-    const int campi[] = {DatoDataNascita, DatoSesso, DatoComuneNascita, DatoProvinciaNascita};
-    for (int i = 0; i < 4 && i < parti.size(); ++i)
-        if (testo(campi[i])->text().isEmpty())
-            testo(campi[i])->setText(parti.at(i));
-    // The person is the customer himself: his name split at the first blank.
-    if (codice != testo(DatoCodiceFiscale)->text())
-        return;
-    const QString nome = testo(DatoDenominazione)->text();
-    const qsizetype spazio = nome.indexOf(QLatin1Char(' '));
-    if (spazio < 1)
-        return;
-    if (testo(DatoCognome)->text().isEmpty())
-        testo(DatoCognome)->setText(nome.left(spazio));
-    if (testo(DatoNome)->text().isEmpty())
-        testo(DatoNome)->setText(nome.mid(spazio + 1));
+    // What the person's tax code tells goes into the fields still empty.
+    SchedaResponsabile::Valori v = ValoriResponsabile();
+    SchedaResponsabile::AiutoCodiceFiscale(v, MainModulo::ConnessioneTabelle, TestoCampo(DatoCodiceFiscale),
+                                           TestoCampo(DatoDenominazione));
+    const std::pair<quint8, const QString *> campi[] = {{DatoCognome, &v.cognome},
+                                                        {DatoNome, &v.nome},
+                                                        {DatoDataNascita, &v.dataNascita},
+                                                        {DatoSesso, &v.sesso},
+                                                        {DatoComuneNascita, &v.comuneNascita},
+                                                        {DatoProvinciaNascita, &v.provinciaNascita}};
+    for (const auto &[n, testo] : campi)
+        if (TestoCampo(n) != *testo)
+            TestoCampo(n, *testo);
 }
 
 // ---- Other fields -------------------------------------------------------------------

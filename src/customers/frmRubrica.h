@@ -3,6 +3,10 @@
 #include "customers/ArchivioRubrica.h"
 #include "customers/GriglieRubrica.h"
 #include "customers/RigheRubrica.h"
+#include "customers/SchedaAbbonamento.h"
+#include "customers/SchedaAddebito.h"
+#include "customers/SchedaResponsabile.h"
+#include "customers/SchedaSede.h"
 #include "customers/ValidazioneRubrica.h"
 #include "framework/FinestraRecord.h"
 
@@ -159,6 +163,26 @@ private:
     // The charge card with or without its quantity and unit price (and their captions).
     void MostraQuantita(bool lVisible);
 
+    // The inner cards: their controls from the modules' values and back.
+    QString TestoCampo(quint8 n) const;
+    void TestoCampo(quint8 n, const QString &testo);
+    void MostraSede(const SchedaSede::Valori &v);
+    SchedaSede::Valori ValoriSede() const;
+    void MostraResponsabile(const SchedaResponsabile::Valori &v);
+    SchedaResponsabile::Valori ValoriResponsabile() const;
+    void MostraAbbonamento(const SchedaAbbonamento::Valori &v);
+    SchedaAbbonamento::Valori ValoriAbbonamento() const;
+    void MostraAddebito(const SchedaAddebito::ValoriScheda &v);
+    // The charge card's values: its fields and the row state the description's decoding keeps.
+    SchedaAddebito::ValoriScheda ValoriAddebito() const;
+    // The list's row nScheda selected after its list was shown again.
+    void SelezionaRiga(GriglieRubrica::Griglia quale, int riga);
+    // Asks the delete question of a row (style 292, the window's caption):
+    // true on Yes.
+    bool ConfermaEliminazione(const QString &domanda, const QString &descrizione);
+    // The selection after row riga of a list was removed, one row back.
+    void SelezioneDopoEliminazione(GriglieRubrica::Griglia quale, int riga);
+
     // Sets a box from the card's code: its rules run even when it already had that state.
     void ImpostaCasella(QCheckBox *casella, bool spuntata);
     // Empties the card (a customer that could not be read) and goes back to the list.
@@ -195,6 +219,13 @@ private:
     std::array<GrigliaRighe *, 8> grdInput{};
     RigheRubrica::Liste m_liste;
     std::array<std::unique_ptr<cDataGrid>, 8> m_griglie;
+    // The charge the open charges' card was prepared on (what its fields do not show).
+    SchedaAddebito::ValoriScheda m_valoriAddebito;
+    // The charge's description changed since it was last decoded (a text
+    // typed and OK pressed at once is decoded on OK).
+    bool m_descrizioneAddebitoCambiata = false;
+    // Per editable list, the 1-based row the open inner card writes.
+    std::array<int, 8> m_rigaInterna{};
     // Row counter of each inner grid (1 to 7).
     std::array<int, 8> m_rigaGriglia{};
     // A list of the customer on screen could not be read: its grid is empty and the card is not fit to save.

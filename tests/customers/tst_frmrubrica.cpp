@@ -4,6 +4,7 @@
 // handlers and the information panel following the list.
 #include "support/AziendaGruppi.h"
 #include "support/FinestraDiProva.h"
+#include "support/FinestraRubricaDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Orologio.h"
@@ -103,28 +104,10 @@ void TestFrmRubrica::init()
 {
     Orologio::Imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
     m_a = std::make_unique<AziendaGruppi>();
-    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuRubrica.HTM"), menu + "mnuRubrica.HTM"));
-
-    // The code tables the card's checks and the tax-code decoding read.
-    const QString tabelle = m_a->cartelle.radice() + QStringLiteral("tabelle/");
-    QDir().mkpath(tabelle);
-    {
-        auto c = tg::Connessione::Apri(tabelle + QStringLiteral("Tabelle.db"), true);
-        for (const char *sql :
-             {"CREATE TABLE StatiEsteri (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
-              "INSERT INTO StatiEsteri VALUES ('203', 'SVIZZERA')",
-              "CREATE TABLE Nazioni (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
-              "CREATE TABLE CausalePagamento (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
-              "INSERT INTO CausalePagamento VALUES ('A', 'Prestazioni di lavoro autonomo')",
-              "CREATE TABLE ComuniCU (ID INTEGER PRIMARY KEY AUTOINCREMENT, CodiceBelfiore TEXT COLLATE NOCASE, "
-              "Descrizione TEXT, Provincia TEXT)",
-              "INSERT INTO ComuniCU (CodiceBelfiore, Descrizione, Provincia) VALUES ('H501', 'Roma', 'RM')"})
-            c->Esegui(QString::fromLatin1(sql));
-        c->Chiudi();
-    }
-    QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
+    FinestraRubricaDiProva::PreparaCartelle(
+        *m_a, {"INSERT INTO StatiEsteri VALUES ('203', 'SVIZZERA')",
+               "INSERT INTO CausalePagamento VALUES ('A', 'Prestazioni di lavoro autonomo')",
+               "INSERT INTO ComuniCU (CodiceBelfiore, Descrizione, Provincia) VALUES ('H501', 'Roma', 'RM')"});
     m_f = std::make_unique<FinestraDiProva<frmRubrica>>(&m_a->messaggi);
 }
 
@@ -1173,19 +1156,24 @@ void TestFrmRubrica::schedeInterneNonDisponibili()
     m_f->apri();
     m_f->apriRecord(alfa);
     DatiScheda &aDati = m_f->frame()->aDatis();
-    // Each inner list says its rows cannot be changed yet, and its grid stays as loaded.
-    for (quint8 scheda : {1, 2, 3, 4, 7}) {
-        bool annulla = false;
-        m_f->finestra()->SchedaInternaVisualizza(aDati, scheda, tqFrame::SchedaInterna::Aggiungi, annulla);
-        QVERIFY(annulla);
-        annulla = true;
-        m_f->finestra()->SchedaInternaConferma(aDati, scheda, tqFrame::SchedaInterna::Modifica, annulla);
-        QVERIFY(!annulla);
+    // The attachments' list says its rows cannot be changed yet, and its grid stays as loaded.
+    bool annulla = false;
+    m_f->finestra()->SchedaInternaVisualizza(aDati, 7, tqFrame::SchedaInterna::Aggiungi, annulla);
+    QVERIFY(annulla);
+    annulla = true;
+    m_f->finestra()->SchedaInternaConferma(aDati, 7, tqFrame::SchedaInterna::Modifica, annulla);
+    QVERIFY(!annulla);
+    annulla = false;
+    m_f->finestra()->SchedaInternaElimina(aDati, 7, annulla);
+    QVERIFY(annulla);
+    QCOMPARE(m_a->messaggi.conteggio(), 3);
+    // Branches, persons, periodic services and charges open their cards without a word.
+    for (quint8 scheda : {1, 2, 3, 4}) {
         annulla = false;
-        m_f->finestra()->SchedaInternaElimina(aDati, scheda, annulla);
-        QVERIFY(annulla);
+        m_f->finestra()->SchedaInternaVisualizza(aDati, scheda, tqFrame::SchedaInterna::Aggiungi, annulla);
+        QVERIFY(!annulla);
     }
-    QCOMPARE(m_a->messaggi.conteggio(), 15);
+    QCOMPARE(m_a->messaggi.conteggio(), 3);
     QCOMPARE(m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"))->Righe(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "support/AziendaGruppi.h"
 #include "support/ClienteDiProva.h"
 #include "support/FinestraDiProva.h"
+#include "support/FinestraRubricaDiProva.h"
 
 #include "common/Connessione.h"
 #include "common/Orologio.h"
@@ -57,23 +58,9 @@ void TestFrmRubricaValidazione::init()
 {
     Orologio::Imposta([] { return QDateTime(QDate(2026, 12, 14), QTime(11, 0)); });
     m_a = std::make_unique<AziendaGruppi>();
-    const QString menu = m_a->cartelle.programma() + QStringLiteral("Menu/");
-    QDir().mkpath(menu);
-    QVERIFY(QFile::copy(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu/mnuRubrica.HTM"), menu + "mnuRubrica.HTM"));
-    // The code tables that the card's own checks read.
-    const QString tabelle = m_a->cartelle.radice() + QStringLiteral("tabelle/");
-    QDir().mkpath(tabelle);
-    {
-        auto c = tg::Connessione::Apri(tabelle + QStringLiteral("Tabelle.db"), true);
-        for (const char *sql : {"CREATE TABLE StatiEsteri (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
-                                "INSERT INTO StatiEsteri VALUES ('203', 'SVIZZERA')",
-                                "CREATE TABLE Nazioni (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
-                                "CREATE TABLE CausalePagamento (Sigla TEXT COLLATE NOCASE, Descrizione TEXT)",
-                                "INSERT INTO CausalePagamento VALUES ('A', 'Prestazioni di lavoro autonomo')"})
-            c->Esegui(QString::fromLatin1(sql));
-        c->Chiudi();
-    }
-    QVERIFY(tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle));
+    FinestraRubricaDiProva::PreparaCartelle(
+        *m_a, {"INSERT INTO StatiEsteri VALUES ('203', 'SVIZZERA')",
+               "INSERT INTO CausalePagamento VALUES ('A', 'Prestazioni di lavoro autonomo')"});
     m_f = std::make_unique<FinestraDiProva<frmRubrica>>(&m_a->messaggi);
 }
 

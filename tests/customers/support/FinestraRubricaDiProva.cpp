@@ -8,11 +8,10 @@
 
 namespace tg = tqGestioneTabelle;
 
-FinestraRubricaDiProva::FinestraRubricaDiProva()
+void FinestraRubricaDiProva::PreparaCartelle(AziendaGruppi &a, std::initializer_list<const char *> righe)
 {
-    azienda.AziendaDiProva::Azienda::copiaPagine({QStringLiteral("mnuRubrica.HTM")});
-    // The code tables the card's checks read.
-    const QString tabelle = azienda.cartelle.radice() + QStringLiteral("tabelle/");
+    a.AziendaDiProva::Azienda::copiaPagine({QStringLiteral("mnuRubrica.HTM")});
+    const QString tabelle = a.cartelle.radice() + QStringLiteral("tabelle/");
     QDir().mkpath(tabelle);
     {
         auto c = tg::Connessione::Apri(tabelle + QStringLiteral("Tabelle.db"), true);
@@ -22,10 +21,17 @@ FinestraRubricaDiProva::FinestraRubricaDiProva()
                                 "CREATE TABLE ComuniCU (ID INTEGER PRIMARY KEY AUTOINCREMENT, CodiceBelfiore TEXT "
                                 "COLLATE NOCASE, Descrizione TEXT, Provincia TEXT)"})
             c->Esegui(QString::fromLatin1(sql));
+        for (const char *sql : righe)
+            c->Esegui(QString::fromUtf8(sql));
         c->Chiudi();
     }
     if (!tg::ApriDatabase(0, QStringLiteral("Tabelle"), QStringLiteral("dbTabelle"), tabelle))
         qFatal("tabelle di codici non aperte");
+}
+
+FinestraRubricaDiProva::FinestraRubricaDiProva()
+{
+    PreparaCartelle(azienda);
     tqComandi::ImpostaEsecutore([this](const QString &chiave, quint8 indice) { comandi.append({chiave, indice}); });
 }
 

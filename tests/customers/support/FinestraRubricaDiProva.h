@@ -13,10 +13,16 @@
 #include <QList>
 #include <QPair>
 
+#include <initializer_list>
+
 class FinestraRubricaDiProva
 {
 public:
     FinestraRubricaDiProva();
+    // The card's side-menu page in the program folder and the code tables
+    // its checks read (StatiEsteri, Nazioni, CausalePagamento, ComuniCU)
+    // created with the rows given and opened.
+    static void PreparaCartelle(AziendaGruppi &a, std::initializer_list<const char *> righe = {});
     ~FinestraRubricaDiProva();
 
     AziendaGruppi azienda;
