@@ -261,6 +261,19 @@ bool SoloCifre(const QString &cTesto)
     return true;
 }
 
+int CifreIniziali(const QString &cTesto)
+{
+    int n = 0;
+    for (QChar c : cTesto.trimmed()) {
+        if (!Cifra(c))
+            break;
+        n = n * 10 + (c.unicode() - '0');
+        if (n > 100000)
+            break;
+    }
+    return n;
+}
+
 Currency ConvertiImporto(const QString &cTesto)
 {
     if (const auto c = Currency::daTesto(cTesto))

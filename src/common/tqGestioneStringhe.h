@@ -37,6 +37,11 @@ QString AllineaCodice(QString &cCodice, int nLunghezza);
 // True when every character is a digit "0" to "9"; true for "".
 bool SoloCifre(const QString &cTesto);
 
+// The number the leading digits of the trimmed text make ("2024 ", "2024a"
+// give 2024), 0 when there are none; at most a little above 100000 (a year
+// or a short code is what it reads).
+int CifreIniziali(const QString &cTesto);
+
 // The amount written in the Italian form ("1.234,50", "-12,5"); 0 when the
 // text is not a number.
 Currency ConvertiImporto(const QString &cTesto);

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "common/TestoXml.h"
+
 #include <QString>
 
 // Text procedures shared by every XML and HTML producer and reader of the
 // program: making a text safe for the content of an XML element and back,
-// removing unwanted characters, testing a text for characters outside a plain
-// set, reading a whole text file in the encoding it declares and writing one
+// removing unwanted characters, testing a text for characters outside a
+// plain set, reading a whole text file in the encoding it declares and writing one
 // in Windows-1252, and cleaning a file name. Their results are relied on exactly
 // by the invoice writer and the document readers. None keeps state, none
-// shows a message.
+// shows a message. Making a text safe and removing unwanted characters
+// (NormalizzaTestoXml, PulisciCaratteriXml) are in common/TestoXml.h,
+// included here, so that the folders built before this one write XML values
+// the same way.
 //
 // Where a character is given by a number below, the number is its
 // Windows-1252 code (so "€" is 128 and the five codes the code page leaves
@@ -18,21 +23,6 @@
 // right without looking again at what was put in; the replacements run one
 // after the other in the order given.
 namespace tqGestioneStringheXML {
-
-// The text made safe for XML element content: accented small vowels become
-// the vowel and an apostrophe ("à" to "a'", also "á"...), "€" becomes "Euro",
-// the typographic quotes become plain ones, PulisciCaratteriXml runs, then
-// "&", "'", '"', ">", "<" are escaped (in that order). Afterwards the text
-// holds LF, CR and the characters 32-126 only, apart from characters the code
-// page cannot hold. The reference form writes the result back into cTesto.
-QString NormalizzaTestoXml(QString &cTesto);
-QString NormalizzaTestoXml(const QString &cTesto);
-
-// Removes the characters 0-8, then (after turning each tab into a blank)
-// 11-12 and 14-31, 127-223, 226-231, 234-235, 238-241, 244-248, 251-255: what
-// stays is LF, CR, 32-126 and à á è é ì í ò ó ù ú.
-QString PulisciCaratteriXml(QString &cTesto);
-QString PulisciCaratteriXml(const QString &cTesto);
 
 // Plain text from XML element content: PulisciCaratteriNonXml (every letter
 // stays), then a vowel followed by an apostrophe becomes the accented vowel

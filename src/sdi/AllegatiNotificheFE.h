@@ -3,10 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <memory>
-
-class QWidget;
 
 namespace tqGestioneTabelle {
 class Connessione;
@@ -20,7 +17,8 @@ class Connessione;
 // one transaction on the company connection; the files follow the rows so
 // that nothing of a failed change stays behind. Nothing here shows a message
 // or waits for the user: the window asks its questions before or after a
-// call, never during one. Errors throw Errore.
+// call, never during one. Errors throw Errore. The rules of the attachment
+// files themselves (names, copies, the dialog) are FileAllegati's.
 class AllegatiNotificheFE
 {
 public:
@@ -46,18 +44,6 @@ public:
 
     explicit AllegatiNotificheFE(std::shared_ptr<tqGestioneTabelle::Connessione> azienda);
 
-    // ---- Names ---------------------------------------------------------------------
-    // The nine characters a file name cannot hold: " * / : < > ? \ |.
-    static bool CarattereVietato(QChar c);
-    // "" when cNome may stand as the name of a file inside its folder; else
-    // the reason, ready for a message: an empty name, a separator, "..", a
-    // control character or one of the nine characters.
-    static QString VerificaNomeFile(const QString &cNome);
-    // The extension of a chosen path: from the last "." of the file's own
-    // name on, the dot included, letter case kept; "" when the name has none
-    // (a "." in a folder of the path does not count).
-    static QString EstensioneFile(const QString &cPercorso);
-
     // ---- Attachments -----------------------------------------------------------------
     // Stores an attachment of a stored e-invoice in one transaction. A new one
     // (nID 0) gets its row (DataSistema = adesso) and its source file copied
@@ -70,11 +56,6 @@ public:
     // Deletes row nID in one transaction, then (failures ignored) the file the
     // row names in cCartella and the folder when it is then empty.
     void EliminaAllegato(qint32 nID, const QString &cCartella);
-    // The path of a stored attachment; Errore 52 when the name would lead
-    // outside cCartella.
-    static QString PercorsoAllegato(const QString &cCartella, const QString &cNomeFile, const QString &cEstensione);
-    // True when cCartella holds a file named cNome in any letter case.
-    static bool EsisteNomeInCartella(const QString &cCartella, const QString &cNome);
 
     // ---- Notifications ---------------------------------------------------------------
     // Takes in the notification file cOrigine for the e-invoice nIDFatturaElettronica
@@ -95,15 +76,6 @@ public:
     // transaction when one is open on the connection. True when the row changed.
     bool SegnaInvioScartato(qint32 nIDFatturaElettronica);
     bool RipristinaInvio(qint32 nIDFatturaElettronica);
-
-    // ---- The file chooser --------------------------------------------------------------
-    // The file dialog of the inner cards: cFiltro in the form "description|pattern"
-    // (pairs joined by "|"); returns the chosen full path, "" when cancelled.
-    // The file and its folder must exist.
-    using SceltaFile = std::function<QString(QWidget *proprietario, const QString &cFiltro)>;
-    static QString ScegliFile(QWidget *proprietario, const QString &cFiltro);
-    // Replaces the dialog (an empty function restores it); returns the previous one.
-    static SceltaFile ImpostaSceltaFile(SceltaFile scelta);
 
 private:
     bool cambiaSegno(qint32 nIDFatturaElettronica, bool lScarto);

@@ -3,6 +3,7 @@
 #include "sdi/frmFatturaElettronica.h"
 
 #include "common/Connessione.h"
+#include "common/FileAllegati.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
@@ -96,7 +97,7 @@ void frmFatturaElettronica::CollegaSchedeInterne()
         if (evento->type() != QEvent::KeyPress)
             return false;
         const QString testo = static_cast<QKeyEvent *>(evento)->text();
-        return !testo.isEmpty() && std::any_of(testo.begin(), testo.end(), AllegatiNotificheFE::CarattereVietato);
+        return !testo.isEmpty() && std::any_of(testo.begin(), testo.end(), FileAllegati::CarattereVietato);
     }));
 
     connect(grdInput2, &GrigliaRighe::DoppioClic, this, [this](int, int) { grdInput2_Apri(); });
@@ -140,8 +141,8 @@ void frmFatturaElettronica::RipristinaInvio(qint32 IDRecord)
 void frmFatturaElettronica::cmdSfoglia_Click()
 {
     cDato &nome = Frame()->aDati(DatoNomeFile);
-    const QString percorso = AllegatiNotificheFE::ScegliFile(this, QStringLiteral("Tutti i file (*.*)|*.*"));
-    const QString estensione = AllegatiNotificheFE::EstensioneFile(percorso);
+    const QString percorso = FileAllegati::ScegliFile(this, QStringLiteral("Tutti i file (*.*)|*.*"));
+    const QString estensione = FileAllegati::EstensioneFile(percorso);
     // Cancelled, or a name without "." (no extension to split off): no file chosen.
     if (percorso.isEmpty() || estensione.isEmpty()) {
         etcLabel[LineaAllegato]->clear();
@@ -162,7 +163,7 @@ void frmFatturaElettronica::cmdNotificheSfoglia_Click()
     QString percorso;
     if (fattura.size() >= 4) {
         const QString radice = fattura.left(fattura.size() - 4) + QStringLiteral("*.xml");
-        percorso = AllegatiNotificheFE::ScegliFile(this, radice + QLatin1Char('|') + radice);
+        percorso = FileAllegati::ScegliFile(this, radice + QLatin1Char('|') + radice);
     }
     if (percorso.isEmpty()) {
         etcLabel[LineaNotifica]->clear();
@@ -261,9 +262,9 @@ void frmFatturaElettronica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
     }
     // The name of a new file is checked whole, also when it was pasted.
     if (lNuovaRigaInterna) {
-        QString motivo = AllegatiNotificheFE::VerificaNomeFile(nome);
+        QString motivo = FileAllegati::VerificaNomeFile(nome);
         if (motivo.isEmpty())
-            motivo = AllegatiNotificheFE::VerificaNomeFile(nome + cEstensioneFile);
+            motivo = FileAllegati::VerificaNomeFile(nome + cEstensioneFile);
         if (!motivo.isEmpty()) {
             RifiutaSchedaInterna(motivo, txtNomeFile, Annulla);
             return;
@@ -356,7 +357,7 @@ void frmFatturaElettronica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
             etcLabel[54]->show();
             etcLabel[54]->repaint();
             (void)MainModulo::Servizi().ApriCollegamento(
-                QUrl::fromLocalFile(AllegatiNotificheFE::PercorsoAllegato(cartella, nome, cEstensioneFile)));
+                QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, nome, cEstensioneFile)));
         }
     }
     etcLabel[54]->hide();

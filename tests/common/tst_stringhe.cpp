@@ -29,6 +29,8 @@ private slots:
     void allineaCodice();
     void soloCifre_data();
     void soloCifre();
+    void cifreIniziali_data();
+    void cifreIniziali();
     void convertiImporto_data();
     void convertiImporto();
     void cercaFile_data();
@@ -181,6 +183,24 @@ void TestStringhe::soloCifre()
     QFETCH(QString, testo);
     QFETCH(bool, atteso);
     QCOMPARE(SoloCifre(testo), atteso);
+}
+
+void TestStringhe::cifreIniziali_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("atteso");
+    QTest::newRow("anno") << "2024" << 2024;
+    QTest::newRow("tra blank") << " 2025 " << 2025;
+    QTest::newRow("cifre poi lettere") << "2024a" << 2024;
+    QTest::newRow("vuoto") << "" << 0;
+    QTest::newRow("lettere") << "anno" << 0;
+}
+
+void TestStringhe::cifreIniziali()
+{
+    QFETCH(QString, testo);
+    QFETCH(int, atteso);
+    QCOMPARE(CifreIniziali(testo), atteso);
 }
 
 void TestStringhe::convertiImporto_data()

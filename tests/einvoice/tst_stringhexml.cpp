@@ -19,14 +19,6 @@ QString TuttiICaratteri()
     return Codifiche::daWindows1252(b);
 }
 
-QString Caratteri(int da, int a)
-{
-    QString r;
-    for (int i = da; i <= a; ++i)
-        r += QChar(i);
-    return r;
-}
-
 } // namespace
 
 class tst_StringheXml : public QObject
@@ -34,10 +26,6 @@ class tst_StringheXml : public QObject
     Q_OBJECT
 
 private slots:
-    void normalizzaTestoXml_data();
-    void normalizzaTestoXml();
-    void pulisciCaratteriXml_data();
-    void pulisciCaratteriXml();
     void testoDaXml_data();
     void testoDaXml();
     void riferimentoRiscritto();
@@ -57,59 +45,6 @@ private slots:
     void nomeFileValido_data();
     void nomeFileValido();
 };
-
-void tst_StringheXml::normalizzaTestoXml_data()
-{
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<QString>("atteso");
-    QTest::newRow("città") << QStringLiteral("città") << QStringLiteral("citta&apos;");
-    QTest::newRow("Perché") << QStringLiteral("Perché") << QStringLiteral("Perche&apos;");
-    QTest::newRow("accenti acuti e gravi")
-        << QStringLiteral("àèìòù áéíóú")
-        << QStringLiteral("a&apos;e&apos;i&apos;o&apos;u&apos; a&apos;e&apos;i&apos;o&apos;u&apos;");
-    QTest::newRow("euro") << QStringLiteral("€ 100") << QStringLiteral("Euro 100");
-    QTest::newRow("virgolette") << QStringLiteral("“Rossi & C.”") << QStringLiteral("&quot;Rossi &amp; C.&quot;");
-    QTest::newRow("apostrofo tipografico") << QStringLiteral("l’anno") << QStringLiteral("l&apos;anno");
-    QTest::newRow("minore") << QStringLiteral("a<b") << QStringLiteral("a&lt;b");
-    QTest::newRow("maggiore") << QStringLiteral("a>b") << QStringLiteral("a&gt;b");
-    QTest::newRow("maiuscole accentate e altre lettere tolte")
-        << QStringLiteral("ÈÑçü-Ñandù") << QStringLiteral("-andu&apos;");
-    QTest::newRow("tab, CR e LF") << QStringLiteral("a\tb\r\nc") << QStringLiteral("a b\r\nc");
-    QTest::newRow("controlli tolti") << QStringLiteral("\x01"
-                                                       "a\x0b\x1f"
-                                                       "b\x7f")
-                                     << QStringLiteral("ab");
-    QTest::newRow("entità già presente") << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
-    QTest::newRow("fuori dalla code page") << QStringLiteral("a中b") << QStringLiteral("a中b");
-    QTest::newRow("vuoto") << QString() << QString();
-}
-
-void tst_StringheXml::normalizzaTestoXml()
-{
-    QFETCH(QString, testo);
-    QFETCH(QString, atteso);
-    QCOMPARE(NormalizzaTestoXml(std::as_const(testo)), atteso);
-}
-
-void tst_StringheXml::pulisciCaratteriXml_data()
-{
-    QTest::addColumn<QString>("testo");
-    QTest::addColumn<QString>("atteso");
-    // Every number once: what stays is LF, CR, 32-126 and the ten small
-    // accented vowels; the tab became a blank.
-    QTest::newRow("tutti i caratteri") << TuttiICaratteri()
-                                       << QStringLiteral(" \n\r") + Caratteri(32, 126) + QStringLiteral("àáèéìíòóùú");
-    QTest::newRow("simboli 128-159") << QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ") << QString();
-    QTest::newRow("limiti dei gruppi") << QStringLiteral("ßàáâçèéêëìíîñòóô÷øùúûÿ") << QStringLiteral("àáèéìíòóùú");
-    QTest::newRow("fuori dalla code page") << QStringLiteral("Ā中😀") << QStringLiteral("Ā中😀");
-}
-
-void tst_StringheXml::pulisciCaratteriXml()
-{
-    QFETCH(QString, testo);
-    QFETCH(QString, atteso);
-    QCOMPARE(PulisciCaratteriXml(std::as_const(testo)), atteso);
-}
 
 void tst_StringheXml::testoDaXml_data()
 {
@@ -148,17 +83,12 @@ void tst_StringheXml::testoDaXml()
     QCOMPARE(TestoDaXml(std::as_const(testo)), atteso);
 }
 
-// The forms taking the text by reference write the result back into it.
+// The form taking the text by reference writes the result back into it.
 void tst_StringheXml::riferimentoRiscritto()
 {
-    QString t = QStringLiteral("città & C.");
-    QCOMPARE(NormalizzaTestoXml(t), QStringLiteral("citta&apos; &amp; C."));
-    QCOMPARE(t, QStringLiteral("citta&apos; &amp; C."));
+    QString t = QStringLiteral("citta&apos; &amp; C.");
     QCOMPARE(TestoDaXml(t), QStringLiteral("citta' & C."));
     QCOMPARE(t, QStringLiteral("citta' & C."));
-    t = QStringLiteral("a\tÈ");
-    QCOMPARE(PulisciCaratteriXml(t), QStringLiteral("a "));
-    QCOMPARE(t, QStringLiteral("a "));
 }
 
 void tst_StringheXml::contieneCaratteriSpeciali_data()

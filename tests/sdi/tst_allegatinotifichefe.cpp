@@ -21,10 +21,6 @@ class TestAllegatiNotificheFE : public QObject
 private slots:
     void init();
     void cleanup();
-    void verificaNomeFile_data();
-    void verificaNomeFile();
-    void estensioneFile_data();
-    void estensioneFile();
     void allegatoNuovo_data();
     void allegatoNuovo();
     void allegatoNomeEsistente();
@@ -91,55 +87,6 @@ void TestAllegatiNotificheFE::init()
 void TestAllegatiNotificheFE::cleanup()
 {
     m_a.reset();
-}
-
-void TestAllegatiNotificheFE::verificaNomeFile_data()
-{
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<bool>("valido");
-    QTest::newRow("semplice") << "Contratto 2024" << true;
-    QTest::newRow("con estensione") << "archivio.tar.gz" << true;
-    QTest::newRow("vuoto") << "" << false;
-    QTest::newRow("barra") << "../Rubrica/x" << false;
-    QTest::newRow("barra sola") << "a/b" << false;
-    QTest::newRow("punti") << ".." << false;
-    QTest::newRow("punti in mezzo") << "a..pdf" << false;
-    QTest::newRow("tabulazione") << "a\tb" << false;
-    QTest::newRow("a capo") << "a\nb" << false;
-    for (const QChar c : QStringLiteral("\"*/:<>?\\|"))
-        QTest::newRow(qPrintable(QStringLiteral("carattere %1").arg(c))) << QStringLiteral("a%1b").arg(c) << false;
-}
-
-void TestAllegatiNotificheFE::verificaNomeFile()
-{
-    QFETCH(QString, nome);
-    QFETCH(bool, valido);
-    QCOMPARE(AllegatiNotificheFE::VerificaNomeFile(nome).isEmpty(), valido);
-}
-
-void TestAllegatiNotificheFE::estensioneFile_data()
-{
-    QTest::addColumn<QString>("percorso");
-    QTest::addColumn<QString>("estensione");
-    QTest::newRow("pdf") << "/home/u/Contratto.PDF"
-                         << ".PDF";
-    QTest::newRow("tar.gz") << "/home/u/archivio.tar.gz"
-                            << ".gz";
-    QTest::newRow("senza punto") << "/home/u/LEGGIMI"
-                                 << "";
-    QTest::newRow("punto nella cartella") << "/home/u.v/LEGGIMI"
-                                          << "";
-    QTest::newRow("punto nella cartella windows") << "C:\\a.b\\LEGGIMI"
-                                                  << "";
-    QTest::newRow("vuoto") << ""
-                           << "";
-}
-
-void TestAllegatiNotificheFE::estensioneFile()
-{
-    QFETCH(QString, percorso);
-    QFETCH(QString, estensione);
-    QCOMPARE(AllegatiNotificheFE::EstensioneFile(percorso), estensione);
 }
 
 void TestAllegatiNotificheFE::allegatoNuovo_data()

@@ -5,6 +5,7 @@
 #include "support/FinestraRegistroFE.h"
 
 #include "common/Connessione.h"
+#include "common/FileAllegati.h"
 #include "common/ValoriSessione.h"
 #include "common/tqSistema.h"
 #include "einvoice/support/SchemiDiProva.h"
@@ -114,7 +115,7 @@ void TestRegistroInterne::init()
     m_scelte.clear();
     m_aperti.clear();
     m_livelli.clear();
-    AllegatiNotificheFE::ImpostaSceltaFile([this](QWidget *, const QString &filtro) {
+    FileAllegati::ImpostaSceltaFile([this](QWidget *, const QString &filtro) {
         m_filtri << filtro;
         return m_scelte.isEmpty() ? QString() : m_scelte.takeFirst();
     });
@@ -134,7 +135,7 @@ void TestRegistroInterne::init()
 void TestRegistroInterne::cleanup()
 {
     tqSistema::ImpostaRisponditoreMessaggi(m_risposte);
-    AllegatiNotificheFE::ImpostaSceltaFile({});
+    FileAllegati::ImpostaSceltaFile({});
     MainModulo::RipristinaServizi();
     m_f.reset();
     m_a.reset();
@@ -330,7 +331,7 @@ void TestRegistroInterne::allegatoRifiutato_data()
     QTest::addColumn<QString>("sorgente"); // "" the dialog cancelled
     QTest::addColumn<QString>("nome");     // written into the name field; "-" leaves it
     QTest::addColumn<QString>("messaggio");
-    const QString motivo = AllegatiNotificheFE::VerificaNomeFile(QStringLiteral("a/b"));
+    const QString motivo = FileAllegati::VerificaNomeFile(QStringLiteral("a/b"));
     QTest::newRow("annullato") << ""
                                << "-"
                                << "Nessun file selezionato!";
