@@ -33,4 +33,14 @@ void ImpostaGruppo(cDato &dato, QLabel *descrizione, ElencoGruppi elenco)
                                                   QStringLiteral("Descrizione")));
 }
 
+void ImpostaCliente(cDato &dato, QLabel *nome)
+{
+    dato.LegaElencoF4([codice = QPointer<QWidget>(dato.ControlloAssociato()),
+                       etichetta = QPointer<QLabel>(nome)](QWidget *controllo, QWidget *) {
+        if (frmMain *principale = frmMain::Istanza())
+            principale->ElencoClienti(codice ? codice.data() : controllo, etichetta.data());
+    });
+    dato.Direttiva(DirettiveCampo::VerificaRubrica(mDittaInLinea::ConnessioneAzienda, nome));
+}
+
 } // namespace CampiClienti

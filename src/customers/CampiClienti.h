@@ -25,4 +25,8 @@ QString QueryGruppo();
 // to elenco, checked against Gruppi (the description goes to descrizione).
 void ImpostaGruppo(cDato &dato, QLabel *descrizione, ElencoGruppi elenco = ElencoGruppi::Gruppi);
 
+// A customer-code field: F4 to the customer list ("ElencoClienti"), checked
+// against the register (the customer's name goes to nome).
+void ImpostaCliente(cDato &dato, QLabel *nome);
+
 } // namespace CampiClienti

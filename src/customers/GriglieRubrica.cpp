@@ -604,17 +604,21 @@ Casse CasseAziendaInLinea()
     return {d.AliquotaCassa1, d.AliquotaCassa2, d.RitenutaSuCassa1, d.RitenutaSuCassa2};
 }
 
-Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse)
+Contributi ContributiCasse(Currency importo, int tipoAddebito, const Casse &casse)
 {
     if (tipoAddebito != 0)
-        return Currency();
+        return {};
     const Currency p1 =
         !casse.aliquota1.isZero() && casse.ritenuta1 ? importo.percentuale(casse.aliquota1) : Currency();
     const Currency p2 =
         !casse.aliquota2.isZero() && casse.ritenuta2 ? importo.percentuale(casse.aliquota2) : Currency();
-    const Currency contributo1 = (importo + p2).percentuale(casse.aliquota1);
-    const Currency contributo2 = (importo + p1).percentuale(casse.aliquota2);
-    return (contributo1 + contributo2).arrotondato(2);
+    return {(importo + p2).percentuale(casse.aliquota1), (importo + p1).percentuale(casse.aliquota2)};
+}
+
+Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse)
+{
+    const Contributi c = ContributiCasse(importo, tipoAddebito, casse);
+    return (c.cassa1 + c.cassa2).arrotondato(2);
 }
 
 void EvidenziaFatturaAperta(GrigliaRighe &g, const std::vector<Documento> &documenti, int riga)

@@ -113,8 +113,15 @@ struct Casse
 };
 // Those of the company in line (its cached data).
 Casse CasseAziendaInLinea();
-// A service charge's contributions (TipoAddebito 0), rounded to cents; any
-// other kind of charge has none.
+// The two funds' contributions of a service charge (TipoAddebito 0), not
+// rounded: each on the amount plus the other fund's share when that one is
+// subject to withholding. Any other kind of charge has none.
+struct Contributi
+{
+    Currency cassa1, cassa2;
+};
+Contributi ContributiCasse(Currency importo, int tipoAddebito, const Casse &casse);
+// Their sum, rounded to cents once.
 Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse);
 
 // Selects row riga of the documents grid, its selection text yellow when

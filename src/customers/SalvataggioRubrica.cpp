@@ -1,7 +1,7 @@
 #include "customers/SalvataggioRubrica.h"
 
 #include "common/Errore.h"
-#include "common/FileCondivisi.h"
+#include "common/FileAllegati.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "common/RigheFiglie.h"
@@ -379,14 +379,15 @@ void AllegatiNuovoCliente(const std::shared_ptr<tg::Connessione> &db, const Clie
             r[QStringLiteral("EstensioneFile")] = a.estensione;
             r[QStringLiteral("DataSistema")] = adesso;
             r.Update();
-            const QString destinazione = cartella + a.nomeFile + a.estensione;
-            const bool cera = QFileInfo::exists(destinazione);
-            QString motivo;
-            if (!FileCondivisi::Copia(a.fileImportato, destinazione, FileCondivisi::LimitePacchetto, &motivo))
-                throw Errore(CodiciErrore::ArgomentoNonValido, MessaggioAllegato.arg(a.nomeFile + a.estensione, motivo),
-                             Origine);
-            if (!cera)
+            // Never over a file already in the folder.
+            try {
+                const QString destinazione = FileAllegati::PercorsoAllegato(cartella, a.nomeFile, a.estensione);
+                FileAllegati::CopiaSenzaSostituire(a.fileImportato, destinazione, FileAllegati::LimiteDocumento);
                 copiati.copiato(destinazione);
+            } catch (const Errore &e) {
+                throw Errore(CodiciErrore::ArgomentoNonValido,
+                             MessaggioAllegato.arg(a.nomeFile + a.estensione, e.Descrizione()), Origine);
+            }
         }
     }
 }

@@ -274,7 +274,7 @@ CompletamentoAddebito Regole::CompletaAddebito(const RigaAddebito &riga, const Q
 }
 
 void Regole::VerificaNomeAllegato(const QString &codiceCliente, const QString &nomeFile, const QString &estensione,
-                                  bool nuovaRiga)
+                                  bool nuovaRiga, const QStringList &nomiInLista)
 {
     if (!nuovaRiga)
         return;
@@ -283,7 +283,7 @@ void Regole::VerificaNomeAllegato(const QString &codiceCliente, const QString &n
                                                                                      codiceCliente.toLongLong()));
     const QString cartella = tg::Percorso(tg::PercorsoAllegatiRecord);
     const QString cercato = (nomeFile + estensione).toUpper();
-    const QStringList file = QDir(cartella).entryList(QDir::Files);
+    const QStringList file = QDir(cartella).entryList(QDir::Files) + nomiInLista;
     for (const QString &nome : file)
         if (nome.toUpper() == cercato)
             throw RifiutoScheda(QStringLiteral("File già esistente. Specificare un altro nome file."), -1,

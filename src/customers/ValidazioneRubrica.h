@@ -170,8 +170,11 @@ public:
     // attachments folder (the company's attachments folder and the code
     // padded with "0" to five digits, which becomes the record's attachments
     // folder), with RifiutoScheda. Only while a new row is added (nuovaRiga).
+    // The same refusal for a name already among nomiInLista, the names with
+    // their extensions of the card's other rows (a customer not stored yet
+    // keeps them in the list only, one copy each at the save).
     void VerificaNomeAllegato(const QString &codiceCliente, const QString &nomeFile, const QString &estensione,
-                              bool nuovaRiga);
+                              bool nuovaRiga, const QStringList &nomiInLista = {});
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;

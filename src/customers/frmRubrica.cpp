@@ -2,6 +2,7 @@
 
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
+#include "common/FileAllegati.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/Twip.h"
@@ -9,6 +10,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/ArchivioAllegati.h"
 #include "customers/ArchivioGriglieRubrica.h"
 #include "customers/ComandiRubrica.h"
 #include "customers/EliminazioneRubrica.h"
@@ -36,6 +38,7 @@
 #include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -46,11 +49,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 
 #include <climits>
 
@@ -777,6 +783,15 @@ const DefinizioneEtichetta EtichetteScheda[] = {
     {76, "", Stampa0, DatoAl, false},
 };
 
+const QString TestoAttesa = QStringLiteral("Attendere prego, caricamento programma in corso...");
+
+// An attachment that could not be stored or deleted: nothing of it changed.
+void SegnalaErroreAllegato(const std::exception &e, const QString &titolo)
+{
+    tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!\r\n") + QString::fromUtf8(e.what()),
+                         tqSistema::vbCritical, titolo);
+}
+
 const char *const Mesi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
 
 // The lookups and checks of the card.
@@ -1051,11 +1066,29 @@ void frmRubrica::SceltaFile(Costruzione &d)
         int &riga = righe[Interna7];
         auto *sfoglia = new QPushButton(QStringLiteral("Sfoglia"), contenitore);
         sfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
+        m_controlli.insert(sfoglia->objectName(), sfoglia);
         g->addWidget(sfoglia, riga++, 1);
-        auto *attesa = Etichetta(contenitore, -1, QStringLiteral("Attendere prego, caricamento programma in corso..."));
-        attesa->setObjectName(QStringLiteral("lblAttesa"));
-        attesa->hide();
-        g->addWidget(attesa, riga++, 0, 1, 4);
+        g->addWidget(Etichetta(contenitore, 55, QStringLiteral("Apri documento")), riga, 0);
+        g->addWidget(Etichetta(contenitore, 54, TestoAttesa), riga++, 1, 1, 3);
+    }
+    // Under the attachments' grid: open the selected document.
+    {
+        // Below the row of the frame's button strip.
+        QGridLayout *g = d.griglie.value(7);
+        const int riga = std::max(2, g->rowCount());
+        g->addWidget(Etichetta(d.corInput[7], 69, QStringLiteral("Apri documento")), riga, 0);
+        g->addWidget(Etichetta(d.corInput[7], 70, TestoAttesa), riga, 1);
+    }
+    for (int i : {54, 70})
+        etcLabel[i]->hide();
+    for (int i : {55, 69}) {
+        // A link: underlined, the hand over it, its click seen by the window.
+        QFont f = etcLabel[i]->font();
+        f.setUnderline(true);
+        etcLabel[i]->setFont(f);
+        etcLabel[i]->setCursor(Qt::PointingHandCursor);
+        etcLabel[i]->installEventFilter(this);
+        etcLabel[i]->hide();
     }
 }
 
@@ -1156,8 +1189,50 @@ void frmRubrica::EventiCampi()
     });
     connect(qobject_cast<QPlainTextEdit *>(m_datiControlli.value(DatoFattura)), &QPlainTextEdit::textChanged,
             &m_ascolto, [this] { m_descrizioneAddebitoCambiata = true; });
+    // The charge's amount follows quantity x unit price while either is typed.
+    connect(testo("txtQuantita"), &QLineEdit::textChanged, &m_ascolto,
+            [this](const QString &t) { CambiaImportiAddebito(DatoQuantita, t); });
+    connect(testo("txtImpUnitario"), &QLineEdit::textChanged, &m_ascolto,
+            [this](const QString &t) { CambiaImportiAddebito(DatoImpUnitario, t); });
+    connect(qobject_cast<QPushButton *>(m_controlli.value(QStringLiteral("cmdSfoglia"))), &QPushButton::clicked,
+            &m_ascolto, [this] { cmdSfoglia_Click(); });
     testo("txtComune")->installEventFilter(this);
     testo("txtNomeFile")->installEventFilter(this);
+    testo("txtImporto")->installEventFilter(this);
+    testo("txtQuantita")->installEventFilter(this);
+}
+
+void frmRubrica::CambiaImportiAddebito(quint8 campo, const QString &testo)
+{
+    if (m_ricalcoloAddebito)
+        return;
+    const QScopedValueRollback<bool> fermo(m_ricalcoloAddebito, true);
+    SchedaAddebito::ValoriScheda v = ValoriAddebito();
+    if (campo == DatoQuantita)
+        SchedaAddebito::CambiaQuantita(v, testo);
+    else
+        SchedaAddebito::CambiaImportoUnitario(v, testo);
+    m_valoriAddebito = v;
+    // An emptied field shows 0; the amount its product.
+    TestoCampo(campo, campo == DatoQuantita ? v.quantita : v.importoUnitario);
+    TestoCampo(DatoImporto, v.importo);
+}
+
+void frmRubrica::FuocoAddebito(quint8 campo)
+{
+    if (m_ricalcoloAddebito)
+        return;
+    SchedaAddebito::ValoriScheda v = ValoriAddebito();
+    const QString verso = campo == DatoImporto ? SchedaAddebito::FuocoImporto(v) : SchedaAddebito::FuocoQuantita(v);
+    m_valoriAddebito.quantitaInSospeso = v.quantitaInSospeso;
+    if (verso.isEmpty())
+        return;
+    // Moved once the field has taken the focus, the amount locked after.
+    QTimer::singleShot(0, &m_ascolto, [this, verso, abilitato = v.importoAbilitato] {
+        const QScopedValueRollback<bool> fermo(m_ricalcoloAddebito, true);
+        DaiFuoco(verso);
+        m_datiControlli.value(DatoImporto)->setEnabled(abilitato);
+    });
 }
 
 std::shared_ptr<tqGestioneTabelle::Connessione> frmRubrica::Connessione() const
@@ -1531,12 +1606,27 @@ void frmRubrica::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
 {
     CollegaElenco();
     AggiornaPannelloCliente();
+    // A customer the phone directory sent the user to: its card, once the
+    // frame has finished showing the list.
+    if (nTipo == tqFrame::Vista::Elenco && mDittaInLinea::EsisteValoreSessione(QStringLiteral("IDRubricaTelefonica"))) {
+        if (const qint32 id = mDittaInLinea::ValoriSessione(QStringLiteral("IDRubricaTelefonica")).toInt(); id != 0) {
+            mDittaInLinea::ValoreSessione(QStringLiteral("IDRubricaTelefonica"), qint32(0));
+            QMetaObject::invokeMethod(
+                this,
+                [this, id] {
+                    tqSistema::SenzaEccezioni([&] { Frame()->ModificaScheda(id, tqFrame::Chiusura::Lascia); });
+                },
+                Qt::QueuedConnection);
+        }
+    }
     // The periodic services belong to a customer code: typed (even unsaved) first.
     if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 3 && TestoCampo(DatoCodice).isEmpty()) {
         tqSistema::Messaggio(QStringLiteral("Il campo codice cliente è obbligatorio"), tqSistema::vbCritical,
                              windowTitle());
         Frame()->SchedaInput(0);
     }
+    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 7)
+        MostraApriDocumento();
 }
 
 // ---- Validation -----------------------------------------------------------------------
@@ -1548,11 +1638,17 @@ void frmRubrica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nContro
         vr::Regole regole(Connessione());
         if (nControllo == DatoFattura) {
             CompletaAddebito(aDati);
+            // Left for the amount or the quantity, which took the focus before
+            // this check: their focus rule now sees the service just decoded.
+            if (QWidget *fuoco = QApplication::focusWidget(); fuoco == m_datiControlli.value(DatoImporto))
+                FuocoAddebito(DatoImporto);
+            else if (fuoco == m_datiControlli.value(DatoQuantita))
+                FuocoAddebito(DatoQuantita);
             return;
         }
         if (nControllo == DatoNomeFile) {
             regole.VerificaNomeAllegato(aDati[DatoCodice].Valore().toString(), aDati[DatoNomeFile].Valore().toString(),
-                                        cEstensioneFile, lNuovaRigaScheda);
+                                        cEstensioneFile, lNuovaRigaScheda, NomiAllegati(m_rigaInterna[7]));
             return;
         }
         const vr::StatoScheda stato = StatoValidazione(aDati);
@@ -1626,37 +1722,13 @@ ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) 
 
 void frmRubrica::CompletaAddebito(DatiScheda &aDati)
 {
-    ValidazioneRubrica::RigaAddebito riga;
-    riga.nuovaRiga = lNuovaRigaScheda;
-    riga.siglaPrestazione = cSiglaPrestazioneRiga;
-    riga.siglaIva = cSiglaIvaRiga;
-    riga.contoRicavo = cContoRicavoRiga;
-    riga.tipoAddebito = nTipoAddebitoRiga;
-    riga.richiestaQuantita = lRichiestaQuantita;
-    const ValidazioneRubrica::CompletamentoAddebito c =
-        ValidazioneRubrica::Regole(Connessione())
-            .CompletaAddebito(riga, aDati[DatoFattura].Valore().toString(),
-                              aDati[DatoSiglaIntento].Valore().toString());
-    cSiglaPrestazioneRiga = c.riga.siglaPrestazione;
-    cSiglaIvaRiga = c.riga.siglaIva;
-    cContoRicavoRiga = c.riga.contoRicavo;
-    nTipoAddebitoRiga = c.riga.tipoAddebito;
-    if (c.daPrestazione) {
-        // The service's text replaces its code, with its amounts.
-        aDati[DatoFattura].Valore(c.descrizione);
-        MostraQuantita(c.riga.richiestaQuantita);
-        lRichiestaQuantita = c.riga.richiestaQuantita;
-        aDati[DatoQuantita].Valore(GriglieRubrica::TestoNumero(c.quantita));
-        aDati[DatoImpUnitario].Valore(GriglieRubrica::TestoNumero(c.importoUnitario));
-        aDati[DatoImporto].Valore(GriglieRubrica::TestoNumero(c.importo));
-        if (!c.riga.richiestaQuantita)
-            m_datiControlli.value(DatoImporto)->setEnabled(true);
-        etcLabel[84]->setText(c.etichettaTipoAddebito);
-    }
+    SchedaAddebito::ValoriScheda v = ValoriAddebito();
+    v.descrizione = aDati[DatoFattura].Valore().toString();
+    SchedaAddebito::DecodificaDescrizione(v, Connessione(), aDati[DatoSiglaIntento].Valore().toString());
+    m_valoriAddebito = v;
+    MostraAddebito(v);
     // Whatever the text, it is no longer a choice of the services' lookup.
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
-    etcLabel[88]->setText(c.etichettaIva);
-    etcLabel[90]->setText(c.etichettaConto);
     // The service's text that replaced its code is decoded already.
     m_descrizioneAddebitoCambiata = false;
 }
@@ -1695,10 +1767,14 @@ QString frmRubrica::TestoCampo(quint8 n) const
 void frmRubrica::TestoCampo(quint8 n, const QString &testo)
 {
     QWidget *c = m_datiControlli.value(n);
-    if (auto *t = qobject_cast<QLineEdit *>(c))
-        t->setText(testo);
-    else if (auto *m = qobject_cast<QPlainTextEdit *>(c))
-        m->setPlainText(testo);
+    // A text left as it is keeps the cursor where the user has it.
+    if (auto *t = qobject_cast<QLineEdit *>(c)) {
+        if (t->text() != testo)
+            t->setText(testo);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(c)) {
+        if (m->toPlainText() != testo)
+            m->setPlainText(testo);
+    }
 }
 
 void frmRubrica::MostraSede(const SchedaSede::Valori &v)
@@ -1799,6 +1875,8 @@ SchedaAbbonamento::Valori frmRubrica::ValoriAbbonamento() const
 
 void frmRubrica::MostraAddebito(const SchedaAddebito::ValoriScheda &v)
 {
+    // The values are whole already: the amount's live rules stay quiet.
+    const QScopedValueRollback<bool> fermo(m_ricalcoloAddebito, true);
     TestoCampo(DatoFattura, v.descrizione);
     TestoCampo(DatoQuantita, v.quantita);
     TestoCampo(DatoImpUnitario, v.importoUnitario);
@@ -1865,7 +1943,7 @@ void frmRubrica::SelezioneDopoEliminazione(GriglieRubrica::Griglia quale, int ri
 
 void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nOperazione, bool &Annulla)
 {
-    if (nScheda < 1 || nScheda > 4) {
+    if ((nScheda < 1 || nScheda > 4) && nScheda != 7) {
         MainModulo::MessaggioNonDisponibile(windowTitle());
         Annulla = true;
         return;
@@ -1907,6 +1985,44 @@ void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nO
         m_rigaInterna[4] = lNuovaRigaScheda ? 0 : selezionata;
         MostraAddebito(m_valoriAddebito);
         m_descrizioneAddebitoCambiata = false;
+        // No service chosen in the lookup yet for this row.
+        mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
+        break;
+    }
+    case 7: {
+        const bool esistente = selezionata >= 1 && size_t(selezionata) <= m_liste.allegati.size();
+        const bool salvato = Frame()->IDRecord() != 0;
+        auto *apri = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoApri));
+        QWidget *sfoglia = m_controlli.value(QStringLiteral("cmdSfoglia"));
+        apri->setChecked(false);
+        etcLabel[54]->hide();
+        if (!esistente) {
+            // The file first: the dialog opens at once.
+            cmdSfoglia_Click();
+            TestoCampo(DatoNote, QString());
+            apri->setVisible(salvato);
+            etcLabel[55]->hide();
+            sfoglia->show();
+            nIDAllegato = 0;
+            m_datiControlli.value(DatoNomeFile)->setEnabled(true);
+            lNuovaRigaScheda = true;
+            m_rigaInterna[7] = 0;
+        } else {
+            // Only the notes change: the file keeps its name.
+            const RigheRubrica::Allegato &a = m_liste.allegati[size_t(selezionata - 1)];
+            apri->hide();
+            sfoglia->hide();
+            etcLabel[68]->setText(QStringLiteral("Nome file completo: ") + a.nomeFile + a.estensione);
+            etcLabel[55]->setVisible(salvato);
+            TestoCampo(DatoNomeFile, a.nomeFile);
+            TestoCampo(DatoNote, a.note);
+            nIDAllegato = a.id;
+            cEstensioneFile = a.estensione;
+            cNomeFileImportato = a.fileImportato;
+            m_rigaInterna[7] = selezionata;
+            m_datiControlli.value(DatoNomeFile)->setEnabled(false);
+            lNuovaRigaScheda = false;
+        }
         break;
     }
     default:
@@ -1992,6 +2108,9 @@ void frmRubrica::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32
             SelezionaRiga(GriglieRubrica::Addebiti, fatto.riga);
             return;
         }
+        case 7:
+            ConfermaAllegato(aDati, Annulla);
+            return;
         default:
             MainModulo::MessaggioNonDisponibile(windowTitle());
             Annulla = false;
@@ -2006,7 +2125,7 @@ void frmRubrica::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32
 
 void frmRubrica::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annulla)
 {
-    if (nScheda < 1 || nScheda > 4) {
+    if ((nScheda < 1 || nScheda > 4) && nScheda != 7) {
         MainModulo::MessaggioNonDisponibile(windowTitle());
         Annulla = true;
         return;
@@ -2058,9 +2177,188 @@ void frmRubrica::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &Annull
             tqSistema::Messaggio(r.Descrizione(), r.Stile(), r.Titolo());
         }
         return;
+    case 7:
+        if (riga >= 1 && size_t(riga) <= m_liste.allegati.size()) {
+            const RigheRubrica::Allegato a = m_liste.allegati[size_t(riga - 1)];
+            if (ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione dell'allegato "), a.nomeFile)) {
+                // A stored one goes at once, its row first, then its file and the emptied folder.
+                if (a.id > 0) {
+                    try {
+                        ArchivioAllegati(Connessione())
+                            .Elimina(a.id,
+                                     GriglieRubrica::CartellaAllegatiCliente(TestoCampo(DatoCodice).toLongLong()));
+                    } catch (const std::exception &e) {
+                        SegnalaErroreAllegato(e, windowTitle());
+                        return;
+                    }
+                }
+                m_liste.allegati.erase(m_liste.allegati.begin() + (riga - 1));
+                SelezioneDopoEliminazione(GriglieRubrica::Allegati, riga);
+            }
+        }
+        MostraApriDocumento();
+        return;
     default:
         return;
     }
+}
+
+void frmRubrica::cmdSfoglia_Click()
+{
+    const QString percorso = FileAllegati::ScegliFile(this, QStringLiteral("Tutti i file (*.*)|*.*"));
+    const QString estensione = FileAllegati::EstensioneFile(percorso);
+    // Cancelled, or a name without "." (no extension to split off): no file chosen.
+    if (percorso.isEmpty() || estensione.isEmpty()) {
+        etcLabel[68]->clear();
+        TestoCampo(DatoNomeFile, QString());
+        cNomeFileImportato.clear();
+        cEstensioneFile.clear();
+        return;
+    }
+    cNomeFileImportato = percorso;
+    cEstensioneFile = estensione;
+    TestoCampo(DatoNomeFile, FileAllegati::NomeSenzaEstensione(percorso));
+    etcLabel[68]->setText(QStringLiteral("File importato: ") + percorso);
+}
+
+QStringList frmRubrica::NomiAllegati(int esclusa) const
+{
+    QStringList nomi;
+    for (size_t i = 0; i < m_liste.allegati.size(); ++i)
+        if (int(i) + 1 != esclusa)
+            nomi << m_liste.allegati[i].nomeFile + m_liste.allegati[i].estensione;
+    return nomi;
+}
+
+void frmRubrica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
+{
+    const auto rifiuta = [&](const QString &testo, const QString &fuoco) {
+        tqSistema::Messaggio(testo, tqSistema::vbCritical, windowTitle());
+        Annulla = true;
+        DaiFuoco(fuoco);
+    };
+    const QString nome = TestoCampo(DatoNomeFile);
+    if (etcLabel[68]->text().isEmpty())
+        return rifiuta(QStringLiteral("Nessun file selezionato!"), QStringLiteral("cmdSfoglia"));
+    if (nome.isEmpty())
+        return rifiuta(QStringLiteral("Il campo ") + aDati[DatoNomeFile].Etichetta() +
+                           QStringLiteral(" è obbligatorio!"),
+                       QStringLiteral("txtNomeFile"));
+    const bool nuova = lNuovaRigaScheda;
+    // The name of a new file is checked whole, also when it was pasted.
+    if (nuova) {
+        QString motivo = FileAllegati::VerificaNomeFile(nome);
+        if (motivo.isEmpty())
+            motivo = FileAllegati::VerificaNomeFile(nome + cEstensioneFile);
+        if (!motivo.isEmpty())
+            return rifiuta(motivo, QStringLiteral("txtNomeFile"));
+        if (cEstensioneFile.size() > FileAllegati::LunghezzaEstensione)
+            return rifiuta(QStringLiteral("Estensione del file \"%1\" troppo lunga: al massimo %2 caratteri, punto "
+                                          "compreso. Rinominare il file e sceglierlo di nuovo.")
+                               .arg(cEstensioneFile)
+                               .arg(FileAllegati::LunghezzaEstensione),
+                           QStringLiteral("cmdSfoglia"));
+    }
+    bool rifiutato = false;
+    Frame()->DatiValidate(rifiutato, DatoNomeFile);
+    if (rifiutato) {
+        Annulla = true;
+        DaiFuoco(QStringLiteral("txtNomeFile"));
+        return;
+    }
+
+    auto *chkApri = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoApri));
+    const bool apri = chkApri->isChecked();
+    if (apri) {
+        etcLabel[54]->show();
+        etcLabel[54]->repaint();
+    }
+    const bool salvato = Frame()->IDRecord() != 0;
+    const int n = m_rigaInterna[7];
+    RigheRubrica::Allegato riga = nuova || n < 1 || size_t(n) > m_liste.allegati.size()
+                                      ? RigheRubrica::Allegato()
+                                      : m_liste.allegati[size_t(n - 1)];
+    riga.id = nIDAllegato;
+    riga.nomeFile = nome;
+    riga.note = TestoCampo(DatoNote);
+    riga.estensione = cEstensioneFile;
+    const QString cartella = GriglieRubrica::CartellaAllegatiCliente(TestoCampo(DatoCodice).toLongLong());
+    if (salvato) {
+        // A stored customer's document is stored at once; the list shows it only once stored.
+        ArchivioAllegati::Allegato a;
+        a.id = nIDAllegato;
+        a.codRubrica = TestoCampo(DatoCodice).toLongLong();
+        a.nomeFile = nome;
+        a.estensione = cEstensioneFile;
+        a.note = riga.note;
+        a.origine = cNomeFileImportato;
+        try {
+            tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
+            riga.id =
+                ArchivioAllegati(Connessione()).Salva(a, cartella, Orologio::Adesso(), FileAllegati::LimiteDocumento);
+        } catch (const std::exception &e) {
+            etcLabel[54]->hide();
+            SegnalaErroreAllegato(e, windowTitle());
+            Annulla = true;
+            return;
+        }
+    } else {
+        riga.fileImportato = cNomeFileImportato;
+    }
+    int scritta = n;
+    if (nuova || n < 1 || size_t(n) > m_liste.allegati.size()) {
+        m_liste.allegati.push_back(riga);
+        scritta = int(m_liste.allegati.size());
+    } else {
+        m_liste.allegati[size_t(n - 1)] = riga;
+    }
+    nIDAllegato = riga.id;
+    lNuovaRigaScheda = false;
+    m_rigaInterna[7] = scritta;
+    SelezionaRiga(GriglieRubrica::Allegati, scritta);
+
+    // Stored and committed: only now the user is asked and the copy opened.
+    if (salvato) {
+        if (nuova) {
+            etcLabel[54]->hide();
+            if (tqSistema::Messaggio(QStringLiteral("Vuoi eliminare il file originale?"),
+                                     tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
+                                     windowTitle()) == tqSistema::vbYes)
+                FileAllegati::RimuoviFile(cNomeFileImportato);
+        }
+        if (apri) {
+            etcLabel[54]->show();
+            etcLabel[54]->repaint();
+            (void)MainModulo::Servizi().ApriCollegamento(
+                QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, nome, cEstensioneFile)));
+        }
+    }
+    etcLabel[54]->hide();
+    MostraApriDocumento();
+}
+
+void frmRubrica::ApriAllegato(QLabel *attesa)
+{
+    const int riga = grdInput[7]->RigaCorrente();
+    if (riga < 1 || size_t(riga) > m_liste.allegati.size())
+        return;
+    const RigheRubrica::Allegato &a = m_liste.allegati[size_t(riga - 1)];
+    attesa->show();
+    attesa->repaint();
+    // What opens (or not) is the desktop's business: a missing file shows nothing.
+    try {
+        const QString cartella = GriglieRubrica::CartellaAllegatiCliente(TestoCampo(DatoCodice).toLongLong());
+        (void)MainModulo::Servizi().ApriCollegamento(
+            QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, a.nomeFile, a.estensione)));
+    } catch (const Errore &) {
+        // A name leading out of the folder names no document of it.
+    }
+    attesa->hide();
+}
+
+void frmRubrica::MostraApriDocumento()
+{
+    etcLabel[69]->setVisible(!m_liste.allegati.empty() && Frame()->IDRecord() != 0);
 }
 
 void frmRubrica::Stampa(quint8)
@@ -2354,11 +2652,20 @@ bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
         const QString testo = static_cast<QKeyEvent *>(evento)->text();
         if (oggetto == m_controlli.value(QStringLiteral("txtComune")) && testo == QLatin1String("\""))
             return true;
-        if (oggetto == m_controlli.value(QStringLiteral("txtNomeFile")) && testo.size() == 1 &&
-            QStringLiteral("\"*/:<>?\\|").contains(testo))
+        if (oggetto == m_controlli.value(QStringLiteral("txtNomeFile")) &&
+            std::any_of(testo.begin(), testo.end(), FileAllegati::CarattereVietato))
             return true;
+    } else if (evento->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton &&
+               (oggetto == etcLabel[55] || oggetto == etcLabel[69])) {
+        ApriAllegato(oggetto == etcLabel[55] ? etcLabel[54] : etcLabel[70]);
+        return true;
     } else if (evento->type() == QEvent::FocusIn && oggetto == dbgElenco) {
         AggiornaPannelloCliente();
+    } else if (evento->type() == QEvent::FocusIn && oggetto == m_datiControlli.value(DatoImporto)) {
+        FuocoAddebito(DatoImporto);
+    } else if (evento->type() == QEvent::FocusIn && oggetto == m_datiControlli.value(DatoQuantita)) {
+        FuocoAddebito(DatoQuantita);
     }
     return QWidget::eventFilter(oggetto, evento);
 }
@@ -2432,6 +2739,7 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
             GriglieRubrica::AdattaGriglia(*grdInput[size_t(n)], static_cast<GriglieRubrica::Griglia>(n));
     MostraTotali();
     GriglieRubrica::EvidenziaFatturaAperta(*grdInput[5], m_liste.documenti, grdInput[5]->Righe());
+    MostraApriDocumento();
     RicordaRigheCaricate();
 }
 

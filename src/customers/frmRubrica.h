@@ -116,6 +116,8 @@ public:
     quint8 nTipoAddebitoRiga = 0;    // charge: its kind
     bool lRichiestaQuantita = false; // charge: the service asks for a quantity (one shot)
     QString cEstensioneFile;         // attachment: the file's extension, with its dot
+    QString cNomeFileImportato;      // attachment: the chosen file's full path
+    qint32 nIDAllegato = 0;          // attachment: CatalogoAllegati.ID, 0 a new one
 
 signals:
     // The customer information panel is to show the customer of the list's
@@ -173,6 +175,17 @@ private:
     void MostraAbbonamento(const SchedaAbbonamento::Valori &v);
     SchedaAbbonamento::Valori ValoriAbbonamento() const;
     void MostraAddebito(const SchedaAddebito::ValoriScheda &v);
+    // The charge card's live rules: quantity or unit price typed (campo 62 or
+    // 63), and the amount or the quantity taking the focus.
+    void CambiaImportiAddebito(quint8 campo, const QString &testo);
+    void FuocoAddebito(quint8 campo);
+    // The attachments' card: the file chosen, the card confirmed, a document
+    // opened (attesa: the wait line of the link), the link under the list.
+    void cmdSfoglia_Click();
+    void ConfermaAllegato(DatiScheda &aDati, bool &Annulla);
+    void ApriAllegato(QLabel *attesa);
+    void MostraApriDocumento();
+    QStringList NomiAllegati(int esclusa) const;
     // The charge card's values: its fields and the row state the description's decoding keeps.
     SchedaAddebito::ValoriScheda ValoriAddebito() const;
     // The list's row nScheda selected after its list was shown again.
@@ -224,6 +237,7 @@ private:
     // The charge's description changed since it was last decoded (a text
     // typed and OK pressed at once is decoded on OK).
     bool m_descrizioneAddebitoCambiata = false;
+    bool m_ricalcoloAddebito = false; // the charge card's fields or focus moved by the card itself
     // Per editable list, the 1-based row the open inner card writes.
     std::array<int, 8> m_rigaInterna{};
     // Row counter of each inner grid (1 to 7).

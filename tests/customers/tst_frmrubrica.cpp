@@ -7,6 +7,7 @@
 #include "support/FinestraRubricaDiProva.h"
 
 #include "common/Connessione.h"
+#include "common/FileAllegati.h"
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneAccessoMenu.h"
@@ -68,6 +69,7 @@ private slots:
     void nuovoRecord();
     void nuovoDopoUnCliente();
     void caricaCliente();
+    void apertaDallaRubricaTelefonica();
     void partitaIva_data();
     void partitaIva();
     void clienteEliminatoDallElenco();
@@ -87,7 +89,7 @@ private slots:
     void salvataggioNuovoCliente();
     void elencoNonLetto_data();
     void elencoNonLetto();
-    void schedeInterneNonDisponibili();
+    void schedeInterneELeListeInSolaLettura();
 
 private:
     void nuovo();
@@ -1147,7 +1149,20 @@ void TestFrmRubrica::salvataggioNuovoCliente()
              QStringLiteral("Nuovo cliente|1|NUOVOCLIENTE"));
 }
 
-void TestFrmRubrica::schedeInterneNonDisponibili()
+void TestFrmRubrica::apertaDallaRubricaTelefonica()
+{
+    m_a->cliente(1, QStringLiteral("Alfa"));
+    const qint32 beta = m_a->cliente(2, QStringLiteral("Beta"));
+    // The phone directory's link: the card opens on that customer, once.
+    mDittaInLinea::ValoreSessione(QStringLiteral("IDRubricaTelefonica"), beta);
+    m_f->apri();
+    QTRY_COMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(m_f->frame()->IDRecord(), beta);
+    QCOMPARE(m_f->controllo<QLineEdit>(QStringLiteral("txtDenominazione"))->text(), QStringLiteral("Beta"));
+    QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("IDRubricaTelefonica")).toInt(), 0);
+}
+
+void TestFrmRubrica::schedeInterneELeListeInSolaLettura()
 {
     const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
     ClienteDiProva(m_a->connessione())
@@ -1156,24 +1171,25 @@ void TestFrmRubrica::schedeInterneNonDisponibili()
     m_f->apri();
     m_f->apriRecord(alfa);
     DatiScheda &aDati = m_f->frame()->aDatis();
-    // The attachments' list says its rows cannot be changed yet, and its grid stays as loaded.
-    bool annulla = false;
-    m_f->finestra()->SchedaInternaVisualizza(aDati, 7, tqFrame::SchedaInterna::Aggiungi, annulla);
-    QVERIFY(annulla);
-    annulla = true;
-    m_f->finestra()->SchedaInternaConferma(aDati, 7, tqFrame::SchedaInterna::Modifica, annulla);
-    QVERIFY(!annulla);
-    annulla = false;
-    m_f->finestra()->SchedaInternaElimina(aDati, 7, annulla);
-    QVERIFY(annulla);
-    QCOMPARE(m_a->messaggi.conteggio(), 3);
-    // Branches, persons, periodic services and charges open their cards without a word.
-    for (quint8 scheda : {1, 2, 3, 4}) {
-        annulla = false;
+    // The file dialog of the attachments' card, cancelled.
+    const FileAllegati::SceltaFile prima =
+        FileAllegati::ImpostaSceltaFile([](QWidget *, const QString &) { return QString(); });
+    // Branches, persons, periodic services, charges and attachments open their cards without a word.
+    for (quint8 scheda : {1, 2, 3, 4, 7}) {
+        bool annulla = false;
         m_f->finestra()->SchedaInternaVisualizza(aDati, scheda, tqFrame::SchedaInterna::Aggiungi, annulla);
         QVERIFY(!annulla);
     }
-    QCOMPARE(m_a->messaggi.conteggio(), 3);
+    FileAllegati::ImpostaSceltaFile(prima);
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+    // The read-only lists have no card: told, and refused.
+    bool annulla = false;
+    m_f->finestra()->SchedaInternaVisualizza(aDati, 5, tqFrame::SchedaInterna::Aggiungi, annulla);
+    QVERIFY(annulla);
+    annulla = false;
+    m_f->finestra()->SchedaInternaElimina(aDati, 6, annulla);
+    QVERIFY(annulla);
+    QCOMPARE(m_a->messaggi.conteggio(), 2);
     QCOMPARE(m_f->controllo<GrigliaRighe>(QStringLiteral("grdInput1"))->Righe(), 1);
 }
 

@@ -50,6 +50,7 @@ private slots:
     void prestazioneInAltreMaiuscole();
     void addebiti();
     void addebitoSuProForma();
+    void addebitoAQuantita();
     void nonSalvato();
 
 private:
@@ -552,6 +553,84 @@ void TestFrmRubricaSchede::addebitoSuProForma()
     QCOMPARE(m_a->messaggi.testi(),
              QStringList{QStringLiteral("Confermi l'eliminazione dell'addebito\nEuro 10,00 - Addebito?")});
     QCOMPARE(griglia(4)->Righe(), 0);
+}
+
+void TestFrmRubricaSchede::addebitoAQuantita()
+{
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    ClienteDiProva c(m_a->connessione());
+    c.siglaIva(QStringLiteral("22"), Currency::daUnita(22), QStringLiteral("Iva 22%"));
+    c.prestazioneAddebito(QStringLiteral("ORE"), QStringLiteral("Ore di consulenza"), ClienteDiProva::euro("50"), true,
+                          0, QStringLiteral("22"), QString());
+    apriScheda(alfa, 4);
+    QVERIFY(QTest::qWaitForWindowActive(m_f->finestra()));
+    QLineEdit *quantita = testo("txtQuantita");
+    QLineEdit *unitario = testo("txtImpUnitario");
+    QLineEdit *importo = testo("txtImporto");
+
+    // The code typed and the description left for the amount: the service
+    // comes in, and the focus settles on the quantity with the amount locked.
+    pulsante(0);
+    QVERIFY(quantita->isHidden());
+    memo("txtFattura")->setFocus();
+    memo("txtFattura")->setPlainText(QStringLiteral("ORE"));
+    importo->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), quantita);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), quantita);
+    QCOMPARE(memo("txtFattura")->toPlainText(), QStringLiteral("Ore di consulenza"));
+    QVERIFY(!quantita->isHidden());
+    QVERIFY(!importo->isEnabled());
+    QCOMPARE(unitario->text(), QStringLiteral("50,00"));
+
+    // The amount follows quantity x unit price, rounded half away from zero.
+    quantita->setText(QStringLiteral("2,5"));
+    QCOMPARE(importo->text(), QStringLiteral("125,00"));
+    unitario->setText(QStringLiteral("1,25"));
+    QCOMPARE(importo->text(), QStringLiteral("3,13"));
+    unitario->setText(QStringLiteral("-"));
+    QCOMPARE(unitario->text(), QStringLiteral("0"));
+    QCOMPARE(importo->text(), QStringLiteral("0,00"));
+    quantita->setText(QString());
+    QCOMPARE(quantita->text(), QStringLiteral("0"));
+    quantita->setText(QStringLiteral("3"));
+    unitario->setText(QStringLiteral("12,35"));
+    QCOMPARE(importo->text(), QStringLiteral("37,05"));
+    m_f->ok();
+    QCOMPARE(m_a->messaggi.testi(), QStringList{});
+    QVERIFY(!internaAperta());
+    QCOMPARE(liste().addebiti.size(), size_t(1));
+    QVERIFY(liste().addebiti[0].richiestaQuantita);
+    QCOMPARE(liste().addebiti[0].quantita, ClienteDiProva::euro("3"));
+    QCOMPARE(liste().addebiti[0].importoUnitario, ClienteDiProva::euro("12,35"));
+    QCOMPARE(liste().addebiti[0].importo, ClienteDiProva::euro("37,05"));
+
+    // Changed: it opens with the amount locked, and the quantity keeps the focus.
+    griglia(4)->RigaCorrente(1);
+    pulsante(1);
+    QVERIFY(!quantita->isHidden());
+    QVERIFY(!importo->isEnabled());
+    QCOMPARE(importo->text(), QStringLiteral("37,05"));
+    quantita->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), quantita);
+    m_f->annulla();
+    QVERIFY(!internaAperta());
+
+    // A service decoded and the card closed: the next card's amount keeps the focus.
+    pulsante(0);
+    memo("txtFattura")->setPlainText(QStringLiteral("ORE"));
+    bool annulla = false;
+    m_f->finestra()->SchedaValidate(m_f->frame()->aDatis(), annulla, 61);
+    QVERIFY(!annulla);
+    m_f->annulla();
+    pulsante(0);
+    QVERIFY(quantita->isHidden());
+    QVERIFY(importo->isEnabled());
+    importo->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), importo);
+    QVERIFY(importo->isEnabled());
 }
 
 void TestFrmRubricaSchede::nonSalvato()

@@ -240,14 +240,15 @@ void TestFrmRubricaValidazione::addebito_data()
     QTest::addColumn<QString>("iva");     // the VAT label
 
     const QString servizio = QStringLiteral("Prestazione o servizio (assoggettato a Rit.Acconto e Cassa Previd.)");
-    QTest::newRow("codice scritto") << "ASS" << false << "Assistenza annuale" << false << "0|0|120" << servizio
+    QTest::newRow("codice scritto") << "ASS" << false << "Assistenza annuale" << false << "0,00|0,00|120,00" << servizio
                                     << "8 - Non imponibile art. 8 (intento)";
-    QTest::newRow("codice scelto") << "ASS" << true << "Assistenza annuale" << false << "0|0|120" << servizio
+    QTest::newRow("codice scelto") << "ASS" << true << "Assistenza annuale" << false << "0,00|0,00|120,00" << servizio
                                    << "8 - Non imponibile art. 8 (intento)";
-    QTest::newRow("a quantità") << "ORE" << false << "Ore di consulenza" << true << "0|50|0" << servizio
+    QTest::newRow("a quantità") << "ORE" << false << "Ore di consulenza" << true << "0,00|50,00|0,00" << servizio
                                 << "8 - Non imponibile art. 8 (intento)";
-    // Chosen in the lookup and then changed: no service any more, the text stays as typed.
-    QTest::newRow("scelto e poi cambiato") << "ASS bis" << true << "ASS bis" << true << "||"
+    // Chosen in the lookup and then changed: no service any more, the text stays
+    // as typed (the emptied quantity and unit price of the loaded card show 0).
+    QTest::newRow("scelto e poi cambiato") << "ASS bis" << true << "ASS bis" << false << "0|0|"
                                            << ""
                                            << "8 - Non imponibile art. 8 (intento)";
 }
