@@ -4,16 +4,9 @@
 
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
-#include "companies/RegistraAziende.h"
-#include "customers/RegistraClienti.h"
 #include "database/mStruttureMDB.h"
-#include "einvoice/RegistraFatturaElettronica.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
-#include "invoicing/RegistraFatturazione.h"
-#include "printing/RegistraStampa.h"
-#include "sdi/RegistraSdi.h"
-#include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
 #include "support/AmbienteFinestre.h"
@@ -44,6 +37,21 @@
 namespace tg = tqGestioneTabelle;
 
 namespace DisposizioneSchede {
+
+namespace {
+
+std::vector<MainModulo::RegistrazioneCartella> &cartelleRegistrate()
+{
+    static std::vector<MainModulo::RegistrazioneCartella> cartelle;
+    return cartelle;
+}
+
+} // namespace
+
+void Cartelle(std::vector<MainModulo::RegistrazioneCartella> cartelle)
+{
+    cartelleRegistrate() = std::move(cartelle);
+}
 
 void Schermo(double rapportoPixel)
 {
@@ -392,8 +400,8 @@ void TestDisposizioneSchede::initTestCase()
 
     // The windows as the program registers them.
     RegistroFinestre::Azzera();
-    MainModulo::RegistraFinestreShell({RegistraAziende, RegistraPrestazioni, RegistraClienti,
-                                       RegistraFatturaElettronica, RegistraFatturazione, RegistraStampa, RegistraSdi});
+    QVERIFY2(!cartelleRegistrate().empty(), "nessuna cartella da percorrere");
+    MainModulo::RegistraFinestreShell(cartelleRegistrate());
 
     AmbienteFinestre ambiente;
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());

@@ -9,15 +9,20 @@
 // controls.
 //
 // The test programs differ only in the screen's pixel ratio: each calls
-// DisposizioneSchede::Schermo in main() before the application is made.
+// DisposizioneSchede::Schermo in main() before the application is made, and
+// DisposizioneSchede::Cartelle with the business folders whose windows it walks
+// (all of them, in building order, as main() hands them over).
 
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include "shell/Avvio.h"
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class AziendaFE;
@@ -26,6 +31,9 @@ namespace DisposizioneSchede {
 
 // The logical size of the screen the windows open on.
 inline constexpr QSize Schermo1600x1000{1600, 1000};
+
+// The business folders' registrations the walk opens the windows of.
+void Cartelle(std::vector<MainModulo::RegistrazioneCartella> cartelle);
 
 // Sets the offscreen platform to one screen of 1600 x 1000 logical pixels at
 // 96 dots per inch and the given device pixel ratio (before QApplication).

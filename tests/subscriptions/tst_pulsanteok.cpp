@@ -21,6 +21,7 @@
 #include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
+#include "subscriptions/RegistraAbbonamenti.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -39,6 +40,7 @@ const QHash<QString, QString> &AltreDidascalie()
         {QStringLiteral("frmStampaAbbonamenti"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmStampaImportiMensili"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmStatistiche"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmElencoFatture"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmFELetturaFile"), QStringLiteral("&Visualizza")},
         {QStringLiteral("frmVerificaFirma"), QStringLiteral("&Verifica")},
         {QStringLiteral("frmTeleAssistenza"), QStringLiteral("&Connetti")},
@@ -83,7 +85,8 @@ void TestPulsanteOK::initTestCase()
     // The windows as the program registers them; those whose page declares input cards.
     RegistroFinestre::Azzera();
     MainModulo::RegistraFinestreShell({RegistraAziende, RegistraPrestazioni, RegistraClienti,
-                                       RegistraFatturaElettronica, RegistraFatturazione, RegistraStampa, RegistraSdi});
+                                       RegistraFatturaElettronica, RegistraFatturazione, RegistraStampa, RegistraSdi,
+                                       RegistraAbbonamenti});
     for (const QString &nome : RegistroFinestre::NomiRegistrati()) {
         AmbienteFinestre ambiente;
         tqGestioneAccessoMenu::ImpostaDirittiComando(QString());

@@ -1,0 +1,267 @@
+#include "subscriptions/ArchivioImportiDaFatturare.h"
+
+#include "common/Connessione.h"
+#include "common/DateItaliane.h"
+#include "common/Errore.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+#include "common/tqGestioneStringhe.h"
+#include "database/mDittaInLinea.h"
+#include "services/mSiglaIva.h"
+
+namespace tg = tqGestioneTabelle;
+
+const QString ArchivioImportiDaFatturare::MessaggioFatturato =
+    QStringLiteral("L'addebito è stato fatturato da un altro utente dopo la lettura: non può più essere modificato.");
+const QString ArchivioImportiDaFatturare::MessaggioEliminato =
+    QStringLiteral("L'addebito non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString ArchivioImportiDaFatturare::MessaggioEliminazioneFatturato =
+    QStringLiteral("Addebito a cliente già fatturato: non può essere eliminato.");
+
+namespace {
+
+const QString Origine = QStringLiteral("ArchivioImportiDaFatturare");
+const QString FormatoImporto = QStringLiteral("#,##0.00");
+
+[[noreturn]] void rifiuta(const QString &messaggio)
+{
+    throw Errore(ArchivioImportiDaFatturare::Rifiutata, messaggio, Origine);
+}
+
+QVariant dataONull(const QDate &data)
+{
+    return data.isValid() ? QVariant(data) : QVariant();
+}
+
+QDate dataCampo(const tg::Campo &c)
+{
+    return c.IsNull() ? QDate() : c.Data();
+}
+
+qint32 intero(const tg::Campo &c)
+{
+    return c.IsNull() ? 0 : qint32(c.Intero());
+}
+
+} // namespace
+
+ArchivioImportiDaFatturare::ArchivioImportiDaFatturare(std::shared_ptr<tg::Connessione> connessione)
+    : m_connessione(std::move(connessione))
+{
+}
+
+std::optional<ImportoDaFatturare> ArchivioImportiDaFatturare::Leggi(qint32 id)
+{
+    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ?"), {id},
+                     tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    ImportoDaFatturare i;
+    i.codRubrica = rs[QStringLiteral("codRubrica")].IsNull() ? 0 : rs[QStringLiteral("codRubrica")].Intero();
+    i.idFatturaEmessa = intero(rs[QStringLiteral("IDFatturaEmessa")]);
+    RigheRubrica::Addebito &a = i.riga;
+    a.id = intero(rs[QStringLiteral("ID")]);
+    a.idAbbonamento = intero(rs[QStringLiteral("IDAbbonamento")]);
+    a.idProForma = intero(rs[QStringLiteral("IDFatturaProForma")]);
+    a.tipoServizio = intero(rs[QStringLiteral("TipoServizio")]);
+    a.tipoAddebito = intero(rs[QStringLiteral("TipoAddebito")]);
+    a.rigaInFattura = rs[QStringLiteral("RigaInFattura")].Testo();
+    a.codSiglaPrestazione = rs[QStringLiteral("codSiglaPrestazione")].Testo();
+    a.codSiglaIva = rs[QStringLiteral("CodSiglaIva")].Testo().trimmed();
+    a.codPianoDeiConti = rs[QStringLiteral("CodPianoDeiConti")].Testo();
+    a.importo = rs[QStringLiteral("Importo")].Importo();
+    a.quantita = rs[QStringLiteral("Quantita")].Importo();
+    a.importoUnitario = rs[QStringLiteral("ImportoUnitario")].Importo();
+    a.aliquotaIva = rs[QStringLiteral("AliquotaIva")].Importo();
+    a.inizioPeriodo = dataCampo(rs[QStringLiteral("InizioPeriodo")]);
+    a.finePeriodo = dataCampo(rs[QStringLiteral("FinePeriodo")]);
+    a.dataSistema =
+        rs[QStringLiteral("DataSistema")].IsNull() ? QDateTime() : rs[QStringLiteral("DataSistema")].DataOra();
+    a.richiestaQuantita = rs[QStringLiteral("RichiestaQuantita")].Booleano();
+    return i;
+}
+
+qint32 ArchivioImportiDaFatturare::Salva(const ImportoDaFatturare &importo, const QDateTime &adesso)
+{
+    const RigheRubrica::Addebito &a = importo.riga;
+    tg::Transazione t(m_connessione);
+    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ?"), {a.id},
+                     tg::adOpenDynamic, tg::adLockOptimistic);
+    const bool nuovo = a.id == 0;
+    if (nuovo) {
+        rs.AddNew();
+        rs[QStringLiteral("IDAbbonamento")] = 0;
+        rs[QStringLiteral("IDFatturaEmessa")] = 0;
+        rs[QStringLiteral("IDFatturaProForma")] = 0;
+        rs[QStringLiteral("DataSistema")] = adesso;
+        rs[QStringLiteral("TipoServizio")] = a.tipoServizio;
+    } else {
+        if (rs.Eof())
+            rifiuta(MessaggioEliminato);
+        // A save never takes a charge out of its invoice.
+        if (intero(rs[QStringLiteral("IDFatturaEmessa")]) != 0)
+            rifiuta(MessaggioFatturato);
+    }
+    QString codice = a.codSiglaIva;
+    const QString siglaIva = tqGestioneStringhe::AllineaCodice(codice, 5);
+    rs[QStringLiteral("codRubrica")] = importo.codRubrica;
+    rs[QStringLiteral("codSiglaPrestazione")] = a.codSiglaPrestazione;
+    rs[QStringLiteral("CodSiglaIva")] = siglaIva;
+    rs[QStringLiteral("CodPianoDeiConti")] = a.codPianoDeiConti;
+    rs[QStringLiteral("RigaInFattura")] = a.rigaInFattura;
+    rs[QStringLiteral("Quantita")] = a.quantita;
+    rs[QStringLiteral("ImportoUnitario")] = a.importoUnitario;
+    rs[QStringLiteral("RichiestaQuantita")] = a.richiestaQuantita;
+    rs[QStringLiteral("Importo")] = a.importo;
+    rs[QStringLiteral("TipoAddebito")] = a.tipoAddebito;
+    rs[QStringLiteral("InizioPeriodo")] = dataONull(a.inizioPeriodo);
+    rs[QStringLiteral("FinePeriodo")] = dataONull(a.finePeriodo);
+    rs[QStringLiteral("AliquotaIva")] = mSiglaIva::AliquotaSiglaIva(siglaIva);
+    rs.Update();
+    const qint32 id = nuovo ? qint32(rs[QStringLiteral("ID")].Intero()) : a.id;
+    t.commit();
+    return id;
+}
+
+QString ArchivioImportiDaFatturare::RifiutoEliminazione(qint32 id)
+{
+    tg::Recordset rs(m_connessione,
+                     QStringLiteral("SELECT ImportiDaFatturare.IDFatturaEmessa AS IDFatturaEmessa, "
+                                    "FattureProForma.NumeroDocumento AS NumeroDocumento, "
+                                    "FattureProForma.DataDocumento AS DataDocumento "
+                                    "FROM ImportiDaFatturare LEFT JOIN FattureProForma "
+                                    "ON FattureProForma.ID = ImportiDaFatturare.IDFatturaProForma "
+                                    "AND ifnull(ImportiDaFatturare.IDFatturaProForma, 0) <> 0 "
+                                    "WHERE ImportiDaFatturare.ID = ?"),
+                     {id}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return QString();
+    if (intero(rs[QStringLiteral("IDFatturaEmessa")]) != 0)
+        return MessaggioEliminazioneFatturato;
+    // A pro-forma that is gone holds the charge no more.
+    if (rs[QStringLiteral("NumeroDocumento")].IsNull())
+        return QString();
+    return QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
+                          "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma n. ") +
+           rs[QStringLiteral("NumeroDocumento")].Testo() + QStringLiteral(" del ") +
+           DateItaliane::FormatoData(dataCampo(rs[QStringLiteral("DataDocumento")]));
+}
+
+void ArchivioImportiDaFatturare::Elimina(qint32 id)
+{
+    tg::Transazione t(m_connessione);
+    if (const QString rifiuto = RifiutoEliminazione(id); !rifiuto.isEmpty())
+        rifiuta(rifiuto);
+    m_connessione->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE ID = ?"), {id});
+    t.commit();
+}
+
+QString ArchivioImportiDaFatturare::NotaProForma(qint32 idProForma, qint32 idFatturaEmessa)
+{
+    if (idFatturaEmessa != 0 || idProForma <= 0)
+        return QString();
+    tg::Recordset rs(m_connessione,
+                     QStringLiteral("SELECT NumeroDocumento, DataDocumento FROM FattureProForma WHERE ID = ?"),
+                     {idProForma}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return QString();
+    return QStringLiteral("Importo inserito nella fattura pro-forma n. ") +
+           rs[QStringLiteral("NumeroDocumento")].Testo() + QStringLiteral(" del ") +
+           DateItaliane::FormatoData(dataCampo(rs[QStringLiteral("DataDocumento")]));
+}
+
+QString ArchivioImportiDaFatturare::SiglaEsenzione(qint64 codRubrica, int annoCorrente)
+{
+    tg::Recordset rs(m_connessione,
+                     QStringLiteral("SELECT CodSiglaIvaEsenzione, AnnoEsenzione FROM Rubrica WHERE Codice = ?"),
+                     {codRubrica}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof() || tqGestioneStringhe::CifreIniziali(rs[QStringLiteral("AnnoEsenzione")].Testo()) != annoCorrente)
+        return QString();
+    return rs[QStringLiteral("CodSiglaIvaEsenzione")].Testo().trimmed();
+}
+
+std::optional<DettaglioAddebito> ArchivioImportiDaFatturare::Dettaglio(qint32 id)
+{
+    tg::Recordset rs(m_connessione,
+                     QStringLiteral("SELECT codRubrica, InizioPeriodo, FinePeriodo, TipoServizio "
+                                    "FROM ImportiDaFatturare WHERE ID = ?"),
+                     {id}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    DettaglioAddebito d;
+    d.inizioPeriodo = dataCampo(rs[QStringLiteral("InizioPeriodo")]);
+    d.finePeriodo = dataCampo(rs[QStringLiteral("FinePeriodo")]);
+    d.tipoServizio = intero(rs[QStringLiteral("TipoServizio")]);
+    d.clienteSospeso = !m_connessione
+                            ->Valore(QStringLiteral("SELECT RubricaVarie.ID FROM RubricaVarie LEFT JOIN Rubrica "
+                                                    "ON RubricaVarie.IDRubrica = Rubrica.ID WHERE Rubrica.Codice = ? "
+                                                    "LIMIT 1"),
+                                     {rs[QStringLiteral("codRubrica")].Value()})
+                            .isNull();
+    return d;
+}
+
+QString ArchivioImportiDaFatturare::HtmlDettaglio(qint32 id)
+{
+    const std::optional<DettaglioAddebito> d = Dettaglio(id);
+    return d ? HtmlDettaglio(*d) : QString();
+}
+
+QString ArchivioImportiDaFatturare::HtmlDettaglio(const DettaglioAddebito &d)
+{
+    QString etichette, valori, avviso;
+    if (d.inizioPeriodo.isValid()) {
+        etichette += QStringLiteral("Inizio periodo:<BR>");
+        valori += DateItaliane::FormatoData(d.inizioPeriodo).toHtmlEscaped() + QStringLiteral("<BR>");
+    }
+    if (d.finePeriodo.isValid()) {
+        etichette += QStringLiteral("FinePeriodo:<BR>");
+        valori += DateItaliane::FormatoData(d.finePeriodo).toHtmlEscaped() + QStringLiteral("<BR>");
+    }
+    etichette += QStringLiteral("Tipo servizio:");
+    valori += GriglieRubrica::DescrizioneTipoServizio(d.tipoServizio).toHtmlEscaped();
+    if (d.clienteSospeso)
+        avviso = QStringLiteral("<font color=\"#FF0000\"><B>ATTENZIONE!!!<BR>Cliente bloccato</B></font>");
+    return QStringLiteral("<div align=\"center\">"
+                          "<table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
+                          "<tr>"
+                          "<td width=\"5%\" class=\"TestoTitolo\"></td>"
+                          "<td width=\"50%\" class=\"TestoNormale\"><p>") +
+           etichette +
+           QStringLiteral("</p></td>"
+                          "<td width=\"40%\" class=\"TestoNormale\"><p align=\"left\">") +
+           valori +
+           QStringLiteral("</p></td>"
+                          "<td width=\"5%\" class=\"TestoTitolo\"></td>"
+                          "</tr>"
+                          "<tr>"
+                          "<td width=\"90%\" class=\"TestoNormale\" colspan=\"4\"><p align=\"center\">") +
+           avviso + QStringLiteral("</p></td></tr></table></div>");
+}
+
+QString ArchivioImportiDaFatturare::TestoContributi(Currency importo, int tipoAddebito, const CasseContributi &c)
+{
+    const GriglieRubrica::Contributi contributi = GriglieRubrica::ContributiCasse(importo, tipoAddebito, c.casse);
+    const Currency c1 = contributi.cassa1.arrotondato(2);
+    const Currency c2 = contributi.cassa2.arrotondato(2);
+    QString testo;
+    if (!c1.isZero())
+        testo += QStringLiteral("+ ") + c.descrizione1 + QStringLiteral(" (") + c1.formatta(FormatoImporto) +
+                 QStringLiteral(") ");
+    if (!c2.isZero())
+        testo += QStringLiteral("+ ") + c.descrizione2 + QStringLiteral(" (") + c2.formatta(FormatoImporto) +
+                 QStringLiteral(") ");
+    return testo;
+}
+
+CasseContributi ArchivioImportiDaFatturare::CasseAziendaInLinea()
+{
+    const mDittaInLinea::DatiAziendaInLinea &d = mDittaInLinea::DatiAzienda();
+    return {GriglieRubrica::CasseAziendaInLinea(), d.DescrizioneCassa1, d.DescrizioneCassa2};
+}
+
+QString ArchivioImportiDaFatturare::DomandaEliminazione(const QString &cliente, const QString &importo)
+{
+    return QStringLiteral("Confermi l'eliminazione dell'addebito al cliente\r\n") +
+           (cliente + QStringLiteral(" di Euro ") + importo).trimmed() + QLatin1Char('?');
+}

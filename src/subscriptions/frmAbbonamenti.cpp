@@ -1,0 +1,640 @@
+#include "subscriptions/frmAbbonamenti.h"
+
+#include "common/DateItaliane.h"
+#include "common/Orologio.h"
+#include "common/ValoriSessione.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "customers/CampiClienti.h"
+#include "database/mDittaInLinea.h"
+#include "framework/DefinizioneDato.h"
+#include "framework/DirettiveCampo.h"
+#include "framework/tqExplorerBar.h"
+#include "shell/frmMain.h"
+#include "subscriptions/frmSiglaProgramma.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString Didascalia = QStringLiteral("Abbonamenti");
+const QString ChiavePannello = QStringLiteral("HtmlDettaglioAbbonamento");
+const QString ChiaveAbbonamento = QStringLiteral("IDAbbonamento");
+const QString Comando = QStringLiteral("ModificaSiglaProgramma");
+
+const QString DomandaAvviamento = QStringLiteral("Vuoi generare l'importo di avviamento?");
+const QString DomandaEliminazione = QStringLiteral("Confermi l'eliminazione dell'abbonamento\r\n");
+const QString AvvisoImportoManuale = QStringLiteral("È stato modificato il valore di importo manuale da %1 a %2!");
+const QString TitoloAvviso = QStringLiteral("Avvertenza importante");
+
+// The window's size in twips.
+constexpr int Larghezza = 11400;
+constexpr int Altezza = 7800;
+
+// Descriptors.
+enum : quint8 {
+    DatoCliente = 0,
+    DatoProgramma,
+    DatoAvviamento,
+    DatoInizio,
+    DatoFine,
+    DatoNote,
+    DatoGennaio, // .. DatoGennaio + 11 December
+    DatoManuale = DatoGennaio + 12,
+    DatoAnticipata,
+    DatoPosticipata,
+    DatoSingoloMese,
+    NumeroDati
+};
+
+// Captions kept as etcLabel[n].
+enum : int {
+    EtichettaCliente = 0,
+    EtichettaNomeCliente = 1,
+    EtichettaProgramma = 2,
+    EtichettaDescrizioneProgramma = 3,
+    EtichettaQuantita = 8,
+    EtichettaGennaio = 10, // .. 21 "Dic"
+    EtichettaDaFatturare = 24,
+    EtichettaFatturato = 26,
+};
+
+const char *const NomiMesi[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+                                  "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+const char *const ControlliMesi[12] = {"txtGen", "txtFeb", "txtMar", "txtApr", "txtMag", "txtGiu",
+                                       "txtLug", "txtAgo", "txtSet", "txtOtt", "txtNov", "txtDic"};
+const char *const SigleMesi[12] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
+
+// The fields: leaving the customer or the service runs its check.
+const DefinizioneDato Definizioni[] = {
+    {.n = DatoCliente,
+     .controllo = "txtCliente",
+     .etichetta = "Cliente",
+     .lunghezza = 16,
+     .obbligatorio = true,
+     .controllaAllUscita = true},
+    {.n = DatoProgramma,
+     .controllo = "txtProgramma",
+     .etichetta = "Sigla programma",
+     .lunghezza = 12,
+     .obbligatorio = true,
+     .maiuscolo = true,
+     .senzaSpazi = true,
+     .controllaAllUscita = true},
+    {.n = DatoAvviamento, .controllo = "txtAvviamento", .etichetta = "Data avviamento", .tipoInput = cDato::InputData},
+    {.n = DatoInizio, .controllo = "txtInizio", .etichetta = "Data inizio assistenza", .tipoInput = cDato::InputData},
+    {.n = DatoFine, .controllo = "txtFine", .etichetta = "Data fine assistenza", .tipoInput = cDato::InputData},
+    {.n = DatoNote, .controllo = "txtNoteAbbonamenti", .etichetta = "Note"},
+    {.n = DatoManuale, .controllo = "chkManuale", .etichetta = "Importi manuali"},
+    {.n = DatoAnticipata, .controllo = "chkAnticipata"},
+    {.n = DatoPosticipata, .controllo = "chkPosticipata"},
+    {.n = DatoSingoloMese, .controllo = "chkSingoloMese"},
+};
+
+// The twelve month boxes: numbers up to 9999 with two decimals.
+DefinizioneDato DefinizioneMese(int m)
+{
+    return {.n = quint8(DatoGennaio + m),
+            .controllo = ControlliMesi[m],
+            .etichetta = NomiMesi[m],
+            .tipoInput = cDato::InputDecimale,
+            .lunghezza = 8,
+            .decimali = 2,
+            .massimo = 9999};
+}
+
+// The situation grid's columns and their widths in pixels (the description
+// takes what is left).
+enum : int { ColonnaTipo = 0, ColonnaDescrizione, ColonnaImporto, ColonnaFattura, NumeroColonne };
+constexpr int LarghezzaTipo = 75;
+constexpr int LarghezzaImporto = 90;
+constexpr int LarghezzaFattura = 45;
+
+QString TestoMese(const Currency &valore)
+{
+    // Up to four decimals, so that a stored value is shown (and saved again) as it is.
+    return valore.isZero() ? QStringLiteral("0") : valore.formatta(QStringLiteral("#,##0.00##"));
+}
+
+void Grassetto(QWidget *w, bool grassetto)
+{
+    QFont f = w->font();
+    if (f.bold() == grassetto)
+        return;
+    f.setBold(grassetto);
+    w->setFont(f);
+}
+
+QString VeroFalso(bool valore)
+{
+    return valore ? QStringLiteral("Vero") : QStringLiteral("Falso");
+}
+
+} // namespace
+
+frmAbbonamenti::frmAbbonamenti(QWidget *parent)
+    : FinestraRecord({.nome = QStringLiteral("frmAbbonamenti"),
+                      .didascalia = Didascalia,
+                      .larghezza = Larghezza,
+                      .altezza = Altezza,
+                      .numeroDati = NumeroDati},
+                     parent)
+{
+    dbgElenco->installEventFilter(this);
+
+    // Input card 0: the subscription.
+    auto *corInput0 = new QGroupBox(this);
+    corInput0->setObjectName(QStringLiteral("corInput0"));
+    auto *g0 = new QGridLayout(corInput0);
+    const auto casella = [corInput0](const char *nome) {
+        auto *e = new QLineEdit(corInput0);
+        e->setObjectName(QString::fromLatin1(nome));
+        return e;
+    };
+    txtCliente = casella("txtCliente");
+    txtProgramma = casella("txtProgramma");
+    g0->addWidget(Etichetta(corInput0, EtichettaCliente, QStringLiteral("Cliente")), 0, 0);
+    g0->addWidget(txtCliente, 0, 1);
+    g0->addWidget(Etichetta(corInput0, EtichettaNomeCliente), 0, 2, 1, 3);
+    g0->addWidget(Etichetta(corInput0, EtichettaProgramma, QStringLiteral("Programma")), 1, 0);
+    g0->addWidget(txtProgramma, 1, 1);
+    g0->addWidget(Etichetta(corInput0, EtichettaDescrizioneProgramma), 1, 2, 1, 3);
+
+    // The assistance period in a framed group: a sub-frame of card 0, so
+    // that the frame checks its dates with the card.
+    auto *grpCanone = new QFrame(corInput0);
+    grpCanone->setObjectName(QStringLiteral("corInput10"));
+    grpCanone->setFrameShape(QFrame::StyledPanel);
+    auto *gc = new QGridLayout(grpCanone);
+    txtInizio = new QLineEdit(grpCanone);
+    txtInizio->setObjectName(QStringLiteral("txtInizio"));
+    txtFine = new QLineEdit(grpCanone);
+    txtFine->setObjectName(QStringLiteral("txtFine"));
+    gc->addWidget(Etichetta(grpCanone, 27, QStringLiteral("Generazione canone assistenza")), 0, 0, 1, 4);
+    gc->addWidget(Etichetta(grpCanone, 4, QStringLiteral("Inizio")), 1, 0);
+    gc->addWidget(txtInizio, 1, 1);
+    gc->addWidget(Etichetta(grpCanone, 5, QStringLiteral("Fine")), 1, 2);
+    gc->addWidget(txtFine, 1, 3);
+    g0->addWidget(grpCanone, 2, 0, 1, 3);
+    txtAvviamento = casella("txtAvviamento");
+    auto *avviamento = new QHBoxLayout;
+    avviamento->addWidget(Etichetta(corInput0, 6, QStringLiteral("Data Avviamento")));
+    avviamento->addWidget(txtAvviamento);
+    g0->addLayout(avviamento, 2, 3, 1, 2, Qt::AlignBottom);
+
+    txtNoteAbbonamenti = new QPlainTextEdit(corInput0);
+    txtNoteAbbonamenti->setObjectName(QStringLiteral("txtNoteAbbonamenti"));
+    txtNoteAbbonamenti->setTabChangesFocus(true);
+    g0->addWidget(Etichetta(corInput0, 7, QStringLiteral("Note")), 3, 0, Qt::AlignTop);
+    g0->addWidget(txtNoteAbbonamenti, 3, 1, 1, 4);
+
+    chkManuale = new QCheckBox(QStringLiteral("Importi manuali"), corInput0);
+    chkManuale->setObjectName(QStringLiteral("chkManuale"));
+    auto *manuale = new QHBoxLayout;
+    manuale->addWidget(chkManuale);
+    manuale->addWidget(Etichetta(corInput0, EtichettaQuantita, QStringLiteral("Quantità")));
+    manuale->addWidget(Etichetta(corInput0, 9, QStringLiteral("nei mesi corrispondenti")));
+    manuale->addStretch();
+    g0->addLayout(manuale, 4, 0, 1, 5);
+
+    auto *mesi = new QGridLayout;
+    for (int m = 0; m < 12; ++m) {
+        QLabel *sigla = Etichetta(corInput0, EtichettaGennaio + m, QString::fromLatin1(SigleMesi[m]));
+        sigla->setAlignment(Qt::AlignCenter);
+        txtMesi[size_t(m)] = casella(ControlliMesi[m]);
+        txtMesi[size_t(m)]->setAlignment(Qt::AlignRight);
+        // Two rows of six months, each box wide enough for its value.
+        const int riga = (m / 6) * 2;
+        mesi->addWidget(sigla, riga, m % 6);
+        mesi->addWidget(txtMesi[size_t(m)], riga + 1, m % 6);
+        connect(txtMesi[size_t(m)], &QLineEdit::textChanged, this, [this, m] { MeseCambiato(m); });
+    }
+    g0->addLayout(mesi, 5, 0, 1, 5);
+
+    chkAnticipata = new QCheckBox(QStringLiteral("Anticipata"), corInput0);
+    chkAnticipata->setObjectName(QStringLiteral("chkAnticipata"));
+    chkPosticipata = new QCheckBox(QStringLiteral("Posticipata"), corInput0);
+    chkPosticipata->setObjectName(QStringLiteral("chkPosticipata"));
+    chkSingoloMese = new QCheckBox(QStringLiteral("Annua"), corInput0);
+    chkSingoloMese->setObjectName(QStringLiteral("chkSingoloMese"));
+    auto *modalita = new QHBoxLayout;
+    modalita->addWidget(Etichetta(corInput0, 22, QStringLiteral("Modalità di Fatturazione")));
+    for (QCheckBox *c : {chkAnticipata, chkPosticipata, chkSingoloMese}) {
+        modalita->addWidget(c);
+        connect(c, &QCheckBox::clicked, this, [this, c] { ModalitaClick(c); });
+    }
+    modalita->addStretch();
+    g0->addLayout(modalita, 6, 0, 1, 5);
+    g0->setColumnStretch(4, 1);
+    g0->setRowStretch(3, 1);
+    connect(chkManuale, &QCheckBox::toggled, this, &frmAbbonamenti::chkManuale_Click);
+
+    // Input card 1: the charges of the subscription and their totals.
+    auto *corInput1 = new QGroupBox(this);
+    corInput1->setObjectName(QStringLiteral("corInput1"));
+    auto *g1 = new QGridLayout(corInput1);
+    grdInput1 = new QTableView(corInput1);
+    grdInput1->setObjectName(QStringLiteral("grdInput1"));
+    m_situazione = new QStandardItemModel(0, NumeroColonne, this);
+    m_situazione->setHorizontalHeaderLabels({QStringLiteral("Tipo servizio"), QStringLiteral("Descrizione"),
+                                             QStringLiteral("Importo"), QStringLiteral("Em.Ft.")});
+    m_situazione->horizontalHeaderItem(ColonnaTipo)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_situazione->horizontalHeaderItem(ColonnaDescrizione)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_situazione->horizontalHeaderItem(ColonnaImporto)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_situazione->horizontalHeaderItem(ColonnaFattura)->setTextAlignment(Qt::AlignCenter);
+    grdInput1->setModel(m_situazione);
+    grdInput1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdInput1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdInput1->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdInput1->setWordWrap(true);
+    grdInput1->verticalHeader()->hide();
+    grdInput1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g1->addWidget(grdInput1, 0, 0, 1, 4);
+    g1->addWidget(Etichetta(corInput1, EtichettaDaFatturare - 1, QStringLiteral("Totale da fatturare")), 1, 0);
+    g1->addWidget(Etichetta(corInput1, EtichettaDaFatturare), 1, 1);
+    g1->addWidget(Etichetta(corInput1, EtichettaFatturato - 1, QStringLiteral("Totale fatturato")), 1, 2);
+    g1->addWidget(Etichetta(corInput1, EtichettaFatturato), 1, 3);
+    etcLabel[EtichettaDaFatturare]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    etcLabel[EtichettaFatturato]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g1->setRowStretch(0, 1);
+
+    // The window's start: no pane yet.
+    mDittaInLinea::ValoreSessione(ChiavePannello, QString());
+
+    CreaFrame();
+}
+
+frmAbbonamenti::~frmAbbonamenti() = default;
+
+ArchivioAbbonamenti frmAbbonamenti::Archivio() const
+{
+    return ArchivioAbbonamenti(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+}
+
+int frmAbbonamenti::ModalitaFatturazioneScelta() const
+{
+    if (chkSingoloMese->isChecked())
+        return Abbonamento::Annua;
+    if (chkPosticipata->isChecked())
+        return Abbonamento::Posticipata;
+    return Abbonamento::Anticipata;
+}
+
+// ---- Frame events ------------------------------------------------------------------
+
+void frmAbbonamenti::InizializzaInput(DatiScheda &aDati)
+{
+    const QString db = mDittaInLinea::ConnessioneAzienda;
+    ApplicaDefinizioni(aDati, this, Definizioni);
+    DefinizioneDato mesi[12];
+    for (int m = 0; m < 12; ++m)
+        mesi[m] = DefinizioneMese(m);
+    ApplicaDefinizioni(aDati, this, mesi);
+
+    CampiClienti::ImpostaCliente(aDati[DatoCliente], etcLabel[EtichettaNomeCliente]);
+    aDati[DatoProgramma].LegaElencoF4([this](QWidget *, QWidget *) {
+        if (frmMain *principale = frmMain::Istanza())
+            principale->ElencoProgrammi(txtProgramma, etcLabel[EtichettaDescrizioneProgramma]);
+    });
+    aDati[DatoProgramma].Direttiva(DirettiveCampo::VerificaCodice(db, ArchivioAbbonamenti::QueryVerificaProgramma,
+                                                                  etcLabel[EtichettaDescrizioneProgramma],
+                                                                  QStringLiteral("Descrizione")));
+    CaricaSituazione(0);
+}
+
+void frmAbbonamenti::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
+{
+    if (nTipo != tqFrame::Comando::Form || cComando != Comando)
+        return;
+    AnnullaComando = true;
+    ModificaSiglaProgramma();
+}
+
+void frmAbbonamenti::SchedaAzzera(DatiScheda &, QString &)
+{
+    m_nuovo = true;
+    m_letto = Abbonamento();
+    txtCliente->setEnabled(true);
+    txtProgramma->setEnabled(true);
+    etcLabel[EtichettaNomeCliente]->hide();
+    etcLabel[EtichettaDescrizioneProgramma]->hide();
+    chkManuale->setChecked(false);
+    chkManuale_Click();
+    ImpostaModalita(Abbonamento::Anticipata);
+    for (int m = 0; m < 12; ++m)
+        MeseCambiato(m);
+    CaricaSituazione(0);
+}
+
+void frmAbbonamenti::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
+{
+    m_nuovo = false;
+    txtCliente->setEnabled(true);
+    txtProgramma->setEnabled(true);
+    // A subscription that cannot be read shows an empty card, not the one before.
+    m_letto = Abbonamento();
+    CaricaSituazione(0);
+    ArchivioAbbonamenti archivio = Archivio();
+    m_letto = archivio.Leggi(IDRecord).value_or(Abbonamento());
+    const Abbonamento &a = m_letto;
+    aDati[DatoCliente].Valore(a.codRubrica == 0 ? QString() : QString::number(a.codRubrica));
+    aDati[DatoProgramma].Valore(a.codSiglaProgramma);
+    aDati[DatoAvviamento].Valore(DateItaliane::FormatoData(a.dataAvviamento));
+    aDati[DatoInizio].Valore(DateItaliane::FormatoData(a.dataInizioAssistenza));
+    aDati[DatoFine].Valore(DateItaliane::FormatoData(a.dataFineAssistenza));
+    aDati[DatoNote].Valore(a.note);
+    for (int m = 0; m < 12; ++m)
+        aDati[DatoGennaio + m].Valore(TestoMese(a.importi[size_t(m)]));
+    ImpostaModalita(a.modalitaFatturazione);
+    chkManuale->setChecked(a.importiManuali);
+    chkManuale_Click();
+
+    const auto descrizione = [](QLabel *l, const QString &testo) {
+        l->setText(testo);
+        l->setVisible(!testo.isEmpty());
+    };
+    descrizione(etcLabel[EtichettaNomeCliente], archivio.NomeCliente(a.codRubrica));
+    descrizione(etcLabel[EtichettaDescrizioneProgramma], archivio.DescrizioneProgramma(a.codSiglaProgramma));
+    CaricaSituazione(a.id);
+}
+
+void frmAbbonamenti::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
+{
+    Abbonamento a = DaScheda(aDati);
+    a.id = IDRecord;
+    // The start-up charge of a new subscription is asked before the save
+    // begins: no question is ever left open over the write lock.
+    const bool avviamento =
+        IDRecord == 0 && tqSistema::Messaggio(DomandaAvviamento, tqSistema::vbYesNo + tqSistema::vbQuestion,
+                                              windowTitle()) == tqSistema::vbYes;
+    // A refusal or a failure keeps the card open with what was typed, told by the frame.
+    a.id = Archivio().Salva(a, m_letto, avviamento, Orologio::Adesso());
+    IDRecord = a.id;
+    m_letto = a;
+    m_nuovo = false;
+}
+
+void frmAbbonamenti::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
+{
+    Annulla = true;
+    ArchivioAbbonamenti archivio = Archivio();
+    if (archivio.HaImporti(IDRecord)) {
+        tqSistema::Messaggio(ArchivioAbbonamenti::MessaggioImportiPresenti, tqSistema::vbExclamation, windowTitle());
+        return;
+    }
+    const QString abbonamento = (TestoElenco(Frame(), 0) + QStringLiteral(" a ") + TestoElenco(Frame(), 1)).trimmed();
+    if (tqSistema::Messaggio(DomandaEliminazione + abbonamento + QLatin1Char('?'),
+                             tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                             windowTitle()) != tqSistema::vbYes)
+        return;
+    archivio.Elimina(IDRecord);
+    Annulla = false;
+    mDittaInLinea::ValoreSessione(ChiavePannello, QString());
+    Frame()->RisolviMacro();
+}
+
+void frmAbbonamenti::SchedaVisualizza(DatiScheda &, qint32 nTipo, quint8 nScheda)
+{
+    CollegaElenco();
+    // Another window asked for a subscription: it opens once.
+    if (nTipo == tqFrame::Vista::Elenco && mDittaInLinea::EsisteValoreSessione(ChiaveAbbonamento)) {
+        const qint32 id = mDittaInLinea::ValoriSessione(ChiaveAbbonamento).toInt();
+        if (id != 0) {
+            mDittaInLinea::ValoreSessione(ChiaveAbbonamento, qint16(0));
+            Frame()->ModificaScheda(id, tqFrame::Chiusura::Lascia);
+            return;
+        }
+    }
+    AggiornaDettaglioAbbonamento();
+    // The customer of a saved subscription never changes, its service only
+    // through ModificaSiglaProgramma.
+    if (nTipo == tqFrame::Vista::SchedaInput && nScheda == 0 && !m_nuovo) {
+        txtCliente->setEnabled(false);
+        txtProgramma->setEnabled(false);
+    }
+}
+
+void frmAbbonamenti::SchedaValidate(DatiScheda &aDati, bool &, quint8 nControllo)
+{
+    if (nControllo == DatoCliente && txtCliente->isEnabled()) {
+        mDittaInLinea::ValoreSessione(QStringLiteral("CodiceCliente"),
+                                      aDati[DatoCliente].Valore().toString().trimmed());
+        return;
+    }
+    if (nControllo != tqFrame::TuttaLaScheda || m_nuovo)
+        return;
+    const std::optional<bool> registrato = Archivio().ImportiManualiRegistrati(Frame()->IDRecord());
+    if (registrato && *registrato != chkManuale->isChecked())
+        tqSistema::Messaggio(AvvisoImportoManuale.arg(VeroFalso(*registrato), VeroFalso(chkManuale->isChecked())),
+                             tqSistema::vbExclamation, TitoloAvviso);
+}
+
+void frmAbbonamenti::CampoRicercaFocus()
+{
+    m_ricerca = true;
+    mDittaInLinea::ValoreSessione(ChiavePannello, QString());
+    if (Frame())
+        Frame()->RisolviMacro();
+}
+
+void frmAbbonamenti::CampoRicercaLostFocus()
+{
+    m_ricerca = false;
+    AggiornaDettaglioAbbonamento();
+}
+
+bool frmAbbonamenti::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn && oggetto == dbgElenco)
+        (void)Protetto(this, [this] { AggiornaDettaglioAbbonamento(); });
+    return FinestraRecord::eventFilter(oggetto, evento);
+}
+
+void frmAbbonamenti::resizeEvent(QResizeEvent *evento)
+{
+    FinestraRecord::resizeEvent(evento);
+    AdattaGrigliaSituazione();
+}
+
+// ---- Card ------------------------------------------------------------------------
+
+Abbonamento frmAbbonamenti::DaScheda(DatiScheda &aDati) const
+{
+    const auto leggiData = [&aDati](quint8 n) { return DateItaliane::LeggiData(aDati[n].Valore().toString()); };
+    Abbonamento a;
+    a.codRubrica = aDati[DatoCliente].Valore().toString().trimmed().toLongLong();
+    a.codSiglaProgramma = aDati[DatoProgramma].Valore().toString().trimmed();
+    a.dataAvviamento = leggiData(DatoAvviamento);
+    a.dataInizioAssistenza = leggiData(DatoInizio);
+    a.dataFineAssistenza = leggiData(DatoFine);
+    a.note = aDati[DatoNote].Valore().toString();
+    for (int m = 0; m < 12; ++m)
+        a.importi[size_t(m)] = Currency::daTesto(aDati[DatoGennaio + m].Valore().toString()).value_or(Currency());
+    a.importiManuali = chkManuale->isChecked();
+    a.modalitaFatturazione = ModalitaFatturazioneScelta();
+    // A stored mode this card does not know shows as "Anticipata" and is
+    // kept until the user chooses another box.
+    const int letta = m_letto.modalitaFatturazione;
+    if (!m_nuovo && a.modalitaFatturazione == Abbonamento::Anticipata &&
+        (letta < Abbonamento::Anticipata || letta > Abbonamento::Annua))
+        a.modalitaFatturazione = letta;
+    return a;
+}
+
+void frmAbbonamenti::ModalitaClick(QCheckBox *cliccata)
+{
+    const std::array<QCheckBox *, 3> caselle = {chkAnticipata, chkPosticipata, chkSingoloMese};
+    if (cliccata->isChecked()) {
+        for (QCheckBox *c : caselle)
+            if (c != cliccata)
+                c->setChecked(false);
+    } else if (std::none_of(caselle.begin(), caselle.end(), [](QCheckBox *c) { return c->isChecked(); })) {
+        cliccata->setChecked(true);
+    }
+}
+
+void frmAbbonamenti::ImpostaModalita(int modalita)
+{
+    QCheckBox *casella = modalita == Abbonamento::Posticipata ? chkPosticipata
+                         : modalita == Abbonamento::Annua     ? chkSingoloMese
+                                                              : chkAnticipata;
+    casella->setChecked(true);
+    ModalitaClick(casella);
+}
+
+void frmAbbonamenti::chkManuale_Click()
+{
+    etcLabel[EtichettaQuantita]->setText(chkManuale->isChecked() ? QStringLiteral("Importo")
+                                                                 : QStringLiteral("Quantità"));
+}
+
+void frmAbbonamenti::MeseCambiato(int mese)
+{
+    QLineEdit *casella = txtMesi[size_t(mese)];
+    const QString testo = casella->text().trimmed();
+    if (testo.isEmpty() || testo == QLatin1String("-")) {
+        casella->setText(QStringLiteral("0"));
+        return; // the change just made comes back here
+    }
+    const bool grassetto = !Currency::daTesto(testo).value_or(Currency()).isZero();
+    Grassetto(casella, grassetto);
+    Grassetto(etcLabel[EtichettaGennaio + mese], grassetto);
+}
+
+// ---- Situation grid ----------------------------------------------------------------
+
+void frmAbbonamenti::CaricaSituazione(qint32 id)
+{
+    const QList<RigaSituazione> righe = id == 0 ? QList<RigaSituazione>() : Archivio().Situazione(id);
+    m_situazione->removeRows(0, m_situazione->rowCount());
+    for (const RigaSituazione &r : righe) {
+        QList<QStandardItem *> celle = {new QStandardItem(r.TipoServizio()), new QStandardItem(r.descrizione),
+                                        new QStandardItem(r.importo.formatta(QStringLiteral("#,##0.00"))),
+                                        new QStandardItem(r.FatturaEmessa())};
+        celle[ColonnaTipo]->setTextAlignment(Qt::AlignCenter);
+        celle[ColonnaDescrizione]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        celle[ColonnaImporto]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        celle[ColonnaFattura]->setTextAlignment(Qt::AlignCenter);
+        m_situazione->appendRow(celle);
+    }
+    m_righeSituazione = int(righe.size());
+    if (m_righeSituazione > 0)
+        grdInput1->setCurrentIndex(m_situazione->index(0, 0));
+    AdattaGrigliaSituazione();
+    CalcolaTotaliSituazione(righe);
+}
+
+void frmAbbonamenti::AdattaGrigliaSituazione()
+{
+    if (!grdInput1)
+        return;
+    grdInput1->setColumnWidth(ColonnaTipo, LarghezzaTipo);
+    grdInput1->setColumnWidth(ColonnaImporto, LarghezzaImporto);
+    grdInput1->setColumnWidth(ColonnaFattura, LarghezzaFattura);
+    grdInput1->setColumnWidth(
+        ColonnaDescrizione,
+        qMax(LarghezzaImporto, grdInput1->viewport()->width() - LarghezzaTipo - LarghezzaImporto - LarghezzaFattura));
+    grdInput1->resizeRowsToContents();
+}
+
+void frmAbbonamenti::CalcolaTotaliSituazione(const QList<RigaSituazione> &righe)
+{
+    const TotaliSituazione totali = ::CalcolaTotaliSituazione(righe);
+    QLabel *daFatturare = etcLabel[EtichettaDaFatturare];
+    daFatturare->setText(TestoTotaleSituazione(totali.daFatturare));
+    QPalette colori = daFatturare->palette();
+    colori.setColor(QPalette::WindowText, totali.daFatturare.isZero() ? QColor(Qt::black) : QColor(Qt::red));
+    daFatturare->setPalette(colori);
+    etcLabel[EtichettaFatturato]->setText(TestoTotaleSituazione(totali.fatturato));
+}
+
+// ---- Detail pane -----------------------------------------------------------------
+
+void frmAbbonamenti::CollegaElenco()
+{
+    QItemSelectionModel *selezione = dbgElenco->selectionModel();
+    if (!selezione || selezione == m_selezioneElenco)
+        return;
+    m_selezioneElenco = selezione;
+    connect(selezione, &QItemSelectionModel::currentRowChanged, &m_ascolto,
+            [this] { (void)Protetto(this, [this] { AggiornaDettaglioAbbonamento(); }); });
+}
+
+void frmAbbonamenti::AggiornaDettaglioAbbonamento()
+{
+    // While a search is typed the list moves without the pane following it.
+    if (m_ricerca || !Frame())
+        return;
+    QString html;
+    const qint32 id = Frame()->IDRecord();
+    if (Frame()->Visualizza() == tqFrame::Vista::Elenco && id != 0)
+        html = HtmlDettaglioAbbonamento(Archivio().Date(id), Orologio::Oggi());
+    mDittaInLinea::ValoreSessione(ChiavePannello, html);
+    Frame()->RisolviMacro();
+}
+
+// ---- Change of service -------------------------------------------------------------
+
+void frmAbbonamenti::ModificaSiglaProgramma()
+{
+    const qint32 id = Frame()->IDRecord();
+    // Only a saved subscription has a service to change.
+    if (id == 0 || (Frame()->Visualizza() == tqFrame::Vista::SchedaInput && m_nuovo)) {
+        tqSistema::Messaggio(ArchivioAbbonamenti::MessaggioNessunAbbonamento, tqSistema::vbExclamation, windowTitle());
+        return;
+    }
+    ArchivioAbbonamenti archivio = Archivio();
+    frmSiglaProgramma dialogo(archivio.Programmi(), this);
+    dialogo.cSiglaProgramma = archivio.SiglaProgrammaCorrente(id);
+    dialogo.exec();
+    const QString sigla = dialogo.cSiglaProgramma;
+    if (sigla.isEmpty())
+        return;
+    archivio.CambiaSiglaProgramma(id, sigla);
+    if (m_letto.id == id)
+        m_letto.codSiglaProgramma = sigla;
+    if (txtProgramma->isVisible()) {
+        cDato &programma = Frame()->aDatis()[DatoProgramma];
+        const bool modificato = programma.Modificato();
+        programma.Valore(sigla);
+        programma.Modificato(modificato);
+        QLabel *descrizione = etcLabel[EtichettaDescrizioneProgramma];
+        descrizione->setText(archivio.DescrizioneProgramma(sigla));
+        descrizione->show();
+    }
+    Frame()->RileggeDatabase();
+}
