@@ -142,6 +142,8 @@ void StrutturaTabellaFattureProForma()
     CreaIndiceNonUnivoco({"codRubrica"});
     // The open pro-formas (batch print).
     CreaIndiceNonUnivoco({"PartitaChiusa"});
+    // The numbers of a year (numbering proposal and the batch's check of its numbers).
+    CreaIndiceNonUnivoco({"DataDocumento", "NumeroDocumento"});
     ChiudiTabellaDef();
 }
 

@@ -339,19 +339,7 @@ void Righe(Salvataggio &s)
     s.righeNuove.assign(d.righe.size(), false);
     for (size_t i = 0; i < d.righe.size(); ++i) {
         RigaFattura &r = d.righe[i];
-        QVariantList v{id,
-                       d.nCodRubrica,
-                       r.cSiglaPrestazione,
-                       codiceIva(r.cSiglaIva),
-                       r.cContoRicavo,
-                       r.cDescrizione,
-                       m(r.nImporto),
-                       m(r.nAliquotaIva),
-                       r.lRichiestaQuantita,
-                       m(Currency::daDouble(r.nQuantita)),
-                       m(r.nImportoUnitario),
-                       r.nTipoAddebito,
-                       qint32(i + 1)};
+        QVariantList v = ValoriRigaCoda(id, d.nCodRubrica, r, int(i + 1));
         if (r.nIdImportoDaFatturare != 0) {
             v << r.nIdImportoDaFatturare;
             const int n = s.c.Esegui(
@@ -732,6 +720,17 @@ QString rifiutoEliminazione(Connessione &c, qint32 id)
 }
 
 } // namespace
+
+QVariantList ValoriRigaCoda(qint32 nIDDocumento, qint64 nCodRubrica, const RigaFattura &r, int nOrdine)
+{
+    return {nIDDocumento,          nCodRubrica,
+            r.cSiglaPrestazione,   codiceIva(r.cSiglaIva),
+            r.cContoRicavo,        r.cDescrizione,
+            m(r.nImporto),         m(r.nAliquotaIva),
+            r.lRichiestaQuantita,  m(Currency::daDouble(r.nQuantita)),
+            m(r.nImportoUnitario), r.nTipoAddebito,
+            qint32(nOrdine)};
+}
 
 QString RifiutoEliminazione(const std::shared_ptr<Connessione> &db, qint32 nID)
 {

@@ -4,6 +4,7 @@
 #include "invoicing/StatoFattura.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -100,6 +101,12 @@ struct EsitoCaricamento
 // stay unchanged.
 EsitoCaricamento Carica(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID, DocumentoFattura &doc,
                         StatoFattura &stato);
+
+// The values a document's line writes into its charge-queue row, in this
+// order: the document's Id (the invoice or pro-forma link), the customer,
+// service, VAT code (aligned to 5), account, text, amount, rate, quantity
+// flag, quantity, unit price, kind, and nOrdine (OrdineRighe).
+QVariantList ValoriRigaCoda(qint32 nIDDocumento, qint64 nCodRubrica, const RigaFattura &r, int nOrdine);
 
 // The delete of a stored document, as the window runs it: RifiutoEliminazione
 // (shown, nothing deleted, when not empty), then DomandaEliminazione asked

@@ -29,17 +29,6 @@ QVariantList ValoriSequenza(const Sequenza &s)
             DateItaliane::DataIso(QDate(s.nAnno + 1, 1, 1))};
 }
 
-QDate DataLetta(const QVariant &v)
-{
-    if (v.isNull())
-        return QDate();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return DateItaliane::DaDataIso(v.toString());
-}
-
 // The caller's connection for a recordset that lives only inside the call.
 std::shared_ptr<tg::Connessione> NonPosseduta(tg::Connessione &connessione)
 {
@@ -52,6 +41,17 @@ QVariant ValoreSessione(const QString &chiave)
 }
 
 } // namespace
+
+QDate DataLetta(const QVariant &v)
+{
+    if (v.isNull())
+        return QDate();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return DateItaliane::DaDataIso(v.toString().left(10));
+}
 
 qint32 NumeroMassimo(tg::Connessione &connessione, const Sequenza &sequenza)
 {

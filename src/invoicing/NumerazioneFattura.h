@@ -30,6 +30,10 @@ struct Sequenza
     int nAnno = 0;
 };
 
+// A stored date as the database gives it back (a date, a date and time, or
+// its ISO text, a time after it ignored); invalid when Null.
+QDate DataLetta(const QVariant &v);
+
 // The highest number of the sequence; 0 when it has none.
 qint32 NumeroMassimo(tqGestioneTabelle::Connessione &connessione, const Sequenza &sequenza);
 

@@ -1,8 +1,14 @@
 #include "invoicing/RegistraFatturazione.h"
 
+#include "invoicing/frmElencoFatture.h"
 #include "invoicing/frmFatturaImmediata.h"
+#include "invoicing/frmPreparaFatture.h"
+#include "invoicing/frmPreparaFattureProForma.h"
 
 void RegistraFatturazione(const RegistrazioneFinestra &registra)
 {
     RegistraFinestra<frmFatturaImmediata>(registra, QStringLiteral("frmFatturaImmediata"));
+    RegistraFinestra<frmElencoFatture>(registra, QStringLiteral("frmElencoFatture"));
+    RegistraFinestra<frmPreparaFatture>(registra, QStringLiteral("frmPreparaFatture"));
+    RegistraFinestra<frmPreparaFattureProForma>(registra, QStringLiteral("frmPreparaFattureProForma"));
 }

@@ -6,6 +6,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
 #include "invoicing/CalcoliFattura.h"
+#include "invoicing/ControlliFattura.h"
 #include "services/mSiglaIva.h"
 #include "shell/Avvio.h"
 
@@ -32,13 +33,16 @@ SiglaIva Sigla(const SigleIva &sigle, const QString &cSigla)
 
 // A row with its texts and kept values; the VAT is set from the kept values.
 RigaRiepilogoIva NuovaRiga(const QString &cSigla, const QString &cAssoggettamento, Currency nAliquota,
-                           Currency nImponibile, const QString &cConto, const SigleIva &sigle)
+                           Currency nImponibile, const QString &cConto, const SigleIva &sigle,
+                           const RegoleTotali &regole)
 {
     RigaRiepilogoIva r;
     r.cSiglaIva = cSigla;
     r.cAssoggettamento = cAssoggettamento;
     r.nAliquota = nAliquota;
-    r.cDescrizione = cAssoggettamento + Sigla(sigle, cSigla).cDescrizioneEsenzione;
+    r.cDescrizione = cAssoggettamento;
+    if (regole.lDescrizioneEsenzione)
+        r.cDescrizione += Sigla(sigle, cSigla).cDescrizioneEsenzione;
     r.nImponibile = nImponibile;
     r.cImponibile = cf::TestoImporto(nImponibile);
     r.nIva = cf::IvaRiga(nImponibile, nAliquota);
@@ -48,6 +52,65 @@ RigaRiepilogoIva NuovaRiga(const QString &cSigla, const QString &cAssoggettament
 }
 
 } // namespace
+
+RegoleTotali RegoleTotali::Fattura()
+{
+    return RegoleTotali();
+}
+
+RegoleTotali RegoleTotali::ProForma()
+{
+    RegoleTotali r;
+    r.tipo = TipoDocumento::ProForma;
+    r.lSaltaAliquotaVuota = false;
+    r.lSaltaImportoZero = true;
+    r.lDescrizioneEsenzione = false;
+    r.nLunghezzaAssoggettamento = 30;
+    r.nAltraDidascalia0 = 6;
+    r.nAltraImporto0 = 7;
+    r.nAltraDidascalia1 = 8;
+    r.nAltraImporto1 = 9;
+    r.lAltraDaImporto0 = true;
+    r.lResiduoUltimaColonna = true;
+    return r;
+}
+
+AliquoteTotali AliquoteTotali::DaStato(const StatoFattura &stato)
+{
+    return AliquoteTotali{stato.nAlqCassa1,        stato.nAlqCassa2,      stato.nAlqRitenuta,
+                          stato.nAlqAltraRitenuta, stato.cSiglaIvaCassa1, stato.cSiglaIvaCassa2,
+                          stato.cSiglaIvaEsenzione};
+}
+
+AliquoteTotali AliquoteProForma(qint32 nCodRubrica, const QDate &dData)
+{
+    const auto siglaCassa = [](const QString &c) {
+        const QString t = c.trimmed();
+        return t.isEmpty() ? QStringLiteral("22") : t;
+    };
+    AliquoteTotali a;
+    a.nAlqCassa1 = mDittaInLinea::AliquotaCassa1();
+    a.nAlqCassa2 = mDittaInLinea::AliquotaCassa2();
+    a.nAlqAltraRitenuta = mDittaInLinea::AliquotaAltraRitenuta();
+    a.cSiglaIvaCassa1 = siglaCassa(mDittaInLinea::SiglaIvaCassa1());
+    a.cSiglaIvaCassa2 = siglaCassa(mDittaInLinea::SiglaIvaCassa2());
+    // Every customer starts from the company's rate.
+    a.nAlqRitenuta = mDittaInLinea::AliquotaRitenuta();
+    if (nCodRubrica == 0)
+        return a;
+    tg::Recordset rs(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
+                     QStringLiteral("SELECT ClientePrivato, AlqRitAcconto, AnnoEsenzione, CodSiglaIvaEsenzione "
+                                    "FROM Rubrica WHERE Codice = ?"),
+                     {nCodRubrica}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return a;
+    if (dData.isValid() &&
+        tqGestioneStringhe::CifreIniziali(rs[QStringLiteral("AnnoEsenzione")].Testo()) == dData.year())
+        a.cSiglaIvaEsenzione = rs[QStringLiteral("CodSiglaIvaEsenzione")].Testo().trimmed();
+    a.nAlqRitenuta = ControlliFattura::AliquotaRitenutaDocumento(
+        a.nAlqRitenuta, rs[QStringLiteral("ClientePrivato")].Booleano(), rs[QStringLiteral("AlqRitAcconto")].Importo());
+    return a;
+}
 
 RigaIvaFattura RigaRiepilogoIva::RigaIva() const
 {
@@ -64,12 +127,20 @@ std::vector<RigaIvaFattura> RisultatoTotali::RigheIva() const
 {
     std::vector<RigaIvaFattura> risultato;
     for (const RigaRiepilogoIva &r : righe)
-        if (!r.lTotali)
+        if (!r.lTotali) {
             risultato.push_back(r.RigaIva());
+            if (nLunghezzaAssoggettamento > 0)
+                risultato.back().cAssoggettamento = r.cAssoggettamento.left(nLunghezzaAssoggettamento);
+        }
     return risultato;
 }
 
 SigleIva LeggiSigleIva(const std::vector<RigaFattura> &righe, const StatoFattura &stato)
+{
+    return LeggiSigleIva(righe, AliquoteTotali::DaStato(stato));
+}
+
+SigleIva LeggiSigleIva(const std::vector<RigaFattura> &righe, const AliquoteTotali &stato)
 {
     SigleIva sigle;
     const auto leggi = [&sigle](const QString &codice) {
@@ -88,7 +159,14 @@ SigleIva LeggiSigleIva(const std::vector<RigaFattura> &righe, const StatoFattura
 RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const StatoFattura &stato, Currency nScontoCassa,
                               const DatiCasse &casse, const SigleIva &sigle)
 {
+    return CalcolaTotali(righe, AliquoteTotali::DaStato(stato), nScontoCassa, casse, sigle, RegoleTotali::Fattura());
+}
+
+RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const AliquoteTotali &stato, Currency nScontoCassa,
+                              const DatiCasse &casse, const SigleIva &sigle, const RegoleTotali &regole)
+{
     RisultatoTotali ris;
+    ris.nLunghezzaAssoggettamento = regole.nLunghezzaAssoggettamento;
     TotaliDocumento &t = ris.totali;
     Currency nServizi;
     std::vector<RigaRiepilogoIva> &iva = ris.righe;
@@ -97,7 +175,7 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
     // order the pair first occurs. Each line enters the services or the
     // other charges rounded on its own; a row rounds its running sum.
     for (const RigaFattura &riga : righe) {
-        if (riga.lAliquotaVuota)
+        if ((regole.lSaltaAliquotaVuota && riga.lAliquotaVuota) || (regole.lSaltaImportoZero && riga.nImporto.isZero()))
             continue;
         const QString cSigla = riga.cSiglaIva.trimmed();
         auto trovata = std::find_if(iva.begin(), iva.end(), [&](const RigaRiepilogoIva &r) {
@@ -111,7 +189,7 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
         } else {
             iva.push_back(NuovaRiga(cSigla, QStringLiteral("Totale importi al ") + TestoAliquota(riga.nAliquotaIva),
                                     cf::Arrotondato(riga.nAliquotaIva), cf::Arrotondato(riga.nImporto),
-                                    riga.cContoRicavo, sigle));
+                                    riga.cContoRicavo, sigle, regole));
         }
         if (riga.nTipoAddebito == 0)
             nServizi += cf::Arrotondato(riga.nImporto);
@@ -134,7 +212,7 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
             const Currency nAliquotaIva = Sigla(sigle, cSigla).nAliquota;
             RigaRiepilogoIva r =
                 NuovaRiga(cSigla, cDescrizione + QStringLiteral(" al ") + TestoAliquota(nAliquotaIva), nAliquotaIva,
-                          cf::Arrotondato(cf::PerCento(nBase, nAliquota)), QString(), sigle);
+                          cf::Arrotondato(cf::PerCento(nBase, nAliquota)), QString(), sigle, regole);
             r.lContributo = true;
             iva.push_back(r);
             return r.nImponibile;
@@ -185,12 +263,20 @@ RisultatoTotali CalcolaTotali(const std::vector<RigaFattura> &righe, const Stato
 
 std::vector<RigaRiepilogoIva> CaricaDettaglioIva(qint32 nIdFattura)
 {
+    return CaricaDettaglioIva(nIdFattura, RegoleTotali::Fattura());
+}
+
+std::vector<RigaRiepilogoIva> CaricaDettaglioIva(qint32 nIdFattura, const RegoleTotali &regole)
+{
+    // The table is chosen among fixed texts, never from outside input.
+    const QString cSql =
+        regole.tipo == TipoDocumento::ProForma
+            ? QStringLiteral("SELECT * FROM FattureProFormaDettaglioIva WHERE IDFatturaProForma = ? ORDER BY ID")
+            : QStringLiteral("SELECT * FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? ORDER BY ID");
     std::vector<RigaRiepilogoIva> righe;
     try {
-        tg::Recordset rs(
-            tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
-            QStringLiteral("SELECT * FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? ORDER BY ID"),
-            {nIdFattura}, tg::adOpenStatic, tg::adLockBatchOptimistic);
+        tg::Recordset rs(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), cSql, {nIdFattura},
+                         tg::adOpenStatic, tg::adLockBatchOptimistic);
         for (; !rs.Eof(); rs.MoveNext()) {
             RigaRiepilogoIva r;
             r.cSiglaIva = rs[QStringLiteral("CodSiglaIva")].Testo().trimmed();
@@ -210,7 +296,9 @@ std::vector<RigaRiepilogoIva> CaricaDettaglioIva(qint32 nIdFattura)
     Currency nImponibile;
     Currency nIva;
     for (RigaRiepilogoIva &r : righe) {
-        r.cDescrizione = r.cAssoggettamento + DescrizioneEsenzioneIva(r.cSiglaIva);
+        r.cDescrizione = r.cAssoggettamento;
+        if (regole.lDescrizioneEsenzione)
+            r.cDescrizione += DescrizioneEsenzioneIva(r.cSiglaIva);
         nImponibile += r.nImponibile;
         nIva += r.nIva;
     }
@@ -252,29 +340,116 @@ QString DescrizioneEsenzioneIva(const QString &cSiglaIva)
 
 std::array<int, 5> LarghezzeColonneIva(int nLarghezzaGriglia)
 {
+    return LarghezzeColonneIva(nLarghezzaGriglia, RegoleTotali::Fattura());
+}
+
+std::array<int, 5> LarghezzeColonneIva(int nLarghezzaGriglia, const RegoleTotali &regole)
+{
+    if (regole.lResiduoUltimaColonna)
+        return {50, 180, 100, 100, nLarghezzaGriglia - 50 - 180 - 2 * 100};
     return {70, nLarghezzaGriglia - 70 - 3 * 100, 100, 100, 100};
 }
 
 bool AliquoteTutteZero(const StatoFattura &stato)
 {
-    return stato.nAlqCassa1.isZero() && stato.nAlqCassa2.isZero() && stato.nAlqRitenuta.isZero() &&
-           stato.nAlqAltraRitenuta.isZero();
+    return AliquoteTutteZero(AliquoteTotali::DaStato(stato));
+}
+
+bool AliquoteTutteZero(const AliquoteTotali &aliquote)
+{
+    return aliquote.nAlqCassa1.isZero() && aliquote.nAlqCassa2.isZero() && aliquote.nAlqRitenuta.isZero() &&
+           aliquote.nAlqAltraRitenuta.isZero();
+}
+
+bool NascondiTotaliMemorizzati(const AliquoteTotali &aliquote, const TotaliDocumento &memorizzati)
+{
+    return AliquoteTutteZero(aliquote) &&
+           (memorizzati.nCassa1 + memorizzati.nCassa2 + memorizzati.nRitenutaAcconto + memorizzati.nAltraRitenuta)
+               .isZero();
 }
 
 std::vector<std::pair<int, bool>> VisibilitaTotali(bool lNascondi, const StatoFattura &stato,
                                                    const std::function<QString(int)> &testoEtichetta)
 {
+    return VisibilitaTotali(lNascondi, stato.lInserimento, AliquoteTotali::DaStato(stato), testoEtichetta,
+                            RegoleTotali::Fattura());
+}
+
+std::vector<std::pair<int, bool>> VisibilitaTotali(bool lNascondi, bool lNuovo, const AliquoteTotali &stato,
+                                                   const std::function<QString(int)> &testoEtichetta,
+                                                   const RegoleTotali &regole)
+{
     const auto importo = [&](int n) { return !tqGestioneStringhe::ConvertiImporto(testoEtichetta(n)).isZero(); };
-    const bool lNuovo = stato.lInserimento;
     const bool lRitenuta = !lNascondi;
     const bool lCassa1 = !lNascondi && (lNuovo ? !stato.nAlqCassa1.isZero() : importo(21));
     const bool lCassa2 = !lNascondi && (lNuovo ? !stato.nAlqCassa2.isZero() : importo(24));
-    const bool lAltra68 = !lNascondi && (lNuovo ? !stato.nAlqAltraRitenuta.isZero() : importo(68));
-    const bool lAltra71 = !lNascondi && (lNuovo ? !stato.nAlqAltraRitenuta.isZero() : importo(71));
+    const bool lAltra0 = !lNascondi && (lNuovo ? !stato.nAlqAltraRitenuta.isZero() : importo(regole.nAltraImporto0));
+    const bool lAltra1 =
+        !lNascondi && (lNuovo ? !stato.nAlqAltraRitenuta.isZero()
+                              : importo(regole.lAltraDaImporto0 ? regole.nAltraImporto0 : regole.nAltraImporto1));
     return {
-        {22, lRitenuta}, {23, lRitenuta}, {29, lRitenuta}, {28, lRitenuta}, {20, lCassa1}, {21, lCassa1},
-        {31, lCassa1},   {30, lCassa1},   {25, lCassa2},   {24, lCassa2},   {26, lCassa2}, {27, lCassa2},
-        {69, lAltra68},  {68, lAltra68},  {70, lAltra71},  {71, lAltra71},
+        {22, lRitenuta},
+        {23, lRitenuta},
+        {29, lRitenuta},
+        {28, lRitenuta},
+        {20, lCassa1},
+        {21, lCassa1},
+        {31, lCassa1},
+        {30, lCassa1},
+        {25, lCassa2},
+        {24, lCassa2},
+        {26, lCassa2},
+        {27, lCassa2},
+        {regole.nAltraDidascalia0, lAltra0},
+        {regole.nAltraImporto0, lAltra0},
+        {regole.nAltraDidascalia1, lAltra1},
+        {regole.nAltraImporto1, lAltra1},
+    };
+}
+
+RisultatoTotali CalcolaTotaliProForma(const std::vector<RigaFattura> &righe, const AliquoteTotali &aliquote,
+                                      const QString &cTestoScontoCassa)
+{
+    return CalcolaTotali(righe, aliquote, tqGestioneStringhe::ConvertiImporto(cTestoScontoCassa),
+                         DatiCasse::DaAzienda(), LeggiSigleIva(righe, aliquote), RegoleTotali::ProForma());
+}
+
+std::vector<std::pair<int, QString>> TestiTotali(const RisultatoTotali &totali, const RegoleTotali &regole)
+{
+    // Each amount on both cards: the value labels of card 0 and card 1.
+    const TotaliDocumento &t = totali.totali;
+    const auto importo = [](Currency c) { return cf::TestoImporto(c); };
+    return {
+        {1, importo(t.nImponibile)},
+        {38, importo(t.nImponibile)},
+        {2, importo(t.nIva)},
+        {37, importo(t.nIva)},
+        {3, cf::TestoTotale(t.nImporto)},
+        {35, cf::TestoTotale(t.nImporto)},
+        {18, importo(t.nTotaleAltriAddebiti)},
+        {33, importo(t.nTotaleAltriAddebiti)},
+        {21, importo(t.nCassa1)},
+        {30, importo(t.nCassa1)},
+        {24, importo(t.nCassa2)},
+        {27, importo(t.nCassa2)},
+        {23, importo(t.nRitenutaAcconto)},
+        {28, importo(t.nRitenutaAcconto)},
+        {regole.nAltraImporto0, importo(t.nAltraRitenuta)},
+        {regole.nAltraImporto1, importo(t.nAltraRitenuta)},
+        {74, importo(totali.nScontoCassa)},
+    };
+}
+
+std::vector<std::pair<int, QString>> DidascalieTotali(const DatiCasse &casse, const QString &cDescrizioneAltraRitenuta,
+                                                      const RegoleTotali &regole)
+{
+    return {
+        {20, casse.cDescrizioneCassa1},
+        {31, casse.cDescrizioneCassa1},
+        {25, casse.cDescrizioneCassa2},
+        {26, casse.cDescrizioneCassa2},
+        {regole.nAltraDidascalia0, cDescrizioneAltraRitenuta},
+        {regole.nAltraDidascalia1, cDescrizioneAltraRitenuta},
     };
 }
 

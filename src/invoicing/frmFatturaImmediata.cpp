@@ -6,6 +6,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/CampiClienti.h"
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
@@ -567,13 +568,7 @@ void frmFatturaImmediata::ImpostaDati(DatiScheda &aDati)
 
     // Lookups of the main window and the directives.
     const QString db = mDittaInLinea::ConnessioneAzienda;
-    QPointer<QLineEdit> cliente(txtNominativo);
-    QPointer<QLabel> nome(etcLabel[11]);
-    aDati[DatoCliente].LegaElencoF4([cliente, nome](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoClienti(cliente.data(), nome.data());
-    });
-    aDati[DatoCliente].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[11]));
+    CampiClienti::ImpostaCliente(aDati[DatoCliente], etcLabel[11]);
     QPointer<QWidget> modalita(aDati[DatoPagamentoModalita].ControlloAssociato());
     QPointer<QLabel> descrizioneModalita(etcLabel[55]);
     aDati[DatoPagamentoModalita].LegaElencoF4([modalita, descrizioneModalita](QWidget *, QWidget *) {
@@ -883,28 +878,7 @@ void frmFatturaImmediata::CampoRicercaLostFocus()
 
 std::vector<std::pair<int, QString>> frmFatturaImmediata::TestiTotali(const TotaliFattura::RisultatoTotali &totali)
 {
-    // Each amount on both cards: the value labels of card 0 and card 1.
-    const TotaliDocumento &t = totali.totali;
-    const auto importo = [](Currency c) { return CalcoliFattura::TestoImporto(c); };
-    return {
-        {1, importo(t.nImponibile)},
-        {38, importo(t.nImponibile)},
-        {2, importo(t.nIva)},
-        {37, importo(t.nIva)},
-        {3, CalcoliFattura::TestoTotale(t.nImporto)},
-        {35, CalcoliFattura::TestoTotale(t.nImporto)},
-        {18, importo(t.nTotaleAltriAddebiti)},
-        {33, importo(t.nTotaleAltriAddebiti)},
-        {21, importo(t.nCassa1)},
-        {30, importo(t.nCassa1)},
-        {24, importo(t.nCassa2)},
-        {27, importo(t.nCassa2)},
-        {23, importo(t.nRitenutaAcconto)},
-        {28, importo(t.nRitenutaAcconto)},
-        {68, importo(t.nAltraRitenuta)},
-        {71, importo(t.nAltraRitenuta)},
-        {74, importo(totali.nScontoCassa)},
-    };
+    return TotaliFattura::TestiTotali(totali, TotaliFattura::RegoleTotali::Fattura());
 }
 
 void frmFatturaImmediata::MostraTestiTotali()

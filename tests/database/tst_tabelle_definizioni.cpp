@@ -72,7 +72,7 @@ const TabellaAttesa atteseDocumenti[] = {
      "ID:A codRubrica:L NumeroDocumento:L DataDocumento:D Importo:C CodiceIncasso:T18 "
      "PartitaChiusa:B Imponibile:C Iva:C TotaleAltriAddebiti:C Cassa1:C Cassa2:C RitenutaAcconto:C "
      "AltraRitenuta:C ImportoScontoCassa:C Sezionale:Y Esportato:B",
-     "ID* ~codRubrica ~PartitaChiusa"},
+     "ID* ~codRubrica ~PartitaChiusa ~DataDocumento+NumeroDocumento"},
     {"FattureProFormaDettaglioIva", mStruttureMDB::StrutturaTabellaFattureProFormaDettaglioIva,
      "ID:A IDFatturaProForma:L CodSiglaIva:T5 CodPianoDeiConti:T8 Imponibile:C AliquotaIva:C Iva:C "
      "Assoggettamento:T30",
