@@ -6,11 +6,12 @@
 #include "sdi/RegistraSdi.h"
 #include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
+#include "subscriptions/RegistraAbbonamenti.h"
 
 int main(int argc, char *argv[])
 {
     // The business folders, in building order.
     return MainModulo::Main(argc, argv,
                             {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica,
-                             RegistraFatturazione, RegistraStampa, RegistraSdi});
+                             RegistraFatturazione, RegistraStampa, RegistraSdi, RegistraAbbonamenti});
 }

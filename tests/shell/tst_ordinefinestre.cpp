@@ -100,7 +100,8 @@ void TestOrdineFinestre::chiudiQuandoAperta(Aperta &vista)
         vista.nome = m->objectName();
         vista.genitore = m->parentWidget();
         vista.genitoreTransitorio = m->windowHandle() ? m->windowHandle()->transientParent() : nullptr;
-        vista.attiva = QApplication::activeWindow() == m;
+        // Activation follows the showing: a busy machine may take a moment.
+        vista.attiva = QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, 5000);
     });
 }
 
