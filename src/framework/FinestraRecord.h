@@ -104,6 +104,11 @@ protected:
 
     // A caption of a card, kept as etcLabel[n].
     QLabel *Etichetta(QWidget *scheda, int n, const QString &testo = QString());
+    // Etichetta as a function, for the builders of card parts shared by windows.
+    std::function<QLabel *(QWidget *, int, const QString &)> CreaEtichetta()
+    {
+        return [this](QWidget *scheda, int n, const QString &testo) { return Etichetta(scheda, n, testo); };
+    }
 
     // The delete of the list's current record, as every record window does
     // it: rifiuto() names why the record cannot go (empty: it can; the text

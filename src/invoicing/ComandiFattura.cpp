@@ -4,26 +4,18 @@
 #include "common/Recordset.h"
 #include "common/Transazione.h"
 #include "common/ValoriSessione.h"
-#include "common/frmAttesa.h"
 #include "common/tqSistema.h"
-#include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/BollettinoFattura.h"
+#include "invoicing/InvioEMailDocumento.h"
 #include "invoicing/ServiziFatturazione.h"
-#include "shell/ServiziShell.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 namespace tg = tqGestioneTabelle;
 
-const QString ComandiFattura::MessaggioNessunDocumentoEMail =
-    QStringLiteral("Nessun documento da inviare o documento non selezionato!");
-const QString ComandiFattura::MessaggioIndirizzoMancante =
-    QStringLiteral("Indirizzo E-Mail destinatario non disponibile in Rubrica!");
-const QString ComandiFattura::MessaggioPdfNonCreato =
-    QStringLiteral("Il file PDF del documento non è stato creato: l'E-Mail non viene preparata.");
+const QString ComandiFattura::MessaggioNessunDocumentoEMail = InvioEMailDocumento::MessaggioNessunDocumento;
+const QString ComandiFattura::MessaggioIndirizzoMancante = InvioEMailDocumento::MessaggioIndirizzoMancante;
+const QString ComandiFattura::MessaggioPdfNonCreato = InvioEMailDocumento::MessaggioPdfNonCreato;
 const QString ComandiFattura::MessaggioNessunDocumentoFE =
     QStringLiteral("Nessun documento presente o documento non selezionato!");
 const QString ComandiFattura::MessaggioDatiAziendaFE =
@@ -38,7 +30,6 @@ const QString ComandiFattura::MessaggioOperazioneNonConsentita =
 namespace {
 
 const QString Avvertimento = QStringLiteral("Avvertimento");
-const QString AttesaEMail = QStringLiteral("Attendere prego, Creazione E-Mail in corso...");
 const QString A_Capo = QStringLiteral("\n");
 
 // Only the ordinary series count in a customer's balance: the integration
@@ -63,13 +54,6 @@ const QString SqlIncassatoDocumento =
 Currency Somma(tg::Connessione &c, const QString &sql, const QVariantList &parametri)
 {
     return Currency::daGrezzo(c.Valore(sql, parametri).toLongLong());
-}
-
-void Attesa()
-{
-    QCoreApplication::processEvents();
-    frmAttesa::Istanza()->Msg(AttesaEMail, false, 2);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -109,14 +93,7 @@ bool ComandiFattura::FuoriScheda()
 
 QString ComandiFattura::NomeFile(const QString &cNomeDocumento)
 {
-    QString nome;
-    nome.reserve(cNomeDocumento.size());
-    for (const QChar ch : cNomeDocumento) {
-        if (ch.unicode() < 32 || QStringView(u"\\/:*?\"<>|").contains(ch))
-            continue;
-        nome += ch;
-    }
-    return nome;
+    return InvioEMailDocumento::NomeFile(cNomeDocumento);
 }
 
 ComandiFattura::TestoEMail ComandiFattura::ComponiEMail(qint32 nID) const
@@ -187,67 +164,20 @@ ComandiFattura::TestoEMail ComandiFattura::ComponiEMail(qint32 nID) const
 
 bool ComandiFattura::InviaEMail()
 {
-    if (MainModulo::Servizi().VerificaLibreriaStampa && MainModulo::Servizi().VerificaLibreriaStampa(false))
+    if (InvioEMailDocumento::LibreriaStampaInadatta())
         return true;
     if (!FuoriScheda())
         return false;
-    const qint32 id = m_finestra.IDRecord ? m_finestra.IDRecord() : 0;
-    if (id == 0) {
-        tqSistema::Messaggio(MessaggioNessunDocumentoEMail, tqSistema::vbCritical, m_finestra.cDidascalia);
-        return true;
-    }
-
-    Attesa();
-    TestoEMail testo;
-    try {
-        testo = ComponiEMail(id);
-    } catch (...) {
-        frmAttesa::Scarica();
-        throw;
-    }
-
-    if (testo.cIndirizzo.isEmpty()) {
-        frmAttesa::Scarica();
-        tqSistema::Messaggio(MessaggioIndirizzoMancante, tqSistema::vbExclamation, Avvertimento);
-        return true;
-    }
-    QString avviso;
-    if (testo.cIndirizzo.toUpper().contains(QLatin1String("@PEC.")))
-        avviso = A_Capo + QStringLiteral("ATTENZIONE!") + A_Capo +
-                 QStringLiteral("Si sta inviando ad un indirizzo di Posta Certificata.") + A_Capo +
-                 QStringLiteral("Verificare se il destinatario consente la ricezione.");
-    frmAttesa::Scarica();
-    if (tqSistema::Messaggio(QStringLiteral("Stai per inviare una E-Mail all'indirizzo ") + testo.cIndirizzo + avviso +
-                                 A_Capo + QStringLiteral("Vuoi continuare?"),
-                             tqSistema::vbYesNo + tqSistema::vbQuestion, m_finestra.cDidascalia) != tqSistema::vbYes)
-        return true;
-
-    Attesa();
-    // The layout writes its file under a fixed name: one left by an earlier
-    // print must not pass for this document's.
-    const QString cartella = tqVersioni::CartellaTemp();
-    const QString allegatoLayout = cartella + ServiziFatturazione::NomeFileAllegato;
-    QFile::remove(allegatoLayout);
-    StampaFattura(true);
-    const QString allegato = cartella + NomeFile(testo.cNomeDocumento) + QStringLiteral(".pdf");
-    QFile::remove(allegato);
-    if (!QFile::exists(allegatoLayout) || !QFile::rename(allegatoLayout, allegato)) {
-        frmAttesa::Scarica();
-        tqSistema::Messaggio(MessaggioPdfNonCreato, tqSistema::vbExclamation, m_finestra.cDidascalia);
-        return true;
-    }
-
-    ServiziFatturazione::MessaggioEMail mail;
-    mail.cEmailDestinatario = testo.cIndirizzo;
-    mail.cEmailOggetto = testo.cOggetto;
-    mail.cEmailMessaggio = testo.cMessaggio;
-    mail.cEmailFileAllegato = allegato;
-    mail.cEmailCCn = QString();
-    mail.lConfermaInvio = true;
-    mail.proprietario = m_finestra.proprietario;
-    frmAttesa::Scarica();
-    ServiziFatturazione::Attivi().EMail(mail);
-    return false;
+    InvioEMailDocumento::Invio invio;
+    invio.proprietario = m_finestra.proprietario;
+    invio.cDidascalia = m_finestra.cDidascalia;
+    invio.nID = m_finestra.IDRecord ? m_finestra.IDRecord() : 0;
+    invio.Componi = [this](qint32 nID) {
+        const TestoEMail t = ComponiEMail(nID);
+        return InvioEMailDocumento::TestoEMail{t.cIndirizzo, t.cNomeDocumento, t.cOggetto, t.cMessaggio};
+    };
+    invio.StampaAllegato = [this] { StampaFattura(true); };
+    return InvioEMailDocumento::Invia(invio);
 }
 
 // ---- E-invoice -------------------------------------------------------------------

@@ -30,6 +30,9 @@ const QString ChiavePrestazioniF4 = QStringLiteral("PrestazioniF4");
 // Widths of the amount and VAT-code columns; the description takes the rest.
 constexpr int LarghezzaImporto = 150;
 constexpr int LarghezzaSiglaIva = 50;
+// The pro-forma's description and rate columns; the amount takes the rest.
+constexpr int LarghezzaDescrizioneProForma = 385;
+constexpr int LarghezzaAliquotaProForma = 35;
 
 bool prestazioniF4()
 {
@@ -49,8 +52,9 @@ QString testoVero(bool valore)
 }
 
 // A line as the grid shows it: a line without an amount keeps only its text
-// and management data; a quantity is kept to the four decimals of money.
-RigaFattura comeMostrata(const RigaFattura &r)
+// and management data; a quantity is kept to the four decimals of money. On
+// a pro-forma a line of amount 0 shows neither amount nor rate.
+RigaFattura comeMostrata(const RigaFattura &r, bool lProForma)
 {
     RigaFattura m;
     m.cDescrizione = r.cDescrizione;
@@ -64,7 +68,9 @@ RigaFattura comeMostrata(const RigaFattura &r)
         return m;
     }
     m = r;
-    m.lAliquotaVuota = false;
+    m.lAliquotaVuota = lProForma && r.nImporto.isZero();
+    if (m.lAliquotaVuota)
+        m.nAliquotaIva = Currency();
     m.nQuantita = Currency::daDouble(r.nQuantita).comeDouble();
     return m;
 }
@@ -101,8 +107,8 @@ QPoint posizioneCentrata(const QRect &cella, const QSize &dialogo, const QRect &
 
 } // namespace
 
-EditorRigheFattura::EditorRigheFattura(StatoFattura &stato, QWidget *finestra)
-    : QObject(finestra), m_stato(stato), m_finestra(finestra)
+EditorRigheFattura::EditorRigheFattura(StatoFattura &stato, QWidget *finestra, Modo modo)
+    : QObject(finestra), m_stato(stato), m_finestra(finestra), m_modo(modo)
 {
 }
 
@@ -148,10 +154,25 @@ void EditorRigheFattura::Inizializza(GrigliaRighe *grdInput0)
             {"RiferimentoData", "", 0, false, GrigliaRighe::Sinistra},
             {"AltraRitenuta", "", 0, false, GrigliaRighe::Sinistra},
         };
-        for (const Definizione &d : colonne)
+        for (int c = 0; c < NumeroColonne; ++c) {
+            Definizione d = colonne[c];
+            if (proForma()) {
+                // Text, amount and rate shown; the VAT code is not typed.
+                if (c + 1 == ColAliquotaIva)
+                    d = {"AliquotaIva", "Alq.", LarghezzaAliquotaProForma, true, GrigliaRighe::Centrato};
+                else if (c + 1 == ColSiglaIva)
+                    d = {"codSiglaIva", "", 0, false, GrigliaRighe::Sinistra};
+                else if (c + 1 == ColDescrizione)
+                    d.larghezza = LarghezzaDescrizioneProForma;
+                else if (c + 1 == ColImporto)
+                    d.larghezza =
+                        qMax(LarghezzaAliquotaProForma, grdInput0->LarghezzaDisponibile() -
+                                                            LarghezzaDescrizioneProForma - LarghezzaAliquotaProForma);
+            }
             grdInput0->AggiungiColonna(QString::fromLatin1(d.chiave), QString::fromLatin1(d.intestazione),
                                        d.larghezza == 0 && d.visibile ? descrizione : d.larghezza, d.visibile, 0,
                                        d.allineamento);
+        }
         grdInput0->FormatoColonna(QStringLiteral("Importo"), QStringLiteral("#,##0.00"));
     }
 
@@ -171,6 +192,8 @@ void EditorRigheFattura::Inizializza(GrigliaRighe *grdInput0)
     d->LunghezzaMassima(12);
     d->Decimali(3);
     d->ValoreMassimo(99999999);
+    if (proForma())
+        return;
 
     d = m_objGridFattura->InitColonnaInput(ColSiglaIva, true, 1, false);
     d->Etichetta(QStringLiteral("Sigla Iva"));
@@ -226,7 +249,7 @@ void EditorRigheFattura::MostraRighe(const std::vector<RigaFattura> &righe)
         m_righe.clear();
         m_rigaNuova = 0;
         for (const RigaFattura &r : righe) {
-            m_righe.push_back(comeMostrata(r));
+            m_righe.push_back(comeMostrata(r, proForma()));
             m_griglia->AggiungiRiga();
             const int riga = m_griglia->Righe();
             scriviRiga(riga, m_righe.back());
@@ -272,8 +295,13 @@ void EditorRigheFattura::scriviRiga(int riga, const RigaFattura &r)
         g.TestoCella(riga, ColRiferimentoData, r.cRiferimentoData);
         return;
     }
-    g.ImpostaCella(riga, ColImporto, g.TestoFormattato(ColImporto, r.nImporto), GrigliaRighe::Destra, r.nImporto);
-    g.ImpostaCella(riga, ColAliquotaIva, TestoSemplice(r.nAliquotaIva), GrigliaRighe::Centrato, r.nAliquotaIva);
+    if (r.lAliquotaVuota) {
+        g.ImpostaCella(riga, ColImporto, QString(), GrigliaRighe::Destra, Currency());
+        g.ImpostaCella(riga, ColAliquotaIva, QString(), GrigliaRighe::Centrato, Currency());
+    } else {
+        g.ImpostaCella(riga, ColImporto, g.TestoFormattato(ColImporto, r.nImporto), GrigliaRighe::Destra, r.nImporto);
+        g.ImpostaCella(riga, ColAliquotaIva, TestoSemplice(r.nAliquotaIva), GrigliaRighe::Centrato, r.nAliquotaIva);
+    }
     g.ImpostaCella(riga, ColIdImportiDaFatturare, QString::number(r.nIdImportoDaFatturare), GrigliaRighe::Sinistra,
                    Currency::daUnita(r.nIdImportoDaFatturare));
     scriviRichiestaQuantita(riga, r.lRichiestaQuantita);
@@ -309,10 +337,18 @@ void EditorRigheFattura::DimensionaGrigliaRighe()
     if (!m_griglia)
         return;
     SenzaRidisegno blocco(m_griglia);
-    m_griglia->LarghezzaColonna(ColImporto, LarghezzaImporto);
-    m_griglia->LarghezzaColonna(ColSiglaIva, LarghezzaSiglaIva);
-    m_griglia->LarghezzaColonna(ColDescrizione, qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() -
-                                                                            LarghezzaImporto - LarghezzaSiglaIva));
+    if (proForma()) {
+        m_griglia->LarghezzaColonna(ColDescrizione, LarghezzaDescrizioneProForma);
+        m_griglia->LarghezzaColonna(ColAliquotaIva, LarghezzaAliquotaProForma);
+        m_griglia->LarghezzaColonna(ColImporto, qMax(LarghezzaAliquotaProForma, m_griglia->LarghezzaDisponibile() -
+                                                                                    LarghezzaDescrizioneProForma -
+                                                                                    LarghezzaAliquotaProForma));
+    } else {
+        m_griglia->LarghezzaColonna(ColImporto, LarghezzaImporto);
+        m_griglia->LarghezzaColonna(ColSiglaIva, LarghezzaSiglaIva);
+        m_griglia->LarghezzaColonna(ColDescrizione, qMax(LarghezzaSiglaIva, m_griglia->LarghezzaDisponibile() -
+                                                                                LarghezzaImporto - LarghezzaSiglaIva));
+    }
     for (int r = 1; r <= m_griglia->Righe(); ++r)
         m_griglia->AdattaAltezzaRiga(r);
 }
@@ -362,7 +398,7 @@ void EditorRigheFattura::TastoF2F4()
 
 void EditorRigheFattura::TastoF7()
 {
-    if (!m_griglia || !Modificabile())
+    if (!m_griglia || !Modificabile() || proForma())
         return;
     GrigliaRighe &g = *m_griglia;
     const int nRow = g.RigaCorrente();
@@ -453,7 +489,7 @@ void EditorRigheFattura::CellaModifica(QString &cText, qint32 &nRow, qint32 &nCo
 
 void EditorRigheFattura::CellaKeyPress(qint16 &KeyAscii, QLineEdit *objText, qint32 &nRow, qint32 &nCol)
 {
-    if (nCol != ColImporto || (KeyAscii != 'q' && KeyAscii != 'Q'))
+    if (proForma() || nCol != ColImporto || (KeyAscii != 'q' && KeyAscii != 'Q'))
         return;
     // The letter is never part of the amount.
     KeyAscii = 0;
@@ -555,14 +591,22 @@ void EditorRigheFattura::RigaFineInput(qint32 &nRow, bool &Cancel)
         GrigliaRighe &g = *m_griglia;
         if (r->cSiglaIva.trimmed().isEmpty())
             r->cSiglaIva = mSiglaIva::SiglaIvaPrestazione(QString(), QString());
-        // The customer's exemption holds for every line, also of a stored document.
-        if (!m_stato.cSiglaIvaEsenzione.isEmpty())
+        // The customer's exemption holds for every line, also of a stored
+        // document (the pro-forma applies it as a line is filled).
+        if (!m_stato.cSiglaIvaEsenzione.isEmpty() && !proForma())
             r->cSiglaIva = m_stato.cSiglaIvaEsenzione;
         g.ImpostaCella(nRow, ColSiglaIva, r->cSiglaIva, GrigliaRighe::Centrato);
         r->nAliquotaIva = mSiglaIva::AliquotaSiglaIva(r->cSiglaIva);
-        r->lAliquotaVuota = false;
         r->lSenzaImporto = false;
-        g.ImpostaCella(nRow, ColAliquotaIva, TestoSemplice(r->nAliquotaIva), GrigliaRighe::Centrato, r->nAliquotaIva);
+        r->lAliquotaVuota = proForma() && r->nImporto.isZero();
+        if (r->lAliquotaVuota) {
+            r->nAliquotaIva = Currency();
+            g.ImpostaCella(nRow, ColImporto, QString(), GrigliaRighe::Destra, Currency());
+            g.ImpostaCella(nRow, ColAliquotaIva, QString(), GrigliaRighe::Centrato, Currency());
+        } else {
+            g.ImpostaCella(nRow, ColAliquotaIva, TestoSemplice(r->nAliquotaIva), GrigliaRighe::Centrato,
+                           r->nAliquotaIva);
+        }
         if (richiami.CalcolaTotali)
             richiami.CalcolaTotali();
         m_stato.lRigheModificate = true;
@@ -583,6 +627,11 @@ void EditorRigheFattura::aggiornaDopoRighe()
 
 void EditorRigheFattura::RigaElimina(qint32 &nRow, bool &Cancel)
 {
+    if (const RigaFattura *r = Riga(nRow); r && richiami.RigaNonEliminabile && richiami.RigaNonEliminabile(*r)) {
+        Cancel = true;
+        m_rigaDaEliminare = 0;
+        return;
+    }
     // Only an explicit Yes deletes: No, or closing the question, keeps the line.
     const quint8 risposta = tqSistema::Messaggio(
         QStringLiteral("Confermi l'eliminazione della riga selezionata?"),

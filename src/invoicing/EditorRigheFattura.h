@@ -53,6 +53,15 @@ class QWidget;
 //   save, totals:      m_righe->Righe();
 // F2, F4 and F7 on grdInput0 are the window's: its key-down handler of the
 // grid calls TastoF2F4 and TastoF7 and swallows the key.
+//
+// The pro-forma card (Modo::ProForma) edits its lines with the same editor:
+// only the text and the amount are typed (the VAT code is the service's, or
+// "22", or the customer's exemption), the rate is shown in a narrow "Alq."
+// column, a line of amount 0 shows neither amount nor rate, the customer's
+// exemption is applied when a line is filled from a service rather than to
+// every finished line, there is neither F7 nor the "q" of the quantity, and
+// a line the window says may not go (RigaNonEliminabile) is kept without a
+// word.
 class EditorRigheFattura : public QObject, public cDataGridHost
 {
     Q_OBJECT
@@ -81,6 +90,9 @@ public:
         NumeroColonne = 19
     };
 
+    // Which card the lines belong to.
+    enum class Modo { Fattura, ProForma };
+
     // What the window does when the lines ask for it. Each may be left empty.
     struct Richiami
     {
@@ -96,10 +108,13 @@ public:
         // size dialogo over the amount cell cella (screen coordinates) on the
         // screen area schermo. Empty: centred over the cell, kept on the screen.
         std::function<QPoint(const QRect &cella, const QSize &dialogo, const QRect &schermo)> PosizioneQuantita;
+        // A line that must stay on the card (the delete is refused without a
+        // word). Empty: every line may go.
+        std::function<bool(const RigaFattura &riga)> RigaNonEliminabile;
     };
 
     // finestra: the editor window, owner of the dialogs.
-    EditorRigheFattura(StatoFattura &stato, QWidget *finestra);
+    EditorRigheFattura(StatoFattura &stato, QWidget *finestra, Modo modo = Modo::Fattura);
     ~EditorRigheFattura() override;
     EditorRigheFattura(const EditorRigheFattura &) = delete;
     EditorRigheFattura &operator=(const EditorRigheFattura &) = delete;
@@ -111,7 +126,8 @@ public:
     // columns 1, 2 and 13 for typing with their descriptors: the services
     // list on column 1 and the VAT codes list on column 13 (the main
     // window's ElencoPrestazioni and ElencoSigleIva, when there is a main
-    // window), the VAT code checked against SigleIva.
+    // window), the VAT code checked against SigleIva. The pro-forma shows
+    // columns 1, 2 and 3 (385, the rest, 35) and types 1 and 2.
     void Inizializza(GrigliaRighe *grdInput0);
 
     GrigliaRighe *grdInput0() const { return m_griglia; }
@@ -177,6 +193,7 @@ private:
     void scriviRiga(int riga, const RigaFattura &r);
     void scriviQuantita(int riga, const Quantita &q);
     QString siglaPredefinita() const;
+    bool proForma() const { return m_modo == Modo::ProForma; }
     bool richiestaQuantita(int riga) const;
     void scriviRichiestaQuantita(int riga, bool valore);
     void aggiornaDopoRighe();
@@ -184,6 +201,7 @@ private:
 
     StatoFattura &m_stato;
     QPointer<QWidget> m_finestra;
+    Modo m_modo = Modo::Fattura;
     QPointer<GrigliaRighe> m_griglia;
     std::unique_ptr<cDataGrid> m_objGridFattura;
     bool m_nuovaRiga = false;

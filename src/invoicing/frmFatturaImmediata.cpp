@@ -21,6 +21,7 @@
 #include "invoicing/ImportazioneReverse.h"
 #include "invoicing/IncassoFattura.h"
 #include "invoicing/NumerazioneFattura.h"
+#include "invoicing/PannelliTotali.h"
 #include "invoicing/PannelloDocumento.h"
 #include "invoicing/PosizioneQuantita.h"
 #include "services/mSiglaIva.h"
@@ -210,15 +211,6 @@ struct ColonnaGriglia
     bool visibile;
 };
 
-constexpr ColonnaGriglia ColonneIva[] = {
-    {"SiglaIva", "Sigla", GrigliaRighe::Centrato, 70, true},
-    {"Descrizione e Riferimento Normativo", "Assoggettamento", GrigliaRighe::Sinistra, -370, true},
-    {"Imponibile", "Imponibile", GrigliaRighe::Destra, 100, true},
-    {"Iva", "Iva", GrigliaRighe::Destra, 100, true},
-    {"CodiceRicavo", "Codice Ricavo", GrigliaRighe::Centrato, 100, true},
-    {"Aliquota", "Assoggettamento", GrigliaRighe::Sinistra, 0, false},
-};
-
 constexpr ColonnaGriglia ColonneRiferimenti[] = {
     {"TipoDato", "Tipo Dato", GrigliaRighe::Sinistra, 120, true},
     {"NumeroDocumento", "Num.Doc.", GrigliaRighe::Sinistra, 80, true},
@@ -330,35 +322,8 @@ void frmFatturaImmediata::SchedaDocumento()
     g0->addWidget(grdInput0, 2, 0, 1, 4);
     txtImportoScontoCassa = Testo(c0, QStringLiteral("txtImportoScontoCassa"));
     // Totals: caption and value labels, two columns.
-    const struct
-    {
-        int didascalia;
-        const char *testo;
-        int valore;
-    } totali[] = {{0, "Prestazioni o servizi", 1},
-                  {4, "Iva", 2},
-                  {19, "Altri addebiti", 18},
-                  {20, "", 21},
-                  {25, "", 24},
-                  {22, "Ritenuta d'acconto", 23},
-                  {69, "", 68},
-                  {73, "Importo Sconto Cassa", -1},
-                  {5, "Totale da incassare", 3}};
-    int riga = 3;
-    int colonna = 0;
-    for (const auto &t : totali) {
-        g0->addWidget(Etichetta(c0, t.didascalia, QString::fromUtf8(t.testo)), riga, colonna);
-        if (t.valore >= 0) {
-            QLabel *v = Etichetta(c0, t.valore);
-            v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            g0->addWidget(v, riga, colonna + 1);
-        } else {
-            g0->addWidget(txtImportoScontoCassa, riga, colonna + 1);
-        }
-        colonna = colonna == 0 ? 2 : 0;
-        riga += colonna == 0 ? 1 : 0;
-    }
-    ++riga;
+    int riga = PannelliTotali::TotaliScheda0(g0, c0, 3, txtImportoScontoCassa, TotaliFattura::RegoleTotali::Fattura(),
+                                             CreaEtichetta());
     g0->addWidget(Etichetta(c0, 79, QStringLiteral("Digitare * e premere Invio per importare una fattura")), riga, 0, 1,
                   2);
     QLabel *collegata = Etichetta(c0, 80, QStringLiteral("Visualizza Fattura Collegata"));
@@ -385,20 +350,7 @@ void frmFatturaImmediata::SchedaRiepilogoIva()
     grdInput1 = new GrigliaRighe(c1);
     grdInput1->setObjectName(QStringLiteral("grdInput1"));
     g1->addWidget(grdInput1, 0, 0, 1, 4);
-    const int totali1[][2] = {{39, 38}, {36, 37}, {32, 33}, {31, 30}, {26, 27}, {29, 28}, {70, 71}, {75, 74}, {34, 35}};
-    const char *testi1[] = {
-        "Prestazioni o servizi", "Iva", "Altri addebiti", "", "", "Ritenuta d'acconto", "", "Importo Sconto Cassa",
-        "Totale da incassare"};
-    int riga = 1;
-    int colonna = 0;
-    for (size_t i = 0; i < std::size(totali1); ++i) {
-        g1->addWidget(Etichetta(c1, totali1[i][0], QString::fromUtf8(testi1[i])), riga, colonna);
-        QLabel *v = Etichetta(c1, totali1[i][1]);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g1->addWidget(v, riga, colonna + 1);
-        colonna = colonna == 0 ? 2 : 0;
-        riga += colonna == 0 ? 1 : 0;
-    }
+    PannelliTotali::TotaliScheda1(g1, c1, 1, TotaliFattura::RegoleTotali::Fattura(), CreaEtichetta());
     g1->setRowStretch(0, 1);
     g1->setColumnStretch(1, 1);
     g1->setColumnStretch(3, 1);
@@ -673,10 +625,7 @@ void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
 
 void frmFatturaImmediata::CostruisciGrigliaIva()
 {
-    AggiungiColonne(grdInput1, ColonneIva);
-    const std::array<int, 5> larghezze = TotaliFattura::LarghezzeColonneIva(grdInput1->LarghezzaDisponibile());
-    for (int c = 0; c < 5; ++c)
-        grdInput1->LarghezzaColonna(c + 1, larghezze[size_t(c)]);
+    PannelliTotali::ColonneRiepilogoIva(grdInput1, TotaliFattura::RegoleTotali::Fattura());
     m_objGridIva = std::make_unique<cDataGrid>();
     m_objGridIva->Inizializza(grdInput1);
     m_objGridIva->DisabilitaInserimento(true);
@@ -693,11 +642,7 @@ void frmFatturaImmediata::CostruisciGrigliaRiferimenti()
 
 void frmFatturaImmediata::DimensionaGriglie()
 {
-    if (grdInput1->Colonne() >= 5) {
-        const std::array<int, 5> larghezze = TotaliFattura::LarghezzeColonneIva(grdInput1->LarghezzaDisponibile());
-        for (int c = 0; c < 5; ++c)
-            grdInput1->LarghezzaColonna(c + 1, larghezze[size_t(c)]);
-    }
+    PannelliTotali::DimensionaRiepilogoIva(grdInput1, TotaliFattura::RegoleTotali::Fattura());
     AdattaColonnaLibera(grdInput3, ColonneRiferimenti);
 }
 
@@ -895,58 +840,14 @@ void frmFatturaImmediata::CalcolaTotali()
         righe, m_stato, tqGestioneStringhe::ConvertiImporto(txtImportoScontoCassa->text()),
         TotaliFattura::DatiCasse::DaAzienda(), TotaliFattura::LeggiSigleIva(righe, m_stato));
     MostraTestiTotali();
-    if (grdInput1->Colonne() == 0)
-        return;
-    grdInput1->Ridisegno(false);
-    grdInput1->Righe(0);
-    grdInput1->Righe(int(m_totali.righe.size()));
-    int r = 0;
-    for (const TotaliFattura::RigaRiepilogoIva &riga : m_totali.righe) {
-        ++r;
-        if (riga.lTotali) {
-            grdInput1->ImpostaCella(r, 2, riga.cDescrizione, GrigliaRighe::Sinistra);
-            grdInput1->ImpostaCella(r, 3, riga.cImponibile, GrigliaRighe::Destra);
-            grdInput1->ImpostaCella(r, 4, riga.cIva, GrigliaRighe::Destra);
-            for (int c = 2; c <= 4; ++c)
-                grdInput1->GrassettoCella(r, c, true);
-            continue;
-        }
-        grdInput1->ImpostaCella(r, 1, riga.cSiglaIva, GrigliaRighe::Centrato);
-        grdInput1->ImpostaCella(r, 2, riga.cDescrizione, GrigliaRighe::Sinistra | GrigliaRighe::ACapo);
-        grdInput1->ImpostaCella(r, 3, riga.cImponibile, GrigliaRighe::Destra, riga.nImponibile);
-        grdInput1->ImpostaCella(r, 4, riga.cIva, GrigliaRighe::Destra, riga.nIva);
-        grdInput1->ImpostaCella(r, 5, riga.cContoRicavo, GrigliaRighe::Centrato);
-        grdInput1->ImpostaCella(r, 6, riga.cAssoggettamento, GrigliaRighe::Sinistra, riga.nAliquota);
-    }
-    grdInput1->Ridisegno(true);
-    grdInput1->AdattaAltezzaRighe();
+    PannelliTotali::MostraRiepilogoIva(grdInput1, m_totali.righe);
 }
 
 void frmFatturaImmediata::CaricaDettaglioIva(qint32 nIdFattura)
 {
     // The stored summary is the document's until its lines change.
     m_totali.righe = TotaliFattura::CaricaDettaglioIva(nIdFattura);
-    const std::vector<TotaliFattura::RigaRiepilogoIva> &righe = m_totali.righe;
-    grdInput1->Ridisegno(false);
-    grdInput1->Righe(0);
-    grdInput1->Righe(int(righe.size()));
-    int r = 0;
-    for (const TotaliFattura::RigaRiepilogoIva &riga : righe) {
-        ++r;
-        grdInput1->ImpostaCella(r, 1, riga.cSiglaIva, GrigliaRighe::Centrato);
-        grdInput1->ImpostaCella(r, 2, riga.cDescrizione, GrigliaRighe::Sinistra | GrigliaRighe::ACapo);
-        grdInput1->ImpostaCella(r, 3, riga.cImponibile, GrigliaRighe::Destra, riga.nImponibile);
-        grdInput1->ImpostaCella(r, 4, riga.cIva, GrigliaRighe::Destra, riga.nIva);
-        grdInput1->ImpostaCella(r, 5, riga.cContoRicavo, GrigliaRighe::Centrato);
-        if (riga.lTotali) {
-            for (int c = 2; c <= 4; ++c)
-                grdInput1->GrassettoCella(r, c, true);
-        } else {
-            grdInput1->ImpostaCella(r, 6, riga.cAssoggettamento, GrigliaRighe::Sinistra, riga.nAliquota);
-        }
-    }
-    grdInput1->Ridisegno(true);
-    grdInput1->AdattaAltezzaRighe();
+    PannelliTotali::MostraRiepilogoIva(grdInput1, m_totali.righe);
 }
 
 void frmFatturaImmediata::ImpostaVisibilitaTotali(bool lNascondiTutti)
@@ -1337,8 +1238,8 @@ void frmFatturaImmediata::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bo
     if (esito.lIncassoDaOffrire) {
         IncassoFattura incasso(db);
         const IncassoFattura::Esito e =
-            incasso.IncassoAllEmissione(m_stato, doc.nID, doc.totali.nImporto, aDati[DatoNumero].Valore().toString(),
-                                        aDati[DatoData].Valore().toString(), m_stato.serie.DidascaliaFinestra(), this);
+            incasso.OffriIncasso(m_stato, doc.nID, doc.totali.nImporto, aDati[DatoNumero].Valore().toString(),
+                                 aDati[DatoData].Valore().toString(), m_stato.serie.DidascaliaFinestra(), this);
         if (e == IncassoFattura::Esito::Registrato && m_righe)
             m_righe->objGridFattura().DisabilitaInserimento(true);
     }
