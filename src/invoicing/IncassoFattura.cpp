@@ -60,33 +60,41 @@ IncassoFattura::Esito IncassoFattura::IncassoAllEmissione(StatoFattura &stato, q
                                                           QWidget *proprietario)
 {
     Esito esito = Esito::NessunIncasso;
-    if (stato.nSezionale < 6 && stato.lNuovoDocumento) {
-        ServiziFatturazione::DatiIncasso dialogo;
-        dialogo.nImportoIncasso = nTotaleDovuto;
-        dialogo.cNumeroDocumento = cNumeroDocumento;
-        dialogo.cDataDocumento = cDataDocumento;
-        dialogo.proprietario = proprietario;
-        ServiziFatturazione::Attivi().FatturaIncasso(dialogo);
-        if (dialogo.lIncasso) {
-            Incasso i;
-            i.nIDFatturaEmessa = nID;
-            i.nImportoIncasso = dialogo.nImportoIncasso;
-            i.nTotaleDovuto = nTotaleDovuto;
-            i.nSegno = stato.serie.nSegno;
-            i.cNumeroDocumento = cNumeroDocumento;
-            i.cDataDocumento = cDataDocumento;
-            i.cDataIncasso = dialogo.cDataIncasso;
-            i.cConto = dialogo.cConto;
-            i.nTipoIncasso = dialogo.nTipoIncasso;
-            i.cTipoIncasso = dialogo.cTipoIncasso;
-            if (RegistraIncasso(i)) {
-                esito = Esito::Registrato;
-            } else {
-                esito = Esito::NonRegistrato;
-                tqSistema::Messaggio(MessaggioIncassoNonRegistrato, tqSistema::vbCritical, cDidascalia);
-            }
+    if (stato.nSezionale < 6 && stato.lNuovoDocumento)
+        esito = OffriIncasso(stato, nID, nTotaleDovuto, cNumeroDocumento, cDataDocumento, cDidascalia, proprietario);
+    stato.lNuovoDocumento = false;
+    return esito;
+}
+
+IncassoFattura::Esito IncassoFattura::OffriIncasso(const StatoFattura &stato, qint32 nID, Currency nTotaleDovuto,
+                                                   const QString &cNumeroDocumento, const QString &cDataDocumento,
+                                                   const QString &cDidascalia, QWidget *proprietario)
+{
+    Esito esito = Esito::NessunIncasso;
+    ServiziFatturazione::DatiIncasso dialogo;
+    dialogo.nImportoIncasso = nTotaleDovuto;
+    dialogo.cNumeroDocumento = cNumeroDocumento;
+    dialogo.cDataDocumento = cDataDocumento;
+    dialogo.proprietario = proprietario;
+    ServiziFatturazione::Attivi().FatturaIncasso(dialogo);
+    if (dialogo.lIncasso) {
+        Incasso i;
+        i.nIDFatturaEmessa = nID;
+        i.nImportoIncasso = dialogo.nImportoIncasso;
+        i.nTotaleDovuto = nTotaleDovuto;
+        i.nSegno = stato.serie.nSegno;
+        i.cNumeroDocumento = cNumeroDocumento;
+        i.cDataDocumento = cDataDocumento;
+        i.cDataIncasso = dialogo.cDataIncasso;
+        i.cConto = dialogo.cConto;
+        i.nTipoIncasso = dialogo.nTipoIncasso;
+        i.cTipoIncasso = dialogo.cTipoIncasso;
+        if (RegistraIncasso(i)) {
+            esito = Esito::Registrato;
+        } else {
+            esito = Esito::NonRegistrato;
+            tqSistema::Messaggio(MessaggioIncassoNonRegistrato, tqSistema::vbCritical, cDidascalia);
         }
     }
-    stato.lNuovoDocumento = false;
     return esito;
 }

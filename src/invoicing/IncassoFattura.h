@@ -50,6 +50,10 @@ public:
     // message of a failed write.
     Esito IncassoAllEmissione(StatoFattura &stato, qint32 nID, Currency nTotaleDovuto, const QString &cNumeroDocumento,
                               const QString &cDataDocumento, const QString &cDidascalia, QWidget *proprietario);
+    // The same once the save has decided to offer it (its store has already
+    // cleared lNuovoDocumento): the dialog and the write, without the checks.
+    Esito OffriIncasso(const StatoFattura &stato, qint32 nID, Currency nTotaleDovuto, const QString &cNumeroDocumento,
+                       const QString &cDataDocumento, const QString &cDidascalia, QWidget *proprietario);
 
     // Writes the Incassi row and, when the whole total was collected, closes
     // the document; one transaction, rolled back on any error. False then.

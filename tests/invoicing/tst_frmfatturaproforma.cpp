@@ -55,6 +55,7 @@ private slots:
     void nuovaConAddebitiLiberi_data();
     void nuovaConAddebitiLiberi();
     void rigaDigitata();
+    void rigaDiSoloTesto();
     void senzaRighe();
     void modificaConCasella();
     void rigaFatturataResta();
@@ -358,6 +359,28 @@ void TestFatturaProForma::rigaDigitata()
     QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare WHERE IDFatturaProForma <> 0 AND "
                                    "RigaInFattura = 'Servizio di prova' AND DataSistema IS NOT NULL")),
              QVariant(1));
+}
+
+void TestFatturaProForma::rigaDiSoloTesto()
+{
+    cliente(345);
+    addebito(345, QStringLiteral("Nota del mese"), "0", 0, 0, 1);
+    addebito(345, QStringLiteral("Consulenza"), "100", 0, 0, 2);
+    QVERIFY(apri());
+    comando(QStringLiteral("#CMD:Aggiungi"));
+    m_ditta->messaggi.rispondi({quint8(tqSistema::vbYes)});
+    digita("txtNominativo", QStringLiteral("345"));
+    // A line of amount 0 shows neither amount nor rate and counts for nothing.
+    GrigliaRighe *g = griglia();
+    QCOMPARE(g->Righe(), 3);
+    QCOMPARE(g->TestoCella(1, EditorRigheFattura::ColImporto), QString());
+    QCOMPARE(g->TestoCella(1, EditorRigheFattura::ColAliquotaIva), QString());
+    QCOMPARE(g->TestoCella(2, EditorRigheFattura::ColAliquotaIva), QStringLiteral("22"));
+    QCOMPARE(etichetta(1), QStringLiteral("100,00 "));
+    QCOMPARE(m_w->Totali().righe.size(), size_t(2)); // one code and the totals row
+    ok();
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare WHERE IDFatturaProForma <> 0")),
+             QVariant(2));
 }
 
 void TestFatturaProForma::senzaRighe()
