@@ -1,3 +1,4 @@
+#include "collections/RegistraIncassi.h"
 #include "companies/RegistraAziende.h"
 #include "customers/RegistraClienti.h"
 #include "einvoice/RegistraFatturaElettronica.h"
@@ -13,5 +14,5 @@ int main(int argc, char *argv[])
     // The business folders, in building order.
     return MainModulo::Main(argc, argv,
                             {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica,
-                             RegistraFatturazione, RegistraStampa, RegistraSdi, RegistraAbbonamenti});
+                             RegistraFatturazione, RegistraStampa, RegistraSdi, RegistraAbbonamenti, RegistraIncassi});
 }

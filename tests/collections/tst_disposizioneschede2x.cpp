@@ -1,7 +1,8 @@
-// Every registered framed window on a 1600 x 1000 screen at 96 dots per
-// inch: its cards whole, at its own size and maximised.
+// Every registered framed window on a 1600 x 1000 screen at twice the pixel
+// ratio: its cards whole, at its own size and maximised.
 #include "support/DisposizioneSchede.h"
 
+#include "collections/RegistraIncassi.h"
 #include "companies/RegistraAziende.h"
 #include "customers/RegistraClienti.h"
 #include "einvoice/RegistraFatturaElettronica.h"
@@ -16,10 +17,11 @@
 
 int main(int argc, char **argv)
 {
-    DisposizioneSchede::Schermo(1);
+    DisposizioneSchede::Schermo(2);
     // Every business folder, as main() hands them over.
     DisposizioneSchede::Cartelle({RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica,
-                                  RegistraFatturazione, RegistraStampa, RegistraSdi, RegistraAbbonamenti});
+                                  RegistraFatturazione, RegistraStampa, RegistraSdi, RegistraAbbonamenti,
+                                  RegistraIncassi});
     QApplication app(argc, argv);
     TestDisposizioneSchede prova;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -6,6 +6,7 @@
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
 
+#include "collections/RegistraIncassi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "companies/RegistraAziende.h"
@@ -86,7 +87,7 @@ void TestPulsanteOK::initTestCase()
     RegistroFinestre::Azzera();
     MainModulo::RegistraFinestreShell({RegistraAziende, RegistraPrestazioni, RegistraClienti,
                                        RegistraFatturaElettronica, RegistraFatturazione, RegistraStampa, RegistraSdi,
-                                       RegistraAbbonamenti});
+                                       RegistraAbbonamenti, RegistraIncassi});
     for (const QString &nome : RegistroFinestre::NomiRegistrati()) {
         AmbienteFinestre ambiente;
         tqGestioneAccessoMenu::ImpostaDirittiComando(QString());

@@ -1,0 +1,306 @@
+#include "collections/ArchivioIncassi.h"
+
+#include "common/Connessione.h"
+#include "common/DateItaliane.h"
+#include "common/Errore.h"
+#include "common/Recordset.h"
+#include "common/Transazione.h"
+
+namespace tg = tqGestioneTabelle;
+
+const QString ArchivioIncassi::MessaggioDocumentoInesistente =
+    QStringLiteral("Il documento non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString ArchivioIncassi::MessaggioIncassoInesistente =
+    QStringLiteral("L'incasso non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString ArchivioIncassi::DomandaSblocco = QStringLiteral("Cliente bloccato! Vuoi sbloccarlo?");
+
+namespace {
+
+const QString Origine = QStringLiteral("ArchivioIncassi");
+const QString FormatoImporto = QStringLiteral("#,##0.00");
+const QString ACapo = QStringLiteral("\r\n");
+
+[[noreturn]] void rifiuta(const QString &messaggio)
+{
+    throw Errore(ArchivioIncassi::Rifiutata, messaggio, Origine);
+}
+
+struct TipoIncasso
+{
+    const char *input;
+    const char *dialogo;
+    const char *elenco;
+    const char *nota;
+};
+
+// The texts of each code, by place (0 to 4; 5 and the rest have none).
+const TipoIncasso Tipi[] = {
+    {.input = "Altro", .dialogo = "Altro", .elenco = "Altro", .nota = ""},
+    {.input = "Contanti", .dialogo = "Contanti", .elenco = "Contanti", .nota = " in contanti"},
+    {.input = "Assegno", .dialogo = "Assegno", .elenco = "Assegno", .nota = " con assegno"},
+    {.input = "Conto corrente postale",
+     .dialogo = "C/C postale",
+     .elenco = "C.C.P.",
+     .nota = " con conto corrente postale"},
+    {.input = "Bonifico", .dialogo = "Bonifico", .elenco = "Bonifico", .nota = " con bonifico"},
+};
+constexpr int NumeroTipi = int(std::size(Tipi));
+
+const TipoIncasso *tipo(int codice)
+{
+    return codice >= 0 && codice < NumeroTipi ? &Tipi[codice] : nullptr;
+}
+
+qint64 intero(const tg::Campo &c)
+{
+    return c.IsNull() ? 0 : c.Intero();
+}
+
+} // namespace
+
+ArchivioIncassi::ArchivioIncassi(std::shared_ptr<tg::Connessione> connessione) : m_c(std::move(connessione)) {}
+
+QStringList ArchivioIncassi::TestiInput()
+{
+    QStringList t;
+    for (const TipoIncasso &i : Tipi)
+        t << QString::fromUtf8(i.input);
+    return t;
+}
+
+QStringList ArchivioIncassi::TestiDialogo()
+{
+    QStringList t;
+    for (const TipoIncasso &i : Tipi)
+        t << QString::fromUtf8(i.dialogo);
+    return t;
+}
+
+QString ArchivioIncassi::TestoTipo(int codice)
+{
+    const TipoIncasso *t = tipo(codice);
+    return t ? QString::fromUtf8(t->elenco) : QString();
+}
+
+QString ArchivioIncassi::FraseNota(int codice)
+{
+    const TipoIncasso *t = tipo(codice);
+    return t ? QString::fromUtf8(t->nota) : QString();
+}
+
+QString ArchivioIncassi::FraseEMail(int codice)
+{
+    const QString frase = FraseNota(codice);
+    return frase.isEmpty() ? QString() : QStringLiteral(" (") + frase.mid(1) + QLatin1Char(')');
+}
+
+QString ArchivioIncassi::NotaPredefinita(const DocumentoIncassi &d, int codice)
+{
+    const QString prefisso =
+        d.segnoMovimento > 0 ? QStringLiteral("Incasso fatt. n. ") : QStringLiteral("Saldo nota di credito n. ");
+    return prefisso + QString::number(d.numeroDocumento) + QStringLiteral(" del ") +
+           DateItaliane::FormatoData(d.dataDocumento) + FraseNota(codice);
+}
+
+std::optional<DocumentoIncassi> ArchivioIncassi::Documento(qint32 id)
+{
+    tg::Recordset rs(m_c,
+                     QStringLiteral("SELECT ID, codRubrica, NumeroDocumento, DataDocumento, Importo, SegnoMovimento, "
+                                    "PartitaChiusa FROM FattureEmesse WHERE ID = ?"),
+                     {id}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    DocumentoIncassi d;
+    d.id = qint32(intero(rs[QStringLiteral("ID")]));
+    d.codRubrica = intero(rs[QStringLiteral("codRubrica")]);
+    d.numeroDocumento = qint32(intero(rs[QStringLiteral("NumeroDocumento")]));
+    d.dataDocumento =
+        rs[QStringLiteral("DataDocumento")].IsNull() ? QDate() : rs[QStringLiteral("DataDocumento")].Data();
+    d.importo = rs[QStringLiteral("Importo")].Importo();
+    // A document without a sign counts as an invoice.
+    d.segnoMovimento = intero(rs[QStringLiteral("SegnoMovimento")]) < 0 ? qint16(-1) : qint16(1);
+    d.partitaChiusa = rs[QStringLiteral("PartitaChiusa")].Booleano();
+    return d;
+}
+
+QList<Incasso> ArchivioIncassi::Incassi(qint32 idFatturaEmessa)
+{
+    tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM Incassi WHERE IDFatturaEmessa = ? ORDER BY DataIncasso, ID"),
+                     {idFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
+    QList<Incasso> incassi;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Incasso i;
+        i.id = qint32(intero(rs[QStringLiteral("ID")]));
+        i.idFatturaEmessa = qint32(intero(rs[QStringLiteral("IDFatturaEmessa")]));
+        i.dataIncasso = rs[QStringLiteral("DataIncasso")].IsNull() ? QDate() : rs[QStringLiteral("DataIncasso")].Data();
+        i.tipoIncasso = quint8(intero(rs[QStringLiteral("TipoIncasso")]));
+        i.note = rs[QStringLiteral("Note")].Testo();
+        i.contoIncasso = rs[QStringLiteral("ContoIncasso")].Testo();
+        i.importo = rs[QStringLiteral("Importo")].Importo();
+        incassi << i;
+    }
+    return incassi;
+}
+
+Currency ArchivioIncassi::Somma(const QList<Incasso> &incassi)
+{
+    Currency somma;
+    for (const Incasso &i : incassi)
+        somma += i.importo;
+    return somma;
+}
+
+Currency ArchivioIncassi::Incassato(qint32 idFatturaEmessa)
+{
+    return Currency::daGrezzo(
+        m_c->Valore(QStringLiteral("SELECT IFNULL(SUM(Importo), 0) FROM Incassi WHERE IDFatturaEmessa = ?"),
+                    {idFatturaEmessa})
+            .toLongLong());
+}
+
+Currency ArchivioIncassi::Saldo(qint32 idFatturaEmessa)
+{
+    const std::optional<DocumentoIncassi> d = Documento(idFatturaEmessa);
+    return (d ? d->ImportoFirmato() : Currency()) - Incassato(idFatturaEmessa);
+}
+
+void ArchivioIncassi::scriviPartita(qint32 idFatturaEmessa, bool chiusa)
+{
+    m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = ? WHERE ID = ?"), {chiusa, idFatturaEmessa});
+}
+
+qint32 ArchivioIncassi::Salva(const Incasso &incasso, std::optional<bool> partitaChiusa, const QDateTime &adesso,
+                              bool *chiusa)
+{
+    tg::Transazione t(m_c);
+    const std::optional<DocumentoIncassi> documento = Documento(incasso.idFatturaEmessa);
+    if (!documento)
+        rifiuta(MessaggioDocumentoInesistente);
+    tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM Incassi WHERE ID = ?"), {incasso.id}, tg::adOpenDynamic,
+                     tg::adLockOptimistic);
+    if (incasso.id == 0) {
+        rs.AddNew();
+        rs[QStringLiteral("DataSistema")] = adesso;
+    } else if (rs.Eof()) {
+        rifiuta(MessaggioIncassoInesistente);
+    }
+    rs[QStringLiteral("IDFatturaEmessa")] = incasso.idFatturaEmessa;
+    rs[QStringLiteral("DataIncasso")] = incasso.dataIncasso.isValid() ? QVariant(incasso.dataIncasso) : QVariant();
+    rs[QStringLiteral("TipoIncasso")] = incasso.tipoIncasso;
+    rs[QStringLiteral("Note")] = incasso.note;
+    rs[QStringLiteral("ContoIncasso")] = incasso.contoIncasso;
+    rs[QStringLiteral("Importo")] = incasso.importo;
+    rs.Update();
+    const qint32 id = qint32(intero(rs[QStringLiteral("ID")]));
+    const bool stato =
+        partitaChiusa.value_or(documento->ImportoFirmato() - Incassato(incasso.idFatturaEmessa) == Currency());
+    scriviPartita(incasso.idFatturaEmessa, stato);
+    t.commit();
+    if (chiusa)
+        *chiusa = stato;
+    return id;
+}
+
+bool ArchivioIncassi::Elimina(qint32 idIncasso, qint32 idFatturaEmessa)
+{
+    tg::Transazione t(m_c);
+    m_c->Esegui(QStringLiteral("DELETE FROM Incassi WHERE ID = ?"), {idIncasso});
+    const bool chiusa = Saldo(idFatturaEmessa) == Currency();
+    scriviPartita(idFatturaEmessa, chiusa);
+    t.commit();
+    return chiusa;
+}
+
+std::optional<BloccoCliente> ArchivioIncassi::Blocco(qint32 idFatturaEmessa)
+{
+    tg::Recordset rs(m_c,
+                     QStringLiteral("SELECT RubricaVarie.ID, RubricaVarie.Note FROM RubricaVarie "
+                                    "JOIN Rubrica ON Rubrica.ID = RubricaVarie.IDRubrica "
+                                    "JOIN FattureEmesse ON FattureEmesse.codRubrica = Rubrica.Codice "
+                                    "WHERE FattureEmesse.ID = ? ORDER BY RubricaVarie.ID LIMIT 1"),
+                     {idFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    return BloccoCliente{.id = qint32(intero(rs[0])), .note = rs[1].Testo()};
+}
+
+void ArchivioIncassi::Sblocca(qint32 idRubricaVarie)
+{
+    m_c->Esegui(QStringLiteral("DELETE FROM RubricaVarie WHERE ID = ?"), {idRubricaVarie});
+}
+
+AddebitiInSospeso ArchivioIncassi::Addebiti(qint32 idFatturaEmessa)
+{
+    AddebitiInSospeso a;
+    tg::Recordset rs(m_c,
+                     QStringLiteral("SELECT FattureEmesse.codRubrica, Rubrica.RagioneSociale FROM FattureEmesse "
+                                    "LEFT JOIN Rubrica ON Rubrica.Codice = FattureEmesse.codRubrica "
+                                    "WHERE FattureEmesse.ID = ?"),
+                     {idFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return a;
+    a.codRubrica = intero(rs[0]);
+    a.ragioneSociale = rs[1].Testo();
+    a.conteggio = m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM ImportiDaFatturare "
+                                             "WHERE IFNULL(IDFatturaEmessa, 0) = 0 AND codRubrica = ?"),
+                              {a.codRubrica})
+                      .toInt();
+    return a;
+}
+
+QString ArchivioIncassi::MessaggioAddebiti(const AddebitiInSospeso &a)
+{
+    return QStringLiteral("Per il cliente ") + QString::number(a.codRubrica) + QStringLiteral(" - ") +
+           a.ragioneSociale + QStringLiteral(" ci sono n. ") + QString::number(a.conteggio) +
+           QStringLiteral(" importi da fatturare!");
+}
+
+QString ArchivioIncassi::DomandaImportoEccedente(Currency importo)
+{
+    const QString parola = importo >= Currency() ? QStringLiteral("superiore") : QStringLiteral("inferiore");
+    return QStringLiteral("L'importo inserito è ") + parola + QStringLiteral(" all'importo del documento!") + ACapo +
+           QStringLiteral("Vuoi continuare?");
+}
+
+QString ArchivioIncassi::DomandaEliminazione(const QString &data, Currency importo)
+{
+    const QString t = (data + QStringLiteral(" di Euro ") + importo.formatta(FormatoImporto)).trimmed();
+    return QStringLiteral("Confermi l'eliminazione dell'incasso del ") + ACapo + t + QLatin1Char('?');
+}
+
+QString ArchivioIncassi::HtmlSaldo(qint32 idFatturaEmessa)
+{
+    return HtmlSaldo(Blocco(idFatturaEmessa), Saldo(idFatturaEmessa));
+}
+
+QString ArchivioIncassi::HtmlSaldo(const std::optional<BloccoCliente> &blocco, Currency saldo)
+{
+    QString h;
+    QString n;
+    if (blocco) {
+        h = QStringLiteral("<font color=\"#FF0000\"><B>ATTENZIONE!!!<BR>Fatturazione sospesa</B></font>");
+        n = blocco->note.toHtmlEscaped();
+    }
+    QString b;
+    if (saldo != Currency())
+        b = QStringLiteral("<font color=\"#FF0000\"><B>Saldo Euro ") + saldo.formatta(FormatoImporto) +
+            QStringLiteral("</B></font>");
+    const QString paragrafo = QStringLiteral("        <p align=\"%1\" style=\"margin-top: 0; margin-bottom: 0\">");
+    return QStringLiteral("<div align=\"center\">"
+                          "  <center>"
+                          "  <table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
+                          "    <tr>"
+                          "      <td width=\"5%\" class=\"TestoTitolo\">"
+                          "      </td>"
+                          "      <td width=\"90%\" class=\"TestoNormale\">") +
+           paragrafo.arg(QStringLiteral("center")) + h + QStringLiteral("</p>") +
+           paragrafo.arg(QStringLiteral("left")) + n + QStringLiteral("</p>") +
+           paragrafo.arg(QStringLiteral("center")) + b +
+           QStringLiteral("</p>"
+                          "      </td>"
+                          "      <td width=\"5%\" class=\"TestoTitolo\">"
+                          "      </td>"
+                          "    </tr>"
+                          "  </table>"
+                          "</div>");
+}
