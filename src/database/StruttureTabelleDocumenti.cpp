@@ -72,6 +72,9 @@ void StrutturaTabellaFattureEmesse()
     CreaIndiceNonUnivoco({"SegnoMovimento", "Sezionale", "DataDocumento", "NumeroDocumento"});
     // The documents of a year, the newest date (payment slips).
     CreaIndiceNonUnivoco({"DataDocumento"});
+    // The quick collection: an invoice by its payment code, or by number and year.
+    CreaIndiceNonUnivoco({"CodiceIncasso"});
+    CreaIndiceNonUnivoco({"NumeroDocumento", "DataDocumento"});
     ChiudiTabellaDef();
 }
 

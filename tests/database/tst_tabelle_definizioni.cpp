@@ -63,7 +63,8 @@ const TabellaAttesa atteseDocumenti[] = {
      "PartitaChiusa:B Imponibile:C Iva:C TotaleAltriAddebiti:C Cassa1:C Cassa2:C ImponibileCassa1:C "
      "ImponibileCassa2:C RitenutaAcconto:C AltraRitenuta:C ImportoScontoCassa:C SegnoMovimento:I "
      "Sezionale:Y Esportato:B",
-     "ID* ~codRubrica ~SegnoMovimento+Sezionale+DataDocumento+NumeroDocumento ~DataDocumento"},
+     "ID* ~codRubrica ~SegnoMovimento+Sezionale+DataDocumento+NumeroDocumento ~DataDocumento ~CodiceIncasso "
+     "~NumeroDocumento+DataDocumento"},
     {"FattureEmesseDettaglioIva", mStruttureMDB::StrutturaTabellaFattureEmesseDettaglioIva,
      "ID:A IDFatturaEmessa:L CodSiglaIva:T5 CodPianoDeiConti:T8 Imponibile:C AliquotaIva:C Iva:C "
      "Assoggettamento:T30 ImponibileElettronica:C",
