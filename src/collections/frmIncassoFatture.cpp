@@ -1,5 +1,6 @@
 #include "collections/frmIncassoFatture.h"
 
+#include "collections/StampaRapportinoIncasso.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
@@ -181,15 +182,9 @@ frmIncassoFatture::frmIncassoFatture(QWidget *parent)
     g0->addLayout(importi, 2, 0);
     g0->setRowStretch(0, 1);
 
-    // Print card 0: the collection receipt, not in this version yet.
+    // Print card 0: the collection receipt of the document, with no field.
     auto *corStampa0 = new QGroupBox(this);
     corStampa0->setObjectName(QStringLiteral("corStampa0"));
-    auto *gp = new QGridLayout(corStampa0);
-    gp->addWidget(Etichetta(corStampa0, 12,
-                            QStringLiteral("La stampa della ricevuta di incasso non è ancora disponibile in questa "
-                                           "versione.")),
-                  0, 0);
-    gp->setRowStretch(1, 1);
 
     dbgElenco->installEventFilter(this);
 
@@ -434,7 +429,14 @@ void frmIncassoFatture::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool 
 
 void frmIncassoFatture::Stampa(quint8)
 {
-    MainModulo::MessaggioNonDisponibile(windowTitle());
+    const SelezioneRapportino selezione = SelezioneRapportinoIncasso::DelDocumento(
+        tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), Frame()->IDRecord());
+    if (selezione.righe.isEmpty()) {
+        tqSistema::Messaggio(QStringLiteral("Nessun incasso da stampare!"), tqSistema::vbExclamation, windowTitle());
+        return;
+    }
+    (void)StampaRapportinoIncasso::Stampa(
+        this, {.origine = StampaRapportinoIncasso::Origine::Partita, .oggi = Orologio::Oggi()}, selezione);
 }
 
 // ---- Control events -----------------------------------------------------------------

@@ -3,9 +3,10 @@
 // document's collections with its amounts, a collection added, changed and
 // deleted through the inner card with the item's state written with it, the
 // warnings and questions on the way, a collection by credit note left alone,
-// a write refused with its cause, the side pane and the print card.
+// a write refused with its cause, the side pane and the receipt's print.
 #include "support/AziendaIncassi.h"
 #include "support/FinestraDiProva.h"
+#include "support/ParolePdf.h"
 
 #include "collections/ArchivioIncassi.h"
 #include "collections/RegistraIncassi.h"
@@ -16,6 +17,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqExplorerBar.h"
+#include "platform/cMotoreStampa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -474,17 +477,36 @@ void TestFrmIncassoFatture::nessunDocumento()
     QVERIFY(QTest::qWaitFor([&w] { return !w || !w->isVisible(); }));
 }
 
-// The receipt's print is not in this version yet, and says so.
+// The print card prints the document's collection receipt (two copies on
+// one page); a document without collections says there is nothing to print.
 void TestFrmIncassoFatture::stampa()
 {
+    QTemporaryDir uscita;
+    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
     const qint32 doc = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("100,00"));
+    const qint32 vuoto = m_a->documento(7, 13, QDate(2024, 3, 6), QStringLiteral("50,00"));
+    m_a->incasso(doc, QDate(2024, 3, 10), QStringLiteral("40,00"), 1);
     m_f->apri();
-    QVERIFY(m_f->frame()->PosizionaRecord(doc));
+    QVERIFY(m_f->frame()->PosizionaRecord(vuoto));
     m_f->comando(QStringLiteral("#CMD:Stampa1"));
     QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaStampa);
-    QVERIFY(etichetta(12).contains(QStringLiteral("non è ancora disponibile")));
-    m_f->finestra()->Stampa(0);
-    QCOMPARE(m_a->messaggi.testi().last(), QStringLiteral("Funzione non ancora disponibile in questa versione."));
+    m_f->ok();
+    QCOMPARE(m_a->messaggi.testi(), QStringList{QStringLiteral("Nessun incasso da stampare!")});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbExclamation));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Elenco Partite"));
+    QCOMPARE(cMotoreStampa::FileProva(), QStringList());
+    m_a->messaggi.azzera();
+    m_f->frame()->Visualizza(tqFrame::Vista::Elenco);
+    QVERIFY(m_f->frame()->PosizionaRecord(doc));
+    m_f->comando(QStringLiteral("#CMD:Stampa1"));
+    m_f->ok();
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
+    QCOMPARE(cMotoreStampa::FileProva().size(), 1);
+    const QList<ParolePdf::Parola> parole = ParolePdf::Parole(cMotoreStampa::FileProva().first());
+    QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("Promemoria")).size(), 2);
+    QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("Acconto")).size(), 2);
+    QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("110,00")).size(), 2); // the customer's balance
+    cMotoreStampa::TogliProva();
 }
 
 QTEST_MAIN(TestFrmIncassoFatture)

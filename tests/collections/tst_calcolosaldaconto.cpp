@@ -1,0 +1,182 @@
+// The statement's computations over its rows, without a database: a tick
+// giving the ticked rows their residuals, an amount spread over the rows
+// (more money fills the oldest documents, less is taken back from the
+// newest, credit notes only ever whole), the amount's limits and the notes.
+#include "collections/CalcoloSaldaconto.h"
+
+#include <QtTest>
+
+namespace {
+
+Currency euro(const QString &t)
+{
+    return Currency::daTesto(t).value_or(Currency());
+}
+
+// "100,00|30,00": the signed amount and what was collected, dated one day apart in order.
+std::vector<RigaSaldaconto> righe(const QStringList &documenti, const QList<bool> &spuntate)
+{
+    std::vector<RigaSaldaconto> r;
+    for (qsizetype i = 0; i < documenti.size(); ++i) {
+        const QStringList p = documenti.at(i).split(QLatin1Char('|'));
+        RigaSaldaconto x;
+        x.id = int(i) + 1;
+        x.numeroDocumento = int(i) + 10;
+        x.dataDocumento = QDate(2024, 3, 1).addDays(i);
+        x.importo = euro(p.at(0));
+        x.incassato = euro(p.at(1));
+        x.spuntata = spuntate.value(i);
+        r.push_back(x);
+    }
+    return r;
+}
+
+// Each row as "Da Incassare|tick".
+QStringList stato(const std::vector<RigaSaldaconto> &righe)
+{
+    QStringList s;
+    for (const RigaSaldaconto &r : righe)
+        s << r.daIncassare.formatta() + QLatin1Char('|') + (r.spuntata ? QLatin1Char('1') : QLatin1Char('0'));
+    return s;
+}
+
+} // namespace
+
+class TestCalcoloSaldaconto : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void distribuisci_data();
+    void distribuisci();
+    void limiti_data();
+    void limiti();
+    void nota_data();
+    void nota();
+};
+
+void TestCalcoloSaldaconto::distribuisci_data()
+{
+    QTest::addColumn<QStringList>("documenti");
+    QTest::addColumn<QList<bool>>("spuntate");
+    QTest::addColumn<QString>("dopoSpunta");  // the amount the tick gives
+    QTest::addColumn<QStringList>("importi"); // typed one after the other, each spread
+    QTest::addColumn<QStringList>("attese");
+    QTest::addColumn<QList<bool>>("chiude"); // after the last step
+
+    const QStringList ab{"100,00|0,00", "-30,00|0,00"};
+    QTest::newRow("fattura con acconto, spuntata") << QStringList{"100,00|30,00"} << QList<bool>{true} << "70,00"
+                                                   << QStringList() << QStringList{"70,00|1"} << QList<bool>{true};
+    QTest::newRow("fattura con acconto, importo 50")
+        << QStringList{"100,00|30,00"} << QList<bool>{true} << "70,00" << QStringList{"50,00"} << QStringList{"50,00|1"}
+        << QList<bool>{false};
+    QTest::newRow("fattura e nota di credito spuntate")
+        << ab << QList<bool>{true, true} << "70,00" << QStringList() << QStringList{"100,00|1", "-30,00|1"}
+        << QList<bool>{true, true};
+    QTest::newRow("fattura e nota, importo 50") << ab << QList<bool>{true, true} << "70,00" << QStringList{"50,00"}
+                                                << QStringList{"80,00|1", "-30,00|1"} << QList<bool>{false, true};
+    QTest::newRow("fattura e nota, importo 80 non collocabile")
+        << ab << QList<bool>{true, true} << "70,00" << QStringList{"80,00"} << QStringList{"100,00|1", "-30,00|1"}
+        << QList<bool>{true, true};
+    QTest::newRow("fattura e nota, importo -10") << ab << QList<bool>{true, true} << "70,00" << QStringList{"-10,00"}
+                                                 << QStringList{"20,00|1", "-30,00|1"} << QList<bool>{false, true};
+    QTest::newRow("nessuna spunta, 120 poi 90")
+        << QStringList{"100,00|0,00", "60,00|0,00"} << QList<bool>{false, false} << "0,00"
+        << QStringList{"120,00", "90,00"} << QStringList{"90,00|1", "0,00|0"} << QList<bool>{false, false};
+    QTest::newRow("nessuna spunta, 120") << QStringList{"100,00|0,00", "60,00|0,00"} << QList<bool>{false, false}
+                                         << "0,00" << QStringList{"120,00"} << QStringList{"100,00|1", "20,00|1"}
+                                         << QList<bool>{true, false};
+    QTest::newRow("solo fatture spuntate, importo negativo")
+        << QStringList{"100,00|0,00", "50,00|0,00"} << QList<bool>{true, true} << "150,00" << QStringList{"-10,00"}
+        << QStringList{"0,00|0", "0,00|0"} << QList<bool>{false, false};
+    QTest::newRow("documento a zero spuntato") << QStringList{"0,00|0,00"} << QList<bool>{true} << "0,00"
+                                               << QStringList{"0,00"} << QStringList{"0,00|1"} << QList<bool>{true};
+    QTest::newRow("fattura aperta ma incassata del tutto")
+        << QStringList{"100,00|100,00"} << QList<bool>{true} << "0,00" << QStringList{"0,00"} << QStringList{"0,00|0"}
+        << QList<bool>{false};
+    QTest::newRow("la nota di credito non si attinge")
+        << QStringList{"-30,00|0,00", "100,00|0,00"} << QList<bool>{false, false} << "0,00" << QStringList{"50,00"}
+        << QStringList{"0,00|0", "50,00|1"} << QList<bool>{false, false};
+    QTest::newRow("prima le spuntate, poi le più vecchie")
+        << QStringList{"40,00|0,00", "60,00|10,00", "30,00|0,00"} << QList<bool>{false, false, true} << "30,00"
+        << QStringList{"100,00"} << QStringList{"40,00|1", "30,00|1", "30,00|1"} << QList<bool>{true, false, true};
+    QTest::newRow("meno denaro: prima la riga parziale, dall'ultima")
+        << QStringList{"40,00|0,00", "60,00|0,00", "30,00|0,00"} << QList<bool>{false, false, false} << "0,00"
+        << QStringList{"110,00", "35,00"} << QStringList{"35,00|1", "0,00|0", "0,00|0"}
+        << QList<bool>{false, false, false};
+}
+
+// Each step as the window runs it: the tick's recomputation, then each
+// amount spread; spreading the same amount again changes nothing.
+void TestCalcoloSaldaconto::distribuisci()
+{
+    QFETCH(QStringList, documenti);
+    QFETCH(QList<bool>, spuntate);
+    QFETCH(QString, dopoSpunta);
+    QFETCH(QStringList, importi);
+    QFETCH(QStringList, attese);
+    QFETCH(QList<bool>, chiude);
+    std::vector<RigaSaldaconto> r = righe(documenti, spuntate);
+    QCOMPARE(CalcoloSaldaconto::Ricalcola(r).formatta(), dopoSpunta);
+    for (const QString &importo : importi) {
+        CalcoloSaldaconto::Distribuisci(r, euro(importo));
+        const QStringList prima = stato(r);
+        CalcoloSaldaconto::Distribuisci(r, euro(importo));
+        QCOMPARE(stato(r), prima);
+    }
+    QCOMPARE(stato(r), attese);
+    QList<bool> chiusure;
+    for (const RigaSaldaconto &x : r)
+        chiusure << (x.spuntata && x.Chiude());
+    QCOMPARE(chiusure, chiude);
+}
+
+void TestCalcoloSaldaconto::limiti_data()
+{
+    QTest::addColumn<QStringList>("documenti");
+    QTest::addColumn<QString>("minimo");
+    QTest::addColumn<QString>("massimo");
+    QTest::newRow("nessun documento") << QStringList() << "0,00"
+                                      << "0,00";
+    QTest::newRow("fatture e note") << QStringList{"100,00|30,00", "-30,00|0,00", "50,00|0,00", "-20,00|-5,00",
+                                                   "0,00|0,00"}
+                                    << "-45,00"
+                                    << "120,00";
+}
+
+void TestCalcoloSaldaconto::limiti()
+{
+    QFETCH(QStringList, documenti);
+    QFETCH(QString, minimo);
+    QFETCH(QString, massimo);
+    const CalcoloSaldaconto::Limiti l = CalcoloSaldaconto::LimitiImporto(righe(documenti, {}));
+    QCOMPARE(l.minimo.formatta(), minimo);
+    QCOMPARE(l.massimo.formatta(), massimo);
+}
+
+void TestCalcoloSaldaconto::nota_data()
+{
+    QTest::addColumn<QString>("importo");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nota");
+    QTest::newRow("fattura, altro") << "100,00" << 0 << "Incasso fatt. n. 12 del 05/03/2024";
+    QTest::newRow("fattura a zero, bonifico") << "0,00" << 4 << "Incasso fatt. n. 12 del 05/03/2024 con bonifico";
+    QTest::newRow("nota di credito, contanti")
+        << "-30,00" << 1 << "Saldo nota di credito n. 12 del 05/03/2024 in contanti";
+    QTest::newRow("ccp") << "10,00" << 3 << "Incasso fatt. n. 12 del 05/03/2024 con conto corrente postale";
+}
+
+void TestCalcoloSaldaconto::nota()
+{
+    QFETCH(QString, importo);
+    QFETCH(int, tipo);
+    QFETCH(QString, nota);
+    RigaSaldaconto r;
+    r.numeroDocumento = 12;
+    r.dataDocumento = QDate(2024, 3, 5);
+    r.importo = euro(importo);
+    QCOMPARE(CalcoloSaldaconto::Nota(r, tipo), nota);
+}
+
+QTEST_APPLESS_MAIN(TestCalcoloSaldaconto)
+#include "tst_calcolosaldaconto.moc"
