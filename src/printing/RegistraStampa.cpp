@@ -4,7 +4,6 @@
 #include "invoicing/ServiziFatturazione.h"
 #include "printing/CifraLettere.h"
 #include "printing/StampaFatture.h"
-#include "printing/frmIndirizziPostali.h"
 #include "printing/frmStampaAbbonamenti.h"
 #include "printing/frmStampaBollettini.h"
 #include "printing/frmStampaFatture.h"
@@ -20,9 +19,8 @@ void RegistraStampa(const RegistrazioneFinestra &registra)
     // The amount in words of the invoice editor's postal slip.
     servizi.ImportoInLettere = CifraLettere::ImportoInLettere;
 
-    // The print windows, and the postal-addresses window's stand-in.
+    // The print windows (the postal-addresses window is the collections folder's).
     RegistraFinestra<frmStampaFatture>(registra, QStringLiteral("frmStampaFatture"));
-    RegistraFinestra<frmIndirizziPostali>(registra, QStringLiteral("frmIndirizziPostali"));
     RegistraFinestra<frmStampaBollettini>(registra, QStringLiteral("frmStampaBollettini"));
     RegistraFinestra<frmStampaAbbonamenti>(registra, QStringLiteral("frmStampaAbbonamenti"));
     RegistraFinestra<frmStampaImportiMensili>(registra, QStringLiteral("frmStampaImportiMensili"));

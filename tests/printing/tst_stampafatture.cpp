@@ -733,10 +733,16 @@ void TestFrmStampaFatture::comandiMenu()
     QFETCH(QString, comando);
     QFETCH(bool, indirizziEmessa);
 
-    // The windows as the program registers them; the stand-in of the postal
-    // addresses starts with the other kind, so that the command must set it.
+    // The windows as the program registers them, and a stand-in of the
+    // postal addresses (a later folder's window) that starts with the other
+    // kind, so that the command must set it.
     RegistraStampa([](const QString &nome, std::function<QWidget *(QWidget *)> fabbrica) {
         RegistroFinestre::Registra(nome, std::move(fabbrica));
+    });
+    RegistroFinestre::Registra(QStringLiteral("frmIndirizziPostali"), [](QWidget *) {
+        auto *w = new QWidget;
+        w->setObjectName(QStringLiteral("frmIndirizziPostali"));
+        return w;
     });
     QVERIFY(RegistroFinestre::Registrata(QStringLiteral("frmStampaFatture")));
     QWidget *indirizzi = RegistroFinestre::Istanza(QStringLiteral("frmIndirizziPostali"), nullptr);

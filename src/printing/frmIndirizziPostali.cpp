@@ -1,7 +1,0 @@
-#include "printing/frmIndirizziPostali.h"
-
-frmIndirizziPostali::frmIndirizziPostali(QWidget *proprietario)
-    : FinestraNonDisponibile(QStringLiteral("frmIndirizziPostali"), proprietario)
-{
-    setObjectName(QStringLiteral("frmIndirizziPostali"));
-}
