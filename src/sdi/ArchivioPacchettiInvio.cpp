@@ -1,0 +1,403 @@
+#include "sdi/ArchivioPacchettiInvio.h"
+
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/IstruzioniPreparate.h"
+#include "common/Transazione.h"
+#include "common/tqSistema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// Ready, not yet in a package, and either not addressed to a six-character
+// public-administration office or made as a signed public-administration file.
+const QString SqlCandidati = QStringLiteral(
+    "SELECT ID, IFNULL(NomeFile, ''), IFNULL(NuovaPA, 0), IFNULL(NumeroDocumento, 0), IFNULL(CodaDocumento, ''), "
+    "DataDocumento, IFNULL(CodRubrica, 0) FROM FattureElettroniche "
+    "WHERE (length(IpaDestinatario) <> 6 OR IFNULL(NuovaPA, 0)) AND IFNULL(DaInviare, 0) AND NOT IFNULL(Zippato, 0) "
+    "ORDER BY ID");
+
+struct Candidato
+{
+    qint32 nId = 0;
+    QString cNomeFile;
+    bool lNuovaPA = false;
+    qint64 nNumero = 0;
+    QString cCoda;
+    QString cData; // yyyy-mm-dd, or ""
+    qint64 nCodRubrica = 0;
+    // The file that goes into the package: NomeFile, + ".p7m" for a signed one.
+    QString FilePacchetto() const { return lNuovaPA ? cNomeFile + QStringLiteral(".p7m") : cNomeFile; }
+};
+
+std::vector<Candidato> LeggiCandidati(tg::Connessione &c)
+{
+    std::vector<Candidato> righe;
+    tg::Cursore q(c, SqlCandidati);
+    while (q.Avanti())
+        righe.push_back({qint32(q.Intero(0)), q.Testo(1), q.Intero(2) != 0, q.Intero(3), q.Testo(4),
+                         q.Nullo(5) ? QString() : q.Testo(5).left(10), q.Intero(6)});
+    return righe;
+}
+
+// A plain file name of the folder (no path, no link): what the journal and
+// the register hold is data, and is never used as a path.
+bool NomeSemplice(const QString &nome)
+{
+    return !nome.isEmpty() && !nome.contains(QLatin1Char('/')) && !nome.contains(QLatin1Char('\\')) &&
+           nome != QLatin1String(".") && nome != QLatin1String("..");
+}
+
+bool FilePresente(const QString &cartella, const QString &nome)
+{
+    if (!NomeSemplice(nome))
+        return false;
+    const QFileInfo f(cartella + nome);
+    return f.isFile() && !f.isSymLink();
+}
+
+// The files (plain names of the folder) added from where they are to a new
+// archive, opened once and written when closed (a package holds thousands of
+// files: adding them one archive write at a time would rewrite the archive
+// for each). The entries go in name order.
+void ScriviArchivio(const QString &fileZip, const QString &cartella, QStringList file,
+                    const std::function<void()> &attesa)
+{
+    std::sort(file.begin(), file.end());
+    int codice = 0;
+    zip_t *z = zip_open(QFile::encodeName(fileZip).constData(), ZIP_CREATE | ZIP_EXCL, &codice);
+    if (!z)
+        throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+    for (const QString &f : file) {
+        zip_source_t *sorgente = zip_source_file(z, QFile::encodeName(cartella + f).constData(), 0, -1);
+        if (!sorgente || zip_file_add(z, f.toUtf8().constData(), sorgente, ZIP_FL_ENC_UTF_8) < 0) {
+            if (sorgente)
+                zip_source_free(sorgente);
+            zip_discard(z);
+            throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+        }
+        if (attesa)
+            attesa();
+    }
+    if (zip_close(z) != 0) {
+        zip_discard(z);
+        throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+    }
+}
+
+QString Data(const QString &iso)
+{
+    const QDate d = QDate::fromString(iso, Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// A customer as the package records it: its register row and its name.
+struct Cliente
+{
+    qint64 nRubrica = 0; // Rubrica ID; 0 when there is no such customer
+    QString cCodiceFiscale, cPartitaIva;
+    QString cNominativo; // as NominativoCliente
+};
+
+Cliente LeggiCliente(tg::Connessione &c, qint64 nCodRubrica)
+{
+    Cliente k;
+    QString ragione;
+    {
+        tg::Cursore q(c,
+                      QStringLiteral("SELECT ID, IFNULL(CodiceFiscale, ''), IFNULL(PartitaIva, ''), "
+                                     "IFNULL(RagioneSociale, '') FROM Rubrica WHERE Codice = ?"),
+                      {nCodRubrica});
+        if (!q.Avanti())
+            return k;
+        k.nRubrica = q.Intero(0);
+        k.cCodiceFiscale = q.Testo(1);
+        k.cPartitaIva = q.Testo(2);
+        ragione = q.Testo(3);
+    }
+    if (!(k.cPartitaIva.trimmed().isEmpty() && k.cCodiceFiscale.size() == 16)) {
+        k.cNominativo = ragione;
+        return k;
+    }
+    tg::Cursore p(c,
+                  QStringLiteral("SELECT IFNULL(Cognome, ''), IFNULL(Nome, '') FROM RubricaPersone "
+                                 "WHERE IDRubrica = ? AND CodiceFiscale = ? ORDER BY Tipo"),
+                  {k.nRubrica, k.cCodiceFiscale});
+    if (p.Avanti())
+        k.cNominativo = p.Testo(0).trimmed() + QLatin1Char(' ') + p.Testo(1).trimmed();
+    return k;
+}
+
+// The content page of a package from its candidates (presenti: whether each
+// one's file is in the folder); nominativo gives a customer's name by code.
+QString Contenuto(const std::vector<Candidato> &candidati, const std::vector<bool> &presenti,
+                  const QString &cNomePacchetto, bool lTest, bool lDiario, const QDate &oggi, const QString &cFatturePA,
+                  const std::function<QString(qint64)> &nominativo)
+{
+    QString righe, mancanti;
+    for (size_t i = 0; i < candidati.size(); ++i) {
+        const Candidato &c = candidati[i];
+        if (!presenti[i]) {
+            if (c.lNuovaPA)
+                mancanti += c.cNomeFile.toHtmlEscaped() + QStringLiteral("<BR>");
+            continue;
+        }
+        righe += c.cNomeFile.toHtmlEscaped() + QStringLiteral(": Doc. n. ") +
+                 (QString::number(c.nNumero) + c.cCoda).toHtmlEscaped() + QStringLiteral(" del ") + Data(c.cData) +
+                 QStringLiteral(" (") + QString::number(c.nCodRubrica) + QStringLiteral(" - ") +
+                 nominativo(c.nCodRubrica).toHtmlEscaped() + QStringLiteral(")<BR>") + CrLf;
+    }
+    QString risultato;
+    if (!righe.isEmpty())
+        risultato = QStringLiteral("Contenuto del file ") + cNomePacchetto.toHtmlEscaped() + QStringLiteral("<BR>") +
+                    CrLf + righe;
+    if (!mancanti.isEmpty() && !lDiario)
+        risultato += QStringLiteral("<P>Il pacchetto non conterrà i seguenti file verso la PA che dovranno essere "
+                                    "necessariamente firmati ed inseriti nella cartella <BR>") +
+                     cFatturePA.toHtmlEscaped() + QStringLiteral(":<BR>") + mancanti;
+    if (risultato.isEmpty())
+        return QStringLiteral("Nessun documento pronto per l'invio!");
+    if (lTest) {
+        risultato += QStringLiteral("<p><CENTER>INVIO TEST - ATTENZIONE! - INVIO TEST</CENTER>");
+        if (oggi.year() == 2018)
+            risultato += QStringLiteral("<P>Fino al 31 Dicembre 2018 potete simulare, liberamente, il processo di "
+                                        "invio allo SDI.");
+        risultato += QStringLiteral("<P>Le Fatture Elettroniche inviate sono solo INVII DI PROVA!!!");
+    }
+    return risultato;
+}
+
+} // namespace
+
+const QString ArchivioPacchettiInvio::TitoloCreazione = QStringLiteral("Creazione / Invio Pacchetti verso SDI");
+const QString ArchivioPacchettiInvio::ErroreCreazione =
+    QStringLiteral("ATTENZIONE!\r\nSi è verificato un errore nella generazione del file compresso.\r\n"
+                   "Occorre ripetere l'operazione di Creazione / Invio Pacchetti verso SDI.");
+const QString ArchivioPacchettiInvio::TitoloEliminazione = QStringLiteral("Elimina Pacchetto di Invio");
+const QString ArchivioPacchettiInvio::RifiutoInviato =
+    QStringLiteral("Operazione non consentita.\r\nIl file è già stato inviato al Sistema di Interscambio.");
+const QString ArchivioPacchettiInvio::RifiutoRicevuto =
+    QStringLiteral("Operazione non consentita.\r\nIl pacchetto è stato ricevuto dal Sistema di Interscambio.");
+
+ArchivioPacchettiInvio::ArchivioPacchettiInvio(std::shared_ptr<tg::Connessione> azienda, Cartelle cartelle)
+    : m_azienda(std::move(azienda)), m_cartelle(std::move(cartelle))
+{
+}
+
+ArchivioPacchettiInvio::Pronti ArchivioPacchettiInvio::ContaPronti() const
+{
+    Pronti p;
+    for (const Candidato &c : LeggiCandidati(*m_azienda)) {
+        if (FilePresente(m_cartelle.cFatturePA, c.FilePacchetto()))
+            ++p.nConteggio;
+        else if (c.lNuovaPA)
+            p.cNonFirmati += c.cNomeFile + CrLf;
+    }
+    return p;
+}
+
+QString ArchivioPacchettiInvio::NominativoCliente(qint64 nCodRubrica) const
+{
+    return LeggiCliente(*m_azienda, nCodRubrica).cNominativo;
+}
+
+QString ArchivioPacchettiInvio::Nominativo(QHash<qint64, QString> &nomi, qint64 nCodRubrica) const
+{
+    auto it = nomi.constFind(nCodRubrica);
+    if (it == nomi.constEnd())
+        it = nomi.insert(nCodRubrica, NominativoCliente(nCodRubrica));
+    return *it;
+}
+
+QString ArchivioPacchettiInvio::ContenutoPacchetto(const QString &cNomePacchetto, bool lTest, bool lDiario,
+                                                   const QDate &oggi) const
+{
+    const std::vector<Candidato> candidati = LeggiCandidati(*m_azienda);
+    std::vector<bool> presenti;
+    presenti.reserve(candidati.size());
+    for (const Candidato &c : candidati)
+        presenti.push_back(FilePresente(m_cartelle.cFatturePA, c.FilePacchetto()));
+    QHash<qint64, QString> nomi; // by customer code: a package holds many invoices of few customers
+    return Contenuto(candidati, presenti, cNomePacchetto, lTest, lDiario, oggi, m_cartelle.cFatturePA,
+                     [&](qint64 n) { return Nominativo(nomi, n); });
+}
+
+QString ArchivioPacchettiInvio::FilePacchetto(const QString &cNomePacchetto) const
+{
+    return m_cartelle.cDatiVersoSDI + cNomePacchetto.trimmed().toUpper();
+}
+
+qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool lTest, const QDateTime &adesso,
+                                                  const std::function<void()> &attesa)
+{
+    const QString nome = lTest ? cNomePacchetto + QStringLiteral("_TEST") : cNomePacchetto;
+    const QString fileZip = FilePacchetto(nome);
+    // A file of that name belongs to another package: it is never touched.
+    if (!NomeSemplice(nome.trimmed()) || QFileInfo::exists(fileZip) || QFileInfo(fileZip).isSymLink())
+        throw Errore(58, ErroreCreazione);
+    const QString momento = adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    try {
+        QDir().mkpath(m_cartelle.cDatiVersoSDI);
+        // The work folder of the run must be there, and is left empty.
+        if (!QDir().mkpath(m_cartelle.cZipInvio))
+            throw Errore(76, ErroreCreazione);
+        const QDir staging(m_cartelle.cZipInvio);
+        for (const QString &f : staging.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(staging.filePath(f));
+
+        tg::Transazione t(m_azienda);
+        tg::Connessione &c = *m_azienda;
+
+        // One reading of the ready e-invoices, and of their customers, serves
+        // the content page, the journal and the archive.
+        const std::vector<Candidato> candidati = LeggiCandidati(c);
+        std::vector<bool> presenti;
+        presenti.reserve(candidati.size());
+        QHash<qint64, Cliente> clienti; // by customer code: a package holds many invoices of few customers
+        for (const Candidato &r : candidati) {
+            const bool presente = FilePresente(m_cartelle.cFatturePA, r.FilePacchetto());
+            presenti.push_back(presente);
+            if (presente && !clienti.contains(r.nCodRubrica))
+                clienti.insert(r.nCodRubrica, LeggiCliente(c, r.nCodRubrica));
+        }
+        const QString info = Contenuto(candidati, presenti, nome, lTest, true, adesso.date(), m_cartelle.cFatturePA,
+                                       [&](qint64 n) { return clienti.value(n).cNominativo; });
+
+        c.Esegui(QStringLiteral("INSERT INTO DiarioFlussiSDI (NomeFileZip, DataOra, TipoFlusso, ZipDaInviare, Inviato, "
+                                "FlagTest, Info) VALUES (?, ?, 1, 1, 0, ?, ?)"),
+                 {nome, momento, lTest, info});
+        const qint32 id = qint32(c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+
+        const QString nomeZip = nome.toUpper();
+        QStringList file;
+        file.reserve(qsizetype(candidati.size()));
+        {
+            // Nothing else is prepared on the connection while these are open.
+            tg::Scrittura dettaglio(c, QStringLiteral("INSERT INTO DiarioFlussiSDIDettagli (IDDiarioFlussoSDI, "
+                                                      "DataOraXml, NomeFileXml, XMLDataFattura, XMLNumeroFattura, "
+                                                      "XMLNominativo, XMLPartitaIva, XMLCodiceFiscale) "
+                                                      "VALUES (?, ?, ?, NULLIF(?, ''), ?, ?, ?, ?)"));
+            tg::Scrittura segna(
+                c, QStringLiteral("UPDATE FattureElettroniche SET Zippato = 1, NomeFileZip = ? WHERE ID = ?"));
+            for (size_t i = 0; i < candidati.size(); ++i) {
+                if (presenti[i]) {
+                    const Candidato &r = candidati[i];
+                    const QString nomeFile = r.FilePacchetto();
+                    const Cliente &k = *clienti.constFind(r.nCodRubrica);
+                    dettaglio << id << momento << nomeFile << r.cData << (QString::number(r.nNumero) + r.cCoda).left(20)
+                              << (k.nRubrica ? k.cNominativo.left(120) : QString()) << k.cPartitaIva
+                              << k.cCodiceFiscale;
+                    dettaglio.Esegui();
+                    segna << nomeZip << r.nId;
+                    segna.Esegui();
+                    file << nomeFile;
+                }
+                if (attesa)
+                    attesa();
+            }
+        }
+
+        const qint64 conteggio = file.size();
+        if (conteggio == 0)
+            throw Errore(58, ErroreCreazione);
+        ScriviArchivio(fileZip, m_cartelle.cFatturePA, file, attesa);
+        // The package counts only when it holds every file recorded.
+        if (!QFileInfo::exists(fileZip) || tqSistema::ContaFileZip(fileZip) != conteggio)
+            throw Errore(58, ErroreCreazione);
+        t.commit();
+        cNomePacchetto = nome;
+        return id;
+    } catch (...) {
+        QFile::remove(fileZip);
+        throw Errore(58, ErroreCreazione);
+    }
+}
+
+QString ArchivioPacchettiInvio::RifiutoEliminazione(qint32 nId) const
+{
+    tg::Cursore q(*m_azienda,
+                  QStringLiteral("SELECT IFNULL(TipoFlusso, 0), IFNULL(Inviato, 0), IFNULL(FlagTest, 0) "
+                                 "FROM DiarioFlussiSDI WHERE ID = ?"),
+                  {nId});
+    if (!q.Avanti())
+        return QString();
+    if (q.Intero(0) != 1)
+        return RifiutoRicevuto;
+    if (q.Intero(1) != 0 && q.Intero(2) == 0)
+        return RifiutoInviato;
+    return QString();
+}
+
+QString ArchivioPacchettiInvio::NomePacchetto(qint32 nId) const
+{
+    return m_azienda->Valore(QStringLiteral("SELECT IFNULL(NomeFileZip, '') FROM DiarioFlussiSDI WHERE ID = ?"), {nId})
+        .toString()
+        .trimmed();
+}
+
+void ArchivioPacchettiInvio::EliminaPacchettoInvio(qint32 nId)
+{
+    if (const QString rifiuto = RifiutoEliminazione(nId); !rifiuto.isEmpty())
+        throw Errore(5, rifiuto);
+    const QString nome = NomePacchetto(nId);
+    tg::Connessione &c = *m_azienda;
+    tg::Transazione t(m_azienda);
+    QStringList file;
+    {
+        tg::Cursore q(c,
+                      QStringLiteral("SELECT IFNULL(NomeFileXml, '') FROM DiarioFlussiSDIDettagli "
+                                     "WHERE IDDiarioFlussoSDI = ?"),
+                      {nId});
+        while (q.Avanti())
+            file << q.Testo(0).replace(QStringLiteral(".p7m"), QString()).trimmed();
+    }
+    // The e-invoices become ready for a new package (DaInviare is left as it is).
+    for (const QString &f : file)
+        c.Esegui(QStringLiteral("UPDATE FattureElettroniche SET Zippato = 0, NomeFileZip = '' "
+                                "WHERE trim(IFNULL(NomeFile, '')) = ?"),
+                 {f});
+    c.Esegui(QStringLiteral("DELETE FROM DiarioFlussiSDIDettagli WHERE IDDiarioFlussoSDI = ?"), {nId});
+    c.Esegui(QStringLiteral("DELETE FROM DiarioFlussiSDI WHERE ID = ?"), {nId});
+    t.commit();
+    // The file goes once nothing refers to it any more.
+    if (FilePresente(m_cartelle.cDatiVersoSDI, nome))
+        QFile::remove(m_cartelle.cDatiVersoSDI + nome);
+}
+
+QString ArchivioPacchettiInvio::InfoPacchetto(qint32 nId) const
+{
+    return m_azienda->Valore(QStringLiteral("SELECT IFNULL(Info, '') FROM DiarioFlussiSDI WHERE ID = ?"), {nId})
+        .toString();
+}
+
+void ArchivioPacchettiInvio::SegnaPacchettoInviato(qint32 nId)
+{
+    tg::Transazione t(m_azienda);
+    m_azienda->Esegui(QStringLiteral("UPDATE DiarioFlussiSDI SET Inviato = 1 WHERE ID = ?"), {nId});
+    t.commit();
+}
+
+std::vector<ArchivioPacchettiInvio::InAttesa> ArchivioPacchettiInvio::PacchettiInAttesa() const
+{
+    std::vector<InAttesa> righe;
+    tg::Cursore q(*m_azienda, QStringLiteral("SELECT ID, IFNULL(NomeFileZip, '') FROM DiarioFlussiSDI "
+                                             "WHERE IFNULL(ZipDaInviare, 0) AND NOT IFNULL(Inviato, 0) ORDER BY ID"));
+    while (q.Avanti()) {
+        const QString nome = q.Testo(1).trimmed().toUpper();
+        if (FilePresente(m_cartelle.cDatiVersoSDI, nome))
+            righe.push_back({qint32(q.Intero(0)), nome});
+    }
+    return righe;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tqGestioneTabelle {
+class Connessione;
+}
+
+// The send packages of the company: the zip package of every e-invoice file
+// that is ready and not yet packaged, recorded in the transmission journal
+// (DiarioFlussiSDI, one DiarioFlussiSDIDettagli row per file); the page that
+// tells what a package will hold; the stored page of a package; its mark as
+// sent; its deletion while it has not been sent for real. Nothing here shows
+// a message or asks: the package window asks before it calls, and shows what
+// is thrown (Errore, with the text the user sees).
+class ArchivioPacchettiInvio
+{
+public:
+    // Folders, each ending in "/": the issued e-invoice files (path slot 13),
+    // the packages made for sending ("DatiVersoSDI/" of the company), the
+    // private work folder of a package being made (made if missing, emptied;
+    // the files go into the archive from cFatturePA).
+    struct Cartelle
+    {
+        QString cFatturePA;
+        QString cDatiVersoSDI;
+        QString cZipInvio;
+    };
+
+    ArchivioPacchettiInvio(std::shared_ptr<tqGestioneTabelle::Connessione> azienda, Cartelle cartelle);
+
+    // The refusal of a creation that failed (any step, or an archive that is
+    // missing or incomplete).
+    static const QString ErroreCreazione;
+    static const QString TitoloCreazione;
+    // The refusals of a deletion and its question (title of both).
+    static const QString TitoloEliminazione;
+    static const QString RifiutoInviato;
+    static const QString RifiutoRicevuto;
+
+    // The e-invoices ready for a package, as the checks before a package count them.
+    struct Pronti
+    {
+        int nConteggio = 0;
+        // The signed public-administration files missing, each followed by CR LF.
+        QString cNonFirmati;
+    };
+    Pronti ContaPronti() const;
+
+    // The content page of a package (HTML; every datum escaped). lDiario: the
+    // paragraph of missing signed files left out, as stored with the package.
+    // oggi: the date that decides the line of the 2018 test sends.
+    QString ContenutoPacchetto(const QString &cNomePacchetto, bool lTest, bool lDiario, const QDate &oggi) const;
+    // The name of a customer by its code: "Cognome Nome" of the first person
+    // with the customer's tax code for a private customer ("" when none), else
+    // its RagioneSociale; "" for an unknown code.
+    QString NominativoCliente(qint64 nCodRubrica) const;
+
+    // Makes the package in one transaction and returns its journal Id; a test
+    // package's name gets "_TEST" appended (cNomePacchetto comes back so).
+    // attesa (when given) is called after each e-invoice and each file added,
+    // to keep the screen alive. On any failure nothing stays behind: no
+    // journal row, no Zippato mark, no package file; Errore ErroreCreazione.
+    qint32 CreaPacchettoInvio(QString &cNomePacchetto, bool lTest, const QDateTime &adesso,
+                              const std::function<void()> &attesa = {});
+
+    // Why the package cannot be deleted (RifiutoInviato, RifiutoRicevuto), "" when it can.
+    QString RifiutoEliminazione(qint32 nId) const;
+    // The package's NomeFileZip, trimmed ("" when there is no such package).
+    QString NomePacchetto(qint32 nId) const;
+    // Deletes the package (its e-invoices become ready again; its file goes
+    // once the deletion is committed). A refused package: Errore with the refusal.
+    void EliminaPacchettoInvio(qint32 nId);
+
+    // The content page stored with the package ("" when none).
+    QString InfoPacchetto(qint32 nId) const;
+    // Inviato set, in one transaction.
+    void SegnaPacchettoInviato(qint32 nId);
+
+    // Packages made here and not yet sent whose file is in the outgoing
+    // folder, in Id order.
+    struct InAttesa
+    {
+        qint32 nId = 0;
+        QString cNome; // upper case, as the file
+    };
+    std::vector<InAttesa> PacchettiInAttesa() const;
+    // The local file of a package.
+    QString FilePacchetto(const QString &cNomePacchetto) const;
+
+private:
+    // NominativoCliente remembered in nomi for the run.
+    QString Nominativo(QHash<qint64, QString> &nomi, qint64 nCodRubrica) const;
+
+    std::shared_ptr<tqGestioneTabelle::Connessione> m_azienda;
+    Cartelle m_cartelle;
+};

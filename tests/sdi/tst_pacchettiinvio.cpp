@@ -1,0 +1,372 @@
+// The send packages' store on a real company database: the package made of
+// the ready e-invoices (a real zip, read back with unzip), its journal rows,
+// the content page, the failures that leave nothing behind, the deletion.
+
+#include "support/AziendaFE.h"
+
+#include "common/Errore.h"
+#include "sdi/ArchivioPacchettiInvio.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Cf = QStringLiteral("01234567897");
+const QDateTime Adesso(QDate(2024, 5, 20), QTime(10, 30, 0));
+
+// The entry names of a zip as the real unzip lists them.
+QStringList VociUnzip(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+    p.waitForFinished(30000);
+    QStringList voci = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    voci.sort();
+    return voci;
+}
+
+} // namespace
+
+class TestPacchettiInvio : public QObject
+{
+    Q_OBJECT
+
+    struct Caso
+    {
+        AziendaFE azienda;
+        QTemporaryDir staging;
+        qint32 fe1 = 0, fe2 = 0, pa = 0;
+
+        ArchivioPacchettiInvio archivio()
+        {
+            return ArchivioPacchettiInvio(azienda.connessione(),
+                                          {azienda.cartellaFE(), datiVersoSDI(), staging.path() + "/FEVelmorasti/"});
+        }
+        QString datiVersoSDI() const { return azienda.cartellaAzienda() + QStringLiteral("DatiVersoSDI/"); }
+        void file(const QString &nome, const QByteArray &dati = "<FatturaElettronica/>\n")
+        {
+            QFile f(azienda.cartellaFE() + nome);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(dati);
+        }
+        qint64 conta(const QString &sql) const { return azienda.connessione()->Valore(sql).toLongLong(); }
+
+        // Two ready e-invoices with their files (customer 42, a company; 43,
+        // a private person with the same tax code as a person of its own) and
+        // a public-administration one without its signed file.
+        void tre()
+        {
+            azienda.completa();
+            fe1 = azienda.idRegistro;
+            file(QStringLiteral("IT01234567897_0000A.xml"));
+            AziendaFE::Controparte privato;
+            privato.Codice = 43;
+            privato.RagioneSociale = QStringLiteral("Rossi Mario");
+            privato.PartitaIva = QString();
+            privato.CodiceFiscale = QStringLiteral("RSSMRA80A01H501U");
+            privato.persone = {
+                {0, QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("Rossi "), QStringLiteral("Mario")}};
+            azienda.controparte(privato);
+            AziendaFE::Registro r;
+            r.NomeFile = QStringLiteral("IT01234567897_0000B.xml");
+            r.ProgressivoInvio = QStringLiteral("0000B");
+            r.CodRubrica = 43;
+            r.NumeroDocumento = 13;
+            r.CodaDocumento = QStringLiteral("/A");
+            fe2 = azienda.registro(r);
+            file(r.NomeFile);
+            AziendaFE::Registro p;
+            p.NomeFile = QStringLiteral("IT01234567897_0000C.xml");
+            p.ProgressivoInvio = QStringLiteral("0000C");
+            p.IpaDestinatario = QStringLiteral("UFABCD");
+            p.NumeroDocumento = 14;
+            p.altri = {{QStringLiteral("NuovaPA"), true}};
+            pa = azienda.registro(p);
+            file(p.NomeFile); // the XML alone: its .p7m is missing
+        }
+    };
+
+private slots:
+    void crea()
+    {
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        const auto pronti = a.ContaPronti();
+        QCOMPARE(pronti.nConteggio, 2);
+        QCOMPARE(pronti.cNonFirmati, QStringLiteral("IT01234567897_0000C.xml\r\n"));
+
+        QString nome = QStringLiteral("IT") + Cf + QStringLiteral("_00ABC.ZIP");
+        const qint32 id = a.CreaPacchettoInvio(nome, false, Adesso);
+        QCOMPARE(nome, QStringLiteral("IT01234567897_00ABC.ZIP"));
+        const QString zip = c.datiVersoSDI() + nome;
+        QCOMPARE(VociUnzip(zip), (QStringList{"IT01234567897_0000A.xml", "IT01234567897_0000B.xml"}));
+
+        const auto diario = c.azienda.leggiRiga(QStringLiteral("DiarioFlussiSDI"), QStringLiteral("ID = ?"), {id});
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 1);
+        QCOMPARE(diario.value("NomeFileZip").toString(), nome);
+        QCOMPARE(diario.value("TipoFlusso").toInt(), 1);
+        QCOMPARE(diario.value("ZipDaInviare").toBool(), true);
+        QCOMPARE(diario.value("Inviato").toBool(), false);
+        QCOMPARE(diario.value("FlagTest").toBool(), false);
+        QCOMPARE(diario.value("DataOra").toDateTime(), Adesso);
+        const QString info = diario.value("Info").toString();
+        QVERIFY(info.startsWith("Contenuto del file IT01234567897_00ABC.ZIP<BR>"));
+        QVERIFY(!info.contains("Il pacchetto non conterrà"));
+        QCOMPARE(info, a.InfoPacchetto(id));
+
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), 2);
+        for (const qint32 fe : {c.fe1, c.fe2}) {
+            const auto r = c.azienda.leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {fe});
+            QCOMPARE(r.value("Zippato").toBool(), true);
+            QCOMPARE(r.value("NomeFileZip").toString(), nome);
+        }
+        const auto pa = c.azienda.leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {c.pa});
+        QCOMPARE(pa.value("Zippato").toBool(), false);
+        QCOMPARE(a.ContaPronti().nConteggio, 0);
+    }
+
+    void dettagli_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("nominativo");
+        QTest::addColumn<QString>("partitaIva");
+        QTest::addColumn<QString>("codiceFiscale");
+        QTest::newRow("società") << "IT01234567897_0000A.xml"
+                                 << "12"
+                                 << "Alfa Servizi Srl"
+                                 << "12345678903"
+                                 << "12345678903";
+        QTest::newRow("privato con persona") << "IT01234567897_0000B.xml"
+                                             << "13/A"
+                                             << "Rossi Mario"
+                                             << ""
+                                             << "RSSMRA80A01H501U";
+    }
+    void dettagli()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, numero);
+        QFETCH(QString, nominativo);
+        QFETCH(QString, partitaIva);
+        QFETCH(QString, codiceFiscale);
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        QString nome = QStringLiteral("IT01234567897_00ABD.ZIP");
+        a.CreaPacchettoInvio(nome, false, Adesso);
+        const auto r =
+            c.azienda.leggiRiga(QStringLiteral("DiarioFlussiSDIDettagli"), QStringLiteral("NomeFileXml = ?"), {file});
+        QCOMPARE(r.value("XMLNumeroFattura").toString(), numero);
+        QCOMPARE(r.value("XMLNominativo").toString(), nominativo);
+        QCOMPARE(r.value("XMLPartitaIva").toString(), partitaIva);
+        QCOMPARE(r.value("XMLCodiceFiscale").toString(), codiceFiscale);
+        QCOMPARE(r.value("XMLDataFattura").toString().left(10), QStringLiteral("2024-03-15"));
+    }
+
+    // A private customer without a person of its tax code has no name.
+    void privatoSenzaPersona()
+    {
+        Caso c;
+        c.azienda.completa();
+        AziendaFE::Controparte privato;
+        privato.Codice = 44;
+        privato.PartitaIva = QString();
+        privato.CodiceFiscale = QStringLiteral("VRDLGU70B02F205X");
+        privato.persone = {{0, QStringLiteral("ALTRO000000000000"), QStringLiteral("Verdi"), QStringLiteral("Luigi")}};
+        c.azienda.controparte(privato);
+        QCOMPARE(c.archivio().NominativoCliente(44), QString());
+        QCOMPARE(c.archivio().NominativoCliente(42), QStringLiteral("Alfa Servizi Srl"));
+        c.azienda.aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CodRubrica"), 44);
+        c.file(QStringLiteral("IT01234567897_0000A.xml"));
+        QVERIFY(c.archivio()
+                    .ContenutoPacchetto("P.ZIP", false, false, Adesso.date())
+                    .contains(" del 15/03/2024 (44 - )<BR>"));
+    }
+
+    void contenuto_data()
+    {
+        QTest::addColumn<bool>("test");
+        QTest::addColumn<bool>("diario");
+        QTest::addColumn<QDate>("oggi");
+        QTest::addColumn<QString>("atteso");
+        const QString righe = "Contenuto del file IT01234567897_00ABC.ZIP<BR>\r\n"
+                              "IT01234567897_0000A.xml: Doc. n. 12 del 15/03/2024 (42 - Alfa Servizi Srl)<BR>\r\n"
+                              "IT01234567897_0000B.xml: Doc. n. 13/A del 15/03/2024 (43 - Rossi Mario)<BR>\r\n";
+        const QString mancanti = "<P>Il pacchetto non conterrà i seguenti file verso la PA che dovranno essere "
+                                 "necessariamente firmati ed inseriti nella cartella <BR>%1:<BR>"
+                                 "IT01234567897_0000C.xml<BR>";
+        const QString prova = "<p><CENTER>INVIO TEST - ATTENZIONE! - INVIO TEST</CENTER>";
+        const QString fine = "<P>Le Fatture Elettroniche inviate sono solo INVII DI PROVA!!!";
+        const QString anno2018 =
+            "<P>Fino al 31 Dicembre 2018 potete simulare, liberamente, il processo di invio allo SDI.";
+        QTest::newRow("reale") << false << false << QDate(2024, 5, 20) << righe + mancanti;
+        QTest::newRow("reale nel diario") << false << true << QDate(2024, 5, 20) << righe;
+        QTest::newRow("test") << true << true << QDate(2024, 5, 20) << righe + prova + fine;
+        QTest::newRow("test 2018") << true << true << QDate(2018, 11, 2) << righe + prova + anno2018 + fine;
+    }
+    void contenuto()
+    {
+        QFETCH(bool, test);
+        QFETCH(bool, diario);
+        QFETCH(QDate, oggi);
+        QFETCH(QString, atteso);
+        Caso c;
+        c.tre();
+        if (atteso.contains("%1"))
+            atteso = atteso.arg(c.azienda.cartellaFE());
+        QCOMPARE(c.archivio().ContenutoPacchetto("IT01234567897_00ABC.ZIP", test, diario, oggi), atteso);
+    }
+
+    void contenutoVuotoEProtetto()
+    {
+        Caso c;
+        c.azienda.completa();
+        // No file: nothing ready, in test too.
+        QCOMPARE(c.archivio().ContenutoPacchetto("P.ZIP", true, false, Adesso.date()),
+                 QStringLiteral("Nessun documento pronto per l'invio!"));
+        // What the page shows of the data is escaped.
+        c.azienda.aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("CodaDocumento"), "<b>&");
+        c.azienda.aggiorna(QStringLiteral("Rubrica"), QStringLiteral("RagioneSociale"), "Alfa <script>");
+        c.file(QStringLiteral("IT01234567897_0000A.xml"));
+        const QString pagina = c.archivio().ContenutoPacchetto("P<1>.ZIP", false, false, Adesso.date());
+        QVERIFY(pagina.contains("Contenuto del file P&lt;1&gt;.ZIP<BR>"));
+        QVERIFY(pagina.contains("Doc. n. 12&lt;b&gt;&amp; del"));
+        QVERIFY(pagina.contains("(42 - Alfa &lt;script&gt;)"));
+    }
+
+    void pacchettoTest()
+    {
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        QString nome = QStringLiteral("IT01234567897_00ABE.ZIP");
+        const qint32 id = a.CreaPacchettoInvio(nome, true, Adesso);
+        QCOMPARE(nome, QStringLiteral("IT01234567897_00ABE.ZIP_TEST"));
+        QVERIFY(QFile::exists(c.datiVersoSDI() + nome));
+        const auto d = c.azienda.leggiRiga(QStringLiteral("DiarioFlussiSDI"), QStringLiteral("ID = ?"), {id});
+        QCOMPARE(d.value("NomeFileZip").toString(), nome);
+        QCOMPARE(d.value("FlagTest").toBool(), true);
+        QVERIFY(d.value("Info").toString().endsWith("<P>Le Fatture Elettroniche inviate sono solo INVII DI PROVA!!!"));
+    }
+
+    // A run that fails leaves no journal row, no mark and no package file.
+    void fallimenti_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("nessun file") << "nessuno";
+        QTest::newRow("cartella di lavoro impossibile") << "staging";
+        QTest::newRow("file del pacchetto già presente") << "presente";
+    }
+    void fallimenti()
+    {
+        QFETCH(QString, caso);
+        Caso c;
+        c.azienda.completa();
+        if (caso != "nessuno")
+            c.file(QStringLiteral("IT01234567897_0000A.xml"));
+        QString nome = QStringLiteral("IT01234567897_00ABF.ZIP");
+        QDir().mkpath(c.datiVersoSDI());
+        if (caso == "presente") {
+            QFile f(c.datiVersoSDI() + nome);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("altro pacchetto");
+        }
+        ArchivioPacchettiInvio a =
+            caso == "staging"
+                ? ArchivioPacchettiInvio(c.azienda.connessione(), {c.azienda.cartellaFE(), c.datiVersoSDI(),
+                                                                   c.azienda.cartellaFE() + "IT01234567897_0000A.xml/"})
+                : c.archivio();
+        try {
+            a.CreaPacchettoInvio(nome, false, Adesso);
+            QFAIL("creato");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Descrizione(), ArchivioPacchettiInvio::ErroreCreazione);
+        }
+        QCOMPARE(nome, QStringLiteral("IT01234567897_00ABF.ZIP"));
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), 0);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato"), 0);
+        if (caso == "presente") {
+            QFile f(c.datiVersoSDI() + nome);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("altro pacchetto"));
+        } else {
+            QVERIFY(!QFile::exists(c.datiVersoSDI() + nome));
+        }
+    }
+
+    void elimina_data()
+    {
+        QTest::addColumn<bool>("test");
+        QTest::addColumn<bool>("inviato");
+        QTest::addColumn<int>("tipoFlusso");
+        QTest::addColumn<QString>("rifiuto");
+        QTest::newRow("reale non inviato") << false << false << 1 << "";
+        QTest::newRow("reale inviato") << false << true << 1 << ArchivioPacchettiInvio::RifiutoInviato;
+        QTest::newRow("test inviato") << true << true << 1 << "";
+        QTest::newRow("ricevuto") << false << false << 2 << ArchivioPacchettiInvio::RifiutoRicevuto;
+    }
+    void elimina()
+    {
+        QFETCH(bool, test);
+        QFETCH(bool, inviato);
+        QFETCH(int, tipoFlusso);
+        QFETCH(QString, rifiuto);
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        QString nome = QStringLiteral("IT01234567897_00ABG.ZIP");
+        const qint32 id = a.CreaPacchettoInvio(nome, test, Adesso);
+        if (inviato)
+            a.SegnaPacchettoInviato(id);
+        c.azienda.aggiorna(QStringLiteral("DiarioFlussiSDI"), QStringLiteral("TipoFlusso"), tipoFlusso);
+        QCOMPARE(a.RifiutoEliminazione(id), rifiuto);
+        QCOMPARE(a.NomePacchetto(id), nome);
+        if (!rifiuto.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(Errore, a.EliminaPacchettoInvio(id));
+            QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 1);
+            QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato"), 2);
+            QVERIFY(QFile::exists(c.datiVersoSDI() + nome));
+            return;
+        }
+        a.EliminaPacchettoInvio(id);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), 0);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato OR NomeFileZip <> ''"), 0);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE DaInviare"), 3);
+        QVERIFY(!QFile::exists(c.datiVersoSDI() + nome));
+        QCOMPARE(a.ContaPronti().nConteggio, 2);
+    }
+
+    void inAttesa()
+    {
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        QString primo = QStringLiteral("IT01234567897_00AB1.ZIP");
+        const qint32 id1 = a.CreaPacchettoInvio(primo, false, Adesso);
+        c.file(QStringLiteral("IT01234567897_0000D.xml"));
+        AziendaFE::Registro r;
+        r.NomeFile = QStringLiteral("IT01234567897_0000D.xml");
+        r.ProgressivoInvio = QStringLiteral("0000D");
+        c.azienda.registro(r);
+        QString secondo = QStringLiteral("IT01234567897_00AB2.ZIP");
+        const qint32 id2 = a.CreaPacchettoInvio(secondo, false, Adesso);
+        auto attesa = a.PacchettiInAttesa();
+        QCOMPARE(attesa.size(), size_t(2));
+        QCOMPARE(attesa[0].nId, id1);
+        QCOMPARE(attesa[1].cNome, secondo);
+        a.SegnaPacchettoInviato(id1);
+        // A package whose file is gone is not offered.
+        QFile::remove(a.FilePacchetto(secondo));
+        QVERIFY(a.PacchettiInAttesa().empty());
+        QCOMPARE(c.azienda.leggiRiga("DiarioFlussiSDI", "ID = ?", {id2}).value("Inviato").toBool(), false);
+    }
+};
+
+QTEST_MAIN(TestPacchettiInvio)
+#include "tst_pacchettiinvio.moc"
