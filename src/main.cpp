@@ -1,4 +1,5 @@
 #include "collections/RegistraIncassi.h"
+#include "common/Allocatore.h"
 #include "companies/RegistraAziende.h"
 #include "customers/RegistraClienti.h"
 #include "einvoice/RegistraFatturaElettronica.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    Allocatore::Imposta();
     // The business folders, in building order.
     return MainModulo::Main(argc, argv,
                             {RegistraAziende, RegistraPrestazioni, RegistraClienti, RegistraFatturaElettronica,
