@@ -5,7 +5,14 @@
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ServiziFatturazione.h"
 #include "sdi/ServiziSdi.h"
+#include "sdi/frmElencoAziendeDelega.h"
+#include "sdi/frmEsportazioneFE.h"
+#include "sdi/frmFECreazioneArchivioZip.h"
+#include "sdi/frmFEElencoFattureElettroniche.h"
+#include "sdi/frmFEElencoFattureReverse.h"
 #include "sdi/frmFatturaElettronica.h"
+#include "sdi/frmGestioneFEMultiDiarioFlussiSDI.h"
+#include "sdi/frmGuidaTastiFunzione.h"
 
 namespace {
 
@@ -29,5 +36,15 @@ bool AggiungiSchedaFatturaElettronica(bool lSingoloInput)
 void RegistraSdi(const RegistrazioneFinestra &registra)
 {
     RegistraFinestra<frmFatturaElettronica>(registra, FinestraRegistro);
+    RegistraFinestra<frmFECreazioneArchivioZip>(registra, QStringLiteral("frmFECreazioneArchivioZip"));
+    RegistraFinestra<frmGestioneFEMultiDiarioFlussiSDI>(registra, QStringLiteral("frmGestioneFEMultiDiarioFlussiSDI"));
+    RegistraFinestra<frmElencoAziendeDelega>(registra, QStringLiteral("frmElencoAziendeDelega"));
+    RegistraFinestra<frmEsportazioneFE>(registra, QStringLiteral("frmEsportazioneFE"));
     ServiziFatturazione::Attivi().AggiungiSchedaFatturaElettronica = AggiungiSchedaFatturaElettronica;
+    RegistraFinestra<frmFEElencoFattureElettroniche>(registra, QStringLiteral("frmFEElencoFattureElettroniche"));
+    RegistraFinestra<frmFEElencoFattureReverse>(registra, QStringLiteral("frmFEElencoFattureReverse"));
+    RegistraFinestra<frmGuidaTastiFunzione>(registra, QStringLiteral("frmGuidaTastiFunzione"));
+    ServiziFatturazione::Attivi().ElencoFattureReverse = [](QWidget *proprietario) {
+        return std::optional<QString>(frmFEElencoFattureReverse::Scegli(proprietario));
+    };
 }

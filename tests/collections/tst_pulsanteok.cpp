@@ -42,11 +42,29 @@ const QHash<QString, QString> &AltreDidascalie()
         {QStringLiteral("frmStampaImportiMensili"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmStatistiche"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmElencoFatture"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmElencoIncassi"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmElencoCrediti"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmRegistroFattureIncassate"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmFELetturaFile"), QStringLiteral("&Visualizza")},
         {QStringLiteral("frmVerificaFirma"), QStringLiteral("&Verifica")},
         {QStringLiteral("frmTeleAssistenza"), QStringLiteral("&Connetti")},
-        {QStringLiteral("frmElencoTutorial"), QString()}, // no OK: the card only closes
+        {QStringLiteral("frmElencoAziendeDelega"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmPartitario"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmIndirizziPostali"), QStringLiteral("&Stampa")},
+        {QStringLiteral("frmEsportazioneFE"), QStringLiteral("&Esporta")},
+        {QStringLiteral("frmElencoTutorial"), QString()},     // no OK: the card only closes
+        {QStringLiteral("frmGuidaTastiFunzione"), QString()}, // the same
     };
+    return d;
+}
+
+// The windows whose card shows only a stored row (none in this company) or
+// whose Aggiungi opens another window: their captions are checked by their
+// own tests.
+const QStringList &SoloSuUnaRiga()
+{
+    static const QStringList d = {QStringLiteral("frmFEElencoFattureElettroniche"),
+                                  QStringLiteral("frmGestioneFEMultiDiarioFlussiSDI"), QStringLiteral("frmIncassi")};
     return d;
 }
 
@@ -132,6 +150,8 @@ void TestPulsanteOK::didascaliaSullaScheda()
 {
     QFETCH(QString, finestra);
     QFETCH(QString, didascalia);
+    if (SoloSuUnaRiga().contains(finestra))
+        QSKIP("the card opens only on a stored row, or Aggiungi opens another window");
     AmbienteFinestre ambiente;
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     QPointer<QWidget> w = RegistroFinestre::NuovaIstanza(finestra, nullptr);
