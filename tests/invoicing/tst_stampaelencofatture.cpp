@@ -22,32 +22,6 @@ namespace {
 
 using namespace ParolePdf;
 
-// The words of a page grouped into lines by their baseline, left to right,
-// each line's words joined by a blank.
-QStringList LineeParole(const QList<Parola> &parole, int pagina)
-{
-    QList<Parola> della;
-    for (const Parola &w : parole)
-        if (w.pagina == pagina)
-            della << w;
-    std::sort(della.begin(), della.end(), [](const Parola &a, const Parola &b) {
-        if (qAbs(a.y1 - b.y1) > 0.8)
-            return a.y1 < b.y1;
-        return a.x0 < b.x0;
-    });
-    QStringList linee;
-    double y = -100;
-    for (const Parola &w : della) {
-        if (qAbs(w.y1 - y) > 0.8) {
-            linee << w.testo;
-            y = w.y1;
-        } else {
-            linee.last() += QLatin1Char(' ') + w.testo;
-        }
-    }
-    return linee;
-}
-
 // A document: "number|date|customer|taxable|VAT|other|withholding|total|col9|col10".
 DocumentoElenco Documento(const QString &testo)
 {
@@ -233,7 +207,7 @@ void TestStampaElencoFatture::pagina()
     const QString pdf = stampa(i, Tre());
     QVERIFY(!pdf.isEmpty());
     const QList<Parola> parole = Parole(pdf);
-    QCOMPARE(LineeParole(parole, 1), righe);
+    QCOMPARE(ParolePdf::Linee(parole, 1), righe);
     QVERIFY(!Testo(pdf).contains(QLatin1String("(.TOTALE")));
     // The title's, option's and group's lines end above the headings.
     const QList<Parola> num = Cerca(parole, QStringLiteral("NUM."));
@@ -303,7 +277,7 @@ void TestStampaElencoFatture::totaliPerPagina()
     QVERIFY(pagine >= 2);
     int scritti = 0;
     for (int p = 1; p <= pagine; ++p) {
-        const QStringList linee = LineeParole(parole, p);
+        const QStringList linee = ParolePdf::Linee(parole, p);
         int della = 0;
         for (const QString &l : linee)
             if (l.contains(QLatin1String("Cliente ")))
@@ -368,7 +342,7 @@ void TestStampaElencoFatture::interrotta()
     cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, 2});
     const QString pdf = stampa(Intestazione(true), Tre());
     QVERIFY(!pdf.isEmpty());
-    const QStringList linee = LineeParole(Parole(pdf), 1);
+    const QStringList linee = ParolePdf::Linee(Parole(pdf), 1);
     QCOMPARE(linee.last(), QStringLiteral("Totali 50,00 11,00 0,00 0,00 61,00 122,00 -61,00"));
     QVERIFY(!linee.join(QLatin1Char('\n')).contains(QLatin1String("Gamma")));
     QCOMPARE(Foglio(pdf.left(pdf.size() - 4) + QStringLiteral(".xls")).size(), 3);

@@ -23,32 +23,6 @@ namespace {
 
 using namespace ParolePdf;
 
-// The words of a page grouped into lines by their baseline, left to right,
-// each line's words joined by a blank.
-QStringList LineeParole(const QList<Parola> &parole, int pagina)
-{
-    QList<Parola> della;
-    for (const Parola &w : parole)
-        if (w.pagina == pagina)
-            della << w;
-    std::sort(della.begin(), della.end(), [](const Parola &a, const Parola &b) {
-        if (qAbs(a.y1 - b.y1) > 0.8)
-            return a.y1 < b.y1;
-        return a.x0 < b.x0;
-    });
-    QStringList linee;
-    double y = -100;
-    for (const Parola &w : della) {
-        if (qAbs(w.y1 - y) > 0.8) {
-            linee << w.testo;
-            y = w.y1;
-        } else {
-            linee.last() += QLatin1Char(' ') + w.testo;
-        }
-    }
-    return linee;
-}
-
 } // namespace
 
 class TestStampaImportiDaFatturare : public QObject
@@ -406,14 +380,14 @@ void TestStampaImportiDaFatturare::totaliPerPagina()
     const int ultima = voci.last();
     QVERIFY(ultima >= 2);
     for (int pagina = 1; pagina <= ultima; ++pagina) {
-        const QStringList linee = LineeParole(parole, pagina);
+        const QStringList linee = ParolePdf::Linee(parole, pagina);
         QCOMPARE(linee.first(), QStringLiteral("08/04/2024 Pag. %1").arg(pagina));
         QCOMPARE(linee.at(1), QStringLiteral("Lista Addebiti a Clienti"));
         const int fatte = int(std::count_if(voci.cbegin(), voci.cend(), [pagina](int p) { return p <= pagina; }));
         const Currency totale = Currency::daUnita(qint64(fatte) * (fatte + 1) / 2);
         QCOMPARE(linee.last(), QStringLiteral("Totale importi da fatturare ") + totale.formatta());
     }
-    QCOMPARE(LineeParole(parole, ultima).at(LineeParole(parole, ultima).size() - 2),
+    QCOMPARE(ParolePdf::Linee(parole, ultima).at(ParolePdf::Linee(parole, ultima).size() - 2),
              QStringLiteral("Totale cliente 2.485,00"));
 }
 

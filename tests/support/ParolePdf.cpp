@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace ParolePdf {
 
 QString Esegui(const QString &programma, const QStringList &argomenti)
@@ -65,6 +67,30 @@ QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo)
         if (w.testo == testo)
             trovate.append(w);
     return trovate;
+}
+
+QStringList Linee(const QList<Parola> &parole, int pagina)
+{
+    QList<Parola> della;
+    for (const Parola &w : parole)
+        if (w.pagina == pagina)
+            della << w;
+    std::sort(della.begin(), della.end(), [](const Parola &a, const Parola &b) {
+        if (qAbs(a.y1 - b.y1) > 0.8)
+            return a.y1 < b.y1;
+        return a.x0 < b.x0;
+    });
+    QStringList linee;
+    double y = -100;
+    for (const Parola &w : della) {
+        if (qAbs(w.y1 - y) > 0.8) {
+            linee << w.testo;
+            y = w.y1;
+        } else {
+            linee.last() += QLatin1Char(' ') + w.testo;
+        }
+    }
+    return linee;
 }
 
 } // namespace ParolePdf
