@@ -11,11 +11,10 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
-#include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ServiziFatturazione.h"
+#include "services/CampiPrestazioni.h"
 #include "shell/ServiziShell.h"
-#include "shell/frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,14 +152,7 @@ void frmIncassi::InizializzaInput(DatiScheda &aDati)
 {
     ApplicaDefinizioni(aDati, this, Definizioni);
     aDati[DatoData].OpzioneData(0);
-    aDati[DatoConto].LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoPianoDeiConti(txtConto, etcLabel[EtcDescrizioneConto]);
-    });
-    aDati[DatoConto].Direttiva(DirettiveCampo::DecodificaCodice(
-        mDittaInLinea::ConnessioneAzienda,
-        QStringLiteral("SELECT Descrizione FROM PianoDeiConti WHERE Trim(Sigla)='@VALORE'"),
-        etcLabel[EtcDescrizioneConto], QStringLiteral("Descrizione")));
+    CampiPrestazioni::DecodificaConto(aDati[DatoConto], etcLabel[EtcDescrizioneConto]);
     cmbTipo->clear();
     cmbTipo->addItems(ArchivioIncassi::TestiInput().mid(0, 5));
 }

@@ -9,10 +9,9 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
-#include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
+#include "services/CampiPrestazioni.h"
 #include "shell/Avvio.h"
-#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -202,14 +201,7 @@ void frmIncassoBollettini::InizializzaInput(DatiScheda &aDati)
 {
     ApplicaDefinizioni(aDati, this, Definizioni);
     txtCodiceIncasso->setValidator(new ValidatoreCodice(txtCodiceIncasso));
-    aDati[DatoConto].LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoPianoDeiConti(txtConto, etcLabel[EtcDescrizioneConto]);
-    });
-    aDati[DatoConto].Direttiva(DirettiveCampo::DecodificaCodice(
-        mDittaInLinea::ConnessioneAzienda,
-        QStringLiteral("SELECT Descrizione FROM PianoDeiConti WHERE Trim(Sigla)='@VALORE'"),
-        etcLabel[EtcDescrizioneConto], QStringLiteral("Descrizione")));
+    CampiPrestazioni::DecodificaConto(aDati[DatoConto], etcLabel[EtcDescrizioneConto]);
     cmbTipo->clear();
     cmbTipo->addItems(ArchivioIncassi::TestiInput().mid(0, 5));
 }

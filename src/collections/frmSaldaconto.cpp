@@ -13,6 +13,7 @@
 #include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
+#include "services/CampiPrestazioni.h"
 #include "shell/frmMain.h"
 
 #include <QAbstractTableModel>
@@ -346,14 +347,7 @@ void frmSaldaconto::InizializzaInput(DatiScheda &aDati)
     aDati[DatoA].OpzioneData(0);
     aDati[DatoImporto].ValoreMinimo(Currency().comeVariant());
     aDati[DatoImporto].ValoreMassimo(Currency().comeVariant());
-    aDati[DatoConto].LegaElencoF4([this](QWidget *, QWidget *) {
-        if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoPianoDeiConti(txtConto, etcLabel[EtcDescrizioneConto]);
-    });
-    aDati[DatoConto].Direttiva(DirettiveCampo::DecodificaCodice(
-        mDittaInLinea::ConnessioneAzienda,
-        QStringLiteral("SELECT Descrizione FROM PianoDeiConti WHERE Trim(Sigla)='@VALORE'"),
-        etcLabel[EtcDescrizioneConto], QStringLiteral("Descrizione")));
+    CampiPrestazioni::DecodificaConto(aDati[DatoConto], etcLabel[EtcDescrizioneConto]);
     for (auto [n, campo, etichetta] : {std::tuple{DatoDal, txtDal, EtcDal}, std::tuple{DatoAl, txtAl, EtcAl}}) {
         QPointer<QLineEdit> codice(campo);
         QPointer<QLabel> descrizione(etcLabel[etichetta]);

@@ -115,4 +115,13 @@ void ImpostaConto(cDato &dato, QLabel *descrizione)
     Verifica(dato, QStringLiteral("SELECT Descrizione FROM PianoDeiConti WHERE Trim(Sigla)='@VALORE'"), descrizione);
 }
 
+void DecodificaConto(cDato &dato, QLabel *descrizione)
+{
+    LegaElenco(dato, QStringLiteral("ElencoPianoDeiConti"), descrizione);
+    dato.Direttiva(DirettiveCampo::DecodificaCodice(
+        mDittaInLinea::ConnessioneAzienda,
+        QStringLiteral("SELECT Descrizione FROM PianoDeiConti WHERE Trim(Sigla)='@VALORE'"), descrizione,
+        QStringLiteral("Descrizione")));
+}
+
 } // namespace CampiPrestazioni

@@ -55,5 +55,8 @@ void ImpostaRaggruppamento(cDato &dato, QLabel *descrizione);
 // A revenue account: up to 6 digits, F4 to the chart of accounts, checked
 // against PianoDeiConti.
 void ImpostaConto(cDato &dato, QLabel *descrizione);
+// An account field that shows the account's description and lets any code
+// through (F4 to the accounts list): the collections' account.
+void DecodificaConto(cDato &dato, QLabel *descrizione);
 
 } // namespace CampiPrestazioni
