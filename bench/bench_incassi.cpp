@@ -11,11 +11,16 @@
 // when there is one (/dev/shm). Goal: within 2x of the floor (goal line
 // "incasso_bollettini", on the best times).
 //
-// Measured on this machine (8 cores shared with builds, load 7 to 13): the
-// window's way 14.6 s against 6.8 s (2.15x): not met yet. Both sides spend
-// most of their time per transaction; the window's way adds, per collection,
-// the customer's join and the collections' test in each lookup and the
-// invoice looked at again inside the save's transaction.
+// The floor's lookup tests "+SegnoMovimento": with the plain test the planner
+// took the index that begins with SegnoMovimento and read every invoice per
+// lookup (about 7.6 s of floor, nearly all of it the lookups), which is not
+// the indexed lookup the floor stands for.
+//
+// Measured on this machine (8 cores shared with builds, load 9 to 11): the
+// window's way 217 to 316 ms against 187 to 282 ms (1.12x to 1.24x): met.
+// Before, with the store's lookups also walking every invoice (same fault)
+// and read through a recordset, 17.7 s against the old floor's 7.6 s (2.31x).
+// Both sides now spend most of their time per transaction.
 #include "collections/ArchivioIncassoBollettini.h"
 #include "common/Connessione.h"
 #include "common/tqGestioneTabelle.h"
@@ -139,7 +144,10 @@ void incassa(const std::vector<QString> &codici)
 // The floor: two prepared indexed lookups, then INSERT and UPDATE in one transaction.
 void pavimento(SQLite::Database &db, const std::vector<std::string> &codici)
 {
-    SQLite::Statement cerca(db, "SELECT ID, Importo FROM FattureEmesse WHERE CodiceIncasso = ? AND SegnoMovimento = 1");
+    // "+SegnoMovimento": the plain test makes the planner walk the index that
+    // begins with SegnoMovimento (every invoice) instead of the payment code's.
+    SQLite::Statement cerca(db,
+                            "SELECT ID, Importo FROM FattureEmesse WHERE CodiceIncasso = ? AND +SegnoMovimento = 1");
     SQLite::Statement inserisci(db, "INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, ContoIncasso, "
                                     "TipoIncasso, Note, DataSistema) VALUES (?, '2026-03-31', ?, '', 3, 'Incasso', "
                                     "'2026-03-31 10:00:00')");

@@ -4,7 +4,7 @@
 #include "common/Connessione.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
-#include "common/Recordset.h"
+#include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 
@@ -14,14 +14,23 @@ namespace {
 
 const QString Origine = QStringLiteral("ArchivioIncassoBollettini");
 
-// The columns every lookup reads, the newest invoice first.
+// The columns every lookup reads, the newest invoice first. SegnoMovimento
+// is tested as "+SegnoMovimento": without the plus the planner takes the
+// index that begins with it and walks every invoice of the company, where
+// the payment code's index (or the number and date's) finds the one row.
 const QString SelezioneFattura =
     QStringLiteral("SELECT FattureEmesse.ID, FattureEmesse.codRubrica, Rubrica.RagioneSociale, "
                    "FattureEmesse.NumeroDocumento, FattureEmesse.DataDocumento, FattureEmesse.Importo, "
                    "EXISTS (SELECT 1 FROM Incassi WHERE Incassi.IDFatturaEmessa = FattureEmesse.ID) "
                    "FROM FattureEmesse JOIN Rubrica ON Rubrica.Codice = FattureEmesse.codRubrica "
-                   "WHERE FattureEmesse.SegnoMovimento = 1 AND ");
+                   "WHERE +FattureEmesse.SegnoMovimento = 1 AND ");
 const QString Ordine = QStringLiteral(" ORDER BY FattureEmesse.DataDocumento DESC, FattureEmesse.ID DESC LIMIT 1");
+// The two lookups, whole, so that each is prepared once per connection.
+const QString CercaPerCodice = SelezioneFattura + QStringLiteral("FattureEmesse.CodiceIncasso = ?") + Ordine;
+const QString CercaPerNumero = SelezioneFattura +
+                               QStringLiteral("FattureEmesse.NumeroDocumento = ? AND FattureEmesse.DataDocumento >= ? "
+                                              "AND FattureEmesse.DataDocumento < ?") +
+                               Ordine;
 
 // The dates of a year as bound bounds: from its first day to the next year's.
 QVariantList anno(int a)
@@ -91,29 +100,25 @@ std::optional<FatturaDaIncassare> ArchivioIncassoBollettini::Cerca(const QString
 
 std::optional<FatturaDaIncassare> ArchivioIncassoBollettini::cerca(const VoceIncasso &v)
 {
-    QString condizione;
     QVariantList p;
     if (v.codice) {
-        condizione = QStringLiteral("FattureEmesse.CodiceIncasso = ?");
         p << v.codiceIncasso;
     } else {
         if (v.numero <= 0)
             return std::nullopt;
-        condizione = QStringLiteral("FattureEmesse.NumeroDocumento = ? AND FattureEmesse.DataDocumento >= ? AND "
-                                    "FattureEmesse.DataDocumento < ?");
         p << v.numero << anno(v.anno);
     }
-    tg::Recordset rs(m_c, SelezioneFattura + condizione + Ordine, p, tg::adOpenStatic, tg::adLockReadOnly);
-    if (rs.Eof())
+    tg::Cursore q(*m_c, v.codice ? CercaPerCodice : CercaPerNumero, p);
+    if (!q.Avanti())
         return std::nullopt;
     FatturaDaIncassare f;
-    f.id = qint32(rs[0].Intero());
-    f.codRubrica = rs[1].IsNull() ? 0 : rs[1].Intero();
-    f.ragioneSociale = rs[2].Testo();
-    f.numeroDocumento = rs[3].IsNull() ? 0 : qint32(rs[3].Intero());
-    f.dataDocumento = rs[4].IsNull() ? QDate() : rs[4].Data();
-    f.importo = rs[5].IsNull() ? Currency() : rs[5].Importo();
-    f.incassata = rs[6].Intero() != 0;
+    f.id = qint32(q.Intero(0));
+    f.codRubrica = q.Intero(1); // null reads 0
+    f.ragioneSociale = q.Testo(2);
+    f.numeroDocumento = qint32(q.Intero(3));
+    f.dataDocumento = q.Nullo(4) ? QDate() : q.Data(4);
+    f.importo = q.Importo(5);
+    f.incassata = q.Intero(6) != 0;
     return f;
 }
 
@@ -123,27 +128,32 @@ qint32 ArchivioIncassoBollettini::Incassa(qint32 idFattura, const QDate &dataInc
 {
     tg::Transazione t(m_c);
     // The invoice shown, looked at again inside the write: still an invoice
-    // without collections.
-    const QVariant daIncassare = m_c->Valore(
-        QStringLiteral("SELECT IFNULL(Importo, 0) FROM FattureEmesse WHERE ID = ? AND SegnoMovimento = 1 AND NOT "
-                       "EXISTS (SELECT 1 FROM Incassi WHERE IDFatturaEmessa = ?)"),
-        {idFattura, idFattura});
-    if (!daIncassare.isValid() || daIncassare.isNull()) {
-        const bool esiste =
-            m_c->Valore(
-                   QStringLiteral("SELECT EXISTS (SELECT 1 FROM FattureEmesse WHERE ID = ? AND SegnoMovimento = 1)"),
-                   {idFattura})
-                .toBool();
+    // without collections. One read gives its amount and whether it has any.
+    bool esiste = false;
+    bool incassata = false;
+    Currency importo;
+    {
+        tg::Cursore q(*m_c,
+                      QStringLiteral("SELECT Importo, EXISTS (SELECT 1 FROM Incassi WHERE Incassi.IDFatturaEmessa = "
+                                     "FattureEmesse.ID) FROM FattureEmesse WHERE ID = ? AND SegnoMovimento = 1"),
+                      {idFattura});
+        if (q.Avanti()) {
+            esiste = true;
+            importo = q.Importo(0); // null reads 0
+            incassata = q.Intero(1) != 0;
+        }
+    }
+    if (!esiste || incassata)
         throw Errore(ArchivioIncassi::Rifiutata,
                      esiste ? messaggioIncassata : ArchivioIncassi::MessaggioDocumentoInesistente, Origine);
-    }
-    const Currency importo = Currency::daGrezzo(daIncassare.toLongLong());
     m_c->Esegui(QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, ContoIncasso, "
                                "TipoIncasso, Note, DataSistema) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                 {idFattura, dataIncasso.isValid() ? QVariant(dataIncasso) : QVariant(), importo.comeVariant(), conto,
                  tipo, note, adesso});
-    const qint32 id = qint32(m_c->Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
-    m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"), {idFattura});
+    tg::Scrittura chiudi(*m_c, QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"));
+    const qint32 id = qint32(chiudi.UltimoId()); // the collection just inserted
+    chiudi << qint64(idFattura);
+    chiudi.Esegui();
     t.commit();
     return id;
 }
