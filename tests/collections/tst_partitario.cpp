@@ -377,12 +377,12 @@ void TestPartitario::stampa()
     const QList<Parola> parole = stampate();
     QCOMPARE(Pagine(parole), 3);
     const QString colonne = QStringLiteral("Descrizione Importo Incassato Residuo");
-    QCOMPARE(ParolePdf::Linee(parole, 1),
+    QCOMPARE(ParolePdf::LineeDellaPagina(parole, 1),
              (QStringList{QStringLiteral("08/04/2024 Pag. 1"), Titolo, QStringLiteral("Zeta Srl (3)"),
                           QStringLiteral("-"), QStringLiteral("P.I. 99988877766"), colonne,
                           QStringLiteral("Documento n. 13 A del 16/03/2024 200,00 0,00 200,00"),
                           QStringLiteral("TOTALE € 200,00 € 0,00 € 200,00")}));
-    QCOMPARE(ParolePdf::Linee(parole, 2),
+    QCOMPARE(ParolePdf::LineeDellaPagina(parole, 2),
              (QStringList{QStringLiteral("08/04/2024 Pag. 1"), Titolo, QStringLiteral("Rossi Srl (7)"),
                           QStringLiteral("Via Roma 1 - 00100 Roma (RM)"),
                           QStringLiteral("Tel.06123 Fax. 06456 C.F. RSSMRA80A01H501U P.I. 01234567890"), colonne,
@@ -390,7 +390,7 @@ void TestPartitario::stampa()
                           QStringLiteral("Documento n. 12 A del 15/03/2024 1.234,56 234,56 1.000,00"),
                           QStringLiteral("Documento n. 2 NC del 20/03/2024 -100,00 -40,00 -60,00"),
                           QStringLiteral("TOTALE € 1.184,56 € 244,56 € 940,00")}));
-    QCOMPARE(ParolePdf::Linee(parole, 3),
+    QCOMPARE(ParolePdf::LineeDellaPagina(parole, 3),
              (QStringList{QStringLiteral("08/04/2024 Pag. 1"), Titolo, QStringLiteral("(99)"), QStringLiteral("-"),
                           colonne, QStringLiteral("Documento n. 14 A del 17/03/2024 10,00 0,00 10,00"),
                           QStringLiteral("TOTALE € 10,00 € 0,00 € 10,00")}));
@@ -456,7 +456,7 @@ void TestPartitario::stampaFiltrata()
     const QList<Parola> parole = stampate();
     QCOMPARE(Pagine(parole), int(intestazioni.size()));
     for (int p = 1; p <= Pagine(parole); ++p) {
-        const QStringList linee = ParolePdf::Linee(parole, p);
+        const QStringList linee = ParolePdf::LineeDellaPagina(parole, p);
         QCOMPARE(linee.value(0), QStringLiteral("08/04/2024 Pag. 1"));
         QCOMPARE(linee.value(2), intestazioni.at(p - 1));
         if (p == Pagine(parole))

@@ -207,7 +207,7 @@ void TestStampaElencoFatture::pagina()
     const QString pdf = stampa(i, Tre());
     QVERIFY(!pdf.isEmpty());
     const QList<Parola> parole = Parole(pdf);
-    QCOMPARE(ParolePdf::Linee(parole, 1), righe);
+    QCOMPARE(ParolePdf::LineeDellaPagina(parole, 1), righe);
     QVERIFY(!Testo(pdf).contains(QLatin1String("(.TOTALE")));
     // The title's, option's and group's lines end above the headings.
     const QList<Parola> num = Cerca(parole, QStringLiteral("NUM."));
@@ -277,7 +277,7 @@ void TestStampaElencoFatture::totaliPerPagina()
     QVERIFY(pagine >= 2);
     int scritti = 0;
     for (int p = 1; p <= pagine; ++p) {
-        const QStringList linee = ParolePdf::Linee(parole, p);
+        const QStringList linee = ParolePdf::LineeDellaPagina(parole, p);
         int della = 0;
         for (const QString &l : linee)
             if (l.contains(QLatin1String("Cliente ")))
@@ -342,7 +342,7 @@ void TestStampaElencoFatture::interrotta()
     cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, 2});
     const QString pdf = stampa(Intestazione(true), Tre());
     QVERIFY(!pdf.isEmpty());
-    const QStringList linee = ParolePdf::Linee(Parole(pdf), 1);
+    const QStringList linee = ParolePdf::LineeDellaPagina(Parole(pdf), 1);
     QCOMPARE(linee.last(), QStringLiteral("Totali 50,00 11,00 0,00 0,00 61,00 122,00 -61,00"));
     QVERIFY(!linee.join(QLatin1Char('\n')).contains(QLatin1String("Gamma")));
     QCOMPARE(Foglio(pdf.left(pdf.size() - 4) + QStringLiteral(".xls")).size(), 3);

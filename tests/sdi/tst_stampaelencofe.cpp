@@ -170,7 +170,7 @@ void TestStampaElencoFE::pagina()
     const QString pdf = stampa(elenco(), {riga(QStringLiteral("12"), QStringLiteral("IT01234567897_00001.xml"))});
     QVERIFY(!pdf.isEmpty());
     const QList<Parola> parole = Parole(pdf);
-    QCOMPARE(ParolePdf::Linee(parole, 1),
+    QCOMPARE(ParolePdf::LineeDellaPagina(parole, 1),
              (QStringList{QStringLiteral("Data di stampa: 08/04/2024 - Pag. 1"),
                           QStringLiteral("Studio Dolvenstra Srl"), QStringLiteral("Elenco Fatture Elettroniche Emesse"),
                           QStringLiteral("Fatture con data documento dal 01/01/2024 al 31/12/2024"),
@@ -237,7 +237,7 @@ void TestStampaElencoFE::righe()
     }
     const QString pdf = stampa(elenco(), {riga(QStringLiteral("12"), nome)});
     QVERIFY(!pdf.isEmpty());
-    const QStringList linee = ParolePdf::Linee(Parole(pdf), 1);
+    const QStringList linee = ParolePdf::LineeDellaPagina(Parole(pdf), 1);
     QCOMPARE(linee.at(5), linea);
     QCOMPARE(Foglio(foglioDi(pdf)),
              (QStringList{QStringLiteral("String:Progress.|String:Data Fattura|String:Nr.Fattura|String:Nominativo|"
@@ -268,7 +268,7 @@ void TestStampaElencoFE::scartataSaltata()
     }
 
     const QString pdf = stampa(elenco(true), righe);
-    const QStringList linee = ParolePdf::Linee(Parole(pdf), 1);
+    const QStringList linee = ParolePdf::LineeDellaPagina(Parole(pdf), 1);
     QCOMPARE(linee.mid(5), (QStringList{QStringLiteral("1 15/03/2024 1 Rossi srl 12345678903 150,00 27,00 177,00"),
                                         QStringLiteral("2 15/03/2024 3 Rossi srl 12345678903 150,00 27,00 177,00"),
                                         QStringLiteral("Totale Importi 300,00 54,00 354,00 0,00")}));
@@ -281,8 +281,9 @@ void TestStampaElencoFE::scartataSaltata()
     StampaElencoFattureFE::Elenco ricevute = elenco(false);
     ricevute.cartella = m_a->cartellaFE();
     const QString pdfRicevute = stampa(ricevute, righe);
-    QCOMPARE(ParolePdf::Linee(Parole(pdfRicevute), 1).size(), 5 + 3 + 1);
-    QCOMPARE(ParolePdf::Linee(Parole(pdfRicevute), 1).at(2), QStringLiteral("Elenco Fatture Elettroniche Ricevute"));
+    QCOMPARE(ParolePdf::LineeDellaPagina(Parole(pdfRicevute), 1).size(), 5 + 3 + 1);
+    QCOMPARE(ParolePdf::LineeDellaPagina(Parole(pdfRicevute), 1).at(2),
+             QStringLiteral("Elenco Fatture Elettroniche Ricevute"));
 }
 
 // Each page's footer shows the totals through its last line; the last page the grand totals.
@@ -306,7 +307,7 @@ void TestStampaElencoFE::totaliPerPagina()
         pagine = std::max(pagine, w.pagina);
     QVERIFY(pagine >= 2);
     for (int p = 1; p <= pagine; ++p) {
-        const QStringList linee = ParolePdf::Linee(parole, p);
+        const QStringList linee = ParolePdf::LineeDellaPagina(parole, p);
         // The last progressive of the page: the first word of the line before the footer.
         const int ultima = linee.at(linee.size() - 2).section(QLatin1Char(' '), 0, 0).toInt();
         QVERIFY(ultima > 0);

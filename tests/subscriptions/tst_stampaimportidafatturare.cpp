@@ -380,14 +380,14 @@ void TestStampaImportiDaFatturare::totaliPerPagina()
     const int ultima = voci.last();
     QVERIFY(ultima >= 2);
     for (int pagina = 1; pagina <= ultima; ++pagina) {
-        const QStringList linee = ParolePdf::Linee(parole, pagina);
+        const QStringList linee = ParolePdf::LineeDellaPagina(parole, pagina);
         QCOMPARE(linee.first(), QStringLiteral("08/04/2024 Pag. %1").arg(pagina));
         QCOMPARE(linee.at(1), QStringLiteral("Lista Addebiti a Clienti"));
         const int fatte = int(std::count_if(voci.cbegin(), voci.cend(), [pagina](int p) { return p <= pagina; }));
         const Currency totale = Currency::daUnita(qint64(fatte) * (fatte + 1) / 2);
         QCOMPARE(linee.last(), QStringLiteral("Totale importi da fatturare ") + totale.formatta());
     }
-    QCOMPARE(ParolePdf::Linee(parole, ultima).at(ParolePdf::Linee(parole, ultima).size() - 2),
+    QCOMPARE(ParolePdf::LineeDellaPagina(parole, ultima).at(ParolePdf::LineeDellaPagina(parole, ultima).size() - 2),
              QStringLiteral("Totale cliente 2.485,00"));
 }
 

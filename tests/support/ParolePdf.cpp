@@ -69,7 +69,7 @@ QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo)
     return trovate;
 }
 
-QStringList Linee(const QList<Parola> &parole, int pagina)
+QStringList LineeDellaPagina(const QList<Parola> &parole, int pagina)
 {
     QList<Parola> della;
     for (const Parola &w : parole)

@@ -35,7 +35,7 @@ QList<Parola> Parole(const QString &pdf);
 
 // The lines of a page (from 1): its words top to bottom, left to right,
 // words within 0.8 mm of height on one line, joined by a blank.
-QStringList Linee(const QList<Parola> &parole, int pagina);
+QStringList LineeDellaPagina(const QList<Parola> &parole, int pagina);
 
 // The words whose text is exactly testo.
 QList<Parola> Cerca(const QList<Parola> &parole, const QString &testo);
