@@ -382,6 +382,20 @@ QString ArchivioPacchettiInvio::InfoPacchetto(qint32 nId) const
         .toString();
 }
 
+bool ArchivioPacchettiInvio::PacchettoDiProva(qint32 nId) const
+{
+    return m_azienda->Valore(QStringLiteral("SELECT IFNULL(FlagTest, 0) FROM DiarioFlussiSDI WHERE ID = ?"), {nId})
+               .toLongLong() != 0;
+}
+
+QString ArchivioPacchettiInvio::CodiceFiscaleAzienda() const
+{
+    return m_azienda
+        ->Valore(QStringLiteral("SELECT IFNULL(CodiceFiscale, '') FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"))
+        .toString()
+        .trimmed();
+}
+
 void ArchivioPacchettiInvio::SegnaPacchettoInviato(qint32 nId)
 {
     tg::Transazione t(m_azienda);

@@ -82,6 +82,10 @@ public:
 
     // The content page stored with the package ("" when none).
     QString InfoPacchetto(qint32 nId) const;
+    // The package was made as a test package (FlagTest).
+    bool PacchettoDiProva(qint32 nId) const;
+    // The company's tax code in its e-invoice data, trimmed ("" none).
+    QString CodiceFiscaleAzienda() const;
     // Inviato set, in one transaction.
     void SegnaPacchettoInviato(qint32 nId);
 

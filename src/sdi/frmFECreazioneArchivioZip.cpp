@@ -125,10 +125,7 @@ ArchivioPacchettiInvio frmFECreazioneArchivioZip::Archivio() const
 
 QString frmFECreazioneArchivioZip::CodiceFiscaleAzienda() const
 {
-    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)
-        ->Valore(QStringLiteral("SELECT IFNULL(CodiceFiscale, '') FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"))
-        .toString()
-        .trimmed();
+    return Archivio().CodiceFiscaleAzienda();
 }
 
 void frmFECreazioneArchivioZip::MostraPagina(const QString &cTesto)
@@ -176,10 +173,7 @@ void frmFECreazioneArchivioZip::SchedaCarica(DatiScheda &, qint32 &IDRecord, QSt
 {
     lNuovo = false;
     chkTest->setEnabled(false);
-    chkTest->setChecked(
-        tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)
-            ->Valore(QStringLiteral("SELECT IFNULL(FlagTest, 0) FROM DiarioFlussiSDI WHERE ID = ?"), {IDRecord})
-            .toLongLong() != 0);
+    chkTest->setChecked(Archivio().PacchettoDiProva(IDRecord));
     if (QPushButton *ok = Frame()->ButtonOK()) {
         ok->setEnabled(false);
         ok->hide();
