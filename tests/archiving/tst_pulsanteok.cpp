@@ -5,24 +5,16 @@
 // only closes shows none.
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
+#include "support/CartelleProgramma.h"
 
-#include "collections/RegistraIncassi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
-#include "companies/RegistraAziende.h"
-#include "customers/RegistraClienti.h"
 #include "database/mStruttureMDB.h"
-#include "einvoice/RegistraFatturaElettronica.h"
 #include "framework/PaginaMenu.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
-#include "invoicing/RegistraFatturazione.h"
-#include "printing/RegistraStampa.h"
-#include "sdi/RegistraSdi.h"
-#include "services/RegistraPrestazioni.h"
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
-#include "subscriptions/RegistraAbbonamenti.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -103,9 +95,7 @@ void TestPulsanteOK::initTestCase()
 
     // The windows as the program registers them; those whose page declares input cards.
     RegistroFinestre::Azzera();
-    MainModulo::RegistraFinestreShell({RegistraAziende, RegistraPrestazioni, RegistraClienti,
-                                       RegistraFatturaElettronica, RegistraFatturazione, RegistraStampa, RegistraSdi,
-                                       RegistraAbbonamenti, RegistraIncassi});
+    MainModulo::RegistraFinestreShell(CartelleProgramma());
     for (const QString &nome : RegistroFinestre::NomiRegistrati()) {
         AmbienteFinestre ambiente;
         tqGestioneAccessoMenu::ImpostaDirittiComando(QString());

@@ -1,0 +1,6 @@
+#include "archiving/RegistraArchiviazione.h"
+
+void RegistraArchiviazione(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}

@@ -1,0 +1,6 @@
+#include "cases/RegistraPratiche.h"
+
+void RegistraPratiche(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}

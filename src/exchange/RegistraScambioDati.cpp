@@ -1,0 +1,6 @@
+#include "exchange/RegistraScambioDati.h"
+
+void RegistraScambioDati(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}

@@ -1,0 +1,6 @@
+#include "mail/RegistraPosta.h"
+
+void RegistraPosta(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}

@@ -1,0 +1,6 @@
+#include "postel/RegistraPostel.h"
+
+void RegistraPostel(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}

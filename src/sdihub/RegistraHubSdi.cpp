@@ -1,0 +1,6 @@
+#include "sdihub/RegistraHubSdi.h"
+
+void RegistraHubSdi(const RegistrazioneFinestra &registra)
+{
+    (void)registra;
+}
