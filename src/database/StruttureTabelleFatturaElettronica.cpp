@@ -244,6 +244,8 @@ void StrutturaTabellaDiarioFlussiSDIDettagli()
               false);
     // The details of a flow.
     CreaIndiceNonUnivoco({"IDDiarioFlussoSDI"});
+    // A file looked up by its name (each file of a received package).
+    CreaIndiceNonUnivoco({"NomeFileXml"});
     ChiudiTabellaDef();
 }
 

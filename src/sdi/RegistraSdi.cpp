@@ -1,9 +1,11 @@
 #include "sdi/RegistraSdi.h"
 
 #include "common/tqComandi.h"
+#include "database/ServiziAzienda.h"
 #include "framework/RegistraFinestra.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ServiziFatturazione.h"
+#include "sdi/FlussiSdIFE.h"
 #include "sdi/ServiziSdi.h"
 #include "sdi/frmElencoAziendeDelega.h"
 #include "sdi/frmEsportazioneFE.h"
@@ -13,6 +15,7 @@
 #include "sdi/frmFatturaElettronica.h"
 #include "sdi/frmGestioneFEMultiDiarioFlussiSDI.h"
 #include "sdi/frmGuidaTastiFunzione.h"
+#include "sdi/frmSDIRicerca.h"
 
 namespace {
 
@@ -47,4 +50,7 @@ void RegistraSdi(const RegistrazioneFinestra &registra)
     ServiziFatturazione::Attivi().ElencoFattureReverse = [](QWidget *proprietario) {
         return std::optional<QString>(frmFEElencoFattureReverse::Scegli(proprietario));
     };
+    // The start-up reception and the company opening's e-invoice traffic.
+    RegistraFinestra<frmSDIRicerca>(registra, QStringLiteral("frmSDIRicerca"));
+    ServiziAzienda::RegistraFlussiSdI(&FlussiSdIFE::Istanza());
 }

@@ -1,5 +1,7 @@
 #include "sdi/ServiziSdi.h"
 
+#include "common/FileCondivisi.h"
+#include "common/Percorsi.h"
 #include "common/tqComandi.h"
 #include "einvoice/frmFEStampa.h"
 #include "framework/RegistroFinestreCaricate.h"
@@ -34,6 +36,20 @@ AperturaPacchetto &apertura()
 {
     static AperturaPacchetto a = aperturaPredefinita;
     return a;
+}
+
+void segnalazionePredefinita(const QString &cTesto)
+{
+    const QString cartella = tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda);
+    if (cartella.isEmpty())
+        return;
+    (void)FileCondivisi::Scrivi(cartella + QStringLiteral("RICHIESTA.TMP"), cTesto.toUtf8());
+}
+
+SegnalazioneAssistenza &segnalazione()
+{
+    static SegnalazioneAssistenza s = segnalazionePredefinita;
+    return s;
 }
 
 VistaDocumento &vista()
@@ -83,6 +99,18 @@ VistaDocumento ImpostaVistaDocumento(VistaDocumento nuova)
 {
     VistaDocumento precedente = std::move(vista());
     vista() = nuova ? std::move(nuova) : VistaDocumento(vistaPredefinita);
+    return precedente;
+}
+
+void UploadElencoFileSenzaNotifica(const QString &cTesto)
+{
+    segnalazione()(cTesto);
+}
+
+SegnalazioneAssistenza ImpostaSegnalazioneAssistenza(SegnalazioneAssistenza nuova)
+{
+    SegnalazioneAssistenza precedente = std::move(segnalazione());
+    segnalazione() = nuova ? std::move(nuova) : SegnalazioneAssistenza(segnalazionePredefinita);
     return precedente;
 }
 

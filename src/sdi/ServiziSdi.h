@@ -34,4 +34,14 @@ using VistaDocumento = std::function<void(const QString &cPercorso)>;
 // Replaces the viewer (an empty function restores the default); returns the previous one.
 VistaDocumento ImpostaVistaDocumento(VistaDocumento vista);
 
+// Hands a report to the maker's support service (the anomalies of a load of
+// received packages, the daily list of e-invoices without notification).
+// Until the support window is there, the stand-in writes the text into
+// "RICHIESTA.TMP" of the company folder (path slot 12; nothing when no
+// company is in line) and sends nothing; a failure is not reported.
+void UploadElencoFileSenzaNotifica(const QString &cTesto);
+using SegnalazioneAssistenza = std::function<void(const QString &cTesto)>;
+// Replaces the report (an empty function restores the stand-in); returns the previous one.
+SegnalazioneAssistenza ImpostaSegnalazioneAssistenza(SegnalazioneAssistenza segnalazione);
+
 } // namespace ServiziSdi
