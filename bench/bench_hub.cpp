@@ -1,0 +1,261 @@
+// What the clients-to-SdI run costs: 200 client packages of five invoices
+// each made into signed and encrypted SdI supplies (AcquisizioneClienti), against a
+// floor measured in the same run: the same openssl runs (one signature and
+// one encryption per supply), the same zips (five invoices and a control
+// file each) and the same journal writes (three per supply). The goal is a
+// ratio of at most 1.3. The waiting packages are put back between turns,
+// outside the times.
+#include "common/Allocatore.h"
+#include "common/Connessione.h"
+#include "common/Impostazioni.h"
+#include "common/Transazione.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "database/mDittaInLinea.h"
+#include "database/mStruttureMDB.h"
+#include "einvoice/mCifraFirma.h"
+#include "sdihub/AcquisizioneClienti.h"
+#include "sdihub/HubSdi.h"
+#include "support/AziendaInMemoria.h"
+#include "support/Obiettivi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+constexpr int Pacchetti = 200;
+constexpr int FatturePerPacchetto = 5;
+const QString Cliente = QStringLiteral("01234567897");
+
+QByteArray Fattura(int pacchetto, int n)
+{
+    QByteArray righe;
+    for (int l = 1; l <= 20; ++l)
+        righe += "<DettaglioLinee><NumeroLinea>" + QByteArray::number(l) +
+                 "</NumeroLinea><Descrizione>Consulenza contabile e fiscale del mese</Descrizione>"
+                 "<PrezzoUnitario>100.00</PrezzoUnitario><PrezzoTotale>100.00</PrezzoTotale>"
+                 "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<p:FatturaElettronica versione=\"FPR12\" "
+           "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">\n"
+           "<FatturaElettronicaHeader><CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese>"
+           "<IdCodice>" +
+           Cliente.toLatin1() +
+           "</IdCodice></IdFiscaleIVA><Anagrafica><Denominazione>Studio Srl</Denominazione></Anagrafica>"
+           "</DatiAnagrafici></CedentePrestatore><CessionarioCommittente><DatiAnagrafici><IdFiscaleIVA>"
+           "<IdPaese>IT</IdPaese><IdCodice>09876543217</IdCodice></IdFiscaleIVA></DatiAnagrafici>"
+           "</CessionarioCommittente></FatturaElettronicaHeader>\n<FatturaElettronicaBody><DatiGenerali>"
+           "<DatiGeneraliDocumento><Numero>" +
+           QByteArray::number(pacchetto * 10 + n) +
+           "</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi>" + righe +
+           "</DatiBeniServizi></FatturaElettronicaBody>\n</p:FatturaElettronica>\n";
+}
+
+QString NomePacchetto(int p)
+{
+    return QStringLiteral("IT%1_%2.ZIP").arg(Cliente).arg(p, 5, 10, QLatin1Char('0'));
+}
+
+bool Openssl(const QStringList &argomenti)
+{
+    QProcess p;
+    p.start(mCifraFirma::ProgrammaOpenssl(), argomenti);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+struct Banco
+{
+    std::unique_ptr<AziendaInMemoria> azienda;
+    QString radice, locale, scambio, certificati, originali, floor;
+    bool pronto = false;
+
+    Banco()
+    {
+        azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench-hub"), QStringLiteral("0001"),
+                                                     [](const QString &) {});
+        radice = azienda->dir->path() + QLatin1Char('/');
+        ::Impostazioni::ReindirizzaInCartella(radice + QStringLiteral("impostazioni"));
+        mStruttureMDB::StrutturaGestioneSDI(QStringLiteral("0001"));
+        if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("GestioneSDI"), mDittaInLinea::ConnessioneHub))
+            return;
+        locale = radice + QStringLiteral("SdiLocale/");
+        scambio = radice + QStringLiteral("Scambio/");
+        originali = radice + QStringLiteral("originali/");
+        floor = radice + QStringLiteral("floor/");
+        for (const char *c : {"TempDatiDaClienti", "StoricoDatiDaClienti", "XMLDaClienti", "DatiVersoSdI",
+                              "StoricoDatiVersoSdI", "CERTS"})
+            QDir().mkpath(locale + QString::fromLatin1(c));
+        for (const char *c : {"DatiVersoSdI", "DatiVersoSdITest"})
+            QDir().mkpath(scambio + QString::fromLatin1(c));
+        QDir().mkpath(originali);
+        QDir().mkpath(floor);
+        HubSdi::ScriviImpostazioni({.nodo = QStringLiteral("01234567890"),
+                                    .radiceSdiLocale = locale,
+                                    .radiceScambio = scambio,
+                                    .serverWeb = {},
+                                    .hostSdiLocale = {},
+                                    .hostScambio = {},
+                                    .cartellaDeleghe = {},
+                                    .cartellaInvioManuale = {},
+                                    .nomeTrasferimento = {}});
+        // The hub's key and certificate (one for signing and for SdI's encryption).
+        certificati = locale + QStringLiteral("CERTS/");
+        if (!Openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                      QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                      certificati + QStringLiteral("chiave.pem"), QStringLiteral("-out"),
+                      certificati + QStringLiteral("sogeiunicocifra.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                      QStringLiteral("-subj"), QStringLiteral("/CN=Hub di prova")}))
+            return;
+        QFile firma(certificati + QStringLiteral("FIRMA.PEM"));
+        if (!firma.open(QIODevice::WriteOnly))
+            return;
+        for (const char *f : {"sogeiunicocifra.pem", "chiave.pem"}) {
+            QFile parte(certificati + QString::fromLatin1(f));
+            if (!parte.open(QIODevice::ReadOnly))
+                return;
+            firma.write(parte.readAll());
+        }
+        firma.close();
+        ::Impostazioni::ScriviTesto(::Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati,
+                                    certificati);
+        ::Impostazioni::ScriviTesto(::Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazionePassPhrase,
+                                    QStringLiteral("non usata"));
+        // The delegation and the packages.
+        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        hub->Esegui(QStringLiteral("INSERT INTO Deleghe (IdentificativoFiscaleCliente, PartitaIvaCliente, "
+                                   "NominativoCliente) VALUES (?, ?, 'Studio Srl')"),
+                    {Cliente, Cliente});
+        hub->Esegui(QStringLiteral("INSERT INTO DelegheDettagli (IDDelega, PathCartella, Sospensione, "
+                                   "TipoFlussoMittente, TipoFlussoDestinatario) VALUES (1, 'C001', 0, 1, 2)"));
+        for (int p = 1; p <= Pacchetti; ++p) {
+            QDir().mkpath(originali + QString::number(p));
+            for (int n = 1; n <= FatturePerPacchetto; ++n) {
+                const QString nome =
+                    QStringLiteral("IT%1_%2%3.xml").arg(Cliente).arg(p, 4, 10, QLatin1Char('0')).arg(n);
+                QFile f(originali + QString::number(p) + QLatin1Char('/') + nome);
+                if (!f.open(QIODevice::WriteOnly))
+                    return;
+                f.write(Fattura(p, n));
+                f.close();
+                tqSistema::ComprimiFile(originali + NomePacchetto(p), f.fileName());
+            }
+        }
+        pronto = true;
+    }
+
+    // The packages waiting again, nothing sent.
+    void Azzera() const
+    {
+        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        tg::Transazione t(hub);
+        hub->Esegui(QStringLiteral("DELETE FROM DiarioFlussiGestioneSDIDettagli"));
+        hub->Esegui(QStringLiteral("DELETE FROM DiarioFlussiGestioneSDI"));
+        hub->Esegui(QStringLiteral("DELETE FROM DiarioFlussiWeb"));
+        for (int p = 1; p <= Pacchetti; ++p)
+            hub->Esegui(
+                QStringLiteral("INSERT INTO DiarioFlussiWeb (DataOraWeb, TipoFlussoCliente, "
+                               "NomeFileClienteWeb, IdentificativoFiscaleClienteWeb, TrattatoVersoSDI, "
+                               "FEVersoCliente, FirmatoCifrato) VALUES ('2024-05-20 10:00:00', 2, ?, ?, 0, 0, 0)"),
+                {NomePacchetto(p), Cliente});
+        t.commit();
+        for (const QString &d : {locale + "DatiVersoSdI/", locale + "StoricoDatiVersoSdI/", locale + "XMLDaClienti/",
+                                 locale + "TempDatiDaClienti/", scambio + "DatiVersoSdI/", floor})
+            for (const QString &f : QDir(d).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(d + f);
+        for (int p = 1; p <= Pacchetti; ++p)
+            QFile::copy(originali + NomePacchetto(p), locale + "TempDatiDaClienti/" + NomePacchetto(p));
+    }
+
+    int Corsa() const
+    {
+        const AcquisizioneClienti::Risultato r = AcquisizioneClienti::Esegui(
+            tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub),
+            AcquisizioneClienti::Prepara(QDateTime(QDate(2024, 5, 20), QTime(10, 0)), QStringLiteral("01234567890")),
+            QDate(2024, 5, 20));
+        return int(r.forniture.size());
+    }
+
+    // The floor: per package, the five files and a control file zipped, one
+    // signature, one encryption, three journal writes in one transaction.
+    void Pavimento() const
+    {
+        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        for (int p = 1; p <= Pacchetti; ++p) {
+            const QString nome = QStringLiteral("F%1.zip").arg(p);
+            const QString cartella = originali + QString::number(p) + QLatin1Char('/');
+            for (const QString &f : QDir(cartella).entryList(QDir::Files))
+                tqSistema::ComprimiFile(floor + nome, cartella + f);
+            tqSistema::ComprimiFile(floor + nome, cartella + QDir(cartella).entryList(QDir::Files).first());
+            (void)mCifraFirma::FirmaFile(nome, floor, true);
+            (void)mCifraFirma::CifraFile(nome + QStringLiteral(".p7m"), floor, true);
+            tg::Transazione t(hub);
+            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, NomeFileSDI, "
+                                       "TrattatoVersoCliente) VALUES ('2024-05-20 10:00:00', 1, ?, 0)"),
+                        {nome});
+            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
+                                       "NomeFileCliente) VALUES (last_insert_rowid(), ?)"),
+                        {NomePacchetto(p)});
+            hub->Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET TrattatoVersoSDI = 1 WHERE NomeFileClienteWeb = ?"),
+                        {NomePacchetto(p)});
+            t.commit();
+        }
+    }
+};
+
+Banco &banco()
+{
+    static Banco b;
+    return b;
+}
+
+void BM_Rapporto(benchmark::State &state)
+{
+    if (!banco().pronto) {
+        state.SkipWithError("hub non preparato");
+        Obiettivi::NonMisurato("acquisizione_clienti", "hub non preparato");
+        return;
+    }
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> corsa{0}, pavimento{0};
+    for (auto _ : state) {
+        banco().Azzera();
+        const auto a = Orologio::now();
+        const int fatte = banco().Corsa();
+        const auto b = Orologio::now();
+        banco().Azzera();
+        const auto c = Orologio::now();
+        banco().Pavimento();
+        const auto d = Orologio::now();
+        if (fatte != Pacchetti)
+            state.SkipWithError("forniture mancanti");
+        corsa += b - a;
+        pavimento += d - c;
+    }
+    const double giri = double(state.iterations());
+    state.counters["ms_corsa"] = corsa.count() / giri;
+    state.counters["ms_pavimento"] = pavimento.count() / giri;
+    state.counters["rapporto"] = corsa.count() / pavimento.count();
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("acquisizione_clienti", "forniture mancanti");
+    else
+        Obiettivi::Rapporto("acquisizione_clienti", corsa.count() / giri, pavimento.count() / giri, 1.3, "ms");
+}
+
+} // namespace
+
+BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char **argv)
+{
+    Allocatore::Imposta();
+    return Obiettivi::Esegui(argc, argv);
+}

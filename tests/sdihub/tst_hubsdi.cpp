@@ -1,0 +1,318 @@
+// What the hub's parts share: the month of a journal row, the package names,
+// the working folders under the roots of the settings, the settings card's
+// rules, the lock file FlussiWeb.flag and its guard (also when several runs
+// start at once), the archived month emptied at company opening.
+#include "support/HubDiProva.h"
+
+#include "common/Errore.h"
+#include "common/Impostazioni.h"
+#include "common/Percorsi.h"
+#include "common/tqVersioni.h"
+#include "database/ServiziAzienda.h"
+#include "sdihub/HubSdi.h"
+#include "sdihub/RegistraHubSdi.h"
+#include "sdihub/frmImpostazioniHubSdi.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <atomic>
+#include <latch>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+class TestHubSdi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void meseRiga_data();
+    void meseRiga();
+    void nomiPacchetto_data();
+    void nomiPacchetto();
+    void cartelle();
+    void cartelleSenzaRadici();
+    void testiServer();
+    void nodo_data();
+    void nodo();
+    void schedaImpostazioni();
+    void blocco();
+    void bloccoEsistenteIntatto();
+    void guardia();
+    void bloccoConteso();
+    void archivioAzzeratoAllApertura();
+
+private:
+    QString leggiBlocco() const
+    {
+        QFile f(HubSdi::FileBlocco());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<assente>");
+    }
+    std::unique_ptr<HubDiProva> m_h;
+};
+
+void TestHubSdi::init()
+{
+    m_h = std::make_unique<HubDiProva>();
+}
+
+void TestHubSdi::cleanup()
+{
+    m_h.reset();
+}
+
+void TestHubSdi::meseRiga_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("mese"); // "-" none
+    QTest::newRow("fornitura verso SdI") << "FI.01234567890.2020366.0905.001.zip"
+                                         << "2020366";
+    QTest::newRow("fornitura da SdI") << "FO.01234567890.2019060.1200.004.zip"
+                                      << "2019060";
+    QTest::newRow("esito") << "EO.01234567890.2024001.0000.001.xml"
+                           << "2024001";
+    QTest::newRow("vuoto: pacchetto non ancora in una fornitura") << ""
+                                                                  << "-";
+    QTest::newRow("troppo corto") << "FI.01234567890.202"
+                                  << "-";
+}
+
+void TestHubSdi::meseRiga()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, mese);
+    const std::optional<QString> m = HubSdi::MeseRiga(nome);
+    QCOMPARE(m.value_or(QStringLiteral("-")), mese);
+}
+
+void TestHubSdi::nomiPacchetto_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("identificativo");
+    QTest::addColumn<bool>("prova");
+    QTest::newRow("pacchetto") << "IT01234567890_00001.ZIP"
+                               << "01234567890" << false;
+    QTest::newRow("di prova") << "IT01234567890_00002.ZIP_TEST"
+                              << "01234567890" << true;
+    QTest::newRow("codice fiscale di persona") << "ITRSSMRA80A01H501U_7.ZIP"
+                                               << "RSSMRA80A01H501U" << false;
+    QTest::newRow("_test minuscolo non è di prova") << "IT01234567890_00003.ZIP_test"
+                                                    << "01234567890" << false;
+    QTest::newRow("senza _") << "IT01234567890.ZIP"
+                             << "" << false;
+}
+
+void TestHubSdi::nomiPacchetto()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, identificativo);
+    QFETCH(bool, prova);
+    QCOMPARE(HubSdi::IdentificativoPacchetto(nome), identificativo);
+    QCOMPARE(HubSdi::PacchettoDiTest(nome), prova);
+}
+
+void TestHubSdi::cartelle()
+{
+    const QString l = m_h->radiceSdiLocale();
+    const QString s = m_h->radiceScambio();
+    const QList<std::pair<QString, QString>> attese = {
+        {HubSdi::TempDatiDaClienti(), l + "TempDatiDaClienti/"},
+        {HubSdi::StoricoDatiDaClienti(), l + "StoricoDatiDaClienti/"},
+        {HubSdi::XMLDaClienti(), l + "XMLDaClienti/"},
+        {HubSdi::DatiVersoSdILocale(), l + "DatiVersoSdI/"},
+        {HubSdi::StoricoDatiVersoSdI(), l + "StoricoDatiVersoSdI/"},
+        {HubSdi::EsitiFlussi(), l + "EsitiFlussi/"},
+        {HubSdi::StoricoDatiDaSdI(), l + "StoricoDatiDaSdI/"},
+        {HubSdi::TempDatiDaSdI(), l + "TempDatiDaSdI/"},
+        {HubSdi::StoricoDatiDaSdIZip(), l + "StoricoDatiDaSdI.zip/"},
+        {HubSdi::DatiDaSdIER(), l + "DatiDaSdI.ER/"},
+        {HubSdi::FileFOXml(), l + "FileFOXml/"},
+        {HubSdi::TempDatiVersoClienti(), l + "TempDatiVersoClienti/"},
+        {HubSdi::StoricoDatiVersoClienti(), l + "StoricoDatiVersoClienti/"},
+        {HubSdi::FEDaInviare(), l + "FEDaInviare/"},
+        {HubSdi::CartellaCerts(), l + "CERTS/"},
+        {HubSdi::DatiVersoSdI(), s + "DatiVersoSdI/"},
+        {HubSdi::DatiVersoSdITest(), s + "DatiVersoSdITest/"},
+        {HubSdi::DatiDaSdI(), s + "DatiDaSdI/"},
+        {HubSdi::DatiDaSdITest(), s + "DatiDaSdITest/"},
+        {HubSdi::ArchivioSdI(), s + "Tespola/ArchivioSdI/"},
+        {HubSdi::ElenchiDaInviare(), m_h->cartellaDeleghe() + "ElenchiDaInviare/"},
+        {HubSdi::ElenchiStorico(), m_h->cartellaDeleghe() + "ElenchiStorico/"},
+    };
+    for (const auto &[data, attesa] : attese) {
+        QCOMPARE(data, attesa);
+        // Every one is a folder the fixture made, as the hub's share has them.
+        QVERIFY2(QFileInfo(data).isDir(), qPrintable(data));
+    }
+    // FESDI lies in the program's private temporary folder, made when asked for.
+    const QString fesdi = HubSdi::CartellaFESDI();
+    QCOMPARE(fesdi, tqVersioni::CartellaTemp() + QStringLiteral("FESDI/"));
+    QVERIFY(QFileInfo(fesdi).isDir());
+    // A root written without its closing separator is joined as one with it.
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, HubSdi::ImpostazioneRadiceSdiLocale, l.chopped(1));
+    QCOMPARE(HubSdi::XMLDaClienti(), l + "XMLDaClienti/");
+}
+
+void TestHubSdi::cartelleSenzaRadici()
+{
+    // No defaults: a folder whose root is not set is empty, never a folder of its own.
+    for (const QString &nome :
+         {HubSdi::ImpostazioneRadiceSdiLocale, HubSdi::ImpostazioneRadiceScambio, HubSdi::ImpostazioneCartellaDeleghe})
+        Impostazioni::Elimina(Impostazioni::ChiaveProgramma, nome);
+    for (const QString &c : {HubSdi::TempDatiDaClienti(), HubSdi::CartellaCerts(), HubSdi::DatiVersoSdI(),
+                             HubSdi::ArchivioSdI(), HubSdi::ElenchiDaInviare()})
+        QCOMPARE(c, QString());
+}
+
+void TestHubSdi::testiServer()
+{
+    QCOMPARE(HubSdi::TestoAccedereA(HubSdi::HostScambioSdI()), QStringLiteral("Accedere a SCAMBIOSDI"));
+    QCOMPARE(HubSdi::NomeServer(HubSdi::HostSdiLocale()), QStringLiteral("\\\\SERVERHUB"));
+    const QStringList righe = HubSdi::TestoBloccoFlussi().split(QStringLiteral("\r\n"));
+    QCOMPARE(righe.size(), 2);
+    QVERIFY(righe.at(0).contains(HubSdi::NomeTrasferimentoPredefinito));
+    QVERIFY(righe.at(0).endsWith(QStringLiteral("bloccato!")));
+    QCOMPARE(righe.at(1), QStringLiteral("Riprova più tardi"));
+    // The job's name is a setting.
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, HubSdi::ImpostazioneNomeTrasferimento,
+                              QStringLiteral("WebSync"));
+    QVERIFY(HubSdi::TestoBloccoFlussi().section(QStringLiteral("\r\n"), 0, 0).contains(QStringLiteral("WebSync")));
+}
+
+void TestHubSdi::nodo_data()
+{
+    QTest::addColumn<QString>("nodo");
+    QTest::addColumn<bool>("accettato");
+    QTest::newRow("11 cifre") << "09876543210" << true;
+    QTest::newRow("11 cifre con spazi intorno") << " 09876543210 " << true;
+    QTest::newRow("10 cifre") << "0987654321" << false;
+    QTest::newRow("12 cifre") << "098765432101" << false;
+    QTest::newRow("una lettera") << "0987654321A" << false;
+    QTest::newRow("vuoto") << "" << false;
+}
+
+void TestHubSdi::nodo()
+{
+    QFETCH(QString, nodo);
+    QFETCH(bool, accettato);
+    HubSdi::Impostazioni i = HubSdi::LeggiImpostazioni();
+    i.nodo = nodo;
+    i.hostScambio = QStringLiteral("altroserver");
+    if (accettato) {
+        HubSdi::ScriviImpostazioni(i);
+        QCOMPARE(HubSdi::NodoIntermediario(), nodo.trimmed());
+        QCOMPARE(HubSdi::HostScambioSdI(), QStringLiteral("altroserver"));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(Errore, HubSdi::ScriviImpostazioni(i));
+        // Refused whole: nothing of the card was written.
+        QCOMPARE(HubSdi::NodoIntermediario(), HubDiProva::Nodo);
+        QCOMPARE(HubSdi::HostScambioSdI(), QStringLiteral("scambiosdi"));
+    }
+}
+
+void TestHubSdi::schedaImpostazioni()
+{
+    frmImpostazioniHubSdi scheda;
+    auto *nodo = scheda.findChild<QLineEdit *>(QStringLiteral("txtNodo"));
+    QVERIFY(nodo);
+    QCOMPARE(nodo->text(), HubDiProva::Nodo);
+    QCOMPARE(scheda.findChild<QLineEdit *>(QStringLiteral("txtRadiceSdiLocale"))->text(), m_h->radiceSdiLocale());
+    // A wrong node: said, the card stays, nothing written.
+    nodo->setText(QStringLiteral("123"));
+    scheda.findChild<QLineEdit *>(QStringLiteral("txtHostSdiLocale"))->setText(QStringLiteral("nuovo"));
+    scheda.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(m_h->messaggi.testi(), QStringList{HubSdi::MessaggioNodoNonValido});
+    QCOMPARE(scheda.result(), int(QDialog::Rejected));
+    QCOMPARE(HubSdi::HostSdiLocale(), QStringLiteral("serverhub"));
+    // A good one: saved.
+    nodo->setText(QStringLiteral("11111111111"));
+    scheda.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    QCOMPARE(scheda.result(), int(QDialog::Accepted));
+    QCOMPARE(HubSdi::NodoIntermediario(), QStringLiteral("11111111111"));
+    QCOMPARE(HubSdi::HostSdiLocale(), QStringLiteral("nuovo"));
+}
+
+void TestHubSdi::blocco()
+{
+    QCOMPARE(HubSdi::FileBlocco(), m_h->cartelle.azienda(HubDiProva::Codice) + QStringLiteral("FlussiWeb.flag"));
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    QVERIFY(HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneClienti));
+    QVERIFY(HubSdi::VerificaBloccoFlussi());
+    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n"));
+    HubSdi::RimuoviBloccoFlussi();
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // Removing a lock that is not there is no error.
+    HubSdi::RimuoviBloccoFlussi();
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+}
+
+void TestHubSdi::bloccoEsistenteIntatto()
+{
+    // The web transfer job holds the lock: a run does not take it over.
+    QFile f(HubSdi::FileBlocco());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Trasferimento in corso\r\n");
+    f.close();
+    QVERIFY(!HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneSdIAzzera));
+    QCOMPARE(leggiBlocco(), QStringLiteral("Trasferimento in corso\r\n"));
+    {
+        HubSdi::GuardiaBloccoFlussi g(HubSdi::BloccoAcquisizioneSdIConferma);
+        QVERIFY(!g.Preso());
+    }
+    // A guard that did not take the lock leaves it to its holder.
+    QCOMPARE(leggiBlocco(), QStringLiteral("Trasferimento in corso\r\n"));
+}
+
+void TestHubSdi::guardia()
+{
+    // Released on the way out, whether the run ends or fails.
+    {
+        HubSdi::GuardiaBloccoFlussi g(HubSdi::BloccoAcquisizioneClienti);
+        QVERIFY(g.Preso());
+        QVERIFY(HubSdi::VerificaBloccoFlussi());
+    }
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    try {
+        HubSdi::GuardiaBloccoFlussi g(HubSdi::BloccoAcquisizioneClienti);
+        QVERIFY(g.Preso());
+        throw std::runtime_error("passo fallito");
+    } catch (const std::runtime_error &) {
+    }
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+}
+
+void TestHubSdi::bloccoConteso()
+{
+    // Several runs start at the same moment: exactly one takes the lock.
+    constexpr int Corse = 8;
+    std::latch via(Corse);
+    std::atomic<int> presi{0};
+    std::vector<std::thread> corse;
+    for (int i = 0; i < Corse; ++i)
+        corse.emplace_back([&] {
+            via.arrive_and_wait();
+            if (HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneClienti))
+                ++presi;
+        });
+    for (std::thread &t : corse)
+        t.join();
+    QCOMPARE(presi.load(), 1);
+    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n"));
+}
+
+void TestHubSdi::archivioAzzeratoAllApertura()
+{
+    RegistraHubSdi([](const QString &, std::function<QWidget *(QWidget *)>) {});
+    HubSdi::ImpostaArchivioSdISelezionato(m_h->radiceScambio() + QStringLiteral("Tespola/ArchivioSdI/2024-03/"));
+    // What the company session calls when a company opens.
+    ServiziAzienda::Hub().AzzeraArchivioHubScelto();
+    QCOMPARE(HubSdi::ArchivioSdISelezionato(), QString());
+    ServiziAzienda::RegistraHubSdI(nullptr);
+}
+
+QTEST_MAIN(TestHubSdi)
+#include "tst_hubsdi.moc"
