@@ -168,6 +168,8 @@ void StrutturaTabellaPostel()
               "Notes of the payment slips, kept from one mailing to the next.", false);
     CreaCampo("PathIncasso", "", dbMemo, 0, true, false, "Path Incasso automatico",
               "Path of the return file of the automatic collection, kept from one use to the next.", false);
+    CreaCampo("TracciatoZOV", "", dbBoolean, 0, true, false, "Tracciato ZOV",
+              "True when the slip mailing files of the company use the ZOV layout.", false);
     ChiudiTabellaDef();
 }
 

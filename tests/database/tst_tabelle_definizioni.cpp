@@ -108,7 +108,7 @@ const TabellaAttesa atteseFatturaElettronica[] = {
     {"DiarioFlussiSDIDettagli", mStruttureMDB::StrutturaTabellaDiarioFlussiSDIDettagli,
      "ID:A IDDiarioFlussoSDI:L DataOraXml:D NomeFileXml:T40 XMLDataFattura:D XMLNumeroFattura:T20 "
      "XMLNominativo:T120 XMLPartitaIva:T28 XMLCodiceFiscale:T16 XMLTipoFE:Y XMLReverse:B Elaborato:B",
-     "~IDDiarioFlussoSDI"},
+     "~IDDiarioFlussoSDI ~NomeFileXml"},
 };
 
 const TabellaAttesa atteseRubrica[] = {
@@ -180,7 +180,7 @@ const TabellaAttesa atteseAltre[] = {
      ""},
     {"Postel", mStruttureMDB::StrutturaTabellaPostel,
      "ID:A PrimoNumeroLotto:L UltimoNumeroLotto:L Anno:T4 Responsabile:T50 Telefono:T12 Fax:T12 "
-     "ContoCorrente:T12 CodicePostel:T6 ProgressivoLotto:Y NoteBollettino:M PathIncasso:M",
+     "ContoCorrente:T12 CodicePostel:T6 ProgressivoLotto:Y NoteBollettino:M PathIncasso:M TracciatoZOV:B",
      ""},
     {"Raggruppamenti", mStruttureMDB::StrutturaTabellaRaggruppamenti, "ID:A Codice:T6 Descrizione:T60 Note:M",
      "Codice"},
@@ -744,7 +744,7 @@ void TestTabelleDefinizioni::documentazione()
             campi += int(attesi.size());
         }
     }
-    QCOMPARE(campi, 433);
+    QCOMPARE(campi, 434);
 
     struct Nota
     {

@@ -1,0 +1,324 @@
+// What the Postel batch file costs: 10,000 invoices of one year, three
+// charge rows each, every customer with its postal branch, read from the
+// company (LetturaPostel) and written as one file (FilePostel::Scrivi),
+// against a floor measured in the same run: the same rows stepped through by
+// prepared statements and the same number of bytes written in one piece. The
+// goal is a ratio of at most 2: counter "rapporto" and the goal line
+// "file_postel" on the mean times. The slip mailing's data file of the same
+// invoices, in both layouts (LetturaPostel::FattureBollettini and the list's
+// export, StampaBollettazione), against the same rows read by prepared
+// statements and the same cells written by the print engine's export alone:
+// goal lines "dati_postel_standard" and "dati_postel_zov", at most 2.
+#include "support/AziendaInMemoria.h"
+#include "support/Obiettivi.h"
+
+#include "common/Allocatore.h"
+#include "common/Connessione.h"
+#include "common/IstruzioniPreparate.h"
+#include "platform/cMotoreStampa.h"
+#include "postel/FilePostel.h"
+#include "postel/LetturaPostel.h"
+#include "postel/StampaBollettazione.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr int Fatture = 10000;
+constexpr int Clienti = 500;
+constexpr int RighePerFattura = 3;
+
+struct Ambiente
+{
+    std::unique_ptr<AziendaInMemoria> azienda;
+    QString uscita;
+    qint64 byte = 0; // the size of the file, for the floor's write
+    bool pronto = false;
+
+    Ambiente()
+    {
+        try {
+            azienda = std::make_unique<AziendaInMemoria>(
+                QStringLiteral("bench_postel"), QStringLiteral("0001"), [](const QString &file) {
+                    auto c = tqGestioneTabelle::Connessione::Apri(file);
+                    c->IniziaTransazione();
+                    c->Esegui(QStringLiteral("INSERT INTO DatiStudio (Denominazione, Piede1, Piede2, Piede4) VALUES "
+                                             "('Studio Dolvenstra Srl', 'Via Garibaldi 10 - 47121 Forlì', "
+                                             "'P.IVA 01234567897', 'www.dolvenstra.it')"));
+                    for (int k = 1; k <= Clienti; ++k) {
+                        c->Esegui(QStringLiteral("INSERT INTO Rubrica (ID, Codice, RagioneSociale) VALUES (?, ?, ?)"),
+                                  {k, k, QStringLiteral("Cliente %1 Srl").arg(k)});
+                        c->Esegui(QStringLiteral("INSERT INTO RubricaSedi (IDRubrica, TipoSede, Indirizzo, CAP, "
+                                                 "Comune, Provincia, RecapitoPostale) VALUES (?, 0, ?, '20100', "
+                                                 "'Milano', 'MI', 1)"),
+                                  {k, QStringLiteral("Via Roma %1").arg(k)});
+                    }
+                    for (int n = 1; n <= Fatture; ++n) {
+                        const QDate data = QDate(2024, 1, 1).addDays(n % 360);
+                        const int cliente = n % Clienti + 1;
+                        c->Esegui(QStringLiteral("INSERT INTO FattureEmesse (ID, NumeroDocumento, codRubrica, "
+                                                 "DataDocumento, SegnoMovimento, Sezionale, Imponibile, Iva, "
+                                                 "Importo, TotaleAltriAddebiti, CodiceIncasso) VALUES "
+                                                 "(?, ?, ?, ?, 1, 0, ?, ?, ?, ?, ?)"),
+                                  {n, n, cliente, data, Currency::daUnita(300).comeVariant(),
+                                   Currency::daUnita(66).comeVariant(), Currency::daUnita(368).comeVariant(),
+                                   Currency::daUnita(2).comeVariant(),
+                                   QStringLiteral("2024%1").arg(n, 14, 10, QLatin1Char('0'))});
+                        for (int r = 1; r <= RighePerFattura; ++r)
+                            c->Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, codRubrica, "
+                                                     "RigaInFattura, Importo, TipoAddebito, RichiestaQuantita, "
+                                                     "Quantita, ImportoUnitario) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                      {n, cliente,
+                                       QStringLiteral("Canone di assistenza contabile e fiscale del mese, "
+                                                      "riga %1 della fattura %2")
+                                           .arg(r)
+                                           .arg(n),
+                                       Currency::daUnita(100).comeVariant(), r == 3 ? 1 : 0, r == 2,
+                                       Currency::daUnita(2).comeVariant(), Currency::daUnita(50).comeVariant()});
+                    }
+                    c->ConfermaTransazione();
+                });
+        } catch (const std::exception &) {
+            return;
+        }
+        uscita = azienda->dir->path() + QStringLiteral("/temp/");
+        pronto = true;
+    }
+};
+
+Ambiente &ambiente()
+{
+    static Ambiente a;
+    return a;
+}
+
+std::shared_ptr<tqGestioneTabelle::Connessione> connessione()
+{
+    return tqGestioneTabelle::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+}
+
+// The run's writer: the values gathered, the file composed and written whole.
+bool Genera()
+{
+    const LetturaPostel lettura(connessione());
+    FilePostel::LottoPostel lotto;
+    lotto.responsabile = QStringLiteral("Mario Rossi");
+    lotto.codicePostel = QStringLiteral("ABC123");
+    lotto.contoCorrente = QStringLiteral("12345678");
+    lotto.noteBollettino = QStringLiteral("Pagamento entro 30 giorni dalla data della fattura.");
+    lotto.studio = lettura.Studio(QStringLiteral("0001"));
+    LetturaPostel::Selezione s = lettura.Fatture(2024, 1, Fatture);
+    if (s.fatture.size() != Fatture)
+        return false;
+    lotto.fatture = std::move(s.fatture);
+    const QString percorso = ambiente().uscita + QStringLiteral("SIABC1230.asc");
+    FilePostel::Scrivi(percorso, lotto);
+    ambiente().byte = QFile(percorso).size();
+    return true;
+}
+
+// The floor: the same rows stepped through by prepared statements, the same bytes written in one piece.
+bool Pavimento()
+{
+    namespace tg = tqGestioneTabelle;
+    const QVariantList valori{QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01"), 1, Fatture};
+    const QString filtro = QStringLiteral("F.DataDocumento >= ? AND F.DataDocumento < ? AND F.SegnoMovimento = 1 "
+                                          "AND coalesce(F.Sezionale, 0) < 6 AND F.NumeroDocumento >= ? AND "
+                                          "F.NumeroDocumento <= ?");
+    qint64 righe = 0;
+    {
+        tg::Cursore c(*connessione(),
+                      QStringLiteral("SELECT I.IDFatturaEmessa, I.RigaInFattura, I.TipoAddebito, I.Importo, "
+                                     "I.RichiestaQuantita, I.Quantita, I.ImportoUnitario FROM ImportiDaFatturare AS I "
+                                     "INNER JOIN FattureEmesse AS F ON I.IDFatturaEmessa = F.ID WHERE ") +
+                          filtro + QStringLiteral(" ORDER BY I.IDFatturaEmessa, I.ID"),
+                      valori);
+        while (c.Avanti())
+            righe += c.Testo(1).size() > 0;
+    }
+    qint64 fatture = 0;
+    {
+        tg::Cursore c(*connessione(),
+                      QStringLiteral("SELECT F.ID, F.NumeroDocumento, F.codRubrica, F.DataDocumento, F.Importo, "
+                                     "F.Imponibile, F.Iva, F.TotaleAltriAddebiti, F.CodiceIncasso, R.RagioneSociale, "
+                                     "S.rowid, S.Indirizzo, S.CAP, S.Comune, S.Provincia "
+                                     "FROM (FattureEmesse AS F LEFT JOIN Rubrica AS R ON F.codRubrica = R.Codice) "
+                                     "LEFT JOIN RubricaSedi AS S ON S.rowid = (SELECT P.rowid FROM RubricaSedi AS P "
+                                     "WHERE P.IDRubrica = R.ID AND P.RecapitoPostale <> 0 ORDER BY P.rowid LIMIT 1) "
+                                     "WHERE ") +
+                          filtro + QStringLiteral(" ORDER BY F.NumeroDocumento, F.DataDocumento, F.ID"),
+                      valori);
+        while (c.Avanti())
+            fatture += c.Testo(9).size() > 0;
+    }
+    const QByteArray dati(ambiente().byte, 'x');
+    QFile f(ambiente().uscita + QStringLiteral("pavimento.asc"));
+    const bool scritto = f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
+    f.close();
+    return scritto && fatture == Fatture && righe == qint64(Fatture) * RighePerFattura;
+}
+
+// The data file of one layout, as the slip mailing run writes it.
+bool DatiBollettini(FileDatiPostel::Tracciato t)
+{
+    const LetturaPostel lettura(connessione());
+    const LetturaPostel::SelezioneBollettini s = lettura.FattureBollettini(2024, 1, Fatture);
+    StampaBollettazione::Lotto lotto;
+    lotto.anno = QStringLiteral("2024");
+    lotto.da = QStringLiteral("1");
+    lotto.a = QString::number(Fatture);
+    lotto.scadenza = QDate(2024, 3, 31);
+    lotto.scadenzaTestuale = QStringLiteral("31/03/2024");
+    lotto.nomeStampa = QStringLiteral("__POSTEL__") + ambiente().uscita + QStringLiteral("dati");
+    return s.fatture.size() == Fatture && StampaBollettazione::StampaElencoPostel(nullptr, t, lotto, s.fatture, true);
+}
+
+// Its floor: the same rows stepped through by prepared statements (the
+// invoices, then each invoice's lines), and the same cells written by the
+// export alone.
+bool PavimentoBollettini(FileDatiPostel::Tracciato t, const QList<QStringList> &celle, int p)
+{
+    namespace tg = tqGestioneTabelle;
+    QList<qint64> id;
+    {
+        tg::Cursore c(*connessione(),
+                      QStringLiteral("SELECT F.ID, F.NumeroDocumento, F.codRubrica, F.DataDocumento, F.Importo, "
+                                     "F.Imponibile, F.Iva, F.CodiceIncasso, R.TitoloCortesia, R.RagioneSociale, "
+                                     "R.CodiceFiscale, S.rowid, S.Indirizzo, S.CAP, S.Comune, S.Provincia "
+                                     "FROM (FattureEmesse AS F LEFT JOIN Rubrica AS R ON F.codRubrica = R.Codice) "
+                                     "LEFT JOIN RubricaSedi AS S ON S.rowid = (SELECT P.rowid FROM RubricaSedi AS P "
+                                     "WHERE P.IDRubrica = R.ID AND P.RecapitoPostale <> 0 ORDER BY P.rowid LIMIT 1) "
+                                     "WHERE F.DataDocumento >= ? AND F.DataDocumento < ? AND F.SegnoMovimento = 1 "
+                                     "AND coalesce(F.Sezionale, 0) < 6 AND F.NumeroDocumento >= ? AND "
+                                     "F.NumeroDocumento <= ? ORDER BY F.NumeroDocumento, F.DataDocumento, F.ID"),
+                      {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01"), 1, Fatture});
+        while (c.Avanti())
+            id << c.Intero(0);
+    }
+    qint64 righe = 0;
+    for (const qint64 i : id) {
+        tg::Cursore c(*connessione(),
+                      QStringLiteral("SELECT RigaInFattura, RichiestaQuantita, Quantita, ImportoUnitario FROM "
+                                     "ImportiDaFatturare WHERE IDFatturaEmessa = ? ORDER BY OrdineRighe, ID"),
+                      {i});
+        while (c.Avanti())
+            righe += c.Testo(0).size() > 0;
+    }
+    cMotoreStampa m;
+    m.TipoStampa(2);
+    m.TitoloDocumento(QStringLiteral("__POSTEL__") + ambiente().uscita + QStringLiteral("pavimento"));
+    m.IniziaDocumento();
+    const QList<bool> numeriche = FileDatiPostel::ColonneNumeriche(t, p);
+    for (qsizetype k = 0; k < numeriche.size(); ++k)
+        m.DefinisciColonnaEsportazione(int(k + 1), numeriche[k] ? 1 : 0, 0, numeriche[k] ? 3 : 0);
+    if (!m.IniziaStampa(QStringLiteral("Pavimento #*1"), 0, 0, 0, 0, int(celle.size())))
+        return false;
+    for (const QStringList &riga : celle) {
+        for (qsizetype k = 0; k < riga.size(); ++k)
+            m.ScriviCellaEsportazione(int(k + 1), riga[k]);
+        m.FineRigaEsportazione();
+    }
+    return m.ChiudiStampa() && id.size() == Fatture && righe == qint64(Fatture) * RighePerFattura;
+}
+
+void BM_DatiBollettini(benchmark::State &state)
+{
+    const auto t = state.range(0) == 0 ? FileDatiPostel::Tracciato::Standard : FileDatiPostel::Tracciato::Zov;
+    const std::string nome = t == FileDatiPostel::Tracciato::Standard ? "dati_postel_standard" : "dati_postel_zov";
+    if (!ambiente().pronto) {
+        state.SkipWithError("ambiente non creato");
+        Obiettivi::NonMisurato(nome, "ambiente non creato");
+        return;
+    }
+    // The cells of the floor: those the run writes, composed once beforehand.
+    const LetturaPostel::SelezioneBollettini s = LetturaPostel(connessione()).FattureBollettini(2024, 1, Fatture);
+    const int p = t == FileDatiPostel::Tracciato::Zov ? FileDatiPostel::ColonneRigheZov(s.fatture) : 0;
+    QList<QStringList> celle{FileDatiPostel::Intestazioni(t, p)};
+    for (const auto &f : s.fatture)
+        celle << FileDatiPostel::Celle(t, f, QStringLiteral("31/03/2024"), QDate(2024, 3, 31), p);
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> file{0}, pavimento{0};
+    for (auto _ : state) {
+        const auto a = Orologio::now();
+        const bool riuscito = DatiBollettini(t);
+        const auto b = Orologio::now();
+        const bool floor = PavimentoBollettini(t, celle, p);
+        const auto c = Orologio::now();
+        if (!riuscito || !floor)
+            state.SkipWithError("file incompleto");
+        file += b - a;
+        pavimento += c - b;
+    }
+    const double giri = double(state.iterations());
+    state.counters["ms_file"] = file.count() / giri;
+    state.counters["ms_pavimento"] = pavimento.count() / giri;
+    state.counters["rapporto"] = file.count() / pavimento.count();
+    if (state.error_occurred())
+        Obiettivi::NonMisurato(nome, "file incompleto");
+    else
+        Obiettivi::Rapporto(nome, file.count() / giri, pavimento.count() / giri, 2.0, "ms");
+}
+
+void BM_FilePostel(benchmark::State &state)
+{
+    if (!ambiente().pronto) {
+        state.SkipWithError("ambiente non creato");
+        return;
+    }
+    for (auto _ : state)
+        if (!Genera())
+            state.SkipWithError("file incompleto");
+}
+
+void BM_Rapporto(benchmark::State &state)
+{
+    if (!ambiente().pronto || !Genera()) {
+        state.SkipWithError("ambiente non creato");
+        Obiettivi::NonMisurato("file_postel", "ambiente non creato");
+        return;
+    }
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> file{0}, pavimento{0};
+    for (auto _ : state) {
+        const auto a = Orologio::now();
+        const bool riuscito = Genera();
+        const auto b = Orologio::now();
+        const bool floor = Pavimento();
+        const auto c = Orologio::now();
+        if (!riuscito || !floor)
+            state.SkipWithError("file incompleto");
+        file += b - a;
+        pavimento += c - b;
+    }
+    const double giri = double(state.iterations());
+    state.counters["ms_file"] = file.count() / giri;
+    state.counters["ms_pavimento"] = pavimento.count() / giri;
+    state.counters["byte"] = double(ambiente().byte);
+    state.counters["rapporto"] = file.count() / pavimento.count();
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("file_postel", "file incompleto");
+    else
+        Obiettivi::Rapporto("file_postel", file.count() / giri, pavimento.count() / giri, 2.0, "ms");
+}
+
+BENCHMARK(BM_FilePostel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DatiBollettini)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Allocatore::Imposta();
+    // The print engine of the data file lays its pages out with the application's fonts.
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    return Obiettivi::Esegui(argc, argv);
+}
