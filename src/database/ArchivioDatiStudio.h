@@ -15,7 +15,8 @@ public:
     // The row of a company whose archives were just imported: its code and
     // name, the document title "Fattura" and the description column's
     // heading "Oggetto della prestazione"; every other field keeps the
-    // table's default. Throws Errore when it cannot be written.
+    // table's default; nothing when the table has a row already. Throws
+    // Errore when it cannot be written.
     void AggiungiRigaImportazione(const QString &sigla, const QString &denominazione);
 
 private:

@@ -1,0 +1,246 @@
+#include "exchange/TrasferimentoDati.h"
+
+#include "common/Connessione.h"
+#include "common/Errore.h"
+#include "common/IstruzioniPreparate.h"
+#include "common/Orologio.h"
+#include "common/Transazione.h"
+#include "exchange/ArchivioEsportazioneDati.h"
+#include "shell/cFileIni.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace tg = tqGestioneTabelle;
+namespace rc = RecordContabili;
+
+const QString TrasferimentoDati::FileControllo = QStringLiteral("NORVEL96.INF");
+const QString TrasferimentoDati::FileMovimenti = QStringLiteral("NORVEL96.MOV");
+const QString TrasferimentoDati::FileRubrica = QStringLiteral("NORVEL96.RUB");
+const QString TrasferimentoDati::MessaggioEsito = QStringLiteral("Trasferimento dati eseguito con successo!");
+const QString TrasferimentoDati::MessaggioErrore =
+    QStringLiteral("Si è verificato un errore durante il trasferimento dati; l'operazione viene annullata!");
+const QString TrasferimentoDati::MessaggioConferma =
+    QStringLiteral("Si è verificato un errore durante la registrazione dei dati trasferiti: i file di trasferimento "
+                   "sono stati eliminati e l'operazione viene annullata!");
+
+namespace {
+
+const QString Origine = QStringLiteral("TrasferimentoDati");
+
+[[noreturn]] void Fallisce(const QString &perche)
+{
+    throw Errore(CodiciErrore::ErroreDatabase, perche, Origine);
+}
+
+QString Si(bool si)
+{
+    return si ? QStringLiteral("Si") : QStringLiteral("No");
+}
+
+// A new transfer file: never written through a link or over anything that
+// took the name after the old file was deleted.
+void Crea(QFile &f)
+{
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        Fallisce(QStringLiteral("Impossibile creare il file ") + f.fileName() + QStringLiteral(": ") + f.errorString());
+}
+
+void Scrivi(QFile &f, const QByteArray &dati)
+{
+    if (f.write(dati) != dati.size())
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + f.fileName() + QStringLiteral(": ") +
+                 f.errorString());
+}
+
+void Chiudi(QFile &f)
+{
+    if (!f.flush())
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + f.fileName());
+    f.close();
+}
+
+// The movements staged as they are built, each with its sort date
+// ("yyyymmdd"), the document it belongs to and its staging order, and written
+// sorted by those three: by date, the movements of one document together, an
+// invoice before its collection of the same day. Kept in memory as the bytes
+// of the file (a staging table cost four times the whole floor of the run).
+class Appoggio
+{
+public:
+    void Aggiungi(const QDate &data, qint64 partita, const QString &record)
+    {
+        m_righe.push_back(
+            {data.year() * 10000 + data.month() * 100 + data.day(), partita, qint64(m_righe.size()), rc::Byte(record)});
+    }
+    // Every record in order, each fitted to the movement's length.
+    void Scrivi(QFile &f)
+    {
+        std::sort(m_righe.begin(), m_righe.end(), [](const Riga &a, const Riga &b) {
+            return std::tie(a.data, a.partita, a.ordine) < std::tie(b.data, b.partita, b.ordine);
+        });
+        for (Riga &r : m_righe) {
+            r.record.resize(rc::LunghezzaMovimento, ' ');
+            ::Scrivi(f, r.record);
+        }
+    }
+
+private:
+    struct Riga
+    {
+        int data; // yyyymmdd
+        qint64 partita;
+        qint64 ordine;
+        QByteArray record;
+    };
+    std::vector<Riga> m_righe;
+};
+
+} // namespace
+
+TrasferimentoDati::TrasferimentoDati(std::shared_ptr<tg::Connessione> azienda, rc::Impostazioni imp, QString cartella,
+                                     QDate massima)
+    : m_azienda(std::move(azienda)), m_imp(std::move(imp)), m_cartella(std::move(cartella)), m_massima(massima)
+{
+    if (!m_cartella.isEmpty() && !m_cartella.endsWith(QLatin1Char('/')) && !m_cartella.endsWith(QLatin1Char('\\')))
+        m_cartella += QLatin1Char('/');
+}
+
+void TrasferimentoDati::EliminaFile() const
+{
+    for (const QString &nome : {FileControllo, FileMovimenti, FileRubrica})
+        QFile::remove(m_cartella + nome);
+}
+
+void TrasferimentoDati::ScriviChiave(const QString &chiave, const QString &valore) const
+{
+    if (!cFileIni::ScriviValore(m_cartella + FileControllo, m_sezione, chiave, valore))
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + m_cartella + FileControllo);
+}
+
+void TrasferimentoDati::Avanza()
+{
+    ++m_fatto;
+    if (m_avanzamento)
+        m_avanzamento(m_fatto, m_totale);
+}
+
+TrasferimentoDati::Esito TrasferimentoDati::Esegui()
+{
+    Esito esito;
+    m_fatto = 0;
+    m_totale = 1;
+    EliminaFile();
+    QFile movimenti(m_cartella + FileMovimenti);
+    QFile rubrica(m_cartella + FileRubrica);
+    tg::Transazione marche(m_azienda);
+    try {
+        Appoggio appoggio;
+        ArchivioEsportazioneDati archivio(m_azienda);
+
+        // The control file, first part.
+        m_sezione = QStringLiteral("Dati");
+        ScriviChiave(QStringLiteral("NumeroID"), Orologio::Adesso().toString(QStringLiteral("yyyyMMddhhmm")));
+        ScriviChiave(QStringLiteral("Provenienza"), QStringLiteral("Velmorasti"));
+        ScriviChiave(QStringLiteral("NomeFileMovimenti"), FileMovimenti);
+        ScriviChiave(QStringLiteral("LunghezzaRecord"), QString::number(rc::LunghezzaMovimento));
+        ScriviChiave(QStringLiteral("NomeFileRubrica"), FileRubrica);
+        ScriviChiave(QStringLiteral("RecordRubrica"), QString::number(rc::LunghezzaCliente));
+        ScriviChiave(QStringLiteral("ImportiInEuro"), QStringLiteral("Si"));
+        m_sezione = QStringLiteral("Ditta");
+        ScriviChiave(QStringLiteral("Codice"), m_imp.codiceAzienda);
+
+        // What waits, each kind only when its causal is set.
+        const std::vector<rc::Documento> fatture =
+            m_imp.causaleFatture.isEmpty() ? std::vector<rc::Documento>() : archivio.Documenti(false, m_massima);
+        const std::vector<rc::Documento> note =
+            m_imp.causaleNoteCredito.isEmpty() ? std::vector<rc::Documento>() : archivio.Documenti(true, m_massima);
+        const std::vector<rc::Incasso> incassi =
+            m_imp.causaleIncassi.isEmpty() ? std::vector<rc::Incasso>() : archivio.Incassi(m_massima);
+        const std::vector<rc::Cliente> clienti = archivio.Clienti();
+        ScriviChiave(QStringLiteral("Fatture"), Si(!fatture.empty() || !note.empty()));
+        ScriviChiave(QStringLiteral("IncassiPagamenti"), Si(!incassi.empty()));
+        ScriviChiave(QStringLiteral("Rubrica"), Si(!clienti.empty()));
+        m_totale = 1 + int(fatture.size() + note.size() + incassi.size() + clienti.size());
+
+        // The movements, staged and marked.
+        QDate primo = Orologio::Oggi();
+        QDate ultimo;
+        const auto data = [&](const QDate &d) {
+            if (!d.isValid())
+                return;
+            if (d < primo)
+                primo = d;
+            if (!ultimo.isValid() || d > ultimo)
+                ultimo = d;
+        };
+        for (const std::vector<rc::Documento> *elenco : {&fatture, &note}) {
+            for (const rc::Documento &d : *elenco) {
+                Avanza();
+                data(d.data);
+                appoggio.Aggiungi(d.data, d.id, rc::RecordDocumento(d, m_imp));
+                ++esito.fatture;
+            }
+        }
+        for (const rc::Incasso &i : incassi) {
+            Avanza();
+            data(i.data);
+            appoggio.Aggiungi(i.data, i.idFattura, rc::RecordIncasso(i, m_imp));
+            ++esito.incassi;
+        }
+        // The rows written are marked: the transaction has held the write
+        // lock since they were read, so the same selections mark exactly them.
+        const auto marcati = [](int righe, size_t scritti) {
+            if (righe != int(scritti))
+                Fallisce(QStringLiteral("Le righe contrassegnate non corrispondono a quelle trasferite."));
+        };
+        if (!m_imp.causaleFatture.isEmpty())
+            marcati(archivio.MarcaDocumenti(false, m_massima), fatture.size());
+        if (!m_imp.causaleNoteCredito.isEmpty())
+            marcati(archivio.MarcaDocumenti(true, m_massima), note.size());
+        if (!m_imp.causaleIncassi.isEmpty())
+            marcati(archivio.MarcaIncassi(m_massima), incassi.size());
+
+        // The movements file, in date order.
+        Crea(movimenti);
+        appoggio.Scrivi(movimenti);
+        Chiudi(movimenti);
+
+        // The customers file.
+        Crea(rubrica);
+        for (const rc::Cliente &k : clienti) {
+            Avanza();
+            Scrivi(rubrica, rc::Byte(rc::RecordCliente(k)));
+            ++esito.clienti;
+        }
+        Chiudi(rubrica);
+        marcati(archivio.MarcaClienti(), clienti.size());
+
+        // The control file, last part.
+        if (ultimo.isValid()) {
+            esito.primo = primo;
+            esito.ultimo = ultimo;
+        }
+        ScriviChiave(QStringLiteral("PrimoMovimento"),
+                     ultimo.isValid() ? primo.toString(QStringLiteral("dd/MM/yy")) : QString());
+        ScriviChiave(QStringLiteral("UltimoMovimento"),
+                     ultimo.isValid() ? ultimo.toString(QStringLiteral("dd/MM/yy")) : QString());
+    } catch (const std::exception &e) {
+        marche.rollback();
+        movimenti.close();
+        rubrica.close();
+        EliminaFile();
+        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, QString::fromUtf8(e.what()));
+    }
+    try {
+        marche.commit();
+    } catch (const std::exception &e) {
+        EliminaFile();
+        throw Errore(CodiciErrore::ErroreDatabase, MessaggioConferma, QString::fromUtf8(e.what()));
+    }
+    return esito;
+}

@@ -1,0 +1,137 @@
+// The run of the MS-DOS sales program's import on DBF files written by
+// shapelib in a temporary volume: the new company database in the place of
+// the old one, nothing "_Velmorasti" left; a table that cannot be opened
+// stops the run with the company as it was.
+#include "support/AziendaDiProva.h"
+
+#include "common/Errore.h"
+#include "common/tqGestioneTabelle.h"
+#include "database/ArchivioDatiStudio.h"
+#include "database/mDittaInLinea.h"
+#include "exchange/ImportazioneQuintar.h"
+#include "exchange/TabellaDbf.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QtTest>
+
+#include <shapefil.h>
+
+namespace {
+
+void Tabella(const QString &file, const QList<std::pair<const char *, int>> &campi, const QList<QStringList> &righe)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/2");
+    QVERIFY(h);
+    for (const auto &[nome, larghezza] : campi)
+        DBFAddNativeFieldType(h, nome, 'C', larghezza, 0);
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < righe.at(r).size(); ++c)
+            DBFWriteStringAttribute(h, r, c, righe.at(r).at(c).toLatin1().constData());
+    DBFClose(h);
+}
+
+QByteArray Impronta(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+} // namespace
+
+class TestImportazioneQuintar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void esegui();
+    void tabellaMancante();
+    void rigaDatiStudio();
+
+private:
+    QString volume() const { return m_a->cartelle.radice() + QStringLiteral("volume/"); }
+    QStringList fileAzienda() const
+    {
+        return QDir(m_a->cartelle.azienda(AziendaDiProva::Azienda::Codice)).entryList(QDir::Files, QDir::Name);
+    }
+    std::unique_ptr<AziendaDiProva::Azienda> m_a;
+};
+
+void TestImportazioneQuintar::init()
+{
+    m_a = std::make_unique<AziendaDiProva::Azienda>();
+    m_a->InserisciRiga(QStringLiteral("Rubrica"), {{QStringLiteral("Codice"), 999},
+                                                   {QStringLiteral("RagioneSociale"), QStringLiteral("Vecchio")}});
+    Tabella(volume() + QStringLiteral("licenze/bas/PRO0.DBF"), {{"CODPR1", 8}, {"CODPR2", 4}, {"DESCPR", 60}},
+            {{"GEST", "XP", "Gestionale"}});
+    Tabella(volume() + QStringLiteral("licenze/bas/cli0.dbf"), {{"CODCLI", 6}, {"RAGSOC", 40}, {"ESATT", 30}},
+            {{"1", "Alfa Srl", "ROSSI MARIO"}, {"2", "Beta Snc", ""}});
+    Tabella(volume() + QStringLiteral("licenze/DAT/Lic0.DBF"), {{"COPRO1", 8}, {"COPRO2", 4}, {"CLIENT", 6}},
+            {{"GEST", "XP", "1"}});
+    // The company is closed while the wizard runs.
+    tqGestioneTabelle::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+}
+
+void TestImportazioneQuintar::cleanup()
+{
+    m_a.reset();
+}
+
+void TestImportazioneQuintar::esegui()
+{
+    QCOMPARE(ImportazioneQuintar::CartellaDati(volume()), volume() + QStringLiteral("licenze/bas/"));
+    QStringList tabelle;
+    const ImportazioneQuintar::Esito e =
+        ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, volume(), [&](const QString &t) { tabelle << t; });
+    QCOMPARE(tabelle, (QStringList{"Programmi", "Rubrica", "Abbonamenti"}));
+    QCOMPARE(e.importate, 4);
+    QCOMPARE(e.rifiutate, QStringList());
+    QCOMPARE(fileAzienda().filter(QStringLiteral("_Velmorasti")), QStringList());
+    const QString file = m_a->fileAzienda();
+    QCOMPARE(AziendaDiProva::Leggi(file, QStringLiteral("SELECT group_concat(RagioneSociale, ';') FROM (SELECT "
+                                                        "RagioneSociale FROM Rubrica ORDER BY Codice)"))
+                 .toString(),
+             QStringLiteral("Alfa Srl;Beta Snc"));
+    QCOMPARE(AziendaDiProva::Leggi(file, QStringLiteral("SELECT codSiglaProgramma FROM Abbonamenti")).toString(),
+             QStringLiteral("GEST-XP"));
+    // The relations are in place: a person of no customer is refused.
+    QCOMPARE(AziendaDiProva::Leggi(file, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                                        "AND name LIKE 'relRubricaPersone%'"))
+                 .toInt(),
+             4);
+}
+
+void TestImportazioneQuintar::tabellaMancante()
+{
+    QVERIFY(QFile::remove(TabellaDbf::TrovaFile(volume() + QStringLiteral("licenze/DAT"), QStringLiteral("LIC0.DBF"))));
+    const QByteArray prima = Impronta(m_a->fileAzienda());
+    const QStringList file = fileAzienda();
+    try {
+        (void)ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, volume());
+        QFAIL("l'importazione doveva fermarsi");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), QStringLiteral("Errore nella lettura di LIC0, il file è danneggiato, l'importazione "
+                                                 "dati non è completa!"));
+    }
+    QCOMPARE(Impronta(m_a->fileAzienda()), prima);
+    QCOMPARE(fileAzienda(), file);
+}
+
+void TestImportazioneQuintar::rigaDatiStudio()
+{
+    // The row the dispatcher adds after the wizard: once on the new database,
+    // never a second one on a kept database (a wizard closed without a run).
+    (void)ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, volume());
+    auto db = tqGestioneTabelle::Connessione::Apri(m_a->fileAzienda());
+    for (int volta = 0; volta < 2; ++volta)
+        ArchivioDatiStudio(*db).AggiungiRigaImportazione(AziendaDiProva::Azienda::Codice, QStringLiteral("Studio"));
+    QCOMPARE(db->Valore(QStringLiteral("SELECT COUNT(*) FROM DatiStudio")).toInt(), 1);
+    db->Chiudi();
+}
+
+QTEST_MAIN(TestImportazioneQuintar)
+#include "tst_importazionequintar.moc"

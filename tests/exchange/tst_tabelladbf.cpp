@@ -1,0 +1,206 @@
+// The reader of dBASE III tables on files written by shapelib in the test
+// (the memo file, which shapelib does not write, by the test itself): the
+// columns, values by kind, texts in the MS-DOS code page, deleted rows, memos,
+// and the files it refuses.
+#include "common/Errore.h"
+#include "exchange/TabellaDbf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <shapefil.h>
+
+namespace {
+
+using Tipo = TabellaOrigine::Tipo;
+
+// CLI0 with a text, a short and a long number, an amount, a date, a flag and a memo.
+void ScriviTabella(const QString &file, const char *codePage)
+{
+    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), codePage);
+    QVERIFY(h);
+    DBFAddNativeFieldType(h, "RAGSOC", 'C', 30, 0);
+    DBFAddNativeFieldType(h, "PREF", 'N', 4, 0);
+    DBFAddNativeFieldType(h, "CODCLI", 'N', 6, 0);
+    DBFAddNativeFieldType(h, "GEN", 'N', 10, 2);
+    DBFAddNativeFieldType(h, "DATALI", 'D', 8, 0);
+    DBFAddNativeFieldType(h, "ATTIVO", 'L', 1, 0);
+    DBFAddNativeFieldType(h, "BNOTES", 'M', 10, 0);
+    // Row 0: "Città Srl" in code page 850 (à is 0x85).
+    DBFWriteStringAttribute(h, 0, 0, "Citt\x85 Srl");
+    DBFWriteIntegerAttribute(h, 0, 1, 543);
+    DBFWriteIntegerAttribute(h, 0, 2, 123456);
+    DBFWriteDoubleAttribute(h, 0, 3, 1234.5);
+    char data[] = "20240317";
+    DBFWriteAttributeDirectly(h, 0, 4, data);
+    DBFWriteLogicalAttribute(h, 0, 5, 'T');
+    DBFWriteStringAttribute(h, 0, 6, "1");
+    // Row 1: deleted.
+    DBFWriteStringAttribute(h, 1, 0, "Cancellato");
+    DBFMarkRecordDeleted(h, 1, 1);
+    // Row 2: empty values.
+    DBFWriteStringAttribute(h, 2, 0, "  Spazi a sinistra");
+    DBFWriteNULLAttribute(h, 2, 1);
+    DBFWriteNULLAttribute(h, 2, 2);
+    DBFWriteNULLAttribute(h, 2, 3);
+    DBFWriteNULLAttribute(h, 2, 4);
+    DBFWriteNULLAttribute(h, 2, 5);
+    DBFWriteNULLAttribute(h, 2, 6);
+    DBFClose(h);
+}
+
+// The memo file: a header block, then the memo of block 1 ended by two 0x1A.
+void ScriviMemo(const QString &file)
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray blocco0(512, '\0');
+    blocco0[0] = 3; // the next free block
+    f.write(blocco0);
+    QByteArray testo = QByteArray("Nota su pi\x97 righe\r\nseconda riga") + "\x1A\x1A";
+    testo.resize(1024, '\0');
+    f.write(testo);
+}
+
+} // namespace
+
+class TestTabellaDbf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void colonne();
+    void valori_data();
+    void valori();
+    void codePage();
+    void trovaFile();
+    void rifiuti_data();
+    void rifiuti();
+    void memoDanneggiato();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cartella() const { return m_dir->path() + QLatin1Char('/'); }
+};
+
+void TestTabellaDbf::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ScriviTabella(cartella() + QStringLiteral("cli0.dbf"), "LDID/2");
+    ScriviMemo(cartella() + QStringLiteral("CLI0.DBT"));
+}
+
+void TestTabellaDbf::colonne()
+{
+    QString motivo;
+    const auto t = TabellaDbf::ApriInCartella(cartella(), QStringLiteral("CLI0"), &motivo);
+    QVERIFY2(t, qPrintable(motivo));
+    QStringList c;
+    for (const TabellaOrigine::Colonna &k : t->Colonne())
+        c << QStringLiteral("%1 %2 %3").arg(k.nome).arg(int(k.tipo)).arg(k.larghezza);
+    QCOMPARE(c, (QStringList{QStringLiteral("RAGSOC %1 30").arg(int(Tipo::Testo)),
+                             QStringLiteral("PREF %1 4").arg(int(Tipo::Intero16)),
+                             QStringLiteral("CODCLI %1 6").arg(int(Tipo::Intero)),
+                             QStringLiteral("GEN %1 10").arg(int(Tipo::Numero)),
+                             QStringLiteral("DATALI %1 8").arg(int(Tipo::Data)),
+                             QStringLiteral("ATTIVO %1 1").arg(int(Tipo::SiNo)),
+                             QStringLiteral("BNOTES %1 10").arg(int(Tipo::Memo))}));
+    QCOMPARE(t->NumeroRighe(), 2); // the deleted row is not listed
+    QCOMPARE(t->IndiceColonna(QStringLiteral("codcli")), 2);
+    QCOMPARE(t->IndiceColonna(QStringLiteral("manca")), -1);
+}
+
+void TestTabellaDbf::valori_data()
+{
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QVariant>("atteso");
+    QTest::newRow("testo cp850") << 0 << "RAGSOC" << QVariant(QStringLiteral("Città Srl"));
+    QTest::newRow("intero corto") << 0 << "Pref" << QVariant(qint32(543));
+    QTest::newRow("intero") << 0 << "CODCLI" << QVariant(qint64(123456));
+    QTest::newRow("decimali") << 0 << "GEN" << QVariant(1234.5);
+    QTest::newRow("data") << 0 << "DATALI" << QVariant(QDate(2024, 3, 17));
+    QTest::newRow("logico") << 0 << "ATTIVO" << QVariant(true);
+    QTest::newRow("memo") << 0 << "BNOTES" << QVariant(QStringLiteral("Nota su più righe\r\nseconda riga"));
+    QTest::newRow("spazi a sinistra restano") << 1 << "RAGSOC" << QVariant(QStringLiteral("  Spazi a sinistra"));
+    QTest::newRow("numero vuoto") << 1 << "CODCLI" << QVariant();
+    QTest::newRow("data vuota") << 1 << "DATALI" << QVariant();
+    QTest::newRow("logico vuoto") << 1 << "ATTIVO" << QVariant();
+    QTest::newRow("memo vuoto") << 1 << "BNOTES" << QVariant();
+    QTest::newRow("colonna mancante") << 0 << "INDIR" << QVariant();
+}
+
+void TestTabellaDbf::valori()
+{
+    QFETCH(int, riga);
+    QFETCH(QString, colonna);
+    QFETCH(QVariant, atteso);
+    const auto t = TabellaDbf::ApriInCartella(cartella(), QStringLiteral("CLI0"));
+    QVERIFY(t);
+    const QVariant v = t->Valore(riga, colonna);
+    QCOMPARE(v.isNull(), atteso.isNull());
+    if (!atteso.isNull())
+        QCOMPARE(v, atteso);
+}
+
+void TestTabellaDbf::codePage()
+{
+    // A file whose language byte names Windows' code page.
+    ScriviTabella(cartella() + QStringLiteral("ANSI.DBF"), "LDID/87");
+    const auto t = TabellaDbf::ApriInCartella(cartella(), QStringLiteral("ANSI"));
+    QVERIFY(t);
+    QCOMPARE(t->CodePage(), QByteArray("CP1252"));
+    // 0x85 is "…" in Windows-1252.
+    QCOMPARE(t->Valore(0, 0).toString(), QStringLiteral("Citt… Srl"));
+    const auto dos = TabellaDbf::Apri(cartella() + QStringLiteral("cli0.dbf"));
+    QCOMPARE(dos->CodePage(), QByteArray("CP850"));
+}
+
+void TestTabellaDbf::trovaFile()
+{
+    QCOMPARE(TabellaDbf::TrovaFile(cartella(), QStringLiteral("CLI0.DBF")), cartella() + QStringLiteral("cli0.dbf"));
+    QCOMPARE(TabellaDbf::TrovaFile(cartella(), QStringLiteral("PRO0.DBF")), QString());
+}
+
+void TestTabellaDbf::rifiuti_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("mancante") << "mancante";
+    QTest::newRow("collegamento") << "link";
+    QTest::newRow("cartella") << "cartella";
+    QTest::newRow("non dbf") << "testo";
+}
+
+void TestTabellaDbf::rifiuti()
+{
+    QFETCH(QString, caso);
+    const QString file = cartella() + QStringLiteral("X.DBF");
+    if (caso == QLatin1String("link"))
+        QVERIFY(QFile::link(cartella() + QStringLiteral("cli0.dbf"), file));
+    if (caso == QLatin1String("cartella"))
+        QVERIFY(QDir().mkpath(file));
+    if (caso == QLatin1String("testo")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non sono una tabella");
+    }
+    QString motivo;
+    QVERIFY(!TabellaDbf::Apri(file, &motivo));
+    QVERIFY(!motivo.isEmpty());
+}
+
+void TestTabellaDbf::memoDanneggiato()
+{
+    // The memo file cut short: the row cannot be read, and says so.
+    QFile f(cartella() + QStringLiteral("CLI0.DBT"));
+    QVERIFY(f.resize(100));
+    const auto t = TabellaDbf::ApriInCartella(cartella(), QStringLiteral("CLI0"));
+    QVERIFY(t);
+    QVERIFY_THROWS_EXCEPTION(Errore, t->Valore(0, QStringLiteral("BNOTES")));
+}
+
+QTEST_APPLESS_MAIN(TestTabellaDbf)
+#include "tst_tabelladbf.moc"

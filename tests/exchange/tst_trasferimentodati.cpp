@@ -1,0 +1,335 @@
+// The transfer to the accounting program on a real company database and a
+// real destination folder: the control file's sections and keys in order,
+// the movements in date, document and staging order, the customers with
+// their chosen person and branch, the marks set all together, and a run that
+// fails leaving no file and every mark as it was.
+#include "support/AziendaEsportazione.h"
+
+#include "common/Errore.h"
+#include "common/Orologio.h"
+#include "exchange/TrasferimentoDati.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace rc = RecordContabili;
+
+namespace {
+
+const QDateTime Adesso(QDate(2024, 6, 10), QTime(14, 35, 12));
+
+QByteArray Contenuto(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray("<mancante>");
+    return f.readAll();
+}
+
+// The lines of the control file, without the blank ones.
+QStringList Righe(const QString &file)
+{
+    QStringList r;
+    for (const QByteArray &riga : Contenuto(file).split('\n')) {
+        const QByteArray t = riga.trimmed();
+        if (!t.isEmpty())
+            r << QString::fromLatin1(t);
+    }
+    return r;
+}
+
+// The records of a transfer file of fixed length.
+QList<QByteArray> Record(const QString &file, int lunghezza)
+{
+    const QByteArray b = Contenuto(file);
+    QList<QByteArray> r;
+    for (qsizetype i = 0; i < b.size(); i += lunghezza)
+        r << b.mid(i, lunghezza);
+    return r;
+}
+
+} // namespace
+
+class TestTrasferimentoDati : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void nienteDaTrasferire();
+    void ordineMovimenti();
+    void causali_data();
+    void causali();
+    void dataMassima();
+    void primoMovimentoOggi();
+    void personaESede();
+    void virgoletteNelNome();
+    void fileNonScrivibile_data();
+    void fileNonScrivibile();
+    void fileRecentiSostituiti();
+
+private:
+    rc::Impostazioni imp() const { return AziendaEsportazione::Impostazioni(); }
+    TrasferimentoDati::Esito esegui(const rc::Impostazioni &imp, const QDate &massima = QDate(2024, 6, 10)) const
+    {
+        TrasferimentoDati t(m_a->connessione(), imp, m_dest, massima);
+        return t.Esegui();
+    }
+    QString file(const QString &nome) const { return m_dest + nome; }
+
+    std::unique_ptr<AziendaEsportazione> m_a;
+    QString m_dest;
+};
+
+void TestTrasferimentoDati::init()
+{
+    Orologio::Imposta([] { return Adesso; });
+    m_a = std::make_unique<AziendaEsportazione>();
+    m_dest = m_a->cartelle.radice() + QStringLiteral("Norvel/");
+    QVERIFY(QDir().mkpath(m_dest));
+}
+
+void TestTrasferimentoDati::cleanup()
+{
+    m_a.reset();
+    Orologio::Imposta({});
+}
+
+void TestTrasferimentoDati::nienteDaTrasferire()
+{
+    const TrasferimentoDati::Esito e = esegui(imp());
+    QCOMPARE(e.fatture + e.incassi + e.clienti, 0);
+    QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))),
+             (QStringList{"[Dati]", "NumeroID=202406101435", "Provenienza=Velmorasti", "NomeFileMovimenti=NORVEL96.MOV",
+                          "LunghezzaRecord=299", "NomeFileRubrica=NORVEL96.RUB", "RecordRubrica=565",
+                          "ImportiInEuro=Si", "[Ditta]", "Codice=DIT01", "Fatture=No", "IncassiPagamenti=No",
+                          "Rubrica=No", "PrimoMovimento=", "UltimoMovimento="}));
+    QCOMPARE(Contenuto(file(QStringLiteral("NORVEL96.MOV"))), QByteArray());
+    QCOMPARE(Contenuto(file(QStringLiteral("NORVEL96.RUB"))), QByteArray());
+}
+
+void TestTrasferimentoDati::ordineMovimenti()
+{
+    m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("22"), QStringLiteral("Iva 22%"));
+    m_a->conto(QStringLiteral("RICAVI"), QStringLiteral("700100"));
+    const qint32 c1 = m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    const qint32 c2 = m_a->cliente(2, QStringLiteral("Beta Snc"), QStringLiteral("00000000000"));
+    const qint32 giaFatto = m_a->cliente(3, QStringLiteral("Gamma"), QString(), QString(), true);
+    // Saved out of date order: the file follows the dates, then the document.
+    const qint32 f2 = m_a->documento(2, 2, QDate(2024, 5, 20), "122.00");
+    const qint32 f1 = m_a->documento(1, 1, QDate(2024, 5, 10), "1220.00");
+    const qint32 nc = m_a->documento(1, 1, QDate(2024, 5, 15), "61.00", -1, 2);
+    const qint32 auto6 = m_a->documento(1, 1, QDate(2024, 5, 12), "10.00", 1, 6);
+    m_a->rigaIva(f1, QStringLiteral("   22"), QStringLiteral("RICAVI"), "1000.00", "220.00");
+    m_a->rigaIva(f2, QStringLiteral("   22"), QString(), "100.00", "22.00");
+    // The collection of the same day as its invoice comes after it.
+    const qint32 i1 = m_a->incasso(f1, QDate(2024, 5, 10), "1220.00", QStringLiteral("CASSA"));
+    const qint32 i0 = m_a->incasso(f2, QDate(2024, 5, 9), "50.00");
+
+    const TrasferimentoDati::Esito e = esegui(imp());
+    QCOMPARE(e.fatture, 3);
+    QCOMPARE(e.incassi, 2);
+    QCOMPARE(e.clienti, 2);
+
+    const QList<QByteArray> mov = Record(file(QStringLiteral("NORVEL96.MOV")), rc::LunghezzaMovimento);
+    QCOMPARE(Contenuto(file(QStringLiteral("NORVEL96.MOV"))).size(), 5 * rc::LunghezzaMovimento);
+    QStringList ordine;
+    for (const QByteArray &r : mov) {
+        QVERIFY(r.endsWith("\r\n"));
+        ordine << QString::fromLatin1(r.left(27));
+    }
+    QCOMPARE(ordine,
+             (QStringList{"2INC209/05/2420/05/24     2", "1FV 210/05/2410/05/24     1", "2INC210/05/2410/05/24     1",
+                          "1NC 215/05/2415/05/24     1", "1FV 220/05/2420/05/24     2"}));
+    // The invoice's VAT line carries its account; the one without falls back on the setting.
+    QCOMPARE(mov.at(1).mid(100, 6), QByteArray("700100"));
+    QCOMPARE(mov.at(4).mid(100, 6), QByteArray("580100"));
+    QCOMPARE(mov.at(4).mid(94, 6), QByteArray("C00002"));
+    QCOMPARE(mov.at(2).mid(94, 12), QByteArray("CASSA C00001"));
+
+    const QList<QByteArray> rub = Record(file(QStringLiteral("NORVEL96.RUB")), rc::LunghezzaCliente);
+    QCOMPARE(rub.size(), 2);
+    QCOMPARE(rub.at(0).left(5), QByteArray("00001"));
+    QCOMPARE(rub.at(1).left(5), QByteArray("00002"));
+
+    const QStringList inf = Righe(file(QStringLiteral("NORVEL96.INF")));
+    QCOMPARE(inf.mid(10), (QStringList{"Fatture=Si", "IncassiPagamenti=Si", "Rubrica=Si", "PrimoMovimento=09/05/24",
+                                       "UltimoMovimento=20/05/24"}));
+
+    for (qint32 id : {f1, f2, nc})
+        QVERIFY(m_a->esportato(QStringLiteral("FattureEmesse"), id));
+    QVERIFY(!m_a->esportato(QStringLiteral("FattureEmesse"), auto6));
+    for (qint32 id : {i0, i1})
+        QVERIFY(m_a->esportato(QStringLiteral("Incassi"), id));
+    for (qint32 id : {c1, c2, giaFatto})
+        QVERIFY(m_a->esportato(QStringLiteral("Rubrica"), id));
+
+    // A second run finds nothing left.
+    const TrasferimentoDati::Esito seconda = esegui(imp());
+    QCOMPARE(seconda.fatture + seconda.incassi + seconda.clienti, 0);
+}
+
+void TestTrasferimentoDati::causali_data()
+{
+    QTest::addColumn<QString>("fatture");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("incassi");
+    QTest::addColumn<QStringList>("chiavi"); // Fatture, IncassiPagamenti
+    QTest::addColumn<QStringList>("tipi");   // the first 4 characters of each movement
+
+    QTest::newRow("tutte") << "FV"
+                           << "NC"
+                           << "INC" << QStringList{"Fatture=Si", "IncassiPagamenti=Si"}
+                           << QStringList{"1FV ", "2INC", "1NC "};
+    QTest::newRow("solo note") << ""
+                               << "NC"
+                               << "" << QStringList{"Fatture=Si", "IncassiPagamenti=No"} << QStringList{"1NC "};
+    QTest::newRow("solo fatture") << "FV"
+                                  << ""
+                                  << "" << QStringList{"Fatture=Si", "IncassiPagamenti=No"} << QStringList{"1FV "};
+    QTest::newRow("solo incassi") << ""
+                                  << ""
+                                  << "INC" << QStringList{"Fatture=No", "IncassiPagamenti=Si"} << QStringList{"2INC"};
+}
+
+void TestTrasferimentoDati::causali()
+{
+    QFETCH(QString, fatture);
+    QFETCH(QString, note);
+    QFETCH(QString, incassi);
+    QFETCH(QStringList, chiavi);
+    QFETCH(QStringList, tipi);
+    m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    const qint32 f = m_a->documento(1, 1, QDate(2024, 5, 10), "100.00");
+    const qint32 i = m_a->incasso(f, QDate(2024, 5, 11), "100.00");
+    const qint32 n = m_a->documento(1, 1, QDate(2024, 5, 12), "10.00", -1);
+    rc::Impostazioni s = imp();
+    s.causaleFatture = fatture;
+    s.causaleNoteCredito = note;
+    s.causaleIncassi = incassi;
+    (void)esegui(s);
+
+    QStringList trovati;
+    for (const QByteArray &r : Record(file(QStringLiteral("NORVEL96.MOV")), rc::LunghezzaMovimento))
+        trovati << QString::fromLatin1(r.left(4));
+    QCOMPARE(trovati, tipi);
+    QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))).mid(10, 2), chiavi);
+    QCOMPARE(m_a->esportato(QStringLiteral("FattureEmesse"), f), !fatture.isEmpty());
+    QCOMPARE(m_a->esportato(QStringLiteral("FattureEmesse"), n), !note.isEmpty());
+    QCOMPARE(m_a->esportato(QStringLiteral("Incassi"), i), !incassi.isEmpty());
+}
+
+void TestTrasferimentoDati::dataMassima()
+{
+    m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    const qint32 ultimo = m_a->documento(1, 1, QDate(2024, 5, 31), "100.00");
+    const qint32 dopo = m_a->documento(1, 2, QDate(2024, 6, 1), "100.00");
+    const qint32 incDopo = m_a->incasso(ultimo, QDate(2024, 6, 1), "100.00");
+    (void)esegui(imp(), QDate(2024, 5, 31));
+    QVERIFY(m_a->esportato(QStringLiteral("FattureEmesse"), ultimo));
+    QVERIFY(!m_a->esportato(QStringLiteral("FattureEmesse"), dopo));
+    QVERIFY(!m_a->esportato(QStringLiteral("Incassi"), incDopo));
+    QCOMPARE(Contenuto(file(QStringLiteral("NORVEL96.MOV"))).size(), rc::LunghezzaMovimento);
+}
+
+void TestTrasferimentoDati::primoMovimentoOggi()
+{
+    m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    m_a->documento(1, 1, QDate(2024, 6, 20), "100.00");
+    m_a->documento(1, 2, QDate(2024, 6, 25), "100.00");
+    const TrasferimentoDati::Esito e = esegui(imp(), QDate(2024, 6, 30));
+    QCOMPARE(e.primo, QDate(2024, 6, 10));
+    QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))).mid(13),
+             (QStringList{"PrimoMovimento=10/06/24", "UltimoMovimento=25/06/24"}));
+}
+
+void TestTrasferimentoDati::personaESede()
+{
+    const qint32 c = m_a->cliente(7, QStringLiteral("Rossi Mario"), QString(), QStringLiteral("RSSMRA80A01H501U"));
+    const auto persona = [&](int tipo, const char *cognome, const char *sesso) {
+        m_a->InserisciRiga(QStringLiteral("RubricaPersone"), {{QStringLiteral("IDRubrica"), c},
+                                                              {QStringLiteral("Tipo"), tipo},
+                                                              {QStringLiteral("Cognome"), QString::fromLatin1(cognome)},
+                                                              {QStringLiteral("Sesso"), QString::fromLatin1(sesso)}});
+    };
+    const auto sede = [&](int tipo, const char *comune) {
+        m_a->InserisciRiga(QStringLiteral("RubricaSedi"), {{QStringLiteral("IDRubrica"), c},
+                                                           {QStringLiteral("TipoSede"), tipo},
+                                                           {QStringLiteral("Comune"), QString::fromLatin1(comune)}});
+    };
+    persona(2, "Contatto", "M");
+    persona(1, "Legale", "F");
+    persona(1, "Secondo", "M");
+    sede(2, "Altra");
+    sede(1, "Fiscale");
+    sede(1, "Seconda");
+    (void)esegui(imp());
+    const QList<QByteArray> rub = Record(file(QStringLiteral("NORVEL96.RUB")), rc::LunghezzaCliente);
+    QCOMPARE(rub.size(), 1);
+    QCOMPARE(rub.at(0).size(), rc::LunghezzaCliente);
+    QCOMPARE(rub.at(0).mid(79, 30).trimmed(), QByteArray("Legale"));
+    QCOMPARE(rub.at(0).mid(266, 1), QByteArray("1"));
+    QCOMPARE(rub.at(0).mid(164, 30).trimmed(), QByteArray("Fiscale"));
+    QCOMPARE(rub.at(0).mid(6, 32), QByteArray("RSSMRA80A01H501URSSMRA80A01H501U"));
+}
+
+void TestTrasferimentoDati::virgoletteNelNome()
+{
+    m_a->cliente(1, QStringLiteral("Bar \"L'Angolo\""), QStringLiteral("01234567897"));
+    m_a->documento(1, 1, QDate(2024, 5, 10), "100.00");
+    (void)esegui(imp());
+    const QByteArray r = Contenuto(file(QStringLiteral("NORVEL96.MOV")));
+    QCOMPARE(r.mid(31, 22), QByteArray("EM.FT.Bar \"L'Angolo\"  "));
+}
+
+void TestTrasferimentoDati::fileNonScrivibile_data()
+{
+    QTest::addColumn<QString>("occupato"); // a folder takes this file's name
+    QTest::newRow("movimenti") << "NORVEL96.MOV";
+    QTest::newRow("clienti") << "NORVEL96.RUB";
+    QTest::newRow("controllo") << "NORVEL96.INF";
+}
+
+void TestTrasferimentoDati::fileNonScrivibile()
+{
+    QFETCH(QString, occupato);
+    const qint32 c = m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    const qint32 f = m_a->documento(1, 1, QDate(2024, 5, 10), "100.00");
+    const qint32 i = m_a->incasso(f, QDate(2024, 5, 11), "100.00");
+    QVERIFY(QDir().mkpath(file(occupato)));
+    try {
+        (void)esegui(imp());
+        QFAIL("il trasferimento doveva fallire");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), TrasferimentoDati::MessaggioErrore);
+    }
+    for (const QString &nome :
+         {QStringLiteral("NORVEL96.INF"), QStringLiteral("NORVEL96.MOV"), QStringLiteral("NORVEL96.RUB")})
+        if (nome != occupato)
+            QVERIFY2(!QFile::exists(file(nome)), qPrintable(nome));
+    QVERIFY(!m_a->esportato(QStringLiteral("FattureEmesse"), f));
+    QVERIFY(!m_a->esportato(QStringLiteral("Incassi"), i));
+    QVERIFY(!m_a->esportato(QStringLiteral("Rubrica"), c));
+    // The company's connection is free again: a later run goes through.
+    QVERIFY(QDir(file(occupato)).removeRecursively());
+    const TrasferimentoDati::Esito e = esegui(imp());
+    QCOMPARE(e.fatture, 1);
+}
+
+void TestTrasferimentoDati::fileRecentiSostituiti()
+{
+    for (const QString &nome :
+         {QStringLiteral("NORVEL96.INF"), QStringLiteral("NORVEL96.MOV"), QStringLiteral("NORVEL96.RUB")}) {
+        QFile f(file(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("vecchio contenuto di un trasferimento precedente");
+    }
+    (void)esegui(imp());
+    QCOMPARE(Contenuto(file(QStringLiteral("NORVEL96.MOV"))), QByteArray());
+    QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))).first(), QStringLiteral("[Dati]"));
+}
+
+QTEST_MAIN(TestTrasferimentoDati)
+#include "tst_trasferimentodati.moc"
