@@ -12,6 +12,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
+#include "invoicing/InvioEMailDocumento.h"
 #include "invoicing/ServiziFatturazione.h"
 #include "services/CampiPrestazioni.h"
 #include "shell/ServiziShell.h"
@@ -406,6 +407,8 @@ void frmIncassi::InviaEMail(bool &AnnullaComando)
     m.cEmailMessaggio = EMailIncasso::Corpo(*d);
     m.lConfermaInvio = true;
     m.proprietario = this;
-    ServiziFatturazione::Attivi().EMail(m);
+    // A message not sent is told with its reason.
+    if (!InvioEMailDocumento::SegnalaEsito(ServiziFatturazione::Attivi().EMail(m), windowTitle()))
+        return;
     AnnullaComando = false;
 }

@@ -87,6 +87,14 @@ QString NomeFile(const QString &cNomeDocumento)
     return nome;
 }
 
+bool SegnalaEsito(const PostaElettronica::Esito &esito, const QString &cDidascalia)
+{
+    if (esito.nEsito == PostaElettronica::EsitoInvio::Fallito)
+        tqSistema::Messaggio(MessaggioInvioNonRiuscito + QStringLiteral("\r\n") + esito.cMotivo,
+                             tqSistema::vbExclamation, cDidascalia);
+    return esito.Riuscito();
+}
+
 bool Invia(const Invio &invio)
 {
     if (invio.nID == 0) {
@@ -124,8 +132,7 @@ bool Invia(const Invio &invio)
     mail.lConfermaInvio = true;
     mail.proprietario = invio.proprietario;
     attesa.Chiudi();
-    ServiziFatturazione::Attivi().EMail(mail);
-    return false;
+    return !SegnalaEsito(ServiziFatturazione::Attivi().EMail(mail), invio.cDidascalia);
 }
 
 } // namespace InvioEMailDocumento

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PostaElettronica.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,6 +23,7 @@ inline const QString MessaggioIndirizzoMancante =
 inline const QString MessaggioPdfNonCreato =
     QStringLiteral("Il file PDF del documento non è stato creato: l'E-Mail non viene preparata.");
 inline const QString AttesaEMail = QStringLiteral("Attendere prego, Creazione E-Mail in corso...");
+inline const QString MessaggioInvioNonRiuscito = QStringLiteral("Invio E-Mail non riuscito:");
 
 // The texts of the e-mail of one document.
 struct TestoEMail
@@ -50,10 +53,17 @@ bool LibreriaStampaInadatta();
 // name cannot hold.
 QString NomeFile(const QString &cNomeDocumento);
 
+// The outcome of a hand-off to the mail window, as every caller tells it: a
+// failure is shown with its reason ("Invio E-Mail non riuscito:", CR LF, the
+// reason; exclamation, titled cDidascalia); a message discarded by the user
+// shows nothing. True when the message left (sent or handed to the mail client).
+bool SegnalaEsito(const PostaElettronica::Esito &esito, const QString &cDidascalia);
+
 // Sends the document from the check of its Id on. Returns true when the
 // command stopped (no document, no address, the user's No, no PDF file
-// produced), false once the message went to the mail window. The wait window
-// is closed whichever way it ends, an exception included.
+// produced, the message discarded or not sent: shown with its reason), false
+// once the message left. The wait window is closed whichever way it ends, an
+// exception included.
 bool Invia(const Invio &invio);
 
 } // namespace InvioEMailDocumento

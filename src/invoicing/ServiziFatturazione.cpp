@@ -29,7 +29,9 @@ Servizi Predefiniti()
         MainModulo::MessaggioNonDisponibile(QStringLiteral("Stampa Fattura"));
     };
     s.ImportoInLettere = [](const QString &) { return QString(); };
-    s.EMail = [](const MessaggioEMail &) { MainModulo::MessaggioNonDisponibile(QStringLiteral("Invio E-Mail")); };
+    s.EMail = [](const MessaggioEMail &) {
+        return PostaElettronica::Esito::Con(PostaElettronica::EsitoInvio::Fallito, ServizioEMail::MotivoNonDisponibile);
+    };
     s.FatturaIncasso = [](DatiIncasso &dati) { dati.lIncasso = false; };
     s.ApriFatturaElettronica = [] {
         tqComandi::EseguiComando(QStringLiteral("FatturaElettronica"));

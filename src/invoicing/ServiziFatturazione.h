@@ -1,11 +1,13 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "platform/PostaElettronica.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class QWidget;
 
@@ -43,8 +45,8 @@ struct StampaDocumento
 // The file a document layout writes with lPdf, in tqVersioni::CartellaTemp.
 inline const QString NomeFileAllegato = QStringLiteral("__ALLEGATO__.pdf");
 
-// A message handed to the mail window (frmEMail), which gives it to the
-// mail client as it loads.
+// A message handed to the mail window (frmEMail). Each call carries its own
+// message whole: nothing is kept from an earlier call.
 struct MessaggioEMail
 {
     QString cEmailDestinatario;
@@ -52,8 +54,45 @@ struct MessaggioEMail
     QString cEmailMessaggio;
     QString cEmailFileAllegato; // "" none
     QString cEmailCCn;          // "" none
-    bool lConfermaInvio = true; // the mail client shows the message before sending it
+    bool lConfermaInvio = true; // the message is shown to the user before it leaves
     QWidget *proprietario = nullptr;
+};
+
+// The mail window as a service: the message in, its outcome (sent, handed to
+// the mail client, discarded by the user, failed with its reason) back. A
+// function that gives nothing back counts as handed over.
+class ServizioEMail
+{
+public:
+    using Funzione = std::function<PostaElettronica::Esito(const MessaggioEMail &)>;
+
+    ServizioEMail() = default;
+    template <class F>
+    requires std::is_invocable_v<F &, const MessaggioEMail &> ServizioEMail(F f) // NOLINT: converts like std::function
+    {
+        if constexpr (std::is_void_v<std::invoke_result_t<F &, const MessaggioEMail &>>)
+            m_f = [f = std::move(f)](const MessaggioEMail &m) mutable {
+                f(m);
+                return PostaElettronica::Esito::Con(PostaElettronica::EsitoInvio::Consegnato);
+            };
+        else
+            m_f = std::move(f);
+    }
+
+    PostaElettronica::Esito operator()(const MessaggioEMail &m) const
+    {
+        if (!m_f)
+            return PostaElettronica::Esito::Con(PostaElettronica::EsitoInvio::Fallito, MotivoNonDisponibile);
+        return m_f(m);
+    }
+    explicit operator bool() const { return bool(m_f); }
+
+    // The reason of the stand-in's failure.
+    static inline const QString MotivoNonDisponibile =
+        QStringLiteral("Invio E-Mail non ancora disponibile in questa versione.");
+
+private:
+    Funzione m_f;
 };
 
 // The collection dialog (frmFatturaIncasso) "Incasso Documento": the caller
@@ -88,8 +127,9 @@ struct Servizi
     // upper-cased, the cents after "/". Stand-in: "".
     std::function<QString(const QString &cImporto)> ImportoInLettere;
 
-    // The mail window. Stand-in: "not yet available", nothing sent.
-    std::function<void(const MessaggioEMail &)> EMail;
+    // The mail window: the outcome comes back to the caller, which shows a
+    // failure. Stand-in: failed, "not yet available", nothing sent.
+    ServizioEMail EMail;
 
     // The collection dialog, modal over its owner. Stand-in: no collection
     // (lIncasso stays false), nothing shown.

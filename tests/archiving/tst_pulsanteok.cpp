@@ -44,6 +44,9 @@ const QHash<QString, QString> &AltreDidascalie()
         {QStringLiteral("frmPartitario"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmIndirizziPostali"), QStringLiteral("&Stampa")},
         {QStringLiteral("frmEsportazioneFE"), QStringLiteral("&Esporta")},
+        {QStringLiteral("frmComunicazioneClienti"), QStringLiteral("&Continua")},
+        {QStringLiteral("frmClientiSelezionati2"), QString()}, // no OK: the card only closes
+        {QStringLiteral("frmEsportazioneDati"), QStringLiteral("&Esporta")},
         {QStringLiteral("frmElencoTutorial"), QString()},     // no OK: the card only closes
         {QStringLiteral("frmGuidaTastiFunzione"), QString()}, // the same
     };

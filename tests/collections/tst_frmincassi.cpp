@@ -58,6 +58,7 @@ private slots:
     void email();
     void emailRifiutata_data();
     void emailRifiutata();
+    void emailNonInviata();
 
 private:
     template <class T> T *controllo(const char *nome) const { return m_f->controllo<T>(QString::fromLatin1(nome)); }
@@ -517,6 +518,28 @@ void TestFrmIncassi::emailRifiutata()
     QCOMPARE(m_a->messaggi.ultima().stile, stile);
     QCOMPARE(m_a->messaggi.ultima().titolo, titolo);
     QCOMPARE(m_inviate.size(), inviata ? 1 : 0);
+}
+
+// A message that does not leave is told with its reason.
+void TestFrmIncassi::emailNonInviata()
+{
+    ServiziFatturazione::Attivi().EMail = [](const ServiziFatturazione::MessaggioEMail &) {
+        return PostaElettronica::Esito::Con(PostaElettronica::EsitoInvio::Fallito,
+                                            QStringLiteral("Server di posta assente."));
+    };
+    email(QStringLiteral("rossi@esempio.it"));
+    const qint32 doc = m_a->documento(7, 12, QDate(2020, 1, 15), QStringLiteral("100,00"));
+    const qint32 id = m_a->incasso(doc, QDate(2020, 2, 10), QStringLiteral("70,00"));
+    m_f->apri();
+    QVERIFY(m_f->frame()->PosizionaRecord(id));
+    m_a->messaggi.rispondi({tqSistema::vbYes});
+    m_f->comando(QStringLiteral("#CMD:InviaEMail"));
+    QCOMPARE(
+        m_a->messaggi.testi(),
+        (QStringList{QStringLiteral("Stai per inviare una E-Mail all'indirizzo rossi@esempio.it\r\nVuoi continuare?"),
+                     QStringLiteral("Invio E-Mail non riuscito:\r\nServer di posta assente.")}));
+    QCOMPARE(m_a->messaggi.ultima().stile, 48);
+    QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
 }
 
 QTEST_MAIN(TestFrmIncassi)
