@@ -1,8 +1,15 @@
 #include "cases/RegistraPratiche.h"
 
+#include "cases/ScambioAssistenza.h"
 #include "cases/frmGestioneAllegati.h"
 #include "cases/frmInterventiAssistenza.h"
+#include "common/Orologio.h"
+#include "common/Percorsi.h"
 #include "database/ServiziAzienda.h"
+#include "einvoice/tqGestioneStringheXML.h"
+#include "sdi/ServiziSdi.h"
+
+#include <QFile>
 
 namespace {
 
@@ -18,10 +25,25 @@ public:
 
 } // namespace
 
+void UploadElencoFileSenzaNotifica(const QString &cElenco)
+{
+    const QString cartella = tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda);
+    if (cartella.isEmpty())
+        return;
+    const QString file = cartella + QStringLiteral("RICHIESTA.TMP");
+    QFile::remove(file);
+    const QDateTime momento = Orologio::Adesso();
+    if (!tqGestioneStringheXML::ScriviFileTesto(file, cElenco, false))
+        return;
+    ScambioAssistenza scambio(ScambioAssistenza::Impostazioni::DaImpostazioni());
+    (void)scambio.InviaElenco(file, momento);
+}
+
 void RegistraPratiche(const RegistrazioneFinestra &registra)
 {
     static ServizioPratiche servizio;
     ServiziAzienda::RegistraFinestraPratiche(&servizio);
+    ServiziSdi::ImpostaSegnalazioneAssistenza(UploadElencoFileSenzaNotifica);
     RegistraFinestra<frmInterventiAssistenza>(registra, QStringLiteral("frmInterventiAssistenza"));
     RegistraFinestra<frmGestioneAllegati>(registra, QStringLiteral("frmGestioneAllegati"));
 }

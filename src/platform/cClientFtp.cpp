@@ -105,11 +105,19 @@ public:
 
     // The session's values, copied when a command is queued.
     QString server, utente, password;
+    // Commands numbered up to this one are stopped (InterrompiComando).
+    std::atomic<qint64> interrompiFino{0};
 
-    void Esegui(int nComando, const QString &a, const QString &b, bool lOpzione)
+    void Esegui(qint64 nNumero, int nComando, const QString &a, const QString &b, bool lOpzione)
     {
         QStringList elenco;
+        QList<cClientFtp::VoceFtp> dettagli;
         int esito = EsitoRifiutato;
+        m_numero = nNumero;
+        if (nNumero <= interrompiFino.load() && nComando != CmdTermina) {
+            Completato(nComando, CURLE_ABORTED_BY_CALLBACK, elenco, dettagli);
+            return;
+        }
         switch (nComando) {
         case CmdConnetti:
             esito = Connetti();
@@ -119,6 +127,8 @@ public:
             break;
         case CmdElenca:
             esito = Elenca(elenco);
+            if (esito == CURLE_OK && lOpzione)
+                Dettagli(elenco, dettagli);
             break;
         case CmdScarica:
             esito = Scarica(a, b, lOpzione);
@@ -139,7 +149,7 @@ public:
         default:
             break;
         }
-        Completato(nComando, esito, elenco);
+        Completato(nComando, esito, elenco, dettagli);
     }
 
 private:
@@ -150,9 +160,9 @@ private:
             QMetaObject::invokeMethod(
                 c, [c, avviso = std::move(avviso)] { avviso(c); }, Qt::QueuedConnection);
     }
-    void Completato(int nComando, int nEsito, const QStringList &elenco)
+    void Completato(int nComando, int nEsito, const QStringList &elenco, const QList<cClientFtp::VoceFtp> &dettagli)
     {
-        Avvisa([=](cClientFtp *c) { c->Completato(nComando, nEsito, elenco); });
+        Avvisa([=](cClientFtp *c) { c->Completato(nComando, nEsito, elenco, dettagli); });
     }
     void Progresso(qint64 byte)
     {
@@ -250,6 +260,30 @@ private:
             Stato(CartellaLetta);
         }
         return esito;
+    }
+
+    // Size and time of each listed name (SIZE, MDTM); a name the server gives
+    // neither for (a folder) keeps -1 and no time.
+    void Dettagli(const QStringList &elenco, QList<cClientFtp::VoceFtp> &dettagli)
+    {
+        for (const QString &nome : elenco) {
+            cClientFtp::VoceFtp voce;
+            voce.NomeRemoto = nome;
+            if (NomeSicuro(nome)) {
+                Prepara(PercorsoUrl(m_cartella, nome));
+                curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+                curl_easy_setopt(m_curl, CURLOPT_FILETIME, 1L);
+                if (curl_easy_perform(m_curl) == CURLE_OK) {
+                    curl_off_t dimensione = -1, tempo = -1;
+                    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &dimensione);
+                    curl_easy_getinfo(m_curl, CURLINFO_FILETIME_T, &tempo);
+                    voce.DimensioneRemota = qint64(dimensione);
+                    if (tempo >= 0)
+                        voce.DataOraRemota = QDateTime::fromSecsSinceEpoch(qint64(tempo)).toLocalTime();
+                }
+            }
+            dettagli << voce;
+        }
     }
 
     int Scarica(const QString &nome, const QString &locale, bool lSovrascrivi)
@@ -360,6 +394,8 @@ private:
     static int Avanzamento(void *utente, curl_off_t, curl_off_t scaricati, curl_off_t, curl_off_t inviati)
     {
         auto *l = static_cast<Lavoratore *>(utente);
+        if (l->m_numero <= l->interrompiFino.load())
+            return 1; // stopped by the user: the transfer fails
         const qint64 byte = qMax<qint64>(scaricati, inviati);
         if (byte > l->m_trasferiti) {
             l->m_trasferiti = byte;
@@ -381,6 +417,7 @@ private:
     QByteArray m_url, m_utente, m_password, m_fileCA;
     QString m_cartella;
     qint64 m_trasferiti = 0;
+    qint64 m_numero = 0;
 };
 
 cClientFtp::cClientFtp(QObject *parent) : cClientFtp(Opzioni::DaImpostazioni(), parent) {}
@@ -406,24 +443,25 @@ void cClientFtp::Accoda(int nComando, const QString &a, const QString &b, bool l
         // Released: the command fails at once, still through its signal.
         ++m_inCorso;
         QMetaObject::invokeMethod(
-            this, [this, nComando] { Completato(nComando, EsitoRifiutato, {}); }, Qt::QueuedConnection);
+            this, [this, nComando] { Completato(nComando, EsitoRifiutato, {}, {}); }, Qt::QueuedConnection);
         return;
     }
     ++m_inCorso;
+    const qint64 numero = ++m_accodati;
     const QString server = ServerFtp, utente = UtenteFtp, password = PasswordFtp;
     Lavoratore *l = m_lavoratore;
     QMetaObject::invokeMethod(
         l,
-        [l, nComando, a, b, lOpzione, server, utente, password] {
+        [l, numero, nComando, a, b, lOpzione, server, utente, password] {
             l->server = server;
             l->utente = utente;
             l->password = password;
-            l->Esegui(nComando, a, b, lOpzione);
+            l->Esegui(numero, nComando, a, b, lOpzione);
         },
         Qt::QueuedConnection);
 }
 
-void cClientFtp::Completato(int nComando, int nEsito, const QStringList &elenco)
+void cClientFtp::Completato(int nComando, int nEsito, const QStringList &elenco, const QList<VoceFtp> &dettagli)
 {
     --m_inCorso;
     switch (nComando) {
@@ -434,8 +472,10 @@ void cClientFtp::Completato(int nComando, int nEsito, const QStringList &elenco)
         emit OnSetCurrentDirectory(nEsito);
         break;
     case CmdElenca:
-        if (nEsito == 0)
+        if (nEsito == 0) {
             m_elenco = elenco;
+            m_dettagli = dettagli;
+        }
         emit OnEnumFiles(nEsito);
         break;
     case CmdScarica:
@@ -468,9 +508,15 @@ void cClientFtp::CambiaCartella(const QString &percorso)
     Accoda(CmdCartella, percorso);
 }
 
-void cClientFtp::ElencaFile()
+void cClientFtp::ElencaFile(bool lDettagli)
 {
-    Accoda(CmdElenca);
+    Accoda(CmdElenca, QString(), QString(), lDettagli);
+}
+
+void cClientFtp::InterrompiComando()
+{
+    if (m_lavoratore)
+        m_lavoratore->interrompiFino.store(m_accodati);
 }
 
 QStringList cClientFtp::ElencoRemoto() const

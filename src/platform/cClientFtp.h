@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -80,9 +82,19 @@ public:
     // current folder once the server has moved into it (OnSetCurrentDirectory).
     void CambiaCartella(const QString &percorso);
     // Lists the names of the current folder (OnEnumFiles; then ElencoRemoto).
-    void ElencaFile();
+    // With lDettagli each file's size and time are asked too (ElencoDettagliato).
+    void ElencaFile(bool lDettagli = false);
     // The names of the last listing that succeeded.
     QStringList ElencoRemoto() const;
+    // A file of a detailed listing: size -1 and no time when the server gave none.
+    struct VoceFtp
+    {
+        QString NomeRemoto;
+        QDateTime DataOraRemota; // local time
+        qint64 DimensioneRemota = -1;
+    };
+    // The entries of the last detailed listing that succeeded.
+    QList<VoceFtp> ElencoDettagliato() const { return m_dettagli; }
     // Downloads a file of the current folder (OnDownloadFile). The local file
     // is written whole under a temporary name and then put in place; without
     // lSovrascrivi an existing local file makes the command fail.
@@ -95,6 +107,10 @@ public:
     void EliminaFile(const QString &nomeRemoto);
     // True from a command's start until its completion signal has been sent.
     bool Occupato() const { return m_inCorso.load() > 0; }
+    // Stops the transfer under way and drops the commands given before this
+    // call that have not run yet; each still completes through its signal,
+    // reporting a failure. Commands given afterwards run as usual.
+    void InterrompiComando();
     // Ends the FTP session (QUIT) after the commands given; not waited for (OnQuitSession).
     void TerminaSessione();
     // Stops the client's thread once the commands given have run; the object
@@ -119,11 +135,13 @@ signals:
 private:
     class Lavoratore;
     void Accoda(int nComando, const QString &a = QString(), const QString &b = QString(), bool lOpzione = false);
-    void Completato(int nComando, int nEsito, const QStringList &elenco);
+    void Completato(int nComando, int nEsito, const QStringList &elenco, const QList<VoceFtp> &dettagli);
 
     Opzioni m_opzioni;
     QThread *m_thread = nullptr;
     Lavoratore *m_lavoratore = nullptr;
     std::atomic<int> m_inCorso{0};
     QStringList m_elenco;
+    QList<VoceFtp> m_dettagli;
+    qint64 m_accodati = 0;
 };

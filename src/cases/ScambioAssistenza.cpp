@@ -1,0 +1,294 @@
+#include "cases/ScambioAssistenza.h"
+
+#include "cases/ArchivioAssistenza.h"
+#include "cases/ControlliAssistenza.h"
+#include "common/Codifiche.h"
+#include "common/Errore.h"
+#include "common/Impostazioni.h"
+#include "common/tqSistema.h"
+#include "common/tqVersioni.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ca = ControlliAssistenza;
+
+namespace {
+
+const QString ChiaveServizio = Impostazioni::ChiaveProgramma + QStringLiteral("\\ServizioAssistenza");
+
+} // namespace
+
+ScambioAssistenza::Impostazioni ScambioAssistenza::Impostazioni::DaImpostazioni()
+{
+    Impostazioni i;
+    i.cServer = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("Server"));
+    i.cUtente = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("Utente"));
+    i.cPassword = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("Password"));
+    i.cPercorsoBase = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("PercorsoBase"));
+    i.cCodiceInstallazione =
+        ::Impostazioni::LeggiTesto(::Impostazioni::ChiaveProgramma, QStringLiteral("CodiceInstallazione"));
+    i.cIntestazioneInstallazione =
+        ::Impostazioni::LeggiTesto(::Impostazioni::ChiaveProgramma, QStringLiteral("IntestazioneInstallazione"));
+    return i;
+}
+
+void ScambioAssistenza::Impostazioni::Scrivi(const Impostazioni &i)
+{
+    ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("Server"), i.cServer);
+    ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("Utente"), i.cUtente);
+    ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("Password"), i.cPassword);
+    ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("PercorsoBase"), i.cPercorsoBase);
+    ::Impostazioni::ScriviTesto(::Impostazioni::ChiaveProgramma, QStringLiteral("CodiceInstallazione"),
+                                i.cCodiceInstallazione);
+    ::Impostazioni::ScriviTesto(::Impostazioni::ChiaveProgramma, QStringLiteral("IntestazioneInstallazione"),
+                                i.cIntestazioneInstallazione);
+}
+
+ScambioAssistenza::ScambioAssistenza(const Impostazioni &impostazioni, QObject *parent)
+    : ScambioAssistenza(impostazioni, cClientFtp::Opzioni::DaImpostazioni(), parent)
+{
+}
+
+ScambioAssistenza::ScambioAssistenza(const Impostazioni &impostazioni, const cClientFtp::Opzioni &opzioni,
+                                     QObject *parent)
+    : QObject(parent), m_impostazioni(impostazioni), m_opzioni(opzioni)
+{
+}
+
+ScambioAssistenza::~ScambioAssistenza()
+{
+    Disconnetti();
+}
+
+bool ScambioAssistenza::Attendi(bool lAnnullabile)
+{
+    while (!m_evento && !(lAnnullabile && m_annullato))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const bool arrivato = m_evento;
+    m_evento = false;
+    return arrivato;
+}
+
+bool ScambioAssistenza::Esegui(const std::function<void()> &comando)
+{
+    comando();
+    Attendi();
+    return !m_errore;
+}
+
+bool ScambioAssistenza::Collega(const QString &cCartella)
+{
+    if (TestoPasso)
+        TestoPasso(QStringLiteral("Connessione al server del Servizio assistenza..."));
+    m_evento = m_errore = m_annullato = false;
+    m_ftp = std::make_unique<cClientFtp>(m_opzioni);
+    const auto completato = [this](int esito) {
+        m_evento = true;
+        m_errore = esito != 0;
+    };
+    cClientFtp *f = m_ftp.get();
+    for (auto segnale :
+         {&cClientFtp::OnConnect, &cClientFtp::OnSetCurrentDirectory, &cClientFtp::OnEnumFiles,
+          &cClientFtp::OnDownloadFile, &cClientFtp::OnUploadFile, &cClientFtp::OnRenameFile, &cClientFtp::OnDeleteFile})
+        connect(f, segnale, this, completato);
+    connect(f, &cClientFtp::OnDataTransferProgress, this, [this](qint64 n) {
+        if (Progresso)
+            Progresso(n);
+    });
+    connect(f, &cClientFtp::OnStateChange, this, [this](int s) {
+        if (StatoSessione)
+            StatoSessione(s);
+    });
+    f->ServerFtp = m_impostazioni.cServer;
+    f->UtenteFtp = m_impostazioni.cUtente;
+    f->PasswordFtp = m_impostazioni.cPassword;
+    if (m_impostazioni.cServer.isEmpty() || !Esegui([f] { f->ApriConnessione(); }))
+        return false;
+    const QString percorso = m_impostazioni.cPercorsoBase + QStringLiteral("ASSISTENZA/") + cCartella;
+    return Esegui([f, percorso] { f->CambiaCartella(percorso); });
+}
+
+void ScambioAssistenza::Disconnetti()
+{
+    if (!m_ftp)
+        return;
+    if (TestoPasso)
+        TestoPasso(QStringLiteral("Disconnessione dal server del Servizio assistenza..."));
+    m_ftp->TerminaSessione();
+    m_ftp->RilasciaSessione();
+    m_ftp.reset();
+}
+
+bool ScambioAssistenza::NomeRemotoEsiste(const QString &cNome, bool &lEsiste)
+{
+    cClientFtp *f = m_ftp.get();
+    if (!Esegui([f] { f->ElencaFile(); }))
+        return false;
+    lEsiste = false;
+    for (const QString &n : f->ElencoRemoto())
+        lEsiste = lEsiste || n.compare(cNome, Qt::CaseInsensitive) == 0;
+    return true;
+}
+
+ScambioAssistenza::Esito ScambioAssistenza::CaricaERinomina(const QString &cLocale, const QString &cFinale)
+{
+    cClientFtp *f = m_ftp.get();
+    const QString temporaneo = ca::NomeTemporaneo(cFinale);
+    f->InviaFile(cLocale, temporaneo, 0);
+    const bool completato = Attendi(true);
+    if (m_annullato) {
+        // The stopped upload still completes; then its part goes.
+        f->InterrompiComando();
+        if (!completato)
+            Attendi();
+        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
+        return Esito::Annullato;
+    }
+    if (m_errore) {
+        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
+        return Esito::Errore;
+    }
+    // The final name is taken only now, and never over a file already there.
+    bool esiste = false;
+    if (!NomeRemotoEsiste(cFinale, esiste))
+        return Esito::Errore;
+    if (esiste) {
+        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
+        return Esito::NomeOccupato;
+    }
+    if (!Esegui([f, temporaneo, cFinale] { f->RinominaFile(temporaneo, cFinale); })) {
+        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
+        return Esito::Errore;
+    }
+    return Esito::Riuscito;
+}
+
+ScambioAssistenza::Esito ScambioAssistenza::InviaRichiesta(const QString &cArchivio, const QString &cProtocollo,
+                                                           bool lProva)
+{
+    if (!ca::ProtocolloValido(cProtocollo))
+        return Esito::Errore;
+    if (!Collega(lProva ? ca::CartellaRicezione : ca::CartellaInvio)) {
+        const Esito e = m_annullato ? Esito::Annullato : Esito::ErroreConnessione;
+        Disconnetti();
+        return e;
+    }
+    if (TestoPasso)
+        TestoPasso(QStringLiteral("Invio archivi al Servizio Assistenza in corso..."));
+    const Esito e = CaricaERinomina(cArchivio, ca::NomeArchivio(cProtocollo));
+    Disconnetti();
+    return e;
+}
+
+ScambioAssistenza::Esito ScambioAssistenza::InviaElenco(const QString &cFile, const QDateTime &momento)
+{
+    if (!Collega(ca::CartellaInvio)) {
+        Disconnetti();
+        return Esito::ErroreConnessione;
+    }
+    const QString base = ca::NomeElenco(m_impostazioni.cCodiceInstallazione, momento);
+    Esito e = Esito::NomeOccupato;
+    for (int n = 0; n < 100 && e == Esito::NomeOccupato; ++n)
+        e = CaricaERinomina(cFile, ca::NomeElencoFinale(base, n));
+    Disconnetti();
+    return e;
+}
+
+ScambioAssistenza::Esito ScambioAssistenza::CercaRisposte(ArchivioAssistenza &archivio, QList<Risposta> &risposte)
+{
+    risposte.clear();
+    // With no conversation of ours nothing can be waiting: no session at all.
+    if (archivio.Cronologia().empty())
+        return Esito::Riuscito;
+    if (!Collega(ca::CartellaRicezione)) {
+        Disconnetti();
+        return Esito::ErroreConnessione;
+    }
+    if (TestoPasso)
+        TestoPasso(QStringLiteral("Ricerca nuovi messaggi..."));
+    cClientFtp *f = m_ftp.get();
+    if (!Esegui([f] { f->ElencaFile(true); })) {
+        Disconnetti();
+        return Esito::Errore;
+    }
+    for (const cClientFtp::VoceFtp &v : f->ElencoDettagliato()) {
+        const QString protocollo = ca::ProtocolloDaNome(v.NomeRemoto);
+        if (protocollo.isEmpty() || !archivio.EsisteProtocollo(protocollo))
+            continue;
+        risposte << Risposta{v.NomeRemoto, protocollo, v.DataOraRemota, qMax<qint64>(0, v.DimensioneRemota)};
+    }
+    Disconnetti();
+    return Esito::Riuscito;
+}
+
+ScambioAssistenza::Esito ScambioAssistenza::RiceviRisposte(ArchivioAssistenza &archivio,
+                                                           const QList<Risposta> &risposte, int &nRegistrate,
+                                                           QString *cErrore)
+{
+    nRegistrate = 0;
+    if (!Collega(ca::CartellaRicezione)) {
+        Disconnetti();
+        return Esito::ErroreConnessione;
+    }
+    cClientFtp *f = m_ftp.get();
+    const QString temp = tqVersioni::CartellaTemp();
+    const QString cartellaRisposta = temp + ca::Programma + QLatin1Char('/');
+    Esito esito = Esito::Riuscito;
+    for (int i = 0; i < risposte.size(); ++i) {
+        const Risposta &r = risposte.at(i);
+        if (TestoPasso)
+            TestoPasso(QStringLiteral("Ricezione %1 di %2 messaggi in corso...").arg(i + 1).arg(risposte.size()));
+        const QString locale = temp + r.cNomeRemoto;
+        if (!Esegui([f, r, locale] { f->ScaricaFile(r.cNomeRemoto, locale, true); })) {
+            esito = Esito::Errore;
+            break;
+        }
+        try {
+            QDir(cartellaRisposta).removeRecursively();
+            QDir().mkpath(cartellaRisposta);
+            tqSistema::EstraiZip(cartellaRisposta, locale);
+            QFile testo(cartellaRisposta + ca::FileRichiesta);
+            if (!testo.open(QIODevice::ReadOnly))
+                throw Errore(0, QStringLiteral("Il messaggio ricevuto non contiene il file ") + ca::FileRichiesta);
+            const QString contenuto = Codifiche::daWindows1252(testo.readAll());
+            const QDate data = QFileInfo(testo).lastModified().date();
+            testo.close();
+            QFile::remove(cartellaRisposta + ca::FileRichiesta);
+            const bool allegati = !QDir(cartellaRisposta).entryList(QDir::Files | QDir::Hidden).isEmpty();
+            archivio.RegistraRisposta(ca::DataOraRisposta(data, r.dataOraRemota.time()), r.cProtocollo,
+                                      ca::TestoRisposta(contenuto), allegati);
+            ++nRegistrate;
+        } catch (const Errore &e) {
+            if (cErrore)
+                *cErrore = e.Descrizione();
+            esito = Esito::Errore;
+            break;
+        } catch (const std::exception &e) {
+            if (cErrore)
+                *cErrore = QString::fromLocal8Bit(e.what());
+            esito = Esito::Errore;
+            break;
+        }
+        // Recorded: only now does the reply leave the waiting ones.
+        const bool prova = r.cProtocollo.endsWith(ca::Prova);
+        const QString nome = r.cNomeRemoto;
+        const bool fatto = prova ? Esegui([f, nome] { f->EliminaFile(nome); })
+                                 : Esegui([f, nome] { f->RinominaFile(nome, QStringLiteral("__") + nome); });
+        if (!fatto) {
+            esito = Esito::Errore;
+            break;
+        }
+    }
+    Disconnetti();
+    return esito;
+}
+
+void ScambioAssistenza::Annulla()
+{
+    m_annullato = true;
+    if (m_ftp && m_ftp->Occupato())
+        m_ftp->InterrompiComando();
+}

@@ -1,0 +1,313 @@
+// The exchange with the support service against a real FTP server on
+// loopback (explicit TLS): requests and tests uploaded and renamed only when
+// whole, a taken name, a wrong password, a cancel half way, texts handed
+// over, and replies found, fetched, recorded and renamed or deleted.
+#include "cases/ArchivioAssistenza.h"
+#include "cases/ControlliAssistenza.h"
+#include "cases/RegistraPratiche.h"
+#include "cases/ScambioAssistenza.h"
+
+#include "support/AziendaDiProva.h"
+#include "support/ServerFtpDiProva.h"
+
+#include "common/Codifiche.h"
+#include "common/Impostazioni.h"
+#include "common/Percorsi.h"
+#include "common/Recordset.h"
+#include "database/mStruttureMDB.h"
+#include "platform/cArchivioCopia.h"
+#include "sdi/ServiziSdi.h"
+
+#include <QtTest>
+
+namespace tg = tqGestioneTabelle;
+namespace ca = ControlliAssistenza;
+using Esito = ScambioAssistenza::Esito;
+
+class TestScambioAssistenza : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void invioRichiesta_data();
+    void invioRichiesta();
+    void nomeOccupato();
+    void passwordErrata();
+    void annullamento();
+    void elenco();
+    void segnalazioneSdi();
+    void ricezione();
+    void archivioGuasto();
+
+private:
+    ScambioAssistenza::Impostazioni impostazioni(const QString &password = QString()) const
+    {
+        ScambioAssistenza::Impostazioni i;
+        i.cServer = m_server->host();
+        i.cUtente = m_server->utente();
+        i.cPassword = password.isEmpty() ? m_server->password() : password;
+        i.cCodiceInstallazione = QStringLiteral("INST01");
+        return i;
+    }
+    cClientFtp::Opzioni opzioni() const
+    {
+        cClientFtp::Opzioni o;
+        o.cFileCA = m_server->fileCA();
+        o.nTempoConnessione = 10;
+        o.nTempoRisposta = 10;
+        return o;
+    }
+    QString cartellaInvio() const { return m_server->radice() + QStringLiteral("ASSISTENZA/INVIO/"); }
+    QString cartellaRicezione() const { return m_server->radice() + QStringLiteral("ASSISTENZA/RICEZIONE/"); }
+    QStringList nomi(const QString &cartella) const { return QDir(cartella).entryList(QDir::Files, QDir::Name); }
+    QString file(const QString &nome, const QByteArray &dati) const
+    {
+        const QString p = m_locale.filePath(nome);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(dati);
+        return p;
+    }
+    // A reply archive as the service writes it, with optional attachments.
+    void risposta(const QString &nomeRemoto, const QString &testo, const QStringList &allegati = {}) const
+    {
+        QTemporaryDir d;
+        QFile t(d.filePath(ca::FileRichiesta));
+        t.open(QIODevice::WriteOnly);
+        t.write(Codifiche::aWindows1252(testo));
+        t.close();
+        cArchivioCopia a;
+        a.TitoloArchivio = QStringLiteral("risposta");
+        a.CartellaArchivio = d.path() + QLatin1Char('/');
+        a.AggiungiFile(t.fileName(), QStringLiteral("Motivo richiesta"));
+        for (const QString &n : allegati) {
+            QFile f(d.filePath(n));
+            f.open(QIODevice::WriteOnly);
+            f.write("allegato");
+            f.close();
+            a.AggiungiFile(f.fileName(), n);
+        }
+        QVERIFY(a.CreaArchivio());
+        QVERIFY(QFile::copy(a.FileArchivio(), cartellaRicezione() + nomeRemoto));
+    }
+
+    std::unique_ptr<ServerFtpDiProva> m_server;
+    std::unique_ptr<AziendaDiProva::CartelleDiProva> m_cartelle;
+    std::shared_ptr<tg::Connessione> m_db;
+    QTemporaryDir m_locale;
+};
+
+void TestScambioAssistenza::initTestCase()
+{
+    m_server = std::make_unique<ServerFtpDiProva>();
+    QVERIFY(m_server->avvia());
+}
+
+void TestScambioAssistenza::init()
+{
+    QDir(m_server->radice() + QStringLiteral("ASSISTENZA")).removeRecursively();
+    QVERIFY(QDir().mkpath(cartellaInvio()));
+    QVERIFY(QDir().mkpath(cartellaRicezione()));
+    m_cartelle = std::make_unique<AziendaDiProva::CartelleDiProva>();
+    const QString supporto = m_cartelle->radice() + QStringLiteral("Supporto/");
+    QDir().mkpath(supporto);
+    tg::Percorso(tg::PercorsoSupporto, supporto);
+    QVERIFY(mStruttureMDB::StrutturaSupporto(QStringLiteral("Supporto")));
+    m_db = ArchivioAssistenza::ApriSupporto();
+}
+
+void TestScambioAssistenza::cleanup()
+{
+    m_db.reset();
+    AziendaDiProva::ChiudiTutto();
+    m_cartelle.reset();
+}
+
+void TestScambioAssistenza::invioRichiesta_data()
+{
+    QTest::addColumn<bool>("prova");
+    QTest::newRow("richiesta in INVIO") << false;
+    QTest::newRow("prova in RICEZIONE") << true;
+}
+
+void TestScambioAssistenza::invioRichiesta()
+{
+    QFETCH(bool, prova);
+    const QString protocollo = prova ? QStringLiteral("20240305-3600000PROVA") : QStringLiteral("20240305-3600000");
+    const QString locale = file(QStringLiteral("Velmorasti.TQB"), QByteArray(300000, 'x'));
+    ScambioAssistenza s(impostazioni(), opzioni());
+    QStringList passi;
+    s.TestoPasso = [&](const QString &t) { passi << t; };
+    QCOMPARE(s.InviaRichiesta(locale, protocollo, prova), Esito::Riuscito);
+    const QString finale = QStringLiteral("Velmorasti-") + protocollo + QStringLiteral(".TQB");
+    QCOMPARE(nomi(prova ? cartellaRicezione() : cartellaInvio()), QStringList{finale});
+    QVERIFY(nomi(prova ? cartellaInvio() : cartellaRicezione()).isEmpty());
+    QFile f((prova ? cartellaRicezione() : cartellaInvio()) + finale);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(300000, 'x'));
+    QVERIFY(passi.contains(QStringLiteral("Invio archivi al Servizio Assistenza in corso...")));
+}
+
+void TestScambioAssistenza::nomeOccupato()
+{
+    QFile esistente(cartellaInvio() + QStringLiteral("Velmorasti-20240305-1.TQB"));
+    QVERIFY(esistente.open(QIODevice::WriteOnly));
+    esistente.write("primo");
+    esistente.close();
+    ScambioAssistenza s(impostazioni(), opzioni());
+    QCOMPARE(s.InviaRichiesta(file(QStringLiteral("a.TQB"), "secondo"), QStringLiteral("20240305-1"), false),
+             Esito::NomeOccupato);
+    QCOMPARE(nomi(cartellaInvio()), QStringList{QStringLiteral("Velmorasti-20240305-1.TQB")});
+    QVERIFY(esistente.open(QIODevice::ReadOnly));
+    QCOMPARE(esistente.readAll(), QByteArray("primo"));
+    // A protocol that is not ours never reaches the server.
+    QCOMPARE(s.InviaRichiesta(file(QStringLiteral("a.TQB"), "x"), QStringLiteral("../x"), false), Esito::Errore);
+}
+
+void TestScambioAssistenza::passwordErrata()
+{
+    ScambioAssistenza s(impostazioni(QStringLiteral("sbagliata")), opzioni());
+    QCOMPARE(s.InviaRichiesta(file(QStringLiteral("a.TQB"), "x"), QStringLiteral("20240305-1"), false),
+             Esito::ErroreConnessione);
+    QVERIFY(nomi(cartellaInvio()).isEmpty());
+    ArchivioAssistenza a(m_db);
+    QList<ScambioAssistenza::Risposta> r;
+    // An empty table waits for nothing and asks the server nothing.
+    QCOMPARE(s.CercaRisposte(a, r), Esito::Riuscito);
+    QVERIFY(r.isEmpty());
+    a.RegistraRichiesta("Mario", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "20240305-1", "Uno", "x", false);
+    QCOMPARE(s.CercaRisposte(a, r), Esito::ErroreConnessione);
+    QVERIFY(r.isEmpty());
+    int registrate = -1;
+    QCOMPARE(s.RiceviRisposte(a, r, registrate), Esito::ErroreConnessione);
+    QCOMPARE(registrate, 0);
+}
+
+void TestScambioAssistenza::annullamento()
+{
+    const QString locale = file(QStringLiteral("grande.TQB"), QByteArray(40 * 1024 * 1024, 'g'));
+    ScambioAssistenza s(impostazioni(), opzioni());
+    s.Progresso = [&](qint64 n) {
+        if (n > 0 && !s.Annullato())
+            s.Annulla();
+    };
+    QCOMPARE(s.InviaRichiesta(locale, QStringLiteral("20240305-1"), false), Esito::Annullato);
+    QVERIFY2(nomi(cartellaInvio()).isEmpty(), qPrintable(nomi(cartellaInvio()).join(',')));
+}
+
+void TestScambioAssistenza::elenco()
+{
+    const QDateTime momento(QDate(2024, 3, 5), QTime(10, 0, 0));
+    const QString testo = file(QStringLiteral("RICHIESTA.TMP"), "elenco");
+    ScambioAssistenza s(impostazioni(), opzioni());
+    QCOMPARE(s.InviaElenco(testo, momento), Esito::Riuscito);
+    QCOMPARE(s.InviaElenco(testo, momento.addSecs(10000)), Esito::Riuscito);
+    QCOMPARE(nomi(cartellaInvio()),
+             (QStringList{QStringLiteral("_El-INST01-0305-6000-1.TQB"), QStringLiteral("_El-INST01-0305-6000.TQB")}));
+}
+
+// The e-invoice side's report, once the folder is registered, reaches the
+// service with the settings of the user's settings file.
+void TestScambioAssistenza::segnalazioneSdi()
+{
+    ScambioAssistenza::Impostazioni::Scrivi(impostazioni());
+    Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, QStringLiteral("FtpFileCA"), m_server->fileCA());
+    QTemporaryDir azienda;
+    tg::Percorso(tg::PercorsoAzienda, azienda.path() + QLatin1Char('/'));
+    RegistraPratiche([](const QString &, std::function<QWidget *(QWidget *)>) {});
+    ServiziSdi::UploadElencoFileSenzaNotifica(QStringLiteral("Fattura 12 senza notifica"));
+    const QStringList n = nomi(cartellaInvio());
+    QCOMPARE(n.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^_El-INST01-\\d{4}-\\d{4}\\.TQB$")).match(n.first()).hasMatch(),
+             qPrintable(n.first()));
+    QFile f(cartellaInvio() + n.first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Fattura 12 senza notifica\r\n"));
+    // The text stays in the company folder.
+    QVERIFY(QFile::exists(azienda.filePath(QStringLiteral("RICHIESTA.TMP"))));
+    ServiziSdi::ImpostaSegnalazioneAssistenza({});
+}
+
+void TestScambioAssistenza::ricezione()
+{
+    ArchivioAssistenza a(m_db);
+    a.RegistraRichiesta("Mario", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "20240305-3240000", "Stampa", "x", false);
+    a.RegistraRichiesta("Mario", QDateTime(QDate(2024, 3, 5), QTime(9, 5)), "20240305-3270000PROVA", "Test", "y",
+                        false);
+    risposta(QStringLiteral("velmorasti-20240305-3240000.tqb"),
+             QStringLiteral("OGGETTO:\r\nRE: Stampa\r\nDESCRIZIONE:\r\nRisolto, è così."), {QStringLiteral("log.txt")});
+    risposta(QStringLiteral("Velmorasti-20240305-3270000PROVA.TQB"),
+             QStringLiteral("OGGETTO:\r\nTest\r\nDESCRIZIONE:\r\n") + ca::FraseProva);
+    risposta(QStringLiteral("Velmorasti-20240101-1.TQB"), QStringLiteral("altra installazione"));
+    risposta(QStringLiteral("__Velmorasti-20240305-3240000.TQB"), QStringLiteral("già presa"));
+
+    ScambioAssistenza s(impostazioni(), opzioni());
+    QList<ScambioAssistenza::Risposta> r;
+    QCOMPARE(s.CercaRisposte(a, r), Esito::Riuscito);
+    QCOMPARE(r.size(), 2);
+    for (const auto &x : r) {
+        QVERIFY(x.nDimensione > 0);
+        QVERIFY(x.dataOraRemota.isValid());
+    }
+    int registrate = 0;
+    QCOMPARE(s.RiceviRisposte(a, r, registrate), Esito::Riuscito);
+    QCOMPARE(registrate, 2);
+    QCOMPARE(nomi(cartellaRicezione()), (QStringList{QStringLiteral("Velmorasti-20240101-1.TQB"),
+                                                     QStringLiteral("__Velmorasti-20240305-3240000.TQB"),
+                                                     QStringLiteral("__velmorasti-20240305-3240000.tqb")}));
+    const auto c = a.Cronologia();
+    QCOMPARE(int(c.size()), 2);
+    for (const auto &conv : c) {
+        QVERIFY(!conv.aperta);
+        QCOMPARE(int(conv.messaggi.size()), 2);
+        const MessaggioAssistenza &m = conv.messaggi[1];
+        QCOMPARE(m.tipo, QStringLiteral("R"));
+        QCOMPARE(m.dataOra.date(), QDate::currentDate()); // the unpacked text's date
+        if (conv.protocollo == QLatin1String("20240305-3240000")) {
+            QCOMPARE(m.descrizione, QStringLiteral("Risolto, è così."));
+            QVERIFY(m.allegati);
+        } else {
+            QCOMPARE(m.descrizione, ca::FraseProva);
+            QVERIFY(!m.allegati);
+        }
+    }
+    // Nothing waits any longer.
+    QCOMPARE(s.CercaRisposte(a, r), Esito::Riuscito);
+    QVERIFY(r.isEmpty());
+}
+
+void TestScambioAssistenza::archivioGuasto()
+{
+    ArchivioAssistenza a(m_db);
+    a.RegistraRichiesta("Mario", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "20240305-1", "Uno", "x", false);
+    a.RegistraRichiesta("Mario", QDateTime(QDate(2024, 3, 5), QTime(9, 5)), "20240305-2", "Due", "y", false);
+    risposta(QStringLiteral("Velmorasti-20240305-1.TQB"), QStringLiteral("OGGETTO:\r\n\r\nDESCRIZIONE:\r\nok"));
+    QFile guasto(cartellaRicezione() + QStringLiteral("Velmorasti-20240305-2.TQB"));
+    QVERIFY(guasto.open(QIODevice::WriteOnly));
+    guasto.write("non è uno zip");
+    guasto.close();
+    ScambioAssistenza s(impostazioni(), opzioni());
+    QList<ScambioAssistenza::Risposta> r;
+    QCOMPARE(s.CercaRisposte(a, r), Esito::Riuscito);
+    std::sort(r.begin(), r.end(), [](const auto &x, const auto &y) { return x.cProtocollo < y.cProtocollo; });
+    int registrate = 0;
+    QString errore;
+    QCOMPARE(s.RiceviRisposte(a, r, registrate, &errore), Esito::Errore);
+    QCOMPARE(registrate, 1);
+    QVERIFY(!errore.isEmpty());
+    // The first reply is kept and renamed; the damaged one waits on the server, its conversation open.
+    QCOMPARE(nomi(cartellaRicezione()),
+             (QStringList{QStringLiteral("Velmorasti-20240305-2.TQB"), QStringLiteral("__Velmorasti-20240305-1.TQB")}));
+    // The reply's moment is newer than the requests: its conversation comes first.
+    const auto c = a.Cronologia();
+    QCOMPARE(c[0].protocollo, QStringLiteral("20240305-1"));
+    QVERIFY(!c[0].aperta);
+    QCOMPARE(c[1].protocollo, QStringLiteral("20240305-2"));
+    QVERIFY(c[1].aperta);
+}
+
+QTEST_GUILESS_MAIN(TestScambioAssistenza)
+#include "tst_scambioassistenza.moc"
