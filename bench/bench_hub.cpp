@@ -5,6 +5,11 @@
 // file each) and the same journal writes (three per supply). The goal is a
 // ratio of at most 1.3. The waiting packages are put back between turns,
 // outside the times.
+// And the way back: one SdI supply of 2,000 invoices for 200 clients routed
+// (AcquisizioneSdI::Instrada) against a floor of the same work done plainly:
+// the supply unpacked, each file copied to FileFOXml, zipped alone, the zip
+// copied to the history, two prepared inserts per file and the supply's mark
+// in one transaction. The goal is a ratio of at most 2.
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
 #include "common/Impostazioni.h"
@@ -15,6 +20,7 @@
 #include "database/mStruttureMDB.h"
 #include "einvoice/mCifraFirma.h"
 #include "sdihub/AcquisizioneClienti.h"
+#include "sdihub/AcquisizioneSdI.h"
 #include "sdihub/HubSdi.h"
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
@@ -250,8 +256,161 @@ void BM_Rapporto(benchmark::State &state)
         Obiettivi::Rapporto("acquisizione_clienti", corsa.count() / giri, pavimento.count() / giri, 1.3, "ms");
 }
 
+// ---- The routing of a supply from SdI ----
+
+constexpr int FileFornitura = 2000;
+constexpr int Clienti = 200;
+const QString Fornitura = QStringLiteral("FO.01234567890.2024141.1000.001.zip");
+
+// An invoice to client c (an 11-digit VAT number of its own).
+QByteArray FatturaACliente(int n, int c)
+{
+    const QByteArray cliente = QByteArray::number(10000000000LL + c);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<p:FatturaElettronica versione=\"FPR12\" "
+           "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\">\n"
+           "<FatturaElettronicaHeader><CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese>"
+           "<IdCodice>01234567897</IdCodice></IdFiscaleIVA></DatiAnagrafici></CedentePrestatore>"
+           "<CessionarioCommittente><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>" +
+           cliente +
+           "</IdCodice></IdFiscaleIVA></DatiAnagrafici></CessionarioCommittente></FatturaElettronicaHeader>\n"
+           "<FatturaElettronicaBody><DatiGenerali><DatiGeneraliDocumento><Numero>" +
+           QByteArray::number(n) +
+           "</Numero></DatiGeneraliDocumento></DatiGenerali></FatturaElettronicaBody>\n"
+           "</p:FatturaElettronica>\n";
+}
+
+struct BancoInstradamento
+{
+    QString locale, fornitura, estratti, pavimento;
+    bool pronto = false;
+
+    BancoInstradamento()
+    {
+        if (!banco().pronto)
+            return;
+        locale = banco().locale;
+        for (const char *c : {"TempDatiDaSdI", "FileFOXml", "FEDaInviare", "TempDatiVersoClienti",
+                              "StoricoDatiVersoClienti", "EsitiFlussi", "XMLDaClienti"})
+            QDir().mkpath(locale + QString::fromLatin1(c));
+        fornitura = banco().radice + QStringLiteral("fornitura/");
+        estratti = banco().radice + QStringLiteral("estratti/");
+        pavimento = banco().radice + QStringLiteral("pavimento/");
+        for (const QString &c : {fornitura, estratti, pavimento})
+            QDir().mkpath(c);
+        for (int n = 1; n <= FileFornitura; ++n) {
+            QFile f(estratti + QStringLiteral("IT01234567897_%1.xml").arg(n, 5, 10, QLatin1Char('0')));
+            if (!f.open(QIODevice::WriteOnly))
+                return;
+            f.write(FatturaACliente(n, n % Clienti));
+            f.close();
+            tqSistema::ComprimiFile(fornitura + Fornitura, f.fileName());
+        }
+        pronto = true;
+    }
+
+    // The supply fetched again, nothing routed.
+    void Azzera() const
+    {
+        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        tg::Transazione t(hub);
+        hub->Esegui(QStringLiteral("DELETE FROM DiarioFlussiGestioneSDIDettagli"));
+        hub->Esegui(QStringLiteral("DELETE FROM DiarioFlussiGestioneSDI"));
+        hub->Esegui(QStringLiteral("DELETE FROM DiarioFlussiWeb"));
+        hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, NomeFileSDI, "
+                                   "TrattatoVersoCliente) VALUES ('2024-05-20 10:00:00', 2, ?, 0)"),
+                    {Fornitura});
+        t.commit();
+        for (const char *c : {"FileFOXml", "TempDatiVersoClienti", "StoricoDatiVersoClienti", "TempDatiDaSdI"}) {
+            const QString d = locale + QString::fromLatin1(c) + QLatin1Char('/');
+            for (const QString &f : QDir(d).entryList(QDir::Files | QDir::Hidden))
+                QFile::remove(d + f);
+        }
+        for (const QString &f : QDir(pavimento).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(pavimento + f);
+        QFile::copy(fornitura + Fornitura, locale + QStringLiteral("TempDatiDaSdI/") + Fornitura);
+    }
+
+    int Corsa() const
+    {
+        const AcquisizioneSdI::EsitoInstradamento r =
+            AcquisizioneSdI::Instrada(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), QDate(2024, 5, 20),
+                                      QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+        return int(r.zip.size());
+    }
+
+    void Pavimento() const
+    {
+        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        const QString lavoro = pavimento + QStringLiteral("lavoro/");
+        tqSistema::EstraiZip(lavoro, locale + QStringLiteral("TempDatiDaSdI/") + Fornitura);
+        const QStringList nomi = QDir(lavoro).entryList(QDir::Files, QDir::Name);
+        int n = 0;
+        for (const QString &f : nomi) {
+            QFile::copy(lavoro + f, locale + QStringLiteral("FileFOXml/") + f);
+            const QString zip = QStringLiteral("C%1.zip").arg(++n);
+            tqSistema::ComprimiFile(pavimento + zip, lavoro + f);
+            QFile::copy(pavimento + zip, locale + QStringLiteral("StoricoDatiVersoClienti/") + zip);
+        }
+        tg::Transazione t(hub);
+        hub->Esegui(QStringLiteral("UPDATE DiarioFlussiGestioneSDI SET TrattatoVersoCliente = 1"));
+        for (const QString &f : nomi) {
+            hub->Esegui(
+                QStringLiteral("INSERT INTO DiarioFlussiWeb (DataOraWeb, TipoFlussoCliente, NomeFileClienteWeb, "
+                               "NomeFileSDIWeb, IdentificativoFiscaleClienteWeb) VALUES "
+                               "('2024-05-20 10:00:00', 1, ?, ?, '10000000001')"),
+                {f, Fornitura});
+            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
+                                       "NomeFileCliente, NomeFileOriginaleSDI) VALUES (1, ?, ?)"),
+                        {f, f});
+        }
+        t.commit();
+        QDir(lavoro).removeRecursively();
+    }
+};
+
+BancoInstradamento &bancoInstradamento()
+{
+    static BancoInstradamento b;
+    return b;
+}
+
+void BM_Instradamento(benchmark::State &state)
+{
+    if (!bancoInstradamento().pronto) {
+        state.SkipWithError("fornitura non preparata");
+        Obiettivi::NonMisurato("instradamento_sdi", "fornitura non preparata");
+        return;
+    }
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> corsa{0}, pavimento{0};
+    for (auto _ : state) {
+        bancoInstradamento().Azzera();
+        const auto a = Orologio::now();
+        const int fatti = bancoInstradamento().Corsa();
+        const auto b = Orologio::now();
+        bancoInstradamento().Azzera();
+        const auto c = Orologio::now();
+        bancoInstradamento().Pavimento();
+        const auto d = Orologio::now();
+        if (fatti != FileFornitura)
+            state.SkipWithError("zip mancanti");
+        corsa += b - a;
+        pavimento += d - c;
+    }
+    const double giri = double(state.iterations());
+    state.counters["ms_corsa"] = corsa.count() / giri;
+    state.counters["ms_pavimento"] = pavimento.count() / giri;
+    state.counters["rapporto"] = corsa.count() / pavimento.count();
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("instradamento_sdi", "zip mancanti");
+    else
+        Obiettivi::Rapporto("instradamento_sdi", corsa.count() / giri, pavimento.count() / giri, 2.0, "ms");
+}
+
 } // namespace
 
+BENCHMARK(BM_Instradamento)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
