@@ -4,9 +4,13 @@
 #include "sdihub/FinestraHubNonDisponibile.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
+#include "sdihub/frmGestioneSDIAcquisizioneSDI.h"
 #include "sdihub/frmGestioneSDIDeleghe.h"
 #include "sdihub/frmGestioneSDIDelegheDettagli.h"
+#include "sdihub/frmGestioneSDIMonitoraggioClienti.h"
+#include "sdihub/frmGestioneSDIMonitoraggioSDI.h"
 #include "sdihub/frmSDINumeriRegistrazioneF4.h"
+#include "sdihub/RegistraArchivioHub.h"
 
 namespace {
 
@@ -34,6 +38,19 @@ void RegistraHubSdi(const RegistrazioneFinestra &registra)
             QStringLiteral("frmGestioneSDIAcquisizioneClienti"), QStringLiteral("Acquisizione Flussi Clienti"),
             proprietario);
     });
+    registra(QStringLiteral("frmGestioneSDIAcquisizioneSDI"), [](QWidget *proprietario) {
+        return FinestraHubNonDisponibile::Crea<frmGestioneSDIAcquisizioneSDI>(
+            QStringLiteral("frmGestioneSDIAcquisizioneSDI"), QStringLiteral("Acquisizione Flussi SDI"), proprietario);
+    });
+    registra(QStringLiteral("frmGestioneSDIMonitoraggioClienti"), [](QWidget *proprietario) {
+        return FinestraHubNonDisponibile::Crea<frmGestioneSDIMonitoraggioClienti>(
+            QStringLiteral("frmGestioneSDIMonitoraggioClienti"), QStringLiteral("Monitoraggio Flussi Clienti"),
+            proprietario);
+    });
+    registra(QStringLiteral("frmGestioneSDIMonitoraggioSDI"), [](QWidget *proprietario) {
+        return FinestraHubNonDisponibile::Crea<frmGestioneSDIMonitoraggioSDI>(
+            QStringLiteral("frmGestioneSDIMonitoraggioSDI"), QStringLiteral("Monitoraggio Flussi SDI"), proprietario);
+    });
     registra(QStringLiteral("frmGestioneSDIDelegheDettagli"), [](QWidget *proprietario) {
         return FinestraHubNonDisponibile::Crea<frmGestioneSDIDelegheDettagli>(
             QStringLiteral("frmGestioneSDIDelegheDettagli"), QStringLiteral("Dettagli Deleghe"), proprietario);
@@ -42,4 +59,5 @@ void RegistraHubSdi(const RegistrazioneFinestra &registra)
         return FinestraHubNonDisponibile::Crea<frmSDINumeriRegistrazioneF4>(
             QStringLiteral("frmSDINumeriRegistrazioneF4"), QStringLiteral("Elenco Numeri Registrazione"), proprietario);
     });
+    RegistraArchivioHub(registra);
 }

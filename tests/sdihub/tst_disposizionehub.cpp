@@ -5,11 +5,15 @@
 #include "support/FinestraDiProva.h"
 #include "support/HubDiProva.h"
 
+#include "common/Errore.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/support/DisposizioneSchede.h"
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
+#include "sdihub/frmGestioneSDIAcquisizioneSDI.h"
 #include "sdihub/frmGestioneSDIDeleghe.h"
 #include "sdihub/frmGestioneSDIDelegheDettagli.h"
+#include "sdihub/frmGestioneSDIMonitoraggioClienti.h"
+#include "sdihub/frmGestioneSDIMonitoraggioSDI.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -76,6 +80,7 @@ class TestDisposizioneHub : public QObject
 private slots:
     void deleghe();
     void altreFinestre();
+    void finestreFlussi();
 };
 
 void TestDisposizioneHub::deleghe()
@@ -119,6 +124,42 @@ void TestDisposizioneHub::altreFinestre()
         difetti << difettiFinestra(f);
     }
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+}
+
+void TestDisposizioneHub::finestreFlussi()
+{
+    try {
+        HubDiProva hub;
+        hub.copiaPagine({QStringLiteral("mnuGestioneSDIAcquisizioneSDI.HTM"),
+                         QStringLiteral("mnuGestioneSDIMonitoraggioClienti.HTM"),
+                         QStringLiteral("mnuGestioneSDIMonitoraggioSDI.HTM")});
+        hub.riga("DiarioFlussiWeb", {{"TipoFlussoCliente", 2}, {"NomeFileClienteWeb", "IT01234567897_00001.ZIP"}});
+        hub.riga("DiarioFlussiGestioneSDI",
+                 {{"TipoFlussoSDI", 2}, {"NomeFileSDI", "FO.01234567890.2019060.0905.001.zip"}});
+        QStringList difetti;
+        {
+            FinestraDiProva<frmGestioneSDIAcquisizioneSDI> f(&hub.messaggi);
+            f.apri();
+            QCOMPARE(f.frame()->ButtonOK()->text(), QStringLiteral("&Conferma"));
+            difetti << difettiFinestra(f);
+        }
+        {
+            FinestraDiProva<frmGestioneSDIMonitoraggioClienti> f(&hub.messaggi);
+            f.apri();
+            f.apriRecord(1);
+            difetti << difettiFinestra(f);
+        }
+        {
+            FinestraDiProva<frmGestioneSDIMonitoraggioSDI> f(&hub.messaggi);
+            f.apri();
+            f.apriRecord(1);
+            difetti << difettiFinestra(f);
+        }
+        QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+        QCOMPARE(hub.messaggi.testi(), QStringList());
+    } catch (const Errore &e) {
+        QFAIL(qPrintable(e.Descrizione()));
+    }
 }
 
 int main(int argc, char **argv)

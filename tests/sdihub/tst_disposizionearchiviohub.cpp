@@ -1,0 +1,140 @@
+// The hub's detail windows of both directions, the two windows of the
+// monthly archive and the search window laid out on the hub's company (the
+// program-wide walks open the hub's windows on a company without the hub):
+// every card at the window's own size and maximised, with no control outside
+// its card, over another or too small for its text.
+#include "support/FinestraDiProva.h"
+#include "support/HubDiProva.h"
+
+#include "framework/tqExplorerBar.h"
+#include "sdi/support/DisposizioneSchede.h"
+#include "sdihub/frmCopiaArchivioSdiMese.h"
+#include "sdihub/frmDecripta.h"
+#include "sdihub/frmGestioneSDIMonitoraggioSDIDettagli.h"
+#include "sdihub/frmGestioneSDIMonitoraggioSDIDettagli2.h"
+#include "sdihub/frmSelezionaArchivioSdI.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+void attendi()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The faults of every card of the framed window as it is sized now.
+QStringList difettiSchede(QWidget *w, tqExplorerBar *f)
+{
+    QStringList difetti;
+    const auto annota = [&] {
+        attendi();
+        difetti << DisposizioneSchede::Difetti(w);
+    };
+    f->Visualizza(tqFrame::Vista::Elenco);
+    annota();
+    for (quint8 n = 0; n < f->NumeroSchedeInput(); ++n) {
+        f->Visualizza(tqFrame::Vista::SchedaInput);
+        f->SchedaInput(n);
+        annota();
+        if (auto *interna = w->findChild<QWidget *>(QStringLiteral("corScheda%1").arg(n))) {
+            interna->show();
+            interna->raise();
+            annota();
+            interna->hide();
+        }
+    }
+    for (quint8 n = 0; n < f->NumeroSchedeStampa(); ++n) {
+        f->Visualizza(tqFrame::Vista::SchedaStampa);
+        f->SchedaStampa(n);
+        annota();
+    }
+    difetti.removeDuplicates();
+    return difetti;
+}
+
+// The faults of the window at its own size and maximised.
+template <class W> QStringList difettiFinestra(FinestraDiProva<W> &f)
+{
+    QStringList difetti = difettiSchede(f.finestra(), f.frame());
+    f->showMaximized();
+    if (!QTest::qWaitFor([&] { return f->width() > DisposizioneSchede::Schermo1600x1000.width() * 9 / 10; }, 5000))
+        difetti << QStringLiteral("non ingrandita");
+    difetti << difettiSchede(f.finestra(), f.frame());
+    difetti.removeDuplicates();
+    return difetti;
+}
+
+} // namespace
+
+class TestDisposizioneArchivioHub : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void finestre();
+};
+
+void TestDisposizioneArchivioHub::finestre()
+{
+    HubDiProva hub;
+    hub.copiaPagine({QStringLiteral("mnuGestioneSDIMonitoraggioSDIDettagli.HTM"),
+                     QStringLiteral("mnuGestioneSDIMonitoraggioSDIDettagli2.HTM"),
+                     QStringLiteral("mnuSelezionaArchivioSdI.HTM"), QStringLiteral("mnuCopiaArchivioSdiMese.HTM"),
+                     QStringLiteral("mnuDecripta.HTM")});
+    const qint32 verso = hub.riga("DiarioFlussiGestioneSDI",
+                                  {{"TipoFlussoSDI", 1}, {"NomeFileSDI", "FI.01234567890.2019060.0905.001.zip"}});
+    const qint32 da = hub.riga("DiarioFlussiGestioneSDI",
+                               {{"TipoFlussoSDI", 2}, {"NomeFileSDI", "FO.01234567890.2019060.0905.002.zip"}});
+    const qint32 dettaglioVerso = hub.riga("DiarioFlussiGestioneSDIDettagli",
+                                           {{"IDDiarioFlussiGestioneSDI", verso}, {"NomeFileCliente", "IT01_1.ZIP"}});
+    const qint32 dettaglioDa = hub.riga("DiarioFlussiGestioneSDIDettagli",
+                                        {{"IDDiarioFlussiGestioneSDI", da}, {"NomeFileOriginaleSDI", "IT01_A.xml"}});
+    QStringList difetti;
+    {
+        FinestraDiProva<frmGestioneSDIMonitoraggioSDIDettagli> f(&hub.messaggi);
+        f.apri();
+        f.apriRecord(dettaglioVerso);
+        difetti << difettiFinestra(f);
+    }
+    {
+        FinestraDiProva<frmGestioneSDIMonitoraggioSDIDettagli2> f(&hub.messaggi);
+        f.apri();
+        f.apriRecord(dettaglioDa);
+        difetti << difettiFinestra(f);
+    }
+    {
+        FinestraDiProva<frmSelezionaArchivioSdI> f(&hub.messaggi);
+        f.apri();
+        difetti << difettiFinestra(f);
+    }
+    {
+        FinestraDiProva<frmCopiaArchivioSdiMese> f(&hub.messaggi);
+        f.apri();
+        QCOMPARE(f.frame()->ButtonOK()->text(), QStringLiteral("&Conferma"));
+        difetti << difettiFinestra(f);
+    }
+    {
+        FinestraDiProva<frmDecripta> f(&hub.messaggi);
+        f.apri();
+        difetti << difettiFinestra(f);
+    }
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+    QCOMPARE(hub.messaggi.testi(), QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    DisposizioneSchede::Schermo(1);
+    QApplication app(argc, argv);
+    TestDisposizioneArchivioHub prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
+#include "tst_disposizionearchiviohub.moc"
