@@ -8,14 +8,21 @@
 // invoices, in both layouts (LetturaPostel::FattureBollettini and the list's
 // export, StampaBollettazione), against the same rows read by prepared
 // statements and the same cells written by the print engine's export alone:
-// goal lines "dati_postel_standard" and "dati_postel_zov", at most 2.
+// goal lines "dati_postel_standard" and "dati_postel_zov", at most 2. The
+// automatic collection of a return file of 10,000 payment lines over the
+// 10,000 open invoices (lines read, ArchivioIncassoPostel::Incassa), against
+// the same lookups, inserts and updates by prepared statements in one
+// transaction: goal line "incasso_postel", at most 2.
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
 
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
 #include "common/IstruzioniPreparate.h"
+#include "common/Transazione.h"
 #include "platform/cMotoreStampa.h"
+#include "postel/ArchivioIncassoPostel.h"
+#include "postel/FileIncassoPostel.h"
 #include "postel/FilePostel.h"
 #include "postel/LetturaPostel.h"
 #include "postel/StampaBollettazione.h"
@@ -307,9 +314,122 @@ void BM_Rapporto(benchmark::State &state)
         Obiettivi::Rapporto("file_postel", file.count() / giri, pavimento.count() / giri, 2.0, "ms");
 }
 
+// The collection's invoices get payment codes unique in their first 16
+// characters (the bench company's own repeat them by the hundred); put back
+// when done. Between runs the collections go and the items open again.
+const QString CodiciUnici =
+    QStringLiteral("UPDATE FattureEmesse SET CodiceIncasso = '2024' || substr('000000000000' || ID, -12) || '00'");
+const QString CodiciOriginali =
+    QStringLiteral("UPDATE FattureEmesse SET CodiceIncasso = '2024' || substr('00000000000000' || ID, -14)");
+
+void RiapriFatture()
+{
+    connessione()->Esegui(QStringLiteral("DELETE FROM Incassi"));
+    connessione()->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 0"));
+}
+
+QByteArray FileRitorno()
+{
+    QByteArray b("000012345678;20240115;RENDICONTAZIONE\r\n");
+    for (int n = 1; n <= Fatture; ++n)
+        b += "115/01/2024;000012345678;" + QStringLiteral("2024%1").arg(n, 12, 10, QLatin1Char('0')).toLatin1() +
+             ";EUR;000000036800\r\n";
+    return b;
+}
+
+// The run: the file's lines read, every invoice collected and closed.
+int Incasso(const QByteArray &file)
+{
+    QList<FileIncassoPostel::RigaIncasso> righe;
+    for (const QString &r : FileIncassoPostel::Righe(file))
+        righe << FileIncassoPostel::LeggiRiga(r);
+    return ArchivioIncassoPostel(connessione())
+        .Incassa(righe, QDateTime(QDate(2024, 2, 1), QTime(9, 0)), QStringLiteral("/ritorni/"));
+}
+
+// The floor: the same lookups, inserts and updates by prepared statements.
+int PavimentoIncasso()
+{
+    namespace tg = tqGestioneTabelle;
+    tg::Transazione t(connessione());
+    int chiuse = 0;
+    for (int n = 1; n <= Fatture; ++n) {
+        const QString codice = QStringLiteral("2024%1").arg(n, 12, 10, QLatin1Char('0'));
+        qint64 id = 0;
+        Currency importo;
+        {
+            tg::Cursore c(*connessione(),
+                          QStringLiteral("SELECT ID, Importo FROM FattureEmesse WHERE CodiceIncasso >= ? AND "
+                                         "CodiceIncasso < ? AND PartitaChiusa = 0 LIMIT 1"),
+                          {codice, codice + QLatin1Char(':')});
+            if (!c.Avanti())
+                continue;
+            id = c.Intero(0);
+            importo = c.Importo(1);
+        }
+        {
+            tg::Scrittura w(*connessione(),
+                            QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, "
+                                           "ContoIncasso, TipoIncasso, Note, DataSistema) VALUES "
+                                           "(?, '2024-01-15', ?, '', 3, ?, '2024-02-01 09:00:00')"));
+            w << id << importo
+              << QStringLiteral("Incasso fatt. n. %1 del 03/01/2024 con conto corrente postale").arg(n);
+            w.Esegui();
+        }
+        tg::Scrittura u(*connessione(), QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"));
+        u << id;
+        u.Esegui();
+        ++chiuse;
+    }
+    t.commit();
+    return chiuse;
+}
+
+void BM_IncassoPostel(benchmark::State &state)
+{
+    if (!ambiente().pronto) {
+        state.SkipWithError("ambiente non creato");
+        Obiettivi::NonMisurato("incasso_postel", "ambiente non creato");
+        return;
+    }
+    connessione()->Esegui(CodiciUnici);
+    const QByteArray file = FileRitorno();
+    using Orologio = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> incasso{0}, pavimento{0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        RiapriFatture();
+        state.ResumeTiming();
+        const auto a = Orologio::now();
+        const int chiuse = Incasso(file);
+        const auto b = Orologio::now();
+        state.PauseTiming();
+        RiapriFatture();
+        state.ResumeTiming();
+        const auto c = Orologio::now();
+        const int floor = PavimentoIncasso();
+        const auto d = Orologio::now();
+        if (chiuse != Fatture || floor != Fatture)
+            state.SkipWithError("incasso incompleto");
+        incasso += b - a;
+        pavimento += d - c;
+    }
+    RiapriFatture();
+    connessione()->Esegui(CodiciOriginali);
+    const double giri = double(state.iterations());
+    state.counters["ms_incasso"] = incasso.count() / giri;
+    state.counters["ms_pavimento"] = pavimento.count() / giri;
+    state.counters["rapporto"] = incasso.count() / pavimento.count();
+    if (state.error_occurred())
+        Obiettivi::NonMisurato("incasso_postel", "incasso incompleto");
+    else
+        Obiettivi::Rapporto("incasso_postel", incasso.count() / giri, pavimento.count() / giri, 2.0, "ms");
+}
+
 BENCHMARK(BM_FilePostel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DatiBollettini)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IncassoPostel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

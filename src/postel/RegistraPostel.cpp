@@ -4,6 +4,7 @@
 #include "database/mDittaInLinea.h"
 #include "postel/ArchivioPostel.h"
 #include "postel/frmGenerazioneFilePostel.h"
+#include "postel/frmIncassoAutomaticoPostel.h"
 #include "postel/frmPostelGenerazioneFile.h"
 #include "shell/ServiziShell.h"
 
@@ -14,6 +15,7 @@ void RegistraPostel(const RegistrazioneFinestra &registra)
     RegistraFinestra<frmGenerazioneFilePostel>(registra, QStringLiteral("frmGenerazioneFilePostel"));
     RegistraFinestra<frmPostelGenerazioneFile>(registra, QStringLiteral("frmPostelGenerazioneFile"));
     RegistraFinestra<frmPostelGenerazioneFileZOV>(registra, QStringLiteral("frmPostelGenerazioneFileZOV"));
+    RegistraFinestra<frmIncassoAutomaticoPostel>(registra, QStringLiteral("frmIncassoAutomaticoPostel"));
     // The slip mailing layout the company chose on the Postel settings card.
     MainModulo::Servizi().TracciatoPostelAlternativo = [] {
         try {

@@ -1,0 +1,148 @@
+#include "postel/ArchivioIncassoPostel.h"
+
+#include "collections/ArchivioIncassi.h"
+#include "common/Connessione.h"
+#include "common/DateItaliane.h"
+#include "common/IstruzioniPreparate.h"
+#include "common/Transazione.h"
+
+#include <optional>
+
+namespace tg = tqGestioneTabelle;
+using FileIncassoPostel::RigaIncasso;
+using FileIncassoPostel::TipoRiga;
+
+namespace {
+
+// The invoice of a 16-character code: a range on the indexed payment code
+// (the code up to the code with its last digit raised), then the exact
+// prefix; the first by ID. The residue is the amount less its collections.
+// The preview looks in any state; the run only at open invoices, and needs
+// no more than the residue. Whole texts, so that each is prepared once per
+// connection.
+const QString Residuo = QStringLiteral("Importo - COALESCE((SELECT SUM(Importo) FROM Incassi WHERE "
+                                       "Incassi.IDFatturaEmessa = FattureEmesse.ID), 0)");
+const QString Filtro = QStringLiteral(" FROM FattureEmesse WHERE CodiceIncasso >= ? AND CodiceIncasso < ? "
+                                      "AND substr(CodiceIncasso, 1, 16) = ? AND +SegnoMovimento = 1");
+const QString CercaFattura =
+    QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, "
+                   "EXISTS (SELECT 1 FROM Incassi WHERE Incassi.IDFatturaEmessa = FattureEmesse.ID), ") +
+    Residuo + Filtro + QStringLiteral(" ORDER BY ID LIMIT 1");
+const QString CercaAperta = QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, 0, ") +
+                            Residuo + Filtro + QStringLiteral(" AND PartitaChiusa = 0 ORDER BY ID LIMIT 1");
+
+struct FatturaTrovata
+{
+    qint32 id = 0;
+    qint64 numero = 0;
+    QDate data;
+    Currency importo;
+    bool chiusa = false;
+    bool conIncassi = false;
+    Currency residuo;
+};
+
+QVariantList Parametri(const QString &codice)
+{
+    QString sopra = codice;
+    sopra[sopra.size() - 1] = QChar(sopra.back().unicode() + 1);
+    return {codice, sopra, codice};
+}
+
+std::optional<FatturaTrovata> Cerca(tg::Connessione &c, const QString &codice, bool soloAperte)
+{
+    tg::Cursore q(c, soloAperte ? CercaAperta : CercaFattura, Parametri(codice));
+    if (!q.Avanti())
+        return std::nullopt;
+    FatturaTrovata f;
+    f.id = qint32(q.Intero(0));
+    f.numero = q.Intero(1);
+    f.data = q.Data(2);
+    f.importo = q.Importo(3);
+    f.chiusa = q.Booleano(4);
+    f.conIncassi = q.Intero(5) != 0;
+    f.residuo = q.Importo(6);
+    return f;
+}
+
+} // namespace
+
+ArchivioIncassoPostel::ArchivioIncassoPostel(std::shared_ptr<tg::Connessione> connessione) : m_c(std::move(connessione))
+{
+}
+
+QString ArchivioIncassoPostel::CartellaIncasso() const
+{
+    tg::Cursore q(*m_c, QStringLiteral("SELECT PathIncasso FROM Postel ORDER BY ID LIMIT 1"));
+    return q.Avanti() ? q.Testo(0) : QString();
+}
+
+QString ArchivioIncassoPostel::ContoCorrente() const
+{
+    tg::Cursore q(*m_c, QStringLiteral("SELECT ContoCorrente FROM Postel ORDER BY ID LIMIT 1"));
+    return q.Avanti() ? q.Testo(0) : QString();
+}
+
+QString ArchivioIncassoPostel::RigaElenco(qint64 numero, const QDate &data, Currency importo)
+{
+    return QStringLiteral("Fattura n. ") + QString::number(numero) + QStringLiteral(" del ") +
+           DateItaliane::FormatoData(data) + QStringLiteral(" di Euro ") + importo.formatta() + QStringLiteral("\r\n");
+}
+
+AnteprimaIncassoPostel ArchivioIncassoPostel::Anteprima(const QList<RigaIncasso> &righe) const
+{
+    AnteprimaIncassoPostel a;
+    for (const RigaIncasso &r : righe) {
+        if (r.tipo != TipoRiga::Pagamento)
+            continue;
+        const auto f = Cerca(*m_c, r.codice, false);
+        if (!f)
+            continue;
+        if (!r.data.isValid()) {
+            a.dateIlleggibili += RigaElenco(f->numero, f->data, f->importo).chopped(2) +
+                                 QStringLiteral(": data di pagamento illeggibile (\"") + r.testoData +
+                                 QStringLiteral("\")\r\n");
+            ++a.numeroDateIlleggibili;
+        } else if (f->chiusa || (f->conIncassi && f->residuo <= Currency())) {
+            a.giaIncassate += RigaElenco(f->numero, f->data, f->importo);
+            ++a.numeroGiaIncassate;
+        } else {
+            a.daIncassare += RigaElenco(f->numero, f->data, f->residuo);
+            ++a.numeroDaIncassare;
+        }
+    }
+    return a;
+}
+
+int ArchivioIncassoPostel::Incassa(const QList<RigaIncasso> &righe, const QDateTime &adesso, const QString &cartella)
+{
+    tg::Transazione t(m_c);
+    const QString sistema = DateItaliane::DataOraIso(adesso);
+    int chiuse = 0;
+    for (const RigaIncasso &r : righe) {
+        if (r.tipo != TipoRiga::Pagamento || !r.data.isValid())
+            continue;
+        const auto f = Cerca(*m_c, r.codice, true);
+        if (!f)
+            continue; // no open invoice, or closed earlier in this run
+        if (f->residuo > Currency()) {
+            DocumentoIncassi d;
+            d.numeroDocumento = qint32(f->numero);
+            d.dataDocumento = f->data;
+            tg::Scrittura w(*m_c, QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, "
+                                                 "ContoIncasso, TipoIncasso, Note, DataSistema) VALUES "
+                                                 "(?, ?, ?, '', ?, ?, ?)"));
+            w << qint64(f->id) << DateItaliane::DataIso(r.data) << f->residuo << qint64(TipoContoCorrentePostale)
+              << ArchivioIncassi::NotaPredefinita(d, TipoContoCorrentePostale) << sistema;
+            w.Esegui();
+        }
+        tg::Scrittura chiudi(*m_c, QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"));
+        chiudi << qint64(f->id);
+        chiudi.Esegui();
+        ++chiuse;
+    }
+    m_c->Esegui(QStringLiteral("UPDATE Postel SET PathIncasso = ? WHERE ID = (SELECT MIN(ID) FROM Postel)"),
+                {cartella});
+    t.commit();
+    return chiuse;
+}
