@@ -1,10 +1,13 @@
 // The data-access layer on 100,000 rows: opening a recordset and walking it,
 // TrovaRecord, writing rows through NuovoRecord/AggiornaRecord in one
 // transaction beside the same rows inserted by a prepared SQLiteCpp statement
-// (the floor), and changing existing rows through AggiornaRecord. Goal: the
-// recordset path within 3x of the floor (BM_Rapporto writes the rows both
-// ways in turns, in the same iterations: counter "rapporto" and the goal line
-// "inserimento_recordset", on the mean times).
+// (the floor), and changing existing rows through AggiornaRecord. Goals: the
+// recordset inserts within 1.5x of the floor (BM_Rapporto writes the rows
+// both ways in turns, in the same iterations: counter "rapporto" and the goal
+// line "inserimento_recordset", on the mean times), and a changed row written
+// back, checked against the values read, within 2x of a prepared UPDATE of
+// the same columns by key (BM_RapportoModifica, goal line
+// "modifica_recordset").
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 #include "support/Obiettivi.h"
@@ -149,7 +152,7 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["pavimento_ms"] = grezzo / giri;
     state.counters["recordset_ms"] = recordset / giri;
     state.counters["rapporto"] = recordset / grezzo;
-    Obiettivi::Rapporto("inserimento_recordset", recordset / giri, grezzo / giri, 3.0, "ms");
+    Obiettivi::Rapporto("inserimento_recordset", recordset / giri, grezzo / giri, 1.5, "ms");
 }
 
 struct Pieno
@@ -239,6 +242,72 @@ void BM_ModificaRecordset(benchmark::State &state)
     ChiudiTabella("rsModifica");
 }
 
+// The floor of a row written back: the same two columns of the same rows
+// changed by a prepared UPDATE by key, in one transaction.
+void modificaGrezzo(SQLite::Database &db, int quante, int giro)
+{
+    SQLite::Transaction t(db);
+    SQLite::Statement st(db, "UPDATE Rubrica SET Fido = ?, Citta = ? WHERE ID = ?");
+    const std::string citta = "Citta " + std::to_string(giro);
+    for (int id = 1; id <= quante; ++id) {
+        st.bind(1, static_cast<int64_t>(giro) * 10000);
+        st.bind(2, citta);
+        st.bind(3, id);
+        st.exec();
+        st.reset();
+    }
+    t.commit();
+}
+
+// Both in turns on the same rows, in the same iterations: the recordset
+// (each row checked against the values read) beside the plain UPDATE.
+void BM_RapportoModifica(benchmark::State &state)
+{
+    Pieno p;
+    constexpr int Modificate = 20000;
+    SQLite::Database db((p.c.percorso() + QStringLiteral("Bench.db")).toStdString(), SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(20000);
+    double grezzo = 0;
+    double recordset = 0;
+    int giro = 0;
+    for (auto _ : state) {
+        ++giro;
+        QElapsedTimer t;
+        t.start();
+        modificaGrezzo(db, Modificate, giro);
+        grezzo += double(t.nsecsElapsed()) / 1e6;
+        // The snapshot read after the floor's write, outside the measure.
+        state.PauseTiming();
+        ++giro;
+        if (!ApriTabella("dbBench", QStringLiteral("SELECT * FROM Rubrica WHERE ID <= %1 ORDER BY ID").arg(Modificate),
+                         {}, 3, 3, "rsModifica"))
+            state.SkipWithError("apertura");
+        Recordset &rs = TabelleAperte("rsModifica");
+        const int cFido = rs.IndiceCampo("Fido"), cCitta = rs.IndiceCampo("Citta");
+        const QString citta = QStringLiteral("Citta %1").arg(giro);
+        state.ResumeTiming();
+        t.restart();
+        {
+            Transazione tr(QStringLiteral("dbBench"));
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+                rs[cFido] = Currency::daUnita(giro);
+                rs[cCitta] = citta;
+                AggiornaRecord("rsModifica");
+            }
+            tr.commit();
+        }
+        recordset += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        ChiudiTabella("rsModifica");
+        state.ResumeTiming();
+    }
+    const double giri = double(state.iterations());
+    state.counters["pavimento_ms"] = grezzo / giri;
+    state.counters["recordset_ms"] = recordset / giri;
+    state.counters["rapporto"] = recordset / grezzo;
+    Obiettivi::Rapporto("modifica_recordset", recordset / giri, grezzo / giri, 2.0, "ms");
+}
+
 } // namespace
 
 BENCHMARK(BM_InserimentoPreparato)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -248,6 +317,7 @@ BENCHMARK(BM_AperturaEScorrimento)->Unit(benchmark::kMillisecond)->Iterations(5)
 BENCHMARK(BM_TrovaRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrovaRecordPerId)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModificaRecordset)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RapportoModifica)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

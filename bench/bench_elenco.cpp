@@ -1,14 +1,14 @@
 // A framed list of 100,000 customers, offscreen: opening the window (page
 // read, start-up, list query, columns, first view) and one keystroke in the
 // side menu's search box served (search in the loaded rows, grid moved and
-// repainted). Goals on this machine: the list open under 0.5 s, a keystroke
-// under 16 ms.
+// repainted). Goals on this machine: the list open under 100 ms, a keystroke
+// under 2 ms (the worst one, a text after every row, under 16 ms).
 // The same list of 1,000,000 customers: opening it (with the memory the
 // process holds once it is open) and one keystroke with "Filtra l'elenco"
 // checked, the list cut to the rows that hold the text. Goal: a filtered
 // keystroke under 100 ms.
 // Each goal is told at the end on the mean time of its benchmark's
-// iterations: "apertura_elenco" (0.5 s), "tasto_ricerca" and
+// iterations: "apertura_elenco" (100 ms), "tasto_ricerca" (2 ms),
 // "tasto_ricerca_oltre_la_fine" (16 ms), and the three filtered keystrokes of
 // the million, "tasto_filtro_milione", "primo_tasto_filtro_milione" and
 // "tasto_filtro_indietro_milione" (100 ms). Opening the million has no goal:
@@ -230,7 +230,7 @@ void BM_ApriElenco(benchmark::State &state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    limite(state, "apertura_elenco", ms, 500);
+    limite(state, "apertura_elenco", ms, 100);
 }
 BENCHMARK(BM_ApriElenco)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -249,7 +249,7 @@ void BM_TastoRicerca(benchmark::State &state)
         tasto(ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
-    limite(state, "tasto_ricerca", ms, 16);
+    limite(state, "tasto_ricerca", ms, 2);
 }
 BENCHMARK(BM_TastoRicerca)->Unit(benchmark::kMillisecond);
 

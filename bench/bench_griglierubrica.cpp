@@ -1,7 +1,7 @@
 // Loading the customer card's charges, documents and collections grids for a
 // customer with 1,000 documents, 3,000 collections and 500 charges (among
 // other customers' rows), offscreen, beside the floor: the same rows read
-// with plain SQLite statements. Goal: the grids loaded within 3x of the
+// with plain SQLite statements. Goal: the grids loaded within 2x of the
 // floor measured in the same run (BM_Rapporto reports the ratio, and the
 // goal line "griglie_scheda" on the best times of its iterations).
 #include "common/Connessione.h"
@@ -196,7 +196,7 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["pavimento_ms"] = double(minimoPavimento) / 1e6;
     state.counters["griglie_ms"] = double(minimoGriglie) / 1e6;
     state.counters["rapporto"] = double(minimoGriglie) / double(minimoPavimento);
-    Obiettivi::Rapporto("griglie_scheda", double(minimoGriglie) / 1e6, double(minimoPavimento) / 1e6, 3.0, "ms");
+    Obiettivi::Rapporto("griglie_scheda", double(minimoGriglie) / 1e6, double(minimoPavimento) / 1e6, 2.0, "ms");
 }
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(10);
 

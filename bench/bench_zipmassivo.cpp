@@ -1,8 +1,9 @@
 // What the list of a bulk-download zip costs: LeggiZipMassivo over a zip of
 // 1,000 invoices, each with its metadata file (2,000 entries), against libzip
-// alone extracting the same archive and reading every entry back, in the
-// same run. The goal is a ratio of at most 3: the list unpacks the archive
-// once, reads each metadata file and invoice once, and sorts. BM_Rapporto
+// extracting the same archive and every entry read back and parsed by
+// libxml2, in the same run. The goal is a ratio of at most 2: the list unpacks
+// the archive once, reads each metadata file and invoice once, and sorts.
+// BM_Rapporto
 // runs both in turns in the same iterations: counter "rapporto", and the goal
 // line "zip_massivo" on the mean times.
 #include "common/tqVersioni.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <zip.h>
 
 #include <chrono>
@@ -113,7 +116,8 @@ bool Elenco()
     return html.contains(QLatin1String("FATTURE EMESSE (1000)"));
 }
 
-// libzip alone: every entry extracted into a folder, then every file read back.
+// The floor: every entry extracted into a folder by libzip, then every file
+// read back and parsed by libxml2.
 void EstraiELeggi(const QString &cartella)
 {
     QDir(cartella).removeRecursively();
@@ -138,8 +142,15 @@ void EstraiELeggi(const QString &cartella)
     qint64 totale = 0;
     for (const QString &nome : file) {
         QFile f(nome);
-        if (f.open(QIODevice::ReadOnly))
-            totale += f.readAll().size();
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray testo = f.readAll();
+        totale += testo.size();
+        xmlDocPtr documento = xmlReadMemory(testo.constData(), int(testo.size()), nullptr, nullptr, XML_PARSE_NONET);
+        if (documento) {
+            totale += xmlDocGetRootElement(documento) != nullptr;
+            xmlFreeDoc(documento);
+        }
     }
     benchmark::DoNotOptimize(totale);
 }
@@ -196,7 +207,7 @@ void BM_Rapporto(benchmark::State &state)
     if (state.error_occurred())
         Obiettivi::NonMisurato("zip_massivo", "elenco inatteso");
     else
-        Obiettivi::Rapporto("zip_massivo", elenco.count() / giri, libzip.count() / giri, 3.0, "ms");
+        Obiettivi::Rapporto("zip_massivo", elenco.count() / giri, libzip.count() / giri, 2.0, "ms");
 }
 
 BENCHMARK(BM_LibzipEstraiELeggi)->Unit(benchmark::kMillisecond);

@@ -628,8 +628,25 @@ int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte)
         byte = b.size();
         return sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
     }
-    case QMetaType::QDate:
-        return testo(v.toDate().toString(Qt::ISODate));
+    case QMetaType::QDate: {
+        // "yyyy-mm-dd" written straight into the statement: a date per row
+        // of a batch makes no string of its own.
+        const QDate d = v.toDate();
+        if (!d.isValid() || d.year() < 0 || d.year() > 9999)
+            return testo(d.toString(Qt::ISODate));
+        char iso[10];
+        const auto cifre = [&iso](int da, int valore, int quante) {
+            for (int k = quante - 1; k >= 0; --k, valore /= 10)
+                iso[da + k] = char('0' + valore % 10);
+        };
+        cifre(0, d.year(), 4);
+        iso[4] = '-';
+        cifre(5, d.month(), 2);
+        iso[7] = '-';
+        cifre(8, d.day(), 2);
+        byte = sizeof iso;
+        return sqlite3_bind_text(st, i, iso, int(sizeof iso), SQLITE_TRANSIENT);
+    }
     case QMetaType::QDateTime: {
         const QVariant c = dataCanonica(v.toDateTime());
         return testo(c.metaType().id() == QMetaType::QDate

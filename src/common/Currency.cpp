@@ -168,41 +168,78 @@ Currency Currency::diviso(qint64 n) const
 
 QString Currency::formatta(const QString &formato) const
 {
-    // Split the pattern: digits part, then a suffix (" %").
-    int fine = formato.size();
-    while (fine > 0 && !QString(QStringLiteral("#0.,")).contains(formato.at(fine - 1)))
+    // One pass over the pattern: the digits part ("#0.,"), then a suffix
+    // (" %"). Lists and grids format a cell at a time: the text is built in
+    // place, without strings of its own along the way.
+    const auto cifraDiModello = [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    };
+    qsizetype fine = formato.size();
+    while (fine > 0 && !cifraDiModello(formato.at(fine - 1)))
         --fine;
-    const QString numero = formato.left(fine);
-    const QString suffisso = formato.mid(fine);
-    const bool migliaia = numero.contains(QLatin1Char(','));
-    const int punto = numero.indexOf(QLatin1Char('.'));
+    bool migliaia = false;
+    bool decimale = false;
+    bool percento = false;
     int obbligatori = 0;
     int facoltativi = 0;
-    if (punto >= 0) {
-        const QString dec = numero.mid(punto + 1);
-        obbligatori = int(dec.count(QLatin1Char('0')));
-        facoltativi = int(dec.count(QLatin1Char('#')));
+    for (qsizetype i = 0; i < formato.size(); ++i) {
+        const QChar c = formato.at(i);
+        if (c == QLatin1Char('%'))
+            percento = true;
+        if (i >= fine)
+            continue;
+        if (c == QLatin1Char(','))
+            migliaia = true;
+        else if (c == QLatin1Char('.') && !decimale)
+            decimale = true;
+        else if (decimale && c == QLatin1Char('0'))
+            ++obbligatori;
+        else if (decimale && c == QLatin1Char('#'))
+            ++facoltativi;
     }
     const int massimi = qMin(4, obbligatori + facoltativi);
     // A per-cent sign in the pattern shows the value times 100 (0,1234 is "12,34 %").
-    const Currency valore = formato.contains(QLatin1Char('%')) ? *this * 100 : *this;
+    const Currency valore = percento ? *this * 100 : *this;
     const Currency r = valore.arrotondato(massimi);
     const bool negativo = r.m_v < 0;
-    const qint64 assoluto = negativo ? -r.m_v : r.m_v;
-    QString interi = QString::number(assoluto / Scala);
-    if (migliaia) {
-        for (int i = int(interi.size()) - 3; i > 0; i -= 3)
-            interi.insert(i, QLatin1Char('.'));
-    }
-    QString decimali = QStringLiteral("%1").arg(assoluto % Scala, 4, 10, QLatin1Char('0')).left(massimi);
-    while (decimali.size() > obbligatori && decimali.endsWith(QLatin1Char('0')))
-        decimali.chop(1);
-    QString risultato = interi;
-    if (!decimali.isEmpty())
-        risultato += QLatin1Char(',') + decimali;
+    const quint64 assoluto = negativo ? 0 - quint64(r.m_v) : quint64(r.m_v);
+
+    // Integer digits (with their thousands marks), backwards.
+    char interi[32];
+    int n = 0;
+    quint64 parte = assoluto / quint64(Scala);
+    int gruppo = 0;
+    do {
+        if (migliaia && gruppo == 3) {
+            interi[n++] = '.';
+            gruppo = 0;
+        }
+        interi[n++] = char('0' + parte % 10);
+        parte /= 10;
+        ++gruppo;
+    } while (parte > 0);
+    // Decimals: the first massimi of four, trailing zeros past the required ones dropped.
+    char decimali[4];
+    quint64 resto = assoluto % quint64(Scala);
+    for (int k = 3; k >= 0; --k, resto /= 10)
+        decimali[k] = char('0' + resto % 10);
+    int quanti = massimi;
+    while (quanti > obbligatori && decimali[quanti - 1] == '0')
+        --quanti;
+
+    QString risultato;
+    risultato.reserve(n + quanti + 2 + (formato.size() - fine));
     if (negativo)
-        risultato.prepend(QLatin1Char('-'));
-    return risultato + suffisso;
+        risultato += QLatin1Char('-');
+    while (n > 0)
+        risultato += QLatin1Char(interi[--n]);
+    if (quanti > 0) {
+        risultato += QLatin1Char(',');
+        risultato += QLatin1String(decimali, quanti);
+    }
+    if (fine < formato.size())
+        risultato += QStringView(formato).mid(fine);
+    return risultato;
 }
 
 QString Currency::testoXml(int decimaliMinimi) const

@@ -534,10 +534,12 @@ struct Recordset::TabellaBase
     // assign the same fields).
     std::vector<std::pair<int, int>> campiInsert;
     QString sqlInsert;
-    // The same for a row changed by key: the columns, their check and their UPDATE.
+    // The same for a row changed by key: the columns, their check and their
+    // UPDATE, and the UPDATE that checks the values read itself.
     std::vector<std::pair<int, int>> campiAggiorna;
     QString sqlVerifica;
     QString sqlAggiorna;
+    QString sqlAggiornaVerificata;
 };
 
 // ---- Recordset -------------------------------------------------------------------
@@ -1394,14 +1396,38 @@ void Recordset::aggiorna()
                             dove += QStringLiteral(" AND ");
                         dove += quota(m_colonne[size_t(k)].campo) + QStringLiteral("=?");
                     }
+                    // Stored values compared byte for byte: a text changed only
+                    // in its case is a change.
+                    QString stessi = dove;
+                    for (const auto &p : campi)
+                        stessi += QStringLiteral(" AND %1 IS ? COLLATE BINARY")
+                                      .arg(quota(t.info->colonne[size_t(p.second)].nome));
                     const QString tabella = quota(t.info->schema) + QLatin1Char('.') + quota(t.info->nome);
                     t.sqlVerifica = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(nomi, tabella, dove);
                     t.sqlAggiorna = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabella, assegna(), dove);
+                    t.sqlAggiornaVerificata =
+                        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabella, assegna(), stessi);
                     t.campiAggiorna = campi;
                 }
-                verificaRiga(t, campi);
                 for (int k : t.chiave)
                     valori.append(m_originale[size_t(k)]);
+                // The usual case in one statement: the row still stores, in
+                // our own form, the values read of the changed columns. When
+                // it does not, the row is looked at (gone, changed, or the
+                // same values stored in another form) before the plain write.
+                {
+                    const QString &sql = t.sqlAggiornaVerificata;
+                    sqlite3_stmt *st = c.Prepara(sql);
+                    sqlite3_reset(st);
+                    int i = 0;
+                    for (const QVariant &v : std::as_const(valori))
+                        ConversioneValori::Lega(st, ++i, v);
+                    for (const auto &p : campi)
+                        ConversioneValori::Lega(st, ++i, m_originale[size_t(p.first)]);
+                    if (scrivi(c, st, sql) == 1)
+                        continue;
+                }
+                verificaRiga(t, campi);
             } else {
                 // A row found by its values: the write itself checks them all.
                 QString dove;

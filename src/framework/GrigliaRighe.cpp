@@ -240,18 +240,34 @@ void ModelloGrigliaRighe::impostaTesto(int riga, int colonna, const QString &tes
     if (c.testo == testo)
         return;
     c.testo = testo;
+    // While a load has the notices suspended, no list of roles is made per cell.
+    if (m_sospese) {
+        m_cambiateSospese = true;
+        return;
+    }
     cambiata(riga, colonna, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 void ModelloGrigliaRighe::impostaValore(int riga, int colonna, Currency valore)
 {
     m_righe[size_t(riga)][size_t(colonna)].valore = valore;
+    if (m_sospese) {
+        m_cambiateSospese = true;
+        return;
+    }
     cambiata(riga, colonna, {Qt::UserRole});
 }
 
 void ModelloGrigliaRighe::impostaFormato(int riga, int colonna, int formato)
 {
-    m_righe[size_t(riga)][size_t(colonna)].formato = formato;
+    Cella &c = m_righe[size_t(riga)][size_t(colonna)];
+    if (c.formato == formato)
+        return;
+    c.formato = formato;
+    if (m_sospese) {
+        m_cambiateSospese = true;
+        return;
+    }
     cambiata(riga, colonna, {Qt::TextAlignmentRole, Qt::UserRole + 1});
 }
 
@@ -654,8 +670,17 @@ int GrigliaRighe::altezzaCella(const QFontMetrics &fm, int riga, int colonna) co
     if (c.testo.isEmpty())
         return fm.height() + MargineVerticale;
     // Line breaks: "\r\n", "\n" or a lone "\r".
-    const int aCapo =
-        int(c.testo.count(QLatin1Char('\n')) + c.testo.count(QLatin1Char('\r')) - c.testo.count(QLatin1String("\r\n")));
+    int aCapo = 0;
+    for (qsizetype i = 0; i < c.testo.size(); ++i) {
+        const QChar ch = c.testo.at(i);
+        if (ch == QLatin1Char('\r')) {
+            ++aCapo;
+            if (i + 1 < c.testo.size() && c.testo.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (ch == QLatin1Char('\n')) {
+            ++aCapo;
+        }
+    }
     const int larghezza = qMax(1, columnWidth(colonna) - MargineOrizzontale);
     // On its own lines, or short enough for the column whatever its letters.
     if (!(c.formato & ACapo) || (aCapo == 0 && c.testo.size() * fm.maxWidth() <= larghezza))
@@ -746,11 +771,24 @@ void GrigliaRighe::AdattaAltezzaRiga(int riga)
                      objectName());
     int altezza = AltezzaRigaPredefinita();
     const QFontMetrics fm(font());
-    for (int c = 0; c < Colonne(); ++c)
-        if (!isColumnHidden(c))
-            altezza = qMax(altezza, m_modello->cella(riga - 1, c).grassetto
-                                        ? altezzaCella(QFontMetrics(FontCella(riga, c + 1)), riga - 1, c)
-                                        : altezzaCella(fm, riga - 1, c));
+    // Only a cell that may wrap, breaks its lines or has a font of its own is
+    // measured: any other takes one line of the grid's font.
+    bool unaRiga = false;
+    for (int c = 0; c < Colonne(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const ModelloGrigliaRighe::Cella &cella = m_modello->cella(riga - 1, c);
+        if (cella.grassetto)
+            altezza = qMax(altezza, altezzaCella(QFontMetrics(FontCella(riga, c + 1)), riga - 1, c));
+        else if ((cella.formato & ACapo) || std::any_of(cella.testo.cbegin(), cella.testo.cend(), [](QChar ch) {
+                     return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
+                 }))
+            altezza = qMax(altezza, altezzaCella(fm, riga - 1, c));
+        else
+            unaRiga = true;
+    }
+    if (unaRiga)
+        altezza = qMax(altezza, fm.height() + MargineVerticale);
     setRowHeight(riga - 1, altezza);
 }
 

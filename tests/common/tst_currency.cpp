@@ -103,6 +103,10 @@ void TestCurrency::formato_data()
                                       << "1234,57";
     QTest::newRow("facoltativi a metà") << qint64(12300) << "#,##0.00##"
                                         << "1,23";
+    QTest::newRow("negativo con le migliaia") << qint64(-12345000) << "#,##0.00"
+                                              << "-1.234,50";
+    QTest::newRow("milioni senza decimali") << qint64(-98765432100000) << "#,##0"
+                                            << "-9.876.543.210";
 }
 
 void TestCurrency::formato()

@@ -678,6 +678,10 @@ void TestRecordset::rigaCambiataDaUnAltroUtente_data()
     QTest::newRow("stessa colonna cambiata") << ""
                                              << "UPDATE Clienti SET Descrizione = 'Altro' WHERE ID = 2"
                                              << "Descrizione" << QVariant("Nostra") << true;
+    // Texts compare without regard to case, a change of case is still a change.
+    QTest::newRow("stessa colonna cambiata nel maiuscolo") << ""
+                                                           << "UPDATE Clienti SET Descrizione = 'BIANCHI' WHERE ID = 2"
+                                                           << "Descrizione" << QVariant("Nostra") << true;
     QTest::newRow("stessa colonna svuotata") << ""
                                              << "UPDATE Clienti SET Note = NULL WHERE ID = 2"
                                              << "Note" << QVariant("Nostra") << true;
