@@ -361,7 +361,8 @@ struct BancoInstradamento
                                "('2024-05-20 10:00:00', 1, ?, ?, '10000000001')"),
                 {f, Fornitura});
             hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
-                                       "NomeFileCliente, NomeFileOriginaleSDI) VALUES (1, ?, ?)"),
+                                       "NomeFileCliente, NomeFileOriginaleSDI) VALUES "
+                                       "((SELECT MAX(ID) FROM DiarioFlussiGestioneSDI), ?, ?)"),
                         {f, f});
         }
         t.commit();

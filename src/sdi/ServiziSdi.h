@@ -36,9 +36,10 @@ VistaDocumento ImpostaVistaDocumento(VistaDocumento vista);
 
 // Hands a report to the maker's support service (the anomalies of a load of
 // received packages, the daily list of e-invoices without notification).
-// Until the support window is there, the stand-in writes the text into
+// The cases folder installs the upload to the support server at start-up;
+// without it (a program or test that installs none) the text goes into
 // "RICHIESTA.TMP" of the company folder (path slot 12; nothing when no
-// company is in line) and sends nothing; a failure is not reported.
+// company is in line) and nothing is sent; a failure is not reported.
 void UploadElencoFileSenzaNotifica(const QString &cTesto);
 using SegnalazioneAssistenza = std::function<void(const QString &cTesto)>;
 // Replaces the report (an empty function restores the stand-in); returns the previous one.
