@@ -3,6 +3,7 @@
 #include "database/ServiziAzienda.h"
 #include "sdihub/FinestraHubNonDisponibile.h"
 #include "sdihub/HubSdi.h"
+#include "sdihub/RegistraArchivioHub.h"
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
 #include "sdihub/frmGestioneSDIAcquisizioneSDI.h"
 #include "sdihub/frmGestioneSDIDeleghe.h"
@@ -10,7 +11,6 @@
 #include "sdihub/frmGestioneSDIMonitoraggioClienti.h"
 #include "sdihub/frmGestioneSDIMonitoraggioSDI.h"
 #include "sdihub/frmSDINumeriRegistrazioneF4.h"
-#include "sdihub/RegistraArchivioHub.h"
 
 namespace {
 
