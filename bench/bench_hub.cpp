@@ -25,6 +25,7 @@
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -417,5 +418,7 @@ BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char **argv)
 {
     Allocatore::Imposta();
+    // The signing and encryption wait for openssl in an event loop.
+    QCoreApplication app(argc, argv);
     return Obiettivi::Esegui(argc, argv);
 }
