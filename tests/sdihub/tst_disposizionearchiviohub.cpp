@@ -3,6 +3,7 @@
 // program-wide walks open the hub's windows on a company without the hub):
 // every card at the window's own size and maximised, with no control outside
 // its card, over another or too small for its text.
+#include "support/DisposizioneHub.h"
 #include "support/FinestraDiProva.h"
 #include "support/HubDiProva.h"
 
@@ -17,60 +18,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-
-void attendi()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The faults of every card of the framed window as it is sized now.
-QStringList difettiSchede(QWidget *w, tqExplorerBar *f)
-{
-    QStringList difetti;
-    const auto annota = [&] {
-        attendi();
-        difetti << DisposizioneSchede::Difetti(w);
-    };
-    f->Visualizza(tqFrame::Vista::Elenco);
-    annota();
-    for (quint8 n = 0; n < f->NumeroSchedeInput(); ++n) {
-        f->Visualizza(tqFrame::Vista::SchedaInput);
-        f->SchedaInput(n);
-        annota();
-        if (auto *interna = w->findChild<QWidget *>(QStringLiteral("corScheda%1").arg(n))) {
-            interna->show();
-            interna->raise();
-            annota();
-            interna->hide();
-        }
-    }
-    for (quint8 n = 0; n < f->NumeroSchedeStampa(); ++n) {
-        f->Visualizza(tqFrame::Vista::SchedaStampa);
-        f->SchedaStampa(n);
-        annota();
-    }
-    difetti.removeDuplicates();
-    return difetti;
-}
-
-// The faults of the window at its own size and maximised.
-template <class W> QStringList difettiFinestra(FinestraDiProva<W> &f)
-{
-    QStringList difetti = difettiSchede(f.finestra(), f.frame());
-    f->showMaximized();
-    if (!QTest::qWaitFor([&] { return f->width() > DisposizioneSchede::Schermo1600x1000.width() * 9 / 10; }, 5000))
-        difetti << QStringLiteral("non ingrandita");
-    difetti << difettiSchede(f.finestra(), f.frame());
-    difetti.removeDuplicates();
-    return difetti;
-}
-
-} // namespace
 
 class TestDisposizioneArchivioHub : public QObject
 {
@@ -100,29 +47,29 @@ void TestDisposizioneArchivioHub::finestre()
         FinestraDiProva<frmGestioneSDIMonitoraggioSDIDettagli> f(&hub.messaggi);
         f.apri();
         f.apriRecord(dettaglioVerso);
-        difetti << difettiFinestra(f);
+        difetti << DisposizioneHub::DifettiFinestra(f);
     }
     {
         FinestraDiProva<frmGestioneSDIMonitoraggioSDIDettagli2> f(&hub.messaggi);
         f.apri();
         f.apriRecord(dettaglioDa);
-        difetti << difettiFinestra(f);
+        difetti << DisposizioneHub::DifettiFinestra(f);
     }
     {
         FinestraDiProva<frmSelezionaArchivioSdI> f(&hub.messaggi);
         f.apri();
-        difetti << difettiFinestra(f);
+        difetti << DisposizioneHub::DifettiFinestra(f);
     }
     {
         FinestraDiProva<frmCopiaArchivioSdiMese> f(&hub.messaggi);
         f.apri();
         QCOMPARE(f.frame()->ButtonOK()->text(), QStringLiteral("&Conferma"));
-        difetti << difettiFinestra(f);
+        difetti << DisposizioneHub::DifettiFinestra(f);
     }
     {
         FinestraDiProva<frmDecripta> f(&hub.messaggi);
         f.apri();
-        difetti << difettiFinestra(f);
+        difetti << DisposizioneHub::DifettiFinestra(f);
     }
     QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
     QCOMPARE(hub.messaggi.testi(), QStringList());
