@@ -1,5 +1,6 @@
 #include "cases/frmGestioneAllegati.h"
 
+#include "cases/CampiPratiche.h"
 #include "common/Errore.h"
 #include "common/FileAllegati.h"
 #include "common/Percorsi.h"
@@ -11,7 +12,6 @@
 #include "customers/ValidazioneRubrica.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
-#include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
@@ -132,7 +132,6 @@ QString frmGestioneAllegati::CartellaCliente(qint64 codice) const
 
 void frmGestioneAllegati::InizializzaInput(DatiScheda &aDati)
 {
-    const QString db = mDittaInLinea::ConnessioneAzienda;
     ApplicaDefinizioni(aDati, this, Definizioni);
     CampiClienti::ImpostaCliente(aDati[DatoCliente], etcLabel[20]);
     QPointer<QLabel> oggetto(etcLabel[1]);
@@ -140,8 +139,7 @@ void frmGestioneAllegati::InizializzaInput(DatiScheda &aDati)
         if (frmMain *principale = frmMain::Istanza())
             principale->ElencoPraticheF4(txtPratica, oggetto.data());
     });
-    aDati[DatoPratica].Direttiva(DirettiveCampo::VerificaCodice(
-        db, QStringLiteral("SELECT Oggetto FROM Pratiche WHERE Id=@VALORE"), etcLabel[1], QStringLiteral("Oggetto")));
+    CampiPratiche::VerificaPratica(aDati[DatoPratica], etcLabel[1]);
 
     // The company's attachments folder (one that cannot be made is not told).
     const QString allegati = tg::Percorso(tg::PercorsoAzienda) + QStringLiteral("Allegati/");

@@ -6,8 +6,8 @@
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
-#include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
+#include "mail/CampiPosta.h"
 #include "printing/CampiStampa.h"
 #include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
@@ -201,10 +201,7 @@ void frmComunicazioneClienti::InizializzaInput(DatiScheda &aDati)
                                      etichetta.data());
     });
     // The town must be among the customers' branches; its province is shown.
-    comune.Direttiva(DirettiveCampo::VerificaCodice(mDittaInLinea::ConnessioneAzienda,
-                                                    QStringLiteral("SELECT Provincia FROM RubricaSedi WHERE "
-                                                                   "Comune=\"@VALORE\""),
-                                                    etcLabel[6], QStringLiteral("Provincia")));
+    CampiPosta::VerificaComuneSedi(comune, etcLabel[6]);
     CampiStampa::ImpostaSiglaProgramma(aDati[DatoProgramma], txtProgramma, etcLabel[10]);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+class QLabel;
+class cDato;
+
+// The field set-ups the cases folder offers for its own tables.
+namespace CampiPratiche {
+
+// A case number checked against the company's cases when left: its subject
+// is shown in `oggetto`.
+void VerificaPratica(cDato &dato, QLabel *oggetto);
+
+} // namespace CampiPratiche
