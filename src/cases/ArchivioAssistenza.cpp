@@ -2,6 +2,7 @@
 
 #include "cases/ControlliAssistenza.h"
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
@@ -15,8 +16,12 @@ ArchivioAssistenza::ArchivioAssistenza(std::shared_ptr<tg::Connessione> connessi
 
 std::shared_ptr<tg::Connessione> ArchivioAssistenza::ApriSupporto()
 {
-    return tg::Connessione::Apri(tg::Percorso(tg::PercorsoSupporto) + QStringLiteral("Supporto.db"), false,
-                                 QStringLiteral("dbSupporto"));
+    // An unset folder would name a file of the working folder.
+    const QString cartella = tg::Percorso(tg::PercorsoSupporto);
+    if (cartella.isEmpty())
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio Supporto non disponibile."),
+                     QStringLiteral("ApriSupporto"));
+    return tg::Connessione::Apri(cartella + QStringLiteral("Supporto.db"), false, QStringLiteral("dbSupporto"));
 }
 
 std::vector<ConversazioneAssistenza> ArchivioAssistenza::Cronologia()

@@ -3,6 +3,7 @@
 #include "cases/ScambioAssistenza.h"
 #include "cases/frmGestioneAllegati.h"
 #include "cases/frmInterventiAssistenza.h"
+#include "cases/frmServizioAssistenza.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "database/ServiziAzienda.h"
@@ -46,4 +47,5 @@ void RegistraPratiche(const RegistrazioneFinestra &registra)
     ServiziSdi::ImpostaSegnalazioneAssistenza(UploadElencoFileSenzaNotifica);
     RegistraFinestra<frmInterventiAssistenza>(registra, QStringLiteral("frmInterventiAssistenza"));
     RegistraFinestra<frmGestioneAllegati>(registra, QStringLiteral("frmGestioneAllegati"));
+    RegistraFinestra<frmServizioAssistenza>(registra, QStringLiteral("frmServizioAssistenza"));
 }

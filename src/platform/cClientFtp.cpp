@@ -273,6 +273,10 @@ private:
                 Prepara(PercorsoUrl(m_cartella, nome));
                 curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
                 curl_easy_setopt(m_curl, CURLOPT_FILETIME, 1L);
+                // The size and time come back as header lines through the write function: kept off the output.
+                QByteArray scartati;
+                curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &Lavoratore::InMemoria);
+                curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &scartati);
                 if (curl_easy_perform(m_curl) == CURLE_OK) {
                     curl_off_t dimensione = -1, tempo = -1;
                     curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &dimensione);
