@@ -6,6 +6,8 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqSistema.h"
 #include "exchange/RegoleTirpel.h"
+#include "exchange/TabellaDbf.h"
+#include "exchange/TabellaJet.h"
 #include "exchange/TabellaOrigine.h"
 
 #include <QDateTime>
@@ -33,37 +35,82 @@ QVariant Testo(const QString &s)
     return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
 }
 
-// Writes a row of the named fields (bound values); a text longer than its
-// field is refused as the old program's database refused it, ending the run.
-// Returns the row's ID.
-qint64 Inserisci(tg::Connessione &db, const QString &tabella, const QList<std::pair<const char *, QVariant>> &campi)
+// The columns of an old table found once by name; a missing one reads null.
+class Colonne
 {
-    const std::shared_ptr<const tg::InfoTabella> info = db.Tabella(QStringLiteral("main"), tabella);
-    if (!info)
-        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Tabella %1 mancante.").arg(tabella), Origine);
-    QStringList nomi, segni;
-    QVariantList valori;
-    for (const auto &[campo, valore] : campi) {
-        const QString nome = QString::fromLatin1(campo);
-        const int i = info->Indice(nome);
-        if (i < 0)
-            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Campo %1 mancante in %2.").arg(nome, tabella),
-                         Origine);
-        const tg::ColonnaTabella &c = info->colonne.at(size_t(i));
-        if (c.tipo == TipiCampo::Text && c.dimensione > 0 && valore.typeId() == QMetaType::QString &&
-            valore.toString().size() > c.dimensione)
-            throw Errore(tg::ErroriDati::CampoTroppoPiccolo,
-                         QStringLiteral("valore di %1 più lungo di %2 caratteri").arg(c.nome).arg(c.dimensione),
-                         Origine);
-        nomi << nome;
-        segni << QStringLiteral("?");
-        valori << valore;
+public:
+    Colonne(const TabellaOrigine &t, std::initializer_list<const char *> nomi) : m_t(t)
+    {
+        for (const char *n : nomi)
+            m_indici.push_back(t.IndiceColonna(QString::fromLatin1(n)));
     }
-    db.Esegui(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(tabella, nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", "))),
-              valori);
-    return sqlite3_last_insert_rowid(db.Handle());
-}
+    QVariant Valore(int riga, size_t k) const
+    {
+        const int i = m_indici.at(k);
+        return i < 0 ? QVariant() : m_t.Valore(riga, i);
+    }
+
+private:
+    const TabellaOrigine &m_t;
+    std::vector<int> m_indici;
+};
+
+// A prepared insert of named fields into a table: the statement and the
+// fields' sizes found once, then one row per call, its values bound. A text
+// longer than its field is refused as the old program's database refused
+// it, ending the run.
+class Inserimento
+{
+public:
+    Inserimento(tg::Connessione &db, const QString &tabella, std::initializer_list<const char *> campi) : m_db(db)
+    {
+        const std::shared_ptr<const tg::InfoTabella> info = db.Tabella(QStringLiteral("main"), tabella);
+        if (!info)
+            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Tabella %1 mancante.").arg(tabella), Origine);
+        QStringList nomi, segni;
+        for (const char *campo : campi) {
+            const QString nome = QString::fromLatin1(campo);
+            const int i = info->Indice(nome);
+            if (i < 0)
+                throw Errore(CodiciErrore::ErroreDatabase,
+                             QStringLiteral("Campo %1 mancante in %2.").arg(nome, tabella), Origine);
+            const tg::ColonnaTabella &c = info->colonne.at(size_t(i));
+            m_campi.push_back({c.nome, c.tipo == TipiCampo::Text ? c.dimensione : 0});
+            nomi << nome;
+            segni << QStringLiteral("?");
+        }
+        m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(tabella, nomi.join(QStringLiteral(", ")), segni.join(QStringLiteral(", ")));
+    }
+
+    // Writes the row (values in the fields' order); returns its ID.
+    qint64 Esegui(std::initializer_list<QVariant> valori)
+    {
+        size_t k = 0;
+        for (const QVariant &v : valori) {
+            const auto &[nome, dimensione] = m_campi.at(k++);
+            if (dimensione > 0 && v.typeId() == QMetaType::QString && v.toString().size() > dimensione)
+                throw Errore(tg::ErroriDati::CampoTroppoPiccolo,
+                             QStringLiteral("valore di %1 più lungo di %2 caratteri").arg(nome).arg(dimensione),
+                             Origine);
+        }
+        sqlite3_stmt *st = m_db.Prepara(m_sql);
+        int i = 0;
+        for (const QVariant &v : valori)
+            tg::ConversioneValori::Lega(st, ++i, v);
+        const int rc = m_db.Passo(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE)
+            m_db.Solleva(rc, m_sql);
+        return sqlite3_last_insert_rowid(m_db.Handle());
+    }
+
+private:
+    tg::Connessione &m_db;
+    QString m_sql;
+    std::vector<std::pair<QString, int>> m_campi; // name, size of a text field (0: no limit)
+};
 
 void Svuota(tg::Connessione &db, const QStringList &tabelle)
 {
@@ -73,30 +120,23 @@ void Svuota(tg::Connessione &db, const QStringList &tabelle)
 
 void Clienti(tg::Connessione &db, const TabellaOrigine &t, Edizione edizione, Esito &esito)
 {
+    Inserimento rubrica(db, QStringLiteral("Rubrica"),
+                        {"Codice", "CodiceFiscale", "PartitaIva", "RagioneSociale", "ChiaveRicerca"});
+    Inserimento persona(db, QStringLiteral("RubricaPersone"), {"IDRubrica", "Tipo", "Cognome", "Nome"});
+    Inserimento sede(db, QStringLiteral("RubricaSedi"),
+                     {"IDRubrica", "Indirizzo", "CAP", "Comune", "Provincia", "Telefono", "Fax", "RecapitoPostale"});
     for (int r = 0; r < t.NumeroRighe(); ++r) {
         const std::optional<Cliente> c = ClienteDaRiga(t, r, edizione);
         if (!c)
             continue;
-        const qint64 id = Inserisci(db, QStringLiteral("Rubrica"),
-                                    {{"Codice", c->codice},
-                                     {"CodiceFiscale", Testo(c->codiceFiscale)},
-                                     {"PartitaIva", c->partitaIva},
-                                     {"RagioneSociale", Testo(c->ragioneSociale)},
-                                     {"ChiaveRicerca", Testo(c->chiaveRicerca)}});
+        const qint64 id = rubrica.Esegui(
+            {c->codice, Testo(c->codiceFiscale), c->partitaIva, Testo(c->ragioneSociale), Testo(c->chiaveRicerca)});
         for (const Persona &p : c->persone)
-            Inserisci(db, QStringLiteral("RubricaPersone"),
-                      {{"IDRubrica", id}, {"Tipo", p.tipo}, {"Cognome", Testo(p.cognome)}, {"Nome", Testo(p.nome)}});
+            persona.Esegui({id, p.tipo, Testo(p.cognome), Testo(p.nome)});
         if (c->sede) {
             const Sede &s = *c->sede;
-            Inserisci(db, QStringLiteral("RubricaSedi"),
-                      {{"IDRubrica", id},
-                       {"Indirizzo", Testo(s.indirizzo)},
-                       {"CAP", Testo(s.cap)},
-                       {"Comune", Testo(s.comune)},
-                       {"Provincia", Testo(s.provincia)},
-                       {"Telefono", Testo(s.telefono)},
-                       {"Fax", Testo(s.fax)},
-                       {"RecapitoPostale", s.recapitoPostale}});
+            sede.Esegui({id, Testo(s.indirizzo), Testo(s.cap), Testo(s.comune), Testo(s.provincia), Testo(s.telefono),
+                         Testo(s.fax), s.recapitoPostale});
         }
         ++esito.clienti;
     }
@@ -115,6 +155,15 @@ Esito InTransazione(tg::Connessione &db, const std::function<void(Esito &)> &pas
         throw;
     }
     return esito;
+}
+
+std::unique_ptr<TabellaJet> TabellaArchivio(const QString &file, const QString &nome)
+{
+    QString motivo;
+    std::unique_ptr<TabellaJet> t = TabellaJet::Apri(file, nome, &motivo);
+    if (!t)
+        throw Errore(CodiciErrore::FormatoNonRiconosciuto, motivo, Origine);
+    return t;
 }
 
 const QStringList TabelleRubrica = {QStringLiteral("Rubrica"), QStringLiteral("RubricaPersone"),
@@ -149,45 +198,50 @@ Esito ImportaArchivio(tg::Connessione &db, const TabellaOrigine &clienti, const 
         Passo(avanzamento, "(importazione clienti)");
         Clienti(db, clienti, Edizione::Windows, esito);
 
-        // Invoices: kept in memory for their collections and charge rows.
+        // Invoices and collections are read and matched in memory first, so
+        // that each invoice is written once, closed or open.
         struct Fattura
         {
-            qint64 id;
-            qint64 cliente;
+            qint64 id = 0;
+            qint64 cliente = 0;
+            qint64 numero = 0;
             QDate data;
             ImportiFattura importi;
+            bool esportata = false;
             QList<Currency> incassi;
         };
+        struct Incasso
+        {
+            qsizetype fattura = 0;
+            QVariant data;
+            Currency importo;
+            int tipo = 0;
+            QString descrizione;
+            bool esportato = false;
+        };
+        const Colonne f(fatture, {"FAT_DAE", "FAT_CLI", "FAT_NUM", "FAT_IMP", "FAT_IVA", "FAT_ESP"});
         QList<Fattura> elenco;
-        QHash<qint64, qsizetype> perId;
+        elenco.reserve(fatture.NumeroRighe());
         IndiceFatture indice;
-        Passo(avanzamento, "(importazione fatture)");
         for (int r = 0; r < fatture.NumeroRighe(); ++r) {
-            const QDate data = fatture.Valore(r, QStringLiteral("FAT_DAE")).toDate();
-            PeriodoAddebito(data); // refuses an invoice without a date before anything is written
-            const qint64 cliente = ValoreNumerico(fatture.Valore(r, QStringLiteral("FAT_CLI")));
-            const qint64 numero = ValoreNumerico(fatture.Valore(r, QStringLiteral("FAT_NUM")));
-            const ImportiFattura importi =
-                Importi(fatture.Valore(r, QStringLiteral("FAT_IMP")), fatture.Valore(r, QStringLiteral("FAT_IVA")));
-            const bool esportata = fatture.Valore(r, QStringLiteral("FAT_ESP")).toString() == QLatin1String("S");
-            db.Esegui(QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, Importo, "
-                                     "Imponibile, Iva, Esportato, SegnoMovimento, Sezionale) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1, 0)"),
-                      {cliente, numero, data, importi.importo.comeVariant(), importi.imponibile.comeVariant(),
-                       importi.iva.comeVariant(), esportata});
-            const qint64 id = sqlite3_last_insert_rowid(db.Handle());
-            perId.insert(id, elenco.size());
-            elenco.append(Fattura{id, cliente, data, importi, {}});
-            indice.Aggiungi(id, numero, data);
-            ++esito.fatture;
+            Fattura x;
+            x.data = f.Valore(r, 0).toDate();
+            PeriodoAddebito(x.data); // refuses an invoice without a date before anything is written
+            x.cliente = ValoreNumerico(f.Valore(r, 1));
+            x.numero = ValoreNumerico(f.Valore(r, 2));
+            x.importi = Importi(f.Valore(r, 3), f.Valore(r, 4));
+            x.esportata = f.Valore(r, 5).toString() == QLatin1String("S");
+            indice.Aggiungi(elenco.size(), x.numero, x.data);
+            elenco.append(std::move(x));
         }
 
-        Passo(avanzamento, "(importazione incassi)");
-        const QDateTime adesso = QDateTime::currentDateTime();
+        const Colonne c(incassi, {"INC_NUM", "INC_ANN", "INC_DAI", "INC_INC", "INC_TIN", "INC_DES", "INC_ESP"});
+        QList<Incasso> daScrivere;
+        daScrivere.reserve(incassi.NumeroRighe());
         for (int r = 0; r < incassi.NumeroRighe(); ++r) {
-            const QVariant numero = incassi.Valore(r, QStringLiteral("INC_NUM"));
-            const QVariant anno = incassi.Valore(r, QStringLiteral("INC_ANN"));
-            const QDate data = incassi.Valore(r, QStringLiteral("INC_DAI")).toDate();
+            const QVariant numero = c.Valore(r, 0);
+            const QVariant anno = c.Valore(r, 1);
+            const QDate data = c.Valore(r, 2).toDate();
             const IndiceFatture::Abbinamento a = indice.Cerca(numero, anno);
             if (a.esito == IndiceFatture::Esito::Nessuna) {
                 ++esito.incassiSenzaFattura;
@@ -199,35 +253,55 @@ Esito ImportaArchivio(tg::Connessione &db, const TabellaOrigine &clienti, const 
                                                  data.toString(QStringLiteral("dd/MM/yyyy")));
                 continue;
             }
-            const QVariant grezzo = incassi.Valore(r, QStringLiteral("INC_INC"));
-            const Currency importo = Importi(grezzo, QVariant()).importo;
-            const int tipo = TipoIncasso(incassi.Valore(r, QStringLiteral("INC_TIN")));
-            if (tipo > 255) // the kind is a byte
+            Incasso x;
+            x.fattura = qsizetype(a.idFattura);
+            x.data = data.isValid() ? QVariant(data) : QVariant();
+            x.importo = Importi(c.Valore(r, 3), QVariant()).importo;
+            x.tipo = TipoIncasso(c.Valore(r, 4));
+            if (x.tipo > 255) // the kind is a byte
                 throw Errore(tg::ErroriDati::CampoTroppoPiccolo,
-                             QStringLiteral("Tipo di incasso non valido: %1").arg(tipo + 10), Origine);
-            const bool esportato = incassi.Valore(r, QStringLiteral("INC_ESP")).toString() == QLatin1String("S");
-            const QString descrizione = incassi.Valore(r, QStringLiteral("INC_DES")).toString();
-            db.Esegui(QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, TipoIncasso, Note, "
-                                     "DataSistema, Esportato) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {a.idFattura, data.isValid() ? QVariant(data) : QVariant(), importo.comeVariant(), tipo,
-                       Testo(descrizione), adesso, esportato});
-            elenco[perId.value(a.idFattura)].incassi << importo;
+                             QStringLiteral("Tipo di incasso non valido: %1").arg(x.tipo + 10), Origine);
+            x.descrizione = c.Valore(r, 5).toString();
+            x.esportato = c.Valore(r, 6).toString() == QLatin1String("S");
+            elenco[x.fattura].incassi << x.importo;
+            daScrivere.append(std::move(x));
+        }
+
+        Passo(avanzamento, "(importazione fatture)");
+        Inserimento fattura(db, QStringLiteral("FattureEmesse"),
+                            {"codRubrica", "NumeroDocumento", "DataDocumento", "Importo", "Imponibile", "Iva",
+                             "Esportato", "SegnoMovimento", "Sezionale", "PartitaChiusa"});
+        for (Fattura &x : elenco) {
+            x.id = fattura.Esegui({x.cliente, x.numero, x.data, x.importi.importo.comeVariant(),
+                                   x.importi.imponibile.comeVariant(), x.importi.iva.comeVariant(), x.esportata, 1, 0,
+                                   PartitaChiusa(x.importi.importo, x.incassi)});
+            ++esito.fatture;
+        }
+
+        Passo(avanzamento, "(importazione incassi)");
+        Inserimento incasso(
+            db, QStringLiteral("Incassi"),
+            {"IDFatturaEmessa", "DataIncasso", "Importo", "TipoIncasso", "Note", "DataSistema", "Esportato"});
+        const QDateTime adesso = QDateTime::currentDateTime();
+        for (const Incasso &x : std::as_const(daScrivere)) {
+            incasso.Esegui({elenco.at(x.fattura).id, x.data, x.importo.comeVariant(), x.tipo, Testo(x.descrizione),
+                            adesso, x.esportato});
             ++esito.incassi;
         }
 
+        // Closed invoices were written closed: collected exactly.
         Passo(avanzamento, "(settaggio flag partita chiusa in fatture)");
-        for (const Fattura &f : elenco)
-            if (PartitaChiusa(f.importi.importo, f.incassi))
-                db.Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"), {f.id});
 
         Passo(avanzamento, "(generazione record in Importi da Fatturare)");
-        for (const Fattura &f : elenco) {
-            const Periodo p = PeriodoAddebito(f.data);
-            db.Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, codRubrica, Importo, "
-                                     "RigaInFattura, AliquotaIva, InizioPeriodo, FinePeriodo, TipoServizio) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {f.id, f.cliente, f.importi.imponibile.comeVariant(), QStringLiteral("Dettaglio non disponibile"),
-                       Currency::daUnita(20).comeVariant(), p.inizio, p.fine, p.tipoServizio});
+        Inserimento addebito(db, QStringLiteral("ImportiDaFatturare"),
+                             {"IDFatturaEmessa", "codRubrica", "Importo", "RigaInFattura", "AliquotaIva",
+                              "InizioPeriodo", "FinePeriodo", "TipoServizio"});
+        const QVariant riga = QStringLiteral("Dettaglio non disponibile");
+        const QVariant aliquota = Currency::daUnita(20).comeVariant();
+        for (const Fattura &x : std::as_const(elenco)) {
+            const Periodo p = PeriodoAddebito(x.data);
+            addebito.Esegui({x.id, x.cliente, x.importi.imponibile.comeVariant(), riga, aliquota, p.inizio, p.fine,
+                             p.tipoServizio});
         }
     });
 }
@@ -249,6 +323,31 @@ int ImportaRagioniSociali(tg::Connessione &db, const TabellaOrigine &clienti)
         }
     });
     return rinominati;
+}
+
+Esito ImportaArchivioTirpel(tg::Connessione &db, const QString &fileArchivio, const QString &codice,
+                            const Avanzamento &avanzamento)
+{
+    const std::unique_ptr<TabellaJet> clienti = TabellaArchivio(fileArchivio, QStringLiteral("TIRVO") + codice);
+    const std::unique_ptr<TabellaJet> fatture = TabellaArchivio(fileArchivio, QStringLiteral("TVFAT") + codice);
+    const std::unique_ptr<TabellaJet> incassi = TabellaArchivio(fileArchivio, QStringLiteral("TVINC") + codice);
+    return ImportaArchivio(db, *clienti, *fatture, *incassi, avanzamento);
+}
+
+Esito ImportaRubricaDos(tg::Connessione &db, const QString &cartella, const QString &codice,
+                        const Avanzamento &avanzamento)
+{
+    QString motivo;
+    const std::unique_ptr<TabellaDbf> clienti =
+        TabellaDbf::ApriInCartella(cartella, QStringLiteral("TIRVO") + codice, &motivo);
+    if (!clienti)
+        throw Errore(CodiciErrore::FormatoNonRiconosciuto, motivo, Origine);
+    return ImportaRubricaDos(db, *clienti, avanzamento);
+}
+
+int ImportaRagioniSociali(tg::Connessione &db, const QString &fileArchivio)
+{
+    return ImportaRagioniSociali(db, *TabellaArchivio(fileArchivio, QStringLiteral("TIRVO02")));
 }
 
 } // namespace ImportazioneTirpel

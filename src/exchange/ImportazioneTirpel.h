@@ -45,4 +45,18 @@ Esito ImportaRubricaDos(tqGestioneTabelle::Connessione &db, const TabellaOrigine
 // transaction: a failure changes nothing. Returns the customers renamed.
 int ImportaRagioniSociali(tqGestioneTabelle::Connessione &db, const TabellaOrigine &clienti);
 
+// The same runs reading the old files themselves. The old tables are read
+// whole before the company is touched; one that cannot be read (a missing
+// table for that company code, a damaged file) throws Errore with the reason
+// and changes nothing.
+// From the Windows database file: the tables TIRVO, TVFAT and TVINC followed
+// by the company code exactly as typed (2 reads TIRVO2, 02 reads TIRVO02).
+Esito ImportaArchivioTirpel(tqGestioneTabelle::Connessione &db, const QString &fileArchivio, const QString &codice,
+                            const Avanzamento &avanzamento = {});
+// From the MS-DOS customer file TIRVO followed by the code, in the folder.
+Esito ImportaRubricaDos(tqGestioneTabelle::Connessione &db, const QString &cartella, const QString &codice,
+                        const Avanzamento &avanzamento = {});
+// The names of the table TIRVO02 of the Windows database file.
+int ImportaRagioniSociali(tqGestioneTabelle::Connessione &db, const QString &fileArchivio);
+
 } // namespace ImportazioneTirpel

@@ -123,9 +123,13 @@ QVariant Converti(const TabellaOrigine::Colonna &c, const QByteArray &testo)
         return ok ? QVariant(v) : QVariant();
     }
     case Tipo::Data: {
+        // A date alone, or with its time when it has one.
         const QString s = QString::fromLatin1(testo).trimmed();
-        QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        return d.isValid() ? QVariant(d) : QVariant();
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid())
+            return QVariant();
+        const QTime t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        return t.isValid() && t != QTime(0, 0) ? QVariant(QDateTime(d, t)) : QVariant(d);
     }
     default:
         return QString::fromUtf8(testo);
