@@ -4,7 +4,10 @@
 #include "common/Transazione.h"
 #include "common/ValoriSessione.h"
 #include "common/tqSistema.h"
+#include "platform/cGestioneUtenti.h"
 #include "shell/ServiziShell.h"
+
+#include <QSysInfo>
 
 namespace tg = tqGestioneTabelle;
 
@@ -21,6 +24,20 @@ const QString MessaggioNessunaPartita = QStringLiteral("Nessuna partita aperta p
 bool Gestito(const QString &comando)
 {
     return comando == ElaboraDocumento || comando == ElaboraDocumentoEMail || comando == Saldaconto;
+}
+
+QString PostazioneSelezione()
+{
+    const cGestioneUtenti &utenti = cGestioneUtenti::Globale();
+    QString utente = utenti.UtenteCollegato() ? utenti.NomeUtente().trimmed() : QString();
+    if (utente.isEmpty()) {
+        for (const char *variabile : {"USER", "USERNAME", "LOGNAME"}) {
+            utente = qEnvironmentVariable(variabile).trimmed();
+            if (!utente.isEmpty())
+                break;
+        }
+    }
+    return (utente + QLatin1Char('@') + QSysInfo::machineHostName()).left(100);
 }
 
 bool IndirizzoPec(const QString &indirizzo)
@@ -47,10 +64,14 @@ bool Archivio::HaPartiteAperte(qint32 idRubrica)
 
 void Archivio::SelezionaSoloCliente(qint32 idRubrica)
 {
+    const QString postazione = PostazioneSelezione();
     tg::Transazione t(m_connessione);
-    m_connessione->Esegui(QStringLiteral("DELETE FROM ClientiSelezionati"));
-    m_connessione->Esegui(QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag) VALUES (?, 1)"),
-                          {idRubrica});
+    m_connessione->Esegui(
+        QStringLiteral("DELETE FROM ClientiSelezionati WHERE Postazione = ? OR IFNULL(Postazione, '') = ''"),
+        {postazione});
+    m_connessione->Esegui(
+        QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag, Postazione) VALUES (?, 1, ?)"),
+        {idRubrica, postazione});
     t.commit();
 }
 

@@ -29,6 +29,13 @@ extern const QString MessaggioNessunaPartita;
 // True for the three commands above (keys compared exactly).
 bool Gestito(const QString &comando);
 
+// Whose rows of ClientiSelezionati this program writes and reads: the user at
+// this PC, as "<user>@<host>" (the logged-in account's name while accounts are
+// in use, else the system login), at most 100 characters. Every window and
+// store of the selection keeps to the rows of this key, so that users and PCs
+// sharing the company prepare their runs side by side.
+QString PostazioneSelezione();
+
 // An address of a certified-mail box: "@PEC." in any letter case.
 bool IndirizzoPec(const QString &indirizzo);
 
@@ -41,8 +48,10 @@ public:
     QString EMail(qint32 idRubrica);
     // True when the customer has an issued document not yet settled.
     bool HaPartiteAperte(qint32 idRubrica);
-    // The selection holds this customer alone, ticked: in one transaction,
-    // so that a failure leaves the selection as it was.
+    // This user's selection (PostazioneSelezione) holds this customer alone,
+    // ticked: in one transaction, so that a failure leaves the selection as it
+    // was. Other users' selections stay; rows without a key (written before
+    // selections had one) go.
     void SelezionaSoloCliente(qint32 idRubrica);
 
 private:

@@ -217,16 +217,23 @@ void StrutturaTabellaCatalogoAllegati()
     ChiudiTabellaDef();
 }
 
-// ClientiSelezionati: one row = one customer of the working selection.
+// ClientiSelezionati: one row = one customer of a user's working selection.
 void StrutturaTabellaClientiSelezionati()
 {
     CreaTabella("ClientiSelezionati");
     CreaCampo("ID", "", dbLong, 0, true, false, "", "Row key.", true);
     CreaCampo("IDRubrica", "", dbLong, 0, true, false, "ID Rubrica", "The selected customer (Rubrica.ID).", false);
     CreaCampo("Flag", "", dbBoolean, 0, true, false, "Flag",
-              "True: the customer is ticked in the selection. A window that starts a new selection empties the table "
-              "and inserts its customers with True.",
+              "True: the customer is ticked in the selection. A window that starts a new selection empties its "
+              "user's rows and inserts its customers with True.",
               false);
+    CreaCampo("Postazione", "", dbText, 100, true, false, "Utente e postazione",
+              "Whose selection the row belongs to: user@PC. Each user at each PC has a selection of its own; writers "
+              "replace and readers read only their own rows, and rows without it (written before it existed) are "
+              "dropped by the next writer.",
+              false);
+    // The rows of one user's selection, and one customer among them.
+    CreaIndiceNonUnivoco({"Postazione", "IDRubrica"});
     ChiudiTabellaDef();
 }
 

@@ -130,23 +130,42 @@ bool TutteEsenzioni(qint32 nTipo, const QString &cComando)
     return true;
 }
 
+namespace {
+// Windows sharing the connection these two functions opened: the last one
+// to go closes it, so that closing one window never pulls the catalogue
+// from under another.
+int nUtentiCatalogo = 0;
+} // namespace
+
 bool ApriCatalogoDocumenti()
 {
     using namespace tqGestioneTabelle;
-    if (DatabaseAperto(ConnessioneDocumenti))
-        return false;
+    if (DatabaseAperto(ConnessioneDocumenti)) {
+        if (nUtentiCatalogo == 0)
+            return false; // opened by someone else: theirs to close
+        ++nUtentiCatalogo;
+        return true;
+    }
+    nUtentiCatalogo = 0;
     // A catalogue that cannot be opened is not looked at: the list says so.
     try {
-        return ApriDatabase(PercorsoDocumenti, QStringLiteral("Catalogo"), ConnessioneDocumenti);
+        if (!ApriDatabase(PercorsoDocumenti, QStringLiteral("Catalogo"), ConnessioneDocumenti))
+            return false;
     } catch (const Errore &) {
         return false;
     }
+    nUtentiCatalogo = 1;
+    return true;
 }
 
 void ChiudiCatalogoDocumenti(bool aperto)
 {
     using namespace tqGestioneTabelle;
-    if (aperto && DatabaseAperto(ConnessioneDocumenti))
+    if (!aperto)
+        return;
+    if (nUtentiCatalogo > 0 && --nUtentiCatalogo > 0)
+        return;
+    if (DatabaseAperto(ConnessioneDocumenti))
         ChiudiDatabase(ConnessioneDocumenti, false);
 }
 

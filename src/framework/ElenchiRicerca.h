@@ -66,11 +66,11 @@ void PreparaFiltroEsenzioni();
 // any other command answers false and changes nothing.
 bool TutteEsenzioni(qint32 nTipo, const QString &cComando);
 
-// frmElencoDocumentiStandardF4: opens the named connection dbDocumenti on
-// the documents catalogue unless it is open already; true when this call
-// opened it (and so the window must close it). ChiudiCatalogoDocumenti
-// closes it only when aperto is true: a connection opened by another
-// window stays usable.
+// The windows over the documents catalogue share the named connection
+// dbDocumenti: ApriCatalogoDocumenti opens it, or joins it when another
+// window opened it this way, and answers true (the window must then call
+// ChiudiCatalogoDocumenti(true) when it goes); the last one to go closes
+// it. A connection opened elsewhere answers false and is left alone.
 bool ApriCatalogoDocumenti();
 void ChiudiCatalogoDocumenti(bool aperto);
 

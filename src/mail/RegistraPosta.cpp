@@ -6,6 +6,8 @@
 #include "mail/frmComunicazioneClienti.h"
 #include "mail/frmDocumentiStandard.h"
 #include "mail/frmEMail.h"
+#include "mail/frmElaboraDocumento.h"
+#include "mail/frmEmailInterno.h"
 #include "mail/frmEmailInvioFatture.h"
 #include "platform/PostaElettronica.h"
 
@@ -21,4 +23,6 @@ void RegistraPosta(const RegistrazioneFinestra &registra)
     RegistraFinestra<frmClientiSelezionati>(registra, QStringLiteral("frmClientiSelezionati"));
     RegistraFinestra<frmClientiSelezionati2>(registra, QStringLiteral("frmClientiSelezionati2"));
     RegistraFinestra<frmDocumentiStandard>(registra, QStringLiteral("frmDocumentiStandard"));
+    RegistraFinestra<frmElaboraDocumento>(registra, QStringLiteral("frmElaboraDocumento"));
+    RegistraFinestra<frmEmailInterno>(registra, QStringLiteral("frmEmailInterno"));
 }

@@ -3,12 +3,27 @@
 #include "common/Connessione.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
+#include "customers/ComandiRubrica.h"
 
 namespace tg = tqGestioneTabelle;
 
 namespace SelezioneClienti {
 
-Archivio::Archivio(std::shared_ptr<tg::Connessione> connessione) : m_c(std::move(connessione)) {}
+Archivio::Archivio(std::shared_ptr<tg::Connessione> connessione)
+    : Archivio(std::move(connessione), ComandiRubrica::PostazioneSelezione())
+{
+}
+
+Archivio::Archivio(std::shared_ptr<tg::Connessione> connessione, QString cPostazione)
+    : m_c(std::move(connessione)), m_postazione(std::move(cPostazione))
+{
+}
+
+void Archivio::svuota()
+{
+    m_c->Esegui(QStringLiteral("DELETE FROM ClientiSelezionati WHERE Postazione = ? OR IFNULL(Postazione, '') = ''"),
+                {m_postazione});
+}
 
 int Archivio::Seleziona(const Criteri &c)
 {
@@ -16,9 +31,9 @@ int Archivio::Seleziona(const Criteri &c)
     // every condition on that table at once (a subscription its end of
     // assistance and service together, the postal branch its town and
     // province); each customer once.
-    QString sql = QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag) SELECT Rubrica.ID, 1 FROM Rubrica "
-                                 "WHERE 1");
-    QVariantList valori;
+    QString sql = QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag, Postazione) SELECT Rubrica.ID, 1, ? "
+                                 "FROM Rubrica WHERE 1");
+    QVariantList valori{m_postazione};
     if (c.lEmail)
         sql += QStringLiteral(" AND Rubrica.Email <> ''");
     if (c.lSospesi)
@@ -56,7 +71,7 @@ int Archivio::Seleziona(const Criteri &c)
     sql += QStringLiteral(" ORDER BY Rubrica.ID");
 
     tg::Transazione t(m_c);
-    m_c->Esegui(QStringLiteral("DELETE FROM ClientiSelezionati"));
+    svuota();
     m_c->Esegui(sql, valori);
     t.commit();
     return Totale();
@@ -65,19 +80,24 @@ int Archivio::Seleziona(const Criteri &c)
 void Archivio::SelezionaSoloCliente(qint32 nIDRubrica)
 {
     tg::Transazione t(m_c);
-    m_c->Esegui(QStringLiteral("DELETE FROM ClientiSelezionati"));
-    m_c->Esegui(QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag) VALUES (?, 1)"), {nIDRubrica});
+    svuota();
+    m_c->Esegui(QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag, Postazione) VALUES (?, 1, ?)"),
+                {nIDRubrica, m_postazione});
     t.commit();
 }
 
 int Archivio::Totale() const
 {
-    return int(m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM ClientiSelezionati")).toLongLong());
+    return int(
+        m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM ClientiSelezionati WHERE Postazione = ?"), {m_postazione})
+            .toLongLong());
 }
 
 int Archivio::Selezionati() const
 {
-    return int(m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM ClientiSelezionati WHERE Flag")).toLongLong());
+    return int(m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM ClientiSelezionati WHERE Postazione = ? AND Flag"),
+                           {m_postazione})
+                   .toLongLong());
 }
 
 QList<Riga> Archivio::Righe() const
@@ -87,7 +107,9 @@ QList<Riga> Archivio::Righe() const
                      QStringLiteral("SELECT ClientiSelezionati.Flag, ClientiSelezionati.IDRubrica, Rubrica.Codice, "
                                     "Rubrica.RagioneSociale, Rubrica.PartitaIva FROM ClientiSelezionati "
                                     "LEFT JOIN Rubrica ON Rubrica.ID = ClientiSelezionati.IDRubrica "
-                                    "ORDER BY Rubrica.RagioneSociale, Rubrica.Codice, ClientiSelezionati.ID"));
+                                    "WHERE ClientiSelezionati.Postazione = ? "
+                                    "ORDER BY Rubrica.RagioneSociale, Rubrica.Codice, ClientiSelezionati.ID"),
+                     {m_postazione});
     for (; !rs.Eof(); rs.MoveNext()) {
         Riga r;
         r.nIDRubrica = qint32(rs[QStringLiteral("IDRubrica")].Intero());
@@ -103,10 +125,12 @@ QList<Riga> Archivio::Righe() const
 QList<qint32> Archivio::ClientiSelezionati() const
 {
     QList<qint32> id;
-    tg::Recordset rs(m_c, QStringLiteral("SELECT ClientiSelezionati.IDRubrica FROM ClientiSelezionati "
-                                         "LEFT JOIN Rubrica ON Rubrica.ID = ClientiSelezionati.IDRubrica "
-                                         "WHERE ClientiSelezionati.Flag "
-                                         "ORDER BY Rubrica.RagioneSociale, ClientiSelezionati.IDRubrica"));
+    tg::Recordset rs(m_c,
+                     QStringLiteral("SELECT ClientiSelezionati.IDRubrica FROM ClientiSelezionati "
+                                    "LEFT JOIN Rubrica ON Rubrica.ID = ClientiSelezionati.IDRubrica "
+                                    "WHERE ClientiSelezionati.Postazione = ? AND ClientiSelezionati.Flag "
+                                    "ORDER BY Rubrica.RagioneSociale, ClientiSelezionati.IDRubrica"),
+                     {m_postazione});
     for (; !rs.Eof(); rs.MoveNext())
         id << qint32(rs[QStringLiteral("IDRubrica")].Intero());
     return id;
@@ -115,14 +139,15 @@ QList<qint32> Archivio::ClientiSelezionati() const
 void Archivio::ImpostaFlag(qint32 nIDRubrica, bool lFlag)
 {
     tg::Transazione t(m_c);
-    m_c->Esegui(QStringLiteral("UPDATE ClientiSelezionati SET Flag = ? WHERE IDRubrica = ?"), {lFlag, nIDRubrica});
+    m_c->Esegui(QStringLiteral("UPDATE ClientiSelezionati SET Flag = ? WHERE Postazione = ? AND IDRubrica = ?"),
+                {lFlag, m_postazione, nIDRubrica});
     t.commit();
 }
 
 void Archivio::ImpostaTutti(bool lFlag)
 {
     tg::Transazione t(m_c);
-    m_c->Esegui(QStringLiteral("UPDATE ClientiSelezionati SET Flag = ?"), {lFlag});
+    m_c->Esegui(QStringLiteral("UPDATE ClientiSelezionati SET Flag = ? WHERE Postazione = ?"), {lFlag, m_postazione});
     t.commit();
 }
 

@@ -10,9 +10,14 @@ class Connessione;
 }
 
 // The customer selection of a document run: the working table
-// ClientiSelezionati (IDRubrica, Flag) of the company database, written whole
-// by the window that prepares a run, narrowed by the check list (Flag) and
-// read by the windows that merge or send. No widgets; every value is bound.
+// ClientiSelezionati (IDRubrica, Flag, Postazione) of the company database,
+// written whole by the window that prepares a run, narrowed by the check list
+// (Flag) and read by the windows that merge or send. Each user at each PC has
+// a selection of its own (the rows of its Postazione): a store works on one
+// user's rows only, so two users preparing runs in one company never see or
+// replace each other's. Rows without a key, left by an older version, are
+// read by nobody and dropped by the next writer. No widgets; every value is
+// bound.
 namespace SelezioneClienti {
 
 // What the communication window asks for. An empty town, province or service
@@ -41,7 +46,12 @@ struct Riga
 class Archivio
 {
 public:
+    // The selection of this user at this PC (ComandiRubrica::PostazioneSelezione).
     explicit Archivio(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
+    // The selection of the user cPostazione.
+    Archivio(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QString cPostazione);
+
+    const QString &Postazione() const { return m_postazione; }
 
     // Replaces the selection with the customers that match, each once, all
     // ticked, in one transaction; returns how many.
@@ -64,7 +74,11 @@ public:
     QStringList Province() const;
 
 private:
+    // Empties this user's selection (and the rows without a key).
+    void svuota();
+
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;
+    QString m_postazione;
 };
 
 } // namespace SelezioneClienti

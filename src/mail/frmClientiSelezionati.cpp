@@ -1,6 +1,8 @@
 #include "mail/frmClientiSelezionati.h"
 
+#include "common/ValoriSessione.h"
 #include "common/tqGestioneTabelle.h"
+#include "customers/ComandiRubrica.h"
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "mail/SelezioneClienti.h"
@@ -17,6 +19,9 @@ frmClientiSelezionati::frmClientiSelezionati(QWidget *parent)
                       .elenco = true},
                      parent)
 {
+    // The page's list query reads this user's rows: the key goes in as a
+    // session value before the frame prepares the query.
+    mDittaInLinea::ValoreSessione(QStringLiteral("PostazioneSelezione"), ComandiRubrica::PostazioneSelezione());
     CreaFrame();
 }
 

@@ -7,7 +7,7 @@
 #include "framework/ElenchiRicerca.h"
 #include "framework/tqExplorerBar.h"
 #include "mail/ArchivioDocumentiStandard.h"
-#include "shell/ServiziShell.h"
+#include "mail/mEditor.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QUrl>
 
 namespace tg = tqGestioneTabelle;
 namespace ds = DocumentiStandard;
@@ -247,7 +246,7 @@ void frmDocumentiStandard::ApriDocumento()
 
 void frmDocumentiStandard::ApriFile(const QString &cFile)
 {
-    // Until the editor of standard documents comes, the desktop's program for RTF files.
-    if (const auto &apri = MainModulo::Servizi().ApriCollegamento)
-        apri(QUrl::fromLocalFile(cFile));
+    // The document in the editor of standard documents, with the palette of the merge tags.
+    const QFileInfo file(cFile);
+    (void)mEditor::ApriEditor(file.completeBaseName(), file.absolutePath() + QLatin1Char('/'));
 }

@@ -10,8 +10,8 @@ class Connessione;
 }
 
 // The merge of a standard document with the selected customers: EspandiMacro
-// makes one copy of the document per ticked customer of ClientiSelezionati
-// (by name, then Rubrica.ID), replacing its merge tags ("@001Nominativo",
+// makes one copy of the document per ticked customer of this user's selection
+// (SelezioneClienti; by name, then Rubrica.ID), replacing its merge tags ("@001Nominativo",
 // "@105Saldo" ...) by the customer's data, today's date or lists of its
 // documents and collections. Reads only; every value is bound.
 //

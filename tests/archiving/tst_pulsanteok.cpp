@@ -46,9 +46,11 @@ const QHash<QString, QString> &AltreDidascalie()
         {QStringLiteral("frmEsportazioneFE"), QStringLiteral("&Esporta")},
         {QStringLiteral("frmComunicazioneClienti"), QStringLiteral("&Continua")},
         {QStringLiteral("frmClientiSelezionati2"), QString()}, // no OK: the card only closes
+        {QStringLiteral("frmEmailInterno"), QStringLiteral("&Invia Email")},
         {QStringLiteral("frmEsportazioneDati"), QStringLiteral("&Esporta")},
         {QStringLiteral("frmElencoTutorial"), QString()},     // no OK: the card only closes
         {QStringLiteral("frmGuidaTastiFunzione"), QString()}, // the same
+        {QStringLiteral("frmServizioAssistenza"), QStringLiteral("&Invia")},
     };
     return d;
 }
@@ -59,7 +61,8 @@ const QHash<QString, QString> &AltreDidascalie()
 const QStringList &SoloSuUnaRiga()
 {
     static const QStringList d = {QStringLiteral("frmFEElencoFattureElettroniche"),
-                                  QStringLiteral("frmGestioneFEMultiDiarioFlussiSDI"), QStringLiteral("frmIncassi")};
+                                  QStringLiteral("frmGestioneFEMultiDiarioFlussiSDI"), QStringLiteral("frmIncassi"),
+                                  QStringLiteral("frmElaboraDocumento")};
     return d;
 }
 

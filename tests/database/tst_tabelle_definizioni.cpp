@@ -135,7 +135,8 @@ const TabellaAttesa atteseRubrica[] = {
      "ID:A codRubrica:L NomeFile:T255 EstensioneFile:T6 DataSistema:D Note:M IDPratica:L "
      "IDFatturaElettronica:L Compressione:T10 Formato:T10 Descrizione:T100",
      "~codRubrica+IDFatturaElettronica ~IDFatturaElettronica"},
-    {"ClientiSelezionati", mStruttureMDB::StrutturaTabellaClientiSelezionati, "ID:A IDRubrica:L Flag:B", ""},
+    {"ClientiSelezionati", mStruttureMDB::StrutturaTabellaClientiSelezionati, "ID:A IDRubrica:L Flag:B Postazione:T100",
+     "~Postazione+IDRubrica"},
     {"Gruppi", mStruttureMDB::StrutturaTabellaGruppi, "ID:A Sigla:T8 Descrizione:T60 Note:M", "Sigla"},
 };
 
@@ -744,7 +745,7 @@ void TestTabelleDefinizioni::documentazione()
             campi += int(attesi.size());
         }
     }
-    QCOMPARE(campi, 434);
+    QCOMPARE(campi, 435);
 
     struct Nota
     {

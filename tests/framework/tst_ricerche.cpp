@@ -606,6 +606,16 @@ void TestRicerche::catalogoDocumentiChiusoSoloSeAperto()
         QVERIFY(DatabaseAperto(QStringLiteral("dbDocumenti")));
     }
     QVERIFY(!DatabaseAperto(QStringLiteral("dbDocumenti")));
+    // Two windows share it: the first to go leaves it to the other.
+    {
+        const bool primo = ElenchiRicerca::ApriCatalogoDocumenti();
+        auto w = apri(QStringLiteral("frmElencoDocumentiStandardF4"));
+        QVERIFY(primo);
+        ElenchiRicerca::ChiudiCatalogoDocumenti(primo);
+        QVERIFY(DatabaseAperto(QStringLiteral("dbDocumenti")));
+        QCOMPARE(w->dbgElenco()->model()->rowCount(), 2);
+    }
+    QVERIFY(!DatabaseAperto(QStringLiteral("dbDocumenti")));
     // Another window has it open: it stays open and usable.
     QVERIFY(ApriDatabase(PercorsoDocumenti, QStringLiteral("Catalogo"), QStringLiteral("dbDocumenti")));
     {

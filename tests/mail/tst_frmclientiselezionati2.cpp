@@ -1,7 +1,8 @@
 // The check list of the selected customers offscreen: its rows (a customer
 // deleted since shows empty), the header's count, a tick stored at once and
 // told to the host window the flag names, "Seleziona tutti" and
-// "Deseleziona tutti", an empty selection, and the single close button.
+// "Deseleziona tutti", an empty selection, the single close button, and
+// another user's selection left out.
 #include "support/AziendaPosta.h"
 #include "support/FinestraDiProva.h"
 
@@ -116,6 +117,27 @@ private slots:
         const QList<qint32> attesi{2, 0, 3, 0};
         QCOMPARE((emailInterno ? email : elabora).conteggi, attesi);
         QCOMPARE((emailInterno ? elabora : email).conteggi, QList<qint32>());
+    }
+
+    // Another user at another PC has every customer ticked: the list shows
+    // only this user's rows, and its ticks and links change only them.
+    void altroUtente()
+    {
+        SelezioneClienti::Archivio anna(m_a->altroPc(), QStringLiteral("anna@PC-SEGRETERIA"));
+        anna.Seleziona({});
+        SelezioneClienti::Archivio(m_a->db()).Seleziona({.lEmail = true}); // Rossi
+        m_f->apri();
+        QCOMPARE(m_f->righe(QStringLiteral("lswClienti"), {1, 2}), QStringList{QStringLiteral("1|Rossi Mario")});
+        QCOMPARE(intestazione(), QStringLiteral("Numero clienti selezionati: 1"));
+        lista()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        QCOMPARE(intestazione(), QStringLiteral("Numero clienti selezionati: 0"));
+        QTest::mouseClick(m_f->controllo<QPushButton>(QStringLiteral("lnkDeselezionaTutti")), Qt::LeftButton);
+        QCOMPARE(anna.Selezionati(), 3);
+        QCOMPARE(anna.ClientiSelezionati().first(), m_id[1]);
+        QTest::mouseClick(m_f->controllo<QPushButton>(QStringLiteral("lnkSelezionaTutti")), Qt::LeftButton);
+        QCOMPARE(intestazione(), QStringLiteral("Numero clienti selezionati: 1"));
+        QCOMPARE(anna.Totale(), 3);
+        QCOMPARE(flag(), 4);
     }
 
     void selezioneVuota()

@@ -11,6 +11,7 @@
 #include "database/mStruttureMDB.h"
 #include "mail/ArchivioDocumentiStandard.h"
 #include "mail/frmDocumentiStandard.h"
+#include "mail/mEditor.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
 
@@ -61,6 +62,8 @@ private slots:
         m_apriPrima = MainModulo::Servizi().ApriCollegamento;
         MainModulo::Servizi().ApriCollegamento = [this](const QUrl &u) {
             m_aperti << u;
+            // The desktop's program opened it: the user ends the editing at once.
+            QTimer::singleShot(0, &mEditor::FineModifica);
             return true;
         };
         m_f = std::make_unique<FinestraDiProva<frmDocumentiStandard>>(&m_a->messaggi);

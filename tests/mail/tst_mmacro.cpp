@@ -2,15 +2,20 @@
 // the tags on a customer with a postal branch, documents, collections (types
 // 4, 5 and none, two equal payments) and pro-formas, on one without any and
 // on one deleted since the selection; the page breaks, the e-mail step, the
-// single scan that never rescans inserted text, tags in any case, and values
-// written as RTF text.
+// single scan that never rescans inserted text, tags in any case, values
+// written as RTF text, and only this user's selection merged.
 #include "support/AziendaPosta.h"
 
+#include "common/Codifiche.h"
 #include "common/Connessione.h"
 #include "common/Orologio.h"
+#include "common/Transazione.h"
 #include "mail/SelezioneClienti.h"
 #include "mail/mMacro.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace mMacro;
@@ -242,6 +247,71 @@ private slots:
         QCOMPARE(
             EspandiMacro(m_a->db(), QStringLiteral("[@001Nominativo|@006Email|@101ElencoFatture|@105Saldo]"), true),
             QStringLiteral("[|||Euro 0,00]"));
+    }
+
+    // The merged values read back literally by a real RTF reader (Debian's
+    // unrtf): the characters RTF gives a meaning and those above 127.
+    void letturaUnrtf()
+    {
+        const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+        if (unrtf.isEmpty())
+            QSKIP("unrtf is not installed");
+        m_a->seleziona({m_a->rossi});
+        const QString rtf = EspandiMacro(
+            m_a->db(), QStringLiteral("{\\rtf1\\ansi\\ansicpg1252 @001Nominativo\\par @003Comune\\par }"), false);
+        QTemporaryDir cartella;
+        QFile file(cartella.filePath(QStringLiteral("Elaborato.rtf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rtf.toLatin1());
+        file.close();
+        QProcess p;
+        p.start(unrtf, {QStringLiteral("--text"), file.fileName()});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QStringList righe = Codifiche::daWindows1252(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        righe.removeIf([](const QString &r) { return r.startsWith(QLatin1String("###")) || r.startsWith(u'-'); });
+        righe.removeAll(QString());
+        QCOMPARE(righe, (QStringList{QStringLiteral("Rossi {S.r.l.} \\ Caffè"), QStringLiteral("Forlì")}));
+    }
+
+    // The run reads in read transactions of its own: none is left open after
+    // a printed run, an e-mail step may write, and a run that fails midway
+    // leaves the connection free; the next run reads fresh rows.
+    void transazioniDiLettura()
+    {
+        m_a->seleziona({m_a->rossi, m_a->bianchi});
+        const auto scrivi = [this] {
+            tqGestioneTabelle::Transazione t(m_a->db());
+            m_a->db()->Esegui(QStringLiteral("UPDATE Rubrica SET Email = Email WHERE ID = ?"), {m_a->bianchi});
+            t.commit();
+        };
+        QCOMPARE(EspandiMacro(m_a->db(), QStringLiteral("<@001Nominativo>"), true),
+                 QStringLiteral("<Bianchi><Rossi \\{S.r.l.\\} \\\\ Caff\\'e8>"));
+        scrivi();
+        int passi = 0;
+        EspandiMacro(m_a->db(), QStringLiteral("<@001Nominativo>"), false, [&](const QString &, qint32) {
+            scrivi();
+            return ++passi > 0;
+        });
+        QCOMPARE(passi, 2);
+
+        QCOMPARE(m_a->altroPc()->Esegui(QStringLiteral("ALTER TABLE Incassi RENAME TO IncassiAccantonati")), 0);
+        QVERIFY_THROWS_EXCEPTION(Errore, EspandiMacro(m_a->db(), QStringLiteral("@102ElencoIncassi"), true));
+        QCOMPARE(m_a->db()->LivelloTransazione(), 0);
+        scrivi();
+        m_a->altroPc()->Esegui(QStringLiteral("ALTER TABLE IncassiAccantonati RENAME TO Incassi"));
+        QVERIFY(EspandiMacro(m_a->db(), QStringLiteral("@102ElencoIncassi"), true)
+                    .startsWith(QStringLiteral("Incasso del 06/03/2024 di Euro 5,00() - Rif Fattura: n.3 del ")));
+    }
+
+    // Another user at another PC has every customer ticked: the run merges
+    // only this user's selection.
+    void selezioneAltroUtente()
+    {
+        SelezioneClienti::Archivio(m_a->altroPc(), QStringLiteral("anna@PC-SEGRETERIA")).Seleziona({});
+        m_a->seleziona({m_a->bianchi});
+        QCOMPARE(EspandiMacro(m_a->db(), QStringLiteral("<@001Nominativo>"), false), QStringLiteral("<Bianchi>"));
+        QCOMPARE(nClientiElaborati(), 1);
     }
 
     // Each copy goes alone to the e-mail step; false stops the run.

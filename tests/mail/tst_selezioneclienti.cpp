@@ -2,12 +2,17 @@
 // communication window (one row per condition and per combination that
 // matters), each customer once however many branches, subscriptions and
 // invoices it has, values with quotes harmless, the old selection replaced;
-// then the ticks of the check list and what the consumers read.
+// then the ticks of the check list and what the consumers read; two users at
+// two PCs preparing selections in one company side by side, and a company
+// database of an older version brought up to the keyed selection.
 #include "support/AziendaPosta.h"
 
 #include "common/Connessione.h"
+#include "customers/ComandiRubrica.h"
+#include "database/mStruttureMDB.h"
 #include "mail/SelezioneClienti.h"
 
+#include <QSysInfo>
 #include <QtTest>
 
 using namespace SelezioneClienti;
@@ -169,6 +174,108 @@ private slots:
         QVERIFY(!righe[1].lFlag);
         // The next writer removes it.
         QCOMPARE(archivio.Seleziona({}), 3);
+    }
+
+    // Another user at another PC has a selection of its own (one customer
+    // ticked out); this program's user writes through each writer of the
+    // program: neither sees, replaces or ticks the other's rows. A row left
+    // without a key by an older version belongs to nobody: no reader sees it
+    // and the first writer drops it.
+    void dueUtenti_data()
+    {
+        QTest::addColumn<QString>("scrittore");
+        QTest::addColumn<QList<int>>("clienti"); // this user's selection, by code
+        QTest::newRow("comunicazione a clienti") << "Seleziona" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("un solo cliente") << "SelezionaSoloCliente" << QList<int>{4};
+        QTest::newRow("documento dalla scheda cliente") << "ComandiRubrica" << QList<int>{4};
+    }
+    void dueUtenti()
+    {
+        QFETCH(QString, scrittore);
+        QFETCH(QList<int>, clienti);
+        Azienda a;
+        Archivio anna(a.altroPc(), QStringLiteral("anna@PC-SEGRETERIA"));
+        QCOMPARE(anna.Seleziona({.lEmail = true}), 2);
+        anna.ImpostaFlag(a.id[4], false);
+        a.InserisciRiga(QStringLiteral("ClientiSelezionati"),
+                        {{QStringLiteral("IDRubrica"), a.id[3]}, {QStringLiteral("Flag"), true}});
+
+        Archivio io(a.db());
+        QVERIFY(io.Postazione().endsWith(QLatin1Char('@') + QSysInfo::machineHostName()));
+        QVERIFY(io.Postazione() != anna.Postazione());
+        QCOMPARE(io.Totale(), 0);
+        QCOMPARE(io.Righe().size(), 0);
+        QCOMPARE(io.ClientiSelezionati(), QList<qint32>{});
+
+        if (scrittore == QLatin1String("Seleziona"))
+            io.Seleziona({});
+        else if (scrittore == QLatin1String("SelezionaSoloCliente"))
+            io.SelezionaSoloCliente(a.id[4]);
+        else
+            ComandiRubrica::Archivio(a.db()).SelezionaSoloCliente(a.id[4]);
+        QList<qint32> attesi;
+        for (const QList<qint32> perNome{a.id[2], a.id[4], a.id[1], a.id[3]}; const qint32 id : perNome)
+            if (clienti.contains(a.id.key(id)))
+                attesi << id;
+        QCOMPARE(io.ClientiSelezionati(), attesi);
+        QCOMPARE(io.Totale(), int(clienti.size()));
+        QCOMPARE(a.valore(QStringLiteral("SELECT COUNT(*) FROM ClientiSelezionati WHERE IFNULL(Postazione, '') = ''"))
+                     .toInt(),
+                 0);
+
+        // The other user's ticks stay as they were, whatever this one ticks.
+        io.ImpostaFlag(a.id[4], true);
+        io.ImpostaFlag(a.id[1], false);
+        io.ImpostaTutti(true);
+        QCOMPARE(anna.Totale(), 2);
+        QCOMPARE(anna.Selezionati(), 1);
+        QCOMPARE(anna.ClientiSelezionati(), QList<qint32>{a.id[1]});
+        const QList<Riga> righeAnna = anna.Righe();
+        QCOMPARE(righeAnna.size(), 2);
+        QCOMPARE(righeAnna[0].cRagioneSociale, QStringLiteral("Neri snc"));
+        QVERIFY(!righeAnna[0].lFlag);
+
+        // And the other way round: her new selection leaves this one alone.
+        anna.SelezionaSoloCliente(a.id[2]);
+        anna.ImpostaTutti(false);
+        QCOMPARE(io.ClientiSelezionati(), attesi);
+        QCOMPARE(io.Selezionati(), int(clienti.size()));
+        QCOMPARE(anna.Totale(), 1);
+    }
+
+    // A company database of an older version: its selection table has no key.
+    // Opening the company adds the key column and its index; the old rows
+    // are nobody's (not shown, not merged) until the first writer drops them.
+    void selezionePrecedente()
+    {
+        Azienda a;
+        for (const char *sql : {"DROP INDEX \"ClientiSelezionati.idxPostazioneIDRubrica\"",
+                                "ALTER TABLE ClientiSelezionati DROP COLUMN Postazione",
+                                "DELETE FROM TQStrutturaCampi WHERE Tabella = 'ClientiSelezionati' AND "
+                                "Campo = 'Postazione'",
+                                "DELETE FROM TQStrutturaIndici WHERE Tabella = 'ClientiSelezionati' AND "
+                                "Indice = 'idxPostazioneIDRubrica'"})
+            a.db()->Esegui(QString::fromLatin1(sql));
+        for (const int n : {1, 2})
+            a.db()->Esegui(QStringLiteral("INSERT INTO ClientiSelezionati (IDRubrica, Flag) VALUES (?, 1)"), {a.id[n]});
+
+        QVERIFY(mStruttureMDB::StrutturaAzienda(AziendaPosta::Codice, QStringLiteral("Velmorasti"), true));
+        QCOMPARE(a.valore(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('ClientiSelezionati') "
+                                         "WHERE name = 'Postazione'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(a.valore(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list('ClientiSelezionati') "
+                                         "WHERE name = 'ClientiSelezionati.idxPostazioneIDRubrica'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(a.righe(QStringLiteral("ClientiSelezionati")), 2);
+
+        Archivio io(a.db());
+        QCOMPARE(io.Totale(), 0);
+        QCOMPARE(io.ClientiSelezionati(), QList<qint32>{});
+        io.SelezionaSoloCliente(a.id[3]);
+        QCOMPARE(a.righe(QStringLiteral("ClientiSelezionati")), 1);
+        QCOMPARE(io.ClientiSelezionati(), QList<qint32>{a.id[3]});
     }
 
     void province()
