@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
@@ -17,6 +18,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tg = tqGestioneTabelle;
 
@@ -157,13 +165,87 @@ namespace {
                  QStringLiteral("AcquisizioneClienti"));
 }
 
-// The work folder, emptied.
-QString svuotaLavoro()
+// The folders of the run, read once from the settings.
+struct CartelleCorsa
 {
-    const QString lavoro = HubSdi::CartellaFESDI();
-    QDir(lavoro).removeRecursively();
-    QDir().mkpath(lavoro);
-    return lavoro;
+    QString attesa = HubSdi::TempDatiDaClienti();
+    QString locale = HubSdi::DatiVersoSdILocale();
+    QString storico = HubSdi::StoricoDatiVersoSdI();
+    QString xmlDaClienti = HubSdi::XMLDaClienti();
+    QString datiVersoSdI = HubSdi::DatiVersoSdI();
+    QString datiVersoSdITest = HubSdi::DatiVersoSdITest();
+    QString lavoro = HubSdi::CartellaFESDI();
+};
+
+// The work folder emptied of what an earlier package left (the folder stays).
+void svuotaLavoro(const QString &lavoro)
+{
+    const QDir cartella(lavoro);
+    if (!cartella.exists()) {
+        QDir().mkpath(lavoro);
+        return;
+    }
+    const QFileInfoList voci =
+        cartella.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &v : voci) {
+        if (v.isDir() && !v.isSymLink())
+            QDir(v.filePath()).removeRecursively();
+        else
+            QFile::remove(v.filePath());
+    }
+}
+
+// True when something bears the name (a link too).
+bool presente(const QString &percorso)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(percorso).constData(), &st) == 0;
+}
+
+// A plain copy of a regular file into a new file (never over a name already
+// there, never through a link); false, with nothing left behind, when it fails.
+bool copiaFile(const QString &origine, const QString &destinazione)
+{
+    const int da = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (da < 0)
+        return false;
+    struct stat st;
+    if (::fstat(da, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(da);
+        return false;
+    }
+    const QByteArray nomeA = QFile::encodeName(destinazione);
+    const int a = ::open(nomeA.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (a < 0) {
+        ::close(da);
+        return false;
+    }
+    bool riuscita = true;
+    char blocco[64 * 1024];
+    for (;;) {
+        const ssize_t letti = ::read(da, blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti <= 0) {
+            riuscita = letti == 0;
+            break;
+        }
+        for (ssize_t fatti = 0; fatti < letti && riuscita;) {
+            const ssize_t scritti = ::write(a, blocco + fatti, size_t(letti - fatti));
+            if (scritti < 0 && errno == EINTR)
+                continue;
+            riuscita = scritti > 0;
+            fatti += scritti > 0 ? scritti : 0;
+        }
+        if (!riuscita)
+            break;
+    }
+    ::close(da);
+    if (::close(a) != 0)
+        riuscita = false;
+    if (!riuscita)
+        ::unlink(nomeA.constData());
+    return riuscita;
 }
 
 // The files of the folder in the order of its listing (by name).
@@ -215,9 +297,12 @@ QString motivoMittente(const QString &lavoro, const QStringList &file, const QSt
 }
 
 // The tax identifiers of the delegating company (in capitals).
-QStringList codiciDelegante(ArchivioDeleghe &deleghe, const QString &identificativo, const QDate &oggi)
+QStringList codiciDelegante(ArchivioDeleghe &deleghe, const QString &identificativo, const QDate &oggi,
+                            QHash<QString, QStringList> &letti)
 {
-    QStringList codici;
+    if (const auto gia = letti.constFind(identificativo); gia != letti.cend())
+        return *gia;
+    QStringList &codici = letti[identificativo];
     for (const FlussoDelega &f : deleghe.FlussiVersoSdI(identificativo, oggi))
         if (const std::optional<Delega> d = deleghe.Leggi(f.idDelega))
             for (const QString &c : {d->identificativoFiscale, d->partitaIva})
@@ -228,12 +313,11 @@ QStringList codiciDelegante(ArchivioDeleghe &deleghe, const QString &identificat
 
 // A supply name already used: in the local DatiVersoSdI (any of its forms),
 // in the history or in the journal.
-bool nomeOccupato(const std::shared_ptr<tg::Connessione> &hub, const QString &nome)
+bool nomeOccupato(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c, const QString &nome)
 {
     const QString zip = nome + QStringLiteral(".zip");
-    for (const QString &f : {HubSdi::DatiVersoSdILocale() + zip, HubSdi::DatiVersoSdILocale() + zip + ".p7m",
-                             HubSdi::DatiVersoSdILocale() + zip + ".p7m.enc", HubSdi::StoricoDatiVersoSdI() + zip})
-        if (QFileInfo(f).exists() || QFileInfo(f).isSymLink())
+    for (const QString &f : {c.locale + zip, c.locale + zip + ".p7m", c.locale + zip + ".p7m.enc", c.storico + zip})
+        if (presente(f))
             return true;
     return !hub->Valore(QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDI WHERE NomeFileSDI = ? LIMIT 1"), {zip})
                 .isNull();
@@ -266,13 +350,13 @@ void consegna(const Pacchetto &p, const QString &cifrato, const QString &cartell
     const QString temporaneo = cartella + QLatin1Char('.') + nome + QStringLiteral(".part");
     const QString finale = cartella + nome;
     QFile::remove(temporaneo);
-    if (!QFile::copy(cifrato, temporaneo))
+    if (!copiaFile(cifrato, temporaneo))
         passoFallito(p.nome, QStringLiteral("la consegna a SDI"), QStringLiteral("Copia in %1 fallita.").arg(cartella));
     if (QFileInfo(temporaneo).size() != QFileInfo(cifrato).size()) {
         QFile::remove(temporaneo);
         passoFallito(p.nome, QStringLiteral("la consegna a SDI"), QStringLiteral("Copia incompleta."));
     }
-    if (!QFile::rename(temporaneo, finale)) {
+    if (FileCondivisi::RinominaSenzaSostituire(temporaneo, finale) != 0) {
         QFile::remove(temporaneo);
         passoFallito(p.nome, QStringLiteral("la consegna a SDI"),
                      QStringLiteral("Il file %1 esiste già o non può essere scritto.").arg(finale));
@@ -313,11 +397,14 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("Acquisizione non preparata."),
                      QStringLiteral("AcquisizioneClienti"));
     const QString nodo = HubSdi::NodoIntermediario();
-    const QString attesa = HubSdi::TempDatiDaClienti();
-    const QString locale = HubSdi::DatiVersoSdILocale();
+    const CartelleCorsa cartelle;
+    const QString &attesa = cartelle.attesa;
+    const QString &locale = cartelle.locale;
+    const QString &lavoro = cartelle.lavoro;
     const CertificatiHub certificati;
     Risultato risultato;
     ArchivioDeleghe deleghe(hub);
+    QHash<QString, QStringList> codiciLetti;
     int contatore = 0;
     for (Pacchetto p : PacchettiInAttesa(hub, oggi)) {
         const auto aspetta = [&](const QString &motivo) {
@@ -342,7 +429,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
 
         // Unpacked into the emptied work folder, its entries plain names.
         const QString pacchetto = attesa + p.nome;
-        const QString lavoro = svuotaLavoro();
+        svuotaLavoro(lavoro);
         QStringList voci;
         try {
             voci = tqSistema::VociZip(pacchetto);
@@ -362,7 +449,8 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
             continue;
         }
         const QStringList file = fileCartella(lavoro);
-        if (const QString m = motivoMittente(lavoro, file, codiciDelegante(deleghe, p.identificativo, oggi));
+        if (const QString m =
+                motivoMittente(lavoro, file, codiciDelegante(deleghe, p.identificativo, oggi, codiciLetti));
             !m.isEmpty()) {
             aspetta(m);
             continue;
@@ -377,14 +465,14 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
                 passoFallito(p.nome, QStringLiteral("il nome della fornitura"),
                              QStringLiteral("Nessun progressivo libero per %1.").arg(preparazione.prefisso));
             nome = preparazione.prefisso + Progressivo(contatore, prova);
-        } while (nomeOccupato(hub, nome));
+        } while (nomeOccupato(hub, cartelle, nome));
         const QString zip = nome + QStringLiteral(".zip");
 
         // Its files kept for the routing of SdI's answers.
         for (const QString &f : file) {
-            const QString destinazione = HubSdi::XMLDaClienti() + f;
+            const QString destinazione = cartelle.xmlDaClienti + f;
             QFile::remove(destinazione);
-            if (!QFile::copy(lavoro + f, destinazione))
+            if (!copiaFile(lavoro + f, destinazione))
                 passoFallito(p.nome, QStringLiteral("la copia in XMLDaClienti di ") + f);
             QCoreApplication::processEvents();
         }
@@ -404,7 +492,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         } catch (const Errore &e) {
             passoFallito(p.nome, QStringLiteral("la compressione della fornitura"), e.Descrizione());
         }
-        if (!QFile::copy(locale + zip, HubSdi::StoricoDatiVersoSdI() + zip))
+        if (!copiaFile(locale + zip, cartelle.storico + zip))
             passoFallito(p.nome, QStringLiteral("la copia nello storico"));
 
         // Signed, then encrypted: each counts only when openssl ended well and left its file.
@@ -420,11 +508,11 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
             continue;
         }
         consegna(p, locale + zip + QStringLiteral(".p7m.enc"),
-                 prova ? HubSdi::DatiVersoSdITest() : HubSdi::DatiVersoSdI(), zip);
+                 prova ? cartelle.datiVersoSdITest : cartelle.datiVersoSdI, zip);
         QFile::remove(pacchetto);
         risultato.forniture.append(nome);
     }
-    svuotaLavoro();
+    svuotaLavoro(lavoro);
     return risultato;
 }
 

@@ -2,19 +2,27 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/IstruzioniPreparate.h"
 #include "common/Recordset.h"
-#include "common/Transazione.h"
 #include "common/tqSistema.h"
 #include "database/TabelleArchiviMinori.h"
 #include "database/mStruttureMDB.h"
 #include "sdihub/HubSdi.h"
 
 #include <QCryptographicHash>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+#include <exception>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tg = tqGestioneTabelle;
 using namespace mStruttureMDB;
@@ -52,44 +60,146 @@ QByteArray impronta(const QString &percorso)
                         QStringLiteral("\r\nL'archiviazione è stata interrotta; il file è rimasto al suo posto."));
 }
 
-// The archive row already there for a working row (a move stopped midway and
-// run again), matched on the fields carried.
-QVariant rigaEsistente(tg::Connessione &archivio, const QString &tabella, const QStringList &campi,
-                       const QVariantList &valori)
+// A file that cannot be renamed into the archive (another file system, or a
+// file of that name that a rename cannot replace): copied under ".name.part",
+// checked against the source, put in place, and only then deleted from the share.
+void copiaVerificata(const QString &nome, const QString &sorgente, const QString &destinazione, qint64 dimensione)
 {
-    QString sql = QStringLiteral("SELECT ID FROM ") + tabella + QStringLiteral(" WHERE ");
-    for (int i = 0; i < campi.size(); ++i) {
-        if (i > 0)
-            sql += QStringLiteral(" AND ");
-        sql += campi.at(i) + QStringLiteral(" IS ?");
+    const QString bersaglio = destinazione + nome;
+    const QString parziale = destinazione + QLatin1Char('.') + nome + QStringLiteral(".part");
+    QFile::remove(parziale);
+    if (!QFile::copy(sorgente, parziale))
+        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("scrittura non riuscita"));
+    const QByteArray attesa = impronta(sorgente);
+    if (attesa.isEmpty() || QFileInfo(parziale).size() != dimensione || impronta(parziale) != attesa) {
+        QFile::remove(parziale);
+        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("la copia non corrisponde all'originale"));
     }
-    sql += QStringLiteral(" ORDER BY ID LIMIT 1");
-    return archivio.Valore(sql, valori);
+    if (QFileInfo::exists(bersaglio) && !QFile::remove(bersaglio)) {
+        QFile::remove(parziale);
+        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("il file esistente non si può sostituire"));
+    }
+    if (!QFile::rename(parziale, bersaglio)) {
+        QFile::remove(parziale);
+        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("scrittura non riuscita"));
+    }
+    if (!QFile::remove(sorgente))
+        throw Errore(0, QStringLiteral("Il file ") + sorgente +
+                            QStringLiteral(" è stato archiviato ma non si può eliminare dalla cartella di lavoro."));
 }
 
-qint64 scriviRiga(tg::Connessione &archivio, const QString &tabella, const QStringList &campi,
-                  const QVariantList &valori)
+// The file moves of one run. Each folder is opened once and the files are
+// looked up and renamed by their names inside it, so that a month of
+// thousands of files costs one short look-up and one rename each.
+class Spostamenti
 {
-    const QVariant esistente = rigaEsistente(archivio, tabella, campi, valori);
-    if (!esistente.isNull())
-        return esistente.toLongLong();
-    QString segnaposti;
-    for (int i = 0; i < campi.size(); ++i)
-        segnaposti += i > 0 ? QStringLiteral(", ?") : QStringLiteral("?");
-    archivio.Esegui(QStringLiteral("INSERT INTO ") + tabella + QStringLiteral(" (") + campi.join(QStringLiteral(", ")) +
-                        QStringLiteral(") VALUES (") + segnaposti + QLatin1Char(')'),
-                    valori);
-    return archivio.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-}
+public:
+    Spostamenti() = default;
+    ~Spostamenti()
+    {
+        for (const int fd : std::as_const(m_cartelle))
+            if (fd >= 0)
+                ::close(fd);
+    }
+    Spostamenti(const Spostamenti &) = delete;
+    Spostamenti &operator=(const Spostamenti &) = delete;
 
-QVariantList valoriDi(const tg::Recordset &rs, const QStringList &campi)
+    // As SpostaFile.
+    bool Sposta(const QString &nome, const QString &origine, const QString &destinazione)
+    {
+        if (!nomeSemplice(nome) || origine.isEmpty())
+            return false;
+        const QByteArray nomeFile = QFile::encodeName(nome);
+        const int da = cartella(origine, false);
+        struct stat info = {};
+        if (da < 0 || ::fstatat(da, nomeFile.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (da >= 0 && errno == ENOENT)
+                return false;
+            const QString sorgente = origine + nome;
+            // The folder or the entry cannot be looked up so: by its path.
+            const QFileInfo fi(sorgente);
+            if (!fi.exists() && !fi.isSymLink())
+                return false;
+            if (fi.isSymLink() || !fi.isFile())
+                copiaNonRiuscita(sorgente, destinazione, QStringLiteral("non è un file regolare"));
+            info.st_size = fi.size();
+            info.st_mode = S_IFREG;
+        }
+        const QString sorgente = origine + nome;
+        if (!S_ISREG(info.st_mode))
+            copiaNonRiuscita(sorgente, destinazione, QStringLiteral("non è un file regolare"));
+        const int a = cartella(destinazione, true);
+        if (a < 0)
+            copiaNonRiuscita(sorgente, destinazione, QStringLiteral("cartella di destinazione non disponibile"));
+        // Within one file system the file is renamed, whole or not at all.
+        const int rinominato = da >= 0 ? ::renameat(da, nomeFile.constData(), a, nomeFile.constData())
+                                       : ::rename(QFile::encodeName(sorgente).constData(),
+                                                  QFile::encodeName(destinazione + nome).constData());
+        if (rinominato == 0)
+            return true;
+        copiaVerificata(nome, sorgente, destinazione, qint64(info.st_size));
+        return true;
+    }
+
+    // As Sposta, for a file that many rows name (a supply from SdI and each
+    // of its client zips): once moved or found missing, not looked up again.
+    bool SpostaUnaVolta(const QString &nome, const QString &origine, const QString &destinazione)
+    {
+        const QString chiave = origine + nome;
+        if (m_trattati.contains(chiave))
+            return false;
+        m_trattati.insert(chiave);
+        return Sposta(nome, origine, destinazione);
+    }
+
+    // As SpostaFileElencoZip.
+    int SpostaElencoZip(const QString &fileZip, const QString &origine, const QString &destinazione)
+    {
+        QStringList voci;
+        try {
+            voci = tqSistema::VociZip(fileZip);
+        } catch (const Errore &) {
+            return 0; // a damaged package lists nothing
+        }
+        int spostati = 0;
+        for (const QString &voce : std::as_const(voci))
+            if (nomeSemplice(voce))
+                spostati += Sposta(voce, origine, destinazione) ? 1 : 0;
+        return spostati;
+    }
+
+private:
+    // The folder opened for look-ups (made first when it is a destination);
+    // -1 when it cannot be opened.
+    int cartella(const QString &percorso, bool crea)
+    {
+        const auto trovata = m_cartelle.constFind(percorso);
+        if (trovata != m_cartelle.cend() && (*trovata >= 0 || !crea))
+            return *trovata;
+        if (crea && !QDir().mkpath(percorso))
+            return -1;
+        const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (trovata != m_cartelle.cend() && *trovata < 0)
+            m_cartelle.remove(percorso);
+        if (fd >= 0 || !crea)
+            m_cartelle.insert(percorso, fd);
+        return fd;
+    }
+    QHash<QString, int> m_cartelle;
+    QSet<QString> m_trattati;
+};
+
+// The folders of the working share, read once for the whole move.
+struct CartelleLavoro
 {
-    QVariantList v;
-    v.reserve(campi.size());
-    for (const QString &c : campi)
-        v << rs.Valore(c);
-    return v;
-}
+    QString storicoDatiVersoSdI = HubSdi::StoricoDatiVersoSdI();
+    QString storicoDatiDaClienti = HubSdi::StoricoDatiDaClienti();
+    QString xmlDaClienti = HubSdi::XMLDaClienti();
+    QString esitiFlussi = HubSdi::EsitiFlussi();
+    QString storicoDatiDaSdIZip = HubSdi::StoricoDatiDaSdIZip();
+    QString storicoDatiVersoClienti = HubSdi::StoricoDatiVersoClienti();
+    QString fileFOXml = HubSdi::FileFOXml();
+};
 
 const QStringList CampiWeb = {
     QStringLiteral("DataOraWeb"),
@@ -121,168 +231,278 @@ const QStringList CampiDettaglio = {
     QStringLiteral("IdentificativoSdI"),
 };
 
-// Rows are written in batches, one transaction on each connection per batch:
-// a stop keeps what was done (the rows and their files go together), and a
-// move run again skips the rows already archived.
-class Lotto
+// The working database, attached to the archive's connection of the move, so
+// that rows go across in set statements and the archive's new rows and the
+// working rows' removal are committed together.
+const QString Lavoro = QStringLiteral("lavoro");
+
+// "x.A, x.B, ..." of the fields.
+QString elenco(const QString &alias, const QStringList &campi)
+{
+    QStringList c;
+    c.reserve(campi.size());
+    for (const QString &campo : campi)
+        c << alias + QLatin1Char('.') + campo;
+    return c.join(QStringLiteral(", "));
+}
+
+// "a.ID<=? AND a.A IS h.A AND ...": the row that was already in the archive
+// before this step (a move stopped midway and run again), matched on the
+// fields carried. Rows the step itself writes are not looked at: two equal
+// working rows are two archive rows.
+QString stessiCampi(const QStringList &campi)
+{
+    QStringList c;
+    c.reserve(campi.size() + 1);
+    c << QStringLiteral("a.ID<=?");
+    for (const QString &campo : campi)
+        c << QStringLiteral("a.") + campo + QStringLiteral(" IS h.") + campo;
+    return c.join(QStringLiteral(" AND "));
+}
+
+QString condizioneMese(const QString &campo)
+{
+    return QStringLiteral("substr(h.") + campo + QStringLiteral(",16,7)>=? AND substr(h.") + campo +
+           QStringLiteral(",16,7)<=?");
+}
+
+// The step's rows whose files are in the archive (those of the month up to
+// ultimoId, in the order of their IDs) go into the archive and leave the
+// working journal, in one transaction. A row already archived is not written
+// twice. The count of working rows removed, which must be the count of rows
+// whose files were moved: otherwise the journal changed under the move and
+// nothing is committed.
+class PassoArchivio
 {
 public:
-    Lotto(tg::Connessione &hub, tg::Connessione &archivio) : m_hub(hub), m_archivio(archivio) { inizia(); }
-    ~Lotto()
+    explicit PassoArchivio(tg::Connessione &archivio) : m_archivio(archivio) { m_archivio.IniziaTransazione(); }
+    ~PassoArchivio()
     {
-        if (m_aperto) {
+        if (m_aperta) {
             try {
-                conferma();
+                m_archivio.AnnullaTransazione();
             } catch (...) {
             }
         }
     }
-    Lotto(const Lotto &) = delete;
-    Lotto &operator=(const Lotto &) = delete;
-    void Passo()
+    PassoArchivio(const PassoArchivio &) = delete;
+    PassoArchivio &operator=(const PassoArchivio &) = delete;
+    void Conferma(int rimosse, int attese)
     {
-        if (++m_righe % DimensioneLotto == 0) {
-            conferma();
-            inizia();
-        }
-    }
-    void Chiudi()
-    {
-        if (m_aperto)
-            conferma();
+        if (rimosse != attese)
+            throw Errore(0, QStringLiteral("Le registrazioni del mese sono cambiate durante l'archiviazione: "
+                                           "nessuna riga è stata spostata in questo passo. Ripetere l'archiviazione."));
+        m_aperta = false;
+        m_archivio.ConfermaTransazione();
     }
 
 private:
-    static constexpr int DimensioneLotto = 500;
-    void inizia()
-    {
-        m_archivio.IniziaTransazione();
-        m_hub.IniziaTransazione();
-        m_aperto = true;
-    }
-    void conferma()
-    {
-        m_aperto = false;
-        m_archivio.ConfermaTransazione();
-        m_hub.ConfermaTransazione();
-    }
-    tg::Connessione &m_hub;
     tg::Connessione &m_archivio;
-    int m_righe = 0;
-    bool m_aperto = false;
+    bool m_aperta = true;
 };
+
+int archiviaRigheWeb(tg::Connessione &archivio, const VoceMese &mese, qint64 ultimoId, int attese)
+{
+    PassoArchivio passo(archivio);
+    // The mark of the move is cleared on every row when the step starts.
+    archivio.Esegui(QStringLiteral("UPDATE ") + Lavoro +
+                    QStringLiteral(".DiarioFlussiWeb SET FlagElimina=0 WHERE FlagElimina IS NOT 0"));
+    if (attese == 0) {
+        passo.Conferma(0, 0);
+        return 0;
+    }
+    const QVariant ultimoArchiviato =
+        archivio.Valore(QStringLiteral("SELECT COALESCE(MAX(ID),0) FROM main.DiarioFlussiWeb"));
+    const QString mia = condizioneMese(QStringLiteral("NomeFileSDIWeb")) + QStringLiteral(" AND h.ID<=?");
+    const QVariantList valori = {mese.primoGiorno, mese.ultimoGiorno, ultimoId};
+    archivio.Esegui(QStringLiteral("INSERT INTO main.DiarioFlussiWeb (") + CampiWeb.join(QStringLiteral(", ")) +
+                        QStringLiteral(") SELECT ") + elenco(QStringLiteral("h"), CampiWeb) + QStringLiteral(" FROM ") +
+                        Lavoro + QStringLiteral(".DiarioFlussiWeb h WHERE ") + mia +
+                        QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM main.DiarioFlussiWeb a WHERE ") +
+                        stessiCampi(CampiWeb) + QStringLiteral(") ORDER BY h.ID"),
+                    valori + QVariantList{ultimoArchiviato});
+    const int rimosse = archivio.Esegui(
+        QStringLiteral("DELETE FROM ") + Lavoro + QStringLiteral(".DiarioFlussiWeb AS h WHERE ") + mia, valori);
+    passo.Conferma(rimosse, attese);
+    return rimosse;
+}
+
+int archiviaRigheGestione(tg::Connessione &archivio, const VoceMese &mese, const QList<qint64> &spostate)
+{
+    PassoArchivio passo(archivio);
+    archivio.Esegui(QStringLiteral("UPDATE ") + Lavoro +
+                    QStringLiteral(".DiarioFlussiGestioneSDI SET FlagElimina=0 WHERE FlagElimina IS NOT 0"));
+    if (spostate.isEmpty()) {
+        passo.Conferma(0, 0);
+        return 0;
+    }
+    const QVariant ultimaTestata =
+        archivio.Valore(QStringLiteral("SELECT COALESCE(MAX(ID),0) FROM main.DiarioFlussiGestioneSDI"));
+    const QVariant ultimoDettaglio =
+        archivio.Valore(QStringLiteral("SELECT COALESCE(MAX(ID),0) FROM main.DiarioFlussiGestioneSDIDettagli"));
+    // Each working header's archive ID: the row already archived, or a new one.
+    archivio.Esegui(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS TestateArchiviate "
+                                   "(IDLavoro INTEGER PRIMARY KEY, IDArchivio INTEGER NOT NULL)"));
+    archivio.Esegui(QStringLiteral("DELETE FROM temp.TestateArchiviate"));
+    const QString esistente = QStringLiteral("SELECT a.ID FROM main.DiarioFlussiGestioneSDI a, ") + Lavoro +
+                              QStringLiteral(".DiarioFlussiGestioneSDI h WHERE h.ID=? AND ") +
+                              stessiCampi(CampiGestione) + QStringLiteral(" ORDER BY a.ID LIMIT 1");
+    const QString testata = QStringLiteral("INSERT INTO main.DiarioFlussiGestioneSDI (") +
+                            CampiGestione.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                            elenco(QStringLiteral("h"), CampiGestione) + QStringLiteral(" FROM ") + Lavoro +
+                            QStringLiteral(".DiarioFlussiGestioneSDI h WHERE h.ID=?");
+    for (const qint64 id : spostate) {
+        QVariant idArchivio = archivio.Valore(esistente, {id, ultimaTestata});
+        if (idArchivio.isNull()) {
+            archivio.Esegui(testata, {id});
+            idArchivio = archivio.Valore(QStringLiteral("SELECT last_insert_rowid()"));
+        }
+        archivio.Esegui(QStringLiteral("INSERT INTO temp.TestateArchiviate (IDLavoro, IDArchivio) VALUES (?, ?)"),
+                        {id, idArchivio});
+    }
+    // The details follow their headers, re-pointed at the archive IDs, in
+    // the order of the headers and then of their own IDs.
+    archivio.Esegui(QStringLiteral("INSERT INTO main.DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, ") +
+                        CampiDettaglio.join(QStringLiteral(", ")) + QStringLiteral(") SELECT m.IDArchivio, ") +
+                        elenco(QStringLiteral("h"), CampiDettaglio) + QStringLiteral(" FROM ") + Lavoro +
+                        QStringLiteral(".DiarioFlussiGestioneSDIDettagli h JOIN temp.TestateArchiviate m ON "
+                                       "m.IDLavoro=h.IDDiarioFlussiGestioneSDI WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM main.DiarioFlussiGestioneSDIDettagli a WHERE "
+                                       "a.IDDiarioFlussiGestioneSDI=m.IDArchivio AND ") +
+                        stessiCampi(CampiDettaglio) + QStringLiteral(") ORDER BY h.IDDiarioFlussiGestioneSDI, h.ID"),
+                    {ultimoDettaglio});
+    archivio.Esegui(QStringLiteral("DELETE FROM ") + Lavoro +
+                    QStringLiteral(".DiarioFlussiGestioneSDIDettagli WHERE IDDiarioFlussiGestioneSDI IN "
+                                   "(SELECT IDLavoro FROM temp.TestateArchiviate)"));
+    const QString mia = condizioneMese(QStringLiteral("NomeFileSDI")) + QStringLiteral(" AND h.ID<=?");
+    const int rimosse = archivio.Esegui(QStringLiteral("DELETE FROM ") + Lavoro +
+                                            QStringLiteral(".DiarioFlussiGestioneSDI AS h WHERE ") + mia,
+                                        {mese.primoGiorno, mese.ultimoGiorno, spostate.last()});
+    passo.Conferma(rimosse, int(spostate.size()));
+    return rimosse;
+}
 
 const QString CondizioneMeseWeb = QStringLiteral("substr(NomeFileSDIWeb,16,7)>=? AND substr(NomeFileSDIWeb,16,7)<=?");
 const QString CondizioneMeseGestione = QStringLiteral("substr(NomeFileSDI,16,7)>=? AND substr(NomeFileSDI,16,7)<=?");
 
-int copiaDiarioFlussiWeb(tg::Connessione &hub, tg::Connessione &archivio, const VoceMese &mese, const QString &a,
-                         EsitoCopia &esito, const Avanzamento &avanzamento)
+// Step 1: the files of each DiarioFlussiWeb row of the month, row by row in
+// the order of their IDs; then the rows whose files went, all together. A
+// failed copy stops the files there: the rows before it are archived, that
+// row and the following ones stay as they were.
+void copiaDiarioFlussiWeb(tg::Connessione &hub, tg::Connessione &archivio, const VoceMese &mese, const QString &a,
+                          const CartelleLavoro &c, Spostamenti &file, EsitoCopia &esito, const Avanzamento &avanzamento)
 {
-    hub.Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET FlagElimina=0"));
-    const auto hubCondivisa = std::shared_ptr<tg::Connessione>(&hub, [](tg::Connessione *) {});
-    tg::Recordset rs(hubCondivisa,
-                     QStringLiteral("SELECT * FROM DiarioFlussiWeb WHERE ") + CondizioneMeseWeb +
-                         QStringLiteral(" ORDER BY ID"),
-                     {mese.primoGiorno, mese.ultimoGiorno});
-    const int totale = rs.RecordCount();
-    int numero = 0;
-    auto eliminaMarcate = [&hub] { hub.Esegui(QStringLiteral("DELETE FROM DiarioFlussiWeb WHERE FlagElimina")); };
-    try {
-        Lotto lotto(hub, archivio);
-        for (; !rs.Eof(); rs.MoveNext(), lotto.Passo()) {
-            ++numero;
-            if (avanzamento)
-                avanzamento(QStringLiteral("1)DiarioFlussiWeb ") + QString::number(numero) + QStringLiteral(" di ") +
-                            QString::number(totale));
-            const QString sdi = rs.Valore(QStringLiteral("NomeFileSDIWeb")).toString();
-            const QString cliente = rs.Valore(QStringLiteral("NomeFileClienteWeb")).toString();
-            // Files first: a failed copy leaves the row as it was.
-            if (sdi.startsWith(QLatin1String("FI"))) {
-                esito.fileSpostati +=
-                    SpostaFile(sdi, HubSdi::StoricoDatiVersoSdI(), a + QStringLiteral("StoricoDatiVersoSdI/"));
-                if (nomeSemplice(cliente) && QFileInfo(HubSdi::StoricoDatiDaClienti() + cliente).isFile()) {
-                    const QString archiviato = a + QStringLiteral("StoricoDatiDaClienti/");
-                    // The copy is checked first, its list read from it, then the package goes.
-                    esito.fileSpostati += SpostaFile(cliente, HubSdi::StoricoDatiDaClienti(), archiviato);
-                    esito.fileSpostati += SpostaFileElencoZip(archiviato + cliente, HubSdi::XMLDaClienti(),
-                                                              a + QStringLiteral("XMLDaClienti/"));
-                }
-                QString n = sdi.mid(2);
-                n.replace(QLatin1String(".zip"), QLatin1String(".xml"));
-                esito.fileSpostati +=
-                    SpostaFile(QStringLiteral("EO") + n, HubSdi::EsitiFlussi(), a + QStringLiteral("EsitiFlussi/"));
-            } else if (sdi.startsWith(QLatin1String("FO"))) {
-                esito.fileSpostati +=
-                    SpostaFile(sdi, HubSdi::StoricoDatiDaSdIZip(), a + QStringLiteral("StoricoDatiDaSdI.zip/"));
-                esito.fileSpostati += SpostaFile(cliente, HubSdi::StoricoDatiVersoClienti(),
-                                                 a + QStringLiteral("StoricoDatiVersoClienti/"));
-            }
-            (void)scriviRiga(archivio, QStringLiteral("DiarioFlussiWeb"), CampiWeb, valoriDi(rs, CampiWeb));
-            hub.Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET FlagElimina=1 WHERE ID=?"),
-                       {rs.Valore(QStringLiteral("ID"))});
-            ++esito.righeWeb;
-        }
-        lotto.Chiudi();
-    } catch (...) {
-        eliminaMarcate();
-        throw;
+    struct Riga
+    {
+        qint64 id;
+        QString sdi, cliente;
+    };
+    std::vector<Riga> righe;
+    {
+        // Read whole before any file moves: nothing of the working database stays open meanwhile.
+        tg::Cursore rs(hub,
+                       QStringLiteral("SELECT ID, NomeFileSDIWeb, NomeFileClienteWeb FROM DiarioFlussiWeb WHERE ") +
+                           CondizioneMeseWeb + QStringLiteral(" ORDER BY ID"),
+                       {mese.primoGiorno, mese.ultimoGiorno});
+        while (rs.Avanti())
+            righe.push_back({rs.Intero(0), rs.Testo(1), rs.Testo(2)});
     }
-    eliminaMarcate();
-    return numero;
+    const QString totale = QString::number(righe.size());
+    const QString archivioVersoSdI = a + QStringLiteral("StoricoDatiVersoSdI/");
+    const QString archivioDaClienti = a + QStringLiteral("StoricoDatiDaClienti/");
+    const QString archivioXml = a + QStringLiteral("XMLDaClienti/");
+    const QString archivioEsiti = a + QStringLiteral("EsitiFlussi/");
+    const QString archivioDaSdIZip = a + QStringLiteral("StoricoDatiDaSdI.zip/");
+    const QString archivioVersoClienti = a + QStringLiteral("StoricoDatiVersoClienti/");
+    int spostate = 0;
+    qint64 ultimoId = 0;
+    std::exception_ptr interruzione;
+    try {
+        for (const Riga &r : righe) {
+            if (avanzamento)
+                avanzamento(QStringLiteral("1)DiarioFlussiWeb ") + QString::number(spostate + 1) +
+                            QStringLiteral(" di ") + totale);
+            if (r.sdi.startsWith(QLatin1String("FI"))) {
+                esito.fileSpostati += file.Sposta(r.sdi, c.storicoDatiVersoSdI, archivioVersoSdI);
+                if (nomeSemplice(r.cliente) && QFileInfo(c.storicoDatiDaClienti + r.cliente).isFile()) {
+                    // The copy is checked first, its list read from it, then the package goes.
+                    esito.fileSpostati += file.Sposta(r.cliente, c.storicoDatiDaClienti, archivioDaClienti);
+                    esito.fileSpostati +=
+                        file.SpostaElencoZip(archivioDaClienti + r.cliente, c.xmlDaClienti, archivioXml);
+                }
+                QString n = r.sdi.mid(2);
+                n.replace(QLatin1String(".zip"), QLatin1String(".xml"));
+                esito.fileSpostati += file.Sposta(QStringLiteral("EO") + n, c.esitiFlussi, archivioEsiti);
+            } else if (r.sdi.startsWith(QLatin1String("FO"))) {
+                esito.fileSpostati += file.SpostaUnaVolta(r.sdi, c.storicoDatiDaSdIZip, archivioDaSdIZip);
+                esito.fileSpostati += file.Sposta(r.cliente, c.storicoDatiVersoClienti, archivioVersoClienti);
+            }
+            ultimoId = r.id;
+            ++spostate;
+        }
+    } catch (...) {
+        interruzione = std::current_exception();
+    }
+    esito.righeWeb += archiviaRigheWeb(archivio, mese, ultimoId, spostate);
+    if (interruzione)
+        std::rethrow_exception(interruzione);
 }
 
+// Step 2: the FileFOXml files of each DiarioFlussiGestioneSDI row's details,
+// header by header; then the headers whose files went, with their details.
 void copiaDiarioFlussiGestioneSDI(tg::Connessione &hub, tg::Connessione &archivio, const VoceMese &mese,
-                                  const QString &a, EsitoCopia &esito, const Avanzamento &avanzamento)
+                                  const QString &a, const CartelleLavoro &c, Spostamenti &file, EsitoCopia &esito,
+                                  const Avanzamento &avanzamento)
 {
-    hub.Esegui(QStringLiteral("UPDATE DiarioFlussiGestioneSDI SET FlagElimina=0"));
-    const auto hubCondivisa = std::shared_ptr<tg::Connessione>(&hub, [](tg::Connessione *) {});
-    tg::Recordset rs(hubCondivisa,
-                     QStringLiteral("SELECT * FROM DiarioFlussiGestioneSDI WHERE ") + CondizioneMeseGestione +
-                         QStringLiteral(" ORDER BY ID"),
-                     {mese.primoGiorno, mese.ultimoGiorno});
-    const int totale = rs.RecordCount();
-    int numero = 0;
-    auto eliminaMarcate = [&hub] {
-        hub.Esegui(QStringLiteral("DELETE FROM DiarioFlussiGestioneSDI WHERE FlagElimina"));
+    struct Testata
+    {
+        qint64 id;
+        QStringList originali; // the files its details name
     };
-    try {
-        Lotto lotto(hub, archivio);
-        for (; !rs.Eof(); rs.MoveNext(), lotto.Passo()) {
-            ++numero;
-            if (avanzamento)
-                avanzamento(QStringLiteral("2)DiarioFlussiGestioneSDI ") + QString::number(numero) +
-                            QStringLiteral(" di ") + QString::number(totale));
-            const QVariant id = rs.Valore(QStringLiteral("ID"));
-            tg::Recordset dettagli(hubCondivisa,
-                                   QStringLiteral("SELECT * FROM DiarioFlussiGestioneSDIDettagli WHERE "
-                                                  "IDDiarioFlussiGestioneSDI=? ORDER BY ID"),
-                                   {id});
-            for (; !dettagli.Eof(); dettagli.MoveNext()) {
-                const QString originale = dettagli.Valore(QStringLiteral("NomeFileOriginaleSDI")).toString();
-                if (nomeSemplice(originale))
-                    esito.fileSpostati += SpostaFile(originale, HubSdi::FileFOXml(), a + QStringLiteral("FileFOXml/"));
-            }
-            // Header and details together in the archive.
-            tg::Transazione t(std::shared_ptr<tg::Connessione>(&archivio, [](tg::Connessione *) {}));
-            const qint64 idArchivio = scriviRiga(archivio, QStringLiteral("DiarioFlussiGestioneSDI"), CampiGestione,
-                                                 valoriDi(rs, CampiGestione));
-            for (dettagli.MoveFirst(); !dettagli.Eof(); dettagli.MoveNext()) {
-                QStringList campi = CampiDettaglio;
-                campi.prepend(QStringLiteral("IDDiarioFlussiGestioneSDI"));
-                QVariantList valori = valoriDi(dettagli, CampiDettaglio);
-                valori.prepend(idArchivio);
-                (void)scriviRiga(archivio, QStringLiteral("DiarioFlussiGestioneSDIDettagli"), campi, valori);
-            }
-            t.commit();
-            hub.Esegui(QStringLiteral("UPDATE DiarioFlussiGestioneSDI SET FlagElimina=1 WHERE ID=?"), {id});
-            ++esito.righeGestione;
-        }
-        lotto.Chiudi();
-    } catch (...) {
-        eliminaMarcate();
-        throw;
+    std::vector<Testata> testate;
+    {
+        tg::Cursore rs(hub,
+                       QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDI WHERE ") + CondizioneMeseGestione +
+                           QStringLiteral(" ORDER BY ID"),
+                       {mese.primoGiorno, mese.ultimoGiorno});
+        while (rs.Avanti())
+            testate.push_back({rs.Intero(0), {}});
     }
-    eliminaMarcate();
+    {
+        QHash<qint64, qsizetype> posizione;
+        for (size_t i = 0; i < testate.size(); ++i)
+            posizione.insert(testate[i].id, qsizetype(i));
+        tg::Cursore rs(hub,
+                       QStringLiteral("SELECT d.IDDiarioFlussiGestioneSDI, d.NomeFileOriginaleSDI FROM "
+                                      "DiarioFlussiGestioneSDIDettagli d JOIN DiarioFlussiGestioneSDI g ON "
+                                      "g.ID=d.IDDiarioFlussiGestioneSDI WHERE substr(g.NomeFileSDI,16,7)>=? AND "
+                                      "substr(g.NomeFileSDI,16,7)<=? ORDER BY d.IDDiarioFlussiGestioneSDI, d.ID"),
+                       {mese.primoGiorno, mese.ultimoGiorno});
+        while (rs.Avanti())
+            if (const auto i = posizione.constFind(rs.Intero(0)); i != posizione.cend())
+                testate[size_t(*i)].originali << rs.Testo(1);
+    }
+    const QString totale = QString::number(testate.size());
+    const QString archivioFoXml = a + QStringLiteral("FileFOXml/");
+    QList<qint64> spostate;
+    spostate.reserve(qsizetype(testate.size()));
+    std::exception_ptr interruzione;
+    try {
+        for (const Testata &t : testate) {
+            if (avanzamento)
+                avanzamento(QStringLiteral("2)DiarioFlussiGestioneSDI ") + QString::number(spostate.size() + 1) +
+                            QStringLiteral(" di ") + totale);
+            for (const QString &originale : t.originali)
+                if (nomeSemplice(originale))
+                    esito.fileSpostati += file.Sposta(originale, c.fileFOXml, archivioFoXml);
+            spostate << t.id;
+        }
+    } catch (...) {
+        interruzione = std::current_exception();
+    }
+    esito.righeGestione += archiviaRigheGestione(archivio, mese, spostate);
+    if (interruzione)
+        std::rethrow_exception(interruzione);
 }
 
 } // namespace
@@ -419,56 +639,14 @@ QString TestoFlussiIncompleti(const QList<FlussoIncompleto> &flussi)
 
 bool SpostaFile(const QString &nome, const QString &origine, const QString &destinazione)
 {
-    if (!nomeSemplice(nome) || origine.isEmpty())
-        return false;
-    const QString sorgente = origine + nome;
-    const QFileInfo info(sorgente);
-    if (!info.exists() && !info.isSymLink())
-        return false;
-    if (info.isSymLink() || !info.isFile())
-        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("non è un file regolare"));
-    if (!QDir().mkpath(destinazione))
-        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("cartella di destinazione non disponibile"));
-    const QString bersaglio = destinazione + nome;
-    // Within one file system the file is renamed, whole or not at all.
-    if (std::rename(QFile::encodeName(sorgente).constData(), QFile::encodeName(bersaglio).constData()) == 0)
-        return true;
-    const QString parziale = destinazione + QLatin1Char('.') + nome + QStringLiteral(".part");
-    QFile::remove(parziale);
-    if (!QFile::copy(sorgente, parziale))
-        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("scrittura non riuscita"));
-    const QByteArray attesa = impronta(sorgente);
-    if (attesa.isEmpty() || QFileInfo(parziale).size() != info.size() || impronta(parziale) != attesa) {
-        QFile::remove(parziale);
-        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("la copia non corrisponde all'originale"));
-    }
-    if (QFileInfo::exists(bersaglio) && !QFile::remove(bersaglio)) {
-        QFile::remove(parziale);
-        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("il file esistente non si può sostituire"));
-    }
-    if (!QFile::rename(parziale, bersaglio)) {
-        QFile::remove(parziale);
-        copiaNonRiuscita(sorgente, destinazione, QStringLiteral("scrittura non riuscita"));
-    }
-    if (!QFile::remove(sorgente))
-        throw Errore(0, QStringLiteral("Il file ") + sorgente +
-                            QStringLiteral(" è stato archiviato ma non si può eliminare dalla cartella di lavoro."));
-    return true;
+    Spostamenti file;
+    return file.Sposta(nome, origine, destinazione);
 }
 
 int SpostaFileElencoZip(const QString &fileZip, const QString &origine, const QString &destinazione)
 {
-    QStringList voci;
-    try {
-        voci = tqSistema::VociZip(fileZip);
-    } catch (const Errore &) {
-        return 0; // a damaged package lists nothing
-    }
-    int spostati = 0;
-    for (const QString &voce : voci)
-        if (nomeSemplice(voce))
-            spostati += SpostaFile(voce, origine, destinazione) ? 1 : 0;
-    return spostati;
+    Spostamenti file;
+    return file.SpostaElencoZip(fileZip, origine, destinazione);
 }
 
 EsitoCopia CopiaMese(const std::shared_ptr<tg::Connessione> &hub, const VoceMese &mese, const QString &cartellaMese,
@@ -508,9 +686,14 @@ EsitoCopia CopiaMese(const std::shared_ptr<tg::Connessione> &hub, const VoceMese
         QStringLiteral("CREATE INDEX IF NOT EXISTS idxArchivioNomeFileSDI ON DiarioFlussiGestioneSDI (NomeFileSDI)"));
     archivio->Esegui(QStringLiteral("CREATE INDEX IF NOT EXISTS idxArchivioIDDiarioFlussiGestioneSDI ON "
                                     "DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI)"));
+    archivio->Esegui(QStringLiteral("ATTACH DATABASE ? AS ") + Lavoro, {hub->PercorsoFile()});
+    // The undo of a statement that moves thousands of rows is kept in memory.
+    archivio->Esegui(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    const CartelleLavoro cartelle;
+    Spostamenti file;
     EsitoCopia esito;
-    copiaDiarioFlussiWeb(*hub, *archivio, mese, cartellaMese, esito, avanzamento);
-    copiaDiarioFlussiGestioneSDI(*hub, *archivio, mese, cartellaMese, esito, avanzamento);
+    copiaDiarioFlussiWeb(*hub, *archivio, mese, cartellaMese, cartelle, file, esito, avanzamento);
+    copiaDiarioFlussiGestioneSDI(*hub, *archivio, mese, cartellaMese, cartelle, file, esito, avanzamento);
     archivio->Chiudi();
     return esito;
 }

@@ -87,8 +87,10 @@ using Avanzamento = std::function<void(const QString &testo)>;
 // The archive is reached on a connection of its own. A file is deleted from
 // the share only after its copy in the archive is complete and checked; a
 // failed copy stops the move (Errore) with that row untouched in the working
-// data. Rows already in the archive (a move stopped midway) are not written
-// twice. Throws Errore with the message to show.
+// data. Each step's archive rows and the removal of the same working rows
+// are committed together; rows already in the archive (a move stopped
+// midway) are not written twice; a step whose rows another PC changed during
+// the move commits nothing. Throws Errore with the message to show.
 EsitoCopia CopiaMese(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const VoceMese &mese,
                      const QString &cartellaMese, const Avanzamento &avanzamento = {});
 

@@ -52,6 +52,9 @@ private slots:
     void creaStruttura();
     void copiaMese();
     void secondaCopia();
+    void righeUguali_data();
+    void righeUguali();
+    void registroCambiato();
     void flussiIncompleti_data();
     void flussiIncompleti();
     void bloccoOccupato();
@@ -326,6 +329,92 @@ void TestArchivioMensileHub::secondaCopia()
     am::CreaStruttura(cartellaMese(QStringLiteral("2020-03")));
     e = am::CopiaMese(m_h->hub(), mese(QStringLiteral("2020-03")), cartellaMese(QStringLiteral("2020-03")));
     QCOMPARE(e.righeWeb + e.righeGestione, 0);
+}
+
+void TestArchivioMensileHub::righeUguali_data()
+{
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<AziendaDiProva::Riga>("riga");
+    QTest::addColumn<int>("web");
+    QTest::addColumn<int>("dettagli");
+    QTest::newRow("due righe verso il cliente uguali")
+        << "DiarioFlussiWeb"
+        << AziendaDiProva::Riga{{"DataOraWeb", QDateTime(QDate(2020, 1, 20), QTime(10, 5))},
+                                {"TipoFlussoCliente", 1},
+                                {"NomeFileClienteWeb", ZipClienteGen},
+                                {"NomeFileSDIWeb", FoGen},
+                                {"IdentificativoFiscaleClienteWeb", "01234567890"},
+                                {"InviatoACliente", true}}
+        << 3 << 3;
+    QTest::newRow("due dettagli della fornitura uguali")
+        << "DiarioFlussiGestioneSDIDettagli"
+        << AziendaDiProva::Riga{{"NomeFileCliente", ZipClienteGen},
+                                {"NomeFileOriginaleSDI", "IT01234567890_B0001.xml"},
+                                {"IdentificativoFiscaleCliente", "01234567890"},
+                                {"SiglaNotifica", ""},
+                                {"IdentificativoSdI", "4711"}}
+        << 2 << 4;
+}
+
+// Equal rows of the working journals are each archived: none is lost when
+// the working rows go.
+void TestArchivioMensileHub::righeUguali()
+{
+    QFETCH(QString, tabella);
+    QFETCH(AziendaDiProva::Riga, riga);
+    QFETCH(int, web);
+    QFETCH(int, dettagli);
+    duemesi();
+    if (tabella == QLatin1String("DiarioFlussiGestioneSDIDettagli"))
+        riga.insert(QStringLiteral("IDDiarioFlussiGestioneSDI"), m_idGestioneFo);
+    m_h->riga(tabella, riga);
+    const am::EsitoCopia e =
+        am::CopiaMese(m_h->hub(), mese(QStringLiteral("2020-01")), cartellaMese(QStringLiteral("2020-01")));
+    QCOMPARE(e.righeWeb, web);
+    const auto a = archivio(QStringLiteral("2020-01"));
+    QCOMPARE(a->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiWeb")).toInt(), web);
+    QCOMPARE(a->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiGestioneSDIDettagli")).toInt(), dettagli);
+    QCOMPARE(a->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiGestioneSDIDettagli d JOIN "
+                                      "DiarioFlussiGestioneSDI g ON g.ID=d.IDDiarioFlussiGestioneSDI WHERE "
+                                      "g.NomeFileSDI=?"),
+                       {FoGen})
+                 .toInt(),
+             dettagli - 1);
+    QCOMPARE(m_h->righeHub(QStringLiteral("DiarioFlussiWeb")), 2);
+    QCOMPARE(m_h->righeHub(QStringLiteral("DiarioFlussiGestioneSDIDettagli")), 0);
+}
+
+// Another PC changes the month's journal while the files move: nothing of
+// the step is committed, and a run again archives every row once.
+void TestArchivioMensileHub::registroCambiato()
+{
+    duemesi();
+    const QString arc = cartellaMese(QStringLiteral("2020-01"));
+    const auto altroPc = m_h->altroPcHub();
+    const auto avanzamento = [&](const QString &testo) {
+        if (testo == QLatin1String("1)DiarioFlussiWeb 1 di 2"))
+            altroPc->Esegui(QStringLiteral("DELETE FROM DiarioFlussiWeb WHERE NomeFileClienteWeb=?"), {ZipClienteGen});
+    };
+    try {
+        (void)am::CopiaMese(m_h->hub(), mese(QStringLiteral("2020-01")), arc, avanzamento);
+        QFAIL("registro cambiato non segnalato");
+    } catch (const Errore &e) {
+        QVERIFY2(e.Descrizione().contains(QStringLiteral("cambiate durante l'archiviazione")),
+                 qPrintable(e.Descrizione()));
+    }
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    const auto a = archivio(QStringLiteral("2020-01"));
+    QCOMPARE(a->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiWeb")).toInt(), 0);
+    QCOMPARE(
+        m_h->valoreHub(QStringLiteral("SELECT count(*) FROM DiarioFlussiWeb WHERE NomeFileSDIWeb=?"), {FiGen}).toInt(),
+        1);
+    QVERIFY(QFileInfo(arc + QStringLiteral("StoricoDatiVersoSdI/") + FiGen).isFile());
+    const am::EsitoCopia e = am::CopiaMese(m_h->hub(), mese(QStringLiteral("2020-01")), arc);
+    QCOMPARE(e.righeWeb, 1);
+    QCOMPARE(e.righeGestione, 2);
+    QCOMPARE(a->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiWeb WHERE NomeFileSDIWeb=?"), {FiGen}).toInt(),
+             1);
+    QCOMPARE(a->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiGestioneSDIDettagli")).toInt(), 3);
 }
 
 void TestArchivioMensileHub::flussiIncompleti_data()
