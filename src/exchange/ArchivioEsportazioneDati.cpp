@@ -7,7 +7,10 @@
 #include "common/Transazione.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace tg = tqGestioneTabelle;
 namespace rc = RecordContabili;
@@ -212,29 +215,54 @@ QStringList ArchivioEsportazioneDati::SigleSenzaContabilita(const QDate &massima
 
 std::vector<rc::Documento> ArchivioEsportazioneDati::Documenti(bool noteCredito, const QDate &massima)
 {
+    std::vector<rc::Documento> r;
+    Documenti(massima, noteCredito ? nullptr : &r, noteCredito ? &r : nullptr);
+    return r;
+}
+
+void ArchivioEsportazioneDati::Documenti(const QDate &massima, std::vector<rc::Documento> *fatture,
+                                         std::vector<rc::Documento> *note)
+{
+    if (!fatture && !note)
+        return;
     // One selection: every document with its VAT lines (in the order they
-    // were saved), the lines of one document on consecutive rows.
+    // were saved), the lines of one document on consecutive rows. The
+    // documents are read in the order stored, both kinds in one pass
+    // (through an index of the conditions each row would cost a lookup, and
+    // each kind a pass), and put in date and number order here.
     const QHash<QString, QString> sigle =
         Codici(*m_connessione, QStringLiteral("SELECT Codice, SiglaContabilita FROM SigleIva ORDER BY rowid"));
     const QHash<QString, QString> conti =
         Codici(*m_connessione, QStringLiteral("SELECT Sigla, ContoContabilita FROM PianoDeiConti ORDER BY rowid"));
-    std::vector<rc::Documento> r;
+    // The codes as stored, looked up once each.
+    QHash<QString, QString> sigleLette, contiLetti;
+    const auto cerca = [](QHash<QString, QString> &letti, const QHash<QString, QString> &codici, const QString &k) {
+        auto it = letti.constFind(k);
+        if (it == letti.constEnd())
+            it = letti.insert(k, codici.value(k.toUpper()));
+        return it.value();
+    };
+    const QString tipo = fatture && note ? QLatin1Char('(') + CondizioneTipo(false) + QStringLiteral(" OR ") +
+                                               CondizioneTipo(true) + QLatin1Char(')')
+                                         : CondizioneTipo(note != nullptr);
     tg::Cursore c(*m_connessione,
                   QStringLiteral("SELECT f.ID, f.NumeroDocumento, f.DataDocumento, f.Importo, r.Codice, "
                                  "r.RagioneSociale, r.PartitaIva, r.CodiceFiscale, d.ID, d.CodSiglaIva, "
-                                 "d.Imponibile, d.Iva, d.CodPianoDeiConti "
-                                 "FROM FattureEmesse f LEFT JOIN Rubrica r ON r.Codice = f.codRubrica "
+                                 "d.Imponibile, d.Iva, d.CodPianoDeiConti, f.SegnoMovimento "
+                                 "FROM FattureEmesse f NOT INDEXED LEFT JOIN Rubrica r ON r.Codice = f.codRubrica "
                                  "LEFT JOIN FattureEmesseDettaglioIva d ON d.IDFatturaEmessa = f.ID WHERE ") +
-                      CondizioneTipo(noteCredito) +
-                      QStringLiteral(" AND IFNULL(f.Esportato, 0) = 0 AND f.DataDocumento < ? "
-                                     "ORDER BY f.DataDocumento, f.NumeroDocumento, f.ID, d.ID"),
+                      tipo +
+                      QStringLiteral(" AND IFNULL(f.Esportato, 0) = 0 AND f.DataDocumento < ? ORDER BY f.ID, d.ID"),
                   {Limite(massima)});
+    rc::Documento *ultimo = nullptr;
     while (c.Avanti()) {
         const qint64 id = c.Intero(0);
-        if (r.empty() || r.back().id != id) {
-            rc::Documento d;
+        if (!ultimo || ultimo->id != id) {
+            const bool notaCredito = c.Intero(13) == -1;
+            std::vector<rc::Documento> &r = *(notaCredito ? note : fatture);
+            rc::Documento &d = r.emplace_back();
             d.id = id;
-            d.notaCredito = noteCredito;
+            d.notaCredito = notaCredito;
             d.numero = c.Intero(1);
             d.data = DataIso(c, 2);
             d.importo = c.Importo(3);
@@ -243,13 +271,18 @@ std::vector<rc::Documento> ArchivioEsportazioneDati::Documenti(bool noteCredito,
             d.ragioneSociale = c.Testo(5);
             d.partitaIva = c.Testo(6);
             d.codiceFiscale = c.Testo(7);
-            r.push_back(std::move(d));
+            ultimo = &d;
         }
         if (!c.Nullo(8))
-            r.back().righe << rc::RigaIva{sigle.value(c.Testo(9).toUpper()), c.Importo(10), c.Importo(11),
-                                          conti.value(c.Testo(12).toUpper())};
+            ultimo->righe << rc::RigaIva{cerca(sigleLette, sigle, c.Testo(9)), c.Importo(10), c.Importo(11),
+                                         cerca(contiLetti, conti, c.Testo(12))};
     }
-    return r;
+    // By day, number and ID (a missing date first).
+    for (std::vector<rc::Documento> *r : {fatture, note})
+        if (r)
+            std::sort(r->begin(), r->end(), [](const rc::Documento &a, const rc::Documento &b) {
+                return std::tie(a.data, a.numero, a.id) < std::tie(b.data, b.numero, b.id);
+            });
 }
 
 std::vector<rc::Incasso> ArchivioEsportazioneDati::Incassi(const QDate &massima)
@@ -264,7 +297,7 @@ std::vector<rc::Incasso> ArchivioEsportazioneDati::Incassi(const QDate &massima)
                        "f.DataDocumento, f.NumeroDocumento, f.codRubrica, r.RagioneSociale "
                        "FROM Incassi i LEFT JOIN FattureEmesse f ON f.ID = i.IDFatturaEmessa "
                        "LEFT JOIN Rubrica r ON r.Codice = f.codRubrica "
-                       "WHERE IFNULL(i.Esportato, 0) = 0 AND i.DataIncasso < ? ORDER BY i.DataIncasso, i.ID"),
+                       "WHERE IFNULL(i.Esportato, 0) = 0 AND i.DataIncasso < ? ORDER BY i.ID"),
         {Limite(massima)});
     while (c.Avanti()) {
         rc::Incasso i;
@@ -283,18 +316,23 @@ std::vector<rc::Incasso> ArchivioEsportazioneDati::Incassi(const QDate &massima)
                 i.contoPdc = p.value();
         r.push_back(std::move(i));
     }
+    // By day, then in the order saved (read in that order, without a sort in the database).
+    std::stable_sort(r.begin(), r.end(), [](const rc::Incasso &a, const rc::Incasso &b) { return a.data < b.data; });
     return r;
 }
 
 std::vector<rc::Cliente> ArchivioEsportazioneDati::Clienti()
 {
+    // Each table read once in the order stored (no sorting, no lookup per
+    // row in the database); the customers by their ID here, in code order
+    // at the end.
     std::vector<rc::Cliente> r;
-    QHash<qint64, size_t> posizione; // Rubrica.ID -> its customer in r
+    std::vector<bool> senzaCodice; // Codice is null: first in code order, as the database sorts
     {
         tg::Cursore c(*m_connessione,
                       QStringLiteral("SELECT ID, Codice, CodiceFiscale, PartitaIva, EscludiComunicazione, "
                                      "RagioneSociale, StatoEstero, Email FROM Rubrica WHERE IFNULL(Esportato, 0) = 0 "
-                                     "ORDER BY Codice"));
+                                     "ORDER BY ID"));
         while (c.Avanti()) {
             rc::Cliente k;
             k.id = c.Intero(0);
@@ -305,56 +343,84 @@ std::vector<rc::Cliente> ArchivioEsportazioneDati::Clienti()
             k.ragioneSociale = c.Testo(5);
             k.statoEstero = c.Testo(6);
             k.email = c.Testo(7);
-            posizione.insert(k.id, r.size());
+            senzaCodice.push_back(c.Nullo(1));
             r.push_back(std::move(k));
         }
     }
+    // The customer of a Rubrica.ID, or nothing.
+    const auto cliente = [&r](qint64 id) -> rc::Cliente * {
+        const auto it =
+            std::lower_bound(r.begin(), r.end(), id, [](const rc::Cliente &k, qint64 v) { return k.id < v; });
+        return it != r.end() && it->id == id ? &*it : nullptr;
+    };
     // The person of lowest Tipo and the branch of lowest TipoSede, the
-    // first stored among equals: the first row of each customer in this order.
+    // first stored among equals: each row replaces the one kept when it
+    // comes first in that order.
+    using Chiave = std::pair<qint64, qint64>; // Tipo (TipoSede), ID (rowid)
+    constexpr Chiave Nessuna{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
     {
-        QSet<qint64> visti;
+        std::vector<Chiave> scelte(r.size(), Nessuna);
         tg::Cursore c(*m_connessione,
-                      QStringLiteral("SELECT IDRubrica, Cognome, Nome, Sesso, DataNascita, ComuneNascita, "
-                                     "ProvinciaNascita, Email, Telefono FROM RubricaPersone ORDER BY IDRubrica, "
-                                     "Tipo, ID"));
+                      QStringLiteral("SELECT IDRubrica, Tipo, ID, Cognome, Nome, Sesso, DataNascita, ComuneNascita, "
+                                     "ProvinciaNascita, Email, Telefono FROM RubricaPersone"));
         while (c.Avanti()) {
-            const qint64 id = c.Intero(0);
-            const auto it = posizione.constFind(id);
-            if (it == posizione.constEnd() || visti.contains(id))
+            rc::Cliente *k = cliente(c.Intero(0));
+            if (!k)
                 continue;
-            visti.insert(id);
-            rc::Cliente &k = r[it.value()];
-            k.cognome = c.Testo(1);
-            k.nome = c.Testo(2);
-            k.sesso = c.Testo(3);
-            k.dataNascita = c.Data(4);
-            k.comuneNascita = c.Testo(5);
-            k.provinciaNascita = c.Testo(6);
-            k.emailPersona = c.Testo(7);
-            k.telefonoPersona = c.Testo(8);
+            const Chiave chiave{c.Nullo(1) ? std::numeric_limits<qint64>::min() : c.Intero(1), c.Intero(2)};
+            Chiave &scelta = scelte[size_t(k - r.data())];
+            if (!(chiave < scelta))
+                continue;
+            scelta = chiave;
+            k->cognome = c.Testo(3);
+            k->nome = c.Testo(4);
+            k->sesso = c.Testo(5);
+            k->dataNascita = c.Data(6);
+            k->comuneNascita = c.Testo(7);
+            k->provinciaNascita = c.Testo(8);
+            k->emailPersona = c.Testo(9);
+            k->telefonoPersona = c.Testo(10);
         }
     }
     {
-        QSet<qint64> visti;
-        tg::Cursore c(*m_connessione,
-                      QStringLiteral("SELECT IDRubrica, Indirizzo, CAP, Comune, Provincia, Telefono, Fax FROM "
-                                     "RubricaSedi ORDER BY IDRubrica, TipoSede, rowid"));
+        std::vector<Chiave> scelte(r.size(), Nessuna);
+        tg::Cursore c(*m_connessione, QStringLiteral("SELECT IDRubrica, TipoSede, rowid, Indirizzo, CAP, Comune, "
+                                                     "Provincia, Telefono, Fax FROM RubricaSedi"));
         while (c.Avanti()) {
-            const qint64 id = c.Intero(0);
-            const auto it = posizione.constFind(id);
-            if (it == posizione.constEnd() || visti.contains(id))
+            rc::Cliente *k = cliente(c.Intero(0));
+            if (!k)
                 continue;
-            visti.insert(id);
-            rc::Cliente &k = r[it.value()];
-            k.indirizzo = c.Testo(1);
-            k.cap = c.Testo(2);
-            k.comune = c.Testo(3);
-            k.provincia = c.Testo(4);
-            k.telefono = c.Testo(5);
-            k.fax = c.Testo(6);
+            const Chiave chiave{c.Nullo(1) ? std::numeric_limits<qint64>::min() : c.Intero(1), c.Intero(2)};
+            Chiave &scelta = scelte[size_t(k - r.data())];
+            if (!(chiave < scelta))
+                continue;
+            scelta = chiave;
+            k->indirizzo = c.Testo(3);
+            k->cap = c.Testo(4);
+            k->comune = c.Testo(5);
+            k->provincia = c.Testo(6);
+            k->telefono = c.Testo(7);
+            k->fax = c.Testo(8);
         }
     }
-    return r;
+    // In code order (the codes are unique; those without one first, by ID):
+    // most often the order they were saved in already.
+    std::vector<size_t> ordine(r.size());
+    for (size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    const auto prima = [&](size_t a, size_t b) {
+        if (senzaCodice[a] != senzaCodice[b])
+            return bool(senzaCodice[a]);
+        return r[a].codice < r[b].codice;
+    };
+    if (std::is_sorted(ordine.begin(), ordine.end(), prima))
+        return r;
+    std::stable_sort(ordine.begin(), ordine.end(), prima);
+    std::vector<rc::Cliente> ordinati;
+    ordinati.reserve(r.size());
+    for (const size_t i : ordine)
+        ordinati.push_back(std::move(r[i]));
+    return ordinati;
 }
 
 int ArchivioEsportazioneDati::MarcaDocumenti(bool noteCredito, const QDate &massima)
@@ -380,11 +446,11 @@ int ArchivioEsportazioneDati::MarcaClienti()
 QStringList ArchivioEsportazioneDati::Eccedenze(const rc::Impostazioni &imp, const QDate &massima)
 {
     QStringList r;
-    if (!imp.causaleFatture.isEmpty())
-        for (const rc::Documento &d : Documenti(false, massima))
-            r << rc::Eccedenze(d);
-    if (!imp.causaleNoteCredito.isEmpty())
-        for (const rc::Documento &d : Documenti(true, massima))
+    std::vector<rc::Documento> fatture, note;
+    Documenti(massima, imp.causaleFatture.isEmpty() ? nullptr : &fatture,
+              imp.causaleNoteCredito.isEmpty() ? nullptr : &note);
+    for (const std::vector<rc::Documento> *elenco : {&fatture, &note})
+        for (const rc::Documento &d : *elenco)
             r << rc::Eccedenze(d);
     if (!imp.causaleIncassi.isEmpty())
         for (const rc::Incasso &i : Incassi(massima))

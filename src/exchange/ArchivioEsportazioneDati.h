@@ -56,6 +56,10 @@ public:
     // person of lowest Tipo and the branch of lowest TipoSede (the first
     // stored among equals).
     std::vector<RecordContabili::Documento> Documenti(bool noteCredito, const QDate &massima);
+    // Both kinds in one reading: the invoices into fatture, the credit notes
+    // into note (a kind not wanted: nullptr), each as Documenti gives it.
+    void Documenti(const QDate &massima, std::vector<RecordContabili::Documento> *fatture,
+                   std::vector<RecordContabili::Documento> *note);
     std::vector<RecordContabili::Incasso> Incassi(const QDate &massima);
     std::vector<RecordContabili::Cliente> Clienti();
 

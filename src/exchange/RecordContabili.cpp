@@ -2,154 +2,215 @@
 
 #include "common/Codifiche.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 namespace RecordContabili {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
-// A character the file holds as it is: printable ASCII and Latin-1.
-inline bool Semplice(char16_t c)
-{
-    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF);
-}
-
-// A value as one character per byte of the file: a character the code page
-// has not becomes "?" (one, also for a pair of surrogates), a control
-// character (a line break typed into a name) a blank, so that no record
+// The byte of the value's character at i: printable ASCII and Latin-1 as
+// they are, the other characters of Windows-1252 by their number, a control
+// character (a line break typed into a name) a blank, anything else "?" (one
+// for a pair of surrogates: i then moves past the pair), so that no record
 // changes length or splits when it is written.
-QString Pulito(const QString &testo)
+inline char ByteDi(const char16_t *p, qsizetype n, qsizetype &i)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(testo.utf16());
-    const qsizetype n = testo.size();
-    qsizetype i = 0;
-    while (i < n && Semplice(p[i]))
+    const char16_t c = p[i];
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    if (c < 0x20 || c == 0x7F)
+        return ' ';
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
         ++i;
-    if (i == n)
-        return testo;
-    QString r;
-    r.reserve(n);
-    r.append(testo.constData(), i);
-    for (; i < n; ++i) {
-        const char16_t c = p[i];
-        if (Semplice(c)) {
-            r += QChar(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            r += QLatin1Char(' ');
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-            r += QLatin1Char('?');
-            ++i;
-        } else {
-            r += Codifiche::numeroWindows1252(c) < 0 ? QLatin1Char('?') : QChar(c);
-        }
+        return '?';
     }
-    return r;
+    const int w = Codifiche::numeroWindows1252(c);
+    return w < 0 ? '?' : char(w);
 }
 
-// A record built field by field into one buffer: each value cleaned as
-// Pulito does, then cut or filled to its width.
+// A short text made here (digits, an amount, a date), without allocation.
+struct Breve
+{
+    char b[32];
+    int n = 0;
+    std::string_view vista() const { return {b, size_t(n)}; }
+};
+
+Breve Cifre(std::optional<qint64> numero)
+{
+    Breve t;
+    if (numero)
+        t.n = int(std::to_chars(t.b, t.b + sizeof t.b, *numero).ptr - t.b);
+    return t;
+}
+
+// Two decimals, a point, no thousands separator, a leading "-" when negative.
+Breve ImportoBreve(Currency valore)
+{
+    // Stored amounts carry at most four decimals: the third and fourth round
+    // half away from zero.
+    const qint64 centesimi = valore.arrotondato(2).grezzo() / (Currency::Scala / 100);
+    const qint64 assoluto = centesimi < 0 ? -centesimi : centesimi;
+    Breve t;
+    char *p = t.b;
+    if (centesimi < 0)
+        *p++ = '-';
+    p = std::to_chars(p, t.b + sizeof t.b - 3, assoluto / 100).ptr;
+    *p++ = '.';
+    *p++ = char('0' + assoluto % 100 / 10);
+    *p++ = char('0' + assoluto % 10);
+    t.n = int(p - t.b);
+    return t;
+}
+
+// "dd/mm/yy"; empty for no date (written by hand: the calendar's formatter
+// costs more than the rest of a record).
+Breve Data(const QDate &d)
+{
+    Breve t;
+    if (!d.isValid())
+        return t;
+    int anno = 0, mese = 0, giorno = 0;
+    d.getDate(&anno, &mese, &giorno);
+    anno %= 100;
+    const char v[8] = {char('0' + giorno / 10), char('0' + giorno % 10), '/',
+                       char('0' + mese / 10),   char('0' + mese % 10),   '/',
+                       char('0' + anno / 10),   char('0' + anno % 10)};
+    std::copy(v, v + 8, t.b);
+    t.n = 8;
+    return t;
+}
+
+// A record built field by field into a buffer of bytes: each value
+// converted as ByteDi does, then cut or filled to its width. What would go
+// past the longest record is dropped (the records' fields add up to their
+// lengths, so nothing is).
 class Scrittore
 {
 public:
-    explicit Scrittore(int lunghezza) { m_r.reserve(lunghezza + 2); }
     // Left-aligned, filled with blanks, cut to the width.
     Scrittore &sx(const QString &testo, int larghezza)
     {
         const char16_t *p = reinterpret_cast<const char16_t *>(testo.utf16());
         const qsizetype n = testo.size();
+        larghezza = spazio(larghezza);
         int scritti = 0;
-        for (qsizetype i = 0; i < n && scritti < larghezza; ++i, ++scritti) {
-            const char16_t c = p[i];
-            if (Semplice(c)) {
-                m_r += QChar(c);
-            } else if (c < 0x20 || c == 0x7F) {
-                m_r += QLatin1Char(' ');
-            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-                m_r += QLatin1Char('?');
-                ++i;
-            } else {
-                m_r += Codifiche::numeroWindows1252(c) < 0 ? QLatin1Char('?') : QChar(c);
-            }
-        }
+        for (qsizetype i = 0; i < n && scritti < larghezza; ++i, ++scritti)
+            m_b[m_n++] = ByteDi(p, n, i);
         return spazi(larghezza - scritti);
     }
-    // Right-aligned, filled with riempimento, keeping the last characters.
-    Scrittore &dx(const QString &testo, int larghezza, QChar riempimento = QLatin1Char(' '))
+    // Bytes made here (plain ASCII), left-aligned.
+    Scrittore &sx(std::string_view testo, int larghezza)
     {
-        const QString t = Pulito(testo);
-        if (t.size() >= larghezza) {
-            m_r += QStringView(t).right(larghezza);
+        larghezza = spazio(larghezza);
+        const int n = std::min(int(testo.size()), larghezza);
+        copia(testo.data(), n);
+        return spazi(larghezza - n);
+    }
+    // A prefix made here and a value after it, sharing one width.
+    Scrittore &sx(std::string_view prefisso, const QString &testo, int larghezza)
+    {
+        larghezza = spazio(larghezza);
+        const int n = std::min(int(prefisso.size()), larghezza);
+        copia(prefisso.data(), n);
+        return sx(testo, larghezza - n);
+    }
+    // Bytes made here, right-aligned, filled with riempimento, keeping the
+    // last characters.
+    Scrittore &dx(std::string_view t, int larghezza, char riempimento = ' ')
+    {
+        larghezza = spazio(larghezza);
+        const int n = int(t.size());
+        if (n >= larghezza) {
+            copia(t.data() + n - larghezza, larghezza);
         } else {
-            m_r.resize(m_r.size() + larghezza - t.size(), riempimento);
-            m_r += t;
+            std::memset(m_b + m_n, riempimento, size_t(larghezza - n));
+            m_n += larghezza - n;
+            copia(t.data(), n);
         }
         return *this;
     }
     Scrittore &spazi(int n)
     {
-        if (n > 0)
-            m_r.resize(m_r.size() + n, QLatin1Char(' '));
+        n = spazio(n);
+        if (n > 0) {
+            std::memset(m_b + m_n, ' ', size_t(n));
+            m_n += n;
+        }
         return *this;
     }
-    Scrittore &carattere(QChar c)
+    Scrittore &carattere(char c)
     {
-        m_r += c;
+        if (spazio(1) == 1)
+            m_b[m_n++] = c;
         return *this;
     }
-    qsizetype lunghezza() const { return m_r.size(); }
     // Cut or filled to the length.
     Scrittore &adatta(int lunghezza)
     {
-        m_r.resize(lunghezza, QLatin1Char(' '));
+        if (m_n > lunghezza)
+            m_n = lunghezza;
+        else
+            spazi(lunghezza - m_n);
         return *this;
     }
     // The record fitted to its length, CR LF last.
-    QString fine(int lunghezza)
+    QByteArray fine(int lunghezza)
     {
         adatta(lunghezza);
-        m_r += CrLf;
-        return std::move(m_r);
+        m_b[m_n++] = '\r';
+        m_b[m_n++] = '\n';
+        return QByteArray(m_b, m_n);
     }
 
 private:
-    QString m_r;
+    // Of n bytes, those that still fit (two kept for the line end).
+    int spazio(int n) const { return std::clamp(n, 0, Capienza - 2 - m_n); }
+    void copia(const char *da, int n)
+    {
+        std::memcpy(m_b + m_n, da, size_t(n));
+        m_n += n;
+    }
+
+    static constexpr int Capienza = LunghezzaCliente;
+    char m_b[Capienza];
+    int m_n = 0;
 };
 
-// "dd/mm/yy" (written by hand: the calendar's formatter costs more than the rest of a record).
-QString Data(const QDate &d)
+// The activity: the first character of the setting, "1" when it is blank.
+char Attivita(const Impostazioni &imp)
 {
-    if (!d.isValid())
-        return QString();
-    const int anno = d.year() % 100;
-    const char t[8] = {char('0' + d.day() / 10),   char('0' + d.day() % 10),   '/',
-                       char('0' + d.month() / 10), char('0' + d.month() % 10), '/',
-                       char('0' + anno / 10),      char('0' + anno % 10)};
-    return QString::fromLatin1(t, 8);
-}
-
-QString Cifre(std::optional<qint64> n)
-{
-    return n ? QString::number(*n) : QString();
-}
-
-QString Attivita(const Impostazioni &imp)
-{
-    return imp.attivita.trimmed().isEmpty() ? QStringLiteral("1") : imp.attivita.trimmed();
+    for (const QChar c : imp.attivita)
+        if (!c.isSpace()) {
+            qsizetype i = 0;
+            const char16_t u = c.unicode();
+            return ByteDi(&u, 1, i);
+        }
+    return '1';
 }
 
 // Positions 1 to 94, common to every movement.
-void Testata(Scrittore &r, QChar tipo, const QString &causale, const Impostazioni &imp, const QDate &registrazione,
-             const QDate &documento, std::optional<qint64> numero, const QString &prefisso,
+void Testata(Scrittore &r, char tipo, const QString &causale, const Impostazioni &imp, const QDate &registrazione,
+             const QDate &documento, std::optional<qint64> numero, std::string_view prefisso,
              const QString &ragioneSociale, Currency importo)
 {
-    r.carattere(tipo).sx(causale, 3).sx(Attivita(imp), 1).sx(Data(registrazione), 8).sx(Data(documento), 8);
-    r.dx(Cifre(numero), 6).spazi(4);
-    r.sx(prefisso + ragioneSociale, 40).dx(Importo(importo), LarghezzaImporto).spazi(11);
+    r.carattere(tipo).sx(causale, 3).carattere(Attivita(imp));
+    r.sx(Data(registrazione).vista(), 8).sx(Data(documento).vista(), 8);
+    r.dx(Cifre(numero).vista(), 6).spazi(4);
+    r.sx(prefisso, ragioneSociale, 40).dx(ImportoBreve(importo).vista(), LarghezzaImporto).spazi(11);
+}
+
+QString Numero(std::optional<qint64> numero)
+{
+    return numero ? QString::number(*numero) : QString();
 }
 
 QString Riferimento(const QDate &data, std::optional<qint64> numero)
 {
-    return QStringLiteral(" - Nr. ") + Cifre(numero) + QStringLiteral(" del ") +
+    return QStringLiteral(" - Nr. ") + Numero(numero) + QStringLiteral(" del ") +
            (data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
@@ -157,17 +218,8 @@ QString Riferimento(const QDate &data, std::optional<qint64> numero)
 
 QString Importo(Currency valore)
 {
-    // Stored amounts carry at most four decimals: the third and fourth round
-    // half away from zero.
-    const qint64 centesimi = valore.arrotondato(2).grezzo() / (Currency::Scala / 100);
-    const qint64 assoluto = centesimi < 0 ? -centesimi : centesimi;
-    QString r = QString::number(assoluto / 100);
-    if (centesimi < 0)
-        r.prepend(QLatin1Char('-'));
-    r += QLatin1Char('.');
-    r += QLatin1Char(char('0' + assoluto % 100 / 10));
-    r += QLatin1Char(char('0' + assoluto % 10));
-    return r;
+    const Breve t = ImportoBreve(valore);
+    return QString::fromLatin1(t.b, t.n);
 }
 
 bool PartitaIvaUtilizzabile(const QString &partitaIva)
@@ -186,18 +238,18 @@ QString ContoIncasso(const Incasso &incasso, const QString &contoImpostato)
     return codice;
 }
 
-QString RecordDocumento(const Documento &d, const Impostazioni &imp)
+QByteArray ByteDocumento(const Documento &d, const Impostazioni &imp)
 {
-    Scrittore r(LunghezzaMovimento);
-    Testata(r, QLatin1Char('1'), d.notaCredito ? imp.causaleNoteCredito : imp.causaleFatture, imp, d.data, d.data,
-            d.numero, d.notaCredito ? QStringLiteral("EM.NC.") : QStringLiteral("EM.FT."), d.ragioneSociale, d.importo);
+    Scrittore r;
+    Testata(r, '1', d.notaCredito ? imp.causaleNoteCredito : imp.causaleFatture, imp, d.data, d.data, d.numero,
+            d.notaCredito ? "EM.NC." : "EM.FT.", d.ragioneSociale, d.importo);
     const bool partitaIva = PartitaIvaUtilizzabile(d.partitaIva);
     const bool codice = !partitaIva && d.codiceFiscale.trimmed().isEmpty();
-    r.carattere(QLatin1Char('C'));
+    r.carattere('C');
     if (codice)
-        r.dx(Cifre(d.codiceCliente), 5, QLatin1Char('0'));
+        r.dx(Cifre(d.codiceCliente).vista(), 5, '0');
     else
-        r.sx(QStringLiteral("00000"), 5);
+        r.sx(std::string_view("00000"), 5);
 
     if (!d.righe.isEmpty()) {
         const QString &contoImpostato = d.notaCredito ? imp.contoNoteCredito : imp.contoFatture;
@@ -212,8 +264,8 @@ QString RecordDocumento(const Documento &d, const Impostazioni &imp)
                 continue;
             }
             const RigaIva &riga = d.righe.at(n);
-            r.sx(riga.siglaContabilita, 3).dx(Importo(riga.imponibile), LarghezzaImporto);
-            r.dx(Importo(riga.iva), LarghezzaImporto);
+            r.sx(riga.siglaContabilita, 3).dx(ImportoBreve(riga.imponibile).vista(), LarghezzaImporto);
+            r.dx(ImportoBreve(riga.iva).vista(), LarghezzaImporto);
         }
         r.spazi(16);
         for (int n = 1; n < RigheIvaMassime; ++n) {
@@ -228,34 +280,46 @@ QString RecordDocumento(const Documento &d, const Impostazioni &imp)
     return r.fine(297);
 }
 
+QByteArray ByteIncasso(const Incasso &i, const Impostazioni &imp)
+{
+    Scrittore r;
+    Testata(r, '2', imp.causaleIncassi, imp, i.data, i.dataDocumento, i.numeroDocumento, "INC. FT. ", i.ragioneSociale,
+            i.importo);
+    r.sx(ContoIncasso(i, imp.contoIncassi), 6);
+    r.carattere('C').dx(Cifre(i.codRubrica).vista(), 5, '0');
+    return r.fine(297);
+}
+
+QByteArray ByteCliente(const Cliente &c)
+{
+    Scrittore r;
+    r.dx(Cifre(c.codice).vista(), 5, '0').spazi(1);
+    r.sx(c.codiceFiscale, 16).sx(c.partitaIva.trimmed().isEmpty() ? c.codiceFiscale : c.partitaIva, 16);
+    r.carattere(c.escludiComunicazione ? 'N' : 'S');
+    r.sx(c.ragioneSociale, 40).sx(c.cognome, 30).sx(c.nome, 20);
+    r.sx(c.indirizzo, 30).sx(c.cap, 5).sx(c.comune, 30);
+    r.sx(c.statoEstero.trimmed().isEmpty() ? c.provincia : c.statoEstero, 3);
+    r.carattere('0').spazi(68);
+    r.carattere(c.sesso == QLatin1String("F") ? '1' : '0');
+    r.sx(Data(c.dataNascita).vista(), 8);
+    r.spazi(5).sx(c.comuneNascita, 30).sx(c.provinciaNascita, 3).spazi(5);
+    r.sx(c.telefono, 15).sx(c.fax, 15).sx(c.email, 100).sx(c.emailPersona, 100).sx(c.telefonoPersona, 15);
+    return r.fine(563);
+}
+
+QString RecordDocumento(const Documento &d, const Impostazioni &imp)
+{
+    return Codifiche::daWindows1252(ByteDocumento(d, imp));
+}
+
 QString RecordIncasso(const Incasso &i, const Impostazioni &imp)
 {
-    Scrittore r(LunghezzaMovimento);
-    Testata(r, QLatin1Char('2'), imp.causaleIncassi, imp, i.data, i.dataDocumento, i.numeroDocumento,
-            QStringLiteral("INC. FT. "), i.ragioneSociale, i.importo);
-    r.sx(ContoIncasso(i, imp.contoIncassi), 6);
-    r.carattere(QLatin1Char('C')).dx(QString::number(i.codRubrica), 5, QLatin1Char('0'));
-    return r.fine(297);
+    return Codifiche::daWindows1252(ByteIncasso(i, imp));
 }
 
 QString RecordCliente(const Cliente &c)
 {
-    Scrittore r(LunghezzaCliente);
-    r.dx(QString::number(c.codice), 5, QLatin1Char('0')).spazi(1);
-    r.sx(c.codiceFiscale, 16).sx(c.partitaIva.trimmed().isEmpty() ? c.codiceFiscale : c.partitaIva, 16);
-    r.carattere(c.escludiComunicazione ? QLatin1Char('N') : QLatin1Char('S'));
-    r.sx(c.ragioneSociale, 40).sx(c.cognome, 30).sx(c.nome, 20);
-    r.sx(c.indirizzo, 30).sx(c.cap, 5).sx(c.comune, 30);
-    r.sx(c.statoEstero.trimmed().isEmpty() ? c.provincia : c.statoEstero, 3);
-    r.carattere(QLatin1Char('0')).spazi(68);
-    r.carattere(c.sesso == QLatin1String("F") ? QLatin1Char('1') : QLatin1Char('0'));
-    if (c.dataNascita.isValid())
-        r.sx(Data(c.dataNascita), 8);
-    else
-        r.spazi(8);
-    r.spazi(5).sx(c.comuneNascita, 30).sx(c.provinciaNascita, 3).spazi(5);
-    r.sx(c.telefono, 15).sx(c.fax, 15).sx(c.email, 100).sx(c.emailPersona, 100).sx(c.telefonoPersona, 15);
-    return r.fine(563);
+    return Codifiche::daWindows1252(ByteCliente(c));
 }
 
 QByteArray Byte(const QString &record)
@@ -302,7 +366,7 @@ QStringList Eccedenze(const Incasso &i)
 {
     QStringList e;
     const QString inc = QStringLiteral(" - Incasso del ") + i.data.toString(QStringLiteral("dd/MM/yyyy")) +
-                        QStringLiteral(" (fattura nr. ") + Cifre(i.numeroDocumento) + QStringLiteral("): ");
+                        QStringLiteral(" (fattura nr. ") + Numero(i.numeroDocumento) + QStringLiteral("): ");
     if (i.numeroDocumento && (*i.numeroDocumento < 0 || *i.numeroDocumento > NumeroMassimo))
         e << inc + QStringLiteral("numero documento di oltre 6 cifre");
     if (i.codRubrica < 0 || i.codRubrica > CodiceMassimo)

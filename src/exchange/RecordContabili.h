@@ -126,6 +126,12 @@ QString RecordDocumento(const Documento &d, const Impostazioni &imp);
 QString RecordIncasso(const Incasso &i, const Impostazioni &imp);
 QString RecordCliente(const Cliente &c);
 
+// The same records as the files hold them: their bytes in Windows-1252,
+// built straight into bytes (what Byte gives of the texts above).
+QByteArray ByteDocumento(const Documento &d, const Impostazioni &imp);
+QByteArray ByteIncasso(const Incasso &i, const Impostazioni &imp);
+QByteArray ByteCliente(const Cliente &c);
+
 // The record's bytes in Windows-1252, one per character.
 QByteArray Byte(const QString &record);
 

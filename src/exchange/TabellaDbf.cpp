@@ -6,8 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <iconv.h>
 #include <shapefil.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,21 +48,207 @@ QByteArray CodePageDaLingua(const char *codice)
     }
 }
 
+// shapelib reads a table by seeking and reading each row through stdio,
+// which costs two system calls a row; these hooks read the file through a
+// window of bytes instead. Only a regular file is opened, without following
+// a link, never for writing.
+struct Lettore
+{
+    int fd = -1;
+    qint64 posizione = 0;
+    qint64 inizio = 0;   // the window's first byte in the file
+    QByteArray finestra; // the bytes read from inizio
+};
+
+constexpr qint64 Finestra = 256 * 1024;
+
+// The file of the table being opened (its real name: shapelib asks for the
+// name with ".dbf" or ".DBF", whatever the letter case of the file).
+thread_local const QByteArray *tabellaInApertura = nullptr;
+
+SAFile ApriFile(const char *nome, const char *accesso)
+{
+    if (std::strpbrk(accesso, "wa+"))
+        return nullptr;
+    const char *percorso = nome;
+    if (tabellaInApertura && QByteArrayView(nome).compare(*tabellaInApertura, Qt::CaseInsensitive) == 0)
+        percorso = tabellaInApertura->constData();
+    const int fd = ::open(percorso, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto *l = new Lettore;
+    l->fd = fd;
+    return reinterpret_cast<SAFile>(l);
+}
+
+Lettore &DaFile(SAFile f)
+{
+    return *reinterpret_cast<Lettore *>(f);
+}
+
+// The window moved to the current position; false at the end of the file.
+bool Riempi(Lettore &l)
+{
+    l.finestra.resize(Finestra);
+    ssize_t n;
+    do
+        n = ::pread(l.fd, l.finestra.data(), size_t(Finestra), off_t(l.posizione));
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        l.finestra.clear();
+        return false;
+    }
+    l.finestra.resize(qsizetype(n));
+    l.inizio = l.posizione;
+    return true;
+}
+
+SAOffset LeggiFile(void *p, SAOffset dimensione, SAOffset quanti, SAFile f)
+{
+    Lettore &l = DaFile(f);
+    if (dimensione == 0 || quanti == 0)
+        return 0;
+    const qint64 voluti = qint64(dimensione * quanti);
+    char *d = static_cast<char *>(p);
+    qint64 letti = 0;
+    while (letti < voluti) {
+        const qint64 dentro = l.posizione - l.inizio;
+        if (dentro < 0 || dentro >= l.finestra.size()) {
+            if (!Riempi(l))
+                break;
+            continue;
+        }
+        const qint64 n = std::min(voluti - letti, qint64(l.finestra.size()) - dentro);
+        std::memcpy(d + letti, l.finestra.constData() + dentro, size_t(n));
+        letti += n;
+        l.posizione += n;
+    }
+    return SAOffset(letti / qint64(dimensione));
+}
+
+SAOffset ScriviFile(void *, SAOffset, SAOffset, SAFile)
+{
+    return 0;
+}
+
+SAOffset SpostaFile(SAFile f, SAOffset scostamento, int da)
+{
+    Lettore &l = DaFile(f);
+    qint64 base = 0;
+    if (da == SEEK_CUR) {
+        base = l.posizione;
+    } else if (da == SEEK_END) {
+        struct stat st;
+        if (::fstat(l.fd, &st) != 0)
+            return SAOffset(-1);
+        base = st.st_size;
+    }
+    const qint64 nuova = base + static_cast<qint64>(scostamento);
+    if (nuova < 0)
+        return SAOffset(-1);
+    l.posizione = nuova;
+    return 0;
+}
+
+SAOffset PosizioneFile(SAFile f)
+{
+    return SAOffset(DaFile(f).posizione);
+}
+
+int SvuotaFile(SAFile)
+{
+    return 0;
+}
+
+int ChiudiFile(SAFile f)
+{
+    Lettore *l = &DaFile(f);
+    ::close(l->fd);
+    delete l;
+    return 0;
+}
+
+int EliminaFile(const char *)
+{
+    return -1;
+}
+
+// shapelib's own messages go nowhere: a table it cannot read is told by Apri.
+void Avviso(const char *) {}
+
+const SAHooks &Hooks()
+{
+    static const SAHooks h = [] {
+        SAHooks r;
+        SASetupDefaultHooks(&r);
+        r.FOpen = ApriFile;
+        r.FRead = LeggiFile;
+        r.FWrite = ScriviFile;
+        r.FSeek = SpostaFile;
+        r.FTell = PosizioneFile;
+        r.FFlush = SvuotaFile;
+        r.FClose = ChiudiFile;
+        r.Remove = EliminaFile;
+        r.Error = Avviso;
+        return r;
+    }();
+    return h;
+}
+
+// The characters of the 256 bytes of a single-byte code page, "?" for a
+// byte it has not; false when the code page is not known here.
+bool TabellaCaratteri(const QByteArray &codePage, std::array<char16_t, 256> &tabella)
+{
+    const iconv_t conv = iconv_open("UTF-16LE", codePage.constData());
+    if (conv == reinterpret_cast<iconv_t>(-1))
+        return false;
+    for (int b = 0; b < 256; ++b) {
+        char in = char(b);
+        char16_t out[2] = {};
+        char *pIn = &in;
+        char *pOut = reinterpret_cast<char *>(out);
+        size_t nIn = 1, nOut = sizeof out;
+        iconv(conv, nullptr, nullptr, nullptr, nullptr);
+        const bool ok = iconv(conv, &pIn, &nIn, &pOut, &nOut) != size_t(-1) && nIn == 0 && nOut == sizeof out - 2;
+        tabella[size_t(b)] = ok ? out[0] : u'?';
+    }
+    iconv_close(conv);
+    return true;
+}
+
+// A date stored as "yyyymmdd".
+QDate Data(QByteArrayView v)
+{
+    if (v.size() == 8 && std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const auto n = [&v](int da, int quanti) {
+            int r = 0;
+            for (int k = da; k < da + quanti; ++k)
+                r = r * 10 + (v[k] - '0');
+            return r;
+        };
+        return QDate(n(0, 4), n(4, 2), n(6, 2));
+    }
+    return QDate::fromString(QString::fromLatin1(v), QStringLiteral("yyyyMMdd"));
+}
+
 } // namespace
 
 struct TabellaDbf::Dati
 {
     DBFHandle dbf = nullptr;
-    iconv_t conv = reinterpret_cast<iconv_t>(-1);
-    QList<int> posizioni; // each column's offset in the raw row
+    std::array<char16_t, 256> caratteri{}; // the code page's character of each byte
+    QList<int> posizioni;                  // each column's offset in the raw row
     mutable std::unique_ptr<QFile> memo;
 
     ~Dati()
     {
         if (dbf)
             DBFClose(dbf);
-        if (conv != reinterpret_cast<iconv_t>(-1))
-            iconv_close(conv);
     }
 };
 
@@ -92,13 +286,18 @@ std::unique_ptr<TabellaDbf> TabellaDbf::Apri(const QString &file, QString *motiv
         return rifiuta(QStringLiteral("Il file %1 non esiste o non è un file.").arg(file));
     std::unique_ptr<TabellaDbf> t(new TabellaDbf);
     t->m_dati = std::make_unique<Dati>();
-    t->m_dati->dbf = DBFOpen(QFile::encodeName(file).constData(), "rb");
+    {
+        const QByteArray nome = QFile::encodeName(file);
+        tabellaInApertura = &nome;
+        SAHooks hooks = Hooks();
+        t->m_dati->dbf = DBFOpenLL(nome.constData(), "rb", &hooks);
+        tabellaInApertura = nullptr;
+    }
     if (!t->m_dati->dbf)
         return rifiuta(QStringLiteral("Il file %1 non è una tabella dBASE leggibile.").arg(file));
     DBFHandle dbf = t->m_dati->dbf;
     t->m_codePage = CodePageDaLingua(DBFGetCodePage(dbf));
-    t->m_dati->conv = iconv_open("UTF-8", t->m_codePage.constData());
-    if (t->m_dati->conv == reinterpret_cast<iconv_t>(-1))
+    if (!TabellaCaratteri(t->m_codePage, t->m_dati->caratteri))
         return rifiuta(QStringLiteral("Codifica %1 non disponibile.").arg(QString::fromLatin1(t->m_codePage)));
 
     int posizione = 1; // the first byte of a row is its deletion mark
@@ -139,32 +338,18 @@ std::unique_ptr<TabellaDbf> TabellaDbf::Apri(const QString &file, QString *motiv
     return t;
 }
 
-QString TabellaDbf::Decodifica(const QByteArray &dati) const
+QString TabellaDbf::Decodifica(QByteArrayView dati) const
 {
     if (dati.isEmpty())
         return QString();
-    QByteArray uscita(dati.size() * 4, Qt::Uninitialized);
-    char *in = const_cast<char *>(dati.constData());
-    size_t nIn = size_t(dati.size());
-    char *out = uscita.data();
-    size_t nOut = size_t(uscita.size());
-    iconv(m_dati->conv, nullptr, nullptr, nullptr, nullptr);
-    while (nIn > 0) {
-        if (iconv(m_dati->conv, &in, &nIn, &out, &nOut) == size_t(-1)) {
-            // A byte the code page has not: a question mark, and on.
-            if (nOut == 0)
-                break;
-            *out++ = '?';
-            --nOut;
-            ++in;
-            --nIn;
-        }
-    }
-    uscita.truncate(qsizetype(out - uscita.data()));
-    return QString::fromUtf8(uscita);
+    QString r(dati.size(), Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(r.data());
+    for (const char b : dati)
+        *d++ = m_dati->caratteri[uchar(b)];
+    return r;
 }
 
-QString TabellaDbf::Memo(const QByteArray &blocco) const
+QString TabellaDbf::Memo(QByteArrayView blocco) const
 {
     bool ok = false;
     const qint64 n = blocco.trimmed().toLongLong(&ok);
@@ -211,8 +396,8 @@ QVariant TabellaDbf::Valore(int riga, int colonna) const
         throw Errore(CodiciErrore::FormatoNonRiconosciuto, QStringLiteral("Riga della tabella non leggibile."),
                      Origine);
     const Colonna &c = m_colonne.at(colonna);
-    const QByteArray grezzo(tupla + m_dati->posizioni.at(colonna), c.larghezza);
-    const QByteArray pulito = grezzo.trimmed();
+    const QByteArrayView grezzo(tupla + m_dati->posizioni.at(colonna), c.larghezza);
+    const QByteArrayView pulito = grezzo.trimmed();
     switch (c.tipo) {
     case Tipo::Testo: {
         if (pulito.isEmpty())
@@ -221,7 +406,7 @@ QVariant TabellaDbf::Valore(int riga, int colonna) const
         qsizetype fine = grezzo.size();
         while (fine > 0 && (grezzo.at(fine - 1) == ' ' || grezzo.at(fine - 1) == '\0'))
             --fine;
-        return Decodifica(grezzo.left(fine));
+        return Decodifica(grezzo.first(fine));
     }
     case Tipo::Intero16:
     case Tipo::Intero: {
@@ -237,7 +422,7 @@ QVariant TabellaDbf::Valore(int riga, int colonna) const
         return ok ? QVariant(n) : QVariant();
     }
     case Tipo::Data: {
-        const QDate d = QDate::fromString(QString::fromLatin1(pulito), QStringLiteral("yyyyMMdd"));
+        const QDate d = Data(pulito);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case Tipo::SiNo:

@@ -3,6 +3,7 @@
 #include "exchange/TabellaOrigine.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -41,8 +42,8 @@ public:
 
 private:
     TabellaDbf() = default;
-    QString Decodifica(const QByteArray &dati) const;
-    QString Memo(const QByteArray &blocco) const;
+    QString Decodifica(QByteArrayView dati) const;
+    QString Memo(QByteArrayView blocco) const;
 
     struct Dati;
     std::unique_ptr<Dati> m_dati;

@@ -57,6 +57,30 @@ void Scrivi(QFile &f, const QByteArray &dati)
                  f.errorString());
 }
 
+// The records of a file gathered into blocks of about a megabyte, each
+// written at once.
+class Blocchi
+{
+public:
+    explicit Blocchi(QFile &f) : m_f(f) { m_b.reserve(Blocco + 1024); }
+    void Aggiungi(const QByteArray &record)
+    {
+        m_b += record;
+        if (m_b.size() >= Blocco)
+            Svuota();
+    }
+    void Svuota()
+    {
+        Scrivi(m_f, m_b);
+        m_b.clear();
+    }
+
+private:
+    static constexpr qsizetype Blocco = 1024 * 1024;
+    QFile &m_f;
+    QByteArray m_b;
+};
+
 void Chiudi(QFile &f)
 {
     if (!f.flush())
@@ -72,10 +96,10 @@ void Chiudi(QFile &f)
 class Appoggio
 {
 public:
-    void Aggiungi(const QDate &data, qint64 partita, const QString &record)
+    void Aggiungi(const QDate &data, qint64 partita, QByteArray record)
     {
-        m_righe.push_back(
-            {data.year() * 10000 + data.month() * 100 + data.day(), partita, qint64(m_righe.size()), rc::Byte(record)});
+        m_righe.push_back({data.year() * 10000 + data.month() * 100 + data.day(), partita, qint64(m_righe.size()),
+                           std::move(record)});
     }
     // Every record in order, each fitted to the movement's length.
     void Scrivi(QFile &f)
@@ -83,10 +107,12 @@ public:
         std::sort(m_righe.begin(), m_righe.end(), [](const Riga &a, const Riga &b) {
             return std::tie(a.data, a.partita, a.ordine) < std::tie(b.data, b.partita, b.ordine);
         });
+        Blocchi b(f);
         for (Riga &r : m_righe) {
             r.record.resize(rc::LunghezzaMovimento, ' ');
-            ::Scrivi(f, r.record);
+            b.Aggiungi(r.record);
         }
+        b.Svuota();
     }
 
 private:
@@ -155,10 +181,9 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
         ScriviChiave(QStringLiteral("Codice"), m_imp.codiceAzienda);
 
         // What waits, each kind only when its causal is set.
-        const std::vector<rc::Documento> fatture =
-            m_imp.causaleFatture.isEmpty() ? std::vector<rc::Documento>() : archivio.Documenti(false, m_massima);
-        const std::vector<rc::Documento> note =
-            m_imp.causaleNoteCredito.isEmpty() ? std::vector<rc::Documento>() : archivio.Documenti(true, m_massima);
+        std::vector<rc::Documento> fatture, note;
+        archivio.Documenti(m_massima, m_imp.causaleFatture.isEmpty() ? nullptr : &fatture,
+                           m_imp.causaleNoteCredito.isEmpty() ? nullptr : &note);
         const std::vector<rc::Incasso> incassi =
             m_imp.causaleIncassi.isEmpty() ? std::vector<rc::Incasso>() : archivio.Incassi(m_massima);
         const std::vector<rc::Cliente> clienti = archivio.Clienti();
@@ -182,14 +207,14 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
             for (const rc::Documento &d : *elenco) {
                 Avanza();
                 data(d.data);
-                appoggio.Aggiungi(d.data, d.id, rc::RecordDocumento(d, m_imp));
+                appoggio.Aggiungi(d.data, d.id, rc::ByteDocumento(d, m_imp));
                 ++esito.fatture;
             }
         }
         for (const rc::Incasso &i : incassi) {
             Avanza();
             data(i.data);
-            appoggio.Aggiungi(i.data, i.idFattura, rc::RecordIncasso(i, m_imp));
+            appoggio.Aggiungi(i.data, i.idFattura, rc::ByteIncasso(i, m_imp));
             ++esito.incassi;
         }
         // The rows written are marked: the transaction has held the write
@@ -212,11 +237,13 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
 
         // The customers file.
         Crea(rubrica);
+        Blocchi b(rubrica);
         for (const rc::Cliente &k : clienti) {
             Avanza();
-            Scrivi(rubrica, rc::Byte(rc::RecordCliente(k)));
+            b.Aggiungi(rc::ByteCliente(k));
             ++esito.clienti;
         }
+        b.Svuota();
         Chiudi(rubrica);
         marcati(archivio.MarcaClienti(), clienti.size());
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -49,7 +50,20 @@ QLabel *Etichetta(QWidget *p, const char *nome, const QString &testo = QString()
     return l;
 }
 
+// A fixed picture, at its own size.
+QLabel *Immagine(QWidget *p, const char *nome, const QPixmap &immagine)
+{
+    auto *l = new QLabel(p);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setPixmap(immagine);
+    l->setFixedSize(immagine.size());
+    return l;
+}
+
 } // namespace
+
+const QString frmWizardImporta::ImmagineLaterale = QStringLiteral(":/scambio/ImportazioneLaterale.png");
+const QString frmWizardImporta::ImmagineTestata = QStringLiteral(":/scambio/ImportazioneTestata.png");
 
 frmWizardImporta::Volumi frmWizardImporta::ImpostaVolumi(Volumi volumi)
 {
@@ -60,17 +74,31 @@ frmWizardImporta::Volumi frmWizardImporta::ImpostaVolumi(Volumi volumi)
 
 frmWizardImporta::frmWizardImporta(QWidget *proprietario) : QDialog(proprietario)
 {
+    // The pictures live in this library's resources, which a static library
+    // registers only when asked.
+    static const bool risorse = [] {
+        Q_INIT_RESOURCE(frmWizardImporta);
+        return true;
+    }();
+    Q_UNUSED(risorse);
     setObjectName(QStringLiteral("frmWizardImporta"));
     setWindowTitle(QStringLiteral("Importazione dati guidata"));
     setModal(true);
     auto *v = new QVBoxLayout(this);
+    // The header of pages 1 and 3: title and description, the picture on the right.
     etcTitle = Etichetta(this, "etcTitle", QStringLiteral("Titolo"));
     QFont grassetto = etcTitle->font();
     grassetto.setBold(true);
     etcTitle->setFont(grassetto);
     etcDescrizione = Etichetta(this, "etcDescrizione", QStringLiteral("Descrizione passaggio"));
-    v->addWidget(etcTitle);
-    v->addWidget(etcDescrizione);
+    imgBackup = Immagine(this, "imgBackup", QPixmap(ImmagineTestata));
+    auto *testata = new QHBoxLayout();
+    auto *intestazione = new QVBoxLayout();
+    intestazione->addWidget(etcTitle);
+    intestazione->addWidget(etcDescrizione);
+    testata->addLayout(intestazione, 1);
+    testata->addWidget(imgBackup, 0, Qt::AlignRight | Qt::AlignTop);
+    v->addLayout(testata);
 
     m_pagine = new QStackedWidget(this);
     const auto pagina = [this](int n) {
@@ -79,9 +107,13 @@ frmWizardImporta::frmWizardImporta(QWidget *proprietario) : QDialog(proprietario
         m_pagine->addWidget(p);
         return p;
     };
-    // Page 0: the introduction.
+    // Page 0: the introduction, its picture down the left side.
     QWidget *p0 = pagina(0);
-    auto *g0 = new QVBoxLayout(p0);
+    auto *h0 = new QHBoxLayout(p0);
+    imgStep[0] = Immagine(p0, "imgStep0", QPixmap(ImmagineLaterale));
+    h0->addWidget(imgStep[0], 0, Qt::AlignLeft | Qt::AlignTop);
+    auto *g0 = new QVBoxLayout();
+    h0->addLayout(g0, 1);
     auto *titolo0 = Etichetta(p0, "etclabel0", QStringLiteral("Importazione dati"));
     titolo0->setFont(grassetto);
     lblStep0 = Etichetta(p0, "lblStep0");
@@ -124,9 +156,13 @@ frmWizardImporta::frmWizardImporta(QWidget *proprietario) : QDialog(proprietario
     g3->addWidget(lswElenco, 1);
     g3->addWidget(aniRicerca);
     g3->addWidget(cmdCartella, 0, Qt::AlignLeft);
-    // Page 4: the summary.
+    // Page 4: the summary, with the picture of page 0.
     QWidget *p4 = pagina(4);
-    auto *g4 = new QGridLayout(p4);
+    auto *h4 = new QHBoxLayout(p4);
+    imgStep[1] = Immagine(p4, "imgStep1", imgStep[0]->pixmap());
+    h4->addWidget(imgStep[1], 0, Qt::AlignLeft | Qt::AlignTop);
+    auto *g4 = new QGridLayout();
+    h4->addLayout(g4, 1);
     auto *titolo4 = Etichetta(p4, "lblStep5", QStringLiteral("Completamento importazione dati guidata."));
     titolo4->setFont(grassetto);
     g4->addWidget(titolo4, 0, 0, 1, 2);
@@ -245,6 +281,7 @@ void frmWizardImporta::MostraPassaggio(int passo, int direzione)
     // Pages 0 and 4 cover the header.
     etcTitle->setVisible(passo == 1 || passo == 3);
     etcDescrizione->setVisible(passo == 1 || passo == 3);
+    imgBackup->setVisible(passo == 1 || passo == 3);
 }
 
 bool frmWizardImporta::VerificaPassaggio()

@@ -36,6 +36,10 @@ public:
     static Volumi ImpostaVolumi(Volumi volumi);
 
     static const QString MessaggioSelezione;
+    // The pictures: down the left side of the first and last pages, and in
+    // the header of the others.
+    static const QString ImmagineLaterale;
+    static const QString ImmagineTestata;
 
     void MostraPassaggio(int passo, int direzione);
     // True when the current page refuses to go on (the message is shown).
@@ -49,6 +53,8 @@ private:
 
     QLabel *etcTitle = nullptr;
     QLabel *etcDescrizione = nullptr;
+    QLabel *imgBackup = nullptr;
+    QLabel *imgStep[2] = {};
     QStackedWidget *m_pagine = nullptr;
     QLabel *lblStep0 = nullptr;
     QLabel *lblStep2 = nullptr;

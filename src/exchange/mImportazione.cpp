@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <bitset>
 #include <memory>
 
 namespace tg = tqGestioneTabelle;
@@ -71,14 +73,12 @@ public:
     explicit Riga(const Struttura &s) : m_s(s), m_valori(s.info->colonne.size()), m_presenti(s.info->colonne.size()) {}
     void Imposta(int i, const QVariant &valore)
     {
+        if (i < 0)
+            return;
         m_valori[size_t(i)] = valore;
         m_presenti[size_t(i)] = true;
     }
-    void Imposta(const QString &campo, const QVariant &valore)
-    {
-        if (const int i = m_s.Indice(campo); i >= 0)
-            Imposta(i, valore);
-    }
+    void Imposta(const QString &campo, const QVariant &valore) { Imposta(m_s.Indice(campo), valore); }
     QVariant Valore(const QString &campo) const
     {
         const int i = m_s.Indice(campo);
@@ -98,17 +98,14 @@ public:
         return QString();
     }
 
-    // Stores the row; throws Errore when the database refuses it.
+    // Stores the row; throws Errore when the database refuses it. One
+    // INSERT per set of columns given, its values bound straight from the row.
     void Inserisci(tg::Connessione &db) const
     {
         QByteArray chiave(qsizetype(m_valori.size()), '0');
-        QVariantList valori;
-        for (size_t i = 0; i < m_valori.size(); ++i) {
-            if (!m_presenti[i])
-                continue;
-            chiave[qsizetype(i)] = '1';
-            valori << m_valori[i];
-        }
+        for (size_t i = 0; i < m_valori.size(); ++i)
+            if (m_presenti[i])
+                chiave[qsizetype(i)] = '1';
         auto it = m_s.inserimenti.constFind(chiave);
         if (it == m_s.inserimenti.constEnd()) {
             QString campi, segni;
@@ -125,7 +122,18 @@ public:
             it = m_s.inserimenti.insert(chiave, QStringLiteral("INSERT INTO ") + m_s.tabella + QStringLiteral(" (") +
                                                     campi + QStringLiteral(") VALUES (") + segni + QLatin1Char(')'));
         }
-        db.Esegui(it.value(), valori);
+        sqlite3_stmt *st = db.Prepara(it.value());
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        int k = 0;
+        for (size_t i = 0; i < m_valori.size(); ++i)
+            if (m_presenti[i])
+                tg::ConversioneValori::Lega(st, ++k, m_valori[i]);
+        const int rc = db.Passo(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE)
+            db.Solleva(rc, it.value());
     }
 
 private:
@@ -187,9 +195,84 @@ QList<int> ColonneOrigine(const TabellaOrigine &origine, const Struttura &s)
     return r;
 }
 
-// The generic rule: every field with a former name takes the source column of that name.
-void CopiaCampiOrigine(const TabellaOrigine &origine, int r, const Struttura &s, const QList<int> &fonti, Riga &riga)
+// The source columns the fixed conversions read by name.
+enum class Col {
+    CodCli,
+    Cogn,
+    Nome,
+    PARIVA,
+    ESATT,
+    INDIR,
+    INDIR2,
+    INDIR3,
+    CAP,
+    CAP2,
+    CAP3,
+    COMUNE,
+    COMUNE2,
+    COMUNE3,
+    PROV,
+    PROV2,
+    PROV3,
+    Pref,
+    TEL,
+    FAX,
+    SOSPESO,
+    CODPR1,
+    CODPR2,
+    COPRO1,
+    COPRO2,
+    NOTEL1,
+    NOTEL2,
+    Numero
+};
+constexpr std::array<const char *, size_t(Col::Numero)> NomiCol = {
+    "CodCli", "Cogn", "Nome",    "PARIVA",  "ESATT",   "INDIR",  "INDIR2", "INDIR3", "CAP",
+    "CAP2",   "CAP3", "COMUNE",  "COMUNE2", "COMUNE3", "PROV",   "PROV2",  "PROV3",  "Pref",
+    "TEL",    "FAX",  "SOSPESO", "CODPR1",  "CODPR2",  "COPRO1", "COPRO2", "NOTEL1", "NOTEL2"};
+
+// The source table with those columns found once, and the values of the
+// current row read at most once each.
+class Sorgente
 {
+public:
+    explicit Sorgente(const TabellaOrigine &o) : m_o(o)
+    {
+        for (size_t i = 0; i < m_indici.size(); ++i)
+            m_indici[i] = o.IndiceColonna(QString::fromLatin1(NomiCol[i]));
+    }
+    const TabellaOrigine &Tabella() const { return m_o; }
+    int RigaCorrente() const { return m_riga; }
+    void Riga(int r)
+    {
+        m_riga = r;
+        m_letti.reset();
+    }
+    // The value of the column in the current row; null when the table lacks it.
+    const QVariant &Valore(Col c) const
+    {
+        const size_t i = size_t(c);
+        if (!m_letti[i]) {
+            m_valori[i] = m_indici[i] < 0 ? QVariant() : m_o.Valore(m_riga, m_indici[i]);
+            m_letti.set(i);
+        }
+        return m_valori[i];
+    }
+    QString Testo(Col c) const { return Valore(c).toString(); }
+
+private:
+    const TabellaOrigine &m_o;
+    std::array<int, size_t(Col::Numero)> m_indici{};
+    int m_riga = -1;
+    mutable std::array<QVariant, size_t(Col::Numero)> m_valori;
+    mutable std::bitset<size_t(Col::Numero)> m_letti;
+};
+
+// The generic rule: every field with a former name takes the source column of that name.
+void CopiaCampiOrigine(const Sorgente &o, const Struttura &s, const QList<int> &fonti, Riga &riga)
+{
+    const TabellaOrigine &origine = o.Tabella();
+    const int r = o.RigaCorrente();
     for (int k = 0; k < fonti.size(); ++k) {
         const int i = fonti.at(k);
         if (i < 0)
@@ -213,31 +296,26 @@ void CopiaCampiOrigine(const TabellaOrigine &origine, int r, const Struttura &s,
     }
 }
 
-QString Testo(const TabellaOrigine &o, int r, const char *colonna)
-{
-    return o.Valore(r, QString::fromLatin1(colonna)).toString();
-}
-
 QString Sigla(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
 }
 
 // Programmi from PRO0.
-void ConvertiProgramma(const TabellaOrigine &o, int r, Riga &riga)
+void ConvertiProgramma(const Sorgente &o, Riga &riga)
 {
-    const QString versione = Testo(o, r, "CODPR2");
-    riga.Imposta(QStringLiteral("SiglaProgramma"), ComponiSigla(Testo(o, r, "CODPR1"), versione));
+    const QString versione = o.Testo(Col::CODPR2);
+    riga.Imposta(QStringLiteral("SiglaProgramma"), ComponiSigla(o.Testo(Col::CODPR1), versione));
     riga.Imposta(QStringLiteral("ContrattoAgente"), versione == QLatin1String("VN"));
 }
 
 // Rubrica from CLI0.
-void ConvertiCliente(const TabellaOrigine &o, int r, Riga &riga)
+void ConvertiCliente(const Sorgente &o, Riga &riga)
 {
     if (riga.Valore(QStringLiteral("RagioneSociale")).toString().trimmed().isEmpty())
         riga.Imposta(QStringLiteral("RagioneSociale"),
-                     (Testo(o, r, "Cogn").trimmed() + QLatin1Char(' ') + Testo(o, r, "Nome").trimmed()).trimmed());
-    const QString partitaIva = Testo(o, r, "PARIVA");
+                     (o.Testo(Col::Cogn).trimmed() + QLatin1Char(' ') + o.Testo(Col::Nome).trimmed()).trimmed());
+    const QString partitaIva = o.Testo(Col::PARIVA);
     if (partitaIva.trimmed().size() == 16)
         riga.Imposta(QStringLiteral("CodiceFiscale"), partitaIva);
     riga.Imposta(
@@ -246,12 +324,12 @@ void ConvertiCliente(const TabellaOrigine &o, int r, Riga &riga)
 }
 
 // Abbonamenti from LIC0.
-void ConvertiLicenza(const TabellaOrigine &o, int r, Riga &riga)
+void ConvertiLicenza(const Sorgente &o, Riga &riga)
 {
-    riga.Imposta(QStringLiteral("codSiglaProgramma"), ComponiSigla(Sigla(o.Valore(r, QStringLiteral("COPRO1"))),
-                                                                   Sigla(o.Valore(r, QStringLiteral("COPRO2")))));
-    QString note = Testo(o, r, "NOTEL1").trimmed();
-    const QVariant nota2 = o.Valore(r, QStringLiteral("NOTEL2"));
+    riga.Imposta(QStringLiteral("codSiglaProgramma"),
+                 ComponiSigla(Sigla(o.Valore(Col::COPRO1)), Sigla(o.Valore(Col::COPRO2))));
+    QString note = o.Testo(Col::NOTEL1).trimmed();
+    const QVariant &nota2 = o.Valore(Col::NOTEL2);
     if (!nota2.isNull())
         note += QLatin1Char(' ') + nota2.toString().trimmed();
     note += QLatin1Char(' ') + riga.Valore(QStringLiteral("Note")).toString();
@@ -261,59 +339,95 @@ void ConvertiLicenza(const TabellaOrigine &o, int r, Riga &riga)
         riga.Imposta(QStringLiteral("DataFineAssistenza"), QVariant());
 }
 
+// A target table and the columns of it that the side rows fill, found once.
+struct Laterale
+{
+    Laterale(tg::Connessione &db, const QString &tabella, std::initializer_list<const char *> nomi)
+        : s(LeggiStruttura(db, tabella))
+    {
+        for (const char *n : nomi)
+            campi << s.Indice(QString::fromLatin1(n));
+    }
+    Struttura s;
+    QList<int> campi; // in the order named
+};
+
 // The side rows of a customer: persons, addresses, invoicing block.
 struct Laterali
 {
-    Struttura persone, sedi, varie;
+    explicit Laterali(tg::Connessione &db)
+        : persone(db, QStringLiteral("RubricaPersone"), {"IDRubrica", "Tipo", "Cognome", "Nome"}),
+          sedi(db, QStringLiteral("RubricaSedi"),
+               {"IDRubrica", "TipoSede", "Indirizzo", "CAP", "Comune", "Provincia", "Telefono", "Fax",
+                "RecapitoPostale"}),
+          varie(db, QStringLiteral("RubricaVarie"), {"IDRubrica", "BloccaFatturazione"})
+    {
+    }
+    Laterale persone, sedi, varie;
 };
 
-void AggiungiLaterali(const TabellaOrigine &o, int r, qint64 idRubrica, tg::Connessione &db, const Laterali &l)
+// Fields of the side rows, by their place in Laterale::campi.
+enum CampoPersona { PersonaId, PersonaTipo, PersonaCognome, PersonaNome };
+enum CampoSede {
+    SedeId,
+    SedeTipo,
+    SedeIndirizzo,
+    SedeCap,
+    SedeComune,
+    SedeProvincia,
+    SedeTelefono,
+    SedeFax,
+    SedeRecapito
+};
+enum CampoVarie { VarieId, VarieBlocca };
+
+void AggiungiLaterali(const Sorgente &o, qint64 idRubrica, tg::Connessione &db, const Laterali &l)
 {
-    const auto inserisci = [&](const Struttura &s, const QList<std::pair<const char *, QVariant>> &campi) {
-        Riga riga(s);
-        riga.Imposta(QStringLiteral("IDRubrica"), idRubrica);
+    const auto inserisci = [&](const Laterale &t, std::initializer_list<std::pair<int, QVariant>> campi) {
+        Riga riga(t.s);
+        riga.Imposta(t.campi.at(0), idRubrica);
         for (const auto &[campo, valore] : campi)
-            riga.Imposta(QString::fromLatin1(campo), valore);
+            riga.Imposta(t.campi.at(campo), valore);
         if (const QString e = riga.Eccedenza(); !e.isEmpty())
             throw Errore(tg::ErroriDati::CampoTroppoPiccolo, e, Origine);
         riga.Inserisci(db);
     };
-    const QString cognome = Testo(o, r, "Cogn");
+    const QString cognome = o.Testo(Col::Cogn);
     if (!cognome.trimmed().isEmpty())
-        inserisci(l.persone, {{"Cognome", cognome.left(24)}, {"Nome", Testo(o, r, "Nome").left(20)}});
-    const QString esatt = Testo(o, r, "ESATT");
+        inserisci(l.persone, {{PersonaCognome, cognome.left(24)}, {PersonaNome, o.Testo(Col::Nome).left(20)}});
+    const QString esatt = o.Testo(Col::ESATT);
     if (!esatt.trimmed().isEmpty()) {
         const qsizetype spazio = esatt.left(24).lastIndexOf(QLatin1Char(' '));
         const qsizetype p = spazio < 0 ? 24 : spazio + 1; // 1-based, as the rule counts
-        inserisci(l.persone, {{"Tipo", 1}, {"Cognome", esatt.left(p - 1)}, {"Nome", esatt.mid(p, 20)}});
+        inserisci(l.persone, {{PersonaTipo, 1}, {PersonaCognome, esatt.left(p - 1)}, {PersonaNome, esatt.mid(p, 20)}});
     }
-    const QString indir = Testo(o, r, "INDIR");
+    const QString indir = o.Testo(Col::INDIR);
     if (!indir.trimmed().isEmpty()) {
-        const QString prefisso = Testo(o, r, "Pref").trimmed();
-        const bool terzo = !Testo(o, r, "INDIR3").trimmed().isEmpty();
-        inserisci(l.sedi, {{"Indirizzo", indir.left(35)},
-                           {"CAP", Testo(o, r, "CAP")},
-                           {"Comune", Testo(o, r, "COMUNE")},
-                           {"Provincia", Testo(o, r, "PROV")},
-                           {"Telefono", (prefisso + Testo(o, r, "TEL").trimmed()).left(12)},
-                           {"Fax", (prefisso + Testo(o, r, "FAX").trimmed()).left(12)},
-                           {"RecapitoPostale", !terzo}});
-        if (!Testo(o, r, "INDIR2").trimmed().isEmpty())
-            inserisci(l.sedi, {{"TipoSede", 2},
-                               {"Indirizzo", Testo(o, r, "INDIR2")},
-                               {"CAP", Testo(o, r, "CAP2")},
-                               {"Comune", Testo(o, r, "COMUNE2")},
-                               {"Provincia", Testo(o, r, "PROV2")}});
+        const QString prefisso = o.Testo(Col::Pref).trimmed();
+        const bool terzo = !o.Testo(Col::INDIR3).trimmed().isEmpty();
+        inserisci(l.sedi, {{SedeIndirizzo, indir.left(35)},
+                           {SedeCap, o.Testo(Col::CAP)},
+                           {SedeComune, o.Testo(Col::COMUNE)},
+                           {SedeProvincia, o.Testo(Col::PROV)},
+                           {SedeTelefono, (prefisso + o.Testo(Col::TEL).trimmed()).left(12)},
+                           {SedeFax, (prefisso + o.Testo(Col::FAX).trimmed()).left(12)},
+                           {SedeRecapito, !terzo}});
+        if (!o.Testo(Col::INDIR2).trimmed().isEmpty())
+            inserisci(l.sedi, {{SedeTipo, 2},
+                               {SedeIndirizzo, o.Testo(Col::INDIR2)},
+                               {SedeCap, o.Testo(Col::CAP2)},
+                               {SedeComune, o.Testo(Col::COMUNE2)},
+                               {SedeProvincia, o.Testo(Col::PROV2)}});
         if (terzo)
-            inserisci(l.sedi, {{"TipoSede", 2},
-                               {"Indirizzo", Testo(o, r, "INDIR3").left(35)},
-                               {"CAP", Testo(o, r, "CAP3")},
-                               {"Comune", Testo(o, r, "COMUNE3")},
-                               {"Provincia", Testo(o, r, "PROV3")},
-                               {"RecapitoPostale", true}});
+            inserisci(l.sedi, {{SedeTipo, 2},
+                               {SedeIndirizzo, o.Testo(Col::INDIR3).left(35)},
+                               {SedeCap, o.Testo(Col::CAP3)},
+                               {SedeComune, o.Testo(Col::COMUNE3)},
+                               {SedeProvincia, o.Testo(Col::PROV3)},
+                               {SedeRecapito, true}});
     }
-    if (Testo(o, r, "SOSPESO") == QLatin1String("S"))
-        inserisci(l.varie, {{"BloccaFatturazione", true}});
+    if (o.Testo(Col::SOSPESO) == QLatin1String("S"))
+        inserisci(l.varie, {{VarieBlocca, true}});
 }
 
 // How a refused row is named in the list.
@@ -370,11 +484,10 @@ Esito ImportaTabellaDbf(const QString &tabella, const TabellaOrigine &origine, t
     const bool clienti = tabella == QLatin1String("CLI0");
     std::unique_ptr<Laterali> laterali;
     if (clienti)
-        laterali = std::make_unique<Laterali>(Laterali{LeggiStruttura(db, QStringLiteral("RubricaPersone")),
-                                                       LeggiStruttura(db, QStringLiteral("RubricaSedi")),
-                                                       LeggiStruttura(db, QStringLiteral("RubricaVarie"))});
+        laterali = std::make_unique<Laterali>(db);
     Esito esito;
     const QList<int> fonti = ColonneOrigine(origine, s);
+    Sorgente sorgente(origine);
     const int totale = origine.NumeroRighe();
     const int livello = db.LivelloTransazione();
     db.IniziaTransazione();
@@ -383,16 +496,17 @@ Esito ImportaTabellaDbf(const QString &tabella, const TabellaOrigine &origine, t
             ++esito.lette;
             if (avanzamento)
                 avanzamento(esito.lette, totale);
-            if (clienti && tqGestioneStringhe::CifreIniziali(Testo(origine, r, "CodCli")) == 0)
+            sorgente.Riga(r);
+            if (clienti && tqGestioneStringhe::CifreIniziali(sorgente.Testo(Col::CodCli)) == 0)
                 continue;
             Riga riga(s);
-            CopiaCampiOrigine(origine, r, s, fonti, riga);
+            CopiaCampiOrigine(sorgente, s, fonti, riga);
             if (tabella == QLatin1String("PRO0"))
-                ConvertiProgramma(origine, r, riga);
+                ConvertiProgramma(sorgente, riga);
             else if (clienti)
-                ConvertiCliente(origine, r, riga);
+                ConvertiCliente(sorgente, riga);
             else
-                ConvertiLicenza(origine, r, riga);
+                ConvertiLicenza(sorgente, riga);
             if (const QString e = riga.Eccedenza(); !e.isEmpty()) {
                 esito.rifiutate << QStringLiteral(" - ") + NomeRiga(tabella, riga, r) + QStringLiteral(": ") + e;
                 continue;
@@ -409,7 +523,7 @@ Esito ImportaTabellaDbf(const QString &tabella, const TabellaOrigine &origine, t
             if (clienti) {
                 const qint64 id = sqlite3_last_insert_rowid(db.Handle());
                 try {
-                    AggiungiLaterali(origine, r, id, db, *laterali);
+                    AggiungiLaterali(sorgente, id, db, *laterali);
                 } catch (const Errore &e) {
                     if (e.Numero() == CodiciErrore::FormatoNonRiconosciuto)
                         throw;

@@ -10,7 +10,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -59,6 +61,7 @@ private slots:
     void init();
     void cleanup();
     void pagine();
+    void immagini();
     void origini();
     void annulla();
     void esegui();
@@ -144,6 +147,46 @@ void TestFrmWizardImporta::pagine()
     QCOMPARE(m_w->PassoCorrente(), 3);
     QVERIFY(!nav(4)->isEnabled());
     QCOMPARE(righe(), QStringList{uno() + QStringLiteral(" [x]")});
+}
+
+void TestFrmWizardImporta::immagini()
+{
+    // The pictures come with the program: the side one on the first and last
+    // pages, the header one on the pages in between (the first and last cover the header).
+    const QImage laterale = QPixmap(frmWizardImporta::ImmagineLaterale).toImage();
+    const QImage testata = QPixmap(frmWizardImporta::ImmagineTestata).toImage();
+    QVERIFY(!laterale.isNull());
+    QVERIFY(!testata.isNull());
+    QVERIFY(laterale != testata);
+    const auto immagine = [this](const char *nome) { return m_w->findChild<QLabel *>(QString::fromLatin1(nome)); };
+    for (const char *nome : {"imgBackup", "imgStep0", "imgStep1"})
+        QVERIFY2(immagine(nome), nome);
+    QCOMPARE(immagine("imgStep0")->pixmap().toImage(), laterale);
+    QCOMPARE(immagine("imgStep1")->pixmap().toImage(), laterale);
+    QCOMPARE(immagine("imgBackup")->pixmap().toImage(), testata);
+    // Which pictures show on each page.
+    const auto visibili = [&] {
+        QStringList r;
+        for (const char *nome : {"imgBackup", "imgStep0", "imgStep1"})
+            if (immagine(nome)->isVisible())
+                r << QString::fromLatin1(nome);
+        return r;
+    };
+    QCOMPARE(visibili(), QStringList{QStringLiteral("imgStep0")});
+    QTest::mouseClick(nav(3), Qt::LeftButton);
+    QCOMPARE(visibili(), QStringList{QStringLiteral("imgBackup")});
+    QTest::mouseClick(nav(3), Qt::LeftButton);
+    QCOMPARE(m_w->PassoCorrente(), 3);
+    QCOMPARE(visibili(), QStringList{QStringLiteral("imgBackup")});
+    elenco()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTest::mouseClick(nav(3), Qt::LeftButton);
+    QCOMPARE(m_w->PassoCorrente(), 4);
+    QCOMPARE(visibili(), QStringList{QStringLiteral("imgStep1")});
+    QTest::mouseClick(nav(2), Qt::LeftButton);
+    QTest::mouseClick(nav(2), Qt::LeftButton);
+    QTest::mouseClick(nav(2), Qt::LeftButton);
+    QCOMPARE(m_w->PassoCorrente(), 0);
+    QCOMPARE(visibili(), QStringList{QStringLiteral("imgStep0")});
 }
 
 void TestFrmWizardImporta::origini()

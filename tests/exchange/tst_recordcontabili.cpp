@@ -243,6 +243,7 @@ void TestRecordContabili::documento()
     QCOMPARE(r.size(), rc::LunghezzaMovimento);
     QCOMPARE(r.right(2), QStringLiteral("\r\n"));
     QCOMPARE(Campo(r, da, a), atteso);
+    QCOMPARE(rc::ByteDocumento(d, Imp()), rc::Byte(r));
 }
 
 void TestRecordContabili::documentoByte()
@@ -256,6 +257,8 @@ void TestRecordContabili::documentoByte()
               QByteArray(108, ' ') + QByteArray(16, ' ') + QByteArray(24, ' ') + "01234567897     " + "\r\n";
     QCOMPARE(b.size(), rc::LunghezzaMovimento);
     QCOMPARE(b, atteso);
+    // The bytes the transfer writes, built without the text.
+    QCOMPARE(rc::ByteDocumento(d, Imp()), atteso);
 }
 
 void TestRecordContabili::incasso_data()
@@ -313,6 +316,7 @@ void TestRecordContabili::incasso()
     QCOMPARE(r.size(), rc::LunghezzaMovimento);
     QCOMPARE(r.right(2), QStringLiteral("\r\n"));
     QCOMPARE(Campo(r, da, a), atteso);
+    QCOMPARE(rc::ByteIncasso(i, Imp()), rc::Byte(r));
 }
 
 void TestRecordContabili::cliente_data()
@@ -408,6 +412,11 @@ void TestRecordContabili::clienteByte()
                               QByteArray(68, ' ') + "0" + QByteArray(8 + 5 + 30 + 3 + 5 + 30 + 200 + 15, ' ') + "\r\n";
     QCOMPARE(b.size(), rc::LunghezzaCliente);
     QCOMPARE(b, atteso);
+    // The bytes the transfer writes, built without the text.
+    QCOMPARE(rc::ByteCliente(c), atteso);
+    c.ragioneSociale = QStringLiteral("Riga uno\nriga due \U0001F600 \u20AC \u0100");
+    QCOMPARE(rc::ByteCliente(c), rc::Byte(rc::RecordCliente(c)));
+    QCOMPARE(rc::ByteCliente(c).mid(39, 24), QByteArray("Riga uno riga due ? \x80 ? "));
 }
 
 void TestRecordContabili::eccedenze_data()

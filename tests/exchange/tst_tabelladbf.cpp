@@ -77,6 +77,9 @@ private slots:
     void valori();
     void codePage();
     void trovaFile();
+    void nomeInLettereMiste_data();
+    void nomeInLettereMiste();
+    void molteRighe();
     void rifiuti_data();
     void rifiuti();
     void memoDanneggiato();
@@ -163,6 +166,70 @@ void TestTabellaDbf::trovaFile()
 {
     QCOMPARE(TabellaDbf::TrovaFile(cartella(), QStringLiteral("CLI0.DBF")), cartella() + QStringLiteral("cli0.dbf"));
     QCOMPARE(TabellaDbf::TrovaFile(cartella(), QStringLiteral("PRO0.DBF")), QString());
+}
+
+void TestTabellaDbf::nomeInLettereMiste_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("minuscole") << "cli0.dbf";
+    QTest::newRow("maiuscole") << "CLI0.DBF";
+    QTest::newRow("estensione mista") << "CLI0.Dbf";
+    QTest::newRow("tutto misto") << "Cli0.dBf";
+}
+
+void TestTabellaDbf::nomeInLettereMiste()
+{
+    // The file keeps the letter case an MS-DOS copy gave it; it opens all the same.
+    QFETCH(QString, nome);
+    if (nome != QLatin1String("cli0.dbf"))
+        QVERIFY(QFile::rename(cartella() + QStringLiteral("cli0.dbf"), cartella() + nome));
+    QString motivo;
+    const auto t = TabellaDbf::ApriInCartella(cartella(), QStringLiteral("CLI0"), &motivo);
+    QVERIFY2(t, qPrintable(motivo));
+    QCOMPARE(t->NumeroRighe(), 2);
+    QCOMPARE(t->Valore(0, QStringLiteral("RAGSOC")).toString(), QStringLiteral("Città Srl"));
+    QCOMPARE(t->Valore(0, QStringLiteral("BNOTES")).toString(), QStringLiteral("Nota su più righe\r\nseconda riga"));
+}
+
+void TestTabellaDbf::molteRighe()
+{
+    // A table larger than what is read at once: every row comes back with its
+    // values, the deleted ones left out, read forwards and backwards.
+    const QString file = cartella() + QStringLiteral("lic0.dbf");
+    constexpr int Righe = 6000;
+    {
+        DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/2");
+        QVERIFY(h);
+        DBFAddNativeFieldType(h, "CLIENT", 'N', 6, 0);
+        DBFAddNativeFieldType(h, "NOTEL1", 'C', 100, 0);
+        DBFAddNativeFieldType(h, "DATALI", 'D', 8, 0);
+        for (int n = 0; n < Righe; ++n) {
+            DBFWriteIntegerAttribute(h, n, 0, n);
+            DBFWriteStringAttribute(h, n, 1, QByteArray("Licenza " + QByteArray::number(n) + " \x85").constData());
+            QByteArray data = QDate(2020, 1, 1).addDays(n).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            DBFWriteAttributeDirectly(h, n, 2, data.data());
+            if (n % 7 == 3)
+                DBFMarkRecordDeleted(h, n, 1);
+        }
+        DBFClose(h);
+    }
+    const auto t = TabellaDbf::Apri(file);
+    QVERIFY(t);
+    QList<int> attese;
+    for (int n = 0; n < Righe; ++n)
+        if (n % 7 != 3)
+            attese << n;
+    QCOMPARE(t->NumeroRighe(), attese.size());
+    const auto verifica = [&](int r) {
+        const int n = attese.at(r);
+        QCOMPARE(t->Valore(r, 0).toLongLong(), qint64(n));
+        QCOMPARE(t->Valore(r, 1).toString(), QStringLiteral("Licenza %1 à").arg(n));
+        QCOMPARE(t->Valore(r, 2).toDate(), QDate(2020, 1, 1).addDays(n));
+    };
+    for (int r = 0; r < attese.size(); ++r)
+        verifica(r);
+    for (int r = attese.size() - 1; r >= 0; r -= 97)
+        verifica(r);
 }
 
 void TestTabellaDbf::rifiuti_data()

@@ -65,6 +65,7 @@ private slots:
     void dataMassima();
     void primoMovimentoOggi();
     void personaESede();
+    void clientiInOrdineDiCodice();
     void virgoletteNelNome();
     void fileNonScrivibile_data();
     void fileNonScrivibile();
@@ -273,6 +274,45 @@ void TestTrasferimentoDati::personaESede()
     QCOMPARE(rub.at(0).mid(266, 1), QByteArray("1"));
     QCOMPARE(rub.at(0).mid(164, 30).trimmed(), QByteArray("Fiscale"));
     QCOMPARE(rub.at(0).mid(6, 32), QByteArray("RSSMRA80A01H501URSSMRA80A01H501U"));
+}
+
+void TestTrasferimentoDati::clientiInOrdineDiCodice()
+{
+    // Saved in another order than their codes, persons and branches saved
+    // across the customers: each record takes its own customer's rows.
+    const qint32 trenta = m_a->cliente(30, QStringLiteral("Trenta"), QStringLiteral("03030303030"));
+    const qint32 dieci = m_a->cliente(10, QStringLiteral("Dieci"), QStringLiteral("01010101010"));
+    const qint32 venti = m_a->cliente(20, QStringLiteral("Venti"), QStringLiteral("02020202020"));
+    const qint32 fatto = m_a->cliente(5, QStringLiteral("Cinque"), QStringLiteral("05050505050"), QString(), true);
+    const auto persona = [&](qint32 c, int tipo, const char *cognome) {
+        m_a->InserisciRiga(QStringLiteral("RubricaPersone"),
+                           {{QStringLiteral("IDRubrica"), c},
+                            {QStringLiteral("Tipo"), tipo},
+                            {QStringLiteral("Cognome"), QString::fromLatin1(cognome)}});
+    };
+    const auto sede = [&](qint32 c, int tipo, const char *comune) {
+        m_a->InserisciRiga(QStringLiteral("RubricaSedi"), {{QStringLiteral("IDRubrica"), c},
+                                                           {QStringLiteral("TipoSede"), tipo},
+                                                           {QStringLiteral("Comune"), QString::fromLatin1(comune)}});
+    };
+    persona(dieci, 1, "Dieci uno");
+    persona(fatto, 0, "Cinque zero");
+    persona(trenta, 2, "Trenta due");
+    persona(dieci, 0, "Dieci zero");
+    sede(trenta, 1, "Cesena");
+    sede(dieci, 3, "Rimini");
+    sede(fatto, 0, "Ravenna");
+    sede(trenta, 0, "Forli");
+    const TrasferimentoDati::Esito e = esegui(imp());
+    QCOMPARE(e.clienti, 3);
+    QStringList righe;
+    for (const QByteArray &r : Record(file(QStringLiteral("NORVEL96.RUB")), rc::LunghezzaCliente))
+        righe << QString::fromLatin1(r.left(5) + "|" + r.mid(39, 40).trimmed() + "|" + r.mid(79, 30).trimmed() + "|" +
+                                     r.mid(164, 30).trimmed());
+    QCOMPARE(righe, (QStringList{QStringLiteral("00010|Dieci|Dieci zero|Rimini"), QStringLiteral("00020|Venti||"),
+                                 QStringLiteral("00030|Trenta|Trenta due|Forli")}));
+    for (qint32 id : {trenta, dieci, venti})
+        QVERIFY(m_a->esportato(QStringLiteral("Rubrica"), id));
 }
 
 void TestTrasferimentoDati::virgoletteNelNome()
