@@ -115,7 +115,8 @@ void riempi(const QString &file)
         ins.bind(2, QDate(2024, 1, 1).addDays(i % 300).toString(Qt::ISODate).toStdString());
         ins.bind(3, std::to_string(i));
         ins.bind(4, "Cliente numero " + std::to_string(i % 150) + " S.r.l.");
-        ins.bind(5, "0" + std::to_string(1000000000 + i % 150));
+        // Built by QString: GCC 12 at -O3 takes "0" + std::string for an overlapping copy (-Wrestrict).
+        ins.bind(5, QStringLiteral("0%1").arg(1000000000 + i % 150).toStdString());
         ins.bind(6, "");
         ins.exec();
         ins.reset();
