@@ -80,32 +80,39 @@ char minuscolaAscii(char c)
 }
 
 // The collation on SQLite's UTF-8 texts. Texts of ASCII characters (most
-// names) are compared in place, ASCII letters folded as NOCASE folds them;
-// a text with other characters is compared whole through ConfrontaAlfabetico.
+// names) are compared in place, ASCII letters folded as NOCASE folds them, in
+// one pass over each text: the common part compared and checked at once, then
+// only what is left of the longer one looked at. A text with other
+// characters is compared whole through ConfrontaAlfabetico, unless an ASCII
+// difference comes first: there both orders agree (the letters' keys keep the
+// ASCII part before it as it is, folded).
 int collazioneAlfabetica(void *, int n1, const void *v1, int n2, const void *v2)
 {
     const auto *a = static_cast<const unsigned char *>(v1);
     const auto *b = static_cast<const unsigned char *>(v2);
-    const int n = n1 < n2 ? n1 : n2;
-    bool ascii = true;
-    int primo = 0;  // the first difference ignoring case
-    int esatto = 0; // the first difference of the characters themselves
-    for (int i = 0; i < n1 && ascii; ++i)
-        ascii = a[i] < 0x80;
-    for (int i = 0; i < n2 && ascii; ++i)
-        ascii = b[i] < 0x80;
-    if (!ascii)
+    const auto intero = [&] {
         return ConfrontaAlfabetico(QString::fromUtf8(static_cast<const char *>(v1), n1),
                                    QString::fromUtf8(static_cast<const char *>(v2), n2));
-    for (int i = 0; i < n && primo == 0; ++i) {
-        const char x = minuscolaAscii(char(a[i])), y = minuscolaAscii(char(b[i]));
+    };
+    const int n = n1 < n2 ? n1 : n2;
+    int esatto = 0; // the first difference of the characters themselves
+    for (int i = 0; i < n; ++i) {
+        const unsigned char p = a[i], q = b[i];
+        if ((p | q) >= 0x80)
+            return intero();
+        if (p == q)
+            continue;
+        const char x = minuscolaAscii(char(p)), y = minuscolaAscii(char(q));
         if (x != y)
-            primo = x < y ? -1 : 1;
-        else if (esatto == 0 && a[i] != b[i])
-            esatto = a[i] < b[i] ? -1 : 1;
+            return x < y ? -1 : 1;
+        if (esatto == 0)
+            esatto = p < q ? -1 : 1;
     }
-    if (primo != 0)
-        return primo;
+    const unsigned char *resto = n1 > n ? a + n : b + n;
+    const int restanti = (n1 > n ? n1 : n2) - n;
+    for (int i = 0; i < restanti; ++i)
+        if (resto[i] >= 0x80)
+            return intero();
     if (n1 != n2)
         return n1 < n2 ? -1 : 1;
     return esatto;

@@ -1,7 +1,9 @@
 #include "common/tqGestioneTabelle.h"
 
+#include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
+#include "common/FunzioniSql.h"
 #include "common/Orologio.h"
 #include "common/Transazione.h"
 #include "common/VerificaArchivi.h"
@@ -16,15 +18,20 @@
 #include <QHostInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <signal.h>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tqGestioneTabelle {
@@ -172,10 +179,14 @@ void mostraAttesa(const QString &messaggio)
     }
 }
 
+void cediCopiaRinviata(const QString &fileBlocco);
+
 void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
 {
     if (!QFileInfo::exists(fileBlocco))
         return;
+    // The lock may be this program's own day's work: its compaction gives way.
+    cediCopiaRinviata(fileBlocco);
     mostraAttesa(QStringLiteral("Attendere prego, Archivio %1 bloccato da altro utente...").arg(nomeFile));
     int ultimo = -1;
     // The lock's time as read, and as counted: a time still to come counts
@@ -340,6 +351,245 @@ bool compattazioneGiornaliera(const QString &base)
     return integro;
 }
 
+// ---- The day's copy after the opening -------------------------------------------
+
+// The deferred work: bases ("<folder><name>") waiting for the event loop, then
+// for the worker thread, which takes them one at a time. Made once and never
+// destroyed: a worker still running at the program's end finds it there.
+struct CopieRinviate
+{
+    std::mutex mutex;
+    std::condition_variable fine;
+    bool abilitato = false;                  // RinviaCopieGiornaliere
+    QStringList inAttesa;                    // until the event loop runs (program's thread only)
+    QStringList coda;                        // for the worker
+    QString inLavoro;                        // the base the worker is on
+    bool attivo = false;                     // a worker runs
+    std::atomic<bool> fermare{false};        // the program closes the base in work: stop now
+    std::atomic<bool> utenteInAttesa{false}; // a statement of the program waited since the base began
+    bool osservatore = false;                // ours is installed (program's thread only)
+    Connessione::OsservatoreAttesa precedente;
+};
+
+CopieRinviate &rinvio()
+{
+    static auto *r = new CopieRinviate;
+    return *r;
+}
+
+// SQLite's progress callback of the copy (stopped only by a close) and of the
+// compaction (which also gives way to the program's own statements).
+int interrompiCopia(void *)
+{
+    return rinvio().fermare ? 1 : 0;
+}
+
+int interrompiCompattazione(void *)
+{
+    return rinvio().fermare || rinvio().utenteInAttesa ? 1 : 0;
+}
+
+// A connection of the worker's own (no wait window, no notices: it is not the
+// program's thread), with the program's SQL functions and collations.
+sqlite3 *apriGrezzo(const QString &file, int attesaMs, int (*interruzione)(void *))
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    FunzioniSql::Registra(db);
+    sqlite3_busy_timeout(db, attesaMs);
+    sqlite3_progress_handler(db, 1000, interruzione, nullptr);
+    return db;
+}
+
+// scriviCopia on the worker's thread: the same checks, files and renames.
+EsitoCopia scriviCopiaRinviata(const QString &file, const QString &backup)
+{
+    const QString copia = file + QLatin1Char('_');
+    const QString inCorso = copiaInCorso(file);
+    QFile::remove(inCorso);
+    QFile::remove(copia);
+    sqlite3 *db = apriGrezzo(file, 5000, &interrompiCopia);
+    if (!db)
+        return EsitoCopia::NonScritta;
+    const VerificaArchivi::Esito esito = VerificaArchivi::ControlloCompleto(db);
+    bool scritta = false;
+    if (esito == VerificaArchivi::Esito::Integro) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray destinazione = QFile::encodeName(inCorso);
+        if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, destinazione.constData(), int(destinazione.size()), SQLITE_TRANSIENT) == SQLITE_OK)
+            scritta = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    if (esito == VerificaArchivi::Esito::Danneggiato)
+        return EsitoCopia::Danneggiato;
+    if (!scritta || !QFileInfo::exists(inCorso)) {
+        QFile::remove(inCorso);
+        return EsitoCopia::NonScritta;
+    }
+    if (!FileCondivisi::ImpostaModo(inCorso, FileCondivisi::ModoFile) ||
+        ::rename(QFile::encodeName(inCorso).constData(), QFile::encodeName(copia).constData()) != 0) {
+        QFile::remove(inCorso);
+        return EsitoCopia::NonScritta;
+    }
+    if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(backup).constData()) != 0) {
+        QFile::remove(copia);
+        return EsitoCopia::NonScritta;
+    }
+    return EsitoCopia::Scritta;
+}
+
+// The compaction in place, given up (rolled back) as soon as the program waits.
+void compattaRinviata(const QString &file)
+{
+    if (rinvio().fermare || rinvio().utenteInAttesa)
+        return;
+    if (sqlite3 *db = apriGrezzo(file, 2000, &interrompiCompattazione)) {
+        sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+}
+
+// compattazioneGiornaliera on the worker's thread. A damaged file is not
+// copied (the schema engine's check at the opening tells the user of it).
+void lavoroGiornaliero(const QString &base)
+{
+    const QString file = base + QStringLiteral(".db");
+    const QString backup = base + QStringLiteral(".bak");
+    const QString fileBlocco = base + QStringLiteral(".Flag");
+    if (!QFileInfo(file).isFile() || !VerificaArchivi::CopiaGiornalieraDovuta(file) || !scriviBlocco(fileBlocco))
+        return;
+    if (scriviCopiaRinviata(file, backup) == EsitoCopia::Scritta) {
+        compattaRinviata(file);
+        const QDateTime adesso = Orologio::Adesso();
+        impostaDataModifica(backup, adesso);
+        impostaDataModifica(file, adesso);
+    }
+    QFile::remove(fileBlocco);
+}
+
+// Back on the program's thread once the worker is over: the wait observer as it was.
+void ripristinaOsservatore()
+{
+    CopieRinviate &r = rinvio();
+    {
+        std::lock_guard<std::mutex> blocco(r.mutex);
+        if (r.attivo || !r.osservatore)
+            return;
+        r.osservatore = false;
+    }
+    Connessione::ImpostaOsservatoreAttesa(std::move(r.precedente));
+}
+
+void lavoratore()
+{
+    CopieRinviate &r = rinvio();
+    for (;;) {
+        QString base;
+        {
+            std::lock_guard<std::mutex> blocco(r.mutex);
+            r.inLavoro.clear();
+            r.fine.notify_all();
+            if (r.coda.isEmpty()) {
+                r.attivo = false;
+                break;
+            }
+            base = r.coda.takeFirst();
+            r.inLavoro = base;
+            r.fermare = false;
+            r.utenteInAttesa = false;
+        }
+        try {
+            lavoroGiornaliero(base);
+        } catch (...) {
+            // The work waits for another day.
+        }
+    }
+    r.fine.notify_all();
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &ripristinaOsservatore, Qt::QueuedConnection);
+}
+
+// Hands the bases waiting for the event loop to the worker (program's thread).
+void avviaCopieRinviate()
+{
+    CopieRinviate &r = rinvio();
+    bool avvia = false;
+    {
+        std::lock_guard<std::mutex> blocco(r.mutex);
+        for (const QString &base : std::as_const(r.inAttesa))
+            if (!r.coda.contains(base) && r.inLavoro != base)
+                r.coda << base;
+        r.inAttesa.clear();
+        if (r.coda.isEmpty() || r.attivo)
+            return;
+        r.attivo = true;
+        avvia = true;
+    }
+    if (!r.osservatore) {
+        // Any wait of the program for a file marks it: the compaction gives way.
+        r.precedente = Connessione::ImpostaOsservatoreAttesa([](const QString &messaggio) {
+            if (!messaggio.isEmpty())
+                rinvio().utenteInAttesa = true;
+            if (rinvio().precedente)
+                rinvio().precedente(messaggio);
+        });
+        r.osservatore = true;
+    }
+    if (avvia)
+        std::thread(&lavoratore).detach();
+}
+
+// A database about to be closed: its work still waiting is dropped, the work
+// in course is stopped (an unfinished copy leaves the backup as it was).
+void fermaCopiaRinviata(const QString &file)
+{
+    CopieRinviate &r = rinvio();
+    const QString base = file.endsWith(QLatin1String(".db")) ? file.chopped(3) : file;
+    std::unique_lock<std::mutex> blocco(r.mutex);
+    r.inAttesa.removeAll(base);
+    r.coda.removeAll(base);
+    if (r.inLavoro != base)
+        return;
+    r.fermare = true;
+    r.fine.wait(blocco, [&r, &base] { return r.inLavoro != base; });
+}
+
+// The program opens the database whose day's work runs: the work holds the
+// lock until its copy is made, the compaction is given up.
+void cediCopiaRinviata(const QString &fileBlocco)
+{
+    CopieRinviate &r = rinvio();
+    const QString base = fileBlocco.endsWith(QLatin1String(".Flag")) ? fileBlocco.chopped(5) : fileBlocco;
+    std::lock_guard<std::mutex> blocco(r.mutex);
+    if (!r.inLavoro.isEmpty() && r.inLavoro == base)
+        r.utenteInAttesa = true;
+}
+
+// Whether the stored version is older than the program's: the data fix-ups run at this opening.
+bool versioneDaAggiornare(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    QString memorizzata;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT Versione FROM TQVersione LIMIT 1", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            memorizzata = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return memorizzata.isEmpty() ||
+           tqVersioni::ChiaveVersione(memorizzata) < tqVersioni::ChiaveVersione(tqVersioni::VersioneProgramma());
+}
+
 // ---- Version steps ------------------------------------------------------------
 
 QString passiVersione(Connessione &c)
@@ -494,6 +744,7 @@ void ChiudiDatabase(const QString &nomeConnessione, bool compatta)
     if (it == s.connessioni.end())
         throw nonTrovato(nomeConnessione, QStringLiteral("ChiudiDatabase"));
     const QString file = it->second.connessione->PercorsoFile();
+    fermaCopiaRinviata(file);
     it->second.connessione->Chiudi();
     s.connessioni.erase(it);
     s.databaseCorrente.clear();
@@ -760,6 +1011,59 @@ void ConfermaTransazione(const QString &nomeConnessione)
 void AnnullaTransazione(const QString &nomeConnessione)
 {
     ConnessioniAperte(nomeConnessione).AnnullaTransazione();
+}
+
+// ---- The day's copy after the opening -------------------------------------------
+
+void RinviaCopieGiornaliere(bool rinvia)
+{
+    std::lock_guard<std::mutex> blocco(rinvio().mutex);
+    rinvio().abilitato = rinvia;
+}
+
+bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString &nomeConnessione)
+{
+    const QString nome = nomeConnessione.isEmpty() ? nomeFile : nomeConnessione;
+    const QString base = Percorso(slot) + nomeFile;
+    const QString file = base + QStringLiteral(".db");
+    bool rinvia = false;
+    {
+        std::lock_guard<std::mutex> blocco(rinvio().mutex);
+        rinvia = rinvio().abilitato;
+    }
+    rinvia = rinvia && QCoreApplication::instance() && !DatabaseAperto(nome) && QFileInfo(file).isFile() &&
+             VerificaArchivi::CopiaGiornalieraDovuta(file) && !versioneDaAggiornare(file);
+    if (!rinvia)
+        return ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, true);
+    if (!ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, false))
+        return false;
+    bool primo = false;
+    {
+        std::lock_guard<std::mutex> blocco(rinvio().mutex);
+        if (!rinvio().inAttesa.contains(base))
+            rinvio().inAttesa << base;
+        primo = rinvio().inAttesa.size() == 1;
+    }
+    // Started once the event loop runs: after the start-up, the main window shown.
+    if (primo)
+        QTimer::singleShot(0, QCoreApplication::instance(), &avviaCopieRinviate);
+    return true;
+}
+
+bool CopieGiornaliereInCorso()
+{
+    std::lock_guard<std::mutex> blocco(rinvio().mutex);
+    return rinvio().attivo || !rinvio().inAttesa.isEmpty();
+}
+
+void AttendiCopieGiornaliere()
+{
+    avviaCopieRinviate();
+    {
+        std::unique_lock<std::mutex> blocco(rinvio().mutex);
+        rinvio().fine.wait(blocco, [] { return !rinvio().attivo; });
+    }
+    ripristinaOsservatore();
 }
 
 } // namespace tqGestioneTabelle

@@ -1,5 +1,6 @@
 #include "database/mDittaInLinea.h"
 
+#include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
@@ -343,8 +344,8 @@ void ApriAzienda(bool lMostraErrore)
             throw Errore(CodiciErrore::ErroreDatabase,
                          QStringLiteral("L'azienda è in uso esclusivo da parte di un altro utente."),
                          QStringLiteral("ApriAzienda"));
-        if (!tg::ApriDatabase(tg::PercorsoAzienda, NomeDatabaseAzienda, ConnessioneAzienda, QString(), false, false,
-                              true))
+        // The day's copy and compaction follow the opening (once the program's start-up enables it).
+        if (!tg::ApriDatabaseCopiaRinviata(tg::PercorsoAzienda, NomeDatabaseAzienda, ConnessioneAzienda))
             throw fileNonApribile(NomeDatabaseAzienda);
         Utenti().RegistraEvento(QStringLiteral("Apertura azienda ") + codice, 0);
         leggiDatiAzienda();
@@ -359,8 +360,7 @@ void ApriAzienda(bool lMostraErrore)
             ImpostaModalitaHub(false);
         if (ModalitaHub()) {
             mStruttureMDB::StrutturaGestioneSDI(codice);
-            if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("GestioneSDI"), ConnessioneHub, QString(), false,
-                                  false, true))
+            if (!tg::ApriDatabaseCopiaRinviata(tg::PercorsoAzienda, QStringLiteral("GestioneSDI"), ConnessioneHub))
                 throw fileNonApribile(QStringLiteral("GestioneSDI"));
             Hub().AzzeraArchivioHubScelto();
         }

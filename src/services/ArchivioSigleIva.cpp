@@ -139,7 +139,9 @@ ArchivioSigleIva::Uso ArchivioSigleIva::Utilizzo(const QString &codice)
         const char *sql;
     } ricerche[] = {
         {Uso::Prestazioni, "SELECT 1 FROM Programmi WHERE %1 LIMIT 1"},
-        {Uso::Addebiti, "SELECT 1 FROM ImportiDaFatturare WHERE ifnull(IDFatturaEmessa, 0) = 0 AND %1 LIMIT 1"},
+        // The charges not invoiced yet (0, or no Id at all) through the index on the Id.
+        {Uso::Addebiti,
+         "SELECT 1 FROM ImportiDaFatturare WHERE (IDFatturaEmessa = 0 OR IDFatturaEmessa IS NULL) AND %1 LIMIT 1"},
         {Uso::Rubrica, "SELECT 1 FROM Rubrica WHERE %1 LIMIT 1"},
         {Uso::DatiAzienda, "SELECT 1 FROM DatiStudio WHERE %1 OR %2 LIMIT 1"},
         {Uso::InterventiPratiche, "SELECT 1 FROM Interventi WHERE %1 LIMIT 1"},

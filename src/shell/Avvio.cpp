@@ -1,5 +1,6 @@
 #include "shell/Avvio.h"
 
+#include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Orologio.h"
@@ -193,8 +194,7 @@ bool ApriArchiviComuni()
 {
     proteggiCatalogo();
     mStruttureMDB::StrutturaCatalogoDitte();
-    (void)tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), ConnessioneCatalogo, QString(), false,
-                           false, true);
+    (void)tg::ApriDatabaseCopiaRinviata(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), ConnessioneCatalogo);
     return tg::ApriDatabase(tg::PercorsoProgramma, QStringLiteral("Tabelle"), ConnessioneTabelle);
 }
 
@@ -448,6 +448,9 @@ int Main(int argc, char **argv, std::vector<RegistrazioneCartella> cartelle)
     QApplication::setApplicationName(Edizione::NomeProgramma);
     QApplication::setOrganizationName(Edizione::NomeProduttore);
     int esito = 0;
+    // The day's copy and compaction of each database run after its opening,
+    // once the event loop runs: the first start of the day is as quick as the others.
+    tg::RinviaCopieGiornaliere(true);
     try {
         OpzioniAvvio opzioni;
         opzioni.cartelle = std::move(cartelle);

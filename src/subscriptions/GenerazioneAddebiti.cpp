@@ -181,16 +181,17 @@ private:
                  .isNull())
             return messaggio(Esito::PeriodoFatturato, GenerazioneAddebiti::MessaggioPeriodoFatturato,
                              GenerazioneAddebiti::StilePeriodoFatturato);
-        tg::Recordset rs(m_c,
-                         QStringLiteral("SELECT FattureProForma.NumeroDocumento, FattureProForma.DataDocumento FROM "
-                                        "ImportiDaFatturare JOIN FattureProForma ON FattureProForma.ID = "
-                                        "ImportiDaFatturare.IDFatturaProForma WHERE "
-                                        "IFNULL(ImportiDaFatturare.IDFatturaEmessa, 0) = 0 AND "
-                                        "ImportiDaFatturare.IDFatturaProForma <> 0 AND") +
-                             RigheDelMese +
-                             QStringLiteral(" ORDER BY FattureProForma.DataDocumento, "
-                                            "FattureProForma.NumeroDocumento LIMIT 1"),
-                         valoriMese(m_p), tg::adOpenStatic, tg::adLockReadOnly);
+        tg::Recordset rs(
+            m_c,
+            QStringLiteral("SELECT FattureProForma.NumeroDocumento, FattureProForma.DataDocumento FROM "
+                           "ImportiDaFatturare JOIN FattureProForma ON FattureProForma.ID = "
+                           "ImportiDaFatturare.IDFatturaProForma WHERE "
+                           "(ImportiDaFatturare.IDFatturaEmessa = 0 OR ImportiDaFatturare.IDFatturaEmessa IS NULL) AND "
+                           "ImportiDaFatturare.IDFatturaProForma <> 0 AND") +
+                RigheDelMese +
+                QStringLiteral(" ORDER BY FattureProForma.DataDocumento, "
+                               "FattureProForma.NumeroDocumento LIMIT 1"),
+            valoriMese(m_p), tg::adOpenStatic, tg::adLockReadOnly);
         if (rs.Eof())
             return std::nullopt;
         Risultato r = messaggio(Esito::ProForma,
@@ -204,10 +205,10 @@ private:
 
     bool GenerazionePrecedente()
     {
-        return !m_c->Valore(
-                       QStringLiteral("SELECT ID FROM ImportiDaFatturare WHERE IFNULL(IDFatturaEmessa, 0) = 0 AND") +
-                           RigheDelMese + QStringLiteral(" LIMIT 1"),
-                       valoriMese(m_p))
+        return !m_c->Valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare WHERE (IDFatturaEmessa = 0 OR "
+                                           "IDFatturaEmessa IS NULL) AND") +
+                                RigheDelMese + QStringLiteral(" LIMIT 1"),
+                            valoriMese(m_p))
                     .isNull();
     }
 
@@ -272,7 +273,8 @@ private:
         tg::Transazione t(m_c);
         if (auto rifiuto = Rifiuto())
             return *rifiuto;
-        m_c->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE IFNULL(IDFatturaEmessa, 0) = 0 AND") +
+        m_c->Esegui(QStringLiteral(
+                        "DELETE FROM ImportiDaFatturare WHERE (IDFatturaEmessa = 0 OR IDFatturaEmessa IS NULL) AND") +
                         RigheDelMese,
                     valoriMese(m_p));
         const std::vector<Abbonamento> abbonamenti = Abbonamenti();

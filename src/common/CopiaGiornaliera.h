@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The day's copy and in-place compaction of a database after its opening,
+// so that the first start of the day is as quick as the others.
+//
+// ApriDatabaseCopiaRinviata opens the database as ApriDatabase does with the
+// daily compaction; once deferral is on (RinviaCopieGiornaliere, which the
+// program's start-up turns on), the copy and the compaction are not made
+// before the opening but started once the event loop runs (the main window
+// shown), away from the program's own thread, holding the ".Flag" lock that
+// other users' openings wait on. A statement of the program that has to
+// wait for the file while the work goes on shows the usual wait of a busy
+// shared folder: it waits at most for the copy (a consistent snapshot,
+// read while others read and write), never for the compaction, which gives
+// way (it is interrupted and tried again another day) as soon as the program
+// waits, and is not begun once the program waited during the copy.
+// A database whose stored version is older than the program's (its data
+// fix-ups are about to run) still gets its copy before the opening, as
+// without deferral, so that the copy holds the data before the fix-ups.
+namespace tqGestioneTabelle {
+
+// Turns deferral on or off (off: ApriDatabaseCopiaRinviata is ApriDatabase
+// with the daily compaction, the work done before the opening).
+void RinviaCopieGiornaliere(bool rinvia);
+
+// As ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false,
+// true), with the day's work deferred as above.
+[[nodiscard]] bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString &nomeConnessione);
+
+// Whether deferred work is waiting or running.
+bool CopieGiornaliereInCorso();
+// Starts the deferred work still waiting for the event loop and waits for all
+// of it to end (nothing is interrupted).
+void AttendiCopieGiornaliere();
+
+} // namespace tqGestioneTabelle

@@ -1,0 +1,181 @@
+// The lookups by a document's Id whose forms once hid the Id from its index:
+// an e-invoice send that SdI rejected keeps its row under the negated Id of
+// the document, and a charge not invoiced yet has the Id 0 (or none at all).
+// Each lookup still finds the rows it found before, and SQLite reads them
+// through the index on the Id, never the whole table (what keeps them fast in
+// a company of many years): the statements the store runs are caught on the
+// connection and their plans read back with EXPLAIN QUERY PLAN.
+
+#include "support/AziendaFatture.h"
+
+#include "common/Connessione.h"
+#include "invoicing/ArchivioFattureEmesse.h"
+#include "services/ArchivioSigleIva.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+// Every statement the connection runs while it lives, once each, in order.
+class Istruzioni
+{
+public:
+    explicit Istruzioni(tg::Connessione &c) : m_handle(c.Handle())
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &Istruzioni::traccia, this);
+    }
+    ~Istruzioni() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    Istruzioni(const Istruzioni &) = delete;
+    Istruzioni &operator=(const Istruzioni &) = delete;
+
+    const QStringList &elenco() const { return m_elenco; }
+
+private:
+    static int traccia(unsigned, void *contesto, void *istruzione, void *)
+    {
+        auto *self = static_cast<Istruzioni *>(contesto);
+        if (const char *testo = sqlite3_sql(static_cast<sqlite3_stmt *>(istruzione))) {
+            const QString sql = QString::fromUtf8(testo).simplified();
+            if (!sql.isEmpty() && !self->m_elenco.contains(sql))
+                self->m_elenco << sql;
+        }
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    QStringList m_elenco;
+};
+
+// The lines of the plan of a statement, as EXPLAIN QUERY PLAN gives them.
+QStringList piano(tg::Connessione &c, const QString &sql)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray testo = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + sql.toUtf8();
+    if (sqlite3_prepare_v2(c.Handle(), testo.constData(), int(testo.size()), &st, nullptr) != SQLITE_OK) {
+        const QString errore = QString::fromUtf8(sqlite3_errmsg(c.Handle()));
+        sqlite3_finalize(st);
+        return {QStringLiteral("ERRORE ") + errore};
+    }
+    QStringList righe;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        righe << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return righe;
+}
+
+// The statements that name the table, each with its plan. A statement that
+// reads the table whole ("SCAN <table>" without an index) or cannot be
+// planned fails the test, with its plan.
+void verificaRicerche(tg::Connessione &c, const QStringList &istruzioni, const QString &tabella)
+{
+    const QRegularExpression nome(QStringLiteral("\\b%1\\b").arg(tabella));
+    const QRegularExpression scansione(QStringLiteral("^SCAN (TABLE )?%1\\b").arg(tabella));
+    int lette = 0;
+    for (const QString &sql : istruzioni) {
+        if (!sql.contains(nome))
+            continue;
+        ++lette;
+        const QStringList righe = piano(c, sql);
+        const QString descrizione = sql + QStringLiteral("\n  ") + righe.join(QStringLiteral("\n  "));
+        for (const QString &riga : righe) {
+            QVERIFY2(!riga.startsWith(QLatin1String("ERRORE ")), qPrintable(descrizione));
+            QVERIFY2(!(riga.contains(scansione) && !riga.contains(QLatin1String(" INDEX "))),
+                     qPrintable(QStringLiteral("read whole: ") + descrizione));
+        }
+    }
+    QVERIFY2(lette > 0, qPrintable(tabella + QStringLiteral(" not read:\n") + istruzioni.join('\n')));
+}
+
+} // namespace
+
+class TestRicerchePerIndice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The e-invoice data of a document come from its newest row, whether
+    // the send is current (the Id) or was rejected (the negated Id); the rows
+    // of other documents, with either sign, are never taken, and a negative
+    // Id asked for finds nothing.
+    void datiFatturaElettronica_data()
+    {
+        QTest::addColumn<QList<int>>("righe"); // signed document Ids, oldest first
+        QTest::addColumn<int>("cercato");
+        QTest::addColumn<QString>("atteso"); // the causale of the row found ("" none)
+        QTest::newRow("invio in corso") << QList<int>{5} << 5 << "riga 1";
+        QTest::newRow("scarto dopo l'invio") << QList<int>{5, -5} << 5 << "riga 2";
+        QTest::newRow("nuovo invio dopo lo scarto") << QList<int>{-5, 5} << 5 << "riga 2";
+        QTest::newRow("solo scartato") << QList<int>{-5} << 5 << "riga 1";
+        QTest::newRow("altri documenti") << QList<int>{-7, 7, 50, -4} << 5 << "";
+        QTest::newRow("vicini con ogni segno") << QList<int>{4, -5, 6, -6, -4} << 5 << "riga 2";
+        QTest::newRow("Id negativo cercato") << QList<int>{-5, 5} << -5 << "";
+        QTest::newRow("Id zero cercato") << QList<int>{0, 5} << 0 << "riga 1";
+    }
+    void datiFatturaElettronica()
+    {
+        QFETCH(QList<int>, righe);
+        QFETCH(int, cercato);
+        QFETCH(QString, atteso);
+        AziendaFatture a;
+        // Enough rows of other documents that reading the table whole would be a choice.
+        for (int i = 100; i < 160; ++i)
+            a.fatturaElettronica(i % 3 ? i : -i, QStringLiteral("IT01234567890_%1.xml").arg(i), QStringLiteral("x"));
+        for (int i = 0; i < righe.size(); ++i)
+            a.fatturaElettronica(righe[i], QStringLiteral("IT01234567890_F%1.xml").arg(i),
+                                 QStringLiteral("riga %1").arg(i + 1));
+
+        tg::Connessione &c = *a.db();
+        QStringList eseguite;
+        DatiFatturaElettronicaDocumento d;
+        {
+            Istruzioni istruzioni(c);
+            d = ArchivioFattureEmesse::CaricaDatiFatturaElettronica(a.db(), cercato);
+            eseguite = istruzioni.elenco();
+        }
+        QCOMPARE(d.cCausaleDocumento, atteso);
+        verificaRicerche(c, eseguite, QStringLiteral("FattureElettroniche"));
+    }
+
+    // A VAT code is in use by the charges not invoiced yet, whose Id is 0 or
+    // missing; a charge already invoiced does not hold the code.
+    void usoSiglaNegliAddebiti_data()
+    {
+        QTest::addColumn<QVariant>("fattura"); // ImportiDaFatturare.IDFatturaEmessa of the charge
+        QTest::addColumn<bool>("inUso");
+        QTest::newRow("non fatturato") << QVariant(0) << true;
+        QTest::newRow("senza Id") << QVariant() << true;
+        QTest::newRow("fatturato") << QVariant(12) << false;
+        QTest::newRow("fatturato, invio scartato") << QVariant(-12) << false;
+    }
+    void usoSiglaNegliAddebiti()
+    {
+        QFETCH(QVariant, fattura);
+        QFETCH(bool, inUso);
+        AziendaFatture a;
+        // Invoiced charges of other codes, as the years leave them.
+        for (int i = 1; i <= 60; ++i)
+            a.addebito(345, QStringLiteral("Canone %1").arg(i), Currency::daUnita(10), i);
+        const qint32 id = a.addebito(345, QStringLiteral("Consulenza"), Currency::daUnita(100));
+        a.db()->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET CodSiglaIva = '  X9', IDFatturaEmessa = ? "
+                                      "WHERE ID = ?"),
+                       {fattura, id});
+
+        tg::Connessione &c = *a.db();
+        QStringList eseguite;
+        ArchivioSigleIva::Uso uso;
+        {
+            Istruzioni istruzioni(c);
+            uso = ArchivioSigleIva(a.db()).Utilizzo(QStringLiteral("X9"));
+            eseguite = istruzioni.elenco();
+        }
+        QCOMPARE(int(uso), int(inUso ? ArchivioSigleIva::Uso::Addebiti : ArchivioSigleIva::Uso::Nessuno));
+        verificaRicerche(c, eseguite, QStringLiteral("ImportiDaFatturare"));
+    }
+};
+
+QTEST_MAIN(TestRicerchePerIndice)
+#include "tst_ricercheperindice.moc"
