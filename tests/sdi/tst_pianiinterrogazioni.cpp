@@ -7,6 +7,7 @@
 // through an index is what keeps them fast in a company of many years).
 
 #include "support/AziendaFE.h"
+#include "support/PianiInterrogazione.h"
 
 #include "common/Connessione.h"
 #include "customers/ArchivioGriglieRubrica.h"
@@ -44,54 +45,6 @@ const QStringList TabelleCrescenti = {"FattureEmesse",
                                       "RubricaNote",
                                       "RubricaVarie"};
 
-// Every statement the connection runs while it lives, once each, in order.
-class Istruzioni
-{
-public:
-    explicit Istruzioni(tg::Connessione &c) : m_handle(c.Handle())
-    {
-        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &Istruzioni::traccia, this);
-    }
-    ~Istruzioni() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    Istruzioni(const Istruzioni &) = delete;
-    Istruzioni &operator=(const Istruzioni &) = delete;
-
-    const QStringList &elenco() const { return m_elenco; }
-
-private:
-    static int traccia(unsigned, void *contesto, void *istruzione, void *)
-    {
-        auto *self = static_cast<Istruzioni *>(contesto);
-        const char *testo = sqlite3_sql(static_cast<sqlite3_stmt *>(istruzione));
-        if (testo) {
-            const QString sql = QString::fromUtf8(testo).simplified();
-            if (!sql.isEmpty() && !self->m_elenco.contains(sql))
-                self->m_elenco << sql;
-        }
-        return 0;
-    }
-
-    sqlite3 *m_handle;
-    QStringList m_elenco;
-};
-
-// The lines of the plan of a statement, as EXPLAIN QUERY PLAN gives them.
-QStringList piano(tg::Connessione &c, const QString &sql)
-{
-    sqlite3_stmt *st = nullptr;
-    const QByteArray testo = QByteArrayLiteral("EXPLAIN QUERY PLAN ") + sql.toUtf8();
-    if (sqlite3_prepare_v2(c.Handle(), testo.constData(), int(testo.size()), &st, nullptr) != SQLITE_OK) {
-        const QString errore = QString::fromUtf8(sqlite3_errmsg(c.Handle()));
-        sqlite3_finalize(st);
-        return {QStringLiteral("ERRORE ") + errore};
-    }
-    QStringList righe;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        righe << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
-    return righe;
-}
-
 // The plan lines that read a growing table whole: "SCAN <table or alias>"
 // with no index (a scan through an index serves an order, and with a LIMIT
 // reads no more than it needs); a statement that cannot be planned is
@@ -108,7 +61,7 @@ QStringList scansioni(tg::Connessione &c, const QStringList &istruzioni)
             const auto a = m.next();
             tabelle.insert(a.captured(2).toLower(), a.captured(1));
         }
-        for (const QString &riga : piano(c, sql)) {
+        for (const QString &riga : PianoInterrogazione(c, sql)) {
             if (riga.startsWith(QLatin1String("ERRORE "))) {
                 trovate << riga + QStringLiteral("\n    in: ") + sql;
                 continue;
@@ -173,9 +126,9 @@ void TestPianiInterrogazioni::numerazione()
     QVERIFY2(scansioni(c, eseguite).isEmpty(), qPrintable(scansioni(c, eseguite).join('\n')));
     // The year is a range of the dates within the sign and series, read in the index.
     for (const QString &sql : eseguite)
-        QVERIFY2(piano(c, sql).join('\n').contains(QLatin1String("SegnoMovimento=? AND Sezionale=? AND "
-                                                                 "DataDocumento>? AND DataDocumento<?")),
-                 qPrintable(sql + '\n' + piano(c, sql).join('\n')));
+        QVERIFY2(PianoInterrogazione(c, sql).join('\n').contains(QLatin1String("SegnoMovimento=? AND Sezionale=? AND "
+                                                                               "DataDocumento>? AND DataDocumento<?")),
+                 qPrintable(sql + '\n' + PianoInterrogazione(c, sql).join('\n')));
 }
 
 // The whole gathering of one e-invoice, with its lines, summary, references and attachments.
