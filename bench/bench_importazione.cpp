@@ -7,6 +7,7 @@
 // by the schema engine (not timed). BM_Rapporto runs both in turns: counter
 // "rapporto", and the goal line "importazione_quintar" on the mean times.
 #include "support/AziendaInMemoria.h"
+#include "support/ConfrontoSuCopie.h"
 #include "support/Obiettivi.h"
 
 #include "common/Allocatore.h"
@@ -20,8 +21,6 @@
 
 #include <benchmark/benchmark.h>
 #include <shapefil.h>
-
-#include <chrono>
 
 namespace {
 
@@ -210,66 +209,25 @@ bool Pavimento(const QString &file)
     return true;
 }
 
+QString copia(const QString &nome)
+{
+    return ambiente().Copia(nome);
+}
+
 void BM_Importazione(benchmark::State &state)
 {
-    if (!ambiente().pronto) {
-        state.SkipWithError("ambiente non creato");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString file = ambiente().Copia(QStringLiteral("importazione.db"));
-        state.ResumeTiming();
-        if (file.isEmpty() || !Importa(file))
-            state.SkipWithError("importazione incompleta");
-    }
+    ConfrontoSuCopie::Misura(state, ambiente().pronto, copia, QStringLiteral("importazione.db"), Importa,
+                             "importazione incompleta");
 }
 
 void BM_Pavimento(benchmark::State &state)
 {
-    if (!ambiente().pronto) {
-        state.SkipWithError("ambiente non creato");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString file = ambiente().Copia(QStringLiteral("pavimento.db"));
-        state.ResumeTiming();
-        if (file.isEmpty() || !Pavimento(file))
-            state.SkipWithError("pavimento");
-    }
+    ConfrontoSuCopie::Misura(state, ambiente().pronto, copia, QStringLiteral("pavimento.db"), Pavimento, "pavimento");
 }
 
 void BM_Rapporto(benchmark::State &state)
 {
-    if (!ambiente().pronto) {
-        state.SkipWithError("ambiente non creato");
-        Obiettivi::NonMisurato("importazione_quintar", "ambiente non creato");
-        return;
-    }
-    using Orologio = std::chrono::steady_clock;
-    std::chrono::duration<double, std::milli> importazione{0}, pavimento{0};
-    for (auto _ : state) {
-        const QString a = ambiente().Copia(QStringLiteral("importazione.db"));
-        const QString b = ambiente().Copia(QStringLiteral("pavimento.db"));
-        const auto t0 = Orologio::now();
-        const bool riuscita = Importa(a);
-        const auto t1 = Orologio::now();
-        const bool floor = Pavimento(b);
-        const auto t2 = Orologio::now();
-        if (!riuscita || !floor)
-            state.SkipWithError("importazione incompleta");
-        importazione += t1 - t0;
-        pavimento += t2 - t1;
-    }
-    const double giri = double(state.iterations());
-    state.counters["ms_importazione"] = importazione.count() / giri;
-    state.counters["ms_pavimento"] = pavimento.count() / giri;
-    state.counters["rapporto"] = importazione.count() / pavimento.count();
-    if (state.error_occurred())
-        Obiettivi::NonMisurato("importazione_quintar", "importazione incompleta");
-    else
-        Obiettivi::Rapporto("importazione_quintar", importazione.count() / giri, pavimento.count() / giri, 2.0, "ms");
+    ConfrontoSuCopie::Rapporto(state, ambiente().pronto, copia, Importa, Pavimento, "importazione_quintar", 2.0);
 }
 
 BENCHMARK(BM_Pavimento)->Unit(benchmark::kMillisecond);
