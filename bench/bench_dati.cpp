@@ -8,6 +8,7 @@
 // back, checked against the values read, within 2x of a prepared UPDATE of
 // the same columns by key (BM_RapportoModifica, goal line
 // "modifica_recordset").
+#include "common/Allocatore.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 #include "support/Obiettivi.h"
@@ -321,5 +322,7 @@ BENCHMARK(BM_RapportoModifica)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
+    // The memory as the program keeps it (its start-up sets the same).
+    Allocatore::Imposta();
     return Obiettivi::Esegui(argc, argv);
 }

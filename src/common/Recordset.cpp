@@ -1201,10 +1201,11 @@ void Recordset::Update()
 
 namespace {
 
-// Runs a write statement to its end; returns the rows changed.
-int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql)
+// Runs a write statement to its end; returns the rows changed. inserimento:
+// the statement inserts the row of that table that took its reserved counter.
+int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql, const InfoTabella *inserimento = nullptr)
 {
-    const int rc = c.Passo(st);
+    const int rc = c.Passo(st, inserimento);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
         c.Solleva(rc, sql);
@@ -1260,7 +1261,7 @@ void Recordset::inserisci()
     sqlite3_reset(st);
     for (size_t i = 0; i < campi.size(); ++i)
         ConversioneValori::Lega(st, int(i) + 1, cella(riga, campi[i].first));
-    scrivi(c, st, sql);
+    scrivi(c, st, sql, t.info.get());
     if (t.contatore >= 0 && !cella(riga, t.contatore).isValid()) {
         const qint64 id = sqlite3_last_insert_rowid(c.Handle());
         cella(riga, t.contatore) = id <= std::numeric_limits<int>::max() ? QVariant(int(id)) : QVariant(qlonglong(id));
