@@ -8,6 +8,7 @@
 // back, checked against the values read, within 2x of a prepared UPDATE of
 // the same columns by key (BM_RapportoModifica, goal line
 // "modifica_recordset").
+#include "common/Allocatore.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 #include "support/Obiettivi.h"
@@ -133,6 +134,7 @@ void BM_Rapporto(benchmark::State &state)
     const QString file = c.percorso() + QStringLiteral("Bench.db");
     double grezzo = 0;
     double recordset = 0;
+    double grezzoPrimo = -1, recordsetPrimo = -1;
     for (auto _ : state) {
         state.PauseTiming();
         creaVuoto(file);
@@ -140,18 +142,28 @@ void BM_Rapporto(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         inserisciGrezzo(file, Righe);
-        grezzo += double(t.nsecsElapsed()) / 1e6;
+        const double g = double(t.nsecsElapsed()) / 1e6;
+        grezzo += g;
         state.PauseTiming();
         creaVuoto(file);
         state.ResumeTiming();
         t.restart();
         inserisciRecordset(c.percorso(), Righe);
-        recordset += double(t.nsecsElapsed()) / 1e6;
+        const double r = double(t.nsecsElapsed()) / 1e6;
+        recordset += r;
+        if (recordsetPrimo < 0) {
+            grezzoPrimo = g;
+            recordsetPrimo = r;
+        }
     }
     const double giri = double(state.iterations());
     state.counters["pavimento_ms"] = grezzo / giri;
     state.counters["recordset_ms"] = recordset / giri;
     state.counters["rapporto"] = recordset / grezzo;
+    // The first run also takes from the system the memory of the snapshot's
+    // rows, which the later ones find kept by the allocator.
+    if (giri > 1)
+        state.counters["rapporto_seguenti"] = (recordset - recordsetPrimo) / (grezzo - grezzoPrimo);
     Obiettivi::Rapporto("inserimento_recordset", recordset / giri, grezzo / giri, 1.5, "ms");
 }
 
@@ -321,5 +333,7 @@ BENCHMARK(BM_RapportoModifica)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
+    // The memory as the program keeps it (its start-up sets the same).
+    Allocatore::Imposta();
     return Obiettivi::Esegui(argc, argv);
 }

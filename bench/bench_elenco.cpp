@@ -1,7 +1,7 @@
 // A framed list of 100,000 customers, offscreen: opening the window (page
 // read, start-up, list query, columns, first view) and one keystroke in the
 // side menu's search box served (search in the loaded rows, grid moved and
-// repainted). Goals on this machine: the list open under 100 ms, a keystroke
+// repainted), and the search alone. Goals on this machine: the list open under 100 ms, a keystroke
 // under 2 ms (the worst one, a text after every row, under 16 ms).
 // The same list of 1,000,000 customers: opening it (with the memory the
 // process holds once it is open) and one keystroke with "Filtra l'elenco"
@@ -13,6 +13,7 @@
 // the million, "tasto_filtro_milione", "primo_tasto_filtro_milione" and
 // "tasto_filtro_indietro_milione" (100 ms). Opening the million has no goal:
 // its time and memory are only told.
+#include "common/Allocatore.h"
 #include "common/Percorsi.h"
 #include "common/Transazione.h"
 #include "common/ValoriSessione.h"
@@ -219,17 +220,26 @@ void BM_ApriElenco(benchmark::State &state)
 {
     ambiente();
     double ms = 0;
+    double prima = -1;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         auto h = apri(ambiente());
         benchmark::DoNotOptimize(h.get());
-        ms += double(t.nsecsElapsed()) / 1e6;
+        const double questa = double(t.nsecsElapsed()) / 1e6;
+        ms += questa;
+        if (prima < 0)
+            prima = questa;
         state.PauseTiming();
         h.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    // The first opening of the process also pays what the window system
+    // does once (fonts, styles) and the first touch of the memory.
+    state.counters["prima_ms"] = prima;
+    if (state.iterations() > 1)
+        state.counters["seguenti_ms"] = (ms - prima) / double(state.iterations() - 1);
     limite(state, "apertura_elenco", ms, 100);
 }
 BENCHMARK(BM_ApriElenco)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -252,6 +262,19 @@ void BM_TastoRicerca(benchmark::State &state)
     limite(state, "tasto_ricerca", ms, 2);
 }
 BENCHMARK(BM_TastoRicerca)->Unit(benchmark::kMillisecond);
+
+// The same keystroke's search alone (the first row at or after "Ros"),
+// without moving and painting the grid: the rest of a keystroke is theirs.
+void BM_RicercaSenzaGriglia(benchmark::State &state)
+{
+    auto h = apri(ambiente());
+    const tqModelloElenco *modello = h->frame->ModelloElenco();
+    const int campo = modello->Dati()->IndiceCampo(QStringLiteral("RagioneSociale"));
+    const QString testo = QStringLiteral("Ros");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(modello->PrimaRigaDa(campo, testo));
+}
+BENCHMARK(BM_RicercaSenzaGriglia)->Unit(benchmark::kMicrosecond);
 
 // The worst keystroke: a text after every row scans the whole list.
 void BM_TastoRicercaOltreLaFine(benchmark::State &state)
@@ -377,6 +400,8 @@ BENCHMARK(BM_TastoFiltroIndietroMilione)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The memory as the program keeps it (its start-up sets the same).
+    Allocatore::Imposta();
     QApplication app(argc, argv);
     return Obiettivi::Esegui(argc, argv);
 }

@@ -707,7 +707,9 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
                      QStringLiteral("Connessione::Apri"));
     const bool nuovo = crea && !QFileInfo::exists(percorsoFile) && !QFileInfo(percorsoFile).isSymLink();
     try {
-        int flag = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW;
+        // A connection is used by one thread at a time (like the rest of
+        // this object): SQLite need not lock it at every call.
+        int flag = SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
         if (crea)
             flag |= SQLite::OPEN_CREATE;
         c->m_db = std::make_unique<SQLite::Database>(QFile::encodeName(percorsoFile).toStdString(), flag);
@@ -761,8 +763,73 @@ void Connessione::rigaScritta(void *connessione, int operazione, const char *sch
         return;
     auto *c = static_cast<Connessione *>(connessione);
     for (ContatoreAttivo &a : c->m_contatori)
-        if (rowid > a.ultimo && a.nome == tabella && a.schema == schema)
-            a.ultimo = rowid;
+        if ((rowid > a.ultimo || rowid > a.visto) && a.nome == tabella && a.schema == schema) {
+            a.ultimo = std::max<qint64>(a.ultimo, rowid);
+            a.visto = std::max<qint64>(a.visto, rowid);
+        }
+}
+
+bool Connessione::ContatoreAttivo::perTabella(const InfoTabella *t) const
+{
+    return t && t->nome == nomeTabella && t->schema == schemaTabella;
+}
+
+int Connessione::sqlite3Passo(sqlite3_stmt *istruzione)
+{
+    return sqlite3_step(istruzione);
+}
+
+void Connessione::svuotaContatori()
+{
+    m_contatori.clear();
+}
+
+int Connessione::scriviContatori(const InfoTabella *tranne)
+{
+    for (ContatoreAttivo &a : m_contatori) {
+        if (a.sospeso == 0 || a.perTabella(tranne))
+            continue;
+        sqlite3_stmt *st = m_scritturaContatori.value(a.schema);
+        if (!st)
+            return SQLITE_MISUSE; // prepared with the reservation: never missing
+        int rc = sqlite3_bind_text(st, 1, a.nome.constData(), int(a.nome.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int64(st, 2, a.sospeso);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return rc;
+        a.sospeso = 0;
+    }
+    return SQLITE_OK;
+}
+
+int Connessione::passoConContatori(sqlite3_stmt *istruzione, const InfoTabella *inserimento)
+{
+    // A transaction ended by a statement run directly or by a failure takes
+    // its counters with it.
+    if (sqlite3_get_autocommit(m_db->getHandle()))
+        svuotaContatori();
+    if (m_contatori.empty()) {
+        const int rc = sqlite3_step(istruzione);
+        FineAttesa();
+        return rc;
+    }
+    if (const int rc = scriviContatori(inserimento); rc != SQLITE_OK)
+        return rc;
+    for (ContatoreAttivo &a : m_contatori)
+        a.visto = 0;
+    const int rc = sqlite3_step(istruzione);
+    // A statement that inserted a row at or past a reserved value has had
+    // SQLite write the counter itself (AUTOINCREMENT keeps the highest key).
+    if (rc == SQLITE_DONE)
+        for (ContatoreAttivo &a : m_contatori)
+            if (a.sospeso != 0 && a.visto >= a.sospeso)
+                a.sospeso = 0;
+    FineAttesa();
+    return rc;
 }
 
 void Connessione::Chiudi()
@@ -772,7 +839,10 @@ void Connessione::Chiudi()
     verificaAperta(); // not from inside a wait of its own
     FineAttesa();
     sqlite3_update_hook(m_db->getHandle(), nullptr, nullptr);
-    m_contatori.clear();
+    svuotaContatori();
+    for (sqlite3_stmt *st : std::as_const(m_scritturaContatori))
+        sqlite3_finalize(st);
+    m_scritturaContatori.clear();
     if (m_livello > 0)
         sqlite3_exec(m_db->getHandle(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_livello = 0;
@@ -851,13 +921,6 @@ void Connessione::FineAttesa()
     } catch (...) {
     }
     m_inAttesa = false;
-}
-
-int Connessione::Passo(sqlite3_stmt *istruzione)
-{
-    const int rc = sqlite3_step(istruzione);
-    FineAttesa();
-    return rc;
 }
 
 Connessione::OsservatoreAttesa Connessione::ImpostaOsservatoreAttesa(OsservatoreAttesa osservatore)
@@ -985,8 +1048,9 @@ void Connessione::ConfermaTransazione()
                      QStringLiteral("Tentativo di confermare o annullare una transazione senza averla prima avviata."),
                      QStringLiteral("ConfermaTransazione"));
     if (m_livello == 1) {
+        // A value reserved and not yet written is written first (Passo).
         Esegui(QStringLiteral("COMMIT"));
-        m_contatori.clear();
+        svuotaContatori();
     } else {
         Esegui(QStringLiteral("RELEASE tq_%1").arg(m_livello - 1));
     }
@@ -1000,7 +1064,8 @@ void Connessione::AnnullaTransazione()
         throw Errore(ErroriDati::NessunaTransazione,
                      QStringLiteral("Tentativo di confermare o annullare una transazione senza averla prima avviata."),
                      QStringLiteral("AnnullaTransazione"));
-    m_contatori.clear();
+    // Values reserved since are given back with the rows.
+    svuotaContatori();
     if (m_livello == 1) {
         // A failed statement may already have ended the transaction.
         if (!sqlite3_get_autocommit(m_db->getHandle()))
@@ -1146,6 +1211,17 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
         throw Errore(CodiciErrore::ArgomentoNonValido,
                      QStringLiteral("La tabella '%1' non ha un contatore.").arg(t.nome),
                      QStringLiteral("RiservaContatore"));
+    sqlite3 *db = m_db->getHandle();
+    // Inside our own transaction: the next number in memory (see Passo).
+    if (m_livello > 0 && !sqlite3_get_autocommit(db)) {
+        for (ContatoreAttivo &c : m_contatori) {
+            if (c.perTabella(&t)) {
+                c.ultimo += 1;
+                c.sospeso = c.ultimo;
+                return c.ultimo;
+            }
+        }
+    }
     // The statements of a table are built once.
     auto it = m_sqlContatori.find(&t);
     if (it == m_sqlContatori.end() || it->schema != t.schema || it->nome != t.nome) {
@@ -1160,7 +1236,10 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
                            .arg(quota(t.schema), massimo);
         sql.inserisci = QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (?1, %2 + 1) RETURNING seq")
                             .arg(quota(t.schema), massimo);
-        sql.imposta = QStringLiteral("UPDATE %1.sqlite_sequence SET seq = ?2 WHERE name = ?1").arg(quota(t.schema));
+        // A reserved value is written over a lower one only: rows inserted
+        // meanwhile may have gone past it.
+        sql.imposta =
+            QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1").arg(quota(t.schema));
         sql.schemaUtf8 = t.schema.toUtf8();
         sql.nomeUtf8 = t.nome.toUtf8();
         if (m_sqlContatori.size() > 256)
@@ -1169,32 +1248,21 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
     }
     const QString &aggiorna = it->aggiorna;
     const QString &inserisci = it->inserisci;
-    const QByteArray &schema = it->schemaUtf8, &nome = it->nomeUtf8;
-    if (m_livello > 0 && !sqlite3_get_autocommit(Handle())) {
-        for (ContatoreAttivo &c : m_contatori) {
-            if (c.nome == nome && c.schema == schema) {
-                const qint64 id = c.ultimo + 1;
-                // Written at once, so that any other insert of this
-                // connection takes a later value.
-                sqlite3_stmt *st = Prepara(it->imposta);
-                sqlite3_reset(st);
-                int rc = sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_STATIC);
-                if (rc == SQLITE_OK)
-                    rc = sqlite3_bind_int64(st, 2, id);
-                if (rc != SQLITE_OK) {
-                    sqlite3_clear_bindings(st);
-                    Solleva(rc, it->imposta);
-                }
-                rc = Passo(st);
-                sqlite3_reset(st);
-                if (rc != SQLITE_DONE)
-                    Solleva(rc, it->imposta);
-                c.ultimo = id;
-                return id;
-            }
+    const QByteArray schema = it->schemaUtf8, nome = it->nomeUtf8;
+    const bool propria = sqlite3_get_autocommit(db) != 0;
+    if (m_livello > 0 && !propria && !m_scritturaContatori.contains(schema)) {
+        // The write of the values kept in memory, ready before any is kept.
+        const QByteArray testo = it->imposta.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        const int rc =
+            sqlite3_prepare_v3(db, testo.constData(), int(testo.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        FineAttesa();
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st);
+            Solleva(rc, it->imposta);
         }
+        m_scritturaContatori.insert(schema, st);
     }
-    const bool propria = sqlite3_get_autocommit(Handle()) != 0;
     if (propria)
         Esegui(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -1203,12 +1271,19 @@ qint64 Connessione::RiservaContatore(const InfoTabella &t)
             v = Valore(inserisci, {t.nome});
         if (propria)
             Esegui(QStringLiteral("COMMIT"));
-        if (m_livello > 0)
-            m_contatori.push_back(ContatoreAttivo{schema, nome, v.toLongLong()});
+        if (m_livello > 0 && !propria) {
+            ContatoreAttivo a;
+            a.schema = schema;
+            a.nome = nome;
+            a.schemaTabella = t.schema;
+            a.nomeTabella = t.nome;
+            a.ultimo = v.toLongLong();
+            m_contatori.push_back(std::move(a));
+        }
         return v.toLongLong();
     } catch (...) {
-        if (propria && !sqlite3_get_autocommit(Handle()))
-            sqlite3_exec(Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        if (propria && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }

@@ -125,9 +125,13 @@ public:
     // Shape of a base table (cached; refreshed when the schema changes);
     // nullptr when there is no such table.
     std::shared_ptr<const InfoTabella> Tabella(const QString &schema, const QString &nome);
-    // Reserves the next AUTOINCREMENT value of the table (written to
-    // sqlite_sequence at once, so two users adding rows never collide; a value
-    // whose row is never written leaves a gap).
+    // Reserves the next AUTOINCREMENT value of the table, so two users adding
+    // rows never collide; a value whose row is never written leaves a gap.
+    // Outside a transaction it is written to sqlite_sequence at once. Inside
+    // the connection's own transaction (nobody else can write the file) it is
+    // kept in memory until the next statement of the connection other than
+    // the insert of that table's row, or the commit: every other statement,
+    // and the file once committed, see the highest value reserved.
     qint64 RiservaContatore(const InfoTabella &tabella);
 
     // Links a table of another database file under a local name: attaches the
@@ -151,8 +155,18 @@ public:
     }
     sqlite3 *Handle() const;
     // One step of a statement of this connection (sqlite3_step); a wait for
-    // another user's lock met on the way ends here.
-    int Passo(sqlite3_stmt *istruzione);
+    // another user's lock met on the way ends here. Counter values reserved
+    // and not yet written are written first (an error there is returned as
+    // the step's), except that of the table inserimento: the statement is the
+    // insert of the row that took it, and SQLite writes the counter itself.
+    int Passo(sqlite3_stmt *istruzione, const InfoTabella *inserimento = nullptr)
+    {
+        if (!m_contatori.empty()) [[unlikely]]
+            return passoConContatori(istruzione, inserimento);
+        const int rc = sqlite3Passo(istruzione);
+        FineAttesa();
+        return rc;
+    }
     // Ends the wait window of a wait met by a call made on the handle
     // directly (preparing a statement may wait too).
     void FineAttesa();
@@ -191,16 +205,29 @@ private:
     QHash<const InfoTabella *, SqlContatore> m_sqlContatori;
     // Inside our own transaction nobody else can write the file: the last
     // value reserved or inserted per counter is followed here (an update hook
-    // sees every row this connection inserts), so a reservation is one plain
-    // write of sqlite_sequence. Emptied when the transaction ends.
+    // sees every row this connection inserts), so a reservation is a number
+    // in memory, written to sqlite_sequence only when another statement runs
+    // before the row that took it is inserted. Emptied when the transaction
+    // ends.
     struct ContatoreAttivo
     {
-        QByteArray schema, nome;
+        QByteArray schema, nome;            // as the update hook gives them
+        QString schemaTabella, nomeTabella; // as InfoTabella holds them
         qint64 ultimo = 0;
+        qint64 sospeso = 0; // reserved, not yet in sqlite_sequence (0: none)
+        qint64 visto = 0;   // the highest row inserted by the statement being stepped
+        bool perTabella(const InfoTabella *t) const;
     };
     std::vector<ContatoreAttivo> m_contatori;
+    // Per schema, the statement that writes a reserved value to sqlite_sequence
+    // (outside the statement cache: it runs from inside Passo).
+    QHash<QByteArray, sqlite3_stmt *> m_scritturaContatori;
     static void rigaScritta(void *connessione, int operazione, const char *schema, const char *tabella,
                             long long rowid);
+    static int sqlite3Passo(sqlite3_stmt *istruzione);
+    int passoConContatori(sqlite3_stmt *istruzione, const InfoTabella *inserimento);
+    int scriviContatori(const InfoTabella *tranne);
+    void svuotaContatori();
 };
 
 } // namespace tqGestioneTabelle

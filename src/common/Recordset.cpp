@@ -738,6 +738,53 @@ std::shared_ptr<const DescrizioneColonne> Descrivi(Connessione &c, const QString
     return d;
 }
 
+// The texts of a text column as a snapshot reads them, the same value
+// made once and shared by the rows that repeat it (a town, a province, a
+// kind): the last few values are kept, and a column whose values seldom
+// repeat stops looking after its first rows.
+struct TestiRipetuti
+{
+    static constexpr int Tenuti = 8;
+    static constexpr int Prova = 512; // values read before judging the column
+    static constexpr int MassimoByte = 64;
+    bool attivo = false;
+    int letti = 0;
+    int trovati = 0;
+    int prossimo = 0;
+    std::pair<QByteArray, QString> valori[Tenuti];
+
+    QString Testo(sqlite3_stmt *st, int colonna)
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, colonna));
+        const int n = sqlite3_column_bytes(st, colonna);
+        if (n <= MassimoByte) {
+            for (const auto &[utf8, testo] : valori)
+                if (utf8.size() == n && !testo.isNull() && std::memcmp(utf8.constData(), p, size_t(n)) == 0) {
+                    ++trovati;
+                    QString trovato = testo; // conta() may empty the values kept
+                    conta();
+                    return trovato;
+                }
+        }
+        QString testo = QString::fromUtf8(p, n);
+        if (n <= MassimoByte) {
+            valori[prossimo] = {QByteArray(p, n), testo};
+            prossimo = (prossimo + 1) % Tenuti;
+        }
+        conta();
+        return testo;
+    }
+
+    void conta()
+    {
+        if (++letti == Prova && trovati * 2 < letti) {
+            attivo = false;
+            for (auto &v : valori)
+                v = {};
+        }
+    }
+};
+
 } // namespace
 
 void Recordset::carica()
@@ -794,6 +841,11 @@ void Recordset::carica()
         const std::vector<ColonnaRecordset> &colonne = descrizione->colonne;
         const int n = int(colonne.size());
         const size_t perBlocco = size_t(1) << BitBlocco;
+        std::vector<TestiRipetuti> ripetuti;
+        ripetuti.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            ripetuti[size_t(i)].attivo =
+                colonne[size_t(i)].tipo == TipiCampo::Text || colonne[size_t(i)].tipo == TipiCampo::Memo;
         for (;;) {
             const int rc = c.Passo(st);
             if (rc == SQLITE_DONE)
@@ -807,8 +859,13 @@ void Recordset::carica()
                     blocchi.back().reserve(perBlocco * size_t(n));
             }
             std::vector<QVariant> &blocco = blocchi.back();
-            for (int i = 0; i < n; ++i)
-                blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+            for (int i = 0; i < n; ++i) {
+                TestiRipetuti &r = ripetuti[size_t(i)];
+                if (r.attivo && sqlite3_column_type(st, i) != SQLITE_NULL)
+                    blocco.push_back(r.Testo(st, i));
+                else
+                    blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+            }
             ++righe;
         }
         if (giro == 0 && sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) != descrizione->riprepara) {
@@ -1201,10 +1258,11 @@ void Recordset::Update()
 
 namespace {
 
-// Runs a write statement to its end; returns the rows changed.
-int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql)
+// Runs a write statement to its end; returns the rows changed. inserimento:
+// the statement inserts the row of that table that took its reserved counter.
+int scrivi(Connessione &c, sqlite3_stmt *st, const QString &sql, const InfoTabella *inserimento = nullptr)
 {
-    const int rc = c.Passo(st);
+    const int rc = c.Passo(st, inserimento);
     if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
         c.Solleva(rc, sql);
@@ -1260,7 +1318,7 @@ void Recordset::inserisci()
     sqlite3_reset(st);
     for (size_t i = 0; i < campi.size(); ++i)
         ConversioneValori::Lega(st, int(i) + 1, cella(riga, campi[i].first));
-    scrivi(c, st, sql);
+    scrivi(c, st, sql, t.info.get());
     if (t.contatore >= 0 && !cella(riga, t.contatore).isValid()) {
         const qint64 id = sqlite3_last_insert_rowid(c.Handle());
         cella(riga, t.contatore) = id <= std::numeric_limits<int>::max() ? QVariant(int(id)) : QVariant(qlonglong(id));

@@ -189,6 +189,7 @@ void tqModelloElenco::ImpostaRecordset(std::unique_ptr<Recordset> recordset)
     m_campoId = -1;
     m_campoFiltro = -1;
     m_passi.clear();
+    m_inOrdine.clear();
     if (m_rs) {
         m_vista.reset(new VistaElenco(m_rs.get()));
         for (const auto &c : m_colonne)
@@ -379,6 +380,19 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
     case TipiCampo::Text:
     case TipiCampo::Memo:
     case TipiCampo::Sconosciuto:
+        if (inOrdineDiLettere(campo)) {
+            // The rows that come before the text are all before the others.
+            int primo = 0, oltre = righe;
+            while (primo < oltre) {
+                const int mezzo = primo + (oltre - primo) / 2;
+                const QVariant v = m_vista->Valore(mezzo, campo);
+                if (v.isNull() || FunzioniSql::ConfrontaLettere(v.toString(), testo) < 0)
+                    primo = mezzo + 1;
+                else
+                    oltre = mezzo;
+            }
+            return primo < righe ? primo : -1;
+        }
         for (int r = 0; r < righe; ++r) {
             const QVariant v = m_vista->Valore(r, campo);
             // As the list is ordered (ALFABETICO): by the letters, without regard to case or accents.
@@ -426,6 +440,33 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
         return -1;
     }
     }
+}
+
+bool tqModelloElenco::inOrdineDiLettere(int campo) const
+{
+    if (m_inOrdine.size() != size_t(m_rs->FieldCount()))
+        m_inOrdine.assign(size_t(m_rs->FieldCount()), -1);
+    signed char &esito = m_inOrdine[size_t(campo)];
+    if (esito < 0) {
+        esito = 1;
+        QString precedente;
+        bool testi = false; // a text met: no empty value may follow
+        const int righe = m_rs->RecordCount();
+        for (int r = 0; r < righe && esito; ++r) {
+            const QVariant v = m_rs->Valore(r, campo);
+            if (v.isNull()) {
+                esito = !testi;
+            } else if (v.metaType().id() != QMetaType::QString) {
+                esito = 0;
+            } else {
+                QString testo = v.toString();
+                esito = !testi || FunzioniSql::ConfrontaLettere(precedente, testo) <= 0;
+                precedente = std::move(testo);
+                testi = true;
+            }
+        }
+    }
+    return esito == 1;
 }
 
 QString tqModelloElenco::Intestazione(const QStringList &campi) const

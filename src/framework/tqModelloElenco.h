@@ -107,6 +107,11 @@ public:
 
 private:
     int campoColonna(int colonna) const;
+    // Whether the recordset's rows (and so the rows shown, a part of them in
+    // the same order) hold in the field texts only, empty ones first, the
+    // others in the order of their letters: then the first row at or after a
+    // text is found by halving. Looked at once per recordset and field.
+    bool inOrdineDiLettere(int campo) const;
 
     std::unique_ptr<tqGestioneTabelle::Recordset> m_rs;
     std::unique_ptr<VistaElenco> m_vista;
@@ -123,6 +128,7 @@ private:
     std::vector<DisposizioneFrame::DefinizioneColonna> m_colonne;
     std::vector<int> m_campi; // recordset field of each page column
     int m_campoId = -1;
+    mutable std::vector<signed char> m_inOrdine; // per field: -1 not yet looked at, 0 no, 1 yes
 };
 
 // A value as a list column shows it: with the column's format (a number or

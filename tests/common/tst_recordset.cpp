@@ -29,6 +29,8 @@ private slots:
     void trova();
     void criterioNonValido();
     void tipiInArchivio();
+    void testiRipetuti_data();
+    void testiRipetuti();
     void valoriRifiutati_data();
     void valoriRifiutati();
     void nuovoRecordIdSubito();
@@ -309,6 +311,65 @@ void TestRecordset::tipiInArchivio()
     QVERIFY(ApriTabella("dbProva", "SELECT COUNT(*) AS n, sum(Importo) AS s FROM Clienti", {}, 3, 4, "rsConta"));
     QCOMPARE(TabelleAperte("rsConta")["n"].Value().metaType().id(), int(QMetaType::LongLong));
     QCOMPARE(TabelleAperte("rsConta")["N"].Intero(), 2);
+}
+
+void TestRecordset::testiRipetuti_data()
+{
+    // The values of a text column, repeated in turn over 1,200 rows (more than
+    // a snapshot looks at before judging whether a column repeats).
+    QTest::addColumn<QVariantList>("valori");
+    const QString lungo = QString(100, QLatin1Char('x'));
+    const QString sessantaquattro = QString(64, QLatin1Char('y')), oltre = QString(65, QLatin1Char('y'));
+    QTest::newRow("citta") << QVariantList{"Roma", "Milano", "Roma", "Roma", "Napoli"};
+    QTest::newRow("quasi uguali") << QVariantList{"Roma", "ROMA", "Roma ", "roma", "Rom", "Romà"};
+    QTest::newRow("vuoti e nulli") << QVariantList{"", QVariant(), "", "x", QVariant()};
+    QTest::newRow("lunghi") << QVariantList{lungo, sessantaquattro, oltre, lungo + "z", sessantaquattro};
+    QTest::newRow("accenti") << QVariantList{"Città", "Citta", "CITTÀ", "Cittá", "Città̀"};
+    QTest::newRow("piu valori dei tenuti") << QVariantList{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "a", "k"};
+    QTest::newRow("binario") << QVariantList{QByteArray("A"), "A", QByteArray("B\xc3\xa0")};
+}
+
+void TestRecordset::testiRipetuti()
+{
+    QFETCH(QVariantList, valori);
+    Connessione &c = ConnessioniAperte("dbProva");
+    const int righe = 1200;
+    c.IniziaTransazione();
+    for (int i = 0; i < righe; ++i)
+        c.Esegui("INSERT INTO Clienti (Codice, Descrizione) VALUES (?, ?)",
+                 {QStringLiteral("C%1").arg(i), valori.at(i % valori.size())});
+    // Values that never repeat, after them.
+    for (int i = 0; i < righe; ++i)
+        c.Esegui("INSERT INTO Clienti (Codice, Descrizione) VALUES (?, ?)",
+                 {QStringLiteral("U%1").arg(i), QStringLiteral("unico %1").arg(i)});
+    c.ConfermaTransazione();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 3, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    QCOMPARE(rs.RecordCount(), 2 * righe);
+    const int campo = rs.IndiceCampo("Descrizione");
+    const auto atteso = [&](int riga) -> QVariant {
+        if (riga >= righe)
+            return QStringLiteral("unico %1").arg(riga - righe);
+        const QVariant v = valori.at(riga % valori.size());
+        if (v.metaType().id() == QMetaType::QByteArray)
+            return QString::fromUtf8(v.toByteArray()); // read as a text, as the column says
+        return v;
+    };
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        const QVariant v = rs.Valore(r, campo);
+        QCOMPARE(v.isValid(), atteso(r).isValid());
+        if (v.isValid()) {
+            QCOMPARE(v.metaType().id(), int(QMetaType::QString));
+            QCOMPARE(v.toString(), atteso(r).toString());
+        }
+    }
+    // A row changed leaves the rows that held the same text as they were.
+    rs.MoveFirst();
+    rs["Descrizione"] = "Cambiata";
+    AggiornaRecord("rs");
+    QCOMPARE(rs.Valore(0, campo).toString(), QStringLiteral("Cambiata"));
+    for (int r = 1; r < righe; ++r)
+        QCOMPARE(rs.Valore(r, campo).toString(), atteso(r).toString());
 }
 
 void TestRecordset::valoriRifiutati_data()

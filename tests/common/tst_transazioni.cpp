@@ -61,6 +61,8 @@ private slots:
     void oggettoConfermato();
     void oggettoInterne();
     void contatoriInTransazione();
+    void contatoreRiservatoVisto_data();
+    void contatoreRiservatoVisto();
     void interruzioneDelProcesso();
 
 private:
@@ -248,6 +250,126 @@ void TestTransazioni::contatoriInTransazione()
     AggiornaRecord("TabClienti");
     t2.commit();
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT seq FROM sqlite_sequence WHERE name = 'Clienti'").toInt(), 1);
+}
+
+// What happens while a value is reserved in memory (a new row not yet
+// written), inside the connection's own transaction.
+enum class Mentre {
+    LetturaSequenza,    // a statement reads sqlite_sequence
+    InserimentoSenzaId, // another insert of the same table takes its own key
+    RigaScritta,        // the new row is written, then the commit
+    Abbandonata,        // the new row is given up, then the commit
+    Rifiutata,          // the new row is refused (duplicate code), given up, then the commit
+    AltraTabella,       // rows of another table reserved and written meanwhile
+    InternaAnnullata,   // an inner transaction writes and is rolled back
+    Annullata,          // the whole transaction is rolled back
+};
+Q_DECLARE_METATYPE(Mentre)
+
+void TestTransazioni::contatoreRiservatoVisto_data()
+{
+    QTest::addColumn<Mentre>("mentre");
+    QTest::addColumn<int>("sequenzaNelFile"); // sqlite_sequence of Clienti once the transaction is over
+    QTest::addColumn<int>("prossimo");        // the key the next new row takes after it
+    QTest::newRow("lettura della sequenza") << Mentre::LetturaSequenza << 2 << 3;
+    QTest::newRow("inserimento senza Id") << Mentre::InserimentoSenzaId << 3 << 4;
+    QTest::newRow("riga scritta") << Mentre::RigaScritta << 2 << 3;
+    QTest::newRow("riga abbandonata") << Mentre::Abbandonata << 2 << 3;
+    QTest::newRow("riga rifiutata") << Mentre::Rifiutata << 2 << 3;
+    QTest::newRow("altra tabella") << Mentre::AltraTabella << 2 << 3;
+    QTest::newRow("transazione interna annullata") << Mentre::InternaAnnullata << 2 << 3;
+    QTest::newRow("transazione annullata") << Mentre::Annullata << 0 << 1;
+}
+
+void TestTransazioni::contatoreRiservatoVisto()
+{
+    QFETCH(Mentre, mentre);
+    QFETCH(int, sequenzaNelFile);
+    QFETCH(int, prossimo);
+    Connessione &c = ConnessioniAperte("dbProva");
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = 0", {}, 2, 3, "TabClienti"));
+    Recordset &rs = TabelleAperte("TabClienti");
+    {
+        Transazione t("dbProva");
+        NuovoRecord("TabClienti");
+        rs["Codice"] = "A";
+        AggiornaRecord("TabClienti");
+        NuovoRecord("TabClienti");
+        QCOMPARE(rs["ID"].Intero(), 2); // reserved, not yet written
+        switch (mentre) {
+        case Mentre::LetturaSequenza:
+            QCOMPARE(c.Valore("SELECT seq FROM sqlite_sequence WHERE name = 'Clienti'").toInt(), 2);
+            rs.CancelUpdate();
+            break;
+        case Mentre::InserimentoSenzaId:
+            c.Esegui("INSERT INTO Clienti (Codice) VALUES ('estraneo')");
+            QCOMPARE(c.Valore("SELECT ID FROM Clienti WHERE Codice = 'estraneo'").toInt(), 3);
+            rs["Codice"] = "B";
+            AggiornaRecord("TabClienti");
+            break;
+        case Mentre::RigaScritta:
+            rs["Codice"] = "B";
+            AggiornaRecord("TabClienti");
+            QCOMPARE(c.Valore("SELECT ID FROM Clienti WHERE Codice = 'B'").toInt(), 2);
+            break;
+        case Mentre::Abbandonata:
+            rs.CancelUpdate();
+            break;
+        case Mentre::Rifiutata:
+            rs["Codice"] = "a";
+            QVERIFY_THROWS_EXCEPTION(Errore, AggiornaRecord("TabClienti"));
+            rs.CancelUpdate();
+            break;
+        case Mentre::AltraTabella: {
+            QVERIFY(ApriTabella("dbProva", "SELECT * FROM Righe WHERE ID = 0", {}, 2, 3, "TabRighe"));
+            Recordset &righe = TabelleAperte("TabRighe");
+            NuovoRecord("TabRighe");
+            AggiornaRecord("TabRighe");
+            NuovoRecord("TabRighe"); // Righe's 2 reserved while Clienti's 2 is
+            rs["Codice"] = "B";
+            AggiornaRecord("TabClienti");
+            righe.CancelUpdate();
+            ChiudiTabella("TabRighe");
+            break;
+        }
+        case Mentre::InternaAnnullata: {
+            Transazione interna("dbProva");
+            c.Esegui("INSERT INTO Clienti (Codice) VALUES ('interna')");
+            QCOMPARE(c.Valore("SELECT ID FROM Clienti WHERE Codice = 'interna'").toInt(), 3);
+            interna.rollback();
+            rs["Codice"] = "B";
+            AggiornaRecord("TabClienti");
+            break;
+        }
+        case Mentre::Annullata:
+            rs.CancelUpdate();
+            t.rollback();
+            break;
+        }
+        if (mentre != Mentre::Annullata)
+            t.commit();
+    }
+    // Another connection reads the file as committed.
+    QCOMPARE(
+        DatiDiProva::Leggi(m_file, "SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name = 'Clienti'").toInt(),
+        sequenzaNelFile);
+    if (mentre == Mentre::AltraTabella)
+        QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT seq FROM sqlite_sequence WHERE name = 'Righe'").toInt(), 2);
+    // The next row, in a transaction or on its own, takes the next key.
+    {
+        Transazione t("dbProva");
+        NuovoRecord("TabClienti");
+        QCOMPARE(rs["ID"].Intero(), prossimo);
+        rs["Codice"] = "C";
+        AggiornaRecord("TabClienti");
+        t.commit();
+    }
+    NuovoRecord("TabClienti");
+    QCOMPARE(rs["ID"].Intero(), prossimo + 1);
+    rs["Codice"] = "D";
+    AggiornaRecord("TabClienti");
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT seq FROM sqlite_sequence WHERE name = 'Clienti'").toInt(),
+             prossimo + 1);
 }
 
 void TestTransazioni::interruzioneDelProcesso()

@@ -2,8 +2,10 @@
 // a real SQLite file: the same rows for texts in any case, accented and
 // special letters, characters that mean something to LIKE or to SQL, numbers;
 // the values memory cannot compare left to the query; which queries' rows
-// hold another one's; the list's rows typed down and back, step by step.
+// hold another one's; the list's rows typed down and back, step by step; the
+// first row at or after a text, in lists in alphabetical order or not.
 #include "common/Connessione.h"
+#include "common/FunzioniSql.h"
 #include "common/Recordset.h"
 #include "framework/QueryElenco.h"
 #include "framework/tqModelloElenco.h"
@@ -27,6 +29,8 @@ private slots:
     void restringe_data();
     void restringe();
     void righePassoPasso();
+    void primaRigaDa_data();
+    void primaRigaDa();
 
 private:
     QList<int> perQuery(const QString &colonna, const QString &testo);
@@ -253,6 +257,58 @@ void TestFiltroElenco::righePassoPasso()
     QVERIFY(!modello.FiltraRighe(modello.CampoFiltro(QStringLiteral("Numero")), QStringLiteral("1")));
     QVERIFY(!modello.RigheFiltrate());
     QCOMPARE(modello.rowCount(), 20);
+}
+
+void TestFiltroElenco::primaRigaDa_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("filtro");
+    QTest::addColumn<QString>("testo");
+    const QStringList ordini = {QStringLiteral("Testo COLLATE ALFABETICO"),
+                                QStringLiteral("Testo COLLATE ALFABETICO DESC"), QStringLiteral("ID")};
+    const QStringList testi = {QStringLiteral(""),      QStringLiteral("a"),     QStringLiteral("ROSSI"),
+                               QStringLiteral("rossì"), QStringLiteral("Ross"),  QStringLiteral("rossia"),
+                               QStringLiteral("città"), QStringLiteral("CITTA"), QStringLiteral("cafe"),
+                               QStringLiteral("ß"),     QStringLiteral("σ"),     QStringLiteral("12"),
+                               QStringLiteral("zzz"),   QStringLiteral("0"),     QStringLiteral("D'A")};
+    for (const QString &ordine : ordini)
+        for (const QString &filtro : {QString(), QStringLiteral("s")})
+            for (const QString &testo : testi)
+                QTest::newRow(qPrintable(QStringLiteral("%1 | %2 | %3").arg(ordine, filtro, testo)))
+                    << ordine << filtro << testo;
+}
+
+void TestFiltroElenco::primaRigaDa()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QString, filtro);
+    QFETCH(QString, testo);
+    // The texts of Valori and names whose letters are the same but for case
+    // and accents, inserted out of order.
+    if (!m_db->EsisteTabella(QStringLiteral("Nomi"))) {
+        m_db->Esegui(QStringLiteral("CREATE TABLE Nomi (ID INTEGER PRIMARY KEY, Testo TEXT(80) COLLATE NOCASE)"));
+        m_db->Esegui(QStringLiteral("INSERT INTO Nomi (Testo) SELECT Testo FROM Valori ORDER BY ID DESC"));
+        for (const char *nome :
+             {"rossi", "Rossì", "ROSSI", "Rossi", "Rossi srl", "Àlfa", "alfa", "ALFA", "Bianchi", "Bìanchi", "CITTA"})
+            m_db->Esegui(QStringLiteral("INSERT INTO Nomi (Testo) VALUES (?)"), {QString::fromUtf8(nome)});
+    }
+    tqModelloElenco modello;
+    modello.ImpostaRecordset(
+        std::make_unique<Recordset>(m_db, QStringLiteral("SELECT ID, Testo FROM Nomi ORDER BY ") + ordine,
+                                    QVariantList(), adOpenStatic, adLockReadOnly));
+    if (!filtro.isEmpty())
+        QVERIFY(modello.FiltraRighe(1, filtro));
+    // Row by row, as the list is read.
+    const VistaElenco &righe = *modello.Dati();
+    int attesa = -1;
+    for (int r = 0; r < righe.RecordCount() && attesa < 0; ++r) {
+        const QVariant v = righe.Valore(r, 1);
+        if (!v.isNull() && FunzioniSql::ConfrontaLettere(v.toString(), testo) >= 0)
+            attesa = r;
+    }
+    QCOMPARE(modello.PrimaRigaDa(1, testo), std::optional<int>(attesa));
+    // Asked again (the order is looked at once): the same row.
+    QCOMPARE(modello.PrimaRigaDa(1, testo), std::optional<int>(attesa));
 }
 
 QTEST_GUILESS_MAIN(TestFiltroElenco)
