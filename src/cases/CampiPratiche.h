@@ -10,4 +10,8 @@ namespace CampiPratiche {
 // is shown in `oggetto`.
 void VerificaPratica(cDato &dato, QLabel *oggetto);
 
+// A company code checked against the companies' catalogue when left: its
+// name is shown in `descrizione`.
+void VerificaAzienda(cDato &dato, QLabel *descrizione);
+
 } // namespace CampiPratiche

@@ -1,6 +1,7 @@
 #include "cases/frmServizioAssistenza.h"
 
 #include "cases/ArchivioAssistenza.h"
+#include "cases/CampiPratiche.h"
 #include "cases/ControlliAssistenza.h"
 #include "cases/RichiestaAssistenza.h"
 #include "common/Errore.h"
@@ -14,10 +15,8 @@
 #include "companies/ComandiCopie.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
-#include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cClientFtp.h"
-#include "shell/Avvio.h"
 #include "shell/Edizione.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
@@ -386,9 +385,7 @@ void frmServizioAssistenza::InizializzaInput(DatiScheda &aDati)
         if (frmMain *principale = frmMain::Istanza(); principale && codice)
             principale->ElencoApriAzienda(codice.data(), descrizione.data());
     });
-    aDati[DatoCodice].Direttiva(DirettiveCampo::VerificaCodice(
-        MainModulo::ConnessioneCatalogo, QStringLiteral("SELECT Descrizione FROM ElencoAziende WHERE Codice='@VALORE'"),
-        etcDescrizione, QStringLiteral("Descrizione")));
+    CampiPratiche::VerificaAzienda(aDati[DatoCodice], etcDescrizione);
     cProtocollo.clear();
     m_protocolloRisposta.clear();
     const QString azienda = mDittaInLinea::CodiceAziendaInLinea();

@@ -358,11 +358,10 @@ std::vector<rc::Cliente> ArchivioEsportazioneDati::Clienti()
     // comes first in that order.
     using Chiave = std::pair<qint64, qint64>; // Tipo (TipoSede), ID (rowid)
     constexpr Chiave Nessuna{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
-    {
+    // Each customer takes the row of lowest (kind, id): a Null kind first.
+    const auto primaPerCliente = [&](const QString &sql, const auto &assegna) {
         std::vector<Chiave> scelte(r.size(), Nessuna);
-        tg::Cursore c(*m_connessione,
-                      QStringLiteral("SELECT IDRubrica, Tipo, ID, Cognome, Nome, Sesso, DataNascita, ComuneNascita, "
-                                     "ProvinciaNascita, Email, Telefono FROM RubricaPersone"));
+        tg::Cursore c(*m_connessione, sql);
         while (c.Avanti()) {
             rc::Cliente *k = cliente(c.Intero(0));
             if (!k)
@@ -372,37 +371,31 @@ std::vector<rc::Cliente> ArchivioEsportazioneDati::Clienti()
             if (!(chiave < scelta))
                 continue;
             scelta = chiave;
-            k->cognome = c.Testo(3);
-            k->nome = c.Testo(4);
-            k->sesso = c.Testo(5);
-            k->dataNascita = c.Data(6);
-            k->comuneNascita = c.Testo(7);
-            k->provinciaNascita = c.Testo(8);
-            k->emailPersona = c.Testo(9);
-            k->telefonoPersona = c.Testo(10);
+            assegna(*k, c);
         }
-    }
-    {
-        std::vector<Chiave> scelte(r.size(), Nessuna);
-        tg::Cursore c(*m_connessione, QStringLiteral("SELECT IDRubrica, TipoSede, rowid, Indirizzo, CAP, Comune, "
-                                                     "Provincia, Telefono, Fax FROM RubricaSedi"));
-        while (c.Avanti()) {
-            rc::Cliente *k = cliente(c.Intero(0));
-            if (!k)
-                continue;
-            const Chiave chiave{c.Nullo(1) ? std::numeric_limits<qint64>::min() : c.Intero(1), c.Intero(2)};
-            Chiave &scelta = scelte[size_t(k - r.data())];
-            if (!(chiave < scelta))
-                continue;
-            scelta = chiave;
-            k->indirizzo = c.Testo(3);
-            k->cap = c.Testo(4);
-            k->comune = c.Testo(5);
-            k->provincia = c.Testo(6);
-            k->telefono = c.Testo(7);
-            k->fax = c.Testo(8);
-        }
-    }
+    };
+    primaPerCliente(QStringLiteral("SELECT IDRubrica, Tipo, ID, Cognome, Nome, Sesso, DataNascita, ComuneNascita, "
+                                   "ProvinciaNascita, Email, Telefono FROM RubricaPersone"),
+                    [](rc::Cliente &k, tg::Cursore &c) {
+                        k.cognome = c.Testo(3);
+                        k.nome = c.Testo(4);
+                        k.sesso = c.Testo(5);
+                        k.dataNascita = c.Data(6);
+                        k.comuneNascita = c.Testo(7);
+                        k.provinciaNascita = c.Testo(8);
+                        k.emailPersona = c.Testo(9);
+                        k.telefonoPersona = c.Testo(10);
+                    });
+    primaPerCliente(QStringLiteral("SELECT IDRubrica, TipoSede, rowid, Indirizzo, CAP, Comune, Provincia, Telefono, "
+                                   "Fax FROM RubricaSedi"),
+                    [](rc::Cliente &k, tg::Cursore &c) {
+                        k.indirizzo = c.Testo(3);
+                        k.cap = c.Testo(4);
+                        k.comune = c.Testo(5);
+                        k.provincia = c.Testo(6);
+                        k.telefono = c.Testo(7);
+                        k.fax = c.Testo(8);
+                    });
     // In code order (the codes are unique; those without one first, by ID):
     // most often the order they were saved in already.
     std::vector<size_t> ordine(r.size());

@@ -13,4 +13,11 @@ void VerificaComuneSedi(cDato &dato, QLabel *provincia)
         provincia, QStringLiteral("Provincia")));
 }
 
+void VerificaDocumentoStandard(cDato &dato, const QString &connessione, QLabel *titolo)
+{
+    dato.Direttiva(DirettiveCampo::VerificaCodice(
+        connessione, QStringLiteral("SELECT NomeFile FROM CatalogoDocumenti WHERE NumeroOrdine=@VALORE"), titolo,
+        QStringLiteral("NomeFile")));
+}
+
 } // namespace CampiPosta

@@ -9,9 +9,9 @@
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
-#include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
 #include "mail/ArchivioDocumentiStandard.h"
+#include "mail/CampiPosta.h"
 #include "mail/DocumentoElaborato.h"
 #include "mail/SelezioneClienti.h"
 #include "mail/SelezioneEmailInterno.h"
@@ -250,9 +250,7 @@ void frmEmailInterno::InizializzaInput(DatiScheda &aDati)
             principale->EseguiElenco(QStringLiteral("ElencoDocumentiStandardF4"), codice ? codice.data() : controllo,
                                      etichetta.data());
     });
-    documento.Direttiva(DirettiveCampo::VerificaCodice(
-        ConnessioneCatalogo, QStringLiteral("SELECT NomeFile FROM CatalogoDocumenti WHERE NumeroOrdine=@VALORE"),
-        etcLabel[LblTitolo], QStringLiteral("NomeFile")));
+    CampiPosta::VerificaDocumentoStandard(documento, ConnessioneCatalogo, etcLabel[LblTitolo]);
     CampiStampa::ImpostaSiglaProgramma(aDati[DatoProgramma], txtProgramma, etcLabel[LblProgramma]);
     aDati[DatoProgramma].LunghezzaMassima(12);
     aDati[DatoProgramma].SenzaSpazi(true);
