@@ -1,5 +1,5 @@
 // The data-access layer on 100,000 rows: opening a recordset and walking it,
-// TrovaRecord, writing rows through NuovoRecord/AggiornaRecord in one
+// TrovaRecord, writing rows through AddNew/Update (as the stores do) in one
 // transaction beside the same rows inserted by a prepared SQLiteCpp statement
 // (the floor), and changing existing rows through AggiornaRecord. Goals: the
 // recordset inserts within 1.5x of the floor (BM_Rapporto writes the rows
@@ -85,15 +85,15 @@ void inserisciRecordset(const QString &cartella, int quante)
     const QString roma = QStringLiteral("Roma"), rm = QStringLiteral("RM");
     Transazione t(QStringLiteral("dbBench"));
     for (int i = 0; i < quante; ++i) {
-        NuovoRecord("TabRubrica");
+        rs.AddNew();
         rs[cCodice] = i;
-        rs[cRagione] = QStringLiteral("Cliente numero %1").arg(i);
+        rs[cRagione] = QStringLiteral("Cliente numero ") + QString::number(i);
         rs[cCitta] = roma;
         rs[cProvincia] = rm;
         rs[cFido] = Currency::daUnita(i);
         rs[cAttivo] = (i % 2) != 0;
         rs[cData] = data;
-        AggiornaRecord("TabRubrica");
+        rs.Update();
     }
     t.commit();
     ChiudiTabella("TabRubrica");

@@ -3,7 +3,6 @@
 #include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/FunzioniSql.h"
-#include "common/Varianti.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneStringhe.h"
 
@@ -11,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringEncoder>
 #include <QThread>
 #include <QWindow>
 
@@ -22,6 +22,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 
 namespace tqGestioneTabelle {
 
@@ -448,6 +449,25 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
 {
     if (eNullo(v))
         return QVariant();
+    // A value already of the column's own kind is taken as it is (a row of a
+    // batch assigns many).
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        if (tipo == TipiCampo::Memo ||
+            (tipo == TipiCampo::Text && (dimensione <= 0 || static_cast<const QString *>(v.constData())->size() <= dimensione)))
+            return v;
+        break;
+    case QMetaType::Int:
+        if (tipo == TipiCampo::Long)
+            return v;
+        break;
+    case QMetaType::Bool:
+        if (tipo == TipiCampo::Boolean)
+            return v;
+        break;
+    default:
+        break;
+    }
     switch (tipo) {
     case TipiCampo::Text:
     case TipiCampo::Memo: {
@@ -605,22 +625,52 @@ namespace {
 
 // Binds one value; returns SQLite's result. byte: the size of a text (as
 // UTF-8) or of binary data.
-int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte)
+int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte, std::string *deposito)
 {
-    if (eNullo(v))
-        return sqlite3_bind_null(st, i);
-    if (eCurrency(v))
-        return sqlite3_bind_int64(st, i, v.value<Currency>().grezzo());
-    if (Varianti::EIntero(v) || Varianti::EByte(v))
-        return sqlite3_bind_int64(st, i, v.toLongLong());
-    if (Varianti::EVirgolaMobile(v))
-        return sqlite3_bind_double(st, i, v.toDouble());
-    auto testo = [&](const QString &s) {
-        const QByteArray b = s.toUtf8();
-        byte = b.size();
-        return sqlite3_bind_text64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const QMetaType tipo = v.metaType();
+    // Texts go as UTF-8 from a buffer: the caller's for this parameter, which
+    // stays as it is until the statement has run (SQLite takes it without a
+    // copy), or one of the thread kept from call to call (SQLite copies it).
+    // Either way a row of a batch makes no string of its own.
+    thread_local std::string comune;
+    std::string &buffer = deposito ? *deposito : comune;
+    const auto fine = [&](qsizetype n) {
+        byte = n;
+        const int rc = sqlite3_bind_text64(st, i, buffer.data(), sqlite3_uint64(n),
+                                           deposito ? SQLITE_STATIC : SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (!deposito && buffer.size() > 1 << 16) // a long text gives its memory back
+            std::string().swap(buffer);
+        return rc;
     };
-    switch (v.metaType().id()) {
+    auto testo = [&](QStringView s) {
+        thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        const qsizetype spazio = utf8.requiredSpace(s.size());
+        if (qsizetype(buffer.size()) < spazio)
+            buffer.resize(size_t(spazio));
+        return fine(utf8.appendToBuffer(buffer.data(), s) - buffer.data());
+    };
+    // The kind is read once: a row of a batch binds many values.
+    switch (tipo.id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return sqlite3_bind_null(st, i);
+    case QMetaType::Int:
+        return sqlite3_bind_int64(st, i, *static_cast<const int *>(v.constData()));
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, *static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
     case QMetaType::Bool:
         return sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
     case QMetaType::QByteArray: {
@@ -632,20 +682,24 @@ int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte)
         // "yyyy-mm-dd" written straight into the statement: a date per row
         // of a batch makes no string of its own.
         const QDate d = v.toDate();
-        if (!d.isValid() || d.year() < 0 || d.year() > 9999)
+        int anno = 0, mese = 0, giorno = 0;
+        d.getDate(&anno, &mese, &giorno);
+        if (!d.isValid() || anno < 0 || anno > 9999)
             return testo(d.toString(Qt::ISODate));
         char iso[10];
         const auto cifre = [&iso](int da, int valore, int quante) {
             for (int k = quante - 1; k >= 0; --k, valore /= 10)
                 iso[da + k] = char('0' + valore % 10);
         };
-        cifre(0, d.year(), 4);
+        cifre(0, anno, 4);
         iso[4] = '-';
-        cifre(5, d.month(), 2);
+        cifre(5, mese, 2);
         iso[7] = '-';
-        cifre(8, d.day(), 2);
-        byte = sizeof iso;
-        return sqlite3_bind_text(st, i, iso, int(sizeof iso), SQLITE_TRANSIENT);
+        cifre(8, giorno, 2);
+        if (buffer.size() < sizeof iso)
+            buffer.resize(sizeof iso);
+        std::copy(iso, iso + sizeof iso, buffer.data());
+        return fine(qsizetype(sizeof iso));
     }
     case QMetaType::QDateTime: {
         const QVariant c = dataCanonica(v.toDateTime());
@@ -653,17 +707,21 @@ int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte)
                          ? c.toDate().toString(Qt::ISODate)
                          : c.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     }
+    case QMetaType::QString:
+        return testo(*static_cast<const QString *>(v.constData()));
     default:
+        if (tipo == QMetaType::fromType<Currency>())
+            return sqlite3_bind_int64(st, i, static_cast<const Currency *>(v.constData())->grezzo());
         return testo(v.toString());
     }
 }
 
 } // namespace
 
-void Lega(sqlite3_stmt *st, int i, const QVariant &v)
+void Lega(sqlite3_stmt *st, int i, const QVariant &v, std::string *deposito)
 {
     qint64 byte = 0;
-    const int rc = lega(st, i, v, byte);
+    const int rc = lega(st, i, v, byte, deposito);
     if (rc == SQLITE_OK)
         return;
     // A refused value must not stay behind as a null: the statement keeps no
@@ -858,6 +916,7 @@ void Connessione::svuotaCache()
     for (sqlite3_stmt *st : std::as_const(m_istruzioni))
         sqlite3_finalize(st);
     m_istruzioni.clear();
+    ++m_generazione;
     m_descrizioni.clear();
 }
 

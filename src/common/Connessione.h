@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -74,8 +75,10 @@ QVariant PerColonna(const QVariant &valore, TipiCampo::Tipo tipo, int dimensione
 // Binds a program value as a statement parameter (1-based index). A value
 // that SQLite refuses raises Errore (over its length limit: 3163, the field
 // too small) and leaves the statement with no values bound, so that nothing
-// is written in its place.
-void Lega(sqlite3_stmt *st, int indice, const QVariant &valore);
+// is written in its place. deposito: a buffer of the caller's for this
+// parameter, left untouched until the statement has run and its values are
+// cleared; a text is then bound from there without a copy.
+void Lega(sqlite3_stmt *st, int indice, const QVariant &valore, std::string *deposito = nullptr);
 } // namespace ConversioneValori
 
 // One open SQLite database file: foreign keys on, a wait for other users'
@@ -142,6 +145,9 @@ public:
     // Low level, for the recordset: a prepared statement from the connection's
     // cache (reset and unbound), and the raw handle. Throws Errore.
     sqlite3_stmt *Prepara(const QString &istruzione);
+    // Changes whenever the cached statements are finalized: a statement kept
+    // by a caller is valid while this stays the same.
+    quint64 GenerazioneIstruzioni() const { return m_generazione; }
     // What a user of a cached statement derived from it (the recordset: its
     // columns), kept with the statement and dropped when it leaves the cache;
     // null when none.
@@ -194,6 +200,7 @@ private:
     QString m_percorso;
     int m_livello = 0;
     QHash<QString, sqlite3_stmt *> m_istruzioni;
+    quint64 m_generazione = 0;
     QHash<sqlite3_stmt *, std::shared_ptr<const void>> m_descrizioni; // by statement of m_istruzioni
     QHash<QString, std::shared_ptr<const InfoTabella>> m_tabelle;
     QHash<QString, QString> m_allegati; // source file -> schema name

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace FunzioniSql {
 
 namespace {
@@ -96,7 +99,16 @@ int collazioneAlfabetica(void *, int n1, const void *v1, int n2, const void *v2)
     };
     const int n = n1 < n2 ? n1 : n2;
     int esatto = 0; // the first difference of the characters themselves
-    for (int i = 0; i < n; ++i) {
+    // A common ASCII beginning is passed eight bytes at a time.
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y || (x & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    for (; i < n; ++i) {
         const unsigned char p = a[i], q = b[i];
         if ((p | q) >= 0x80)
             return intero();
@@ -110,8 +122,8 @@ int collazioneAlfabetica(void *, int n1, const void *v1, int n2, const void *v2)
     }
     const unsigned char *resto = n1 > n ? a + n : b + n;
     const int restanti = (n1 > n ? n1 : n2) - n;
-    for (int i = 0; i < restanti; ++i)
-        if (resto[i] >= 0x80)
+    for (int k = 0; k < restanti; ++k)
+        if (resto[k] >= 0x80)
             return intero();
     if (n1 != n2)
         return n1 < n2 ? -1 : 1;

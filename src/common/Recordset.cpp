@@ -534,6 +534,11 @@ struct Recordset::TabellaBase
     // assign the same fields).
     std::vector<std::pair<int, int>> campiInsert;
     QString sqlInsert;
+    sqlite3_stmt *stInsert = nullptr; // its statement, from the connection's cache
+    quint64 generazioneInsert = 0;
+    std::vector<std::string> depositi; // the texts of its values while it runs
+    std::vector<std::pair<int, int>> campiAssegnati; // those of the row being inserted
+    bool campiUnici = true;                           // no base column selected twice
     // The same for a row changed by key: the columns, their check and their
     // UPDATE, and the UPDATE that checks the values read itself.
     std::vector<std::pair<int, int>> campiAggiorna;
@@ -882,6 +887,10 @@ void Recordset::carica()
         auto t = std::make_unique<TabellaBase>();
         t->info = d.info;
         t->campi = d.campi;
+        for (size_t i = 0; i < t->campi.size() && t->campiUnici; ++i)
+            for (size_t j = i + 1; j < t->campi.size(); ++j)
+                if (t->campi[i].second == t->campi[j].second)
+                    t->campiUnici = false;
         t->chiave = d.chiave;
         t->contatore = d.contatore;
         tabelle.push_back(std::move(t));
@@ -1205,7 +1214,8 @@ void Recordset::AddNew()
     const size_t n = m_colonne.size();
     const int riga = aggiungiRiga();
     for (const auto &[rs, base] : t.campi)
-        cella(riga, rs) = t.info->colonne[size_t(base)].predefinito;
+        if (const QVariant &predefinito = t.info->colonne[size_t(base)].predefinito; predefinito.isValid())
+            cella(riga, rs) = predefinito; // the new row's cells are null
     m_modificate.assign(n, false);
     if (contatore.isValid()) {
         const qint64 id = contatore.toLongLong();
@@ -1283,11 +1293,14 @@ void Recordset::inserisci()
                                                  "appartiene a '%3'.")
                                       .arg(t.info->nome, m_colonne[c].nome, m_colonne[c].tabella));
     // Columns assigned, each base column once (the last assignment wins).
-    std::vector<std::pair<int, int>> campi;
+    std::vector<std::pair<int, int>> &campi = t.campiAssegnati;
+    campi.clear();
     for (const auto &[rs, base] : t.campi) {
         if (!m_modificate[size_t(rs)])
             continue;
-        auto it = std::find_if(campi.begin(), campi.end(), [b = base](const auto &p) { return p.second == b; });
+        auto it = t.campiUnici ? campi.end() : std::find_if(campi.begin(), campi.end(), [b = base](const auto &p) {
+            return p.second == b;
+        });
         if (it != campi.end())
             it->first = rs;
         else
@@ -1311,13 +1324,25 @@ void Recordset::inserisci()
         }
         t.campiInsert = campi;
         t.sqlInsert = sql;
+        t.stInsert = nullptr;
     }
     const QString &sql = t.sqlInsert;
     Connessione &c = *m_connessione;
-    sqlite3_stmt *st = c.Prepara(sql);
+    if (!t.stInsert || t.generazioneInsert != c.GenerazioneIstruzioni()) {
+        t.stInsert = c.Prepara(sql);
+        t.generazioneInsert = c.GenerazioneIstruzioni();
+    } else {
+        c.Handle(); // the connection still usable from here
+    }
+    sqlite3_stmt *st = t.stInsert;
     sqlite3_reset(st);
+    // Texts are bound from buffers of their own (no copy by SQLite); the
+    // statement lets go of them before anything else can touch them.
+    const Azzera azzera{st};
+    if (t.depositi.size() < campi.size())
+        t.depositi.resize(campi.size());
     for (size_t i = 0; i < campi.size(); ++i)
-        ConversioneValori::Lega(st, int(i) + 1, cella(riga, campi[i].first));
+        ConversioneValori::Lega(st, int(i) + 1, cella(riga, campi[i].first), &t.depositi[i]);
     scrivi(c, st, sql, t.info.get());
     if (t.contatore >= 0 && !cella(riga, t.contatore).isValid()) {
         const qint64 id = sqlite3_last_insert_rowid(c.Handle());

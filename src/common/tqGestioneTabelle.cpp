@@ -50,11 +50,21 @@ struct VoceRecordset
     std::unique_ptr<Recordset> recordset;
 };
 
+// Names of connections and recordsets match without regard to case.
+struct SenzaMaiuscole
+{
+    bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+};
+
 struct Stato
 {
-    std::map<QString, VoceConnessione> connessioni; // lower-case name
+    std::map<QString, VoceConnessione, SenzaMaiuscole> connessioni;
     QString databaseCorrente;
-    std::map<QString, VoceRecordset> recordset; // lower-case name
+    std::map<QString, VoceRecordset, SenzaMaiuscole> recordset;
+    // The last recordset found by name, and the name as asked: a batch asks
+    // for the same one at every row.
+    QString ultimoNome;
+    Recordset *ultimo = nullptr;
     QString tabellaCorrente;
     AggiornamentoDati aggiornamento;
     OsservatoreAttesa osservatore;
@@ -64,11 +74,6 @@ Stato &stato()
 {
     static Stato s;
     return s;
-}
-
-QString chiave(const QString &nome)
-{
-    return nome.toLower();
 }
 
 Errore nonTrovato(const QString &nome, const QString &origine)
@@ -619,7 +624,7 @@ QString passiVersione(Connessione &c)
 void rimuoviConnessione(const QString &nome)
 {
     Stato &s = stato();
-    auto it = s.connessioni.find(chiave(nome));
+    auto it = s.connessioni.find(nome);
     if (it == s.connessioni.end())
         return;
     it->second.connessione->Chiudi();
@@ -659,8 +664,8 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     Stato &s = stato();
     const QString dir = cartella.isEmpty() ? Percorso(slot) : cartella;
     const QString nome = nomeConnessione.isEmpty() ? nomeFile : nomeConnessione;
-    if (s.connessioni.count(chiave(nome))) {
-        s.databaseCorrente = s.connessioni[chiave(nome)].nome;
+    if (s.connessioni.count(nome)) {
+        s.databaseCorrente = s.connessioni[nome].nome;
         return true;
     }
     const QString base = dir + nomeFile;
@@ -705,7 +710,7 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     } catch (const Errore &) {
     }
 
-    s.connessioni[chiave(nome)] = VoceConnessione{nome, c};
+    s.connessioni[nome] = VoceConnessione{nome, c};
     try {
         AttivaCollegamenti(c);
     } catch (const Errore &) {
@@ -740,7 +745,7 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
 void ChiudiDatabase(const QString &nomeConnessione, bool compatta)
 {
     Stato &s = stato();
-    auto it = s.connessioni.find(chiave(nomeConnessione));
+    auto it = s.connessioni.find(nomeConnessione);
     if (it == s.connessioni.end())
         throw nonTrovato(nomeConnessione, QStringLiteral("ChiudiDatabase"));
     const QString file = it->second.connessione->PercorsoFile();
@@ -763,7 +768,7 @@ void ChiudiDatabase(const QString &nomeConnessione, bool compatta)
 bool DatabaseAperto(const QString &nomeConnessione)
 {
     const auto &c = stato().connessioni;
-    auto it = c.find(chiave(nomeConnessione));
+    auto it = c.find(nomeConnessione);
     return it != c.end() && it->second.connessione->Aperta();
 }
 
@@ -771,7 +776,7 @@ std::shared_ptr<Connessione> ConnessioneCondivisa(const QString &nomeConnessione
 {
     Stato &s = stato();
     const QString nome = nomeConnessione.isEmpty() ? s.databaseCorrente : nomeConnessione;
-    auto it = s.connessioni.find(chiave(nome));
+    auto it = s.connessioni.find(nome);
     if (nome.isEmpty() || it == s.connessioni.end())
         throw nonTrovato(nome, QStringLiteral("ConnessioniAperte"));
     return it->second.connessione;
@@ -906,7 +911,7 @@ bool ApriTabella(const QString &nomeConnessione, const QString &istruzione, cons
 {
     Stato &s = stato();
     const QString nome = nomeRecordset.isEmpty() ? istruzione : nomeRecordset;
-    auto it = s.recordset.find(chiave(nome));
+    auto it = s.recordset.find(nome);
     if (it != s.recordset.end()) {
         s.tabellaCorrente = it->second.nome;
         return true;
@@ -932,7 +937,7 @@ bool ApriTabella(const QString &nomeConnessione, const QString &istruzione, cons
             return false;
         }
     }
-    s.recordset[chiave(nome)] = VoceRecordset{nome, std::move(rs)};
+    s.recordset[nome] = VoceRecordset{nome, std::move(rs)};
     s.tabellaCorrente = nome;
     return true;
 }
@@ -940,26 +945,32 @@ bool ApriTabella(const QString &nomeConnessione, const QString &istruzione, cons
 void ChiudiTabella(const QString &nomeRecordset)
 {
     Stato &s = stato();
-    auto it = s.recordset.find(chiave(nomeRecordset));
+    auto it = s.recordset.find(nomeRecordset);
     if (it == s.recordset.end())
         throw nonTrovato(nomeRecordset, QStringLiteral("ChiudiTabella"));
+    if (s.ultimo == it->second.recordset.get())
+        s.ultimo = nullptr;
     s.recordset.erase(it);
     s.tabellaCorrente.clear();
 }
 
 bool TabellaAperta(const QString &nomeRecordset)
 {
-    return stato().recordset.count(chiave(nomeRecordset)) > 0;
+    return stato().recordset.count(nomeRecordset) > 0;
 }
 
 Recordset &TabelleAperte(const QString &nomeRecordset)
 {
     Stato &s = stato();
-    const QString nome = nomeRecordset.isEmpty() ? s.tabellaCorrente : nomeRecordset;
-    auto it = s.recordset.find(chiave(nome));
+    const QString &nome = nomeRecordset.isEmpty() ? s.tabellaCorrente : nomeRecordset;
+    if (s.ultimo && !nome.isEmpty() && nome == s.ultimoNome)
+        return *s.ultimo;
+    auto it = s.recordset.find(nome);
     if (nome.isEmpty() || it == s.recordset.end())
         throw nonTrovato(nome, QStringLiteral("TabelleAperte"));
-    return *it->second.recordset;
+    s.ultimoNome = nome;
+    s.ultimo = it->second.recordset.get();
+    return *s.ultimo;
 }
 
 QStringList NomiTabelleAperte()

@@ -9,14 +9,79 @@
 #include "framework/MacroPagina.h"
 #include "framework/tqModelloElenco.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 
 #include <cmath>
 
 using namespace tqGestioneTabelle;
+
+namespace {
+
+// The list's cells: the style draws the cell without its text, the text is
+// laid out once (the style's own drawing measures and lays it out again for
+// every cell, and a keystroke repaints a page of them). Single line, elided
+// at the right as the grid's elide mode says when it does not fit.
+class DelegatoElenco : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &opzione, const QModelIndex &indice) const override
+    {
+        QStyleOptionViewItem o = opzione;
+        initStyleOption(&o, indice);
+        const QWidget *w = o.widget;
+        QStyle *stile = w ? w->style() : QApplication::style();
+        QString testo;
+        std::swap(testo, o.text);
+        o.features &= ~QStyleOptionViewItem::HasDisplay;
+        stile->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        if (testo.isEmpty())
+            return;
+
+        const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect area = stile->subElementRect(QStyle::SE_ItemViewItemText, &o, w).adjusted(margine, 0, -margine, 0);
+        const QPalette::ColorGroup gruppo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                            : (o.state & QStyle::State_Active) ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+        testo.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(testo, o.font);
+        // Laid out from the left; the cell's alignment places the line.
+        QTextOption opzioni;
+        opzioni.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(opzioni);
+        layout.beginLayout();
+        QTextLine riga = layout.createLine();
+        riga.setLineWidth(1e6);
+        layout.endLayout();
+        if (riga.naturalTextWidth() > area.width()) {
+            // Too wide: elided as the style elides it.
+            const QString accorciato = QFontMetrics(o.font).elidedText(testo, o.textElideMode, area.width());
+            layout.setText(accorciato);
+            layout.beginLayout();
+            riga = layout.createLine();
+            riga.setLineWidth(1e6);
+            layout.endLayout();
+        }
+        const QSize misura(int(std::ceil(riga.naturalTextWidth())), int(std::ceil(riga.height())));
+        const QRect posto = QStyle::alignedRect(o.direction, o.displayAlignment, misura, area);
+        p->save();
+        p->setClipRect(area);
+        p->setPen(o.palette.color(gruppo, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                           : QPalette::Text));
+        riga.draw(p, posto.topLeft());
+        p->restore();
+    }
+};
+
+} // namespace
 
 ElencoFrame::ElencoFrame(Ospite ospite, QWidget *misura)
     : m_ospite(std::move(ospite)), m_misura(misura), m_modello(std::make_unique<tqModelloElenco>())
@@ -328,6 +393,8 @@ void ElencoFrame::ImpostaColonneElenco(const QStringList &definizioni)
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->setShowGrid(false);
     g->setWordWrap(false);
+    if (!dynamic_cast<DelegatoElenco *>(g->itemDelegate()))
+        g->setItemDelegate(new DelegatoElenco(g));
     g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     g->setFont(QFont(QStringLiteral("Arial"), 9));

@@ -34,6 +34,7 @@ private slots:
     void valoriRifiutati_data();
     void valoriRifiutati();
     void nuovoRecordIdSubito();
+    void righeScritteUnaDopoLAltra();
     void chiaveDuplicata();
     void modificaPerChiave();
     void joinScriveEntrambeLeTabelle();
@@ -127,6 +128,13 @@ void TestRecordset::nomeVuotoEChiusura()
     ChiudiTabella("rsA"); // closing any recordset empties the current one
     QCOMPARE(TabellaCorrente(), QString());
     QVERIFY_THROWS_EXCEPTION(Errore, NuovoRecord(""));
+    // A name is found without regard to case, and a name closed and opened
+    // again finds the new recordset.
+    QCOMPARE(&TabelleAperte("RSB"), &TabelleAperte("rsB"));
+    ChiudiTabella("RsB");
+    QVERIFY_THROWS_EXCEPTION(Errore, TabelleAperte("rsB"));
+    QVERIFY(ApriTabella("dbProva", "SELECT Codice FROM Clienti", {}, 3, 4, "rsB"));
+    QCOMPARE(TabelleAperte("rsB").Source(), QStringLiteral("SELECT Codice FROM Clienti"));
 }
 
 void TestRecordset::tabellaMancante()
@@ -410,6 +418,49 @@ void TestRecordset::valoriRifiutati()
     rs["Quantita"] = -32768;
     AggiornaRecord("rs");
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Livello FROM Clienti WHERE ID=1").toInt(), 255);
+}
+
+// Rows added one after the other through the same statement, with texts of
+// every length and script, nulls among them, and the connection's statements
+// thrown away midway (more than it keeps): each row is stored as assigned.
+void TestRecordset::righeScritteUnaDopoLAltra()
+{
+    const QString lunga = QString(70000, QLatin1Char('x')) + QStringLiteral("è");
+    const QList<QVariantList> righe = {
+        {"R1", QStringLiteral("Società Cooperativa «Àlfa»"), QDate(2024, 1, 31), lunga},
+        {"R2", QStringLiteral("B"), QDate(1999, 12, 1), QStringLiteral("breve")},
+        {"R3", QVariant(), QVariant(), QVariant()},
+        {"R4", QStringLiteral("Ελληνικά 😀 ✓"), QDate(2030, 6, 15), QStringLiteral("ü")},
+        {"R5", QStringLiteral("Un nome di cinquanta caratteri esatti, più o meno."), QDate(2024, 2, 29), lunga}};
+    Connessione &c = ConnessioniAperte(QStringLiteral("dbProva"));
+    for (int giro = 0; giro < 2; ++giro) {
+        // The second time, a new recordset finds the same statement in the cache.
+        QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti WHERE ID = 0", {}, 2, 3, "rsRighe"));
+        Recordset &rs = TabelleAperte("rsRighe");
+        for (int i = 0; i < righe.size(); ++i) {
+            const QVariantList &r = righe[i];
+            rs.AddNew();
+            rs["Codice"] = r[0].toString() + QString::number(giro);
+            rs["Descrizione"] = r[1];
+            rs["Data"] = r[2];
+            rs["Note"] = r[3];
+            rs.Update();
+            if (i == 2)
+                for (int k = 0; k < 300; ++k)
+                    c.Valore(QStringLiteral("SELECT %1").arg(k));
+        }
+        ChiudiTabella("rsRighe");
+    }
+    for (int giro = 0; giro < 2; ++giro) {
+        for (const QVariantList &r : righe) {
+            const QString codice = r[0].toString() + QString::number(giro);
+            QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE Codice='" + codice + "'"),
+                     r[1]);
+            QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='" + codice + "'"),
+                     r[2].isValid() ? QVariant(r[2].toDate().toString(Qt::ISODate)) : QVariant());
+            QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE Codice='" + codice + "'"), r[3]);
+        }
+    }
 }
 
 void TestRecordset::nuovoRecordIdSubito()

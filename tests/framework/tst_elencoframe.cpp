@@ -13,6 +13,7 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QtTest>
 
@@ -75,6 +76,7 @@ private slots:
     void colonne_data();
     void colonne();
     void collegamentoMancante();
+    void celleDisegnateComeLoStile();
 
 private:
     // The list of Rubrica (search keys: name, code, date) on the grid, read.
@@ -319,6 +321,69 @@ void TestElencoFrame::colonne()
             QCOMPARE(griglia.horizontalHeader()->sectionSize(i), int(std::lround(attese[size_t(i)] / tpp)));
     }
     QCOMPARE(m->data(m->index(0, 2)).toString(), QStringLiteral("17/05/2024"));
+}
+
+namespace {
+
+// Where a cell has ink: the pixels that differ from the cell's background.
+QRect inchiostro(const QImage &immagine, const QRect &cella)
+{
+    const QColor fondo = immagine.pixelColor(cella.right() - 1, cella.bottom() - 1);
+    QRect r;
+    for (int y = cella.top(); y <= cella.bottom(); ++y)
+        for (int x = cella.left(); x <= cella.right(); ++x) {
+            const QColor c = immagine.pixelColor(x, y);
+            if (std::abs(c.red() - fondo.red()) + std::abs(c.green() - fondo.green()) +
+                    std::abs(c.blue() - fondo.blue()) > 96)
+                r |= QRect(x, y, 1, 1);
+        }
+    return r;
+}
+
+} // namespace
+
+// The list draws its cells' text itself: in each cell, selected or not,
+// aligned right, left or centred, cut short or not, the text stands where
+// the style would have drawn it.
+void TestElencoFrame::celleDisegnateComeLoStile()
+{
+    QTableView griglia;
+    auto elenco = apri(griglia, m_cartella->database());
+    griglia.horizontalHeader()->resizeSection(1, 60); // names cut short
+    griglia.selectRow(1);
+    griglia.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&griglia));
+    const QImage nostra = griglia.viewport()->grab().toImage();
+    QStyledItemDelegate stile;
+    QAbstractItemDelegate *propria = griglia.itemDelegate();
+    griglia.setItemDelegate(&stile);
+    const QImage attesa = griglia.viewport()->grab().toImage();
+    griglia.setItemDelegate(propria);
+    int confrontate = 0;
+    for (int riga = 0; riga < elenco->Modello()->rowCount(); ++riga)
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            const QRect cella = griglia.visualRect(elenco->Modello()->index(riga, colonna));
+            const QRect a = inchiostro(attesa, cella), b = inchiostro(nostra, cella);
+            const QString dove = QStringLiteral("riga %1 colonna %2: %3,%4 %5x%6 invece di %7,%8 %9x%10")
+                                     .arg(riga)
+                                     .arg(colonna)
+                                     .arg(b.x())
+                                     .arg(b.y())
+                                     .arg(b.width())
+                                     .arg(b.height())
+                                     .arg(a.x())
+                                     .arg(a.y())
+                                     .arg(a.width())
+                                     .arg(a.height());
+            QVERIFY2(a.isValid() == b.isValid(), qPrintable(dove));
+            if (!a.isValid())
+                continue;
+            QVERIFY2(std::abs(a.left() - b.left()) <= 2 && std::abs(a.right() - b.right()) <= 2 &&
+                         std::abs(a.top() - b.top()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2,
+                     qPrintable(dove));
+            ++confrontate;
+        }
+    QVERIFY(confrontate >= 12);
 }
 
 void TestElencoFrame::collegamentoMancante()
