@@ -454,7 +454,8 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
     switch (v.metaType().id()) {
     case QMetaType::QString:
         if (tipo == TipiCampo::Memo ||
-            (tipo == TipiCampo::Text && (dimensione <= 0 || static_cast<const QString *>(v.constData())->size() <= dimensione)))
+            (tipo == TipiCampo::Text &&
+             (dimensione <= 0 || static_cast<const QString *>(v.constData())->size() <= dimensione)))
             return v;
         break;
     case QMetaType::Int:

@@ -536,9 +536,9 @@ struct Recordset::TabellaBase
     QString sqlInsert;
     sqlite3_stmt *stInsert = nullptr; // its statement, from the connection's cache
     quint64 generazioneInsert = 0;
-    std::vector<std::string> depositi; // the texts of its values while it runs
+    std::vector<std::string> depositi;               // the texts of its values while it runs
     std::vector<std::pair<int, int>> campiAssegnati; // those of the row being inserted
-    bool campiUnici = true;                           // no base column selected twice
+    bool campiUnici = true;                          // no base column selected twice
     // The same for a row changed by key: the columns, their check and their
     // UPDATE, and the UPDATE that checks the values read itself.
     std::vector<std::pair<int, int>> campiAggiorna;
@@ -1298,9 +1298,9 @@ void Recordset::inserisci()
     for (const auto &[rs, base] : t.campi) {
         if (!m_modificate[size_t(rs)])
             continue;
-        auto it = t.campiUnici ? campi.end() : std::find_if(campi.begin(), campi.end(), [b = base](const auto &p) {
-            return p.second == b;
-        });
+        auto it = t.campiUnici
+                      ? campi.end()
+                      : std::find_if(campi.begin(), campi.end(), [b = base](const auto &p) { return p.second == b; });
         if (it != campi.end())
             it->first = rs;
         else

@@ -74,8 +74,8 @@ public:
         const QRect posto = QStyle::alignedRect(o.direction, o.displayAlignment, misura, area);
         p->save();
         p->setClipRect(area);
-        p->setPen(o.palette.color(gruppo, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText
-                                                                           : QPalette::Text));
+        p->setPen(
+            o.palette.color(gruppo, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         riga.draw(p, posto.topLeft());
         p->restore();
     }

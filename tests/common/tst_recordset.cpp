@@ -454,8 +454,7 @@ void TestRecordset::righeScritteUnaDopoLAltra()
     for (int giro = 0; giro < 2; ++giro) {
         for (const QVariantList &r : righe) {
             const QString codice = r[0].toString() + QString::number(giro);
-            QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE Codice='" + codice + "'"),
-                     r[1]);
+            QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Descrizione FROM Clienti WHERE Codice='" + codice + "'"), r[1]);
             QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Data FROM Clienti WHERE Codice='" + codice + "'"),
                      r[2].isValid() ? QVariant(r[2].toDate().toString(Qt::ISODate)) : QVariant());
             QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE Codice='" + codice + "'"), r[3]);

@@ -34,11 +34,20 @@ private slots:
             << QStringList{"abC è", "abc è", "ABC è", "abc e", "abc", "abcè"};
         QTest::newRow("parte comune, poi il resto non ASCII")
             << QStringList{"Isole", "Isole Åland", "Isole Aland", "Isole Vergini", "IsoleÅ", "Isole\u0301"};
-        QTest::newRow("lunga parte comune")
-            << QStringList{"Società Agricola", "Cooperativa Edile Roma", "Cooperativa Edile roma",
-                           "COOPERATIVA EDILE ROMA", "Cooperativa Edile Romana", "Cooperativa Edile Rom",
-                           "Cooperativa Edile Ròma", "Cooperativ", "Cooperativa", "Cooperativa Edile Roma 2",
-                           "Cooperativa Edile Roma 1", "Cooperativa_Edile", "CooperatiVa Edile Roma", "Cooperativa Èdile"};
+        QTest::newRow("lunga parte comune") << QStringList{"Società Agricola",
+                                                           "Cooperativa Edile Roma",
+                                                           "Cooperativa Edile roma",
+                                                           "COOPERATIVA EDILE ROMA",
+                                                           "Cooperativa Edile Romana",
+                                                           "Cooperativa Edile Rom",
+                                                           "Cooperativa Edile Ròma",
+                                                           "Cooperativ",
+                                                           "Cooperativa",
+                                                           "Cooperativa Edile Roma 2",
+                                                           "Cooperativa Edile Roma 1",
+                                                           "Cooperativa_Edile",
+                                                           "CooperatiVa Edile Roma",
+                                                           "Cooperativa Èdile"};
         QTest::newRow("altre scritture e simboli")
             << QStringList{"Ømega", "Omega", "omega €", "Ωmega", "Straße", "Strasse", "STRASSE", "ß", "ss", "€ 10"};
     }

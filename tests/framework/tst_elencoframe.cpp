@@ -334,7 +334,8 @@ QRect inchiostro(const QImage &immagine, const QRect &cella)
         for (int x = cella.left(); x <= cella.right(); ++x) {
             const QColor c = immagine.pixelColor(x, y);
             if (std::abs(c.red() - fondo.red()) + std::abs(c.green() - fondo.green()) +
-                    std::abs(c.blue() - fondo.blue()) > 96)
+                    std::abs(c.blue() - fondo.blue()) >
+                96)
                 r |= QRect(x, y, 1, 1);
         }
     return r;
