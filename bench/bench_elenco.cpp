@@ -1,4 +1,5 @@
-// A framed list of 100,000 customers, offscreen: opening the window (page
+// A framed list of 100,000 customers, offscreen (once a list of a few rows
+// was shown, as the program's main window is before any list): opening the window (page
 // read, start-up, list query, columns, first view) and one keystroke in the
 // side menu's search box served (search in the loaded rows, grid moved and
 // repainted), and the search alone. Goals on this machine: the list open under 100 ms, a keystroke
@@ -153,6 +154,15 @@ Ambiente &ambiente()
     return a;
 }
 
+// A list of a few rows: the window opened once before the measures, as the
+// program's main window has drawn its text before the first list opens.
+Ambiente &ambientePiccolo()
+{
+    static Ambiente a(100, QStringLiteral("dbBenchPiccolo"));
+    Percorso(PercorsoProgramma, a.dir.path() + QLatin1Char('/'));
+    return a;
+}
+
 Ambiente &ambienteMilione()
 {
     static Ambiente a(RigheMilione, QStringLiteral("dbBenchMilione"));
@@ -218,6 +228,8 @@ void limite(benchmark::State &state, const char *nome, double ms, double limiteM
 
 void BM_ApriElenco(benchmark::State &state)
 {
+    apri(ambientePiccolo()).reset();
+    QCoreApplication::processEvents();
     ambiente();
     double ms = 0;
     double prima = -1;
@@ -235,8 +247,9 @@ void BM_ApriElenco(benchmark::State &state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    // The first opening of the process also pays what the window system
-    // does once (fonts, styles) and the first touch of the memory.
+    // The first opening of the list also pays the first touch of the memory
+    // of its rows (the window system's one-time work, fonts and styles, was
+    // done by the small list opened before).
     state.counters["prima_ms"] = prima;
     if (state.iterations() > 1)
         state.counters["seguenti_ms"] = (ms - prima) / double(state.iterations() - 1);

@@ -1,6 +1,7 @@
 #include "common/Recordset.h"
 
 #include "common/Errore.h"
+#include "common/FunzioniSql.h"
 #include "common/tqGestioneStringhe.h"
 
 #include <QLocale>
@@ -905,6 +906,7 @@ void Recordset::carica()
     m_modo = adEditNone;
     m_originale.clear();
     m_modificate.assign(size_t(n), false);
+    m_ordineBase.clear();
     ricostruisciVista();
 }
 
@@ -1114,9 +1116,16 @@ void Recordset::ricostruisciVista()
 {
     m_vista.clear();
     m_vista.reserve(size_t(m_righe));
-    for (int r = 0; r < m_righe; ++r)
+    const auto aggiungi = [this](int r) {
         if (!m_criterioFiltro || soddisfa(*m_criterioFiltro, r))
             m_vista.push_back(r);
+    };
+    if (m_ordineBase.empty())
+        for (int r = 0; r < m_righe; ++r)
+            aggiungi(r);
+    else
+        for (const int r : m_ordineBase)
+            aggiungi(r);
     if (m_ordine.isEmpty())
         return;
     std::vector<std::pair<int, bool>> chiavi;
@@ -1145,6 +1154,200 @@ void Recordset::ricostruisciVista()
         }
         return false;
     });
+}
+
+namespace {
+
+// Whether the values of a column declared so are read with the kind SQLite
+// stored them as (whole number, floating point, text), which its order
+// compares: whole numbers and columns of no type the program knows are; a
+// text column only when SQLite stores texts in it (its declared type says
+// TEXT, CHAR or CLOB), as it reads any value there as a text.
+bool genereComeMemorizzato(const char *dichiarato)
+{
+    switch (TipiCampo::TipoDaDichiarazione(QString::fromUtf8(dichiarato))) {
+    case TipiCampo::Byte:
+    case TipiCampo::Integer:
+    case TipiCampo::Long:
+    case TipiCampo::Sconosciuto:
+        return true;
+    case TipiCampo::Text:
+    case TipiCampo::Memo: {
+        const QByteArray d = QByteArray(dichiarato).toUpper();
+        return !d.contains("INT") && (d.contains("CHAR") || d.contains("CLOB") || d.contains("TEXT"));
+    }
+    default:
+        return false;
+    }
+}
+
+// 0 Null, 1 a whole number, 2 a text: SQLite's order of the kinds; -1 for
+// any other value.
+int genereOrdine(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return 1;
+    case QMetaType::QString:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+bool Recordset::Ordinabile(Connessione &connessione, const QString &istruzione, const CampiOrdine &campi)
+{
+    if (campi.empty())
+        return false;
+    sqlite3_stmt *st = connessione.Prepara(istruzione);
+    const Azzera azzera{st};
+    const int n = sqlite3_column_count(st);
+    for (const auto &campo : campi) {
+        int trovata = -1;
+        for (int i = 0; i < n; ++i) {
+            if (QString::fromUtf8(sqlite3_column_name(st, i)).compare(campo.first, Qt::CaseInsensitive) != 0)
+                continue;
+            if (trovata >= 0)
+                return false; // two columns of that name
+            trovata = i;
+        }
+        if (trovata < 0)
+            return false;
+        const char *dichiarato = sqlite3_column_decltype(st, trovata);
+        if (dichiarato && !genereComeMemorizzato(dichiarato))
+            return false;
+    }
+    return true;
+}
+
+bool Recordset::OrdinaAlfabetico(const CampiOrdine &campi)
+{
+    if (campi.empty() || m_modo != adEditNone || m_criterioFiltro || !m_ordine.isEmpty() || !m_ordineBase.empty() ||
+        int(m_vista.size()) != m_righe)
+        return false;
+    struct Termine
+    {
+        int colonna;
+        bool discendente;
+        std::vector<signed char> generi; // of each stored row
+    };
+    std::vector<Termine> termini;
+    for (const auto &[nome, discendente] : campi) {
+        const int c = IndiceCampo(nome);
+        if (c < 0)
+            return false;
+        Termine t{c, discendente, std::vector<signed char>(static_cast<size_t>(m_righe))};
+        for (int r = 0; r < m_righe; ++r)
+            if ((t.generi[size_t(r)] = static_cast<signed char>(genereOrdine(cella(r, c)))) < 0)
+                return false;
+        termini.push_back(std::move(t));
+    }
+    const auto testo = [](const QVariant &v) -> const QString & {
+        return *static_cast<const QString *>(v.constData());
+    };
+    const auto confronta = [&](const Termine &t, int a, int b) {
+        const int gx = t.generi[size_t(a)], gy = t.generi[size_t(b)];
+        int esito = 0;
+        if (gx != gy) {
+            esito = gx < gy ? -1 : 1;
+        } else if (gx == 1) {
+            const qint64 p = cella(a, t.colonna).toLongLong(), q = cella(b, t.colonna).toLongLong();
+            esito = p < q ? -1 : p > q ? 1 : 0;
+        } else if (gx == 2) {
+            esito = FunzioniSql::ConfrontaAlfabetico(testo(cella(a, t.colonna)), testo(cella(b, t.colonna)));
+        }
+        return t.discendente ? -esito : esito;
+    };
+    // The first field's texts of ASCII characters only (most names) are
+    // compared in place, as the collation compares them: letters folded,
+    // then the characters themselves; their first sixteen letters, folded,
+    // make a key that orders most pairs at once.
+    const Termine &primo = termini.front();
+    struct Ascii
+    {
+        quint64 chiave[2] = {0, 0};
+        const char16_t *dati = nullptr; // null: not a text of ASCII characters
+        qsizetype lunghezza = 0;
+    };
+    std::vector<Ascii> ascii(static_cast<size_t>(m_righe));
+    for (int r = 0; r < m_righe; ++r) {
+        if (primo.generi[size_t(r)] != 2)
+            continue;
+        const QString &s = testo(cella(r, primo.colonna));
+        const char16_t *d = reinterpret_cast<const char16_t *>(s.constData());
+        quint64 chiave[2] = {0, 0};
+        bool soloAscii = true;
+        for (qsizetype i = 0; i < s.size() && soloAscii; ++i) {
+            char16_t ch = d[i];
+            soloAscii = ch < 0x80;
+            if (ch >= u'A' && ch <= u'Z')
+                ch = char16_t(ch + (u'a' - u'A'));
+            if (i < 16)
+                chiave[i / 8] |= quint64(ch) << (56 - 8 * (i % 8));
+        }
+        if (soloAscii)
+            ascii[size_t(r)] = {{chiave[0], chiave[1]}, d, s.size()};
+    }
+    const auto confrontaAscii = [](const Ascii &x, const Ascii &y) {
+        const qsizetype n = std::min(x.lunghezza, y.lunghezza);
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t p = x.dati[i], q = y.dati[i];
+            if (p == q)
+                continue;
+            if (p >= u'A' && p <= u'Z')
+                p = char16_t(p + (u'a' - u'A'));
+            if (q >= u'A' && q <= u'Z')
+                q = char16_t(q + (u'a' - u'A'));
+            if (p != q)
+                return p < q ? -1 : 1;
+        }
+        if (x.lunghezza != y.lunghezza)
+            return x.lunghezza < y.lunghezza ? -1 : 1;
+        for (qsizetype i = 0; i < n; ++i)
+            if (x.dati[i] != y.dati[i])
+                return x.dati[i] < y.dati[i] ? -1 : 1;
+        return 0;
+    };
+    // Sorted as (key, row) pairs side by side: most comparisons read only these.
+    struct Voce
+    {
+        quint64 chiave[2];
+        int riga;
+        bool conChiave;
+    };
+    std::vector<Voce> voci(static_cast<size_t>(m_righe));
+    for (int r = 0; r < m_righe; ++r) {
+        const Ascii &a = ascii[size_t(r)];
+        voci[size_t(r)] = {{a.chiave[0], a.chiave[1]}, r, a.dati != nullptr};
+    }
+    std::stable_sort(voci.begin(), voci.end(), [&](const Voce &x, const Voce &y) {
+        size_t da = 0;
+        if (x.conChiave && y.conChiave) {
+            const int c = x.chiave[0] != y.chiave[0]   ? (x.chiave[0] < y.chiave[0] ? -1 : 1)
+                          : x.chiave[1] != y.chiave[1] ? (x.chiave[1] < y.chiave[1] ? -1 : 1)
+                                                       : confrontaAscii(ascii[size_t(x.riga)], ascii[size_t(y.riga)]);
+            if (c != 0)
+                return primo.discendente ? c > 0 : c < 0;
+            da = 1;
+        }
+        for (size_t k = da; k < termini.size(); ++k)
+            if (const int c = confronta(termini[k], x.riga, y.riga); c != 0)
+                return c < 0;
+        return false;
+    });
+    // The rows stay where they were read (a walk over all of them, a filter,
+    // reads them one after another in memory); the view takes them in order.
+    m_ordineBase.resize(static_cast<size_t>(m_righe));
+    for (int r = 0; r < m_righe; ++r)
+        m_ordineBase[size_t(r)] = voci[size_t(r)].riga;
+    ricostruisciVista();
+    m_pos = 0;
+    return true;
 }
 
 void Recordset::Requery()
@@ -1191,6 +1394,8 @@ int Recordset::aggiungiRiga()
             m_blocchi.back().reserve((size_t(1) << BitBlocco) * m_colonne.size());
     }
     m_blocchi[blocco].resize(m_blocchi[blocco].size() + m_colonne.size());
+    if (!m_ordineBase.empty())
+        m_ordineBase.push_back(m_righe); // a new row comes after those read
     return m_righe++;
 }
 
@@ -1239,6 +1444,8 @@ void Recordset::CancelUpdate()
             m_vista.erase(it);
         std::vector<QVariant> &blocco = m_blocchi[size_t(riga) >> BitBlocco];
         blocco.resize(blocco.size() - m_colonne.size());
+        if (!m_ordineBase.empty())
+            m_ordineBase.pop_back();
         --m_righe;
         m_pos = m_originale.empty() ? 0 : m_originale.front().toInt();
         if (m_pos > RecordCount())

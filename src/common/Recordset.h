@@ -105,6 +105,12 @@ public:
     // Rows by position (the list model reads these).
     int RecordCount() const { return int(m_vista.size()); }
     QVariant Valore(int riga, int colonna) const;
+    // The rows as stored, in the order they were read, for a walk over all
+    // of them that needs no order (it reads them one after another in
+    // memory): how many, the value of one, the stored row at a position.
+    int RigheArchivio() const { return m_righe; }
+    const QVariant &ValoreArchivio(int rigaArchivio, int colonna) const { return cella(rigaArchivio, colonna); }
+    int RigaArchivio(int posizione) const { return m_vista[size_t(posizione)]; }
 
     // Position.
     bool Bof() const;
@@ -136,6 +142,23 @@ public:
     const QString &Sort() const { return m_ordine; }
     // Runs the query again with the same values (Filter and Sort stay) and moves to the first row.
     void Requery();
+
+    // The order of an ORDER BY of plain fields (name, descending), each under
+    // the ALFABETICO collation, made here from the rows read rather than by
+    // SQLite's sorter. Ordinabile tells, before the statement runs, whether
+    // its rows can be ordered so: each field found once among its columns,
+    // read with the kind of value SQLite stored (an expression, a whole
+    // number column, a text column that stores texts). OrdinaAlfabetico puts the rows just
+    // read in that order, Nulls first, then numbers, then texts, ties in the
+    // order read, and makes it the statement's own (Sort "" goes back to it;
+    // Requery reads the rows in the statement's order again). False, and
+    // nothing changed, when a value is one that SQLite would order otherwise
+    // (a floating-point number, binary data, a date or an amount as the
+    // program reads them), a field is missing, or the rows were already
+    // filtered, sorted or edited.
+    using CampiOrdine = std::vector<std::pair<QString, bool>>;
+    static bool Ordinabile(Connessione &connessione, const QString &istruzione, const CampiOrdine &campi);
+    bool OrdinaAlfabetico(const CampiOrdine &campi);
 
     // Editing. AddNew starts a new row (defaults of the base table filled in,
     // the AUTOINCREMENT key reserved at once so that it can be read before
@@ -197,8 +220,9 @@ private:
     // Rows × columns, row-major, in blocks of 1024 rows: growing never moves
     // the full blocks, and a small recordset takes only what it needs.
     std::vector<std::vector<QVariant>> m_blocchi;
-    int m_righe = 0;          // rows in use
-    std::vector<int> m_vista; // storage rows in view order
+    int m_righe = 0;               // rows in use
+    std::vector<int> m_vista;      // storage rows in view order
+    std::vector<int> m_ordineBase; // storage rows in the statement's order; empty: as stored
     int m_pos = -1;
     QString m_filtro;
     QString m_ordine;

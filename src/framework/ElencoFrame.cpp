@@ -201,7 +201,25 @@ void ElencoFrame::requery(const QueryElenco::Query &query)
 {
     if (!m_connessione)
         return;
-    auto rs = std::make_unique<Recordset>(m_connessione, query.testo, query.parametri, adOpenStatic, adLockReadOnly);
+    // A list in the order of plain fields of texts or whole numbers is read
+    // as the database holds it and put in order here: cheaper than SQLite's
+    // sorter, the same order. Otherwise, or when a value read is one that
+    // order leaves to SQLite, the statement's own ORDER BY.
+    std::unique_ptr<Recordset> rs;
+    if (const auto campi = QueryElenco::CampiOrdine(query.chiaveOrdine); campi && !query.senzaOrdine.isEmpty()) {
+        try {
+            if (Recordset::Ordinabile(*m_connessione, query.senzaOrdine, *campi)) {
+                rs = std::make_unique<Recordset>(m_connessione, query.senzaOrdine, query.parametri, adOpenStatic,
+                                                 adLockReadOnly);
+                if (!rs->OrdinaAlfabetico(*campi))
+                    rs.reset();
+            }
+        } catch (const Errore &) {
+            rs.reset();
+        }
+    }
+    if (!rs)
+        rs = std::make_unique<Recordset>(m_connessione, query.testo, query.parametri, adOpenStatic, adLockReadOnly);
     m_modello->ImpostaRecordset(std::move(rs));
     m_queryInVigore = query;
     m_queryLetta = query;

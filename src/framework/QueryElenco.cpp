@@ -25,6 +25,8 @@ Query Componi(const Parti &parti, const QString &chiaveOrdine)
     q.testo = QStringLiteral("SELECT ") + parti.select + QStringLiteral(" FROM ") + parti.from;
     if (!parti.where.isEmpty())
         q.testo += QStringLiteral(" WHERE ") + parti.where;
+    q.senzaOrdine = q.testo;
+    q.chiaveOrdine = chiaveOrdine;
     if (!chiaveOrdine.isEmpty())
         q.testo += QStringLiteral(" ORDER BY ") + OrdineAlfabetico(chiaveOrdine);
     q.parametri = parti.parametri;
@@ -41,6 +43,8 @@ Query Filtro(const Parti &parti, const QString &chiaveOrdine, const QString &col
               QStringLiteral(")) > 0");
     if (!parti.where.isEmpty())
         q.testo += QStringLiteral(" AND (") + parti.where + QLatin1Char(')');
+    q.senzaOrdine = q.testo;
+    q.chiaveOrdine = chiaveOrdine;
     if (!chiaveOrdine.isEmpty())
         q.testo += QStringLiteral(" ORDER BY ") + OrdineAlfabetico(chiaveOrdine);
     q.parametri = parti.parametri;
@@ -98,6 +102,20 @@ QString OrdineAlfabetico(const QString &chiaveOrdine)
         }
     }
     return risultato;
+}
+
+std::optional<std::vector<std::pair<QString, bool>>> CampiOrdine(const QString &chiaveOrdine)
+{
+    static const QRegularExpression termine(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(ASC|DESC))?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<QString, bool>> campi;
+    for (const QString &parte : chiaveOrdine.split(QLatin1Char(','))) {
+        const auto m = termine.match(parte);
+        if (!m.hasMatch())
+            return std::nullopt;
+        campi.emplace_back(m.captured(1), m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+    }
+    return campi;
 }
 
 namespace {

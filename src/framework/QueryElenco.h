@@ -6,6 +6,8 @@
 #include <QVariantList>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The frame's list query and the rules of its search box. Pure.
 namespace QueryElenco {
@@ -37,6 +39,9 @@ struct Query
     QVariantList parametri;
     QString elenco;
     Cercato cercato;
+    // The same statement without its ORDER BY, and the order key it was given.
+    QString senzaOrdine;
+    QString chiaveOrdine;
 };
 
 // The page's texts with their placeholders: a session key between "{" and
@@ -55,6 +60,12 @@ Query Componi(const Parti &parti, const QString &chiaveOrdine);
 // ALFABETICO DESC, Codice COLLATE ALFABETICO". A term that names a collation
 // of its own keeps it. Numbers are not affected by a collation.
 QString OrdineAlfabetico(const QString &chiaveOrdine);
+
+// The fields of an order key made only of plain fields, each with ASC or
+// DESC or nothing ("Nome DESC, Codice"): (field, descending) in order.
+// std::nullopt for any other key (expressions, a table's name before the
+// field, a collation of its own, quotes) and for an empty one.
+std::optional<std::vector<std::pair<QString, bool>>> CampiOrdine(const QString &chiaveOrdine);
 
 // The filter query: the rows whose search column holds the text (without
 // regard to case, accented letters included), then the page's own WHERE

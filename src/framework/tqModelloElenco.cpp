@@ -249,23 +249,47 @@ bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
         righe = m_passi[validi - 1].righe;
     } else {
         auto tenute = std::make_shared<std::vector<int>>();
-        // False when the value can be compared only by the query.
-        const auto prova = [&](int riga) {
-            const auto trovato = cercato.Trovato(m_rs->Valore(riga, campo));
-            if (trovato && *trovato)
-                tenute->push_back(riga);
-            return trovato.has_value();
-        };
-        if (validi > 0) {
-            for (const int riga : *m_passi[validi - 1].righe)
-                if (!prova(riga))
+        // std::nullopt from Trovato: the value can be compared only by the query.
+        const std::vector<int> *precedenti = validi > 0 ? m_passi[validi - 1].righe.get() : nullptr;
+        const int archivio = m_rs->RigheArchivio();
+        if (precedenti && precedenti->size() * 64 < size_t(archivio)) {
+            // A few rows: each looked at where it is.
+            for (const int riga : *precedenti) {
+                const auto trovato = cercato.Trovato(m_rs->Valore(riga, campo));
+                if (!trovato)
                     return false;
+                if (*trovato)
+                    tenute->push_back(riga);
+            }
         } else {
-            const int n = m_rs->RecordCount();
-            tenute->reserve(size_t(n));
-            for (int riga = 0; riga < n; ++riga)
-                if (!prova(riga))
+            // Many rows: looked at as stored (one after another in memory),
+            // then kept in the order of the list. 1: to look at, 2: kept.
+            std::vector<char> stato(static_cast<size_t>(archivio), precedenti ? 0 : 1);
+            if (precedenti)
+                for (const int riga : *precedenti)
+                    stato[size_t(m_rs->RigaArchivio(riga))] = 1;
+            for (int r = 0; r < archivio; ++r) {
+                if (!stato[size_t(r)])
+                    continue;
+                const auto trovato = cercato.Trovato(m_rs->ValoreArchivio(r, campo));
+                if (!trovato)
                     return false;
+                if (*trovato)
+                    stato[size_t(r)] = 2;
+            }
+            const auto tieni = [&](int riga) {
+                if (stato[size_t(m_rs->RigaArchivio(riga))] == 2)
+                    tenute->push_back(riga);
+            };
+            if (precedenti) {
+                for (const int riga : *precedenti)
+                    tieni(riga);
+            } else {
+                const int n = m_rs->RecordCount();
+                tenute->reserve(size_t(n));
+                for (int riga = 0; riga < n; ++riga)
+                    tieni(riga);
+            }
         }
         tenute->shrink_to_fit();
         righe = std::move(tenute);

@@ -1,6 +1,7 @@
 #include "support/DatiDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
 
@@ -43,6 +44,9 @@ private slots:
     void spostamentoScriveLaRiga();
     void filtroOrdineSegnalibro();
     void requery();
+    void ordineInMemoria_data();
+    void ordineInMemoria();
+    void ordineLasciatoASqlite();
     void accessoCampi();
     void parametriLegati();
     void valoreTroppoGrande_data();
@@ -659,6 +663,125 @@ void TestRecordset::filtroOrdineSegnalibro()
     QVERIFY(rs.Eof());
     QVERIFY_THROWS_EXCEPTION(Errore, rs.MoveNext());
     QVERIFY_THROWS_EXCEPTION(Errore, rs.SetSort("Inesistente"));
+}
+
+namespace {
+
+// Rows for the order made in memory: names with case, accents, other
+// scripts, long common beginnings, ties and Nulls; whole numbers with ties
+// and Nulls; a column of numbers and words mixed.
+void riempiOrdine(Connessione &c)
+{
+    c.Esegui(QStringLiteral("CREATE TABLE Ordine (ID INTEGER PRIMARY KEY, Nome TEXT(60), Numero INTEGER, Misto LONG, "
+                            "Reale DOUBLE, Data DATETIME, Importo CURRENCY)"));
+    const QVariantList nomi = {"Rossi Mario",
+                               "rossi mario",
+                               "ROSSI MARIO",
+                               "Rossi Maria",
+                               "Rossì Mario",
+                               QVariant(),
+                               "",
+                               "Cooperativa Edile Romana",
+                               "Cooperativa Edile Roma",
+                               "Cooperativa Edile roma",
+                               "Cooperativa Edile Roma 2",
+                               "Ωmega",
+                               "Omega",
+                               "Città",
+                               "Citta",
+                               "Rossi Mario",
+                               QVariant(),
+                               "Zanetti",
+                               "abc",
+                               "ABC",
+                               "Straße",
+                               "Strasse",
+                               "12 Rossi",
+                               " Rossi"};
+    for (int i = 0; i < nomi.size(); ++i) {
+        const QVariant numero = i % 5 == 0 ? QVariant() : QVariant((i * 7) % 4 - 1);
+        const QVariant misto = i % 3 == 0 ? QVariant(QStringLiteral("voce %1").arg(i % 4)) : QVariant(i % 6 - 2);
+        c.Esegui(QStringLiteral("INSERT INTO Ordine (Nome, Numero, Misto, Reale, Data, Importo) VALUES (?,?,?,?,?,?)"),
+                 {nomi[i], numero, misto, i * 0.5, QDate(2024, 1, 1 + i % 7),
+                  QVariant::fromValue(Currency::daUnita(i % 3))});
+    }
+}
+
+QList<int> identificativi(Recordset &rs)
+{
+    QList<int> id;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        id << rs.Valore(i, rs.IndiceCampo(QStringLiteral("ID"))).toInt();
+    return id;
+}
+
+} // namespace
+
+// The rows put in order here come in the order SQLite's ORDER BY under the
+// ALFABETICO collation gives them, ties included.
+void TestRecordset::ordineInMemoria_data()
+{
+    QTest::addColumn<Recordset::CampiOrdine>("campi");
+    QTest::addColumn<QString>("ordine");
+    QTest::newRow("testi") << Recordset::CampiOrdine{{"Nome", false}} << "Nome COLLATE ALFABETICO";
+    QTest::newRow("testi discendenti") << Recordset::CampiOrdine{{"nome", true}} << "Nome COLLATE ALFABETICO DESC";
+    QTest::newRow("numeri, poi testi discendenti") << Recordset::CampiOrdine{{"Numero", false}, {"Nome", true}}
+                                                   << "Numero COLLATE ALFABETICO, Nome COLLATE ALFABETICO DESC";
+    QTest::newRow("numeri e parole") << Recordset::CampiOrdine{{"Misto", false}, {"ID", true}}
+                                     << "Misto COLLATE ALFABETICO, ID DESC";
+    QTest::newRow("espressione") << Recordset::CampiOrdine{{"Maiuscolo", true}} << "Maiuscolo COLLATE ALFABETICO DESC";
+}
+
+void TestRecordset::ordineInMemoria()
+{
+    QFETCH(Recordset::CampiOrdine, campi);
+    QFETCH(QString, ordine);
+    auto c = ConnessioneCondivisa(QStringLiteral("dbProva"));
+    riempiOrdine(*c);
+    const QString sql = QStringLiteral("SELECT ID, Nome, Numero, Misto, UCASE(Nome) AS Maiuscolo FROM Ordine");
+    Recordset atteso(c, sql + QStringLiteral(" ORDER BY ") + ordine);
+    QVERIFY(Recordset::Ordinabile(*c, sql, campi));
+    Recordset rs(c, sql);
+    QVERIFY(rs.OrdinaAlfabetico(campi));
+    QCOMPARE(identificativi(rs), identificativi(atteso));
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    // The order is the statement's own: a sort and a filter go back to it.
+    const QList<int> base = identificativi(rs);
+    rs.SetSort(QStringLiteral("ID DESC"));
+    rs.SetFilter(QStringLiteral("ID > 3"));
+    rs.SetFilter(QString());
+    rs.SetSort(QString());
+    QCOMPARE(identificativi(rs), base);
+    QVERIFY(!rs.OrdinaAlfabetico(campi)); // once only
+}
+
+// What the order made here would not make as SQLite makes it is left to SQLite.
+void TestRecordset::ordineLasciatoASqlite()
+{
+    auto c = ConnessioneCondivisa(QStringLiteral("dbProva"));
+    riempiOrdine(*c);
+    const QString sql = QStringLiteral("SELECT ID, Nome, Numero, Reale, Data, Importo, Nome AS Nome FROM Ordine");
+    for (const char *campo : {"Reale", "Data", "Importo", "Inesistente", "Nome"})
+        QVERIFY2(!Recordset::Ordinabile(*c, sql, {{QString::fromLatin1(campo), false}}), campo);
+    QVERIFY(!Recordset::Ordinabile(*c, sql, {}));
+    // A value stored otherwise than the column says is found among the rows read.
+    const QString semplice = QStringLiteral("SELECT ID, Numero FROM Ordine");
+    QVERIFY(Recordset::Ordinabile(*c, semplice, {{"Numero", false}}));
+    c->Esegui(QStringLiteral("UPDATE Ordine SET Numero = 1.5 WHERE ID = 3"));
+    Recordset rs(c, semplice);
+    const QList<int> letti = identificativi(rs);
+    QVERIFY(!rs.OrdinaAlfabetico({{"Numero", false}}));
+    QCOMPARE(identificativi(rs), letti);
+    // Rows added to a recordset in order come after the rows read.
+    Recordset scrivibile(c, QStringLiteral("SELECT ID, Nome FROM Ordine"), {}, adOpenStatic, adLockOptimistic);
+    QVERIFY(scrivibile.OrdinaAlfabetico({{"Nome", false}}));
+    scrivibile.AddNew();
+    scrivibile["Nome"] = QStringLiteral("Aaa");
+    scrivibile.Update();
+    scrivibile.SetSort(QStringLiteral("Nome"));
+    scrivibile.SetSort(QString());
+    QCOMPARE(scrivibile.Valore(scrivibile.RecordCount() - 1, 1).toString(), QStringLiteral("Aaa"));
+    QCOMPARE(scrivibile.Valore(0, 1), QVariant());
 }
 
 void TestRecordset::requery()

@@ -28,6 +28,8 @@ private slots:
     void comeLaQuery();
     void restringe_data();
     void restringe();
+    void campiOrdine_data();
+    void campiOrdine();
     void righePassoPasso();
     void primaRigaDa_data();
     void primaRigaDa();
@@ -195,6 +197,33 @@ void TestFiltroElenco::restringe_data()
     QTest::newRow("nessuna lettura") << QueryElenco::Query() << filtro(QStringLiteral("ro")) << false;
 }
 
+void TestFiltroElenco::campiOrdine_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QStringList>("campi"); // "name" or "-name" for descending; empty: not plain
+    QTest::newRow("un campo") << "RagioneSociale" << QStringList{"RagioneSociale"};
+    QTest::newRow("versi") << " Nome desc , Codice ASC,ID" << QStringList{"-Nome", "Codice", "ID"};
+    QTest::newRow("vuota") << "" << QStringList();
+    QTest::newRow("tabella") << "Clienti.Nome" << QStringList();
+    QTest::newRow("collazione") << "Nome COLLATE NOCASE" << QStringList();
+    QTest::newRow("espressione") << "UCASE(Nome)" << QStringList();
+    QTest::newRow("virgolette") << "[Ragione Sociale]" << QStringList();
+    QTest::newRow("termine vuoto") << "Nome,,ID" << QStringList();
+}
+
+void TestFiltroElenco::campiOrdine()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QStringList, campi);
+    const auto letti = QueryElenco::CampiOrdine(chiave);
+    QCOMPARE(letti.has_value(), !campi.isEmpty());
+    QStringList ottenuti;
+    if (letti)
+        for (const auto &[nome, discendente] : *letti)
+            ottenuti << (discendente ? QStringLiteral("-") : QString()) + nome;
+    QCOMPARE(ottenuti, campi);
+}
+
 void TestFiltroElenco::restringe()
 {
     QFETCH(QueryElenco::Query, prima);
@@ -243,6 +272,27 @@ void TestFiltroElenco::righePassoPasso()
         QVERIFY(modello.FiltraRighe(campo, testo));
         Recordset rs(m_db,
                      QStringLiteral("SELECT ID FROM Ripetuti WHERE instr(UCASE(Testo), UCASE(?1)) > 0 ORDER BY ID"),
+                     {testo}, adOpenStatic, adLockReadOnly);
+        QList<int> attese;
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            attese << rs.Valore(i, 0).toInt();
+        QCOMPARE(righe(modello), attese);
+    }
+
+    // The same steps on a list put in order in memory (its rows stored in
+    // the order read): the rows kept come in the list's order.
+    auto ordinato = std::make_unique<Recordset>(m_db, QStringLiteral("SELECT ID, Testo FROM Valori"), QVariantList(),
+                                                adOpenStatic, adLockReadOnly);
+    QVERIFY(ordinato->OrdinaAlfabetico({{QStringLiteral("Testo"), true}}));
+    modello.ImpostaRecordset(std::move(ordinato));
+    for (const QString &testo : passi) {
+        if (testo.isEmpty())
+            modello.MostraTutteLeRighe();
+        else
+            QVERIFY(modello.FiltraRighe(campo, testo));
+        Recordset rs(m_db,
+                     QStringLiteral("SELECT ID FROM Valori WHERE ?1 = '' OR instr(UCASE(Testo), UCASE(?1)) > 0 "
+                                    "ORDER BY Testo COLLATE ALFABETICO DESC"),
                      {testo}, adOpenStatic, adLockReadOnly);
         QList<int> attese;
         for (int i = 0; i < rs.RecordCount(); ++i)
