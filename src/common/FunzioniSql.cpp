@@ -48,13 +48,9 @@ int ConfrontaLettere(const QString &a, const QString &b)
     const QChar *x = a.constData();
     const QChar *y = b.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t p = x[i].unicode(), q = y[i].unicode();
+        const char16_t p = MinuscolaAscii(x[i].unicode()), q = MinuscolaAscii(y[i].unicode());
         if (p >= 0x80 || q >= 0x80)
             return chiavi();
-        if (p >= u'A' && p <= u'Z')
-            p = char16_t(p + (u'a' - u'A'));
-        if (q >= u'A' && q <= u'Z')
-            q = char16_t(q + (u'a' - u'A'));
         if (p != q)
             return p < q ? -1 : 1;
     }

@@ -33,6 +33,13 @@ QString ChiaveAlfabetica(const QString &testo);
 // both texts (below, at or above 0). What a search for the first row at or
 // after a text compares in a list that ALFABETICO orders.
 int ConfrontaLettere(const QString &a, const QString &b);
+
+// An ASCII capital letter in lower case, as the ALFABETICO collation folds
+// ASCII texts; any other character as it is.
+constexpr char16_t MinuscolaAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
 // ALFABETICO's comparison: below, at or above 0 as a comes before, with or
 // after b. Texts whose ChiaveAlfabetica is the same are then told apart by
 // their characters, so that the order is the same every time.

@@ -1283,10 +1283,8 @@ bool Recordset::OrdinaAlfabetico(const CampiOrdine &campi)
         quint64 chiave[2] = {0, 0};
         bool soloAscii = true;
         for (qsizetype i = 0; i < s.size() && soloAscii; ++i) {
-            char16_t ch = d[i];
+            const char16_t ch = FunzioniSql::MinuscolaAscii(d[i]);
             soloAscii = ch < 0x80;
-            if (ch >= u'A' && ch <= u'Z')
-                ch = char16_t(ch + (u'a' - u'A'));
             if (i < 16)
                 chiave[i / 8] |= quint64(ch) << (56 - 8 * (i % 8));
         }
@@ -1296,13 +1294,7 @@ bool Recordset::OrdinaAlfabetico(const CampiOrdine &campi)
     const auto confrontaAscii = [](const Ascii &x, const Ascii &y) {
         const qsizetype n = std::min(x.lunghezza, y.lunghezza);
         for (qsizetype i = 0; i < n; ++i) {
-            char16_t p = x.dati[i], q = y.dati[i];
-            if (p == q)
-                continue;
-            if (p >= u'A' && p <= u'Z')
-                p = char16_t(p + (u'a' - u'A'));
-            if (q >= u'A' && q <= u'Z')
-                q = char16_t(q + (u'a' - u'A'));
+            const char16_t p = FunzioniSql::MinuscolaAscii(x.dati[i]), q = FunzioniSql::MinuscolaAscii(y.dati[i]);
             if (p != q)
                 return p < q ? -1 : 1;
         }
