@@ -42,12 +42,21 @@ public:
         QString testo;
         std::swap(testo, o.text);
         o.features &= ~QStyleOptionViewItem::HasDisplay;
-        stile->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        // A plain cell (not selected, without focus, background, icon or
+        // check) has nothing of its own for the style to draw, and its text
+        // takes the whole cell.
+        const bool semplice =
+            !(o.state & (QStyle::State_Selected | QStyle::State_HasFocus)) &&
+            o.backgroundBrush.style() == Qt::NoBrush &&
+            !(o.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator));
+        if (!semplice)
+            stile->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
         if (testo.isEmpty())
             return;
 
         const int margine = stile->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QRect area = stile->subElementRect(QStyle::SE_ItemViewItemText, &o, w).adjusted(margine, 0, -margine, 0);
+        const QRect area = (semplice ? o.rect : stile->subElementRect(QStyle::SE_ItemViewItemText, &o, w))
+                               .adjusted(margine, 0, -margine, 0);
         const QPalette::ColorGroup gruppo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
                                             : (o.state & QStyle::State_Active) ? QPalette::Normal
                                                                                : QPalette::Inactive;
