@@ -1263,49 +1263,12 @@ bool Recordset::OrdinaAlfabetico(const CampiOrdine &campi)
         }
         return t.discendente ? -esito : esito;
     };
-    // The first field's texts of ASCII characters only (most names) are
-    // compared in place, as the collation compares them: letters folded,
-    // then the characters themselves; their first sixteen letters, folded,
-    // make a key that orders most pairs at once.
+    // The first field's texts of ASCII characters only (most names) get a
+    // key of their first sixteen letters, folded as the collation folds
+    // them: two different keys give the order of their rows at once, and
+    // the pairs are sorted side by side, so that most comparisons read
+    // nothing else.
     const Termine &primo = termini.front();
-    struct Ascii
-    {
-        quint64 chiave[2] = {0, 0};
-        const char16_t *dati = nullptr; // null: not a text of ASCII characters
-        qsizetype lunghezza = 0;
-    };
-    std::vector<Ascii> ascii(static_cast<size_t>(m_righe));
-    for (int r = 0; r < m_righe; ++r) {
-        if (primo.generi[size_t(r)] != 2)
-            continue;
-        const QString &s = testo(cella(r, primo.colonna));
-        const char16_t *d = reinterpret_cast<const char16_t *>(s.constData());
-        quint64 chiave[2] = {0, 0};
-        bool soloAscii = true;
-        for (qsizetype i = 0; i < s.size() && soloAscii; ++i) {
-            const char16_t ch = FunzioniSql::MinuscolaAscii(d[i]);
-            soloAscii = ch < 0x80;
-            if (i < 16)
-                chiave[i / 8] |= quint64(ch) << (56 - 8 * (i % 8));
-        }
-        if (soloAscii)
-            ascii[size_t(r)] = {{chiave[0], chiave[1]}, d, s.size()};
-    }
-    const auto confrontaAscii = [](const Ascii &x, const Ascii &y) {
-        const qsizetype n = std::min(x.lunghezza, y.lunghezza);
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t p = FunzioniSql::MinuscolaAscii(x.dati[i]), q = FunzioniSql::MinuscolaAscii(y.dati[i]);
-            if (p != q)
-                return p < q ? -1 : 1;
-        }
-        if (x.lunghezza != y.lunghezza)
-            return x.lunghezza < y.lunghezza ? -1 : 1;
-        for (qsizetype i = 0; i < n; ++i)
-            if (x.dati[i] != y.dati[i])
-                return x.dati[i] < y.dati[i] ? -1 : 1;
-        return 0;
-    };
-    // Sorted as (key, row) pairs side by side: most comparisons read only these.
     struct Voce
     {
         quint64 chiave[2];
@@ -1314,21 +1277,25 @@ bool Recordset::OrdinaAlfabetico(const CampiOrdine &campi)
     };
     std::vector<Voce> voci(static_cast<size_t>(m_righe));
     for (int r = 0; r < m_righe; ++r) {
-        const Ascii &a = ascii[size_t(r)];
-        voci[size_t(r)] = {{a.chiave[0], a.chiave[1]}, r, a.dati != nullptr};
+        Voce &v = voci[size_t(r)];
+        v = {{0, 0}, r, primo.generi[size_t(r)] == 2};
+        if (!v.conChiave)
+            continue;
+        const QString &s = testo(cella(r, primo.colonna));
+        for (qsizetype i = 0; i < s.size() && v.conChiave; ++i) {
+            const char16_t ch = FunzioniSql::MinuscolaAscii(s[i].unicode());
+            v.conChiave = ch < 0x80;
+            if (i < 16)
+                v.chiave[i / 8] |= quint64(ch) << (56 - 8 * (i % 8));
+        }
     }
     std::stable_sort(voci.begin(), voci.end(), [&](const Voce &x, const Voce &y) {
-        size_t da = 0;
-        if (x.conChiave && y.conChiave) {
-            const int c = x.chiave[0] != y.chiave[0]   ? (x.chiave[0] < y.chiave[0] ? -1 : 1)
-                          : x.chiave[1] != y.chiave[1] ? (x.chiave[1] < y.chiave[1] ? -1 : 1)
-                                                       : confrontaAscii(ascii[size_t(x.riga)], ascii[size_t(y.riga)]);
-            if (c != 0)
-                return primo.discendente ? c > 0 : c < 0;
-            da = 1;
+        if (x.conChiave && y.conChiave && (x.chiave[0] != y.chiave[0] || x.chiave[1] != y.chiave[1])) {
+            const bool prima = x.chiave[0] != y.chiave[0] ? x.chiave[0] < y.chiave[0] : x.chiave[1] < y.chiave[1];
+            return primo.discendente ? !prima : prima;
         }
-        for (size_t k = da; k < termini.size(); ++k)
-            if (const int c = confronta(termini[k], x.riga, y.riga); c != 0)
+        for (const Termine &t : termini)
+            if (const int c = confronta(t, x.riga, y.riga); c != 0)
                 return c < 0;
         return false;
     });

@@ -61,10 +61,6 @@ struct Stato
     std::map<QString, VoceConnessione, SenzaMaiuscole> connessioni;
     QString databaseCorrente;
     std::map<QString, VoceRecordset, SenzaMaiuscole> recordset;
-    // The last recordset found by name, and the name as asked: a batch asks
-    // for the same one at every row.
-    QString ultimoNome;
-    Recordset *ultimo = nullptr;
     QString tabellaCorrente;
     AggiornamentoDati aggiornamento;
     OsservatoreAttesa osservatore;
@@ -948,8 +944,6 @@ void ChiudiTabella(const QString &nomeRecordset)
     auto it = s.recordset.find(nomeRecordset);
     if (it == s.recordset.end())
         throw nonTrovato(nomeRecordset, QStringLiteral("ChiudiTabella"));
-    if (s.ultimo == it->second.recordset.get())
-        s.ultimo = nullptr;
     s.recordset.erase(it);
     s.tabellaCorrente.clear();
 }
@@ -963,14 +957,10 @@ Recordset &TabelleAperte(const QString &nomeRecordset)
 {
     Stato &s = stato();
     const QString &nome = nomeRecordset.isEmpty() ? s.tabellaCorrente : nomeRecordset;
-    if (s.ultimo && !nome.isEmpty() && nome == s.ultimoNome)
-        return *s.ultimo;
     auto it = s.recordset.find(nome);
     if (nome.isEmpty() || it == s.recordset.end())
         throw nonTrovato(nome, QStringLiteral("TabelleAperte"));
-    s.ultimoNome = nome;
-    s.ultimo = it->second.recordset.get();
-    return *s.ultimo;
+    return *it->second.recordset;
 }
 
 QStringList NomiTabelleAperte()
