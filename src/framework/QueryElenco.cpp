@@ -164,17 +164,17 @@ std::optional<bool> TestoCercato::Trovato(const QVariant &valore) const
         return false;
     switch (valore.metaType().id()) {
     case QMetaType::QString:
-        return contiene(*static_cast<const QString *>(valore.constData()));
+        return Contiene(*static_cast<const QString *>(valore.constData()));
     case QMetaType::Int:
     case QMetaType::LongLong:
         // An integer reads in SQLite as its digits.
-        return contiene(QString::number(valore.toLongLong()));
+        return Contiene(QString::number(valore.toLongLong()));
     default:
         return std::nullopt;
     }
 }
 
-bool TestoCercato::contiene(const QString &testo) const
+bool TestoCercato::Contiene(QStringView testo) const
 {
     const QChar *p = testo.constData();
     const qsizetype n = testo.size();
@@ -188,7 +188,7 @@ bool TestoCercato::contiene(const QString &testo) const
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
         if (c >= 0x80)
-            return testo.toUpper().contains(m_maiuscolo);
+            return testo.toString().toUpper().contains(m_maiuscolo);
         if (m_ascii && i + m <= n && maiuscolaAscii(c) == q[0].unicode()) {
             qsizetype j = 1;
             while (j < m && maiuscolaAscii(p[i + j].unicode()) == q[j].unicode())

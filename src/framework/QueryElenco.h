@@ -92,14 +92,14 @@ public:
     // the value read (a number with decimals, an amount, a date, a Boolean):
     // only the query can compare it.
     std::optional<bool> Trovato(const QVariant &valore) const;
+    // Whether a text holds this one.
+    bool Contiene(QStringView testo) const;
     // Whether a value that holds this text holds the other one too.
     bool Include(const TestoCercato &altro) const { return m_maiuscolo.contains(altro.m_maiuscolo); }
     // Whether both texts are held by the same values.
     bool operator==(const TestoCercato &altro) const { return m_maiuscolo == altro.m_maiuscolo; }
 
 private:
-    bool contiene(const QString &testo) const;
-
     QString m_maiuscolo;
     bool m_ascii;
 };

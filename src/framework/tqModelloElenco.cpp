@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <limits>
+
 using tqGestioneTabelle::Recordset;
 
 namespace {
@@ -233,6 +235,45 @@ int tqModelloElenco::CampoFiltro(const QString &colonnaRicerca) const
     return -1;
 }
 
+namespace {
+// The values of column `campo` of `quante` rows (`riga(i)`: the i-th, as
+// stored), each given to `f` (i, value) until it returns false. Rows far
+// apart in memory (a list put in order here, a step that keeps one row in
+// ten; `sparse`): each value, and then its text, is fetched some rows ahead,
+// so that the waits for memory overlap. False when `f` stopped.
+template <bool sparse, class Riga, class F>
+bool perValore(const Recordset &rs, int campo, size_t quante, Riga riga, F f)
+{
+    constexpr size_t Avanti = 8;
+    for (size_t i = 0; i < quante; ++i) {
+        if (sparse && i + 2 * Avanti < quante)
+            __builtin_prefetch(&rs.ValoreArchivio(riga(i + 2 * Avanti), campo));
+        if (sparse && i + Avanti < quante) {
+            const QVariant &v = rs.ValoreArchivio(riga(i + Avanti), campo);
+            if (v.metaType().id() == QMetaType::QString)
+                __builtin_prefetch(static_cast<const QString *>(v.constData())->constData());
+        }
+        if (!f(i, rs.ValoreArchivio(riga(i), campo)))
+            return false;
+    }
+    return true;
+}
+
+// The rows as stored (ascending) whose mark is the one given, without a
+// branch: one row in ten or in two, a branch guesses wrong.
+std::vector<int> righeSegnate(const std::vector<char> &stato, char segno, size_t quante)
+{
+    std::vector<int> righe(quante + 1);
+    size_t k = 0;
+    for (size_t r = 0; r < stato.size(); ++r) {
+        righe[k] = int(r);
+        k += stato[r] == segno;
+    }
+    righe.resize(k);
+    return righe;
+}
+} // namespace
+
 bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
 {
     if (!m_rs || campo < 0 || campo >= m_rs->FieldCount())
@@ -243,40 +284,98 @@ bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
     if (campo == m_campoFiltro)
         while (validi < m_passi.size() && cercato.Include(m_passi[validi].testo))
             ++validi;
-    std::shared_ptr<const std::vector<int>> righe;
     const bool stessoTesto = validi > 0 && m_passi[validi - 1].testo == cercato;
+    Passo passo{cercato, nullptr, {}};
     if (stessoTesto) {
-        righe = m_passi[validi - 1].righe;
+        passo.righe = m_passi[validi - 1].righe;
     } else {
         auto tenute = std::make_shared<std::vector<int>>();
+        const Passo *prima = validi > 0 ? &m_passi[validi - 1] : nullptr;
+        const std::vector<int> *precedenti = prima ? prima->righe.get() : nullptr;
+        const size_t archivio = size_t(m_rs->RigheArchivio());
         // std::nullopt from Trovato: the value can be compared only by the query.
-        const std::vector<int> *precedenti = validi > 0 ? m_passi[validi - 1].righe.get() : nullptr;
-        const int archivio = m_rs->RigheArchivio();
-        if (precedenti && precedenti->size() * 64 < size_t(archivio)) {
-            // A few rows: each looked at where it is.
-            for (const int riga : *precedenti) {
-                const auto trovato = cercato.Trovato(m_rs->Valore(riga, campo));
-                if (!trovato)
-                    return false;
-                if (*trovato)
-                    tenute->push_back(riga);
+        bool confrontabili = true;
+        const auto trova = [&](const QVariant &v) {
+            const auto trovato = cercato.Trovato(v);
+            confrontabili = confrontabili && trovato.has_value();
+            return trovato.value_or(false);
+        };
+        // The texts of the rows kept, when they are few and all texts.
+        const size_t limiteTesti = archivio / 8;
+        bool conTesti = true;
+        const auto annota = [&](int rigaArchivio, const QVariant &v) {
+            const QString *t =
+                v.metaType().id() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
+            conTesti =
+                conTesti && t && t->size() <= std::numeric_limits<int>::max() && passo.testi.size() < limiteTesti;
+            if (conTesti)
+                passo.testi.push_back({rigaArchivio, int(t->size()), t->constData()});
+            return conTesti;
+        };
+        // Rows looked at as stored, each one found marked; then kept in the
+        // order of the list. 1: to look at, 2: kept.
+        std::vector<char> stato;
+        size_t trovate = 0;
+        const auto segna = [&](int rigaArchivio, const QVariant &v) {
+            if (trova(v)) {
+                stato[size_t(rigaArchivio)] = 2;
+                ++trovate;
             }
+            return confrontabili;
+        };
+        if (prima && !prima->testi.empty()) {
+            // The texts of the step before, one after another.
+            constexpr size_t Avanti = 16;
+            const std::vector<TestoTenuto> &testi = prima->testi;
+            stato.assign(archivio, 0);
+            for (size_t i = 0; i < testi.size(); ++i) {
+                if (i + Avanti < testi.size())
+                    __builtin_prefetch(testi[i + Avanti].testo);
+                const TestoTenuto &t = testi[i];
+                if (cercato.Contiene(QStringView(t.testo, t.lunghezza))) {
+                    stato[size_t(t.riga)] = 2;
+                    passo.testi.push_back(t);
+                }
+            }
+        } else if (precedenti && precedenti->size() * 64 < archivio) {
+            // A few rows: each looked at where it is, kept in turn.
+            const auto riga = [&](size_t i) { return m_rs->RigaArchivio((*precedenti)[i]); };
+            perValore<true>(*m_rs, campo, precedenti->size(), riga, [&](size_t i, const QVariant &v) {
+                if (trova(v)) {
+                    tenute->push_back((*precedenti)[i]);
+                    annota(riga(i), v);
+                }
+                return confrontabili;
+            });
         } else {
-            // Many rows: looked at as stored (one after another in memory),
-            // then kept in the order of the list. 1: to look at, 2: kept.
-            std::vector<char> stato(static_cast<size_t>(archivio), precedenti ? 0 : 1);
-            if (precedenti)
+            // Many rows: looked at as stored, one after another in memory.
+            if (precedenti) {
+                stato.assign(archivio, 0);
                 for (const int riga : *precedenti)
                     stato[size_t(m_rs->RigaArchivio(riga))] = 1;
-            for (int r = 0; r < archivio; ++r) {
-                if (!stato[size_t(r)])
-                    continue;
-                const auto trovato = cercato.Trovato(m_rs->ValoreArchivio(r, campo));
-                if (!trovato)
-                    return false;
-                if (*trovato)
-                    stato[size_t(r)] = 2;
+                const std::vector<int> guardate = righeSegnate(stato, 1, precedenti->size());
+                perValore<true>(
+                    *m_rs, campo, guardate.size(), [&](size_t i) { return guardate[i]; },
+                    [&](size_t i, const QVariant &v) { return segna(guardate[i], v); });
+            } else {
+                stato.assign(archivio, 1);
+                perValore<false>(
+                    *m_rs, campo, archivio, [](size_t i) { return int(i); },
+                    [&](size_t i, const QVariant &v) { return segna(int(i), v); });
             }
+            // The texts of the rows found, when few: a second look at them
+            // alone costs less than noting each one on the way.
+            if (confrontabili && trovate <= limiteTesti) {
+                const std::vector<int> trovati = righeSegnate(stato, 2, trovate);
+                passo.testi.reserve(trovati.size());
+                perValore<true>(
+                    *m_rs, campo, trovati.size(), [&](size_t i) { return trovati[i]; },
+                    [&](size_t i, const QVariant &v) { return annota(trovati[i], v); });
+            }
+        }
+        if (!confrontabili)
+            return false;
+        if (!stato.empty()) {
             const auto tieni = [&](int riga) {
                 if (stato[size_t(m_rs->RigaArchivio(riga))] == 2)
                     tenute->push_back(riga);
@@ -291,14 +390,18 @@ bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
                     tieni(riga);
             }
         }
+        if (!conTesti)
+            passo.testi = {};
         tenute->shrink_to_fit();
-        righe = std::move(tenute);
+        passo.testi.shrink_to_fit();
+        passo.righe = std::move(tenute);
     }
     beginResetModel();
     m_campoFiltro = campo;
     m_passi.erase(m_passi.begin() + qsizetype(validi), m_passi.end());
+    m_vista->m_righe = passo.righe;
     if (!stessoTesto)
-        m_passi.push_back(Passo{cercato, righe});
+        m_passi.push_back(std::move(passo));
     // The steps kept take at most four times the rows of the recordset: the
     // earliest go first (going back to them filters every row again).
     size_t totale = 0;
@@ -308,7 +411,6 @@ bool tqModelloElenco::FiltraRighe(int campo, const QString &testo)
         totale -= m_passi.front().righe->size();
         m_passi.erase(m_passi.begin());
     }
-    m_vista->m_righe = std::move(righe);
     m_vista->m_pos = 0;
     endResetModel();
     return true;

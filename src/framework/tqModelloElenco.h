@@ -118,10 +118,20 @@ private:
     // The texts of the filter in a row, each one including the one before,
     // with the rows each kept: a character added filters the rows of the
     // last one, a character deleted goes back to the rows of an earlier one.
+    // A step that keeps few rows (an eighth of them at most) of texts only
+    // keeps the texts too, where the recordset holds them: the next step
+    // reads them one after another, not the rows each in its place.
+    struct TestoTenuto
+    {
+        int riga; // as stored
+        int lunghezza;
+        const QChar *testo;
+    };
     struct Passo
     {
         QueryElenco::TestoCercato testo;
         std::shared_ptr<const std::vector<int>> righe;
+        std::vector<TestoTenuto> testi;
     };
     int m_campoFiltro = -1;
     std::vector<Passo> m_passi;

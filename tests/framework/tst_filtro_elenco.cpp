@@ -31,6 +31,7 @@ private slots:
     void campiOrdine_data();
     void campiOrdine();
     void righePassoPasso();
+    void righePassoPassoMolte();
     void primaRigaDa_data();
     void primaRigaDa();
 
@@ -307,6 +308,55 @@ void TestFiltroElenco::righePassoPasso()
     QVERIFY(!modello.FiltraRighe(modello.CampoFiltro(QStringLiteral("Numero")), QStringLiteral("1")));
     QVERIFY(!modello.RigheFiltrate());
     QCOMPARE(modello.rowCount(), 20);
+}
+
+// Many rows: steps that keep few of them (their texts kept with them, and
+// read in place of the rows by the next step), a handful (each row looked at
+// where it is) and most; a number and a text of other letters among the
+// rows kept. On the rows as read and put in order in memory.
+void TestFiltroElenco::righePassoPassoMolte()
+{
+    m_db->Esegui(QStringLiteral("CREATE TABLE Molte (ID INTEGER PRIMARY KEY, Testo TEXT(40))"));
+    const QStringList nomi = {"Rossi", "Russo", "Ferrari", "Esposito", "Bianchi", "Romano", "Colombo", "Ricci"};
+    for (int i = 1; i <= 2000; ++i) {
+        QVariant v = QStringLiteral("%1 %2 srl").arg(nomi[(i * 7) % nomi.size()]).arg((i * 7919) % 10007);
+        if (i % 500 == 0)
+            v = i; // a number in the text column: read as its digits
+        else if (i % 301 == 0)
+            v = QStringLiteral("Ösepp %1").arg(i);
+        else if (i % 401 == 0)
+            v = QVariant();
+        m_db->Esegui(QStringLiteral("INSERT INTO Molte VALUES (?, ?)"), {i, v});
+    }
+    const QStringList passi = {"s",   "sr",  "r",   "ro",   "ros",  "ross", "rossi 1", "rossi 12", "rossi 1",
+                               "ro",  "1",   "10",  "100",  "1000", "10",   "ö",       "öse",      "ösepp 9",
+                               "öse", "sep", "epp", "2000", "",     "ssi",  "ssi 9",   "ssi 99",   "ssi 999"};
+    for (const bool inOrdine : {false, true}) {
+        auto rs = std::make_unique<Recordset>(m_db, QStringLiteral("SELECT ID, Testo FROM Molte"), QVariantList(),
+                                              adOpenStatic, adLockReadOnly);
+        if (inOrdine)
+            QVERIFY(rs->OrdinaAlfabetico({{QStringLiteral("Testo"), false}}));
+        tqModelloElenco modello;
+        modello.ImpostaRecordset(std::move(rs));
+        const int campo = modello.CampoFiltro(QStringLiteral("Testo"));
+        for (const QString &testo : passi) {
+            if (testo.isEmpty())
+                modello.MostraTutteLeRighe();
+            else
+                QVERIFY(modello.FiltraRighe(campo, testo));
+            Recordset atteso(m_db,
+                             QStringLiteral("SELECT ID FROM Molte WHERE ?1 = '' OR instr(UCASE(Testo), UCASE(?1)) > 0 "
+                                            "ORDER BY %1")
+                                 .arg(inOrdine ? QStringLiteral("Testo COLLATE ALFABETICO, ID") : QStringLiteral("ID")),
+                             {testo}, adOpenStatic, adLockReadOnly);
+            QList<int> attese, trovate;
+            for (int i = 0; i < atteso.RecordCount(); ++i)
+                attese << atteso.Valore(i, 0).toInt();
+            for (int i = 0; i < modello.rowCount(); ++i)
+                trovate << modello.Dati()->Valore(i, 0).toInt();
+            QVERIFY2(trovate == attese, qPrintable(testo));
+        }
+    }
 }
 
 void TestFiltroElenco::primaRigaDa_data()
