@@ -10,6 +10,7 @@
 #include "framework/tqModelloElenco.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
@@ -24,10 +25,11 @@ using namespace tqGestioneTabelle;
 
 namespace {
 
-// The list's cells: the style draws the cell without its text, the text is
-// laid out once (the style's own drawing measures and lays it out again for
-// every cell, and a keystroke repaints a page of them). Single line, elided
-// at the right as the grid's elide mode says when it does not fit.
+// The list's cells: the style draws the cell without its text; the text is
+// laid out here, and kept for the texts and widths painted last (the style's
+// own drawing measures and lays it out again for every cell at every paint,
+// and a keystroke repaints a page of them). Single line, elided at the right
+// as the grid's elide mode says when it does not fit.
 class DelegatoElenco : public QStyledItemDelegate
 {
 public:
@@ -60,34 +62,53 @@ public:
         const QPalette::ColorGroup gruppo = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
                                             : (o.state & QStyle::State_Active) ? QPalette::Normal
                                                                                : QPalette::Inactive;
+        const QColor colore =
+            o.palette.color(gruppo, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
         testo.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(testo, o.font);
-        // Laid out from the left; the cell's alignment places the line.
-        QTextOption opzioni;
-        opzioni.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(opzioni);
-        layout.beginLayout();
-        QTextLine riga = layout.createLine();
-        riga.setLineWidth(1e6);
-        layout.endLayout();
-        if (riga.naturalTextWidth() > area.width()) {
-            // Too wide: elided as the style elides it.
-            const QString accorciato = QFontMetrics(o.font).elidedText(testo, o.textElideMode, area.width());
-            layout.setText(accorciato);
+        // A line of text laid out once: a keystroke that moves the list by a
+        // few rows paints again, in the same font and width, what it painted.
+        const auto chiave = std::make_pair(testo, area.width());
+        TestoPronto *pronto = m_pronti.object(chiave);
+        if (!pronto || pronto->font != o.font) {
+            pronto = new TestoPronto(testo, o.font);
+            if (pronto->riga.naturalTextWidth() > area.width())
+                // Too wide: elided as the style elides it.
+                pronto->disponi(QFontMetrics(o.font).elidedText(testo, o.textElideMode, area.width()));
+            m_pronti.insert(chiave, pronto);
+        }
+        const QSize misura(int(std::ceil(pronto->riga.naturalTextWidth())), int(std::ceil(pronto->riga.height())));
+        const QRect posto = QStyle::alignedRect(o.direction, o.displayAlignment, misura, area);
+        p->save();
+        p->setClipRect(area);
+        p->setPen(colore);
+        pronto->riga.draw(p, posto.topLeft());
+        p->restore();
+    }
+
+private:
+    // A text laid out on one line from the left (the cell's alignment places the line).
+    struct TestoPronto
+    {
+        TestoPronto(const QString &testo, const QFont &f) : font(f), layout(testo, f)
+        {
+            QTextOption opzioni;
+            opzioni.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(opzioni);
+            disponi(testo);
+        }
+        void disponi(const QString &testo)
+        {
+            layout.setText(testo);
             layout.beginLayout();
             riga = layout.createLine();
             riga.setLineWidth(1e6);
             layout.endLayout();
         }
-        const QSize misura(int(std::ceil(riga.naturalTextWidth())), int(std::ceil(riga.height())));
-        const QRect posto = QStyle::alignedRect(o.direction, o.displayAlignment, misura, area);
-        p->save();
-        p->setClipRect(area);
-        p->setPen(
-            o.palette.color(gruppo, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        riga.draw(p, posto.topLeft());
-        p->restore();
-    }
+        QFont font;
+        QTextLayout layout;
+        QTextLine riga;
+    };
+    mutable QCache<std::pair<QString, int>, TestoPronto> m_pronti{1024};
 };
 
 } // namespace

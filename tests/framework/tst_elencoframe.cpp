@@ -354,37 +354,48 @@ void TestElencoFrame::celleDisegnateComeLoStile()
     griglia.selectRow(1);
     griglia.show();
     QVERIFY(QTest::qWaitForWindowExposed(&griglia));
-    const QImage nostra = griglia.viewport()->grab().toImage();
-    QStyledItemDelegate stile;
-    QAbstractItemDelegate *propria = griglia.itemDelegate();
-    griglia.setItemDelegate(&stile);
-    const QImage attesa = griglia.viewport()->grab().toImage();
-    griglia.setItemDelegate(propria);
-    int confrontate = 0;
-    for (int riga = 0; riga < elenco->Modello()->rowCount(); ++riga)
-        for (int colonna = 0; colonna < 3; ++colonna) {
-            const QRect cella = griglia.visualRect(elenco->Modello()->index(riga, colonna));
-            const QRect a = inchiostro(attesa, cella), b = inchiostro(nostra, cella);
-            const QString dove = QStringLiteral("riga %1 colonna %2: %3,%4 %5x%6 invece di %7,%8 %9x%10")
-                                     .arg(riga)
-                                     .arg(colonna)
-                                     .arg(b.x())
-                                     .arg(b.y())
-                                     .arg(b.width())
-                                     .arg(b.height())
-                                     .arg(a.x())
-                                     .arg(a.y())
-                                     .arg(a.width())
-                                     .arg(a.height());
-            QVERIFY2(a.isValid() == b.isValid(), qPrintable(dove));
-            if (!a.isValid())
-                continue;
-            QVERIFY2(std::abs(a.left() - b.left()) <= 2 && std::abs(a.right() - b.right()) <= 2 &&
-                         std::abs(a.top() - b.top()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2,
-                     qPrintable(dove));
-            ++confrontate;
+    // Painted again after the names' column is widened and the font grows:
+    // no text stays as it was laid out before.
+    for (int giro = 0; giro < 2; ++giro) {
+        if (giro == 1) {
+            griglia.horizontalHeader()->resizeSection(1, 400);
+            QFont f = griglia.font();
+            f.setPointSizeF(f.pointSizeF() * 1.5);
+            griglia.setFont(f);
         }
-    QVERIFY(confrontate >= 12);
+        const QImage nostra = griglia.viewport()->grab().toImage();
+        QStyledItemDelegate stile;
+        QAbstractItemDelegate *propria = griglia.itemDelegate();
+        griglia.setItemDelegate(&stile);
+        const QImage attesa = griglia.viewport()->grab().toImage();
+        griglia.setItemDelegate(propria);
+        int confrontate = 0;
+        for (int riga = 0; riga < elenco->Modello()->rowCount(); ++riga)
+            for (int colonna = 0; colonna < 3; ++colonna) {
+                const QRect cella = griglia.visualRect(elenco->Modello()->index(riga, colonna));
+                const QRect a = inchiostro(attesa, cella), b = inchiostro(nostra, cella);
+                const QString dove = QStringLiteral("giro %11, riga %1 colonna %2: %3,%4 %5x%6 invece di %7,%8 %9x%10")
+                                         .arg(riga)
+                                         .arg(colonna)
+                                         .arg(b.x())
+                                         .arg(b.y())
+                                         .arg(b.width())
+                                         .arg(b.height())
+                                         .arg(a.x())
+                                         .arg(a.y())
+                                         .arg(a.width())
+                                         .arg(a.height())
+                                         .arg(giro);
+                QVERIFY2(a.isValid() == b.isValid(), qPrintable(dove));
+                if (!a.isValid())
+                    continue;
+                QVERIFY2(std::abs(a.left() - b.left()) <= 2 && std::abs(a.right() - b.right()) <= 2 &&
+                             std::abs(a.top() - b.top()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2,
+                         qPrintable(dove));
+                ++confrontate;
+            }
+        QVERIFY(confrontate >= 12);
+    }
 }
 
 void TestElencoFrame::collegamentoMancante()
