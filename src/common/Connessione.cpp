@@ -466,7 +466,13 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
         if (tipo == TipiCampo::Boolean)
             return v;
         break;
+    case QMetaType::QDate:
+        if (tipo == TipiCampo::Date && static_cast<const QDate *>(v.constData())->isValid())
+            return v;
+        break;
     default:
+        if (tipo == TipiCampo::Currency && eCurrency(v))
+            return v;
         break;
     }
     switch (tipo) {
@@ -682,7 +688,7 @@ int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte, std::string *
     case QMetaType::QDate: {
         // "yyyy-mm-dd" written straight into the statement: a date per row
         // of a batch makes no string of its own.
-        const QDate d = v.toDate();
+        const QDate d = *static_cast<const QDate *>(v.constData());
         int anno = 0, mese = 0, giorno = 0;
         d.getDate(&anno, &mese, &giorno);
         if (!d.isValid() || anno < 0 || anno > 9999)
