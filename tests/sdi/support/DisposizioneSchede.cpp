@@ -32,7 +32,10 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 namespace tg = tqGestioneTabelle;
 
@@ -75,6 +78,10 @@ void Schermo(double rapportoPixel)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(QJsonDocument(configurazione).toJson()) < 0)
         qFatal("configurazione dello schermo non scritta");
     f.close();
+    // The file goes with the test: read once, when the application is made.
+    static std::string daTogliere;
+    daTogliere = QFile::encodeName(percorso).toStdString();
+    std::atexit([] { std::remove(daTogliere.c_str()); });
     qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(percorso).toLocal8Bit());
 }
 
