@@ -17,6 +17,35 @@ using namespace tqGestioneTabelle;
 
 Q_DECLARE_METATYPE(QueryElenco::Query)
 
+namespace {
+
+// Each text of the steps filtered in memory ("" empties the box): the rows
+// shown are those the query finds in the table, in the order given.
+void passiComeLaQuery(tqModelloElenco &modello, int campo, const QStringList &passi, std::shared_ptr<Connessione> db,
+                      const QString &tabella, const QString &ordine)
+{
+    for (const QString &testo : passi) {
+        if (testo.isEmpty())
+            modello.MostraTutteLeRighe();
+        else
+            QVERIFY(modello.FiltraRighe(campo, testo));
+        Recordset atteso(db,
+                         QStringLiteral("SELECT ID FROM %1 WHERE ?1 = '' OR instr(UCASE(Testo), UCASE(?1)) > 0 "
+                                        "ORDER BY %2")
+                             .arg(tabella, ordine),
+                         {testo}, adOpenStatic, adLockReadOnly);
+        QList<int> attese, trovate;
+        for (int i = 0; i < atteso.RecordCount(); ++i)
+            attese << atteso.Valore(i, 0).toInt();
+        for (int i = 0; i < modello.rowCount(); ++i)
+            trovate << modello.Dati()->Valore(i, 0).toInt();
+        QVERIFY2(trovate == attese, qPrintable(testo));
+        QCOMPARE(modello.Dati()->Posizione(), 0);
+    }
+}
+
+} // namespace
+
 class TestFiltroElenco : public QObject
 {
     Q_OBJECT
@@ -268,17 +297,8 @@ void TestFiltroElenco::righePassoPasso()
     modello.ImpostaRecordset(std::make_unique<Recordset>(m_db,
                                                          QStringLiteral("SELECT ID, Testo FROM Ripetuti ORDER BY ID"),
                                                          QVariantList(), adOpenStatic, adLockReadOnly));
-    for (const QString &testo :
-         QStringList({"a", "aa", "aaa", "aaaa", "aaaaa", "aaaaaa", "a", "aaaaaaab", "aaaaa", "c"})) {
-        QVERIFY(modello.FiltraRighe(campo, testo));
-        Recordset rs(m_db,
-                     QStringLiteral("SELECT ID FROM Ripetuti WHERE instr(UCASE(Testo), UCASE(?1)) > 0 ORDER BY ID"),
-                     {testo}, adOpenStatic, adLockReadOnly);
-        QList<int> attese;
-        for (int i = 0; i < rs.RecordCount(); ++i)
-            attese << rs.Valore(i, 0).toInt();
-        QCOMPARE(righe(modello), attese);
-    }
+    passiComeLaQuery(modello, campo, {"a", "aa", "aaa", "aaaa", "aaaaa", "aaaaaa", "a", "aaaaaaab", "aaaaa", "c"}, m_db,
+                     QStringLiteral("Ripetuti"), QStringLiteral("ID"));
 
     // The same steps on a list put in order in memory (its rows stored in
     // the order read): the rows kept come in the list's order.
@@ -286,20 +306,8 @@ void TestFiltroElenco::righePassoPasso()
                                                 adOpenStatic, adLockReadOnly);
     QVERIFY(ordinato->OrdinaAlfabetico({{QStringLiteral("Testo"), true}}));
     modello.ImpostaRecordset(std::move(ordinato));
-    for (const QString &testo : passi) {
-        if (testo.isEmpty())
-            modello.MostraTutteLeRighe();
-        else
-            QVERIFY(modello.FiltraRighe(campo, testo));
-        Recordset rs(m_db,
-                     QStringLiteral("SELECT ID FROM Valori WHERE ?1 = '' OR instr(UCASE(Testo), UCASE(?1)) > 0 "
-                                    "ORDER BY Testo COLLATE ALFABETICO DESC"),
-                     {testo}, adOpenStatic, adLockReadOnly);
-        QList<int> attese;
-        for (int i = 0; i < rs.RecordCount(); ++i)
-            attese << rs.Valore(i, 0).toInt();
-        QCOMPARE(righe(modello), attese);
-    }
+    passiComeLaQuery(modello, campo, passi, m_db, QStringLiteral("Valori"),
+                     QStringLiteral("Testo COLLATE ALFABETICO DESC"));
 
     // A number with decimals among the values: only the query can compare.
     modello.ImpostaRecordset(std::make_unique<Recordset>(m_db,
@@ -338,24 +346,8 @@ void TestFiltroElenco::righePassoPassoMolte()
             QVERIFY(rs->OrdinaAlfabetico({{QStringLiteral("Testo"), false}}));
         tqModelloElenco modello;
         modello.ImpostaRecordset(std::move(rs));
-        const int campo = modello.CampoFiltro(QStringLiteral("Testo"));
-        for (const QString &testo : passi) {
-            if (testo.isEmpty())
-                modello.MostraTutteLeRighe();
-            else
-                QVERIFY(modello.FiltraRighe(campo, testo));
-            Recordset atteso(m_db,
-                             QStringLiteral("SELECT ID FROM Molte WHERE ?1 = '' OR instr(UCASE(Testo), UCASE(?1)) > 0 "
-                                            "ORDER BY %1")
-                                 .arg(inOrdine ? QStringLiteral("Testo COLLATE ALFABETICO, ID") : QStringLiteral("ID")),
-                             {testo}, adOpenStatic, adLockReadOnly);
-            QList<int> attese, trovate;
-            for (int i = 0; i < atteso.RecordCount(); ++i)
-                attese << atteso.Valore(i, 0).toInt();
-            for (int i = 0; i < modello.rowCount(); ++i)
-                trovate << modello.Dati()->Valore(i, 0).toInt();
-            QVERIFY2(trovate == attese, qPrintable(testo));
-        }
+        passiComeLaQuery(modello, modello.CampoFiltro(QStringLiteral("Testo")), passi, m_db, QStringLiteral("Molte"),
+                         inOrdine ? QStringLiteral("Testo COLLATE ALFABETICO, ID") : QStringLiteral("ID"));
     }
 }
 
