@@ -450,8 +450,7 @@ void disponi(GrigliaRighe &g, const Disposizione &d)
     }
     g.LarghezzaColonna(L(d.resto), qMax(0, g.LarghezzaDisponibile() - fisse));
     if (d.adattaRighe)
-        for (int r = 1; r <= g.Righe(); ++r)
-            g.AdattaAltezzaRiga(r);
+        g.AdattaAltezzaRighe();
     g.Ridisegno(ridisegno);
 }
 

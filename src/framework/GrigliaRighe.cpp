@@ -709,10 +709,11 @@ int GrigliaRighe::righeParole(const QString &testo, int larghezza) const
     }
     const QFontMetricsF fmf(font());
     const auto larghezzaDi = [&](QStringView parola) {
-        const QString p = parola.toString();
+        // Looked up without a copy of the word; a new one is kept as a copy.
+        const QString p = QString::fromRawData(parola.data(), parola.size());
         auto i = m_larghezzeParole.constFind(p);
         if (i == m_larghezzeParole.constEnd())
-            i = m_larghezzeParole.insert(p, fmf.horizontalAdvance(p));
+            i = m_larghezzeParole.insert(parola.toString(), fmf.horizontalAdvance(p));
         return i.value();
     };
     constexpr qreal Margine = 1.5;
@@ -769,33 +770,41 @@ void GrigliaRighe::AdattaAltezzaRiga(int riga)
     if (riga < 1 || riga > Righe())
         throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
                      objectName());
-    int altezza = AltezzaRigaPredefinita();
     const QFontMetrics fm(font());
+    adattaAltezzaRiga(riga - 1, fm, fm.height() + MargineVerticale);
+}
+
+void GrigliaRighe::AdattaAltezzaRighe()
+{
+    // The grid's font measured once for all the rows.
+    const QFontMetrics fm(font());
+    const int unaRiga = fm.height() + MargineVerticale;
+    for (int r = 0; r < Righe(); ++r)
+        adattaAltezzaRiga(r, fm, unaRiga);
+}
+
+void GrigliaRighe::adattaAltezzaRiga(int riga, const QFontMetrics &fm, int altezzaUnaRiga)
+{
+    int altezza = AltezzaRigaPredefinita();
     // Only a cell that may wrap, breaks its lines or has a font of its own is
     // measured: any other takes one line of the grid's font.
     bool unaRiga = false;
     for (int c = 0; c < Colonne(); ++c) {
         if (isColumnHidden(c))
             continue;
-        const ModelloGrigliaRighe::Cella &cella = m_modello->cella(riga - 1, c);
+        const ModelloGrigliaRighe::Cella &cella = m_modello->cella(riga, c);
         if (cella.grassetto)
-            altezza = qMax(altezza, altezzaCella(QFontMetrics(FontCella(riga, c + 1)), riga - 1, c));
+            altezza = qMax(altezza, altezzaCella(QFontMetrics(FontCella(riga + 1, c + 1)), riga, c));
         else if ((cella.formato & ACapo) || std::any_of(cella.testo.cbegin(), cella.testo.cend(), [](QChar ch) {
                      return ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
                  }))
-            altezza = qMax(altezza, altezzaCella(fm, riga - 1, c));
+            altezza = qMax(altezza, altezzaCella(fm, riga, c));
         else
             unaRiga = true;
     }
     if (unaRiga)
-        altezza = qMax(altezza, fm.height() + MargineVerticale);
-    setRowHeight(riga - 1, altezza);
-}
-
-void GrigliaRighe::AdattaAltezzaRighe()
-{
-    for (int r = 1; r <= Righe(); ++r)
-        AdattaAltezzaRiga(r);
+        altezza = qMax(altezza, altezzaUnaRiga);
+    setRowHeight(riga, altezza);
 }
 
 void GrigliaRighe::AzzeraChiaviOrdinamento()

@@ -278,6 +278,8 @@ private:
     void controllaColonna(int colonna) const;
     // Height of a cell's text (rows and columns from 0).
     int altezzaCella(const QFontMetrics &fm, int riga, int colonna) const;
+    // AdattaAltezzaRiga of a row (0-based), with the grid's font measured.
+    void adattaAltezzaRiga(int riga, const QFontMetrics &fm, int altezzaUnaRiga);
     // Lines of a plain text wrapped at larghezza; 0 when only the full layout can tell.
     int righeParole(const QString &testo, int larghezza) const;
     void richiesta(int riga, int colonna, int carattere);
