@@ -66,11 +66,11 @@ public:
             o.palette.color(gruppo, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
         testo.replace(QLatin1Char('\n'), QChar::LineSeparator);
         // A line of text laid out once: a keystroke that moves the list by a
-        // few rows paints again, in the same font and width, what it painted.
+        // few rows paints again, in the same font, width and elision, what it painted.
         const auto chiave = std::make_pair(testo, area.width());
         TestoPronto *pronto = m_pronti.object(chiave);
-        if (!pronto || pronto->font != o.font) {
-            pronto = new TestoPronto(testo, o.font);
+        if (!pronto || pronto->font != o.font || pronto->taglio != o.textElideMode) {
+            pronto = new TestoPronto(testo, o.font, o.textElideMode);
             if (pronto->riga.naturalTextWidth() > area.width())
                 // Too wide: elided as the style elides it.
                 pronto->disponi(QFontMetrics(o.font).elidedText(testo, o.textElideMode, area.width()));
@@ -89,7 +89,7 @@ private:
     // A text laid out on one line from the left (the cell's alignment places the line).
     struct TestoPronto
     {
-        TestoPronto(const QString &testo, const QFont &f) : font(f), layout(testo, f)
+        TestoPronto(const QString &testo, const QFont &f, Qt::TextElideMode t) : font(f), taglio(t), layout(testo, f)
         {
             QTextOption opzioni;
             opzioni.setWrapMode(QTextOption::NoWrap);
@@ -105,6 +105,7 @@ private:
             layout.endLayout();
         }
         QFont font;
+        Qt::TextElideMode taglio;
         QTextLayout layout;
         QTextLine riga;
     };
