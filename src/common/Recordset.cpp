@@ -1340,7 +1340,7 @@ void Recordset::imposta(int colonna, const QVariant &valore)
         m_modificate.assign(n, false);
         m_modo = adEditInProgress;
     }
-    cella(riga, colonna) = std::move(v);
+    cella(riga, colonna).swap(v); // the value it held goes with v
     m_modificate[size_t(colonna)] = true;
 }
 
@@ -1372,17 +1372,17 @@ void Recordset::AddNew()
         throw nonAggiornabile(QStringLiteral("Il recordset non ha una tabella in cui scrivere."));
     lasciaRiga();
     const TabellaBase &t = *m_tabelle.front();
-    QVariant contatore;
+    std::optional<qint64> contatore;
     if (t.contatore >= 0 && t.info->autoincremento)
-        contatore = qlonglong(m_connessione->RiservaContatore(*t.info));
+        contatore = m_connessione->RiservaContatore(*t.info);
     const size_t n = m_colonne.size();
     const int riga = aggiungiRiga();
     for (const auto &[rs, base] : t.campi)
         if (const QVariant &predefinito = t.info->colonne[size_t(base)].predefinito; predefinito.isValid())
             cella(riga, rs) = predefinito; // the new row's cells are null
     m_modificate.assign(n, false);
-    if (contatore.isValid()) {
-        const qint64 id = contatore.toLongLong();
+    if (contatore) {
+        const qint64 id = *contatore;
         cella(riga, t.contatore) = id <= std::numeric_limits<int>::max() ? QVariant(int(id)) : QVariant(qlonglong(id));
         m_modificate[size_t(t.contatore)] = true;
     }
