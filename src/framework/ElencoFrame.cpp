@@ -89,7 +89,8 @@ private:
     // A text laid out on one line from the left (the cell's alignment places the line).
     struct TestoPronto
     {
-        TestoPronto(const QString &testo, const QFont &f, Qt::TextElideMode t) : font(f), taglio(t), layout(testo, f)
+        TestoPronto(const QString &testo, const QFont &f, Qt::TextElideMode t)
+            : font(f), taglio(t), layout(QString(), f)
         {
             QTextOption opzioni;
             opzioni.setWrapMode(QTextOption::NoWrap);

@@ -259,13 +259,14 @@ bool perValore(const Recordset &rs, int campo, size_t quante, Riga riga, F f)
     return true;
 }
 
-// The rows as stored (ascending) whose mark is the one given, without a
-// branch: one row in ten or in two, a branch guesses wrong.
+// The rows as stored (ascending) whose mark is the one given, `quante` of
+// them, taken without a branch on the mark: one row in ten or in two, a
+// branch guesses wrong.
 std::vector<int> righeSegnate(const std::vector<char> &stato, char segno, size_t quante)
 {
     std::vector<int> righe(quante + 1);
     size_t k = 0;
-    for (size_t r = 0; r < stato.size(); ++r) {
+    for (size_t r = 0; r < stato.size() && k < quante; ++r) {
         righe[k] = int(r);
         k += stato[r] == segno;
     }
