@@ -831,7 +831,8 @@ void Recordset::carica()
     // Rows. A statement prepared again on its first step (another user
     // changed the structure of its tables since it was described) is
     // described again as it is now and read again, once.
-    std::vector<std::vector<QVariant>> blocchi;
+    std::vector<Blocco> blocchi;
+    std::shared_ptr<DepositoCelle> deposito;
     int righe = 0;
     for (int giro = 0;; ++giro) {
         if (sqlite3_bind_parameter_count(st) != m_parametri.size())
@@ -858,13 +859,9 @@ void Recordset::carica()
                 break;
             if (rc != SQLITE_ROW)
                 c.Solleva(rc, m_istruzione);
-            if ((size_t(righe) & (perBlocco - 1)) == 0) {
-                // The first block grows with the rows; the next ones are taken whole.
-                blocchi.emplace_back();
-                if (blocchi.size() > 1)
-                    blocchi.back().reserve(perBlocco * size_t(n));
-            }
-            std::vector<QVariant> &blocco = blocchi.back();
+            if ((size_t(righe) & (perBlocco - 1)) == 0)
+                blocchi.push_back(nuovoBlocco(blocchi.size(), perBlocco * size_t(n), deposito));
+            Blocco &blocco = blocchi.back();
             for (int i = 0; i < n; ++i) {
                 TestiRipetuti &r = ripetuti[size_t(i)];
                 if (r.attivo && sqlite3_column_type(st, i) != SQLITE_NULL)
@@ -900,6 +897,7 @@ void Recordset::carica()
     m_colonne = colonne;
     m_tabelle = std::move(tabelle);
     m_blocchi = std::move(blocchi);
+    m_deposito = std::move(deposito);
     m_righe = righe;
     m_indiceNomi = descrizione->indiceNomi;
     m_indiceEsatto = descrizione->indiceEsatto;
@@ -1344,14 +1342,28 @@ void Recordset::imposta(int colonna, const QVariant &valore)
     m_modificate[size_t(colonna)] = true;
 }
 
+Recordset::Blocco Recordset::nuovoBlocco(size_t indice, size_t celle, std::shared_ptr<DepositoCelle> &deposito)
+{
+    // The first block grows with the rows; the next ones are taken whole.
+    if (indice == 0)
+        return Blocco();
+    if (indice < 3) {
+        Blocco b;
+        b.reserve(celle);
+        return b;
+    }
+    if (!deposito)
+        deposito = std::make_shared<DepositoCelle>();
+    Blocco b{AllocatoreCelle<QVariant>(deposito)};
+    b.reserve(celle);
+    return b;
+}
+
 int Recordset::aggiungiRiga()
 {
     const size_t blocco = size_t(m_righe) >> BitBlocco;
-    if (blocco >= m_blocchi.size()) {
-        m_blocchi.emplace_back();
-        if (blocco > 0)
-            m_blocchi.back().reserve((size_t(1) << BitBlocco) * m_colonne.size());
-    }
+    if (blocco >= m_blocchi.size())
+        m_blocchi.push_back(nuovoBlocco(blocco, (size_t(1) << BitBlocco) * m_colonne.size(), m_deposito));
     m_blocchi[blocco].resize(m_blocchi[blocco].size() + m_colonne.size());
     if (!m_ordineBase.empty())
         m_ordineBase.push_back(m_righe); // a new row comes after those read
@@ -1401,7 +1413,7 @@ void Recordset::CancelUpdate()
         const auto it = std::find(m_vista.begin(), m_vista.end(), riga);
         if (it != m_vista.end())
             m_vista.erase(it);
-        std::vector<QVariant> &blocco = m_blocchi[size_t(riga) >> BitBlocco];
+        Blocco &blocco = m_blocchi[size_t(riga) >> BitBlocco];
         blocco.resize(blocco.size() - m_colonne.size());
         if (!m_ordineBase.empty())
             m_ordineBase.pop_back();

@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Currency.h"
+#include "common/DepositoCelle.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -196,6 +197,10 @@ private:
         return m_blocchi[size_t(rigaArchivio) >> BitBlocco]
                         [(size_t(rigaArchivio) & ((1u << BitBlocco) - 1)) * m_colonne.size() + size_t(colonna)];
     }
+    using Blocco = std::vector<QVariant, AllocatoreCelle<QVariant>>;
+    // A block more for rows: whole from the deposit past the first few, which
+    // a small recordset keeps to itself.
+    static Blocco nuovoBlocco(size_t indice, size_t celle, std::shared_ptr<DepositoCelle> &deposito);
     int aggiungiRiga(); // a new storage row of nulls
     void imposta(int colonna, const QVariant &valore);
     void lasciaRiga(); // writes pending changes before a move
@@ -219,10 +224,11 @@ private:
     std::vector<std::unique_ptr<TabellaBase>> m_tabelle;
     // Rows × columns, row-major, in blocks of 1024 rows: growing never moves
     // the full blocks, and a small recordset takes only what it needs.
-    std::vector<std::vector<QVariant>> m_blocchi;
-    int m_righe = 0;               // rows in use
-    std::vector<int> m_vista;      // storage rows in view order
-    std::vector<int> m_ordineBase; // storage rows in the statement's order; empty: as stored
+    std::vector<Blocco> m_blocchi;
+    std::shared_ptr<DepositoCelle> m_deposito; // of the blocks past the first few
+    int m_righe = 0;                           // rows in use
+    std::vector<int> m_vista;                  // storage rows in view order
+    std::vector<int> m_ordineBase;             // storage rows in the statement's order; empty: as stored
     int m_pos = -1;
     QString m_filtro;
     QString m_ordine;

@@ -2,12 +2,16 @@
 #include "support/MessaggiScriptati.h"
 
 #include "common/Currency.h"
+#include "common/DepositoCelle.h"
 #include "common/Errore.h"
+#include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 using namespace tqGestioneTabelle;
 
@@ -53,6 +57,8 @@ private slots:
     void valoreTroppoGrande();
     void rigaCambiataDaUnAltroUtente_data();
     void rigaCambiataDaUnAltroUtente();
+    void molteRighe();
+    void depositoCelle();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -1005,4 +1011,80 @@ void TestRecordset::rigaCambiataDaUnAltroUtente()
 }
 
 QTEST_MAIN(TestRecordset)
+// More rows than the blocks a recordset keeps to itself: the later blocks,
+// read or added, come from its deposit, also after a row cancelled at the
+// start of a block and a Requery that reads them all again.
+void TestRecordset::molteRighe()
+{
+    constexpr int Lette = 4500, Aggiunte = 700; // 1024 rows a block: blocks 5 and 6 are added
+    Connessione &c = ConnessioniAperte(QStringLiteral("dbProva"));
+    c.Esegui(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                            "INSERT INTO Clienti (Codice, Descrizione, Quantita) "
+                            "SELECT 'C' || i, 'Cliente numero ' || i, i FROM n")
+                 .arg(Lette));
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 2, 3, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    QCOMPARE(rs.RecordCount(), Lette);
+    const auto controlla = [&rs](int quante) {
+        QCOMPARE(rs.RecordCount(), quante);
+        rs.MoveFirst();
+        for (int i = 1; i <= quante; ++i, rs.MoveNext()) {
+            QCOMPARE(rs["Quantita"].Intero(), qint64(i));
+            QCOMPARE(rs["Descrizione"].Testo(), QStringLiteral("Cliente numero ") + QString::number(i));
+        }
+        QVERIFY(rs.Eof());
+    };
+    controlla(Lette);
+    {
+        Transazione t(QStringLiteral("dbProva"));
+        for (int i = Lette + 1; i <= Lette + Aggiunte; ++i) {
+            if (i == 5121) {
+                // The first row of a new block, given up.
+                rs.AddNew();
+                rs["Codice"] = QStringLiteral("X");
+                rs["Descrizione"] = QStringLiteral("annullata");
+                rs.CancelUpdate();
+            }
+            rs.AddNew();
+            rs["Codice"] = QStringLiteral("C") + QString::number(i);
+            rs["Descrizione"] = QStringLiteral("Cliente numero ") + QString::number(i);
+            rs["Quantita"] = i;
+            rs.Update();
+        }
+        t.commit();
+    }
+    controlla(Lette + Aggiunte);
+    rs.SetSort(QStringLiteral("Quantita DESC"));
+    rs.MoveFirst();
+    QCOMPARE(rs["Quantita"].Intero(), qint64(Lette + Aggiunte));
+    rs.SetSort(QString());
+    rs.Requery();
+    controlla(Lette + Aggiunte);
+    QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT COUNT(*) FROM Clienti WHERE Codice = 'X'"), QVariant(0));
+    ChiudiTabella("rs");
+}
+
+// The deposit's memory: aligned, apart, whole however it is asked, chunks of 2 MB.
+void TestRecordset::depositoCelle()
+{
+    DepositoCelle deposito;
+    std::vector<std::pair<unsigned char *, size_t>> presi;
+    const size_t misure[] = {64 * 1024, 1, 300 * 1024, 3 * 1024 * 1024, 70, 9 * 1024 * 1024, 512 * 1024};
+    for (int giro = 0; giro < 3; ++giro)
+        for (size_t misura : misure) {
+            auto *p = static_cast<unsigned char *>(deposito.Prendi(misura));
+            QCOMPARE(reinterpret_cast<quintptr>(p) % 64, quintptr(0));
+            std::memset(p, int(presi.size() & 0xff), misura);
+            presi.emplace_back(p, misura);
+        }
+    for (size_t i = 0; i < presi.size(); ++i) {
+        const auto [p, misura] = presi[i];
+        QVERIFY(p[0] == (i & 0xff) && p[misura - 1] == (i & 0xff));
+        for (size_t j = i + 1; j < presi.size(); ++j)
+            QVERIFY(p + misura <= presi[j].first || presi[j].first + presi[j].second <= p);
+    }
+    QCOMPARE(deposito.Riservati() % (2 * 1024 * 1024), size_t(0));
+    QVERIFY(deposito.Riservati() < 3 * 2 * (9 + 4 * 3) * 1024 * 1024);
+}
+
 #include "tst_recordset.moc"
