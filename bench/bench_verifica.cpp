@@ -15,9 +15,13 @@
 // every opening at most a twentieth of quick_check (they read the header and
 // the schema, never the whole file, so their share only falls as the file
 // grows); "quick_check", quick_check at most the time of the daily copy it
-// goes with (the day's first opening at most doubles).
+// goes with. Where the copy follows the opening (the company's databases at
+// the program's start), so does quick_check: "prima_apertura_del_giorno"
+// (BM_PrimaApertura) holds the day's first opening to the others'.
+#include "common/CopiaGiornaliera.h"
 #include "common/Percorsi.h"
 #include "common/VerificaArchivi.h"
+#include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
 #include "support/Obiettivi.h"
 
@@ -181,6 +185,72 @@ void BM_Rapporto(benchmark::State &state)
     Obiettivi::Rapporto("quick_check", quickCheck / giri, copiaGiornaliera / giri, 1.0, "ms");
 }
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The company's opening as the program's start makes it (the schema
+// engine's pass, then the data layer's, with the day's copy deferred), on the
+// day's first start (yesterday's copy beside it) and on the others (today's
+// copy there). Goal "prima_apertura_del_giorno": the first at most 1.1 times
+// the others; the copy and its check follow the opening.
+double apertura(bool primaDelGiorno)
+{
+    namespace tg = tqGestioneTabelle;
+    const QString copia = VerificaArchivi::FileCopiaGiornaliera(azienda().file);
+    QFile f(copia);
+    const QDateTime quando = QFileInfo(azienda().file).lastModified().addDays(primaDelGiorno ? -1 : 0);
+    if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(quando, QFileDevice::FileModificationTime))
+        return -1;
+    f.close();
+    QElapsedTimer t;
+    t.start();
+    {
+        const mStruttureMDB::ControlloConLaCopia conLaCopia(tg::CopieGiornaliereRinviate());
+        if (!mStruttureMDB::StrutturaAzienda(QStringLiteral("D1"), QStringLiteral("Velmorasti"), true))
+            return -1;
+    }
+    if (!tg::ApriDatabaseCopiaRinviata(tg::PercorsoAzienda, QStringLiteral("Velmorasti"), QStringLiteral("dbAzienda")))
+        return -1;
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (VerificaArchivi::CopiaGiornalieraDovuta(azienda().file) != primaDelGiorno)
+        return -1;
+    // Closed before the event loop runs: the day's work is dropped.
+    tg::ChiudiDatabase(QStringLiteral("dbAzienda"));
+    return ms;
+}
+
+void BM_PrimaApertura(benchmark::State &state)
+{
+    if (!azienda().pronta) {
+        state.SkipWithError("database non creato");
+        Obiettivi::NonMisurato("prima_apertura_del_giorno", "database non creato");
+        return;
+    }
+    tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda,
+                                azienda().cartella.path() + QStringLiteral("/DIT/D1/"));
+    tqGestioneTabelle::RinviaCopieGiornaliere(true);
+    QFile::copy(azienda().file, VerificaArchivi::FileCopiaGiornaliera(azienda().file));
+    // The first opening stamps the program's version (an older one has its copy before the opening).
+    apertura(false);
+    double prima = 0, altre = 0;
+    for (auto _ : state) {
+        const double p = apertura(true), a = apertura(false);
+        if (p < 0 || a < 0) {
+            state.SkipWithError("apertura non riuscita");
+            break;
+        }
+        prima += p;
+        altre += a;
+    }
+    tqGestioneTabelle::RinviaCopieGiornaliere(false);
+    if (state.error_occurred()) {
+        Obiettivi::NonMisurato("prima_apertura_del_giorno", "apertura non riuscita");
+        return;
+    }
+    const double giri = double(state.iterations());
+    state.counters["prima_ms"] = prima / giri;
+    state.counters["altre_ms"] = altre / giri;
+    Obiettivi::Rapporto("prima_apertura_del_giorno", prima / giri, altre / giri, 1.1, "ms");
+}
+BENCHMARK(BM_PrimaApertura)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

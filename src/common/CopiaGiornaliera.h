@@ -16,6 +16,10 @@
 // read while others read and write), never for the compaction, which gives
 // way (it is interrupted and tried again another day) as soon as the program
 // waits, and is not begun once the program waited during the copy.
+// The copy is made only of a file that passes PRAGMA quick_check: a damaged
+// one found after the opening is marked to be checked whole at its next
+// opening (VerificaArchivi::DaVerificare) and the user is told to start the
+// program again, which repairs it or offers the daily copy back.
 // A database whose stored version is older than the program's (its data
 // fix-ups are about to run) still gets its copy before the opening, as
 // without deferral, so that the copy holds the data before the fix-ups.
@@ -24,6 +28,7 @@ namespace tqGestioneTabelle {
 // Turns deferral on or off (off: ApriDatabaseCopiaRinviata is ApriDatabase
 // with the daily compaction, the work done before the opening).
 void RinviaCopieGiornaliere(bool rinvia);
+bool CopieGiornaliereRinviate();
 
 // As ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false,
 // true), with the day's work deferred as above.

@@ -1,6 +1,7 @@
 #include "common/VerificaArchivi.h"
 
 #include "common/FileCondivisi.h"
+#include "common/Impostazioni.h"
 #include "common/tqSistema.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,38 @@ Esito ControlloCompleto(sqlite3 *db)
 Esito ControlloSchema(sqlite3 *db)
 {
     return esitoSchema(db);
+}
+
+namespace {
+
+const QString NomeDaVerificare = QStringLiteral("ArchiviDaVerificare");
+
+QStringList daVerificare()
+{
+    return Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, NomeDaVerificare)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void SegnaDaVerificare(const QString &file, bool segna)
+{
+    QStringList files = daVerificare();
+    if (files.contains(file) == segna)
+        return;
+    if (segna)
+        files << file;
+    else
+        files.removeAll(file);
+    if (files.isEmpty())
+        Impostazioni::Elimina(Impostazioni::ChiaveProgramma, NomeDaVerificare);
+    else
+        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, NomeDaVerificare, files.join(QLatin1Char('\n')));
+}
+
+bool DaVerificare(const QString &file)
+{
+    return daVerificare().contains(file);
 }
 
 QString FileCopiaGiornaliera(const QString &file)

@@ -13,8 +13,9 @@ struct sqlite3;
 //
 // The cheap checks (an existing file, not empty, a database whose schema
 // reads) run at every opening; PRAGMA quick_check reads the whole file, so it
-// runs where the database is opened for the day's first time, with the daily
-// copy (bench/bench_verifica.cpp measures both).
+// runs with the daily copy, before it is written (after the opening where the
+// copy is deferred), and at the opening of a file marked by that check
+// (bench/bench_verifica.cpp measures both).
 namespace VerificaArchivi {
 
 enum class Esito {
@@ -31,6 +32,14 @@ Esito Controlla(const QString &file, bool completo, bool soloLettura = false);
 Esito ControlloCompleto(sqlite3 *db);
 // The cheap check on an open database: its schema reads, and it has a page at least.
 Esito ControlloSchema(sqlite3 *db);
+
+// Files that the day's work after the opening found damaged: the next
+// opening of each checks it whole before anything else (PRAGMA quick_check,
+// then the repair or the offer of the daily copy). Kept in the user's
+// settings, so that the mark outlives the program's run; a check passed takes
+// it away.
+void SegnaDaVerificare(const QString &file, bool segna);
+bool DaVerificare(const QString &file);
 
 // The files beside a database file "<base>.db": the daily copy "<base>.bak"
 // and the damaged file set aside, "<base>.err".

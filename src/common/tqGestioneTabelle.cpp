@@ -456,8 +456,22 @@ void compattaRinviata(const QString &file)
     }
 }
 
+// Back on the program's thread: the day's work found the file damaged. It
+// is marked, so that its next opening checks it whole first (and repairs it
+// or offers the daily copy back, which needs the file closed), and the user
+// is told.
+void avvisaDanneggiato(const QString &file)
+{
+    VerificaArchivi::SegnaDaVerificare(file, true);
+    tqSistema::Messaggio(QStringLiteral("L'archivio ") + file + QStringLiteral(" risulta danneggiato!\r\n") +
+                             QStringLiteral("Chiudere il programma e riaprirlo: all'apertura l'archivio verrà "
+                                            "riparato oppure verrà proposto il ripristino dell'ultima copia "
+                                            "automatica."),
+                         tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
+}
+
 // compattazioneGiornaliera on the worker's thread. A damaged file is not
-// copied (the schema engine's check at the opening tells the user of it).
+// copied; the program's thread tells of it.
 void lavoroGiornaliero(const QString &base)
 {
     const QString file = base + QStringLiteral(".db");
@@ -465,13 +479,18 @@ void lavoroGiornaliero(const QString &base)
     const QString fileBlocco = base + QStringLiteral(".Flag");
     if (!QFileInfo(file).isFile() || !VerificaArchivi::CopiaGiornalieraDovuta(file) || !scriviBlocco(fileBlocco))
         return;
-    if (scriviCopiaRinviata(file, backup) == EsitoCopia::Scritta) {
+    const EsitoCopia esito = scriviCopiaRinviata(file, backup);
+    if (esito == EsitoCopia::Scritta) {
         compattaRinviata(file);
         const QDateTime adesso = Orologio::Adesso();
         impostaDataModifica(backup, adesso);
         impostaDataModifica(file, adesso);
     }
     QFile::remove(fileBlocco);
+    if (esito == EsitoCopia::Danneggiato)
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [file] { avvisaDanneggiato(file); }, Qt::QueuedConnection);
 }
 
 // Back on the program's thread once the worker is over: the wait observer as it was.
@@ -573,20 +592,14 @@ void cediCopiaRinviata(const QString &fileBlocco)
 }
 
 // Whether the stored version is older than the program's: the data fix-ups run at this opening.
-bool versioneDaAggiornare(const QString &file)
+bool versioneDaAggiornare(Connessione &c)
 {
-    sqlite3 *db = nullptr;
     QString memorizzata;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT Versione FROM TQVersione LIMIT 1", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            memorizzata = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
+    try {
+        if (c.EsisteTabella(QStringLiteral("TQVersione")))
+            memorizzata = c.Valore(QStringLiteral("SELECT Versione FROM TQVersione LIMIT 1")).toString();
+    } catch (const Errore &) {
     }
-    sqlite3_close(db);
     return memorizzata.isEmpty() ||
            tqVersioni::ChiaveVersione(memorizzata) < tqVersioni::ChiaveVersione(tqVersioni::VersioneProgramma());
 }
@@ -653,10 +666,14 @@ void AttivaCollegamenti(const std::shared_ptr<Connessione> &connessione)
     }
 }
 
-bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,
-                  bool elaborazioneForma, bool compattazione)
+namespace {
+
+// ApriDatabase; with primaDellaVersione, a look at the opened connection
+// before anything is read or written through it: false closes it again and
+// fails the opening.
+bool apriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,
+                  bool compattazione, const std::function<bool(Connessione &)> &primaDellaVersione = {})
 {
-    Q_UNUSED(elaborazioneForma);
     Stato &s = stato();
     const QString dir = cartella.isEmpty() ? Percorso(slot) : cartella;
     const QString nome = nomeConnessione.isEmpty() ? nomeFile : nomeConnessione;
@@ -700,6 +717,10 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     } catch (const Errore &) {
         return false;
     }
+    if (primaDellaVersione && !primaDellaVersione(*c)) {
+        c->Chiudi();
+        return false;
+    }
     QString memorizzata;
     try {
         memorizzata = passiVersione(*c);
@@ -736,6 +757,15 @@ bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     }
     s.databaseCorrente = nome;
     return true;
+}
+
+} // namespace
+
+bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,
+                  bool elaborazioneForma, bool compattazione)
+{
+    Q_UNUSED(elaborazioneForma);
+    return apriDatabase(slot, nomeFile, nomeConnessione, cartella, crea, compattazione);
 }
 
 void ChiudiDatabase(const QString &nomeConnessione, bool compatta)
@@ -1022,6 +1052,12 @@ void RinviaCopieGiornaliere(bool rinvia)
     rinvio().abilitato = rinvia;
 }
 
+bool CopieGiornaliereRinviate()
+{
+    std::lock_guard<std::mutex> blocco(rinvio().mutex);
+    return rinvio().abilitato;
+}
+
 bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString &nomeConnessione)
 {
     const QString nome = nomeConnessione.isEmpty() ? nomeFile : nomeConnessione;
@@ -1033,11 +1069,18 @@ bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString 
         rinvia = rinvio().abilitato;
     }
     rinvia = rinvia && QCoreApplication::instance() && !DatabaseAperto(nome) && QFileInfo(file).isFile() &&
-             VerificaArchivi::CopiaGiornalieraDovuta(file) && !versioneDaAggiornare(file);
+             VerificaArchivi::CopiaGiornalieraDovuta(file);
     if (!rinvia)
         return ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, true);
-    if (!ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, false))
-        return false;
+    // The stored version is read on the connection just opened (reading the
+    // schema of a large database once); an older one closes it again, and the
+    // copy is made before the opening.
+    bool daAggiornare = false;
+    if (!apriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, [&daAggiornare](Connessione &c) {
+            daAggiornare = versioneDaAggiornare(c);
+            return !daAggiornare;
+        }))
+        return daAggiornare && ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, true);
     bool primo = false;
     {
         std::lock_guard<std::mutex> blocco(rinvio().mutex);

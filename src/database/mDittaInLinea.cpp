@@ -308,6 +308,9 @@ void ApriAzienda(bool lMostraErrore)
     bool archivio = false;
     QString motivo;
     try {
+        // The day's whole check of the company's databases comes with their
+        // daily copy, after the opening when the copy is deferred.
+        const mStruttureMDB::ControlloConLaCopia conLaCopia(tg::CopieGiornaliereRinviate());
         archivio = VerificaArchivioAzienda(lMostraErrore);
     } catch (const std::exception &e) {
         motivo = descrizione(e);
@@ -359,7 +362,10 @@ void ApriAzienda(bool lMostraErrore)
                                tg::Percorso(tg::PercorsoAzienda).toUpper() == CartellaAziendaIntermediario().toUpper()))
             ImpostaModalitaHub(false);
         if (ModalitaHub()) {
-            mStruttureMDB::StrutturaGestioneSDI(codice);
+            {
+                const mStruttureMDB::ControlloConLaCopia conLaCopia(tg::CopieGiornaliereRinviate());
+                mStruttureMDB::StrutturaGestioneSDI(codice);
+            }
             if (!tg::ApriDatabaseCopiaRinviata(tg::PercorsoAzienda, QStringLiteral("GestioneSDI"), ConnessioneHub))
                 throw fileNonApribile(QStringLiteral("GestioneSDI"));
             Hub().AzzeraArchivioHubScelto();

@@ -65,6 +65,7 @@ struct Stato
     QString file; // the database's own name, also while it is made under another
     bool documentazione = false;
     bool metadatiPronti = false;
+    bool controlloConLaCopia = false; // ControlloConLaCopia
 
     // A new database is made under a temporary name beside its own and given
     // its name only when whole (ChiudiStruttura): until then nobody sees it.
@@ -699,6 +700,16 @@ bool riparaArchivio(const QString &cartella, const QString &nomeDatabase, const 
 
 } // namespace
 
+ControlloConLaCopia::ControlloConLaCopia(bool attivo) : m_prima(stato().controlloConLaCopia)
+{
+    stato().controlloConLaCopia = m_prima || attivo;
+}
+
+ControlloConLaCopia::~ControlloConLaCopia()
+{
+    stato().controlloConLaCopia = m_prima;
+}
+
 void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool ripara)
 {
     Stato &s = stato();
@@ -709,8 +720,7 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
 
     const QString file = cartella + nomeDatabase + QStringLiteral(".db");
     // Only a missing file is new (ApriStruttura creates it); an empty one lost
-    // its contents. quick_check reads the whole file: it runs where the day's
-    // first opening will write the daily copy.
+    // its contents.
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink())
         return;
@@ -724,10 +734,17 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
         vuoto = true;
         esito = SQLITE_NOTADB;
     }
-    if (esito == SQLITE_OK && VerificaArchivi::CopiaGiornalieraDovuta(file) &&
-        VerificaArchivi::ControlloCompleto(s.db->getHandle()) == VerificaArchivi::Esito::Danneggiato) {
-        s.db.reset();
-        esito = SQLITE_CORRUPT;
+    if (esito == SQLITE_OK) {
+        const bool segnato = VerificaArchivi::DaVerificare(file);
+        if (segnato || (!s.controlloConLaCopia && VerificaArchivi::CopiaGiornalieraDovuta(file))) {
+            const VerificaArchivi::Esito completo = VerificaArchivi::ControlloCompleto(s.db->getHandle());
+            if (completo == VerificaArchivi::Esito::Danneggiato) {
+                s.db.reset();
+                esito = SQLITE_CORRUPT;
+            } else if (segnato && completo == VerificaArchivi::Esito::Integro) {
+                VerificaArchivi::SegnaDaVerificare(file, false);
+            }
+        }
     }
     if (esito == SQLITE_OK) {
         s.file = file;

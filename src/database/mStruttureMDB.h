@@ -88,6 +88,25 @@ bool ChiudiStruttura();
 // file, or one cut to a few bytes (SQLite reads it as a database without any
 // page), is not repaired nor built into: its good daily copy is offered.
 void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool ripara);
+// A file that fails PRAGMA quick_check is damaged too. The check reads the
+// whole file, so it runs where the day's first opening writes the daily copy,
+// and on a file that the day's work found damaged (VerificaArchivi::
+// DaVerificare); a check passed takes that mark away. While a
+// ControlloConLaCopia lives, the day's check is left to the daily copy that
+// follows the opening (ApriDatabaseCopiaRinviata checks the file before it
+// copies it, after the opening when deferred, and tells of a damaged file);
+// made with attivo false it changes nothing.
+class ControlloConLaCopia
+{
+public:
+    explicit ControlloConLaCopia(bool attivo = true);
+    ~ControlloConLaCopia();
+    ControlloConLaCopia(const ControlloConLaCopia &) = delete;
+    ControlloConLaCopia &operator=(const ControlloConLaCopia &) = delete;
+
+private:
+    bool m_prima;
+};
 // The database in work (nullptr when none); for builders that write rows.
 SQLite::Database *DatabaseStruttura();
 // Full path of the database in work ("" when none).

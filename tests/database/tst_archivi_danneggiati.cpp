@@ -2,7 +2,9 @@
 // catalogue that is empty or damaged: only a missing file is new; a damaged
 // one is repaired when a whole copy can be made, otherwise the user is told
 // and offered the daily copy, and without a yes nothing is built into it.
+#include "common/Impostazioni.h"
 #include "common/Percorsi.h"
+#include "common/VerificaArchivi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mStruttureMDB.h"
@@ -55,6 +57,7 @@ private slots:
     void aziendaDanneggiata();
     void catalogoTroncato_data();
     void catalogoTroncato();
+    void controlloConLaCopia();
 
 private:
     QString dati() const { return m_dir->path() + QStringLiteral("/Velmorasti/"); }
@@ -70,6 +73,7 @@ void TestArchiviDanneggiati::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir().mkpath(m_dir->path() + QStringLiteral("/tmp")));
     qputenv("TMPDIR", (m_dir->path() + QStringLiteral("/tmp")).toLocal8Bit());
+    Impostazioni::ReindirizzaInCartella(m_dir->path() + QStringLiteral("/impostazioni"));
     tg::Percorso(tg::PercorsoArchivi, dati());
     tg::Percorso(tg::PercorsoDitte, dati() + QStringLiteral("DIT/"));
     m_messaggi = std::make_unique<MessaggiScriptati>();
@@ -235,4 +239,37 @@ void TestArchiviDanneggiati::catalogoTroncato()
 }
 
 QTEST_GUILESS_MAIN(TestArchiviDanneggiati)
+// The company's opening whose day's whole check comes with the copy after
+// it: a file damaged where only that check sees it opens as it is. Once the
+// copy's check marked it, its next opening checks it first and repairs it.
+void TestArchiviDanneggiati::controlloConLaCopia()
+{
+    const QString file = cartellaAzienda() + QStringLiteral("Velmorasti.db");
+    const QString errato = cartellaAzienda() + QStringLiteral("Velmorasti.err");
+    QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    esegui(file, QStringLiteral("INSERT INTO Rubrica (Codice, RagioneSociale) VALUES (1, 'Rossi'), (2, 'Verdi')"));
+    ArchiviGuasti::GuastaPagina(file, QStringLiteral("Rubrica.idxCodice"));
+    const QByteArray danneggiato = ArchiviGuasti::Contenuto(file);
+    m_messaggi->azzera();
+    {
+        const ControlloConLaCopia conLaCopia;
+        QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    }
+    QVERIFY(!QFileInfo::exists(errato));
+    QVERIFY(righe(file, QStringLiteral("PRAGMA quick_check")) != QStringLiteral("ok"));
+
+    VerificaArchivi::SegnaDaVerificare(file, true);
+    {
+        const ControlloConLaCopia conLaCopia;
+        QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
+    }
+    QCOMPARE(ArchiviGuasti::Contenuto(errato), danneggiato);
+    QCOMPARE(righe(file, QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+    QCOMPARE(righe(file, QStringLiteral("SELECT group_concat(RagioneSociale) FROM (SELECT RagioneSociale FROM "
+                                        "Rubrica ORDER BY Codice)")),
+             QStringLiteral("Rossi,Verdi"));
+    QVERIFY(!VerificaArchivi::DaVerificare(file));
+    QVERIFY(m_messaggi->testi().isEmpty());
+}
+
 #include "tst_archivi_danneggiati.moc"

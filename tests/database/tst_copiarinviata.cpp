@@ -4,10 +4,12 @@
 // whole and consistent, the compaction is in place and never in the way of
 // the program's own work nor of another user who has the file open.
 
+#include "support/ArchiviGuasti.h"
 #include "support/MessaggiScriptati.h"
 
 #include "common/Connessione.h"
 #include "common/CopiaGiornaliera.h"
+#include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/VerificaArchivi.h"
 #include "common/tqGestioneTabelle.h"
@@ -110,6 +112,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_messaggi = std::make_unique<MessaggiScriptati>();
+        Impostazioni::ReindirizzaInCartella(m_dir->filePath(QStringLiteral("impostazioni")));
         Percorso(PercorsoDocumenti, m_dir->path() + QLatin1Char('/'));
         RinviaCopieGiornaliere(true);
     }
@@ -331,6 +334,34 @@ private slots:
         QCOMPARE(leggi(file("bak"), QStringLiteral("SELECT IFNULL(max(ID), %1) FROM Righe").arg(Righe)).toInt(),
                  copiate);
         nessunResiduo();
+    }
+
+    // A file damaged where only the whole check sees it opens at once; the
+    // day's work finds it, copies nothing (yesterday's copy stays), marks it
+    // for its next opening and tells the user.
+    void danneggiatoTrovatoDopoLApertura()
+    {
+        creaArchivio();
+        ArchiviGuasti::Scrivi(file("bak"), QByteArrayLiteral("la copia di ieri"));
+        ArchiviGuasti::DataModifica(file("bak"), QDateTime::currentDateTime().addDays(-1));
+        ArchiviGuasti::GuastaPagina(file("db"), QStringLiteral("Righe"));
+        const QByteArray danneggiato = ArchiviGuasti::Contenuto(file("db"));
+        QVERIFY(ApriDatabaseCopiaRinviata(PercorsoDocumenti, QStringLiteral("Dati"), QStringLiteral("dbDati")));
+        QVERIFY(m_messaggi->testi().isEmpty());
+        QVERIFY(!VerificaArchivi::DaVerificare(file("db")));
+
+        AttendiCopieGiornaliere();
+        QCoreApplication::processEvents();
+        QCOMPARE(m_messaggi->testi().size(), 1);
+        QVERIFY2(m_messaggi->testi().first().startsWith(QStringLiteral("L'archivio ") + file("db") +
+                                                        QStringLiteral(" risulta danneggiato!")),
+                 qPrintable(m_messaggi->testi().first()));
+        QVERIFY(VerificaArchivi::DaVerificare(file("db")));
+        QCOMPARE(ArchiviGuasti::Contenuto(file("bak")), QByteArrayLiteral("la copia di ieri"));
+        QCOMPARE(ArchiviGuasti::Contenuto(file("db")), danneggiato);
+        nessunResiduo();
+        VerificaArchivi::SegnaDaVerificare(file("db"), false);
+        QVERIFY(!VerificaArchivi::DaVerificare(file("db")));
     }
 };
 
