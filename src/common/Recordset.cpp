@@ -1347,7 +1347,7 @@ Recordset::Blocco Recordset::nuovoBlocco(size_t indice, size_t celle, std::share
     // The first block grows with the rows; the next ones are taken whole.
     if (indice == 0)
         return Blocco();
-    if (indice < 3) {
+    if (indice < BlocchiPropri) {
         Blocco b;
         b.reserve(celle);
         return b;

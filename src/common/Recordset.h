@@ -198,8 +198,9 @@ private:
                         [(size_t(rigaArchivio) & ((1u << BitBlocco) - 1)) * m_colonne.size() + size_t(colonna)];
     }
     using Blocco = std::vector<QVariant, AllocatoreCelle<QVariant>>;
-    // A block more for rows: whole from the deposit past the first few, which
-    // a small recordset keeps to itself.
+    // A block more for rows: whole from the deposit past the first
+    // BlocchiPropri, which a small recordset keeps to itself.
+    static constexpr size_t BlocchiPropri = 3;
     static Blocco nuovoBlocco(size_t indice, size_t celle, std::shared_ptr<DepositoCelle> &deposito);
     int aggiungiRiga(); // a new storage row of nulls
     void imposta(int colonna, const QVariant &valore);

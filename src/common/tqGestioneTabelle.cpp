@@ -1063,13 +1063,8 @@ bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString 
     const QString nome = nomeConnessione.isEmpty() ? nomeFile : nomeConnessione;
     const QString base = Percorso(slot) + nomeFile;
     const QString file = base + QStringLiteral(".db");
-    bool rinvia = false;
-    {
-        std::lock_guard<std::mutex> blocco(rinvio().mutex);
-        rinvia = rinvio().abilitato;
-    }
-    rinvia = rinvia && QCoreApplication::instance() && !DatabaseAperto(nome) && QFileInfo(file).isFile() &&
-             VerificaArchivi::CopiaGiornalieraDovuta(file);
+    const bool rinvia = CopieGiornaliereRinviate() && QCoreApplication::instance() && !DatabaseAperto(nome) &&
+                        QFileInfo(file).isFile() && VerificaArchivi::CopiaGiornalieraDovuta(file);
     if (!rinvia)
         return ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false, true);
     // The stored version is read on the connection just opened (reading the
