@@ -25,8 +25,10 @@ function(velmorasti_library name)
     <QtCore/QList> <QtCore/QHash> <QtWidgets/QWidget> <vector> <string>)
 endfunction()
 
-# Every tests/<folder>/tst_*.cpp (with the files of tests/<folder>/support/) is one QtTest executable and one CTest test,
-# run offscreen. Extra arguments are the libraries the tests link.
+# Every tests/<folder>/tst_*.cpp (with the files of tests/<folder>/support/) is one QtTest program and one CTest
+# test, <folder>/tst_<name>, run offscreen in a process of its own. The programs of one folder are linked into one
+# executable, prove_<folder>, that runs the one named by its first argument (tests/support/ProgrammaDiProva.h):
+# one link and one moc step a folder instead of one a test. Extra arguments are the libraries the tests link.
 # Called from tests/CMakeLists.txt, so that every test shares one precompiled header.
 function(velmorasti_tests folder)
   set(_dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
@@ -47,16 +49,16 @@ function(velmorasti_tests folder)
     target_compile_definitions(${_supporto} PRIVATE ${_definizioni})
     target_precompile_headers(${_supporto} REUSE_FROM velmorasti_test_pch)
   endif()
+  set(_target prove_${folder})
+  add_executable(${_target} ${_tests})
+  target_compile_options(${_target} PRIVATE ${VELMORASTI_WARNINGS})
+  target_include_directories(${_target} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${_target} PRIVATE ${_supporto} velmorasti_test_base ${ARGN})
+  target_compile_definitions(${_target} PRIVATE ${_definizioni})
+  target_precompile_headers(${_target} REUSE_FROM velmorasti_test_pch)
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
-    set(_target ${folder}_${_n})
-    add_executable(${_target} ${_t})
-    target_compile_options(${_target} PRIVATE ${VELMORASTI_WARNINGS})
-    target_include_directories(${_target} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${_target} PRIVATE ${_supporto} velmorasti_test_base ${ARGN})
-    target_compile_definitions(${_target} PRIVATE ${_definizioni})
-    target_precompile_headers(${_target} REUSE_FROM velmorasti_test_pch)
-    add_test(NAME ${folder}/${_n} COMMAND ${_target})
+    add_test(NAME ${folder}/${_n} COMMAND ${_target} ${_n})
     set_tests_properties(${folder}/${_n} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
       TIMEOUT 600)

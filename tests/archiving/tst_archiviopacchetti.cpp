@@ -9,6 +9,7 @@
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -197,5 +198,5 @@ void TestArchivioPacchetti::eliminaConPersone()
     QCOMPARE(m_a->righe(QStringLiteral("PacchettiResponsabili")), 1);
 }
 
-QTEST_MAIN(TestArchivioPacchetti)
+PROVA_MAIN(TestArchivioPacchetti)
 #include "tst_archiviopacchetti.moc"

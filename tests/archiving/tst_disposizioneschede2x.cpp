@@ -2,11 +2,12 @@
 // ratio: its cards whole, at its own size and maximised.
 #include "support/CartelleProgramma.h"
 #include "support/DisposizioneSchede.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QtTest>
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     DisposizioneSchede::Schermo(2);
     // Every business folder, as main() hands them over.
@@ -16,3 +17,4 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)

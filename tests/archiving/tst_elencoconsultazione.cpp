@@ -5,6 +5,7 @@
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/LetturaXml.h"
 #include "support/FattureDiProva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -157,5 +158,5 @@ void TestElencoConsultazione::collegamenti()
                             "alt=\"Fattura &quot;1&quot;\" src=\"pdf.gif\"></a>"));
 }
 
-QTEST_MAIN(TestElencoConsultazione)
+PROVA_MAIN(TestElencoConsultazione)
 #include "tst_elencoconsultazione.moc"

@@ -13,6 +13,7 @@
 #include "common/Errore.h"
 #include "common/tqVersioni.h"
 #include "printing/StampaFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -493,5 +494,5 @@ void TestFrmCartellaConsultazione::layoutVeri()
     QVERIFY2(testo.contains(QStringLiteral("Alfa Servizi Srl")), qPrintable(testo));
 }
 
-QTEST_MAIN(TestFrmCartellaConsultazione)
+PROVA_MAIN(TestFrmCartellaConsultazione)
 #include "tst_frmcartellaconsultazione.moc"

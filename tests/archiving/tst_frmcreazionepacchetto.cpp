@@ -9,6 +9,7 @@
 
 #include "archiving/frmCreazionePacchettoArchiviazione.h"
 #include "framework/TQInternalButton.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>
@@ -376,5 +377,5 @@ void TestFrmCreazionePacchetto::eliminazioneFallita()
     QCOMPARE(m_a->righe(QStringLiteral("PacchettiResponsabili")), 1);
 }
 
-QTEST_MAIN(TestFrmCreazionePacchetto)
+PROVA_MAIN(TestFrmCreazionePacchetto)
 #include "tst_frmcreazionepacchetto.moc"

@@ -7,6 +7,7 @@
 
 #include "archiving/frmDigitalizzazioneFatture.h"
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QLabel>
@@ -232,5 +233,5 @@ void TestFrmDigitalizzazioneFatture::stampaFallita()
     QTRY_VERIFY(chiusa());
 }
 
-QTEST_MAIN(TestFrmDigitalizzazioneFatture)
+PROVA_MAIN(TestFrmDigitalizzazioneFatture)
 #include "tst_frmdigitalizzazionefatture.moc"

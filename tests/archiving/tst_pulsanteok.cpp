@@ -15,6 +15,7 @@
 #include "framework/tqMenuLaterale.h"
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -174,5 +175,5 @@ void TestPulsanteOK::didascaliaSullaScheda()
     m_a->messaggi.azzera();
 }
 
-QTEST_MAIN(TestPulsanteOK)
+PROVA_MAIN(TestPulsanteOK)
 #include "tst_pulsanteok.moc"

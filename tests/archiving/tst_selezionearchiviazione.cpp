@@ -5,6 +5,7 @@
 #include "archiving/SelezioneArchiviazione.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -236,5 +237,5 @@ void TestSelezioneArchiviazione::testi()
     QCOMPARE(sa::Numero(QString()), std::optional<qint64>());
 }
 
-QTEST_MAIN(TestSelezioneArchiviazione)
+PROVA_MAIN(TestSelezioneArchiviazione)
 #include "tst_selezionearchiviazione.moc"

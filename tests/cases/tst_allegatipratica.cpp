@@ -12,6 +12,7 @@
 #include "framework/GrigliaRighe.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -374,5 +375,5 @@ void TestAllegatiPratica::memorizzazioneRifiutata()
     QVERIFY(QFile::exists(sorgente));
 }
 
-QTEST_MAIN(TestAllegatiPratica)
+PROVA_MAIN(TestAllegatiPratica)
 #include "tst_allegatipratica.moc"

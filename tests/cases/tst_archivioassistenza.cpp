@@ -8,6 +8,7 @@
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "database/mStruttureMDB.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -145,5 +146,5 @@ void TestArchivioAssistenza::altriProgrammi()
              QStringLiteral("A2024-03-05 20:00:00"));
 }
 
-QTEST_GUILESS_MAIN(TestArchivioAssistenza)
+PROVA_GUILESS_MAIN(TestArchivioAssistenza)
 #include "tst_archivioassistenza.moc"

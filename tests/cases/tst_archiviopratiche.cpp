@@ -6,6 +6,7 @@
 #include "cases/ArchivioPratiche.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -431,5 +432,5 @@ void TestArchivioPratiche::letturaAttivita()
     QCOMPARE(archivio().Telefono(99), QString());
 }
 
-QTEST_MAIN(TestArchivioPratiche)
+PROVA_MAIN(TestArchivioPratiche)
 #include "tst_archiviopratiche.moc"

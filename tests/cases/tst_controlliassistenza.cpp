@@ -3,6 +3,7 @@
 // the texts of the exchange.
 #include "cases/ControlliAssistenza.h"
 #include "platform/cClientFtp.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -254,5 +255,5 @@ void TestControlliAssistenza::domande()
                                                            "richieste inviate hanno avuto risposta."));
 }
 
-QTEST_GUILESS_MAIN(TestControlliAssistenza)
+PROVA_GUILESS_MAIN(TestControlliAssistenza)
 #include "tst_controlliassistenza.moc"

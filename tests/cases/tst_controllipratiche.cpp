@@ -2,6 +2,7 @@
 // as checked, the state and sums of the activities, the stored form of a
 // time, the phone, the details fragment and the questions.
 #include "cases/ControlliPratiche.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -221,5 +222,5 @@ void TestControlliPratiche::domande()
     QCOMPARE(cp::TestiPriorita().first(), QStringLiteral("Nessuna Priorità "));
 }
 
-QTEST_GUILESS_MAIN(TestControlliPratiche)
+PROVA_GUILESS_MAIN(TestControlliPratiche)
 #include "tst_controllipratiche.moc"

@@ -11,6 +11,7 @@
 #include "common/ValoriSessione.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -246,5 +247,5 @@ void TestFrmGestioneAllegati::elimina()
     QVERIFY(!QDir(cartella7()).exists());
 }
 
-QTEST_MAIN(TestFrmGestioneAllegati)
+PROVA_MAIN(TestFrmGestioneAllegati)
 #include "tst_frmgestioneallegati.moc"

@@ -13,6 +13,7 @@
 #include "framework/GrigliaRighe.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -503,5 +504,5 @@ void TestFrmInterventiAssistenza::promemoriaApertura()
     RegistroFinestre::Azzera();
 }
 
-QTEST_MAIN(TestFrmInterventiAssistenza)
+PROVA_MAIN(TestFrmInterventiAssistenza)
 #include "tst_frminterventiassistenza.moc"

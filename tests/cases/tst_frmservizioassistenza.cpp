@@ -28,6 +28,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cArchivioCopia.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -718,5 +719,5 @@ void TestFrmServizioAssistenza::verificaAvvio()
     QCOMPARE(nomi(cartellaRicezione()).size(), inAttesa ? 1 : 0);
 }
 
-QTEST_MAIN(TestFrmServizioAssistenza)
+PROVA_MAIN(TestFrmServizioAssistenza)
 #include "tst_frmservizioassistenza.moc"

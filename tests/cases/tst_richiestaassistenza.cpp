@@ -4,6 +4,7 @@
 
 #include "common/tqSistema.h"
 #include "database/BloccoAzienda.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -79,5 +80,5 @@ void TestRichiestaAssistenza::aziendaLibera()
     QVERIFY(!ra::ScriviRichiesta(cartella + QStringLiteral("manca/"), QStringLiteral("x"), QStringLiteral("y"), false));
 }
 
-QTEST_GUILESS_MAIN(TestRichiestaAssistenza)
+PROVA_GUILESS_MAIN(TestRichiestaAssistenza)
 #include "tst_richiestaassistenza.moc"

@@ -17,6 +17,7 @@
 #include "database/mStruttureMDB.h"
 #include "platform/cArchivioCopia.h"
 #include "sdi/ServiziSdi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -309,5 +310,5 @@ void TestScambioAssistenza::archivioGuasto()
     QVERIFY(c[1].aperta);
 }
 
-QTEST_GUILESS_MAIN(TestScambioAssistenza)
+PROVA_GUILESS_MAIN(TestScambioAssistenza)
 #include "tst_scambioassistenza.moc"

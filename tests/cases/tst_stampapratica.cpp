@@ -12,6 +12,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -167,5 +168,5 @@ void TestStampaPratica::elencoVuoto()
     QCOMPARE(cMotoreStampa::FileProva(), QStringList());
 }
 
-QTEST_MAIN(TestStampaPratica)
+PROVA_MAIN(TestStampaPratica)
 #include "tst_stampapratica.moc"

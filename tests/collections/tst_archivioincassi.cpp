@@ -9,6 +9,7 @@
 #include "collections/ArchivioIncassi.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -359,5 +360,5 @@ void TestArchivioIncassi::pannello()
     QCOMPARE(archivio().HtmlSaldo(doc), Pane.arg(titolo, testo, saldo));
 }
 
-QTEST_MAIN(TestArchivioIncassi)
+PROVA_MAIN(TestArchivioIncassi)
 #include "tst_archivioincassi.moc"

@@ -7,6 +7,7 @@
 
 #include "collections/ArchivioSaldaconto.h"
 #include "common/Connessione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -287,5 +288,5 @@ void TestArchivioSaldaconto::pannelloTabelle()
     QCOMPARE(archivio().HtmlSaldoCliente(m_rossi, false), proforma + addebiti);
 }
 
-QTEST_MAIN(TestArchivioSaldaconto)
+PROVA_MAIN(TestArchivioSaldaconto)
 #include "tst_archiviosaldaconto.moc"

@@ -3,6 +3,7 @@
 // (more money fills the oldest documents, less is taken back from the
 // newest, credit notes only ever whole), the amount's limits and the notes.
 #include "collections/CalcoloSaldaconto.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -178,5 +179,5 @@ void TestCalcoloSaldaconto::nota()
     QCOMPARE(CalcoloSaldaconto::Nota(r, tipo), nota);
 }
 
-QTEST_APPLESS_MAIN(TestCalcoloSaldaconto)
+PROVA_APPLESS_MAIN(TestCalcoloSaldaconto)
 #include "tst_calcolosaldaconto.moc"

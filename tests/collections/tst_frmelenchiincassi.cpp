@@ -15,6 +15,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -708,5 +709,5 @@ void TestFrmElenchiIncassi::letturaFallita()
     QVERIFY(!Pdf().isEmpty());
 }
 
-QTEST_MAIN(TestFrmElenchiIncassi)
+PROVA_MAIN(TestFrmElenchiIncassi)
 #include "tst_frmelenchiincassi.moc"

@@ -12,6 +12,7 @@
 #include "common/tqSistema.h"
 #include "invoicing/EditorRigheFattura.h"
 #include "invoicing/ServiziFatturazione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -316,5 +317,5 @@ void TestFatturaIncasso::emissione()
              chiusa);
 }
 
-QTEST_MAIN(TestFatturaIncasso)
+PROVA_MAIN(TestFatturaIncasso)
 #include "tst_frmfatturaincasso.moc"

@@ -18,6 +18,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ServiziFatturazione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -542,5 +543,5 @@ void TestFrmIncassi::emailNonInviata()
     QCOMPARE(m_a->messaggi.ultima().titolo, Titolo);
 }
 
-QTEST_MAIN(TestFrmIncassi)
+PROVA_MAIN(TestFrmIncassi)
 #include "tst_frmincassi.moc"

@@ -15,6 +15,7 @@
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -392,5 +393,5 @@ void TestFrmIncassoBollettini::chiusura()
     QCOMPARE(eseguiti, comandi);
 }
 
-QTEST_MAIN(TestFrmIncassoBollettini)
+PROVA_MAIN(TestFrmIncassoBollettini)
 #include "tst_frmincassobollettini.moc"

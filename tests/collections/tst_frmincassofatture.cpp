@@ -18,6 +18,7 @@
 #include "framework/TQInternalButton.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -509,5 +510,5 @@ void TestFrmIncassoFatture::stampa()
     cMotoreStampa::TogliProva();
 }
 
-QTEST_MAIN(TestFrmIncassoFatture)
+PROVA_MAIN(TestFrmIncassoFatture)
 #include "tst_frmincassofatture.moc"

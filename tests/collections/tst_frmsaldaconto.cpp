@@ -16,6 +16,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -458,5 +459,5 @@ void TestFrmSaldaconto::stampa()
     cMotoreStampa::TogliProva();
 }
 
-QTEST_MAIN(TestFrmSaldaconto)
+PROVA_MAIN(TestFrmSaldaconto)
 #include "tst_frmsaldaconto.moc"

@@ -17,6 +17,7 @@
 #include "common/Orologio.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -654,5 +655,5 @@ void TestIndirizziPostali::letturaFallita()
     QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
 }
 
-QTEST_MAIN(TestIndirizziPostali)
+PROVA_MAIN(TestIndirizziPostali)
 #include "tst_indirizzipostali.moc"

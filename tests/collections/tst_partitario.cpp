@@ -17,6 +17,7 @@
 #include "common/Orologio.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -488,5 +489,5 @@ void TestPartitario::letturaFallita()
     QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
 }
 
-QTEST_MAIN(TestPartitario)
+PROVA_MAIN(TestPartitario)
 #include "tst_partitario.moc"

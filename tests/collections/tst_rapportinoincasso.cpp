@@ -11,6 +11,7 @@
 #include "collections/StampaRapportinoIncasso.h"
 #include "common/Connessione.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -337,5 +338,5 @@ void TestRapportinoIncasso::documentoEliminato()
     QVERIFY(Linee(parole, 3).contains(QStringLiteral("Totale 35,00")));
 }
 
-QTEST_MAIN(TestRapportinoIncasso)
+PROVA_MAIN(TestRapportinoIncasso)
 #include "tst_rapportinoincasso.moc"

@@ -14,6 +14,7 @@
 #include "collections/StampaElencoIncassi.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -339,5 +340,5 @@ void TestSelezioniElenchiIncassi::titoloDocumento()
     QCOMPARE(ElencoPeriodo::TitoloDocumento(didascalia, codice), titolo);
 }
 
-QTEST_MAIN(TestSelezioniElenchiIncassi)
+PROVA_MAIN(TestSelezioniElenchiIncassi)
 #include "tst_selezionielenchiincassi.moc"

@@ -1,5 +1,6 @@
 #include "common/frmAttesa.h"
 #include "common/tqVersioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -130,5 +131,5 @@ void TestAttesa::unaSolaFinestra()
     QVERIFY(frmAttesa::Istanza() != nullptr);
 }
 
-QTEST_MAIN(TestAttesa)
+PROVA_MAIN(TestAttesa)
 #include "tst_attesa.moc"

@@ -1,4 +1,5 @@
 #include "common/Base64.h"
+#include "support/RaccoltaProve.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -189,5 +190,5 @@ void TestBase64::byteComeTestoDispari()
     QCOMPARE(mBase64::ByteInTesto(QByteArray()), QString());
 }
 
-QTEST_APPLESS_MAIN(TestBase64)
+PROVA_APPLESS_MAIN(TestBase64)
 #include "tst_base64.moc"

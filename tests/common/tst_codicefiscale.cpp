@@ -3,6 +3,7 @@
 #include "common/Orologio.h"
 #include "common/tqCodiceFiscale.h"
 #include "common/tqGestioneTabelle.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -86,5 +87,5 @@ void TestCodiceFiscale::tabellaIlleggibile()
     QVERIFY(!TabellaAperta("rsBelfiore"));
 }
 
-QTEST_MAIN(TestCodiceFiscale)
+PROVA_MAIN(TestCodiceFiscale)
 #include "tst_codicefiscale.moc"

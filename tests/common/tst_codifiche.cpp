@@ -1,4 +1,5 @@
 #include "common/Codifiche.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -61,5 +62,5 @@ void TestCodifiche::sostituto()
     QCOMPARE(Codifiche::aWindows1252(QString(QChar(0x0081))), QByteArray("\x81"));
 }
 
-QTEST_APPLESS_MAIN(TestCodifiche)
+PROVA_APPLESS_MAIN(TestCodifiche)
 #include "tst_codifiche.moc"

@@ -3,6 +3,7 @@
 #include "common/Errore.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneTabelle.h"
+#include "support/RaccoltaProve.h"
 
 #include <QHostInfo>
 #include <QRegularExpression>
@@ -311,7 +312,7 @@ void TestConcorrenza::nuovoArchivioScrivibileDalGruppo()
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     try {
         if (argc >= 4 && qstrcmp(argv[1], "--blocca") == 0)
@@ -332,5 +333,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_concorrenza.moc"

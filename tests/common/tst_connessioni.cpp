@@ -6,6 +6,7 @@
 #include "common/Orologio.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QHostInfo>
 #include <QtTest>
@@ -659,5 +660,5 @@ void TestConnessioni::collegaTabella()
     QVERIFY(ConnessioniAperte("dbDolvenstra").EsisteTabella("Importati"));
 }
 
-QTEST_MAIN(TestConnessioni)
+PROVA_MAIN(TestConnessioni)
 #include "tst_connessioni.moc"

@@ -1,4 +1,5 @@
 #include "common/Currency.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -141,5 +142,5 @@ void TestCurrency::prodotti()
     QCOMPARE(Currency::daVariant(QVariant()), Currency());
 }
 
-QTEST_APPLESS_MAIN(TestCurrency)
+PROVA_APPLESS_MAIN(TestCurrency)
 #include "tst_currency.moc"

@@ -2,6 +2,7 @@
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqGestioneDate.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -242,5 +243,5 @@ void TestDate::formeIso()
     QCOMPARE(DateItaliane::DaDataOraIso(testo), dataOra);
 }
 
-QTEST_APPLESS_MAIN(TestDate)
+PROVA_APPLESS_MAIN(TestDate)
 #include "tst_date.moc"

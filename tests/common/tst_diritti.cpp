@@ -1,6 +1,7 @@
 #include "common/ConversioniBinarie.h"
 #include "common/Errore.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -203,5 +204,5 @@ void TestDiritti::binarioInByteNonValido()
     QVERIFY_THROWS_EXCEPTION(Errore, MainModulo::BinarioInByte(QStringLiteral("100000000")));
 }
 
-QTEST_APPLESS_MAIN(TestDiritti)
+PROVA_APPLESS_MAIN(TestDiritti)
 #include "tst_diritti.moc"

@@ -2,6 +2,7 @@
 // a file, and their removal with the emptied folder.
 #include "common/Errore.h"
 #include "common/FileAllegati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,5 +185,5 @@ void TestFileAllegati::percorsoFuoriCartella()
     QVERIFY(QFileInfo::exists(d.filePath(QStringLiteral("Allegati/Rubrica.db"))));
 }
 
-QTEST_GUILESS_MAIN(TestFileAllegati)
+PROVA_GUILESS_MAIN(TestFileAllegati)
 #include "tst_fileallegati.moc"

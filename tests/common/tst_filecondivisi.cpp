@@ -1,4 +1,5 @@
 #include "common/FileCondivisi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -189,5 +190,5 @@ void TestFileCondivisi::modiConMaschera022()
         QCOMPARE(modo(percorso(QString::fromLatin1(c))), QStringLiteral("2770"));
 }
 
-QTEST_GUILESS_MAIN(TestFileCondivisi)
+PROVA_GUILESS_MAIN(TestFileCondivisi)
 #include "tst_filecondivisi.moc"

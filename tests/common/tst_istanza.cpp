@@ -1,5 +1,6 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -100,7 +101,7 @@ void TestIstanza::secondaCopiaAlzaLaPrima()
     QVERIFY(principale.isVisible());
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--copia") == 0) {
         QApplication app(argc, argv);
@@ -112,5 +113,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&t, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_istanza.moc"

@@ -1,6 +1,7 @@
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Recordset.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -122,5 +123,5 @@ void TestIstruzioniRiusate::cacheSvuotataTraLeLetture()
     QCOMPARE(rs.Colonna(1).tabella, QStringLiteral("T"));
 }
 
-QTEST_MAIN(TestIstruzioniRiusate)
+PROVA_MAIN(TestIstruzioniRiusate)
 #include "tst_istruzioniriusate.moc"

@@ -2,6 +2,7 @@
 #include "common/ValoriSessione.h"
 #include "common/frmFinestraMessaggio.h"
 #include "common/tqSistema.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -478,5 +479,5 @@ void TestMessaggio::testoSenzaACapoAdAltreScale()
     QVERIFY2(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0, uscita.constData());
 }
 
-QTEST_MAIN(TestMessaggio)
+PROVA_MAIN(TestMessaggio)
 #include "tst_messaggio.moc"

@@ -5,6 +5,7 @@
 #include "common/Connessione.h"
 #include "common/FunzioniSql.h"
 #include "common/Recordset.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -123,5 +124,5 @@ void TestOrdineAlfabetico::confrontaLettere()
     QCOMPARE(FunzioniSql::ConfrontaLettere(b, a), -atteso);
 }
 
-QTEST_MAIN(TestOrdineAlfabetico)
+PROVA_MAIN(TestOrdineAlfabetico)
 #include "tst_ordine_alfabetico.moc"

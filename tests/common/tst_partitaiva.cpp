@@ -1,4 +1,5 @@
 #include "common/tqGestioneStringhe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -139,5 +140,5 @@ void TestPartitaIva::verifica()
     QCOMPARE(VerificaPartitaIvaUE(stato, numero, contaPrefisso), atteso);
 }
 
-QTEST_APPLESS_MAIN(TestPartitaIva)
+PROVA_APPLESS_MAIN(TestPartitaIva)
 #include "tst_partitaiva.moc"

@@ -1,4 +1,5 @@
 #include "common/Percorsi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -62,5 +63,5 @@ void TestPercorsi::valoriConservatiComeDati()
     QCOMPARE(Percorso(PercorsoDocumenti), QStringLiteral("/dati/Velmorasti/DOC/"));
 }
 
-QTEST_APPLESS_MAIN(TestPercorsi)
+PROVA_APPLESS_MAIN(TestPercorsi)
 #include "tst_percorsi.moc"

@@ -1,4 +1,5 @@
 #include "common/tqSistema.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -25,5 +26,5 @@ void TestProcessoSenzaApp::attendeLaFine()
     QVERIFY(QFile::exists(segno));
 }
 
-QTEST_APPLESS_MAIN(TestProcessoSenzaApp)
+PROVA_APPLESS_MAIN(TestProcessoSenzaApp)
 #include "tst_processosenzaapp.moc"

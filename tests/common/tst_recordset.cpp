@@ -6,6 +6,7 @@
 #include "common/Errore.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -1010,7 +1011,7 @@ void TestRecordset::rigaCambiataDaUnAltroUtente()
     QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Codice FROM Clienti WHERE ID = 2").toString(), QStringLiteral("B2"));
 }
 
-QTEST_MAIN(TestRecordset)
+PROVA_MAIN(TestRecordset)
 // More rows than the blocks a recordset keeps to itself: the later blocks,
 // read or added, come from its deposit, also after a row cancelled at the
 // start of a block and a Requery that reads them all again.

@@ -1,6 +1,7 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/RigheFiglie.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -154,5 +155,5 @@ void TestRigheFiglie::nomiNonSemplici()
     QCOMPARE(righe(1).size(), 3);
 }
 
-QTEST_GUILESS_MAIN(TestRigheFiglie)
+PROVA_GUILESS_MAIN(TestRigheFiglie)
 #include "tst_righefiglie.moc"

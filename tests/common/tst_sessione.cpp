@@ -2,6 +2,7 @@
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -113,5 +114,5 @@ void TestSessione::chiaveMancante()
     }
 }
 
-QTEST_APPLESS_MAIN(TestSessione)
+PROVA_APPLESS_MAIN(TestSessione)
 #include "tst_sessione.moc"

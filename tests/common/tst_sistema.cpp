@@ -3,6 +3,7 @@
 #include "common/Impostazioni.h"
 #include "common/tqSistema.h"
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -426,5 +427,5 @@ void TestSistema::adattaColonneElenco()
     QVERIFY(tabella.columnWidth(1) >= QFontMetrics(tabella.horizontalHeader()->font()).horizontalAdvance(intestazione));
 }
 
-QTEST_MAIN(TestSistema)
+PROVA_MAIN(TestSistema)
 #include "tst_sistema.moc"

@@ -4,6 +4,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneStringheProgrammi.h"
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -403,5 +404,5 @@ void TestStringhe::testoNuoviMessaggi()
     QCOMPARE(TestoNuoviMessaggi(numero), atteso);
 }
 
-QTEST_APPLESS_MAIN(TestStringhe)
+PROVA_APPLESS_MAIN(TestStringhe)
 #include "tst_stringhe.moc"

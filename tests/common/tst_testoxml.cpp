@@ -3,6 +3,7 @@
 #include "common/TestoXml.h"
 
 #include "common/Codifiche.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -107,5 +108,5 @@ void tst_TestoXml::riferimentoRiscritto()
     QCOMPARE(t, QStringLiteral("a "));
 }
 
-QTEST_GUILESS_MAIN(tst_TestoXml)
+PROVA_GUILESS_MAIN(tst_TestoXml)
 #include "tst_testoxml.moc"

@@ -3,6 +3,7 @@
 #include "common/Errore.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -404,7 +405,7 @@ void TestTransazioni::interruzioneDelProcesso()
     QCOMPARE(c.Valore("SELECT count(*) FROM Righe").toInt(), 1);
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--salvataggio") == 0) {
         try {
@@ -419,5 +420,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_transazioni.moc"

@@ -1,6 +1,7 @@
 // Twips and pixels: the arithmetic at several resolutions, and a window sized
 // in twips and centred on its screen.
 #include "common/Twip.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -64,5 +65,5 @@ void TestTwip::finestraCentrata()
     QCOMPARE(finestra.geometry().center(), schermo->availableGeometry().center());
 }
 
-QTEST_MAIN(TestTwip)
+PROVA_MAIN(TestTwip)
 #include "tst_twip.moc"

@@ -1,5 +1,6 @@
 #include "common/Errore.h"
 #include "common/tqVersioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -81,5 +82,5 @@ void TestVersioni::cartellaTempPrivata()
     qunsetenv("TMPDIR");
 }
 
-QTEST_APPLESS_MAIN(TestVersioni)
+PROVA_APPLESS_MAIN(TestVersioni)
 #include "tst_versioni.moc"

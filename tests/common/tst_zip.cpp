@@ -1,5 +1,6 @@
 #include "common/Errore.h"
 #include "common/tqSistema.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -427,5 +428,5 @@ void TestZip::errori()
     QVERIFY(!QFile::exists(percorso(QStringLiteral("nuovo.zip"))));
 }
 
-QTEST_MAIN(TestZip)
+PROVA_MAIN(TestZip)
 #include "tst_zip.moc"

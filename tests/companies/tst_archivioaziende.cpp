@@ -8,6 +8,7 @@
 #include "companies/mCataloghi.h"
 #include "database/BloccoAzienda.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -498,7 +499,7 @@ void TestArchivioAziende::ricostruzioneERiapertura()
     QCOMPARE(tg::DatabaseAperto(md::ConnessioneAzienda), !memorizzata.isEmpty());
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--tieni-aperta") == 0) {
         QCoreApplication app(argc, argv);
@@ -508,5 +509,6 @@ int main(int argc, char **argv)
     TestArchivioAziende prova;
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_archivioaziende.moc"

@@ -6,6 +6,7 @@
 #include "companies/mCataloghi.h"
 #include "database/CatalogoAziende.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -173,5 +174,5 @@ void TestCataloghi::conversione()
     QVERIFY(!tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
 }
 
-QTEST_MAIN(TestCataloghi)
+PROVA_MAIN(TestCataloghi)
 #include "tst_cataloghi.moc"

@@ -12,6 +12,7 @@
 #include "companies/mCataloghi.h"
 #include "platform/cArchivioCopia.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -462,7 +463,7 @@ void TestCopiaSicurezza::ripristinoNomi()
     }
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--tieni-aperta") == 0) {
         QCoreApplication app(argc, argv);
@@ -472,5 +473,6 @@ int main(int argc, char **argv)
     TestCopiaSicurezza prova;
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_copiasicurezza.moc"

@@ -9,6 +9,7 @@
 #include "platform/cArchivioCopia.h"
 #include "shell/Avvio.h"
 #include "support/ArchiviGuasti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -222,7 +223,7 @@ void TestCopieInterrotte::ripristinoInterrotto()
     QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("A1.BAK/Velmorasti.db")), QStringLiteral("Prima qui"));
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--copia") == 0) {
         QCoreApplication app(argc, argv);
@@ -236,5 +237,6 @@ int main(int argc, char **argv)
     TestCopieInterrotte prova;
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_copieinterrotte.moc"

@@ -14,6 +14,7 @@
 #include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
 #include "shell/Dispatcher.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -947,5 +948,5 @@ void TestDatiAzienda::aziendaDiProva()
              QStringLiteral("|0"));
 }
 
-QTEST_MAIN(TestDatiAzienda)
+PROVA_MAIN(TestDatiAzienda)
 #include "tst_datiazienda.moc"

@@ -7,6 +7,7 @@
 #include "common/Percorsi.h"
 #include "companies/frmDatiStudio.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -364,5 +365,5 @@ void TestDatiStudio::salvataggioFallito()
         QVERIFY(!QFile::exists(logoAzienda() + QStringLiteral(".nuovo")));
 }
 
-QTEST_MAIN(TestDatiStudio)
+PROVA_MAIN(TestDatiStudio)
 #include "tst_datistudio.moc"

@@ -10,6 +10,7 @@
 #include "framework/tqExplorerBar.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,5 +102,5 @@ void TestElencoF4::f4SuCampoObbligatorioVuoto()
     QCOMPARE(m_az->a().testi(), QStringList());
 }
 
-QTEST_MAIN(TestElencoF4)
+PROVA_MAIN(TestElencoF4)
 #include "tst_elencof4.moc"

@@ -12,6 +12,7 @@
 #include "companies/mCataloghi.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -434,7 +435,7 @@ void TestFinestre::apriF9NonDisponibile()
     QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
 }
 
-QTEST_MAIN(TestFinestre)
+PROVA_MAIN(TestFinestre)
 // F11: what the rebuild has to tell reaches the message box, in order, each
 // with its icon and heading, and the list shows the rebuilt catalogue.
 void TestFinestre::apriF11Avvisi()

@@ -14,6 +14,7 @@
 #include "platform/cArchivioCopia.h"
 #include "shell/Avvio.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -415,5 +416,5 @@ void TestFinestreBackup::copiaArchiviRifiutata()
     QVERIFY(w.isHidden());
 }
 
-QTEST_MAIN(TestFinestreBackup)
+PROVA_MAIN(TestFinestreBackup)
 #include "tst_finestrebackup.moc"

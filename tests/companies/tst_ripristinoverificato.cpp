@@ -10,6 +10,7 @@
 #include "platform/cArchivioCopia.h"
 #include "shell/Avvio.h"
 #include "support/ArchiviGuasti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -358,5 +359,5 @@ void TestRipristinoVerificato::copieConservate()
                                                 QStringLiteral("B|Seconda archivio|SECONDAARCHIVIO|0|0")}));
 }
 
-QTEST_MAIN(TestRipristinoVerificato)
+PROVA_MAIN(TestRipristinoVerificato)
 #include "tst_ripristinoverificato.moc"

@@ -6,6 +6,7 @@
 #include "common/Connessione.h"
 #include "customers/ArchivioGriglieRubrica.h"
 #include "customers/ArchivioRubrica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -188,5 +189,5 @@ void TestArchivioRubrica::ordineSediEPersone()
                                    QStringLiteral("255 Verdi")}));
 }
 
-QTEST_MAIN(TestArchivioRubrica)
+PROVA_MAIN(TestArchivioRubrica)
 #include "tst_archiviorubrica.moc"

@@ -18,6 +18,7 @@
 #include "platform/DestinazioneStampa.h"
 #include "platform/cMotoreStampa.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -344,5 +345,5 @@ void TestComandiRubrica::stampaPerNomeDaUnNomeDigitato()
     QCOMPARE(codici, (QStringList{"12", "5"}));
 }
 
-QTEST_MAIN(TestComandiRubrica)
+PROVA_MAIN(TestComandiRubrica)
 #include "tst_comandirubrica.moc"

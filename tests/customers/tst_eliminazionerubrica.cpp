@@ -14,6 +14,7 @@
 #include "customers/GriglieRubrica.h"
 #include "customers/frmRubrica.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -349,5 +350,5 @@ void TestEliminazioneRubrica::giaEliminatoDaUnAltroUtente()
     QCOMPARE(m_f->azienda.messaggi.ultima().titolo, w->windowTitle());
 }
 
-QTEST_MAIN(TestEliminazioneRubrica)
+PROVA_MAIN(TestEliminazioneRubrica)
 #include "tst_eliminazionerubrica.moc"

@@ -11,6 +11,7 @@
 #include "customers/RegistraClienti.h"
 #include "customers/frmContatti.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -433,5 +434,5 @@ void TestFrmContatti::elimina()
     QVERIFY(m_f->frame()->PosizionaRecord(bianchi));
 }
 
-QTEST_MAIN(TestFrmContatti)
+PROVA_MAIN(TestFrmContatti)
 #include "tst_frmcontatti.moc"

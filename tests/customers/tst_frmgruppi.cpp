@@ -13,6 +13,7 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -369,5 +370,5 @@ void TestFrmGruppi::elencoF4()
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
-QTEST_MAIN(TestFrmGruppi)
+PROVA_MAIN(TestFrmGruppi)
 #include "tst_frmgruppi.moc"

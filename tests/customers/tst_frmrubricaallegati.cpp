@@ -17,6 +17,7 @@
 #include "framework/TQInternalButton.h"
 #include "framework/tqExplorerBar.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -437,5 +438,5 @@ void TestFrmRubricaAllegati::clienteNuovo()
     QVERIFY(!etichetta(69)->isHidden());
 }
 
-QTEST_MAIN(TestFrmRubricaAllegati)
+PROVA_MAIN(TestFrmRubricaAllegati)
 #include "tst_frmrubricaallegati.moc"

@@ -10,6 +10,7 @@
 #include "customers/GriglieRubrica.h"
 #include "customers/frmRubrica.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,6 +114,6 @@ void TestFrmRubricaCodiceFiscale::codiceDellaPersona()
     QCOMPARE(codice->text(), QStringLiteral("RSSMRA80A01H501U"));
 }
 
-QTEST_MAIN(TestFrmRubricaCodiceFiscale)
+PROVA_MAIN(TestFrmRubricaCodiceFiscale)
 
 #include "tst_frmrubricacodicefiscale.moc"

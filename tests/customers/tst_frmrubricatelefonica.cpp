@@ -12,6 +12,7 @@
 #include "customers/frmRubricaTelefonica.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QLabel>
@@ -265,5 +266,5 @@ void TestFrmRubricaTelefonica::esportazioneFallita()
              QStringList());
 }
 
-QTEST_MAIN(TestFrmRubricaTelefonica)
+PROVA_MAIN(TestFrmRubricaTelefonica)
 #include "tst_frmrubricatelefonica.moc"

@@ -19,6 +19,7 @@
 #include "framework/PaginaMenu.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -340,5 +341,5 @@ void TestFrmRubricaValidazione::allegato()
     QCOMPARE(m_a->messaggi.conteggio(), 0);
 }
 
-QTEST_MAIN(TestFrmRubricaValidazione)
+PROVA_MAIN(TestFrmRubricaValidazione)
 #include "tst_frmrubricavalidazione.moc"

@@ -12,6 +12,7 @@
 #include "customers/GriglieRubrica.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -678,5 +679,5 @@ void TestGriglieRubrica::letturaFallita()
     QCOMPARE(g.Righe(), 1);
 }
 
-QTEST_MAIN(TestGriglieRubrica)
+PROVA_MAIN(TestGriglieRubrica)
 #include "tst_griglierubrica.moc"

@@ -8,6 +8,7 @@
 #include "customers/GriglieRubrica.h"
 #include "customers/PannelloCliente.h"
 #include "framework/GrigliaRighe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -262,5 +263,5 @@ void TestPannelloCliente::totaleFattureIncassi()
     QCOMPARE(colore(e57), QColor(Qt::black));
 }
 
-QTEST_MAIN(TestPannelloCliente)
+PROVA_MAIN(TestPannelloCliente)
 #include "tst_pannellocliente.moc"

@@ -7,6 +7,7 @@
 #include "common/Errore.h"
 #include "customers/ArchivioRubricaTelefonica.h"
 #include "customers/EsportazioneRubricaXml.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QProcess>
@@ -268,5 +269,5 @@ void TestRubricaTelefonica::collegamentoSostituito()
     QCOMPARE(Contenuto(altro), QByteArray("di altri"));
 }
 
-QTEST_MAIN(TestRubricaTelefonica)
+PROVA_MAIN(TestRubricaTelefonica)
 #include "tst_rubricatelefonica.moc"

@@ -13,6 +13,7 @@
 #include "common/Orologio.h"
 #include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -702,5 +703,5 @@ void TestSalvataggioRubrica::idDopoIlSalvataggio()
     QVERIFY(!prestazioni[1].nuovo && !prestazioni[1].avviamento);
 }
 
-QTEST_MAIN(TestSalvataggioRubrica)
+PROVA_MAIN(TestSalvataggioRubrica)
 #include "tst_salvataggiorubrica.moc"

@@ -14,6 +14,7 @@
 #include "customers/SchedaAbbonamento.h"
 #include "customers/ValidazioneRubrica.h"
 #include "framework/GrigliaRighe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -656,5 +657,5 @@ void TestSchedaAbbonamento::catalogoIlleggibile()
     QVERIFY_THROWS_EXCEPTION(Errore, sa::Descrizione(QStringLiteral("ASS"), a.connessione()));
 }
 
-QTEST_MAIN(TestSchedaAbbonamento)
+PROVA_MAIN(TestSchedaAbbonamento)
 #include "tst_schedaabbonamento.moc"

@@ -11,6 +11,7 @@
 #include "customers/GriglieRubrica.h"
 #include "customers/SchedaAddebito.h"
 #include "framework/GrigliaRighe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -620,5 +621,5 @@ void TestSchedaAddebito::proFormaMostrata()
     QCOMPARE(g->TestoCella(1, QStringLiteral("Importo")), QStringLiteral("110,00"));
 }
 
-QTEST_MAIN(TestSchedaAddebito)
+PROVA_MAIN(TestSchedaAddebito)
 #include "tst_schedaaddebito.moc"

@@ -12,6 +12,7 @@
 #include "customers/ValidazioneRubrica.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -537,5 +538,5 @@ void TestSchedaResponsabile::aiutoCodiceFiscale()
     QVERIFY(!tg::TabellaAperta(QStringLiteral("rsBelfiore")));
 }
 
-QTEST_MAIN(TestSchedaResponsabile)
+PROVA_MAIN(TestSchedaResponsabile)
 #include "tst_schedaresponsabile.moc"

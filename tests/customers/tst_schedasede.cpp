@@ -8,6 +8,7 @@
 #include "customers/GriglieRubrica.h"
 #include "customers/SchedaSede.h"
 #include "framework/GrigliaRighe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -332,5 +333,5 @@ void TestSchedaSede::nazioneSenzaTabella()
     QVERIFY(SchedaSede::VerificaNazione(m_tabelle, QString()).accettata);
 }
 
-QTEST_MAIN(TestSchedaSede)
+PROVA_MAIN(TestSchedaSede)
 #include "tst_schedasede.moc"

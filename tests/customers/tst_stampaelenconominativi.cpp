@@ -7,6 +7,7 @@
 #include "common/Connessione.h"
 #include "customers/StampaElencoNominativi.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -226,5 +227,5 @@ void TestStampaElencoNominativi::nessunNominativo()
                                                             "Tel./Fax")}));
 }
 
-QTEST_MAIN(TestStampaElencoNominativi)
+PROVA_MAIN(TestStampaElencoNominativi)
 #include "tst_stampaelenconominativi.moc"

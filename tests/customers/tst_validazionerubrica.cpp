@@ -9,6 +9,7 @@
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "customers/ValidazioneRubrica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -659,5 +660,5 @@ void TestValidazioneRubrica::allegato()
     QCOMPARE(esito.fuoco, QStringLiteral("txtNomeFile"));
 }
 
-QTEST_MAIN(TestValidazioneRubrica)
+PROVA_MAIN(TestValidazioneRubrica)
 #include "tst_validazionerubrica.moc"

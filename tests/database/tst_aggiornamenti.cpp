@@ -9,6 +9,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -551,5 +552,5 @@ void TestAggiornamenti::bolloSigleIva()
     QCOMPARE(valore(db, QStringLiteral("SELECT Versione FROM TQVersione")).toString(), VersioneProva);
 }
 
-QTEST_GUILESS_MAIN(TestAggiornamenti)
+PROVA_GUILESS_MAIN(TestAggiornamenti)
 #include "tst_aggiornamenti.moc"

@@ -11,6 +11,7 @@
 
 #include "support/ArchiviGuasti.h"
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -238,7 +239,7 @@ void TestArchiviDanneggiati::catalogoTroncato()
     }
 }
 
-QTEST_GUILESS_MAIN(TestArchiviDanneggiati)
+PROVA_GUILESS_MAIN(TestArchiviDanneggiati)
 // The company's opening whose day's whole check comes with the copy after
 // it: a file damaged where only that check sees it opens as it is. Once the
 // copy's check marked it, its next opening checks it first and repairs it.

@@ -11,6 +11,7 @@
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -955,5 +956,5 @@ void TestAzienda::codiceNonValido()
     QVERIFY(!QFile::exists(m_cartelle->azienda(QStringLiteral("AZI")) + QStringLiteral("Velmorasti.bak")));
 }
 
-QTEST_MAIN(TestAzienda)
+PROVA_MAIN(TestAzienda)
 #include "tst_azienda.moc"

@@ -5,6 +5,7 @@
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/CodicePagamento.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -205,5 +206,5 @@ void TestCodicePagamento::codaNumeroRecordsetChiuso()
     tg::ChiudiTabella(QStringLiteral("rsVuoto"));
 }
 
-QTEST_MAIN(TestCodicePagamento)
+PROVA_MAIN(TestCodicePagamento)
 #include "tst_codicepagamento.moc"

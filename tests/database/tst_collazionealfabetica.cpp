@@ -7,6 +7,7 @@
 #include "common/Connessione.h"
 #include "common/FunzioniSql.h"
 #include "common/Recordset.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,5 +85,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCollazioneAlfabetica)
+PROVA_MAIN(TestCollazioneAlfabetica)
 #include "tst_collazionealfabetica.moc"

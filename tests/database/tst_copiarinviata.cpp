@@ -14,6 +14,7 @@
 #include "common/VerificaArchivi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QThread>
 #include <QtTest>
@@ -365,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCopiaRinviata)
+PROVA_MAIN(TestCopiaRinviata)
 #include "tst_copiarinviata.moc"

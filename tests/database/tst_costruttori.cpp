@@ -8,6 +8,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -735,7 +736,7 @@ void TestCostruttori::archivioEsportazione()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--avvio") == 0) {
         QCoreApplication app(argc, argv);
@@ -746,4 +747,5 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 #include "tst_costruttori.moc"

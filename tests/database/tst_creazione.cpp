@@ -12,6 +12,7 @@
 
 #include "support/ArchiviGuasti.h"
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -400,7 +401,7 @@ void TestCreazione::permessiConMaschera022()
     QCOMPARE(QString::number(modo(file), 8), QStringLiteral("660"));
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 4 && qstrcmp(argv[1], "--crea") == 0) {
         QCoreApplication app(argc, argv);
@@ -415,5 +416,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_creazione.moc"

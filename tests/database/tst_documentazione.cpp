@@ -6,6 +6,7 @@
 #include "database/tqNoteTecniche.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -257,5 +258,5 @@ void TestDocumentazione::progettoMancante()
     QVERIFY(QFile::exists(dati() + QStringLiteral("CatalogoDitte.db")));
 }
 
-QTEST_GUILESS_MAIN(TestDocumentazione)
+PROVA_GUILESS_MAIN(TestDocumentazione)
 #include "tst_documentazione.moc"

@@ -6,6 +6,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "database/ManutenzioneAzienda.h"
 #include "database/mDittaInLinea.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -304,5 +305,5 @@ void TestManutenzione::togliApici()
     QCOMPARE(md::TogliApici(testo), atteso);
 }
 
-QTEST_MAIN(TestManutenzione)
+PROVA_MAIN(TestManutenzione)
 #include "tst_manutenzione.moc"

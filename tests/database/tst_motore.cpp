@@ -6,6 +6,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -849,5 +850,5 @@ void TestMotore::altroUtenteCostruisceNelFrattempo()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestMotore)
+PROVA_GUILESS_MAIN(TestMotore)
 #include "tst_motore.moc"

@@ -4,6 +4,7 @@
 #include "common/tqCodiceFiscale.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
@@ -639,5 +640,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_TabelleCodici)
+PROVA_GUILESS_MAIN(tst_TabelleCodici)
 #include "tst_tabelle_codici.moc"

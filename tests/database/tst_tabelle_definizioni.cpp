@@ -8,6 +8,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -801,5 +802,5 @@ void TestTabelleDefinizioni::documentazione()
     QVERIFY(testo.contains(QLatin1String("<td width='5%' align='center'>BNOTES</td>")));
 }
 
-QTEST_MAIN(TestTabelleDefinizioni)
+PROVA_MAIN(TestTabelleDefinizioni)
 #include "tst_tabelle_definizioni.moc"

@@ -5,6 +5,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -268,5 +269,5 @@ void TestTabelleRelazioni::orfaniRifiutati()
     QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM Incassi WHERE IDFatturaEmessa = 1").getInt(), 1);
 }
 
-QTEST_MAIN(TestTabelleRelazioni)
+PROVA_MAIN(TestTabelleRelazioni)
 #include "tst_tabelle_relazioni.moc"

@@ -5,6 +5,7 @@
 
 #include "common/tqSistema.h"
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -380,5 +381,5 @@ void tst_Base64Sdi::blocchiTraAperture()
     QCOMPARE(LeggiByte(file), QByteArrayLiteral("xyz"));
 }
 
-QTEST_GUILESS_MAIN(tst_Base64Sdi)
+PROVA_GUILESS_MAIN(tst_Base64Sdi)
 #include "tst_base64sdi.moc"

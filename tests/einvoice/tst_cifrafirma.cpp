@@ -5,6 +5,7 @@
 #include "common/Impostazioni.h"
 #include "common/tqVersioni.h"
 #include "einvoice/mCifraFirma.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCifraFirma)
+PROVA_GUILESS_MAIN(TestCifraFirma)
 #include "tst_cifrafirma.moc"

@@ -4,6 +4,7 @@
 #include "common/Codifiche.h"
 #include "einvoice/ControlloSchema.h"
 #include "einvoice/XmlSicuro.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestControlloSchema)
+PROVA_GUILESS_MAIN(TestControlloSchema)
 #include "tst_controlloschema.moc"

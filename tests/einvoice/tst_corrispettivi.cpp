@@ -6,6 +6,7 @@
 
 #include "einvoice/Corrispettivi.h"
 #include "einvoice/ZipMassivo.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -316,5 +317,5 @@ void TestCorrispettivi::aliquotaOltre26()
                           QStringLiteral("Aliquota al 28 % |10,00|2,75|12,75|")}));
 }
 
-QTEST_GUILESS_MAIN(TestCorrispettivi)
+PROVA_GUILESS_MAIN(TestCorrispettivi)
 #include "tst_corrispettivi.moc"

@@ -11,6 +11,7 @@
 #include "einvoice/tqFatturaXML.h"
 #include "shell/ServiziShell.h"
 
+#include "support/RaccoltaProve.h"
 #include <QtTest>
 
 using namespace FattureDiProva;
@@ -258,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFatturaXml)
+PROVA_MAIN(TestFatturaXml)
 #include "tst_fatturaxml.moc"

@@ -1,6 +1,7 @@
 // The invoices the tests build are valid against the official schema in
 // every form the builder offers, and the schema check fails on a broken one.
 #include "support/FattureDiProva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -143,5 +144,5 @@ void tst_FattureDiProva::codificaDeiByte()
     QVERIFY(Byte(f).startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
 }
 
-QTEST_GUILESS_MAIN(tst_FattureDiProva)
+PROVA_GUILESS_MAIN(tst_FattureDiProva)
 #include "tst_fatturediprova.moc"

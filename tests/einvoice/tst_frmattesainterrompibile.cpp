@@ -4,6 +4,7 @@
 #include "support/MessaggiScriptati.h"
 
 #include "einvoice/frmAttesaInterrompibile.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -50,5 +51,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmAttesaInterrompibile)
+PROVA_MAIN(TestFrmAttesaInterrompibile)
 #include "tst_frmattesainterrompibile.moc"

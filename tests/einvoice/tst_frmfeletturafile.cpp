@@ -20,6 +20,7 @@
 #include "einvoice/frmFEStampa.h"
 #include "framework/tqExplorerBar.h"
 
+#include "support/RaccoltaProve.h"
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPrinter>
@@ -500,7 +501,7 @@ void TestFrmFELetturaFile::scritturaFallita()
     QCOMPARE(m_mostrati.size(), 0);
 }
 
-QTEST_MAIN(TestFrmFELetturaFile)
+PROVA_MAIN(TestFrmFELetturaFile)
 void TestFrmFELetturaFile::visualizzatoreVero()
 {
     // The viewer itself: it shows the invoice from its first row, and the

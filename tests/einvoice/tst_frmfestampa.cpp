@@ -15,6 +15,7 @@
 #include "einvoice/tqVisteXML.h"
 #include "shell/ServiziShell.h"
 
+#include "support/RaccoltaProve.h"
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,5 +276,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmFEStampa)
+PROVA_MAIN(TestFrmFEStampa)
 #include "tst_frmfestampa.moc"

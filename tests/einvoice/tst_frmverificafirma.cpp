@@ -17,6 +17,7 @@
 #include "einvoice/frmVerificaFirma.h"
 #include "framework/tqExplorerBar.h"
 
+#include "support/RaccoltaProve.h"
 #include <QPushButton>
 #include <QtTest>
 
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmVerificaFirma)
+PROVA_MAIN(TestFrmVerificaFirma)
 #include "tst_frmverificafirma.moc"

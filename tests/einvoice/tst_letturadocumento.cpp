@@ -8,6 +8,7 @@
 #include "database/ServiziAzienda.h"
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/RegistraFatturaElettronica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -620,5 +621,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLetturaDocumento)
+PROVA_GUILESS_MAIN(TestLetturaDocumento)
 #include "tst_letturadocumento.moc"

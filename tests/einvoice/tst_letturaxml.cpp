@@ -5,6 +5,7 @@
 
 #include "common/Codifiche.h"
 #include "support/FattureDiProva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -349,5 +350,5 @@ void tst_LetturaXml::fatturaVera()
         BloccoXml(xml, QStringLiteral("p:FatturaElettronica"), 1).startsWith(QLatin1String("<p:FatturaElettronica ")));
 }
 
-QTEST_GUILESS_MAIN(tst_LetturaXml)
+PROVA_GUILESS_MAIN(tst_LetturaXml)
 #include "tst_letturaxml.moc"

@@ -2,6 +2,7 @@
 // on files written by the test.
 
 #include "einvoice/NomiFileSdi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -76,5 +77,5 @@ void TestNomiFileSdi::fileOrdineNSO()
     QCOMPARE(NomiFileSdi::FileOrdineNSO(percorso), ordine);
 }
 
-QTEST_GUILESS_MAIN(TestNomiFileSdi)
+PROVA_GUILESS_MAIN(TestNomiFileSdi)
 #include "tst_nomifilesdi.moc"

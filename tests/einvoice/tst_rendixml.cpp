@@ -13,6 +13,7 @@
 #include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/tqVisteXML.h"
 
+#include "support/RaccoltaProve.h"
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -324,5 +325,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRendiXml)
+PROVA_MAIN(TestRendiXml)
 #include "tst_rendixml.moc"

@@ -3,6 +3,7 @@
 #include "einvoice/tqGestioneStringheXML.h"
 
 #include "common/Codifiche.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -305,5 +306,5 @@ void tst_StringheXml::nomeFileValido()
     QCOMPARE(NomeFileValido(nome), atteso);
 }
 
-QTEST_GUILESS_MAIN(tst_StringheXml)
+PROVA_GUILESS_MAIN(tst_StringheXml)
 #include "tst_stringhexml.moc"

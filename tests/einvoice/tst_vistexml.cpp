@@ -10,6 +10,7 @@
 #include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/tqVisteXML.h"
 
+#include "support/RaccoltaProve.h"
 #include <QTextDocumentFragment>
 #include <QtTest>
 
@@ -242,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVisteXml)
+PROVA_MAIN(TestVisteXml)
 #include "tst_vistexml.moc"

@@ -11,6 +11,7 @@
 #include "common/Impostazioni.h"
 #include "common/tqVersioni.h"
 #include "einvoice/ZipMassivo.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -460,5 +461,5 @@ void TestZipMassivo::piePagina()
     Impostazioni::Elimina(Impostazioni::ChiaveProgramma, QStringLiteral("IndirizzoSitoProduttore"));
 }
 
-QTEST_GUILESS_MAIN(TestZipMassivo)
+PROVA_GUILESS_MAIN(TestZipMassivo)
 #include "tst_zipmassivo.moc"

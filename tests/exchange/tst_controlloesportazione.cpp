@@ -8,6 +8,7 @@
 #include "exchange/ArchivioControlloEsportazione.h"
 #include "exchange/frmControlloEsportazione.h"
 #include "framework/tqAmbienteFrame.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTableView>
 #include <QtTest>
@@ -364,5 +365,5 @@ void TestControlloEsportazione::diritti()
     QVERIFY(f.finestra()->isVisible());
 }
 
-QTEST_MAIN(TestControlloEsportazione)
+PROVA_MAIN(TestControlloEsportazione)
 #include "tst_controlloesportazione.moc"

@@ -14,6 +14,7 @@
 #include "exchange/ConversioneDolvenstra.h"
 #include "exchange/RegistraScambioDati.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,5 +332,5 @@ void TestConversioneDolvenstra::registrazione()
     mCataloghi::ImpostaConversioneArchivi(prima);
 }
 
-QTEST_MAIN(TestConversioneDolvenstra)
+PROVA_MAIN(TestConversioneDolvenstra)
 #include "tst_conversionedolvenstra.moc"

@@ -9,6 +9,7 @@
 #include "common/tqComandi.h"
 #include "companies/SfogliaCartelle.h"
 #include "exchange/frmEsportazioneDati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QLabel>
@@ -346,5 +347,5 @@ void TestFrmEsportazioneDati::controlli()
              (QStringList{"ControlloRubrica", "ControlloFatture", "ControlloNoteCredito", "ControlloIncassi"}));
 }
 
-QTEST_MAIN(TestFrmEsportazioneDati)
+PROVA_MAIN(TestFrmEsportazioneDati)
 #include "tst_frmesportazionedati.moc"

@@ -7,6 +7,7 @@
 #include "database/mDittaInLinea.h"
 #include "exchange/frmImportaRubrica.h"
 #include "exchange/frmImportaTirpel.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,5 +128,5 @@ void TestFrmImportaRubrica::fileIlleggibile()
     QCOMPARE(nomi(), QStringLiteral("12:Vecchio nome"));
 }
 
-QTEST_MAIN(TestFrmImportaRubrica)
+PROVA_MAIN(TestFrmImportaRubrica)
 #include "tst_frmimportarubrica.moc"

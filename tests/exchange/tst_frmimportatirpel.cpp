@@ -8,6 +8,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
 #include "exchange/frmImportaTirpel.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -312,5 +313,5 @@ void TestFrmImportaTirpel::erroreLasciaAziendaIntatta()
     QCOMPARE(stato(), prima);
 }
 
-QTEST_MAIN(TestFrmImportaTirpel)
+PROVA_MAIN(TestFrmImportaTirpel)
 #include "tst_frmimportatirpel.moc"

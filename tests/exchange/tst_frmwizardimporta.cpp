@@ -7,6 +7,7 @@
 #include "companies/SfogliaCartelle.h"
 #include "database/mDittaInLinea.h"
 #include "exchange/frmWizardImporta.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -243,5 +244,5 @@ void TestFrmWizardImporta::esegui()
              1);
 }
 
-QTEST_MAIN(TestFrmWizardImporta)
+PROVA_MAIN(TestFrmWizardImporta)
 #include "tst_frmwizardimporta.moc"

@@ -4,6 +4,7 @@
 #include "support/AziendaDiProva.h"
 
 #include "exchange/mImportazione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -313,5 +314,5 @@ void TestImportazione::licenze()
              QStringLiteral("GEST-XP|7|125000"));
 }
 
-QTEST_MAIN(TestImportazione)
+PROVA_MAIN(TestImportazione)
 #include "tst_importazione.moc"

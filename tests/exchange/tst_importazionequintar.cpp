@@ -10,6 +10,7 @@
 #include "database/mDittaInLinea.h"
 #include "exchange/ImportazioneQuintar.h"
 #include "exchange/TabellaDbf.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -133,5 +134,5 @@ void TestImportazioneQuintar::rigaDatiStudio()
     db->Chiudi();
 }
 
-QTEST_MAIN(TestImportazioneQuintar)
+PROVA_MAIN(TestImportazioneQuintar)
 #include "tst_importazionequintar.moc"

@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "exchange/ImportazioneTirpel.h"
 #include "exchange/TabellaOrigine.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -303,5 +304,5 @@ void TestImportazioneTirpel::ragioniSocialiErrore()
              QStringLiteral("Primo,Secondo"));
 }
 
-QTEST_MAIN(TestImportazioneTirpel)
+PROVA_MAIN(TestImportazioneTirpel)
 #include "tst_importazionetirpel.moc"

@@ -2,6 +2,7 @@
 // rows: each field at its position and width, golden bytes in Windows-1252,
 // what a record cannot hold found before anything is written.
 #include "exchange/RecordContabili.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -476,5 +477,5 @@ void TestRecordContabili::eccedenze()
     QCOMPARE(trovate, attese);
 }
 
-QTEST_APPLESS_MAIN(TestRecordContabili)
+PROVA_APPLESS_MAIN(TestRecordContabili)
 #include "tst_recordcontabili.moc"

@@ -5,6 +5,7 @@
 #include "common/Errore.h"
 #include "exchange/RegoleTirpel.h"
 #include "exchange/TabellaOrigine.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -339,5 +340,5 @@ void TestRegoleTirpel::abbinamentoIncassi()
     QTEST(a.idFattura, "id");
 }
 
-QTEST_GUILESS_MAIN(TestRegoleTirpel)
+PROVA_GUILESS_MAIN(TestRegoleTirpel)
 #include "tst_regoletirpel.moc"

@@ -4,6 +4,7 @@
 // and the files it refuses.
 #include "common/Errore.h"
 #include "exchange/TabellaDbf.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,5 +270,5 @@ void TestTabellaDbf::memoDanneggiato()
     QVERIFY_THROWS_EXCEPTION(Errore, t->Valore(0, QStringLiteral("BNOTES")));
 }
 
-QTEST_APPLESS_MAIN(TestTabellaDbf)
+PROVA_APPLESS_MAIN(TestTabellaDbf)
 #include "tst_tabelladbf.moc"

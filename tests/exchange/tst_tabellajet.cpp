@@ -3,6 +3,7 @@
 // and never crashes the program.
 #include "common/Errore.h"
 #include "exchange/TabellaJet.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,5 +82,5 @@ void TestTabellaJet::rifiutati()
     QVERIFY2(percheTabelle.startsWith(motivo), qPrintable(percheTabelle));
 }
 
-QTEST_GUILESS_MAIN(TestTabellaJet)
+PROVA_GUILESS_MAIN(TestTabellaJet)
 #include "tst_tabellajet.moc"

@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "exchange/TrasferimentoDati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -371,5 +372,5 @@ void TestTrasferimentoDati::fileRecentiSostituiti()
     QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))).first(), QStringLiteral("[Dati]"));
 }
 
-QTEST_MAIN(TestTrasferimentoDati)
+PROVA_MAIN(TestTrasferimentoDati)
 #include "tst_trasferimentodati.moc"

@@ -7,6 +7,7 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "framework/CaricamentoPagina.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,5 +128,5 @@ void TestCaricamentoPagina::carica()
         QVERIFY(!QFileInfo::exists(estratta));
 }
 
-QTEST_GUILESS_MAIN(TestCaricamentoPagina)
+PROVA_GUILESS_MAIN(TestCaricamentoPagina)
 #include "tst_caricamento_pagina.moc"

@@ -6,6 +6,7 @@
 
 #include "common/Currency.h"
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -375,5 +376,5 @@ void TestDato::definizioni()
     QVERIFY_THROWS_EXCEPTION(Errore, ApplicaDefinizioni(aDati, &finestra, sbagliata));
 }
 
-QTEST_MAIN(TestDato)
+PROVA_MAIN(TestDato)
 #include "tst_dato.moc"

@@ -12,6 +12,7 @@
 #include "database/mStruttureMDB.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/cDato.h"
+#include "support/RaccoltaProve.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -759,5 +760,5 @@ void TestDirettive::cella()
     }
 }
 
-QTEST_MAIN(TestDirettive)
+PROVA_MAIN(TestDirettive)
 #include "tst_direttive.moc"

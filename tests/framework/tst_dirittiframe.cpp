@@ -1,5 +1,6 @@
 // What a framed window lets the user do, from the user's rights.
 #include "framework/DirittiFrame.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -100,5 +101,5 @@ void TestDirittiFrame::scelta()
     QTEST(DirittiFrame::Scelta(ricerca, modifica, chiamante), "scelta");
 }
 
-QTEST_GUILESS_MAIN(TestDirittiFrame)
+PROVA_GUILESS_MAIN(TestDirittiFrame)
 #include "tst_dirittiframe.moc"

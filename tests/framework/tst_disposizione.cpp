@@ -2,6 +2,7 @@
 #include "framework/DisposizioneFrame.h"
 
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -295,5 +296,5 @@ void TestDisposizione::strip()
     QVERIFY(!CalcolaStrip({false, false, false}).larghezza.has_value());
 }
 
-QTEST_GUILESS_MAIN(TestDisposizione)
+PROVA_GUILESS_MAIN(TestDisposizione)
 #include "tst_disposizione.moc"

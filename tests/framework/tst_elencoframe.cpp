@@ -11,6 +11,7 @@
 #include "framework/DisposizioneFrame.h"
 #include "framework/ElencoFrame.h"
 #include "framework/tqModelloElenco.h"
+#include "support/RaccoltaProve.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>
@@ -428,5 +429,5 @@ void TestElencoFrame::collegamentoMancante()
     QCOMPARE(senza->Modello()->rowCount(), 0);
 }
 
-QTEST_MAIN(TestElencoFrame)
+PROVA_MAIN(TestElencoFrame)
 #include "tst_elencoframe.moc"

@@ -13,6 +13,7 @@
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqMinimize.h"
 #include "framework/tqModelloElenco.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -973,5 +974,5 @@ void TestExplorerBar::ripristinoDallaBarra()
                                             QStringLiteral("SchedaVisualizza(2,1)")}));
 }
 
-QTEST_MAIN(TestExplorerBar)
+PROVA_MAIN(TestExplorerBar)
 #include "tst_explorerbar.moc"

@@ -9,6 +9,7 @@
 #include "common/Recordset.h"
 #include "framework/QueryElenco.h"
 #include "framework/tqModelloElenco.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -403,5 +404,5 @@ void TestFiltroElenco::primaRigaDa()
     QCOMPARE(modello.PrimaRigaDa(1, testo), std::optional<int>(attesa));
 }
 
-QTEST_GUILESS_MAIN(TestFiltroElenco)
+PROVA_GUILESS_MAIN(TestFiltroElenco)
 #include "tst_filtro_elenco.moc"

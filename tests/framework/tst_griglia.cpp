@@ -11,6 +11,7 @@
 #include "framework/DirettiveCampo.h"
 #include "framework/GrigliaRigheCalcoli.h"
 #include "framework/tqExplorerBar.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -1065,5 +1066,5 @@ void TestGriglia::elencoDellaCella()
     QVERIFY(!f.griglia->Etichetta()->isVisible());
 }
 
-QTEST_MAIN(TestGriglia)
+PROVA_MAIN(TestGriglia)
 #include "tst_griglia.moc"

@@ -4,6 +4,7 @@
 
 #include "common/Currency.h"
 #include "common/Twip.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -208,5 +209,5 @@ void TestGrigliaCalcoli::cornice()
     QCOMPARE(CornicePixel(griglia, t, t), pixel);
 }
 
-QTEST_GUILESS_MAIN(TestGrigliaCalcoli)
+PROVA_GUILESS_MAIN(TestGrigliaCalcoli)
 #include "tst_griglia_calcoli.moc"

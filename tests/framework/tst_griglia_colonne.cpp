@@ -6,6 +6,7 @@
 
 #include "common/Currency.h"
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -379,5 +380,5 @@ void TestGrigliaColonne::eventiFinestra()
     m_g->Ascoltatore(nullptr);
 }
 
-QTEST_MAIN(TestGrigliaColonne)
+PROVA_MAIN(TestGrigliaColonne)
 #include "tst_griglia_colonne.moc"

@@ -13,6 +13,7 @@
 #include "framework/TQInternalButton.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqMinimize.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -279,5 +280,5 @@ void TestGrigliaFrame::frameInOgniOrdine()
     QCOMPARE(w.righe->Frame(), f);
 }
 
-QTEST_MAIN(TestGrigliaFrame)
+PROVA_MAIN(TestGrigliaFrame)
 #include "tst_griglia_frame.moc"

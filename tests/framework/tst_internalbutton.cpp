@@ -2,6 +2,7 @@
 // Enabled, stored settings; the further-inserts question window.
 #include "framework/TQInternalButton.h"
 #include "framework/frmNuovoInserimento.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -159,5 +160,5 @@ void TestInternalButton::nuovoInserimentoNonSiChiude()
     QVERIFY(!f.isVisible());
 }
 
-QTEST_MAIN(TestInternalButton)
+PROVA_MAIN(TestInternalButton)
 #include "tst_internalbutton.moc"

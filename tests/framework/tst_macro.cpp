@@ -6,6 +6,7 @@
 
 #include "common/Currency.h"
 #include "common/Errore.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -318,5 +319,5 @@ void TestMacro::formatoColonna()
     QTEST(FormattaValoreColonna(valore, formato), "atteso");
 }
 
-QTEST_GUILESS_MAIN(TestMacro)
+PROVA_GUILESS_MAIN(TestMacro)
 #include "tst_macro.moc"

@@ -18,6 +18,7 @@
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqMinimize.h"
 #include "framework/tqModelloElenco.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -607,5 +608,5 @@ void TestMinimizzate::ricercaSenzaRiduzione()
     QCOMPARE(scelto, rossi);
 }
 
-QTEST_MAIN(TestMinimizzate)
+PROVA_MAIN(TestMinimizzate)
 #include "tst_minimizzate.moc"

@@ -3,6 +3,7 @@
 #include "framework/PaginaMenu.h"
 #include "framework/PannelloHtml.h"
 #include "framework/tqMenuLaterale.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -333,5 +334,5 @@ void TestPagina::collegamentiPannello()
         QCOMPARE(titoli.at(0).at(0).toString(), titolo);
 }
 
-QTEST_MAIN(TestPagina)
+PROVA_MAIN(TestPagina)
 #include "tst_pagina.moc"

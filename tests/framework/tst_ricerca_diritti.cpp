@@ -11,6 +11,7 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "framework/tqAmbienteFrame.h"
 #include "framework/tqMinimize.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -174,5 +175,5 @@ void TestRicercaDiritti::sceltaConIDirittiDelChiamante()
     QCOMPARE(messaggiIns.size(), 1);
 }
 
-QTEST_MAIN(TestRicercaDiritti)
+PROVA_MAIN(TestRicercaDiritti)
 #include "tst_ricerca_diritti.moc"

@@ -21,6 +21,7 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqModelloElenco.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -866,5 +867,5 @@ void TestRicerche::nomiAccentatiInOrdine()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-QTEST_MAIN(TestRicerche)
+PROVA_MAIN(TestRicerche)
 #include "tst_ricerche.moc"

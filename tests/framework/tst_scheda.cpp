@@ -16,6 +16,7 @@
 #include "framework/tqModelloElenco.h"
 
 #include "common/ValoriSessione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -1634,5 +1635,5 @@ void TestScheda::ripristinoDallaBarra()
     tqMinimize::AzzeraRipristino();
 }
 
-QTEST_MAIN(TestScheda)
+PROVA_MAIN(TestScheda)
 #include "tst_scheda.moc"

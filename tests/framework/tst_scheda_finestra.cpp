@@ -15,6 +15,7 @@
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqMinimize.h"
 #include "framework/tqModelloElenco.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -900,5 +901,5 @@ void TestSchedaFinestra::indirizziConsentiti()
     QCOMPARE(m_messaggi->conteggio(), aperto ? 0 : 1);
 }
 
-QTEST_MAIN(TestSchedaFinestra)
+PROVA_MAIN(TestSchedaFinestra)
 #include "tst_scheda_finestra.moc"

@@ -11,6 +11,7 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqMinimize.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -329,5 +330,5 @@ void TestUscitaCampo::stampanteMancanteDettaUnaVolta()
     QCOMPARE(m_messaggi->conteggio(), 1);
 }
 
-QTEST_MAIN(TestUscitaCampo)
+PROVA_MAIN(TestUscitaCampo)
 #include "tst_uscita_campo.moc"

@@ -6,6 +6,7 @@
 #include "common/tqSistema.h"
 #include "database/CodicePagamento.h"
 #include "invoicing/ArchivioFattureEmesse.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -856,5 +857,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_archiviofattureemesse)
+PROVA_MAIN(tst_archiviofattureemesse)
 #include "tst_archiviofattureemesse.moc"

@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "invoicing/ArchivioProForma.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -798,5 +799,5 @@ void TestArchivioProForma::nota()
         QVERIFY2(!html.contains(a), qPrintable(a + QStringLiteral(" in ") + html));
 }
 
-QTEST_MAIN(TestArchivioProForma)
+PROVA_MAIN(TestArchivioProForma)
 #include "tst_archivioproforma.moc"

@@ -6,6 +6,7 @@
 
 #include "common/tqGestioneTabelle.h"
 #include "invoicing/ArchivioRigheFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -230,5 +231,5 @@ void TestArchivioRighe::prestazioni()
     }
 }
 
-QTEST_MAIN(TestArchivioRighe)
+PROVA_MAIN(TestArchivioRighe)
 #include "tst_archiviorighe.moc"

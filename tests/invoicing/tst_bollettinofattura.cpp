@@ -4,6 +4,7 @@
 #include "invoicing/BollettinoFattura.h"
 #include "invoicing/ComandiFattura.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_bollettinofattura)
+PROVA_MAIN(tst_bollettinofattura)
 #include "tst_bollettinofattura.moc"

@@ -4,6 +4,7 @@
 #include "invoicing/ComandiFattura.h"
 #include "invoicing/StatoFattura.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QtTest>
@@ -586,5 +587,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_comandifattura)
+PROVA_MAIN(tst_comandifattura)
 #include "tst_comandifattura.moc"

@@ -13,6 +13,7 @@
 #include "invoicing/ArchivioProForma.h"
 #include "invoicing/ComandiProForma.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QWidget>
@@ -543,5 +544,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_comandiproforma)
+PROVA_MAIN(tst_comandiproforma)
 #include "tst_comandiproforma.moc"

@@ -2,6 +2,7 @@
 #include "invoicing/ControlliFattura.h"
 #include "invoicing/NumerazioneFattura.h"
 #include "support/NumerazioneDiProva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -700,5 +701,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_controlli)
+PROVA_GUILESS_MAIN(tst_controlli)
 #include "tst_controlli.moc"

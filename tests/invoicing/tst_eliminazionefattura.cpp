@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "invoicing/ArchivioFattureEmesse.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -233,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_eliminazionefattura)
+PROVA_MAIN(tst_eliminazionefattura)
 #include "tst_eliminazionefattura.moc"

@@ -6,6 +6,7 @@
 #include "common/tqSistema.h"
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ArchivioFattureEmesse.h"
+#include "support/RaccoltaProve.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -136,5 +137,5 @@ void TestErroriArchivio::erroreDelSalvataggio()
     QCOMPARE(m_prova->valore(QStringLiteral("SELECT count(*) FROM FattureEmesseDettaglioIva")).toInt(), 0);
 }
 
-QTEST_MAIN(TestErroriArchivio)
+PROVA_MAIN(TestErroriArchivio)
 #include "tst_erroriarchivio.moc"

@@ -14,6 +14,7 @@
 #include "invoicing/RegistraFatturazione.h"
 #include "invoicing/frmElencoFatture.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -430,5 +431,5 @@ void TestFrmElencoFatture::letturaFallita()
     QCOMPARE(ParolePdf::Righe(file.at(0)).last(), QStringLiteral("Totali 50,00 0,00 0,00 0,00 50,00 100,00 -50,00"));
 }
 
-QTEST_MAIN(TestFrmElencoFatture)
+PROVA_MAIN(TestFrmElencoFatture)
 #include "tst_frmelencofatture.moc"

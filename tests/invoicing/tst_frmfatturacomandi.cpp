@@ -9,6 +9,7 @@
 #include "framework/tqExplorerBar.h"
 #include "invoicing/ComandiFattura.h"
 #include "invoicing/ServiziFatturazione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -252,5 +253,5 @@ void TestComandiFinestraFattura::fatturaCollegata()
     QCOMPARE(pilota.inattese, finestre);
 }
 
-QTEST_MAIN(TestComandiFinestraFattura)
+PROVA_MAIN(TestComandiFinestraFattura)
 #include "tst_frmfatturacomandi.moc"

@@ -12,6 +12,7 @@
 #include "framework/tqModelloElenco.h"
 #include "invoicing/EditorRigheFattura.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -752,5 +753,5 @@ void TestFinestraFattura::daProFormaNuovoDocumento()
     QCOMPARE(w->tqExplorerBar1()->IDSingoloInput(), 0);
 }
 
-QTEST_MAIN(TestFinestraFattura)
+PROVA_MAIN(TestFinestraFattura)
 #include "tst_frmfatturaimmediata.moc"

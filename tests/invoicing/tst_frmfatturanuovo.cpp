@@ -14,6 +14,7 @@
 #include "framework/tqExplorerBar.h"
 #include "invoicing/EditorRigheFattura.h"
 #include "invoicing/ImportazioneReverse.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,5 +402,5 @@ void TestFatturaNuovo::scontoCassaLasciatoRicalcola()
     QCOMPARE(controllo<QLabel>("etcLabel3")->text().trimmed(), QStringLiteral("112,00"));
 }
 
-QTEST_MAIN(TestFatturaNuovo)
+PROVA_MAIN(TestFatturaNuovo)
 #include "tst_frmfatturanuovo.moc"

@@ -22,6 +22,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/RegistroFinestre.h"
 #include "support/AmbienteFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -591,5 +592,5 @@ void TestFatturaProForma::versoLaFattura()
     QVERIFY(RegistroFinestre::Aperta(QStringLiteral("frmFatturaProForma")));
 }
 
-QTEST_MAIN(TestFatturaProForma)
+PROVA_MAIN(TestFatturaProForma)
 #include "tst_frmfatturaproforma.moc"

@@ -11,6 +11,7 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "invoicing/EditorRigheFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -242,5 +243,5 @@ void TestFatturaSalva::documentoConIncasso()
     QCOMPARE(m_prova->valore(QStringLiteral("SELECT count(*) FROM FattureEmesse WHERE ID = ?"), {id}).toInt(), 1);
 }
 
-QTEST_MAIN(TestFatturaSalva)
+PROVA_MAIN(TestFatturaSalva)
 #include "tst_frmfatturasalva.moc"

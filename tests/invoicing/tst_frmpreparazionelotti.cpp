@@ -16,6 +16,7 @@
 #include "invoicing/RegistraFatturazione.h"
 #include "invoicing/frmPreparaFatture.h"
 #include "invoicing/frmPreparaFattureProForma.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -990,5 +991,5 @@ void TestFrmPreparazioneLotti::chiusuraSenzaDomande()
     QCOMPARE(m_d->conteggio(tabella), prima);
 }
 
-QTEST_MAIN(TestFrmPreparazioneLotti)
+PROVA_MAIN(TestFrmPreparazioneLotti)
 #include "tst_frmpreparazionelotti.moc"

@@ -25,6 +25,7 @@
 #include "invoicing/ServiziFatturazione.h"
 #include "invoicing/StatoFattura.h"
 #include "invoicing/TotaliFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -785,5 +786,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportazioneReverse)
+PROVA_MAIN(TestImportazioneReverse)
 #include "tst_importazionereverse.moc"

@@ -3,6 +3,7 @@
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "invoicing/IncassoFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_incassofattura)
+PROVA_MAIN(tst_incassofattura)
 #include "tst_incassofattura.moc"

@@ -2,6 +2,7 @@
 // and pro-formas: header amounts, VAT detail rows, charge codes and rates.
 
 #include "invoicing/LottiDocumenti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -305,5 +306,5 @@ void TestLottiCalcolo::codiciAddebiti()
     }
 }
 
-QTEST_GUILESS_MAIN(TestLottiCalcolo)
+PROVA_GUILESS_MAIN(TestLottiCalcolo)
 #include "tst_lotticalcolo.moc"

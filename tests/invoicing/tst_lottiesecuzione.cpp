@@ -8,6 +8,7 @@
 #include "common/Connessione.h"
 #include "database/CodicePagamento.h"
 #include "database/mDittaInLinea.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -670,5 +671,5 @@ void TestLottiEsecuzione::pianiDelleLetture()
     }
 }
 
-QTEST_MAIN(TestLottiEsecuzione)
+PROVA_MAIN(TestLottiEsecuzione)
 #include "tst_lottiesecuzione.moc"

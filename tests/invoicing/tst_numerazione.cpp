@@ -2,6 +2,7 @@
 #include "common/ValoriSessione.h"
 #include "invoicing/NumerazioneFattura.h"
 #include "support/NumerazioneDiProva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -277,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_numerazione)
+PROVA_GUILESS_MAIN(tst_numerazione)
 #include "tst_numerazione.moc"

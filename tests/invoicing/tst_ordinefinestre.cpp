@@ -16,6 +16,7 @@
 #include "services/frmPrestazioni.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QWindow>
 #include <QtTest>
@@ -169,5 +170,5 @@ void TestOrdineFinestreFattura::collegamentoFatturaElettronica()
     delete registro;
 }
 
-QTEST_MAIN(TestOrdineFinestreFattura)
+PROVA_MAIN(TestOrdineFinestreFattura)
 #include "tst_ordinefinestre.moc"

@@ -7,6 +7,7 @@
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneTabelle.h"
 #include "invoicing/PannelloDocumento.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -248,5 +249,5 @@ void TestPannelloDocumento::svuota()
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("HtmlNote")).toString(), QString());
 }
 
-QTEST_MAIN(TestPannelloDocumento)
+PROVA_MAIN(TestPannelloDocumento)
 #include "tst_pannellodocumento.moc"

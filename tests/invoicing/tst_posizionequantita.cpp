@@ -1,6 +1,7 @@
 // The quantity dialog over the amount cell: centred on the cell with its top
 // at the cell's top, and kept on the screen at each of its four edges.
 #include "invoicing/PosizioneQuantita.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -46,5 +47,5 @@ void TestPosizioneQuantita::posizione()
     QCOMPARE(PosizioneQuantita::PosizionaFinestraSuCella(dialogo, cella, schermo), attesa);
 }
 
-QTEST_APPLESS_MAIN(TestPosizioneQuantita)
+PROVA_APPLESS_MAIN(TestPosizioneQuantita)
 #include "tst_posizionequantita.moc"

@@ -12,6 +12,7 @@
 #include "common/Connessione.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "services/ArchivioSigleIva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRicerchePerIndice)
+PROVA_MAIN(TestRicerchePerIndice)
 #include "tst_ricercheperindice.moc"

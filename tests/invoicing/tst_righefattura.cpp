@@ -13,6 +13,7 @@
 #include "framework/cDataGrid.h"
 #include "invoicing/frmAltriDatiGestionali.h"
 #include "invoicing/frmInputQuantita.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -638,5 +639,5 @@ void TestRigheFattura::datiGestionali()
     QVERIFY(!f.stato.lRigheModificate);
 }
 
-QTEST_MAIN(TestRigheFattura)
+PROVA_MAIN(TestRigheFattura)
 #include "tst_righefattura.moc"

@@ -7,6 +7,7 @@
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 #include "invoicing/EditorRigheFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -117,5 +118,5 @@ void TestRigheFinestra::tastiDellaGriglia()
     QCOMPARE(testoEtichetta(m_w, 3), QStringLiteral("122,00"));
 }
 
-QTEST_MAIN(TestRigheFinestra)
+PROVA_MAIN(TestRigheFinestra)
 #include "tst_righefinestra.moc"

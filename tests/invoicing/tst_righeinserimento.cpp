@@ -15,6 +15,7 @@
 #include "services/frmPrestazioni.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -331,5 +332,5 @@ void TestRigheInserimento::nessunaEtichettaDisegnata()
     QCOMPARE(etichetteVisibili(m_w, QStringLiteral("Assistenza fiscale annuale")), QStringList());
 }
 
-QTEST_MAIN(TestRigheInserimento)
+PROVA_MAIN(TestRigheInserimento)
 #include "tst_righeinserimento.moc"

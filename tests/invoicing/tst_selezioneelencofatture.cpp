@@ -10,6 +10,7 @@
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
 #include "invoicing/SelezioneElencoFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -349,5 +350,5 @@ void TestSelezioneElencoFatture::numeroSemplice()
     QCOMPARE(ElencoFatture::NumeroSemplice(Currency::daGrezzo(grezzo)), testo);
 }
 
-QTEST_MAIN(TestSelezioneElencoFatture)
+PROVA_MAIN(TestSelezioneElencoFatture)
 #include "tst_selezioneelencofatture.moc"

@@ -1,5 +1,6 @@
 #include "common/ValoriSessione.h"
 #include "invoicing/SerieFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -48,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_seriefattura)
+PROVA_GUILESS_MAIN(tst_seriefattura)
 #include "tst_seriefattura.moc"

@@ -8,6 +8,7 @@
 
 #include "invoicing/StampaElencoFatture.h"
 #include "platform/cMotoreStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -382,5 +383,5 @@ void TestStampaElencoFatture::titoloDocumento()
     QCOMPARE(titolo.size() <= 52, true);
 }
 
-QTEST_MAIN(TestStampaElencoFatture)
+PROVA_MAIN(TestStampaElencoFatture)
 #include "tst_stampaelencofatture.moc"

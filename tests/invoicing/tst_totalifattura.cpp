@@ -10,6 +10,7 @@
 #include "invoicing/CalcoliFattura.h"
 #include "invoicing/TotaliFattura.h"
 #include "invoicing/frmFatturaImmediata.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -501,5 +502,5 @@ void TestTotaliFattura::visibilita()
     QCOMPARE(trovati, visibili);
 }
 
-QTEST_MAIN(TestTotaliFattura)
+PROVA_MAIN(TestTotaliFattura)
 #include "tst_totalifattura.moc"

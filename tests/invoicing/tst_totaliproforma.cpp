@@ -11,6 +11,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
 #include "invoicing/TotaliFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -635,5 +636,5 @@ void TestTotaliProForma::nascondiMemorizzato()
     QCOMPARE(tf::AliquoteTutteZero(::aliquote(aliquote)), nascondiNuovo);
 }
 
-QTEST_MAIN(TestTotaliProForma)
+PROVA_MAIN(TestTotaliProForma)
 #include "tst_totaliproforma.moc"

@@ -9,6 +9,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
 #include "mail/ArchivioDocumentiStandard.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentiStandard)
+PROVA_MAIN(TestDocumentiStandard)
 #include "tst_documentistandard.moc"

@@ -3,6 +3,7 @@
 // and back, and a title made a safe file name.
 #include "common/Errore.h"
 #include "mail/DocumentoElaborato.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocumentoElaborato)
+PROVA_GUILESS_MAIN(TestDocumentoElaborato)
 #include "tst_documentoelaborato.moc"

@@ -7,6 +7,7 @@
 #include "mail/SelezioneClienti.h"
 #include "mail/frmClientiSelezionati.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmClientiSelezionati)
+PROVA_MAIN(TestFrmClientiSelezionati)
 #include "tst_frmclientiselezionati.moc"

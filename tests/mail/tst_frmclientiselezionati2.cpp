@@ -11,6 +11,7 @@
 #include "mail/SelezioneClienti.h"
 #include "mail/frmClientiSelezionati2.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -151,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmClientiSelezionati2)
+PROVA_MAIN(TestFrmClientiSelezionati2)
 #include "tst_frmclientiselezionati2.moc"

@@ -11,6 +11,7 @@
 #include "mail/frmComunicazioneClienti.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmComunicazioneClienti)
+PROVA_MAIN(TestFrmComunicazioneClienti)
 #include "tst_frmcomunicazioneclienti.moc"

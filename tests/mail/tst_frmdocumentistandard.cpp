@@ -14,6 +14,7 @@
 #include "mail/mEditor.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -203,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmDocumentiStandard)
+PROVA_MAIN(TestFrmDocumentiStandard)
 #include "tst_frmdocumentistandard.moc"

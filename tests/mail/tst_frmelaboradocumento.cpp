@@ -19,6 +19,7 @@
 #include "mail/mEditor.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -381,5 +382,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmElaboraDocumento)
+PROVA_MAIN(TestFrmElaboraDocumento)
 #include "tst_frmelaboradocumento.moc"

@@ -15,6 +15,7 @@
 #include "mail/RegistraPosta.h"
 #include "mail/frmEMail.h"
 #include "platform/PostaElettronica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -260,5 +261,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmEMail)
+PROVA_MAIN(TestFrmEMail)
 #include "tst_frmemail.moc"

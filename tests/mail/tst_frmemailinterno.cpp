@@ -16,6 +16,7 @@
 #include "mail/mEditor.h"
 #include "mail/mMacroEMail.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -437,5 +438,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmEmailInterno)
+PROVA_MAIN(TestFrmEmailInterno)
 #include "tst_frmemailinterno.moc"

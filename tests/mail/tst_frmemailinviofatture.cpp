@@ -24,6 +24,7 @@
 #include "printing/RegistraStampa.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -519,5 +520,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmEmailInvioFatture)
+PROVA_MAIN(TestFrmEmailInvioFatture)
 #include "tst_frmemailinviofatture.moc"

@@ -12,6 +12,7 @@
 #include "mail/frmImpostazioniPosta.h"
 #include "platform/PostaElettronica.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmImpostazioniPosta)
+PROVA_MAIN(TestFrmImpostazioniPosta)
 #include "tst_frmimpostazioniposta.moc"

@@ -5,6 +5,7 @@
 
 #include "common/Connessione.h"
 #include "mail/LetturaInvioFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLetturaInvioFatture)
+PROVA_MAIN(TestLetturaInvioFatture)
 #include "tst_letturainviofatture.moc"

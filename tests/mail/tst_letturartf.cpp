@@ -3,6 +3,7 @@
 // Windows-1252, "\uN" and its fallback, escaped symbols, malformed input),
 // and small documents read as unrtf reads them.
 #include "mail/LetturaRtf.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLetturaRtf)
+PROVA_GUILESS_MAIN(TestLetturaRtf)
 #include "tst_letturartf.moc"

@@ -11,6 +11,7 @@
 #include "mail/frmSelezionaMacro.h"
 #include "mail/mEditor.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMEditor)
+PROVA_MAIN(TestMEditor)
 #include "tst_meditor.moc"

@@ -12,6 +12,7 @@
 #include "common/Transazione.h"
 #include "mail/SelezioneClienti.h"
 #include "mail/mMacro.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -398,5 +399,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMMacro)
+PROVA_MAIN(TestMMacro)
 #include "tst_mmacro.moc"

@@ -11,6 +11,7 @@
 #include "mail/DocumentoElaborato.h"
 #include "mail/mMacro.h"
 #include "mail/mMacroEMail.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -293,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMMacroEMail)
+PROVA_MAIN(TestMMacroEMail)
 #include "tst_mmacroemail.moc"

@@ -11,6 +11,7 @@
 #include "customers/ComandiRubrica.h"
 #include "database/mStruttureMDB.h"
 #include "mail/SelezioneClienti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QSysInfo>
 #include <QtTest>
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelezioneClienti)
+PROVA_MAIN(TestSelezioneClienti)
 #include "tst_selezioneclienti.moc"

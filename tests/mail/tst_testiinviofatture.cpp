@@ -2,6 +2,7 @@
 // numbering, heading, the questions, the account statement (golden, one row
 // per corner) and the lines of the log.
 #include "mail/TestiInvioFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTestiInvioFatture)
+PROVA_MAIN(TestTestiInvioFatture)
 #include "tst_testiinviofatture.moc"

@@ -3,6 +3,7 @@
 
 #include "support/MessaggiScriptati.h"
 #include "support/ParolePdf.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -390,5 +391,5 @@ void TestAnteprimaStampa::stampa()
                  QStringLiteral("3"));
 }
 
-QTEST_MAIN(TestAnteprimaStampa)
+PROVA_MAIN(TestAnteprimaStampa)
 #include "tst_anteprima_stampa.moc"

@@ -4,6 +4,7 @@
 #include "common/tqSistema.h"
 #include "platform/cArchivioCopia.h"
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -266,5 +267,5 @@ void TestArchivioCopia::estraiFileNonValido()
     QCOMPARE(m_messaggi->ultima().stile, int(tqSistema::vbCritical));
 }
 
-QTEST_MAIN(TestArchivioCopia)
+PROVA_MAIN(TestArchivioCopia)
 #include "tst_archiviocopia.moc"

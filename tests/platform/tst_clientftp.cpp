@@ -7,6 +7,7 @@
 #include "support/ServerFtpDiProva.h"
 
 #include "platform/cClientFtp.h"
+#include "support/RaccoltaProve.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -264,5 +265,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClientFtp)
+PROVA_MAIN(TestClientFtp)
 #include "tst_clientftp.moc"

@@ -2,6 +2,7 @@
 #include "common/Impostazioni.h"
 #include "platform/cBarraMenu.h"
 #include "platform/cElencoRecenti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -116,5 +117,5 @@ void TestElencoRecenti::barraMenu()
              QStringLiteral("&1 0001 - Rossi  F1 Srl"));
 }
 
-QTEST_MAIN(TestElencoRecenti)
+PROVA_MAIN(TestElencoRecenti)
 #include "tst_elencorecenti.moc"

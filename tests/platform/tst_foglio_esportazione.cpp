@@ -1,4 +1,5 @@
 #include "platform/FoglioEsportazione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -228,5 +229,5 @@ void TestFoglioEsportazione::salvataggioImpossibile()
     QCOMPARE(QDir(cartella.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestFoglioEsportazione)
+PROVA_GUILESS_MAIN(TestFoglioEsportazione)
 #include "tst_foglio_esportazione.moc"

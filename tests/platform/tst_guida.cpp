@@ -8,6 +8,7 @@
 
 #include "common/FileCondivisi.h"
 #include "platform/cGuidaInLinea.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,5 +195,5 @@ void TestGuida::guidaSpenta()
     QCOMPARE(messaggi.conteggio(), 0);
 }
 
-QTEST_MAIN(TestGuida)
+PROVA_MAIN(TestGuida)
 #include "tst_guida.moc"

@@ -9,6 +9,7 @@
 
 #include "common/Impostazioni.h"
 #include "platform/PostaElettronica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -391,5 +392,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPostaElettronica)
+PROVA_MAIN(TestPostaElettronica)
 #include "tst_postaelettronica.moc"

@@ -4,6 +4,7 @@
 #include "platform/frmAvanzamentoStampa.h"
 #include "support/MessaggiScriptati.h"
 #include "support/ParolePdf.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPrintPreviewWidget>
 #include <QXmlStreamReader>
@@ -798,5 +799,5 @@ void TestStampa::anteprimaMostraLePagine()
     QCOMPARE(pagineViste, 3);
 }
 
-QTEST_MAIN(TestStampa)
+PROVA_MAIN(TestStampa)
 #include "tst_stampa.moc"

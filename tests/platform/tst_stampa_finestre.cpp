@@ -1,5 +1,6 @@
 #include "platform/DestinazioneStampa.h"
 #include "platform/frmAvanzamentoStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
@@ -175,5 +176,5 @@ void TestStampaFinestre::annullaVistoDuranteIlLavoro()
     QVERIFY(f.isVisible());
 }
 
-QTEST_MAIN(TestStampaFinestre)
+PROVA_MAIN(TestStampaFinestre)
 #include "tst_stampa_finestre.moc"

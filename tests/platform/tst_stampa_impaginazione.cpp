@@ -1,4 +1,5 @@
 #include "platform/ImpaginazioneStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -85,5 +86,5 @@ void TestImpaginazioneStampa::righeCella()
     QCOMPARE(RigheCella(testo, larghezza, [](const QString &t) { return double(t.size()); }), attese);
 }
 
-QTEST_MAIN(TestImpaginazioneStampa)
+PROVA_MAIN(TestImpaginazioneStampa)
 #include "tst_stampa_impaginazione.moc"

@@ -13,6 +13,7 @@
 #include "platform/cGestioneUtenti.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -787,5 +788,5 @@ void TestUtenti::archivioIlleggibile()
     QCOMPARE(m_messaggi->conteggio(), messaggi + 1);
 }
 
-QTEST_MAIN(TestUtenti)
+PROVA_MAIN(TestUtenti)
 #include "tst_utenti.moc"

@@ -14,6 +14,7 @@
 #include "platform/UtentiPassword.h"
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -467,5 +468,5 @@ void TestUtentiArchivio::ricalcoloAlloAccesso()
     QVERIFY(m_archivio->VerificaAccesso("Mario", "uno"));
 }
 
-QTEST_GUILESS_MAIN(TestUtentiArchivio)
+PROVA_GUILESS_MAIN(TestUtentiArchivio)
 #include "tst_utenti_archivio.moc"

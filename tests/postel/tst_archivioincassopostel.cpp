@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "database/CodicePagamento.h"
 #include "postel/ArchivioIncassoPostel.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -220,5 +221,5 @@ void TestArchivioIncassoPostel::impostazioni()
     QCOMPARE(archivio().CartellaIncasso(), QString());
 }
 
-QTEST_MAIN(TestArchivioIncassoPostel)
+PROVA_MAIN(TestArchivioIncassoPostel)
 #include "tst_archivioincassopostel.moc"

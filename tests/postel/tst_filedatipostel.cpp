@@ -5,6 +5,7 @@
 #include "postel/FileDatiPostel.h"
 #include "postel/ImpostazioniInstallazionePostel.h"
 #include "postel/InvioBollettini.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -300,5 +301,5 @@ void TestFileDatiPostel::indirizziBollettini()
     QCOMPARE(ip::Costanti().moduloCarta, QStringLiteral("BIANCAS"));
 }
 
-QTEST_GUILESS_MAIN(TestFileDatiPostel)
+PROVA_GUILESS_MAIN(TestFileDatiPostel)
 #include "tst_filedatipostel.moc"

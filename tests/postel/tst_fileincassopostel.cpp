@@ -2,6 +2,7 @@
 // case, first occurrence, the 16-digit code before it, the date in characters
 // 2 to 11), the account of the first line read as a number, and the line ends.
 #include "postel/FileIncassoPostel.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -142,5 +143,5 @@ void TestFileIncassoPostel::righe()
     QCOMPARE(Righe(contenuto), righe);
 }
 
-QTEST_GUILESS_MAIN(TestFileIncassoPostel)
+PROVA_GUILESS_MAIN(TestFileIncassoPostel)
 #include "tst_fileincassopostel.moc"

@@ -8,6 +8,7 @@
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "database/CodicePagamento.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -517,5 +518,5 @@ void TestFilePostel::scrittura()
     QVERIFY(ComponiFile(due).endsWith("\r\n@E2\r\n"));
 }
 
-QTEST_GUILESS_MAIN(TestFilePostel)
+PROVA_GUILESS_MAIN(TestFilePostel)
 #include "tst_filepostel.moc"

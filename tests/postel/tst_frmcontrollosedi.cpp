@@ -2,6 +2,7 @@
 // read-only scrolling list as the opener built it; OK, Enter, Esc and the
 // close box all close it.
 #include "postel/frmControlloSedi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -103,5 +104,5 @@ void TestFrmControlloSedi::chiusura()
     QVERIFY(!d.isVisible());
 }
 
-QTEST_MAIN(TestFrmControlloSedi)
+PROVA_MAIN(TestFrmControlloSedi)
 #include "tst_frmcontrollosedi.moc"

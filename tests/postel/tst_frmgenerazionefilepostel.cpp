@@ -21,6 +21,7 @@
 #include "postel/frmControlloSedi.h"
 #include "postel/frmGenerazioneFilePostel.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -502,5 +503,5 @@ void TestFrmGenerazioneFilePostel::tracciatoZov()
     QVERIFY(m_f->controllo<QCheckBox>(QStringLiteral("chkTracciatoZOV"))->isChecked());
 }
 
-QTEST_MAIN(TestFrmGenerazioneFilePostel)
+PROVA_MAIN(TestFrmGenerazioneFilePostel)
 #include "tst_frmgenerazionefilepostel.moc"

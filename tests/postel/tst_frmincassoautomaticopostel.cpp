@@ -17,6 +17,7 @@
 #include "postel/RegistraPostel.h"
 #include "postel/frmIncassoAutomaticoPostel.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -437,5 +438,5 @@ void TestFrmIncassoAutomaticoPostel::linkPoste()
     QVERIFY(m_f->finestra()->isVisible());
 }
 
-QTEST_MAIN(TestFrmIncassoAutomaticoPostel)
+PROVA_MAIN(TestFrmIncassoAutomaticoPostel)
 #include "tst_frmincassoautomaticopostel.moc"

@@ -18,6 +18,7 @@
 #include "postel/ImpostazioniInstallazionePostel.h"
 #include "postel/frmControlloSedi.h"
 #include "postel/frmPostelGenerazioneFile.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -253,5 +254,5 @@ void TestFrmPostelGenerazioneFile::fileNonScritti()
     QCOMPARE(m_d->righe(QStringLiteral("Postel")), 0);
 }
 
-QTEST_MAIN(TestFrmPostelGenerazioneFile)
+PROVA_MAIN(TestFrmPostelGenerazioneFile)
 #include "tst_frmpostelgenerazionefile.moc"

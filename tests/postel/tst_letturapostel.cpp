@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "postel/ArchivioPostel.h"
 #include "postel/LetturaPostel.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -237,5 +238,5 @@ void TestLetturaPostel::registratoDaAltri()
     QCOMPARE(m_d->righe(QStringLiteral("Postel")), 0);
 }
 
-QTEST_MAIN(TestLetturaPostel)
+PROVA_MAIN(TestLetturaPostel)
 #include "tst_letturapostel.moc"

@@ -8,6 +8,7 @@
 #include "platform/cMotoreStampa.h"
 #include "postel/InvioBollettini.h"
 #include "postel/StampaBollettazione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -222,5 +223,5 @@ void TestStampaBollettazione::annullato()
     QCOMPARE(righe.first(), Intestazioni(Tracciato::Zov, 2));
 }
 
-QTEST_MAIN(TestStampaBollettazione)
+PROVA_MAIN(TestStampaBollettazione)
 #include "tst_stampabollettazione.moc"

@@ -13,6 +13,7 @@
 #include "platform/cMotoreStampa.h"
 #include "printing/RegistraStampa.h"
 #include "printing/frmStampaAbbonamenti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -448,5 +449,5 @@ void TestFrmStampaAbbonamenti::letturaFallita()
     QVERIFY(AbbonamentiDiProva::pdf().isEmpty());
 }
 
-QTEST_MAIN(TestFrmStampaAbbonamenti)
+PROVA_MAIN(TestFrmStampaAbbonamenti)
 #include "tst_abbonamenti.moc"

@@ -10,6 +10,7 @@
 #include "database/mDittaInLinea.h"
 #include "printing/SelezioneAbbonamenti.h"
 #include "printing/StampaAbbonamenti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -301,5 +302,5 @@ void TestSelezioneAbbonamenti::testi()
     QCOMPARE(StampaAbbonamenti::TitoloProgramma(f), QStringLiteral("Programma: CONT"));
 }
 
-QTEST_MAIN(TestSelezioneAbbonamenti)
+PROVA_MAIN(TestSelezioneAbbonamenti)
 #include "tst_abbonamenti_selezione.moc"

@@ -5,6 +5,7 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "printing/ArchivioStampaFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -435,5 +436,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestArchivioStampa)
+PROVA_GUILESS_MAIN(TestArchivioStampa)
 #include "tst_archiviostampa.moc"

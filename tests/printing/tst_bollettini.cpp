@@ -9,6 +9,7 @@
 #include "platform/cMotoreStampa.h"
 #include "printing/SelezioneBollettini.h"
 #include "printing/StampaBollettini.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -445,5 +446,5 @@ void TestBollettini::immagine()
     QVERIFY(Vicino(Punto(pagina, 87, 120), Qt::white));
 }
 
-QTEST_MAIN(TestBollettini)
+PROVA_MAIN(TestBollettini)
 #include "tst_bollettini.moc"

@@ -10,6 +10,7 @@
 #include "platform/cMotoreStampa.h"
 #include "printing/RegistraStampa.h"
 #include "printing/frmStampaBollettini.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -319,5 +320,5 @@ void TestFrmStampaBollettini::registrazione()
     QCOMPARE(finestra->windowTitle(), Titolo);
 }
 
-QTEST_MAIN(TestFrmStampaBollettini)
+PROVA_MAIN(TestFrmStampaBollettini)
 #include "tst_bollettini_finestra.moc"

@@ -4,6 +4,7 @@
 #include "invoicing/ComandiFattura.h"
 #include "platform/cMotoreStampa.h"
 #include "printing/RegistraStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_bollettinolettere)
+PROVA_MAIN(tst_bollettinolettere)
 #include "tst_bollettinolettere.moc"

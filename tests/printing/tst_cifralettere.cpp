@@ -1,4 +1,5 @@
 #include "printing/CifraLettere.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -171,7 +172,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     // The machine's locale is not Italian.
     qputenv("LC_ALL", "C");
@@ -181,5 +182,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&t, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_cifralettere.moc"

@@ -9,6 +9,7 @@
 #include "framework/tqExplorerBar.h"
 #include "printing/RegistraStampa.h"
 #include "printing/frmStampaImportiMensili.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -374,5 +375,5 @@ void TestImportiMensili::messaggi()
     QCOMPARE(m_f->frame()->Visualizza(), 2);
 }
 
-QTEST_MAIN(TestImportiMensili)
+PROVA_MAIN(TestImportiMensili)
 #include "tst_importimensili.moc"

@@ -3,6 +3,7 @@
 // running figures.
 #include "printing/SelezioneImportiMensili.h"
 #include "printing/TestiFattura.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -129,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImportiMensiliRegole)
+PROVA_MAIN(TestImportiMensiliRegole)
 #include "tst_importimensili_regole.moc"

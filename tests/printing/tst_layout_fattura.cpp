@@ -10,6 +10,7 @@
 #include "common/tqVersioni.h"
 #include "platform/cMotoreStampa.h"
 #include "printing/StampaFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -604,5 +605,5 @@ void TestLayoutFattura::stampaFallita()
     QCOMPARE(DopoEtichetta(parole, QStringLiteral("Totale Netto")), QStringLiteral("50,00"));
 }
 
-QTEST_MAIN(TestLayoutFattura)
+PROVA_MAIN(TestLayoutFattura)
 #include "tst_layout_fattura.moc"

@@ -9,6 +9,7 @@
 #include "common/Connessione.h"
 #include "platform/cMotoreStampa.h"
 #include "printing/StampaFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QImage>
 #include <QtTest>
@@ -455,5 +456,5 @@ void TestLayoutLotto::lottoFallito()
     QCOMPARE(Titolo(AziendaStampa::parole(), 1), QStringLiteral("Fattura n° 5 /A del 15/03/2024"));
 }
 
-QTEST_MAIN(TestLayoutLotto)
+PROVA_MAIN(TestLayoutLotto)
 #include "tst_layout_lotto.moc"

@@ -7,6 +7,7 @@
 
 #include "common/Connessione.h"
 #include "printing/StampaFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -313,5 +314,5 @@ void TestLayoutRitenute::scelta()
     QCOMPARE(!Prima(parole, QStringLiteral("Netto")).testo.isEmpty(), !ritenute);
 }
 
-QTEST_MAIN(TestLayoutRitenute)
+PROVA_MAIN(TestLayoutRitenute)
 #include "tst_layout_ritenute.moc"

@@ -16,6 +16,7 @@
 #include "printing/RegistraStampa.h"
 #include "printing/frmStampaFatture.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -767,5 +768,5 @@ void TestFrmStampaFatture::comandiMenu()
     delete indirizzi;
 }
 
-QTEST_MAIN(TestFrmStampaFatture)
+PROVA_MAIN(TestFrmStampaFatture)
 #include "tst_stampafatture.moc"

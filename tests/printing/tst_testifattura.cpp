@@ -1,6 +1,7 @@
 // The texts the document layouts compose and the choices they make.
 #include "printing/TestiFattura.h"
 #include "printing/TestiStampa.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -222,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTestiFattura)
+PROVA_GUILESS_MAIN(TestTestiFattura)
 #include "tst_testifattura.moc"

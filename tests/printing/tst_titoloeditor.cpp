@@ -12,6 +12,7 @@
 #include "platform/cMotoreStampa.h"
 #include "printing/StampaFatture.h"
 #include "shell/Dispatcher.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -118,5 +119,5 @@ void TestTitoloEditor::titoloDellaSerie()
     QCOMPARE(Testo(titolo), QStringLiteral("Parcella n° 12 del 15/03/2024"));
 }
 
-QTEST_MAIN(TestTitoloEditor)
+PROVA_MAIN(TestTitoloEditor)
 #include "tst_titoloeditor.moc"

@@ -5,6 +5,7 @@
 #include "common/Transazione.h"
 #include "sdi/AllegatiNotificheFE.h"
 #include "support/AziendaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -372,5 +373,5 @@ void TestAllegatiNotificheFE::segnoNellaTransazioneDelChiamante()
     QCOMPARE(idFatturaEmessa(), m_a->idFattura);
 }
 
-QTEST_MAIN(TestAllegatiNotificheFE)
+PROVA_MAIN(TestAllegatiNotificheFE)
 #include "tst_allegatinotifichefe.moc"

@@ -5,6 +5,7 @@
 #include "sdi/ArchivioRegistroFE.h"
 #include "shell/Avvio.h"
 #include "support/AziendaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -375,5 +376,5 @@ void TestArchivioRegistroFE::allegatoFuoriCartella()
         QVERIFY2(!QFileInfo::exists(c + QStringLiteral("Fuori.pdf")), qPrintable(c));
 }
 
-QTEST_MAIN(TestArchivioRegistroFE)
+PROVA_MAIN(TestArchivioRegistroFE)
 #include "tst_archivioregistrofe.moc"

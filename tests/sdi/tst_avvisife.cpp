@@ -16,6 +16,7 @@
 #include "sdi/FlussiSdIFE.h"
 #include "sdi/ServiziSdi.h"
 #include "shell/RegistroFinestre.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDialog>
 #include <QFile>
@@ -279,5 +280,5 @@ void TestAvvisiFE::segnalazionePredefinita()
                  Adesso.addDays(-7).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + "\r\n" + Coda);
 }
 
-QTEST_MAIN(TestAvvisiFE)
+PROVA_MAIN(TestAvvisiFE)
 #include "tst_avvisife.moc"

@@ -18,6 +18,7 @@
 #include "sdi/frmElencoAziendeDelega.h"
 #include "shell/Avvio.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -431,5 +432,5 @@ void TestAziendeDelega::delegaDiretta()
     QVERIFY(m_a->messaggi.ultima().testo.contains(QLatin1String("IndirizzoDelegaDiretta")));
 }
 
-QTEST_MAIN(TestAziendeDelega)
+PROVA_MAIN(TestAziendeDelega)
 #include "tst_aziendedelega.moc"

@@ -2,6 +2,7 @@
 // code tables (bin/Tabelle.db) and held against the sources it is built from.
 #include "common/Connessione.h"
 #include "sdi/CodiciFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -156,5 +157,5 @@ void TestCodiciFE::senzaConnessione()
     QVERIFY(nulla.TipoCassa.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestCodiciFE)
+PROVA_GUILESS_MAIN(TestCodiciFE)
 #include "tst_codicife.moc"

@@ -15,6 +15,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "sdi/GenerazioneFE.h"
 #include "sdi/SchemaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -883,5 +884,5 @@ void TestCollaudo::datiErrati()
     QCOMPARE(m_a->conteggio(QStringLiteral("CatalogoAllegati"), QStringLiteral("IDFatturaElettronica = ?"), {id}), 0);
 }
 
-QTEST_MAIN(TestCollaudo)
+PROVA_MAIN(TestCollaudo)
 #include "tst_collaudo.moc"

@@ -22,6 +22,7 @@
 #include "sdi/SchemaFE.h"
 #include "sdi/TestiRegistroFE.h"
 #include "services/mSiglaIva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -823,5 +824,5 @@ void TestConformitaSdi::documenti()
     }
 }
 
-QTEST_MAIN(TestConformitaSdi)
+PROVA_MAIN(TestConformitaSdi)
 #include "tst_conformitasdi.moc"

@@ -2,6 +2,7 @@
 // their order on one record with many faults, a clean record.
 #include "common/Currency.h"
 #include "sdi/ControlliFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTest>
 
@@ -435,5 +436,5 @@ void TestControlliFE::ordineDelMessaggio()
     QCOMPARE(ControllaFatturaElettronica(r, Codici()), atteso);
 }
 
-QTEST_GUILESS_MAIN(TestControlliFE)
+PROVA_GUILESS_MAIN(TestControlliFE)
 #include "tst_controllife.moc"

@@ -3,6 +3,7 @@
 #include "sdi/DatiGeneraliFE.h"
 #include "sdi/RaccoltaDatiFE.h"
 #include "support/AziendaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTest>
 
@@ -613,5 +614,5 @@ void TestDatiGenerali::ritenutaCasse()
              int(attese.filter(QStringLiteral(" SI")).size()));
 }
 
-QTEST_GUILESS_MAIN(TestDatiGenerali)
+PROVA_GUILESS_MAIN(TestDatiGenerali)
 #include "tst_datigenerali.moc"

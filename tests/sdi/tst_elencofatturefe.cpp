@@ -9,6 +9,7 @@
 #include "common/IstruzioniPreparate.h"
 #include "sdi/ArchivioElencoFattureFE.h"
 #include "sdi/PagineElencoFattureFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -451,5 +452,5 @@ void TestElencoFattureFE::guida()
     QCOMPARE(PagineElencoFattureFE::PaginaWindows1252(QStringLiteral("è € ✓")), QByteArray("\xE8 \x80 &#10003;"));
 }
 
-QTEST_MAIN(TestElencoFattureFE)
+PROVA_MAIN(TestElencoFattureFE)
 #include "tst_elencofatturefe.moc"

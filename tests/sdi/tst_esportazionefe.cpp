@@ -9,6 +9,7 @@
 #include "database/AziendaDiProva.h"
 #include "sdi/EsportazioneFE.h"
 #include "sdi/frmEsportazioneFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -415,5 +416,5 @@ void TestEsportazioneFE::archivioPrecedente()
     QCOMPARE(QDir(destinazione()).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
 }
 
-QTEST_MAIN(TestEsportazioneFE)
+PROVA_MAIN(TestEsportazioneFE)
 #include "tst_esportazionefe.moc"

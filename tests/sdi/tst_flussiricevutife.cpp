@@ -25,6 +25,7 @@
 #include "sdi/NotificheSdi.h"
 #include "sdi/ServiziSdi.h"
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -818,5 +819,5 @@ void TestFlussiRicevutiFE::aperturaAzienda()
     QVERIFY(testi.at(scartate).endsWith(QStringLiteral(":\r\n0000A\r\n")));
 }
 
-QTEST_MAIN(TestFlussiRicevutiFE)
+PROVA_MAIN(TestFlussiRicevutiFE)
 #include "tst_flussiricevutife.moc"

@@ -6,6 +6,7 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 #include "sdi/frmFatturaElettronica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -62,5 +63,5 @@ void TestFrmFatturaElettronica::elenco()
     QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("183,00"));
 }
 
-QTEST_MAIN(TestFrmFatturaElettronica)
+PROVA_MAIN(TestFrmFatturaElettronica)
 #include "tst_frmfatturaelettronica.moc"

@@ -17,6 +17,7 @@
 #include "sdi/ArchivioPacchettiInvio.h"
 #include "sdi/TrasmissioneSDI.h"
 #include "sdi/frmFECreazioneArchivioZip.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QProgressBar>
@@ -342,5 +343,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmFECreazioneArchivioZip)
+PROVA_MAIN(TestFrmFECreazioneArchivioZip)
 #include "tst_frmfecreazionearchiviozip.moc"

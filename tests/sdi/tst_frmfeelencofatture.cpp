@@ -22,6 +22,7 @@
 #include "sdi/frmFEElencoFattureElettroniche.h"
 #include "sdi/frmFEElencoFattureReverse.h"
 #include "sdi/frmGuidaTastiFunzione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -482,5 +483,5 @@ void TestFrmFEElencoFatture::guida()
     }
 }
 
-QTEST_MAIN(TestFrmFEElencoFatture)
+PROVA_MAIN(TestFrmFEElencoFatture)
 #include "tst_frmfeelencofatture.moc"

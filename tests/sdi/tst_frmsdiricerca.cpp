@@ -21,6 +21,7 @@
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmUpgrade.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QDir>
@@ -280,5 +281,5 @@ void TestFrmSDIRicerca::unaSolaRicerca()
     QVERIFY(QFileInfo::exists(casella() + "B.ZIP"));
 }
 
-QTEST_MAIN(TestFrmSDIRicerca)
+PROVA_MAIN(TestFrmSDIRicerca)
 #include "tst_frmsdiricerca.moc"

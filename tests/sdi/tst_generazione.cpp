@@ -15,6 +15,7 @@
 #include "sdi/ServiziSdi.h"
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -1031,5 +1032,5 @@ void TestGenerazione::numeroSenzaSpazioFinale()
              qPrintable(testo.section(QStringLiteral("<Numero>"), 1, 1).section(QLatin1Char('<'), 0, 0)));
 }
 
-QTEST_MAIN(TestGenerazione)
+PROVA_MAIN(TestGenerazione)
 #include "tst_generazione.moc"

@@ -6,6 +6,7 @@
 #include "sdi/LineeFE.h"
 #include "sdi/RaccoltaDatiFE.h"
 #include "support/AziendaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -753,5 +754,5 @@ void TestLineeFE::anomalie()
     QCOMPARE(AnomalieSigleIvaLinee(r, codici), attese);
 }
 
-QTEST_GUILESS_MAIN(TestLineeFE)
+PROVA_GUILESS_MAIN(TestLineeFE)
 #include "tst_lineefe.moc"

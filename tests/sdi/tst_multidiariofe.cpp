@@ -11,6 +11,7 @@
 #include "framework/PaginaMenu.h"
 #include "framework/tqMenuLaterale.h"
 #include "sdi/frmGestioneFEMultiDiarioFlussiSDI.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -236,5 +237,5 @@ void TestMultiDiarioFE::connessione()
     QCOMPARE(tg::DatabaseAperto(QStringLiteral("dbFE")), apertaPrima);
 }
 
-QTEST_MAIN(TestMultiDiarioFE)
+PROVA_MAIN(TestMultiDiarioFE)
 #include "tst_multidiariofe.moc"

@@ -7,6 +7,7 @@
 #include "sdi/NotificheSdi.h"
 #include "shell/Avvio.h"
 #include "support/AziendaFatture.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,5 +324,5 @@ void TestNotificheSdi::notificheDoppieEConsegna()
     QVERIFY(!EsisteNotificaConsegna(db, fe + 1));
 }
 
-QTEST_MAIN(TestNotificheSdi)
+PROVA_MAIN(TestNotificheSdi)
 #include "tst_notifichesdi.moc"

@@ -6,6 +6,7 @@
 
 #include "common/Errore.h"
 #include "sdi/ArchivioPacchettiInvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -368,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPacchettiInvio)
+PROVA_MAIN(TestPacchettiInvio)
 #include "tst_pacchettiinvio.moc"

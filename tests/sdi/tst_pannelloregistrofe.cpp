@@ -3,6 +3,7 @@
 #include "sdi/PannelloRegistroFE.h"
 
 #include "support/AziendaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTest>
 
@@ -152,5 +153,5 @@ void TestPannelloRegistroFE::leggiSerie()
     QVERIFY(!LeggiSerie(a.db(), 0));
 }
 
-QTEST_MAIN(TestPannelloRegistroFE)
+PROVA_MAIN(TestPannelloRegistroFE)
 #include "tst_pannelloregistrofe.moc"

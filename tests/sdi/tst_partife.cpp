@@ -2,6 +2,7 @@
 // written from records built here, compared with the exact expected text.
 #include "common/Currency.h"
 #include "sdi/BlocchiPartiFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTest>
 
@@ -464,5 +465,5 @@ void TestPartiFE::blocco()
     QCOMPARE(scritto, atteso);
 }
 
-QTEST_GUILESS_MAIN(TestPartiFE)
+PROVA_GUILESS_MAIN(TestPartiFE)
 #include "tst_partife.moc"

@@ -16,6 +16,7 @@
 #include "printing/SelezioneBollettini.h"
 #include "printing/SelezioneStampaFatture.h"
 #include "sdi/RaccoltaDatiFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -262,5 +263,5 @@ void TestPianiInterrogazioni::schedaCliente()
     QVERIFY2(scansioni(c, eseguite).isEmpty(), qPrintable(scansioni(c, eseguite).join('\n')));
 }
 
-QTEST_MAIN(TestPianiInterrogazioni)
+PROVA_MAIN(TestPianiInterrogazioni)
 #include "tst_pianiinterrogazioni.moc"

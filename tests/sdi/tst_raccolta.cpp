@@ -9,6 +9,7 @@
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "sdi/RaccoltaDatiFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -1008,5 +1009,5 @@ void TestRaccolta::raccoltaFallitaNonLasciaNulla()
     QCOMPARE(a.db()->LivelloTransazione(), 0);
 }
 
-QTEST_MAIN(TestRaccolta)
+PROVA_MAIN(TestRaccolta)
 #include "tst_raccolta.moc"

@@ -28,6 +28,7 @@
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -1071,5 +1072,5 @@ void TestRegistroArchivio::dallEditoreAlPacchetto()
     RegistroFinestre::Azzera();
 }
 
-QTEST_MAIN(TestRegistroArchivio)
+PROVA_MAIN(TestRegistroArchivio)
 #include "tst_registroarchivio.moc"

@@ -13,6 +13,7 @@
 #include "sdi/ServiziSdi.h"
 #include "sdi/frmFatturaElettronica.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -634,5 +635,5 @@ void TestRegistroComandi::validaFattura()
     QVERIFY(m_f->frame()->aDati(0).DatoValido());
 }
 
-QTEST_MAIN(TestRegistroComandi)
+PROVA_MAIN(TestRegistroComandi)
 #include "tst_registrocomandi.moc"

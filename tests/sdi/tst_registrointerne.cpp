@@ -15,6 +15,7 @@
 #include "sdi/TestiRegistroFE.h"
 #include "sdi/frmFatturaElettronica.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -774,5 +775,5 @@ void TestRegistroInterne::scartoPoiNuovaFattura()
     QVERIFY(QFile::exists(m_a->cartellaFE() + nuova.value(QStringLiteral("NomeFile")).toString()));
 }
 
-QTEST_MAIN(TestRegistroInterne)
+PROVA_MAIN(TestRegistroInterne)
 #include "tst_registrointerne.moc"

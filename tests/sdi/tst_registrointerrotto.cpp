@@ -11,6 +11,7 @@
 #include "einvoice/support/SchemiDiProva.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/ServiziSdi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -144,7 +145,7 @@ void TestRegistroInterrotto::fileScrittoPrimaDellaRiga()
     db->Chiudi();
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     if (argc >= 2 && qstrcmp(argv[1], "--salvataggio") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -156,5 +157,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_registrointerrotto.moc"

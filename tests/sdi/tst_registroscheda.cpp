@@ -17,6 +17,7 @@
 #include "sdi/NotificheSdi.h"
 #include "sdi/TestiRegistroFE.h"
 #include "sdi/frmFatturaElettronica.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -847,5 +848,5 @@ void TestRegistroScheda::validaIntermediario()
                           QStringLiteral("CodiceFiscaleIntermediario"));
 }
 
-QTEST_MAIN(TestRegistroScheda)
+PROVA_MAIN(TestRegistroScheda)
 #include "tst_registroscheda.moc"

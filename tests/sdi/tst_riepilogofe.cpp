@@ -8,6 +8,7 @@
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/RecordFattura.h"
 #include "sdi/RiepilogoFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QTest>
@@ -713,5 +714,5 @@ void TestRiepilogoFE::dopoLeRighe()
     QVERIFY(r.Riepilogo.Allegati[0].lLeggibile);
 }
 
-QTEST_GUILESS_MAIN(TestRiepilogoFE)
+PROVA_GUILESS_MAIN(TestRiepilogoFE)
 #include "tst_riepilogofe.moc"

@@ -2,6 +2,7 @@
 // FatturaPA schema say of a document's bytes, each fault with its line.
 #include "einvoice/support/SchemiDiProva.h"
 #include "sdi/SchemaFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QFile>
 #include <QtTest>
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchemaFE)
+PROVA_GUILESS_MAIN(TestSchemaFE)
 #include "tst_schemafe.moc"

@@ -1,6 +1,7 @@
 #include "common/Currency.h"
 #include "sdi/ScritturaXml.h"
 #include "sdi/TestoFatturaPA.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDate>
 #include <QFile>
@@ -230,5 +231,5 @@ void TestScritturaXml::elementiDelloSchema()
     QCOMPARE(elementiLatino1, 19);
 }
 
-QTEST_GUILESS_MAIN(TestScritturaXml)
+PROVA_GUILESS_MAIN(TestScritturaXml)
 #include "tst_scritturaxml.moc"

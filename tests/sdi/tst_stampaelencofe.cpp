@@ -11,6 +11,7 @@
 #include "platform/cMotoreStampa.h"
 #include "sdi/NotificheSdi.h"
 #include "sdi/StampaElencoFattureFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -329,5 +330,5 @@ void TestStampaElencoFE::rifiutata()
     QVERIFY(cMotoreStampa::FileProva().isEmpty());
 }
 
-QTEST_MAIN(TestStampaElencoFE)
+PROVA_MAIN(TestStampaElencoFE)
 #include "tst_stampaelencofe.moc"

@@ -1,4 +1,5 @@
 #include "sdi/TestiRegistroFE.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTest>
 
@@ -274,5 +275,5 @@ void TestTestiRegistroFE::copiaStampa()
     QCOMPARE(CopiaStampa(xml), byte);
 }
 
-QTEST_GUILESS_MAIN(TestTestiRegistroFE)
+PROVA_GUILESS_MAIN(TestTestiRegistroFE)
 #include "tst_testiregistrofe.moc"

@@ -8,6 +8,7 @@
 #include "framework/RegistroFinestreCaricate.h"
 #include "sdi/ServiziSdi.h"
 
+#include "support/RaccoltaProve.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -84,5 +85,5 @@ void TestVistaOrdineFinestre::vistaRestituisceLaFinestra()
     RegistroFinestreCaricate::ImpostaPrincipale(nullptr);
 }
 
-QTEST_MAIN(TestVistaOrdineFinestre)
+PROVA_MAIN(TestVistaOrdineFinestre)
 #include "tst_vistaordinefinestre.moc"

@@ -19,6 +19,7 @@
 #include "sdihub/AcquisizioneClienti.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -435,5 +436,5 @@ void TestAcquisizioneClienti::bloccoEScambioIrraggiungibile()
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
 }
 
-QTEST_MAIN(TestAcquisizioneClienti)
+PROVA_MAIN(TestAcquisizioneClienti)
 #include "tst_acquisizioneclienti.moc"

@@ -20,6 +20,7 @@
 #include "sdihub/AcquisizioneSdI.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmGestioneSDIAcquisizioneSDI.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -612,5 +613,5 @@ void TestAcquisizioneSdI::finestraProvaEIrraggiungibile()
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
 }
 
-QTEST_MAIN(TestAcquisizioneSdI)
+PROVA_MAIN(TestAcquisizioneSdI)
 #include "tst_acquisizionesdi.moc"

@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "sdihub/ArchivioDeleghe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -336,5 +337,5 @@ void TestArchivioDeleghe::eliminaConFlussi()
     a.Elimina(alfa);
 }
 
-QTEST_MAIN(TestArchivioDeleghe)
+PROVA_MAIN(TestArchivioDeleghe)
 #include "tst_archiviodeleghe.moc"

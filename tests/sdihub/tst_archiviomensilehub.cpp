@@ -10,6 +10,7 @@
 #include "common/Errore.h"
 #include "sdihub/ArchivioMensileHub.h"
 #include "sdihub/HubSdi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -590,5 +591,5 @@ void TestArchivioMensileHub::spostaFile()
     QCOMPARE(QDir(destinazione).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
 }
 
-QTEST_MAIN(TestArchivioMensileHub)
+PROVA_MAIN(TestArchivioMensileHub)
 #include "tst_archiviomensilehub.moc"

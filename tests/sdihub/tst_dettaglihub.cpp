@@ -17,6 +17,7 @@
 #include "sdihub/frmGestioneSDIMonitoraggioSDIDettagli.h"
 #include "sdihub/frmGestioneSDIMonitoraggioSDIDettagli2.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -434,5 +435,5 @@ void TestDettagliHub::copiaFileCliente()
     QVERIFY(m_aperti.isEmpty());
 }
 
-QTEST_MAIN(TestDettagliHub)
+PROVA_MAIN(TestDettagliHub)
 #include "tst_dettaglihub.moc"

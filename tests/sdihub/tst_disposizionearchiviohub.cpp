@@ -14,6 +14,7 @@
 #include "sdihub/frmGestioneSDIMonitoraggioSDIDettagli.h"
 #include "sdihub/frmGestioneSDIMonitoraggioSDIDettagli2.h"
 #include "sdihub/frmSelezionaArchivioSdI.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -75,7 +76,7 @@ void TestDisposizioneArchivioHub::finestre()
     QCOMPARE(hub.messaggi.testi(), QStringList());
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     DisposizioneSchede::Schermo(1);
     QApplication app(argc, argv);
@@ -83,5 +84,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_disposizionearchiviohub.moc"

@@ -15,6 +15,7 @@
 #include "sdihub/frmGestioneSDIDelegheDettagli.h"
 #include "sdihub/frmGestioneSDIMonitoraggioClienti.h"
 #include "sdihub/frmGestioneSDIMonitoraggioSDI.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -109,7 +110,7 @@ void TestDisposizioneHub::finestreFlussi()
     }
 }
 
-int main(int argc, char **argv)
+static int principale(int argc, char **argv)
 {
     DisposizioneSchede::Schermo(1);
     QApplication app(argc, argv);
@@ -117,5 +118,6 @@ int main(int argc, char **argv)
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
+PROVA_CON_MAIN(principale)
 
 #include "tst_disposizionehub.moc"

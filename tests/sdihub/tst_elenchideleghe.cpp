@@ -14,6 +14,7 @@
 #include "sdihub/ElenchiDeleghe.h"
 #include "sdihub/frmGestioneSDIDelegheDettagli.h"
 #include "sdihub/frmSDINumeriRegistrazioneF4.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -310,5 +311,5 @@ void TestElenchiDeleghe::ricercaNumero()
     QCOMPARE(nome.text(), QStringLiteral("Studio Due"));
 }
 
-QTEST_MAIN(TestElenchiDeleghe)
+PROVA_MAIN(TestElenchiDeleghe)
 #include "tst_elenchideleghe.moc"

@@ -11,6 +11,7 @@
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmCopiaArchivioSdiMese.h"
 #include "sdihub/frmSelezionaArchivioSdI.h"
+#include "support/RaccoltaProve.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -189,5 +190,5 @@ void TestFrmArchivioHub::copia()
     QTRY_VERIFY(!finestra || !finestra->isVisible());
 }
 
-QTEST_MAIN(TestFrmArchivioHub)
+PROVA_MAIN(TestFrmArchivioHub)
 #include "tst_frmarchiviohub.moc"

@@ -10,6 +10,7 @@
 #include "framework/tqExplorerBar.h"
 #include "sdihub/RicercaFattureElettroniche.h"
 #include "sdihub/frmDecripta.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,5 +231,5 @@ void TestFrmDecripta::rifiuti()
     QCOMPARE(m_f->controllo<QPlainTextEdit>(QStringLiteral("txtRisultati"))->toPlainText(), QString());
 }
 
-QTEST_MAIN(TestFrmDecripta)
+PROVA_MAIN(TestFrmDecripta)
 #include "tst_frmdecripta.moc"

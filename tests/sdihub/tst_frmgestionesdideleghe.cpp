@@ -12,6 +12,7 @@
 #include "sdihub/HubSdi.h"
 #include "sdihub/RegistraHubSdi.h"
 #include "sdihub/frmGestioneSDIDeleghe.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -488,5 +489,5 @@ void TestFrmGestioneSDIDeleghe::salvataggioFallito()
     QCOMPARE(m_h->righeHub(QStringLiteral("DelegheDettagli")), 0);
 }
 
-QTEST_MAIN(TestFrmGestioneSDIDeleghe)
+PROVA_MAIN(TestFrmGestioneSDIDeleghe)
 #include "tst_frmgestionesdideleghe.moc"

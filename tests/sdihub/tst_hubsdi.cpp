@@ -12,6 +12,7 @@
 #include "sdihub/HubSdi.h"
 #include "sdihub/RegistraHubSdi.h"
 #include "sdihub/frmImpostazioniHubSdi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -314,5 +315,5 @@ void TestHubSdi::archivioAzzeratoAllApertura()
     ServiziAzienda::RegistraHubSdI(nullptr);
 }
 
-QTEST_MAIN(TestHubSdi)
+PROVA_MAIN(TestHubSdi)
 #include "tst_hubsdi.moc"

@@ -12,6 +12,7 @@
 #include "sdihub/frmGestioneSDIMonitoraggioClienti.h"
 #include "sdihub/frmGestioneSDIMonitoraggioSDI.h"
 #include "shell/ServiziShell.h"
+#include "support/RaccoltaProve.h"
 
 #include <QTextBrowser>
 #include <QtTest>
@@ -277,5 +278,5 @@ void TestMonitoraggioFlussi::letturaEFinestre()
     QCOMPARE(h.messaggi.testi(), QStringList());
 }
 
-QTEST_MAIN(TestMonitoraggioFlussi)
+PROVA_MAIN(TestMonitoraggioFlussi)
 #include "tst_monitoraggioflussi.moc"

@@ -11,6 +11,7 @@
 #include "framework/tqAmbienteFrame.h"
 #include "framework/tqExplorerBar.h"
 #include "services/frmCambiaSiglaIva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -168,5 +169,5 @@ void TestFrmCambiaSiglaIva::chiusuraSenzaDomande()
     QCOMPARE(m_a->prestazioni().first(), QStringLiteral("P1|    4"));
 }
 
-QTEST_MAIN(TestFrmCambiaSiglaIva)
+PROVA_MAIN(TestFrmCambiaSiglaIva)
 #include "tst_cambiasiglaiva.moc"

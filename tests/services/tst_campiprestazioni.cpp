@@ -7,6 +7,7 @@
 #include "framework/DirettiveCampo.h"
 #include "framework/cDato.h"
 #include "services/CampiPrestazioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -155,5 +156,5 @@ void TestCampiPrestazioni::siglaIvaSenzaVerifica()
     QVERIFY(dato.Direttiva().isEmpty());
 }
 
-QTEST_MAIN(TestCampiPrestazioni)
+PROVA_MAIN(TestCampiPrestazioni)
 #include "tst_campiprestazioni.moc"

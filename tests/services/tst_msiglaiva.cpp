@@ -5,6 +5,7 @@
 
 #include "common/tqGestioneTabelle.h"
 #include "services/mSiglaIva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -149,5 +150,5 @@ void TestMSiglaIva::descrizioni()
     QCOMPARE(risultato, attesa);
 }
 
-QTEST_MAIN(TestMSiglaIva)
+PROVA_MAIN(TestMSiglaIva)
 #include "tst_msiglaiva.moc"

@@ -13,6 +13,7 @@
 #include "services/ArchivioPianoDeiConti.h"
 #include "services/frmPianoDeiConti.h"
 #include "services/frmTabellaCodiceStatiEsteri.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -334,5 +335,5 @@ void TestPianoDeiConti::eliminazioneRifiutata()
     QCOMPARE(m_a->righe(QStringLiteral("PianoDeiConti")), 1);
 }
 
-QTEST_MAIN(TestPianoDeiConti)
+PROVA_MAIN(TestPianoDeiConti)
 #include "tst_pianodeiconti.moc"

@@ -18,6 +18,7 @@
 #include "services/RegistraPrestazioni.h"
 #include "services/frmPrestazioni.h"
 #include "services/frmPrestazioniF4.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -536,5 +537,5 @@ void TestPrestazioni::eliminazioneRifiutata()
     QVERIFY(!m_a->campo(QStringLiteral("CONS"), QStringLiteral("ID")).isNull());
 }
 
-QTEST_MAIN(TestPrestazioni)
+PROVA_MAIN(TestPrestazioni)
 #include "tst_prestazioni.moc"

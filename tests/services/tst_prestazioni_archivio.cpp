@@ -7,6 +7,7 @@
 #include "common/Errore.h"
 #include "services/AbbonatiProgramma.h"
 #include "services/ArchivioPrestazioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -202,5 +203,5 @@ void TestArchivioPrestazioni::abbonati()
     QCOMPARE(testi, righe);
 }
 
-QTEST_MAIN(TestArchivioPrestazioni)
+PROVA_MAIN(TestArchivioPrestazioni)
 #include "tst_prestazioni_archivio.moc"

@@ -15,6 +15,7 @@
 #include "framework/tqModelloElenco.h"
 #include "services/RegistraPrestazioni.h"
 #include "services/frmRaggruppamentiStatistici.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -557,5 +558,5 @@ void TestFrmRaggruppamenti::comeElenco()
     QCOMPARE(descrizione.text(), QStringLiteral("Dodici"));
 }
 
-QTEST_MAIN(TestFrmRaggruppamenti)
+PROVA_MAIN(TestFrmRaggruppamenti)
 #include "tst_raggruppamenti.moc"

@@ -8,6 +8,7 @@
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "services/ArchivioRaggruppamenti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -260,5 +261,5 @@ void TestArchivioRaggruppamenti::elimina()
     archivio().Elimina(id);
 }
 
-QTEST_MAIN(TestArchivioRaggruppamenti)
+PROVA_MAIN(TestArchivioRaggruppamenti)
 #include "tst_raggruppamenti_archivio.moc"

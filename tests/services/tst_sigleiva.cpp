@@ -19,6 +19,7 @@
 #include "services/ArchivioSigleIva.h"
 #include "services/frmCambiaSiglaIva.h"
 #include "services/frmSigleIva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -459,5 +460,5 @@ void TestFrmSigleIva::cambiaSiglaSullaRigaCorrente()
     QCOMPARE(m_f->frame()->IDRecord(), quattro);
 }
 
-QTEST_MAIN(TestFrmSigleIva)
+PROVA_MAIN(TestFrmSigleIva)
 #include "tst_sigleiva.moc"

@@ -7,6 +7,7 @@
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "services/ArchivioSigleIva.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -289,5 +290,5 @@ void TestArchivioSigleIva::sostituzioneConSiglaInesistente()
     QCOMPARE(m_a->connessione()->LivelloTransazione(), 0);
 }
 
-QTEST_MAIN(TestArchivioSigleIva)
+PROVA_MAIN(TestArchivioSigleIva)
 #include "tst_sigleiva_archivio.moc"

@@ -11,6 +11,7 @@
 #include "framework/RegistroFinestreCaricate.h"
 #include "platform/cMotoreStampa.h"
 #include "services/StampaElencoPrestazioni.h"
+#include "support/RaccoltaProve.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -291,5 +292,5 @@ void TestStampaElencoPrestazioni::altreFinestreCaricate()
     }
 }
 
-QTEST_MAIN(TestStampaElencoPrestazioni)
+PROVA_MAIN(TestStampaElencoPrestazioni)
 #include "tst_stampaelencoprestazioni.moc"

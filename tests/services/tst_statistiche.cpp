@@ -12,6 +12,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "services/frmStatistiche.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -331,5 +332,5 @@ void TestFrmStatistiche::senzaStampa()
     QCOMPARE(f()->Visualizza(), 2);
 }
 
-QTEST_MAIN(TestFrmStatistiche)
+PROVA_MAIN(TestFrmStatistiche)
 #include "tst_statistiche.moc"

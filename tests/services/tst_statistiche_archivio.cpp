@@ -6,6 +6,7 @@
 #include "support/MessaggiScriptati.h"
 
 #include "services/ArchivioStatistiche.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -262,5 +263,5 @@ void TestArchivioStatistiche::quota()
     QCOMPARE(ArchivioStatistiche::Quota(parte, totale), attesa);
 }
 
-QTEST_MAIN(TestArchivioStatistiche)
+PROVA_MAIN(TestArchivioStatistiche)
 #include "tst_statistiche_archivio.moc"

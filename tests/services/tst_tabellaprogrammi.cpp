@@ -14,6 +14,7 @@
 #include "services/ArchivioProgrammi.h"
 #include "services/GrigliaAbbonati.h"
 #include "services/frmTabellaProgrammi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -356,5 +357,5 @@ void TestTabellaProgrammi::eliminazioneRifiutata()
     QVERIFY(!m_a->campo(QStringLiteral("GEST"), QStringLiteral("ID")).isNull());
 }
 
-QTEST_MAIN(TestTabellaProgrammi)
+PROVA_MAIN(TestTabellaProgrammi)
 #include "tst_tabellaprogrammi.moc"

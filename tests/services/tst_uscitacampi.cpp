@@ -15,6 +15,7 @@
 #include "services/RegistraPrestazioni.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -182,5 +183,5 @@ void TestUscitaCampi::schedaNuovaLasciata()
     QCOMPARE(f->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
-QTEST_MAIN(TestUscitaCampi)
+PROVA_MAIN(TestUscitaCampi)
 #include "tst_uscitacampi.moc"

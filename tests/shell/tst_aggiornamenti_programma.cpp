@@ -18,6 +18,7 @@
 #include "shell/cFileIni.h"
 #include "shell/frmAvvertenzaAggiornamento.h"
 #include "shell/frmUpgrade.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -837,5 +838,5 @@ void TestAggiornamentiProgramma::paginaDatiServizioNonOrdinaria()
     QVERIFY2(testo.contains(QStringLiteral("non è un file ordinario")), qPrintable(testo));
 }
 
-QTEST_MAIN(TestAggiornamentiProgramma)
+PROVA_MAIN(TestAggiornamentiProgramma)
 #include "tst_aggiornamenti_programma.moc"

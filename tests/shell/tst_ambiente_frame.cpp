@@ -8,6 +8,7 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "framework/tqAmbienteFrame.h"
 #include "shell/Dispatcher.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -69,5 +70,5 @@ void TestAmbienteFrame::guida()
     QCOMPARE(m_amb->log(), QStringList({QStringLiteral("PaginaGuida(Rubrica.HTM)"), QStringLiteral("MostraGuida")}));
 }
 
-QTEST_MAIN(TestAmbienteFrame)
+PROVA_MAIN(TestAmbienteFrame)
 #include "tst_ambiente_frame.moc"

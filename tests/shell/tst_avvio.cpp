@@ -24,6 +24,7 @@
 #include "shell/ServiziShell.h"
 #include "shell/frmLocalizzazioneArchivi.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -932,5 +933,5 @@ void TestAvvio::percorsiArchivi()
     QVERIFY(!QFileInfo::exists(tg::Percorso(tg::PercorsoAggiornamenti)));
 }
 
-QTEST_MAIN(TestAvvio)
+PROVA_MAIN(TestAvvio)
 #include "tst_avvio.moc"

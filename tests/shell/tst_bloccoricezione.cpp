@@ -2,6 +2,7 @@
 // installation leaves in its place is never waited on.
 
 #include "shell/BloccoRicezione.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,5 +67,5 @@ void TestBloccoRicezione::rilascioDiUnBloccoNonOrdinario()
     QVERIFY(!dopo.isFile());
 }
 
-QTEST_MAIN(TestBloccoRicezione)
+PROVA_MAIN(TestBloccoRicezione)
 #include "tst_bloccoricezione.moc"

@@ -8,6 +8,7 @@
 #include "shell/TabellaComandi.h"
 #include "shell/VociMenu.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -667,5 +668,5 @@ void TestDispatcher::importazioneConApostrofo()
              QStringLiteral("Oggetto della prestazione"));
 }
 
-QTEST_MAIN(TestDispatcher)
+PROVA_MAIN(TestDispatcher)
 #include "tst_dispatcher.moc"

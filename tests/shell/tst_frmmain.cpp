@@ -10,6 +10,7 @@
 #include "shell/ElenchiF4.h"
 #include "shell/VociMenu.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -628,5 +629,5 @@ void TestFrmMain::schermata()
     gestione->hide();
 }
 
-QTEST_MAIN(TestFrmMain)
+PROVA_MAIN(TestFrmMain)
 #include "tst_frmmain.moc"

@@ -10,6 +10,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmProprieta.h"
+#include "support/RaccoltaProve.h"
 
 #include <QPushButton>
 
@@ -199,5 +200,5 @@ void TestInformazioni::proprieta()
     QTRY_VERIFY(!RegistroFinestre::Aperta(QStringLiteral("frmProprieta")));
 }
 
-QTEST_MAIN(TestInformazioni)
+PROVA_MAIN(TestInformazioni)
 #include "tst_informazioni.moc"

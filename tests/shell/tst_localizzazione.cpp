@@ -9,6 +9,7 @@
 #include "framework/tqExplorerBar.h"
 #include "shell/LocalizzazioneArchivi.h"
 #include "shell/frmLocalizzazioneArchivi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -426,5 +427,5 @@ void TestLocalizzazione::uscita()
     QVERIFY(!d.lCreaStruttura);
 }
 
-QTEST_MAIN(TestLocalizzazione)
+PROVA_MAIN(TestLocalizzazione)
 #include "tst_localizzazione.moc"

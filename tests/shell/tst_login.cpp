@@ -14,6 +14,7 @@
 #include "shell/LoginUtenti.h"
 #include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,5 +205,5 @@ void TestLogin::disposizioneFinestra()
     QCOMPARE(m_principale->normalGeometry(), attesa);
 }
 
-QTEST_MAIN(TestLogin)
+PROVA_MAIN(TestLogin)
 #include "tst_login.moc"

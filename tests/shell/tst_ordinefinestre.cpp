@@ -11,6 +11,7 @@
 #include "shell/RegistroFinestre.h"
 #include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -199,5 +200,5 @@ void TestOrdineFinestre::messaggioDellaFinestraAppenaAperta()
     QTRY_COMPARE(QApplication::activeWindow(), m_fattura.data());
 }
 
-QTEST_MAIN(TestOrdineFinestre)
+PROVA_MAIN(TestOrdineFinestre)
 #include "tst_ordinefinestre.moc"

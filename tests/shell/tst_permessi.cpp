@@ -13,6 +13,7 @@
 #include "shell/Avvio.h"
 #include "shell/BloccoRicezione.h"
 #include "shell/frmLocalizzazioneArchivi.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDirIterator>
 #include <QPushButton>
@@ -243,5 +244,5 @@ void TestPermessi::catalogoDiVersionePrecedente()
         QVERIFY2(modo(file) == 0660, qPrintable(file + QLatin1Char(' ') + ottale(modo(file))));
 }
 
-QTEST_MAIN(TestPermessi)
+PROVA_MAIN(TestPermessi)
 #include "tst_permessi.moc"

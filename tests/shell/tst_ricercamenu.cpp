@@ -13,6 +13,7 @@
 #include "shell/ServiziShell.h"
 #include "shell/frmMain.h"
 #include "shell/frmRicerca.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLineEdit>
 #include <QTextBrowser>
@@ -315,5 +316,5 @@ void TestRicercaMenu::casellaDiRicerca()
     tqGestioneAccessoMenu::ImpostaDirittiUtente({});
 }
 
-QTEST_MAIN(TestRicercaMenu)
+PROVA_MAIN(TestRicercaMenu)
 #include "tst_ricercamenu.moc"

@@ -12,6 +12,7 @@
 #include "shell/frmElencoTutorial.h"
 #include "shell/frmLocalizzazioneArchivi.h"
 #include "shell/frmTeleAssistenza.h"
+#include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -320,5 +321,5 @@ void TestTeleAssistenza::tutorialSenzaElenco()
     QVERIFY(!f.isVisible());
 }
 
-QTEST_MAIN(TestTeleAssistenza)
+PROVA_MAIN(TestTeleAssistenza)
 #include "tst_teleassistenza.moc"

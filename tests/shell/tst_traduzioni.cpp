@@ -2,6 +2,7 @@
 // the context menu of a text box and the standard buttons of Qt's dialogs.
 
 #include "shell/Avvio.h"
+#include "support/RaccoltaProve.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -73,5 +74,5 @@ void TestTraduzioni::pulsantiDeiDialoghi()
     QCOMPARE(pulsanti.button(tipo)->text().remove(QLatin1Char('&')), testo);
 }
 
-QTEST_MAIN(TestTraduzioni)
+PROVA_MAIN(TestTraduzioni)
 #include "tst_traduzioni.moc"

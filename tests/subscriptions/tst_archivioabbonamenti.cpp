@@ -8,6 +8,7 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "subscriptions/ArchivioAbbonamenti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -440,5 +441,5 @@ void TestArchivioAbbonamenti::cambiaSiglaRifiutato()
              QStringList{QStringLiteral("ASS")});
 }
 
-QTEST_MAIN(TestArchivioAbbonamenti)
+PROVA_MAIN(TestArchivioAbbonamenti)
 #include "tst_archivioabbonamenti.moc"

@@ -12,6 +12,7 @@
 #include "common/Orologio.h"
 #include "customers/SchedaAddebito.h"
 #include "subscriptions/ArchivioImportiDaFatturare.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -414,5 +415,5 @@ void TestArchivioImportiDaFatturare::dettaglio()
     QCOMPARE(archivio().HtmlDettaglio(id + 1), QString());
 }
 
-QTEST_MAIN(TestArchivioImportiDaFatturare)
+PROVA_MAIN(TestArchivioImportiDaFatturare)
 #include "tst_archivioimportidafatturare.moc"

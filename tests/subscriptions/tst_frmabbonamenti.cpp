@@ -15,6 +15,7 @@
 #include "subscriptions/RegistraAbbonamenti.h"
 #include "subscriptions/frmAbbonamenti.h"
 #include "subscriptions/frmSiglaProgramma.h"
+#include "support/RaccoltaProve.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -719,5 +720,5 @@ void TestFrmAbbonamenti::modificaSenzaAbbonamento()
     QCOMPARE(m_d->righe(QStringLiteral("Abbonamenti")), 0);
 }
 
-QTEST_MAIN(TestFrmAbbonamenti)
+PROVA_MAIN(TestFrmAbbonamenti)
 #include "tst_frmabbonamenti.moc"

@@ -1,6 +1,7 @@
 // The zero-price warning, offscreen: what it shows, the focus on "&No", and
 // the answer of each way of closing it (only "&Sì" says Yes).
 #include "subscriptions/frmControlloClienti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -151,5 +152,5 @@ void TestFrmControlloClienti::risponditore()
     frmControlloClienti::ImpostaRisponditore(precedente);
 }
 
-QTEST_MAIN(TestFrmControlloClienti)
+PROVA_MAIN(TestFrmControlloClienti)
 #include "tst_frmcontrolloclienti.moc"

@@ -14,6 +14,7 @@
 #include "subscriptions/RegistraAbbonamenti.h"
 #include "subscriptions/frmControlloClienti.h"
 #include "subscriptions/frmGeneraCanone.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -716,5 +717,5 @@ void TestFrmGeneraCanone::etichettaAttesa()
                             nullptr);
 }
 
-QTEST_MAIN(TestFrmGeneraCanone)
+PROVA_MAIN(TestFrmGeneraCanone)
 #include "tst_frmgeneracanone.moc"

@@ -17,6 +17,7 @@
 #include "subscriptions/ArchivioImportiDaFatturare.h"
 #include "subscriptions/RegistraAbbonamenti.h"
 #include "subscriptions/frmImportiDaFatturare.h"
+#include "support/RaccoltaProve.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -551,5 +552,5 @@ void TestFrmImportiDaFatturare::stampa()
         QVERIFY2(!testo.contains(t), qPrintable(t));
 }
 
-QTEST_MAIN(TestFrmImportiDaFatturare)
+PROVA_MAIN(TestFrmImportiDaFatturare)
 #include "tst_frmimportidafatturare.moc"

@@ -5,6 +5,7 @@
 #include "support/DittaAbbonamenti.h"
 
 #include "subscriptions/LetturaProspettoAddebiti.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -141,5 +142,5 @@ void TestLetturaProspettoAddebiti::stato()
     QCOMPARE(LetturaProspettoAddebiti(d.connessione()).StatoMese(3, 2024), stato);
 }
 
-QTEST_MAIN(TestLetturaProspettoAddebiti)
+PROVA_MAIN(TestLetturaProspettoAddebiti)
 #include "tst_letturaprospettoaddebiti.moc"

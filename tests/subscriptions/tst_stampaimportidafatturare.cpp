@@ -10,6 +10,7 @@
 #include "common/Orologio.h"
 #include "platform/cMotoreStampa.h"
 #include "subscriptions/StampaImportiDaFatturare.h"
+#include "support/RaccoltaProve.h"
 
 #include <QtTest>
 
@@ -481,5 +482,5 @@ void TestStampaImportiDaFatturare::letturaFallita()
     QCOMPARE(cMotoreStampa::FileProva(), QStringList());
 }
 
-QTEST_MAIN(TestStampaImportiDaFatturare)
+PROVA_MAIN(TestStampaImportiDaFatturare)
 #include "tst_stampaimportidafatturare.moc"

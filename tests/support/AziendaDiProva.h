@@ -11,6 +11,7 @@
 // on a database file, named-field rows, closing every connection).
 
 #include "support/MessaggiScriptati.h"
+#include "support/RaccoltaProve.h"
 
 #include "common/Connessione.h"
 #include "common/tqGestioneTabelle.h"
@@ -74,7 +75,7 @@ int AltroProcesso(int argc, char **argv);
 
 // The main() of a test program that plays another PC in a process of its own.
 #define VELMORASTI_MAIN_CON_ALTRO_PC(Classe)                                                                           \
-    int main(int argc, char **argv)                                                                                    \
+    static int principale##Classe(int argc, char **argv)                                                               \
     {                                                                                                                  \
         if (const int altro = AziendaDiProva::AltroProcesso(argc, argv); altro >= 0)                                   \
             return altro;                                                                                              \
@@ -82,7 +83,8 @@ int AltroProcesso(int argc, char **argv);
         Classe prova;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&prova, argc, argv);                                                                       \
-    }
+    }                                                                                                                  \
+    PROVA_CON_MAIN(principale##Classe)
 
 // A company database built by the schema engine in DIT/<codice>, with the
 // given DatiStudio and DatiFatturaElettronica rows (an empty row: none).

@@ -1,0 +1,48 @@
+#pragma once
+
+// The test programs of one folder are linked into one executable
+// (tests/prove_<folder>): every tests/<folder>/tst_<name>.cpp registers its
+// main() under "tst_<name>", and CTest runs it as its own process:
+//
+//     prove_common tst_base64 [QtTest arguments]
+//
+// The program it runs sees the arguments after the name, its application
+// name is the one it had as a program of its own ("common_tst_base64"), and
+// a child it starts again through QCoreApplication::applicationFilePath()
+// runs the same test (the name is passed on in the environment).
+//
+// A test ends with one of these in place of QtTest's QTEST_*MAIN:
+//
+//     PROVA_MAIN(TestX)           QApplication, as QTEST_MAIN
+//     PROVA_GUILESS_MAIN(TestX)   QCoreApplication, as QTEST_GUILESS_MAIN
+//     PROVA_APPLESS_MAIN(TestX)   no application object, as QTEST_APPLESS_MAIN
+//     PROVA_CON_MAIN(principale)  a main() of its own: static int principale(int argc, char **argv)
+
+#include <QtTest>
+
+namespace RaccoltaProve {
+
+using Principale = int (*)(int argc, char **argv);
+
+// Registers the main() of the test whose source file is given (__FILE__).
+bool Registra(const char *file, Principale principale);
+
+} // namespace RaccoltaProve
+
+#define PROVA_CON_MAIN(principale)                                                                                     \
+    [[maybe_unused]] static const bool provaRegistrata_##principale = RaccoltaProve::Registra(__FILE__, &principale);
+
+#define PROVA_MAIN_CON_APPLICAZIONE(Classe, ...)                                                                       \
+    static int principale##Classe(int argc, char **argv)                                                               \
+    {                                                                                                                  \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<Classe>();                                                 \
+        __VA_ARGS__                                                                                                    \
+        Classe tc;                                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }                                                                                                                  \
+    PROVA_CON_MAIN(principale##Classe)
+
+#define PROVA_MAIN(Classe) PROVA_MAIN_CON_APPLICAZIONE(Classe, QTEST_MAIN_SETUP())
+#define PROVA_GUILESS_MAIN(Classe) PROVA_MAIN_CON_APPLICAZIONE(Classe, QTEST_QAPP_SETUP(QCoreApplication))
+#define PROVA_APPLESS_MAIN(Classe) PROVA_MAIN_CON_APPLICAZIONE(Classe)
