@@ -20,9 +20,15 @@ function(velmorasti_library name)
   # Callers include "<folder>/<file>.h".
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
-  target_precompile_headers(${name} PRIVATE
-    <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QDateTime>
-    <QtCore/QList> <QtCore/QHash> <QtWidgets/QWidget> <vector> <string>)
+  # One precompiled header for every library: made with the first (common), whose compile definitions the others
+  # inherit, and reused by the rest.
+  if(name STREQUAL "velmorasti_common")
+    target_precompile_headers(${name} PRIVATE
+      <QtCore/QString> <QtCore/QVariant> <QtCore/QDate> <QtCore/QDateTime>
+      <QtCore/QList> <QtCore/QHash> <QtWidgets/QWidget> <vector> <string>)
+  else()
+    target_precompile_headers(${name} REUSE_FROM velmorasti_common)
+  endif()
 endfunction()
 
 # Every tests/<folder>/tst_*.cpp (with the files of tests/<folder>/support/) is one QtTest program and one CTest
