@@ -57,7 +57,13 @@ function(velmorasti_tests folder)
   endif()
   set(_target prove_${folder})
   add_executable(${_target} ${_tests})
-  target_compile_options(${_target} PRIVATE ${VELMORASTI_WARNINGS})
+  # The tests are compiled eight files to a unit: the precompiled header is loaded and the templates that every test
+  # uses are made once a unit. Each file keeps its code in a namespace named after it (namespace tst_<name>), so
+  # that the helpers of one file never meet those of another.
+  set_target_properties(${_target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A test class with a member of a type of its file's anonymous namespace is fine in a file of its own; GCC takes
+  # an included file for a header and warns.
+  target_compile_options(${_target} PRIVATE ${VELMORASTI_WARNINGS} -Wno-subobject-linkage)
   target_include_directories(${_target} PRIVATE ${_dir} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${_target} PRIVATE ${_supporto} velmorasti_test_base ${ARGN})
   target_compile_definitions(${_target} PRIVATE ${_definizioni})

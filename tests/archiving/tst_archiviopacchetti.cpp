@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_archiviopacchetti {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -199,4 +201,6 @@ void TestArchivioPacchetti::eliminaConPersone()
 }
 
 PROVA_MAIN(TestArchivioPacchetti)
+} // namespace tst_archiviopacchetti
+
 #include "tst_archiviopacchetti.moc"

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QtTest>
 
+namespace tst_disposizioneschede2x {
+
 static int principale(int argc, char **argv)
 {
     DisposizioneSchede::Schermo(2);
@@ -18,3 +20,4 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+} // namespace tst_disposizioneschede2x

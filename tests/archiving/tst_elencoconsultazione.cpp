@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace ec = ElencoConsultazione;
+namespace tst_elencoconsultazione {
 
-Q_DECLARE_METATYPE(FattureDiProva::Fattura)
+namespace ec = ElencoConsultazione;
 
 class TestElencoConsultazione : public QObject
 {
@@ -159,4 +159,6 @@ void TestElencoConsultazione::collegamenti()
 }
 
 PROVA_MAIN(TestElencoConsultazione)
+} // namespace tst_elencoconsultazione
+
 #include "tst_elencoconsultazione.moc"

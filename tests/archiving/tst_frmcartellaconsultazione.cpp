@@ -24,6 +24,8 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+namespace tst_frmcartellaconsultazione {
+
 namespace {
 
 const QString Acapo = QStringLiteral("\r\n");
@@ -495,4 +497,6 @@ void TestFrmCartellaConsultazione::layoutVeri()
 }
 
 PROVA_MAIN(TestFrmCartellaConsultazione)
+} // namespace tst_frmcartellaconsultazione
+
 #include "tst_frmcartellaconsultazione.moc"

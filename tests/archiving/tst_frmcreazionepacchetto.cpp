@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_frmcreazionepacchetto {
+
 using F = frmCreazionePacchettoArchiviazione;
 
 namespace {
@@ -378,4 +380,6 @@ void TestFrmCreazionePacchetto::eliminazioneFallita()
 }
 
 PROVA_MAIN(TestFrmCreazionePacchetto)
+} // namespace tst_frmcreazionepacchetto
+
 #include "tst_frmcreazionepacchetto.moc"

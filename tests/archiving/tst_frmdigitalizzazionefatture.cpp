@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_frmdigitalizzazionefatture {
+
 namespace {
 
 const QString Acapo = QStringLiteral("\r\n");
@@ -234,4 +236,6 @@ void TestFrmDigitalizzazioneFatture::stampaFallita()
 }
 
 PROVA_MAIN(TestFrmDigitalizzazioneFatture)
+} // namespace tst_frmdigitalizzazionefatture
+
 #include "tst_frmdigitalizzazionefatture.moc"

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_pulsanteok {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -176,4 +178,6 @@ void TestPulsanteOK::didascaliaSullaScheda()
 }
 
 PROVA_MAIN(TestPulsanteOK)
+} // namespace tst_pulsanteok
+
 #include "tst_pulsanteok.moc"

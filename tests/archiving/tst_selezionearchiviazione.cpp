@@ -9,12 +9,12 @@
 
 #include <QtTest>
 
+namespace tst_selezionearchiviazione {
+
 namespace sa = SelezioneArchiviazione;
 namespace tg = tqGestioneTabelle;
 
 using Spunte = std::array<bool, sa::NumeroFiltri>;
-Q_DECLARE_METATYPE(Spunte)
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -238,4 +238,6 @@ void TestSelezioneArchiviazione::testi()
 }
 
 PROVA_MAIN(TestSelezioneArchiviazione)
+} // namespace tst_selezionearchiviazione
+
 #include "tst_selezionearchiviazione.moc"

@@ -23,6 +23,8 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace tst_allegatipratica {
+
 class TestAllegatiPratica : public QObject
 {
     Q_OBJECT
@@ -376,4 +378,6 @@ void TestAllegatiPratica::memorizzazioneRifiutata()
 }
 
 PROVA_MAIN(TestAllegatiPratica)
+} // namespace tst_allegatipratica
+
 #include "tst_allegatipratica.moc"

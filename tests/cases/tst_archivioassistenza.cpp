@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_archivioassistenza {
+
 namespace tg = tqGestioneTabelle;
 
 class TestArchivioAssistenza : public QObject
@@ -147,4 +149,6 @@ void TestArchivioAssistenza::altriProgrammi()
 }
 
 PROVA_GUILESS_MAIN(TestArchivioAssistenza)
+} // namespace tst_archivioassistenza
+
 #include "tst_archivioassistenza.moc"

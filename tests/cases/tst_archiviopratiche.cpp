@@ -10,7 +10,7 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(AziendaPratiche::Riga)
+namespace tst_archiviopratiche {
 
 class TestArchivioPratiche : public QObject
 {
@@ -433,4 +433,6 @@ void TestArchivioPratiche::letturaAttivita()
 }
 
 PROVA_MAIN(TestArchivioPratiche)
+} // namespace tst_archiviopratiche
+
 #include "tst_archiviopratiche.moc"

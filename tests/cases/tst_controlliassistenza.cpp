@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_controlliassistenza {
+
 namespace ca = ControlliAssistenza;
 
 class TestControlliAssistenza : public QObject
@@ -256,4 +258,6 @@ void TestControlliAssistenza::domande()
 }
 
 PROVA_GUILESS_MAIN(TestControlliAssistenza)
+} // namespace tst_controlliassistenza
+
 #include "tst_controlliassistenza.moc"

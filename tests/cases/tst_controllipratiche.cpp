@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_controllipratiche {
+
 namespace cp = ControlliPratiche;
 
 class TestControlliPratiche : public QObject
@@ -223,4 +225,6 @@ void TestControlliPratiche::domande()
 }
 
 PROVA_GUILESS_MAIN(TestControlliPratiche)
+} // namespace tst_controllipratiche
+
 #include "tst_controllipratiche.moc"

@@ -22,6 +22,8 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace tst_frmgestioneallegati {
+
 class TestFrmGestioneAllegati : public QObject
 {
     Q_OBJECT
@@ -248,4 +250,6 @@ void TestFrmGestioneAllegati::elimina()
 }
 
 PROVA_MAIN(TestFrmGestioneAllegati)
+} // namespace tst_frmgestioneallegati
+
 #include "tst_frmgestioneallegati.moc"

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frminterventiassistenza {
+
 class TestFrmInterventiAssistenza : public QObject
 {
     Q_OBJECT
@@ -505,4 +507,6 @@ void TestFrmInterventiAssistenza::promemoriaApertura()
 }
 
 PROVA_MAIN(TestFrmInterventiAssistenza)
+} // namespace tst_frminterventiassistenza
+
 #include "tst_frminterventiassistenza.moc"

@@ -43,6 +43,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace tst_frmservizioassistenza {
+
 namespace tg = tqGestioneTabelle;
 namespace ca = ControlliAssistenza;
 
@@ -720,4 +722,6 @@ void TestFrmServizioAssistenza::verificaAvvio()
 }
 
 PROVA_MAIN(TestFrmServizioAssistenza)
+} // namespace tst_frmservizioassistenza
+
 #include "tst_frmservizioassistenza.moc"

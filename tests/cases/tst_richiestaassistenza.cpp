@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_richiestaassistenza {
+
 namespace ra = RichiestaAssistenza;
 
 class TestRichiestaAssistenza : public QObject
@@ -81,4 +83,6 @@ void TestRichiestaAssistenza::aziendaLibera()
 }
 
 PROVA_GUILESS_MAIN(TestRichiestaAssistenza)
+} // namespace tst_richiestaassistenza
+
 #include "tst_richiestaassistenza.moc"

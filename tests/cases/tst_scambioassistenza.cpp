@@ -21,6 +21,8 @@
 
 #include <QtTest>
 
+namespace tst_scambioassistenza {
+
 namespace tg = tqGestioneTabelle;
 namespace ca = ControlliAssistenza;
 using Esito = ScambioAssistenza::Esito;
@@ -311,4 +313,6 @@ void TestScambioAssistenza::archivioGuasto()
 }
 
 PROVA_GUILESS_MAIN(TestScambioAssistenza)
+} // namespace tst_scambioassistenza
+
 #include "tst_scambioassistenza.moc"

@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_stampapratica {
+
 class TestStampaPratica : public QObject
 {
     Q_OBJECT
@@ -169,4 +171,6 @@ void TestStampaPratica::elencoVuoto()
 }
 
 PROVA_MAIN(TestStampaPratica)
+} // namespace tst_stampapratica
+
 #include "tst_stampapratica.moc"

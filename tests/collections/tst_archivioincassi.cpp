@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace tst_archivioincassi {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 20), QTime(10, 30));
@@ -361,4 +363,6 @@ void TestArchivioIncassi::pannello()
 }
 
 PROVA_MAIN(TestArchivioIncassi)
+} // namespace tst_archivioincassi
+
 #include "tst_archivioincassi.moc"

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace tst_archiviosaldaconto {
+
 namespace {
 
 const QString Sx = QStringLiteral("<div align=\"center\">  <center>  <table border=\"0\" cellspacing=\"0\" "
@@ -289,4 +291,6 @@ void TestArchivioSaldaconto::pannelloTabelle()
 }
 
 PROVA_MAIN(TestArchivioSaldaconto)
+} // namespace tst_archiviosaldaconto
+
 #include "tst_archiviosaldaconto.moc"

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_calcolosaldaconto {
+
 namespace {
 
 Currency euro(const QString &t)
@@ -180,4 +182,6 @@ void TestCalcoloSaldaconto::nota()
 }
 
 PROVA_APPLESS_MAIN(TestCalcoloSaldaconto)
+} // namespace tst_calcolosaldaconto
+
 #include "tst_calcolosaldaconto.moc"

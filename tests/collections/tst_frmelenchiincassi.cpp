@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_frmelenchiincassi {
+
 using namespace ElenchiDiProva;
 
 class TestFrmElenchiIncassi : public QObject
@@ -710,4 +712,6 @@ void TestFrmElenchiIncassi::letturaFallita()
 }
 
 PROVA_MAIN(TestFrmElenchiIncassi)
+} // namespace tst_frmelenchiincassi
+
 #include "tst_frmelenchiincassi.moc"

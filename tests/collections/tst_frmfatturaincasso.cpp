@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace tst_frmfatturaincasso {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 20), QTime(10, 30));
@@ -318,4 +320,6 @@ void TestFatturaIncasso::emissione()
 }
 
 PROVA_MAIN(TestFatturaIncasso)
+} // namespace tst_frmfatturaincasso
+
 #include "tst_frmfatturaincasso.moc"

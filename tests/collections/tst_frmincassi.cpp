@@ -28,6 +28,8 @@
 
 #include <memory>
 
+namespace tst_frmincassi {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 20), QTime(10, 30));
@@ -544,4 +546,6 @@ void TestFrmIncassi::emailNonInviata()
 }
 
 PROVA_MAIN(TestFrmIncassi)
+} // namespace tst_frmincassi
+
 #include "tst_frmincassi.moc"

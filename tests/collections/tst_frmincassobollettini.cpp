@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace tst_frmincassobollettini {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 20), QTime(10, 30));
@@ -43,8 +45,6 @@ struct Atteso
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Atteso)
 
 class TestFrmIncassoBollettini : public QObject
 {
@@ -394,4 +394,6 @@ void TestFrmIncassoBollettini::chiusura()
 }
 
 PROVA_MAIN(TestFrmIncassoBollettini)
+} // namespace tst_frmincassobollettini
+
 #include "tst_frmincassobollettini.moc"

@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace tst_frmincassofatture {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 20), QTime(10, 30));
@@ -511,4 +513,6 @@ void TestFrmIncassoFatture::stampa()
 }
 
 PROVA_MAIN(TestFrmIncassoFatture)
+} // namespace tst_frmincassofatture
+
 #include "tst_frmincassofatture.moc"

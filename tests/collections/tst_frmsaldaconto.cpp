@@ -29,6 +29,8 @@
 
 #include <memory>
 
+namespace tst_frmsaldaconto {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 15), QTime(10, 30));
@@ -460,4 +462,6 @@ void TestFrmSaldaconto::stampa()
 }
 
 PROVA_MAIN(TestFrmSaldaconto)
+} // namespace tst_frmsaldaconto
+
 #include "tst_frmsaldaconto.moc"

@@ -29,6 +29,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tst_indirizzipostali {
+
 using namespace ParolePdf;
 
 namespace {
@@ -656,4 +658,6 @@ void TestIndirizziPostali::letturaFallita()
 }
 
 PROVA_MAIN(TestIndirizziPostali)
+} // namespace tst_indirizzipostali
+
 #include "tst_indirizzipostali.moc"

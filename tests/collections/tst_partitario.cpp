@@ -28,9 +28,10 @@
 #include <algorithm>
 #include <memory>
 
+namespace tst_partitario {
+
 using namespace ParolePdf;
 using Saldo = Partitario::Saldo;
-Q_DECLARE_METATYPE(Saldo)
 
 namespace {
 
@@ -490,4 +491,6 @@ void TestPartitario::letturaFallita()
 }
 
 PROVA_MAIN(TestPartitario)
+} // namespace tst_partitario
+
 #include "tst_partitario.moc"

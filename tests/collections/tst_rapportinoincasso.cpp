@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tst_rapportinoincasso {
+
 using ParolePdf::Parola;
 using namespace StampaRapportinoIncasso;
 
@@ -339,4 +341,6 @@ void TestRapportinoIncasso::documentoEliminato()
 }
 
 PROVA_MAIN(TestRapportinoIncasso)
+} // namespace tst_rapportinoincasso
+
 #include "tst_rapportinoincasso.moc"

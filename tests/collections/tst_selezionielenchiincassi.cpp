@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_selezionielenchiincassi {
+
 using ElencoPeriodo::Periodo;
 
 namespace {
@@ -341,4 +343,6 @@ void TestSelezioniElenchiIncassi::titoloDocumento()
 }
 
 PROVA_MAIN(TestSelezioniElenchiIncassi)
+} // namespace tst_selezionielenchiincassi
+
 #include "tst_selezionielenchiincassi.moc"

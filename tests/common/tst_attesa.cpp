@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
+namespace tst_attesa {
+
 class TestAttesa : public QObject
 {
     Q_OBJECT
@@ -132,4 +134,6 @@ void TestAttesa::unaSolaFinestra()
 }
 
 PROVA_MAIN(TestAttesa)
+} // namespace tst_attesa
+
 #include "tst_attesa.moc"

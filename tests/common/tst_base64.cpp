@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_base64 {
+
 class TestBase64 : public QObject
 {
     Q_OBJECT
@@ -191,4 +193,6 @@ void TestBase64::byteComeTestoDispari()
 }
 
 PROVA_APPLESS_MAIN(TestBase64)
+} // namespace tst_base64
+
 #include "tst_base64.moc"

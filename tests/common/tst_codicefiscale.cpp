@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_codicefiscale {
+
 using namespace tqGestioneTabelle;
 using tqGestioneStringheProgrammi::DecodificaCodiceFiscale;
 
@@ -88,4 +90,6 @@ void TestCodiceFiscale::tabellaIlleggibile()
 }
 
 PROVA_MAIN(TestCodiceFiscale)
+} // namespace tst_codicefiscale
+
 #include "tst_codicefiscale.moc"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_codifiche {
+
 class TestCodifiche : public QObject
 {
     Q_OBJECT
@@ -63,4 +65,6 @@ void TestCodifiche::sostituto()
 }
 
 PROVA_APPLESS_MAIN(TestCodifiche)
+} // namespace tst_codifiche
+
 #include "tst_codifiche.moc"

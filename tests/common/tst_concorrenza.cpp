@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_concorrenza {
+
 using namespace tqGestioneTabelle;
 
 namespace {
@@ -334,5 +336,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_concorrenza
 
 #include "tst_concorrenza.moc"

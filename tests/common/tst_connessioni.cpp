@@ -15,6 +15,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+namespace tst_connessioni {
+
 using namespace tqGestioneTabelle;
 
 namespace {
@@ -661,4 +663,6 @@ void TestConnessioni::collegaTabella()
 }
 
 PROVA_MAIN(TestConnessioni)
+} // namespace tst_connessioni
+
 #include "tst_connessioni.moc"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_currency {
+
 class TestCurrency : public QObject
 {
     Q_OBJECT
@@ -143,4 +145,6 @@ void TestCurrency::prodotti()
 }
 
 PROVA_APPLESS_MAIN(TestCurrency)
+} // namespace tst_currency
+
 #include "tst_currency.moc"

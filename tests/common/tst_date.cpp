@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_date {
+
 using namespace tqGestioneDate;
 
 class TestDate : public QObject
@@ -244,4 +246,6 @@ void TestDate::formeIso()
 }
 
 PROVA_APPLESS_MAIN(TestDate)
+} // namespace tst_date
+
 #include "tst_date.moc"

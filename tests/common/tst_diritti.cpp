@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_diritti {
+
 using namespace tqGestioneAccessoMenu;
 
 class TestDiritti : public QObject
@@ -205,4 +207,6 @@ void TestDiritti::binarioInByteNonValido()
 }
 
 PROVA_APPLESS_MAIN(TestDiritti)
+} // namespace tst_diritti
+
 #include "tst_diritti.moc"

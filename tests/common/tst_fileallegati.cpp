@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_fileallegati {
+
 class TestFileAllegati : public QObject
 {
     Q_OBJECT
@@ -186,4 +188,6 @@ void TestFileAllegati::percorsoFuoriCartella()
 }
 
 PROVA_GUILESS_MAIN(TestFileAllegati)
+} // namespace tst_fileallegati
+
 #include "tst_fileallegati.moc"

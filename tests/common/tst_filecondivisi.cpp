@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_filecondivisi {
+
 // Files of a shared folder: only regular files, never through a link, never
 // blocking on a pipe, never past their cap.
 class TestFileCondivisi : public QObject
@@ -191,4 +193,6 @@ void TestFileCondivisi::modiConMaschera022()
 }
 
 PROVA_GUILESS_MAIN(TestFileCondivisi)
+} // namespace tst_filecondivisi
+
 #include "tst_filecondivisi.moc"

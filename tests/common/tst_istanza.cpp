@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace tst_istanza {
+
 // The test runs real copies of itself: started with "--copia <title>" the
 // executable acts as a later copy of the program, calls IstanzaUnica and,
 // when that returns, ends with CodiceProsegue.
@@ -114,5 +116,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&t, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_istanza
 
 #include "tst_istanza.moc"

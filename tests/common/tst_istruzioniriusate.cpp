@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_istruzioniriusate {
+
 using namespace tqGestioneTabelle;
 
 // A recordset runs the connection's cached statement of its text and takes
@@ -124,4 +126,6 @@ void TestIstruzioniRiusate::cacheSvuotataTraLeLetture()
 }
 
 PROVA_MAIN(TestIstruzioniRiusate)
+} // namespace tst_istruzioniriusate
+
 #include "tst_istruzioniriusate.moc"

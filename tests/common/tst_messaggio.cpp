@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace tst_messaggio {
+
 namespace {
 
 const QStringList TuttiPulsanti = {QStringLiteral("cmdOK"),         QStringLiteral("cmdCancel"),
@@ -480,4 +482,6 @@ void TestMessaggio::testoSenzaACapoAdAltreScale()
 }
 
 PROVA_MAIN(TestMessaggio)
+} // namespace tst_messaggio
+
 #include "tst_messaggio.moc"

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_ordine_alfabetico {
+
 using namespace tqGestioneTabelle;
 
 class TestOrdineAlfabetico : public QObject
@@ -125,4 +127,6 @@ void TestOrdineAlfabetico::confrontaLettere()
 }
 
 PROVA_MAIN(TestOrdineAlfabetico)
+} // namespace tst_ordine_alfabetico
+
 #include "tst_ordine_alfabetico.moc"

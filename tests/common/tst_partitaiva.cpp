@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_partitaiva {
+
 using tqGestioneStringhe::VerificaPartitaIvaUE;
 
 class TestPartitaIva : public QObject
@@ -141,4 +143,6 @@ void TestPartitaIva::verifica()
 }
 
 PROVA_APPLESS_MAIN(TestPartitaIva)
+} // namespace tst_partitaiva
+
 #include "tst_partitaiva.moc"

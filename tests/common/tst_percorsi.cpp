@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_percorsi {
+
 using namespace tqGestioneTabelle;
 
 // The slot table is program-wide and never cleared: the cases run in order on
@@ -64,4 +66,6 @@ void TestPercorsi::valoriConservatiComeDati()
 }
 
 PROVA_APPLESS_MAIN(TestPercorsi)
+} // namespace tst_percorsi
+
 #include "tst_percorsi.moc"

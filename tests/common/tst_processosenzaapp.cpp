@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_processosenzaapp {
+
 // AvviaProcesso called where no application object exists (a command-line
 // tool, a conversion run): it still waits for the program to end instead of
 // abandoning it half-way.
@@ -27,4 +29,6 @@ void TestProcessoSenzaApp::attendeLaFine()
 }
 
 PROVA_APPLESS_MAIN(TestProcessoSenzaApp)
+} // namespace tst_processosenzaapp
+
 #include "tst_processosenzaapp.moc"

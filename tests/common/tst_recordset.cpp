@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+namespace tst_recordset {
+
 using namespace tqGestioneTabelle;
 
 class TestRecordset : public QObject
@@ -1087,5 +1089,7 @@ void TestRecordset::depositoCelle()
     QCOMPARE(deposito.Riservati() % (2 * 1024 * 1024), size_t(0));
     QVERIFY(deposito.Riservati() < 3 * 2 * (9 + 4 * 3) * 1024 * 1024);
 }
+
+} // namespace tst_recordset
 
 #include "tst_recordset.moc"

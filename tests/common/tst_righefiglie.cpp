@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_righefiglie {
+
 namespace tg = tqGestioneTabelle;
 
 // Child rows written again under their parent: replaced whole, marked and
@@ -156,4 +158,6 @@ void TestRigheFiglie::nomiNonSemplici()
 }
 
 PROVA_GUILESS_MAIN(TestRigheFiglie)
+} // namespace tst_righefiglie
+
 #include "tst_righefiglie.moc"

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_sessione {
+
 using namespace mDittaInLinea;
 
 class TestSessione : public QObject
@@ -115,4 +117,6 @@ void TestSessione::chiaveMancante()
 }
 
 PROVA_APPLESS_MAIN(TestSessione)
+} // namespace tst_sessione
+
 #include "tst_sessione.moc"

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+namespace tst_sistema {
+
 class TestSistema : public QObject
 {
     Q_OBJECT
@@ -428,4 +430,6 @@ void TestSistema::adattaColonneElenco()
 }
 
 PROVA_MAIN(TestSistema)
+} // namespace tst_sistema
+
 #include "tst_sistema.moc"

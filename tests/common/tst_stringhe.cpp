@@ -10,6 +10,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_stringhe {
+
 using namespace tqGestioneStringhe;
 using namespace tqGestioneStringheProgrammi;
 
@@ -405,4 +407,6 @@ void TestStringhe::testoNuoviMessaggi()
 }
 
 PROVA_APPLESS_MAIN(TestStringhe)
+} // namespace tst_stringhe
+
 #include "tst_stringhe.moc"

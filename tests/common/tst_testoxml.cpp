@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_testoxml {
+
 using namespace tqGestioneStringheXML;
 
 namespace {
@@ -109,4 +111,6 @@ void tst_TestoXml::riferimentoRiscritto()
 }
 
 PROVA_GUILESS_MAIN(tst_TestoXml)
+} // namespace tst_testoxml
+
 #include "tst_testoxml.moc"

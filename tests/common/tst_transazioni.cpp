@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace tst_transazioni {
+
 using namespace tqGestioneTabelle;
 
 namespace {
@@ -265,7 +267,6 @@ enum class Mentre {
     InternaAnnullata,   // an inner transaction writes and is rolled back
     Annullata,          // the whole transaction is rolled back
 };
-Q_DECLARE_METATYPE(Mentre)
 
 void TestTransazioni::contatoreRiservatoVisto_data()
 {
@@ -421,5 +422,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_transazioni
 
 #include "tst_transazioni.moc"

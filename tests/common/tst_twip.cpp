@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace tst_twip {
+
 class TestTwip : public QObject
 {
     Q_OBJECT
@@ -66,4 +68,6 @@ void TestTwip::finestraCentrata()
 }
 
 PROVA_MAIN(TestTwip)
+} // namespace tst_twip
+
 #include "tst_twip.moc"

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_versioni {
+
 class TestVersioni : public QObject
 {
     Q_OBJECT
@@ -83,4 +85,6 @@ void TestVersioni::cartellaTempPrivata()
 }
 
 PROVA_APPLESS_MAIN(TestVersioni)
+} // namespace tst_versioni
+
 #include "tst_versioni.moc"

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+namespace tst_zip {
+
 class TestZip : public QObject
 {
     Q_OBJECT
@@ -429,4 +431,6 @@ void TestZip::errori()
 }
 
 PROVA_MAIN(TestZip)
+} // namespace tst_zip
+
 #include "tst_zip.moc"

@@ -15,6 +15,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_archivioaziende {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -510,5 +512,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_archivioaziende
 
 #include "tst_archivioaziende.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_cataloghi {
+
 using namespace AziendaDiProva;
 
 class TestCataloghi : public QObject
@@ -175,4 +177,6 @@ void TestCataloghi::conversione()
 }
 
 PROVA_MAIN(TestCataloghi)
+} // namespace tst_cataloghi
+
 #include "tst_cataloghi.moc"

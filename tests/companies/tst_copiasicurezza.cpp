@@ -21,6 +21,8 @@
 
 #include <zip.h>
 
+namespace tst_copiasicurezza {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 namespace br = mBackupRestore;
@@ -474,5 +476,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_copiasicurezza
 
 #include "tst_copiasicurezza.moc"

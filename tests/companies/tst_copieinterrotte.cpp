@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace tst_copieinterrotte {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 namespace br = mBackupRestore;
@@ -238,5 +240,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_copieinterrotte
 
 #include "tst_copieinterrotte.moc"

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_datiazienda {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -949,4 +951,6 @@ void TestDatiAzienda::aziendaDiProva()
 }
 
 PROVA_MAIN(TestDatiAzienda)
+} // namespace tst_datiazienda
+
 #include "tst_datiazienda.moc"

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_datistudio {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -366,4 +368,6 @@ void TestDatiStudio::salvataggioFallito()
 }
 
 PROVA_MAIN(TestDatiStudio)
+} // namespace tst_datistudio
+
 #include "tst_datistudio.moc"

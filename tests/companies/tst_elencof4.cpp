@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_elencof4 {
+
 class TestElencoF4 : public QObject
 {
     Q_OBJECT
@@ -103,4 +105,6 @@ void TestElencoF4::f4SuCampoObbligatorioVuoto()
 }
 
 PROVA_MAIN(TestElencoF4)
+} // namespace tst_elencof4
+
 #include "tst_elencof4.moc"

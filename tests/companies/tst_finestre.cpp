@@ -27,6 +27,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_finestre {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -472,5 +474,7 @@ void TestFinestre::apriF11Avvisi()
     QVERIFY(w && w->isVisible());
     QCOMPARE(m_a->righeCatalogo().size(), 2);
 }
+
+} // namespace tst_finestre
 
 #include "tst_finestre.moc"

@@ -21,6 +21,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_finestrebackup {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -417,4 +419,6 @@ void TestFinestreBackup::copiaArchiviRifiutata()
 }
 
 PROVA_MAIN(TestFinestreBackup)
+} // namespace tst_finestrebackup
+
 #include "tst_finestrebackup.moc"

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+namespace tst_ripristinoverificato {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 namespace br = mBackupRestore;
@@ -360,4 +362,6 @@ void TestRipristinoVerificato::copieConservate()
 }
 
 PROVA_MAIN(TestRipristinoVerificato)
+} // namespace tst_ripristinoverificato
+
 #include "tst_ripristinoverificato.moc"

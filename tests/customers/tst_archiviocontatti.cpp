@@ -10,7 +10,7 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(Contatto)
+namespace tst_archiviocontatti {
 
 namespace {
 
@@ -304,4 +304,6 @@ void TestArchivioContatti::archivioRifiuta()
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestArchivioContatti)
+} // namespace tst_archiviocontatti
+
 #include "tst_archiviocontatti.moc"

@@ -8,9 +8,9 @@
 
 #include <QtTest>
 
-namespace tg = tqGestioneTabelle;
+namespace tst_archiviogruppi {
 
-Q_DECLARE_METATYPE(Gruppo)
+namespace tg = tqGestioneTabelle;
 
 namespace {
 
@@ -316,5 +316,7 @@ void TestArchivioGruppi::righeStampa()
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestArchivioGruppi)
+
+} // namespace tst_archiviogruppi
 
 #include "tst_archiviogruppi.moc"

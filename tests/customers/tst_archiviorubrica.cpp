@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_archiviorubrica {
+
 class TestArchivioRubrica : public QObject
 {
     Q_OBJECT
@@ -190,4 +192,6 @@ void TestArchivioRubrica::ordineSediEPersone()
 }
 
 PROVA_MAIN(TestArchivioRubrica)
+} // namespace tst_archiviorubrica
+
 #include "tst_archiviorubrica.moc"

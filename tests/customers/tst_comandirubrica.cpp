@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace tst_comandirubrica {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -346,4 +348,6 @@ void TestComandiRubrica::stampaPerNomeDaUnNomeDigitato()
 }
 
 PROVA_MAIN(TestComandiRubrica)
+} // namespace tst_comandirubrica
+
 #include "tst_comandirubrica.moc"

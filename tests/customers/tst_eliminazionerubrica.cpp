@@ -18,6 +18,8 @@
 
 #include <QtTest>
 
+namespace tst_eliminazionerubrica {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -351,4 +353,6 @@ void TestEliminazioneRubrica::giaEliminatoDaUnAltroUtente()
 }
 
 PROVA_MAIN(TestEliminazioneRubrica)
+} // namespace tst_eliminazionerubrica
+
 #include "tst_eliminazionerubrica.moc"

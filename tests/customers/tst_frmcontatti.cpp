@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_frmcontatti {
+
 namespace {
 
 const QString Manutenzione = QStringLiteral("Archivio dei contatti in manutenzione");
@@ -435,4 +437,6 @@ void TestFrmContatti::elimina()
 }
 
 PROVA_MAIN(TestFrmContatti)
+} // namespace tst_frmcontatti
+
 #include "tst_frmcontatti.moc"

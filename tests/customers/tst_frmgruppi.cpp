@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_frmgruppi {
+
 class TestFrmGruppi : public QObject
 {
     Q_OBJECT
@@ -371,4 +373,6 @@ void TestFrmGruppi::elencoF4()
 }
 
 PROVA_MAIN(TestFrmGruppi)
+} // namespace tst_frmgruppi
+
 #include "tst_frmgruppi.moc"

@@ -37,6 +37,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_frmrubrica {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -1194,5 +1196,7 @@ void TestFrmRubrica::schedeInterneELeListeInSolaLettura()
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubrica)
+
+} // namespace tst_frmrubrica
 
 #include "tst_frmrubrica.moc"

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmrubricaallegati {
+
 namespace {
 
 constexpr int StileDomanda = 292;
@@ -439,4 +441,6 @@ void TestFrmRubricaAllegati::clienteNuovo()
 }
 
 PROVA_MAIN(TestFrmRubricaAllegati)
+} // namespace tst_frmrubricaallegati
+
 #include "tst_frmrubricaallegati.moc"

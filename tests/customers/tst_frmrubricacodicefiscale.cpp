@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmrubricacodicefiscale {
+
 namespace tg = tqGestioneTabelle;
 
 class TestFrmRubricaCodiceFiscale : public QObject
@@ -115,5 +117,7 @@ void TestFrmRubricaCodiceFiscale::codiceDellaPersona()
 }
 
 PROVA_MAIN(TestFrmRubricaCodiceFiscale)
+
+} // namespace tst_frmrubricacodicefiscale
 
 #include "tst_frmrubricacodicefiscale.moc"

@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace tst_frmrubricasalvataggio {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -358,5 +360,7 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubricaSalvataggio)
+
+} // namespace tst_frmrubricasalvataggio
 
 #include "tst_frmrubricasalvataggio.moc"

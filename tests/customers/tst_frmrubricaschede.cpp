@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+namespace tst_frmrubricaschede {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -667,5 +669,7 @@ void TestFrmRubricaSchede::nonSalvato()
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubricaSchede)
+
+} // namespace tst_frmrubricaschede
 
 #include "tst_frmrubricaschede.moc"

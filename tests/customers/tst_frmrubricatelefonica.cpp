@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_frmrubricatelefonica {
+
 namespace {
 
 QByteArray Contenuto(const QString &file)
@@ -267,4 +269,6 @@ void TestFrmRubricaTelefonica::esportazioneFallita()
 }
 
 PROVA_MAIN(TestFrmRubricaTelefonica)
+} // namespace tst_frmrubricatelefonica
+
 #include "tst_frmrubricatelefonica.moc"

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace tst_frmrubricavalidazione {
+
 namespace tg = tqGestioneTabelle;
 
 class TestFrmRubricaValidazione : public QObject
@@ -342,4 +344,6 @@ void TestFrmRubricaValidazione::allegato()
 }
 
 PROVA_MAIN(TestFrmRubricaValidazione)
+} // namespace tst_frmrubricavalidazione
+
 #include "tst_frmrubricavalidazione.moc"

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QtTest>
 
+namespace tst_griglierubrica {
+
 namespace tg = tqGestioneTabelle;
 using GriglieRubrica::Griglia;
 
@@ -680,4 +682,6 @@ void TestGriglieRubrica::letturaFallita()
 }
 
 PROVA_MAIN(TestGriglieRubrica)
+} // namespace tst_griglierubrica
+
 #include "tst_griglierubrica.moc"

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QtTest>
 
+namespace tst_pannellocliente {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -264,4 +266,6 @@ void TestPannelloCliente::totaleFattureIncassi()
 }
 
 PROVA_MAIN(TestPannelloCliente)
+} // namespace tst_pannellocliente
+
 #include "tst_pannellocliente.moc"

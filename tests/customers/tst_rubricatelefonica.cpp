@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QtTest>
 
+namespace tst_rubricatelefonica {
+
 namespace {
 
 // A small directory, one row a line, fields split by "|":
@@ -270,4 +272,6 @@ void TestRubricaTelefonica::collegamentoSostituito()
 }
 
 PROVA_MAIN(TestRubricaTelefonica)
+} // namespace tst_rubricatelefonica
+
 #include "tst_rubricatelefonica.moc"

@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_salvataggiorubrica {
+
 namespace tg = tqGestioneTabelle;
 
 class TestSalvataggioRubrica : public QObject
@@ -704,4 +706,6 @@ void TestSalvataggioRubrica::idDopoIlSalvataggio()
 }
 
 PROVA_MAIN(TestSalvataggioRubrica)
+} // namespace tst_salvataggiorubrica
+
 #include "tst_salvataggiorubrica.moc"

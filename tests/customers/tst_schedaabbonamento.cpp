@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QtTest>
 
+namespace tst_schedaabbonamento {
+
 namespace tg = tqGestioneTabelle;
 namespace sa = SchedaAbbonamento;
 using RigheRubrica::Abbonamento;
@@ -658,4 +660,6 @@ void TestSchedaAbbonamento::catalogoIlleggibile()
 }
 
 PROVA_MAIN(TestSchedaAbbonamento)
+} // namespace tst_schedaabbonamento
+
 #include "tst_schedaabbonamento.moc"

@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_schedaaddebito {
+
 namespace sa = SchedaAddebito;
 namespace vr = ValidazioneRubrica;
 using RigheRubrica::Addebito;
@@ -622,4 +624,6 @@ void TestSchedaAddebito::proFormaMostrata()
 }
 
 PROVA_MAIN(TestSchedaAddebito)
+} // namespace tst_schedaaddebito
+
 #include "tst_schedaaddebito.moc"

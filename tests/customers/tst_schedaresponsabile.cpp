@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_schedaresponsabile {
+
 namespace sr = SchedaResponsabile;
 namespace tg = tqGestioneTabelle;
 using RigheRubrica::Persona;
@@ -539,4 +541,6 @@ void TestSchedaResponsabile::aiutoCodiceFiscale()
 }
 
 PROVA_MAIN(TestSchedaResponsabile)
+} // namespace tst_schedaresponsabile
+
 #include "tst_schedaresponsabile.moc"

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_schedasede {
+
 namespace tg = tqGestioneTabelle;
 using RigheRubrica::Sede;
 
@@ -334,4 +336,6 @@ void TestSchedaSede::nazioneSenzaTabella()
 }
 
 PROVA_MAIN(TestSchedaSede)
+} // namespace tst_schedasede
+
 #include "tst_schedasede.moc"

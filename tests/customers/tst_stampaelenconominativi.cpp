@@ -12,8 +12,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+namespace tst_stampaelenconominativi {
+
 using Ordine = SceltaElencoNominativi::Ordine;
-Q_DECLARE_METATYPE(SceltaElencoNominativi::Ordine)
 
 namespace {
 
@@ -228,4 +229,6 @@ void TestStampaElencoNominativi::nessunNominativo()
 }
 
 PROVA_MAIN(TestStampaElencoNominativi)
+} // namespace tst_stampaelenconominativi
+
 #include "tst_stampaelenconominativi.moc"

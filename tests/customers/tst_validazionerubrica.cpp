@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_validazionerubrica {
+
 namespace vr = ValidazioneRubrica;
 
 namespace {
@@ -661,4 +663,6 @@ void TestValidazioneRubrica::allegato()
 }
 
 PROVA_MAIN(TestValidazioneRubrica)
+} // namespace tst_validazionerubrica
+
 #include "tst_validazionerubrica.moc"

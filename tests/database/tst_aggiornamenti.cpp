@@ -15,6 +15,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_aggiornamenti {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -553,4 +555,6 @@ void TestAggiornamenti::bolloSigleIva()
 }
 
 PROVA_GUILESS_MAIN(TestAggiornamenti)
+} // namespace tst_aggiornamenti
+
 #include "tst_aggiornamenti.moc"

@@ -17,6 +17,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_archivi_danneggiati {
+
 using namespace mStruttureMDB;
 namespace tg = tqGestioneTabelle;
 
@@ -272,5 +274,7 @@ void TestArchiviDanneggiati::controlloConLaCopia()
     QVERIFY(!VerificaArchivi::DaVerificare(file));
     QVERIFY(m_messaggi->testi().isEmpty());
 }
+
+} // namespace tst_archivi_danneggiati
 
 #include "tst_archivi_danneggiati.moc"

@@ -17,6 +17,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_azienda {
+
 using namespace AziendaDiProva;
 namespace tg = tqGestioneTabelle;
 namespace md = mDittaInLinea;
@@ -957,4 +959,6 @@ void TestAzienda::codiceNonValido()
 }
 
 PROVA_MAIN(TestAzienda)
+} // namespace tst_azienda
+
 #include "tst_azienda.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_codicepagamento {
+
 namespace tg = tqGestioneTabelle;
 namespace md = mDittaInLinea;
 
@@ -207,4 +209,6 @@ void TestCodicePagamento::codaNumeroRecordsetChiuso()
 }
 
 PROVA_MAIN(TestCodicePagamento)
+} // namespace tst_codicepagamento
+
 #include "tst_codicepagamento.moc"

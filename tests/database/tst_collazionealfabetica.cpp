@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace tst_collazionealfabetica {
+
 using tqGestioneTabelle::Connessione;
 
 class TestCollazioneAlfabetica : public QObject
@@ -86,4 +88,6 @@ private slots:
 };
 
 PROVA_MAIN(TestCollazioneAlfabetica)
+} // namespace tst_collazionealfabetica
+
 #include "tst_collazionealfabetica.moc"

@@ -23,6 +23,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_copiarinviata {
+
 using namespace tqGestioneTabelle;
 
 namespace {
@@ -367,4 +369,6 @@ private slots:
 };
 
 PROVA_MAIN(TestCopiaRinviata)
+} // namespace tst_copiarinviata
+
 #include "tst_copiarinviata.moc"

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+namespace tst_costruttori {
+
 using namespace mStruttureMDB;
 namespace tg = tqGestioneTabelle;
 
@@ -748,4 +750,6 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+} // namespace tst_costruttori
+
 #include "tst_costruttori.moc"

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_creazione {
+
 using namespace mStruttureMDB;
 namespace tg = tqGestioneTabelle;
 
@@ -417,5 +419,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_creazione
 
 #include "tst_creazione.moc"

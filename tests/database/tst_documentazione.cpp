@@ -14,6 +14,8 @@
 
 #include <map>
 
+namespace tst_documentazione {
+
 using namespace mStruttureMDB;
 namespace tg = tqGestioneTabelle;
 
@@ -259,4 +261,6 @@ void TestDocumentazione::progettoMancante()
 }
 
 PROVA_GUILESS_MAIN(TestDocumentazione)
+} // namespace tst_documentazione
+
 #include "tst_documentazione.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_manutenzione {
+
 using namespace AziendaDiProva;
 namespace tg = tqGestioneTabelle;
 namespace md = mDittaInLinea;
@@ -306,4 +308,6 @@ void TestManutenzione::togliApici()
 }
 
 PROVA_MAIN(TestManutenzione)
+} // namespace tst_manutenzione
+
 #include "tst_manutenzione.moc"

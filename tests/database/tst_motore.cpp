@@ -13,6 +13,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+namespace tst_motore {
+
 using namespace mStruttureMDB;
 
 namespace {
@@ -851,4 +853,6 @@ void TestMotore::altroUtenteCostruisceNelFrattempo()
 }
 
 PROVA_GUILESS_MAIN(TestMotore)
+} // namespace tst_motore
+
 #include "tst_motore.moc"

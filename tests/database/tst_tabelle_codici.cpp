@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_tabelle_codici {
+
 namespace {
 
 QString FileTabelle()
@@ -641,4 +643,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(tst_TabelleCodici)
+} // namespace tst_tabelle_codici
+
 #include "tst_tabelle_codici.moc"

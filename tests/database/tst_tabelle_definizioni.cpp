@@ -16,6 +16,8 @@
 
 #include <map>
 
+namespace tst_tabelle_definizioni {
+
 namespace {
 
 using Procedura = void (*)();
@@ -803,4 +805,6 @@ void TestTabelleDefinizioni::documentazione()
 }
 
 PROVA_MAIN(TestTabelleDefinizioni)
+} // namespace tst_tabelle_definizioni
+
 #include "tst_tabelle_definizioni.moc"

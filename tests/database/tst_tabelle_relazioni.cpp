@@ -11,6 +11,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_tabelle_relazioni {
+
 namespace {
 
 // The company database's tables, grouped as their definitions are.
@@ -270,4 +272,6 @@ void TestTabelleRelazioni::orfaniRifiutati()
 }
 
 PROVA_MAIN(TestTabelleRelazioni)
+} // namespace tst_tabelle_relazioni
+
 #include "tst_tabelle_relazioni.moc"

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+namespace tst_base64sdi {
+
 using namespace mBase64SDI;
 using namespace tqSistema;
 
@@ -382,4 +384,6 @@ void tst_Base64Sdi::blocchiTraAperture()
 }
 
 PROVA_GUILESS_MAIN(tst_Base64Sdi)
+} // namespace tst_base64sdi
+
 #include "tst_base64sdi.moc"

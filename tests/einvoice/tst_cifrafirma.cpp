@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_cifrafirma {
+
 using mCifraFirma::Esito;
 
 namespace {
@@ -270,4 +272,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestCifraFirma)
+} // namespace tst_cifrafirma
+
 #include "tst_cifrafirma.moc"

@@ -10,6 +10,8 @@
 
 #include <libxml/parserInternals.h>
 
+namespace tst_controlloschema {
+
 namespace {
 
 // A small invoice valid against the official schema (checked with xmllint in
@@ -204,4 +206,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestControlloSchema)
+} // namespace tst_controlloschema
+
 #include "tst_controlloschema.moc"

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_corrispettivi {
+
 using CorrispettiviDiProva::Blocco;
 using CorrispettiviDiProva::Riepilogo;
 
@@ -318,4 +320,6 @@ void TestCorrispettivi::aliquotaOltre26()
 }
 
 PROVA_GUILESS_MAIN(TestCorrispettivi)
+} // namespace tst_corrispettivi
+
 #include "tst_corrispettivi.moc"

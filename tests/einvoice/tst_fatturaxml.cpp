@@ -14,6 +14,8 @@
 #include "support/RaccoltaProve.h"
 #include <QtTest>
 
+namespace tst_fatturaxml {
+
 using namespace FattureDiProva;
 
 class TestFatturaXml : public QObject
@@ -260,4 +262,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFatturaXml)
+} // namespace tst_fatturaxml
+
 #include "tst_fatturaxml.moc"

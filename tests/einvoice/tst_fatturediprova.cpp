@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_fatturediprova {
+
 using namespace FattureDiProva;
 
 class tst_FattureDiProva : public QObject
@@ -145,4 +147,6 @@ void tst_FattureDiProva::codificaDeiByte()
 }
 
 PROVA_GUILESS_MAIN(tst_FattureDiProva)
+} // namespace tst_fatturediprova
+
 #include "tst_fatturediprova.moc"

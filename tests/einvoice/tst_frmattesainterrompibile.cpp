@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmattesainterrompibile {
+
 class TestFrmAttesaInterrompibile : public QObject
 {
     Q_OBJECT
@@ -52,4 +54,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmAttesaInterrompibile)
+} // namespace tst_frmattesainterrompibile
+
 #include "tst_frmattesainterrompibile.moc"

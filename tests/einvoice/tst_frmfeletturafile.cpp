@@ -30,9 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace tg = tqGestioneTabelle;
+namespace tst_frmfeletturafile {
 
-Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
+namespace tg = tqGestioneTabelle;
 
 namespace {
 
@@ -734,5 +734,7 @@ void TestFrmFELetturaFile::firmaNonValidaNelVisualizzatore()
     QVERIFY(visibile);
     QVERIFY2(reso.contains(QStringLiteral("Studio Velmorasti")), qPrintable(reso.left(300)));
 }
+
+} // namespace tst_frmfeletturafile
 
 #include "tst_frmfeletturafile.moc"

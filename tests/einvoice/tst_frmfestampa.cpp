@@ -24,6 +24,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+namespace tst_frmfestampa {
+
 using namespace FattureDiProva;
 
 class TestFrmFEStampa : public QObject
@@ -277,4 +279,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmFEStampa)
+} // namespace tst_frmfestampa
+
 #include "tst_frmfestampa.moc"

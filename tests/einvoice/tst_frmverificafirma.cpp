@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
+namespace tst_frmverificafirma {
 
 class TestFrmVerificaFirma : public QObject
 {
@@ -147,4 +147,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmVerificaFirma)
+} // namespace tst_frmverificafirma
+
 #include "tst_frmverificafirma.moc"

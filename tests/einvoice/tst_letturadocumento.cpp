@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_letturadocumento {
+
 using LetturaDocumento::EsitoFirma;
 using LetturaDocumento::LeggiDocumentoXml;
 
@@ -622,4 +624,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestLetturaDocumento)
+} // namespace tst_letturadocumento
+
 #include "tst_letturadocumento.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_letturaxml {
+
 using namespace LetturaXml;
 
 class tst_LetturaXml : public QObject
@@ -351,4 +353,6 @@ void tst_LetturaXml::fatturaVera()
 }
 
 PROVA_GUILESS_MAIN(tst_LetturaXml)
+} // namespace tst_letturaxml
+
 #include "tst_letturaxml.moc"

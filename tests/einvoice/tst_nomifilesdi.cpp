@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_nomifilesdi {
+
 class TestNomiFileSdi : public QObject
 {
     Q_OBJECT
@@ -78,4 +80,6 @@ void TestNomiFileSdi::fileOrdineNSO()
 }
 
 PROVA_GUILESS_MAIN(TestNomiFileSdi)
+} // namespace tst_nomifilesdi
+
 #include "tst_nomifilesdi.moc"

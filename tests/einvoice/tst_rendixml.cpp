@@ -17,6 +17,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+namespace tst_rendixml {
+
 class TestRendiXml : public QObject
 {
     Q_OBJECT
@@ -326,4 +328,6 @@ private slots:
 };
 
 PROVA_MAIN(TestRendiXml)
+} // namespace tst_rendixml
+
 #include "tst_rendixml.moc"

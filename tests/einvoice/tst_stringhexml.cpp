@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_stringhexml {
+
 using namespace tqGestioneStringheXML;
 
 namespace {
@@ -307,4 +309,6 @@ void tst_StringheXml::nomeFileValido()
 }
 
 PROVA_GUILESS_MAIN(tst_StringheXml)
+} // namespace tst_stringhexml
+
 #include "tst_stringhexml.moc"

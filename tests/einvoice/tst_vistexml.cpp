@@ -14,6 +14,8 @@
 #include <QTextDocumentFragment>
 #include <QtTest>
 
+namespace tst_vistexml {
+
 using tqVisteXML::ContenutoCella;
 
 class TestVisteXml : public QObject
@@ -244,4 +246,6 @@ private slots:
 };
 
 PROVA_MAIN(TestVisteXml)
+} // namespace tst_vistexml
+
 #include "tst_vistexml.moc"

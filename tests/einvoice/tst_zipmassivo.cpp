@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_zipmassivo {
+
 using FattureDiProva::Fattura;
 
 namespace {
@@ -462,4 +464,6 @@ void TestZipMassivo::piePagina()
 }
 
 PROVA_GUILESS_MAIN(TestZipMassivo)
+} // namespace tst_zipmassivo
+
 #include "tst_zipmassivo.moc"

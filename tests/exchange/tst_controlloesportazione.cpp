@@ -15,8 +15,9 @@
 
 #include <memory>
 
+namespace tst_controlloesportazione {
+
 using Tipo = ArchivioControlloEsportazione::Tipo;
-Q_DECLARE_METATYPE(ArchivioControlloEsportazione::Tipo)
 
 namespace {
 
@@ -366,4 +367,6 @@ void TestControlloEsportazione::diritti()
 }
 
 PROVA_MAIN(TestControlloEsportazione)
+} // namespace tst_controlloesportazione
+
 #include "tst_controlloesportazione.moc"

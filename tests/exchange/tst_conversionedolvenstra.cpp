@@ -22,6 +22,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_conversionedolvenstra {
+
 namespace tg = tqGestioneTabelle;
 using namespace AziendaDiProva;
 
@@ -333,4 +335,6 @@ void TestConversioneDolvenstra::registrazione()
 }
 
 PROVA_MAIN(TestConversioneDolvenstra)
+} // namespace tst_conversionedolvenstra
+
 #include "tst_conversionedolvenstra.moc"

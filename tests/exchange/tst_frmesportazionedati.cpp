@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace tst_frmesportazionedati {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 6, 10), QTime(9, 30));
@@ -348,4 +350,6 @@ void TestFrmEsportazioneDati::controlli()
 }
 
 PROVA_MAIN(TestFrmEsportazioneDati)
+} // namespace tst_frmesportazionedati
+
 #include "tst_frmesportazionedati.moc"

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmimportarubrica {
+
 namespace tg = tqGestioneTabelle;
 
 class TestFrmImportaRubrica : public QObject
@@ -129,4 +131,6 @@ void TestFrmImportaRubrica::fileIlleggibile()
 }
 
 PROVA_MAIN(TestFrmImportaRubrica)
+} // namespace tst_frmimportarubrica
+
 #include "tst_frmimportarubrica.moc"

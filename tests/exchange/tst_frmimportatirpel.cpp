@@ -19,6 +19,8 @@
 
 #include <shapefil.h>
 
+namespace tst_frmimportatirpel {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -314,4 +316,6 @@ void TestFrmImportaTirpel::erroreLasciaAziendaIntatta()
 }
 
 PROVA_MAIN(TestFrmImportaTirpel)
+} // namespace tst_frmimportatirpel
+
 #include "tst_frmimportatirpel.moc"

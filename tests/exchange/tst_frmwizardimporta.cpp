@@ -20,6 +20,8 @@
 
 #include <shapefil.h>
 
+namespace tst_frmwizardimporta {
+
 namespace {
 
 void Tabella(const QString &file, const QList<std::pair<const char *, int>> &campi, const QList<QStringList> &righe)
@@ -245,4 +247,6 @@ void TestFrmWizardImporta::esegui()
 }
 
 PROVA_MAIN(TestFrmWizardImporta)
+} // namespace tst_frmwizardimporta
+
 #include "tst_frmwizardimporta.moc"

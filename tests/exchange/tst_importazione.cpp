@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_importazione {
+
 namespace {
 
 using Tipo = TabellaOrigine::Tipo;
@@ -315,4 +317,6 @@ void TestImportazione::licenze()
 }
 
 PROVA_MAIN(TestImportazione)
+} // namespace tst_importazione
+
 #include "tst_importazione.moc"

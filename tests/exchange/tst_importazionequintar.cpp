@@ -18,6 +18,8 @@
 
 #include <shapefil.h>
 
+namespace tst_importazionequintar {
+
 namespace {
 
 void Tabella(const QString &file, const QList<std::pair<const char *, int>> &campi, const QList<QStringList> &righe)
@@ -135,4 +137,6 @@ void TestImportazioneQuintar::rigaDatiStudio()
 }
 
 PROVA_MAIN(TestImportazioneQuintar)
+} // namespace tst_importazionequintar
+
 #include "tst_importazionequintar.moc"

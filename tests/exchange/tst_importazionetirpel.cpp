@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_importazionetirpel {
+
 namespace {
 
 // An old table in memory: column names, then rows of values.
@@ -305,4 +307,6 @@ void TestImportazioneTirpel::ragioniSocialiErrore()
 }
 
 PROVA_MAIN(TestImportazioneTirpel)
+} // namespace tst_importazionetirpel
+
 #include "tst_importazionetirpel.moc"

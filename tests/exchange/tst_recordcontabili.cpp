@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_recordcontabili {
+
 namespace rc = RecordContabili;
 
 namespace {
@@ -97,10 +99,6 @@ QString Spazi(int n)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(rc::Documento)
-Q_DECLARE_METATYPE(rc::Incasso)
-Q_DECLARE_METATYPE(rc::Cliente)
 
 class TestRecordContabili : public QObject
 {
@@ -478,4 +476,6 @@ void TestRecordContabili::eccedenze()
 }
 
 PROVA_APPLESS_MAIN(TestRecordContabili)
+} // namespace tst_recordcontabili
+
 #include "tst_recordcontabili.moc"

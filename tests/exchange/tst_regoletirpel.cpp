@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_regoletirpel {
+
 namespace {
 
 using namespace RegoleTirpel;
@@ -341,4 +343,6 @@ void TestRegoleTirpel::abbinamentoIncassi()
 }
 
 PROVA_GUILESS_MAIN(TestRegoleTirpel)
+} // namespace tst_regoletirpel
+
 #include "tst_regoletirpel.moc"

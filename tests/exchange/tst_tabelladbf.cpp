@@ -13,6 +13,8 @@
 
 #include <shapefil.h>
 
+namespace tst_tabelladbf {
+
 namespace {
 
 using Tipo = TabellaOrigine::Tipo;
@@ -271,4 +273,6 @@ void TestTabellaDbf::memoDanneggiato()
 }
 
 PROVA_APPLESS_MAIN(TestTabellaDbf)
+} // namespace tst_tabelladbf
+
 #include "tst_tabelladbf.moc"

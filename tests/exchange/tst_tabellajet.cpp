@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_tabellajet {
+
 class TestTabellaJet : public QObject
 {
     Q_OBJECT
@@ -83,4 +85,6 @@ void TestTabellaJet::rifiutati()
 }
 
 PROVA_GUILESS_MAIN(TestTabellaJet)
+} // namespace tst_tabellajet
+
 #include "tst_tabellajet.moc"

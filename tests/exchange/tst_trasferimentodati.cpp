@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_trasferimentodati {
+
 namespace rc = RecordContabili;
 
 namespace {
@@ -373,4 +375,6 @@ void TestTrasferimentoDati::fileRecentiSostituiti()
 }
 
 PROVA_MAIN(TestTrasferimentoDati)
+} // namespace tst_trasferimentodati
+
 #include "tst_trasferimentodati.moc"

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_caricamento_pagina {
+
 namespace {
 
 QByteArray pagina(const char *origine)
@@ -129,4 +131,6 @@ void TestCaricamentoPagina::carica()
 }
 
 PROVA_GUILESS_MAIN(TestCaricamentoPagina)
+} // namespace tst_caricamento_pagina
+
 #include "tst_caricamento_pagina.moc"

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_dato {
+
 // An owner of lookup lists, called by name on F4.
 class ElenchiDiProva : public QObject
 {
@@ -377,4 +379,6 @@ void TestDato::definizioni()
 }
 
 PROVA_MAIN(TestDato)
+} // namespace tst_dato
+
 #include "tst_dato.moc"

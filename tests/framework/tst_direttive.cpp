@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace tst_direttive {
+
 using namespace tqGestioneTabelle;
 using DirettiveCampo::QueryLegata;
 
@@ -761,4 +763,6 @@ void TestDirettive::cella()
 }
 
 PROVA_MAIN(TestDirettive)
+} // namespace tst_direttive
+
 #include "tst_direttive.moc"

@@ -6,8 +6,7 @@
 
 #include <optional>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(std::optional<bool>)
+namespace tst_dirittiframe {
 
 class TestDirittiFrame : public QObject
 {
@@ -102,4 +101,6 @@ void TestDirittiFrame::scelta()
 }
 
 PROVA_GUILESS_MAIN(TestDirittiFrame)
+} // namespace tst_dirittiframe
+
 #include "tst_dirittiframe.moc"

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_disposizione {
+
 using namespace DisposizioneFrame;
 
 class TestDisposizione : public QObject
@@ -297,4 +299,6 @@ void TestDisposizione::strip()
 }
 
 PROVA_GUILESS_MAIN(TestDisposizione)
+} // namespace tst_disposizione
+
 #include "tst_disposizione.moc"

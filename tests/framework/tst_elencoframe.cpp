@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace tst_elencoframe {
+
 namespace {
 
 // Clients of the fixture: (code, name).
@@ -430,4 +432,6 @@ void TestElencoFrame::collegamentoMancante()
 }
 
 PROVA_MAIN(TestElencoFrame)
+} // namespace tst_elencoframe
+
 #include "tst_elencoframe.moc"

@@ -29,6 +29,8 @@
 #include <cmath>
 #include <sys/stat.h>
 
+namespace tst_explorerbar {
+
 namespace {
 
 // Clients of the fixture: (code, name, tax code, credit in euros, active).
@@ -975,4 +977,6 @@ void TestExplorerBar::ripristinoDallaBarra()
 }
 
 PROVA_MAIN(TestExplorerBar)
+} // namespace tst_explorerbar
+
 #include "tst_explorerbar.moc"

@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using namespace tqGestioneTabelle;
+namespace tst_filtro_elenco {
 
-Q_DECLARE_METATYPE(QueryElenco::Query)
+using namespace tqGestioneTabelle;
 
 namespace {
 
@@ -405,4 +405,6 @@ void TestFiltroElenco::primaRigaDa()
 }
 
 PROVA_GUILESS_MAIN(TestFiltroElenco)
+} // namespace tst_filtro_elenco
+
 #include "tst_filtro_elenco.moc"

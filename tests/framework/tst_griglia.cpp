@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_griglia {
+
 namespace {
 
 QString vf(bool b)
@@ -1067,4 +1069,6 @@ void TestGriglia::elencoDellaCella()
 }
 
 PROVA_MAIN(TestGriglia)
+} // namespace tst_griglia
+
 #include "tst_griglia.moc"

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_griglia_calcoli {
+
 using namespace GrigliaRigheCalcoli;
 
 namespace {
@@ -210,4 +212,6 @@ void TestGrigliaCalcoli::cornice()
 }
 
 PROVA_GUILESS_MAIN(TestGrigliaCalcoli)
+} // namespace tst_griglia_calcoli
+
 #include "tst_griglia_calcoli.moc"

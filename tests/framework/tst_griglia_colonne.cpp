@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_griglia_colonne {
+
 namespace {
 
 int numeroErrore(const std::function<void()> &f)
@@ -381,4 +383,6 @@ void TestGrigliaColonne::eventiFinestra()
 }
 
 PROVA_MAIN(TestGrigliaColonne)
+} // namespace tst_griglia_colonne
+
 #include "tst_griglia_colonne.moc"

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace tst_griglia_frame {
+
 using SchedaDiProva::Host;
 
 namespace {
@@ -281,4 +283,6 @@ void TestGrigliaFrame::frameInOgniOrdine()
 }
 
 PROVA_MAIN(TestGrigliaFrame)
+} // namespace tst_griglia_frame
+
 #include "tst_griglia_frame.moc"

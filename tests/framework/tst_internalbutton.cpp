@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace tst_internalbutton {
+
 class TestInternalButton : public QObject
 {
     Q_OBJECT
@@ -161,4 +163,6 @@ void TestInternalButton::nuovoInserimentoNonSiChiude()
 }
 
 PROVA_MAIN(TestInternalButton)
+} // namespace tst_internalbutton
+
 #include "tst_internalbutton.moc"

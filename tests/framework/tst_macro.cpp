@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_macro {
+
 using namespace MacroPagina;
 
 namespace {
@@ -320,4 +322,6 @@ void TestMacro::formatoColonna()
 }
 
 PROVA_GUILESS_MAIN(TestMacro)
+} // namespace tst_macro
+
 #include "tst_macro.moc"

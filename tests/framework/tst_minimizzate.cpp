@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace tst_minimizzate {
+
 namespace {
 
 struct Chiamata
@@ -609,4 +611,6 @@ void TestMinimizzate::ricercaSenzaRiduzione()
 }
 
 PROVA_MAIN(TestMinimizzate)
+} // namespace tst_minimizzate
+
 #include "tst_minimizzate.moc"

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace tst_pagina {
+
 namespace {
 
 std::unique_ptr<PaginaMenu> paginaDiProva()
@@ -335,4 +337,6 @@ void TestPagina::collegamentiPannello()
 }
 
 PROVA_MAIN(TestPagina)
+} // namespace tst_pagina
+
 #include "tst_pagina.moc"

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_ricerca_diritti {
+
 using SchedaDiProva::Host;
 
 namespace {
@@ -176,4 +178,6 @@ void TestRicercaDiritti::sceltaConIDirittiDelChiamante()
 }
 
 PROVA_MAIN(TestRicercaDiritti)
+} // namespace tst_ricerca_diritti
+
 #include "tst_ricerca_diritti.moc"

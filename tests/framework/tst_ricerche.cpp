@@ -38,6 +38,8 @@
 
 #include <memory>
 
+namespace tst_ricerche {
+
 using namespace tqGestioneTabelle;
 
 namespace {
@@ -868,4 +870,6 @@ void TestRicerche::nomiAccentatiInOrdine()
 }
 
 PROVA_MAIN(TestRicerche)
+} // namespace tst_ricerche
+
 #include "tst_ricerche.moc"

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+namespace tst_scheda {
+
 using SchedaDiProva::Host;
 using namespace tqGestioneTabelle;
 
@@ -1636,4 +1638,6 @@ void TestScheda::ripristinoDallaBarra()
 }
 
 PROVA_MAIN(TestScheda)
+} // namespace tst_scheda
+
 #include "tst_scheda.moc"

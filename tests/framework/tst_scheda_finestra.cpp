@@ -26,6 +26,8 @@
 #include <QWindow>
 #include <QtTest>
 
+namespace tst_scheda_finestra {
+
 using SchedaDiProva::Host;
 using namespace tqGestioneTabelle;
 
@@ -902,4 +904,6 @@ void TestSchedaFinestra::indirizziConsentiti()
 }
 
 PROVA_MAIN(TestSchedaFinestra)
+} // namespace tst_scheda_finestra
+
 #include "tst_scheda_finestra.moc"

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_uscita_campo {
+
 using SchedaDiProva::Host;
 
 namespace {
@@ -37,8 +39,6 @@ enum class Verso {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Verso)
 
 class TestUscitaCampo : public QObject
 {
@@ -331,4 +331,6 @@ void TestUscitaCampo::stampanteMancanteDettaUnaVolta()
 }
 
 PROVA_MAIN(TestUscitaCampo)
+} // namespace tst_uscita_campo
+
 #include "tst_uscita_campo.moc"

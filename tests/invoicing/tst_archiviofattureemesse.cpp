@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_archiviofattureemesse {
+
 namespace tg = tqGestioneTabelle;
 namespace af = ArchivioFattureEmesse;
 
@@ -858,4 +860,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_archiviofattureemesse)
+} // namespace tst_archiviofattureemesse
+
 #include "tst_archiviofattureemesse.moc"

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_archivioproforma {
+
 namespace ap = ArchivioProForma;
 
 namespace {
@@ -800,4 +802,6 @@ void TestArchivioProForma::nota()
 }
 
 PROVA_MAIN(TestArchivioProForma)
+} // namespace tst_archivioproforma
+
 #include "tst_archivioproforma.moc"

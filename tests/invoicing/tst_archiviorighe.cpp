@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_archiviorighe {
+
 namespace {
 
 QStringList descrizioni(const std::vector<RigaFattura> &righe)
@@ -232,4 +234,6 @@ void TestArchivioRighe::prestazioni()
 }
 
 PROVA_MAIN(TestArchivioRighe)
+} // namespace tst_archiviorighe
+
 #include "tst_archiviorighe.moc"

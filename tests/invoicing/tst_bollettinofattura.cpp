@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_bollettinofattura {
+
 namespace {
 
 using namespace ParolePdf;
@@ -234,4 +236,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_bollettinofattura)
+} // namespace tst_bollettinofattura
+
 #include "tst_bollettinofattura.moc"

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_comandifattura {
+
 namespace {
 
 const QString Didascalia = QStringLiteral("Fatture / Parcelle - Prima o Unica Numerazione");
@@ -588,4 +590,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_comandifattura)
+} // namespace tst_comandifattura
+
 #include "tst_comandifattura.moc"

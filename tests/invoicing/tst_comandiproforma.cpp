@@ -19,6 +19,8 @@
 #include <QWidget>
 #include <QtTest>
 
+namespace tst_comandiproforma {
+
 namespace {
 
 const QString Didascalia = QStringLiteral("Fattura Pro-Forma");
@@ -545,4 +547,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_comandiproforma)
+} // namespace tst_comandiproforma
+
 #include "tst_comandiproforma.moc"

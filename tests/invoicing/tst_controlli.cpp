@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_controlli {
+
 using namespace ControlliFattura;
 
 namespace {
@@ -702,4 +704,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(tst_controlli)
+} // namespace tst_controlli
+
 #include "tst_controlli.moc"

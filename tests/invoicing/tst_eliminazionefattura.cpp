@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_eliminazionefattura {
+
 namespace tg = tqGestioneTabelle;
 namespace af = ArchivioFattureEmesse;
 
@@ -235,4 +237,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_eliminazionefattura)
+} // namespace tst_eliminazionefattura
+
 #include "tst_eliminazionefattura.moc"

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_erroriarchivio {
+
 namespace af = ArchivioFattureEmesse;
 
 class TestErroriArchivio : public QObject
@@ -138,4 +140,6 @@ void TestErroriArchivio::erroreDelSalvataggio()
 }
 
 PROVA_MAIN(TestErroriArchivio)
+} // namespace tst_erroriarchivio
+
 #include "tst_erroriarchivio.moc"

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmelencofatture {
+
 namespace {
 
 class Azienda : public AziendaDiProva::Azienda
@@ -432,4 +434,6 @@ void TestFrmElencoFatture::letturaFallita()
 }
 
 PROVA_MAIN(TestFrmElencoFatture)
+} // namespace tst_frmelencofatture
+
 #include "tst_frmelencofatture.moc"

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_frmfatturacomandi {
+
 namespace md = mDittaInLinea;
 
 class TestComandiFinestraFattura : public QObject
@@ -254,4 +256,6 @@ void TestComandiFinestraFattura::fatturaCollegata()
 }
 
 PROVA_MAIN(TestComandiFinestraFattura)
+} // namespace tst_frmfatturacomandi
+
 #include "tst_frmfatturacomandi.moc"

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+namespace tst_frmfatturaimmediata {
+
 namespace md = mDittaInLinea;
 
 namespace {
@@ -754,4 +756,6 @@ void TestFinestraFattura::daProFormaNuovoDocumento()
 }
 
 PROVA_MAIN(TestFinestraFattura)
+} // namespace tst_frmfatturaimmediata
+
 #include "tst_frmfatturaimmediata.moc"

@@ -22,9 +22,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
-namespace md = mDittaInLinea;
+namespace tst_frmfatturanuovo {
 
-Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
+namespace md = mDittaInLinea;
 
 namespace {
 
@@ -403,4 +403,6 @@ void TestFatturaNuovo::scontoCassaLasciatoRicalcola()
 }
 
 PROVA_MAIN(TestFatturaNuovo)
+} // namespace tst_frmfatturanuovo
+
 #include "tst_frmfatturanuovo.moc"

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_frmfatturaproforma {
+
 namespace md = mDittaInLinea;
 
 namespace {
@@ -593,4 +595,6 @@ void TestFatturaProForma::versoLaFattura()
 }
 
 PROVA_MAIN(TestFatturaProForma)
+} // namespace tst_frmfatturaproforma
+
 #include "tst_frmfatturaproforma.moc"

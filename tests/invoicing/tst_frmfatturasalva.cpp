@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QtTest>
 
+namespace tst_frmfatturasalva {
+
 namespace {
 
 QString testoEtichetta(QWidget *w, int n)
@@ -244,4 +246,6 @@ void TestFatturaSalva::documentoConIncasso()
 }
 
 PROVA_MAIN(TestFatturaSalva)
+} // namespace tst_frmfatturasalva
+
 #include "tst_frmfatturasalva.moc"

@@ -27,6 +27,8 @@
 
 #include <sqlite3.h>
 
+namespace tst_frmpreparazionelotti {
+
 namespace md = mDittaInLinea;
 
 namespace {
@@ -992,4 +994,6 @@ void TestFrmPreparazioneLotti::chiusuraSenzaDomande()
 }
 
 PROVA_MAIN(TestFrmPreparazioneLotti)
+} // namespace tst_frmpreparazionelotti
+
 #include "tst_frmpreparazionelotti.moc"

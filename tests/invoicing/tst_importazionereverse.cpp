@@ -32,12 +32,11 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+namespace tst_importazionereverse {
+
 using namespace ImportazioneReverse;
 namespace fr = FattureReverseDiProva;
 namespace tg = tqGestioneTabelle;
-
-Q_DECLARE_METATYPE(QList<FattureReverseDiProva::Linea>)
-Q_DECLARE_METATYPE(CertificatiDiProva::Guasto)
 
 namespace {
 
@@ -787,4 +786,6 @@ private slots:
 };
 
 PROVA_MAIN(TestImportazioneReverse)
+} // namespace tst_importazionereverse
+
 #include "tst_importazionereverse.moc"

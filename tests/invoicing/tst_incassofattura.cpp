@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_incassofattura {
+
 // The collection offered when a new document is saved: the dialog's answer
 // written to Incassi in its own transaction, the document closed when the
 // whole total was collected.
@@ -177,4 +179,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_incassofattura)
+} // namespace tst_incassofattura
+
 #include "tst_incassofattura.moc"

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_lotticalcolo {
+
 using namespace LottiDocumenti;
 
 namespace {
@@ -81,13 +83,6 @@ const QString T22 = QStringLiteral("   22");
 const QString T10 = QStringLiteral("   10");
 
 } // namespace
-
-Q_DECLARE_METATYPE(Addebito)
-Q_DECLARE_METATYPE(std::vector<Addebito>)
-Q_DECLARE_METATYPE(std::vector<RigaIvaLotto>)
-Q_DECLARE_METATYPE(DatiCliente)
-Q_DECLARE_METATYPE(ValoriAzienda)
-Q_DECLARE_METATYPE(TipoLotto)
 
 class TestLottiCalcolo : public QObject
 {
@@ -307,4 +302,6 @@ void TestLottiCalcolo::codiciAddebiti()
 }
 
 PROVA_GUILESS_MAIN(TestLottiCalcolo)
+} // namespace tst_lotticalcolo
+
 #include "tst_lotticalcolo.moc"

@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+namespace tst_lottiesecuzione {
+
 using namespace LottiDocumenti;
 
 namespace {
@@ -165,9 +167,6 @@ struct Domande
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(TipoLotto)
-Q_DECLARE_METATYPE(TipoClienti)
 
 class TestLottiEsecuzione : public QObject
 {
@@ -672,4 +671,6 @@ void TestLottiEsecuzione::pianiDelleLetture()
 }
 
 PROVA_MAIN(TestLottiEsecuzione)
+} // namespace tst_lottiesecuzione
+
 #include "tst_lottiesecuzione.moc"

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_numerazione {
+
 using namespace NumerazioneFattura;
 
 namespace {
@@ -279,4 +281,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(tst_numerazione)
+} // namespace tst_numerazione
+
 #include "tst_numerazione.moc"

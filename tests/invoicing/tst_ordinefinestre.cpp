@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <QtTest>
 
+namespace tst_ordinefinestre {
+
 class TestOrdineFinestreFattura : public QObject
 {
     Q_OBJECT
@@ -171,4 +173,6 @@ void TestOrdineFinestreFattura::collegamentoFatturaElettronica()
 }
 
 PROVA_MAIN(TestOrdineFinestreFattura)
+} // namespace tst_ordinefinestre
+
 #include "tst_ordinefinestre.moc"

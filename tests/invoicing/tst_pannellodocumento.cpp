@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+namespace tst_pannellodocumento {
+
 namespace pd = PannelloDocumento;
 
 class TestPannelloDocumento : public QObject
@@ -250,4 +252,6 @@ void TestPannelloDocumento::svuota()
 }
 
 PROVA_MAIN(TestPannelloDocumento)
+} // namespace tst_pannellodocumento
+
 #include "tst_pannellodocumento.moc"

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_posizionequantita {
+
 class TestPosizioneQuantita : public QObject
 {
     Q_OBJECT
@@ -48,4 +50,6 @@ void TestPosizioneQuantita::posizione()
 }
 
 PROVA_APPLESS_MAIN(TestPosizioneQuantita)
+} // namespace tst_posizionequantita
+
 #include "tst_posizionequantita.moc"

@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+namespace tst_ricercheperindice {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -133,4 +135,6 @@ private slots:
 };
 
 PROVA_MAIN(TestRicerchePerIndice)
+} // namespace tst_ricercheperindice
+
 #include "tst_ricercheperindice.moc"

@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+namespace tst_righefattura {
+
 using E = EditorRigheFattura;
 
 namespace {
@@ -640,4 +642,6 @@ void TestRigheFattura::datiGestionali()
 }
 
 PROVA_MAIN(TestRigheFattura)
+} // namespace tst_righefattura
+
 #include "tst_righefattura.moc"

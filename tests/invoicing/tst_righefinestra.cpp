@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_righefinestra {
+
 namespace {
 
 QString testoEtichetta(QWidget *w, int n)
@@ -119,4 +121,6 @@ void TestRigheFinestra::tastiDellaGriglia()
 }
 
 PROVA_MAIN(TestRigheFinestra)
+} // namespace tst_righefinestra
+
 #include "tst_righefinestra.moc"

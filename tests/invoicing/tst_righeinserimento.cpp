@@ -19,6 +19,8 @@
 
 #include <QtTest>
 
+namespace tst_righeinserimento {
+
 using E = EditorRigheFattura;
 
 namespace {
@@ -216,7 +218,8 @@ void TestRigheInserimento::servizioScelto()
     if (via != QLatin1String("codice"))
         sceltaDaElenco(pilota, m_servizi.value(codice), scelto);
     if (!quantita.isEmpty())
-        pilota.poi(QStringLiteral("frmInputQuantita"), [&quantita](QWidget *w) { ::quantita(w, quantita); });
+        pilota.poi(QStringLiteral("frmInputQuantita"),
+                   [&quantita](QWidget *w) { tst_righeinserimento::quantita(w, quantita); });
     if (via == QLatin1String("codice")) {
         QTest::keyClicks(QApplication::focusWidget(), codice);
         invio();
@@ -287,7 +290,7 @@ void TestRigheInserimento::importoConfermato()
     invio();
     QVERIFY(!o.RigaInModifica());
     QCOMPARE(g->TestoCella(1, E::ColImporto), cella);
-    QCOMPARE(::importo(m_w->Righe()->Righe().at(0).nImporto), importo);
+    QCOMPARE(tst_righeinserimento::importo(m_w->Righe()->Righe().at(0).nImporto), importo);
     // A second line keeps the first in the same form.
     g->RigaCorrente(g->Righe());
     g->setFocus();
@@ -300,7 +303,7 @@ void TestRigheInserimento::importoConfermato()
     QCOMPARE(g->TestoCella(1, E::ColImporto), cella);
     // Its own decimals beyond the money format are kept, the first line's are not widened.
     QCOMPARE(g->TestoCella(2, E::ColImporto), QStringLiteral("0,125"));
-    QCOMPARE(::importo(m_w->Righe()->Righe().at(1).nImporto), QStringLiteral("0,125"));
+    QCOMPARE(tst_righeinserimento::importo(m_w->Righe()->Righe().at(1).nImporto), QStringLiteral("0,125"));
 }
 
 void TestRigheInserimento::nessunaEtichettaDisegnata()
@@ -333,4 +336,6 @@ void TestRigheInserimento::nessunaEtichettaDisegnata()
 }
 
 PROVA_MAIN(TestRigheInserimento)
+} // namespace tst_righeinserimento
+
 #include "tst_righeinserimento.moc"

@@ -14,8 +14,9 @@
 
 #include <QtTest>
 
+namespace tst_selezioneelencofatture {
+
 using Opzione = ElencoFatture::Opzione;
-Q_DECLARE_METATYPE(Opzione)
 
 class TestSelezioneElencoFatture : public QObject
 {
@@ -351,4 +352,6 @@ void TestSelezioneElencoFatture::numeroSemplice()
 }
 
 PROVA_MAIN(TestSelezioneElencoFatture)
+} // namespace tst_selezioneelencofatture
+
 #include "tst_selezioneelencofatture.moc"

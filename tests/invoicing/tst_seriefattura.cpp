@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+namespace tst_seriefattura {
+
 class tst_seriefattura : public QObject
 {
     Q_OBJECT
@@ -50,4 +52,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(tst_seriefattura)
+} // namespace tst_seriefattura
+
 #include "tst_seriefattura.moc"

@@ -14,10 +14,11 @@
 
 #include <algorithm>
 
+namespace tst_stampaelencofatture {
+
 using Opzione = ElencoFatture::Opzione;
 using Esito = StampaElencoFatture::Esito;
 using StampaElencoFatture::IntestazioneElenco;
-Q_DECLARE_METATYPE(Opzione)
 
 namespace {
 
@@ -384,4 +385,6 @@ void TestStampaElencoFatture::titoloDocumento()
 }
 
 PROVA_MAIN(TestStampaElencoFatture)
+} // namespace tst_stampaelencofatture
+
 #include "tst_stampaelencofatture.moc"

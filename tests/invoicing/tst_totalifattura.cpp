@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_totalifattura {
+
 namespace tf = TotaliFattura;
 
 namespace {
@@ -503,4 +505,6 @@ void TestTotaliFattura::visibilita()
 }
 
 PROVA_MAIN(TestTotaliFattura)
+} // namespace tst_totalifattura
+
 #include "tst_totalifattura.moc"

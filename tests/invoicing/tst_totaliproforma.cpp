@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+namespace tst_totaliproforma {
+
 namespace tf = TotaliFattura;
 
 namespace {
@@ -288,7 +290,7 @@ void TestTotaliProForma::calcolaTotali()
     QFETCH(QString, attesi);
 
     const std::vector<RigaFattura> r = righe(linee);
-    const tf::AliquoteTotali a = ::aliquote(aliquote, esenzione);
+    const tf::AliquoteTotali a = tst_totaliproforma::aliquote(aliquote, esenzione);
     // The VAT codes as read from the company.
     const tf::RisultatoTotali ris =
         tf::CalcolaTotali(r, a, tqGestioneStringhe::ConvertiImporto(sconto), tf::DatiCasse{ra1, ra2, Cassa1, Cassa2},
@@ -573,7 +575,8 @@ void TestTotaliProForma::mostraTotaliContributi()
 
     const QHash<int, QString> etichette{{21, testi.at(0)}, {24, testi.at(1)}, {7, testi.at(2)}, {9, testi.at(3)}};
     const auto v = tf::VisibilitaTotali(
-        nascondi, nuovo, ::aliquote(aliquote), [&](int n) { return etichette.value(n); }, tf::RegoleTotali::ProForma());
+        nascondi, nuovo, tst_totaliproforma::aliquote(aliquote), [&](int n) { return etichette.value(n); },
+        tf::RegoleTotali::ProForma());
 
     // Caption and amount of each group, both cards.
     const QList<QPair<QString, QList<int>>> gruppi{
@@ -632,9 +635,11 @@ void TestTotaliProForma::nascondiMemorizzato()
     t.nCassa2 = euro(m.at(1));
     t.nRitenutaAcconto = euro(m.at(2));
     t.nAltraRitenuta = euro(m.at(3));
-    QCOMPARE(tf::NascondiTotaliMemorizzati(::aliquote(aliquote), t), nascondi);
-    QCOMPARE(tf::AliquoteTutteZero(::aliquote(aliquote)), nascondiNuovo);
+    QCOMPARE(tf::NascondiTotaliMemorizzati(tst_totaliproforma::aliquote(aliquote), t), nascondi);
+    QCOMPARE(tf::AliquoteTutteZero(tst_totaliproforma::aliquote(aliquote)), nascondiNuovo);
 }
 
 PROVA_MAIN(TestTotaliProForma)
+} // namespace tst_totaliproforma
+
 #include "tst_totaliproforma.moc"

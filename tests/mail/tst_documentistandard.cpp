@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_documentistandard {
+
 using namespace DocumentiStandard;
 namespace tg = tqGestioneTabelle;
 
@@ -222,4 +224,6 @@ private slots:
 };
 
 PROVA_MAIN(TestDocumentiStandard)
+} // namespace tst_documentistandard
+
 #include "tst_documentistandard.moc"

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_documentoelaborato {
+
 namespace de = DocumentoElaborato;
 
 class TestDocumentoElaborato : public QObject
@@ -128,4 +130,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestDocumentoElaborato)
+} // namespace tst_documentoelaborato
+
 #include "tst_documentoelaborato.moc"

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmclientiselezionati {
+
 class TestFrmClientiSelezionati : public QObject
 {
     Q_OBJECT
@@ -68,4 +70,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmClientiSelezionati)
+} // namespace tst_frmclientiselezionati
+
 #include "tst_frmclientiselezionati.moc"

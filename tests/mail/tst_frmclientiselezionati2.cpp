@@ -17,6 +17,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+namespace tst_frmclientiselezionati2 {
+
 namespace {
 
 // A host window that records the counts it is told.
@@ -153,4 +155,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmClientiSelezionati2)
+} // namespace tst_frmclientiselezionati2
+
 #include "tst_frmclientiselezionati2.moc"

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmcomunicazioneclienti {
+
 namespace {
 
 // 1 Rossi (address, postal branch Milano MI), 2 Bianchi (no address, Roma RM),
@@ -199,4 +201,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmComunicazioneClienti)
+} // namespace tst_frmcomunicazioneclienti
+
 #include "tst_frmcomunicazioneclienti.moc"

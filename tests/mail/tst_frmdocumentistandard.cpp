@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+namespace tst_frmdocumentistandard {
+
 namespace tg = tqGestioneTabelle;
 
 class TestFrmDocumentiStandard : public QObject
@@ -205,4 +207,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmDocumentiStandard)
+} // namespace tst_frmdocumentistandard
+
 #include "tst_frmdocumentistandard.moc"

@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+namespace tst_frmelaboradocumento {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -383,4 +385,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmElaboraDocumento)
+} // namespace tst_frmelaboradocumento
+
 #include "tst_frmelaboradocumento.moc"

@@ -24,6 +24,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+namespace tst_frmemail {
+
 namespace pe = PostaElettronica;
 using ServiziFatturazione::MessaggioEMail;
 
@@ -41,7 +43,7 @@ MessaggioEMail Messaggio(const QString &allegato = QString(), const QString &ccn
     return m;
 }
 
-QString SenzaCr(QString s)
+QString TestoSenzaCr(QString s)
 {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s.trimmed();
@@ -105,7 +107,7 @@ private slots:
         QVERIFY(!buste[0].grezzo.contains("archivio@example.it"));
         QCOMPARE(buste[0].intestazioni.value(QStringLiteral("Subject")),
                  QStringLiteral("Invio Fattura Studio Alfa n. 12 del 15-03-2024"));
-        QCOMPARE(SenzaCr(buste[0].testo), SenzaCr(Messaggio().cEmailMessaggio));
+        QCOMPARE(TestoSenzaCr(buste[0].testo), TestoSenzaCr(Messaggio().cEmailMessaggio));
         QCOMPARE(buste[0].allegati.size(), 1);
         QCOMPARE(buste[0].allegati[0].nome, QStringLiteral("Fattura Studio Alfa n. 12 del 15-03-2024.pdf"));
         QCOMPARE(buste[0].allegati[0].dati, QByteArray("%PDF-1.4 fattura\n"));
@@ -195,7 +197,7 @@ private slots:
         if (invia) {
             QCOMPARE(buste[0].destinatari, QStringList{destinatario});
             QVERIFY(buste[0].grezzo.contains("Content-Type: text/plain; charset=UTF-8"));
-            QCOMPARE(SenzaCr(buste[0].testo), QStringLiteral("Testo cambiato\nseconda riga"));
+            QCOMPARE(TestoSenzaCr(buste[0].testo), QStringLiteral("Testo cambiato\nseconda riga"));
         }
     }
 
@@ -262,4 +264,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmEMail)
+} // namespace tst_frmemail
+
 #include "tst_frmemail.moc"

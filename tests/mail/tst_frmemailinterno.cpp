@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_frmemailinterno {
+
 namespace {
 
 const QString A = QStringLiteral("\r\n");
@@ -90,8 +92,6 @@ struct Criteri
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Criteri)
 
 class TestFrmEmailInterno : public QObject
 {
@@ -439,4 +439,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmEmailInterno)
+} // namespace tst_frmemailinterno
+
 #include "tst_frmemailinterno.moc"

@@ -32,6 +32,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+namespace tst_frmemailinviofatture {
+
 namespace pe = PostaElettronica;
 
 namespace {
@@ -99,7 +101,7 @@ QString CorpoRossi()
            AziendaPosta::Firma;
 }
 
-QString SenzaCr(QString s)
+QString TestoSenzaCr(QString s)
 {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return s.trimmed();
@@ -337,7 +339,7 @@ private slots:
         QCOMPARE(buste[0].destinatari, QStringList{QStringLiteral("rossi@example.it")});
         QCOMPARE(buste[0].intestazioni.value(QStringLiteral("Subject")),
                  QStringLiteral("Invio Fattura Studio Alfa n. 12 del 15-03-2024"));
-        QCOMPARE(SenzaCr(buste[0].testo), SenzaCr(CorpoRossi()));
+        QCOMPARE(TestoSenzaCr(buste[0].testo), TestoSenzaCr(CorpoRossi()));
         QCOMPARE(buste[0].allegati.size(), 1);
         QCOMPARE(buste[0].allegati[0].nome, Intestazione12() + QStringLiteral(".pdf"));
         // The attachment is the invoice: read back from the bytes received.
@@ -357,8 +359,9 @@ private slots:
 
         // A settled customer: the statement says so.
         QCOMPARE(buste[1].destinatari, QStringList{QStringLiteral("neri@example.it")});
-        QCOMPARE(SenzaCr(buste[1].testo),
-                 SenzaCr(QStringLiteral("In allegato Fattura Studio Alfa n. 15 del 30-03-2024 intestata a Neri snc") +
+        QCOMPARE(
+            TestoSenzaCr(buste[1].testo),
+            TestoSenzaCr(QStringLiteral("In allegato Fattura Studio Alfa n. 15 del 30-03-2024 intestata a Neri snc") +
                          A + A + QStringLiteral("La fattura risulta pagata. Grazie.") + A + A + AziendaPosta::Firma));
         QVERIFY(!m_f->finestra() || !m_f->finestra()->isVisible());
     }
@@ -521,4 +524,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmEmailInvioFatture)
+} // namespace tst_frmemailinviofatture
+
 #include "tst_frmemailinviofatture.moc"

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmimpostazioniposta {
+
 namespace pe = PostaElettronica;
 
 class TestFrmImpostazioniPosta : public QObject
@@ -136,4 +138,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmImpostazioniPosta)
+} // namespace tst_frmimpostazioniposta
+
 #include "tst_frmimpostazioniposta.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_letturainviofatture {
+
 using namespace LetturaInvioFatture;
 
 namespace {
@@ -172,4 +174,6 @@ private slots:
 };
 
 PROVA_MAIN(TestLetturaInvioFatture)
+} // namespace tst_letturainviofatture
+
 #include "tst_letturainviofatture.moc"

@@ -13,6 +13,8 @@
 
 #include "common/Codifiche.h"
 
+namespace tst_letturartf {
+
 class TestLetturaRtf : public QObject
 {
     Q_OBJECT
@@ -133,4 +135,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestLetturaRtf)
+} // namespace tst_letturartf
+
 #include "tst_letturartf.moc"

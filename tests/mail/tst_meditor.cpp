@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_meditor {
+
 namespace {
 
 QWidget *Finestra(const QString &nome)
@@ -337,4 +339,6 @@ private slots:
 };
 
 PROVA_MAIN(TestMEditor)
+} // namespace tst_meditor
+
 #include "tst_meditor.moc"

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_mmacro {
+
 using namespace mMacro;
 
 namespace {
@@ -400,4 +402,6 @@ private slots:
 };
 
 PROVA_MAIN(TestMMacro)
+} // namespace tst_mmacro
+
 #include "tst_mmacro.moc"

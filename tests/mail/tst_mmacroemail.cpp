@@ -16,6 +16,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+namespace tst_mmacroemail {
+
 namespace {
 
 const QString A = QStringLiteral("\r\n");
@@ -295,4 +297,6 @@ private slots:
 };
 
 PROVA_MAIN(TestMMacroEMail)
+} // namespace tst_mmacroemail
+
 #include "tst_mmacroemail.moc"

@@ -16,6 +16,8 @@
 #include <QSysInfo>
 #include <QtTest>
 
+namespace tst_selezioneclienti {
+
 using namespace SelezioneClienti;
 
 namespace {
@@ -95,8 +97,6 @@ public:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Criteri)
 
 class TestSelezioneClienti : public QObject
 {
@@ -289,4 +289,6 @@ private slots:
 };
 
 PROVA_MAIN(TestSelezioneClienti)
+} // namespace tst_selezioneclienti
+
 #include "tst_selezioneclienti.moc"

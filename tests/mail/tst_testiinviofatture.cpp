@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_testiinviofatture {
+
 using namespace TestiInvioFatture;
 using LetturaInvioFatture::DocumentoAperto;
 using LetturaInvioFatture::EstrattoConto;
@@ -23,8 +25,6 @@ DocumentoAperto Aperto(qint16 segno, qint64 numero, QDate data, const char *impo
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(EstrattoConto)
 
 class TestTestiInvioFatture : public QObject
 {
@@ -178,4 +178,6 @@ private slots:
 };
 
 PROVA_MAIN(TestTestiInvioFatture)
+} // namespace tst_testiinviofatture
+
 #include "tst_testiinviofatture.moc"

@@ -11,6 +11,8 @@
 #include <QPrinter>
 #include <QtTest>
 
+namespace tst_anteprima_stampa {
+
 namespace {
 
 // Three pages, each saying which one it is, drawn as a print job draws them.
@@ -392,4 +394,6 @@ void TestAnteprimaStampa::stampa()
 }
 
 PROVA_MAIN(TestAnteprimaStampa)
+} // namespace tst_anteprima_stampa
+
 #include "tst_anteprima_stampa.moc"

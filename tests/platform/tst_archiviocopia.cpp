@@ -11,6 +11,8 @@
 
 #include <zip.h>
 
+namespace tst_archiviocopia {
+
 namespace {
 
 void scrivi(const QString &percorso, const QByteArray &contenuto)
@@ -268,4 +270,6 @@ void TestArchivioCopia::estraiFileNonValido()
 }
 
 PROVA_MAIN(TestArchivioCopia)
+} // namespace tst_archiviocopia
+
 #include "tst_archiviocopia.moc"

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_clientftp {
+
 namespace {
 
 // Waits, yielding to the event loop, for the one completion signal of a
@@ -266,4 +268,6 @@ private slots:
 };
 
 PROVA_MAIN(TestClientFtp)
+} // namespace tst_clientftp
+
 #include "tst_clientftp.moc"

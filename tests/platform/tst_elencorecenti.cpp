@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+namespace tst_elencorecenti {
+
 class TestElencoRecenti : public QObject
 {
     Q_OBJECT
@@ -118,4 +120,6 @@ void TestElencoRecenti::barraMenu()
 }
 
 PROVA_MAIN(TestElencoRecenti)
+} // namespace tst_elencorecenti
+
 #include "tst_elencorecenti.moc"

@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace tst_foglio_esportazione {
+
 namespace {
 
 const QString Ss = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
@@ -230,4 +232,6 @@ void TestFoglioEsportazione::salvataggioImpossibile()
 }
 
 PROVA_GUILESS_MAIN(TestFoglioEsportazione)
+} // namespace tst_foglio_esportazione
+
 #include "tst_foglio_esportazione.moc"

@@ -20,6 +20,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_guida {
+
 class TestGuida : public QObject
 {
     Q_OBJECT
@@ -196,4 +198,6 @@ void TestGuida::guidaSpenta()
 }
 
 PROVA_MAIN(TestGuida)
+} // namespace tst_guida
+
 #include "tst_guida.moc"

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_postaelettronica {
+
 using namespace PostaElettronica;
 
 namespace {
@@ -393,4 +395,6 @@ private slots:
 };
 
 PROVA_MAIN(TestPostaElettronica)
+} // namespace tst_postaelettronica
+
 #include "tst_postaelettronica.moc"

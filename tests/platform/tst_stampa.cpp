@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace tst_stampa {
+
 namespace {
 
 using namespace ParolePdf;
@@ -800,4 +802,6 @@ void TestStampa::anteprimaMostraLePagine()
 }
 
 PROVA_MAIN(TestStampa)
+} // namespace tst_stampa
+
 #include "tst_stampa.moc"

@@ -5,7 +5,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(DestinazioneStampa)
+namespace tst_stampa_finestre {
 
 namespace {
 
@@ -177,4 +177,6 @@ void TestStampaFinestre::annullaVistoDuranteIlLavoro()
 }
 
 PROVA_MAIN(TestStampaFinestre)
+} // namespace tst_stampa_finestre
+
 #include "tst_stampa_finestre.moc"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_stampa_impaginazione {
+
 using namespace ImpaginazioneStampa;
 
 class TestImpaginazioneStampa : public QObject
@@ -87,4 +89,6 @@ void TestImpaginazioneStampa::righeCella()
 }
 
 PROVA_MAIN(TestImpaginazioneStampa)
+} // namespace tst_stampa_impaginazione
+
 #include "tst_stampa_impaginazione.moc"

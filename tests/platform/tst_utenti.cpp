@@ -18,6 +18,8 @@
 #include <QtTest>
 #include <QtWidgets>
 
+namespace tst_utenti {
+
 namespace tg = tqGestioneTabelle;
 using namespace UtentiDiritti;
 
@@ -789,4 +791,6 @@ void TestUtenti::archivioIlleggibile()
 }
 
 PROVA_MAIN(TestUtenti)
+} // namespace tst_utenti
+
 #include "tst_utenti.moc"

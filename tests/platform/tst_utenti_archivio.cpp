@@ -20,6 +20,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace tst_utenti_archivio {
+
 namespace tg = tqGestioneTabelle;
 using namespace UtentiDiritti;
 
@@ -469,4 +471,6 @@ void TestUtentiArchivio::ricalcoloAlloAccesso()
 }
 
 PROVA_GUILESS_MAIN(TestUtentiArchivio)
+} // namespace tst_utenti_archivio
+
 #include "tst_utenti_archivio.moc"

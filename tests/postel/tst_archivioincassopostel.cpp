@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_archivioincassopostel {
+
 using FileIncassoPostel::LeggiRiga;
 using FileIncassoPostel::RigaIncasso;
 
@@ -222,4 +224,6 @@ void TestArchivioIncassoPostel::impostazioni()
 }
 
 PROVA_MAIN(TestArchivioIncassoPostel)
+} // namespace tst_archivioincassopostel
+
 #include "tst_archivioincassopostel.moc"

@@ -15,7 +15,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace tst_filedatipostel {
+
 using namespace FileDatiPostel;
+using FileDatiPostel::RigaFattura;
 
 namespace {
 
@@ -302,4 +305,6 @@ void TestFileDatiPostel::indirizziBollettini()
 }
 
 PROVA_GUILESS_MAIN(TestFileDatiPostel)
+} // namespace tst_filedatipostel
+
 #include "tst_filedatipostel.moc"

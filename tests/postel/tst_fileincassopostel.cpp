@@ -6,9 +6,9 @@
 
 #include <QtTest>
 
-using namespace FileIncassoPostel;
+namespace tst_fileincassopostel {
 
-Q_DECLARE_METATYPE(FileIncassoPostel::TipoRiga)
+using namespace FileIncassoPostel;
 
 class TestFileIncassoPostel : public QObject
 {
@@ -144,4 +144,6 @@ void TestFileIncassoPostel::righe()
 }
 
 PROVA_GUILESS_MAIN(TestFileIncassoPostel)
+} // namespace tst_fileincassopostel
+
 #include "tst_fileincassopostel.moc"

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_filepostel {
+
 using namespace FilePostel;
 
 namespace {
@@ -75,8 +77,6 @@ QStringList bollettino(const LottoPostel &l)
 } // namespace
 
 using Piede = std::array<std::optional<QString>, 4>;
-Q_DECLARE_METATYPE(Piede)
-Q_DECLARE_METATYPE(QList<RigaAddebito>)
 
 class TestFilePostel : public QObject
 {
@@ -519,4 +519,6 @@ void TestFilePostel::scrittura()
 }
 
 PROVA_GUILESS_MAIN(TestFilePostel)
+} // namespace tst_filepostel
+
 #include "tst_filepostel.moc"

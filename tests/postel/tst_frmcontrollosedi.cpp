@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace tst_frmcontrollosedi {
+
 class TestFrmControlloSedi : public QObject
 {
     Q_OBJECT
@@ -105,4 +107,6 @@ void TestFrmControlloSedi::chiusura()
 }
 
 PROVA_MAIN(TestFrmControlloSedi)
+} // namespace tst_frmcontrollosedi
+
 #include "tst_frmcontrollosedi.moc"

@@ -31,6 +31,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+namespace tst_frmgenerazionefilepostel {
+
 namespace {
 
 const QString Titolo = QStringLiteral("Generazione File");
@@ -504,4 +506,6 @@ void TestFrmGenerazioneFilePostel::tracciatoZov()
 }
 
 PROVA_MAIN(TestFrmGenerazioneFilePostel)
+} // namespace tst_frmgenerazionefilepostel
+
 #include "tst_frmgenerazionefilepostel.moc"

@@ -28,6 +28,8 @@
 #include <QUrl>
 #include <QtTest>
 
+namespace tst_frmincassoautomaticopostel {
+
 namespace {
 
 const QString Titolo = QStringLiteral("Incasso Automatico");
@@ -439,4 +441,6 @@ void TestFrmIncassoAutomaticoPostel::linkPoste()
 }
 
 PROVA_MAIN(TestFrmIncassoAutomaticoPostel)
+} // namespace tst_frmincassoautomaticopostel
+
 #include "tst_frmincassoautomaticopostel.moc"

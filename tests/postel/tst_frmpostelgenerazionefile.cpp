@@ -25,6 +25,8 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+namespace tst_frmpostelgenerazionefile {
+
 namespace {
 
 const QString Ufficio = QStringLiteral("bollettini@postel.example.it");
@@ -255,4 +257,6 @@ void TestFrmPostelGenerazioneFile::fileNonScritti()
 }
 
 PROVA_MAIN(TestFrmPostelGenerazioneFile)
+} // namespace tst_frmpostelgenerazionefile
+
 #include "tst_frmpostelgenerazionefile.moc"

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_letturapostel {
+
 class TestLetturaPostel : public QObject
 {
     Q_OBJECT
@@ -239,4 +241,6 @@ void TestLetturaPostel::registratoDaAltri()
 }
 
 PROVA_MAIN(TestLetturaPostel)
+} // namespace tst_letturapostel
+
 #include "tst_letturapostel.moc"

@@ -16,7 +16,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+namespace tst_stampabollettazione {
+
 using namespace FileDatiPostel;
+using FileDatiPostel::RigaFattura;
 
 namespace {
 
@@ -224,4 +227,6 @@ void TestStampaBollettazione::annullato()
 }
 
 PROVA_MAIN(TestStampaBollettazione)
+} // namespace tst_stampabollettazione
+
 #include "tst_stampabollettazione.moc"

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_abbonamenti {
+
 using namespace LetturaStampa;
 using ParolePdf::Parola;
 
@@ -450,4 +452,6 @@ void TestFrmStampaAbbonamenti::letturaFallita()
 }
 
 PROVA_MAIN(TestFrmStampaAbbonamenti)
+} // namespace tst_abbonamenti
+
 #include "tst_abbonamenti.moc"

@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_abbonamenti_selezione {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -303,4 +305,6 @@ void TestSelezioneAbbonamenti::testi()
 }
 
 PROVA_MAIN(TestSelezioneAbbonamenti)
+} // namespace tst_abbonamenti_selezione
+
 #include "tst_abbonamenti_selezione.moc"

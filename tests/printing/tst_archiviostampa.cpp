@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace tst_archiviostampa {
+
 namespace sd = StampaDocumenti;
 
 namespace {
@@ -228,8 +230,6 @@ qint32 mancante(AziendaStampa &a)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Scenario)
-
 class TestArchivioStampa : public QObject
 {
     Q_OBJECT
@@ -437,4 +437,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestArchivioStampa)
+} // namespace tst_archiviostampa
+
 #include "tst_archiviostampa.moc"

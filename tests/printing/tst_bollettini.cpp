@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_bollettini {
+
 namespace tg = tqGestioneTabelle;
 using namespace LetturaStampa;
 
@@ -447,4 +449,6 @@ void TestBollettini::immagine()
 }
 
 PROVA_MAIN(TestBollettini)
+} // namespace tst_bollettini
+
 #include "tst_bollettini.moc"

@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+namespace tst_bollettini_finestra {
+
 namespace tg = tqGestioneTabelle;
 using namespace LetturaStampa;
 
@@ -321,4 +323,6 @@ void TestFrmStampaBollettini::registrazione()
 }
 
 PROVA_MAIN(TestFrmStampaBollettini)
+} // namespace tst_bollettini_finestra
+
 #include "tst_bollettini_finestra.moc"

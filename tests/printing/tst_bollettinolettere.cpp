@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+namespace tst_bollettinolettere {
+
 // The invoice editor's postal slip with the services that the printing folder
 // installs at start-up: the amount that the slip prints in figures is printed
 // in words too, in both parts of the slip.
@@ -79,4 +81,6 @@ private slots:
 };
 
 PROVA_MAIN(tst_bollettinolettere)
+} // namespace tst_bollettinolettere
+
 #include "tst_bollettinolettere.moc"

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+namespace tst_cifralettere {
+
 // Amounts in words: the Italian entry the slips call, the words of a whole
 // value in the four languages, and the amount in figures and words; amounts
 // read in the Italian form while the machine's locale is another one.
@@ -183,5 +185,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&t, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_cifralettere
 
 #include "tst_cifralettere.moc"

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_importimensili {
+
 using LetturaStampa::Parola;
 
 namespace {
@@ -376,4 +378,6 @@ void TestImportiMensili::messaggi()
 }
 
 PROVA_MAIN(TestImportiMensili)
+} // namespace tst_importimensili
+
 #include "tst_importimensili.moc"

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+namespace tst_importimensili_regole {
+
 namespace {
 
 Currency c(const char *testo)
@@ -27,8 +29,6 @@ AbbonamentoMensile abbonamento(bool manuale, std::optional<Currency> unitario, s
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<Currency>)
 
 class TestImportiMensiliRegole : public QObject
 {
@@ -131,4 +131,6 @@ private slots:
 };
 
 PROVA_MAIN(TestImportiMensiliRegole)
+} // namespace tst_importimensili_regole
+
 #include "tst_importimensili_regole.moc"

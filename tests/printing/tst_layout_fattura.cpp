@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace tst_layout_fattura {
+
 using namespace LetturaStampa;
 using ParolePdf::Parola;
 namespace tg = tqGestioneTabelle;
@@ -606,4 +608,6 @@ void TestLayoutFattura::stampaFallita()
 }
 
 PROVA_MAIN(TestLayoutFattura)
+} // namespace tst_layout_fattura
+
 #include "tst_layout_fattura.moc"

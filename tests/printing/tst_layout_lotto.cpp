@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QtTest>
 
+namespace tst_layout_lotto {
+
 using namespace LetturaStampa;
 using ParolePdf::Parola;
 
@@ -457,4 +459,6 @@ void TestLayoutLotto::lottoFallito()
 }
 
 PROVA_MAIN(TestLayoutLotto)
+} // namespace tst_layout_lotto
+
 #include "tst_layout_lotto.moc"

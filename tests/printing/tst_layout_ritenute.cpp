@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_layout_ritenute {
+
 using namespace LetturaStampa;
 using ParolePdf::Parola;
 
@@ -315,4 +317,6 @@ void TestLayoutRitenute::scelta()
 }
 
 PROVA_MAIN(TestLayoutRitenute)
+} // namespace tst_layout_ritenute
+
 #include "tst_layout_ritenute.moc"

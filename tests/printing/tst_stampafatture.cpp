@@ -27,6 +27,8 @@
 
 #include <optional>
 
+namespace tst_stampafatture {
+
 namespace md = mDittaInLinea;
 
 namespace {
@@ -140,8 +142,6 @@ const Tipo NoteCredito{true, true};
 const Tipo ProForma{false, false};
 
 } // namespace
-
-Q_DECLARE_METATYPE(Tipo)
 
 class TestFrmStampaFatture : public QObject
 {
@@ -769,4 +769,6 @@ void TestFrmStampaFatture::comandiMenu()
 }
 
 PROVA_MAIN(TestFrmStampaFatture)
+} // namespace tst_stampafatture
+
 #include "tst_stampafatture.moc"

@@ -5,7 +5,10 @@
 
 #include <QtTest>
 
+namespace tst_testifattura {
+
 using namespace StampaDocumenti;
+using StampaDocumenti::AziendaStampa;
 
 class TestTestiFattura : public QObject
 {
@@ -224,4 +227,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestTestiFattura)
+} // namespace tst_testifattura
+
 #include "tst_testifattura.moc"

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_titoloeditor {
+
 using namespace LetturaStampa;
 namespace md = mDittaInLinea;
 
@@ -120,4 +122,6 @@ void TestTitoloEditor::titoloDellaSerie()
 }
 
 PROVA_MAIN(TestTitoloEditor)
+} // namespace tst_titoloeditor
+
 #include "tst_titoloeditor.moc"

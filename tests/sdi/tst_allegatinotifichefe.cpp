@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace tst_allegatinotifichefe {
+
 namespace tg = tqGestioneTabelle;
 
 class TestAllegatiNotificheFE : public QObject
@@ -374,4 +376,6 @@ void TestAllegatiNotificheFE::segnoNellaTransazioneDelChiamante()
 }
 
 PROVA_MAIN(TestAllegatiNotificheFE)
+} // namespace tst_allegatinotifichefe
+
 #include "tst_allegatinotifichefe.moc"

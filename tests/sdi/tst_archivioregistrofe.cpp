@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace tst_archivioregistrofe {
+
 namespace tg = tqGestioneTabelle;
 
 class TestArchivioRegistroFE : public QObject
@@ -377,4 +379,6 @@ void TestArchivioRegistroFE::allegatoFuoriCartella()
 }
 
 PROVA_MAIN(TestArchivioRegistroFE)
+} // namespace tst_archivioregistrofe
+
 #include "tst_archivioregistrofe.moc"

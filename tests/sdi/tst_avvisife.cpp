@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace tst_avvisife {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -281,4 +283,6 @@ void TestAvvisiFE::segnalazionePredefinita()
 }
 
 PROVA_MAIN(TestAvvisiFE)
+} // namespace tst_avvisife
+
 #include "tst_avvisife.moc"

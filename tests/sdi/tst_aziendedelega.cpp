@@ -31,6 +31,8 @@
 
 #include <memory>
 
+namespace tst_aziendedelega {
+
 namespace tg = tqGestioneTabelle;
 namespace adp = AziendaDiProva;
 namespace ad = AziendeDelega;
@@ -41,8 +43,6 @@ namespace {
 enum class Stato { Sano, Mancante, Vuoto, SenzaRighe, Bloccato, InCompattazione, Collegamento };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Stato)
 
 class TestAziendeDelega : public QObject
 {
@@ -433,4 +433,6 @@ void TestAziendeDelega::delegaDiretta()
 }
 
 PROVA_MAIN(TestAziendeDelega)
+} // namespace tst_aziendedelega
+
 #include "tst_aziendedelega.moc"

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_codicife {
+
 using namespace mFatturaElettronica;
 namespace tg = tqGestioneTabelle;
 
@@ -158,4 +160,6 @@ void TestCodiciFE::senzaConnessione()
 }
 
 PROVA_GUILESS_MAIN(TestCodiciFE)
+} // namespace tst_codicife
+
 #include "tst_codicife.moc"

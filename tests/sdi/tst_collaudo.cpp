@@ -29,6 +29,8 @@
 #include <map>
 #include <memory>
 
+namespace tst_collaudo {
+
 namespace tg = tqGestioneTabelle;
 using namespace mFatturaElettronica;
 
@@ -143,8 +145,6 @@ enum Caso {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Caso)
 
 class TestCollaudo : public QObject
 {
@@ -885,4 +885,6 @@ void TestCollaudo::datiErrati()
 }
 
 PROVA_MAIN(TestCollaudo)
+} // namespace tst_collaudo
+
 #include "tst_collaudo.moc"

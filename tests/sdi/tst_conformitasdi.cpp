@@ -32,6 +32,8 @@
 #include <optional>
 #include <vector>
 
+namespace tst_conformitasdi {
+
 using namespace RegoleSdi;
 
 namespace {
@@ -191,8 +193,6 @@ struct Documento
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(Documento)
 
 namespace {
 
@@ -825,4 +825,6 @@ void TestConformitaSdi::documenti()
 }
 
 PROVA_MAIN(TestConformitaSdi)
+} // namespace tst_conformitasdi
+
 #include "tst_conformitasdi.moc"

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-using namespace mFatturaElettronica;
+namespace tst_controllife {
 
-Q_DECLARE_METATYPE(mFatturaElettronica::RecordFattura)
+using namespace mFatturaElettronica;
 
 namespace {
 
@@ -437,4 +437,6 @@ void TestControlliFE::ordineDelMessaggio()
 }
 
 PROVA_GUILESS_MAIN(TestControlliFE)
+} // namespace tst_controllife
+
 #include "tst_controllife.moc"

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace tst_datigenerali {
+
 using namespace mFatturaElettronica;
 
 namespace {
@@ -62,8 +64,6 @@ DatoSupplementare Collegato(quint8 tipo, qint32 linea, const char *numero, const
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Modifica)
 
 class TestDatiGenerali : public QObject
 {
@@ -615,4 +615,6 @@ void TestDatiGenerali::ritenutaCasse()
 }
 
 PROVA_GUILESS_MAIN(TestDatiGenerali)
+} // namespace tst_datigenerali
+
 #include "tst_datigenerali.moc"

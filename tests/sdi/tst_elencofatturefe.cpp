@@ -15,12 +15,12 @@
 
 #include <memory>
 
+namespace tst_elencofatturefe {
+
 namespace tg = tqGestioneTabelle;
 using PagineElencoFattureFE::Importi;
 using PagineElencoFattureFE::RigaDiario;
 using Esito = ArchivioElencoFattureFE::SceltaReverse::Esito;
-Q_DECLARE_METATYPE(Importi)
-Q_DECLARE_METATYPE(Esito)
 
 namespace {
 
@@ -453,4 +453,6 @@ void TestElencoFattureFE::guida()
 }
 
 PROVA_MAIN(TestElencoFattureFE)
+} // namespace tst_elencofatturefe
+
 #include "tst_elencofatturefe.moc"

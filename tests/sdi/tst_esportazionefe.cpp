@@ -22,10 +22,10 @@
 #include <functional>
 #include <memory>
 
+namespace tst_esportazionefe {
+
 namespace tg = tqGestioneTabelle;
 namespace ef = EsportazioneFE;
-
-Q_DECLARE_METATYPE(EsportazioneFE::Flusso)
 
 namespace {
 
@@ -417,4 +417,6 @@ void TestEsportazioneFE::archivioPrecedente()
 }
 
 PROVA_MAIN(TestEsportazioneFE)
+} // namespace tst_esportazionefe
+
 #include "tst_esportazionefe.moc"

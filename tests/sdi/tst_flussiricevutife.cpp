@@ -34,6 +34,8 @@
 
 #include <memory>
 
+namespace tst_flussiricevutife {
+
 namespace tg = tqGestioneTabelle;
 namespace fr = FlussiRicevutiFE;
 namespace fdp = FattureDiProva;
@@ -820,4 +822,6 @@ void TestFlussiRicevutiFE::aperturaAzienda()
 }
 
 PROVA_MAIN(TestFlussiRicevutiFE)
+} // namespace tst_flussiricevutife
+
 #include "tst_flussiricevutife.moc"

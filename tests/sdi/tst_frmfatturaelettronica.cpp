@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace tst_frmfatturaelettronica {
+
 class TestFrmFatturaElettronica : public QObject
 {
     Q_OBJECT
@@ -64,4 +66,6 @@ void TestFrmFatturaElettronica::elenco()
 }
 
 PROVA_MAIN(TestFrmFatturaElettronica)
+} // namespace tst_frmfatturaelettronica
+
 #include "tst_frmfatturaelettronica.moc"

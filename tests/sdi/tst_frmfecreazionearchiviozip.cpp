@@ -25,6 +25,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+namespace tst_frmfecreazionearchiviozip {
+
 namespace tg = tqGestioneTabelle;
 using namespace tqSistema;
 
@@ -344,4 +346,6 @@ private slots:
 };
 
 PROVA_MAIN(TestFrmFECreazioneArchivioZip)
+} // namespace tst_frmfecreazionearchiviozip
+
 #include "tst_frmfecreazionearchiviozip.moc"

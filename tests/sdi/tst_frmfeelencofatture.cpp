@@ -33,6 +33,8 @@
 
 #include <memory>
 
+namespace tst_frmfeelencofatture {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -484,4 +486,6 @@ void TestFrmFEElencoFatture::guida()
 }
 
 PROVA_MAIN(TestFrmFEElencoFatture)
+} // namespace tst_frmfeelencofatture
+
 #include "tst_frmfeelencofatture.moc"

@@ -34,6 +34,8 @@
 
 #include <memory>
 
+namespace tst_frmsdiricerca {
+
 namespace tg = tqGestioneTabelle;
 using namespace tqSistema;
 
@@ -282,4 +284,6 @@ void TestFrmSDIRicerca::unaSolaRicerca()
 }
 
 PROVA_MAIN(TestFrmSDIRicerca)
+} // namespace tst_frmsdiricerca
+
 #include "tst_frmsdiricerca.moc"

@@ -25,6 +25,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+namespace tst_generazione {
+
 using namespace mFatturaElettronica;
 namespace tg = tqGestioneTabelle;
 
@@ -1033,4 +1035,6 @@ void TestGenerazione::numeroSenzaSpazioFinale()
 }
 
 PROVA_MAIN(TestGenerazione)
+} // namespace tst_generazione
+
 #include "tst_generazione.moc"

@@ -14,6 +14,8 @@
 #include <functional>
 #include <tuple>
 
+namespace tst_lineefe {
+
 using namespace mFatturaElettronica;
 namespace tg = tqGestioneTabelle;
 
@@ -117,10 +119,6 @@ public:
 using Preparazione = std::function<void(Documento &)>;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Preparazione)
-Q_DECLARE_METATYPE(std::vector<mFatturaElettronica::LineaFE>)
-Q_DECLARE_METATYPE(std::vector<mFatturaElettronica::CassaPrevidenziale>)
 
 class TestLineeFE : public QObject
 {
@@ -755,4 +753,6 @@ void TestLineeFE::anomalie()
 }
 
 PROVA_GUILESS_MAIN(TestLineeFE)
+} // namespace tst_lineefe
+
 #include "tst_lineefe.moc"

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace tst_multidiariofe {
+
 namespace tg = tqGestioneTabelle;
 namespace adp = AziendaDiProva;
 
@@ -238,4 +240,6 @@ void TestMultiDiarioFE::connessione()
 }
 
 PROVA_MAIN(TestMultiDiarioFE)
+} // namespace tst_multidiariofe
+
 #include "tst_multidiariofe.moc"

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace tst_notifichesdi {
+
 namespace tg = tqGestioneTabelle;
 using namespace mFatturaElettronica;
 
@@ -325,4 +327,6 @@ void TestNotificheSdi::notificheDoppieEConsegna()
 }
 
 PROVA_MAIN(TestNotificheSdi)
+} // namespace tst_notifichesdi
+
 #include "tst_notifichesdi.moc"

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_pacchettiinvio {
+
 namespace {
 
 const QString Cf = QStringLiteral("01234567897");
@@ -370,4 +372,6 @@ private slots:
 };
 
 PROVA_MAIN(TestPacchettiInvio)
+} // namespace tst_pacchettiinvio
+
 #include "tst_pacchettiinvio.moc"

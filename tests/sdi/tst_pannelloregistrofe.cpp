@@ -7,9 +7,9 @@
 
 #include <QTest>
 
-using namespace PannelloRegistroFE;
+namespace tst_pannelloregistrofe {
 
-Q_DECLARE_METATYPE(std::optional<PannelloRegistroFE::SerieDocumento>)
+using namespace PannelloRegistroFE;
 
 class TestPannelloRegistroFE : public QObject
 {
@@ -154,4 +154,6 @@ void TestPannelloRegistroFE::leggiSerie()
 }
 
 PROVA_MAIN(TestPannelloRegistroFE)
+} // namespace tst_pannelloregistrofe
+
 #include "tst_pannelloregistrofe.moc"

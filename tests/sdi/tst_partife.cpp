@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-using namespace mFatturaElettronica;
+namespace tst_partife {
 
-Q_DECLARE_METATYPE(mFatturaElettronica::RecordFattura)
+using namespace mFatturaElettronica;
 
 namespace {
 
@@ -466,4 +466,6 @@ void TestPartiFE::blocco()
 }
 
 PROVA_GUILESS_MAIN(TestPartiFE)
+} // namespace tst_partife
+
 #include "tst_partife.moc"

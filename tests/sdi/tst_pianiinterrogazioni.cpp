@@ -23,6 +23,8 @@
 
 #include <sqlite3.h>
 
+namespace tst_pianiinterrogazioni {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -264,4 +266,6 @@ void TestPianiInterrogazioni::schedaCliente()
 }
 
 PROVA_MAIN(TestPianiInterrogazioni)
+} // namespace tst_pianiinterrogazioni
+
 #include "tst_pianiinterrogazioni.moc"

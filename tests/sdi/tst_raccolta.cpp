@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+namespace tst_raccolta {
+
 using namespace mFatturaElettronica;
 
 namespace {
@@ -1010,4 +1012,6 @@ void TestRaccolta::raccoltaFallitaNonLasciaNulla()
 }
 
 PROVA_MAIN(TestRaccolta)
+} // namespace tst_raccolta
+
 #include "tst_raccolta.moc"

@@ -38,6 +38,8 @@
 
 #include <memory>
 
+namespace tst_registroarchivio {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -1073,4 +1075,6 @@ void TestRegistroArchivio::dallEditoreAlPacchetto()
 }
 
 PROVA_MAIN(TestRegistroArchivio)
+} // namespace tst_registroarchivio
+
 #include "tst_registroarchivio.moc"

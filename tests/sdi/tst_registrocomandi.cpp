@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace tst_registrocomandi {
+
 namespace {
 
 QString Sessione(const char *chiave)
@@ -636,4 +638,6 @@ void TestRegistroComandi::validaFattura()
 }
 
 PROVA_MAIN(TestRegistroComandi)
+} // namespace tst_registrocomandi
+
 #include "tst_registrocomandi.moc"

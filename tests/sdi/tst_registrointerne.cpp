@@ -28,6 +28,8 @@
 
 #include <memory>
 
+namespace tst_registrointerne {
+
 namespace {
 
 const QString Titolo = QStringLiteral("Gestione Fatture Elettroniche Emesse");
@@ -776,4 +778,6 @@ void TestRegistroInterne::scartoPoiNuovaFattura()
 }
 
 PROVA_MAIN(TestRegistroInterne)
+} // namespace tst_registrointerne
+
 #include "tst_registrointerne.moc"

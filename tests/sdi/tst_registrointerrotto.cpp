@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+namespace tst_registrointerrotto {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -158,5 +160,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_registrointerrotto
 
 #include "tst_registrointerrotto.moc"

@@ -29,6 +29,8 @@
 
 #include <memory>
 
+namespace tst_registroscheda {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -849,4 +851,6 @@ void TestRegistroScheda::validaIntermediario()
 }
 
 PROVA_MAIN(TestRegistroScheda)
+} // namespace tst_registroscheda
+
 #include "tst_registroscheda.moc"

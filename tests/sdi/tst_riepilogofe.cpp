@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace tst_riepilogofe {
+
 using namespace mFatturaElettronica;
 
 namespace {
@@ -57,8 +59,6 @@ CodiciFE Codici()
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(mFatturaElettronica::RigaRiepilogo)
 
 class TestRiepilogoFE : public QObject
 {
@@ -715,4 +715,6 @@ void TestRiepilogoFE::dopoLeRighe()
 }
 
 PROVA_GUILESS_MAIN(TestRiepilogoFE)
+} // namespace tst_riepilogofe
+
 #include "tst_riepilogofe.moc"

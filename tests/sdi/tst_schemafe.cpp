@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_schemafe {
+
 using namespace mFatturaElettronica;
 
 namespace {
@@ -252,4 +254,6 @@ private slots:
 };
 
 PROVA_GUILESS_MAIN(TestSchemaFE)
+} // namespace tst_schemafe
+
 #include "tst_schemafe.moc"

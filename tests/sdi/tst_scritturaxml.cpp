@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+namespace tst_scritturaxml {
+
 using namespace mFatturaElettronica;
 
 class TestScritturaXml : public QObject
@@ -232,4 +234,6 @@ void TestScritturaXml::elementiDelloSchema()
 }
 
 PROVA_GUILESS_MAIN(TestScritturaXml)
+} // namespace tst_scritturaxml
+
 #include "tst_scritturaxml.moc"

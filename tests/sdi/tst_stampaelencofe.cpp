@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <memory>
 
+namespace tst_stampaelencofe {
+
 using PagineElencoFattureFE::Importi;
 using PagineElencoFattureFE::RigaDiario;
 
@@ -331,4 +333,6 @@ void TestStampaElencoFE::rifiutata()
 }
 
 PROVA_MAIN(TestStampaElencoFE)
+} // namespace tst_stampaelencofe
+
 #include "tst_stampaelencofe.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+namespace tst_testiregistrofe {
+
 using namespace RegistroFE;
 
 class TestTestiRegistroFE : public QObject
@@ -276,4 +278,6 @@ void TestTestiRegistroFE::copiaStampa()
 }
 
 PROVA_GUILESS_MAIN(TestTestiRegistroFE)
+} // namespace tst_testiregistrofe
+
 #include "tst_testiregistrofe.moc"

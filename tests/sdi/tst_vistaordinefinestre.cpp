@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <QtTest>
 
+namespace tst_vistaordinefinestre {
+
 class TestVistaOrdineFinestre : public QObject
 {
     Q_OBJECT
@@ -86,4 +88,6 @@ void TestVistaOrdineFinestre::vistaRestituisceLaFinestra()
 }
 
 PROVA_MAIN(TestVistaOrdineFinestre)
+} // namespace tst_vistaordinefinestre
+
 #include "tst_vistaordinefinestre.moc"

@@ -23,6 +23,8 @@
 
 #include <QtTest>
 
+namespace tst_acquisizioneclienti {
+
 namespace ac = AcquisizioneClienti;
 
 namespace {
@@ -437,4 +439,6 @@ void TestAcquisizioneClienti::bloccoEScambioIrraggiungibile()
 }
 
 PROVA_MAIN(TestAcquisizioneClienti)
+} // namespace tst_acquisizioneclienti
+
 #include "tst_acquisizioneclienti.moc"

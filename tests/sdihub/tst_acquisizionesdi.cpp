@@ -24,6 +24,8 @@
 
 #include <QtTest>
 
+namespace tst_acquisizionesdi {
+
 namespace as = AcquisizioneSdI;
 
 namespace {
@@ -614,4 +616,6 @@ void TestAcquisizioneSdI::finestraProvaEIrraggiungibile()
 }
 
 PROVA_MAIN(TestAcquisizioneSdI)
+} // namespace tst_acquisizionesdi
+
 #include "tst_acquisizionesdi.moc"

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_archiviodeleghe {
+
 namespace {
 
 const QDate Oggi(2024, 3, 15);
@@ -338,4 +340,6 @@ void TestArchivioDeleghe::eliminaConFlussi()
 }
 
 PROVA_MAIN(TestArchivioDeleghe)
+} // namespace tst_archiviodeleghe
+
 #include "tst_archiviodeleghe.moc"

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace tst_archiviomensilehub {
+
 namespace tg = tqGestioneTabelle;
 namespace am = ArchivioMensileHub;
 
@@ -592,4 +594,6 @@ void TestArchivioMensileHub::spostaFile()
 }
 
 PROVA_MAIN(TestArchivioMensileHub)
+} // namespace tst_archiviomensilehub
+
 #include "tst_archiviomensilehub.moc"

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QtTest>
 
+namespace tst_dettaglihub {
+
 namespace dh = DettagliFlussiHub;
 
 namespace {
@@ -436,4 +438,6 @@ void TestDettagliHub::copiaFileCliente()
 }
 
 PROVA_MAIN(TestDettagliHub)
+} // namespace tst_dettaglihub
+
 #include "tst_dettaglihub.moc"

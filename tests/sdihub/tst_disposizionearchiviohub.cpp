@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_disposizionearchiviohub {
+
 class TestDisposizioneArchivioHub : public QObject
 {
     Q_OBJECT
@@ -85,5 +87,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_disposizionearchiviohub
 
 #include "tst_disposizionearchiviohub.moc"

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_disposizionehub {
+
 class TestDisposizioneHub : public QObject
 {
     Q_OBJECT
@@ -119,5 +121,7 @@ static int principale(int argc, char **argv)
     return QTest::qExec(&prova, argc, argv);
 }
 PROVA_CON_MAIN(principale)
+
+} // namespace tst_disposizionehub
 
 #include "tst_disposizionehub.moc"

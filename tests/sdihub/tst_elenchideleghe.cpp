@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_elenchideleghe {
+
 namespace {
 
 const QDate Oggi(2024, 3, 20);
@@ -312,4 +314,6 @@ void TestElenchiDeleghe::ricercaNumero()
 }
 
 PROVA_MAIN(TestElenchiDeleghe)
+} // namespace tst_elenchideleghe
+
 #include "tst_elenchideleghe.moc"

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace tst_frmarchiviohub {
+
 namespace {
 
 const QString Precedente = QStringLiteral("/altro/2018-12/");
@@ -191,4 +193,6 @@ void TestFrmArchivioHub::copia()
 }
 
 PROVA_MAIN(TestFrmArchivioHub)
+} // namespace tst_frmarchiviohub
+
 #include "tst_frmarchiviohub.moc"

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_frmdecripta {
+
 namespace {
 
 QByteArray fattura(const QByteArray &cedente)
@@ -232,4 +234,6 @@ void TestFrmDecripta::rifiuti()
 }
 
 PROVA_MAIN(TestFrmDecripta)
+} // namespace tst_frmdecripta
+
 #include "tst_frmdecripta.moc"

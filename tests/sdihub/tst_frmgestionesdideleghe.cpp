@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_frmgestionesdideleghe {
+
 class TestFrmGestioneSDIDeleghe : public QObject
 {
     Q_OBJECT
@@ -490,4 +492,6 @@ void TestFrmGestioneSDIDeleghe::salvataggioFallito()
 }
 
 PROVA_MAIN(TestFrmGestioneSDIDeleghe)
+} // namespace tst_frmgestionesdideleghe
+
 #include "tst_frmgestionesdideleghe.moc"

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_hubsdi {
+
 class TestHubSdi : public QObject
 {
     Q_OBJECT
@@ -316,4 +318,6 @@ void TestHubSdi::archivioAzzeratoAllApertura()
 }
 
 PROVA_MAIN(TestHubSdi)
+} // namespace tst_hubsdi
+
 #include "tst_hubsdi.moc"

@@ -17,10 +17,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-namespace mf = MonitoraggioFlussi;
+namespace tst_monitoraggioflussi {
 
-Q_DECLARE_METATYPE(mf::RigaFlussoWeb)
-Q_DECLARE_METATYPE(mf::RigaFlussoSdI)
+namespace mf = MonitoraggioFlussi;
 
 namespace {
 
@@ -279,4 +278,6 @@ void TestMonitoraggioFlussi::letturaEFinestre()
 }
 
 PROVA_MAIN(TestMonitoraggioFlussi)
+} // namespace tst_monitoraggioflussi
+
 #include "tst_monitoraggioflussi.moc"

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+namespace tst_cambiasiglaiva {
+
 class TestFrmCambiaSiglaIva : public QObject
 {
     Q_OBJECT
@@ -170,4 +172,6 @@ void TestFrmCambiaSiglaIva::chiusuraSenzaDomande()
 }
 
 PROVA_MAIN(TestFrmCambiaSiglaIva)
+} // namespace tst_cambiasiglaiva
+
 #include "tst_cambiasiglaiva.moc"

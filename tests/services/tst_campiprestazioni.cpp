@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+namespace tst_campiprestazioni {
+
 using CampiPrestazioni::ElencoPrestazioni;
 
 namespace {
@@ -41,8 +43,6 @@ void Imposta(Campo campo, cDato &dato, QLabel *descrizione)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Campo)
 
 class TestCampiPrestazioni : public QObject
 {
@@ -157,4 +157,6 @@ void TestCampiPrestazioni::siglaIvaSenzaVerifica()
 }
 
 PROVA_MAIN(TestCampiPrestazioni)
+} // namespace tst_campiprestazioni
+
 #include "tst_campiprestazioni.moc"

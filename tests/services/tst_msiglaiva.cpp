@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_msiglaiva {
+
 namespace tg = tqGestioneTabelle;
 
 class TestMSiglaIva : public QObject
@@ -151,4 +153,6 @@ void TestMSiglaIva::descrizioni()
 }
 
 PROVA_MAIN(TestMSiglaIva)
+} // namespace tst_msiglaiva
+
 #include "tst_msiglaiva.moc"

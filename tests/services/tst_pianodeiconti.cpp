@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_pianodeiconti {
+
 class TestPianoDeiConti : public QObject
 {
     Q_OBJECT
@@ -336,4 +338,6 @@ void TestPianoDeiConti::eliminazioneRifiutata()
 }
 
 PROVA_MAIN(TestPianoDeiConti)
+} // namespace tst_pianodeiconti
+
 #include "tst_pianodeiconti.moc"

@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_prestazioni {
+
 class TestPrestazioni : public QObject
 {
     Q_OBJECT
@@ -538,4 +540,6 @@ void TestPrestazioni::eliminazioneRifiutata()
 }
 
 PROVA_MAIN(TestPrestazioni)
+} // namespace tst_prestazioni
+
 #include "tst_prestazioni.moc"

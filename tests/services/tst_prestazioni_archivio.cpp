@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+namespace tst_prestazioni_archivio {
+
 using AbbonatiProgramma::Vista;
 
 class TestArchivioPrestazioni : public QObject
@@ -204,4 +206,6 @@ void TestArchivioPrestazioni::abbonati()
 }
 
 PROVA_MAIN(TestArchivioPrestazioni)
+} // namespace tst_prestazioni_archivio
+
 #include "tst_prestazioni_archivio.moc"

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_raggruppamenti {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -559,4 +561,6 @@ void TestFrmRaggruppamenti::comeElenco()
 }
 
 PROVA_MAIN(TestFrmRaggruppamenti)
+} // namespace tst_raggruppamenti
+
 #include "tst_raggruppamenti.moc"

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_raggruppamenti_archivio {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -262,4 +264,6 @@ void TestArchivioRaggruppamenti::elimina()
 }
 
 PROVA_MAIN(TestArchivioRaggruppamenti)
+} // namespace tst_raggruppamenti_archivio
+
 #include "tst_raggruppamenti_archivio.moc"

@@ -30,6 +30,8 @@
 #include <QTableView>
 #include <QtTest>
 
+namespace tst_sigleiva {
+
 namespace {
 
 const QString MessaggioNatura =
@@ -461,4 +463,6 @@ void TestFrmSigleIva::cambiaSiglaSullaRigaCorrente()
 }
 
 PROVA_MAIN(TestFrmSigleIva)
+} // namespace tst_sigleiva
+
 #include "tst_sigleiva.moc"

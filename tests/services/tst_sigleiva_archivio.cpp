@@ -11,9 +11,9 @@
 
 #include <QtTest>
 
-namespace tg = tqGestioneTabelle;
+namespace tst_sigleiva_archivio {
 
-Q_DECLARE_METATYPE(ArchivioSigleIva::Uso)
+namespace tg = tqGestioneTabelle;
 
 class TestArchivioSigleIva : public QObject
 {
@@ -291,4 +291,6 @@ void TestArchivioSigleIva::sostituzioneConSiglaInesistente()
 }
 
 PROVA_MAIN(TestArchivioSigleIva)
+} // namespace tst_sigleiva_archivio
+
 #include "tst_sigleiva_archivio.moc"

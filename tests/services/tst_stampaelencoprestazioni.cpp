@@ -16,6 +16,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+namespace tst_stampaelencoprestazioni {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -293,4 +295,6 @@ void TestStampaElencoPrestazioni::altreFinestreCaricate()
 }
 
 PROVA_MAIN(TestStampaElencoPrestazioni)
+} // namespace tst_stampaelencoprestazioni
+
 #include "tst_stampaelencoprestazioni.moc"

@@ -24,6 +24,8 @@
 
 #include <tuple>
 
+namespace tst_statistiche {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -333,4 +335,6 @@ void TestFrmStatistiche::senzaStampa()
 }
 
 PROVA_MAIN(TestFrmStatistiche)
+} // namespace tst_statistiche
+
 #include "tst_statistiche.moc"

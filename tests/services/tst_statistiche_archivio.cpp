@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+namespace tst_statistiche_archivio {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -126,8 +128,6 @@ QString movimento(const MovimentoStatistica &m)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Righe)
 
 class TestArchivioStatistiche : public QObject
 {
@@ -264,4 +264,6 @@ void TestArchivioStatistiche::quota()
 }
 
 PROVA_MAIN(TestArchivioStatistiche)
+} // namespace tst_statistiche_archivio
+
 #include "tst_statistiche_archivio.moc"

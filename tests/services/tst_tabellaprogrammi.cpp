@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QtTest>
 
+namespace tst_tabellaprogrammi {
+
 class TestTabellaProgrammi : public QObject
 {
     Q_OBJECT
@@ -358,4 +360,6 @@ void TestTabellaProgrammi::eliminazioneRifiutata()
 }
 
 PROVA_MAIN(TestTabellaProgrammi)
+} // namespace tst_tabellaprogrammi
+
 #include "tst_tabellaprogrammi.moc"

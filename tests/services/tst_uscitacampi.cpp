@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_uscitacampi {
+
 class TestUscitaCampi : public QObject
 {
     Q_OBJECT
@@ -184,4 +186,6 @@ void TestUscitaCampi::schedaNuovaLasciata()
 }
 
 PROVA_MAIN(TestUscitaCampi)
+} // namespace tst_uscitacampi
+
 #include "tst_uscitacampi.moc"

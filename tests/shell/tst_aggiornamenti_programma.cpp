@@ -28,6 +28,8 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+namespace tst_aggiornamenti_programma {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -839,4 +841,6 @@ void TestAggiornamentiProgramma::paginaDatiServizioNonOrdinaria()
 }
 
 PROVA_MAIN(TestAggiornamentiProgramma)
+} // namespace tst_aggiornamenti_programma
+
 #include "tst_aggiornamenti_programma.moc"

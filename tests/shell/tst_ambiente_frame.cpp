@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_ambiente_frame {
+
 class TestAmbienteFrame : public QObject
 {
     Q_OBJECT
@@ -71,4 +73,6 @@ void TestAmbienteFrame::guida()
 }
 
 PROVA_MAIN(TestAmbienteFrame)
+} // namespace tst_ambiente_frame
+
 #include "tst_ambiente_frame.moc"

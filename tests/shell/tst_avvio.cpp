@@ -35,6 +35,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace tst_avvio {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -934,4 +936,6 @@ void TestAvvio::percorsiArchivi()
 }
 
 PROVA_MAIN(TestAvvio)
+} // namespace tst_avvio
+
 #include "tst_avvio.moc"

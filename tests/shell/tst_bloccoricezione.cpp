@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_bloccoricezione {
+
 class TestBloccoRicezione : public QObject
 {
     Q_OBJECT
@@ -68,4 +70,6 @@ void TestBloccoRicezione::rilascioDiUnBloccoNonOrdinario()
 }
 
 PROVA_MAIN(TestBloccoRicezione)
+} // namespace tst_bloccoricezione
+
 #include "tst_bloccoricezione.moc"

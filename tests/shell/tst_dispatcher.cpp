@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_dispatcher {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 namespace acc = tqGestioneAccessoMenu;
@@ -669,4 +671,6 @@ void TestDispatcher::importazioneConApostrofo()
 }
 
 PROVA_MAIN(TestDispatcher)
+} // namespace tst_dispatcher
+
 #include "tst_dispatcher.moc"

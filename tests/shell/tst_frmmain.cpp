@@ -14,6 +14,8 @@
 
 #include <QtTest>
 
+namespace tst_frmmain {
+
 using namespace AziendaDiProva;
 namespace md = mDittaInLinea;
 
@@ -630,4 +632,6 @@ void TestFrmMain::schermata()
 }
 
 PROVA_MAIN(TestFrmMain)
+} // namespace tst_frmmain
+
 #include "tst_frmmain.moc"

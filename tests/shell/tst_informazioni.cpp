@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_informazioni {
+
 namespace md = mDittaInLinea;
 
 class TestInformazioni : public QObject
@@ -201,4 +203,6 @@ void TestInformazioni::proprieta()
 }
 
 PROVA_MAIN(TestInformazioni)
+} // namespace tst_informazioni
+
 #include "tst_informazioni.moc"

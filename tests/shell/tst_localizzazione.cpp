@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace tst_localizzazione {
+
 namespace la = LocalizzazioneArchivi;
 
 namespace {
@@ -428,4 +430,6 @@ void TestLocalizzazione::uscita()
 }
 
 PROVA_MAIN(TestLocalizzazione)
+} // namespace tst_localizzazione
+
 #include "tst_localizzazione.moc"

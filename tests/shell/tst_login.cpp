@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+namespace tst_login {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -206,4 +208,6 @@ void TestLogin::disposizioneFinestra()
 }
 
 PROVA_MAIN(TestLogin)
+} // namespace tst_login
+
 #include "tst_login.moc"

@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <QtTest>
 
+namespace tst_ordinefinestre {
+
 namespace {
 
 // What was seen while the modal window was open.
@@ -201,4 +203,6 @@ void TestOrdineFinestre::messaggioDellaFinestraAppenaAperta()
 }
 
 PROVA_MAIN(TestOrdineFinestre)
+} // namespace tst_ordinefinestre
+
 #include "tst_ordinefinestre.moc"

@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_permessi {
+
 namespace {
 
 namespace tg = tqGestioneTabelle;
@@ -245,4 +247,6 @@ void TestPermessi::catalogoDiVersionePrecedente()
 }
 
 PROVA_MAIN(TestPermessi)
+} // namespace tst_permessi
+
 #include "tst_permessi.moc"

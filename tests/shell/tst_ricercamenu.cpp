@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTextBrowser>
 
+namespace tst_ricercamenu {
+
 namespace tg = tqGestioneTabelle;
 namespace ti = tqIndicizzazioneTesti;
 
@@ -94,7 +96,7 @@ void TestRicercaMenu::paroleChiave()
     QFETCH(QString, testo);
     QFETCH(QString, dopo);
     QFETCH(QStringList, righe);
-    QCOMPARE(::righe(ti::EstraiParoleChiave(testo)), righe);
+    QCOMPARE(tst_ricercamenu::righe(ti::EstraiParoleChiave(testo)), righe);
     QCOMPARE(testo, dopo);
 }
 
@@ -317,4 +319,6 @@ void TestRicercaMenu::casellaDiRicerca()
 }
 
 PROVA_MAIN(TestRicercaMenu)
+} // namespace tst_ricercamenu
+
 #include "tst_ricercamenu.moc"

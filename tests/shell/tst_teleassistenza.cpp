@@ -20,6 +20,8 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 
+namespace tst_teleassistenza {
+
 namespace {
 
 void scrivi(const QString &file, const QByteArray &dati)
@@ -322,4 +324,6 @@ void TestTeleAssistenza::tutorialSenzaElenco()
 }
 
 PROVA_MAIN(TestTeleAssistenza)
+} // namespace tst_teleassistenza
+
 #include "tst_teleassistenza.moc"

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace tst_traduzioni {
+
 class TestTraduzioni : public QObject
 {
     Q_OBJECT
@@ -75,4 +77,6 @@ void TestTraduzioni::pulsantiDeiDialoghi()
 }
 
 PROVA_MAIN(TestTraduzioni)
+} // namespace tst_traduzioni
+
 #include "tst_traduzioni.moc"

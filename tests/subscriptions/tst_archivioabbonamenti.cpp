@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_archivioabbonamenti {
+
 namespace {
 
 // Today for every test: 15 March 2024.
@@ -442,4 +444,6 @@ void TestArchivioAbbonamenti::cambiaSiglaRifiutato()
 }
 
 PROVA_MAIN(TestArchivioAbbonamenti)
+} // namespace tst_archivioabbonamenti
+
 #include "tst_archivioabbonamenti.moc"

@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+namespace tst_archivioimportidafatturare {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -30,8 +32,6 @@ CasseContributi casse(const QString &aliquota1, const QString &aliquota2, bool r
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(CasseContributi)
 
 class TestArchivioImportiDaFatturare : public QObject
 {
@@ -416,4 +416,6 @@ void TestArchivioImportiDaFatturare::dettaglio()
 }
 
 PROVA_MAIN(TestArchivioImportiDaFatturare)
+} // namespace tst_archivioimportidafatturare
+
 #include "tst_archivioimportidafatturare.moc"

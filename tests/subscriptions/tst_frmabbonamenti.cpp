@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace tst_frmabbonamenti {
+
 namespace {
 
 const QString Titolo = QStringLiteral("Abbonamenti");
@@ -721,4 +723,6 @@ void TestFrmAbbonamenti::modificaSenzaAbbonamento()
 }
 
 PROVA_MAIN(TestFrmAbbonamenti)
+} // namespace tst_frmabbonamenti
+
 #include "tst_frmabbonamenti.moc"

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+namespace tst_frmcontrolloclienti {
+
 namespace {
 
 const QString Elenco = QStringLiteral("7 - Rossi Srl\r\n12 - Bianchi Spa\r\n");
@@ -153,4 +155,6 @@ void TestFrmControlloClienti::risponditore()
 }
 
 PROVA_MAIN(TestFrmControlloClienti)
+} // namespace tst_frmcontrolloclienti
+
 #include "tst_frmcontrolloclienti.moc"

@@ -25,6 +25,8 @@
 
 #include <sqlite3.h>
 
+namespace tst_frmgeneracanone {
+
 namespace {
 
 const QString Titolo = QStringLiteral("Generazione Addebiti Periodici");
@@ -48,8 +50,6 @@ struct RigaCoda
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<RigaCoda>)
 
 class TestFrmGeneraCanone : public QObject
 {
@@ -718,4 +718,6 @@ void TestFrmGeneraCanone::etichettaAttesa()
 }
 
 PROVA_MAIN(TestFrmGeneraCanone)
+} // namespace tst_frmgeneracanone
+
 #include "tst_frmgeneracanone.moc"

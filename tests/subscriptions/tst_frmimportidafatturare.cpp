@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+namespace tst_frmimportidafatturare {
+
 namespace {
 
 const QDateTime Adesso(QDate(2024, 3, 15), QTime(10, 30));
@@ -553,4 +555,6 @@ void TestFrmImportiDaFatturare::stampa()
 }
 
 PROVA_MAIN(TestFrmImportiDaFatturare)
+} // namespace tst_frmimportidafatturare
+
 #include "tst_frmimportidafatturare.moc"

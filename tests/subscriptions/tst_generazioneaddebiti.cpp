@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+namespace tst_generazioneaddebiti {
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -139,8 +141,6 @@ GenerazioneAddebiti::Risultato genera(const DittaAbbonamenti &d, Dialogo &dialog
 
 } // namespace
 
-Q_DECLARE_METATYPE(Caso)
-
 class TestGenerazioneAddebiti : public QObject
 {
     Q_OBJECT
@@ -176,7 +176,7 @@ void TestGenerazioneAddebiti::riga_data()
 
     const QString base = QStringLiteral(
         "7|ASS|5|01/05/2024|31/05/2024|100,00|-|0,00|0,00|Canone assistenza Maggio 2024|   22|22,00|R01|0");
-    QTest::newRow("base: 100,00 in maggio") << ::base() << base;
+    QTest::newRow("base: 100,00 in maggio") << tst_generazioneaddebiti::base() << base;
 
     // The worked examples.
     QTest::newRow("anticipata: gennaio fino a marzo")
@@ -661,4 +661,6 @@ void TestGenerazioneAddebiti::meseNonValido()
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestGenerazioneAddebiti)
+} // namespace tst_generazioneaddebiti
+
 #include "tst_generazioneaddebiti.moc"

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+namespace tst_letturaprospettoaddebiti {
+
 namespace {
 
 using Stato = LetturaProspettoAddebiti::Stato;
@@ -25,9 +27,6 @@ struct Abbonamento
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<Abbonamento>)
-Q_DECLARE_METATYPE(LetturaProspettoAddebiti::Stato)
 
 class TestLetturaProspettoAddebiti : public QObject
 {
@@ -143,4 +142,6 @@ void TestLetturaProspettoAddebiti::stato()
 }
 
 PROVA_MAIN(TestLetturaProspettoAddebiti)
+} // namespace tst_letturaprospettoaddebiti
+
 #include "tst_letturaprospettoaddebiti.moc"

@@ -16,9 +16,10 @@
 
 #include <algorithm>
 
+namespace tst_stampaimportidafatturare {
+
 using Scelta = SceltaImportiDaFatturare;
 using Esito = StampaImportiDaFatturare::Esito;
-Q_DECLARE_METATYPE(SceltaImportiDaFatturare)
 
 namespace {
 
@@ -483,4 +484,6 @@ void TestStampaImportiDaFatturare::letturaFallita()
 }
 
 PROVA_MAIN(TestStampaImportiDaFatturare)
+} // namespace tst_stampaimportidafatturare
+
 #include "tst_stampaimportidafatturare.moc"
