@@ -11,6 +11,11 @@
 // a child it starts again through QCoreApplication::applicationFilePath()
 // runs the same test (the name is passed on in the environment).
 //
+// The tests of a folder are compiled several files to a unit: each file
+// keeps its code, the test class and its main() too, in a namespace named
+// after the file (namespace tst_<name> { ... }, closed before the .moc
+// include), so that the helpers of one file never meet those of another.
+//
 // A test ends with one of these in place of QtTest's QTEST_*MAIN:
 //
 //     PROVA_MAIN(TestX)           QApplication, as QTEST_MAIN
