@@ -31,6 +31,17 @@ function(velmorasti_library name)
   endif()
 endfunction()
 
+# The moc step, only for a target whose files declare a Q_OBJECT.
+function(velmorasti_moc_se_serve target)
+  foreach(_f ${ARGN})
+    file(STRINGS ${_f} _oggetti REGEX "Q_OBJECT")
+    if(_oggetti)
+      return()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # Every tests/<folder>/tst_*.cpp (with the files of tests/<folder>/support/) is one QtTest program and one CTest
 # test, <folder>/tst_<name>, run offscreen in a process of its own. The programs of one folder are linked into one
 # executable, prove_<folder>, that runs the one named by its first argument (tests/support/ProgrammaDiProva.h):
@@ -54,6 +65,7 @@ function(velmorasti_tests folder)
     target_link_libraries(${_supporto} PUBLIC velmorasti_test_base ${ARGN})
     target_compile_definitions(${_supporto} PRIVATE ${_definizioni})
     target_precompile_headers(${_supporto} REUSE_FROM velmorasti_test_pch)
+    velmorasti_moc_se_serve(${_supporto} ${_support})
   endif()
   set(_target prove_${folder})
   add_executable(${_target} ${_tests})
@@ -68,6 +80,9 @@ function(velmorasti_tests folder)
   target_link_libraries(${_target} PRIVATE ${_supporto} velmorasti_test_base ${ARGN})
   target_compile_definitions(${_target} PRIVATE ${_definizioni})
   target_precompile_headers(${_target} REUSE_FROM velmorasti_test_pch)
+  # Every test includes its own .moc: the moc step's own file is empty and needs no precompiled header.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${_target}_autogen/mocs_compilation.cpp
+    TARGET_DIRECTORY ${_target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   foreach(_t ${_tests})
     get_filename_component(_n ${_t} NAME_WE)
     add_test(NAME ${folder}/${_n} COMMAND ${_target} ${_n})
