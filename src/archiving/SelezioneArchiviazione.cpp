@@ -194,8 +194,8 @@ QList<DocumentoArchivio> LetturaArchiviazione::Documenti(const Selezione &s)
             "a1.SegnoMovimento AS SegnoMovimento, a1.Sezionale AS Sezionale, "
             "(ifnull(a1.Cassa1, 0) <> 0 OR ifnull(a1.Cassa2, 0) <> 0 OR ifnull(a1.RitenutaAcconto, 0) <> 0) "
             "AS Ritenute, Rubrica.RagioneSociale AS RagioneSociale, "
-            "(SELECT fe.NomeFile FROM FattureElettroniche fe WHERE fe.IDFatturaEmessa = a1.ID ORDER BY fe.ID "
-            "LIMIT 1) AS NomeFile "
+            "(SELECT fe.NomeFile FROM FattureElettroniche fe WHERE fe.IDFatturaEmessa = a1.ID AND "
+            "COALESCE(fe.NomeFile, '') <> '' ORDER BY fe.DataCreazione DESC, fe.ID DESC LIMIT 1) AS NomeFile "
             "FROM FattureEmesse a1 LEFT JOIN Rubrica ON Rubrica.Codice = a1.codRubrica WHERE ") +
             c.sql + QStringLiteral(" ORDER BY a1.NumeroDocumento, a1.ID"),
         c.parametri, tg::adOpenStatic, tg::adLockReadOnly);

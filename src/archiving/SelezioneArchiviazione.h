@@ -112,7 +112,12 @@ public:
     // How many documents the selection takes.
     int Conta(const Selezione &s);
     // The documents of the selection by number, then Id, each with its
-    // customer's name and the name of its e-invoice file (its first register row).
+    // customer's name and the name of its latest e-invoice file: a document
+    // sent again after a rejection has a register row per file, and the
+    // latest is the one that stands. The latest is the row with a file name
+    // created last (DataCreazione), then the highest Id (rows made the same
+    // day, or without a date); a rejected send, whose row holds the
+    // document's Id negated, never counts.
     QList<DocumentoArchivio> Documenti(const Selezione &s);
 
 private:

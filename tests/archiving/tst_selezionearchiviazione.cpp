@@ -39,6 +39,8 @@ private slots:
     void selezione();
     void anniENumeri();
     void ordineENomiFile();
+    void ultimoFileElettronico_data();
+    void ultimoFileElettronico();
     void nomiPdf_data();
     void nomiPdf();
     void nomiGiaUsati();
@@ -123,7 +125,7 @@ void TestSelezioneArchiviazione::selezione()
 void TestSelezioneArchiviazione::ordineENomiFile()
 {
     // A year of its own: two documents of one number (by Id), a missing
-    // customer, a document with two register rows (the first counts).
+    // customer, a document with two register rows (the latest counts).
     AziendaArchivio &a = *m_a;
     const qint32 secondo = a.doc({.numero = 7, .data = QDate(2022, 5, 2), .cassa2 = Currency::daUnita(4)});
     const qint32 primo = a.doc({.numero = 3,
@@ -140,12 +142,54 @@ void TestSelezioneArchiviazione::ordineENomiFile()
     QCOMPARE(d.size(), 3);
     QCOMPARE((QList<qint32>{d[0].id, d[1].id, d[2].id}), (QList<qint32>{primo, secondo, terzo}));
     QCOMPARE(d[0].ragioneSociale, QString());
-    QCOMPARE(d[0].nomeFileFE, QStringLiteral("A.xml"));
+    QCOMPARE(d[0].nomeFileFE, QStringLiteral("B.xml"));
     QCOMPARE(d[0].data, QDate(2022, 5, 1));
     QCOMPARE(d[1].ragioneSociale, QStringLiteral("Alfa S.r.l."));
     QCOMPARE(d[1].nomeFileFE, QString());
     QVERIFY(d[1].ritenute);
     QVERIFY(!d[2].ritenute);
+}
+
+void TestSelezioneArchiviazione::ultimoFileElettronico_data()
+{
+    // The register rows of one invoice, in the order they were written:
+    // "name@creation date"; a name starting with "-" is a rejected send
+    // (the document's Id negated); "" a row whose file was never written.
+    QTest::addColumn<int>("anno");
+    QTest::addColumn<QStringList>("righe");
+    QTest::addColumn<QString>("nomeFile");
+    QTest::newRow("sent again the same day: the higher Id")
+        << 2031 << QStringList{"IT01_00001.xml@2024-03-15", "IT01_00002.xml@2024-03-15"} << "IT01_00002.xml";
+    QTest::newRow("sent again later") << 2032 << QStringList{"IT01_00001.xml@2024-03-15", "IT01_00002.xml@2024-04-02"}
+                                      << "IT01_00002.xml";
+    QTest::newRow("an older row made again later: its date")
+        << 2033 << QStringList{"IT01_00003.xml@2024-05-10 09:00:00", "IT01_00002.xml@2024-04-02"} << "IT01_00003.xml";
+    QTest::newRow("without dates: the higher Id")
+        << 2034 << QStringList{"IT01_00001.xml@", "IT01_00002.xml@"} << "IT01_00002.xml";
+    QTest::newRow("the rejected send marked, the new one")
+        << 2035 << QStringList{"-IT01_00001.xml@2024-03-15", "IT01_00002.xml@2024-03-16"} << "IT01_00002.xml";
+    QTest::newRow("a later row without a file")
+        << 2036 << QStringList{"IT01_00001.xml@2024-03-15", "@2024-03-16"} << "IT01_00001.xml";
+}
+
+void TestSelezioneArchiviazione::ultimoFileElettronico()
+{
+    QFETCH(int, anno);
+    QFETCH(QStringList, righe);
+    QFETCH(QString, nomeFile);
+    const qint32 id = m_a->doc({.numero = 1, .data = QDate(anno, 2, 1)});
+    for (const QString &r : righe) {
+        const QString nome = r.section(u'@', 0, 0);
+        const QString creazione = r.section(u'@', 1);
+        AziendaFE::Registro registro;
+        registro.IDFatturaEmessa = nome.startsWith(u'-') ? -id : id;
+        registro.NomeFile = nome.startsWith(u'-') ? nome.mid(1) : nome;
+        registro.altri = {{QStringLiteral("DataCreazione"), creazione.isEmpty() ? QVariant() : QVariant(creazione)}};
+        m_a->registro(registro);
+    }
+    const QList<sa::DocumentoArchivio> d = lettura().Documenti({.anno = anno});
+    QCOMPARE(d.size(), 1);
+    QCOMPARE(d.constFirst().nomeFileFE, nomeFile);
 }
 
 void TestSelezioneArchiviazione::anniENumeri()
