@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QUrl>
 
 namespace ElencoConsultazione {
 
@@ -29,6 +30,83 @@ QString CellaLink(const QString &link)
 {
     QString v = link;
     return tqVisteXML::CellaHtml(v, 1, Centro, 0, tqVisteXML::ContenutoCella::Markup);
+}
+
+// The text of an element as written in the document, its references still
+// unread: the text between the first tag + ">" and the next "<" (any prefix),
+// without CDATA markers and empty namespace declarations, as the e-invoice
+// reader finds it.
+QString Grezzo(const QString &xml, const QString &tag)
+{
+    QString w = xml;
+    if (w.contains(QLatin1String("<![CDATA[")) || w.contains(QLatin1String("&lt;![CDATA[")))
+        w = LetturaXml::RimuoviCDataXml(w);
+    w.remove(QStringLiteral(" xmlns=\"\""));
+    const qsizetype p = w.indexOf(tag + QLatin1Char('>'));
+    if (p < 0)
+        return QString();
+    const qsizetype inizio = p + tag.size() + 1;
+    const qsizetype q = w.indexOf(QLatin1Char('<'), inizio);
+    return q < 0 ? QString() : w.mid(inizio, q - inizio);
+}
+
+// The XML text read once: the five entities and the character references
+// become their characters ("&amp;lt;" is the text "&lt;"); anything else stays.
+QString Letto(const QString &grezzo)
+{
+    if (!grezzo.contains(QLatin1Char('&')))
+        return grezzo;
+    static const std::pair<QLatin1String, QChar> Entita[] = {{QLatin1String("amp"), QLatin1Char('&')},
+                                                             {QLatin1String("lt"), QLatin1Char('<')},
+                                                             {QLatin1String("gt"), QLatin1Char('>')},
+                                                             {QLatin1String("quot"), QLatin1Char('"')},
+                                                             {QLatin1String("apos"), QLatin1Char('\'')}};
+    QString r;
+    r.reserve(grezzo.size());
+    for (qsizetype i = 0; i < grezzo.size(); ++i) {
+        const qsizetype fine = grezzo.at(i) == QLatin1Char('&') ? grezzo.indexOf(QLatin1Char(';'), i) : -1;
+        if (fine < 0) {
+            r += grezzo.at(i);
+            continue;
+        }
+        const QStringView nome = QStringView(grezzo).mid(i + 1, fine - i - 1);
+        bool letto = false;
+        if (nome.startsWith(QLatin1Char('#'))) {
+            const bool esadecimale =
+                nome.size() > 1 && (nome.at(1) == QLatin1Char('x') || nome.at(1) == QLatin1Char('X'));
+            const char32_t codice = nome.mid(esadecimale ? 2 : 1).toUInt(&letto, esadecimale ? 16 : 10);
+            letto = letto && codice > 0 && codice <= 0x10FFFF && !QChar::isSurrogate(codice);
+            if (letto)
+                r += QString::fromUcs4(&codice, 1);
+        } else {
+            for (const auto &[entita, carattere] : Entita)
+                if (nome == entita) {
+                    r += carattere;
+                    letto = true;
+                }
+        }
+        if (!letto) {
+            r += grezzo.at(i);
+            continue;
+        }
+        i = fine;
+    }
+    return r;
+}
+
+// The plain text of an element of the document, read once; escaped once when
+// it goes into a cell.
+QString TestoXml(const QString &xml, const QString &tag)
+{
+    return Letto(Grezzo(xml, tag));
+}
+
+// A link's target: the folder and the file name percent-encoded, so that a
+// name holding a blank, "#", "%" or "?" names that file of the folder and no
+// other (a "#" would start a fragment, a "?" a query, a "%" an escape).
+QString Destinazione(const QString &cartella, const QString &nomeFile)
+{
+    return cartella + QString::fromLatin1(QUrl::toPercentEncoding(nomeFile));
 }
 
 // "dd-mm-yy" of the document's date; a value that is no date stays as written.
@@ -78,14 +156,14 @@ RigaDocumento RigaElenco(const QString &nomePdf, const QString &nomeFileFE, cons
                          const QString &cessionario)
 {
     using LetturaXml::LeggiTagXml;
-    const QString cliente =
-        tqGestioneStringheXML::TestoDaXml(LeggiTagXml(cessionario, QStringLiteral("Denominazione")) +
-                                          LeggiTagXml(cessionario, QStringLiteral("Cognome")) + QLatin1Char(' ') +
-                                          LeggiTagXml(cessionario, QStringLiteral("Nome")));
+    // The names as written, read once by the system's reading of names.
+    const QString cliente = tqGestioneStringheXML::TestoDaXml(
+        Grezzo(cessionario, QStringLiteral("Denominazione")) + Grezzo(cessionario, QStringLiteral("Cognome")) +
+        QLatin1Char(' ') + Grezzo(cessionario, QStringLiteral("Nome")));
     RigaDocumento r;
     r.formatoTrasmissione = LeggiTagXml(xml, QStringLiteral("FormatoTrasmissione"));
-    const QString numero = LeggiTagXml(xml, QStringLiteral("Numero"));
-    const QString tipo = LeggiTagXml(xml, QStringLiteral("TipoDocumento"));
+    const QString numero = TestoXml(xml, QStringLiteral("Numero"));
+    const QString tipo = TestoXml(xml, QStringLiteral("TipoDocumento"));
     const QString data = LeggiTagXml(xml, QStringLiteral("Data"));
     const QString totale = tqFatturaXML::TotaliFatturaXml(xml, 0).testoXml();
     const QString imponibile = tqFatturaXML::TotaliFatturaXml(xml, 1).testoXml();
@@ -94,9 +172,9 @@ RigaDocumento RigaElenco(const QString &nomePdf, const QString &nomeFileFE, cons
 
     QString &t = r.html;
     t = QStringLiteral("<TR>");
-    t += CellaLink(LinkHtml(QStringLiteral("PDF/") + nomePdf, QStringLiteral("PDF")));
-    t += CellaLink(LinkHtml(QStringLiteral("XML/") + nomeFileFE, QStringLiteral("XML")));
-    t += CellaLink(LinkHtml(QStringLiteral("XMLStampe/") + nomeFileFE, QStringLiteral("XML")));
+    t += CellaLink(LinkHtml(Destinazione(QStringLiteral("PDF/"), nomePdf), QStringLiteral("PDF")));
+    t += CellaLink(LinkHtml(Destinazione(QStringLiteral("XML/"), nomeFileFE), QStringLiteral("XML")));
+    t += CellaLink(LinkHtml(Destinazione(QStringLiteral("XMLStampe/"), nomeFileFE), QStringLiteral("XML")));
     t += Cella(tipo, 1, Centro);
     t += Cella(numero, 1, Centro);
     t += Cella(DataBreve(data), 1, Centro);

@@ -7,8 +7,11 @@
 // was found (links to its PDF, its XML copy and its styled copy, and the main
 // data of its XML), the program's name and version and the maker's site. The
 // links are relative to the folder, so the page works wherever the folder is
-// copied. Every value read from a document or typed by the user is escaped
-// for HTML. The page is written as the program writes text files.
+// copied; each file name in a link is percent-encoded, so that a name with a
+// blank, "#", "%" or "?" still names its file. Every value read from a
+// document is read as text once (its XML references resolved) and, like
+// every value typed by the user, escaped for HTML once. The page is written
+// as the program writes text files.
 namespace ElencoConsultazione {
 
 // The page's start: the two opening tables, the title row (company name, " - ",

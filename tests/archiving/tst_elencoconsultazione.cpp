@@ -8,6 +8,7 @@
 #include "support/RaccoltaProve.h"
 
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace tst_elencoconsultazione {
@@ -25,6 +26,8 @@ private slots:
     void riga();
     void piede();
     void collegamenti();
+    void testoLettoUnaVolta_data();
+    void testoLettoUnaVolta();
 };
 
 void TestElencoConsultazione::intestazione_data()
@@ -129,8 +132,9 @@ void TestElencoConsultazione::riga()
     const ec::RigaDocumento r = ec::RigaElenco(QStringLiteral("Fattura N.12 del15-03-2020ROSSI & C.pdf"),
                                                QStringLiteral("IT01234567890_12.xml"), xml, cessionario);
     QCOMPARE(r.formatoTrasmissione, formato);
-    QCOMPARE(r.html, QStringLiteral("<TR><TD align=\"center\"  colspan=\"1\" ><a href=\"PDF/Fattura N.12 "
-                                    "del15-03-2020ROSSI &amp; C.pdf\" target=\"_blank\">PDF</a>&nbsp;</TD>"
+    // The file names percent-encoded in the targets.
+    QCOMPARE(r.html, QStringLiteral("<TR><TD align=\"center\"  colspan=\"1\" ><a href=\"PDF/Fattura%20N.12%20"
+                                    "del15-03-2020ROSSI%20%26%20C.pdf\" target=\"_blank\">PDF</a>&nbsp;</TD>"
                                     "<TD align=\"center\"  colspan=\"1\" ><a href=\"XML/IT01234567890_12.xml\" "
                                     "target=\"_blank\">XML</a>&nbsp;</TD>"
                                     "<TD align=\"center\"  colspan=\"1\" ><a href=\"XMLStampe/IT01234567890_12.xml\" "
@@ -156,6 +160,50 @@ void TestElencoConsultazione::collegamenti()
     QCOMPARE(ec::CreaLinkIMG(QStringLiteral("PDF/a.pdf"), QStringLiteral("Fattura \"1\""), QStringLiteral("pdf.gif")),
              QStringLiteral("<a href=\"PDF/a.pdf\" title=\"Fattura &quot;1&quot;\" target=\"_blank\"><img border=\"0\" "
                             "alt=\"Fattura &quot;1&quot;\" src=\"pdf.gif\"></a>"));
+}
+
+void TestElencoConsultazione::testoLettoUnaVolta_data()
+{
+    // The document number as the invoice holds it, its cell in the page's
+    // source, and the text a browser shows.
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("sorgente");
+    QTest::addColumn<QString>("mostrato");
+    QTest::newRow("segni di marcatura") << "12/<b>"
+                                        << "12/&lt;b&gt;"
+                                        << "12/<b>";
+    QTest::newRow("e commerciale") << "12/A&B"
+                                   << "12/A&amp;B"
+                                   << "12/A&B";
+    QTest::newRow("un riferimento scritto come testo") << "A&lt;B"
+                                                       << "A&amp;lt;B"
+                                                       << "A&lt;B";
+    QTest::newRow("virgolette e apostrofo") << "\"12\"'A"
+                                            << "&quot;12&quot;'A"
+                                            << "\"12\"'A";
+}
+
+void TestElencoConsultazione::testoLettoUnaVolta()
+{
+    QFETCH(QString, numero);
+    QFETCH(QString, sorgente);
+    QFETCH(QString, mostrato);
+    FattureDiProva::Fattura f;
+    f.numero = numero;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("IT01234567890_12.xml"));
+    QVERIFY(FattureDiProva::Scrivi(f, file));
+    const QString xml = LetturaDocumento::LeggiDocumentoXml(file, false);
+    const QString html = ec::RigaElenco(QStringLiteral("a.pdf"), QStringLiteral("IT01234567890_12.xml"), xml,
+                                        LetturaXml::BloccoXml(xml, QStringLiteral("CessionarioCommittente"), 1))
+                             .html;
+    QVERIFY2(html.contains(QStringLiteral("<TD align=\"center\"  colspan=\"1\" >") + sorgente +
+                           QStringLiteral("&nbsp;</TD>")),
+             qPrintable(html));
+    // The page's text, as a browser reads it: the number as written in the invoice.
+    QTextDocument pagina;
+    pagina.setHtml(QStringLiteral("<table>") + html + QStringLiteral("</table>"));
+    QVERIFY2(pagina.toPlainText().contains(mostrato), qPrintable(pagina.toPlainText()));
 }
 
 PROVA_MAIN(TestElencoConsultazione)

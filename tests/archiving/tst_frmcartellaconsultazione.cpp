@@ -12,6 +12,7 @@
 #include "archiving/frmCartellaConsultazione.h"
 #include "common/Errore.h"
 #include "common/tqVersioni.h"
+#include "database/mDittaInLinea.h"
 #include "printing/StampaFatture.h"
 #include "support/RaccoltaProve.h"
 
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
@@ -71,6 +73,8 @@ private slots:
     void stampaFallita();
     void unaEsecuzioneAllaVolta();
     void fileCollegato();
+    void collegamenti_data();
+    void collegamenti();
     void foglioStile_data();
     void foglioStile();
     void layoutVeri();
@@ -452,6 +456,69 @@ void TestFrmCartellaConsultazione::fileCollegato()
     QVERIFY(m_a->messaggi.testi().constLast().startsWith(QStringLiteral("Errore nella generazione del file!\r\n(")));
     QVERIFY(Nomi(cartella() + QStringLiteral("XML")).isEmpty());
     QVERIFY(!QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
+}
+
+void TestFrmCartellaConsultazione::collegamenti_data()
+{
+    // The name of the e-invoice file in the register and the invoices' title (in the PDF's name).
+    QTest::addColumn<QString>("nomeFile");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<QString>("nomePdf");
+    const QString pdf = QStringLiteral("Fattura N.12 del15-03-2020ALFA SRL.pdf");
+    QTest::newRow("cancelletto") << "IT01234567890_0000#.xml"
+                                 << "Fattura" << pdf;
+    QTest::newRow("percento") << "IT01234567890_50%.xml"
+                              << "Fattura" << pdf;
+    QTest::newRow("percento e cifre") << "IT01234567890_%41.xml"
+                                      << "Fattura" << pdf;
+    QTest::newRow("punto interrogativo") << "IT01234567890_a?b=1.xml"
+                                         << "Fattura" << pdf;
+    QTest::newRow("spazio, e commerciale, virgolette") << "IT01234567890 a&b \"c\".xml"
+                                                       << "Fattura" << pdf;
+    QTest::newRow("lettera accentata") << "IT01234567890_è.xml"
+                                       << "Fattura" << pdf;
+    QTest::newRow("titolo con percento") << "IT01234567890_12.xml"
+                                         << "Parcella 100%"
+                                         << "Parcella 100% N.12 del15-03-2020ALFA SRL.pdf";
+}
+
+void TestFrmCartellaConsultazione::collegamenti()
+{
+    QFETCH(QString, nomeFile);
+    QFETCH(QString, titolo);
+    QFETCH(QString, nomePdf);
+    mDittaInLinea::DatiAziendaInLinea dati = mDittaInLinea::DatiAzienda();
+    dati.TitoloFattura = titolo;
+    mDittaInLinea::AggiornaDatiAzienda(dati, QString::fromLatin1(AziendaArchivio::Nome));
+    m_a->doc({.numero = 12, .fe = AziendaArchivio::fattura(QStringLiteral("12")), .nomeFile = nomeFile});
+    apri();
+    conferma({tqSistema::vbYes, tqSistema::vbNo});
+    QCOMPARE(Nomi(cartella() + QStringLiteral("PDF")), QStringList{nomePdf});
+    QCOMPARE(Nomi(cartella() + QStringLiteral("XML")), QStringList{nomeFile});
+
+    // Every link of the page, read as a browser reads it, resolved against the folder.
+    const QString pagina = QString::fromLatin1(Contenuto(cartella() + QStringLiteral("Elenco.html")));
+    static const QRegularExpression href(QStringLiteral("href=\"([^\"]*)\""));
+    const QUrl base = QUrl::fromLocalFile(cartella());
+    QStringList risolti;
+    for (auto i = href.globalMatch(pagina); i.hasNext();) {
+        QString destinazione = i.next().captured(1);
+        destinazione.replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QUrl url(destinazione);
+        if (!url.isRelative())
+            continue; // the maker's site
+        const QUrl risolto = base.resolved(url);
+        QVERIFY2(!risolto.hasQuery() && !risolto.hasFragment(), qPrintable(destinazione));
+        const QString file = risolto.toLocalFile();
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(destinazione + QStringLiteral(" -> ") + file));
+        risolti << file.mid(cartella().size());
+    }
+    QCOMPARE(risolti, (QStringList{QStringLiteral("PDF/") + nomePdf, QStringLiteral("XML/") + nomeFile,
+                                   QStringLiteral("XMLStampe/") + nomeFile}));
 }
 
 void TestFrmCartellaConsultazione::foglioStile_data()
