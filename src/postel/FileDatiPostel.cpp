@@ -1,5 +1,7 @@
 #include "postel/FileDatiPostel.h"
 
+#include "postel/FilePostel.h"
+
 #include <algorithm>
 
 namespace FileDatiPostel {
@@ -74,6 +76,19 @@ const QStringList ZovDopo = {QStringLiteral("VAR07A"),  QStringLiteral("VAR08A")
                              QStringLiteral("VAR10A"),  QStringLiteral("VAR11A"), QStringLiteral("VAR12A"),
                              QStringLiteral("VCAMPOT"), QStringLiteral("XRATAT"), QStringLiteral("SCADET")};
 
+// The invoice with every stored text on one line: a line break or a tab of a
+// name or an address is a blank, so that it neither splits a cell's line nor
+// lengthens a cut field.
+FatturaDati SuUnaRiga(const FatturaDati &f)
+{
+    using FilePostel::UnaRiga;
+    FatturaDati r = f;
+    for (QString *t : {&r.titoloCortesia, &r.ragioneSociale, &r.codiceFiscale, &r.indirizzo, &r.cap, &r.comune,
+                       &r.provincia, &r.codiceIncasso})
+        *t = UnaRiga(*t);
+    return r;
+}
+
 int righeValide(int righeZov)
 {
     return std::clamp(righeZov, 0, PezziPerFattura);
@@ -108,7 +123,7 @@ QStringList PezziFattura(const QList<RigaFattura> &righe, int limite)
 {
     QStringList pezzi;
     for (const RigaFattura &r : righe) {
-        pezzi << SpezzaRigaFattura(r.testo, limite);
+        pezzi << SpezzaRigaFattura(FilePostel::UnaRiga(r.testo), limite);
         if (r.richiestaQuantita)
             pezzi << QStringLiteral("(n. ") + quantita(r.quantita) + QStringLiteral(" x Euro ") +
                          r.importoUnitario.arrotondato(2).formatta(QStringLiteral("#,##0.00")) + QLatin1Char(')');
@@ -152,9 +167,10 @@ QList<bool> ColonneNumeriche(Tracciato t, int righeZov)
     return numeriche;
 }
 
-QStringList Celle(Tracciato t, const FatturaDati &f, const QString &scadenzaTestuale, const QDate &scadenza,
+QStringList Celle(Tracciato t, const FatturaDati &dati, const QString &scadenzaTestuale, const QDate &scadenza,
                   int righeZov)
 {
+    const FatturaDati f = SuUnaRiga(dati);
     const QStringList pezzi = PezziFattura(f.righe, LimiteRiga(t));
     const auto pezzo = [&pezzi](int k) { return k < pezzi.size() ? pezzi[k] : QString(); };
     if (t == Tracciato::Standard) {
@@ -170,7 +186,7 @@ QStringList Celle(Tracciato t, const FatturaDati &f, const QString &scadenzaTest
                          f.ragioneSociale,
                          f.indirizzo,
                          f.cap + QLatin1Char(' ') + f.comune + QStringLiteral(" (") + f.provincia + QLatin1Char(')'),
-                         scadenzaTestuale,
+                         FilePostel::UnaRiga(scadenzaTestuale),
                          riferimento(QStringLiteral("Fattura nr. "), f),
                          QString(),
                          QString::number(f.numero),

@@ -12,7 +12,8 @@
 // payment code, due date, the invoice's own texts), in the standard layout
 // (27 columns) or the ZOV layout (20 to 26: the line-text columns that no
 // invoice of the batch fills are left out). Pure functions of the values
-// read; the worksheet itself is written by the print engine's export.
+// read; the worksheet itself is written by the print engine's export. Every
+// cell is one line: a stored line break or tab is a blank (FilePostel::UnaRiga).
 namespace FileDatiPostel {
 
 enum class Tracciato { Standard, Zov };
@@ -58,7 +59,7 @@ struct FatturaDati
 // empty text gives none.
 QStringList SpezzaRigaFattura(const QString &testo, int limite);
 
-// The pieces of an invoice's line texts: each text's pieces, then, for a row
+// The pieces of an invoice's line texts (each text on one line first): each text's pieces, then, for a row
 // that asks for a quantity, "(n. <q> x Euro <price>)" as a piece of its own;
 // the first six only.
 QStringList PezziFattura(const QList<RigaFattura> &righe, int limite);

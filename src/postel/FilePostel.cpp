@@ -98,9 +98,17 @@ QString dataBreve(const QDate &d)
     return data(d, true);
 }
 
+// A character that would break a line or move a column: a control
+// character, or a Unicode line or paragraph separator.
+bool spezzaRiga(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
 QString valore(const std::optional<QString> &v)
 {
-    return v.value_or(QString());
+    return v ? UnaRiga(*v) : QString();
 }
 
 // CAP, municipality and province as the address block writes them.
@@ -214,6 +222,26 @@ QString lineaTotale(const QString &etichetta, Currency importo)
 
 } // namespace
 
+QString UnaRiga(const QString &testo)
+{
+    if (std::none_of(testo.cbegin(), testo.cend(), spezzaRiga))
+        return testo;
+    QString r;
+    r.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (!spezzaRiga(c)) {
+            r += c;
+            continue;
+        }
+        // CR LF is one line break: one blank.
+        if (c == QLatin1Char('\r') && i + 1 < testo.size() && testo.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        r += QLatin1Char(' ');
+    }
+    return r;
+}
+
 QChar CarattereLotto(int progressivo)
 {
     static const QString Caratteri = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -255,12 +283,12 @@ QString FormaRigaCodice(Currency importo)
 
 QString ContoSinistra(const QString &conto)
 {
-    return (conto + QString(12, QLatin1Char(' '))).left(12);
+    return (UnaRiga(conto) + QString(12, QLatin1Char(' '))).left(12);
 }
 
 QString ContoDestra(const QString &conto)
 {
-    return (QString(12, QLatin1Char('0')) + conto).right(12);
+    return (QString(12, QLatin1Char('0')) + UnaRiga(conto)).right(12);
 }
 
 QString Quantita(Currency quantita)
@@ -282,7 +310,9 @@ QStringList DividiTesto(const QString &testo, int larghezza)
     static const QRegularExpression FineRiga(QStringLiteral("\r\n|\r|\n"));
     const bool aCapo = testo.contains(QLatin1Char('\n')) || testo.contains(QLatin1Char('\r'));
     const QStringList paragrafi = aCapo ? testo.split(FineRiga) : QStringList{testo};
-    for (const QString &paragrafo : paragrafi) {
+    for (const QString &grezzo : paragrafi) {
+        // A tab or another control character would move the columns: a blank.
+        const QString paragrafo = UnaRiga(grezzo);
         qsizetype inizio = 0;
         while (inizio < paragrafo.size()) {
             const qsizetype resto = paragrafo.size() - inizio;
@@ -332,8 +362,7 @@ void AggiungiRigheFattura(QString &testo, const FatturaPostel &f)
                 testo.resize(testo.size() + colonna - pezzo.size(), QLatin1Char(' '));
             riga(testo, FormaTotale(r.importo));
         };
-        if (r.testo.size() <= LarghezzaRighe && !r.testo.contains(QLatin1Char('\n')) &&
-            !r.testo.contains(QLatin1Char('\r'))) {
+        if (r.testo.size() <= LarghezzaRighe && std::none_of(r.testo.cbegin(), r.testo.cend(), spezzaRiga)) {
             if (!r.testo.isEmpty())
                 primo(r.testo);
         } else {
@@ -375,7 +404,7 @@ void AggiungiBloccoTesto(QString &testo, const FatturaPostel &f, const StudioPos
     // The first three footer lines only when stored; the last always has its line.
     for (size_t i = 0; i < 3; ++i)
         if (studio.piede[i])
-            riga(testo, *studio.piede[i]);
+            riga(testo, UnaRiga(*studio.piede[i]));
     riga(testo, valore(studio.piede[3]));
 }
 
@@ -400,7 +429,7 @@ struct ParteComune
         : contoSx(ContoSinistra(lotto.contoCorrente)), contoDx(ContoDestra(lotto.contoCorrente)),
           note(DividiTesto(lotto.noteBollettino, LarghezzaNote))
     {
-        const QString titolare = lotto.studio.denominazione.toUpper();
+        const QString titolare = UnaRiga(lotto.studio.denominazione).toUpper();
         // The holder on one line, or on two for company "04".
         riga9 = QStringLiteral("@>") + titolare;
         riga12 = QStringLiteral("@?52") + titolare;
@@ -424,7 +453,8 @@ void aggiungiBollettino(QString &testo, const FatturaPostel &f, const ParteComun
     const QString riferimento = QStringLiteral("Rif.fatt.n. ") + numero + QStringLiteral(" del ") + dataBreve(f.data);
     const QString dataDocumento = dataLunga(f.data);
     const QString bollettino = FormaBollettino(f.importo);
-    const QString rigaCodice = f.codiceIncasso + contoDx + FormaRigaCodice(f.importo) + QStringLiteral("896");
+    const QString codiceIncasso = UnaRiga(f.codiceIncasso);
+    const QString rigaCodice = codiceIncasso + contoDx + FormaRigaCodice(f.importo) + QStringLiteral("896");
 
     riga(testo, QStringLiteral("!NEW 2;INL 0;TEX 2;INL 5"));
     riga(testo, QStringLiteral("Rif. fatt. nr. "), numero, QStringLiteral(" del "), dataDocumento);
@@ -444,7 +474,7 @@ void aggiungiBollettino(QString &testo, const FatturaPostel &f, const ParteComun
     riga(testo, QStringLiteral("!TOP;SPA 29"));
     riga(testo, QStringLiteral("@-@?34"), bollettino, QStringLiteral("@?50"), bollettino, QStringLiteral("@+"));
     riga(testo, QStringLiteral("!TOP;SPA 38"));
-    riga(testo, QStringLiteral("@>@+@?52"), f.codiceIncasso, QStringLiteral("@<@-"));
+    riga(testo, QStringLiteral("@>@+@?52"), codiceIncasso, QStringLiteral("@<@-"));
     riga(testo, QStringLiteral("!TEX 4;TOP;SPA 46"));
     riga(testo, QStringLiteral("@?34"), Asterischi, QStringLiteral("@?49"), Asterischi);
     riga(testo, QStringLiteral("!TEX 2;TOP;SPA 32"));
@@ -453,26 +483,26 @@ void aggiungiBollettino(QString &testo, const FatturaPostel &f, const ParteComun
     // of its own.
     testo += QStringLiteral("@?08");
     if (f.ragioneSociale)
-        testo += *f.ragioneSociale + Acapo;
+        testo += valore(f.ragioneSociale) + Acapo;
     if (f.indirizzo)
-        testo += *f.indirizzo + Acapo;
+        testo += valore(f.indirizzo) + Acapo;
     if (f.cap)
-        testo += *f.cap + QuattroSpazi;
+        testo += valore(f.cap) + QuattroSpazi;
     if (f.comune)
-        testo += *f.comune + QuattroSpazi;
+        testo += valore(f.comune) + QuattroSpazi;
     riga(testo, valore(f.provincia));
     riga(testo, QStringLiteral("!SPA -3"));
     riga(testo, QStringLiteral("@?94"), valore(f.ragioneSociale));
     riga(testo, QStringLiteral("@?87"), valore(f.indirizzo));
-    riga(testo, QStringLiteral("@?87"), valore(f.cap), QuattroSpazi, (f.comune ? *f.comune + QuattroSpazi : QString()),
-         valore(f.provincia));
+    riga(testo, QStringLiteral("@?87"), valore(f.cap), QuattroSpazi,
+         (f.comune ? valore(f.comune) + QuattroSpazi : QString()), valore(f.provincia));
     riga(testo, QStringLiteral("@?87"), riferimento);
     riga(testo, QStringLiteral("@?87"));
     riga(testo, QStringLiteral("@?87"));
     riga(testo, QStringLiteral("!SPA -3"));
     riga(testo, riferimento);
     riga(testo, QStringLiteral("!TEX 5;BOT"));
-    riga(testo, QStringLiteral("@+@?51<"), f.codiceIncasso, QStringLiteral(">@?07"), FormaCampoBollettino(f.importo),
+    riga(testo, QStringLiteral("@+@?51<"), codiceIncasso, QStringLiteral(">@?07"), FormaCampoBollettino(f.importo),
          QStringLiteral(">@?02"), contoDx, QStringLiteral("<@?02896>@-"));
     riga(testo, QStringLiteral("!TEX 4;TOP;INL 144;SPA 64"));
     riga(testo, QStringLiteral("!TEX 98"));
@@ -519,15 +549,17 @@ QString Intestazione(const LottoPostel &lotto)
 {
     const CostantiPostel &c = lotto.costanti;
     QString testo;
-    riga(testo, QStringLiteral(":R: "), lotto.responsabile, QLatin1Char(' '), lotto.telefono, QLatin1Char(' '),
-         lotto.fax);
+    riga(testo, QStringLiteral(":R: "), UnaRiga(lotto.responsabile), QLatin1Char(' '), UnaRiga(lotto.telefono),
+         QLatin1Char(' '), UnaRiga(lotto.fax));
     riga(testo, QStringLiteral(":I:"));
     riga(testo, QStringLiteral(":H: TIPOINVIO (P4P)"));
-    riga(testo, QStringLiteral("//C "), c.codiceLavoro, QStringLiteral("SI"), lotto.codicePostel, lotto.carattereLotto,
-         QStringLiteral("UN  "), ContoSinistra(lotto.contoCorrente), QLatin1Char(' '), c.tipoBollettino);
-    riga(testo, QStringLiteral("//G L 01LET"), lotto.codicePostel, c.codiceLettera);
-    riga(testo, QStringLiteral("//G L 02"), c.moduloBollettino);
-    riga(testo, QStringLiteral("//G F 01"), c.moduloCarta);
+    const QString codicePostel = UnaRiga(lotto.codicePostel);
+    riga(testo, QStringLiteral("//C "), UnaRiga(c.codiceLavoro), QStringLiteral("SI"), codicePostel,
+         lotto.carattereLotto, QStringLiteral("UN  "), ContoSinistra(lotto.contoCorrente), QLatin1Char(' '),
+         UnaRiga(c.tipoBollettino));
+    riga(testo, QStringLiteral("//G L 01LET"), codicePostel, UnaRiga(c.codiceLettera));
+    riga(testo, QStringLiteral("//G L 02"), UnaRiga(c.moduloBollettino));
+    riga(testo, QStringLiteral("//G F 01"), UnaRiga(c.moduloCarta));
     riga(testo, QStringLiteral("@T"));
     return testo;
 }

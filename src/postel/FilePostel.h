@@ -17,7 +17,10 @@
 // totals and a pre-filled payment slip, and a trailer with the number of
 // invoices. The text is a pure function of the values gathered first
 // (LottoPostel): nothing here reads a database or the screen. Windows-1252,
-// CR LF after every line, written whole.
+// CR LF after every line, written whole. A stored value never adds a line nor
+// moves a column: its line breaks and other control characters become blanks
+// (UnaRiga); only the texts that are cut into lines (charge texts, slip notes)
+// start a new line at a line break.
 namespace FilePostel {
 
 // A charge row of an invoice (ImportiDaFatturare), in the order of its ID.
@@ -87,6 +90,12 @@ struct LottoPostel
     QList<FatturaPostel> fatture{};
 };
 
+// The value as one line of a fixed layout: every line break (CR LF, CR, LF,
+// and the Unicode line and paragraph separators) and every other control
+// character (a tab included) is one blank, so that "Rossi\r\nSrl" is written
+// as "Rossi Srl". A text without them is returned as it is.
+QString UnaRiga(const QString &testo);
+
 // The character of batch progressive n (1 to 36): "0" ... "9", "A" ... "Z".
 QChar CarattereLotto(int progressivo);
 // The file's name: "SI" + Postel code + batch character + ".asc".
@@ -110,8 +119,8 @@ QString Quantita(Currency quantita);
 // The text cut into lines of at most larghezza characters: each piece ends at
 // the last blank within its first larghezza characters (the blank stays with
 // it); a rest with no such blank is one piece however long. A line break of
-// the text ends a piece too (the file's lines end in CR LF only). An empty
-// text gives no line.
+// the text ends a piece too (the file's lines end in CR LF only); any other
+// control character is a blank. An empty text gives no line.
 QStringList DividiTesto(const QString &testo, int larghezza);
 
 // n line ends: they close the line in progress and add n-1 empty lines.

@@ -2,6 +2,7 @@
 
 #include "common/Orologio.h"
 #include "platform/cMotoreStampa.h"
+#include "postel/FilePostel.h"
 
 #include <QLocale>
 
@@ -115,7 +116,7 @@ bool StampaModuloDati(QWidget *proprietario, FileDatiPostel::Tracciato t, const 
         return false;
     for (const auto &[etichetta, valore] : RigheModulo(t, lotto)) {
         m.ScriviTesto(etichetta, Sinistra, 0, XEtichetta, false);
-        m.ScriviTesto(valore, Sinistra, 0, XValore, true);
+        m.ScriviTesto(FilePostel::UnaRiga(valore), Sinistra, 0, XValore, true);
     }
     // The data file and the PDF file under the letter, on lines of their own.
     for (qsizetype i = 1; i < 3; ++i)

@@ -104,6 +104,8 @@ private slots:
     void contoEImporti();
     void codifica();
     void scrittura();
+    void valoriSuUnaRiga_data();
+    void valoriSuUnaRiga();
 };
 
 void TestFilePostel::fileDiUnaFattura()
@@ -516,6 +518,101 @@ void TestFilePostel::scrittura()
     LottoPostel due = unaFattura();
     due.fatture.append(due.fatture.constFirst());
     QVERIFY(ComponiFile(due).endsWith("\r\n@E2\r\n"));
+}
+
+void TestFilePostel::valoriSuUnaRiga_data()
+{
+    // A stored value with a line break or a tab, and the value as typed on one line.
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("spezzato");
+    QTest::addColumn<QString>("pulito");
+    QTest::newRow("name, CR LF") << "ragioneSociale"
+                                 << "Rossi\r\nSrl"
+                                 << "Rossi Srl";
+    QTest::newRow("name, LF at the end") << "ragioneSociale"
+                                         << "Rossi Srl\n"
+                                         << "Rossi Srl ";
+    QTest::newRow("address, LF") << "indirizzo"
+                                 << "Via Roma 1\nScala B"
+                                 << "Via Roma 1 Scala B";
+    QTest::newRow("address, CR") << "indirizzo"
+                                 << "Via Roma 1\rScala B"
+                                 << "Via Roma 1 Scala B";
+    QTest::newRow("municipality, tab") << "comune"
+                                       << "Milano\tcentro"
+                                       << "Milano centro";
+    QTest::newRow("CAP, line separator") << "cap"
+                                         << "20100\u2028"
+                                         << "20100 ";
+    QTest::newRow("province, CR LF") << "provincia"
+                                     << "MI\r\n"
+                                     << "MI ";
+    QTest::newRow("holder, LF") << "denominazione"
+                                << "Studio\nDolvenstra"
+                                << "Studio Dolvenstra";
+    QTest::newRow("footer, CR LF twice") << "piede"
+                                         << "Via Garibaldi 10\r\n\r\nForlì"
+                                         << "Via Garibaldi 10  Forlì";
+    QTest::newRow("responsible, tab") << "responsabile"
+                                      << "Mario\tRossi"
+                                      << "Mario Rossi";
+    QTest::newRow("charge text, tab") << "riga"
+                                      << "Canone\tannuo"
+                                      << "Canone annuo";
+}
+
+void TestFilePostel::valoriSuUnaRiga()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, spezzato);
+    QFETCH(QString, pulito);
+    const auto lotto = [&campo](const QString &valore) {
+        LottoPostel l = unaFattura();
+        FatturaPostel &f = l.fatture.first();
+        if (campo == u"ragioneSociale")
+            f.ragioneSociale = valore;
+        else if (campo == u"indirizzo")
+            f.indirizzo = valore;
+        else if (campo == u"comune")
+            f.comune = valore;
+        else if (campo == u"cap")
+            f.cap = valore;
+        else if (campo == u"provincia")
+            f.provincia = valore;
+        else if (campo == u"denominazione")
+            l.studio.denominazione = valore;
+        else if (campo == u"piede")
+            l.studio.piede[0] = valore;
+        else if (campo == u"responsabile")
+            l.responsabile = valore;
+        else
+            f.righe.first().testo = valore;
+        // Two invoices: the second starts where the first ended.
+        l.fatture.append(f);
+        return l;
+    };
+    // The files read back: the value with its line breaks writes the bytes of the value on one line.
+    QTemporaryDir dir;
+    const auto leggi = [&dir](const QString &nome, const LottoPostel &l) {
+        const QString percorso = dir.filePath(nome);
+        Scrivi(percorso, l);
+        QFile file(percorso);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray atteso = leggi(QStringLiteral("SIABC1230.asc"), lotto(pulito));
+    const QByteArray scritto = leggi(QStringLiteral("SIABC1231.asc"), lotto(spezzato));
+    QVERIFY(!scritto.isEmpty());
+    // Every line ends in CR LF; no CR or LF stands alone.
+    QCOMPARE(scritto.count('\n'), scritto.count("\r\n"));
+    QCOMPARE(scritto.count('\r'), scritto.count("\r\n"));
+    QVERIFY(!scritto.contains('\t'));
+    QVERIFY(scritto.endsWith("\r\n@E2\r\n"));
+    const QList<QByteArray> righeAttese = atteso.split('\n');
+    const QList<QByteArray> righeScritte = scritto.split('\n');
+    QCOMPARE(righeScritte.size(), righeAttese.size());
+    for (qsizetype i = 0; i < righeAttese.size(); ++i)
+        QVERIFY2(righeScritte[i] == righeAttese[i],
+                 qPrintable(QStringLiteral("riga %1: %2").arg(i + 1).arg(QString::fromLatin1(righeScritte[i]))));
 }
 
 PROVA_GUILESS_MAIN(TestFilePostel)

@@ -10,6 +10,7 @@
 #include "postel/StampaBollettazione.h"
 #include "support/RaccoltaProve.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -85,6 +86,8 @@ private slots:
     void elenco_data();
     void elenco();
     void annullato();
+    void celleSuUnaRiga_data();
+    void celleSuUnaRiga();
 
 private:
     StampaBollettazione::Lotto lotto(const QString &cartella) const;
@@ -224,6 +227,66 @@ void TestStampaBollettazione::annullato()
     const QList<QStringList> righe = foglio(m_dir->filePath(QStringLiteral("01_Fatture15_80_2024.xls")));
     QCOMPARE(righe.size(), 2);
     QCOMPARE(righe.first(), Intestazioni(Tracciato::Zov, 2));
+}
+
+void TestStampaBollettazione::celleSuUnaRiga_data()
+{
+    // A stored value with a line break or a tab, and the value as typed on one line.
+    QTest::addColumn<bool>("zov");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("spezzato");
+    QTest::addColumn<QString>("pulito");
+    for (const bool zov : {false, true}) {
+        const char *tracciato = zov ? "ZOV" : "standard";
+        QTest::addRow("%s, name, CR LF", tracciato) << zov << "ragioneSociale"
+                                                    << "Rossi\r\nSrl"
+                                                    << "Rossi Srl";
+        QTest::addRow("%s, name of 44 with LF", tracciato)
+            << zov << "ragioneSociale" << QString(40, QLatin1Char('R')) + "\nSrl"
+            << QString(40, QLatin1Char('R')) + " Srl";
+        QTest::addRow("%s, address, CR", tracciato) << zov << "indirizzo"
+                                                    << "Via Roma 1\rScala B"
+                                                    << "Via Roma 1 Scala B";
+        QTest::addRow("%s, municipality, tab", tracciato) << zov << "comune"
+                                                          << "Milano\tcentro"
+                                                          << "Milano centro";
+        QTest::addRow("%s, line text, CR LF", tracciato) << zov << "riga"
+                                                         << "Canone\r\nannuo"
+                                                         << "Canone annuo";
+    }
+}
+
+void TestStampaBollettazione::celleSuUnaRiga()
+{
+    QFETCH(bool, zov);
+    QFETCH(QString, campo);
+    QFETCH(QString, spezzato);
+    QFETCH(QString, pulito);
+    const Tracciato t = zov ? Tracciato::Zov : Tracciato::Standard;
+    const auto scrivi = [&](const QString &valore, const QString &nome) {
+        FatturaDati f = fattura(15, 1);
+        if (campo == u"ragioneSociale")
+            f.ragioneSociale = valore;
+        else if (campo == u"indirizzo")
+            f.indirizzo = valore;
+        else if (campo == u"comune")
+            f.comune = valore;
+        else
+            f.righe.first().testo = valore;
+        QDir().mkpath(m_dir->filePath(nome));
+        const StampaBollettazione::Lotto l = lotto(m_dir->filePath(nome) + QLatin1Char('/'));
+        if (!StampaBollettazione::StampaElencoPostel(nullptr, t, l, {f, fattura(16, 1)}, true))
+            return QList<QStringList>();
+        return foglio(m_dir->filePath(nome + QStringLiteral("/01_Fatture15_80_2024.xls")));
+    };
+    // The worksheets read back: the value with its line breaks fills the cells of the value on one line.
+    const QList<QStringList> atteso = scrivi(pulito, QStringLiteral("pulito"));
+    const QList<QStringList> scritto = scrivi(spezzato, QStringLiteral("spezzato"));
+    QCOMPARE(scritto.size(), 3);
+    QCOMPARE(scritto, atteso);
+    for (const QStringList &riga : scritto)
+        for (const QString &cella : riga)
+            QVERIFY2(!cella.contains(u'\n') && !cella.contains(u'\r') && !cella.contains(u'\t'), qPrintable(cella));
 }
 
 PROVA_MAIN(TestStampaBollettazione)
