@@ -6,7 +6,10 @@
 #include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
 
+#include <QSet>
+
 #include <optional>
+#include <utility>
 
 namespace tg = tqGestioneTabelle;
 using FileIncassoPostel::RigaIncasso;
@@ -91,25 +94,45 @@ QString ArchivioIncassoPostel::RigaElenco(qint64 numero, const QDate &data, Curr
 
 AnteprimaIncassoPostel ArchivioIncassoPostel::Anteprima(const QList<RigaIncasso> &righe) const
 {
-    AnteprimaIncassoPostel a;
+    // The invoices of the payment lines, in the order of the file.
+    QList<std::pair<RigaIncasso, FatturaTrovata>> trovate;
     for (const RigaIncasso &r : righe) {
         if (r.tipo != TipoRiga::Pagamento)
             continue;
-        const auto f = Cerca(*m_c, r.codice, false);
-        if (!f)
+        if (const auto f = Cerca(*m_c, r.codice, false))
+            trovate.append({r, *f});
+    }
+    const auto incassata = [](const FatturaTrovata &f) {
+        return f.chiusa || (f.conIncassi && f.residuo <= Currency());
+    };
+    // What the run collects: an invoice not yet collected with a line whose date reads.
+    QSet<qint32> daIncassare;
+    for (const auto &[r, f] : trovate)
+        if (r.data.isValid() && !incassata(f))
+            daIncassare.insert(f.id);
+
+    // Each invoice once in its list, at its first line.
+    AnteprimaIncassoPostel a;
+    QSet<qint32> elencate;
+    for (const auto &[r, f] : trovate) {
+        if (elencate.contains(f.id))
             continue;
-        if (!r.data.isValid()) {
-            a.dateIlleggibili += RigaElenco(f->numero, f->data, f->importo).chopped(2) +
+        if (daIncassare.contains(f.id)) {
+            // Listed at the line the run collects it from.
+            if (!r.data.isValid())
+                continue;
+            a.daIncassare += RigaElenco(f.numero, f.data, f.residuo);
+            ++a.numeroDaIncassare;
+        } else if (incassata(f)) {
+            a.giaIncassate += RigaElenco(f.numero, f.data, f.importo);
+            ++a.numeroGiaIncassate;
+        } else {
+            a.dateIlleggibili += RigaElenco(f.numero, f.data, f.importo).chopped(2) +
                                  QStringLiteral(": data di pagamento illeggibile (\"") + r.testoData +
                                  QStringLiteral("\")\r\n");
             ++a.numeroDateIlleggibili;
-        } else if (f->chiusa || (f->conIncassi && f->residuo <= Currency())) {
-            a.giaIncassate += RigaElenco(f->numero, f->data, f->importo);
-            ++a.numeroGiaIncassate;
-        } else {
-            a.daIncassare += RigaElenco(f->numero, f->data, f->residuo);
-            ++a.numeroDaIncassare;
         }
+        elencate.insert(f.id);
     }
     return a;
 }

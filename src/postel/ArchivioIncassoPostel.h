@@ -14,14 +14,17 @@ namespace tqGestioneTabelle {
 class Connessione;
 }
 
-// The two lists of the preview, with their counts.
+// The three lists of the preview, with their counts: each invoice once, in
+// one list only, in the order of its first line in the file.
 struct AnteprimaIncassoPostel
 {
     QString daIncassare; // open invoices with a residue: what the run collects
     int numeroDaIncassare = 0;
     QString giaIncassate; // closed or fully collected invoices
     int numeroGiaIncassate = 0;
-    QString dateIlleggibili; // matched invoices whose payment line has no readable date: not collected
+    // Invoices to collect whose every payment line has an unreadable date:
+    // the run leaves them open.
+    QString dateIlleggibili;
     int numeroDateIlleggibili = 0;
 };
 
@@ -45,7 +48,8 @@ public:
     QString ContoCorrente() const;
 
     // The lists of the payment lines, in the order of the file: a code that
-    // matches no invoice is in neither; a code on two lines is listed twice.
+    // matches no invoice is in none; a code on two lines is listed and
+    // counted once, as the run collects it once.
     AnteprimaIncassoPostel Anteprima(const QList<FileIncassoPostel::RigaIncasso> &righe) const;
 
     // Collects every open invoice of the payment lines with a readable date:

@@ -56,6 +56,7 @@ constexpr int EtichettaFile = 0;
 constexpr int EtichettaIncassi = 1;
 constexpr int EtichettaIncassato = 2;
 constexpr int EtichettaAttesa = 3;
+constexpr int EtichettaIlleggibili = 4;
 
 QString DialogoReale(QWidget *proprietario, const QString &cartella)
 {
@@ -141,14 +142,23 @@ frmIncassoAutomaticoPostel::frmIncassoAutomaticoPostel(QWidget *parent)
     incassato->setFont(tahoma);
     incassato->hide();
     txtIncassato = elenco(corInput0, "txtIncassato");
+    // The payments the run cannot record: a box of their own.
+    QLabel *illeggibili =
+        Etichetta(corInput0, EtichettaIlleggibili, QStringLiteral("Non incassate, data di pagamento illeggibile:"));
+    illeggibili->setFont(tahoma);
+    illeggibili->hide();
+    txtIlleggibili = elenco(corInput0, "txtIlleggibili");
 
     g->addWidget(incassi, 1, 0, 1, 2);
     g->addWidget(attesa, 2, 0, 1, 2);
     g->addWidget(txtIncassi, 3, 0, 1, 2);
     g->addWidget(incassato, 4, 0, 1, 2);
     g->addWidget(txtIncassato, 5, 0, 1, 2);
+    g->addWidget(illeggibili, 6, 0, 1, 2);
+    g->addWidget(txtIlleggibili, 7, 0, 1, 2);
     g->setRowStretch(3, 1);
     g->setRowStretch(5, 1);
+    g->setRowStretch(7, 1);
     g->setColumnStretch(0, 1);
 
     connect(cmdSfoglia, &QPushButton::clicked, this, [this] { (void)Protetto(this, [this] { cmdSfoglia_Click(); }); });
@@ -362,22 +372,18 @@ void frmIncassoAutomaticoPostel::AnteprimaIncassi()
     etcLabel[EtichettaIncassi]->show();
     txtIncassi->setVisible(!lNessunaFattura);
 
-    // The second list: the invoices collected before, then the lines whose
-    // payment date cannot be read (not collected).
-    QString secondo = a.giaIncassate;
-    if (a.numeroDateIlleggibili > 0) {
-        if (!secondo.isEmpty())
-            secondo += Acapo;
-        secondo += QStringLiteral("Non incassate, data di pagamento illeggibile:") + Acapo + a.dateIlleggibili;
-    }
-    etcLabel[EtichettaIncassato]->setText(a.numeroGiaIncassate > 0
-                                              ? QStringLiteral("Le seguenti ") + QString::number(a.numeroGiaIncassate) +
-                                                    QStringLiteral(" fatture sono state già incassate:")
-                                              : QStringLiteral("Fatture non incassabili:"));
-    etcLabel[EtichettaIncassato]->setVisible(!secondo.isEmpty());
-    txtIncassato->setVisible(!secondo.isEmpty());
+    const bool gia = a.numeroGiaIncassate > 0;
+    etcLabel[EtichettaIncassato]->setText(QStringLiteral("Le seguenti ") + QString::number(a.numeroGiaIncassate) +
+                                          QStringLiteral(" fatture sono state già incassate:"));
+    etcLabel[EtichettaIncassato]->setVisible(gia);
+    txtIncassato->setVisible(gia);
+    // The invoices whose payment the run cannot record, apart.
+    const bool illeggibili = a.numeroDateIlleggibili > 0;
+    txtIlleggibili->setPlainText(a.dateIlleggibili);
+    etcLabel[EtichettaIlleggibili]->setVisible(illeggibili);
+    txtIlleggibili->setVisible(illeggibili);
     Frame()->aDati(DatoIncassi).Valore(a.daIncassare);
-    Frame()->aDati(DatoIncassato).Valore(secondo);
+    Frame()->aDati(DatoIncassato).Valore(a.giaIncassate);
 }
 
 void frmIncassoAutomaticoPostel::TerminaScelta()
@@ -392,10 +398,11 @@ void frmIncassoAutomaticoPostel::TerminaScelta()
 
 void frmIncassoAutomaticoPostel::NascondiElenchi()
 {
-    for (int n : {EtichettaIncassi, EtichettaIncassato})
+    for (int n : {EtichettaIncassi, EtichettaIncassato, EtichettaIlleggibili})
         etcLabel[n]->hide();
     txtIncassi->hide();
     txtIncassato->hide();
+    txtIlleggibili->hide();
 }
 
 void frmIncassoAutomaticoPostel::MostraAttesa(bool visibile)

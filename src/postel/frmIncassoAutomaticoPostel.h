@@ -15,8 +15,10 @@ class QPushButton;
 // slips, from the BancoPosta return file (a text file, or a zip archive whose
 // last entry is read). No list; one input card. "Sfoglia" chooses the file,
 // checks that its first line carries the company's postal account and
-// previews what the run collects (ArchivioIncassoPostel); OK collects it in
-// one transaction. The form command "LinkPoste" opens the postal bank's
+// previews what the run collects (ArchivioIncassoPostel), in three boxes:
+// the invoices to collect, those collected before, and those the run leaves
+// open because their payment date cannot be read. OK collects them in one
+// transaction. The form command "LinkPoste" opens the postal bank's
 // online service through the shell.
 class frmIncassoAutomaticoPostel : public FinestraRecord
 {
@@ -68,6 +70,7 @@ private:
     QPushButton *cmdSfoglia = nullptr;
     QPlainTextEdit *txtIncassi = nullptr;
     QPlainTextEdit *txtIncassato = nullptr;
+    QPlainTextEdit *txtIlleggibili = nullptr; // payments whose date cannot be read: not collected
 
     QString cContoCorrente;
     QString cCartellaIncasso;

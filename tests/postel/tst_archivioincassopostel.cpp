@@ -120,8 +120,17 @@ void TestArchivioIncassoPostel::anteprimaEIncasso_data()
     const QString riga5 = QStringLiteral("Fattura n. 5 del 03/01/2024 di Euro 1.234,50\r\n");
     QTest::newRow("aperta") << int(Aperta) << QStringList{"5"} << riga5 << 1 << QString() << 0
                             << QStringList{"1.234,50"} << true;
-    QTest::newRow("stesso codice due volte") << int(Aperta) << QStringList{"5", "5"} << riga5 + riga5 << 2 << QString()
-                                             << 0 << QStringList{"1.234,50"} << true;
+    // A code repeated: listed and counted once, as the run collects it once.
+    QTest::newRow("stesso codice due volte")
+        << int(Aperta) << QStringList{"5", "5"} << riga5 << 1 << QString() << 0 << QStringList{"1.234,50"} << true;
+    QTest::newRow("data illeggibile, poi leggibile")
+        << int(Aperta) << QStringList{"?", "5"} << riga5 << 1 << QString() << 0 << QStringList{"1.234,50"} << true;
+    QTest::newRow("data illeggibile due volte")
+        << int(Aperta) << QStringList{"?", "?"} << QString() << 0 << QString() << 1 << QStringList{} << false;
+    QTest::newRow("incassata, codice due volte") << int(IncassataTutta) << QStringList{"5", "5"} << QString() << 0
+                                                 << riga5 << 0 << QStringList{"1.234,50"} << true;
+    QTest::newRow("incassata, data illeggibile")
+        << int(ChiusaSenzaIncassi) << QStringList{"?"} << QString() << 0 << riga5 << 0 << QStringList{} << true;
     QTest::newRow("codice senza fattura")
         << int(Aperta) << QStringList{"x"} << QString() << 0 << QString() << 0 << QStringList{} << false;
     QTest::newRow("parziale: il residuo")
@@ -160,7 +169,10 @@ void TestArchivioIncassoPostel::anteprimaEIncasso()
     QCOMPARE(a.numeroGiaIncassate, int(giaIncassate.count(u'\n')));
     QCOMPARE(a.numeroDateIlleggibili, illeggibili);
     if (illeggibili)
-        QVERIFY2(a.dateIlleggibili.contains(QStringLiteral("31/02/2024")), qPrintable(a.dateIlleggibili));
+        QCOMPARE(a.dateIlleggibili, QStringLiteral("Fattura n. 5 del 03/01/2024 di Euro 1.234,50: data di pagamento "
+                                                   "illeggibile (\"31/02/2024\")\r\n"));
+    else
+        QCOMPARE(a.dateIlleggibili, QString());
 
     archivio().Incassa(file, QDateTime(QDate(2024, 2, 1), QTime(9, 30)), QStringLiteral("/ritorni/"));
     QCOMPARE(incassi(id), incassiDopo);

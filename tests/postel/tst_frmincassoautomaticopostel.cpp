@@ -48,6 +48,7 @@ private slots:
     void scelta();
     void righeParticolari_data();
     void righeParticolari();
+    void anteprima();
     void okRifiutato();
     void incasso();
     void incassoFallito();
@@ -162,7 +163,8 @@ void TestFrmIncassoAutomaticoPostel::registrazione()
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("dbgElenco")));
     QCOMPARE(testo("cmdSfoglia"), QStringLiteral("Sfoglia"));
     QCOMPARE(testo("etcLabel0"), QString());
-    for (const char *nascosto : {"etcLabel1", "etcLabel2", "etcLabel3", "txtIncassi", "txtIncassato"})
+    for (const char *nascosto :
+         {"etcLabel1", "etcLabel2", "etcLabel3", "etcLabel4", "txtIncassi", "txtIncassato", "txtIlleggibili"})
         QVERIFY2(!visibile(nascosto), nascosto);
 }
 
@@ -313,12 +315,11 @@ void TestFrmIncassoAutomaticoPostel::righeParticolari()
     if (messaggio.isEmpty()) {
         QCOMPARE(m_d->messaggi.conteggio(), 0);
         QCOMPARE(testo("etcLabel1"), QStringLiteral("Nessuna fattura da incassare"));
-        QVERIFY(visibile("txtIncassato"));
-        QVERIFY2(m_f->controllo<QPlainTextEdit>(QStringLiteral("txtIncassato"))
-                     ->toPlainText()
-                     .contains(QStringLiteral("Fattura n. 5 del 03/01/2024 di Euro 1.234,50: data di pagamento "
-                                              "illeggibile (\"31/02/2024\")")),
-                 qPrintable(testo("txtIncassato")));
+        QVERIFY(!visibile("txtIncassato"));
+        QVERIFY(visibile("txtIlleggibili"));
+        QCOMPARE(m_f->controllo<QPlainTextEdit>(QStringLiteral("txtIlleggibili"))->toPlainText(),
+                 QStringLiteral("Fattura n. 5 del 03/01/2024 di Euro 1.234,50: data di pagamento "
+                                "illeggibile (\"31/02/2024\")\n"));
         m_f->ok();
         QCOMPARE(m_d->messaggi.testi(), QStringList{QStringLiteral("Nessuna fattura da incassare!")});
     } else {
@@ -328,6 +329,37 @@ void TestFrmIncassoAutomaticoPostel::righeParticolari()
         QVERIFY(!visibile("etcLabel1"));
     }
     QCOMPARE(m_d->righe(QStringLiteral("Incassi")), 1);
+}
+
+void TestFrmIncassoAutomaticoPostel::anteprima()
+{
+    // Invoice 5 paid twice, 8 collected before, 6 paid on a date that cannot be read.
+    QByteArray file = ritorno({codice(5), codice(8), codice(5)});
+    file += "131/02/2024;000012345678;" + codice(6).toLatin1() + ";EUR;000000012200\r\n";
+    m_scelte << scrivi(QStringLiteral("ritorno.txt"), file);
+    apri();
+    sfoglia();
+    QCOMPARE(m_d->messaggi.conteggio(), 0);
+    const auto elenco = [this](const char *nome) {
+        return m_f->controllo<QPlainTextEdit>(QString::fromLatin1(nome))->toPlainText();
+    };
+    QCOMPARE(testo("etcLabel1"), QStringLiteral("Saranno incassate le seguenti 1 fatture:"));
+    QCOMPARE(elenco("txtIncassi"), QStringLiteral("Fattura n. 5 del 03/01/2024 di Euro 1.234,50\n"));
+    QVERIFY(visibile("etcLabel2") && visibile("txtIncassato"));
+    QCOMPARE(testo("etcLabel2"), QStringLiteral("Le seguenti 1 fatture sono state già incassate:"));
+    QCOMPARE(elenco("txtIncassato"), QStringLiteral("Fattura n. 8 del 03/01/2024 di Euro 122,00\n"));
+    // The payment the run cannot record stands in a box of its own.
+    QVERIFY(visibile("etcLabel4") && visibile("txtIlleggibili"));
+    QCOMPARE(testo("etcLabel4"), QStringLiteral("Non incassate, data di pagamento illeggibile:"));
+    QCOMPARE(elenco("txtIlleggibili"), QStringLiteral("Fattura n. 6 del 03/01/2024 di Euro 122,00: data di "
+                                                      "pagamento illeggibile (\"31/02/2024\")\n"));
+    // The run does what the preview said: invoice 5 collected once, 6 left open.
+    m_f->ok();
+    QCOMPARE(m_d->messaggi.testi(), QStringList{QStringLiteral("Incasso effettuato con successo!")});
+    QCOMPARE(m_d->valore(QStringLiteral("SELECT COUNT(*) FROM Incassi WHERE IDFatturaEmessa = ?"), {m_id5}).toInt(), 1);
+    QCOMPARE(m_d->righe(QStringLiteral("Incassi")), 2);
+    QCOMPARE(m_d->valore(QStringLiteral("SELECT NumeroDocumento FROM FattureEmesse WHERE PartitaChiusa = 0")).toInt(),
+             6);
 }
 
 void TestFrmIncassoAutomaticoPostel::okRifiutato()
@@ -356,7 +388,7 @@ void TestFrmIncassoAutomaticoPostel::incasso()
     m_scelte << zip;
     apri();
     sfoglia();
-    QCOMPARE(testo("etcLabel1"), QStringLiteral("Saranno incassate le seguenti 3 fatture:"));
+    QCOMPARE(testo("etcLabel1"), QStringLiteral("Saranno incassate le seguenti 2 fatture:"));
     m_f->ok();
     QCOMPARE(m_d->messaggi.testi(), QStringList{QStringLiteral("Incasso effettuato con successo!")});
     QCOMPARE(m_d->messaggi.ultima().stile, 64);
@@ -374,7 +406,7 @@ void TestFrmIncassoAutomaticoPostel::incasso()
     sfoglia();
     QCOMPARE(m_iniziali.constLast(), QFileInfo(zip).absolutePath() + QLatin1Char('/'));
     QCOMPARE(testo("etcLabel1"), QStringLiteral("Nessuna fattura da incassare"));
-    QCOMPARE(testo("etcLabel2"), QStringLiteral("Le seguenti 3 fatture sono state già incassate:"));
+    QCOMPARE(testo("etcLabel2"), QStringLiteral("Le seguenti 2 fatture sono state già incassate:"));
     m_f->ok();
     QCOMPARE(m_d->messaggi.testi(), QStringList{QStringLiteral("Nessuna fattura da incassare!")});
 }
