@@ -39,9 +39,10 @@ QString TrasmissioneSDI::RigaTrasferimento(qint64 nByte, qint64 nMassimo, double
     const qint64 massimo = qMax<qint64>(nMassimo, 1);
     const qint64 percento = nByte * 100 / massimo;
     const double velocita = nSecondi > 0 ? double(nByte) / nSecondi / 1024.0 : 0.0;
+    // The Kb still to send, rounded to the nearest (a half up), as the system's "#,##0" shows them.
+    const qint64 restanti = (qMax<qint64>(massimo - nByte, 0) + 512) / 1024;
     QString testo = QString::number(percento) + QStringLiteral("% (") + it.toString(velocita, 'f', 1) +
-                    QStringLiteral(" Kb/Sec) ") + it.toString(qMax<qint64>(massimo - nByte, 0) / 1024) +
-                    QStringLiteral(" Kb");
+                    QStringLiteral(" Kb/Sec) ") + it.toString(restanti) + QStringLiteral(" Kb");
     if (nSecondi > 5 && nByte > 0 && nByte < massimo) {
         const qint64 resto = qint64(std::llround(nSecondi * double(massimo) / double(nByte) - nSecondi));
         if (resto > 0) {

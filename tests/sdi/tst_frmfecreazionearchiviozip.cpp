@@ -329,11 +329,16 @@ private slots:
         QTest::newRow("con tempo residuo")
             << qint64(900000) << qint64(2000000) << 72.0 << "45% (12,2 Kb/Sec) 1.074 Kb, 1 min 28 sec";
         QTest::newRow("minuti esatti") << qint64(1000000) << qint64(2000000) << 60.0
-                                       << "50% (16,3 Kb/Sec) 976 Kb, 1 min";
+                                       << "50% (16,3 Kb/Sec) 977 Kb, 1 min";
         QTest::newRow("entro 5 secondi") << qint64(512000) << qint64(2048000) << 4.0 << "25% (125,0 Kb/Sec) 1.500 Kb";
         QTest::newRow("nessun tempo trascorso") << qint64(4096) << qint64(10240) << 0.0 << "40% (0,0 Kb/Sec) 6 Kb";
         QTest::newRow("nessun byte dopo 5 secondi") << qint64(0) << qint64(10240) << 9.0 << "0% (0,0 Kb/Sec) 10 Kb";
         QTest::newRow("completo") << qint64(10240) << qint64(10240) << 9.0 << "100% (1,1 Kb/Sec) 0 Kb";
+        // The Kb left are rounded, not cut: 552.750 bytes are 539,8 Kb.
+        QTest::newRow("Kb arrotondati") << qint64(452250) << qint64(1005000) << 3.0 << "45% (147,2 Kb/Sec) 540 Kb";
+        QTest::newRow("mezzo Kb in su") << qint64(8704) << qint64(10240) << 1.0 << "85% (8,5 Kb/Sec) 2 Kb";
+        QTest::newRow("meno di mezzo Kb") << qint64(9729) << qint64(10240) << 1.0 << "95% (9,5 Kb/Sec) 0 Kb";
+        QTest::newRow("meno di un Kb") << qint64(9300) << qint64(10240) << 1.0 << "90% (9,1 Kb/Sec) 1 Kb";
     }
     void rigaTrasferimento()
     {
