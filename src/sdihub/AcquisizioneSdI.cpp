@@ -111,29 +111,73 @@ QString causa(const mCifraFirma::Esito &e)
                                         : e.errore.trimmed();
 }
 
+// How the supply's name stands in the journal, read before its files are touched.
+Arrivo arrivoDa(const std::shared_ptr<tg::Connessione> &hub, const QString &fornitura)
+{
+    QVariant trattata;
+    try {
+        // Repeat rows are no deliveries of their own: the earlier rows are those that route.
+        trattata = hub->Valore(QStringLiteral("SELECT min(ifnull(TrattatoVersoCliente, 0)) FROM "
+                                              "DiarioFlussiGestioneSDI WHERE TipoFlussoSDI = 2 AND NomeFileSDI = ? "
+                                              "AND ifnull(EsitoFlusso, '') <> ?"),
+                               {fornitura, EsitoFornituraRipetuta});
+    } catch (const Errore &e) {
+        fallito(fornitura, QStringLiteral("la lettura del diario"), e.Descrizione());
+    }
+    const QString contenuto = HubSdi::TempDatiDaSdI() + fornitura;
+    return ArrivoFornitura(trattata.isNull() ? std::nullopt : std::optional<bool>(trattata.toLongLong() != 0),
+                           nomeSemplice(fornitura) && fileRegolare(contenuto));
+}
+
+void registraArrivo(const std::shared_ptr<tg::Connessione> &hub, const QString &nome, const QString &fornitura,
+                    Arrivo arrivo, const QDateTime &adesso)
+{
+    const bool ripetuta = arrivo != Arrivo::Nuova;
+    try {
+        hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, NomeFileSDI, "
+                                   "TrattatoVersoCliente, EsitoFlusso) VALUES (?, 2, ?, ?, ?)"),
+                    {adesso, fornitura, ripetuta, ripetuta ? QVariant(EsitoFornituraRipetuta) : QVariant()});
+    } catch (const Errore &e) {
+        fallito(nome, QStringLiteral("la registrazione nel diario"), e.Descrizione());
+    }
+}
+
 void prelevaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QString &nome,
                       const QDateTime &adesso, EsitoPrelievo &esito)
 {
     const QString temp = HubSdi::TempDatiDaSdI();
-    copia(sorgente + nome, HubSdi::StoricoDatiDaSdI(), nome);
-    copia(sorgente + nome, temp, nome);
-    if (!QFile::remove(sorgente + nome))
-        fallito(nome, QStringLiteral("l'eliminazione dalla cartella di SDI"));
     const bool fo = nome.startsWith(QLatin1String("FO"));
     const QString fornitura = nomeFornituraDa(nome);
+    const Arrivo arrivo = fo ? arrivoDa(hub, fornitura) : Arrivo::Nuova;
+    copia(sorgente + nome, HubSdi::StoricoDatiDaSdI(), nome);
+    // A repeat leaves the working folder alone: what waits there for routing is the earlier delivery's.
+    if (arrivo != Arrivo::Ripetuta)
+        copia(sorgente + nome, temp, nome);
+    if (!QFile::remove(sorgente + nome))
+        fallito(nome, QStringLiteral("l'eliminazione dalla cartella di SDI"));
     if (fo) {
         // Journalled before decryption: a supply that fails stays untreated and listed.
-        try {
-            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, NomeFileSDI, "
-                                       "TrattatoVersoCliente) VALUES (?, 2, ?, 0)"),
-                        {adesso, fornitura});
-        } catch (const Errore &e) {
-            fallito(nome, QStringLiteral("la registrazione nel diario"), e.Descrizione());
+        registraArrivo(hub, nome, fornitura, arrivo, adesso);
+        switch (arrivo) {
+        case Arrivo::Nuova:
+            esito.forniture << fornitura;
+            if (!FornituraDelNodo(fornitura, HubSdi::NodoIntermediario()))
+                esito.problemi << QStringLiteral("File %1: fornitura non intestata al nodo %2, non sarà smistata.")
+                                      .arg(nome, HubSdi::NodoIntermediario());
+            break;
+        case Arrivo::Ripetuta:
+            esito.ripetute << fornitura;
+            esito.problemi << QStringLiteral("File %1: fornitura già acquisita, registrata come ripetuta; non sarà "
+                                             "smistata di nuovo ai clienti.")
+                                  .arg(nome);
+            return;
+        case Arrivo::RipetutaSenzaContenuto:
+            esito.ripetute << fornitura;
+            esito.problemi << QStringLiteral("File %1: fornitura già acquisita ma non ancora leggibile, registrata "
+                                             "come ripetuta; il suo contenuto sarà smistato una volta sola.")
+                                  .arg(nome);
+            break;
         }
-        esito.forniture << fornitura;
-        if (!FornituraDelNodo(fornitura, HubSdi::NodoIntermediario()))
-            esito.problemi << QStringLiteral("File %1: fornitura non intestata al nodo %2, non sarà smistata.")
-                                  .arg(nome, HubSdi::NodoIntermediario());
     }
     const mCifraFirma::Esito decifrato = mCifraFirma::DecifraFile(nome, temp, true);
     if (!decifrato.riuscito) {
@@ -174,6 +218,13 @@ void prelevaEsito(const QString &sorgente, const QString &nome, EsitoPrelievo &e
 QString CartellaSorgente(bool prova)
 {
     return prova ? HubSdi::DatiDaSdITest() : HubSdi::DatiDaSdI();
+}
+
+Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPresente)
+{
+    if (!precedenteTrattata)
+        return Arrivo::Nuova;
+    return *precedenteTrattata || contenutoPresente ? Arrivo::Ripetuta : Arrivo::RipetutaSenzaContenuto;
 }
 
 bool SorgenteRaggiungibile(const QString &cartella)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tqGestioneTabelle {
 class Connessione;
@@ -29,15 +30,36 @@ QString CartellaSorgente(bool prova);
 struct EsitoPrelievo
 {
     QStringList forniture; // the FO supplies journalled, in order
+    QStringList ripetute;  // the FO supplies delivered again, journalled as repeats
     QStringList esiti;     // the outcome files taken, by received name
     QStringList problemi;  // what went wrong for a file, one line each (the fetch went on)
 };
 
+// EsitoFlusso of a supply row written for a supply that SdI delivered again
+// under a name already journalled: the row is marked treated and is never
+// routed, so that its clients do not get the same files twice.
+inline const QString EsitoFornituraRipetuta = QStringLiteral("RIPET");
+
+// What the fetch does with a supply by the name it comes with.
+enum class Arrivo {
+    Nuova,                  // a name never journalled: journalled, decrypted, verified, routed later
+    Ripetuta,               // journalled before: a repeat row, its file only in the history
+    RipetutaSenzaContenuto, // journalled before, not yet routed and its content missing (its
+                            // decryption or verification failed): a repeat row, and this
+                            // delivery is decrypted and verified to give the earlier row its content
+};
+// precedente: the earlier row's TrattatoVersoCliente, none when the name was
+// never journalled; contenutoPresente: the earlier row's verified content lies
+// in TempDatiDaSdI.
+Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPresente);
+
 // Fetches every ".enc" and ".xml.run" file of the source folder (the lock
 // must be held by the caller). A decryption or verification counts only when
 // openssl succeeded: a failure is reported in problemi and the supply stays
-// unrouted. A copy or deletion that fails, or a journal write, throws Errore
-// naming the file: the run stops there.
+// unrouted. A supply already journalled is journalled again as a repeat
+// (EsitoFornituraRipetuta) and reported in problemi; it is not routed a
+// second time. A copy or deletion that fails, or a journal write, throws
+// Errore naming the file: the run stops there.
 EsitoPrelievo Preleva(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const QString &sorgente,
                       const QDateTime &adesso);
 

@@ -4,6 +4,7 @@
 #include "common/Recordset.h"
 #include "sdi/FlussiRicevutiFE.h"
 #include "sdihub/AcquisizioneClienti.h"
+#include "sdihub/AcquisizioneSdI.h"
 #include "sdihub/HubSdi.h"
 
 #include <QFileInfo>
@@ -120,6 +121,13 @@ QString ReportSdI(const RigaFlussoSdI &r, const QList<DettaglioFornitura> &detta
         if (!r.esitoFlusso.isEmpty() && !fileEsito.isEmpty())
             t += QStringLiteral("Esito: ") +
                  FlussiRicevutiFE::LinkHtml(html(fileEsito), html(QFileInfo(fileEsito).fileName()));
+    } else if (r.tipo == 2 && r.esitoFlusso == AcquisizioneSdI::EsitoFornituraRipetuta) {
+        t += QStringLiteral("<p>Flusso ricevuto di nuovo dal SISTEMA di INTERSCAMBIO<p>SdI - Acquisizioni (Azzera):"
+                            "<li>ha inserito un record in DiarioFlussiGestioneSdi (EsitoFlusso = ") +
+             html(r.esitoFlusso) + QStringLiteral(")");
+        t += QStringLiteral("<li>ha copiato il file ") + html(r.nomeFileSDI) + QStringLiteral(" nella cartella: ") +
+             server + QStringLiteral(" \\ SDILOCALE \\ StoricoDatiDaSdI\\") + BR + BR;
+        t += QStringLiteral("<p>Fornitura già acquisita: NON smistata di nuovo ai clienti") + BR;
     } else if (r.tipo == 2) {
         t += QStringLiteral("<p>Flusso ricevuto dal SISTEMA di INTERSCAMBIO<p>SdI - Acquisizioni (Azzera):"
                             "<li>ha inserito un record in DiarioFlussiGestioneSdi (TrattatoVersoCliente = False)");

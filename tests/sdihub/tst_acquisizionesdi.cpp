@@ -100,6 +100,8 @@ private slots:
     void nomi();
     void prelievoEInstradamento();
     void fornituraManomessa();
+    void fornituraRipetuta_data();
+    void fornituraRipetuta();
     void copiaSenzaCanale_data();
     void copiaSenzaCanale();
     void fornituraDiAltroNodo();
@@ -440,6 +442,79 @@ void TestAcquisizioneSdI::fornituraManomessa()
         m_h->valoreHub("SELECT NomeFileSDI FROM DiarioFlussiGestioneSDI WHERE NOT TrattatoVersoCliente").toString(),
         Fornitura1);
     QVERIFY(as::Riepilogo(m_h->hub()).startsWith("File FO da elaborare:<BR>\r\n" + Fornitura1 + "<BR>\r\n"));
+}
+
+void TestAcquisizioneSdI::fornituraRipetuta_data()
+{
+    QTest::addColumn<bool>("smistataPrima");  // the first delivery was routed before the second came
+    QTest::addColumn<bool>("primaManomessa"); // the first delivery could not be decrypted
+    QTest::addColumn<QString>("avviso");      // what the second fetch tells
+    QTest::newRow("dopo lo smistamento") << true << false << "già acquisita, registrata come ripetuta";
+    QTest::newRow("prima dello smistamento") << false << false << "già acquisita, registrata come ripetuta";
+    QTest::newRow("la prima illeggibile") << false << true << "già acquisita ma non ancora leggibile";
+}
+
+// SdI delivers the same supply twice: the second delivery is journalled as a
+// repeat and its files reach the clients once.
+void TestAcquisizioneSdI::fornituraRipetuta()
+{
+    QFETCH(bool, smistataPrima);
+    QFETCH(bool, primaManomessa);
+    QFETCH(QString, avviso);
+    m_h->delega(Beta, QStringLiteral("09876543210"), QStringLiteral("Beta"));
+    const QList<ZipDiProva::Voce> voci{ZipDiProva::File("IT01234567897_A0001.xml", fattura("1"))};
+    const QString zip = Beta + ".001.2019060.0905.001.zip";
+    const QString ricevuto = Fornitura1 + ".p7m.enc";
+    fornituraSdI(Fornitura1, voci);
+    if (primaManomessa) {
+        QByteArray b = leggi(sorgente(false) + ricevuto);
+        b[b.size() / 2] = char(b.at(b.size() / 2) ^ 0x20);
+        QFile f(sorgente(false) + ricevuto);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    QCOMPARE(as::Preleva(m_h->hub(), sorgente(false), Adesso).forniture, QStringList{Fornitura1});
+    const QByteArray inviato("zip già trasferito al cliente");
+    if (smistataPrima) {
+        QCOMPARE(instrada().zip, QStringList{zip});
+        // What the client got stays as it is: a rewrite would show.
+        for (const QString &cartella : {locale("TempDatiVersoClienti"), locale("StoricoDatiVersoClienti")}) {
+            QFile f(cartella + zip);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(inviato);
+        }
+    }
+
+    fornituraSdI(Fornitura1, voci);
+    const as::EsitoPrelievo p = as::Preleva(m_h->hub(), sorgente(false), Adesso.addSecs(60));
+    QCOMPARE(p.forniture, QStringList());
+    QCOMPARE(p.ripetute, QStringList{Fornitura1});
+    QCOMPARE(p.problemi.size(), 1);
+    QVERIFY2(p.problemi.first().startsWith("File " + ricevuto + ": fornitura " + avviso),
+             qPrintable(p.problemi.first()));
+    QCOMPARE(file(sorgente(false)), QStringList());
+    QCOMPARE(file(locale("StoricoDatiDaSdI")), QStringList{ricevuto});
+
+    const as::EsitoInstradamento r = instrada();
+    QCOMPARE(r.zip, smistataPrima ? QStringList() : QStringList{zip});
+    if (smistataPrima) {
+        QCOMPARE(leggi(locale("TempDatiVersoClienti") + zip), inviato);
+        QCOMPARE(leggi(locale("StoricoDatiVersoClienti") + zip), inviato);
+    } else {
+        QCOMPARE(vociPython(locale("TempDatiVersoClienti") + zip), QStringList{"IT01234567897_A0001.xml"});
+    }
+    // One zip for the web transfer, one detail; the journal holds both deliveries, the second as a repeat.
+    QCOMPARE(m_h->valoreHub("SELECT group_concat(NomeFileClienteWeb, ',') FROM DiarioFlussiWeb").toString(), zip);
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDIDettagli"), 1);
+    QCOMPARE(
+        m_h->valoreHub("SELECT group_concat(NomeFileSDI || '|' || ifnull(EsitoFlusso, '') || '|' || "
+                       "TrattatoVersoCliente || '|' || DataOraSDI, ',') FROM (SELECT * FROM "
+                       "DiarioFlussiGestioneSDI ORDER BY ID)")
+            .toString(),
+        QStringList({Fornitura1 + "||1|2019-03-01 09:05:07", Fornitura1 + "|RIPET|1|2019-03-01 09:06:07"}).join(','));
+    QVERIFY(!QFile::exists(locale("TempDatiDaSdI") + Fornitura1));
+    QCOMPARE(as::Riepilogo(m_h->hub()),
+             QStringLiteral("Nessun File FO da elaborare!<BR>\r\nNessun File Esiti EO o ER da elaborare!<BR>\r\n"));
 }
 
 void TestAcquisizioneSdI::copiaSenzaCanale_data()

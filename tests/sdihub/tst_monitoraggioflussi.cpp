@@ -205,6 +205,18 @@ void TestMonitoraggioFlussi::sdi_data()
                 "(Upload su ftp.intermediario.example / DatiVersoClienti / nr.registrazione/)<BR>"
                 "Contenuto del file: <BR> Numero fatture emesse: 0<BR> Numero fatture ricevute: 1<BR>"
                 " Numero Notifiche: 1<BR>";
+    // A supply delivered again is told as such, not as routed.
+    mf::RigaFlussoSdI ripetuta = c;
+    ripetuta.trattatoVersoCliente = true;
+    ripetuta.esitoFlusso = "RIPET";
+    QTest::newRow("C ripetuta")
+        << ripetuta << ""
+        << QStringLiteral("<h3>Tabella DiarioFlussiGestioneSDI - ID_Record: 4 - Data: 01/03/2019 09:05:07"
+                          "<p>Flusso ricevuto di nuovo dal SISTEMA di INTERSCAMBIO<p>SdI - Acquisizioni (Azzera):"
+                          "<li>ha inserito un record in DiarioFlussiGestioneSdi (EsitoFlusso = RIPET)"
+                          "<li>ha copiato il file FO.01234567890.2019060.0905.001.zip nella cartella: \\\\SERVERHUB "
+                          "\\ SDILOCALE \\ StoricoDatiDaSdI\\<BR><BR>"
+                          "<p>Fornitura già acquisita: NON smistata di nuovo ai clienti<BR>");
 }
 
 void TestMonitoraggioFlussi::sdi()
