@@ -5,6 +5,9 @@
 #include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
 #include "common/tqSistema.h"
+#include "einvoice/LetturaDocumento.h"
+#include "einvoice/XmlSicuro.h"
+#include "sdi/ControlliSdi.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +106,51 @@ QString Data(const QString &iso)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+// The bytes of a plain file of the folder, within the size of a document; "" when it cannot be read.
+QByteArray LeggiFile(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (!info.isFile() || info.isSymLink() || info.size() > XmlSicuro::LimiteDocumento)
+        return {};
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(XmlSicuro::LimiteDocumento);
+}
+
+// Why the exchange system would reject the e-invoice's file (a file written
+// by an earlier version may hold a VAT summary that does not add up): the
+// refusal told as the writer tells it; "" when it passes. A signed file is
+// checked through the XML stored beside it (the one that was signed), else
+// through the XML inside the signature.
+QString RifiutoSdi(const QString &cartella, const Candidato &c)
+{
+    QString percorso = cartella + c.cNomeFile;
+    if (c.lNuovaPA && !FilePresente(cartella, c.cNomeFile))
+        percorso = LetturaDocumento::EstraiP7m(cartella + c.FilePacchetto());
+    const std::vector<ControlliSdi::Difetto> difetti = ControlliSdi::Verifica(LeggiFile(percorso));
+    if (difetti.empty())
+        return QString();
+    return ControlliSdi::TestoRifiuto(QString::number(c.nNumero) + c.cCoda, Data(c.cData), difetti);
+}
+
+// Where a ready e-invoice stands for a package.
+enum class Presenza {
+    Manca,     // its file (the signed one for a public administration) is not in the folder
+    Pronta,    // it goes into the package
+    Rifiutata, // its file breaks a check of the exchange system: it stays out
+};
+
+Presenza PresenzaDi(const QString &cartella, const Candidato &c, QString *rifiuto = nullptr)
+{
+    if (!FilePresente(cartella, c.FilePacchetto()))
+        return Presenza::Manca;
+    const QString r = RifiutoSdi(cartella, c);
+    if (rifiuto)
+        *rifiuto = r;
+    return r.isEmpty() ? Presenza::Pronta : Presenza::Rifiutata;
+}
+
 // A customer as the package records it: its register row and its name.
 struct Cliente
 {
@@ -142,15 +190,17 @@ Cliente LeggiCliente(tg::Connessione &c, qint64 nCodRubrica)
 
 // The content page of a package from its candidates (presenti: whether each
 // one's file is in the folder); nominativo gives a customer's name by code.
-QString Contenuto(const std::vector<Candidato> &candidati, const std::vector<bool> &presenti,
+QString Contenuto(const std::vector<Candidato> &candidati, const std::vector<Presenza> &presenti,
                   const QString &cNomePacchetto, bool lTest, bool lDiario, const QDate &oggi, const QString &cFatturePA,
                   const std::function<QString(qint64)> &nominativo)
 {
-    QString righe, mancanti;
+    QString righe, mancanti, rifiutati;
     for (size_t i = 0; i < candidati.size(); ++i) {
         const Candidato &c = candidati[i];
-        if (!presenti[i]) {
-            if (c.lNuovaPA)
+        if (presenti[i] == Presenza::Rifiutata)
+            rifiutati += c.FilePacchetto().toHtmlEscaped() + QStringLiteral("<BR>");
+        if (presenti[i] != Presenza::Pronta) {
+            if (presenti[i] == Presenza::Manca && c.lNuovaPA)
                 mancanti += c.cNomeFile.toHtmlEscaped() + QStringLiteral("<BR>");
             continue;
         }
@@ -167,6 +217,10 @@ QString Contenuto(const std::vector<Candidato> &candidati, const std::vector<boo
         risultato += QStringLiteral("<P>Il pacchetto non conterrà i seguenti file verso la PA che dovranno essere "
                                     "necessariamente firmati ed inseriti nella cartella <BR>") +
                      cFatturePA.toHtmlEscaped() + QStringLiteral(":<BR>") + mancanti;
+    if (!rifiutati.isEmpty() && !lDiario)
+        risultato += QStringLiteral("<P>Il pacchetto non conterrà i seguenti file che il Sistema di Interscambio "
+                                    "scarterebbe (la fattura va corretta e il file generato di nuovo):<BR>") +
+                     rifiutati;
     if (risultato.isEmpty())
         return QStringLiteral("Nessun documento pronto per l'invio!");
     if (lTest) {
@@ -200,10 +254,19 @@ ArchivioPacchettiInvio::Pronti ArchivioPacchettiInvio::ContaPronti() const
 {
     Pronti p;
     for (const Candidato &c : LeggiCandidati(*m_azienda)) {
-        if (FilePresente(m_cartelle.cFatturePA, c.FilePacchetto()))
+        QString rifiuto;
+        switch (PresenzaDi(m_cartelle.cFatturePA, c, &rifiuto)) {
+        case Presenza::Pronta:
             ++p.nConteggio;
-        else if (c.lNuovaPA)
-            p.cNonFirmati += c.cNomeFile + CrLf;
+            break;
+        case Presenza::Rifiutata:
+            p.cRifiutati += rifiuto;
+            break;
+        case Presenza::Manca:
+            if (c.lNuovaPA)
+                p.cNonFirmati += c.cNomeFile + CrLf;
+            break;
+        }
     }
     return p;
 }
@@ -225,10 +288,10 @@ QString ArchivioPacchettiInvio::ContenutoPacchetto(const QString &cNomePacchetto
                                                    const QDate &oggi) const
 {
     const std::vector<Candidato> candidati = LeggiCandidati(*m_azienda);
-    std::vector<bool> presenti;
+    std::vector<Presenza> presenti;
     presenti.reserve(candidati.size());
     for (const Candidato &c : candidati)
-        presenti.push_back(FilePresente(m_cartelle.cFatturePA, c.FilePacchetto()));
+        presenti.push_back(PresenzaDi(m_cartelle.cFatturePA, c));
     QHash<qint64, QString> nomi; // by customer code: a package holds many invoices of few customers
     return Contenuto(candidati, presenti, cNomePacchetto, lTest, lDiario, oggi, m_cartelle.cFatturePA,
                      [&](qint64 n) { return Nominativo(nomi, n); });
@@ -263,13 +326,14 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
         // One reading of the ready e-invoices, and of their customers, serves
         // the content page, the journal and the archive.
         const std::vector<Candidato> candidati = LeggiCandidati(c);
-        std::vector<bool> presenti;
+        std::vector<Presenza> presenti;
         presenti.reserve(candidati.size());
         QHash<qint64, Cliente> clienti; // by customer code: a package holds many invoices of few customers
         for (const Candidato &r : candidati) {
-            const bool presente = FilePresente(m_cartelle.cFatturePA, r.FilePacchetto());
-            presenti.push_back(presente);
-            if (presente && !clienti.contains(r.nCodRubrica))
+            // Checked again here: a file may have changed since the question.
+            const Presenza presenza = PresenzaDi(m_cartelle.cFatturePA, r);
+            presenti.push_back(presenza);
+            if (presenza == Presenza::Pronta && !clienti.contains(r.nCodRubrica))
                 clienti.insert(r.nCodRubrica, LeggiCliente(c, r.nCodRubrica));
         }
         const QString info = Contenuto(candidati, presenti, nome, lTest, true, adesso.date(), m_cartelle.cFatturePA,
@@ -292,7 +356,7 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
             tg::Scrittura segna(
                 c, QStringLiteral("UPDATE FattureElettroniche SET Zippato = 1, NomeFileZip = ? WHERE ID = ?"));
             for (size_t i = 0; i < candidati.size(); ++i) {
-                if (presenti[i]) {
+                if (presenti[i] == Presenza::Pronta) {
                     const Candidato &r = candidati[i];
                     const QString nomeFile = r.FilePacchetto();
                     const Cliente &k = *clienti.constFind(r.nCodRubrica);

@@ -46,12 +46,17 @@ public:
     static const QString RifiutoInviato;
     static const QString RifiutoRicevuto;
 
-    // The e-invoices ready for a package, as the checks before a package count them.
+    // The e-invoices ready for a package, as the checks before a package
+    // count them. A file that breaks a check of the exchange system
+    // (ControlliSdi) is not counted and never goes into a package.
     struct Pronti
     {
         int nConteggio = 0;
         // The signed public-administration files missing, each followed by CR LF.
         QString cNonFirmati;
+        // The refusals of the files that break a check, one line per fault
+        // naming the invoice and the check's code, each followed by CR LF.
+        QString cRifiutati;
     };
     Pronti ContaPronti() const;
 

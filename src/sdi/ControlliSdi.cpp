@@ -1,4 +1,6 @@
-#include "RegoleSdi.h"
+#include "sdi/ControlliSdi.h"
+
+#include "einvoice/XmlSicuro.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +12,7 @@
 #include <set>
 #include <utility>
 
-namespace RegoleSdi {
+namespace ControlliSdi {
 
 namespace {
 
@@ -64,10 +66,10 @@ QString Decimale::testo() const
 
 // ---- DocumentoSdi ----
 
-DocumentoSdi::DocumentoSdi(const QByteArray &xml)
-    : m_doc(xmlReadMemory(xml.constData(), int(xml.size()), "documento.xml", nullptr,
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING))
+DocumentoSdi::DocumentoSdi(const QByteArray &xml) : m_doc(nullptr)
 {
+    QList<XmlSicuro::Difetto> difetti;
+    m_doc = XmlSicuro::Analizza(xml, difetti).release();
 }
 
 DocumentoSdi::~DocumentoSdi()
@@ -237,10 +239,10 @@ std::vector<CorpoSdi> Corpi(const DocumentoSdi &d)
 // ---- The checks ----
 
 // A line at rate zero states why it carries no tax.
-QStringList Controllo00400(const DocumentoSdi &d)
+QStringList Controllo00400(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d))
+    for (const CorpoSdi &c : corpi)
         for (const LineaSdi &l : c.linee)
             if (l.aliquota.isZero() && !l.natura)
                 v << QStringLiteral("%1: AliquotaIVA %2 senza Natura").arg(Linea(c, l), l.aliquota.testo());
@@ -248,10 +250,10 @@ QStringList Controllo00400(const DocumentoSdi &d)
 }
 
 // A line with a rate carries no nature.
-QStringList Controllo00401(const DocumentoSdi &d)
+QStringList Controllo00401(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d))
+    for (const CorpoSdi &c : corpi)
         for (const LineaSdi &l : c.linee)
             if (!l.aliquota.isZero() && l.natura)
                 v << QStringLiteral("%1: AliquotaIVA %2 con Natura %3").arg(Linea(c, l), l.aliquota.testo(), *l.natura);
@@ -261,10 +263,10 @@ QStringList Controllo00401(const DocumentoSdi &d)
 // A line subject to withholding needs the withholding block. The exchange
 // system refuses under the same code the block that no line (nor fund)
 // marks as subject to it.
-QStringList Controllo00411(const DocumentoSdi &d)
+QStringList Controllo00411(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d)) {
+    for (const CorpoSdi &c : corpi) {
         bool marcata = false;
         for (const LineaSdi &l : c.linee) {
             if (!l.ritenuta)
@@ -282,10 +284,10 @@ QStringList Controllo00411(const DocumentoSdi &d)
 }
 
 // A fund contribution at rate zero states why it carries no tax.
-QStringList Controllo00413(const DocumentoSdi &d)
+QStringList Controllo00413(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d))
+    for (const CorpoSdi &c : corpi)
         for (const CassaSdi &k : c.casse)
             if (k.aliquota.isZero() && !k.natura)
                 v << QStringLiteral("%1: AliquotaIVA %2 senza Natura").arg(Cassa(c, k), k.aliquota.testo());
@@ -293,10 +295,10 @@ QStringList Controllo00413(const DocumentoSdi &d)
 }
 
 // A fund contribution subject to withholding needs the withholding block.
-QStringList Controllo00415(const DocumentoSdi &d)
+QStringList Controllo00415(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d))
+    for (const CorpoSdi &c : corpi)
         for (const CassaSdi &k : c.casse)
             if (k.ritenuta && c.blocchiRitenuta == 0)
                 v << QStringLiteral("%1: Ritenuta SI senza DatiRitenuta").arg(Cassa(c, k));
@@ -304,10 +306,10 @@ QStringList Controllo00415(const DocumentoSdi &d)
 }
 
 // Every rate of a line or of a fund contribution has its summary.
-QStringList Controllo00419(const DocumentoSdi &d)
+QStringList Controllo00419(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d)) {
+    for (const CorpoSdi &c : corpi) {
         std::set<qint64> aliquote;
         for (const RiepilogoSdi &r : c.riepiloghi)
             aliquote.insert(r.aliquota.grezzo());
@@ -322,10 +324,10 @@ QStringList Controllo00419(const DocumentoSdi &d)
 }
 
 // The tax of each summary block is its taxable amount at its rate, within a cent.
-QStringList Controllo00421(const DocumentoSdi &d)
+QStringList Controllo00421(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d)) {
+    for (const CorpoSdi &c : corpi) {
         int i = 0;
         for (const RiepilogoSdi &r : c.riepiloghi) {
             ++i;
@@ -344,10 +346,10 @@ QStringList Controllo00421(const DocumentoSdi &d)
 // Per rate and nature, the taxable amounts of the summary are the lines'
 // totals, the fund contributions and the roundings of that rate and nature,
 // within a euro.
-QStringList Controllo00422(const DocumentoSdi &d)
+QStringList Controllo00422(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d)) {
+    for (const CorpoSdi &c : corpi) {
         struct Somme
         {
             Decimale imponibile, linee, casse, arrotondamento;
@@ -383,10 +385,10 @@ QStringList Controllo00422(const DocumentoSdi &d)
 // The line total is the unit price, with its discounts and surcharges in
 // turn (a percentage of the price reached so far, or an amount), times the
 // quantity (1 when absent), within a cent.
-QStringList Controllo00423(const DocumentoSdi &d)
+QStringList Controllo00423(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d))
+    for (const CorpoSdi &c : corpi)
         for (const LineaSdi &l : c.linee) {
             Decimale prezzo = l.prezzoUnitario;
             for (const ScontoMaggiorazione &s : l.sconti) {
@@ -408,10 +410,10 @@ QStringList Controllo00423(const DocumentoSdi &d)
 // The rate and nature of every line have a summary block with the same
 // pair, and every summary block's pair is that of a line or of a fund
 // contribution.
-QStringList Controllo00443(const DocumentoSdi &d)
+QStringList Controllo00443(const std::vector<CorpoSdi> &corpi)
 {
     QStringList v;
-    for (const CorpoSdi &c : Corpi(d)) {
+    for (const CorpoSdi &c : corpi) {
         std::set<Gruppo> riepiloghi, voci;
         for (const RiepilogoSdi &r : c.riepiloghi)
             riepiloghi.insert(Chiave(r.aliquota, r.natura));
@@ -443,40 +445,69 @@ const std::vector<Controllo> &Controlli()
     static const std::vector<Controllo> controlli{
         {QStringLiteral("00400"),
          QStringLiteral("2.2.1.14 <Natura> non presente a fronte di 2.2.1.12 <AliquotaIVA> pari a zero"),
-         Controllo00400},
+         QStringLiteral("una riga con aliquota IVA zero non indica la natura dell'operazione"), Controllo00400},
         {QStringLiteral("00401"),
          QStringLiteral("2.2.1.14 <Natura> presente a fronte di 2.2.1.12 <AliquotaIVA> diversa da zero"),
+         QStringLiteral("una riga con aliquota IVA indica anche la natura di un'operazione senza imposta"),
          Controllo00401},
         {QStringLiteral("00411"),
          QStringLiteral("2.1.1.5 <DatiRitenuta> non presente a fronte di almeno un blocco 2.2.1 <DettaglioLinee> "
                         "con 2.2.1.13 <Ritenuta> uguale a SI"),
-         Controllo00411},
+         QStringLiteral("le righe soggette a ritenuta non corrispondono ai dati della ritenuta"), Controllo00411},
         {QStringLiteral("00413"),
          QStringLiteral("2.1.1.7.7 <Natura> non presente a fronte di 2.1.1.7.5 <AliquotaIVA> pari a zero"),
+         QStringLiteral("un contributo cassa con aliquota IVA zero non indica la natura dell'operazione"),
          Controllo00413},
         {QStringLiteral("00415"),
          QStringLiteral("2.1.1.5 <DatiRitenuta> non presente a fronte di 2.1.1.7.6 <Ritenuta> uguale a SI"),
-         Controllo00415},
+         QStringLiteral("un contributo cassa soggetto a ritenuta manca dei dati della ritenuta"), Controllo00415},
         {QStringLiteral("00419"),
          QStringLiteral("2.2.2 <DatiRiepilogo> non presente in corrispondenza di almeno un valore di 2.1.1.7.5 "
                         "<AliquotaIVA> o 2.2.1.12 <AliquotaIVA>"),
-         Controllo00419},
+         QStringLiteral("un'aliquota IVA delle righe o dei contributi cassa non ha il suo riepilogo"), Controllo00419},
         {QStringLiteral("00421"),
          QStringLiteral("2.2.2.6 <Imposta> non calcolato secondo le regole definite nelle specifiche tecniche"),
+         QStringLiteral("l'imposta di un riepilogo IVA non corrisponde al suo imponibile per l'aliquota"),
          Controllo00421},
         {QStringLiteral("00422"),
          QStringLiteral(
              "2.2.2.5 <ImponibileImporto> non calcolato secondo le regole definite nelle specifiche tecniche"),
-         Controllo00422},
+         QStringLiteral("l'imponibile di un riepilogo IVA non corrisponde agli importi delle righe"), Controllo00422},
         {QStringLiteral("00423"),
          QStringLiteral("2.2.1.11 <PrezzoTotale> non calcolato secondo le regole definite nelle specifiche tecniche"),
+         QStringLiteral("il prezzo totale di una riga non corrisponde al prezzo unitario per la quantità"),
          Controllo00423},
         {QStringLiteral("00443"),
          QStringLiteral("non c'è corrispondenza tra i valori indicati nell'elemento 2.2.1.12 <AliquotaIVA> o "
                         "2.2.1.14 <Natura> e quelli dell'elemento 2.2.2.1 <AliquotaIVA> o 2.2.2.2 <Natura>"),
-         Controllo00443},
+         QStringLiteral("aliquote e nature delle righe non corrispondono a quelle del riepilogo IVA"), Controllo00443},
     };
     return controlli;
 }
 
-} // namespace RegoleSdi
+std::vector<Difetto> Verifica(const QByteArray &xml)
+{
+    std::vector<Difetto> difetti;
+    const DocumentoSdi d(xml);
+    if (!d.valido())
+        return difetti;
+    const std::vector<CorpoSdi> corpi = Corpi(d);
+    for (const Controllo &c : Controlli())
+        for (const QString &f : c.verifica(corpi))
+            difetti.push_back({c.codice, c.motivo, f});
+    return difetti;
+}
+
+QString TestoRifiuto(const QString &numero, const QString &data, const std::vector<Difetto> &difetti)
+{
+    const QString fattura = QStringLiteral("La fattura n. ") + numero +
+                            (data.isEmpty() ? QString() : QStringLiteral(" del ") + data) +
+                            QStringLiteral(" non può essere inviata al Sistema di Interscambio: ");
+    QString testo;
+    for (const Difetto &f : difetti)
+        testo += fattura + f.motivo + QStringLiteral(" (") + f.dettaglio + QStringLiteral(") (codice ") + f.codice +
+                 QStringLiteral(")\r\n");
+    return testo;
+}
+
+} // namespace ControlliSdi

@@ -1,27 +1,32 @@
 #pragma once
 
-// The content checks the exchange system (SdI) makes on a FatturaPA file,
-// written from the wording of its published list of checks, as an oracle for
-// the tests of the e-invoice writer. Each check is a pure function of the
+// The content checks the exchange system (SdI) makes on a FatturaPA file
+// (its codes 00400-00443 on VAT rates, natures, withholding, the VAT summary
+// and the line totals), made here on every e-invoice file before it is
+// written or put in a send package: a file that breaks one would pass the
+// schema and be rejected after sending. Each check is a pure function of the
 // parsed document: it returns one text per fault, naming the body, the line
 // or block and the values found (none: the document passes). The checks look
 // at each FatturaElettronicaBody on its own, as the exchange system does with
 // a batch.
 //
-// Amounts are read exactly, to the 8 decimals the schema allows.
+// Amounts are read exactly, to the 8 decimals the schema allows. A document
+// that cannot be parsed, or holds no body, breaks none of these checks (the
+// schema check tells what is wrong with it).
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <compare>
+#include <memory>
 #include <optional>
 #include <vector>
 
 struct _xmlDoc;
 struct _xmlNode;
 
-namespace RegoleSdi {
+namespace ControlliSdi {
 
 // A decimal of the document, exact to 8 decimals.
 class Decimale
@@ -63,7 +68,8 @@ private:
     qint64 m_v = 0;
 };
 
-// A FatturaPA document parsed (or a fragment holding FatturaElettronicaBody elements).
+// A FatturaPA document parsed (or a fragment holding FatturaElettronicaBody
+// elements), as every outside document is: no network, no DTD, no entity.
 class DocumentoSdi
 {
 public:
@@ -130,25 +136,44 @@ struct CorpoSdi
 };
 std::vector<CorpoSdi> Corpi(const DocumentoSdi &d);
 
-// The checks, by their code in the exchange system's list.
-QStringList Controllo00400(const DocumentoSdi &d);
-QStringList Controllo00401(const DocumentoSdi &d);
-QStringList Controllo00411(const DocumentoSdi &d);
-QStringList Controllo00413(const DocumentoSdi &d);
-QStringList Controllo00415(const DocumentoSdi &d);
-QStringList Controllo00419(const DocumentoSdi &d);
-QStringList Controllo00421(const DocumentoSdi &d);
-QStringList Controllo00422(const DocumentoSdi &d);
-QStringList Controllo00423(const DocumentoSdi &d);
-QStringList Controllo00443(const DocumentoSdi &d);
+// The checks, by their code in the exchange system's list, over the bodies of a document.
+QStringList Controllo00400(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00401(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00411(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00413(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00415(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00419(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00421(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00422(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00423(const std::vector<CorpoSdi> &corpi);
+QStringList Controllo00443(const std::vector<CorpoSdi> &corpi);
 
 struct Controllo
 {
     QString codice;
-    QString descrizione; // the wording of the list
-    QStringList (*verifica)(const DocumentoSdi &);
+    QString descrizione; // the wording of the exchange system's list
+    QString motivo;      // what is wrong, as the user reads it
+    QStringList (*verifica)(const std::vector<CorpoSdi> &);
 };
 // Every check above, in code order.
 const std::vector<Controllo> &Controlli();
 
-} // namespace RegoleSdi
+// A fault of a document: the check it breaks and where, with its values.
+struct Difetto
+{
+    QString codice;
+    QString motivo;
+    QString dettaglio;
+    bool operator==(const Difetto &) const = default;
+};
+// Every fault of the document (the checks in code order); none when it
+// passes, cannot be parsed or holds no body.
+std::vector<Difetto> Verifica(const QByteArray &xml);
+
+// The refusal of a document, one line per fault ending in CR LF:
+// "La fattura n. 12 del 16/12/2026 non può essere inviata al Sistema di
+// Interscambio: <motivo> (<dettaglio>) (codice 00421)". numero: the number
+// with its suffix; data: "dd/mm/yyyy" (left out when "").
+QString TestoRifiuto(const QString &numero, const QString &data, const std::vector<Difetto> &difetti);
+
+} // namespace ControlliSdi

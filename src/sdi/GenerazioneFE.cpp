@@ -13,6 +13,7 @@
 #include "sdi/BlocchiPartiFE.h"
 #include "sdi/CodiciFE.h"
 #include "sdi/ControlliFE.h"
+#include "sdi/ControlliSdi.h"
 #include "sdi/DatiGeneraliFE.h"
 #include "sdi/FileCartelleFE.h"
 #include "sdi/LineeFE.h"
@@ -185,6 +186,18 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
         if (!difetti.isEmpty()) {
             e.stato = EsitoScrittura::Rifiutata;
             e.cTesto = SezioneDifettiSchema(difetti);
+            return e;
+        }
+    }
+
+    // What the exchange system would reject after sending (a VAT summary of
+    // an earlier version's invoice whose tax does not match its rate, ...)
+    // never leaves the program.
+    if (!lVisualizza) {
+        const std::vector<ControlliSdi::Difetto> difetti = ControlliSdi::Verifica(dati);
+        if (!difetti.empty()) {
+            e.stato = EsitoScrittura::Rifiutata;
+            e.cTesto = ControlliSdi::TestoRifiuto(e.r.NumeroDocumento, e.r.DataDocumento, difetti);
             return e;
         }
     }

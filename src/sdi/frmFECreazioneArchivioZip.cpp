@@ -239,11 +239,15 @@ void frmFECreazioneArchivioZip::SchedaValidate(DatiScheda &, bool &Annulla, quin
         }
     }
     const ArchivioPacchettiInvio::Pronti pronti = Archivio().ContaPronti();
-    const QString elenco = pronti.cNonFirmati.isEmpty()
-                               ? QString()
-                               : QStringLiteral("\r\nQuesto pacchetto non conterrà i seguenti file che dovranno "
-                                                "necessariamente essere firmati in quanto destinati alla PA:\r\n") +
-                                     pronti.cNonFirmati;
+    QString elenco = pronti.cNonFirmati.isEmpty()
+                         ? QString()
+                         : QStringLiteral("\r\nQuesto pacchetto non conterrà i seguenti file che dovranno "
+                                          "necessariamente essere firmati in quanto destinati alla PA:\r\n") +
+                               pronti.cNonFirmati;
+    if (!pronti.cRifiutati.isEmpty())
+        elenco += QStringLiteral("\r\nQuesto pacchetto non conterrà i seguenti documenti, che il Sistema di "
+                                 "Interscambio scarterebbe:\r\n") +
+                  pronti.cRifiutati;
     if (pronti.nConteggio == 0) {
         Messaggio(QStringLiteral("Nessun Documento pronto per lo Zip!") +
                       (elenco.isEmpty() ? QString() : QStringLiteral("\r\n") + elenco),

@@ -4,20 +4,20 @@
 // store (ArchivioFattureEmesse::Salva), the register's new e-invoice
 // with its file (ArchivioRegistroFE::SalvaNuova and the writer ScriviFatturaElettronica).
 // Every file written is checked against the official schema (our gate and
-// xmllint) and against the exchange system's content checks of RegoleSdi,
+// xmllint) and against the exchange system's content checks of ControlliSdi,
 // each fault reported with its values.
 //
 // The checks themselves are tested first, on hand-written fragments that
 // pass and fail, so that a wrong check is caught as well.
 #include "einvoice/support/SchemiDiProva.h"
 #include "support/AziendaFE.h"
-#include "support/RegoleSdi.h"
 
 #include "common/Connessione.h"
 #include "common/Orologio.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/TotaliFattura.h"
 #include "sdi/ArchivioRegistroFE.h"
+#include "sdi/ControlliSdi.h"
 #include "sdi/GenerazioneFE.h"
 #include "sdi/SchemaFE.h"
 #include "sdi/TestiRegistroFE.h"
@@ -34,7 +34,7 @@
 
 namespace tst_conformitasdi {
 
-using namespace RegoleSdi;
+using namespace ControlliSdi;
 
 namespace {
 
@@ -140,7 +140,7 @@ QStringList difetti(const DocumentoSdi &d)
 {
     QStringList v;
     for (const Controllo &c : Controlli())
-        for (const QString &f : c.verifica(d))
+        for (const QString &f : c.verifica(Corpi(d)))
             v << c.codice + QStringLiteral(": ") + f;
     return v;
 }
@@ -257,8 +257,11 @@ class TestConformitaSdi : public QObject
 private:
     std::unique_ptr<AziendaFE> m_a;
 
-    // Makes the document as the program does and writes its e-invoice; the file's bytes ("" when none).
-    QByteArray genera(const Documento &doc);
+    // Makes the document as the program does and writes its e-invoice; the
+    // file's bytes ("" when none). danno: a statement run on the stored
+    // document before its e-invoice is made (its one parameter the invoice's
+    // ID), as an earlier version may have stored it.
+    QByteArray genera(const Documento &doc, const QString &danno = QString());
 
 private slots:
     void init();
@@ -269,6 +272,9 @@ private slots:
 
     void documenti_data();
     void documenti();
+
+    void archivioDanneggiato_data();
+    void archivioDanneggiato();
 };
 
 void TestConformitaSdi::init()
@@ -497,7 +503,7 @@ void TestConformitaSdi::controlli()
 
     QStringList codici;
     for (const Controllo &c : Controlli())
-        if (!c.verifica(d).isEmpty())
+        if (!c.verifica(Corpi(d)).isEmpty())
             codici << c.codice;
     const QString tutti = difetti(d).join(QLatin1Char('\n'));
     QVERIFY2(codici == falliti, qPrintable(tutti));
@@ -506,7 +512,7 @@ void TestConformitaSdi::controlli()
 
 // ---- The documents ----
 
-QByteArray TestConformitaSdi::genera(const Documento &doc)
+QByteArray TestConformitaSdi::genera(const Documento &doc, const QString &danno)
 {
     AziendaFE &a = *m_a;
     AziendaFE::DatiFE datiFE;
@@ -602,6 +608,10 @@ QByteArray TestConformitaSdi::genera(const Documento &doc)
     d.riferimenti = doc.riferimenti;
     if (!ArchivioFattureEmesse::Salva(a.db(), d, stato, false).lSalvato) {
         QTest::qFail("documento non salvato", __FILE__, __LINE__);
+        return {};
+    }
+    if (!danno.isEmpty() && a.db()->Esegui(danno, {d.nID}) < 1) {
+        QTest::qFail("nessuna riga danneggiata", __FILE__, __LINE__);
         return {};
     }
 
@@ -816,12 +826,63 @@ void TestConformitaSdi::documenti()
     for (const CorpoSdi &c : Corpi(d))
         QVERIFY2(c.illeggibili.isEmpty(), qPrintable(c.illeggibili.join(QLatin1Char('\n'))));
     for (const Controllo &c : Controlli()) {
-        const QStringList v = c.verifica(d);
+        const QStringList v = c.verifica(Corpi(d));
         if (const QString n = noto(c.codice); !n.isEmpty())
             QEXPECT_FAIL("", qPrintable(n), Continue);
         QVERIFY2(v.isEmpty(),
                  qPrintable(QStringLiteral("%1 %2\n%3").arg(c.codice, c.descrizione, v.join(QLatin1Char('\n')))));
     }
+}
+
+// An invoice stored by an earlier version whose rows the exchange system
+// would reject: its e-invoice file is not written, and the message names the
+// invoice and the check; the same invoice undamaged is written. (The line
+// totals and the taxable amounts the writer computes itself, bridging a
+// stored difference with a rounding: 00422 and 00423 come only from files
+// written earlier, see the send packages.)
+void TestConformitaSdi::archivioDanneggiato_data()
+{
+    QTest::addColumn<QString>("danno");
+    QTest::addColumn<QString>("codice"); // "": the file is written
+
+    QTest::newRow("integra") << QString() << QString();
+    QTest::newRow("imposta sommata per riga")
+        << "UPDATE FattureEmesseDettaglioIva SET Iva = Iva + 200 WHERE IDFatturaEmessa = ?"
+        << "00421";
+    QTest::newRow("aliquota della riga senza riepilogo")
+        << "UPDATE ImportiDaFatturare SET AliquotaIva = 100000, CodSiglaIva = '10' WHERE IDFatturaEmessa = ?"
+        << "00419";
+    QTest::newRow("riepilogo senza righe")
+        << "INSERT INTO FattureEmesseDettaglioIva (IDFatturaEmessa, CodSiglaIva, AliquotaIva, Imponibile, "
+           "ImponibileElettronica, Iva) VALUES (?, '10', 100000, 0, 0, 0)"
+        << "00443";
+}
+
+void TestConformitaSdi::archivioDanneggiato()
+{
+    QFETCH(QString, danno);
+    QFETCH(QString, codice);
+    const QByteArray dati = genera(
+        Documento{.righe = {Riga{.testo = QStringLiteral("Consulenza"), .importo = QStringLiteral("362,00")}}}, danno);
+    if (QTest::currentTestFailed())
+        return;
+    QString messaggi;
+    for (const auto &m : m_a->messaggi.richieste())
+        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
+    if (codice.isEmpty()) {
+        QVERIFY2(!dati.isEmpty(), qPrintable(messaggi));
+        QVERIFY2(Verifica(dati).empty(), dati.constData());
+        return;
+    }
+    QVERIFY2(dati.isEmpty(), dati.mid(dati.indexOf("<DatiBeniServizi>")).constData());
+    QVERIFY2(QDir(m_a->cartellaFE()).entryList(QDir::Files).isEmpty(), qPrintable(messaggi));
+    QCOMPARE(m_a->messaggi.richieste().size(), 1);
+    const QString testo = m_a->messaggi.richieste().front().testo;
+    QVERIFY2(testo.contains(QStringLiteral("La fattura n. 12 del 15/03/2024 non può essere inviata al Sistema di "
+                                           "Interscambio: ")),
+             qPrintable(testo));
+    QVERIFY2(testo.contains(QStringLiteral("(codice ") + codice + QStringLiteral(")\r\n")), qPrintable(testo));
+    QVERIFY2(testo.endsWith(QStringLiteral("Il File Telematico non è stato generato.")), qPrintable(testo));
 }
 
 PROVA_MAIN(TestConformitaSdi)

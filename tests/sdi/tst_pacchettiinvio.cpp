@@ -30,6 +30,33 @@ QStringList VociUnzip(const QString &file)
     return voci;
 }
 
+// An e-invoice file as an earlier version wrote it: its lines and its VAT summary.
+QByteArray FileScritto(const QString &righe, const QString &riepiloghi)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<p:FatturaElettronica "
+                           "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\" "
+                           "versione=\"FPR12\"><FatturaElettronicaHeader/><FatturaElettronicaBody><DatiGenerali/>"
+                           "<DatiBeniServizi>") +
+            righe + riepiloghi + QStringLiteral("</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>"))
+        .toUtf8();
+}
+
+QString Riga(const QString &unitario, const QString &totale, const QString &quantita = QString())
+{
+    return QStringLiteral("<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>Consulenza</Descrizione>") +
+           (quantita.isEmpty() ? QString() : QStringLiteral("<Quantita>%1</Quantita>").arg(quantita)) +
+           QStringLiteral("<PrezzoUnitario>%1</PrezzoUnitario><PrezzoTotale>%2</PrezzoTotale>"
+                          "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>")
+               .arg(unitario, totale);
+}
+
+QString Riepilogo(const QString &aliquota, const QString &imponibile, const QString &imposta)
+{
+    return QStringLiteral("<DatiRiepilogo><AliquotaIVA>%1</AliquotaIVA><ImponibileImporto>%2</ImponibileImporto>"
+                          "<Imposta>%3</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>")
+        .arg(aliquota, imponibile, imposta);
+}
+
 } // namespace
 
 class TestPacchettiInvio : public QObject
@@ -129,6 +156,67 @@ private slots:
         const auto pa = c.azienda.leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {c.pa});
         QCOMPARE(pa.value("Zippato").toBool(), false);
         QCOMPARE(a.ContaPronti().nConteggio, 0);
+    }
+
+    // A file that the exchange system would reject stays out of the package
+    // and is told by its invoice and the check's code; the others go.
+    void fileScartato_data()
+    {
+        QTest::addColumn<bool>("pa");        // the public-administration file, signed
+        QTest::addColumn<QByteArray>("xml"); // the refused file
+        QTest::addColumn<QString>("codice");
+        const QString riga = Riga("362.00", "362.00");
+        QTest::newRow("imposta sommata per riga")
+            << false << FileScritto(riga, Riepilogo("22.00", "362.00", "79.66")) << "00421";
+        QTest::newRow("imponibile oltre un euro")
+            << false << FileScritto(riga, Riepilogo("22.00", "364.00", "80.08")) << "00422";
+        QTest::newRow("quantità dimenticata")
+            << false << FileScritto(Riga("180.00", "362.00", "2.00"), Riepilogo("22.00", "362.00", "79.64")) << "00423";
+        QTest::newRow("riepilogo senza righe")
+            << false << FileScritto(riga, Riepilogo("22.00", "362.00", "79.64") + Riepilogo("10.00", "0.00", "0.00"))
+            << "00443";
+        QTest::newRow("firmata per la PA")
+            << true << FileScritto(riga, Riepilogo("22.00", "362.00", "79.66")) << "00421";
+    }
+    void fileScartato()
+    {
+        QFETCH(bool, pa);
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, codice);
+        Caso c;
+        c.tre();
+        const QString scartato =
+            pa ? QStringLiteral("IT01234567897_0000C.xml") : QStringLiteral("IT01234567897_0000B.xml");
+        c.file(scartato, xml);
+        if (pa)
+            c.file(scartato + ".p7m", "firmato");
+        const QString fattura = pa ? QStringLiteral("La fattura n. 14 del 15/03/2024 ")
+                                   : QStringLiteral("La fattura n. 13/A del 15/03/2024 ");
+        auto a = c.archivio();
+
+        const auto pronti = a.ContaPronti();
+        QCOMPARE(pronti.nConteggio, pa ? 2 : 1);
+        QVERIFY2(pronti.cRifiutati.startsWith(fattura + "non può essere inviata al Sistema di Interscambio: "),
+                 qPrintable(pronti.cRifiutati));
+        QVERIFY2(pronti.cRifiutati.endsWith("(codice " + codice + ")\r\n"), qPrintable(pronti.cRifiutati));
+        QVERIFY(a.ContenutoPacchetto("P.ZIP", false, false, Adesso.date())
+                    .contains("Sistema di Interscambio scarterebbe (la fattura va corretta e il file generato di "
+                              "nuovo):<BR>" +
+                              scartato + (pa ? ".p7m" : "") + "<BR>"));
+
+        QString nome = QStringLiteral("IT01234567897_00ABC.ZIP");
+        const qint32 id = a.CreaPacchettoInvio(nome, false, Adesso);
+        QStringList voci{"IT01234567897_0000A.xml"};
+        if (pa)
+            voci << "IT01234567897_0000B.xml";
+        QCOMPARE(VociUnzip(c.datiVersoSDI() + nome), voci);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), voci.size());
+        const qint32 fe = pa ? c.pa : c.fe2;
+        QCOMPARE(c.azienda.leggiRiga(QStringLiteral("FattureElettroniche"), QStringLiteral("ID = ?"), {fe})
+                     .value("Zippato")
+                     .toBool(),
+                 false);
+        QVERIFY(!a.InfoPacchetto(id).contains(scartato));
     }
 
     void dettagli_data()
