@@ -179,6 +179,34 @@ private slots:
         QCOMPARE(QDir(a.datiVersoSDI()).entryList(QDir::Files), QStringList());
     }
 
+    // A file that the exchange system would reject is told before the
+    // package is made, by its invoice and the check's code, and not counted.
+    void fileScartato()
+    {
+        Ambiente a;
+        Ambiente::scrivi(a.azienda.cartellaFE() + "IT01234567897_0000B.xml",
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<p:FatturaElettronica xmlns:p=\"http://"
+                         "ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\" versione=\"FPR12\">"
+                         "<FatturaElettronicaBody><DatiBeniServizi><DettaglioLinee><NumeroLinea>1</NumeroLinea>"
+                         "<PrezzoUnitario>362.00</PrezzoUnitario><PrezzoTotale>362.00</PrezzoTotale><AliquotaIVA>22.00"
+                         "</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA>"
+                         "<ImponibileImporto>362.00</ImponibileImporto><Imposta>79.66</Imposta></DatiRiepilogo>"
+                         "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>\r\n");
+        a.f.comando("#CMD:Aggiungi");
+        a.f.controllo<QCheckBox>("chkTest")->setChecked(true);
+        a.azienda.messaggi.rispondi({vbNo});
+        a.f.ok();
+        QCOMPARE(a.azienda.messaggi.testi(),
+                 QStringList{"Sono presenti n. 1 documenti pronti per essere inseriti nel pacchetto compresso.\r\n"
+                             "\r\nQuesto pacchetto non conterrà i seguenti file che dovranno necessariamente essere "
+                             "firmati in quanto destinati alla PA:\r\nIT01234567897_0000C.xml\r\n"
+                             "\r\nQuesto pacchetto non conterrà i seguenti documenti, che il Sistema di Interscambio "
+                             "scarterebbe:\r\nLa fattura n. 13 del 15/03/2024 non può essere inviata al Sistema di "
+                             "Interscambio: l'imposta di un riepilogo IVA non corrisponde al suo imponibile per "
+                             "l'aliquota (corpo 1, riepilogo 1 (AliquotaIVA 22.00): Imposta 79.66, ImponibileImporto "
+                             "362.00 × 22.00% = 79.64) (codice 00421)\r\n\r\nVuoi continuare?"});
+    }
+
     // The new card's page and name; yes to the send puts the package on the server.
     void creaEInvia()
     {
