@@ -491,7 +491,10 @@ std::vector<Difetto> Verifica(const QByteArray &xml)
     const DocumentoSdi d(xml);
     if (!d.valido())
         return difetti;
-    const std::vector<CorpoSdi> corpi = Corpi(d);
+    // A body with an amount these checks cannot read (missing, or beyond
+    // their range) is left to the schema check: it is not judged on a guess.
+    std::vector<CorpoSdi> corpi = Corpi(d);
+    std::erase_if(corpi, [](const CorpoSdi &c) { return !c.illeggibili.isEmpty(); });
     for (const Controllo &c : Controlli())
         for (const QString &f : c.verifica(corpi))
             difetti.push_back({c.codice, c.motivo, f});

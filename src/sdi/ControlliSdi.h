@@ -167,7 +167,8 @@ struct Difetto
     bool operator==(const Difetto &) const = default;
 };
 // Every fault of the document (the checks in code order); none when it
-// passes, cannot be parsed or holds no body.
+// passes, cannot be parsed or holds no body. A body with an amount that
+// cannot be read is not judged.
 std::vector<Difetto> Verifica(const QByteArray &xml);
 
 // The refusal of a document, one line per fault ending in CR LF:
