@@ -283,13 +283,13 @@ Tabelle LeggiArchivioJet(const QString &file)
     const QStringList nomi = TabellaJet::Tabelle(file, &motivo);
     if (nomi.isEmpty() && !motivo.isEmpty())
         throw Errore(CodiciErrore::FormatoNonRiconosciuto, motivo, Origine);
+    // Every table in one reading, each whole.
+    std::vector<std::unique_ptr<TabellaJet>> lette = TabellaJet::Apri(file, nomi, &motivo);
+    if (lette.size() != size_t(nomi.size()))
+        throw Errore(CodiciErrore::FormatoNonRiconosciuto, motivo, Origine);
     Tabelle tabelle;
-    for (const QString &nome : nomi) {
-        std::unique_ptr<TabellaJet> t = TabellaJet::Apri(file, nome, &motivo);
-        if (!t)
-            throw Errore(CodiciErrore::FormatoNonRiconosciuto, motivo, Origine);
-        tabelle.append({nome, std::shared_ptr<const TabellaOrigine>(std::move(t))});
-    }
+    for (qsizetype i = 0; i < nomi.size(); ++i)
+        tabelle.append({nomi.at(i), std::shared_ptr<const TabellaOrigine>(std::move(lette[size_t(i)]))});
     return tabelle;
 }
 

@@ -328,10 +328,15 @@ int ImportaRagioniSociali(tg::Connessione &db, const TabellaOrigine &clienti)
 Esito ImportaArchivioTirpel(tg::Connessione &db, const QString &fileArchivio, const QString &codice,
                             const Avanzamento &avanzamento)
 {
-    const std::unique_ptr<TabellaJet> clienti = TabellaArchivio(fileArchivio, QStringLiteral("TIRVO") + codice);
-    const std::unique_ptr<TabellaJet> fatture = TabellaArchivio(fileArchivio, QStringLiteral("TVFAT") + codice);
-    const std::unique_ptr<TabellaJet> incassi = TabellaArchivio(fileArchivio, QStringLiteral("TVINC") + codice);
-    return ImportaArchivio(db, *clienti, *fatture, *incassi, avanzamento);
+    // The three tables in one reading, each whole, before the company is touched.
+    QString motivo;
+    const std::vector<std::unique_ptr<TabellaJet>> t = TabellaJet::Apri(
+        fileArchivio,
+        {QStringLiteral("TIRVO") + codice, QStringLiteral("TVFAT") + codice, QStringLiteral("TVINC") + codice},
+        &motivo);
+    if (t.size() != 3)
+        throw Errore(CodiciErrore::FormatoNonRiconosciuto, motivo, Origine);
+    return ImportaArchivio(db, *t[0], *t[1], *t[2], avanzamento);
 }
 
 Esito ImportaRubricaDos(tg::Connessione &db, const QString &cartella, const QString &codice,

@@ -1,216 +1,186 @@
 #include "exchange/TabellaJet.h"
 
 #include "common/Errore.h"
+#include "exchange/FlussoTabellaJet.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-
-#include <mdbtools.h>
-
-#include <vector>
+#include <QProcess>
+#include <QTimer>
 
 namespace {
 
 const QString Origine = QStringLiteral("TabellaJet");
 
-// The database handle, closed however the reading ends.
-struct Database
+// A reading that has not ended by then is stopped: no file of an earlier
+// program takes that long, and a crafted one must not hold the import.
+constexpr int LimiteAttesa = 10 * 60 * 1000;
+
+// The reader's answer: its output, or the reason it gives none.
+struct Risposta
 {
-    MdbHandle *h = nullptr;
-    ~Database()
-    {
-        if (h)
-            mdb_close(h);
-    }
+    QByteArray dati;
+    QString motivo; // empty when the output is there
 };
 
-// The definition of a table, freed however the reading ends.
-struct Definizione
+QString Interrotta(const QString &file)
 {
-    MdbTableDef *t = nullptr;
-    ~Definizione()
-    {
-        if (t)
-            mdb_free_tabledef(t);
-    }
-};
+    return QStringLiteral("La lettura del file %1 si è interrotta: il file è danneggiato o non è un database Access "
+                          "leggibile.")
+        .arg(file);
+}
 
-// Opens the file read-only after checking it is a regular file; "" or the reason.
-QString ApriFile(const QString &file, Database &db)
+// Runs the reader with the arguments and waits for it, the event loop running
+// when there is one.
+Risposta Leggi(const QString &file, const QStringList &argomenti)
 {
     const QFileInfo info(file);
     if (info.isSymLink() || !info.isFile())
-        return QStringLiteral("Il file %1 non esiste o non è un file.").arg(file);
-    db.h = mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS);
-    if (!db.h || !mdb_read_catalog(db.h, MDB_TABLE))
-        return QStringLiteral("Il file %1 non è un database Access leggibile.").arg(file);
-    // Dates in one fixed form, whatever the locale.
-    mdb_set_date_fmt(db.h, "%Y-%m-%d %H:%M:%S");
-    mdb_set_shortdate_fmt(db.h, "%Y-%m-%d");
-    mdb_set_bind_size(db.h, TabellaJet::LimiteValore);
-    return QString();
+        return {{}, QStringLiteral("Il file %1 non esiste o non è un file.").arg(file)};
+    QProcess processo;
+    processo.setProgram(TabellaJet::ProgrammaLettura());
+    processo.setArguments(argomenti);
+    processo.setStandardInputFile(QProcess::nullDevice());
+    // The library's own notes on what it could not read are not the user's.
+    processo.setStandardErrorFile(QProcess::nullDevice());
+    processo.start();
+    if (!processo.waitForStarted(-1))
+        return {{},
+                QStringLiteral("Impossibile avviare il programma di lettura dei database Access %1: %2")
+                    .arg(processo.program(), processo.errorString())};
+    if (QCoreApplication::instance()) {
+        QEventLoop attesa;
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&processo, &QProcess::finished, &attesa, &QEventLoop::quit);
+        QObject::connect(&limite, &QTimer::timeout, &attesa, [&processo] { processo.kill(); });
+        limite.start(LimiteAttesa);
+        if (processo.state() != QProcess::NotRunning)
+            attesa.exec();
+    } else if (!processo.waitForFinished(LimiteAttesa)) {
+        processo.kill();
+        processo.waitForFinished(-1);
+    }
+    const QByteArray uscita = processo.readAllStandardOutput();
+    if (processo.exitStatus() != QProcess::NormalExit)
+        return {{}, Interrotta(file)};
+    if (processo.exitCode() == FlussoTabellaJet::RifiutoLettura && !uscita.isEmpty())
+        return {{}, QString::fromUtf8(uscita.left(2000))};
+    if (processo.exitCode() != 0)
+        return {{}, Interrotta(file)};
+    return {uscita, QString()};
 }
 
-// The user tables of the catalogue read.
-QList<MdbCatalogEntry *> TabelleUtente(MdbHandle *h)
+bool Rifiuta(QString *motivo, const QString &perche)
 {
-    QList<MdbCatalogEntry *> tabelle;
-    if (!h->catalog)
-        return tabelle;
-    for (guint i = 0; i < h->catalog->len; ++i) {
-        auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(h->catalog, i));
-        if (voce && voce->object_type == MDB_TABLE && mdb_is_user_table(voce))
-            tabelle << voce;
-    }
-    return tabelle;
-}
-
-TabellaOrigine::Tipo TipoDi(int tipoJet)
-{
-    using Tipo = TabellaOrigine::Tipo;
-    switch (tipoJet) {
-    case MDB_BOOL:
-        return Tipo::SiNo;
-    case MDB_BYTE:
-    case MDB_INT:
-        return Tipo::Intero16;
-    case MDB_LONGINT:
-        return Tipo::Intero;
-    case MDB_MONEY:
-    case MDB_FLOAT:
-    case MDB_DOUBLE:
-    case MDB_NUMERIC:
-        return Tipo::Numero;
-    case MDB_DATETIME:
-        return Tipo::Data;
-    case MDB_MEMO:
-        return Tipo::Memo;
-    default:
-        return Tipo::Testo;
-    }
-}
-
-// Binary columns (OLE objects, raw bytes, attachments) are not read.
-bool Leggibile(int tipoJet)
-{
-    return tipoJet != MDB_OLE && tipoJet != MDB_BINARY && tipoJet != MDB_COMPLEX;
-}
-
-// The value of a bound column as the table interface gives it.
-QVariant Converti(const TabellaOrigine::Colonna &c, const QByteArray &testo)
-{
-    using Tipo = TabellaOrigine::Tipo;
-    if (testo.isEmpty())
-        return QVariant();
-    bool ok = false;
-    switch (c.tipo) {
-    case Tipo::SiNo:
-        return testo != "0";
-    case Tipo::Intero16: {
-        const int v = testo.toInt(&ok);
-        return ok ? QVariant(qint32(v)) : QVariant();
-    }
-    case Tipo::Intero: {
-        const qint64 v = testo.toLongLong(&ok);
-        return ok ? QVariant(v) : QVariant();
-    }
-    case Tipo::Numero: {
-        QByteArray t = testo.trimmed();
-        if (!t.contains('.'))
-            t.replace(',', '.');
-        const double v = t.toDouble(&ok);
-        return ok ? QVariant(v) : QVariant();
-    }
-    case Tipo::Data: {
-        // A date alone, or with its time when it has one.
-        const QString s = QString::fromLatin1(testo).trimmed();
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid())
-            return QVariant();
-        const QTime t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        return t.isValid() && t != QTime(0, 0) ? QVariant(QDateTime(d, t)) : QVariant(d);
-    }
-    default:
-        return QString::fromUtf8(testo);
-    }
+    if (motivo)
+        *motivo = perche;
+    return false;
 }
 
 } // namespace
 
+class LetturaTabelleJet
+{
+public:
+    // Reads the stream of the tables asked; false when it is not whole.
+    static bool Decodifica(const QByteArray &dati, int attese, std::vector<std::unique_ptr<TabellaJet>> &tabelle)
+    {
+        QDataStream s(dati);
+        s.setVersion(FlussoTabellaJet::Versione);
+        QByteArray inizio;
+        quint8 modo = 0;
+        qint32 quante = 0;
+        s >> inizio >> modo >> quante;
+        if (inizio != FlussoTabellaJet::Inizio || modo != FlussoTabellaJet::ModoTabelle || quante != attese)
+            return false;
+        for (int i = 0; i < quante && s.status() == QDataStream::Ok; ++i) {
+            std::unique_ptr<TabellaJet> t(new TabellaJet);
+            QString nome;
+            qint32 colonne = 0;
+            s >> nome >> colonne;
+            if (colonne < 0 || colonne > 4096)
+                return false;
+            for (int c = 0; c < colonne && s.status() == QDataStream::Ok; ++c) {
+                TabellaOrigine::Colonna col;
+                FlussoTabellaJet::operator>>(s, col);
+                t->m_colonne << col;
+            }
+            qint32 righe = 0;
+            s >> righe;
+            if (righe < 0)
+                return false;
+            for (int r = 0; r < righe && s.status() == QDataStream::Ok; ++r) {
+                QList<QVariant> riga;
+                riga.reserve(colonne);
+                for (int c = 0; c < colonne; ++c) {
+                    QVariant v;
+                    s >> v;
+                    riga << v;
+                }
+                t->m_righe << riga;
+            }
+            tabelle.push_back(std::move(t));
+        }
+        QByteArray fine;
+        s >> fine;
+        return s.status() == QDataStream::Ok && fine == FlussoTabellaJet::Fine && s.atEnd();
+    }
+};
+
 TabellaJet::~TabellaJet() = default;
+
+QString TabellaJet::ProgrammaLettura()
+{
+    const QString cartella = QCoreApplication::instance()
+                                 ? QCoreApplication::applicationDirPath()
+                                 : QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    return cartella + QStringLiteral("/LettoreJet");
+}
 
 QStringList TabellaJet::Tabelle(const QString &file, QString *motivo)
 {
-    Database db;
-    if (const QString errore = ApriFile(file, db); !errore.isEmpty()) {
-        if (motivo)
-            *motivo = errore;
+    const Risposta r = Leggi(file, {FlussoTabellaJet::OpzioneElenco, file});
+    if (!r.motivo.isEmpty()) {
+        Rifiuta(motivo, r.motivo);
         return {};
     }
+    QDataStream s(r.dati);
+    s.setVersion(FlussoTabellaJet::Versione);
+    QByteArray inizio, fine;
+    quint8 modo = 0;
     QStringList nomi;
-    for (MdbCatalogEntry *voce : TabelleUtente(db.h))
-        nomi << QString::fromUtf8(voce->object_name);
+    s >> inizio >> modo >> nomi >> fine;
+    if (s.status() != QDataStream::Ok || inizio != FlussoTabellaJet::Inizio || modo != FlussoTabellaJet::ModoElenco ||
+        fine != FlussoTabellaJet::Fine) {
+        Rifiuta(motivo, Interrotta(file));
+        return {};
+    }
     return nomi;
+}
+
+std::vector<std::unique_ptr<TabellaJet>> TabellaJet::Apri(const QString &file, const QStringList &tabelle,
+                                                          QString *motivo)
+{
+    const Risposta r = Leggi(file, QStringList{file} + tabelle);
+    std::vector<std::unique_ptr<TabellaJet>> lette;
+    if (!r.motivo.isEmpty()) {
+        Rifiuta(motivo, r.motivo);
+        return {};
+    }
+    if (!LetturaTabelleJet::Decodifica(r.dati, int(tabelle.size()), lette)) {
+        Rifiuta(motivo, Interrotta(file));
+        return {};
+    }
+    return lette;
 }
 
 std::unique_ptr<TabellaJet> TabellaJet::Apri(const QString &file, const QString &tabella, QString *motivo)
 {
-    const auto rifiuta = [&](const QString &perche) -> std::unique_ptr<TabellaJet> {
-        if (motivo)
-            *motivo = perche;
-        return nullptr;
-    };
-    Database db;
-    if (const QString errore = ApriFile(file, db); !errore.isEmpty())
-        return rifiuta(errore);
-    MdbCatalogEntry *voce = nullptr;
-    for (MdbCatalogEntry *v : TabelleUtente(db.h))
-        if (QString::fromUtf8(v->object_name).compare(tabella, Qt::CaseInsensitive) == 0)
-            voce = v;
-    if (!voce)
-        return rifiuta(QStringLiteral("La tabella %1 non si trova in %2.").arg(tabella, file));
-    Definizione def;
-    def.t = mdb_read_table(voce);
-    if (!def.t || !mdb_read_columns(def.t) || !def.t->columns)
-        return rifiuta(QStringLiteral("La tabella %1 di %2 non si può leggere.").arg(tabella, file));
-
-    std::unique_ptr<TabellaJet> t(new TabellaJet);
-    const int colonne = int(def.t->columns->len);
-    std::vector<QByteArray> valori(static_cast<size_t>(colonne));
-    std::vector<int> lunghezze(size_t(colonne), 0);
-    std::vector<bool> legate(size_t(colonne), false);
-    const int larghezzaCarattere = IS_JET3(db.h) ? 1 : 2;
-    for (int i = 0; i < colonne; ++i) {
-        auto *col = static_cast<MdbColumn *>(g_ptr_array_index(def.t->columns, guint(i)));
-        Colonna c;
-        c.nome = QString::fromUtf8(col->name);
-        c.tipo = TipoDi(col->col_type);
-        c.larghezza = col->col_type == MDB_TEXT ? col->col_size / larghezzaCarattere : col->col_size;
-        c.decimali = col->col_type == MDB_NUMERIC ? col->col_scale : 0;
-        t->m_colonne << c;
-        if (Leggibile(col->col_type)) {
-            // Room for the longest value the library writes, and its end.
-            valori[size_t(i)].fill('\0', LimiteValore + 1);
-            mdb_bind_column(def.t, i + 1, valori[size_t(i)].data(), &lunghezze[size_t(i)]);
-            legate[size_t(i)] = true;
-        }
-    }
-    mdb_rewind_table(def.t);
-    while (mdb_fetch_row(def.t)) {
-        QList<QVariant> riga;
-        riga.reserve(colonne);
-        for (int i = 0; i < colonne; ++i) {
-            if (!legate[size_t(i)]) {
-                riga << QVariant();
-                continue;
-            }
-            const int n = qBound(0, lunghezze[size_t(i)], LimiteValore);
-            riga << Converti(t->m_colonne.at(i), QByteArray(valori[size_t(i)].constData(), n));
-        }
-        t->m_righe << riga;
-    }
-    return t;
+    std::vector<std::unique_ptr<TabellaJet>> lette = Apri(file, QStringList{tabella}, motivo);
+    return lette.empty() ? nullptr : std::move(lette.front());
 }
 
 QVariant TabellaJet::Valore(int riga, int colonna) const

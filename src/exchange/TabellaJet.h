@@ -5,35 +5,45 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
-// A table of an Access (Jet 3 or Jet 4) database of an earlier program, read
-// through mdbtools. The file comes from a folder the user points at, so it is
-// untrusted input: only a regular file (no link) is opened, never for
-// writing; the whole table is read when it is opened, so that a damaged page
-// fails there and not halfway through an import. Texts come as UTF-8 from
-// the library; empty values are null, as in the dBASE reader.
+// A table of an Access (Jet 3 or Jet 4) database of an earlier program. The
+// file comes from a folder the user points at, so it is untrusted input: it
+// is read by the reader program LettoreJet (beside the executable) in a
+// process of its own, never for writing, and only a regular file (no link).
+// A table comes whole or not at all: the reader refuses a file that is not a
+// whole number of pages, a table whose pages run past the end of the file and
+// a table with fewer (or more) rows than its definition declares; a reader
+// that breaks off (a crash of the Access library on a crafted file) is a
+// refusal too. Every refusal gives an Italian reason naming the file and the
+// cause. Texts come as UTF-8; empty values are null, as in the dBASE reader.
 class TabellaJet : public TabellaOrigine
 {
 public:
     ~TabellaJet() override;
 
     // The table of that name (without regard to case) in the database file;
-    // nullptr with the reason (Italian) when the file is missing, not a
-    // regular file, not a Jet database, or lacks the table.
+    // nullptr with the reason when the file is missing, not a regular file,
+    // not a Jet database, damaged or incomplete, or lacks the table.
     static std::unique_ptr<TabellaJet> Apri(const QString &file, const QString &tabella, QString *motivo = nullptr);
+    // The tables of those names, in that order, read in one pass; empty with
+    // the reason when any of them cannot be read whole.
+    static std::vector<std::unique_ptr<TabellaJet>> Apri(const QString &file, const QStringList &tabelle,
+                                                         QString *motivo = nullptr);
     // The names of the user tables of the database file; empty with the
     // reason when it cannot be read.
     static QStringList Tabelle(const QString &file, QString *motivo = nullptr);
+
+    // The reader program: LettoreJet in the executable's folder.
+    static QString ProgrammaLettura();
 
     const QList<Colonna> &Colonne() const override { return m_colonne; }
     int NumeroRighe() const override { return int(m_righe.size()); }
     using TabellaOrigine::Valore;
     QVariant Valore(int riga, int colonna) const override;
 
-    // A text or memo value longer than this is cut there.
-    static constexpr int LimiteValore = 64 * 1024;
-
 private:
+    friend class LetturaTabelleJet;
     TabellaJet() = default;
 
     QList<Colonna> m_colonne;

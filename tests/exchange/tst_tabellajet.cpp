@@ -1,16 +1,142 @@
 // The reader of Access databases over the files a user may point it at:
 // what is not a regular file or not a Jet database is refused with a reason
-// and never crashes the program.
+// and never crashes the program. A database is read whole or refused: a
+// database written here, then cut, zeroed or lied about, is refused by the
+// reader, by the import of the earlier billing program (the company as it
+// was) and by the conversion of an earlier company folder (Dolvenstra.mdb
+// kept), each with the file and the cause.
+#include "support/ArchivioJetDiProva.h"
+#include "support/AziendaDiProva.h"
+
+#include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/tqGestioneTabelle.h"
+#include "exchange/ConversioneDolvenstra.h"
+#include "exchange/ImportazioneTirpel.h"
 #include "exchange/TabellaJet.h"
 #include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 namespace tst_tabellajet {
+
+namespace {
+
+namespace jet = ArchivioJetDiProva;
+
+// What a test does to the database written.
+enum class Danno {
+    Nessuno,
+    Taglio30,            // cut to 30 % of its length
+    Taglio90,            // cut to 90 %
+    Taglio30Pagine,      // cut to 30 % of its pages
+    UnaPaginaInMeno,     // the last page missing
+    PaginaDatiAzzerata,  // a data page of the invoices all zeros
+    DefinizioneAzzerata, // the invoices' definition page all zeros
+    RigheInPiu,          // the invoices' definition declares one row more
+    RigheAZero,          // ... declares none
+    MappaOltreLaFine,    // the invoices' page map starts past the end of the file
+    MappaSenzaRiga,      // the invoices' definition names a page map row that is not there (upsets the library)
+};
+
+// The earlier billing program's tables and those of an earlier company
+// (a studio and 150 customers), in one database.
+QList<jet::Tabella> Tabelle()
+{
+    QList<jet::Tabella> t = jet::ArchivioTirpel();
+    t.append({QStringLiteral("DatiStudio"),
+              {{"Sigla", jet::Tipo::Testo}, {"Denominazione", jet::Tipo::Testo}},
+              {{QStringLiteral("OLD"), QStringLiteral("Studio Vecchio")}}});
+    jet::Tabella rubrica{
+        QStringLiteral("Rubrica"),
+        {{"ID", jet::Tipo::Intero}, {"Codice", jet::Tipo::Intero}, {"RagioneSociale", jet::Tipo::Testo}},
+        {}};
+    for (int i = 1; i <= 150; ++i)
+        rubrica.righe.append({i, i, QStringLiteral("Cliente %1").arg(i)});
+    t.append(rubrica);
+    return t;
+}
+
+void Metti32(QByteArray &d, qsizetype pos, quint32 v)
+{
+    qToLittleEndian<quint32>(v, d.data() + pos);
+}
+
+QByteArray Danneggia(QByteArray d, const jet::Pagine &p, Danno danno)
+{
+    const QString fatture = QStringLiteral("TVFAT2");
+    const qsizetype definizione = qsizetype(p.definizione.value(fatture)) * jet::Pagina;
+    // The invoices' page map is the fifth row of the maps page.
+    const qsizetype mappe = qsizetype(p.mappe) * jet::Pagina;
+    const qsizetype mappa = mappe + qFromLittleEndian<quint16>(d.constData() + mappe + 14 + 2 * 4);
+    switch (danno) {
+    case Danno::Nessuno:
+        break;
+    case Danno::Taglio30:
+        d.truncate(d.size() * 30 / 100);
+        break;
+    case Danno::Taglio90:
+        d.truncate(d.size() * 90 / 100);
+        break;
+    case Danno::Taglio30Pagine:
+        d.truncate(qsizetype(p.totale * 30 / 100) * jet::Pagina);
+        break;
+    case Danno::UnaPaginaInMeno:
+        d.truncate(d.size() - jet::Pagina);
+        break;
+    case Danno::PaginaDatiAzzerata:
+        d.replace(qsizetype(p.dati.value(fatture).at(1)) * jet::Pagina, jet::Pagina, QByteArray(jet::Pagina, '\0'));
+        break;
+    case Danno::DefinizioneAzzerata:
+        d.replace(definizione, jet::Pagina, QByteArray(jet::Pagina, '\0'));
+        break;
+    case Danno::RigheInPiu:
+        Metti32(d, definizione + jet::PosizioneRighe, 401);
+        break;
+    case Danno::RigheAZero:
+        Metti32(d, definizione + jet::PosizioneRighe, 0);
+        break;
+    case Danno::MappaOltreLaFine:
+        Metti32(d, mappa + 1, quint32(p.totale + 100));
+        break;
+    case Danno::MappaSenzaRiga:
+        d[definizione + 55] = char(0xff);
+        break;
+    }
+    return d;
+}
+
+void Scrivi(const QString &file, const QByteArray &dati)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(dati), dati.size());
+}
+
+QByteArray Leggi(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the import replaces, row by row.
+QString Impronta(tqGestioneTabelle::Connessione &c)
+{
+    QStringList r;
+    for (const char *t : {"Rubrica", "RubricaPersone", "RubricaSedi", "FattureEmesse", "Incassi", "ImportiDaFatturare"})
+        r << c.Valore(QStringLiteral("SELECT COUNT(*) || ':' || IFNULL(GROUP_CONCAT(rowid), '') FROM ") +
+                      QLatin1String(t))
+                 .toString();
+    r << c.Valore(QStringLiteral("SELECT GROUP_CONCAT(RagioneSociale) FROM Rubrica")).toString();
+    return r.join(QLatin1Char('|'));
+}
+
+} // namespace
 
 class TestTabellaJet : public QObject
 {
@@ -19,6 +145,8 @@ class TestTabellaJet : public QObject
 private slots:
     void rifiutati_data();
     void rifiutati();
+    void interoORifiutato_data();
+    void interoORifiutato();
 };
 
 void TestTabellaJet::rifiutati_data()
@@ -84,7 +212,98 @@ void TestTabellaJet::rifiutati()
     QVERIFY2(percheTabelle.startsWith(motivo), qPrintable(percheTabelle));
 }
 
-PROVA_GUILESS_MAIN(TestTabellaJet)
+void TestTabellaJet::interoORifiutato_data()
+{
+    QTest::addColumn<Danno>("danno");
+    QTest::addColumn<QString>("causa"); // in the reason; "" for the whole file, read
+
+    const QString lunghezza = QStringLiteral("è danneggiato o incompleto: la sua lunghezza");
+    QTest::newRow("whole") << Danno::Nessuno << "";
+    QTest::newRow("cut to 30 %") << Danno::Taglio30 << lunghezza;
+    QTest::newRow("cut to 90 %") << Danno::Taglio90 << lunghezza;
+    QTest::newRow("cut to 30 % of its pages")
+        << Danno::Taglio30Pagine << "è danneggiato o incompleto: la tabella TIRVO2 si estende alla pagina";
+    QTest::newRow("one page short") << Danno::UnaPaginaInMeno
+                                    << "è danneggiato o incompleto: la tabella Rubrica si estende alla pagina";
+    QTest::newRow("a data page zeroed") << Danno::PaginaDatiAzzerata
+                                        << "è danneggiato o incompleto: la tabella TVFAT2 dichiara 400 righe, ma se ne "
+                                           "leggono";
+    QTest::newRow("the definition zeroed")
+        << Danno::DefinizioneAzzerata << "è danneggiato o incompleto: la definizione della tabella TVFAT2";
+    QTest::newRow("one row more declared")
+        << Danno::RigheInPiu
+        << "è danneggiato o incompleto: la tabella TVFAT2 dichiara 401 righe, ma se ne leggono 400";
+    QTest::newRow("no row declared") << Danno::RigheAZero
+                                     << "è danneggiato o incompleto: la tabella TVFAT2 dichiara 0 righe, ma se ne "
+                                        "leggono 400";
+    QTest::newRow("page map past the end")
+        << Danno::MappaOltreLaFine << "è danneggiato o incompleto: la tabella TVFAT2 si estende alla pagina";
+    QTest::newRow("a crafted file that upsets the library")
+        << Danno::MappaSenzaRiga << "si è interrotta: il file è danneggiato o non è un database Access leggibile";
+}
+
+void TestTabellaJet::interoORifiutato()
+{
+    QFETCH(Danno, danno);
+    QFETCH(QString, causa);
+    AziendaDiProva::Azienda azienda;
+    const QString tirpel = azienda.cartelle.radice() + QStringLiteral("TIRPEL.MDB");
+    const jet::Pagine pagine = jet::Scrivi(tirpel, Tabelle());
+    const QByteArray dati = Danneggia(Leggi(tirpel), pagine, danno);
+    Scrivi(tirpel, dati);
+    const QStringList nomi{"TIRVO2", "TVFAT2", "TVINC2", "DatiStudio", "Rubrica"};
+
+    // The reader.
+    QString motivo;
+    const std::vector<std::unique_ptr<TabellaJet>> t = TabellaJet::Apri(tirpel, nomi, &motivo);
+    if (danno == Danno::Nessuno) {
+        QCOMPARE(t.size(), size_t(5));
+        QCOMPARE(t[1]->NumeroRighe(), 400);
+        QCOMPARE(t[1]->Valore(399, QStringLiteral("FAT_NUM")).toInt(), 400);
+        QCOMPARE(t[4]->Valore(149, QStringLiteral("RagioneSociale")).toString(), QStringLiteral("Cliente 150"));
+    } else {
+        QVERIFY(t.empty());
+        QVERIFY2(motivo.contains(tirpel) && motivo.contains(causa), qPrintable(motivo));
+    }
+
+    // The import of the earlier billing program, over a company with data.
+    azienda.InserisciRiga(QStringLiteral("Rubrica"), {{"Codice", 99}, {"RagioneSociale", "Cliente esistente"}});
+    const qint32 fattura = azienda.InserisciRiga(QStringLiteral("FattureEmesse"),
+                                                 {{"codRubrica", 99}, {"NumeroDocumento", 1}, {"SegnoMovimento", 1}});
+    azienda.InserisciRiga(QStringLiteral("Incassi"), {{"IDFatturaEmessa", fattura}});
+    tqGestioneTabelle::Connessione &db = *azienda.connessione();
+    const QString prima = Impronta(db);
+    try {
+        ImportazioneTirpel::ImportaArchivioTirpel(db, tirpel, QStringLiteral("2"));
+        QVERIFY2(danno == Danno::Nessuno, "a damaged file imported");
+        QCOMPARE(db.Valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesse")).toInt(), 400);
+    } catch (const Errore &e) {
+        QVERIFY2(danno != Danno::Nessuno, qPrintable(e.Descrizione()));
+        QVERIFY2(e.Descrizione().contains(tirpel) && e.Descrizione().contains(causa), qPrintable(e.Descrizione()));
+        QCOMPARE(Impronta(db), prima);
+    }
+
+    // The conversion of an earlier company folder.
+    const QString cartella = azienda.cartelle.ditte() + QStringLiteral("OLD/");
+    Scrivi(cartella + QStringLiteral("Dolvenstra.mdb"), dati);
+    try {
+        ConversioneDolvenstra::ConvertiCartella(QStringLiteral("OLD"));
+        QVERIFY2(danno == Danno::Nessuno, "a damaged file converted");
+        QCOMPARE(QDir(cartella).entryList(QDir::Files), QStringList{"Velmorasti.db"});
+        QCOMPARE(AziendaDiProva::Leggi(cartella + QStringLiteral("Velmorasti.db"),
+                                       QStringLiteral("SELECT COUNT(*) FROM Rubrica"))
+                     .toInt(),
+                 150);
+    } catch (const Errore &e) {
+        QVERIFY2(danno != Danno::Nessuno, qPrintable(e.Descrizione()));
+        const QString origine = QFileInfo(cartella + QStringLiteral("Dolvenstra.mdb")).absoluteFilePath();
+        QVERIFY2(e.Descrizione().contains(origine) && e.Descrizione().contains(causa), qPrintable(e.Descrizione()));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files), QStringList{"Dolvenstra.mdb"});
+        QCOMPARE(Leggi(cartella + QStringLiteral("Dolvenstra.mdb")), dati);
+    }
+}
+
+PROVA_MAIN(TestTabellaJet)
 } // namespace tst_tabellajet
 
 #include "tst_tabellajet.moc"
