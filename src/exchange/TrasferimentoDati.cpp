@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/IstruzioniPreparate.h"
 #include "common/Orologio.h"
 #include "common/Transazione.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -21,16 +24,27 @@ namespace rc = RecordContabili;
 const QString TrasferimentoDati::FileControllo = QStringLiteral("NORVEL96.INF");
 const QString TrasferimentoDati::FileMovimenti = QStringLiteral("NORVEL96.MOV");
 const QString TrasferimentoDati::FileRubrica = QStringLiteral("NORVEL96.RUB");
+const QString TrasferimentoDati::FileMarcati = QStringLiteral("~NORVEL96.ESP");
+const QString TrasferimentoDati::Temporaneo = QStringLiteral("~");
 const QString TrasferimentoDati::MessaggioEsito = QStringLiteral("Trasferimento dati eseguito con successo!");
 const QString TrasferimentoDati::MessaggioErrore =
     QStringLiteral("Si è verificato un errore durante il trasferimento dati; l'operazione viene annullata!");
 const QString TrasferimentoDati::MessaggioConferma =
     QStringLiteral("Si è verificato un errore durante la registrazione dei dati trasferiti: i file di trasferimento "
                    "sono stati eliminati e l'operazione viene annullata!");
+const QString TrasferimentoDati::MessaggioRipristino =
+    QStringLiteral("Il trasferimento dati precedente si era interrotto dopo aver scritto i file per la contabilità: "
+                   "è stato completato ora. Far importare i file alla contabilità prima di un nuovo trasferimento.");
 
 namespace {
 
 const QString Origine = QStringLiteral("TrasferimentoDati");
+
+// The list of the rows a run marks: one line a row, its table and ID. No more
+// than this is read back.
+constexpr qint64 LimiteMarcati = 256LL * 1024 * 1024;
+const QStringList TabelleMarcate = {QStringLiteral("FattureEmesse"), QStringLiteral("Incassi"),
+                                    QStringLiteral("Rubrica")};
 
 [[noreturn]] void Fallisce(const QString &perche)
 {
@@ -136,16 +150,99 @@ TrasferimentoDati::TrasferimentoDati(std::shared_ptr<tg::Connessione> azienda, r
         m_cartella += QLatin1Char('/');
 }
 
+// The control file first: without it the accounting program takes nothing.
 void TrasferimentoDati::EliminaFile() const
 {
     for (const QString &nome : {FileControllo, FileMovimenti, FileRubrica})
         QFile::remove(m_cartella + nome);
 }
 
+// The files of a run still under their temporary names, then its list of marks.
+void TrasferimentoDati::EliminaTemporanei() const
+{
+    for (const QString &nome : {FileControllo, FileMovimenti, FileRubrica})
+        QFile::remove(m_cartella + Temporaneo + nome);
+    QFile::remove(m_cartella + FileMarcati);
+}
+
 void TrasferimentoDati::ScriviChiave(const QString &chiave, const QString &valore) const
 {
-    if (!cFileIni::ScriviValore(m_cartella + FileControllo, m_sezione, chiave, valore))
-        Fallisce(QStringLiteral("Impossibile scrivere il file ") + m_cartella + FileControllo);
+    const QString file = m_cartella + Temporaneo + FileControllo;
+    if (!cFileIni::ScriviValore(file, m_sezione, chiave, valore))
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + file);
+}
+
+void TrasferimentoDati::Passo() const
+{
+    if (m_avanzamento)
+        m_avanzamento(m_fatto, m_totale);
+}
+
+// The three complete files take their names, the control file last, once
+// they and the list of the rows marked are on the disk.
+void TrasferimentoDati::Pubblica(const QStringList &marcati) const
+{
+    QString motivo;
+    const QString elenco = m_cartella + FileMarcati;
+    if (!FileCondivisi::Scrivi(elenco, marcati.join(QLatin1Char('\n')).toUtf8() + '\n', FileCondivisi::ModoFile,
+                               &motivo) ||
+        !FileCondivisi::Sincronizza(elenco))
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + elenco + QStringLiteral(": ") + motivo);
+    Passo();
+    for (const QString &nome : {FileMovimenti, FileRubrica, FileControllo})
+        if (!FileCondivisi::Sincronizza(m_cartella + Temporaneo + nome))
+            Fallisce(QStringLiteral("Impossibile scrivere il file ") + m_cartella + Temporaneo + nome);
+    for (const QString &nome : {FileMovimenti, FileRubrica, FileControllo}) {
+        if (const int errore =
+                FileCondivisi::RinominaSenzaSostituire(m_cartella + Temporaneo + nome, m_cartella + nome))
+            Fallisce(QStringLiteral("Impossibile creare il file ") + m_cartella + nome + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(std::strerror(errore)));
+        Passo();
+    }
+    FileCondivisi::Sincronizza(m_cartella);
+}
+
+bool TrasferimentoDati::RipristinaInterrotto()
+{
+    const QString elenco = m_cartella + FileMarcati;
+    bool completato = false;
+    if (QFileInfo(elenco).isFile()) {
+        if (!QFileInfo(m_cartella + FileControllo).isFile()) {
+            // The run stopped before its files stood: its marks were never committed.
+            QFile::remove(m_cartella + FileMovimenti);
+            QFile::remove(m_cartella + FileRubrica);
+        } else {
+            // Its files stood: its marks are stored now.
+            QByteArray testo;
+            QString motivo;
+            if (!FileCondivisi::Leggi(elenco, LimiteMarcati, testo, &motivo))
+                Fallisce(QStringLiteral("Impossibile leggere il file ") + elenco + QStringLiteral(": ") + motivo);
+            QList<std::pair<QString, qint64>> righe;
+            for (const QByteArray &riga : testo.split('\n')) {
+                if (riga.trimmed().isEmpty())
+                    continue;
+                const QList<QByteArray> parti = riga.trimmed().split(' ');
+                bool ok = false;
+                const qint64 id = parti.value(1).toLongLong(&ok);
+                const QString tabella = QString::fromLatin1(parti.value(0));
+                if (parti.size() != 2 || !ok || !TabelleMarcate.contains(tabella))
+                    Fallisce(QStringLiteral("Il file ") + elenco + QStringLiteral(" non è leggibile."));
+                righe.append({tabella, id});
+            }
+            try {
+                tg::Transazione t(m_azienda);
+                for (const auto &[tabella, id] : std::as_const(righe))
+                    m_azienda->Esegui(
+                        QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET Esportato = 1 WHERE ID = ?"), {id});
+                t.commit();
+            } catch (const std::exception &e) {
+                throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, QString::fromUtf8(e.what()));
+            }
+            completato = true;
+        }
+    }
+    EliminaTemporanei();
+    return completato;
 }
 
 void TrasferimentoDati::Avanza()
@@ -158,11 +255,16 @@ void TrasferimentoDati::Avanza()
 TrasferimentoDati::Esito TrasferimentoDati::Esegui()
 {
     Esito esito;
+    if (RipristinaInterrotto()) {
+        esito.ripristinato = true;
+        return esito;
+    }
     m_fatto = 0;
     m_totale = 1;
     EliminaFile();
-    QFile movimenti(m_cartella + FileMovimenti);
-    QFile rubrica(m_cartella + FileRubrica);
+    QFile movimenti(m_cartella + Temporaneo + FileMovimenti);
+    QFile rubrica(m_cartella + Temporaneo + FileRubrica);
+    QStringList righeMarcate; // "<table> <ID>" of every row marked
     tg::Transazione marche(m_azienda);
     try {
         Appoggio appoggio;
@@ -208,6 +310,7 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
                 Avanza();
                 data(d.data);
                 appoggio.Aggiungi(d.data, d.id, rc::ByteDocumento(d, m_imp));
+                righeMarcate << QStringLiteral("FattureEmesse %1").arg(d.id);
                 ++esito.fatture;
             }
         }
@@ -215,6 +318,7 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
             Avanza();
             data(i.data);
             appoggio.Aggiungi(i.data, i.idFattura, rc::ByteIncasso(i, m_imp));
+            righeMarcate << QStringLiteral("Incassi %1").arg(i.id);
             ++esito.incassi;
         }
         // The rows written are marked: the transaction has held the write
@@ -241,6 +345,7 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
         for (const rc::Cliente &k : clienti) {
             Avanza();
             b.Aggiungi(rc::ByteCliente(k));
+            righeMarcate << QStringLiteral("Rubrica %1").arg(k.id);
             ++esito.clienti;
         }
         b.Svuota();
@@ -256,18 +361,27 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
                      ultimo.isValid() ? primo.toString(QStringLiteral("dd/MM/yy")) : QString());
         ScriviChiave(QStringLiteral("UltimoMovimento"),
                      ultimo.isValid() ? ultimo.toString(QStringLiteral("dd/MM/yy")) : QString());
+        Passo();
+
+        // The three files in place, the control file last.
+        Pubblica(righeMarcate);
     } catch (const std::exception &e) {
         marche.rollback();
         movimenti.close();
         rubrica.close();
         EliminaFile();
+        EliminaTemporanei();
         throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, QString::fromUtf8(e.what()));
     }
     try {
         marche.commit();
     } catch (const std::exception &e) {
         EliminaFile();
+        EliminaTemporanei();
         throw Errore(CodiciErrore::ErroreDatabase, MessaggioConferma, QString::fromUtf8(e.what()));
     }
+    Passo();
+    // The marks stand: their list is no longer needed.
+    QFile::remove(m_cartella + FileMarcati);
     return esito;
 }

@@ -453,8 +453,9 @@ void frmEsportazioneDati::TrasferisciDati()
     });
     // The outcome is told once the marks are stored or dropped: no
     // transaction waits on the message.
+    TrasferimentoDati::Esito esito;
     try {
-        (void)run.Esegui();
+        esito = run.Esegui();
     } catch (const Errore &e) {
         attesa->hide();
         barProgress->hide();
@@ -463,7 +464,9 @@ void frmEsportazioneDati::TrasferisciDati()
     }
     attesa->hide();
     barProgress->hide();
-    tqSistema::Messaggio(TrasferimentoDati::MessaggioEsito, tqSistema::vbInformation, windowTitle());
+    tqSistema::Messaggio(esito.ripristinato ? TrasferimentoDati::MessaggioRipristino
+                                            : TrasferimentoDati::MessaggioEsito,
+                         tqSistema::vbInformation, windowTitle());
 }
 
 // ---- Window and control events ------------------------------------------------------

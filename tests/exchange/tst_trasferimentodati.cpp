@@ -2,9 +2,12 @@
 // real destination folder: the control file's sections and keys in order,
 // the movements in date, document and staging order, the customers with
 // their chosen person and branch, the marks set all together, and a run that
-// fails leaving no file and every mark as it was.
+// fails leaving no file and every mark as it was. A run killed at any of
+// its steps leaves the accounting program either nothing or the three files
+// whole, and the next run sets the marks right and completes.
 #include "support/AziendaEsportazione.h"
 
+#include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "exchange/TrasferimentoDati.h"
@@ -12,7 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace tst_trasferimentodati {
 
@@ -40,6 +47,27 @@ QStringList Righe(const QString &file)
             r << QString::fromLatin1(t);
     }
     return r;
+}
+
+// Child process: a transfer on the company database file into the folder,
+// stopped at its n-th step (a row read, a file put in place, the marks
+// committed), where the test kills it; "FATTO" when it has fewer steps.
+int trasferimentoInterrotto(const QString &file, const QString &cartella, int fermo)
+{
+    const std::shared_ptr<tqGestioneTabelle::Connessione> db = tqGestioneTabelle::Connessione::Apri(file);
+    TrasferimentoDati run(db, AziendaEsportazione::Impostazioni(), cartella, QDate(2024, 6, 10));
+    int passi = 0;
+    run.ImpostaAvanzamento([&](int, int) {
+        if (++passi != fermo)
+            return;
+        std::printf("FERMO\n");
+        std::fflush(stdout);
+        ::sleep(60); // killed here
+    });
+    (void)run.Esegui();
+    std::printf("FATTO\n");
+    std::fflush(stdout);
+    return 0;
 }
 
 // The records of a transfer file of fixed length.
@@ -73,6 +101,7 @@ private slots:
     void fileNonScrivibile_data();
     void fileNonScrivibile();
     void fileRecentiSostituiti();
+    void interruzioni();
 
 private:
     rc::Impostazioni imp() const { return AziendaEsportazione::Impostazioni(); }
@@ -374,7 +403,113 @@ void TestTrasferimentoDati::fileRecentiSostituiti()
     QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))).first(), QStringLiteral("[Dati]"));
 }
 
-PROVA_MAIN(TestTrasferimentoDati)
+void TestTrasferimentoDati::interruzioni()
+{
+    // Five movements and two customers to transfer.
+    m_a->siglaIva(QStringLiteral("   22"), QStringLiteral("22"), QStringLiteral("Iva 22%"));
+    m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    m_a->cliente(2, QStringLiteral("Beta Snc"), QStringLiteral("00000000000"));
+    const qint32 f1 = m_a->documento(1, 1, QDate(2024, 5, 10), "1220.00");
+    const qint32 f2 = m_a->documento(2, 2, QDate(2024, 5, 20), "122.00");
+    m_a->rigaIva(f1, QStringLiteral("   22"), QString(), "1000.00", "220.00");
+    m_a->rigaIva(f2, QStringLiteral("   22"), QString(), "100.00", "22.00");
+    m_a->documento(1, 1, QDate(2024, 5, 15), "61.00", -1, 2);
+    m_a->incasso(f1, QDate(2024, 5, 11), "1220.00");
+    m_a->incasso(f2, QDate(2024, 5, 21), "50.00");
+    const qint64 movimenti = 5, clienti = 2;
+    tqGestioneTabelle::Connessione &db = *m_a->connessione();
+    const auto marcati = [&db] {
+        return db
+            .Valore(QStringLiteral("SELECT (SELECT COUNT(*) FROM FattureEmesse WHERE Esportato <> 0) + (SELECT "
+                                   "COUNT(*) FROM Incassi WHERE Esportato <> 0) + (SELECT COUNT(*) FROM "
+                                   "Rubrica WHERE Esportato <> 0)"))
+            .toLongLong();
+    };
+    const auto nomi = [this] { return QDir(m_dest).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const QStringList tutti{"NORVEL96.INF", "NORVEL96.MOV", "NORVEL96.RUB"};
+    // The three files whole; their names alone in the folder, or beside
+    // temporary ones (which the accounting program never reads).
+    const auto interi = [&](bool soli) {
+        return (soli ? nomi() == tutti : nomi().filter(QRegularExpression(QStringLiteral("^NORVEL96"))) == tutti) &&
+               Righe(file(QStringLiteral("NORVEL96.INF"))).last() == "UltimoMovimento=21/05/24" &&
+               QFileInfo(file(QStringLiteral("NORVEL96.MOV"))).size() == movimenti * rc::LunghezzaMovimento &&
+               QFileInfo(file(QStringLiteral("NORVEL96.RUB"))).size() == clienti * rc::LunghezzaCliente;
+    };
+
+    // Killed at every step in turn, until a run goes through to its end.
+    bool finito = false;
+    int fermo = 0;
+    while (!finito) {
+        ++fermo;
+        for (const char *t : {"FattureEmesse", "Incassi", "Rubrica"})
+            db.Esegui(QStringLiteral("UPDATE %1 SET Esportato = 0").arg(QLatin1String(t)));
+        QVERIFY(QDir(m_dest).removeRecursively() && QDir().mkpath(m_dest));
+
+        QProcess figlio;
+        figlio.setProgram(QCoreApplication::applicationFilePath());
+        figlio.setArguments({QStringLiteral("--trasferimento"), m_a->fileAzienda(), m_dest, QString::number(fermo)});
+        figlio.start();
+        QVERIFY(figlio.waitForStarted());
+        QByteArray uscita;
+        while (!uscita.contains("FERMO") && !uscita.contains("FATTO") && figlio.state() == QProcess::Running) {
+            figlio.waitForReadyRead(1000);
+            uscita += figlio.readAllStandardOutput();
+        }
+        uscita += figlio.readAllStandardOutput();
+        finito = uscita.contains("FATTO");
+        QVERIFY2(finito || uscita.contains("FERMO"), figlio.readAllStandardError().constData());
+        figlio.kill(); // SIGKILL: nothing of the run's own clean-up
+        QVERIFY(figlio.waitForFinished());
+        const QString passo = QStringLiteral("fermato al passo %1").arg(fermo);
+
+        // What the accounting program finds: nothing announced, or the three
+        // files whole; a mark committed only with the files in place.
+        const bool annunciato = QFileInfo::exists(file(QStringLiteral("NORVEL96.INF")));
+        if (annunciato)
+            QVERIFY2(interi(false), qPrintable(passo + QStringLiteral(": ") + nomi().join(' ')));
+        else
+            QVERIFY2(marcati() == 0, qPrintable(passo));
+
+        // The next run first sets right what was left: no temporary file;
+        // the files whole with every row marked, or no file and no mark.
+        TrasferimentoDati ripristino(m_a->connessione(), imp(), m_dest, QDate(2024, 6, 10));
+        const bool ripristinato = ripristino.RipristinaInterrotto();
+        if (annunciato) {
+            QVERIFY2(interi(true), qPrintable(passo + QStringLiteral(": ") + nomi().join(' ')));
+            QVERIFY2(marcati() == movimenti + clienti, qPrintable(passo));
+            QVERIFY2(ripristinato || finito, qPrintable(passo));
+        } else {
+            QVERIFY2(nomi().isEmpty(), qPrintable(passo + QStringLiteral(": ") + nomi().join(' ')));
+            QVERIFY2(marcati() == 0, qPrintable(passo));
+        }
+
+        // And then completes.
+        (void)esegui(imp());
+        QCOMPARE(nomi(), tutti);
+        QCOMPARE(marcati(), movimenti + clienti);
+    }
+    QVERIFY(fermo > int(movimenti + clienti)); // every row read, and the steps after
+}
+
+static int principale(int argc, char **argv)
+{
+    if (argc >= 5 && qstrcmp(argv[1], "--trasferimento") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return trasferimentoInterrotto(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                           QByteArray(argv[4]).toInt());
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 4;
+        }
+    }
+    QApplication app(argc, argv);
+    TestTrasferimentoDati prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+
+PROVA_CON_MAIN(principale)
 } // namespace tst_trasferimentodati
 
 #include "tst_trasferimentodati.moc"
