@@ -1,8 +1,8 @@
 // The conversion of the earlier fee-billing program's company folders, on a
 // real data folder: each old database is an SQLite file of the old shape,
-// read into the table interface (the Access reader cannot be fed a real
-// Access file here, and a file that is neither goes to it and fails for
-// real). What is copied, dropped, reset and added; the catalogue rebuilt
+// read into the table interface (real Access files, whole and damaged, are
+// fed to the Access reader by the reader's own tests; a file that is neither
+// goes to it and fails for real). What is copied, dropped, reset and added; the catalogue rebuilt
 // from every company folder; a company of this program never touched; a
 // damaged file told and its folder left for a later run.
 #include "support/AziendaDiProva.h"
