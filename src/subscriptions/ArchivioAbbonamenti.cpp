@@ -262,8 +262,10 @@ void ArchivioAbbonamenti::ScriviAvviamento(const Abbonamento &abbonamento, qint3
         rifiuta(MessaggioProgrammaInesistente.arg(abbonamento.codSiglaProgramma));
     const bool annua = abbonamento.modalitaFatturazione == Abbonamento::Annua;
     const int anno = adesso.date().year();
-    QString siglaIva = mSiglaIva::SiglaIvaPrestazione(abbonamento.codSiglaProgramma, QString());
-    tqGestioneStringhe::AllineaCodice(siglaIva, 5);
+    // Stored right-aligned as every other charge, so that the invoice groups
+    // it with them under one VAT code.
+    QString sigla = mSiglaIva::SiglaIvaPrestazione(abbonamento.codSiglaProgramma, QString());
+    const QString siglaIva = tqGestioneStringhe::AllineaCodice(sigla, 5);
 
     tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = 0"), {},
                      tg::adOpenDynamic, tg::adLockOptimistic);

@@ -7,7 +7,9 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "invoicing/LottiDocumenti.h"
 #include "subscriptions/ArchivioAbbonamenti.h"
+#include "subscriptions/GenerazioneAddebiti.h"
 #include "support/RaccoltaProve.h"
 
 #include <QtTest>
@@ -38,6 +40,7 @@ private slots:
     void nuovo_data();
     void nuovo();
     void nuovoSenzaProgramma();
+    void primaFatturaDallaCoda();
     void esistente_data();
     void esistente();
     void importiManualiRegistrati();
@@ -111,7 +114,7 @@ void TestArchivioAbbonamenti::nuovo_data()
     QTest::addColumn<QVariant>("importoAvviamento"); // of the service ASS
     QTest::addColumn<QStringList>("attesi");         // the charges, as CampiAddebito gives them
 
-    const QString resto = QStringLiteral("|10|R01|100000|0|0|0|2024-03-15 10:30:05");
+    const QString resto = QStringLiteral("|   10|R01|100000|0|0|0|2024-03-15 10:30:05");
     QTest::newRow("senza avviamento") << 0 << false << QVariant(QStringLiteral("150")) << QStringList();
     QTest::newRow("anticipata") << 0 << true << QVariant(QStringLiteral("150"))
                                 << QStringList{QStringLiteral("1|7|ASS|13|-|-|Canone assistenza - Quota di "
@@ -161,6 +164,41 @@ void TestArchivioAbbonamenti::nuovoSenzaProgramma()
     }
     QCOMPARE(m_d->righe(QStringLiteral("Abbonamenti")), 0);
     QCOMPARE(m_d->righe(QStringLiteral("ImportiDaFatturare")), 0);
+}
+
+// The start-up charge and the month's charge of one VAT code and account
+// make one VAT row of the customer's first invoice.
+void TestArchivioAbbonamenti::primaFatturaDallaCoda()
+{
+    m_d->prestazione(QStringLiteral("CON"), QStringLiteral("Consulenza"), QStringLiteral("100"), QStringLiteral("22"),
+                     QStringLiteral("R01"));
+    m_d->connessione()->Esegui(
+        QStringLiteral("UPDATE Programmi SET ImportoAvviamento = ? WHERE SiglaProgramma = 'CON'"),
+        {DittaAbbonamenti::euro(QStringLiteral("150")).comeVariant()});
+    Abbonamento a = scheda();
+    a.codSiglaProgramma = QStringLiteral("CON");
+    a.dataInizioAssistenza = QDate(2024, 3, 1);
+    a.importi = DittaAbbonamenti::mesi(QStringLiteral("3:100"));
+    archivio().Salva(a, {}, true, Adesso);
+
+    GenerazioneAddebiti::Interlocutore generazione;
+    generazione.numeroAddebiti = [](int) { return true; };
+    QCOMPARE(int(GenerazioneAddebiti(m_d->connessione())
+                     .Genera({.mese = 3, .anno = 2024, .adesso = [] { return Adesso; }}, generazione)
+                     .esito),
+             int(GenerazioneAddebiti::Esito::Generata));
+
+    using namespace LottiDocumenti;
+    Selezione s;
+    s.dData = QDate(2024, 3, 31);
+    s.nPrimoNumero = 1;
+    s.azienda = ValoriAzienda::DaAzienda();
+    MotoreLotti::Interlocutore lotto;
+    lotto.conferma = [](const QString &, int) { return true; };
+    QCOMPARE(int(MotoreLotti(m_d->connessione()).Esegui(s, lotto).esito), int(MotoreLotti::Esito::Eseguito));
+    QCOMPARE(m_d->colonna(QStringLiteral("SELECT trim(CodSiglaIva) || '|' || CodPianoDeiConti || '|' || Imponibile "
+                                         "|| '|' || Iva || '|' || Assoggettamento FROM FattureEmesseDettaglioIva")),
+             QStringList{QStringLiteral("22|R01|2500000|550000|Totale importi al 22,00%")});
 }
 
 void TestArchivioAbbonamenti::esistente_data()

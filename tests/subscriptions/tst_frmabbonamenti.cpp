@@ -236,7 +236,7 @@ void TestFrmAbbonamenti::nuovo()
                               QStringLiteral("0,00"),
                               QStringLiteral("0,00"),
                               p.at(3),
-                              QStringLiteral("10"),
+                              QStringLiteral("   10"),
                               QStringLiteral("10,00"),
                               QStringLiteral("R01"),
                               QStringLiteral("0")}
