@@ -142,8 +142,12 @@ DocumentoCalcolato CalcolaDocumento(const std::vector<Addebito> &addebiti, const
     d.nImportoProvvisorio =
         d.nTotale1 + i0 + d.nIvaProvvisoria + d.nCassa1 + d.nCassa2 - d.nRitenutaAcconto - d.nAltraRitenuta;
 
-    // Codes and rates of the charges; groups of the non-zero ones by the
-    // stored code and account (the texts as stored: "22" and "   22" apart).
+    // Codes and rates of the charges; groups of the non-zero ones by code
+    // and account. The code is compared trimmed and without regard to case,
+    // as the VAT codes are looked up: a charge stored "22" by an earlier
+    // version goes with those stored "   22". A group keeps the code as its
+    // charges store it, or the right-aligned form when they store it in
+    // different ways.
     QHash<QString, Currency> aliquote;
     auto aliquotaDi = [&](const QString &codice) {
         const QString chiave = codice.trimmed();
@@ -153,7 +157,12 @@ DocumentoCalcolato CalcolaDocumento(const std::vector<Addebito> &addebiti, const
         return *it;
     };
     const QString codicePrestazioni = Allinea(az.cSiglaIvaDefault);
-    std::map<std::pair<QString, QString>, Currency> gruppi;
+    struct Gruppo
+    {
+        QString cSiglaIva;
+        Currency nImponibile;
+    };
+    std::map<std::pair<QString, QString>, Gruppo> gruppi;
     d.codici.reserve(addebiti.size());
     for (const Addebito &a : addebiti) {
         CodiceAddebito c;
@@ -164,8 +173,13 @@ DocumentoCalcolato CalcolaDocumento(const std::vector<Addebito> &addebiti, const
             c.lCodiceCambiato = true;
         }
         c.nAliquota = aliquotaDi(c.cSiglaIva);
-        if (!a.nImporto.isZero())
-            gruppi[{c.cSiglaIva, a.cConto}] += a.nImporto;
+        if (!a.nImporto.isZero()) {
+            const QString codice = c.cSiglaIva.trimmed();
+            auto [it, nuovo] = gruppi.try_emplace({codice.toUpper(), a.cConto}, Gruppo{c.cSiglaIva, {}});
+            if (!nuovo && it->second.cSiglaIva != c.cSiglaIva)
+                it->second.cSiglaIva = Allinea(codice);
+            it->second.nImponibile += a.nImporto;
+        }
         d.codici.push_back(std::move(c));
     }
 
@@ -176,13 +190,13 @@ DocumentoCalcolato CalcolaDocumento(const std::vector<Addebito> &addebiti, const
         totale += r.nImponibile + r.nIva;
         d.righeIva.push_back(std::move(r));
     };
-    for (const auto &[chiave, imponibile] : gruppi) {
+    for (const auto &[chiave, gruppo] : gruppi) {
         RigaIvaLotto r;
-        r.cSiglaIva = chiave.first;
+        r.cSiglaIva = gruppo.cSiglaIva;
         r.cConto = chiave.second;
-        r.nImponibile = imponibile;
-        r.nAliquota = aliquotaDi(chiave.first);
-        r.nIva = cf::IvaRiga(imponibile, r.nAliquota);
+        r.nImponibile = gruppo.nImponibile;
+        r.nAliquota = aliquotaDi(gruppo.cSiglaIva);
+        r.nIva = cf::IvaRiga(r.nImponibile, r.nAliquota);
         r.cAssoggettamento =
             (QStringLiteral("Totale importi al ") + TestoAliquota(r.nAliquota) + QLatin1Char('%')).left(30);
         aggiungi(std::move(r));

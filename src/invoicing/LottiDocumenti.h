@@ -127,8 +127,10 @@ struct ParametriCalcolo
 // FattureProFormaDettaglioIva).
 struct RigaIvaLotto
 {
-    QString cSiglaIva; // as the charges store it; contributions through AllineaCodice(…, 5)
-    QString cConto;    // "" on contribution rows
+    // As the charges store it (compared trimmed: right-aligned when they store
+    // one code in different ways); contributions through AllineaCodice(…, 5).
+    QString cSiglaIva;
+    QString cConto; // "" on contribution rows
     Currency nImponibile;
     Currency nAliquota;
     Currency nIva;

@@ -168,15 +168,25 @@ void TestLottiCalcolo::documento_data()
         << mille << I({"0", "0", "1000", "1000", "200", "0", "1000", "220", "1020", "220", "1020", "0"})
         << std::vector<RigaIvaLotto>{
                R(T22, QStringLiteral("A"), "1000", "22", "220", QStringLiteral("Totale importi al 22,00%"))};
-    QTest::newRow("fatture: \"22\" e \"   22\" in due righe")
+    // A code stored unaligned by an earlier version goes with the aligned one.
+    QTest::newRow("fatture: \"22\" e \"   22\" in una riga")
         << TipoLotto::Fatture << Azienda("0", "0", "0", "0") << normale
         << std::vector<Addebito>{A(1, 0, QStringLiteral("22"), QStringLiteral("A"), "100"),
                                  A(2, 0, T22, QStringLiteral("A"), "200")}
         << I({"0", "0", "300", "300", "0", "0", "300", "66", "366", "66", "366", "0"})
         << std::vector<RigaIvaLotto>{
-               R(T22, QStringLiteral("A"), "200", "22", "44", QStringLiteral("Totale importi al 22,00%")),
-               R(QStringLiteral("22"), QStringLiteral("A"), "100", "22", "22",
-                 QStringLiteral("Totale importi al 22,00%"))};
+               R(T22, QStringLiteral("A"), "300", "22", "66", QStringLiteral("Totale importi al 22,00%"))};
+    QTest::newRow("fatture: \"es\" e \"ES\" in una riga, i conti separati")
+        << TipoLotto::Fatture << Azienda("0", "0", "0", "0") << normale
+        << std::vector<Addebito>{A(1, 1, QStringLiteral("es"), QString(), "30"),
+                                 A(2, 1, QStringLiteral(" ES"), QString(), "10"),
+                                 A(3, 1, QStringLiteral("ES"), QStringLiteral("B"), "5"),
+                                 A(4, 0, QString(), QStringLiteral("A"), "100"), A(5, 0, T22, QStringLiteral("A"), "1")}
+        << I({"0", "0", "101", "101", "0", "0", "101", "22.22", "168.22", "22.22", "168.22", "45"})
+        << std::vector<RigaIvaLotto>{
+               R(T22, QStringLiteral("A"), "101", "22", "22.22", QStringLiteral("Totale importi al 22,00%")),
+               R(QStringLiteral("ES"), QString(), "40", "0", "0", QStringLiteral("Totale importi al 0,00%")),
+               R(QStringLiteral("ES"), QStringLiteral("B"), "5", "0", "0", QStringLiteral("Totale importi al 0,00%"))};
     QTest::newRow("fatture: altro addebito senza codice al 22%")
         << TipoLotto::Fatture << Azienda("0", "0", "0", "0") << normale
         << std::vector<Addebito>{A(1, 1, QString(), QString(), "100")}
