@@ -4,6 +4,7 @@
 #include "common/DateItaliane.h"
 #include "common/Recordset.h"
 #include "common/tqSistema.h"
+#include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/NumerazioneFattura.h"
 
 namespace tg = tqGestioneTabelle;
@@ -30,8 +31,6 @@ constexpr int StileConferma = tqSistema::vbYesNo + tqSistema::vbQuestion + tqSis
 
 // The exempt amount must exceed this for stamp duty to be due.
 const Currency SogliaBollo = Currency::daGrezzo(774700);
-// What ticking chkBolloAssolto puts into the stamp amount.
-const Currency ImportoBollo = Currency::daUnita(2);
 // Rubrica.FEModalita of a public administration; the chargeability of split payment.
 constexpr int ModalitaPA = 2;
 constexpr quint8 ScissionePagamenti = 2;
@@ -409,8 +408,8 @@ EsitoControllo SchedaValidate(quint8 nControllo, DocumentoFattura &doc, const Co
                                   QStringLiteral("Vuoi inserire il bollo adesso?"),
                               StileConferma, titolo);
             if (*risposta) {
-                doc.datiFE.lBolloAssolto = true;
-                doc.datiFE.nBolloImporto = ImportoBollo;
+                // As ticking chkBolloAssolto does.
+                ArchivioFattureEmesse::ImpostaBolloAssolto(doc.datiFE, true);
                 esito.lBolloInserito = true;
             }
         }

@@ -227,6 +227,11 @@ void FinestraPreparazioneLotto::SchedaConferma(DatiScheda &, qint32 &, bool &)
     interlocutore.conferma = [&titolo](const QString &domanda, int) {
         return tqSistema::Messaggio(domanda, tqSistema::vbYesNo + tqSistema::vbQuestion, titolo) == tqSistema::vbYes;
     };
+    // Asked as the invoice editor asks its own: No preselected.
+    interlocutore.bollo = [&titolo](const QString &domanda, int) {
+        return tqSistema::Messaggio(domanda, tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                                    titolo) == tqSistema::vbYes;
+    };
     interlocutore.inizioScrittura = [attesa] {
         attesa->show();
         attesa->repaint();

@@ -9,7 +9,9 @@
 #include "database/CodicePagamento.h"
 #include "database/ManutenzioneAzienda.h"
 #include "database/mDittaInLinea.h"
+#include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/CalcoliFattura.h"
+#include "invoicing/ControlliFattura.h"
 #include "services/mSiglaIva.h"
 
 #include <QHash>
@@ -351,12 +353,55 @@ QVariantList Anno(int anno)
     return {Ds(QDate(anno, 1, 1)), Ds(QDate(anno + 1, 1, 1))};
 }
 
-// A customer of the run with its charges, as read inside the transaction.
+// A customer of the run with its charges.
 struct ClienteLotto
 {
     qint64 codice = 0;
     std::vector<Addebito> addebiti;
 };
+
+// The customers a run takes, by code, with their charges.
+std::vector<ClienteLotto> LeggiClienti(tg::Connessione &c, const Filtro &f)
+{
+    std::vector<ClienteLotto> clienti;
+    Cursore cur(c, SqlAddebiti(f), f.valori);
+    while (cur.Avanti()) {
+        const qint64 codice = cur.Intero(1);
+        if (clienti.empty() || clienti.back().codice != codice)
+            clienti.push_back(ClienteLotto{codice, {}});
+        clienti.back().addebiti.push_back(
+            Addebito{qint32(cur.Intero(0)), int(cur.Intero(2)), cur.Testo(3), cur.Testo(4), cur.Importo(5)});
+    }
+    return clienti;
+}
+
+DatiCliente LeggiDatiCliente(tg::Connessione &c, qint64 codice)
+{
+    DatiCliente dc;
+    Cursore cur(c, SqlCliente, {codice});
+    if (cur.Avanti()) {
+        dc.trovato = true;
+        dc.lPrivato = cur.Booleano(0);
+        dc.cSiglaEsenzione = cur.Testo(1).trimmed();
+        dc.nAnnoEsenzione = tqGestioneStringhe::CifreIniziali(cur.Testo(2));
+    }
+    return dc;
+}
+
+// The invoice editor's rule on the document's VAT detail: exempt amounts
+// above the threshold without stamp duty.
+bool RichiedeBollo(const DocumentoCalcolato &d, tg::Connessione &c)
+{
+    std::vector<RigaIvaFattura> righe;
+    righe.reserve(d.righeIva.size());
+    for (const RigaIvaLotto &r : d.righeIva) {
+        RigaIvaFattura f;
+        f.cSiglaIva = r.cSiglaIva.trimmed();
+        f.nImponibile = r.nImponibile;
+        righe.push_back(std::move(f));
+    }
+    return ControlliFattura::ImportoEsenteBollo(righe, c) > Currency();
+}
 
 } // namespace
 
@@ -418,6 +463,13 @@ QString MotoreLotti::DomandaConferma(TipoLotto tipo, int nDocumenti)
     return QStringLiteral("Saranno preparate %1 %2.\r\nVuoi continuare?").arg(nDocumenti).arg(NomeDocumenti(tipo));
 }
 
+QString MotoreLotti::DomandaBollo(int nFatture)
+{
+    return QStringLiteral("%1 fatture contengono importi esenti superiori a € 77,47 senza bollo virtuale. "
+                          "Vuoi inserire il bollo?")
+        .arg(nFatture);
+}
+
 MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocutore &interlocutore)
 {
     Risultato ris;
@@ -457,8 +509,6 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
         ris.esito = Esito::Rinuncia;
         return ris;
     }
-    if (interlocutore.inizioScrittura)
-        interlocutore.inizioScrittura();
 
     const bool fatture = s.tipo == TipoLotto::Fatture;
     const ParametriCalcolo parametri = ParametriCalcolo::Per(s.tipo);
@@ -471,23 +521,39 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
         azienda.cDescrizioneCassa1 = d.DescrizioneCassa1;
         azienda.cDescrizioneCassa2 = d.DescrizioneCassa2;
     }
+    QHash<QString, Currency> aliquote;
+    const AliquotaDiSigla aliquota = [&aliquote](const QString &codice) {
+        auto it = aliquote.constFind(codice);
+        if (it == aliquote.constEnd())
+            it = aliquote.insert(codice, mSiglaIva::AliquotaSiglaIva(codice));
+        return *it;
+    };
+
+    // The stamp-duty question, on the invoices as read now.
+    bool lBollo = false;
+    if (fatture && interlocutore.bollo) {
+        int nBollo = 0;
+        try {
+            tg::Connessione &c = *m_connessione;
+            for (const ClienteLotto &cl : LeggiClienti(c, *filtro))
+                if (RichiedeBollo(CalcolaDocumento(cl.addebiti, LeggiDatiCliente(c, cl.codice), azienda, parametri,
+                                                   s.dData, aliquota),
+                                  c))
+                    ++nBollo;
+        } catch (const Errore &e) {
+            return errore(e.Descrizione());
+        }
+        lBollo = nBollo > 0 && interlocutore.bollo(DomandaBollo(nBollo), nBollo);
+    }
+    if (interlocutore.inizioScrittura)
+        interlocutore.inizioScrittura();
 
     try {
         tg::Transazione transazione(m_connessione);
         tg::Connessione &c = *m_connessione;
 
         // The customers and their charges, read again inside the transaction.
-        std::vector<ClienteLotto> clienti;
-        {
-            Cursore cur(c, SqlAddebiti(*filtro), filtro->valori);
-            while (cur.Avanti()) {
-                const qint64 codice = cur.Intero(1);
-                if (clienti.empty() || clienti.back().codice != codice)
-                    clienti.push_back(ClienteLotto{codice, {}});
-                clienti.back().addebiti.push_back(
-                    Addebito{qint32(cur.Intero(0)), int(cur.Intero(2)), cur.Testo(3), cur.Testo(4), cur.Importo(5)});
-            }
-        }
+        const std::vector<ClienteLotto> clienti = LeggiClienti(c, *filtro);
         if (clienti.empty()) {
             transazione.rollback();
             return niente();
@@ -521,13 +587,6 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
             return ris;
         }
 
-        QHash<QString, Currency> aliquote;
-        const AliquotaDiSigla aliquota = [&aliquote](const QString &codice) {
-            auto it = aliquote.constFind(codice);
-            if (it == aliquote.constEnd())
-                it = aliquote.insert(codice, mSiglaIva::AliquotaSiglaIva(codice));
-            return *it;
-        };
         const QString sqlTestata =
             fatture
                 ? QStringLiteral("INSERT INTO FattureEmesse (codRubrica, NumeroDocumento, DataDocumento, "
@@ -557,17 +616,8 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
         qint32 numero = s.nPrimoNumero;
         ris.idDocumenti.reserve(clienti.size());
         for (const ClienteLotto &cl : clienti) {
-            DatiCliente dc;
-            {
-                Cursore cur(c, SqlCliente, {cl.codice});
-                if (cur.Avanti()) {
-                    dc.trovato = true;
-                    dc.lPrivato = cur.Booleano(0);
-                    dc.cSiglaEsenzione = cur.Testo(1).trimmed();
-                    dc.nAnnoEsenzione = tqGestioneStringhe::CifreIniziali(cur.Testo(2));
-                }
-            }
-            const DocumentoCalcolato d = CalcolaDocumento(cl.addebiti, dc, azienda, parametri, s.dData, aliquota);
+            const DocumentoCalcolato d =
+                CalcolaDocumento(cl.addebiti, LeggiDatiCliente(c, cl.codice), azienda, parametri, s.dData, aliquota);
 
             qint64 id = 0;
             {
@@ -597,6 +647,12 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
                 Scrittura w(c, sqlAddebito);
                 w << a.cSiglaIva << a.nAliquota << id << qint64(a.id);
                 w.Esegui();
+            }
+            if (lBollo && RichiedeBollo(d, c)) {
+                // What the invoice editor's Yes to its stamp-duty question stores.
+                DatiFatturaElettronicaDocumento dati;
+                ArchivioFattureEmesse::ImpostaBolloAssolto(dati, true);
+                ArchivioFattureEmesse::SalvaDatiFatturaElettronica(c, qint32(id), dati);
             }
             ris.idDocumenti.push_back(qint32(id));
         }

@@ -11,9 +11,10 @@
 // window's caption as title) through Messaggio.
 //
 // A run reads before it writes: the customers to document and their count
-// come from a read outside any transaction, the question is asked there, and
-// only then one transaction on the connection holds the whole writing
-// (headers, VAT details, charge codes, rates and links). Inside it the run
+// come from a read outside any transaction, the questions are asked there,
+// and only then one transaction on the connection holds the whole writing
+// (headers, VAT details, charge codes, rates and links; for an invoice that
+// the stamp-duty answer covers, its e-invoice header data). Inside it the run
 // reads the customers again and works on what it reads, and refuses to write
 // when one of its numbers is already taken in its sequence. A declined run,
 // one with nothing to do and a failed one leave the database as it was.
@@ -243,6 +244,15 @@ public:
         // The count question: DomandaConferma(tipo, n) with style 36; true
         // writes. Asked before any transaction. Without it: No.
         std::function<bool(const QString &cDomanda, int nDocumenti)> conferma;
+        // Invoices only, after a Yes to the count question and before any
+        // transaction: the stamp-duty question DomandaBollo(n), asked once
+        // when n invoices of the run have exempt amounts that call for stamp
+        // duty (ControlliFattura::ImportoEsenteBollo of their VAT detail, the
+        // rule of the invoice editor). true stores on each of them, in its
+        // e-invoice header data (FattureElettroniche), the stamp that the
+        // editor's Yes stores: BolloAssolto and the amount 2. Without it, or
+        // false: no stamp, as the editor's No.
+        std::function<bool(const QString &cDomanda, int nFatture)> bollo;
         // Once, just before the writing begins: show the wait label and yield
         // once to paint it. The caller hides it when Esegui returns.
         std::function<void()> inizioScrittura;
@@ -264,6 +274,9 @@ public:
     // "Saranno preparate N fatture." / "Saranno preparate N fatture pro-forma."
     // CR LF "Vuoi continuare?"
     static QString DomandaConferma(TipoLotto tipo, int nDocumenti);
+    // "N fatture contengono importi esenti superiori a € 77,47 senza bollo
+    // virtuale. Vuoi inserire il bollo?"
+    static QString DomandaBollo(int nFatture);
 
     // The run. Never throws: every failure is Esito::Errore (an invalid date
     // or a first number below 1 too, before anything is asked or written).

@@ -95,6 +95,8 @@ private slots:
     void esecuzione();
     void esempio_data();
     void esempio();
+    void bollo_data();
+    void bollo();
     void erroreAlTerzoCliente_data();
     void erroreAlTerzoCliente();
     void proFormaNonChiuse();
@@ -786,6 +788,45 @@ void TestFrmPreparazioneLotti::esempio()
         QVERIFY(!m_d->valore(QStringLiteral("SELECT CodiceIncasso FROM FattureEmesse WHERE ID = ?"), {id})
                      .toString()
                      .isEmpty());
+}
+
+void TestFrmPreparazioneLotti::bollo_data()
+{
+    QTest::addColumn<quint8>("risposta");
+    QTest::addColumn<QString>("bollo"); // "BolloAssolto|BolloImporto" of the invoice, "" no e-invoice data
+
+    QTest::newRow("Sì") << quint8(tqSistema::vbYes) << QStringLiteral("1|20000");
+    QTest::newRow("No") << quint8(tqSistema::vbNo) << QString();
+}
+
+// An invoice with exempt amounts above 77,47: the window asks as the invoice
+// editor asks, No preselected, between the count question and the writing.
+void TestFrmPreparazioneLotti::bollo()
+{
+    QFETCH(quint8, risposta);
+    QFETCH(QString, bollo);
+    auto c = m_d->db();
+    c->Esegui(QStringLiteral("INSERT INTO SigleIva (Codice, Descrizione, Aliquota, Natura, Nuovo) "
+                             "VALUES ('N4', 'Esente art. 10', 0, 4, 1)"));
+    m_d->cliente(120);
+    addebito(120, 100);
+    c->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET CodSiglaIva = 'N4', TipoAddebito = 1 WHERE ID = ?"),
+              {addebito(120, 80)});
+    apri(0);
+    m_d->messaggi.rispondi({tqSistema::vbYes, risposta});
+    ok();
+
+    QCOMPARE(
+        messaggi(m_d->messaggi, titolo()),
+        (QStringList{QStringLiteral("36|Saranno preparate 1 fatture.") + Acapo + QStringLiteral("Vuoi continuare?"),
+                     QStringLiteral("292|1 fatture contengono importi esenti superiori a € 77,47 senza bollo "
+                                    "virtuale. Vuoi inserire il bollo?"),
+                     QStringLiteral("64|Sono state preparate con successo le fatture dalla numero 1 alla numero "
+                                    "1")}));
+    QCOMPARE(m_d->valore(QStringLiteral("SELECT e.BolloAssolto || '|' || e.BolloImporto FROM FattureElettroniche e "
+                                        "JOIN FattureEmesse f ON f.ID = e.IDFatturaEmessa WHERE f.codRubrica = 120"))
+                 .toString(),
+             bollo);
 }
 
 void TestFrmPreparazioneLotti::erroreAlTerzoCliente_data()

@@ -181,6 +181,8 @@ private slots:
     void fattureSingoloCliente();
     void rinuncia();
     void domandaFuoriDallaTransazione();
+    void bollo_data();
+    void bollo();
     void erroreAlTerzoCliente();
     void numeriOccupati_data();
     void numeriOccupati();
@@ -434,6 +436,83 @@ void TestLottiEsecuzione::domandaFuoriDallaTransazione()
     QCOMPARE(int(r.esito), int(MotoreLotti::Esito::Eseguito));
     QCOMPARE(r.messaggio, QStringLiteral("Sono state preparate con successo le fatture dalla numero 5 alla numero 8"));
     QCOMPARE(a.valore(QStringLiteral("SELECT codRubrica FROM FattureEmesse WHERE NumeroDocumento=8")).toInt(), 110);
+}
+
+void TestLottiEsecuzione::bollo_data()
+{
+    QTest::addColumn<bool>("proForma");       // the charges are held by a pro-forma of the customer
+    QTest::addColumn<QString>("esente");      // each customer's charge under the exempt code N4
+    QTest::addColumn<int>("natura");          // of N4
+    QTest::addColumn<bool>("esenzioneBollo"); // of N4
+    QTest::addColumn<bool>("risposta");       // to the stamp-duty question
+    QTest::addColumn<bool>("domanda");        // it is asked
+    QTest::addColumn<bool>("conBollo");       // the two exempt invoices carry the stamp
+
+    for (const bool proForma : {false, true}) {
+        const char *origine = proForma ? "pro-forma" : "coda";
+        QTest::addRow("%s, 77,48: Sì", origine) << proForma << "77.48" << 4 << false << true << true << true;
+        QTest::addRow("%s, 1000: No", origine) << proForma << "1000" << 4 << false << false << true << false;
+        QTest::addRow("%s, 77,47 esatti", origine) << proForma << "77.47" << 4 << false << true << false << false;
+        QTest::addRow("%s, codice esente dal bollo", origine)
+            << proForma << "1000" << 4 << true << true << false << false;
+    }
+    QTest::newRow("coda, codice senza natura") << false << "1000" << 0 << false << true << false << false;
+}
+
+// Invoices with exempt amounts that call for stamp duty: the run asks once,
+// before its transaction, and Yes stores on each what the invoice editor's
+// Yes stores; the others never get it.
+void TestLottiEsecuzione::bollo()
+{
+    QFETCH(bool, proForma);
+    QFETCH(QString, esente);
+    QFETCH(int, natura);
+    QFETCH(bool, esenzioneBollo);
+    QFETCH(bool, risposta);
+    QFETCH(bool, domanda);
+    QFETCH(bool, conBollo);
+
+    AziendaLotti a;
+    a.sigla(QStringLiteral("N4"), E("0"));
+    a.connessione()->Esegui(QStringLiteral("UPDATE SigleIva SET Natura=?, EsenzioneBollo=? WHERE Codice='N4'"),
+                            {natura, esenzioneBollo});
+    for (const qint64 c : {201, 202, 203}) {
+        a.cliente(c);
+        const qint32 pf = proForma ? a.proForma(QDate(2026, 2, 1), int(c)) : 0;
+        a.addebito(c, 0, T22, QStringLiteral("A"), "100", pf);
+        if (c != 203)
+            a.addebito(c, 1, QStringLiteral("N4"), QString(), esente.toLatin1().constData(), pf);
+    }
+
+    QStringList domande;
+    int livello = -1;
+    MotoreLotti::Interlocutore i;
+    i.conferma = [&](const QString &t, int) {
+        domande << t;
+        return true;
+    };
+    i.bollo = [&](const QString &t, int) {
+        domande << t;
+        livello = a.connessione()->LivelloTransazione();
+        return risposta;
+    };
+    const auto r = MotoreLotti(a.connessione()).Esegui(Sel(TipoLotto::Fatture, 1), i);
+    QCOMPARE(int(r.esito), int(MotoreLotti::Esito::Eseguito));
+
+    QStringList attese{QStringLiteral("Saranno preparate 3 fatture.\r\nVuoi continuare?")};
+    if (domanda)
+        attese << QStringLiteral("2 fatture contengono importi esenti superiori a € 77,47 senza bollo virtuale. "
+                                 "Vuoi inserire il bollo?");
+    QCOMPARE(domande, attese);
+    QCOMPARE(livello, domanda ? 0 : -1);
+    // The e-invoice header data the editor stores with its stamp box ticked.
+    const QString bolli =
+        a.valore(QStringLiteral("SELECT group_concat(t, ';') FROM (SELECT f.codRubrica || '|' || e.BolloAssolto || "
+                                "'|' || e.BolloImporto || '|' || e.NomeFile || '|' || e.EsigibilitaIva AS t FROM "
+                                "FattureElettroniche e JOIN FattureEmesse f ON f.ID = e.IDFatturaEmessa ORDER BY "
+                                "f.codRubrica)"))
+            .toString();
+    QCOMPARE(bolli, conBollo ? QStringLiteral("201|1|20000||0;202|1|20000||0") : QString());
 }
 
 void TestLottiEsecuzione::erroreAlTerzoCliente()
