@@ -542,6 +542,8 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
                     ++nBollo;
         } catch (const Errore &e) {
             return errore(e.Descrizione());
+        } catch (const std::exception &e) {
+            return errore(QString::fromUtf8(e.what()));
         }
         lBollo = nBollo > 0 && interlocutore.bollo(DomandaBollo(nBollo), nBollo);
     }
@@ -551,6 +553,8 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
     try {
         tg::Transazione transazione(m_connessione);
         tg::Connessione &c = *m_connessione;
+        // The rates as they stand under the write lock.
+        aliquote.clear();
 
         // The customers and their charges, read again inside the transaction.
         const std::vector<ClienteLotto> clienti = LeggiClienti(c, *filtro);
