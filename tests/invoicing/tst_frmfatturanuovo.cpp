@@ -46,6 +46,7 @@ private slots:
     void clienteCaricaAddebiti_data();
     void clienteCaricaAddebiti();
     void daProFormaSoloIsuoiAddebiti();
+    void daProFormaChiedeIlBollo();
     void asteriscoImportaFatturaRicevuta();
     void asteriscoFirmaNonValida_data();
     void asteriscoFirmaNonValida();
@@ -278,6 +279,38 @@ void TestFatturaNuovo::daProFormaSoloIsuoiAddebiti()
     QCOMPARE(righe[0].cDescrizione, QStringLiteral("Sulla pro-forma"));
     QCOMPARE(m_w->Stato().nIDProForma, proForma);
     QVERIFY(m_prova->messaggi.testi().isEmpty());
+}
+
+void TestFatturaNuovo::daProFormaChiedeIlBollo()
+{
+    // A pro-forma turned into an invoice by itself: its exempt amount above
+    // 77,47 gets the editor's question on the OK, and Yes stores the stamp.
+    m_prova->esegui(QStringLiteral("INSERT INTO SigleIva (Codice, Descrizione, Aliquota, Natura, NuovaNatura) "
+                                   "VALUES ('N4', 'Esente art. 10', 0, 4, 'N4')"));
+    cliente(7, QStringLiteral("Bianchi Srl"));
+    m_prova->esegui(QStringLiteral("INSERT INTO FattureProForma (codRubrica, NumeroDocumento, DataDocumento, "
+                                   "PartitaChiusa) VALUES (7, 1, '2025-06-01', 0)"));
+    const int proForma = m_prova->valore(QStringLiteral("SELECT max(ID) FROM FattureProForma")).toInt();
+    addebito(7, QStringLiteral("Prestazione esente"), 100, 0, proForma);
+    m_prova->esegui(QStringLiteral("UPDATE ImportiDaFatturare SET CodSiglaIva = 'N4', AliquotaIva = 0"));
+    md::ValoreSessione(QStringLiteral("IDProForma"), proForma);
+    m_prova->serie(QStringLiteral("FatturaImmediata"));
+    m_w = m_prova->apri();
+    QVERIFY(m_w && QTest::qWaitForWindowActive(m_w));
+    m_prova->messaggi.azzera();
+    m_prova->messaggi.rispondi({tqSistema::vbYes});
+    m_w->findChild<QAbstractButton *>(QStringLiteral("cmdButton0"))->click();
+
+    QCOMPARE(
+        m_prova->messaggi.testi(),
+        QStringList(QStringLiteral(
+            "Attenzione!\r\nIl documento contiene importi esenti (€ 100,00), ma non è stato inserito l'importo del "
+            "Bollo virtuale.\r\nVuoi inserire il bollo adesso?")));
+    QCOMPARE(m_prova
+                 ->valore(QStringLiteral("SELECT e.BolloAssolto || '|' || e.BolloImporto FROM FattureElettroniche e "
+                                         "JOIN FattureEmesse f ON f.ID = e.IDFatturaEmessa WHERE f.codRubrica = 7"))
+                 .toString(),
+             QStringLiteral("1|20000"));
 }
 
 void TestFatturaNuovo::asteriscoImportaFatturaRicevuta()
