@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -436,12 +437,21 @@ void frmIncassoFatture::Stampa(quint8)
 bool frmIncassoFatture::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
-        if (oggetto == txtNote)
-            (void)Protetto(this, [this] { NotaPredefinita(); });
-        else if (oggetto == grdInput0)
+        if (oggetto == txtNote) {
+            const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+            (void)Protetto(this, [this, motivo] { NotaProposta(motivo); });
+        } else if (oggetto == grdInput0)
             (void)Protetto(this, [this] { SelezioneCambiata(); });
         else if (oggetto == dbgElenco)
             (void)Protetto(this, [this] { AggiornaSaldoHtml(); });
+    } else if (oggetto == txtNote && evento->type() == QEvent::MouseButtonRelease && m_selezionaNota) {
+        // The click that brought the focus placed the cursor inside the
+        // proposed note: the note stays whole, selected, so that what is
+        // typed replaces it.
+        m_selezionaNota = false;
+        txtNote->selectAll();
+    } else if (oggetto == txtNote && evento->type() == QEvent::FocusOut) {
+        m_selezionaNota = false;
     } else if (oggetto == grdInput0 && evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent *>(evento)->key();
         if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && m_righe->rowCount() > 0) {
@@ -516,11 +526,22 @@ void frmIncassoFatture::DimensionaColonneIncassi()
     grdInput0->setColumnWidth(ColImporto, qMax(80, grdInput0->viewport()->width() - usata));
 }
 
-void frmIncassoFatture::NotaPredefinita()
+bool frmIncassoFatture::NotaPredefinita()
 {
     if (!txtNote->text().isEmpty() || m_documento.id == 0)
-        return;
+        return false;
     txtNote->setText(ArchivioIncassi::NotaPredefinita(m_documento, cmbTipo->currentIndex()));
+    return true;
+}
+
+void frmIncassoFatture::NotaProposta(Qt::FocusReason motivo)
+{
+    m_selezionaNota = false;
+    if (!NotaPredefinita())
+        return;
+    txtNote->selectAll();
+    // A click places the cursor once the focus has come: the release selects it all again.
+    m_selezionaNota = motivo == Qt::MouseFocusReason;
 }
 
 int frmIncassoFatture::RigaSelezionata() const

@@ -65,7 +65,11 @@ private:
     void CalcolaSaldoPartita(int esclusa = -1);
     void DimensionaColonneIncassi();
     void AggiornaSaldoHtml();
-    void NotaPredefinita();
+    // The default note into the empty note field; false when it is not empty.
+    bool NotaPredefinita();
+    // The default note proposed as the note field gets the focus: set whole
+    // and selected, so that what the user types replaces it whole.
+    void NotaProposta(Qt::FocusReason motivo);
     // The selected grid row (-1 none) and the strip's buttons for it.
     int RigaSelezionata() const;
     void SelezioneCambiata();
@@ -92,5 +96,6 @@ private:
     int nRigaIncasso = -1; // the grid row of the collection in the inner card
     bool lNuovoIncasso = false;
     bool lRicercaAttiva = false;
+    bool m_selezionaNota = false; // the note just proposed by a click, to select on its release
     QPointer<QItemSelectionModel> m_selezioneElenco;
 };

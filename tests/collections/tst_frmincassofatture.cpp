@@ -2,7 +2,8 @@
 // controls' names and its frame: the list of open (or closed) items, a
 // document's collections with its amounts, a collection added, changed and
 // deleted through the inner card with the item's state written with it, the
-// warnings and questions on the way, a collection by credit note left alone,
+// warnings and questions on the way, the note the user types over the
+// proposed one, a collection by credit note left alone,
 // a write refused with its cause, the side pane and the receipt's print.
 #include "support/AziendaIncassi.h"
 #include "support/FinestraDiProva.h"
@@ -53,6 +54,8 @@ private slots:
     void aggiungi();
     void modifica_data();
     void modifica();
+    void notaDigitata_data();
+    void notaDigitata();
     void notaDiCredito5();
     void elimina_data();
     void elimina();
@@ -354,6 +357,60 @@ void TestFrmIncassoFatture::modifica()
     QCOMPARE(m_a->incassi(doc), QStringList({"10/03/2024|4|Acconto|100|" + AziendaIncassi::euro(importo).formatta(),
                                              "11/03/2024|1|Saldo||60,00"}));
     QCOMPARE(m_a->chiusa(doc), chiusa);
+}
+
+void TestFrmIncassoFatture::notaDigitata_data()
+{
+    QTest::addColumn<bool>("esistente"); // an existing collection, its note "Acconto"
+    QTest::addColumn<bool>("clic");      // the note reached with a click (else with Tab)
+    QTest::addColumn<double>("dove");    // where the click falls, as a share of the field's width
+    QTest::addColumn<QString>("mostrata");
+    QTest::addColumn<QString>("scritta");
+    const QString proposta = QStringLiteral("Incasso fatt. n. 12 del 05/03/2024");
+    QTest::newRow("clic in mezzo") << false << true << 0.5 << proposta << "Acconto con bonifico";
+    QTest::newRow("clic all'inizio") << false << true << 0.02 << proposta << "Acconto con bonifico";
+    QTest::newRow("tasto Tab") << false << false << 0.0 << proposta << "Acconto con bonifico";
+    // A note the user wrote is not proposed again: the click places the cursor.
+    QTest::newRow("nota già scritta, clic alla fine") << true << true << 0.98 << "Acconto"
+                                                      << "AccontoAcconto con bonifico";
+}
+
+// The note proposed when the empty field gets the focus is set whole and
+// selected: what the user types replaces it whole, wherever the click fell.
+void TestFrmIncassoFatture::notaDigitata()
+{
+    QFETCH(bool, esistente);
+    QFETCH(bool, clic);
+    QFETCH(double, dove);
+    QFETCH(QString, mostrata);
+    QFETCH(QString, scritta);
+    const qint32 doc = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("100,00"));
+    if (esistente)
+        m_a->incasso(doc, QDate(2024, 3, 10), QStringLiteral("40,00"), 4, QStringLiteral("Acconto"));
+    apri(doc);
+    QWidget *w = m_f->finestra();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    if (esistente)
+        seleziona(0);
+    pulsante(esistente ? 1 : 0)->click();
+    QVERIFY(schedaInterna());
+    auto *note = controllo<QLineEdit>("txtNote");
+    if (clic) {
+        QTest::mouseClick(note, Qt::LeftButton, {}, QPoint(int(note->width() * dove), note->height() / 2));
+    } else {
+        controllo<QComboBox>("cmbTipo")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(note->hasFocus());
+    QCOMPARE(note->text(), mostrata);
+    QTest::keyClicks(note, QStringLiteral("Acconto con bonifico"));
+    QCOMPARE(note->text(), scritta);
+    m_f->ok();
+    QVERIFY(!schedaInterna());
+    QCOMPARE(m_a->valore(QStringLiteral("SELECT Note FROM Incassi WHERE IDFatturaEmessa = ? ORDER BY ID DESC"), {doc})
+                 .toString(),
+             scritta);
 }
 
 // A collection by credit note is counted but neither changed nor deleted here.
