@@ -39,7 +39,8 @@ QList<ClienteCrediti> SelezioneElencoCrediti::Leggi(const FiltroElencoCrediti &f
         sql += QStringLiteral(" AND IFNULL(F.PartitaChiusa, 0) = 0");
     QVariantList parametri;
     ElencoPeriodo::Condizione(QStringLiteral("F.DataDocumento"), filtro.periodo, sql, parametri);
-    sql += QStringLiteral(" ORDER BY R.RagioneSociale, F.codRubrica, F.DataDocumento, F.NumeroDocumento, F.ID");
+    sql += QStringLiteral(
+        " ORDER BY R.RagioneSociale COLLATE ALFABETICO, F.codRubrica, F.DataDocumento, F.NumeroDocumento, F.ID");
 
     QList<ClienteCrediti> clienti;
     QList<qint64> idRubrica;

@@ -81,7 +81,8 @@ QList<FoglioIndirizzo> SelezioneIndirizziPostali::Fogli(const ParametriIndirizzi
         parametri << *p.al;
     }
     sql += p.alfabetico
-               ? QStringLiteral(" ORDER BY R.RagioneSociale, F.NumeroDocumento, F.DataDocumento, F.ID, S.rowid")
+               ? QStringLiteral(
+                     " ORDER BY R.RagioneSociale COLLATE ALFABETICO, F.NumeroDocumento, F.DataDocumento, F.ID, S.rowid")
                : QStringLiteral(" ORDER BY F.NumeroDocumento, F.DataDocumento, F.ID, S.rowid");
     tg::Recordset rs(m_connessione, sql, parametri, tg::adOpenStatic, tg::adLockReadOnly);
     QList<FoglioIndirizzo> fogli;

@@ -35,9 +35,11 @@ QList<DocumentoIncassato> SelezioneRegistroIncassati::Leggi(const FiltroRegistro
         QStringLiteral(" GROUP BY IDFatturaEmessa) AS a1 "
                        "LEFT JOIN FattureEmesse AS F ON a1.IDFatturaEmessa = F.ID "
                        "LEFT JOIN Rubrica AS R ON F.codRubrica = R.Codice ORDER BY ");
-    sql += filtro.perCliente ? QStringLiteral("R.RagioneSociale, F.codRubrica, F.DataDocumento, F.NumeroDocumento, "
-                                              "a1.IDFatturaEmessa")
-                             : QStringLiteral("F.DataDocumento, F.NumeroDocumento, a1.IDFatturaEmessa");
+    sql +=
+        filtro.perCliente
+            ? QStringLiteral("R.RagioneSociale COLLATE ALFABETICO, F.codRubrica, F.DataDocumento, F.NumeroDocumento, "
+                             "a1.IDFatturaEmessa")
+            : QStringLiteral("F.DataDocumento, F.NumeroDocumento, a1.IDFatturaEmessa");
 
     QList<DocumentoIncassato> righe;
     tg::Recordset rs(m_c, sql, parametri, tg::adOpenStatic, tg::adLockReadOnly);

@@ -144,7 +144,7 @@ QList<RigaElencoNominativi> RigheElencoNominativi(const std::shared_ptr<tg::Conn
                 parametri << limite.chiave.size() << limite.chiave;
             }
         }
-        ordine = ChiaveRubrica + QStringLiteral(", Rubrica.Codice, Rubrica.ID");
+        ordine = ChiaveRubrica + QStringLiteral(" COLLATE ALFABETICO, Rubrica.Codice, Rubrica.ID");
         break;
     case SceltaElencoNominativi::Ordine::Nessuno:
         ordine = QStringLiteral("Rubrica.ID");

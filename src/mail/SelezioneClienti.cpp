@@ -103,13 +103,14 @@ int Archivio::Selezionati() const
 QList<Riga> Archivio::Righe() const
 {
     QList<Riga> righe;
-    tg::Recordset rs(m_c,
-                     QStringLiteral("SELECT ClientiSelezionati.Flag, ClientiSelezionati.IDRubrica, Rubrica.Codice, "
-                                    "Rubrica.RagioneSociale, Rubrica.PartitaIva FROM ClientiSelezionati "
-                                    "LEFT JOIN Rubrica ON Rubrica.ID = ClientiSelezionati.IDRubrica "
-                                    "WHERE ClientiSelezionati.Postazione = ? "
-                                    "ORDER BY Rubrica.RagioneSociale, Rubrica.Codice, ClientiSelezionati.ID"),
-                     {m_postazione});
+    tg::Recordset rs(
+        m_c,
+        QStringLiteral("SELECT ClientiSelezionati.Flag, ClientiSelezionati.IDRubrica, Rubrica.Codice, "
+                       "Rubrica.RagioneSociale, Rubrica.PartitaIva FROM ClientiSelezionati "
+                       "LEFT JOIN Rubrica ON Rubrica.ID = ClientiSelezionati.IDRubrica "
+                       "WHERE ClientiSelezionati.Postazione = ? "
+                       "ORDER BY Rubrica.RagioneSociale COLLATE ALFABETICO, Rubrica.Codice, ClientiSelezionati.ID"),
+        {m_postazione});
     for (; !rs.Eof(); rs.MoveNext()) {
         Riga r;
         r.nIDRubrica = qint32(rs[QStringLiteral("IDRubrica")].Intero());
@@ -129,7 +130,7 @@ QList<qint32> Archivio::ClientiSelezionati() const
                      QStringLiteral("SELECT ClientiSelezionati.IDRubrica FROM ClientiSelezionati "
                                     "LEFT JOIN Rubrica ON Rubrica.ID = ClientiSelezionati.IDRubrica "
                                     "WHERE ClientiSelezionati.Postazione = ? AND ClientiSelezionati.Flag "
-                                    "ORDER BY Rubrica.RagioneSociale, ClientiSelezionati.IDRubrica"),
+                                    "ORDER BY Rubrica.RagioneSociale COLLATE ALFABETICO, ClientiSelezionati.IDRubrica"),
                      {m_postazione});
     for (; !rs.Eof(); rs.MoveNext())
         id << qint32(rs[QStringLiteral("IDRubrica")].Intero());

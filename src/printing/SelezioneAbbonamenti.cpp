@@ -20,8 +20,8 @@ const QString Selezione = QStringLiteral(
     "LEFT JOIN Programmi ON Programmi.SiglaProgramma = a1.CodSiglaProgramma "
     "WHERE 1 ");
 
-const QString Ordine =
-    QStringLiteral(" ORDER BY a1.ChiaveRicerca, a1.CodSiglaProgramma, a1.DataAvviamento, a1.IDAbbonamento");
+const QString Ordine = QStringLiteral(
+    " ORDER BY a1.ChiaveRicerca COLLATE ALFABETICO, a1.CodSiglaProgramma, a1.DataAvviamento, a1.IDAbbonamento");
 
 // Assistance over by today: an end date not later than today.
 const QString FuoriAssistenza =

@@ -43,10 +43,11 @@ QueryBollettini Componi(const ParametriBollettini &p)
         q.sql += QStringLiteral(" AND Rubrica.CodGruppo = ?");
         q.parametri << p.gruppo;
     }
-    q.sql += p.alfabetico ? QStringLiteral(" ORDER BY Rubrica.ChiaveRicerca, FattureEmesse.NumeroDocumento, "
-                                           "FattureEmesse.DataDocumento, FattureEmesse.ID")
-                          : QStringLiteral(" ORDER BY FattureEmesse.NumeroDocumento, FattureEmesse.DataDocumento, "
-                                           "FattureEmesse.ID");
+    q.sql += p.alfabetico
+                 ? QStringLiteral(" ORDER BY Rubrica.ChiaveRicerca COLLATE ALFABETICO, FattureEmesse.NumeroDocumento, "
+                                  "FattureEmesse.DataDocumento, FattureEmesse.ID")
+                 : QStringLiteral(" ORDER BY FattureEmesse.NumeroDocumento, FattureEmesse.DataDocumento, "
+                                  "FattureEmesse.ID");
     return q;
 }
 

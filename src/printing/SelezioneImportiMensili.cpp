@@ -145,7 +145,7 @@ QList<AbbonamentoMensile> SelezioneImportiMensili::Leggi(const FiltroImportiMens
         sql += QStringLiteral(" AND ifnull(A.ImportiManuali, 0) <> 0");
     if (!filtro.conZero)
         sql += QStringLiteral(" AND (") + sommaValori() + QStringLiteral(") <> 0");
-    sql += QStringLiteral(" ORDER BY R.ChiaveRicerca, A.codSiglaProgramma, A.ID");
+    sql += QStringLiteral(" ORDER BY R.ChiaveRicerca COLLATE ALFABETICO, A.codSiglaProgramma, A.ID");
 
     QList<AbbonamentoMensile> abbonamenti;
     tg::Recordset rs(m_connessione, sql, parametri, tg::adOpenStatic, tg::adLockReadOnly);

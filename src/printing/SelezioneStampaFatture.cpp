@@ -140,7 +140,8 @@ std::vector<DocumentoLotto> Archivio::Selezione(const TipoDocumenti &tipo, const
         sql += QStringLiteral(" AND R.CodGruppo = ?");
         valori << p.cGruppo;
     }
-    sql += p.lAlfabetico ? QStringLiteral(" ORDER BY R.ChiaveRicerca") : QStringLiteral(" ORDER BY F.NumeroDocumento");
+    sql += p.lAlfabetico ? QStringLiteral(" ORDER BY R.ChiaveRicerca COLLATE ALFABETICO")
+                         : QStringLiteral(" ORDER BY F.NumeroDocumento");
 
     std::vector<DocumentoLotto> documenti;
     tg::Recordset rs(m_db, sql, valori);

@@ -56,7 +56,7 @@ int Conteggio(const std::shared_ptr<tg::Connessione> &catalogo)
 
 QList<Azienda> Elenco(const std::shared_ptr<tg::Connessione> &catalogo)
 {
-    return leggiCatalogo(catalogo, QStringLiteral("Descrizione, Codice"));
+    return leggiCatalogo(catalogo, QStringLiteral("Descrizione COLLATE ALFABETICO, Codice"));
 }
 
 Azienda DatiFiscali(const QString &cartellaDitte, const Azienda &azienda, int attesaMs)

@@ -21,9 +21,9 @@ const QString SqlImporti = QStringLiteral(
     "(SELECT min(Varie.ID) FROM RubricaVarie AS Varie WHERE Varie.IDRubrica = Rubrica.ID) "
     "WHERE ImportiDaFatturare.IDFatturaEmessa = ? ");
 
-const QString OrdineImporti =
-    QStringLiteral("ORDER BY Rubrica.RagioneSociale, Rubrica.Codice, ImportiDaFatturare.OrdineRighe, "
-                   "ImportiDaFatturare.InizioPeriodo, ImportiDaFatturare.FinePeriodo, ImportiDaFatturare.ID");
+const QString OrdineImporti = QStringLiteral(
+    "ORDER BY Rubrica.RagioneSociale COLLATE ALFABETICO, Rubrica.Codice, ImportiDaFatturare.OrdineRighe, "
+    "ImportiDaFatturare.InizioPeriodo, ImportiDaFatturare.FinePeriodo, ImportiDaFatturare.ID");
 
 QString CondizioneScelta(SceltaImportiDaFatturare scelta)
 {

@@ -4,16 +4,25 @@
 // all, a document with three collections counted once, the customer's town,
 // phone and block, a customer who is gone, two customers of one name), the
 // documents collected in a period with only the period's collections, and
-// the texts of a receivables line and its detail.
+// the texts of a receivables line and its detail; and the printed lists of
+// every folder that take customers by name, in the order of the lists on
+// screen.
 #include "support/ElenchiIncassiDiProva.h"
 
 #include "collections/SelezioneElencoCrediti.h"
 #include "collections/SelezioneElencoIncassi.h"
+#include "collections/SelezioneIndirizziPostali.h"
 #include "collections/SelezioneRegistroIncassati.h"
 #include "collections/StampaElencoCrediti.h"
 #include "collections/StampaElencoIncassi.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/Percorsi.h"
+#include "common/tqGestioneTabelle.h"
+#include "database/mStruttureMDB.h"
+#include "framework/QueryElenco.h"
+#include "sdi/AziendeDelega.h"
+#include "subscriptions/SelezioneImportiDaFatturare.h"
 #include "support/RaccoltaProve.h"
 
 #include <QtTest>
@@ -57,6 +66,8 @@ private slots:
     void letturaFallita();
     void titoloDocumento_data();
     void titoloDocumento();
+    void ordineNomi_data();
+    void ordineNomi();
 
 private:
     std::unique_ptr<AziendaElenchi> m_a;
@@ -340,6 +351,90 @@ void TestSelezioniElenchiIncassi::titoloDocumento()
     QFETCH(QString, codice);
     QFETCH(QString, titolo);
     QCOMPARE(ElencoPeriodo::TitoloDocumento(didascalia, codice), titolo);
+}
+
+// The printed lists that take customers by name.
+enum class ElencoPerNome { Crediti, RegistroPerCliente, IndirizziPostali, ImportiDaFatturare, AziendeDelega };
+
+void TestSelezioniElenchiIncassi::ordineNomi_data()
+{
+    QTest::addColumn<int>("quale");
+    QTest::newRow("elenco crediti") << int(ElencoPerNome::Crediti);
+    QTest::newRow("registro incassati per cliente") << int(ElencoPerNome::RegistroPerCliente);
+    QTest::newRow("fogli indirizzi postali") << int(ElencoPerNome::IndirizziPostali);
+    QTest::newRow("lista importi addebitati") << int(ElencoPerNome::ImportiDaFatturare);
+    QTest::newRow("aziende con delega") << int(ElencoPerNome::AziendeDelega);
+}
+
+// Names beginning with an accented capital take their place among the
+// others, as the lists on screen (ordered by the program's collation) show
+// them, not after "Z".
+void TestSelezioniElenchiIncassi::ordineNomi()
+{
+    QFETCH(int, quale);
+    const auto elenco = ElencoPerNome(quale);
+    const QStringList nomi = {QStringLiteral("Zeta"), QStringLiteral("Àrgento"), QStringLiteral("Bianchi"),
+                              QStringLiteral("argento")};
+    const QString catalogo = QStringLiteral("dbCatalogoNomi");
+    if (elenco == ElencoPerNome::AziendeDelega) {
+        mStruttureMDB::StrutturaCatalogoDitte();
+        QVERIFY(tqGestioneTabelle::ApriDatabase(tqGestioneTabelle::PercorsoArchivi, QStringLiteral("CatalogoDitte"),
+                                                catalogo));
+    }
+    for (int k = 0; k < nomi.size(); ++k) {
+        const qint64 codice = k + 1;
+        const qint32 id = m_a->cliente(codice, nomi.at(k));
+        const qint32 doc = m_a->documento(codice, k + 1, D("10/01/2024"), QStringLiteral("300,00"));
+        m_a->incasso(doc, D("20/01/2024"), QStringLiteral("100,00"));
+        m_a->addebito(codice);
+        m_a->InserisciRiga(QStringLiteral("RubricaSedi"),
+                           {{QStringLiteral("IDRubrica"), id},
+                            {QStringLiteral("RecapitoPostale"), true},
+                            {QStringLiteral("Indirizzo"), QStringLiteral("Via Roma 1")}});
+        if (elenco == ElencoPerNome::AziendeDelega)
+            tqGestioneTabelle::ConnessioneCondivisa(catalogo)->Esegui(
+                QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione, Chiave, Delega) VALUES (?, ?, ?, 1)"),
+                {QStringLiteral("%1").arg(codice, 4, 10, QLatin1Char('0')), nomi.at(k), nomi.at(k)});
+    }
+    // The order of the customers' list on screen.
+    QStringList schermo;
+    tqGestioneTabelle::Recordset rs(m_a->connessione(),
+                                    QStringLiteral("SELECT RagioneSociale FROM Rubrica ORDER BY ") +
+                                        QueryElenco::OrdineAlfabetico(QStringLiteral("RagioneSociale, Codice")));
+    for (; !rs.Eof(); rs.MoveNext())
+        schermo << rs[QStringLiteral("RagioneSociale")].Testo();
+    QCOMPARE(schermo.size(), nomi.size());
+    QCOMPARE(schermo.last(), QStringLiteral("Zeta"));
+
+    QStringList stampati;
+    const Periodo anno{D("01/01/2024"), D("31/12/2024")};
+    switch (elenco) {
+    case ElencoPerNome::Crediti:
+        for (const ClienteCrediti &c : SelezioneElencoCrediti(m_a->connessione()).Leggi({.periodo = anno}))
+            stampati << c.ragioneSociale;
+        break;
+    case ElencoPerNome::RegistroPerCliente:
+        for (const DocumentoIncassato &d :
+             SelezioneRegistroIncassati(m_a->connessione()).Leggi({.periodo = anno, .perCliente = true}))
+            stampati << d.ragioneSociale;
+        break;
+    case ElencoPerNome::IndirizziPostali:
+        for (const FoglioIndirizzo &f :
+             SelezioneIndirizziPostali(m_a->connessione())
+                 .Fogli({.lEmessa = true, .anno = 2024, .dal = {}, .al = {}, .alfabetico = true}))
+            stampati << f.ragioneSociale;
+        break;
+    case ElencoPerNome::ImportiDaFatturare:
+        for (const RigaImportoDaFatturare &r :
+             LeggiImportiDaFatturare(m_a->connessione(), SceltaImportiDaFatturare::ListaCompleta))
+            stampati << r.ragioneSociale;
+        break;
+    case ElencoPerNome::AziendeDelega:
+        for (const AziendeDelega::Azienda &a : AziendeDelega::Elenco(tqGestioneTabelle::ConnessioneCondivisa(catalogo)))
+            stampati << a.descrizione;
+        break;
+    }
+    QCOMPARE(stampati, schermo);
 }
 
 PROVA_MAIN(TestSelezioniElenchiIncassi)

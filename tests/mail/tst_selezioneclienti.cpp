@@ -4,12 +4,14 @@
 // invoices it has, values with quotes harmless, the old selection replaced;
 // then the ticks of the check list and what the consumers read; two users at
 // two PCs preparing selections in one company side by side, and a company
-// database of an older version brought up to the keyed selection.
+// database of an older version brought up to the keyed selection; the
+// customers by name in the order of the lists on screen.
 #include "support/AziendaPosta.h"
 
 #include "common/Connessione.h"
 #include "customers/ComandiRubrica.h"
 #include "database/mStruttureMDB.h"
+#include "framework/QueryElenco.h"
 #include "mail/SelezioneClienti.h"
 #include "support/RaccoltaProve.h"
 
@@ -277,6 +279,47 @@ private slots:
         io.SelezionaSoloCliente(a.id[3]);
         QCOMPARE(a.righe(QStringLiteral("ClientiSelezionati")), 1);
         QCOMPARE(io.ClientiSelezionati(), QList<qint32>{a.id[3]});
+    }
+
+    // Names beginning with an accented capital take their place among the
+    // others, as the list of the selected customers on screen orders them
+    // (the program's collation), not after "Z": in the check list and in
+    // what the mail merge prints.
+    void ordineNomi_data()
+    {
+        QTest::addColumn<bool>("unione");
+        QTest::newRow("righe della lista") << false;
+        QTest::newRow("clienti dell'unione") << true;
+    }
+    void ordineNomi()
+    {
+        QFETCH(bool, unione);
+        AziendaPosta a;
+        a.db()->Esegui(QStringLiteral("DELETE FROM Rubrica"));
+        QHash<qint32, QString> nomi;
+        qint64 codice = 0;
+        for (const char *nome : {"Zeta", "Àrgento", "Bianchi", "argento"}) {
+            const QString n = QString::fromUtf8(nome);
+            nomi.insert(a.cliente({.codice = ++codice, .ragioneSociale = n}), n);
+        }
+        Archivio archivio(a.db());
+        QCOMPARE(archivio.Seleziona({}), 4);
+        QStringList schermo;
+        tqGestioneTabelle::Recordset rs(a.db(),
+                                        QStringLiteral("SELECT RagioneSociale FROM Rubrica ORDER BY ") +
+                                            QueryElenco::OrdineAlfabetico(QStringLiteral("RagioneSociale, Codice")));
+        for (; !rs.Eof(); rs.MoveNext())
+            schermo << rs[QStringLiteral("RagioneSociale")].Testo();
+        QCOMPARE(schermo.last(), QStringLiteral("Zeta"));
+        QStringList letti;
+        if (unione) {
+            for (const qint32 id : archivio.ClientiSelezionati())
+                letti << nomi.value(id);
+        } else {
+            for (const Riga &r : archivio.Righe())
+                letti << r.cRagioneSociale;
+        }
+        QCOMPARE(letti, schermo);
     }
 
     void province()
