@@ -447,13 +447,15 @@ void RiepilogoIva(const Salvataggio &s)
                              });
 }
 
-// The supplementary references: the card's replace the stored ones.
+// The supplementary references: the card's replace the stored ones, their
+// texts trimmed (they go into the e-invoice as they are stored).
 void Riferimenti(const Salvataggio &s)
 {
     const qint32 id = s.d.nID;
     RigheFiglie::Sostituisci(
         s.c, {QStringLiteral("DatiSupplementari"), QStringLiteral("IDFatturaEmessa")}, id, s.d.riferimenti,
-        [&](const RiferimentoSupplementare &r) {
+        [&](const RiferimentoSupplementare &letto) {
+            const RiferimentoSupplementare r = RiferimentoRifilato(letto);
             s.c.Esegui(QStringLiteral("INSERT INTO DatiSupplementari (IDFatturaEmessa, Tipo, NumeroDocumento, Data, "
                                       "NumItem, CodiceCommessaConvenzione, CodiceCUP, CodiceCIG, "
                                       "RiferimentoNumeroLinea) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -915,9 +917,19 @@ void OrdinaDatiSupplementari(std::vector<RiferimentoSupplementare> &riferimenti)
                      });
 }
 
+RiferimentoSupplementare RiferimentoRifilato(const RiferimentoSupplementare &riferimento)
+{
+    RiferimentoSupplementare r = riferimento;
+    for (QString *testo :
+         {&r.cNumeroDocumento, &r.cNumItem, &r.cCodiceCommessaConvenzione, &r.cCodiceCUP, &r.cCodiceCIG})
+        *testo = testo->trimmed();
+    return r;
+}
+
 QString RifiutoRiferimento(const RiferimentoSupplementare &riferimento)
 {
-    return riferimento.cNumeroDocumento.isEmpty() ? QStringLiteral("Numero Documento obbligatorio!") : QString();
+    return riferimento.cNumeroDocumento.trimmed().isEmpty() ? QStringLiteral("Numero Documento obbligatorio!")
+                                                            : QString();
 }
 
 int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga,
@@ -931,9 +943,9 @@ int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int 
     for (const auto &r : riferimenti)
         righe.emplace_back(r, false);
     if (nRiga < 0 || nRiga >= int(righe.size()))
-        righe.emplace_back(riferimento, true);
+        righe.emplace_back(RiferimentoRifilato(riferimento), true);
     else
-        righe[size_t(nRiga)] = {riferimento, true};
+        righe[size_t(nRiga)] = {RiferimentoRifilato(riferimento), true};
     std::stable_sort(righe.begin(), righe.end(), [](const auto &a, const auto &b) {
         if (a.first.nTipo != b.first.nTipo)
             return a.first.nTipo < b.first.nTipo;

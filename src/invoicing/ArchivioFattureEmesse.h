@@ -153,11 +153,15 @@ std::vector<RiferimentoSupplementare> CaricaDatiSupplementari(const std::shared_
                                                               qint32 nIDFatturaEmessa);
 // Sorts references by kind, then by number compared as text ("10" before "9").
 void OrdinaDatiSupplementari(std::vector<RiferimentoSupplementare> &riferimenti);
+// The reference with its texts (number, item, job or agreement code, CUP,
+// CIG) trimmed, as the card keeps and the save stores them: a blank typed
+// before or after a code never reaches the e-invoice.
+RiferimentoSupplementare RiferimentoRifilato(const RiferimentoSupplementare &riferimento);
 // Why the internal card's reference cannot be confirmed: "Numero Documento
-// obbligatorio!" without a number; "" when it can.
+// obbligatorio!" without a number (blanks alone are none); "" when it can.
 QString RifiutoRiferimento(const RiferimentoSupplementare &riferimento);
-// Confirms the internal card: the reference replaces row nRiga (-1: appended),
-// then the rows are sorted. Returns the row's index after the sort. A
+// Confirms the internal card: the reference, trimmed, replaces row nRiga (-1:
+// appended), then the rows are sorted. Returns the row's index after the sort. A
 // reference RifiutoRiferimento refuses throws Errore with its text and
 // changes nothing.
 int ConfermaRiferimento(std::vector<RiferimentoSupplementare> &riferimenti, int nRiga,

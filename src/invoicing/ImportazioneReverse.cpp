@@ -269,9 +269,11 @@ FatturaImportata ImportaFile(QWidget *finestra, const QString &cPercorso, const 
 
 QString ScegliFile(QWidget *finestra, tg::Connessione &c)
 {
-    const bool daElaborare =
-        !c.Valore(QStringLiteral("SELECT 1 FROM DiarioFlussiSDIDettagli WHERE XMLReverse AND NOT Elaborato LIMIT 1"))
-             .isNull();
+    // A row stored by an earlier version may have no processed flag: Null
+    // counts as not processed, as the list itself reads it.
+    const bool daElaborare = !c.Valore(QStringLiteral("SELECT 1 FROM DiarioFlussiSDIDettagli WHERE XMLReverse AND "
+                                                      "NOT IFNULL(Elaborato, 0) LIMIT 1"))
+                                  .isNull();
     if (daElaborare) {
         const std::optional<QString> scelta = ServiziFatturazione::Attivi().ElencoFattureReverse(finestra);
         if (scelta) {

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 namespace tst_archiviofattureemesse {
 
 namespace tg = tqGestioneTabelle;
@@ -826,6 +828,77 @@ private slots:
         QCOMPARE(v.size(), size_t(3));
         QCOMPARE(v[0].cNumeroDocumento, QStringLiteral("10"));
         QCOMPARE(az->messaggi.conteggio(), 0);
+    }
+
+    // The texts of a reference go into the e-invoice as stored: blanks typed
+    // before or after them are dropped when the card keeps the reference and
+    // when the document is saved; a number of blanks alone is no number.
+    void riferimentiRifilati_data()
+    {
+        QTest::addColumn<QString>("campo"); // the column of DatiSupplementari typed into
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("numero con uno spazio in coda") << "NumeroDocumento"
+                                                       << "12 "
+                                                       << "12";
+        QTest::newRow("numero tra spazi e tabulazione") << "NumeroDocumento"
+                                                        << "  ODA 15\t"
+                                                        << "ODA 15";
+        QTest::newRow("identificativo della voce") << "NumItem"
+                                                   << " 5 "
+                                                   << "5";
+        QTest::newRow("commessa, spazio interno conservato") << "CodiceCommessaConvenzione"
+                                                             << " Lotto 2 "
+                                                             << "Lotto 2";
+        QTest::newRow("codice CUP") << "CodiceCUP"
+                                    << " J11B22000000001"
+                                    << "J11B22000000001";
+        QTest::newRow("codice CIG") << "CodiceCIG"
+                                    << "Z1234567  "
+                                    << "Z1234567";
+        QTest::newRow("già senza spazi") << "CodiceCIG"
+                                         << "Z1234567"
+                                         << "Z1234567";
+    }
+    void riferimentiRifilati()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitato);
+        QFETCH(QString, atteso);
+        const std::map<QString, QString RiferimentoSupplementare::*> campi{
+            {QStringLiteral("NumeroDocumento"), &RiferimentoSupplementare::cNumeroDocumento},
+            {QStringLiteral("NumItem"), &RiferimentoSupplementare::cNumItem},
+            {QStringLiteral("CodiceCommessaConvenzione"), &RiferimentoSupplementare::cCodiceCommessaConvenzione},
+            {QStringLiteral("CodiceCUP"), &RiferimentoSupplementare::cCodiceCUP},
+            {QStringLiteral("CodiceCIG"), &RiferimentoSupplementare::cCodiceCIG}};
+        RiferimentoSupplementare r;
+        r.nTipo = 0;
+        r.cNumeroDocumento = QStringLiteral("ORD-1");
+        r.*campi.at(campo) = digitato;
+
+        // Confirmed on the internal card: the row the grid shows.
+        std::vector<RiferimentoSupplementare> v;
+        QCOMPARE(af::ConfermaRiferimento(v, -1, r), 0);
+        QCOMPARE(v.at(0).*campi.at(campo), atteso);
+
+        // Saved as it came (a reference of an older card or of an import): the stored row.
+        DocumentoFattura d = AziendaFatture::documento();
+        d.riferimenti = {r};
+        StatoFattura s = AziendaFatture::stato();
+        QVERIFY(af::Salva(az->db(), d, s, false).lSalvato);
+        QCOMPARE(az->valore(QStringLiteral("SELECT %1 FROM DatiSupplementari").arg(campo)).toString(), atteso);
+        QCOMPARE(af::CaricaDatiSupplementari(az->db(), d.nID).at(0).*campi.at(campo), atteso);
+        QCOMPARE(az->messaggi.conteggio(), 0);
+    }
+
+    void numeroDiSoliSpazi()
+    {
+        RiferimentoSupplementare r;
+        r.cNumeroDocumento = QStringLiteral("   ");
+        QCOMPARE(af::RifiutoRiferimento(r), QStringLiteral("Numero Documento obbligatorio!"));
+        std::vector<RiferimentoSupplementare> v;
+        QCOMPARE(errore([&] { af::ConfermaRiferimento(v, -1, r); }), QStringLiteral("Numero Documento obbligatorio!"));
+        QVERIFY(v.empty());
     }
 
     void eliminaRiferimento_data()

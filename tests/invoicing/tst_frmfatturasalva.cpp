@@ -129,11 +129,13 @@ void TestFatturaSalva::salvaERicarica()
     QCOMPARE(m_prova->messaggi.testi(), QStringList({"Numero Documento obbligatorio!"}));
     QCOMPARE(m_w->Riferimenti().size(), size_t(0));
     annulla = false;
-    testo("txtNumDoc")->setText(QStringLiteral("ODA-15"));
-    testo("txtCIG")->setText(QStringLiteral("Z1234567"));
+    // Typed with blanks around: the grid, the table and the e-invoice have the codes without them.
+    testo("txtNumDoc")->setText(QStringLiteral("ODA-15 "));
+    testo("txtCIG")->setText(QStringLiteral(" Z1234567"));
     m_w->SchedaInternaConferma(aDati, 3, tqFrame::SchedaInterna::Modifica, annulla);
     QVERIFY(!annulla);
     QCOMPARE(m_w->Riferimenti().size(), size_t(1));
+    QCOMPARE(m_w->findChild<GrigliaRighe *>(QStringLiteral("grdInput3"))->TestoCella(1, 2), QStringLiteral("ODA-15"));
     m_prova->messaggi.azzera();
 
     ok();
@@ -148,6 +150,12 @@ void TestFatturaSalva::salvaERicarica()
             ->valore(QStringLiteral("SELECT count(*) FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ?"), {id})
             .toInt(),
         1);
+    QCOMPARE(m_prova
+                 ->valore(QStringLiteral("SELECT NumeroDocumento || '|' || CodiceCIG FROM DatiSupplementari "
+                                         "WHERE IDFatturaEmessa = ?"),
+                          {id})
+                 .toString(),
+             QStringLiteral("ODA-15|Z1234567"));
 
     // A second OK on the same document rewrites the same line rows.
     QCOMPARE(m_w->tqExplorerBar1()->Visualizza(), tqFrame::Vista::SchedaInput);

@@ -706,7 +706,9 @@ private slots:
 
     void sceltaFile_data()
     {
-        QTest::addColumn<int>("diario"); // 0 no rows, 1 an unprocessed invoice, 2 processed only
+        // 0 no rows, 1 an unprocessed invoice, 2 processed only, 3 an invoice
+        // stored by an earlier version without the processed flag (Null)
+        QTest::addColumn<int>("diario");
         QTest::addColumn<bool>("elenco");
         QTest::addColumn<QString>("sceltaElenco");
         QTest::addColumn<QString>("atteso"); // "@" the received folder; "dialogo" the dialog's file
@@ -716,6 +718,8 @@ private slots:
                                         << "dialogo";
         QTest::newRow("dall'elenco") << 1 << true << "IT02345678901_00017.xml"
                                      << "@IT02345678901_00017.xml";
+        QTest::newRow("flag elaborato Null") << 3 << true << "IT02345678901_00017.xml"
+                                             << "@IT02345678901_00017.xml";
         QTest::newRow("nome con cartelle") << 1 << true << "..\\..\\altro/IT02345678901_00017.xml"
                                            << "@IT02345678901_00017.xml";
         QTest::newRow("elenco chiuso senza scelta") << 1 << true << ""
@@ -729,8 +733,11 @@ private slots:
         QFETCH(bool, elenco);
         QFETCH(QString, sceltaElenco);
         QFETCH(QString, atteso);
-        if (diario == 1)
+        if (diario == 1 || diario == 3)
             m_azienda->diario(QStringLiteral("IT02345678901_00017.xml"), true, false);
+        if (diario == 3)
+            m_azienda->connessione()->Esegui(QStringLiteral("UPDATE DiarioFlussiSDIDettagli SET Elaborato = NULL "
+                                                            "WHERE NomeFileXml = 'IT02345678901_00017.xml'"));
         if (diario >= 1)
             m_azienda->diario(QStringLiteral("IT02345678901_00009.xml"), true, true);
         m_azienda->diario(QStringLiteral("IT02345678901_00003.xml"), false, false);
