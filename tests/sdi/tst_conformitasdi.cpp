@@ -275,6 +275,7 @@ private slots:
 
     void archivioDanneggiato_data();
     void archivioDanneggiato();
+    void riferimentiRifilati();
 };
 
 void TestConformitaSdi::init()
@@ -883,6 +884,27 @@ void TestConformitaSdi::archivioDanneggiato()
              qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("(codice ") + codice + QStringLiteral(")\r\n")), qPrintable(testo));
     QVERIFY2(testo.endsWith(QStringLiteral("Il File Telematico non è stato generato.")), qPrintable(testo));
+}
+
+// A public administration's order typed with blanks around its codes: the
+// e-invoice, valid against the schema, carries the codes without them.
+void TestConformitaSdi::riferimentiRifilati()
+{
+    RiferimentoSupplementare ordine = ordineCIG();
+    ordine.cNumeroDocumento = QStringLiteral("12 ");
+    ordine.cNumItem = QStringLiteral(" 3");
+    ordine.cCodiceCIG = QStringLiteral(" Z1A2B3C4D5 ");
+    const QByteArray dati =
+        genera(Documento{.righe = {Riga{.testo = QStringLiteral("Manutenzione"), .importo = QStringLiteral("100,00")}},
+                         .cliente = clientePA(),
+                         .riferimenti = {ordine}});
+    QVERIFY(!dati.isEmpty());
+    QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
+    const DocumentoSdi d(dati);
+    QVERIFY(d.valido());
+    QVERIFY2(dati.contains("<DatiOrdineAcquisto>\r\n<IdDocumento>12</IdDocumento>\r\n"), dati.constData());
+    QVERIFY(dati.contains("<NumItem>3</NumItem>"));
+    QVERIFY(dati.contains("<CodiceCIG>Z1A2B3C4D5</CodiceCIG>"));
 }
 
 PROVA_MAIN(TestConformitaSdi)
