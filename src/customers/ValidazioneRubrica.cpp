@@ -2,6 +2,7 @@
 
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/tqGestioneStringhe.h"
 #include "common/tqSistema.h"
 #include "customers/GriglieRubrica.h"
 #include "database/ManutenzioneAzienda.h"
@@ -138,6 +139,29 @@ void regoleScheda(const StatoScheda &s)
 }
 
 } // namespace
+
+const QStringList &PrefissiUE()
+{
+    static const QStringList prefissi = {
+        QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"), QStringLiteral("HR"),
+        QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("FI"), QStringLiteral("FR"), QStringLiteral("DE"),
+        QStringLiteral("GB"), QStringLiteral("EL"), QStringLiteral("IE"), QStringLiteral("LV"), QStringLiteral("LT"),
+        QStringLiteral("LU"), QStringLiteral("MT"), QStringLiteral("NL"), QStringLiteral("PL"), QStringLiteral("PT"),
+        QStringLiteral("CZ"), QStringLiteral("RO"), QStringLiteral("SK"), QStringLiteral("SI"), QStringLiteral("ES"),
+        QStringLiteral("SE"), QStringLiteral("HU")};
+    return prefissi;
+}
+
+PartitaIvaLetta LeggiPartitaIva(const QString &partitaIva, const QString &statoEstero)
+{
+    PartitaIvaLetta l;
+    l.testo = partitaIva.toUpper();
+    l.ue = PrefissiUE().contains(l.testo.left(2).trimmed());
+    l.codice = l.ue || !statoEstero.isEmpty();
+    if (l.ue)
+        l.avvisoUE = tqGestioneStringhe::VerificaPartitaIvaUE(l.testo.left(2), l.testo.mid(2), true);
+    return l;
+}
 
 QString DescrizioneTipoAddebito(int n)
 {

@@ -134,6 +134,23 @@ struct CompletamentoAddebito
     QString etichettaConto;
 };
 
+// The 27 prefixes of EU VAT numbers, in the card's order (IT is not among them).
+const QStringList &PrefissiUE();
+
+// How the card reads the VAT number typed: upper-cased first, then read, so
+// that every spelling of a number gets the answer of its capitals ("fr…" is
+// read as "FR…").
+struct PartitaIvaLetta
+{
+    QString testo;       // the number as the card shows, checks and stores it: upper case
+    bool ue = false;     // it begins (blanks before it aside) with an EU prefix
+    bool codice = false; // a free upper-case code of at most 14 (EU, or a foreign customer's
+                         // number); otherwise an Italian VAT number, checked as such
+    QString avvisoUE;    // the EU check's verdict for an EU number: "" when it fits its
+                         // country's pattern, else "Partita iva errata: …"; "" when not EU
+};
+PartitaIvaLetta LeggiPartitaIva(const QString &partitaIva, const QString &statoEstero);
+
 // The text of a charge kind: 0 "Prestazione o servizio (assoggettato a
 // Rit.Acconto e Cassa Previd.)", 1 "Altro addebito (Rimborsi, etc.)", else "".
 QString DescrizioneTipoAddebito(int n);

@@ -858,14 +858,7 @@ frmRubrica::~frmRubrica() = default;
 
 const QStringList &frmRubrica::PrefissiUE()
 {
-    static const QStringList prefissi = {
-        QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"), QStringLiteral("HR"),
-        QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("FI"), QStringLiteral("FR"), QStringLiteral("DE"),
-        QStringLiteral("GB"), QStringLiteral("EL"), QStringLiteral("IE"), QStringLiteral("LV"), QStringLiteral("LT"),
-        QStringLiteral("LU"), QStringLiteral("MT"), QStringLiteral("NL"), QStringLiteral("PL"), QStringLiteral("PT"),
-        QStringLiteral("CZ"), QStringLiteral("RO"), QStringLiteral("SK"), QStringLiteral("SI"), QStringLiteral("ES"),
-        QStringLiteral("SE"), QStringLiteral("HU")};
-    return prefissi;
+    return ValidazioneRubrica::PrefissiUE();
 }
 
 // What the building steps share: the cards and inner cards by place, the
@@ -2555,21 +2548,26 @@ void frmRubrica::AbilitaDatiFatturaElettronica()
 
 void frmRubrica::ImpostaTipoPartitaIva()
 {
-    const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva))->text();
-    const bool estero = !qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text().isEmpty();
-    m_partitaIvaUE = PrefissiUE().contains(partitaIva.left(2).trimmed());
+    auto *campo = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva));
+    const QString estero = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text();
+    const ValidazioneRubrica::PartitaIvaLetta letta = ValidazioneRubrica::LeggiPartitaIva(campo->text(), estero);
+    m_partitaIvaUE = letta.ue;
     if (!Frame() || Frame()->aDatis().Conteggio() < NumeroDati)
         return;
     cDato &iva = Frame()->aDati(DatoPartitaIva);
-    if (m_partitaIvaUE || estero) {
+    // Upper case whatever the type: the number is checked and stored as its capitals.
+    iva.Maiuscolo(true);
+    if (letta.codice) {
         iva.TipoInput(cDato::InputCodice);
-        iva.Maiuscolo(true);
         iva.LunghezzaMassima(14);
     } else {
         iva.TipoInput(cDato::InputPartitaIva);
     }
+    // A number stored or pasted in lower case: shown, checked and saved in capitals.
+    if (campo->text() != letta.testo)
+        campo->setText(letta.testo);
     // A foreign customer's tax code is not an Italian one: typed freely.
-    Frame()->aDati(DatoCodiceFiscale).TipoInput(estero ? cDato::InputTesto : cDato::InputCodiceFiscale);
+    Frame()->aDati(DatoCodiceFiscale).TipoInput(!estero.isEmpty() ? cDato::InputTesto : cDato::InputCodiceFiscale);
 }
 
 void frmRubrica::VerificaPartitaIvaEstera()
@@ -2578,9 +2576,10 @@ void frmRubrica::VerificaPartitaIvaEstera()
     avviso->hide();
     avviso->clear();
     const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva))->text();
+    const QString estero = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text();
     if (partitaIva.isEmpty() || !m_partitaIvaUE)
         return;
-    avviso->setText(tqGestioneStringhe::VerificaPartitaIvaUE(partitaIva.left(2), partitaIva.mid(2), true));
+    avviso->setText(ValidazioneRubrica::LeggiPartitaIva(partitaIva, estero).avvisoUE);
     avviso->setVisible(!avviso->text().isEmpty());
 }
 

@@ -717,8 +717,14 @@ void TestFrmRubrica::partitaIva_data()
                                   << "" << 7 << 4 << "Partita iva errata";
     QTest::newRow("DE giusta") << "DE123456789"
                                << "" << 7 << 4 << "";
-    // The prefix is compared as typed.
-    QTest::newRow("fr minuscolo") << "fr12"
+    // A number in lower case is read as its capitals: shown, checked and stored so.
+    QTest::newRow("fr minuscolo sbagliata") << "fr12"
+                                            << "" << 7 << 4 << "Partita iva errata";
+    QTest::newRow("fr minuscolo giusta") << "fr12345678901"
+                                         << "" << 7 << 4 << "";
+    QTest::newRow("De misto") << "De12"
+                              << "" << 7 << 4 << "Partita iva errata";
+    QTest::newRow("it minuscolo") << "it01234567897"
                                   << "" << 5 << 4 << "";
     QTest::newRow("stato estero") << "01234567897"
                                   << "203" << 7 << 0 << "";
@@ -737,6 +743,7 @@ void TestFrmRubrica::partitaIva()
     m_f->apri();
     m_f->apriRecord(id);
     tqExplorerBar *f = m_f->frame();
+    QCOMPARE(testo("txtPartitaIva")->text(), partitaIva.toUpper());
     QCOMPARE(f->aDati(4).TipoInput(), tipoIva);
     if (tipoIva == 7) {
         QVERIFY(f->aDati(4).Maiuscolo());

@@ -134,6 +134,8 @@ private slots:
     void init();
     void regole_data();
     void regole();
+    void partitaIvaLetta_data();
+    void partitaIvaLetta();
     void partitaIvaEsistente_data();
     void partitaIvaEsistente();
     void ipaEsistente_data();
@@ -328,6 +330,57 @@ void TestValidazioneRubrica::regole()
     QCOMPARE(esito.annulla, annulla);
     QCOMPARE(esito.pagina, pagina);
     QCOMPARE(esito.fuoco, fuoco);
+}
+
+// ---- The VAT number's spelling --------------------------------------------------------------
+
+// Every spelling of a number gets the answer of its capitals: the same type
+// (EU or foreign code, Italian number), the same EU verdict, the text the
+// checks read and the save stores.
+void TestValidazioneRubrica::partitaIvaLetta_data()
+{
+    QTest::addColumn<QString>("partitaIva"); // as typed
+    QTest::addColumn<QString>("estero");
+    QTest::addColumn<bool>("ue");
+    QTest::addColumn<bool>("codice");
+    QTest::addColumn<QString>("avviso"); // the start of the EU verdict, "" none
+
+    const QString errata = QStringLiteral("Partita iva errata: ");
+    auto righe = [](const char *nome, const QStringList &grafie, const char *estero, bool ue, bool codice,
+                    const QString &avviso) {
+        for (const QString &g : grafie)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(nome), g)))
+                << g << QString::fromLatin1(estero) << ue << codice << avviso;
+    };
+    righe("francese giusta", {"FR12345678901", "fr12345678901", "Fr12345678901", "fR12345678901"}, "", true, true, "");
+    righe("francese corta", {"FR123", "fr123", "fR123"}, "", true, true,
+          errata + QStringLiteral("Lunghezza errata. (Lunghezza prevista: 2 + 11) "));
+    righe("olandese con la lettera", {"NL123456789B01", "nl123456789b01", "Nl123456789B01"}, "", true, true, "");
+    righe("olandese senza la lettera", {"NL123456789101", "nl123456789101"}, "", true, true,
+          errata + QStringLiteral("Posizione 12"));
+    righe("spagnola con lettere", {"ESX1234567X", "esx1234567x", "EsX1234567x"}, "", true, true, "");
+    righe("italiana", {"01234567897"}, "", false, false, "");
+    righe("IT davanti", {"IT01234567897", "it01234567897", "It01234567897"}, "", false, false, "");
+    righe("di uno stato estero", {"CHE123", "che123"}, "203", false, true, "");
+}
+
+void TestValidazioneRubrica::partitaIvaLetta()
+{
+    QFETCH(QString, partitaIva);
+    QFETCH(QString, estero);
+    QFETCH(bool, ue);
+    QFETCH(bool, codice);
+    QFETCH(QString, avviso);
+    const vr::PartitaIvaLetta letta = vr::LeggiPartitaIva(partitaIva, estero);
+    QCOMPARE(letta.testo, partitaIva.toUpper());
+    QCOMPARE(letta.ue, ue);
+    QCOMPARE(letta.codice, codice);
+    QVERIFY2(avviso.isEmpty() ? letta.avvisoUE.isEmpty() : letta.avvisoUE.startsWith(avviso),
+             qPrintable(letta.avvisoUE));
+    // The same answer as its capitals.
+    const vr::PartitaIvaLetta maiuscole = vr::LeggiPartitaIva(partitaIva.toUpper(), estero);
+    QCOMPARE(letta.testo, maiuscole.testo);
+    QCOMPARE(letta.avvisoUE, maiuscole.avvisoUE);
 }
 
 // ---- Against the register -----------------------------------------------------------------
