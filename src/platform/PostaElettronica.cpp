@@ -423,9 +423,15 @@ QByteArray ComponiMime(const Messaggio &m, const QString &cMittente, const QStri
     return ComponiMimeDa(m, dati, cMittente, cData, cIdMessaggio);
 }
 
-Esito InviaSmtp(const Messaggio &m, const ImpostazioniSmtp &smtp)
+Esito InviaSmtp(const Messaggio &daInviare, const ImpostazioniSmtp &smtp)
 {
-    const QString mittente = m.cMittente.trimmed().isEmpty() ? smtp.MittenteEffettivo() : m.cMittente.trimmed();
+    // Addresses as a card stores them may carry blanks around them: taken
+    // trimmed, as the desktop's client gets them.
+    Messaggio m = daInviare;
+    m.cDestinatario = m.cDestinatario.trimmed();
+    m.cCCn = m.cCCn.trimmed();
+    m.cMittente = m.cMittente.trimmed();
+    const QString mittente = m.cMittente.isEmpty() ? smtp.MittenteEffettivo() : m.cMittente;
     if (!IndirizzoValido(mittente))
         return Esito::Con(EsitoInvio::Fallito,
                           mittente.isEmpty()
@@ -438,10 +444,10 @@ Esito InviaSmtp(const Messaggio &m, const ImpostazioniSmtp &smtp)
                           QStringLiteral("Indirizzo del destinatario non valido: ") + m.cDestinatario);
     QStringList destinatari{m.cDestinatario};
     if (!m.cCCn.isEmpty()) {
-        if (!IndirizzoValido(m.cCCn.trimmed()))
+        if (!IndirizzoValido(m.cCCn))
             return Esito::Con(EsitoInvio::Fallito,
                               QStringLiteral("Indirizzo della copia nascosta non valido: ") + m.cCCn);
-        destinatari << m.cCCn.trimmed();
+        destinatari << m.cCCn;
     }
     QList<QByteArray> dati;
     QString motivo;

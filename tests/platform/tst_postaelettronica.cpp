@@ -163,6 +163,59 @@ private slots:
         }
     }
 
+    // An address as a customer's card stores it, with blanks around it: the
+    // message arrives, envelope and headers without them, and the desktop's
+    // client gets the same addresses.
+    void indirizziConSpazi_data()
+    {
+        QTest::addColumn<QString>("destinatario");
+        QTest::addColumn<QString>("bcc");
+        QTest::addColumn<QString>("mittente"); // "" the sender of the settings
+        QTest::newRow("destinatario con uno spazio in coda") << "cliente@example.it " << QString() << QString();
+        QTest::newRow("destinatario tra spazi e tabulazione") << "  cliente@example.it\t" << QString() << QString();
+        QTest::newRow("copia nascosta tra spazi") << "cliente@example.it"
+                                                  << " archivio@example.it " << QString();
+        QTest::newRow("mittente del messaggio tra spazi")
+            << "cliente@example.it " << QString() << " studio@example.it ";
+    }
+    void indirizziConSpazi()
+    {
+        QFETCH(QString, destinatario);
+        QFETCH(QString, bcc);
+        QFETCH(QString, mittente);
+        ServerSmtpDiProva server(ServerSmtpDiProva::StartTls, true);
+        QVERIFY(server.avvia());
+        Messaggio m;
+        m.cDestinatario = destinatario;
+        m.cCCn = bcc;
+        m.cMittente = mittente;
+        m.cOggetto = QStringLiteral("Avviso incasso");
+        m.cTesto = QStringLiteral("Testo");
+
+        const Esito esito = Invia(m, server.impostazioni());
+        QCOMPARE(esito.cMotivo, QString());
+        QCOMPARE(int(esito.nEsito), int(EsitoInvio::Inviato));
+        const auto buste = server.buste();
+        QCOMPARE(buste.size(), 1);
+        QCOMPARE(buste[0].mittente, QStringLiteral("studio@example.it"));
+        QStringList attesi{QStringLiteral("cliente@example.it")};
+        if (!bcc.isEmpty())
+            attesi << bcc.trimmed();
+        QCOMPARE(buste[0].destinatari, attesi);
+        QCOMPARE(buste[0].intestazioni.value(QStringLiteral("To")), QStringLiteral("cliente@example.it"));
+        QCOMPARE(buste[0].intestazioni.value(QStringLiteral("From")), QStringLiteral("studio@example.it"));
+
+        QStringList argomenti;
+        ImpostaEsecutore([&](const QString &, const QStringList &a, QString &) {
+            argomenti = a;
+            return 0;
+        });
+        QCOMPARE(int(ConsegnaAlClient(m).nEsito), int(EsitoInvio::Consegnato));
+        QCOMPARE(argomenti.last(), QStringLiteral("cliente@example.it"));
+        if (!bcc.isEmpty())
+            QCOMPARE(argomenti.at(argomenti.indexOf(QStringLiteral("--bcc")) + 1), bcc.trimmed());
+    }
+
     void fallimenti_data()
     {
         QTest::addColumn<QString>("caso");
