@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
+#include "database/ArchivioDatiStudio.h"
 #include "database/mStruttureMDB.h"
 #include "exchange/TabellaDbf.h"
 
@@ -59,7 +60,7 @@ QString CartellaDati(const QString &radice)
     return bas;
 }
 
-Esito Esegui(const QString &codiceAzienda, const QString &radice,
+Esito Esegui(const QString &codiceAzienda, const QString &denominazione, const QString &radice,
              const std::function<void(const QString &tabella)> &tabellaInCorso,
              const mImportazione::Avanzamento &avanzamento)
 {
@@ -100,6 +101,8 @@ Esito Esegui(const QString &codiceAzienda, const QString &radice,
                 esito.importate += e.importate;
                 esito.rifiutate << e.rifiutate;
             }
+            // The company row of the new database, in it before it takes the old one's place.
+            ArchivioDatiStudio(*db).AggiungiRigaImportazione(codiceAzienda, denominazione);
             db->Chiudi();
         }
         if (!mStruttureMDB::StrutturaAzienda(codiceAzienda, Nuovo, true))

@@ -26,11 +26,14 @@ struct Esito
     QStringList rifiutate; // the rows the target refused, table by table
 };
 
-// Runs the import for the company of that code from the volume or folder
-// radice. Throws Errore (its text for the user) when a table cannot be opened
-// or read to its end, or when the new database cannot be built or put in
-// place: the company database is then as it was.
-Esito Esegui(const QString &codiceAzienda, const QString &radice,
+// Runs the import for the company of that code and name from the volume or
+// folder radice. The new database comes with its company row (DatiStudio:
+// the code, the name, the document title "Fattura" and the heading
+// "Oggetto della prestazione"), so that only a run that completed gives the
+// company a new row. Throws Errore (its text for the user) when a table
+// cannot be opened or read to its end, or when the new database cannot be
+// built or put in place: the company database is then as it was.
+Esito Esegui(const QString &codiceAzienda, const QString &denominazione, const QString &radice,
              const std::function<void(const QString &tabella)> &tabellaInCorso = {},
              const mImportazione::Avanzamento &avanzamento = {});
 

@@ -359,7 +359,8 @@ void frmWizardImporta::EseguiImportazione()
     ImportazioneQuintar::Esito esito;
     try {
         esito = ImportazioneQuintar::Esegui(
-            mDittaInLinea::CodiceAziendaInLinea(), r->text(0), [this](const QString &t) { etclabel5->setText(t); },
+            mDittaInLinea::CodiceAziendaInLinea(), mDittaInLinea::NomeAziendaInLinea(), r->text(0),
+            [this](const QString &t) { etclabel5->setText(t); },
             [this](int fatto, int totale) {
                 barProgress->setMaximum(totale);
                 barProgress->setValue(fatto);

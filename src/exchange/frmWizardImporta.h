@@ -18,7 +18,8 @@ class QTreeWidgetItem;
 // window of pages 0, 1, 3 and 4 (page 2 is never shown); "&Fine", enabled
 // only on page 4, runs ImportazioneQuintar and closes the window. "Annulla"
 // closes it with nothing changed. The dispatcher closes the company before
-// and reopens it after.
+// and reopens it after; the company row of the new database (DatiStudio)
+// comes with the run, so a wizard closed without one adds nothing.
 class frmWizardImporta : public QDialog
 {
     Q_OBJECT

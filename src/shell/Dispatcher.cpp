@@ -7,7 +7,6 @@
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
-#include "database/ArchivioDatiStudio.h"
 #include "database/ServiziAzienda.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
@@ -213,17 +212,14 @@ void fattura(const Comando &c)
     mostra(c.finestra, false, principale());
 }
 
+// The company is closed while an import window runs and opened again after.
+// The company row of a new database comes with the run that built it (a
+// window closed without a run leaves the database, and its rows, as they were).
 void importazione(const Comando &c)
 {
     mDittaInLinea::ChiudiAzienda(false, true);
     mostra(c.finestra, true, principale());
     mDittaInLinea::ApriAzienda(true);
-    if (c.chiave != QStringLiteral("Importazione"))
-        return;
-    if (!tqGestioneTabelle::DatabaseAperto(mDittaInLinea::ConnessioneAzienda))
-        return;
-    ArchivioDatiStudio(tqGestioneTabelle::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda))
-        .AggiungiRigaImportazione(mDittaInLinea::CodiceAziendaInLinea(), mDittaInLinea::NomeAziendaInLinea());
 }
 
 void aggiornamento(const Comando &c)

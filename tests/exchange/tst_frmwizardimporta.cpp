@@ -66,8 +66,8 @@ private slots:
     void pagine();
     void immagini();
     void origini();
-    void annulla();
-    void esegui();
+    void chiusura_data();
+    void chiusura();
 
 private:
     QPushButton *nav(int n) const { return m_w->findChild<QPushButton *>(QStringLiteral("cmdNav%1").arg(n)); }
@@ -116,6 +116,7 @@ void TestFrmWizardImporta::cleanup()
     delete m_w.data();
     frmWizardImporta::ImpostaVolumi(m_volumi);
     SfogliaCartelle::ImpostaScelta(m_scelta);
+    mDittaInLinea::AggiornaDatiAzienda({}, QString());
     m_a.reset();
 }
 
@@ -217,29 +218,48 @@ void TestFrmWizardImporta::origini()
     QCOMPARE(righe(), (QStringList{tre + QStringLiteral(" [x]"), uno()}));
 }
 
-void TestFrmWizardImporta::annulla()
+// Annulla (or Esc) leaves the company's folder as it was, its database
+// without a company row too; a run puts the new database in place with the
+// company row of the code and name in line.
+void TestFrmWizardImporta::chiusura_data()
 {
+    QTest::addColumn<QString>("modo"); // "Annulla", "Esc" or "Fine"
+    QTest::newRow("Annulla") << "Annulla";
+    QTest::newRow("Esc") << "Esc";
+    QTest::newRow("Fine") << "Fine";
+}
+
+void TestFrmWizardImporta::chiusura()
+{
+    QFETCH(QString, modo);
+    mDittaInLinea::AggiornaDatiAzienda({}, QStringLiteral("D'Amico & Figli"));
     const QByteArray prima = Impronta(m_a->fileAzienda());
     const QStringList file = QDir(m_a->cartelle.azienda(AziendaDiProva::Azienda::Codice)).entryList(QDir::Files);
     allaSorgente();
     elenco()->topLevelItem(0)->setCheckState(0, Qt::Checked);
     QTest::mouseClick(nav(3), Qt::LeftButton);
-    QTest::mouseClick(nav(1), Qt::LeftButton);
+    QCOMPARE(m_w->PassoCorrente(), 4);
+    if (modo == QLatin1String("Fine"))
+        QTest::mouseClick(nav(4), Qt::LeftButton);
+    else if (modo == QLatin1String("Esc"))
+        QTest::keyClick(m_w, Qt::Key_Escape);
+    else
+        QTest::mouseClick(nav(1), Qt::LeftButton);
     QVERIFY(!m_w->isVisible());
-    QVERIFY(!m_w->Eseguita());
-    QCOMPARE(Impronta(m_a->fileAzienda()), prima);
-    QCOMPARE(QDir(m_a->cartelle.azienda(AziendaDiProva::Azienda::Codice)).entryList(QDir::Files), file);
-}
-
-void TestFrmWizardImporta::esegui()
-{
-    allaSorgente();
-    elenco()->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    QTest::mouseClick(nav(3), Qt::LeftButton);
-    QTest::mouseClick(nav(4), Qt::LeftButton);
     QCOMPARE(m_a->messaggi.testi(), QStringList());
+    const QString righe = AziendaDiProva::Leggi(m_a->fileAzienda(), QStringLiteral("SELECT group_concat(Sigla || '|' "
+                                                                                   "|| Denominazione, ';') FROM "
+                                                                                   "DatiStudio"))
+                              .toString();
+    if (modo != QLatin1String("Fine")) {
+        QVERIFY(!m_w->Eseguita());
+        QCOMPARE(Impronta(m_a->fileAzienda()), prima);
+        QCOMPARE(QDir(m_a->cartelle.azienda(AziendaDiProva::Azienda::Codice)).entryList(QDir::Files), file);
+        QCOMPARE(righe, QString());
+        return;
+    }
     QVERIFY(m_w->Eseguita());
-    QVERIFY(!m_w->isVisible());
+    QCOMPARE(righe, AziendaDiProva::Azienda::Codice + QStringLiteral("|D'Amico & Figli"));
     QCOMPARE(AziendaDiProva::Leggi(m_a->fileAzienda(), QStringLiteral("SELECT RagioneSociale FROM Rubrica")).toString(),
              QStringLiteral("Alfa Srl"));
     QCOMPARE(AziendaDiProva::Leggi(m_a->fileAzienda(), QStringLiteral("SELECT ContrattoAgente FROM Programmi")).toInt(),

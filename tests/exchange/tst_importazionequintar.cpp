@@ -88,8 +88,8 @@ void TestImportazioneQuintar::esegui()
 {
     QCOMPARE(ImportazioneQuintar::CartellaDati(volume()), volume() + QStringLiteral("licenze/bas/"));
     QStringList tabelle;
-    const ImportazioneQuintar::Esito e =
-        ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, volume(), [&](const QString &t) { tabelle << t; });
+    const ImportazioneQuintar::Esito e = ImportazioneQuintar::Esegui(
+        AziendaDiProva::Azienda::Codice, QStringLiteral("Studio"), volume(), [&](const QString &t) { tabelle << t; });
     QCOMPARE(tabelle, (QStringList{"Programmi", "Rubrica", "Abbonamenti"}));
     QCOMPARE(e.importate, 4);
     QCOMPARE(e.rifiutate, QStringList());
@@ -114,7 +114,7 @@ void TestImportazioneQuintar::tabellaMancante()
     const QByteArray prima = Impronta(m_a->fileAzienda());
     const QStringList file = fileAzienda();
     try {
-        (void)ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, volume());
+        (void)ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, QStringLiteral("Studio"), volume());
         QFAIL("l'importazione doveva fermarsi");
     } catch (const Errore &e) {
         QCOMPARE(e.Descrizione(), QStringLiteral("Errore nella lettura di LIC0, il file è danneggiato, l'importazione "
@@ -126,12 +126,15 @@ void TestImportazioneQuintar::tabellaMancante()
 
 void TestImportazioneQuintar::rigaDatiStudio()
 {
-    // The row the dispatcher adds after the wizard: once on the new database,
-    // never a second one on a kept database (a wizard closed without a run).
-    (void)ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, volume());
+    // The new database comes with its company row, the name a value of its
+    // own (apostrophe and ampersand kept); a second insert adds none.
+    (void)ImportazioneQuintar::Esegui(AziendaDiProva::Azienda::Codice, QStringLiteral("D'Amico & Figli"), volume());
     auto db = tqGestioneTabelle::Connessione::Apri(m_a->fileAzienda());
-    for (int volta = 0; volta < 2; ++volta)
-        ArchivioDatiStudio(*db).AggiungiRigaImportazione(AziendaDiProva::Azienda::Codice, QStringLiteral("Studio"));
+    QCOMPARE(db->Valore(QStringLiteral("SELECT Sigla || '|' || Denominazione || '|' || DescrizioneDocumento || '|' || "
+                                       "IntestazioneColonna1 FROM DatiStudio"))
+                 .toString(),
+             AziendaDiProva::Azienda::Codice + QStringLiteral("|D'Amico & Figli|Fattura|Oggetto della prestazione"));
+    ArchivioDatiStudio(*db).AggiungiRigaImportazione(AziendaDiProva::Azienda::Codice, QStringLiteral("Studio"));
     QCOMPARE(db->Valore(QStringLiteral("SELECT COUNT(*) FROM DatiStudio")).toInt(), 1);
     db->Chiudi();
 }

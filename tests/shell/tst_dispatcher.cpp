@@ -3,6 +3,7 @@
 #include "common/ValoriSessione.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneAccessoMenu.h"
+#include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
 #include "shell/Dispatcher.h"
 #include "shell/TabellaComandi.h"
@@ -54,7 +55,7 @@ private slots:
     void aggiornamento();
     void azioniDiProgramma_data();
     void azioniDiProgramma();
-    void importazioneConApostrofo();
+    void importazioneSenzaEsecuzione();
 
 private:
     std::unique_ptr<AmbienteShell> m_amb;
@@ -650,9 +651,11 @@ void TestDispatcher::azioniDiProgramma()
         QVERIFY(RegistroFinestre::Aperta(finestra));
 }
 
-void TestDispatcher::importazioneConApostrofo()
+void TestDispatcher::importazioneSenzaEsecuzione()
 {
-    // A company whose data were just imported: no company-data row yet.
+    // A company database without a company-data row, and an import window
+    // closed without a run: the company is reopened as it was, no row is
+    // added (the row of a new database comes with the run that built it).
     QVERIFY(CreaAzienda(QStringLiteral("0003"), {}, {}));
     md::ImpostaAziendaInLinea(QStringLiteral("0003"));
     md::ApriAzienda(true);
@@ -661,13 +664,9 @@ void TestDispatcher::importazioneConApostrofo()
     AmbienteShell::ChiudiModaleQuandoAperta();
     MainModulo::EseguiComando(QStringLiteral("Importazione"));
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("0003"));
+    QVERIFY(tqGestioneTabelle::DatabaseAperto(md::ConnessioneAzienda));
     const QString file = m_amb->cartelle().fileAzienda(QStringLiteral("0003"));
-    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(*) FROM DatiStudio")).toInt(), 1);
-    QCOMPARE(Leggi(file, QStringLiteral("SELECT Sigla FROM DatiStudio")).toString(), QStringLiteral("0003"));
-    QCOMPARE(Leggi(file, QStringLiteral("SELECT DescrizioneDocumento FROM DatiStudio")).toString(),
-             QStringLiteral("Fattura"));
-    QCOMPARE(Leggi(file, QStringLiteral("SELECT IntestazioneColonna1 FROM DatiStudio")).toString(),
-             QStringLiteral("Oggetto della prestazione"));
+    QCOMPARE(Leggi(file, QStringLiteral("SELECT COUNT(*) FROM DatiStudio")).toInt(), 0);
 }
 
 PROVA_MAIN(TestDispatcher)
