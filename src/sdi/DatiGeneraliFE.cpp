@@ -137,7 +137,7 @@ void RaccogliDatiSupplementari(const std::shared_ptr<tg::Connessione> &db, Recor
     r.DatiSupplementari.clear();
     tg::Recordset rs(db,
                      QStringLiteral("SELECT * FROM DatiSupplementari WHERE IDFatturaEmessa = ? "
-                                    "AND ifnull(NumeroDocumento, '') <> '' ORDER BY Tipo, NumeroDocumento, ID"),
+                                    "AND trim(ifnull(NumeroDocumento, '')) <> '' ORDER BY Tipo, NumeroDocumento, ID"),
                      {r.IDFatturaEmessa}, tg::adOpenStatic, tg::adLockReadOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         const qint64 nTipo = rs[QStringLiteral("Tipo")].Intero();
@@ -145,16 +145,17 @@ void RaccogliDatiSupplementari(const std::shared_ptr<tg::Connessione> &db, Recor
         // has no element of the schema to go in and is left out.
         if (nTipo < 0 || nTipo > 4)
             continue;
+        // Earlier versions stored the references as typed, blanks included.
         DatoSupplementare d;
         d.Tipo = quint8(nTipo);
         d.RiferimentoNumeroLinea = qint32(rs[QStringLiteral("RiferimentoNumeroLinea")].Intero());
-        d.NumeroDocumento = rs[QStringLiteral("NumeroDocumento")].Testo();
+        d.NumeroDocumento = rs[QStringLiteral("NumeroDocumento")].Testo().trimmed();
         const QDate data = rs[QStringLiteral("Data")].Data();
         d.Data = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        d.NumItem = rs[QStringLiteral("NumItem")].Testo();
-        d.CodiceCommessaConvenzione = rs[QStringLiteral("CodiceCommessaConvenzione")].Testo();
-        d.CodiceCUP = rs[QStringLiteral("CodiceCUP")].Testo();
-        d.CodiceCIG = rs[QStringLiteral("CodiceCIG")].Testo();
+        d.NumItem = rs[QStringLiteral("NumItem")].Testo().trimmed();
+        d.CodiceCommessaConvenzione = rs[QStringLiteral("CodiceCommessaConvenzione")].Testo().trimmed();
+        d.CodiceCUP = rs[QStringLiteral("CodiceCUP")].Testo().trimmed();
+        d.CodiceCIG = rs[QStringLiteral("CodiceCIG")].Testo().trimmed();
         r.DatiSupplementari.push_back(d);
     }
 }

@@ -275,6 +275,7 @@ private slots:
 
     void archivioDanneggiato_data();
     void archivioDanneggiato();
+    void riferimentiRifilati_data();
     void riferimentiRifilati();
 };
 
@@ -886,10 +887,21 @@ void TestConformitaSdi::archivioDanneggiato()
     QVERIFY2(testo.endsWith(QStringLiteral("Il File Telematico non è stato generato.")), qPrintable(testo));
 }
 
-// A public administration's order typed with blanks around its codes: the
-// e-invoice, valid against the schema, carries the codes without them.
+// A public administration's order with blanks around its codes, typed now
+// (the store trims them) or stored so by an earlier version: the e-invoice,
+// valid against the schema, carries the codes without them.
+void TestConformitaSdi::riferimentiRifilati_data()
+{
+    QTest::addColumn<QString>("danno");
+    QTest::newRow("digitati") << QString();
+    QTest::newRow("salvati da una versione precedente")
+        << "UPDATE DatiSupplementari SET NumeroDocumento = '12 ', NumItem = ' 3', CodiceCIG = ' Z1A2B3C4D5 ' "
+           "WHERE IDFatturaEmessa = ?";
+}
+
 void TestConformitaSdi::riferimentiRifilati()
 {
+    QFETCH(QString, danno);
     RiferimentoSupplementare ordine = ordineCIG();
     ordine.cNumeroDocumento = QStringLiteral("12 ");
     ordine.cNumItem = QStringLiteral(" 3");
@@ -897,7 +909,8 @@ void TestConformitaSdi::riferimentiRifilati()
     const QByteArray dati =
         genera(Documento{.righe = {Riga{.testo = QStringLiteral("Manutenzione"), .importo = QStringLiteral("100,00")}},
                          .cliente = clientePA(),
-                         .riferimenti = {ordine}});
+                         .riferimenti = {ordine}},
+               danno);
     QVERIFY(!dati.isEmpty());
     QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
     const DocumentoSdi d(dati);
