@@ -136,7 +136,20 @@ bool ScambioAssistenza::NomeRemotoEsiste(const QString &cNome, bool &lEsiste)
 ScambioAssistenza::Esito ScambioAssistenza::CaricaERinomina(const QString &cLocale, const QString &cFinale)
 {
     cClientFtp *f = m_ftp.get();
+    // The final name is asked for before anything is sent: a name taken costs
+    // no upload of the whole archive.
+    bool esiste = false;
+    if (!NomeRemotoEsiste(cFinale, esiste))
+        return Esito::Errore;
+    if (esiste)
+        return Esito::NomeOccupato;
+
     const QString temporaneo = ca::NomeTemporaneo(cFinale);
+    // From here on every way out but success takes the temporary name away.
+    const auto scarta = [this, f, temporaneo](Esito e) {
+        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
+        return e;
+    };
     f->InviaFile(cLocale, temporaneo, 0);
     const bool completato = Attendi(true);
     if (m_annullato) {
@@ -144,25 +157,18 @@ ScambioAssistenza::Esito ScambioAssistenza::CaricaERinomina(const QString &cLoca
         f->InterrompiComando();
         if (!completato)
             Attendi();
-        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
-        return Esito::Annullato;
+        return scarta(Esito::Annullato);
     }
-    if (m_errore) {
-        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
-        return Esito::Errore;
-    }
-    // The final name is taken only now, and never over a file already there.
-    bool esiste = false;
+    if (m_errore)
+        return scarta(Esito::Errore);
+    // Asked again just before the rename, which never goes over a file that
+    // another installation put there during the upload.
     if (!NomeRemotoEsiste(cFinale, esiste))
-        return Esito::Errore;
-    if (esiste) {
-        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
-        return Esito::NomeOccupato;
-    }
-    if (!Esegui([f, temporaneo, cFinale] { f->RinominaFile(temporaneo, cFinale); })) {
-        Esegui([f, temporaneo] { f->EliminaFile(temporaneo); });
-        return Esito::Errore;
-    }
+        return scarta(Esito::Errore);
+    if (esiste)
+        return scarta(Esito::NomeOccupato);
+    if (!Esegui([f, temporaneo, cFinale] { f->RinominaFile(temporaneo, cFinale); }))
+        return scarta(Esito::Errore);
     return Esito::Riuscito;
 }
 

@@ -51,9 +51,12 @@ public:
     ~ScambioAssistenza() override;
 
     // Uploads the request archive under "_<final>.TMP" and renames it to
-    // "Velmorasti-<protocol>.TQB" once whole; a final name already there is
-    // never replaced (NomeOccupato); a failed or cancelled upload deletes its
-    // temporary name.
+    // "Velmorasti-<protocol>.TQB" once whole. The final name is looked up
+    // before the upload: when it is taken nothing is sent (NomeOccupato); it
+    // is looked up again before the rename, and a file already there is
+    // never replaced. Every failure after the upload has begun (cancel,
+    // transfer, look-up, name taken meanwhile, rename) deletes the temporary
+    // name.
     Esito InviaRichiesta(const QString &cArchivio, const QString &cProtocollo, bool lProva);
     // Hands a text over as "_El-<code>-mmdd-tttt.TQB" in "INVIO" (the next
     // "-n" when that name is taken).

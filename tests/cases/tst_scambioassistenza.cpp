@@ -1,7 +1,9 @@
 // The exchange with the support service against a real FTP server on
 // loopback (explicit TLS): requests and tests uploaded and renamed only when
-// whole, a taken name, a wrong password, a cancel half way, texts handed
-// over, and replies found, fetched, recorded and renamed or deleted.
+// whole, a taken name found before anything is sent, failures after the
+// upload that leave no temporary name, a wrong password, a cancel half way,
+// texts handed over, and replies found, fetched, recorded and renamed or
+// deleted.
 #include "cases/ArchivioAssistenza.h"
 #include "cases/ControlliAssistenza.h"
 #include "cases/RegistraPratiche.h"
@@ -38,6 +40,8 @@ private slots:
     void invioRichiesta_data();
     void invioRichiesta();
     void nomeOccupato();
+    void guastoDopoInvio_data();
+    void guastoDopoInvio();
     void passwordErrata();
     void annullamento();
     void elenco();
@@ -48,22 +52,32 @@ private slots:
 private:
     ScambioAssistenza::Impostazioni impostazioni(const QString &password = QString()) const
     {
+        return impostazioniDi(*m_server, password);
+    }
+    static ScambioAssistenza::Impostazioni impostazioniDi(const ServerFtpDiProva &server,
+                                                          const QString &password = QString())
+    {
         ScambioAssistenza::Impostazioni i;
-        i.cServer = m_server->host();
-        i.cUtente = m_server->utente();
-        i.cPassword = password.isEmpty() ? m_server->password() : password;
+        i.cServer = server.host();
+        i.cUtente = server.utente();
+        i.cPassword = password.isEmpty() ? server.password() : password;
         i.cCodiceInstallazione = QStringLiteral("INST01");
         return i;
     }
-    cClientFtp::Opzioni opzioni() const
+    cClientFtp::Opzioni opzioni() const { return opzioniDi(*m_server); }
+    static cClientFtp::Opzioni opzioniDi(const ServerFtpDiProva &server)
     {
         cClientFtp::Opzioni o;
-        o.cFileCA = m_server->fileCA();
+        o.cFileCA = server.fileCA();
         o.nTempoConnessione = 10;
         o.nTempoRisposta = 10;
         return o;
     }
-    QString cartellaInvio() const { return m_server->radice() + QStringLiteral("ASSISTENZA/INVIO/"); }
+    QString cartellaInvio() const { return cartellaInvioDi(*m_server); }
+    static QString cartellaInvioDi(const ServerFtpDiProva &server)
+    {
+        return server.radice() + QStringLiteral("ASSISTENZA/INVIO/");
+    }
     QString cartellaRicezione() const { return m_server->radice() + QStringLiteral("ASSISTENZA/RICEZIONE/"); }
     QStringList nomi(const QString &cartella) const { return QDir(cartella).entryList(QDir::Files, QDir::Name); }
     QString file(const QString &nome, const QByteArray &dati) const
@@ -161,13 +175,67 @@ void TestScambioAssistenza::nomeOccupato()
     esistente.write("primo");
     esistente.close();
     ScambioAssistenza s(impostazioni(), opzioni());
-    QCOMPARE(s.InviaRichiesta(file(QStringLiteral("a.TQB"), "secondo"), QStringLiteral("20240305-1"), false),
-             Esito::NomeOccupato);
+    qint64 inviati = 0;
+    s.Progresso = [&](qint64 n) { inviati = qMax(inviati, n); };
+    QCOMPARE(
+        s.InviaRichiesta(file(QStringLiteral("a.TQB"), QByteArray(300000, 's')), QStringLiteral("20240305-1"), false),
+        Esito::NomeOccupato);
+    // Asked before the upload: not a byte of the archive was sent.
+    QCOMPARE(inviati, qint64(0));
     QCOMPARE(nomi(cartellaInvio()), QStringList{QStringLiteral("Velmorasti-20240305-1.TQB")});
     QVERIFY(esistente.open(QIODevice::ReadOnly));
     QCOMPARE(esistente.readAll(), QByteArray("primo"));
     // A protocol that is not ours never reaches the server.
     QCOMPARE(s.InviaRichiesta(file(QStringLiteral("a.TQB"), "x"), QStringLiteral("../x"), false), Esito::Errore);
+}
+
+void TestScambioAssistenza::guastoDopoInvio_data()
+{
+    QTest::addColumn<ServerFtpDiProva::Guasto>("guasto"); // Nessuno: the suite's server
+    QTest::addColumn<bool>("nomePresoDaAltri");           // another installation takes the name during the upload
+    QTest::addColumn<Esito>("esito");
+    QTest::newRow("rinomina rifiutata") << ServerFtpDiProva::Guasto::SenzaRinomina << false << Esito::Errore;
+    QTest::newRow("elenco rifiutato dopo l'invio")
+        << ServerFtpDiProva::Guasto::ElencoDopoInvio << false << Esito::Errore;
+    QTest::newRow("nome preso durante l'invio") << ServerFtpDiProva::Guasto::Nessuno << true << Esito::NomeOccupato;
+}
+
+// A failure once the upload has begun leaves no temporary name on the server,
+// and never touches a file of the final name.
+void TestScambioAssistenza::guastoDopoInvio()
+{
+    QFETCH(ServerFtpDiProva::Guasto, guasto);
+    QFETCH(bool, nomePresoDaAltri);
+    QFETCH(Esito, esito);
+    std::unique_ptr<ServerFtpDiProva> proprio;
+    if (guasto != ServerFtpDiProva::Guasto::Nessuno) {
+        proprio = std::make_unique<ServerFtpDiProva>(true, guasto);
+        QVERIFY(QDir().mkpath(cartellaInvioDi(*proprio)));
+        QVERIFY(proprio->avvia());
+    }
+    const ServerFtpDiProva &server = proprio ? *proprio : *m_server;
+    const QString invio = cartellaInvioDi(server);
+    const QString finale = QStringLiteral("Velmorasti-20240305-1.TQB");
+    ScambioAssistenza s(impostazioniDi(server), opzioniDi(server));
+    qint64 inviati = 0;
+    s.Progresso = [&](qint64 n) {
+        if (nomePresoDaAltri && inviati == 0) {
+            QFile altro(invio + finale);
+            QVERIFY(altro.open(QIODevice::WriteOnly));
+            altro.write("altra installazione");
+        }
+        inviati = qMax(inviati, n);
+    };
+    QCOMPARE(
+        s.InviaRichiesta(file(QStringLiteral("a.TQB"), QByteArray(300000, 'a')), QStringLiteral("20240305-1"), false),
+        esito);
+    QCOMPARE(inviati, qint64(300000));
+    QCOMPARE(nomi(invio), nomePresoDaAltri ? QStringList{finale} : QStringList());
+    if (nomePresoDaAltri) {
+        QFile altro(invio + finale);
+        QVERIFY(altro.open(QIODevice::ReadOnly));
+        QCOMPARE(altro.readAll(), QByteArray("altra installazione"));
+    }
 }
 
 void TestScambioAssistenza::passwordErrata()

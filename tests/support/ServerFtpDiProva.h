@@ -24,8 +24,20 @@
 class ServerFtpDiProva
 {
 public:
+    // A failure the server makes on purpose.
+    enum class Guasto {
+        Nessuno,
+        Tronca,          // every uploaded file kept one byte short
+        SenzaRinomina,   // every rename refused
+        ElencoDopoInvio, // a folder's listing refused once a file has been uploaded
+    };
+
     // lTronca: the server keeps every uploaded file one byte short.
-    explicit ServerFtpDiProva(bool lTLS = true, bool lTronca = false) : m_tls(lTLS), m_tronca(lTronca)
+    explicit ServerFtpDiProva(bool lTLS = true, bool lTronca = false)
+        : ServerFtpDiProva(lTLS, lTronca ? Guasto::Tronca : Guasto::Nessuno)
+    {
+    }
+    ServerFtpDiProva(bool lTLS, Guasto guasto) : m_tls(lTLS), m_guasto(guasto)
     {
         QDir().mkpath(radice());
         const quint64 n = QRandomGenerator::system()->generate64();
@@ -49,8 +61,7 @@ public:
             return false;
         m_processo.setProgram(QStringLiteral("/usr/bin/python3"));
         m_processo.setArguments({QStringLiteral(VELMORASTI_FIXTURES "/ftp/ServerFtp.py"), radice(), utente(),
-                                 m_password, m_tls ? certificato() : QStringLiteral("-"),
-                                 m_tronca ? QStringLiteral("tronca") : QStringLiteral("-")});
+                                 m_password, m_tls ? certificato() : QStringLiteral("-"), argomentoGuasto()});
         m_processo.setProcessChannelMode(QProcess::SeparateChannels);
         m_processo.start();
         if (!m_processo.waitForStarted(30000))
@@ -78,6 +89,21 @@ public:
     }
 
 private:
+    QString argomentoGuasto() const
+    {
+        switch (m_guasto) {
+        case Guasto::Tronca:
+            return QStringLiteral("tronca");
+        case Guasto::SenzaRinomina:
+            return QStringLiteral("senza-rinomina");
+        case Guasto::ElencoDopoInvio:
+            return QStringLiteral("elenco-dopo-invio");
+        case Guasto::Nessuno:
+            break;
+        }
+        return QStringLiteral("-");
+    }
+
     bool creaCertificato()
     {
         QProcess openssl;
@@ -98,7 +124,7 @@ private:
     }
 
     bool m_tls;
-    bool m_tronca;
+    Guasto m_guasto;
     QTemporaryDir m_dir;
     QProcess m_processo;
     QString m_password;
