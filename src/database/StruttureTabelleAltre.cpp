@@ -191,7 +191,8 @@ void StrutturaTabellaSigleIva()
 {
     CreaTabella("SigleIva");
     CreaCampo("ID", "", dbLong, 0, true, false, "Numero interno progressivo", "Row key.", true);
-    CreaCampo("Codice", "", dbText, 5, true, false, "Codice", "The VAT code; compared trimmed.", false);
+    CreaCampo("Codice", "", dbText, 5, true, false, "Codice",
+              "The VAT code, unique (index idxCodice); compared trimmed.", false);
     CreaCampo("Descrizione", "", dbText, 50, true, false, "Descrizione", "Description.", false);
     CreaCampo("Aliquota", "", dbCurrency, 0, true, false, "Percentuale di calcolo", "VAT rate, in percent.", false);
     CreaCampo("Natura", "", dbByte, 0, true, false, "Causale di esenzione",
@@ -223,6 +224,7 @@ void StrutturaTabellaSigleIva()
               "True: the code follows the coding in force from 2021 (the codes added from the shared table and the "
               "older codes with a rate other than 0); False: an older zero-rate code.",
               false);
+    CreaIndice("Codice", false);
     ChiudiTabellaDef();
 }
 

@@ -11,6 +11,9 @@ namespace tg = tqGestioneTabelle;
 const QString ArchivioSigleIva::MessaggioSiglaEliminata =
     QStringLiteral("La sigla iva non esiste più: potrebbe essere stata eliminata da un altro utente.");
 const QString ArchivioSigleIva::MessaggioSiglaInesistente = QStringLiteral("** Sigla Iva inesistente **");
+const QString ArchivioSigleIva::MessaggioCodiceEsistente =
+    QStringLiteral("Il codice %1 è già assegnato a un'altra sigla iva: potrebbe essere stato registrato da un altro "
+                   "utente.");
 
 namespace {
 
@@ -112,10 +115,21 @@ qint32 ArchivioSigleIva::Salva(const SchedaSiglaIva &scheda)
     tg::Transazione t(m_azienda);
     tg::Recordset rs(m_azienda, QStringLiteral("SELECT ") + CampiSigla + QStringLiteral(" FROM SigleIva WHERE ID = ?"),
                      {scheda.id}, tg::adOpenDynamic, tg::adLockOptimistic);
+    if (scheda.id != 0 && rs.Eof())
+        rifiuta(MessaggioSiglaEliminata);
+    // A code another row holds is refused, checked under the save's write
+    // lock (another PC may have stored it since the card checked it). A
+    // saved row that keeps its code is not checked: codes stored twice
+    // before the code was unique can still be edited.
+    if (scheda.id == 0 || rs[QStringLiteral("Codice")].Testo().trimmed().compare(codice.trimmed(), Qt::CaseInsensitive))
+        if (!m_azienda
+                 ->Valore(QStringLiteral("SELECT ID FROM SigleIva WHERE ID <> ? AND ") +
+                              confronto(QStringLiteral("Codice")) + QStringLiteral(" LIMIT 1"),
+                          {scheda.id, codice})
+                 .isNull())
+            throw Errore(CodiciErrore::CodiceDuplicato, MessaggioCodiceEsistente.arg(codice.trimmed()), Origine);
     if (scheda.id == 0)
         rs.AddNew();
-    else if (rs.Eof())
-        rifiuta(MessaggioSiglaEliminata);
     rs[QStringLiteral("Codice")] = codice;
     rs[QStringLiteral("Descrizione")] = scheda.descrizione;
     rs[QStringLiteral("Aliquota")] = scheda.aliquota;

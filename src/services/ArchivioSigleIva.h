@@ -79,6 +79,9 @@ public:
     static QString MessaggioUso(Uso uso);
     static const QString MessaggioSiglaEliminata;
     static const QString MessaggioSiglaInesistente;
+    // A code that another row holds (%1: the code); thrown as
+    // Errore(CodiciErrore::CodiceDuplicato).
+    static const QString MessaggioCodiceEsistente;
 
     // tabelle: the code tables (dbTabelle), needed by the references and by
     // a save (the nature of the reference); may be null otherwise.
@@ -94,7 +97,10 @@ public:
     // aligned (upper case, trimmed, digits right-aligned to 5); the stamp
     // exemption is kept only for a code with a nature (the inverse of the
     // box); NuovaNatura is the reference's nature for a zero rate, else "";
-    // Nuovo is set. Refused when the row of a saved code has gone.
+    // Nuovo is set. Refused when the row of a saved code has gone, and
+    // (CodiciErrore::CodiceDuplicato) when another row holds the code, checked
+    // under the save's write lock since another PC may have stored it after
+    // the card checked it (a saved code that keeps its code is not checked).
     qint32 Salva(const SchedaSiglaIva &scheda);
 
     // The first use of the code found, in the order of Uso; Nessuno when none.

@@ -314,6 +314,8 @@ void frmSigleIva::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annu
     try {
         IDRecord = Archivio().Salva(scheda);
     } catch (const std::exception &e) {
+        if (FinestraRecord::CodiceDuplicato(e))
+            throw; // the frame asks as the code's check does
         // Nothing was kept: the card stays with what was typed.
         Annulla = true;
         tqSistema::Messaggio(QStringLiteral("Errore durante il salvataggio della Sigla Iva, l'operazione viene "

@@ -315,9 +315,9 @@ void TestCostruttori::aziendaPrimaSenzaPoiConRelazioni()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-// A company made by a version without the unique codes of groups, accounts
-// and groupings gets them when it opens; a code stored twice keeps its
-// index out and is reported, and every row stays.
+// A company made by a version without the unique codes of groups, accounts,
+// groupings and VAT codes gets them when it opens; a code stored twice keeps
+// its index out and is reported, and every row stays.
 void TestCostruttori::codiciUniciNelleAziendeEsistenti()
 {
     QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
@@ -332,29 +332,37 @@ void TestCostruttori::codiciUniciNelleAziendeEsistenti()
     {
         SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
         for (const char *sql : {"DROP INDEX \"Gruppi.idxSigla\"", "DROP INDEX \"PianoDeiConti.idxSigla\"",
-                                "DROP INDEX \"Raggruppamenti.idxCodice\"",
+                                "DROP INDEX \"Raggruppamenti.idxCodice\"", "DROP INDEX \"SigleIva.idxCodice\"",
                                 "DELETE FROM TQStrutturaIndici WHERE Tabella IN ('Gruppi', 'PianoDeiConti', "
-                                "'Raggruppamenti')",
+                                "'Raggruppamenti', 'SigleIva')",
                                 "INSERT INTO Gruppi (Sigla, Descrizione) VALUES ('NORD', 'Nord'), ('SUD', 'Sud'), "
                                 "('NORD', 'Nord di un altro PC')",
                                 "INSERT INTO PianoDeiConti (Sigla, Descrizione) VALUES ('4010', 'Ricavi'), "
-                                "('4020', 'Altri ricavi')"})
+                                "('4020', 'Altri ricavi')",
+                                "INSERT INTO SigleIva (Codice, Descrizione) VALUES ('   22', 'Iva 22%'), "
+                                "('   10', 'Iva 10%'), ('   22', 'Iva 22% di un altro PC')"})
             db.exec(sql);
     }
     QVERIFY(StrutturaAzienda(QStringLiteral("0001"), QStringLiteral("Velmorasti"), true));
-    QCOMPARE(m_messaggi->conteggio(), 1);
-    const QString testo = m_messaggi->ultima().testo;
-    QVERIFY2(testo.startsWith(QStringLiteral("Impossibile creare l'indice univoco idxSigla della tabella Gruppi:\n\n") +
-                              file +
-                              QStringLiteral("\n\nI seguenti valori (Sigla) sono presenti in più righe:\n'NORD' "
-                                             "(2 volte)\n\n")),
-             qPrintable(testo));
+    const QStringList testi = m_messaggi->testi();
+    QCOMPARE(testi.size(), 2);
+    const QString ripetuti = QStringLiteral("\n\nI seguenti valori (%1) sono presenti in più righe:\n%2 (2 volte)\n\n");
+    QVERIFY2(testi.filter(QStringLiteral("Impossibile creare l'indice univoco idxSigla della tabella Gruppi:\n\n") +
+                          file + ripetuti.arg(QStringLiteral("Sigla"), QStringLiteral("'NORD'")))
+                     .size() == 1,
+             qPrintable(testi.join(QLatin1Char('\n'))));
+    QVERIFY2(testi.filter(QStringLiteral("Impossibile creare l'indice univoco idxCodice della tabella SigleIva:\n\n") +
+                          file + ripetuti.arg(QStringLiteral("Codice"), QStringLiteral("'   22'")))
+                     .size() == 1,
+             qPrintable(testi.join(QLatin1Char('\n'))));
     QCOMPARE(indice("Gruppi.idxSigla"), 0);
     QCOMPARE(indice("PianoDeiConti.idxSigla"), 1);
     QCOMPARE(indice("Raggruppamenti.idxCodice"), 1);
+    QCOMPARE(indice("SigleIva.idxCodice"), 0);
     {
         SQLite::Database db(file.toStdString());
         QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM Gruppi").getInt(), 3);
+        QCOMPARE(db.execAndGet("SELECT COUNT(*) FROM SigleIva").getInt(), 3);
         // The rest of the company is up to date: its relations are there.
         QCOMPARE(Relazioni(db), relazioniAzienda);
     }

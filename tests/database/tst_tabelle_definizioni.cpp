@@ -191,7 +191,7 @@ const TabellaAttesa atteseAltre[] = {
     {"SigleIva", mStruttureMDB::StrutturaTabellaSigleIva,
      "ID:A Codice:T5 Descrizione:T50 Aliquota:C Natura:Y SiglaContabilita:T5 AswTipoEsenzione:T10 "
      "EsenzioneBollo:B NuovaNatura:T10 Nuovo:B",
-     ""},
+     "Codice"},
     {"PianoDeiConti", mStruttureMDB::StrutturaTabellaPianoDeiConti, "ID:A Sigla:T8 Descrizione:T50 ContoContabilita:T8",
      "Sigla"},
 };
@@ -599,6 +599,9 @@ void TestTabelleDefinizioni::righeRifiutate_data()
     QTest::newRow("Raggruppamenti con Codice già presente")
         << QStringList{"INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES ('CONS', 'Consulenze')"}
         << "INSERT INTO Raggruppamenti (Codice, Descrizione) VALUES ('CONS', 'Altro')";
+    QTest::newRow("SigleIva con Codice già presente")
+        << QStringList{"INSERT INTO SigleIva (Codice, Descrizione) VALUES ('   22', 'Iva 22%')"}
+        << "INSERT INTO SigleIva (Codice, Descrizione) VALUES ('   22', 'Altro')";
     QTest::newRow("DatiStudio senza Sigla")
         << QStringList{} << "INSERT INTO DatiStudio (Sigla, Denominazione) VALUES (NULL, 'Studio')";
     QTest::newRow("DatiStudio senza Denominazione")

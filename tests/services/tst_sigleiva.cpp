@@ -1,6 +1,7 @@
 // The VAT codes window offscreen, driven by its controls' names and its
 // frame: the rate driving the nature, the reference and the stamp box, the
-// whole-card checks, saving and its failure, deleting while the code is in
+// whole-card checks, saving and its failure, a new code that another PC
+// stored meanwhile, deleting while the code is in
 // use, the list of new codes and its panel, the commands refused while the
 // window serves as a lookup, and the replacement window opened on the
 // current row.
@@ -59,6 +60,8 @@ private slots:
     void controlliScheda_data();
     void controlliScheda();
     void salvataggioFallito();
+    void codiceRegistratoDaAltri_data();
+    void codiceRegistratoDaAltri();
     void eliminazione_data();
     void eliminazione();
     void eliminazioneFallita();
@@ -276,6 +279,33 @@ void TestFrmSigleIva::salvataggioFallito()
     QCOMPARE(f->IDRecord(), id);
     QCOMPARE(m_f->controllo<QLineEdit>("txtDescrizione")->text(), QStringLiteral("Ordinaria"));
     QCOMPARE(m_a->sigle(), QStringList{QStringLiteral("   22|Iva 22%")});
+}
+
+void TestFrmSigleIva::codiceRegistratoDaAltri_data()
+{
+    QTest::addColumn<bool>("apri");
+    QTest::newRow("Sì: si apre la sigla dell'altro PC") << true;
+    QTest::newRow("No: la scheda resta come digitata") << false;
+}
+
+// Another PC stores the code after the card's check, before the save: the
+// question of the code's check, and one row of that code.
+void TestFrmSigleIva::codiceRegistratoDaAltri()
+{
+    QFETCH(bool, apri);
+    m_f->codiceRegistratoDaAltri({.campoCodice = QStringLiteral("txtCodice"),
+                                  .codice = QStringLiteral("22"),
+                                  .campi = {{QStringLiteral("txtDescrizione"), QStringLiteral("Iva 22%")},
+                                            {QStringLiteral("txtAliquota"), QStringLiteral("22")}},
+                                  .altroPc =
+                                      [this] {
+                                          return m_a->InserisciRigaAltroPc(
+                                              QStringLiteral("SigleIva"),
+                                              {{"Codice", "   22"}, {"Descrizione", "Dell'altro PC"}, {"Nuovo", 1}});
+                                      }},
+                                 apri);
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Sigle Iva"));
+    QCOMPARE(m_a->sigle(), QStringList{QStringLiteral("   22|Dell'altro PC")});
 }
 
 void TestFrmSigleIva::eliminazione_data()

@@ -1,6 +1,6 @@
 // The store of the VAT codes on a real company database: codes aligned on
 // save, the derived nature and stamp exemption, a failed save that keeps
-// nothing, deletes refused while any table uses the code, and the
+// nothing, a code that another row holds, deletes refused while any table uses the code, and the
 // replacement of a code in the services.
 #include "support/AziendaSigleIva.h"
 
@@ -28,6 +28,8 @@ private slots:
     void naturaEBollo();
     void salvataggioFallito();
     void salvataggioDiSiglaEliminata();
+    void codiceDiAltraSigla_data();
+    void codiceDiAltraSigla();
     void utilizzo_data();
     void utilizzo();
     void eliminazione_data();
@@ -156,6 +158,57 @@ void TestArchivioSigleIva::salvataggioDiSiglaEliminata()
         QCOMPARE(e.Descrizione(), ArchivioSigleIva::MessaggioSiglaEliminata);
     }
     QCOMPARE(m_a->sigle(), QStringList());
+}
+
+void TestArchivioSigleIva::codiceDiAltraSigla_data()
+{
+    QTest::addColumn<QStringList>("memorizzate"); // the codes stored, by ID
+    QTest::addColumn<int>("salvata");             // the stored code saved (its place), -1 a new one
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<bool>("rifiutata");
+    QTest::newRow("nuova, cifre tra spazi")
+        << QStringList{QStringLiteral("   22")} << -1 << QStringLiteral(" 22 ") << true;
+    QTest::newRow("nuova, minuscole") << QStringList{QStringLiteral("IVA")} << -1 << QStringLiteral("iva") << true;
+    QTest::newRow("salvata che prende il codice di un'altra")
+        << QStringList{QStringLiteral("   22"), QStringLiteral("   10")} << 1 << QStringLiteral("22") << true;
+    QTest::newRow("salvata ripetuta prima del codice univoco")
+        << QStringList{QStringLiteral("   22"), QStringLiteral("   22")} << 1 << QStringLiteral("22") << false;
+    QTest::newRow("nuova, codice libero")
+        << QStringList{QStringLiteral("   22")} << -1 << QStringLiteral("10") << false;
+}
+
+// The store refuses a code that another row holds as the code windows do,
+// also where the unique index could not be made (codes stored twice
+// before): a row that keeps its code is still saved.
+void TestArchivioSigleIva::codiceDiAltraSigla()
+{
+    QFETCH(QStringList, memorizzate);
+    QFETCH(int, salvata);
+    QFETCH(QString, digitato);
+    QFETCH(bool, rifiutata);
+    m_a->connessione()->Esegui(QStringLiteral("DROP INDEX \"SigleIva.idxCodice\""));
+    QList<qint32> id;
+    for (const QString &codice : memorizzate)
+        id << m_a->sigla(codice, QStringLiteral("Prima"));
+    const QStringList prima = m_a->sigle();
+    SchedaSiglaIva s;
+    s.id = salvata < 0 ? 0 : id.at(salvata);
+    s.codice = digitato;
+    s.descrizione = QStringLiteral("Dopo");
+    s.aliquota = Currency::daUnita(22);
+    try {
+        archivio().Salva(s);
+        QVERIFY(!rifiutata);
+    } catch (const Errore &e) {
+        QVERIFY2(rifiutata, qPrintable(e.Descrizione()));
+        QCOMPARE(e.Numero(), CodiciErrore::CodiceDuplicato);
+        QCOMPARE(e.Descrizione(), ArchivioSigleIva::MessaggioCodiceEsistente.arg(digitato.trimmed().toUpper()));
+    }
+    QCOMPARE(m_a->connessione()->LivelloTransazione(), 0);
+    if (rifiutata)
+        QCOMPARE(m_a->sigle(), prima);
+    else
+        QCOMPARE(m_a->sigle().filter(QStringLiteral("|Dopo")).size(), 1);
 }
 
 void TestArchivioSigleIva::utilizzo_data()
