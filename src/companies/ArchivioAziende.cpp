@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
+#include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
 #include "common/tqGestioneStringhe.h"
@@ -39,6 +40,8 @@ const QString ConnessioneNuovaAzienda = QStringLiteral("tmpStudio");
 const char *const CartelleScambio[] = {"FattureFE", "DatiDaSDI", "DatiVersoSDI"};
 // Tries of the wait for a database file to go away (F12).
 constexpr int TentativiAttesaFile = 50;
+// Names tried for the dated copy of an earlier kept copy (deletions in one second).
+constexpr int TentativiCopiaDatata = 100;
 
 QString cartellaDitte()
 {
@@ -369,6 +372,12 @@ void DuplicaAzienda(const QString &cNuovoCodice)
 
 // ---- Delete ------------------------------------------------------------------------------
 
+QString NomeCopiaDatata(const QString &cCodice, const QDateTime &momento, int n)
+{
+    return cartellaDitte() + cCodice + QLatin1Char(' ') + momento.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) +
+           (n <= 1 ? QStringLiteral(".BAK") : QStringLiteral(".%1.BAK").arg(n));
+}
+
 void EliminaAzienda()
 {
     const QString codice = mDittaInLinea::CodiceAziendaInLinea();
@@ -386,7 +395,6 @@ void EliminaAzienda()
 
     const QString cartella = CartellaAzienda(codice);
     const QString copia = cartella + QStringLiteral(".BAK");
-    const QString accantonata = cartellaDitte() + QLatin1Char('.') + codice + QStringLiteral(".BAK.eliminata");
 
     // Another program holding the company keeps it whole.
     BloccoAzienda::Esclusivo blocco(cartella);
@@ -396,25 +404,31 @@ void EliminaAzienda()
             codice, nome, {70, QStringLiteral("Permesso negato: l'azienda è in uso da parte di un altro utente")});
     }
 
-    // The earlier kept copy is moved aside, and removed only once the company has taken its name.
+    // The earlier kept copy (maybe the good copy a restore kept) is never
+    // removed: it takes a dated name of its own, and its name back when the
+    // company cannot take it.
     const bool copiaPrecedente = QFileInfo::exists(copia) || QFileInfo(copia).isSymLink();
+    QString datata;
     if (copiaPrecedente) {
-        FileCondivisi::RimuoviTutto(accantonata);
-        if (const int e = FileCondivisi::RinominaSenzaSostituire(copia, accantonata)) {
+        const QDateTime momento = Orologio::Adesso();
+        int e = EEXIST;
+        for (int n = 1; e == EEXIST && n <= TentativiCopiaDatata; ++n) {
+            datata = NomeCopiaDatata(codice, momento, n);
+            e = FileCondivisi::RinominaSenzaSostituire(copia, datata);
+        }
+        if (e != 0) {
             fine();
             throw eliminazioneFallita(codice, nome, erroreFile(e));
         }
     }
     if (const int e = FileCondivisi::RinominaSenzaSostituire(cartella, copia)) {
         if (copiaPrecedente)
-            (void)FileCondivisi::RinominaSenzaSostituire(accantonata, copia);
+            (void)FileCondivisi::RinominaSenzaSostituire(datata, copia);
         fine();
         throw eliminazioneFallita(codice, nome, erroreFile(e));
     }
     blocco.Rilascia();
 
-    if (copiaPrecedente)
-        FileCondivisi::RimuoviTutto(accantonata);
     for (const char *scambio : CartelleScambio)
         FileCondivisi::RimuoviTutto(copia + QLatin1Char('/') + QLatin1String(scambio));
     try {

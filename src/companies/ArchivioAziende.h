@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -89,14 +90,22 @@ inline const QString MessaggioAziendaDuplicata = QStringLiteral("Azienda duplica
 
 // ---- Delete ------------------------------------------------------------------------------
 
-// Deletes the company in line: its folder becomes CODE.BAK (an earlier
-// CODE.BAK is moved aside first and removed whole only once the rename
-// succeeded), its exchange folders FattureFE, DatiDaSDI and DatiVersoSDI are
-// removed from the kept copy, its catalogue row goes. A company that another
-// program holds open is not touched. Afterwards no company is in line. A
-// failure throws Errore "Errore durante l'eliminazione dell'azienda ..."
-// with the number and text of the file system's refusal.
+// Deletes the company in line: its folder becomes CODE.BAK, its exchange
+// folders FattureFE, DatiDaSDI and DatiVersoSDI are removed from the kept
+// copy, its catalogue row goes. An earlier CODE.BAK (the copy of an earlier
+// deletion, or the good copy a restore kept) is never removed: it takes the
+// dated name NomeCopiaDatata of the moment (and its own name back when the
+// company's folder cannot take it). A company that another program holds
+// open is not touched. Afterwards no company is in line. A failure throws
+// Errore "Errore durante l'eliminazione dell'azienda ..." with the number
+// and text of the file system's refusal.
 void EliminaAzienda();
+
+// The name an earlier kept copy takes at a deletion: "CODE yyyy-mm-dd
+// hh-mm-ss.BAK" under DIT, the n-th from 2 on "CODE yyyy-mm-dd
+// hh-mm-ss.n.BAK" (more deletions in one second). Like every name ending in
+// ".BAK", never a company.
+QString NomeCopiaDatata(const QString &cCodice, const QDateTime &momento, int n = 1);
 
 // The message told when a company has been deleted.
 QString MessaggioAziendaEliminata(const QString &cCodice, const QString &cNome);

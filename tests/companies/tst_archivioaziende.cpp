@@ -4,6 +4,7 @@
 
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
+#include "common/Orologio.h"
 #include "companies/ArchivioAziende.h"
 #include "companies/mCataloghi.h"
 #include "database/BloccoAzienda.h"
@@ -99,6 +100,7 @@ void TestArchivioAziende::init()
 
 void TestArchivioAziende::cleanup()
 {
+    Orologio::Imposta({});
     m_a.reset();
 }
 
@@ -351,11 +353,15 @@ void TestArchivioAziende::eliminaAzienda()
     mCataloghi::AggiungiRiga(catalogo, QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
     mCataloghi::AggiungiRiga(catalogo, QStringLiteral("XYZ"), QStringLiteral("Altra"));
     apriInLinea(QStringLiteral("ABC"));
+    Orologio::Imposta([] { return QDateTime(QDate(2024, 3, 15), QTime(14, 30, 5)); });
+    const QStringList copiaPrecedente = AmbienteAziende::albero(copia);
 
     ArchivioAziende::EliminaAzienda();
 
     QCOMPARE(detti(), QStringList());
-    QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC.BAK")));
+    QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("ABC 2024-03-15 14-30-05.BAK"), QStringLiteral("ABC.BAK")}));
+    // The earlier kept copy, whole, under its dated name.
+    QCOMPARE(AmbienteAziende::albero(m_a->ditte() + QStringLiteral("ABC 2024-03-15 14-30-05.BAK/")), copiaPrecedente);
     // The company's files and attachments, without the exchange folders nor anything of the earlier copy.
     QStringList voci = QDir(copia).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     voci.removeAll(QStringLiteral("Velmorasti.bak"));
@@ -369,6 +375,21 @@ void TestArchivioAziende::eliminaAzienda()
     QCOMPARE(m_a->righeCatalogo(), QStringList(QStringLiteral("XYZ|Altra|ALTRA|0|0")));
     QVERIFY(md::CodiceAziendaInLinea().isEmpty());
     QVERIFY(!tg::DatabaseAperto(md::ConnessioneAzienda));
+
+    // A new ABC deleted in the same second: each kept copy under a name of its own.
+    const QStringList primaEliminata = AmbienteAziende::albero(copia);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Verdi"));
+    mCataloghi::AggiungiRiga(catalogo, QStringLiteral("ABC"), QStringLiteral("Studio Verdi"));
+    apriInLinea(QStringLiteral("ABC"));
+    ArchivioAziende::EliminaAzienda();
+    QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("ABC 2024-03-15 14-30-05.2.BAK"),
+                                            QStringLiteral("ABC 2024-03-15 14-30-05.BAK"), QStringLiteral("ABC.BAK")}));
+    QCOMPARE(AmbienteAziende::albero(m_a->ditte() + QStringLiteral("ABC 2024-03-15 14-30-05.2.BAK/")), primaEliminata);
+    QCOMPARE(AmbienteAziende::albero(m_a->ditte() + QStringLiteral("ABC 2024-03-15 14-30-05.BAK/")), copiaPrecedente);
+    // No kept copy is ever a company.
+    md::ChiudiAzienda(false, true);
+    mCataloghi::RicostruisciElencoAziende();
+    QCOMPARE(m_a->righeCatalogo(), QStringList());
 }
 
 void TestArchivioAziende::eliminaAziendaRinominaFallita()

@@ -12,8 +12,6 @@
 #include "support/ArchiviGuasti.h"
 #include "support/RaccoltaProve.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -97,31 +95,6 @@ Voce *trova(Archivio &a, const QByteArray &nome)
         if (v.nome == nome)
             return &v;
     return nullptr;
-}
-
-// Every file under a folder with a digest of its bytes (the lock files of
-// the company session left out), so that "as it was" is checked whole.
-QStringList istantanea(const QString &cartella)
-{
-    QStringList righe;
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        if (f.fileName() == QLatin1String(".InUso"))
-            continue;
-        const QString relativo = QDir(cartella).relativeFilePath(f.filePath());
-        if (f.isDir()) {
-            righe << relativo + QLatin1Char('/');
-            continue;
-        }
-        righe << relativo + QLatin1Char(' ') +
-                     QString::fromLatin1(
-                         QCryptographicHash::hash(ArchiviGuasti::Contenuto(f.filePath()), QCryptographicHash::Sha1)
-                             .toHex());
-    }
-    righe.sort();
-    return righe;
 }
 
 QString denominazione(const QString &fileDatabase)
@@ -299,7 +272,7 @@ void TestRipristinoVerificato::archivioGuasto()
         // What a backup killed while writing leaves: the archive cut short.
         ArchiviGuasti::Tronca(archivio(), QFileInfo(archivio()).size() / 2);
     }
-    const QStringList prima = istantanea(m_a->cartelle.dati());
+    const QStringList prima = AmbienteAziende::albero(m_a->cartelle.dati());
     const QStringList catalogo = m_a->righeCatalogo();
 
     ComandiCopie::RipristinaCopiaSicurezza();
@@ -316,7 +289,7 @@ void TestRipristinoVerificato::archivioGuasto()
         if (m.titolo == QLatin1String("Fine"))
             QCOMPARE(m.stile, int(tqSistema::vbExclamation));
     // Both companies and the documents as they were, nothing beside them.
-    QCOMPARE(istantanea(m_a->cartelle.dati()), prima);
+    QCOMPARE(AmbienteAziende::albero(m_a->cartelle.dati()), prima);
     QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A1"), QStringLiteral("B")}));
     QCOMPARE(m_a->righeCatalogo(), catalogo);
     QCOMPARE(denominazione(m_a->cartelle.fileAzienda(QStringLiteral("A1"))), QStringLiteral("Prima qui"));
@@ -345,11 +318,11 @@ void TestRipristinoVerificato::copieConservate()
 
     // A second restore of the same archive keeps what it replaces beside the
     // first copy, which stays whole.
-    const QStringList primaCopia = istantanea(m_a->ditte() + QStringLiteral("A1.BAK"));
+    const QStringList primaCopia = AmbienteAziende::albero(m_a->ditte() + QStringLiteral("A1.BAK"));
     Esegui(a1 + QStringLiteral("Velmorasti.db"), QStringLiteral("UPDATE DatiStudio SET Denominazione = 'Terza'"));
     ComandiCopie::RipristinaCopiaSicurezza();
     QCOMPARE(m_a->testi(QStringLiteral("Fine")), QStringList());
-    QCOMPARE(istantanea(m_a->ditte() + QStringLiteral("A1.BAK")), primaCopia);
+    QCOMPARE(AmbienteAziende::albero(m_a->ditte() + QStringLiteral("A1.BAK")), primaCopia);
     QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("A1.2.BAK/Velmorasti.db")), QStringLiteral("Terza"));
     QCOMPARE(denominazione(a1 + QStringLiteral("Velmorasti.db")), QStringLiteral("Prima archivio"));
     QCOMPARE(m_a->vociDitte().filter(QRegularExpression(QStringLiteral("^[^.]"))),

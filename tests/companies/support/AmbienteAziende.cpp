@@ -1,9 +1,13 @@
 #include "support/AmbienteAziende.h"
 
+#include "database/BloccoAzienda.h"
 #include "database/mStruttureMDB.h"
 #include "shell/Avvio.h"
+#include "support/ArchiviGuasti.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
@@ -125,4 +129,28 @@ int AmbienteAziende::TieniAperta(const QString &radice, const QString &codice)
     }
     mDittaInLinea::ChiudiAzienda(true, true);
     return 0;
+}
+
+QStringList AmbienteAziende::albero(const QString &cartella, bool lContenuto)
+{
+    QStringList righe;
+    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        if (f.fileName() == BloccoAzienda::NomeFile)
+            continue;
+        const QString relativo = QDir(cartella).relativeFilePath(f.filePath());
+        if (f.isDir())
+            righe << relativo + QLatin1Char('/');
+        else if (!lContenuto)
+            righe << relativo;
+        else
+            righe << relativo + QLatin1Char(' ') +
+                         QString::fromLatin1(
+                             QCryptographicHash::hash(ArchiviGuasti::Contenuto(f.filePath()), QCryptographicHash::Sha1)
+                                 .toHex());
+    }
+    righe.sort();
+    return righe;
 }

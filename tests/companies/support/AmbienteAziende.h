@@ -32,6 +32,10 @@ public:
     QStringList vociDitte() const;
     // Every row of every data table of a database, as text, for comparing contents.
     static QStringList contenuto(const QString &fileDatabase);
+    // Every entry under the folder, sorted: a folder as "path/", a file as
+    // "path hash-of-its-bytes" ("path" alone without lContenuto); the company
+    // folders' in-use locks left out.
+    static QStringList albero(const QString &cartella, bool lContenuto = true);
     // Texts of the messages shown (with that heading only, when given).
     QStringList testi(const QString &titolo = QString()) const;
 
