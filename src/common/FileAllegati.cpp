@@ -91,6 +91,16 @@ QString PercorsoAllegato(const QString &cCartella, const QString &cNomeFile, con
     return percorso;
 }
 
+QString VerificaCartella(const QString &cCartella)
+{
+    QString percorso = cCartella;
+    while (percorso.size() > 1 && percorso.endsWith(QLatin1Char('/')))
+        percorso.chop(1);
+    if (QFileInfo(percorso).isSymLink())
+        return QStringLiteral("la cartella %1 è un collegamento e non viene usata").arg(cCartella);
+    return QString();
+}
+
 bool EsisteNomeInCartella(const QString &cCartella, const QString &cNome)
 {
     const QStringList nomi =
@@ -105,6 +115,8 @@ void CopiaSenzaSostituire(const QString &cOrigine, const QString &cDestinazione,
 {
     const QFileInfo destinazione(cDestinazione);
     const QString cartella = destinazione.absolutePath();
+    if (const QString rifiuto = VerificaCartella(cartella); !rifiuto.isEmpty())
+        throw Errore(75, QStringLiteral("Impossibile copiare il file %1 (%2)").arg(cOrigine, rifiuto));
     if (EsisteNomeInCartella(cartella, destinazione.fileName()))
         throw Errore(58, NomeGiaPresente);
     // Copied under a temporary name beside, then put in place without ever
@@ -134,7 +146,7 @@ void RimuoviFile(const QString &cPercorso)
 
 void EliminaFileAllegato(const QString &cCartella, const QString &cNomeFile, const QString &cEstensione)
 {
-    if (cNomeFile.isEmpty() && cEstensione.isEmpty())
+    if ((cNomeFile.isEmpty() && cEstensione.isEmpty()) || !VerificaCartella(cCartella).isEmpty())
         return;
     try {
         RimuoviFile(PercorsoAllegato(cCartella, cNomeFile, cEstensione));

@@ -36,6 +36,12 @@ QString NomeSenzaEstensione(const QString &cPercorso);
 // The path of an attachment in cCartella; Errore 52 when the name would lead
 // outside the folder.
 QString PercorsoAllegato(const QString &cCartella, const QString &cNomeFile, const QString &cEstensione);
+// "" when cCartella may hold attachments; else the refusal, ready for a
+// message: "la cartella <folder> è un collegamento e non viene usata". The
+// folder is named by the data, which anyone in the office can write: a
+// symbolic link in its place would send the copies, and the removals,
+// elsewhere, so it is never followed.
+QString VerificaCartella(const QString &cCartella);
 // True when cCartella holds an entry named cNome in any letter case.
 bool EsisteNomeInCartella(const QString &cCartella, const QString &cNome);
 
@@ -43,13 +49,15 @@ bool EsisteNomeInCartella(const QString &cCartella, const QString &cNome);
 // and put in place without ever replacing what bears the name (in any letter
 // case). Errore 75 when the source cannot be read or the copy written (the
 // cause in the text), 58 "File già esistente. Specificare un altro nome
-// file." when the name is taken. Nothing is left behind on failure.
+// file." when the name is taken; 75 as well, before anything is written,
+// when the folder is a link (VerificaCartella). Nothing is left behind on
+// failure.
 void CopiaSenzaSostituire(const QString &cOrigine, const QString &cDestinazione, qint64 limite);
 // Removes a file (a link is removed, never followed); a failure is ignored.
 void RimuoviFile(const QString &cPercorso);
 // Removes the attachment's file from cCartella, then the folder when it is
-// left empty; failures are ignored, and a name leading out of the folder
-// removes nothing.
+// left empty; failures are ignored, and a name leading out of the folder, or
+// a folder that is a link, removes nothing.
 void EliminaFileAllegato(const QString &cCartella, const QString &cNomeFile, const QString &cEstensione);
 
 // The file dialog of the attachment cards: cFiltro in the form

@@ -29,6 +29,8 @@ qint32 ArchivioAllegati::Salva(const Allegato &a, const QString &cartella, const
                                      .arg(a.estensione)
                                      .arg(FileAllegati::LunghezzaEstensione));
             destinazione = FileAllegati::PercorsoAllegato(cartella, a.nomeFile, a.estensione);
+            if (const QString rifiuto = FileAllegati::VerificaCartella(cartella); !rifiuto.isEmpty())
+                throw Errore(75, QStringLiteral("Impossibile copiare il file %1 (%2)").arg(a.origine, rifiuto));
             if (!FileCondivisi::CreaCartellaCondivisa(cartella))
                 throw Errore(76, QStringLiteral("Impossibile creare la cartella %1").arg(cartella));
             if (FileAllegati::EsisteNomeInCartella(cartella, a.nomeFile + a.estensione))
@@ -63,6 +65,9 @@ qint32 ArchivioAllegati::Salva(const Allegato &a, const QString &cartella, const
 
 void ArchivioAllegati::Elimina(qint32 id, const QString &cartella)
 {
+    // Refused whole: the row stays with the file it names.
+    if (const QString rifiuto = FileAllegati::VerificaCartella(cartella); !rifiuto.isEmpty())
+        throw Errore(75, QStringLiteral("Impossibile eliminare l'allegato (%1)").arg(rifiuto));
     QString nome;
     QString estensione;
     {

@@ -40,11 +40,14 @@ public:
     // any letter case is never replaced (Errore 58), an extension over six
     // characters is refused. A stored one has its notes (and altri) rewritten:
     // its file keeps its name. On failure the row is rolled back and the copy
-    // removed. Returns the row's ID.
+    // removed. A cartella that is a symbolic link is refused (Errore 75,
+    // FileAllegati::VerificaCartella) before anything is written. Returns
+    // the row's ID.
     qint32 Salva(const Allegato &a, const QString &cartella, const QDateTime &adesso, qint64 limite,
                  const AltriCampi &altri = {});
     // Deletes row id in one transaction, then (failures ignored) the file the
-    // row names in cartella and the folder when it is then empty.
+    // row names in cartella and the folder when it is then empty. A cartella
+    // that is a symbolic link is refused (Errore 75) and nothing is deleted.
     void Elimina(qint32 id, const QString &cartella);
 
 private:

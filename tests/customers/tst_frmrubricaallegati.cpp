@@ -1,8 +1,9 @@
 // The customer card's attached documents driven offscreen: the file chosen
 // through the dialog (replaced by a script), the card's checks, a stored
 // customer's document copied and catalogued at once, changed (notes only),
-// opened and deleted with its file; a new customer's documents kept in the
-// list until the save copies them.
+// opened and deleted with its file; a customer folder that is a symbolic
+// link, never followed; a new customer's documents kept in the list until
+// the save copies them.
 #include "support/AziendaGruppi.h"
 #include "support/FinestraDiProva.h"
 #include "support/FinestraRubricaDiProva.h"
@@ -49,6 +50,8 @@ private slots:
     void modificaSoloNote();
     void eliminazione();
     void memorizzazioneFallita();
+    void cartellaCollegamento_data();
+    void cartellaCollegamento();
     void clienteNuovo();
 
 private:
@@ -377,6 +380,57 @@ void TestFrmRubricaAllegati::memorizzazioneFallita()
     QCOMPARE(griglia()->Righe(), 0);
     QCOMPARE(righeCatalogo(), 0);
     QCOMPARE(QDir(GriglieRubrica::CartellaAllegatiCliente(7)).entryList(QDir::Files), QStringList{});
+}
+
+void TestFrmRubricaAllegati::cartellaCollegamento_data()
+{
+    QTest::addColumn<bool>("elimina"); // false: a new document stored
+    QTest::newRow("memorizzazione") << false;
+    QTest::newRow("eliminazione") << true;
+}
+
+// The customer's folder replaced by a symbolic link to a folder elsewhere:
+// refused with its cause, and nothing is written or removed through it.
+void TestFrmRubricaAllegati::cartellaCollegamento()
+{
+    QFETCH(bool, elimina);
+    const qint32 alfa = m_a->cliente(7, QStringLiteral("Alfa"));
+    apriScheda(alfa);
+    const QString cartella = GriglieRubrica::CartellaAllegatiCliente(7);
+    if (elimina) {
+        scegli(origine(QStringLiteral("Contratto.pdf")));
+        pulsante(0);
+        m_a->messaggi.rispondi({tqSistema::vbNo});
+        m_f->ok();
+        QCOMPARE(righeCatalogo(), 1);
+        QVERIFY(QDir(cartella).removeRecursively());
+    }
+    const QString altrove = m_a->cartelle.radice() + QStringLiteral("altrove/");
+    QVERIFY(QDir().mkpath(altrove));
+    QFile altro(altrove + QStringLiteral("Contratto.pdf"));
+    QVERIFY(altro.open(QIODevice::WriteOnly));
+    altro.write("di un'altra cartella");
+    altro.close();
+    QVERIFY(QDir().mkpath(QFileInfo(cartella.chopped(1)).absolutePath()));
+    QVERIFY(QFile::link(altrove.chopped(1), cartella.chopped(1)));
+
+    m_a->messaggi.azzera();
+    if (elimina) {
+        griglia()->RigaCorrente(1);
+        m_a->messaggi.rispondi({tqSistema::vbYes});
+        pulsante(2);
+    } else {
+        scegli(origine(QStringLiteral("Visura.txt")));
+        pulsante(0);
+        m_f->ok();
+    }
+    const QStringList testi = m_a->messaggi.testi();
+    const QString errore = testi.value(testi.size() - 1);
+    QVERIFY2(errore.startsWith(QStringLiteral("Errore durante l'elaborazione dei dati!\r\n")), qPrintable(errore));
+    QVERIFY2(errore.contains(QStringLiteral(" è un collegamento e non viene usata")), qPrintable(errore));
+    QCOMPARE(righeCatalogo(), elimina ? 1 : 0);
+    QCOMPARE(QDir(altrove).entryList(QDir::Files), QStringList{QStringLiteral("Contratto.pdf")});
+    QVERIFY(QFileInfo(cartella.chopped(1)).isSymLink());
 }
 
 // ---- A new customer ---------------------------------------------------------------------------------
