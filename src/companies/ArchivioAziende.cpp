@@ -122,7 +122,8 @@ bool daNonCopiare(const QString &nome)
 }
 
 // Copies a folder with its files and sub-folders; links are not followed.
-bool copiaCartella(const QString &origine, const QString &destinazione)
+// fileCopiato (when given) is called after each file.
+bool copiaCartella(const QString &origine, const QString &destinazione, const std::function<void()> &fileCopiato = {})
 {
     if (!QDir().mkpath(destinazione))
         return false;
@@ -134,14 +135,18 @@ bool copiaCartella(const QString &origine, const QString &destinazione)
         if (voce.isSymLink() || daNonCopiare(voce.fileName()))
             continue;
         if (voce.isDir()) {
-            if (!copiaCartella(voce.absoluteFilePath(), a))
+            if (!copiaCartella(voce.absoluteFilePath(), a, fileCopiato))
                 return false;
-        } else if (voce.fileName().endsWith(QLatin1String(".db")) && databaseSQLite(voce.absoluteFilePath())) {
+            continue;
+        }
+        if (voce.fileName().endsWith(QLatin1String(".db")) && databaseSQLite(voce.absoluteFilePath())) {
             if (!copiaDatabase(voce.absoluteFilePath(), a))
                 return false;
         } else if (!FileCondivisi::Copia(voce.absoluteFilePath(), a, FileCondivisi::LimitePacchetto)) {
             return false;
         }
+        if (fileCopiato)
+            fileCopiato();
     }
     return true;
 }
@@ -214,9 +219,9 @@ bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione)
     return copiaDatabase(cOrigine, cDestinazione);
 }
 
-bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione)
+bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione, const std::function<void()> &fileCopiato)
 {
-    return copiaCartella(cOrigine, cDestinazione);
+    return copiaCartella(cOrigine, cDestinazione, fileCopiato);
 }
 
 QString NormalizzaSigla(const QString &cTesto)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the company windows do to the company folders of DIT (path slot 11)
 // and to the catalogue: create, duplicate, delete a company, put back its
 // automatic copies, rebuild the catalogue. Nothing here shows a message: an
@@ -39,8 +41,10 @@ QString CartellaAzienda(const QString &cCodice);
 [[nodiscard]] bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione);
 // Copies a folder with its files and sub-folders (links not followed; the
 // in-use lock, ".Flag" files and journals left out); SQLite databases
-// through CopiaDatabase, every other file as bytes.
-[[nodiscard]] bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione);
+// through CopiaDatabase, every other file as bytes. fileCopiato (when given)
+// is called after each file copied.
+[[nodiscard]] bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione,
+                                 const std::function<void()> &fileCopiato = {});
 
 // ---- New company ------------------------------------------------------------------
 

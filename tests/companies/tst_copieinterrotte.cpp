@@ -1,9 +1,11 @@
-// Backups and restores killed half way (SIGKILL: no destructor, no clean-up
-// of their own): what they leave is never taken for a backup or a company,
-// and the next backup or restore clears it away.
+// Backups, restores and copies of the data folder killed half way (SIGKILL:
+// no destructor, no clean-up of their own): what they leave is never taken
+// for a backup, a company or a copy, and the next backup, restore or copy
+// clears it away.
 #include "support/AmbienteAziende.h"
 
 #include "companies/ComandiCopie.h"
+#include "companies/CopiaArchivi.h"
 #include "companies/mBackupRestore.h"
 #include "companies/mCataloghi.h"
 #include "platform/cArchivioCopia.h"
@@ -76,6 +78,28 @@ int ripristinoInterrotto(const QString &radice, const QString &archivio)
     return 0;
 }
 
+// The moment of the copies of the data folder (made by the child and by the test).
+const QDateTime MomentoCopia(QDate(2024, 3, 15), QTime(14, 30));
+
+// Child process: a copy of the data folder into radice/copie, killed at the
+// n-th moment passo of the copy.
+int copiaArchiviInterrotta(const QString &radice, int passo, int n)
+{
+    cartelleDelFiglio(radice);
+    int visti = 0;
+    CopiaArchivi::ImpostaAvanzamento([passo, n, &visti](CopiaArchivi::Passo p) {
+        if (int(p) != passo || ++visti < n)
+            return;
+        segnala("PUNTO");
+        ::sleep(60); // killed here
+    });
+    QString errore;
+    return CopiaArchivi::Copia(CopiaArchivi::CartellaOrigine(),
+                               CopiaArchivi::CartellaCopia(radice + QStringLiteral("copie"), MomentoCopia), &errore)
+               ? 0
+               : 1;
+}
+
 // Runs the child with its arguments until it says it reached the moment, then kills it.
 void uccidiAl(const QStringList &argomenti, const QByteArray &momento)
 {
@@ -112,6 +136,8 @@ private slots:
     void copiaInterrotta_data();
     void copiaInterrotta();
     void ripristinoInterrotto();
+    void copiaArchiviInterrotta_data();
+    void copiaArchiviInterrotta();
 
 private:
     QString destinazione() const { return m_a->cartelle.radice() + QStringLiteral("backup/"); }
@@ -225,8 +251,86 @@ void TestCopieInterrotte::ripristinoInterrotto()
     QCOMPARE(denominazione(m_a->ditte() + QStringLiteral("A1.BAK/Velmorasti.db")), QStringLiteral("Prima qui"));
 }
 
+void TestCopieInterrotte::copiaArchiviInterrotta_data()
+{
+    QTest::addColumn<CopiaArchivi::Passo>("passo");
+    QTest::addColumn<int>("n");           // the n-th time the copy reaches it; 0 a file drawn at random
+    QTest::addColumn<bool>("precedente"); // a whole copy of the same minute is there before
+    QTest::newRow("al primo file") << CopiaArchivi::Passo::FileCopiato << 1 << false;
+    QTest::newRow("a metà dei file") << CopiaArchivi::Passo::FileCopiato << 6 << false;
+    QTest::newRow("a un file a caso") << CopiaArchivi::Passo::FileCopiato << 0 << false;
+    QTest::newRow("copia completa, prima del nome") << CopiaArchivi::Passo::CopiaCompleta << 1 << false;
+    QTest::newRow("dopo il nome") << CopiaArchivi::Passo::CopiaRinominata << 1 << false;
+    QTest::newRow("a metà, con la copia dello stesso minuto") << CopiaArchivi::Passo::FileCopiato << 6 << true;
+    QTest::newRow("prima dello scambio con la copia dello stesso minuto")
+        << CopiaArchivi::Passo::CopiaCompleta << 1 << true;
+}
+
+// After each kill no "Archivi.TQ <date>" stands, or the one standing is
+// whole; the next copy clears away what the killed one left.
+void TestCopieInterrotte::copiaArchiviInterrotta()
+{
+    QFETCH(CopiaArchivi::Passo, passo);
+    QFETCH(int, n);
+    QFETCH(bool, precedente);
+    md::ChiudiAzienda(false, true);
+    const QString copie = m_a->cartelle.radice() + QStringLiteral("copie");
+    QVERIFY(QDir().mkpath(copie));
+    const QString origine = CopiaArchivi::CartellaOrigine();
+    const QString copia = CopiaArchivi::CartellaCopia(copie, MomentoCopia);
+    // The entries a copy holds: the source's, without its users' locks and journals.
+    QStringList file = AmbienteAziende::albero(origine, false);
+    file.removeIf([](const QString &voce) {
+        return QRegularExpression(QStringLiteral("(\\.Flag|-journal|-wal|-shm)$")).match(voce).hasMatch();
+    });
+    const QString a1 = QStringLiteral("/Velmorasti/DIT/A1/Velmorasti.db");
+    // Whole: every entry of the source, and the company's rows.
+    const auto intera = [&] {
+        return AmbienteAziende::albero(copia, false) == file &&
+               AmbienteAziende::contenuto(copia + a1) == AmbienteAziende::contenuto(origine + a1);
+    };
+    QString errore;
+    if (precedente) {
+        QVERIFY2(CopiaArchivi::Copia(origine, copia, &errore), qPrintable(errore));
+        QVERIFY(intera());
+        Esegui(origine + a1, QStringLiteral("UPDATE DatiStudio SET Denominazione = 'Dopo la prima copia'"));
+    }
+    if (n == 0) {
+        const int copiati = int(file.filter(QRegularExpression(QStringLiteral("[^/]$"))).size());
+        n = 1 + int(QRandomGenerator::global()->bounded(quint32(copiati)));
+        qInfo("interrotta al file %d", n);
+    }
+
+    uccidiAl(
+        {QStringLiteral("--copia-archivi"), m_a->cartelle.radice(), QString::number(int(passo)), QString::number(n)},
+        "PUNTO");
+
+    const QStringList copieIntere =
+        QDir(copie).entryList({QStringLiteral("Archivi.TQ *")}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    QVERIFY2(copieIntere.size() <= 1, qPrintable(copieIntere.join(QLatin1Char(' '))));
+    if (!copieIntere.isEmpty()) {
+        QCOMPARE(copieIntere.first(), QFileInfo(copia).fileName());
+        QVERIFY2(AmbienteAziende::albero(copia, false) == file,
+                 qPrintable(AmbienteAziende::albero(copia, false).join(QLatin1Char('\n'))));
+        QVERIFY(AmbienteAziende::contenuto(copia + a1) == AmbienteAziende::contenuto(origine + a1) ||
+                (precedente && passo != CopiaArchivi::Passo::CopiaRinominata));
+    }
+    QVERIFY(precedente == !copieIntere.isEmpty() || passo == CopiaArchivi::Passo::CopiaRinominata);
+
+    // The next copy clears away what the killed one left, and is whole.
+    QVERIFY2(CopiaArchivi::Copia(origine, copia, &errore), qPrintable(errore));
+    QCOMPARE(QDir(copie).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList(QFileInfo(copia).fileName()));
+    QVERIFY(intera());
+}
+
 static int principale(int argc, char **argv)
 {
+    if (argc >= 5 && qstrcmp(argv[1], "--copia-archivi") == 0) {
+        QCoreApplication app(argc, argv);
+        return copiaArchiviInterrotta(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt(),
+                                      QString::fromLatin1(argv[4]).toInt());
+    }
     if (argc >= 4 && qstrcmp(argv[1], "--copia") == 0) {
         QCoreApplication app(argc, argv);
         return copiaInterrotta(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toDouble());
