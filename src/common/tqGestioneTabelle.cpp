@@ -1,5 +1,6 @@
 #include "common/tqGestioneTabelle.h"
 
+#include "common/BloccoOccupato.h"
 #include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
@@ -24,12 +24,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <map>
 #include <mutex>
-#include <signal.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -103,69 +101,9 @@ void impostaDataModifica(const QString &percorso, const QDateTime &quando)
 
 // ---- The ".Flag" busy lock ----------------------------------------------------
 
-QString nomeHost()
-{
-    static const QString host = QHostInfo::localHostName();
-    return host;
-}
-
-// What a lock file says of itself: "Flag", the host, the process and, since
-// the lock carries it, the time it was written (ISO 8601, UTC). Other programs
-// read the first three lines only.
-struct Blocco
-{
-    QString host;
-    qint64 pid = 0;
-    QDateTime scritto; // invalid when the lock does not carry it
-};
-
-Blocco leggiBlocco(const QString &fileBlocco)
-{
-    Blocco b;
-    QByteArray contenuto;
-    if (!FileCondivisi::Leggi(fileBlocco, FileCondivisi::LimiteTestoBreve, contenuto))
-        return b;
-    const QStringList righe = QString::fromUtf8(contenuto).split(QLatin1Char('\n'));
-    if (righe.size() >= 3) {
-        b.host = righe.at(1).trimmed();
-        bool ok = false;
-        b.pid = righe.at(2).trimmed().toLongLong(&ok);
-        if (!ok)
-            b.pid = 0;
-    }
-    if (righe.size() >= 4) {
-        const QString ora = righe.at(3).trimmed();
-        b.scritto = QDateTime::fromString(ora, Qt::ISODate);
-        bool ok = false;
-        const qint64 secondi = ora.toLongLong(&ok);
-        if (!b.scritto.isValid() && ok)
-            b.scritto = QDateTime::fromSecsSinceEpoch(secondi);
-    }
-    return b;
-}
-
-bool processoVivo(qint64 pid)
-{
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
 bool scriviBlocco(const QString &fileBlocco)
 {
-    // Made new, never through a link, the office's group's whatever the mask.
-    if (FileCondivisi::CreaFileNuovo(fileBlocco) != 0)
-        return false;
-    QFile f(fileBlocco);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::ExistingOnly)) {
-        QFile::remove(fileBlocco);
-        return false;
-    }
-    f.write(QStringLiteral("Flag\n%1\n%2\n%3\n")
-                .arg(nomeHost())
-                .arg(qint64(::getpid()))
-                .arg(Orologio::Adesso().toUTC().toString(Qt::ISODate))
-                .toUtf8());
-    f.close();
-    return true;
+    return BloccoOccupato::Scrivi(fileBlocco, BloccoOccupato::Contenuto(QStringLiteral("Flag")));
 }
 
 void mostraAttesa(const QString &messaggio)
@@ -192,19 +130,13 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
     int ultimo = -1;
     // The lock's time as read, and as counted: a time still to come counts
     // as the moment the lock was first seen with it.
-    QDateTime letto, dallOra;
-    bool primaLettura = true;
+    BloccoOccupato::Eta contaEta;
     while (QFileInfo::exists(fileBlocco)) {
-        const Blocco b = leggiBlocco(fileBlocco);
+        const BloccoOccupato::Titolare b = BloccoOccupato::Leggi(fileBlocco);
         // A lock without its time (another program's) is dated by its last change.
-        const QDateTime scritto = b.scritto.isValid() ? b.scritto : QFileInfo(fileBlocco).lastModified();
-        const QDateTime adesso = Orologio::Adesso();
-        if (primaLettura || scritto != letto) {
-            letto = scritto;
-            dallOra = scritto.isValid() && scritto > adesso ? adesso : scritto;
-            primaLettura = false;
-        }
-        const qint64 eta = dallOra.isValid() ? dallOra.secsTo(adesso) : LimiteAttesaBlocco + 1;
+        qint64 eta = contaEta.Secondi(BloccoOccupato::Scritto(fileBlocco, b), Orologio::Adesso());
+        if (eta < 0)
+            eta = LimiteAttesaBlocco + 1;
         const int restano = int(std::clamp<qint64>(qint64(LimiteAttesaBlocco) - eta, 0, LimiteAttesaBlocco));
         if (restano != ultimo) {
             mostraAttesa(QStringLiteral("Attendere prego (%1s), Archivio %2 bloccato da altro utente...")
@@ -216,10 +148,7 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
         // Stale: left by a program that ended without removing it. One of this
         // host whose process is gone is stale at once; of another host, whose
         // processes cannot be seen, once past the limit.
-        const bool diQuestoHost = b.host == nomeHost();
-        const bool vivo = diQuestoHost && processoVivo(b.pid);
-        const bool morto = diQuestoHost && b.pid > 0 && !vivo;
-        if (morto || (eta > LimiteAttesaBlocco && !vivo)) {
+        if (BloccoOccupato::Abbandonato(b, eta, LimiteAttesaBlocco)) {
             QFile::remove(fileBlocco);
             cediControllo();
             break;

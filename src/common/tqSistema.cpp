@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 
 #include <QTableView>
 #include <QTreeView>
@@ -608,6 +609,17 @@ QString dimensioneLeggibile(qint64 byte)
               origine);
 }
 
+[[noreturn]] void voceTroppoGrande(const QString &fileZip, const QString &voce, qint64 limite, bool interrotto,
+                                   const QString &origine)
+{
+    erroreZip(QStringLiteral("Il file \"%1\" dell'archivio \"%2\" supera la dimensione massima consentita per un "
+                             "file (%3): %4")
+                  .arg(voce, QFileInfo(fileZip).fileName(), dimensioneLeggibile(limite),
+                       interrotto ? QStringLiteral("l'estrazione è stata interrotta.")
+                                  : QStringLiteral("l'archivio non è stato estratto.")),
+              origine);
+}
+
 [[noreturn]] void troppoGrande(const QString &fileZip, qint64 limite, bool interrotto, const QString &origine)
 {
     erroreZip(QStringLiteral("L'archivio \"%1\" supera la dimensione massima consentita per l'estrazione (%2): %3")
@@ -714,10 +726,12 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
     struct Voce
     {
         zip_uint64_t indice;
+        QString nome;
         QString destinazione;
         bool cartella;
     };
     QList<Voce> scelte;
+    QSet<QString> nomiVisti;
     const zip_int64_t numero = zip_get_num_entries(archivio, 0);
     const QString base = QDir::cleanPath(QDir(cartella).absolutePath());
     for (zip_int64_t i = 0; i < numero; ++i) {
@@ -736,7 +750,17 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
                              .arg(QFileInfo(fileZip).fileName(), nome),
                          origine);
         const bool eCartella = nome.endsWith(QLatin1Char('/')) || nome.endsWith(QLatin1Char('\\'));
-        scelte << Voce{zip_uint64_t(i), destinazione, eCartella};
+        if (limiti.nomiUnici && !eCartella) {
+            const QString chiave = destinazione.toCaseFolded();
+            if (nomiVisti.contains(chiave))
+                throw Errore(CodiciErrore::ArgomentoNonValido,
+                             QStringLiteral("L'archivio \"%1\" contiene più volte il file \"%2\". L'archivio non è "
+                                            "stato estratto.")
+                                 .arg(QFileInfo(fileZip).fileName(), nome),
+                             origine);
+            nomiVisti.insert(chiave);
+        }
+        scelte << Voce{zip_uint64_t(i), nome, destinazione, eCartella};
         if (scelte.size() > limiti.voci)
             troppiFile(fileZip, voce.isEmpty() ? qint64(numero) : qint64(scelte.size()), limiti.voci, origine);
     }
@@ -747,6 +771,8 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         zip_stat_init(&st);
         if (v.cartella || zip_stat_index(archivio, v.indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             continue;
+        if (limiti.byteVoce > 0 && st.size > zip_uint64_t(limiti.byteVoce))
+            voceTroppoGrande(fileZip, v.nome, limiti.byteVoce, false, origine);
         if (st.size > zip_uint64_t(limiti.byte - dichiarati))
             troppoGrande(fileZip, limiti.byte, false, origine);
         dichiarati += qint64(st.size);
@@ -811,14 +837,21 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         }
         char buffer[65536];
         zip_int64_t letti = 0;
+        qint64 scrittiVoce = 0;
         // Declared sizes can lie: the bytes really written are what counts.
         while ((letti = zip_fread(f, buffer, sizeof buffer)) > 0) {
+            if (limiti.byteVoce > 0 && letti > limiti.byteVoce - scrittiVoce) {
+                zip_fclose(f);
+                scarta();
+                voceTroppoGrande(fileZip, v.nome, limiti.byteVoce, true, origine);
+            }
             if (letti > limiti.byte - scritti) {
                 zip_fclose(f);
                 scarta();
                 troppoGrande(fileZip, limiti.byte, true, origine);
             }
             scritti += letti;
+            scrittiVoce += letti;
             uscita.write(buffer, letti);
         }
         const QString errore = letti < 0 ? QString::fromLocal8Bit(zip_file_strerror(f)) : QString();

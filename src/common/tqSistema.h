@@ -173,6 +173,12 @@ struct LimitiZip
     // restore); off for unpacking into a private temporary folder, which is
     // emptied before every use.
     bool suDisco = true;
+    // Bytes of one entry (0: only the whole archive's cap), by what it
+    // declares and by what is really written.
+    qint64 byteVoce = 0;
+    // Two entries of one name (also differing only by case) refuse the
+    // archive whole: the second would overwrite the first.
+    bool nomiUnici = false;
 };
 // Extracts the entry named voce (every entry when voce is empty) into the
 // folder, creating it when missing. An archive holding an entry that would

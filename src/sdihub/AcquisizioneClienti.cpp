@@ -21,6 +21,7 @@
 #include <QHash>
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,7 +161,7 @@ namespace {
 [[noreturn]] void passoFallito(const QString &pacchetto, const QString &passo, const QString &causa = QString())
 {
     throw Errore(CodiciErrore::ErroreDatabase,
-                 QStringLiteral("Pacchetto %1: %2 non riuscito.").arg(pacchetto, passo) +
+                 QStringLiteral("Pacchetto %1: %2 non riuscita.").arg(pacchetto, passo) +
                      (causa.trimmed().isEmpty() ? QString() : QStringLiteral("\r\n") + causa.trimmed()),
                  QStringLiteral("AcquisizioneClienti"));
 }
@@ -204,22 +205,29 @@ bool presente(const QString &percorso)
 
 // A plain copy of a regular file into a new file (never over a name already
 // there, never through a link); false, with nothing left behind, when it fails.
-bool copiaFile(const QString &origine, const QString &destinazione)
+bool copiaFile(const QString &origine, const QString &destinazione, QString *causa = nullptr)
 {
+    const auto fallita = [causa](int errore) {
+        if (causa)
+            *causa = QString::fromLocal8Bit(std::strerror(errore));
+        return false;
+    };
     const int da = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (da < 0)
-        return false;
+        return fallita(errno);
     struct stat st;
     if (::fstat(da, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(da);
-        return false;
+        return fallita(EINVAL);
     }
     const QByteArray nomeA = QFile::encodeName(destinazione);
     const int a = ::open(nomeA.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (a < 0) {
+        const int errore = errno;
         ::close(da);
-        return false;
+        return fallita(errore);
     }
+    int errore = 0;
     bool riuscita = true;
     char blocco[64 * 1024];
     for (;;) {
@@ -228,6 +236,7 @@ bool copiaFile(const QString &origine, const QString &destinazione)
             continue;
         if (letti <= 0) {
             riuscita = letti == 0;
+            errore = riuscita ? 0 : errno;
             break;
         }
         for (ssize_t fatti = 0; fatti < letti && riuscita;) {
@@ -235,17 +244,27 @@ bool copiaFile(const QString &origine, const QString &destinazione)
             if (scritti < 0 && errno == EINTR)
                 continue;
             riuscita = scritti > 0;
+            errore = riuscita ? 0 : (scritti < 0 ? errno : ENOSPC);
             fatti += scritti > 0 ? scritti : 0;
         }
         if (!riuscita)
             break;
     }
     ::close(da);
-    if (::close(a) != 0)
+    // On disk before anything counts on it.
+    if (riuscita && ::fsync(a) != 0) {
         riuscita = false;
-    if (!riuscita)
+        errore = errno;
+    }
+    if (::close(a) != 0 && riuscita) {
+        riuscita = false;
+        errore = errno;
+    }
+    if (!riuscita) {
         ::unlink(nomeA.constData());
-    return riuscita;
+        return fallita(errore);
+    }
+    return true;
 }
 
 // The files of the folder in the order of its listing (by name).
@@ -311,6 +330,13 @@ QStringList codiciDelegante(ArchivioDeleghe &deleghe, const QString &identificat
     return codici;
 }
 
+// The name under which a supply lies in SdI's folder until it is journalled:
+// hidden, and unlike any name SdI takes.
+QString nomeTemporaneo(const QString &zip)
+{
+    return QLatin1Char('.') + zip + QStringLiteral(".part");
+}
+
 // A supply name already used: in the local DatiVersoSdI (any of its forms),
 // in the history or in the journal.
 bool nomeOccupato(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c, const QString &nome)
@@ -319,17 +345,24 @@ bool nomeOccupato(const std::shared_ptr<tg::Connessione> &hub, const CartelleCor
     for (const QString &f : {c.locale + zip, c.locale + zip + ".p7m", c.locale + zip + ".p7m.enc", c.storico + zip})
         if (presente(f))
             return true;
+    for (const QString &cartella : {c.datiVersoSdI, c.datiVersoSdITest})
+        if (!cartella.isEmpty() && (presente(cartella + zip) || presente(cartella + nomeTemporaneo(zip))))
+            return true;
     return !hub->Valore(QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDI WHERE NomeFileSDI = ? LIMIT 1"), {zip})
                 .isNull();
 }
 
-// The supply, the detail and the package's marks: one transaction. False
-// when another run took the package meanwhile (nothing written).
+const QString PassoConsegna = QStringLiteral("la consegna a SDI");
+
+// The supply, its detail and the package's mark "in a supply": one
+// transaction, written once the supply lies whole in SdI's folder under its
+// temporary name. False when another run took the package meanwhile
+// (nothing written).
 bool registraFornitura(const std::shared_ptr<tg::Connessione> &hub, const Pacchetto &p, const QString &zip)
 {
     tg::Transazione t(hub);
-    if (hub->Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET TrattatoVersoSDI = 1, NomeFileSDIWeb = ?, "
-                                   "FirmatoCifrato = 1 WHERE ID = ? AND NOT ifnull(TrattatoVersoSDI, 0)"),
+    if (hub->Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET TrattatoVersoSDI = 1, NomeFileSDIWeb = ? "
+                                   "WHERE ID = ? AND NOT ifnull(TrattatoVersoSDI, 0)"),
                     {zip, p.id}) != 1)
         return false;
     hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, NomeFileSDI, "
@@ -344,22 +377,119 @@ bool registraFornitura(const std::shared_ptr<tg::Connessione> &hub, const Pacche
     return true;
 }
 
-// The delivery: copied under a temporary name, checked, then renamed.
-void consegna(const Pacchetto &p, const QString &cifrato, const QString &cartella, const QString &nome)
+// The encrypted supply copied into SdI's folder under its temporary name,
+// checked whole and on disk: SdI never takes a file so named.
+void depositaTemporaneo(const QString &pacchetto, const QString &cifrato, const QString &cartella, const QString &zip)
 {
-    const QString temporaneo = cartella + QLatin1Char('.') + nome + QStringLiteral(".part");
-    const QString finale = cartella + nome;
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+        passoFallito(pacchetto, PassoConsegna, QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella));
+    const QString temporaneo = cartella + nomeTemporaneo(zip);
     QFile::remove(temporaneo);
-    if (!copiaFile(cifrato, temporaneo))
-        passoFallito(p.nome, QStringLiteral("la consegna a SDI"), QStringLiteral("Copia in %1 fallita.").arg(cartella));
+    QString causa;
+    if (!copiaFile(cifrato, temporaneo, &causa))
+        passoFallito(pacchetto, PassoConsegna, QStringLiteral("Copia in %1 fallita: %2.").arg(cartella, causa));
     if (QFileInfo(temporaneo).size() != QFileInfo(cifrato).size()) {
         QFile::remove(temporaneo);
-        passoFallito(p.nome, QStringLiteral("la consegna a SDI"), QStringLiteral("Copia incompleta."));
+        passoFallito(pacchetto, PassoConsegna, QStringLiteral("Copia in %1 incompleta.").arg(cartella));
     }
-    if (FileCondivisi::RinominaSenzaSostituire(temporaneo, finale) != 0) {
-        QFile::remove(temporaneo);
-        passoFallito(p.nome, QStringLiteral("la consegna a SDI"),
-                     QStringLiteral("Il file %1 esiste già o non può essere scritto.").arg(finale));
+}
+
+// The temporary copy takes the supply's name: from here SdI may take it.
+void rendiVisibile(const QString &pacchetto, const QString &cartella, const QString &zip)
+{
+    if (const int errore = FileCondivisi::RinominaSenzaSostituire(cartella + nomeTemporaneo(zip), cartella + zip))
+        passoFallito(pacchetto, PassoConsegna,
+                     errore == EEXIST ? QStringLiteral("Il file %1 esiste già in %2.").arg(zip, cartella)
+                                      : QStringLiteral("Il file %1 non può essere scritto in %2: %3.")
+                                            .arg(zip, cartella, QString::fromLocal8Bit(std::strerror(errore))));
+    FileCondivisi::Sincronizza(cartella);
+}
+
+// The package row marked delivered (FirmatoCifrato).
+void segnaConsegnata(const std::shared_ptr<tg::Connessione> &hub, qint32 id, const QString &pacchetto)
+{
+    try {
+        hub->Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET FirmatoCifrato = 1 WHERE ID = ?"), {id});
+    } catch (const Errore &e) {
+        passoFallito(pacchetto, QStringLiteral("la registrazione della consegna"), e.Descrizione());
+    }
+}
+
+// The package leaves the waiting folder, unless a row still waiting bears its name.
+void eliminaPacchetto(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c, const QString &nome)
+{
+    if (c.attesa.isEmpty() || !MotivoNome(nome).isEmpty())
+        return;
+    if (hub->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ? AND "
+                                   "TipoFlussoCliente = 2 AND NOT ifnull(TrattatoVersoSDI, 0)"),
+                    {nome})
+            .toLongLong() == 0)
+        QFile::remove(c.attesa + nome);
+}
+
+// Deliveries a run stopped before they were done: package rows in a supply
+// and not yet marked delivered. The supply's temporary copy in SdI's folder
+// takes its name; a copy under its name, or none at all (a journalled supply
+// always lay whole there first, so SdI took it), is a delivery done. Then the
+// package leaves the waiting folder and its row is marked. The supplies
+// completed are added to those of the run.
+void completaConsegne(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c, Risultato &risultato)
+{
+    struct Riga
+    {
+        qint32 id;
+        QString pacchetto;
+        QString zip;
+    };
+    QList<Riga> righe;
+    {
+        tg::Recordset rs(hub,
+                         QStringLiteral("SELECT ID, NomeFileClienteWeb, NomeFileSDIWeb FROM DiarioFlussiWeb "
+                                        "WHERE TipoFlussoCliente = 2 AND NOT ifnull(FEVersoCliente, 0) "
+                                        "AND ifnull(TrattatoVersoSDI, 0) AND NOT ifnull(FirmatoCifrato, 0) "
+                                        "AND ifnull(NomeFileSDIWeb, '') <> '' ORDER BY ID"),
+                         {}, tg::adOpenStatic, tg::adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext())
+            righe.append({qint32(rs[QStringLiteral("ID")].Intero()), rs[QStringLiteral("NomeFileClienteWeb")].Testo(),
+                          rs[QStringLiteral("NomeFileSDIWeb")].Testo()});
+    }
+    for (const Riga &r : std::as_const(righe)) {
+        if (r.zip.contains(QLatin1Char('/')) || r.zip.contains(QLatin1Char('\\')) || r.zip.startsWith(QLatin1Char('.')))
+            continue;
+        const QString cartella = HubSdi::PacchettoDiTest(r.pacchetto) ? c.datiVersoSdITest : c.datiVersoSdI;
+        if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+            passoFallito(r.pacchetto, PassoConsegna,
+                         QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella));
+        if (presente(cartella + nomeTemporaneo(r.zip))) {
+            if (presente(cartella + r.zip))
+                QFile::remove(cartella + nomeTemporaneo(r.zip));
+            else
+                rendiVisibile(r.pacchetto, cartella, r.zip);
+        }
+        HubSdi::Passo(QStringLiteral("consegna completata"));
+        eliminaPacchetto(hub, c, r.pacchetto);
+        segnaConsegnata(hub, r.id, r.pacchetto);
+        risultato.forniture.append(r.zip.endsWith(QLatin1String(".zip")) ? r.zip.chopped(4) : r.zip);
+    }
+}
+
+// Temporary copies that no journal row names (a run stopped before it
+// journalled them) leave SdI's folders: their package is sent again.
+void rimuoviDepositiOrfani(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c)
+{
+    for (const QString &cartella : {c.datiVersoSdI, c.datiVersoSdITest}) {
+        if (cartella.isEmpty())
+            continue;
+        const QStringList nomi =
+            QDir(cartella).entryList({QStringLiteral(".FI.*.zip.part")}, QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &n : nomi) {
+            const QString zip = n.mid(1).chopped(5);
+            if (hub->Valore(QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDI WHERE TipoFlussoSDI = 1 AND "
+                                           "NomeFileSDI = ? LIMIT 1"),
+                            {zip})
+                    .isNull())
+                QFile::remove(cartella + n);
+        }
     }
 }
 
@@ -406,6 +536,8 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
     ArchivioDeleghe deleghe(hub);
     QHash<QString, QStringList> codiciLetti;
     int contatore = 0;
+    completaConsegne(hub, cartelle, risultato);
+    rimuoviDepositiOrfani(hub, cartelle);
     for (Pacchetto p : PacchettiInAttesa(hub, oggi)) {
         const auto aspetta = [&](const QString &motivo) {
             p.motivo = motivo;
@@ -448,6 +580,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
             aspetta(QStringLiteral("pacchetto non estraibile: ") + e.Descrizione());
             continue;
         }
+        HubSdi::Passo(QStringLiteral("estratto"));
         const QStringList file = fileCartella(lavoro);
         if (const QString m =
                 motivoMittente(lavoro, file, codiciDelegante(deleghe, p.identificativo, oggi, codiciLetti));
@@ -462,7 +595,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         do {
             ++contatore;
             if (contatore > 2000)
-                passoFallito(p.nome, QStringLiteral("il nome della fornitura"),
+                passoFallito(p.nome, QStringLiteral("la scelta del nome della fornitura"),
                              QStringLiteral("Nessun progressivo libero per %1.").arg(preparazione.prefisso));
             nome = preparazione.prefisso + Progressivo(contatore, prova);
         } while (nomeOccupato(hub, cartelle, nome));
@@ -476,6 +609,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
                 passoFallito(p.nome, QStringLiteral("la copia in XMLDaClienti di ") + f);
             QCoreApplication::processEvents();
         }
+        HubSdi::Passo(QStringLiteral("copiati in XMLDaClienti"));
 
         // The control file, then the supply zip of the work folder.
         QFile quadratura(lavoro + nome + QStringLiteral(".xml"));
@@ -492,8 +626,10 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         } catch (const Errore &e) {
             passoFallito(p.nome, QStringLiteral("la compressione della fornitura"), e.Descrizione());
         }
-        if (!copiaFile(locale + zip, cartelle.storico + zip))
-            passoFallito(p.nome, QStringLiteral("la copia nello storico"));
+        HubSdi::Passo(QStringLiteral("compressa"));
+        if (QString causa; !copiaFile(locale + zip, cartelle.storico + zip, &causa))
+            passoFallito(p.nome, QStringLiteral("la copia nello storico"), causa);
+        HubSdi::Passo(QStringLiteral("copiata nello storico"));
 
         // Signed, then encrypted: each counts only when openssl ended well and left its file.
         const mCifraFirma::Esito firma = mCifraFirma::FirmaFile(zip, locale, true);
@@ -502,14 +638,33 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         const mCifraFirma::Esito cifra = mCifraFirma::CifraFile(zip + QStringLiteral(".p7m"), locale, true);
         if (!cifra.riuscito)
             passoFallito(p.nome, QStringLiteral("la cifratura"), cifra.errore);
+        HubSdi::Passo(QStringLiteral("firmata e cifrata"));
 
-        if (!registraFornitura(hub, p, zip)) {
+        // The delivery: whole in SdI's folder under a temporary name, then
+        // journalled, then under its name; a run stopped in between is
+        // finished by the next one (completaConsegne), never done twice.
+        const QString scambio = prova ? cartelle.datiVersoSdITest : cartelle.datiVersoSdI;
+        depositaTemporaneo(p.nome, locale + zip + QStringLiteral(".p7m.enc"), scambio, zip);
+        HubSdi::Passo(QStringLiteral("depositata"));
+        bool registrata = false;
+        try {
+            registrata = registraFornitura(hub, p, zip);
+        } catch (const Errore &e) {
+            QFile::remove(scambio + nomeTemporaneo(zip));
+            passoFallito(p.nome, QStringLiteral("la registrazione nel diario"), e.Descrizione());
+        }
+        if (!registrata) {
+            QFile::remove(scambio + nomeTemporaneo(zip));
             aspetta(MotivoGiaInFornitura);
             continue;
         }
-        consegna(p, locale + zip + QStringLiteral(".p7m.enc"),
-                 prova ? cartelle.datiVersoSdITest : cartelle.datiVersoSdI, zip);
+        HubSdi::Passo(QStringLiteral("registrata"));
+        rendiVisibile(p.nome, scambio, zip);
+        HubSdi::Passo(QStringLiteral("consegnata"));
         QFile::remove(pacchetto);
+        HubSdi::Passo(QStringLiteral("pacchetto eliminato"));
+        segnaConsegnata(hub, p.id, p.nome);
+        HubSdi::Passo(QStringLiteral("consegna registrata"));
         risultato.forniture.append(nome);
     }
     svuotaLavoro(lavoro);

@@ -84,9 +84,16 @@ struct Risultato
 };
 
 // Runs the acquisition on the hub's connection: the lock must be held by the
-// caller. Each package that goes on is committed as it is done; a failing
-// step throws Errore naming the package and the step (what was done before
-// stays). avanzamento (may be empty) hears the name of each package taken.
+// caller. Each package's supply is copied whole into SdI's folder under a
+// hidden temporary name, then journalled (supply, detail, package in a
+// supply) in one transaction, then put under its name; only then is the
+// package deleted and its row marked delivered (FirmatoCifrato). First the
+// run finishes the deliveries that a run stopped between those steps left
+// journalled, and removes the temporary copies no journal row names. A
+// failing step throws Errore naming the package, the step and the cause
+// ("Pacchetto X: la consegna a SDI non riuscita."); what was done before
+// stays, and the next run takes it from there. avanzamento (may be empty)
+// hears the name of each package taken.
 Risultato Esegui(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const Preparazione &preparazione,
                  const QDate &oggi, const std::function<void(const QString &)> &avanzamento = {});
 

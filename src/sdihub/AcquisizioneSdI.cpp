@@ -16,6 +16,7 @@
 #include "sdihub/ArchivioDeleghe.h"
 #include "sdihub/HubSdi.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -142,43 +143,22 @@ void registraArrivo(const std::shared_ptr<tg::Connessione> &hub, const QString &
     }
 }
 
-void prelevaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QString &nome,
-                      const QDateTime &adesso, EsitoPrelievo &esito)
+// True when the two files hold the same bytes.
+bool stessoContenuto(const QString &a, const QString &b)
+{
+    if (!fileRegolare(a) || !fileRegolare(b) || QFileInfo(a).size() != QFileInfo(b).size())
+        return false;
+    QCryptographicHash ha(QCryptographicHash::Sha256), hb(QCryptographicHash::Sha256);
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && ha.addData(&fa) && hb.addData(&fb) &&
+           ha.result() == hb.result();
+}
+
+// Decrypts and verifies the working copy; a supply's verified content also
+// goes to StoricoDatiDaSdI.zip. A failure is reported and leaves no content.
+void decifra(const QString &nome, const QString &fornitura, bool fo, EsitoPrelievo &esito)
 {
     const QString temp = HubSdi::TempDatiDaSdI();
-    const bool fo = nome.startsWith(QLatin1String("FO"));
-    const QString fornitura = nomeFornituraDa(nome);
-    const Arrivo arrivo = fo ? arrivoDa(hub, fornitura) : Arrivo::Nuova;
-    copia(sorgente + nome, HubSdi::StoricoDatiDaSdI(), nome);
-    // A repeat leaves the working folder alone: what waits there for routing is the earlier delivery's.
-    if (arrivo != Arrivo::Ripetuta)
-        copia(sorgente + nome, temp, nome);
-    if (!QFile::remove(sorgente + nome))
-        fallito(nome, QStringLiteral("l'eliminazione dalla cartella di SDI"));
-    if (fo) {
-        // Journalled before decryption: a supply that fails stays untreated and listed.
-        registraArrivo(hub, nome, fornitura, arrivo, adesso);
-        switch (arrivo) {
-        case Arrivo::Nuova:
-            esito.forniture << fornitura;
-            if (!FornituraDelNodo(fornitura, HubSdi::NodoIntermediario()))
-                esito.problemi << QStringLiteral("File %1: fornitura non intestata al nodo %2, non sarà smistata.")
-                                      .arg(nome, HubSdi::NodoIntermediario());
-            break;
-        case Arrivo::Ripetuta:
-            esito.ripetute << fornitura;
-            esito.problemi << QStringLiteral("File %1: fornitura già acquisita, registrata come ripetuta; non sarà "
-                                             "smistata di nuovo ai clienti.")
-                                  .arg(nome);
-            return;
-        case Arrivo::RipetutaSenzaContenuto:
-            esito.ripetute << fornitura;
-            esito.problemi << QStringLiteral("File %1: fornitura già acquisita ma non ancora leggibile, registrata "
-                                             "come ripetuta; il suo contenuto sarà smistato una volta sola.")
-                                  .arg(nome);
-            break;
-        }
-    }
     const mCifraFirma::Esito decifrato = mCifraFirma::DecifraFile(nome, temp, true);
     if (!decifrato.riuscito) {
         esito.problemi << QStringLiteral("File %1: decifratura non riuscita: %2").arg(nome, causa(decifrato));
@@ -195,6 +175,68 @@ void prelevaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString
         copia(temp + fornitura, HubSdi::StoricoDatiDaSdIZip(), fornitura);
 }
 
+void togliDaSdI(const QString &sorgente, const QString &nome)
+{
+    if (!QFile::remove(sorgente + nome))
+        fallito(nome, QStringLiteral("l'eliminazione dalla cartella di SDI"));
+    HubSdi::Passo(QStringLiteral("tolta dalla cartella di SDI"));
+}
+
+// One supply: copied into the working folders, decrypted and verified,
+// journalled, and only then taken out of SdI's folder. A fetch stopped before
+// the journal row leaves the file in SdI's folder for the next fetch; one
+// stopped after it leaves the file that was journalled, which the next fetch
+// knows by its bytes (the same as the history copy of that name) and only
+// takes away.
+void prelevaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QString &nome,
+                      const QDateTime &adesso, EsitoPrelievo &esito)
+{
+    const QString temp = HubSdi::TempDatiDaSdI();
+    const bool fo = nome.startsWith(QLatin1String("FO"));
+    const QString fornitura = nomeFornituraDa(nome);
+    const Arrivo arrivo = fo ? arrivoDa(hub, fornitura) : Arrivo::Nuova;
+    if (arrivo != Arrivo::Nuova && stessoContenuto(sorgente + nome, HubSdi::StoricoDatiDaSdI() + nome)) {
+        togliDaSdI(sorgente, nome);
+        return;
+    }
+    copia(sorgente + nome, HubSdi::StoricoDatiDaSdI(), nome);
+    // A repeat leaves the working folder alone: what waits there for routing is the earlier delivery's.
+    if (arrivo != Arrivo::Ripetuta) {
+        copia(sorgente + nome, temp, nome);
+        HubSdi::Passo(QStringLiteral("copiata"));
+        decifra(nome, fornitura, fo, esito);
+    }
+    HubSdi::Passo(QStringLiteral("decifrata"));
+    if (!fo) {
+        togliDaSdI(sorgente, nome);
+        return;
+    }
+    // Journalled also when its decryption failed: it stays untreated and listed.
+    registraArrivo(hub, nome, fornitura, arrivo, adesso);
+    HubSdi::Passo(QStringLiteral("registrata"));
+    togliDaSdI(sorgente, nome);
+    switch (arrivo) {
+    case Arrivo::Nuova:
+        esito.forniture << fornitura;
+        if (!FornituraDelNodo(fornitura, HubSdi::NodoIntermediario()))
+            esito.problemi << QStringLiteral("File %1: fornitura non intestata al nodo %2, non sarà smistata.")
+                                  .arg(nome, HubSdi::NodoIntermediario());
+        break;
+    case Arrivo::Ripetuta:
+        esito.ripetute << fornitura;
+        esito.problemi << QStringLiteral("File %1: fornitura già acquisita, registrata come ripetuta; non sarà "
+                                         "smistata di nuovo ai clienti.")
+                              .arg(nome);
+        break;
+    case Arrivo::RipetutaSenzaContenuto:
+        esito.ripetute << fornitura;
+        esito.problemi << QStringLiteral("File %1: fornitura già acquisita ma non ancora leggibile, registrata "
+                                         "come ripetuta; il suo contenuto sarà smistato una volta sola.")
+                              .arg(nome);
+        break;
+    }
+}
+
 void prelevaEsito(const QString &sorgente, const QString &nome, EsitoPrelievo &esito)
 {
     const QString temp = HubSdi::TempDatiDaSdI();
@@ -202,12 +244,14 @@ void prelevaEsito(const QString &sorgente, const QString &nome, EsitoPrelievo &e
     // Only the lower-case extension is replaced.
     const QString lavoro = nome.endsWith(QLatin1String(".xml.run")) ? nome.chopped(4) : nome;
     copia(sorgente + nome, temp, lavoro);
-    if (!QFile::remove(sorgente + nome))
-        fallito(nome, QStringLiteral("l'eliminazione dalla cartella di SDI"));
+    HubSdi::Passo(QStringLiteral("esito copiato"));
+    // Every copy made before the file leaves SdI's folder: a fetch stopped
+    // half way leaves it there, and the next one makes them again.
     if (nome.startsWith(QLatin1String("ER"))) {
         copia(temp + lavoro, HubSdi::DatiDaSdIER(), nome);
         QFile::remove(temp + lavoro);
     }
+    togliDaSdI(sorgente, nome);
     esito.esiti << nome;
 }
 
@@ -428,6 +472,7 @@ void preparaZip(const QString &zip, const QString &file, Preparato p, QList<Prep
 {
     scriviZip(HubSdi::TempDatiVersoClienti() + zip, file);
     copia(HubSdi::TempDatiVersoClienti() + zip, HubSdi::StoricoDatiVersoClienti(), zip);
+    HubSdi::Passo(QStringLiteral("zip preparato"));
     p.zip = zip;
     preparati << p;
 }
@@ -442,6 +487,10 @@ QString estraiFornitura(const QString &fornitura)
         tqSistema::LimitiZip limiti;
         limiti.voci = 100000;
         limiti.byte = 4LL * 1024 * 1024 * 1024;
+        // SdI's files are at most 5 MB: one past this is no file of SdI's.
+        limiti.byteVoce = LimiteFileFornitura;
+        // A name met twice would leave one file in place of two.
+        limiti.nomiUnici = true;
         limiti.suDisco = false;
         tqSistema::EstraiZip(lavoro, HubSdi::TempDatiDaSdI() + fornitura, QString(), limiti);
     } catch (const Errore &e) {
@@ -569,12 +618,15 @@ EsitoInstradamento Instrada(const std::shared_ptr<tg::Connessione> &hub, const Q
             continue;
         }
         const QList<Preparato> preparati = preparaFornitura(hub, r.nome, nodo, oggi);
+        HubSdi::Passo(QStringLiteral("zip preparati"));
         if (!registraFornitura(hub, r.id, r.nome, preparati, adesso))
             continue;
+        HubSdi::Passo(QStringLiteral("smistata"));
         for (const Preparato &p : preparati)
             esito.zip << p.zip;
         esito.forniture << r.nome;
         QFile::remove(temp + r.nome);
+        HubSdi::Passo(QStringLiteral("contenuto rimosso"));
     }
     esito.esiti = RegistraEsiti(hub);
     return esito;

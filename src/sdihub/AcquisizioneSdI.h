@@ -54,12 +54,17 @@ enum class Arrivo {
 Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPresente);
 
 // Fetches every ".enc" and ".xml.run" file of the source folder (the lock
-// must be held by the caller). A decryption or verification counts only when
-// openssl succeeded: a failure is reported in problemi and the supply stays
-// unrouted. A supply already journalled is journalled again as a repeat
-// (EsitoFornituraRipetuta) and reported in problemi; it is not routed a
-// second time. A copy or deletion that fails, or a journal write, throws
-// Errore naming the file: the run stops there.
+// must be held by the caller). A supply is copied, decrypted, verified and
+// journalled before it is taken out of the source folder: a fetch stopped or
+// failing before its journal row leaves it there for the next fetch, and one
+// whose bytes are those of the history copy of a supply journalled under its
+// name (a fetch stopped after the row) is only taken away. A decryption or
+// verification counts only when openssl succeeded: a failure is reported in
+// problemi and the supply stays unrouted. A supply already journalled is
+// journalled again as a repeat (EsitoFornituraRipetuta) and reported in
+// problemi; it is not routed a second time. A copy or deletion that fails,
+// or a journal write, throws Errore naming the file, the step and the cause:
+// the run stops there.
 EsitoPrelievo Preleva(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const QString &sorgente,
                       const QDateTime &adesso);
 
@@ -115,6 +120,11 @@ QString NomeZipCliente(const QString &nomeFornitura, const QString &nodo, const 
 QString NomeZipCopia(const QString &mittente, const QString &nomeFattura);
 
 // ---- The routing run ------------------------------------------------------------------------------------
+
+// Bytes of one file of a supply past which the supply is not unpacked (SdI's
+// files are at most 5 MB); a supply that names a file twice (also differing
+// only by case) is not unpacked either. Both are reported and left unrouted.
+constexpr qint64 LimiteFileFornitura = 50LL * 1024 * 1024;
 
 struct EsitoInstradamento
 {

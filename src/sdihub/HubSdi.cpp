@@ -1,7 +1,10 @@
 #include "sdihub/HubSdi.h"
 
+#include "common/BloccoOccupato.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
+#include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
@@ -10,6 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <mutex>
+#include <utility>
+
+#include <unistd.h>
 
 namespace tg = tqGestioneTabelle;
 
@@ -270,6 +279,81 @@ bool PacchettoDiTest(const QString &nomePacchetto)
 
 // ---- Lock ----------------------------------------------------------------------------------
 
+namespace {
+
+// Who holds the lock as its content says; none when the content is not a hub
+// run's (the web transfer job's, or an older program's).
+std::optional<BloccoOccupato::Titolare> titolareHub(const QByteArray &contenuto)
+{
+    const BloccoOccupato::Titolare t = BloccoOccupato::Interpreta(contenuto);
+    if (!t.noto() || t.intestazione.isEmpty() || t.programma.isEmpty() || !t.scritto.isValid())
+        return std::nullopt;
+    return t;
+}
+
+enum class StatoBlocco { Libero, Tenuto, Abbandonato };
+
+// The lock as it stands, and its content when there is one.
+StatoBlocco statoBlocco(QByteArray &contenuto)
+{
+    const QString file = FileBlocco();
+    const QFileInfo f(file);
+    contenuto.clear();
+    if (!f.exists() && !f.isSymLink())
+        return StatoBlocco::Libero;
+    // A file that cannot be read as a short text (a link, a folder) is held.
+    if (!FileCondivisi::Leggi(file, FileCondivisi::LimiteTestoBreve, contenuto))
+        return StatoBlocco::Tenuto;
+    const std::optional<BloccoOccupato::Titolare> t = titolareHub(contenuto);
+    if (!t)
+        return StatoBlocco::Tenuto;
+    // The age of each lock file as this program has seen it, call after call.
+    static QHash<QString, BloccoOccupato::Eta> eta;
+    static std::mutex mutexEta;
+    qint64 secondi;
+    {
+        const std::lock_guard<std::mutex> guardia(mutexEta);
+        secondi = eta[file].Secondi(t->scritto, Orologio::Adesso());
+    }
+    return BloccoOccupato::Abbandonato(*t, secondi, LimiteBloccoAltroPc) ? StatoBlocco::Abbandonato
+                                                                         : StatoBlocco::Tenuto;
+}
+
+// Takes the lock whose holder is gone out of the way: put aside in one step
+// and deleted only when it is still the one judged; one made meanwhile by
+// another party is put back. True when the name is free.
+bool toglieAbbandonato(const QByteArray &giudicato)
+{
+    const QString file = FileBlocco();
+    const QString aParte = QFileInfo(file).path() + QStringLiteral("/.") + NomeFileBlocco + QLatin1Char('.') +
+                           BloccoOccupato::NomeHost() + QLatin1Char('.') + QString::number(qint64(::getpid()));
+    QFile::remove(aParte);
+    if (FileCondivisi::RinominaSenzaSostituire(file, aParte) != 0)
+        return false;
+    QByteArray letto;
+    if (FileCondivisi::Leggi(aParte, FileCondivisi::LimiteTestoBreve, letto) && letto == giudicato) {
+        QFile::remove(aParte);
+        return true;
+    }
+    if (FileCondivisi::RinominaSenzaSostituire(aParte, file) != 0)
+        QFile::remove(aParte);
+    return false;
+}
+
+bool prendi(const QByteArray &mio)
+{
+    const QString file = FileBlocco();
+    // Create-new: of two parties starting at once only one makes the file.
+    if (BloccoOccupato::Scrivi(file, mio))
+        return true;
+    QByteArray contenuto;
+    if (statoBlocco(contenuto) != StatoBlocco::Abbandonato || !toglieAbbandonato(contenuto))
+        return false;
+    return BloccoOccupato::Scrivi(file, mio);
+}
+
+} // namespace
+
 QString FileBlocco()
 {
     return tg::Percorso(tg::PercorsoAzienda) + NomeFileBlocco;
@@ -277,24 +361,13 @@ QString FileBlocco()
 
 bool VerificaBloccoFlussi()
 {
-    const QFileInfo f(FileBlocco());
-    return f.exists() || f.isSymLink();
+    QByteArray contenuto;
+    return statoBlocco(contenuto) == StatoBlocco::Tenuto;
 }
 
 bool ImpostaBloccoFlussi(const QString &etichetta)
 {
-    // Create-new: of two parties starting at once only one makes the file.
-    QFile f(FileBlocco());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const QByteArray riga = etichetta.toUtf8() + "\r\n";
-    const bool scritto = f.write(riga) == riga.size() && f.flush();
-    f.close();
-    if (!scritto) {
-        f.remove();
-        return false;
-    }
-    return true;
+    return prendi(BloccoOccupato::Contenuto(etichetta, "\r\n"));
 }
 
 void RimuoviBloccoFlussi()
@@ -306,16 +379,55 @@ void RimuoviBloccoFlussi()
 
 QString TestoBloccoFlussi()
 {
-    return QStringLiteral("Archivio dei flussi in uso da parte di ") + NomeTrasferimentoWeb() +
-           QStringLiteral(": bloccato!\r\nRiprova più tardi");
+    const QString riprova = QStringLiteral(": bloccato!\r\nRiprova più tardi");
+    QByteArray contenuto;
+    if (statoBlocco(contenuto) == StatoBlocco::Tenuto)
+        if (const std::optional<BloccoOccupato::Titolare> t = titolareHub(contenuto))
+            return QStringLiteral("Archivio dei flussi in uso da parte di %1 (%2) sul PC %3, processo %4, dalle %5")
+                       .arg(t->programma, t->intestazione, t->host)
+                       .arg(t->pid)
+                       .arg(t->scritto.toLocalTime().toString(QStringLiteral("HH:mm:ss del dd/MM/yyyy"))) +
+                   riprova;
+    return QStringLiteral("Archivio dei flussi in uso da parte di ") + NomeTrasferimentoWeb() + riprova;
 }
 
-GuardiaBloccoFlussi::GuardiaBloccoFlussi(const QString &etichetta) : m_preso(ImpostaBloccoFlussi(etichetta)) {}
+GuardiaBloccoFlussi::GuardiaBloccoFlussi(const QString &etichetta)
+    : m_contenuto(BloccoOccupato::Contenuto(etichetta, "\r\n"))
+{
+    m_preso = prendi(m_contenuto);
+}
 
 GuardiaBloccoFlussi::~GuardiaBloccoFlussi()
 {
-    if (m_preso)
-        RimuoviBloccoFlussi();
+    if (!m_preso)
+        return;
+    // Only the lock this run wrote: one taken over meanwhile is another's.
+    QByteArray contenuto;
+    if (FileCondivisi::Leggi(FileBlocco(), FileCondivisi::LimiteTestoBreve, contenuto) && contenuto == m_contenuto)
+        QFile::remove(FileBlocco());
+}
+
+// ---- Steps of the runs -------------------------------------------------------------------
+
+namespace {
+
+OsservatorePassi &osservatorePassi()
+{
+    static OsservatorePassi o;
+    return o;
+}
+
+} // namespace
+
+OsservatorePassi ImpostaOsservatorePassi(OsservatorePassi osservatore)
+{
+    return std::exchange(osservatorePassi(), std::move(osservatore));
+}
+
+void Passo(const QString &passo)
+{
+    if (osservatorePassi())
+        osservatorePassi()(passo);
 }
 
 // ---- Hub mode and the archived month -------------------------------------------------------

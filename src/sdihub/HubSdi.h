@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What every part of the intermediary's hub shares, without widgets: its
@@ -126,31 +128,43 @@ QString IdentificativoPacchetto(const QString &nomePacchetto);
 [[nodiscard]] bool PacchettoDiTest(const QString &nomePacchetto);
 
 // ---- The lock file FlussiWeb.flag of the company folder -----------------------------------
+//
+// The hub's runs write into it the line naming the run, then who holds it: the
+// PC, the process, the time and the program (common/BloccoOccupato, CR LF
+// line ends). A lock whose holder is gone is taken over by the next run: at
+// once when its process of this PC has ended, after LimiteBloccoAltroPc when
+// it is another PC's. A file whose content is not in this form is the web
+// transfer job's (or an older program's), held for as long as it lies there.
 
 inline const QString NomeFileBlocco = QStringLiteral("FlussiWeb.flag");
 // The lines the runs write into it.
 inline const QString BloccoAcquisizioneClienti = QStringLiteral("Acquisizione Clienti - Conferma");
 inline const QString BloccoAcquisizioneSdIAzzera = QStringLiteral("Acquisizione SDI - Azzera");
 inline const QString BloccoAcquisizioneSdIConferma = QStringLiteral("Acquisizione SDI - Conferma");
+// Seconds past which a lock of a run of another PC, whose process cannot be
+// seen, is taken as left by a PC that stopped: no run lasts that long.
+constexpr qint64 LimiteBloccoAltroPc = 12 * 3600;
 
 // The lock file's path (the company folder, path slot 12).
 QString FileBlocco();
-// True when the lock file exists.
+// True when the lock file exists and its holder is not gone.
 [[nodiscard]] bool VerificaBloccoFlussi();
-// Creates the lock file holding the label and CR LF, atomically: true when
-// this call made it; false, the file untouched, when it exists already (or
-// cannot be made).
+// Creates the lock file holding the label and its holder, atomically: true
+// when this call made it (taking over a lock whose holder is gone); false,
+// the file untouched, when it is held (or cannot be made).
 [[nodiscard]] bool ImpostaBloccoFlussi(const QString &etichetta);
 // Deletes the lock file when it exists.
 void RimuoviBloccoFlussi();
 
 // The warning of a refusal by the lock (style 48, the window's caption): a
-// line naming the web transfer job, ending "bloccato!", then "Riprova più tardi".
+// line naming who holds it as the file says (the run, the PC, the process and
+// since when; the web transfer job for a file not of the hub's runs), ending
+// "bloccato!", then "Riprova più tardi".
 QString TestoBloccoFlussi();
 
 // A run's hold on the lock: takes it when built, releases it when it goes,
-// on every path. Preso() false: the lock was held by another party (the run
-// warns and does nothing).
+// on every path (only while the file is still the one it wrote). Preso()
+// false: the lock was held by another party (the run warns and does nothing).
 class GuardiaBloccoFlussi
 {
 public:
@@ -162,7 +176,17 @@ public:
 
 private:
     bool m_preso = false;
+    QByteArray m_contenuto;
 };
+
+// ---- Steps of the runs -------------------------------------------------------------------
+
+// Each run of the hub tells here every step it has done, by name, so that a
+// test can stop the program at each of them; nobody hears them by default.
+using OsservatorePassi = std::function<void(const QString &passo)>;
+// Sets the observer; returns the one before.
+OsservatorePassi ImpostaOsservatorePassi(OsservatorePassi osservatore);
+void Passo(const QString &passo);
 
 // ---- Hub mode and the archived month -------------------------------------------------------
 

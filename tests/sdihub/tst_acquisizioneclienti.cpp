@@ -396,7 +396,7 @@ void TestAcquisizioneClienti::firmaFallita()
         (void)esegui();
         QFAIL("eseguita");
     } catch (const Errore &e) {
-        QVERIFY2(e.Descrizione().startsWith("Pacchetto IT01234567897_00001.ZIP: la firma non riuscito"),
+        QVERIFY2(e.Descrizione().startsWith("Pacchetto IT01234567897_00001.ZIP: la firma non riuscita"),
                  qPrintable(e.Descrizione()));
     }
     // Nothing journalled, nothing delivered, the package still waiting.

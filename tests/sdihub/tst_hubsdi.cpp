@@ -6,6 +6,7 @@
 
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
+#include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqVersioni.h"
 #include "database/ServiziAzienda.h"
@@ -14,6 +15,7 @@
 #include "sdihub/frmImpostazioniHubSdi.h"
 #include "support/RaccoltaProve.h"
 
+#include <QHostInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -245,7 +247,12 @@ void TestHubSdi::blocco()
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
     QVERIFY(HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneClienti));
     QVERIFY(HubSdi::VerificaBloccoFlussi());
-    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n"));
+    // The run's line, then who holds it: the PC, the process, the time (UTC) and the program.
+    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n%1\r\n%2\r\n%3\r\n%4\r\n")
+                                .arg(QHostInfo::localHostName())
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(Orologio::Adesso().toUTC().toString(Qt::ISODate))
+                                .arg(QCoreApplication::applicationName()));
     HubSdi::RimuoviBloccoFlussi();
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
     // Removing a lock that is not there is no error.
@@ -304,7 +311,7 @@ void TestHubSdi::bloccoConteso()
     for (std::thread &t : corse)
         t.join();
     QCOMPARE(presi.load(), 1);
-    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n"));
+    QCOMPARE(leggiBlocco().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Acquisizione Clienti - Conferma"));
 }
 
 void TestHubSdi::archivioAzzeratoAllApertura()

@@ -1,0 +1,367 @@
+// The hub's runs killed half way (SIGKILL: no destructor, no clean-up of
+// their own), at every step they take in turn: a child process runs on the
+// test's hub and kills itself at its k-th step, for k = 1, 2, ... until it
+// ends on its own. Each time the next run, in this process, must take over
+// the lock the dead run left and finish its work: every client package
+// delivered to SdI once, every supply of SdI journalled and routed once,
+// nothing left in SdI's folders, nothing waiting. Then a failing step of
+// each direction (SdI's folder unreachable, the journal held by another
+// connection): the message names the step and the cause, and the next run
+// completes.
+#include "support/HubDiProva.h"
+
+#include "einvoice/support/CertificatiDiProva.h"
+#include "einvoice/support/FattureDiProva.h"
+#include "einvoice/support/ZipDiProva.h"
+
+#include "common/Errore.h"
+#include "common/Impostazioni.h"
+#include "common/Orologio.h"
+#include "common/tqGestioneTabelle.h"
+#include "database/mDittaInLinea.h"
+#include "einvoice/mCifraFirma.h"
+#include "sdihub/AcquisizioneClienti.h"
+#include "sdihub/AcquisizioneSdI.h"
+#include "sdihub/HubSdi.h"
+#include "support/RaccoltaProve.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace tst_corseinterrotte {
+
+namespace ac = AcquisizioneClienti;
+namespace as = AcquisizioneSdI;
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QDateTime Adesso(QDate(2019, 3, 1), QTime(9, 5, 7));
+const QString Alfa = QStringLiteral("01234567897");
+const QString Beta = QStringLiteral("BTTLGU80A01H501X");
+const QString Fornitura1 = QStringLiteral("FO.01234567890.2019060.0905.001.zip");
+const QString Fornitura2 = QStringLiteral("FO.01234567890.2019060.0905.002.zip");
+const QString EsitoER = QStringLiteral("ER.01234567890.2019050.1000.002.xml.run");
+
+QByteArray leggi(const QString &percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry of the folder, hidden ones too.
+QStringList voci(const QString &cartella)
+{
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The two directions as the window runs them: the clients' run, or SdI's
+// fetch then its routing, each under its lock.
+void corsaClienti()
+{
+    HubSdi::GuardiaBloccoFlussi blocco(HubSdi::BloccoAcquisizioneClienti);
+    if (!blocco.Preso())
+        throw Errore(0, HubSdi::TestoBloccoFlussi());
+    (void)ac::Esegui(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), ac::Prepara(Adesso, HubDiProva::Nodo),
+                     Adesso.date());
+}
+
+void corsaSdI()
+{
+    const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+    {
+        HubSdi::GuardiaBloccoFlussi blocco(HubSdi::BloccoAcquisizioneSdIAzzera);
+        if (!blocco.Preso())
+            throw Errore(0, HubSdi::TestoBloccoFlussi());
+        (void)as::Preleva(hub, as::CartellaSorgente(false), Adesso);
+    }
+    HubSdi::GuardiaBloccoFlussi blocco(HubSdi::BloccoAcquisizioneSdIConferma);
+    if (!blocco.Preso())
+        throw Errore(0, HubSdi::TestoBloccoFlussi());
+    (void)as::Instrada(hub, Adesso.date(), Adesso);
+}
+
+// Child process: on the hub of the data folder radice (company folder
+// azienda), the run that kills itself at its k-th step. Says "FINE" when it
+// ended before that step.
+int corsaFiglio(const QString &corsa, const QString &radice, const QString &azienda, int k)
+{
+    qputenv("TMPDIR", (radice + QStringLiteral("tmp")).toLocal8Bit());
+    Impostazioni::ReindirizzaInCartella(radice + QStringLiteral("impostazioni"));
+    tg::Percorso(tg::PercorsoAzienda, azienda);
+    if (!tg::ApriDatabase(tg::PercorsoAzienda, QStringLiteral("GestioneSDI"), mDittaInLinea::ConnessioneHub))
+        return 2;
+    Orologio::Imposta([] { return Adesso; });
+    int passi = 0;
+    HubSdi::ImpostaOsservatorePassi([&passi, k](const QString &passo) {
+        if (++passi < k)
+            return;
+        std::printf("PASSO %s\n", qPrintable(passo));
+        std::fflush(stdout);
+        std::raise(SIGKILL);
+    });
+    try {
+        if (corsa == QLatin1String("clienti"))
+            corsaClienti();
+        else
+            corsaSdI();
+    } catch (const Errore &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
+        return 4;
+    }
+    std::printf("FINE\n");
+    return 0;
+}
+
+} // namespace
+
+class TestCorseInterrotte : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void corsaUccisa_data();
+    void corsaUccisa();
+    void consegnaNonRiuscita();
+    void diarioOccupato();
+
+private:
+    // A fresh hub with the work of one direction waiting.
+    void prepara(const QString &corsa)
+    {
+        m_h.reset();
+        m_h = std::make_unique<HubDiProva>();
+        QVERIFY2(m_h->creaCertificati(), qPrintable(m_h->certificati()->Errore()));
+        Orologio::Imposta([] { return Adesso; });
+        if (corsa == QLatin1String("clienti")) {
+            const qint32 d = m_h->delega(Alfa, Alfa, QStringLiteral("Alfa"));
+            m_h->flusso(d, {{"DataDelega", QDate(2019, 1, 1)},
+                            {"PathCartella", "C001"},
+                            {"TipoFlussoMittente", 1},
+                            {"TipoFlussoDestinatario", 2}});
+            m_h->pacchettoCliente(QStringLiteral("IT01234567897_00001.ZIP"), {fattura("IT01234567897_A1.xml")});
+            m_h->pacchettoCliente(QStringLiteral("IT01234567897_00002.ZIP_TEST"),
+                                  {fattura("IT01234567897_T1.xml"), fattura("IT01234567897_T2.xml")});
+        } else {
+            m_h->delega(Beta, QStringLiteral("09876543210"), QStringLiteral("Beta"));
+            fornituraSdI(Fornitura1, QStringLiteral("IT01234567897_A0001.xml"));
+            fornituraSdI(Fornitura2, QStringLiteral("IT01234567897_A0002.xml"));
+            QFile f(sorgente() + EsitoER);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<EsitoFile><Esito>ER01</Esito></EsitoFile>");
+        }
+    }
+    static ZipDiProva::Voce fattura(const QString &nome)
+    {
+        FattureDiProva::Fattura f;
+        f.numero = nome.right(6).left(2);
+        f.partitaIvaCedente = Alfa;
+        f.partitaIvaCessionario = QStringLiteral("09876543210");
+        return ZipDiProva::File(nome, FattureDiProva::Byte(f));
+    }
+    // A supply as SdI leaves it: zipped, signed, encrypted to the hub.
+    void fornituraSdI(const QString &nomeZip, const QString &fileFattura)
+    {
+        QTemporaryDir t;
+        const QString c = t.path() + QLatin1Char('/');
+        ZipDiProva::Scrivi(c + nomeZip, {fattura(fileFattura)});
+        QVERIFY2(m_h->certificati()->FirmaP7m(c + nomeZip, c + nomeZip + ".p7m"),
+                 qPrintable(m_h->certificati()->Errore()));
+        QVERIFY2(mCifraFirma::CifraFile(nomeZip + ".p7m", c, true).riuscito, qPrintable(mCifraFirma::UltimoErrore()));
+        QVERIFY(QFile::copy(c + nomeZip + ".p7m.enc", sorgente() + nomeZip + ".p7m.enc"));
+    }
+    QString sorgente() const { return m_h->radiceScambio() + QStringLiteral("DatiDaSdI/"); }
+    QString locale(const QString &cartella) const { return m_h->radiceSdiLocale() + cartella + QLatin1Char('/'); }
+
+    // The run killed at its k-th step (false: it ended first).
+    bool uccidi(const QString &corsa, int k, QByteArray &passo)
+    {
+        QProcess figlio;
+        figlio.setProgram(QCoreApplication::applicationFilePath());
+        figlio.setArguments({QStringLiteral("--corsa"), corsa, m_h->cartelle.radice(),
+                             m_h->cartelle.azienda(HubDiProva::Codice), QString::number(k)});
+        figlio.start();
+        if (!figlio.waitForStarted() || !figlio.waitForFinished(120000))
+            qFatal("processo figlio non concluso");
+        const QByteArray uscita = figlio.readAllStandardOutput();
+        if (figlio.exitStatus() == QProcess::NormalExit) {
+            if (figlio.exitCode() != 0 || !uscita.contains("FINE"))
+                qFatal("processo figlio: %s", figlio.readAllStandardError().constData());
+            return false;
+        }
+        passo = uscita.trimmed();
+        return true;
+    }
+
+    // What every run leaves once done: each package delivered once.
+    void verificaClienti()
+    {
+        QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 2);
+        QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDIDettagli"), 2);
+        QCOMPARE(
+            m_h->valoreHub("SELECT count(*) FROM DiarioFlussiWeb WHERE TrattatoVersoSDI = 1 AND FirmatoCifrato = 1")
+                .toInt(),
+            2);
+        for (const auto &[cartella, pacchetto] :
+             {std::pair{QStringLiteral("DatiVersoSdI/"), QStringLiteral("IT01234567897_00001.ZIP")},
+              std::pair{QStringLiteral("DatiVersoSdITest/"), QStringLiteral("IT01234567897_00002.ZIP_TEST")}}) {
+            const QString zip =
+                m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {pacchetto})
+                    .toString();
+            // SdI's folder holds it under its name, as signed and encrypted, and nothing else.
+            QCOMPARE(voci(m_h->radiceScambio() + cartella), QStringList{zip});
+            QCOMPARE(leggi(m_h->radiceScambio() + cartella + zip),
+                     leggi(locale("DatiVersoSdI") + zip + QStringLiteral(".p7m.enc")));
+            QCOMPARE(m_h->valoreHub("SELECT count(*) FROM DiarioFlussiGestioneSDI s JOIN "
+                                    "DiarioFlussiGestioneSDIDettagli d ON d.IDDiarioFlussiGestioneSDI = s.ID "
+                                    "WHERE s.NomeFileSDI = ? AND d.NomeFileCliente = ?",
+                                    {zip, pacchetto})
+                         .toInt(),
+                     1);
+        }
+        QCOMPARE(voci(locale("TempDatiDaClienti")), QStringList());
+    }
+
+    // ... each supply of SdI journalled and routed once.
+    void verificaSdI()
+    {
+        QCOMPARE(voci(sorgente()), QStringList());
+        QCOMPARE(m_h->valoreHub("SELECT group_concat(NomeFileSDI || '|' || ifnull(EsitoFlusso, '') || '|' || "
+                                "TrattatoVersoCliente, ',') FROM (SELECT * FROM DiarioFlussiGestioneSDI ORDER BY ID)")
+                     .toString(),
+                 Fornitura1 + "||1," + Fornitura2 + "||1");
+        const QStringList zip{Beta + ".001.2019060.0905.001.zip", Beta + ".001.2019060.0905.002.zip"};
+        QCOMPARE(m_h->valoreHub("SELECT group_concat(NomeFileClienteWeb, ',') FROM (SELECT * FROM DiarioFlussiWeb "
+                                "ORDER BY NomeFileClienteWeb)")
+                     .toString(),
+                 zip.join(','));
+        QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDIDettagli"), 2);
+        QCOMPARE(voci(locale("TempDatiVersoClienti")), zip);
+        QCOMPARE(voci(locale("DatiDaSdI.ER")), QStringList{EsitoER});
+        QCOMPARE(as::Riepilogo(m_h->hub()),
+                 QStringLiteral("Nessun File FO da elaborare!<BR>\r\nNessun File Esiti EO o ER da elaborare!<BR>\r\n"));
+    }
+
+    std::unique_ptr<HubDiProva> m_h;
+};
+
+void TestCorseInterrotte::cleanup()
+{
+    Orologio::Imposta({});
+    m_h.reset();
+}
+
+void TestCorseInterrotte::corsaUccisa_data()
+{
+    QTest::addColumn<QString>("corsa");
+    QTest::newRow("pacchetti dei clienti verso SDI") << "clienti";
+    QTest::newRow("forniture di SDI verso i clienti") << "sdi";
+}
+
+void TestCorseInterrotte::corsaUccisa()
+{
+    QFETCH(QString, corsa);
+    const auto verifica = [&] { corsa == QLatin1String("clienti") ? verificaClienti() : verificaSdI(); };
+    int uccise = 0;
+    for (int k = 1;; ++k) {
+        prepara(corsa);
+        QByteArray passo;
+        if (!uccidi(corsa, k, passo)) {
+            // Not killed: the run did everything itself.
+            verifica();
+            QVERIFY(!HubSdi::VerificaBloccoFlussi());
+            break;
+        }
+        ++uccise;
+        qInfo("%s", passo.constData());
+        // The dead run's lock is left, and taken over by the next run.
+        QVERIFY2(QFileInfo::exists(HubSdi::FileBlocco()), passo.constData());
+        QVERIFY2(!HubSdi::VerificaBloccoFlussi(), passo.constData());
+        try {
+            corsa == QLatin1String("clienti") ? corsaClienti() : corsaSdI();
+        } catch (const Errore &e) {
+            QFAIL(qPrintable(QString::fromUtf8(passo) + QStringLiteral(": ") + e.Descrizione()));
+        }
+        QVERIFY2(!QFileInfo::exists(HubSdi::FileBlocco()), passo.constData());
+        verifica();
+        if (QTest::currentTestFailed())
+            qWarning("ucciso a %s", passo.constData());
+        QVERIFY(!QTest::currentTestFailed());
+    }
+    QVERIFY(uccise >= 8);
+}
+
+void TestCorseInterrotte::consegnaNonRiuscita()
+{
+    prepara(QStringLiteral("clienti"));
+    // SdI's folder cannot be reached when the first supply is to be delivered.
+    const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI");
+    QVERIFY(QDir(scambio).removeRecursively());
+    try {
+        corsaClienti();
+        QFAIL("eseguita");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(),
+                 QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
+                                "%1/ non è raggiungibile.")
+                     .arg(scambio));
+    }
+    // Nothing journalled or marked, the package waits, the lock is free.
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 0);
+    QCOMPARE(m_h->valoreHub("SELECT sum(TrattatoVersoSDI + FirmatoCifrato) FROM DiarioFlussiWeb").toInt(), 0);
+    QVERIFY(QFile::exists(locale("TempDatiDaClienti") + "IT01234567897_00001.ZIP"));
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // Reachable again: the next run delivers both, once.
+    QVERIFY(QDir().mkpath(scambio));
+    corsaClienti();
+    verificaClienti();
+}
+
+void TestCorseInterrotte::diarioOccupato()
+{
+    prepara(QStringLiteral("sdi"));
+    // Another PC holds the journal past the hub's (short) wait.
+    sqlite3_busy_timeout(m_h->hub()->Handle(), 200);
+    auto altro = m_h->altroPcHub();
+    altro->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        corsaSdI();
+        QFAIL("eseguita");
+    } catch (const Errore &e) {
+        QVERIFY2(e.Descrizione().startsWith("File " + Fornitura1 +
+                                            ".p7m.enc: la registrazione nel diario non riuscita.\r\n") &&
+                     e.Descrizione().size() > 80,
+                 qPrintable(e.Descrizione()));
+    }
+    // The supply is still in SdI's folder, with no row; the lock is free.
+    altro->Esegui(QStringLiteral("ROLLBACK"));
+    QVERIFY(QFile::exists(sorgente() + Fornitura1 + ".p7m.enc"));
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 0);
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // The next fetch journals it, and the routing sends it to its client, once.
+    corsaSdI();
+    verificaSdI();
+}
+
+static int principale(int argc, char **argv)
+{
+    if (argc >= 6 && qstrcmp(argv[1], "--corsa") == 0) {
+        QCoreApplication app(argc, argv);
+        return corsaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                           QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]).toInt());
+    }
+    QApplication app(argc, argv);
+    TestCorseInterrotte prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+PROVA_CON_MAIN(principale)
+
+} // namespace tst_corseinterrotte
+
+#include "tst_corseinterrotte.moc"
