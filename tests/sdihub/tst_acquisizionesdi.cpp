@@ -107,6 +107,8 @@ private slots:
     void fornituraDiAltroNodo();
     void corsaInterrotta();
     void fornituraConCollegamento();
+    void fornituraDanneggiata_data();
+    void fornituraDanneggiata();
     void finestra();
     void finestraProvaEIrraggiungibile();
 
@@ -613,6 +615,92 @@ void TestAcquisizioneSdI::fornituraConCollegamento()
     QCOMPARE(
         m_h->valoreHub("SELECT NomeFileSDI FROM DiarioFlussiGestioneSDI WHERE NOT TrattatoVersoCliente").toString(),
         Fornitura1);
+}
+
+void TestAcquisizioneSdI::fornituraDanneggiata_data()
+{
+    QTest::addColumn<QStringList>("nomi"); // the entries, each an invoice but the last one when byte is set
+    QTest::addColumn<qint64>("byte");      // the last entry's size (0: an invoice)
+    QTest::addColumn<bool>("mentita");     // the last entry declares 10 bytes in both its headers
+    QTest::addColumn<QString>("doppio");   // the name written over the last entry's in the zip's bytes
+    QTest::addColumn<QString>("motivo");   // a part of the report
+    const QString a = QStringLiteral("IT01234567897_A0001.xml");
+    const QString troppo = QString::number(as::LimiteFileFornitura + 1024 * 1024);
+    QTest::newRow("due file con lo stesso nome")
+        << QStringList{a, QStringLiteral("IT01234567897_A0009.xml")} << qint64(0) << false << a
+        << "contiene più volte il file \"" + a + "\". L'archivio non è stato estratto.";
+    QTest::newRow("nomi diversi solo per le maiuscole")
+        << QStringList{a, QStringLiteral("it01234567897_a0001.xml")} << qint64(0) << false << QString()
+        << "contiene più volte il file \"it01234567897_a0001.xml\"";
+    QTest::newRow("file oltre il limite")
+        << QStringList{a, QStringLiteral("IT01234567897_A0002.xml")} << as::LimiteFileFornitura + 1 << false
+        << QString()
+        << "Il file \"IT01234567897_A0002.xml\" dell'archivio \"" + Fornitura1 +
+               "\" supera la dimensione massima consentita per un file (50,0 MB): l'archivio non è "
+               "stato estratto.";
+    QTest::newRow("dimensione dichiarata falsa")
+        << QStringList{a, QStringLiteral("IT01234567897_A0002.xml")} << as::LimiteFileFornitura + 1024 * 1024 << true
+        << QString()
+        << "Il file \"IT01234567897_A0002.xml\" dell'archivio \"" + Fornitura1 +
+               "\" supera la dimensione massima consentita per un file (50,0 MB): l'estrazione è stata interrotta.";
+    QTest::newRow("nome fuori dalla cartella")
+        << QStringList{a, QStringLiteral("../IT01234567897_A0002.xml")} << qint64(0) << false << QString()
+        << "verrebbe estratto fuori dalla cartella di destinazione";
+}
+
+// A supply that would lose a file, or unpack a file no SdI file can be, is
+// reported and left unrouted; the next one is routed.
+void TestAcquisizioneSdI::fornituraDanneggiata()
+{
+    QFETCH(QStringList, nomi);
+    QFETCH(qint64, byte);
+    QFETCH(bool, mentita);
+    QFETCH(QString, doppio);
+    QFETCH(QString, motivo);
+    m_h->delega(Beta, QStringLiteral("09876543210"), QStringLiteral("Beta"));
+    QList<ZipDiProva::Voce> voci;
+    for (const QString &n : nomi)
+        voci << ZipDiProva::File(n, byte > 0 && n == nomi.last() ? QByteArray(byte, ' ')
+                                                                 : fattura(QString::number(voci.size() + 1)));
+    QTemporaryDir t;
+    const QString zip = t.path() + QLatin1Char('/') + Fornitura1;
+    ZipDiProva::Scrivi(zip, voci);
+    QByteArray dati = leggi(zip);
+    const QByteArray ultimo = nomi.last().toUtf8();
+    // The name follows the local header's 30 bytes and the central entry's 46.
+    for (const auto &[intestazione, posizione] :
+         {std::pair{dati.indexOf(ultimo) - 30, 22}, std::pair{dati.lastIndexOf(ultimo) - 46, 24}}) {
+        if (mentita) {
+            const char dieci[4] = {10, 0, 0, 0};
+            dati.replace(intestazione + posizione, 4, dieci, 4);
+        }
+        if (!doppio.isEmpty())
+            dati.replace(dati.indexOf(ultimo, intestazione), ultimo.size(), doppio.toUtf8());
+    }
+    {
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dati);
+    }
+    QVERIFY(m_h->certificati()->FirmaP7m(zip, zip + ".p7m"));
+    QVERIFY(mCifraFirma::CifraFile(Fornitura1 + ".p7m", t.path() + QLatin1Char('/'), true).riuscito);
+    QVERIFY(QFile::copy(zip + ".p7m.enc", sorgente(false) + Fornitura1 + ".p7m.enc"));
+    fornituraSdI(Fornitura2, {ZipDiProva::File("IT01234567897_A0003.xml", fattura("3"))});
+
+    QCOMPARE(as::Preleva(m_h->hub(), sorgente(false), Adesso).problemi, QStringList());
+    const as::EsitoInstradamento r = instrada();
+    QCOMPARE(r.nonInstradate.size(), 1);
+    QVERIFY2(r.nonInstradate.first().startsWith(Fornitura1 + " (") && r.nonInstradate.first().contains(motivo),
+             qPrintable(r.nonInstradate.first()));
+    // Nothing of it reached a folder or the journal; nothing over the cap was left in the work folder.
+    QCOMPARE(r.zip, QStringList{Beta + ".001.2019060.0905.002.zip"});
+    QCOMPARE(file(locale("FileFOXml")), QStringList{"IT01234567897_A0003.xml"});
+    QCOMPARE(file(locale("TempDatiVersoClienti")), QStringList{Beta + ".001.2019060.0905.002.zip"});
+    QCOMPARE(QDir(HubSdi::CartellaFESDI()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(
+        m_h->valoreHub("SELECT NomeFileSDI FROM DiarioFlussiGestioneSDI WHERE NOT TrattatoVersoCliente").toString(),
+        Fornitura1);
+    QVERIFY(QFile::exists(locale("TempDatiDaSdI") + Fornitura1));
 }
 
 void TestAcquisizioneSdI::finestra()

@@ -49,6 +49,9 @@ private slots:
     void bloccoEsistenteIntatto();
     void guardia();
     void bloccoConteso();
+    void bloccoAbbandonato_data();
+    void bloccoAbbandonato();
+    void bloccoConOrarioFuturo();
     void archivioAzzeratoAllApertura();
 
 private:
@@ -56,6 +59,18 @@ private:
     {
         QFile f(HubSdi::FileBlocco());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<assente>");
+    }
+    // A lock written as a hub run writes it: the run, the PC, the process,
+    // the time and the program.
+    static void scriviBlocco(const QString &host, qint64 pid, const QDateTime &scritto)
+    {
+        QFile f(HubSdi::FileBlocco());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("Acquisizione SDI - Conferma\r\n%1\r\n%2\r\n%3\r\nVelmorasti\r\n")
+                    .arg(host)
+                    .arg(pid)
+                    .arg(scritto.toUTC().toString(Qt::ISODate))
+                    .toUtf8());
     }
     std::unique_ptr<HubDiProva> m_h;
 };
@@ -312,6 +327,103 @@ void TestHubSdi::bloccoConteso()
         t.join();
     QCOMPARE(presi.load(), 1);
     QCOMPARE(leggiBlocco().section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("Acquisizione Clienti - Conferma"));
+}
+
+void TestHubSdi::bloccoAbbandonato_data()
+{
+    QTest::addColumn<QString>("host");  // "" this PC
+    QTest::addColumn<qint64>("pid");    // 0 this process, -1 one that has ended
+    QTest::addColumn<qint64>("eta");    // seconds since the lock was written
+    QTest::addColumn<bool>("delHub");   // the content is a hub run's
+    QTest::addColumn<bool>("preso");    // the next run takes it over
+    QTest::addColumn<QString>("testo"); // a part of the refusal
+    QTest::newRow("processo di questo PC terminato") << "" << qint64(-1) << qint64(60) << true << true << "";
+    QTest::newRow("processo di questo PC in vita")
+        << "" << qint64(0) << qint64(20 * 3600) << true << false << "(Acquisizione SDI - Conferma) sul PC ";
+    QTest::newRow("altro PC, da un'ora") << "altropc" << qint64(4242) << qint64(3600) << true << false
+                                         << "da parte di Velmorasti (Acquisizione SDI - Conferma) sul PC altropc, "
+                                            "processo 4242, dalle ";
+    QTest::newRow("altro PC, da tredici ore") << "altropc" << qint64(4242) << qint64(13 * 3600) << true << true << "";
+    QTest::newRow("contenuto non di una corsa del hub")
+        << "" << qint64(-1) << qint64(30 * 24 * 3600) << false << false
+        << "da parte di " + HubSdi::NomeTrasferimentoPredefinito + ": bloccato!";
+}
+
+// A run killed while it held the lock leaves it: the next run takes it over
+// once its holder is gone, and a refusal names the holder.
+void TestHubSdi::bloccoAbbandonato()
+{
+    QFETCH(QString, host);
+    QFETCH(qint64, pid);
+    QFETCH(qint64, eta);
+    QFETCH(bool, delHub);
+    QFETCH(bool, preso);
+    QFETCH(QString, testo);
+    const QDateTime adesso(QDate(2019, 3, 1), QTime(9, 5, 7));
+    Orologio::Imposta([adesso] { return adesso; });
+    const auto ripristino = qScopeGuard([] { Orologio::Imposta({}); });
+    if (pid < 0) {
+        QProcess finito;
+        finito.start(QStringLiteral("true"), QStringList());
+        QVERIFY(finito.waitForStarted());
+        pid = finito.processId();
+        QVERIFY(finito.waitForFinished());
+    } else if (pid == 0) {
+        pid = QCoreApplication::applicationPid();
+    }
+    if (delHub) {
+        scriviBlocco(host.isEmpty() ? QHostInfo::localHostName() : host, pid, adesso.addSecs(-eta));
+    } else {
+        QFile f(HubSdi::FileBlocco());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Trasferimento in corso\r\n");
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-eta), QFileDevice::FileModificationTime));
+    }
+    const QString prima = leggiBlocco();
+    // The delegation register's check and the runs' agree.
+    QCOMPARE(HubSdi::VerificaBloccoFlussi(), !preso);
+    if (!preso) {
+        const QString t = HubSdi::TestoBloccoFlussi();
+        QVERIFY2(t.contains(testo) && t.endsWith(QStringLiteral("bloccato!\r\nRiprova più tardi")), qPrintable(t));
+        if (delHub && host.isEmpty())
+            QVERIFY2(t.contains(QStringLiteral("processo %1,").arg(pid)), qPrintable(t));
+    }
+    {
+        HubSdi::GuardiaBloccoFlussi g(HubSdi::BloccoAcquisizioneClienti);
+        QCOMPARE(g.Preso(), preso);
+        if (preso)
+            QVERIFY(leggiBlocco().startsWith(QStringLiteral("Acquisizione Clienti - Conferma\r\n%1\r\n%2\r\n")
+                                                 .arg(QHostInfo::localHostName())
+                                                 .arg(QCoreApplication::applicationPid())));
+        else
+            QCOMPARE(leggiBlocco(), prima);
+    }
+    // Given back by the run that took it; another's left as it was.
+    QCOMPARE(leggiBlocco(), preso ? QStringLiteral("<assente>") : prima);
+    QVERIFY(QDir(m_h->cartelle.azienda(HubDiProva::Codice))
+                .entryList({QStringLiteral(".FlussiWeb*")}, QDir::Files | QDir::Hidden)
+                .isEmpty());
+}
+
+// Another PC whose clock runs a month ahead cannot keep the lock for a month:
+// its time counts from when the lock was first seen.
+void TestHubSdi::bloccoConOrarioFuturo()
+{
+    QDateTime adesso(QDate(2019, 3, 1), QTime(9, 5, 7));
+    Orologio::Imposta([&adesso] { return adesso; });
+    const auto ripristino = qScopeGuard([] { Orologio::Imposta({}); });
+    scriviBlocco(QStringLiteral("altropc"), 4242, adesso.addDays(30));
+    QVERIFY(HubSdi::VerificaBloccoFlussi());
+    adesso = adesso.addSecs(HubSdi::LimiteBloccoAltroPc - 60);
+    QVERIFY(HubSdi::VerificaBloccoFlussi());
+    QVERIFY(!HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneSdIAzzera));
+    adesso = adesso.addSecs(120);
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    QVERIFY(HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneSdIAzzera));
+    QVERIFY(leggiBlocco().startsWith(HubSdi::BloccoAcquisizioneSdIAzzera + QStringLiteral("\r\n") +
+                                     QHostInfo::localHostName()));
 }
 
 void TestHubSdi::archivioAzzeratoAllApertura()
