@@ -7,6 +7,8 @@
 #include "common/Impostazioni.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "platform/ImpostazioniProgramma.h"
+#include "platform/Segreti.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +28,7 @@ ScambioAssistenza::Impostazioni ScambioAssistenza::Impostazioni::DaImpostazioni(
     Impostazioni i;
     i.cServer = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("Server"));
     i.cUtente = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("Utente"));
-    i.cPassword = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("Password"));
+    i.cPassword = Segreti::Leggi(ImpostazioniProgramma::PasswordAssistenza());
     i.cPercorsoBase = ::Impostazioni::LeggiTesto(ChiaveServizio, QStringLiteral("PercorsoBase"));
     i.cCodiceInstallazione =
         ::Impostazioni::LeggiTesto(::Impostazioni::ChiaveProgramma, QStringLiteral("CodiceInstallazione"));
@@ -39,7 +41,7 @@ void ScambioAssistenza::Impostazioni::Scrivi(const Impostazioni &i)
 {
     ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("Server"), i.cServer);
     ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("Utente"), i.cUtente);
-    ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("Password"), i.cPassword);
+    (void)Segreti::Scrivi(ImpostazioniProgramma::PasswordAssistenza(), i.cPassword);
     ::Impostazioni::ScriviTesto(ChiaveServizio, QStringLiteral("PercorsoBase"), i.cPercorsoBase);
     ::Impostazioni::ScriviTesto(::Impostazioni::ChiaveProgramma, QStringLiteral("CodiceInstallazione"),
                                 i.cCodiceInstallazione);

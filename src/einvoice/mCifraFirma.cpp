@@ -3,6 +3,8 @@
 #include "common/Impostazioni.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "platform/ImpostazioniProgramma.h"
+#include "platform/Segreti.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -173,7 +175,7 @@ Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhras
         return fallito(QStringLiteral("Il programma openssl non è installato in questo computer."));
     QByteArray ingresso;
     if (passPhrase) {
-        const QString frase = Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, ImpostazionePassPhrase);
+        const QString frase = Segreti::Leggi(ImpostazioniProgramma::PassPhraseCertificati());
         if (frase.isEmpty())
             return fallito(QStringLiteral("La pass phrase dei certificati non è impostata (impostazione %1).")
                                .arg(ImpostazionePassPhrase));

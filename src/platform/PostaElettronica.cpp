@@ -1,6 +1,8 @@
 #include "platform/PostaElettronica.h"
 
 #include "common/Impostazioni.h"
+#include "platform/ImpostazioniProgramma.h"
+#include "platform/Segreti.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -376,7 +378,7 @@ ImpostazioniSmtp ImpostazioniSmtp::DaImpostazioni()
     const qint64 sic = Impostazioni::LeggiNumero(k, QStringLiteral("SmtpSicurezza"), 1);
     s.nSicurezza = sic == 0 ? Sicurezza::Nessuna : sic == 2 ? Sicurezza::Tls : Sicurezza::StartTls;
     s.cUtente = Impostazioni::LeggiTesto(k, QStringLiteral("SmtpUtente"));
-    s.cPassword = Impostazioni::LeggiTesto(k, QStringLiteral("SmtpPassword"));
+    s.cPassword = Segreti::Leggi(ImpostazioniProgramma::PasswordSmtp());
     s.cMittente = Impostazioni::LeggiTesto(k, QStringLiteral("SmtpMittente")).trimmed();
     s.cFileCA = Impostazioni::LeggiTesto(k, QStringLiteral("SmtpFileCA"));
     s.nTempo = int(qBound(qint64(1), Impostazioni::LeggiNumero(k, QStringLiteral("SmtpTempo"), 60), qint64(3600)));
@@ -390,7 +392,7 @@ void ImpostazioniSmtp::Salva() const
     Impostazioni::ScriviNumero(k, QStringLiteral("SmtpPorta"), nPorta);
     Impostazioni::ScriviNumero(k, QStringLiteral("SmtpSicurezza"), int(nSicurezza));
     Impostazioni::ScriviTesto(k, QStringLiteral("SmtpUtente"), cUtente);
-    Impostazioni::ScriviTesto(k, QStringLiteral("SmtpPassword"), cPassword);
+    (void)Segreti::Scrivi(ImpostazioniProgramma::PasswordSmtp(), cPassword);
     Impostazioni::ScriviTesto(k, QStringLiteral("SmtpMittente"), cMittente.trimmed());
     Impostazioni::ScriviTesto(k, QStringLiteral("SmtpFileCA"), cFileCA);
     Impostazioni::ScriviNumero(k, QStringLiteral("SmtpTempo"), nTempo);

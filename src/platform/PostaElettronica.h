@@ -78,7 +78,9 @@ enum class Sicurezza : int {
 // The SMTP account, from the user's settings under the program's key:
 // "SmtpServer" (host; "" none: the desktop's mail client), "SmtpPorta"
 // (0: 25, 587 with STARTTLS, 465 with TLS), "SmtpSicurezza" (0, 1, 2; 1 when
-// missing), "SmtpUtente", "SmtpPassword" ("" with the user: no login),
+// missing), "SmtpUtente", the password ("" with the user: no login; in the desktop's
+// secret store, else scrambled as "SmtpPasswordCodificata", or "SmtpPassword"
+// in clear as earlier versions kept it: Segreti),
 // "SmtpMittente" (the From address; "" the user), "SmtpFileCA" (a CA bundle;
 // "" the system's), "SmtpTempo" (seconds; 60 when missing).
 struct ImpostazioniSmtp

@@ -2,6 +2,8 @@
 
 #include "common/Impostazioni.h"
 #include "common/tqSistema.h"
+#include "platform/ImpostazioniProgramma.h"
+#include "platform/VerificaFtp.h"
 #include "platform/cClientFtp.h"
 
 #include <QEventLoop>
@@ -12,18 +14,8 @@
 
 TrasmissioneSDI::Accesso TrasmissioneSDI::Accesso::DaImpostazioni()
 {
-    const QString &k = Impostazioni::ChiaveProgramma;
-    auto leggi = [&k](const char *nome) {
-        return tqSistema::DecodificaTesto(Impostazioni::LeggiTesto(k, QString::fromLatin1(nome)));
-    };
-    Accesso a;
-    a.cServer = leggi("ServerFtpSDI").trimmed();
-    a.cUtente = leggi("UtenteFtpSDI");
-    a.cPassword = leggi("PasswordFtpSDI");
-    a.cCartellaBase = leggi("CartellaFtpSDI").trimmed();
-    if (!a.cCartellaBase.isEmpty() && !a.cCartellaBase.endsWith(QLatin1Char('/')))
-        a.cCartellaBase += QLatin1Char('/');
-    return a;
+    const VerificaFtp::Accesso a = ImpostazioniProgramma::AccessoSdI();
+    return {a.cServer, a.cUtente, a.cPassword, a.cCartellaBase};
 }
 
 TrasmissioneSDI::TrasmissioneSDI(QObject *parent) : QObject(parent) {}

@@ -14,8 +14,10 @@
 #include "framework/FinestreF4.h"
 #include "framework/RegistraFinestra.h"
 #include "framework/tqMinimize.h"
+#include "platform/ImpostazioniProgramma.h"
 #include "platform/cGestioneUtenti.h"
 #include "platform/cGuidaInLinea.h"
+#include "platform/frmImpostazioniProgramma.h"
 #include "shell/Aggiornamenti.h"
 #include "shell/BloccoRicezione.h"
 #include "shell/CartellaDati.h"
@@ -133,6 +135,7 @@ void RegistraFinestreShell(const std::vector<RegistrazioneCartella> &cartelle)
     RegistraFinestra<frmRicerca>(registra, QStringLiteral("frmRicerca"));
     RegistraFinestra<frmElencoTutorial>(registra, QStringLiteral("frmElencoTutorial"));
     RegistraFinestra<frmTeleAssistenza>(registra, QStringLiteral("frmTeleAssistenza"));
+    RegistraFinestra<frmImpostazioniProgramma>(registra, QStringLiteral("frmImpostazioniProgramma"));
     // The lookup (F4) list windows of the frame.
     RegistraFinestreF4(registra);
     // The business folders, in building order.

@@ -19,7 +19,8 @@ using RegistrazioneCartella = std::function<void(const RegistrazioneFinestra &re
 
 // Registers the shell's own windows in the window registry: frmAbout,
 // frmProprieta, frmUpgrade, frmAvvertenzaAggiornamento,
-// frmLocalizzazioneArchivi, frmRicerca, frmElencoTutorial, frmTeleAssistenza;
+// frmLocalizzazioneArchivi, frmRicerca, frmElencoTutorial, frmTeleAssistenza,
+// frmImpostazioniProgramma;
 // then the windows and hooks of each business folder given.
 void RegistraFinestreShell(const std::vector<RegistrazioneCartella> &cartelle = {});
 

@@ -132,6 +132,7 @@ const Riga righe[] = {
     {"ConfigurazioneRete", A::ConfigurazioneRete, ""},
     {"ServizioAssistenza", A::Finestra, "frmServizioAssistenza"},
     {"TeleAssistenza", A::Finestra, "frmTeleAssistenza"},
+    {"ImpostazioniProgramma", A::Finestra, "frmImpostazioniProgramma"},
     {"CopiaArchiviTq", A::Finestra, "frmCopiaArchiviTq", true},
     {"AccountUtenti", A::AccountUtenti, ""},
     {"CambioPassword", A::CambioPassword, ""},

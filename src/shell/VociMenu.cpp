@@ -177,6 +177,8 @@ const Riga righe[] = {
     {"", "-", 0, "mnuStrumenti", -1},
     {"ConfigurazioneRete", "&Localizzazione Archivi", 10000043, "mnuStrumenti", 7},
     {"Aggiornamento", "&Aggiornamento Programma", 10000044, "mnuStrumenti", 48},
+    {"ImpostazioniProgramma", "&Impostazioni del Programma", 0, "mnuStrumenti", 63,
+     "Collegamenti con SdI, assistenza, posta, Postel e BancoPosta, delega, programmi esterni"},
     {"", "-", 0, "mnuStrumenti", -1},
     {"ServizioAssistenza", "&Servizio Assistenza", 10000045, "mnuStrumenti", 49},
     {"TeleAssistenza", "&TeleAssistenza", 10000046, "mnuStrumenti", 21},
@@ -274,6 +276,7 @@ const QHash<int, QStringList> &iconeMenu()
         {60, {"folder-open", "folder"}},
         {61, {"document-save"}},
         {62, {"package-x-generic", "x-package-repository"}},
+        {63, {"preferences-system", "preferences-other", "document-properties"}},
         {65, {"document-send", "mail-send"}},
     };
     return icone;

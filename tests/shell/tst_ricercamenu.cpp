@@ -252,21 +252,31 @@ void TestRicercaMenu::casellaDiRicerca_data()
     QTest::addColumn<QString>("scelta"); // the link clicked ("" Esc)
     QTest::addColumn<bool>("finestra");  // the result window opened
     QTest::addColumn<QStringList>("aperte");
+    QTest::addColumn<QString>("voce");   // the caption of the one item found
+    QTest::addColumn<QString>("chiave"); // and its command key
 
-    QTest::newRow("collegamento seguito") << "informazioni"
-                                          << "#Informazioni" << true << QStringList{"frmAbout"};
+    const QString informazioni = "Informazioni su Velmorasti";
+    QTest::newRow("collegamento seguito")
+        << "informazioni"
+        << "#Informazioni" << true << QStringList{"frmAbout"} << informazioni << "Informazioni";
     QTest::newRow("Esc: nessun comando") << "informazioni"
-                                         << "" << true << QStringList{};
+                                         << "" << true << QStringList{} << informazioni << "Informazioni";
     QTest::newRow("testo vuoto") << "   "
-                                 << "" << false << QStringList{};
+                                 << "" << false << QStringList{} << ""
+                                 << "";
+    QTest::newRow("impostazioni del programma")
+        << "impostazioni"
+        << "#ImpostazioniProgramma" << true << QStringList{"frmImpostazioniProgramma"} << "Impostazioni del Programma"
+        << "ImpostazioniProgramma";
 }
-
 void TestRicercaMenu::casellaDiRicerca()
 {
     QFETCH(QString, testo);
     QFETCH(QString, scelta);
     QFETCH(bool, finestra);
     QFETCH(QStringList, aperte);
+    QFETCH(QString, voce);
+    QFETCH(QString, chiave);
 
     AmbienteAvvio ambiente;
     tg::Percorso(tg::PercorsoProgramma, ambiente.programma());
@@ -278,6 +288,10 @@ void TestRicercaMenu::casellaDiRicerca()
     QStringList aperteOra;
     RegistroFinestre::Registra(QStringLiteral("frmAbout"), [&aperteOra](QWidget *p) {
         aperteOra << QStringLiteral("frmAbout");
+        return new QWidget(p, Qt::Window);
+    });
+    RegistroFinestre::Registra(QStringLiteral("frmImpostazioniProgramma"), [&aperteOra](QWidget *p) {
+        aperteOra << QStringLiteral("frmImpostazioniProgramma");
         return new QWidget(p, Qt::Window);
     });
     tqGestioneAccessoMenu::ImpostaDirittiUtente(QByteArray(255, char(0xF8)));
@@ -302,13 +316,13 @@ void TestRicercaMenu::casellaDiRicerca()
     if (finestra) {
         QVERIFY(casella->text().isEmpty());
         QVERIFY(pagina.contains(QStringLiteral("trovata 1 corrispondenza")));
-        QVERIFY(pagina.contains(QStringLiteral("Informazioni su Velmorasti")));
+        QVERIFY(pagina.contains(voce));
         const QByteArray file = [] {
             QFile f(frmRicerca::FilePagina());
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         QVERIFY(file.startsWith("E' stata trovata 1 corrispondenza:<BR>"));
-        QVERIFY(file.contains("<A HREF='#Informazioni'>"));
+        QVERIFY(file.contains("<A HREF='#" + chiave.toUtf8() + "'>"));
     }
     QCOMPARE(messaggi.conteggio(), 0);
     for (QWidget *w : QApplication::topLevelWidgets())
