@@ -9,6 +9,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/ServiziAzienda.h"
+#include "platform/VerificaFtp.h"
 #include "platform/cClientFtp.h"
 #include "sdi/ArchivioMultiDiarioFE.h"
 #include "sdi/FileCartelleFE.h"
@@ -38,6 +39,13 @@ bool fileRegolare(const QString &percorso)
 }
 
 } // namespace
+
+const QString RicezioneSDI::TitoloScambio = QStringLiteral("Scambio SdI");
+
+QString RicezioneSDI::TestoNonCollegato(const QString &cCausa)
+{
+    return QStringLiteral("Non è stato possibile collegarsi al Sistema di Interscambio: ") + cCausa + QLatin1Char('.');
+}
 
 RicezioneSDI::RicezioneSDI(QObject *parent) : QObject(parent) {}
 
@@ -73,9 +81,17 @@ bool RicezioneSDI::Collega(bool lDatiServizio)
 {
     Scollega();
     m_erroreImpostazioni = false;
+    m_causa.clear();
     const TrasmissioneSDI::Accesso accesso = TrasmissioneSDI::Accesso::DaImpostazioni();
-    if (accesso.cServer.isEmpty() || (!lDatiServizio && !FileCartelleFE::NomeSemplice(casella()))) {
+    if (accesso.cServer.isEmpty()) {
         m_erroreImpostazioni = true;
+        m_causa = QStringLiteral("server FTP dell'intermediario non impostato");
+        return false;
+    }
+    if (!lDatiServizio && !FileCartelleFE::NomeSemplice(casella())) {
+        m_erroreImpostazioni = true;
+        m_causa = casella().isEmpty() ? QStringLiteral("codice cliente presso l'intermediario non impostato")
+                                      : QStringLiteral("codice cliente presso l'intermediario non valido");
         return false;
     }
     m_ftp = std::make_unique<cClientFtp>();
@@ -91,11 +107,18 @@ bool RicezioneSDI::Collega(bool lDatiServizio)
                          &cClientFtp::OnDownloadFile, &cClientFtp::OnDeleteFile, &cClientFtp::OnQuitSession})
         connect(ftp, segnale, this, fine);
     connect(ftp, &cClientFtp::OnStateChange, this, [this](int stato) { emit Stato(cClientFtp::TestoStato(stato)); });
-    if (!Attendi([ftp] { ftp->ApriConnessione(); }))
+    if (!Attendi([ftp] { ftp->ApriConnessione(); })) {
+        m_causa = VerificaFtp::Causa(m_esito, accesso.cServer);
         return false;
-    const QString cartella = accesso.cCartellaBase + QStringLiteral("DatiVersoClienti/") +
-                             (lDatiServizio ? QStringLiteral("DatiServizio") : casella());
-    return Attendi([ftp, cartella] { ftp->CambiaCartella(cartella); });
+    }
+    const QString sottocartella =
+        QStringLiteral("DatiVersoClienti/") + (lDatiServizio ? QStringLiteral("DatiServizio") : casella());
+    const QString cartella = accesso.cCartellaBase + sottocartella;
+    if (!Attendi([ftp, cartella] { ftp->CambiaCartella(cartella); })) {
+        m_causa = VerificaFtp::Causa(m_esito, accesso.cServer, sottocartella);
+        return false;
+    }
+    return true;
 }
 
 void RicezioneSDI::Scollega()
@@ -186,6 +209,7 @@ bool RicezioneSDI::ScaricaPacchettiRicevuti()
         aperto = false;
     }
     if (!aperto) {
+        m_causa = QStringLiteral("l'archivio GestioneFE non si è potuto aprire");
         Scollega();
         return false;
     }

@@ -28,7 +28,7 @@ public:
 
     // The two steps. Collega opens a session on the service folder
     // (lDatiServizio) or on the mailbox folder; false on a failure (the
-    // settings missing: lErroreImpostazioni set).
+    // settings missing: lErroreImpostazioni set), whose cause Causa tells.
     [[nodiscard]] bool Collega(bool lDatiServizio);
     // Downloads the installation's ".xml" and ".pdf" (exact names); ends the session.
     void ScaricaDatiServizio();
@@ -41,6 +41,16 @@ public:
     int Conteggio() const { return m_conteggio; }
     bool NuoviDatiServizio() const { return m_nuoviDati; }
     bool ErroreImpostazioni() const { return m_erroreImpostazioni; }
+    // What made the last Collega or ScaricaPacchettiRicevuti fail, in the
+    // user's words (VerificaFtp::Causa): "accesso rifiutato dal server: ...",
+    // "cartella DatiVersoClienti/DatiServizio non trovata sul server", ...
+    const QString &Causa() const { return m_causa; }
+
+    // The title of the messages about the exchange with the intermediary,
+    // and their text for a cause: the start-up's reception and the send
+    // window say the same.
+    static const QString TitoloScambio;
+    static QString TestoNonCollegato(const QString &cCausa);
     bool SessioneAperta() const { return bool(m_ftp); }
     // Names listed by the server and passed over (not plain file names).
     const QStringList &NomiScartati() const { return m_scartati; }
@@ -71,5 +81,6 @@ private:
     int m_conteggio = 0;
     bool m_nuoviDati = false;
     bool m_erroreImpostazioni = false;
+    QString m_causa;
     QStringList m_scartati;
 };

@@ -71,8 +71,11 @@ void TrasmissioneSDI::Aggiungi(qint64 n)
 bool TrasmissioneSDI::Collega(const QString &cCartella, bool lAvanza)
 {
     m_accesso = Accesso::DaImpostazioni();
-    if (m_accesso.cServer.isEmpty())
+    m_causa.clear();
+    if (m_accesso.cServer.isEmpty()) {
+        m_causa = QStringLiteral("server FTP dell'intermediario non impostato");
         return false;
+    }
     m_ftp = std::make_unique<cClientFtp>();
     m_ftp->ServerFtp = m_accesso.cServer;
     m_ftp->UtenteFtp = m_accesso.cUtente;
@@ -94,12 +97,19 @@ bool TrasmissioneSDI::Collega(const QString &cCartella, bool lAvanza)
         emit Avanzamento(m_valore, m_massimo);
         emit Trasferimento(RigaTrasferimento(byte, m_massimo, double(m_inizio.elapsed()) / 1000.0));
     });
-    if (!Attendi([ftp] { ftp->ApriConnessione(); }))
+    if (!Attendi([ftp] { ftp->ApriConnessione(); })) {
+        m_causa = VerificaFtp::Causa(m_esito, m_accesso.cServer);
         return false;
+    }
     if (lAvanza)
         Aggiungi(1000);
-    if (!Attendi([ftp, this, cCartella] { ftp->CambiaCartella(m_accesso.cCartellaBase + cCartella); }))
+    if (!Attendi([ftp, this, cCartella] { ftp->CambiaCartella(m_accesso.cCartellaBase + cCartella); })) {
+        QString cartella = cCartella;
+        while (cartella.endsWith(QLatin1Char('/')))
+            cartella.chop(1);
+        m_causa = VerificaFtp::Causa(m_esito, m_accesso.cServer, cartella);
         return false;
+    }
     if (lAvanza)
         Aggiungi(1000);
     return true;
@@ -120,6 +130,8 @@ bool TrasmissioneSDI::VerificaCollegamento(const QString &cCasella)
     if (m_occupata)
         return false;
     m_occupata = true;
+    m_causa = cCasella.trimmed().isEmpty() ? QStringLiteral("codice cliente presso l'intermediario non impostato")
+                                           : QString();
     const bool ok = !cCasella.trimmed().isEmpty() &&
                     Collega(QStringLiteral("DatiVersoClienti/") + cCasella.trimmed() + QLatin1Char('/'), false);
     Chiudi();

@@ -39,6 +39,8 @@ public:
     // name + ".TMP", then renames it to its name: true only when the upload
     // (checked by size), the rename and the end of the session succeeded.
     [[nodiscard]] bool InviaPacchetto(const QString &cFileLocale, const QString &cNome);
+    // What made the last connection fail, in the user's words (VerificaFtp::Causa).
+    const QString &Causa() const { return m_causa; }
     // True while an operation runs.
     bool Occupata() const { return m_occupata; }
 
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<cClientFtp> m_ftp;
     Accesso m_accesso;
     bool m_occupata = false;
+    QString m_causa;
     qint64 m_valore = 0, m_massimo = 0;
     qint64 m_base = 0;
     QElapsedTimer m_inizio;

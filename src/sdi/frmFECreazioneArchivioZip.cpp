@@ -11,6 +11,7 @@
 #include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/NotificheSdi.h"
+#include "sdi/RicezioneSDI.h"
 #include "sdi/TrasmissioneSDI.h"
 
 #include <QCheckBox>
@@ -218,10 +219,7 @@ void frmFECreazioneArchivioZip::SchedaValidate(DatiScheda &, bool &Annulla, quin
         const bool collegato = m_trasmissione->VerificaCollegamento(ServiziAzienda::CodiceClienteIntermediario());
         lInCorso = false;
         if (!collegato) {
-            Messaggio(QStringLiteral("ATTENZIONE!\r\nNon è stato possibile collegarsi al Sistema di Interscambio.\r\n"
-                                     "Verificare le autorizzazioni di Firewall o Antivirus e/o di avere inviato Delega "
-                                     "Mandato per la trasmissione delle Fatture Elettroniche."),
-                      tqSistema::vbCritical, titolo);
+            Messaggio(RicezioneSDI::TestoNonCollegato(m_trasmissione->Causa()), tqSistema::vbCritical, titolo);
             Annulla = true;
             return;
         }

@@ -3,6 +3,7 @@
 #include "common/Twip.h"
 #include "common/tqSistema.h"
 #include "database/ServiziAzienda.h"
+#include "platform/ImpostazioniProgramma.h"
 #include "sdi/RicezioneSDI.h"
 #include "shell/Edizione.h"
 #include "shell/frmUpgrade.h"
@@ -16,15 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-const QString frmSDIRicerca::TitoloRicerca = QStringLiteral("Ricerca Aggiornamento");
-const QString frmSDIRicerca::TestoNonCollegato =
-    QStringLiteral("ATTENZIONE!\r\nNon è stato possibile collegarsi al Sistema di Interscambio.\r\n"
-                   "Verificare le autorizzazioni di Firewall o Antivirus e/o di avere inviato Delega Mandato per la "
-                   "trasmissione delle Fatture Elettroniche.");
-const QString frmSDIRicerca::TestoImpossibileCollegarsi =
-    QStringLiteral("Impossibile collegarsi al Sistema di Interscambio: accertarsi di essere connessi ad internet, "
-                   "quindi riavviare il programma!");
 
 frmSDIRicerca::frmSDIRicerca(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -104,32 +96,27 @@ void frmSDIRicerca::RicercaFlussiSDI()
         return;
     m_avviata = true;
 
+    if (!ImpostazioniProgramma::SdIImpostato()) {
+        ServiziAzienda::ImpostaCollegamentoSDI(false);
+        m_finita = true;
+        hide();
+        done(QDialog::Rejected);
+        return;
+    }
+
     m_etcServer->setText(QStringLiteral("Collegamento a SDI"));
     QCoreApplication::processEvents();
     m_cmdButton->setEnabled(false);
 
-    const auto collega = [this](bool lDatiServizio) {
-        const bool ok = m_ricezione->Collega(lDatiServizio);
-        if (!ok && m_ricezione->ErroreImpostazioni())
-            tqSistema::Messaggio(TestoImpossibileCollegarsi, tqSistema::vbExclamation,
-                                 QStringLiteral("Trasmissione Fatture Elettroniche"));
-        return ok;
-    };
-
-    bool completato = false;
-    if (collega(true)) {
-        m_ricezione->ScaricaDatiServizio();
-        completato = true;
-    }
-    m_ricezione->Scollega();
-    bool collegato = false;
+    // The service folder, then the mailbox: the first failure ends the run.
+    bool completato = m_ricezione->Collega(true);
     if (completato)
-        collegato = collega(false);
-    completato = false;
-    if (collegato)
-        completato = m_ricezione->ScaricaPacchettiRicevuti();
+        m_ricezione->ScaricaDatiServizio();
+    m_ricezione->Scollega();
+    completato = completato && m_ricezione->Collega(false) && m_ricezione->ScaricaPacchettiRicevuti();
     if (!completato) {
-        tqSistema::Messaggio(TestoNonCollegato, tqSistema::vbCritical, TitoloRicerca);
+        tqSistema::Messaggio(RicezioneSDI::TestoNonCollegato(m_ricezione->Causa()), tqSistema::vbCritical,
+                             RicezioneSDI::TitoloScambio);
         ServiziAzienda::ImpostaCollegamentoSDI(false);
     }
     m_ricezione->Scollega();

@@ -12,8 +12,11 @@ class RicezioneSDI;
 // and the packages left for the installation, tells what came, shows the
 // service page (frmUpgrade, "Aggiornamento Deleghe") and unloads itself.
 // When the intermediary cannot be reached the start-up's flag
-// CollegamentoSDI becomes false. A later activation (a message closing)
-// never starts a second run; the run cannot be interrupted.
+// CollegamentoSDI becomes false and one message under the exchange's title
+// says what failed (RicezioneSDI::TestoNonCollegato). Where no exchange is
+// set up (no server named) nothing is tried and nothing said: the flag
+// becomes false. A later activation (a message closing) never starts a
+// second run; the run cannot be interrupted.
 class frmSDIRicerca : public QDialog
 {
     Q_OBJECT
@@ -21,10 +24,6 @@ class frmSDIRicerca : public QDialog
 public:
     explicit frmSDIRicerca(QWidget *parent = nullptr);
     ~frmSDIRicerca() override;
-
-    static const QString TitoloRicerca;
-    static const QString TestoNonCollegato;
-    static const QString TestoImpossibileCollegarsi;
 
     // The whole reception; ends by closing the window.
     void RicercaFlussiSDI();

@@ -79,8 +79,14 @@ public:
     void VerificaLibreriaClassi() override { tqVersioni::VerificaLibreriaClassi(); }
 };
 
+// Nothing is asked of the intermediary, and nothing said, where no exchange
+// with it is set up: the reception did not connect.
 void ricezionePredefinita()
 {
+    if (!ImpostazioniProgramma::SdIImpostato()) {
+        ServiziAzienda::ImpostaCollegamentoSDI(false);
+        return;
+    }
     const QString finestra = QStringLiteral("frmSDIRicerca");
     if (RegistroFinestre::Registrata(finestra))
         RegistroFinestre::Mostra(finestra, ServiziAzienda::Principale().Finestra(), true);

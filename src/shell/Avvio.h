@@ -98,7 +98,9 @@ QString CartellaProgramma();
 void ImpostaCartellaProgramma(const QString &cartella);
 
 // The reception of the intermediary's packages run by the start-up under its
-// lock (by default the window frmSDIRicerca, modal, when the program has it).
+// lock (by default the window frmSDIRicerca, modal, when the program has it;
+// where no exchange with the intermediary is set up, nothing: the
+// reception is then not connected).
 // Returns the previous one.
 using RicezioneAvvio = std::function<void()>;
 RicezioneAvvio ImpostaRicezioneAvvio(RicezioneAvvio ricezione);

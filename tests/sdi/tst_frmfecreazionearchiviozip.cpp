@@ -146,9 +146,8 @@ private slots:
                                 "Vuoi continuare?";
         QTest::newRow("casella mancante")
             << false << false << true << true
-            << "ATTENZIONE!\r\nNon è stato possibile collegarsi al Sistema di Interscambio.\r\nVerificare le "
-               "autorizzazioni di Firewall o Antivirus e/o di avere inviato Delega Mandato per la trasmissione "
-               "delle Fatture Elettroniche.";
+            << "Non è stato possibile collegarsi al Sistema di Interscambio: cartella DatiVersoClienti/CASELLA01 non "
+               "trovata sul server.";
         QTest::newRow("azienda non delegante")
             << false << true << false << true
             << "ATTENZIONE!\r\nAzienda non abilitata all'invio!\r\nVerificare di avere inviato Delega Mandato per "

@@ -195,13 +195,23 @@ void TestFrmSDIRicerca::ricezioneCompleta()
 
 void TestFrmSDIRicerca::collegamentoFallito_data()
 {
+    // One message under the exchange's title names what failed; with no
+    // exchange set up nothing is tried and nothing said.
     QTest::addColumn<QString>("guasto");
     QTest::addColumn<QStringList>("messaggi");
-    const QString fallito = frmSDIRicerca::TestoNonCollegato;
-    QTest::newRow("password errata") << "password" << QStringList{fallito};
-    QTest::newRow("server non impostato")
-        << "server" << QStringList{frmSDIRicerca::TestoImpossibileCollegarsi, fallito};
-    QTest::newRow("casella inesistente") << "casella" << QStringList{fallito};
+    const auto fallito = [](const char *causa) {
+        return QStringList{"Non è stato possibile collegarsi al Sistema di Interscambio: " + QString::fromUtf8(causa) +
+                           "."};
+    };
+    QTest::newRow("password errata") << "password"
+                                     << fallito("accesso rifiutato dal server: utente o password non accettati");
+    QTest::newRow("server non impostato") << "server" << QStringList();
+    QTest::newRow("cartella di servizio mancante")
+        << "servizio" << fallito("cartella DatiVersoClienti/DatiServizio non trovata sul server");
+    QTest::newRow("casella inesistente") << "casella"
+                                         << fallito("cartella DatiVersoClienti/ALTRA non trovata sul server");
+    QTest::newRow("casella non impostata")
+        << "senza casella" << fallito("codice cliente presso l'intermediario non impostato");
 }
 
 void TestFrmSDIRicerca::collegamentoFallito()
@@ -214,20 +224,27 @@ void TestFrmSDIRicerca::collegamentoFallito()
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, "PasswordFtpSDI", CodificaTesto(1, "sbagliata"));
     else if (guasto == "server")
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, "ServerFtpSDI", QString());
+    else if (guasto == "servizio")
+        QVERIFY(QDir(servizio()).removeRecursively());
+    else if (guasto == "senza casella")
+        Impostazioni::Elimina(Impostazioni::ChiaveProgramma, "CodiceClienteIntermediario");
     else
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, "CodiceClienteIntermediario", "ALTRA");
 
     ricevi();
 
     QCOMPARE(m_a->messaggi.testi(), messaggi);
-    QCOMPARE(m_a->messaggi.ultima().stile, 16);
-    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Ricerca Aggiornamento"));
+    if (!messaggi.isEmpty()) {
+        QCOMPARE(m_a->messaggi.ultima().stile, 16);
+        QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Scambio SdI"));
+    }
     QVERIFY(!ServiziAzienda::CollegamentoSDI());
     // The mailbox was not visited.
     QCOMPARE(nomi(casella()), QStringList{"A.ZIP"});
     QCOMPARE(righe(), 0);
     QVERIFY(nomi(tempFE()).isEmpty());
-    QVERIFY(QFileInfo::exists(servizio() + Casella + ".pdf"));
+    if (guasto != "servizio")
+        QVERIFY(QFileInfo::exists(servizio() + Casella + ".pdf"));
     QVERIFY(!QFileInfo::exists(fe() + "Download.flag"));
 }
 
