@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 #include "sdi/FileCartelleFE.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace tg = tqGestioneTabelle;
 
@@ -63,6 +66,46 @@ QString ArchivioRegistroFE::RiservaProgressivo(const QString &cProgressivo)
         }
     }
     throw Errore(5, QStringLiteral("Progressivo di invio non valido: %1").arg(cProgressivo));
+}
+
+ArchivioRegistroFE::Riordino ArchivioRegistroFE::RiordinaCartella(const QString &cCartellaFatturePA,
+                                                                  const QString &cCodiceFiscaleAzienda)
+{
+    Riordino r;
+    const QString cartella =
+        cCartellaFatturePA.endsWith(QLatin1Char('/')) ? cCartellaFatturePA : cCartellaFatturePA + QLatin1Char('/');
+    if (cCartellaFatturePA.isEmpty() || !QFileInfo(cartella).isDir())
+        return r;
+    const QString cf = cCodiceFiscaleAzienda.trimmed();
+    const QRegularExpression nomeFattura(
+        QStringLiteral("^IT%1_[0-9A-Z]{5}\\.XML$").arg(QRegularExpression::escape(cf.toUpper())));
+
+    // No other writer is half way while the lock is held.
+    tg::Transazione t(m_azienda);
+    QSet<QString> registrati;
+    {
+        tg::Cursore q(*m_azienda, QStringLiteral("SELECT NomeFile FROM FattureElettroniche "
+                                                 "WHERE IFNULL(NomeFile, '') <> ''"));
+        while (q.Avanti())
+            registrati.insert(q.Testo(0).trimmed().toUpper());
+    }
+    const QFileInfoList voci =
+        QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &voce : voci) {
+        if (!voce.isFile())
+            continue;
+        const QString nome = voce.fileName();
+        if (FileCartelleFE::CopiaTemporanea(nome)) {
+            if (QFile::remove(cartella + nome))
+                r.copie << nome;
+        } else if (!cf.isEmpty() && nomeFattura.match(nome.toUpper()).hasMatch() &&
+                   !registrati.contains(nome.toUpper())) {
+            if (QFile::remove(cartella + nome))
+                r.orfani << nome;
+        }
+    }
+    t.commit();
+    return r;
 }
 
 std::pair<QString, QString> ArchivioRegistroFE::CompressioneFormato(const QString &cEstensione)

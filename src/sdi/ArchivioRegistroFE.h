@@ -90,6 +90,27 @@ public:
     qint32 SalvaNuova(const NuovaFattura &f, const QString &cCartellaAllegati, const QDateTime &adesso,
                       const ScritturaFile &scrivi);
 
+    // What a save, a regeneration or a delete killed half way left in the
+    // issued e-invoices folder cCartellaFatturePA, set right so that the
+    // folder matches the register: the hidden temporary copies
+    // (FileCartelleFE::CopiaTemporanea) are removed, and so is every e-invoice
+    // file of the company ("IT" + cCodiceFiscaleAzienda + "_" + five letters or
+    // digits + ".xml", regular, not a link) that no register row names: a save
+    // killed between its file and its commit, or a delete killed between its
+    // commit and the file's removal (its row was rolled back, or emptied on
+    // purpose; the next save of the invoice writes a file of its own). Other
+    // files (notifications, signed copies, anything else) are left as they
+    // are. It runs holding the company database's write lock, which every
+    // writer of the folder holds while its file is not yet named by a
+    // committed row, so that no other PC's save half way is touched. Errors
+    // of the database throw Errore; a file that cannot be removed stays.
+    struct Riordino
+    {
+        QStringList copie;  // the temporary copies removed
+        QStringList orfani; // the e-invoice files without a row removed
+    };
+    Riordino RiordinaCartella(const QString &cCartellaFatturePA, const QString &cCodiceFiscaleAzienda);
+
     // Compressione and Formato of an attachment's extension: the normalised
     // extension goes into Compressione when the compression list holds it,
     // else into Formato.

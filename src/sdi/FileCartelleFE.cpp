@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -147,6 +148,19 @@ int rinominaSenzaSostituire(int cartella, const QByteArray &da, const QByteArray
 }
 
 } // namespace
+
+bool CopiaTemporanea(const QString &cNome)
+{
+    static const QRegularExpression copiaXml(QStringLiteral("^\\.(.+\\.xml)\\.[0-9a-z]{1,13}$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression copiaNotifica(
+        QStringLiteral("^\\.copia-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}(\\.[0-9a-z]{1,13})?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (copiaNotifica.match(cNome).hasMatch())
+        return true;
+    const QRegularExpressionMatch m = copiaXml.match(cNome);
+    return m.hasMatch() && NomeSemplice(m.captured(1));
+}
 
 bool NomeSemplice(const QString &cNome)
 {

@@ -45,4 +45,11 @@ QString VerificaNomeAllegato(const QString &cNome);
 [[nodiscard]] bool ScriviFile(const QString &cCartella, const QString &cNome, const QByteArray &dati,
                               QString *motivo = nullptr, bool lSostituisci = true);
 
+// The name is one of a temporary copy that a writer of the issued e-invoices
+// folder makes beside an XML file and renames at the end: "." + the XML
+// file's name + "." + up to 13 letters and digits (ScriviFile, the received
+// notifications' load), or ".copia-" + an identifier, with or without such a
+// suffix (a notification added by hand). A writer killed half way leaves it.
+bool CopiaTemporanea(const QString &cNome);
+
 } // namespace FileCartelleFE

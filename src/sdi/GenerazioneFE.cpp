@@ -211,9 +211,21 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
         e.cTesto = QStringLiteral("il file %1 appartiene a un'altra fattura elettronica").arg(e.cPercorso);
         return e;
     }
+    if (lVisualizza) {
+        e.stato = FileCartelleFE::ScriviFile(cCartella, e.r.NomeFile, dati, &e.cTesto, lSostituisci)
+                      ? EsitoScrittura::Scritta
+                      : EsitoScrittura::NonScritta;
+        return e;
+    }
+    // Its temporary copy lies in the folder only while the company
+    // database's write lock is held (inside a save, its own transaction):
+    // the folder's tidying (ArchivioRegistroFE::RiordinaCartella) never
+    // takes it for a killed writer's.
+    tg::Transazione blocco(db);
     e.stato = FileCartelleFE::ScriviFile(cCartella, e.r.NomeFile, dati, &e.cTesto, lSostituisci)
                   ? EsitoScrittura::Scritta
                   : EsitoScrittura::NonScritta;
+    blocco.commit();
     return e;
 }
 

@@ -14,6 +14,7 @@
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/cDataGrid.h"
 #include "framework/tqExplorerBar.h"
+#include "sdi/ArchivioRegistroFE.h"
 #include "sdi/LetturaRegistroFE.h"
 #include "sdi/NotificheSdi.h"
 #include "sdi/TestiRegistroFE.h"
@@ -154,6 +155,10 @@ void frmFatturaElettronica::InizializzaInput(DatiScheda &aDati)
 
         // The stylesheets are read by the viewer from the program's folder: nothing to copy.
         mFatturaElettronica::EliminaNotificheDoppie(mDittaInLinea::ConnessioneAzienda);
+        // What a save or a delete killed half way left in the folder goes.
+        if (const auto dati = Lettura().DatiFatturaElettronica())
+            (void)ArchivioRegistroFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nullptr)
+                .RiordinaCartella(Cartella(tg::PercorsoFatturePA), dati->cCodiceFiscale);
     } catch (const std::exception &e) {
         Segnala(e);
     }

@@ -38,6 +38,8 @@ private slots:
     void fileDelSalvataggio();
     void allegatoFuoriCartella_data();
     void allegatoFuoriCartella();
+    void riordinaCartella_data();
+    void riordinaCartella();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -376,6 +378,57 @@ void TestArchivioRegistroFE::allegatoFuoriCartella()
     QCOMPARE(QDir(fuori).entryList(QDir::Files), QStringList());
     for (const QString &c : {m_a->cartellaAllegati(), radice, m_a->cartellaAzienda()})
         QVERIFY2(!QFileInfo::exists(c + QStringLiteral("Fuori.pdf")), qPrintable(c));
+}
+
+// What a writer killed half way left in the issued e-invoices folder goes at
+// the next run; every other file stays. The register holds the complete
+// case's row "IT01234567897_0000A.xml" and its notification.
+void TestArchivioRegistroFE::riordinaCartella_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("collegamento");
+    QTest::addColumn<bool>("rimosso");
+    QTest::newRow("copia di una scrittura") << ".IT01234567897_0001P.xml.k3j9x2a0b" << false << true;
+    QTest::newRow("copia di una notifica ricevuta") << ".IT01234567897_0000A_NS_001.xml.1z" << false << true;
+    QTest::newRow("copia di una notifica aggiunta") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427" << false << true;
+    QTest::newRow("copia della copia di una notifica")
+        << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427.Ab3dE9" << false << true;
+    QTest::newRow("fattura senza riga") << "IT01234567897_0001P.xml" << false << true;
+    QTest::newRow("fattura con la sua riga") << "IT01234567897_0000A.xml" << false << false;
+    QTest::newRow("la sua riga in altre maiuscole") << "it01234567897_0000a.XML" << false << false;
+    QTest::newRow("notifica") << "IT01234567897_0000A_RC_001.xml" << false << false;
+    QTest::newRow("firmata senza riga") << "IT01234567897_0001P.xml.p7m" << false << false;
+    QTest::newRow("di un altro codice fiscale") << "IT09876543210_0001P.xml" << false << false;
+    QTest::newRow("nascosto dell'utente") << ".nota.txt" << false << false;
+    QTest::newRow("nascosto quasi una copia") << ".IT01234567897_0001P.xml.a-b" << false << false;
+    QTest::newRow("collegamento senza riga") << "IT01234567897_0001P.xml" << true << false;
+}
+
+void TestArchivioRegistroFE::riordinaCartella()
+{
+    QFETCH(QString, nome);
+    QFETCH(bool, collegamento);
+    QFETCH(bool, rimosso);
+    m_a->notifica(AziendaFE::Notifica{.IDFatturaElettronica = m_a->idRegistro});
+    const QString file = m_a->cartellaFE() + nome;
+    if (collegamento) {
+        const QString fuori = m_a->cartelle.radice() + QStringLiteral("fuori.xml");
+        QFile f(fuori);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<altro/>") == 8);
+        f.close();
+        QVERIFY(QFile::link(fuori, file));
+    } else {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<p:FatturaElettronica/>") > 0);
+    }
+
+    const ArchivioRegistroFE::Riordino r =
+        archivio().RiordinaCartella(m_a->cartellaFE(), QStringLiteral("01234567897"));
+    QCOMPARE(QFileInfo(file).exists() || QFileInfo(file).isSymLink(), !rimosso);
+    QCOMPARE(r.copie + r.orfani, rimosso ? QStringList{nome} : QStringList());
+    QCOMPARE(r.orfani.size(), rimosso && !nome.startsWith(QLatin1Char('.')) ? 1 : 0);
+    // The register's own files stay in every case.
+    QVERIFY(QFileInfo::exists(m_a->cartellaFE() + QStringLiteral("IT01234567897_0000A_RC_001.xml")));
 }
 
 PROVA_MAIN(TestArchivioRegistroFE)

@@ -1,5 +1,5 @@
 // The register of issued e-invoices offscreen: its list and cards as the
-// side page lays them out.
+// side page lays them out; its opening tidies what a killed save left.
 #include "support/AziendaFE.h"
 #include "support/FinestraRegistroFE.h"
 
@@ -22,6 +22,7 @@ private slots:
     void init();
     void cleanup();
     void elenco();
+    void aperturaRiordinaCartella();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -63,6 +64,20 @@ void TestFrmFatturaElettronica::elenco()
     QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("Alfa Servizi Srl"));
     QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("IT01234567897_0000A.xml"));
     QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("183,00"));
+}
+
+void TestFrmFatturaElettronica::aperturaRiordinaCartella()
+{
+    m_a->completa();
+    const QStringList nomi = {QStringLiteral(".IT01234567897_0000B.xml.q1w2e3"),
+                              QStringLiteral("IT01234567897_0000A.xml"), QStringLiteral("IT01234567897_0000B.xml")};
+    for (const QString &nome : nomi) {
+        QFile f(m_a->cartellaFE() + nome);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<p:FatturaElettronica/>") > 0);
+    }
+    m_f->apri();
+    // The temporary copy and the file without a row go; the row's file stays.
+    QCOMPARE(QDir(m_a->cartellaFE()).entryList(QDir::Files | QDir::Hidden), QStringList{nomi[1]});
 }
 
 PROVA_MAIN(TestFrmFatturaElettronica)

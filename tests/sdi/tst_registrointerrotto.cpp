@@ -2,21 +2,37 @@
 // file that is not there. A child process confirms a new card while another
 // PC (this process) reads the company database, so that the save's commit
 // waits; the file must already be in place then. The child is killed while
-// it waits, and the register is read back as the next start finds it.
+// it waits, and the register is read back as the next start finds it; the
+// next run takes away the file that no row names.
+//
+// Then a series of saves killed again and again, at chosen points and at
+// random moments: after each kill and the next run the folder holds no
+// temporary copy, every file has its row and every row its file, whole, and
+// the invoices with their e-invoice are the first ones in order, each once.
 #include "support/AziendaFE.h"
 #include "support/FinestraRegistroFE.h"
 
 #include "common/Connessione.h"
+#include "common/IstruzioniPreparate.h"
+#include "common/Percorsi.h"
+#include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/mStruttureMDB.h"
 #include "einvoice/support/SchemiDiProva.h"
 #include "framework/tqExplorerBar.h"
+#include "sdi/ArchivioRegistroFE.h"
+#include "sdi/GenerazioneFE.h"
+#include "sdi/NotificheSdi.h"
 #include "sdi/ServiziSdi.h"
+#include "shell/Avvio.h"
 #include "support/RaccoltaProve.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace tst_registrointerrotto {
 
@@ -70,6 +86,78 @@ int salvataggio()
     return 0;
 }
 
+const QString Cf = QStringLiteral("01234567897");
+
+// The invoices still without their e-invoice file, in order.
+QList<qint32> InAttesa(tg::Connessione &db)
+{
+    QList<qint32> id;
+    tg::Cursore q(db, QStringLiteral("SELECT ID FROM FattureEmesse WHERE ID NOT IN (SELECT IDFatturaEmessa FROM "
+                                     "FattureElettroniche WHERE IFNULL(NomeFile, '') <> '') ORDER BY ID"));
+    while (q.Avanti())
+        id << qint32(q.Intero(0));
+    return id;
+}
+
+// Child process: the next run on the company of another process (its
+// database, catalogue and e-invoice folder), in the program's surroundings
+// of its own (code tables, schemas). It first tidies the folder, then saves
+// the e-invoice of each invoice still without one, as the register window
+// does. It stops at its step "fermo" (1: before the first save, 2: its file
+// in place and its commit not yet made, 3: before the second save, ...),
+// where it is killed; 0 never.
+int serie(const QString &fileAzienda, const QString &fileCatalogo, const QString &cartellaFE, int fermo)
+{
+    AziendaInstallata ambiente;
+    ambiente.datiStudio(AziendaFE::Studio{}); // the company in line's name and cache, as the other's
+    tg::Percorso(tg::PercorsoFatturePA, cartellaFE);
+    const auto db = tg::Connessione::Apri(fileAzienda);
+    ArchivioRegistroFE archivio(db, tg::Connessione::Apri(fileCatalogo));
+    (void)archivio.RiordinaCartella(cartellaFE, Cf);
+    int passo = 0;
+    const auto fermata = [&] {
+        if (++passo != fermo)
+            return;
+        std::printf("FERMO\n");
+        std::fflush(stdout);
+        ::sleep(60); // killed here
+    };
+    std::printf("%s\n", Pronto.constData());
+    std::fflush(stdout);
+    for (const qint32 idFattura : InAttesa(*db)) {
+        fermata();
+        ArchivioRegistroFE::NuovaFattura f;
+        f.nIDFatturaEmessa = idFattura;
+        f.cProgressivoInvio = archivio.RiservaProgressivo(mFatturaElettronica::ProgressivoDaNumero(1));
+        f.cIdPaeseAzienda = QStringLiteral("IT");
+        f.cCodiceFiscaleAzienda = Cf;
+        f.cIpaDestinatario = QStringLiteral("ABC1234");
+        f.nCodRubrica = 42;
+        f.nNumeroDocumento =
+            db->Valore(QStringLiteral("SELECT NumeroDocumento FROM FattureEmesse WHERE ID=?"), {idFattura})
+                .toLongLong();
+        f.dDataDocumento = QDate(2024, 3, 15);
+        f.nImporto = Currency::daUnita(183);
+        mFatturaElettronica::EsitoScrittura esito;
+        const auto scrivi = mFatturaElettronica::ScritturaNuovaFattura(db, esito);
+        archivio.SalvaNuova(f, ambiente.cartellaAllegati(42), QDateTime(QDate(2024, 3, 16), QTime(10, 0)),
+                            [&](qint32 id) {
+                                const QString file = scrivi(id);
+                                fermata();
+                                return file;
+                            });
+        if (esito.stato != mFatturaElettronica::EsitoScrittura::Scritta) {
+            std::fprintf(stderr, "%s\n", qPrintable(esito.cTesto));
+            return 5;
+        }
+        std::printf("SALVATA %d\n", idFattura);
+        std::fflush(stdout);
+    }
+    std::printf("FATTO\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 QString valoreRiga(const QByteArray &uscita, const QByteArray &inizio)
 {
     for (const QByteArray &r : uscita.split('\n'))
@@ -86,6 +174,7 @@ class TestRegistroInterrotto : public QObject
 
 private slots:
     void fileScrittoPrimaDellaRiga();
+    void interruzioni();
 };
 
 void TestRegistroInterrotto::fileScrittoPrimaDellaRiga()
@@ -144,11 +233,123 @@ void TestRegistroInterrotto::fileScrittoPrimaDellaRiga()
     QCOMPARE(db->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureElettroniche")).toInt(), 1);
     QCOMPARE(db->Valore(QStringLiteral("SELECT COALESCE(NomeFile, '') FROM FattureElettroniche")).toString(),
              QString());
+
+    // The next run takes the file away: the folder matches the register.
+    const ArchivioRegistroFE::Riordino r = ArchivioRegistroFE(db, nullptr).RiordinaCartella(cartellaFE, Cf);
+    QCOMPARE(r.orfani, file);
+    QCOMPARE(QDir(cartellaFE).entryList(QDir::Files | QDir::Hidden), QStringList());
     db->Chiudi();
+}
+
+void TestRegistroInterrotto::interruzioni()
+{
+    // Twenty-four invoices waiting for their e-invoice: the complete case's,
+    // with its prepared row, and more like it without one.
+    AziendaInstallata a;
+    mStruttureMDB::StrutturaCatalogoDitte();
+    const QString fileCatalogo = a.cartelle.dati() + QStringLiteral("CatalogoDitte.db");
+    QVERIFY(QFile::exists(fileCatalogo));
+    const qint32 id = a.completa();
+    a.aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("NomeFile"), QString(), QStringLiteral("ID=?"),
+               {id});
+    a.aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("ProgressivoInvio"), QString(),
+               QStringLiteral("ID=?"), {id});
+    for (int n = 13; n < 36; ++n) {
+        const qint32 fattura = a.documento(AziendaFE::Documento{.NumeroDocumento = n});
+        a.riga(fattura, AziendaFE::Riga{.OrdineRighe = 1});
+        a.riga(fattura, AziendaFE::Riga{.Importo = Currency::daUnita(50), .OrdineRighe = 2});
+        a.rigaIva(fattura, AziendaFE::RigaIva{});
+    }
+    tg::Connessione &db = *a.db();
+    const QList<qint32> fatture = InAttesa(db);
+    QCOMPARE(fatture.size(), 24);
+    const QString cartellaFE = a.cartellaFE();
+
+    // Rounds in turn: killed with the file in place and the commit to come,
+    // killed before the second save (the first one whole), killed at a
+    // random moment; each next run goes on from where the last one stopped.
+    QRandomGenerator caso(20240316);
+    int giri = 0, salvate = 0, orfani = 0;
+    bool finito = false;
+    while (!finito) {
+        QVERIFY2(++giri <= 100, "le fatture non finiscono mai");
+        const int fermo = giri % 3 == 1 ? 2 : giri % 3 == 2 ? 3 : 0;
+        QProcess figlio;
+        figlio.setProgram(QCoreApplication::applicationFilePath());
+        figlio.setArguments(
+            {QStringLiteral("--serie"), a.fileAzienda(), fileCatalogo, cartellaFE, QString::number(fermo)});
+        figlio.start();
+        QVERIFY(figlio.waitForStarted());
+        QByteArray uscita;
+        const QByteArray attesa = fermo ? QByteArray("FERMO") : Pronto;
+        while (!uscita.contains(attesa) && !uscita.contains("FATTO") && figlio.state() == QProcess::Running) {
+            figlio.waitForReadyRead(1000);
+            uscita += figlio.readAllStandardOutput();
+        }
+        if (!fermo && uscita.contains(Pronto))
+            QTest::qSleep(int(caso.bounded(120)));
+        figlio.kill(); // SIGKILL: no destructor, no rollback of its own
+        QVERIFY(figlio.waitForFinished());
+        uscita += figlio.readAllStandardOutput();
+        const QString giro = QStringLiteral("giro %1 (fermo %2): ").arg(giri).arg(fermo);
+        QVERIFY2(uscita.contains(Pronto), qPrintable(giro + QString::fromLocal8Bit(figlio.readAllStandardError())));
+        finito = uscita.contains("FATTO");
+        QVERIFY2(finito || uscita.contains("FERMO") || !fermo,
+                 qPrintable(giro + QString::fromLocal8Bit(uscita + figlio.readAllStandardError())));
+        salvate += int(uscita.count("SALVATA"));
+
+        // The next run tidies the folder first.
+        const ArchivioRegistroFE::Riordino r = ArchivioRegistroFE(a.db(), nullptr).RiordinaCartella(cartellaFE, Cf);
+        orfani += int(r.orfani.size());
+        if (fermo == 2 && !finito)
+            QVERIFY2(r.orfani.size() == 1,
+                     qPrintable(giro + r.orfani.join(QLatin1Char(' ')) + QStringLiteral(" / ") +
+                                QDir(cartellaFE).entryList(QDir::Files | QDir::Hidden).join(' ')));
+
+        // Every file whole with its row, every row with its file, once each.
+        QStringList righe;
+        QSet<QString> progressivi;
+        QSet<qint64> documenti;
+        {
+            tg::Cursore q(db, QStringLiteral("SELECT NomeFile, ProgressivoInvio, IDFatturaEmessa FROM "
+                                             "FattureElettroniche WHERE IFNULL(NomeFile, '') <> '' ORDER BY NomeFile"));
+            while (q.Avanti()) {
+                righe << q.Testo(0);
+                progressivi.insert(q.Testo(1));
+                documenti.insert(q.Intero(2));
+            }
+        }
+        QCOMPARE(QDir(cartellaFE).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), righe);
+        QCOMPARE(progressivi.size(), righe.size());
+        QCOMPARE(documenti.size(), righe.size());
+        for (const QString &f : std::as_const(righe)) {
+            QFile xml(cartellaFE + f);
+            QVERIFY(xml.open(QIODevice::ReadOnly));
+            QVERIFY2(xml.readAll().endsWith("</p:FatturaElettronica>\r\n\r\n"), qPrintable(giro + f));
+        }
+        // The invoices done are the first ones, without a gap, and at least those told saved.
+        const QList<qint32> restano = InAttesa(db);
+        QCOMPARE(restano, fatture.mid(fatture.size() - restano.size()));
+        QVERIFY2(fatture.size() - restano.size() >= salvate, qPrintable(giro));
+    }
+    QVERIFY(InAttesa(db).isEmpty());
+    QVERIFY(orfani >= 1);
+    QVERIFY(giri >= 24);
 }
 
 static int principale(int argc, char **argv)
 {
+    if (argc >= 6 && qstrcmp(argv[1], "--serie") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        try {
+            return serie(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                         QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]).toInt());
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 4;
+        }
+    }
     if (argc >= 2 && qstrcmp(argv[1], "--salvataggio") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
