@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
 #include "common/tqSistema.h"
@@ -13,8 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <zip.h>
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -71,10 +75,18 @@ bool FilePresente(const QString &cartella, const QString &nome)
     return f.isFile() && !f.isSymLink();
 }
 
+// The archive's write told to the caller's wait, at most a hundred times.
+void AvanzamentoArchivio(zip_t *, double, void *attesa)
+{
+    (*static_cast<const std::function<void()> *>(attesa))();
+}
+
 // The files (plain names of the folder) added from where they are to a new
 // archive, opened once and written when closed (a package holds thousands of
 // files: adding them one archive write at a time would rewrite the archive
-// for each). The entries go in name order.
+// for each). The entries go in name order. The library writes the archive
+// under a temporary name beside it ("<name>.XXXXXX") and renames it when
+// complete; the archive is then made durable.
 void ScriviArchivio(const QString &fileZip, const QString &cartella, QStringList file,
                     const std::function<void()> &attesa)
 {
@@ -83,6 +95,9 @@ void ScriviArchivio(const QString &fileZip, const QString &cartella, QStringList
     zip_t *z = zip_open(QFile::encodeName(fileZip).constData(), ZIP_CREATE | ZIP_EXCL, &codice);
     if (!z)
         throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+    if (attesa)
+        zip_register_progress_callback_with_state(z, 0.01, &AvanzamentoArchivio, nullptr,
+                                                  const_cast<std::function<void()> *>(&attesa));
     for (const QString &f : file) {
         zip_source_t *sorgente = zip_source_file(z, QFile::encodeName(cartella + f).constData(), 0, -1);
         if (!sorgente || zip_file_add(z, f.toUtf8().constData(), sorgente, ZIP_FL_ENC_UTF_8) < 0) {
@@ -98,6 +113,40 @@ void ScriviArchivio(const QString &fileZip, const QString &cartella, QStringList
         zip_discard(z);
         throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
     }
+    if (!FileCondivisi::Sincronizza(fileZip))
+        throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+}
+
+// The entries of an archive; -1 when it cannot be read as one.
+qint64 VociArchivio(const QString &fileZip)
+{
+    try {
+        return tqSistema::ContaFileZip(fileZip);
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+// The names an interrupted run may leave in the outgoing folder.
+const QRegularExpression &NomePacchettoFile()
+{
+    static const QRegularExpression r(QStringLiteral("^IT[0-9A-Z]{11,16}_[0-9A-Z]{5}\\.ZIP(_TEST)?$"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return r;
+}
+const QRegularExpression &NomeTemporaneoFile()
+{
+    static const QRegularExpression r(QStringLiteral("^_(.+\\.ZIP(_TEST)?)\\.TMP$"));
+    return r;
+}
+// The library's temporary file of an archive being written (of a package's
+// temporary file, or of a package as the earlier program wrote it in place).
+const QRegularExpression &NomeTemporaneoArchivio()
+{
+    static const QRegularExpression r(
+        QStringLiteral("^(_.+\\.ZIP(_TEST)?\\.TMP|IT[0-9A-Z]{11,16}_[0-9A-Z]{5}\\.ZIP(_TEST)?)\\.[0-9A-Za-z]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return r;
 }
 
 QString Data(const QString &iso)
@@ -302,15 +351,22 @@ QString ArchivioPacchettiInvio::FilePacchetto(const QString &cNomePacchetto) con
     return m_cartelle.cDatiVersoSDI + cNomePacchetto.trimmed().toUpper();
 }
 
+QString ArchivioPacchettiInvio::NomeTemporaneo(const QString &cNomePacchetto)
+{
+    return QLatin1Char('_') + cNomePacchetto.trimmed().toUpper() + QStringLiteral(".TMP");
+}
+
 qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool lTest, const QDateTime &adesso,
                                                   const std::function<void()> &attesa)
 {
     const QString nome = lTest ? cNomePacchetto + QStringLiteral("_TEST") : cNomePacchetto;
     const QString fileZip = FilePacchetto(nome);
-    // A file of that name belongs to another package: it is never touched.
-    if (!NomeSemplice(nome.trimmed()) || QFileInfo::exists(fileZip) || QFileInfo(fileZip).isSymLink())
+    const QString temporaneo = m_cartelle.cDatiVersoSDI + NomeTemporaneo(nome);
+    if (!NomeSemplice(nome.trimmed()))
         throw Errore(58, ErroreCreazione);
     const QString momento = adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    bool lTemporaneo = false; // the temporary file is this run's
+    qint32 id = 0;
     try {
         QDir().mkpath(m_cartelle.cDatiVersoSDI);
         // The work folder of the run must be there, and is left empty.
@@ -322,6 +378,13 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
 
         tg::Transazione t(m_azienda);
         tg::Connessione &c = *m_azienda;
+
+        // A file of that name, or its temporary one, belongs to another
+        // package: it is never touched. Looked at under the lock, which
+        // another PC making a package holds until its file has its row.
+        for (const QString &f : {fileZip, temporaneo})
+            if (QFileInfo::exists(f) || QFileInfo(f).isSymLink())
+                throw Errore(58, ErroreCreazione);
 
         // One reading of the ready e-invoices, and of their customers, serves
         // the content page, the journal and the archive.
@@ -342,7 +405,7 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
         c.Esegui(QStringLiteral("INSERT INTO DiarioFlussiSDI (NomeFileZip, DataOra, TipoFlusso, ZipDaInviare, Inviato, "
                                 "FlagTest, Info) VALUES (?, ?, 1, 1, 0, ?, ?)"),
                  {nome, momento, lTest, info});
-        const qint32 id = qint32(c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+        id = qint32(c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
 
         const QString nomeZip = nome.toUpper();
         QStringList file;
@@ -376,17 +439,106 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
         const qint64 conteggio = file.size();
         if (conteggio == 0)
             throw Errore(58, ErroreCreazione);
-        ScriviArchivio(fileZip, m_cartelle.cFatturePA, file, attesa);
+        lTemporaneo = true;
+        ScriviArchivio(temporaneo, m_cartelle.cFatturePA, file, attesa);
         // The package counts only when it holds every file recorded.
-        if (!QFileInfo::exists(fileZip) || tqSistema::ContaFileZip(fileZip) != conteggio)
+        if (!QFileInfo::exists(temporaneo) || tqSistema::ContaFileZip(temporaneo) != conteggio)
             throw Errore(58, ErroreCreazione);
+        if (attesa)
+            attesa();
         t.commit();
-        cNomePacchetto = nome;
-        return id;
     } catch (...) {
-        QFile::remove(fileZip);
+        if (lTemporaneo)
+            QFile::remove(temporaneo);
         throw Errore(58, ErroreCreazione);
     }
+
+    // The journal holds the package: its file takes its name. Another PC's
+    // RipristinaInterrotti may have done it meanwhile.
+    if (attesa)
+        attesa();
+    const int errore = FileCondivisi::RinominaSenzaSostituire(temporaneo, fileZip);
+    if (errore != 0 && !(errore == ENOENT && QFileInfo(fileZip).isFile())) {
+        // Not in place: the package is taken back, its e-invoices ready again.
+        // Should that fail too, the next RipristinaInterrotti completes it.
+        try {
+            tg::Transazione t(m_azienda);
+            AnnullaPacchetto(id);
+            t.commit();
+            QFile::remove(temporaneo);
+        } catch (const std::exception &) {
+        }
+        throw Errore(58, ErroreCreazione);
+    }
+    FileCondivisi::Sincronizza(m_cartelle.cDatiVersoSDI);
+    if (attesa)
+        attesa();
+    cNomePacchetto = nome;
+    return id;
+}
+
+ArchivioPacchettiInvio::Ripristino ArchivioPacchettiInvio::RipristinaInterrotti()
+{
+    Ripristino r;
+    const QString cartella = m_cartelle.cDatiVersoSDI;
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+        return r;
+    struct Annullato
+    {
+        qint32 nId;
+        QString cFile;
+    };
+    std::vector<Annullato> annullati;
+    {
+        tg::Transazione t(m_azienda);
+        tg::Connessione &c = *m_azienda;
+        // The journal's packages by name, in upper case as their files: Id and details.
+        QHash<QString, std::pair<qint32, qint64>> diario;
+        {
+            tg::Cursore q(c, QStringLiteral("SELECT d.ID, upper(trim(IFNULL(d.NomeFileZip, ''))), "
+                                            "(SELECT COUNT(*) FROM DiarioFlussiSDIDettagli AS x "
+                                            "WHERE x.IDDiarioFlussoSDI = d.ID) FROM DiarioFlussiSDI AS d"));
+            while (q.Avanti())
+                diario.insert(q.Testo(1), {qint32(q.Intero(0)), q.Intero(2)});
+        }
+        const QFileInfoList voci =
+            QDir(cartella).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo &voce : voci) {
+            if (!voce.isFile())
+                continue;
+            const QString f = voce.fileName();
+            const QRegularExpressionMatch temporaneo = NomeTemporaneoFile().match(f);
+            if (temporaneo.hasMatch()) {
+                const QString pacchetto = temporaneo.captured(1);
+                const auto riga = diario.constFind(pacchetto.toUpper());
+                if (riga == diario.constEnd() || !NomeSemplice(pacchetto) || QFileInfo::exists(cartella + pacchetto) ||
+                    QFileInfo(cartella + pacchetto).isSymLink()) {
+                    // Rolled back, or completed already: the copy goes.
+                    if (QFile::remove(cartella + f))
+                        r.rimossi << f;
+                } else if (VociArchivio(cartella + f) == riga->second && riga->second > 0 &&
+                           FileCondivisi::RinominaSenzaSostituire(cartella + f, cartella + pacchetto) == 0) {
+                    r.completati << pacchetto;
+                } else {
+                    // Not what its journal says: the package is taken back.
+                    AnnullaPacchetto(riga->first);
+                    annullati.push_back({riga->first, f});
+                }
+            } else if (NomeTemporaneoArchivio().match(f).hasMatch() ||
+                       (NomePacchettoFile().match(f).hasMatch() && !diario.contains(f.toUpper()))) {
+                if (QFile::remove(cartella + f))
+                    r.rimossi << f;
+            }
+        }
+        t.commit();
+    }
+    // The rows are gone: now their files.
+    for (const Annullato &a : annullati)
+        if (QFile::remove(cartella + a.cFile))
+            r.rimossi << a.cFile;
+    if (!r.completati.isEmpty() || !r.rimossi.isEmpty())
+        FileCondivisi::Sincronizza(cartella);
+    return r;
 }
 
 QString ArchivioPacchettiInvio::RifiutoEliminazione(qint32 nId) const
@@ -416,8 +568,18 @@ void ArchivioPacchettiInvio::EliminaPacchettoInvio(qint32 nId)
     if (const QString rifiuto = RifiutoEliminazione(nId); !rifiuto.isEmpty())
         throw Errore(5, rifiuto);
     const QString nome = NomePacchetto(nId);
-    tg::Connessione &c = *m_azienda;
     tg::Transazione t(m_azienda);
+    AnnullaPacchetto(nId);
+    t.commit();
+    // The file goes once nothing refers to it any more (a deletion killed
+    // before is completed by RipristinaInterrotti).
+    if (FilePresente(m_cartelle.cDatiVersoSDI, nome))
+        QFile::remove(m_cartelle.cDatiVersoSDI + nome);
+}
+
+void ArchivioPacchettiInvio::AnnullaPacchetto(qint32 nId)
+{
+    tg::Connessione &c = *m_azienda;
     QStringList file;
     {
         tg::Cursore q(c,
@@ -434,10 +596,6 @@ void ArchivioPacchettiInvio::EliminaPacchettoInvio(qint32 nId)
                  {f});
     c.Esegui(QStringLiteral("DELETE FROM DiarioFlussiSDIDettagli WHERE IDDiarioFlussoSDI = ?"), {nId});
     c.Esegui(QStringLiteral("DELETE FROM DiarioFlussiSDI WHERE ID = ?"), {nId});
-    t.commit();
-    // The file goes once nothing refers to it any more.
-    if (FilePresente(m_cartelle.cDatiVersoSDI, nome))
-        QFile::remove(m_cartelle.cDatiVersoSDI + nome);
 }
 
 QString ArchivioPacchettiInvio::InfoPacchetto(qint32 nId) const

@@ -72,10 +72,51 @@ public:
     // Makes the package in one transaction and returns its journal Id; a test
     // package's name gets "_TEST" appended (cNomePacchetto comes back so).
     // attesa (when given) is called after each e-invoice and each file added,
+    // while the archive is written, and at each step of putting it in place,
     // to keep the screen alive. On any failure nothing stays behind: no
     // journal row, no Zippato mark, no package file; Errore ErroreCreazione.
+    //
+    // The outgoing folder never holds a package that is partial or has no
+    // journal row, even when the run is killed: the archive is written under
+    // NomeTemporaneo, which nothing sends, made durable, and only once the
+    // journal rows are committed does it take the package's name. A run killed
+    // half way leaves the temporary file (and, inside the archive's write,
+    // the library's own temporary beside it) for RipristinaInterrotti.
     qint32 CreaPacchettoInvio(QString &cNomePacchetto, bool lTest, const QDateTime &adesso,
                               const std::function<void()> &attesa = {});
+
+    // The name of a package's file while it is written and until its journal
+    // row is committed: "_" + the package's name in upper case + ".TMP", as
+    // the upload names a package on the intermediary's server while it
+    // travels.
+    static QString NomeTemporaneo(const QString &cNomePacchetto);
+
+    // Sets right what an interrupted creation or deletion left in the outgoing
+    // folder, holding the company database's write lock (which a creation holds
+    // until its rows are committed, so that no other PC's run half way is
+    // touched):
+    // - the temporary file of a package whose journal row is committed, and
+    //   which holds as many files as the row's details, takes the package's
+    //   name (the run had done all but that: completati); when it holds any
+    //   other number the package is taken back as a deletion does (its
+    //   e-invoices ready again) and the file removed;
+    // - the temporary file of a package with no journal row (the run was
+    //   rolled back) is removed, and so are the library's temporary files
+    //   of an archive being written ("<name>.XXXXXX");
+    // - a package file ("IT" + tax code + "_" + progressive + ".ZIP", or
+    //   ".ZIP_TEST") with no journal row of that name is removed: a run killed
+    //   after its archive and before its commit (as the earlier program
+    //   wrote), or a deletion killed after its commit. Such a file was never
+    //   sent (a send goes by the journal), and the e-invoices it held are not
+    //   marked as packaged, so they go into the next package: journalling it
+    //   instead could send twice an e-invoice packaged since.
+    // Other files are left alone. Errors of the database throw Errore.
+    struct Ripristino
+    {
+        QStringList completati; // packages put in place
+        QStringList rimossi;    // files removed (names as they were)
+    };
+    Ripristino RipristinaInterrotti();
 
     // Why the package cannot be deleted (RifiutoInviato, RifiutoRicevuto), "" when it can.
     QString RifiutoEliminazione(qint32 nId) const;
@@ -106,6 +147,9 @@ public:
     QString FilePacchetto(const QString &cNomePacchetto) const;
 
 private:
+    // The package's e-invoices ready again and its journal rows deleted, in
+    // the caller's transaction.
+    void AnnullaPacchetto(qint32 nId);
     // NominativoCliente remembered in nomi for the run.
     QString Nominativo(QHash<qint64, QString> &nomi, qint64 nCodRubrica) const;
 

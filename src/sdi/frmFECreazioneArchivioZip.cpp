@@ -111,6 +111,13 @@ void frmFECreazioneArchivioZip::InizializzaForm(QString &cDatabase, quint8 &nInp
     cCartellaDatiVersoSDI = azienda + QStringLiteral("DatiVersoSDI/");
     for (const QString &c : {cCartellaFatturePA, cCartellaZipInvio, cCartellaDatiVersoSDI})
         QDir().mkpath(c);
+    // What a creation or a deletion killed half way left in the outgoing
+    // folder is set right before the list shows the packages.
+    try {
+        (void)Archivio().RipristinaInterrotti();
+    } catch (const Errore &e) {
+        Messaggio(e.Descrizione(), tqSistema::vbCritical, ArchivioPacchettiInvio::TitoloCreazione);
+    }
 }
 
 void frmFECreazioneArchivioZip::InizializzaInput(DatiScheda &aDati)

@@ -323,6 +323,19 @@ private slots:
         QVERIFY(a.w()->Frame()->ButtonOK()->isHidden());
     }
 
+    // The window's opening sets right what a killed creation left in the
+    // outgoing folder; a waiting package keeps its file.
+    void aperturaRipristina()
+    {
+        Ambiente a;
+        a.pacchetto("IT01234567897_00AA1.ZIP");
+        for (const char *n : {"IT01234567897_00AA2.ZIP", "_IT01234567897_00AA3.ZIP.TMP.q1W2e3"})
+            Ambiente::scrivi(a.datiVersoSDI() + n, "PK parziale");
+        a.f.chiudi();
+        a.f.apri();
+        QCOMPARE(QDir(a.datiVersoSDI()).entryList(QDir::Files | QDir::Hidden), QStringList{"IT01234567897_00AA1.ZIP"});
+    }
+
     // The deletion from the list: the question, then the e-invoices ready again and the file gone.
     void elimina()
     {

@@ -1,16 +1,24 @@
 // The send packages' store on a real company database: the package made of
 // the ready e-invoices (a real zip, read back with unzip), its journal rows,
 // the content page, the failures that leave nothing behind, the deletion.
+// A creation killed at each of its steps in turn leaves the outgoing folder,
+// once the next run has set it right, with every package whole beside its
+// journal rows and nothing else.
 
 #include "support/AziendaFE.h"
 
+#include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/IstruzioniPreparate.h"
 #include "sdi/ArchivioPacchettiInvio.h"
 #include "support/RaccoltaProve.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace tst_pacchettiinvio {
 
@@ -55,6 +63,27 @@ QString Riepilogo(const QString &aliquota, const QString &imponibile, const QStr
     return QStringLiteral("<DatiRiepilogo><AliquotaIVA>%1</AliquotaIVA><ImponibileImporto>%2</ImponibileImporto>"
                           "<Imposta>%3</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>")
         .arg(aliquota, imponibile, imposta);
+}
+
+// Child process: the package named nome made of the ready e-invoices of the
+// company database file, stopped at its n-th step (an e-invoice taken, the
+// archive's write under way, the archive complete, the rows committed, the
+// file in place), where the test kills it; "FATTO" when it has fewer steps.
+int creazioneInterrotta(const QStringList &a, int fermo)
+{
+    ArchivioPacchettiInvio archivio(tqGestioneTabelle::Connessione::Apri(a[0]), {a[1], a[2], a[3]});
+    int passi = 0;
+    QString nome = a[4];
+    archivio.CreaPacchettoInvio(nome, false, Adesso, [&] {
+        if (++passi != fermo)
+            return;
+        std::printf("FERMO\n");
+        std::fflush(stdout);
+        ::sleep(60); // killed here
+    });
+    std::printf("FATTO\n");
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -351,6 +380,7 @@ private slots:
         QTest::newRow("nessun file") << "nessuno";
         QTest::newRow("cartella di lavoro impossibile") << "staging";
         QTest::newRow("file del pacchetto già presente") << "presente";
+        QTest::newRow("pacchetto in scrittura da un'altra creazione") << "temporaneo";
     }
     void fallimenti()
     {
@@ -361,8 +391,10 @@ private slots:
             c.file(QStringLiteral("IT01234567897_0000A.xml"));
         QString nome = QStringLiteral("IT01234567897_00ABF.ZIP");
         QDir().mkpath(c.datiVersoSDI());
-        if (caso == "presente") {
-            QFile f(c.datiVersoSDI() + nome);
+        const QString altro =
+            c.datiVersoSDI() + (caso == "temporaneo" ? ArchivioPacchettiInvio::NomeTemporaneo(nome) : nome);
+        if (caso == "presente" || caso == "temporaneo") {
+            QFile f(altro);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("altro pacchetto");
         }
@@ -381,8 +413,8 @@ private slots:
         QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
         QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), 0);
         QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato"), 0);
-        if (caso == "presente") {
-            QFile f(c.datiVersoSDI() + nome);
+        if (caso == "presente" || caso == "temporaneo") {
+            QFile f(altro);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), QByteArray("altro pacchetto"));
         } else {
@@ -433,6 +465,171 @@ private slots:
         QCOMPARE(a.ContaPronti().nConteggio, 2);
     }
 
+    // What an interrupted creation or deletion left in the outgoing folder is
+    // set right at the next run; anything else there stays. The complete
+    // case's e-invoices make a real package, IT01234567897_00AB1.ZIP.
+    void ripristino_data()
+    {
+        QTest::addColumn<QString>("caso"); // "file": nome planted; "spostato", "guasto": the package's own
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("rimosso");
+        QTest::newRow("pacchetto registrato non al suo posto") << "spostato"
+                                                               << "_IT01234567897_00AB1.ZIP.TMP" << false;
+        QTest::newRow("pacchetto registrato ma guasto") << "guasto"
+                                                        << "_IT01234567897_00AB1.ZIP.TMP" << true;
+        QTest::newRow("temporaneo senza riga") << "file"
+                                               << "_IT01234567897_00AB2.ZIP.TMP" << true;
+        QTest::newRow("temporaneo di prova senza riga") << "file"
+                                                        << "_IT01234567897_00AB2.ZIP_TEST.TMP" << true;
+        QTest::newRow("scrittura dell'archivio interrotta") << "file"
+                                                            << "_IT01234567897_00AB2.ZIP.TMP.a1B2c3" << true;
+        QTest::newRow("scrittura precedente interrotta") << "file"
+                                                         << "IT01234567897_00AB2.ZIP.x9Y8z7" << true;
+        QTest::newRow("pacchetto senza riga") << "file"
+                                              << "IT01234567897_00AB2.ZIP" << true;
+        QTest::newRow("pacchetto di prova senza riga") << "file"
+                                                       << "it01234567897_00ab2.zip_TEST" << true;
+        QTest::newRow("altro file") << "file"
+                                    << "leggimi.txt" << false;
+        QTest::newRow("altro temporaneo") << "file"
+                                          << "_appunti.TMP" << false;
+        QTest::newRow("altro nome di pacchetto") << "file"
+                                                 << "IT01234567897_00AB2.ZIP.bak" << false;
+    }
+    void ripristino()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, nome);
+        QFETCH(bool, rimosso);
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        QString pacchetto = QStringLiteral("IT01234567897_00AB1.ZIP");
+        const qint32 id = a.CreaPacchettoInvio(pacchetto, false, Adesso);
+        const QString zip = c.datiVersoSDI() + pacchetto;
+        const QString file = c.datiVersoSDI() + nome;
+        if (caso == "spostato") {
+            QVERIFY(QFile::rename(zip, file));
+        } else {
+            if (caso == "guasto")
+                QVERIFY(QFile::remove(zip));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("PK\x05\x06 parziale") > 0);
+        }
+
+        const ArchivioPacchettiInvio::Ripristino r = a.RipristinaInterrotti();
+        QCOMPARE(QFileInfo::exists(file), !rimosso && caso == "file");
+        QCOMPARE(r.rimossi, rimosso ? QStringList{nome} : QStringList());
+        QCOMPARE(r.completati, caso == "spostato" ? QStringList{pacchetto} : QStringList());
+        if (caso == "guasto") {
+            // Never in place, so never sent: the package is taken back.
+            QVERIFY(!QFileInfo::exists(zip));
+            QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
+            QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato OR NomeFileZip <> ''"), 0);
+            QCOMPARE(a.ContaPronti().nConteggio, 2);
+        } else {
+            QCOMPARE(VociUnzip(zip), (QStringList{"IT01234567897_0000A.xml", "IT01234567897_0000B.xml"}));
+            QCOMPARE(a.PacchettiInAttesa().size(), size_t(1));
+            QCOMPARE(a.PacchettiInAttesa()[0].nId, id);
+        }
+    }
+
+    // A creation killed at each of its steps in turn: what the pickup
+    // folder holds is never a partial archive nor one without its rows, and
+    // after the next run each package stands whole with its rows, each
+    // e-invoice in one package at most.
+    void interruzioni()
+    {
+        Caso c;
+        c.tre();
+        for (const QString &p : {QStringLiteral("0000D"), QStringLiteral("0000E")}) {
+            AziendaFE::Registro r;
+            r.NomeFile = QStringLiteral("IT01234567897_") + p + QStringLiteral(".xml");
+            r.ProgressivoInvio = p;
+            c.azienda.registro(r);
+            c.file(r.NomeFile, QByteArray(40000, 'x'));
+        }
+        const QStringList pronte{"IT01234567897_0000A.xml", "IT01234567897_0000B.xml", "IT01234567897_0000D.xml",
+                                 "IT01234567897_0000E.xml"};
+        tqGestioneTabelle::Connessione &db = *c.azienda.connessione();
+        const QString staging = c.staging.path() + QStringLiteral("/FEVelmorasti/");
+        const auto testi = [&db](const QString &sql, const QVariantList &valori = {}) {
+            QStringList t;
+            tqGestioneTabelle::Cursore q(db, sql, valori);
+            while (q.Avanti())
+                t << q.Testo(0);
+            return t;
+        };
+        QDir().mkpath(c.datiVersoSDI());
+
+        bool finito = false;
+        int fermo = 0, completati = 0, rimossi = 0;
+        while (!finito) {
+            QVERIFY(++fermo < 200);
+            const QString nome =
+                QStringLiteral("IT01234567897_%1.ZIP").arg(QString::number(fermo, 36).toUpper().rightJustified(5, '0'));
+            QProcess figlio;
+            figlio.setProgram(QCoreApplication::applicationFilePath());
+            figlio.setArguments({QStringLiteral("--pacchetto"), c.azienda.fileAzienda(), c.azienda.cartellaFE(),
+                                 c.datiVersoSDI(), staging, nome, QString::number(fermo)});
+            figlio.start();
+            QVERIFY(figlio.waitForStarted());
+            QByteArray uscita;
+            while (!uscita.contains("FERMO") && !uscita.contains("FATTO") && figlio.state() == QProcess::Running) {
+                figlio.waitForReadyRead(1000);
+                uscita += figlio.readAllStandardOutput();
+            }
+            finito = uscita.contains("FATTO");
+            QVERIFY2(finito || uscita.contains("FERMO"), figlio.readAllStandardError().constData());
+            figlio.kill(); // SIGKILL: nothing of the run's own clean-up
+            QVERIFY(figlio.waitForFinished());
+            const QString passo = QStringLiteral("fermato al passo %1: ").arg(fermo);
+
+            // What the intermediary's job would take: a package only with its row.
+            const QStringList righe = testi(QStringLiteral("SELECT upper(NomeFileZip) FROM DiarioFlussiSDI"));
+            for (const QString &f : QDir(c.datiVersoSDI()).entryList({QStringLiteral("IT*")}, QDir::Files))
+                QVERIFY2(righe.contains(f), qPrintable(passo + f));
+
+            // The next run; then every package whole with its rows, nothing else.
+            const ArchivioPacchettiInvio::Ripristino r = c.archivio().RipristinaInterrotti();
+            completati += int(r.completati.size());
+            rimossi += int(r.rimossi.size());
+            QStringList file = QDir(c.datiVersoSDI()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            QCOMPARE(file, righe);
+            QVERIFY2(righe.size() <= 1, qPrintable(passo));
+            QStringList impacchettate;
+            for (const QString &p : righe) {
+                const QStringList dettagli =
+                    testi(QStringLiteral("SELECT x.NomeFileXml FROM DiarioFlussiSDIDettagli AS x JOIN DiarioFlussiSDI "
+                                         "AS d ON d.ID = x.IDDiarioFlussoSDI WHERE upper(d.NomeFileZip) = ? "
+                                         "ORDER BY x.NomeFileXml"),
+                          {p});
+                QCOMPARE(VociUnzip(c.datiVersoSDI() + p), dettagli);
+                QCOMPARE(testi(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE Zippato AND "
+                                              "NomeFileZip = ? ORDER BY NomeFile"),
+                               {p}),
+                         dettagli);
+                impacchettate << dettagli;
+            }
+            // Each ready e-invoice in one package, or ready still.
+            QStringList tutte = impacchettate + testi(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE "
+                                                                     "NOT Zippato AND IpaDestinatario <> 'UFABCD'"));
+            tutte.sort();
+            QCOMPARE(tutte, pronte);
+            QVERIFY2(righe.isEmpty() == impacchettate.isEmpty(), qPrintable(passo));
+            if (finito)
+                QCOMPARE(righe, QStringList{nome});
+
+            // Taken back for the next round.
+            for (const QString &id : testi(QStringLiteral("SELECT ID FROM DiarioFlussiSDI")))
+                c.archivio().EliminaPacchettoInvio(id.toInt());
+            QCOMPARE(QDir(c.datiVersoSDI()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        // The kills fell inside the archive's write and between the commit and the name.
+        QVERIFY(rimossi >= 1);
+        QVERIFY(completati >= 1);
+    }
+
     void inAttesa()
     {
         Caso c;
@@ -459,7 +656,26 @@ private slots:
     }
 };
 
-PROVA_MAIN(TestPacchettiInvio)
+static int principale(int argc, char **argv)
+{
+    if (argc >= 8 && qstrcmp(argv[1], "--pacchetto") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            QStringList a;
+            for (int i = 2; i < 7; ++i)
+                a << QString::fromLocal8Bit(argv[i]);
+            return creazioneInterrotta(a, QByteArray(argv[7]).toInt());
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 4;
+        }
+    }
+    QApplication app(argc, argv);
+    TestPacchettiInvio prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
+PROVA_CON_MAIN(principale)
 } // namespace tst_pacchettiinvio
 
 #include "tst_pacchettiinvio.moc"

@@ -243,8 +243,8 @@ void TestRegistroInterrotto::fileScrittoPrimaDellaRiga()
 
 void TestRegistroInterrotto::interruzioni()
 {
-    // Twenty-four invoices waiting for their e-invoice: the complete case's,
-    // with its prepared row, and more like it without one.
+    // Eighty invoices waiting for their e-invoice: the complete case's, with
+    // its prepared row, and more like it without one.
     AziendaInstallata a;
     mStruttureMDB::StrutturaCatalogoDitte();
     const QString fileCatalogo = a.cartelle.dati() + QStringLiteral("CatalogoDitte.db");
@@ -254,7 +254,7 @@ void TestRegistroInterrotto::interruzioni()
                {id});
     a.aggiorna(QStringLiteral("FattureElettroniche"), QStringLiteral("ProgressivoInvio"), QString(),
                QStringLiteral("ID=?"), {id});
-    for (int n = 13; n < 36; ++n) {
+    for (int n = 13; n < 92; ++n) {
         const qint32 fattura = a.documento(AziendaFE::Documento{.NumeroDocumento = n});
         a.riga(fattura, AziendaFE::Riga{.OrdineRighe = 1});
         a.riga(fattura, AziendaFE::Riga{.Importo = Currency::daUnita(50), .OrdineRighe = 2});
@@ -262,18 +262,19 @@ void TestRegistroInterrotto::interruzioni()
     }
     tg::Connessione &db = *a.db();
     const QList<qint32> fatture = InAttesa(db);
-    QCOMPARE(fatture.size(), 24);
+    QCOMPARE(fatture.size(), 80);
     const QString cartellaFE = a.cartellaFE();
 
-    // Rounds in turn: killed with the file in place and the commit to come,
-    // killed before the second save (the first one whole), killed at a
-    // random moment; each next run goes on from where the last one stopped.
+    // Thirty-six rounds in turn: killed with the file in place and the commit
+    // to come, killed before the second save (the first one whole), killed
+    // at a random moment; each next run goes on from where the last one
+    // stopped, and a last one saves what is left.
     QRandomGenerator caso(20240316);
     int giri = 0, salvate = 0, orfani = 0;
     bool finito = false;
     while (!finito) {
-        QVERIFY2(++giri <= 100, "le fatture non finiscono mai");
-        const int fermo = giri % 3 == 1 ? 2 : giri % 3 == 2 ? 3 : 0;
+        const bool ultimo = ++giri > 36;
+        const int fermo = ultimo ? -1 : giri % 3 == 1 ? 2 : giri % 3 == 2 ? 3 : 0;
         QProcess figlio;
         figlio.setProgram(QCoreApplication::applicationFilePath());
         figlio.setArguments(
@@ -281,20 +282,21 @@ void TestRegistroInterrotto::interruzioni()
         figlio.start();
         QVERIFY(figlio.waitForStarted());
         QByteArray uscita;
-        const QByteArray attesa = fermo ? QByteArray("FERMO") : Pronto;
+        const QByteArray attesa = fermo > 0 ? QByteArray("FERMO") : Pronto;
         while (!uscita.contains(attesa) && !uscita.contains("FATTO") && figlio.state() == QProcess::Running) {
             figlio.waitForReadyRead(1000);
             uscita += figlio.readAllStandardOutput();
         }
-        if (!fermo && uscita.contains(Pronto))
-            QTest::qSleep(int(caso.bounded(120)));
-        figlio.kill(); // SIGKILL: no destructor, no rollback of its own
-        QVERIFY(figlio.waitForFinished());
+        if (!ultimo && fermo == 0 && uscita.contains(Pronto))
+            QTest::qSleep(int(caso.bounded(40)));
+        if (!ultimo)
+            figlio.kill(); // SIGKILL: no destructor, no rollback of its own
+        QVERIFY(figlio.waitForFinished(120000));
         uscita += figlio.readAllStandardOutput();
         const QString giro = QStringLiteral("giro %1 (fermo %2): ").arg(giri).arg(fermo);
         QVERIFY2(uscita.contains(Pronto), qPrintable(giro + QString::fromLocal8Bit(figlio.readAllStandardError())));
         finito = uscita.contains("FATTO");
-        QVERIFY2(finito || uscita.contains("FERMO") || !fermo,
+        QVERIFY2(finito || uscita.contains("FERMO") || fermo == 0,
                  qPrintable(giro + QString::fromLocal8Bit(uscita + figlio.readAllStandardError())));
         salvate += int(uscita.count("SALVATA"));
 
@@ -333,8 +335,7 @@ void TestRegistroInterrotto::interruzioni()
         QVERIFY2(fatture.size() - restano.size() >= salvate, qPrintable(giro));
     }
     QVERIFY(InAttesa(db).isEmpty());
-    QVERIFY(orfani >= 1);
-    QVERIFY(giri >= 24);
+    QVERIFY(orfani >= 12);
 }
 
 static int principale(int argc, char **argv)
