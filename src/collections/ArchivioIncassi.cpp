@@ -164,49 +164,32 @@ Currency ArchivioIncassi::Saldo(qint32 idFatturaEmessa)
     return (d ? d->ImportoFirmato() : Currency()) - Incassato(idFatturaEmessa);
 }
 
-void ArchivioIncassi::scriviPartita(qint32 idFatturaEmessa, bool chiusa)
-{
-    m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = ? WHERE ID = ?"), {chiusa, idFatturaEmessa});
-}
-
 qint32 ArchivioIncassi::Salva(const Incasso &incasso, std::optional<bool> partitaChiusa, const QDateTime &adesso,
                               bool *chiusa)
 {
     tg::Transazione t(m_c);
-    const std::optional<DocumentoIncassi> documento = Documento(incasso.idFatturaEmessa);
-    if (!documento)
+    if (!Documento(incasso.idFatturaEmessa))
         rifiuta(MessaggioDocumentoInesistente);
-    tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM Incassi WHERE ID = ?"), {incasso.id}, tg::adOpenDynamic,
-                     tg::adLockOptimistic);
-    if (incasso.id == 0) {
-        rs.AddNew();
-        rs[QStringLiteral("DataSistema")] = adesso;
-    } else if (rs.Eof()) {
+    Incasso i = incasso;
+    i.dataSistema = adesso;
+    const ChiusuraPartita regola = !partitaChiusa   ? ChiusuraPartita::DalResiduo
+                                   : *partitaChiusa ? ChiusuraPartita::Chiusa
+                                                    : ChiusuraPartita::Aperta;
+    const IncassoRegistrato r = ScritturaIncassi(*m_c).Registra(i, regola);
+    if (r.id == 0)
         rifiuta(MessaggioIncassoInesistente);
-    }
-    rs[QStringLiteral("IDFatturaEmessa")] = incasso.idFatturaEmessa;
-    rs[QStringLiteral("DataIncasso")] = incasso.dataIncasso.isValid() ? QVariant(incasso.dataIncasso) : QVariant();
-    rs[QStringLiteral("TipoIncasso")] = incasso.tipoIncasso;
-    rs[QStringLiteral("Note")] = incasso.note;
-    rs[QStringLiteral("ContoIncasso")] = incasso.contoIncasso;
-    rs[QStringLiteral("Importo")] = incasso.importo;
-    rs.Update();
-    const qint32 id = qint32(intero(rs[QStringLiteral("ID")]));
-    const bool stato =
-        partitaChiusa.value_or(documento->ImportoFirmato() - Incassato(incasso.idFatturaEmessa) == Currency());
-    scriviPartita(incasso.idFatturaEmessa, stato);
     t.commit();
     if (chiusa)
-        *chiusa = stato;
-    return id;
+        *chiusa = r.partitaChiusa.value_or(false);
+    return r.id;
 }
 
 bool ArchivioIncassi::Elimina(qint32 idIncasso, qint32 idFatturaEmessa)
 {
     tg::Transazione t(m_c);
     m_c->Esegui(QStringLiteral("DELETE FROM Incassi WHERE ID = ?"), {idIncasso});
-    const bool chiusa = Saldo(idFatturaEmessa) == Currency();
-    scriviPartita(idFatturaEmessa, chiusa);
+    const bool chiusa =
+        ScritturaIncassi(*m_c).ScriviPartita(idFatturaEmessa, ChiusuraPartita::DalResiduo).value_or(false);
     t.commit();
     return chiusa;
 }

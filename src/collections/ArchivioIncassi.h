@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "invoicing/ScritturaIncassi.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,18 +14,6 @@
 namespace tqGestioneTabelle {
 class Connessione;
 }
-
-// One collection (a row of Incassi) against an issued document.
-struct Incasso
-{
-    qint32 id = 0; // 0: not stored yet
-    qint32 idFatturaEmessa = 0;
-    QDate dataIncasso; // invalid: none
-    quint8 tipoIncasso = 0;
-    QString note;
-    QString contoIncasso;
-    Currency importo; // signed as its document
-};
 
 // What the collection windows read of an issued document.
 struct DocumentoIncassi
@@ -145,8 +134,5 @@ public:
     static QString HtmlSaldo(const std::optional<BloccoCliente> &blocco, Currency saldo);
 
 private:
-    // Sets the item of the document in the transaction open.
-    void scriviPartita(qint32 idFatturaEmessa, bool chiusa);
-
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;
 };

@@ -7,6 +7,7 @@
 #include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
+#include "invoicing/ScritturaIncassi.h"
 
 namespace tg = tqGestioneTabelle;
 
@@ -146,14 +147,15 @@ qint32 ArchivioIncassoBollettini::Incassa(qint32 idFattura, const QDate &dataInc
     if (!esiste || incassata)
         throw Errore(ArchivioIncassi::Rifiutata,
                      esiste ? messaggioIncassata : ArchivioIncassi::MessaggioDocumentoInesistente, Origine);
-    m_c->Esegui(QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, ContoIncasso, "
-                               "TipoIncasso, Note, DataSistema) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {idFattura, dataIncasso.isValid() ? QVariant(dataIncasso) : QVariant(), importo.comeVariant(), conto,
-                 tipo, note, adesso});
-    tg::Scrittura chiudi(*m_c, QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"));
-    const qint32 id = qint32(chiudi.UltimoId()); // the collection just inserted
-    chiudi << qint64(idFattura);
-    chiudi.Esegui();
+    Incasso i;
+    i.idFatturaEmessa = idFattura;
+    i.dataIncasso = dataIncasso;
+    i.importo = importo;
+    i.contoIncasso = conto;
+    i.tipoIncasso = tipo;
+    i.note = note;
+    i.dataSistema = adesso;
+    const qint32 id = ScritturaIncassi(*m_c).Registra(i, ChiusuraPartita::Chiusa).id;
     t.commit();
     return id;
 }

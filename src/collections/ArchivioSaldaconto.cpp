@@ -5,6 +5,7 @@
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
+#include "invoicing/ScritturaIncassi.h"
 
 namespace tg = tqGestioneTabelle;
 
@@ -138,25 +139,22 @@ AddebitiInSospeso ArchivioSaldaconto::Addebiti(qint32 idRubrica)
 void ArchivioSaldaconto::Salva(const std::vector<RigaSaldaconto> &righe, const IncassoSaldaconto &incasso)
 {
     tg::Transazione t(m_c);
+    ScritturaIncassi scrittura(*m_c);
     for (const RigaSaldaconto &r : righe) {
         if (!r.spuntata)
             continue;
         if (m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesse WHERE ID = ?"), {r.id}).toInt() == 0)
             throw Errore(ArchivioIncassi::Rifiutata, ArchivioIncassi::MessaggioDocumentoInesistente,
                          QStringLiteral("ArchivioSaldaconto"));
-        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM Incassi WHERE ID = 0"), {}, tg::adOpenDynamic,
-                         tg::adLockOptimistic);
-        rs.AddNew();
-        rs[QStringLiteral("IDFatturaEmessa")] = r.id;
-        rs[QStringLiteral("DataIncasso")] = incasso.dataIncasso.isValid() ? QVariant(incasso.dataIncasso) : QVariant();
-        rs[QStringLiteral("Importo")] = r.daIncassare;
-        rs[QStringLiteral("ContoIncasso")] = incasso.contoIncasso;
-        rs[QStringLiteral("DataSistema")] = incasso.dataSistema;
-        rs[QStringLiteral("Note")] = CalcoloSaldaconto::Nota(r, incasso.tipoIncasso);
-        rs[QStringLiteral("TipoIncasso")] = incasso.tipoIncasso;
-        rs.Update();
-        if (r.Chiude())
-            m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"), {r.id});
+        Incasso i;
+        i.idFatturaEmessa = r.id;
+        i.dataIncasso = incasso.dataIncasso;
+        i.importo = r.daIncassare;
+        i.contoIncasso = incasso.contoIncasso;
+        i.dataSistema = incasso.dataSistema;
+        i.note = CalcoloSaldaconto::Nota(r, incasso.tipoIncasso);
+        i.tipoIncasso = incasso.tipoIncasso;
+        scrittura.Registra(i, r.Chiude() ? ChiusuraPartita::Chiusa : ChiusuraPartita::Invariata);
     }
     t.commit();
 }

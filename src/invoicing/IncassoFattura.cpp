@@ -3,9 +3,9 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
-#include "common/Recordset.h"
 #include "common/Transazione.h"
 #include "common/tqSistema.h"
+#include "invoicing/ScritturaIncassi.h"
 #include "invoicing/ServiziFatturazione.h"
 
 #include <QLocale>
@@ -32,21 +32,22 @@ bool IncassoFattura::RegistraIncasso(const Incasso &i)
 {
     try {
         tg::Transazione t(m_c);
-        tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM Incassi WHERE ID = 0"), {}, tg::adOpenStatic,
-                         tg::adLockOptimistic);
-        rs.AddNew();
-        rs[QStringLiteral("IDFatturaEmessa")] = i.nIDFatturaEmessa;
-        const QDate data = QLocale(QLocale::Italian).toDate(i.cDataIncasso.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        rs[QStringLiteral("DataIncasso")] = i.cDataIncasso.trimmed().isEmpty() ? QVariant() : QVariant(data);
-        rs[QStringLiteral("Importo")] = i.nImportoIncasso * i.nSegno;
-        rs[QStringLiteral("ContoIncasso")] = i.cConto;
-        rs[QStringLiteral("TipoIncasso")] = i.nTipoIncasso;
-        rs[QStringLiteral("Note")] = Nota(i);
-        rs[QStringLiteral("DataSistema")] = Orologio::Adesso();
-        rs.Update();
-        if (i.nImportoIncasso == i.nTotaleDovuto)
-            m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"),
-                        {i.nIDFatturaEmessa});
+        ::Incasso incasso;
+        incasso.idFatturaEmessa = i.nIDFatturaEmessa;
+        if (!i.cDataIncasso.trimmed().isEmpty()) {
+            incasso.dataIncasso =
+                QLocale(QLocale::Italian).toDate(i.cDataIncasso.trimmed(), QStringLiteral("dd/MM/yyyy"));
+            // A date typed that does not read is no date: nothing is written.
+            if (!incasso.dataIncasso.isValid())
+                return false;
+        }
+        incasso.importo = i.nImportoIncasso * i.nSegno;
+        incasso.contoIncasso = i.cConto;
+        incasso.tipoIncasso = i.nTipoIncasso;
+        incasso.note = Nota(i);
+        incasso.dataSistema = Orologio::Adesso();
+        ScritturaIncassi(*m_c).Registra(incasso, i.nImportoIncasso == i.nTotaleDovuto ? ChiusuraPartita::Chiusa
+                                                                                      : ChiusuraPartita::Invariata);
         t.commit();
         return true;
     } catch (const std::exception &) {

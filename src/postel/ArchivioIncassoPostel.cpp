@@ -5,6 +5,7 @@
 #include "common/DateItaliane.h"
 #include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
+#include "invoicing/ScritturaIncassi.h"
 
 #include <QSet>
 
@@ -23,16 +24,15 @@ namespace {
 // The preview looks in any state; the run only at open invoices, and needs
 // no more than the residue. Whole texts, so that each is prepared once per
 // connection.
-const QString Residuo = QStringLiteral("Importo - COALESCE((SELECT SUM(Importo) FROM Incassi WHERE "
-                                       "Incassi.IDFatturaEmessa = FattureEmesse.ID), 0)");
 const QString Filtro = QStringLiteral(" FROM FattureEmesse WHERE CodiceIncasso >= ? AND CodiceIncasso < ? "
                                       "AND substr(CodiceIncasso, 1, 16) = ? AND +SegnoMovimento = 1");
 const QString CercaFattura =
     QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, "
                    "EXISTS (SELECT 1 FROM Incassi WHERE Incassi.IDFatturaEmessa = FattureEmesse.ID), ") +
-    Residuo + Filtro + QStringLiteral(" ORDER BY ID LIMIT 1");
+    QLatin1String(ScritturaIncassi::Residuo) + Filtro + QStringLiteral(" ORDER BY ID LIMIT 1");
 const QString CercaAperta = QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, 0, ") +
-                            Residuo + Filtro + QStringLiteral(" AND PartitaChiusa = 0 ORDER BY ID LIMIT 1");
+                            QLatin1String(ScritturaIncassi::Residuo) + Filtro +
+                            QStringLiteral(" AND PartitaChiusa = 0 ORDER BY ID LIMIT 1");
 
 struct FatturaTrovata
 {
@@ -140,7 +140,7 @@ AnteprimaIncassoPostel ArchivioIncassoPostel::Anteprima(const QList<RigaIncasso>
 int ArchivioIncassoPostel::Incassa(const QList<RigaIncasso> &righe, const QDateTime &adesso, const QString &cartella)
 {
     tg::Transazione t(m_c);
-    const QString sistema = DateItaliane::DataOraIso(adesso);
+    ScritturaIncassi scrittura(*m_c);
     int chiuse = 0;
     for (const RigaIncasso &r : righe) {
         if (r.tipo != TipoRiga::Pagamento || !r.data.isValid())
@@ -152,16 +152,17 @@ int ArchivioIncassoPostel::Incassa(const QList<RigaIncasso> &righe, const QDateT
             DocumentoIncassi d;
             d.numeroDocumento = qint32(f->numero);
             d.dataDocumento = f->data;
-            tg::Scrittura w(*m_c, QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, "
-                                                 "ContoIncasso, TipoIncasso, Note, DataSistema) VALUES "
-                                                 "(?, ?, ?, '', ?, ?, ?)"));
-            w << qint64(f->id) << DateItaliane::DataIso(r.data) << f->residuo << qint64(TipoContoCorrentePostale)
-              << ArchivioIncassi::NotaPredefinita(d, TipoContoCorrentePostale) << sistema;
-            w.Esegui();
+            Incasso i;
+            i.idFatturaEmessa = f->id;
+            i.dataIncasso = r.data;
+            i.importo = f->residuo;
+            i.tipoIncasso = TipoContoCorrentePostale;
+            i.note = ArchivioIncassi::NotaPredefinita(d, TipoContoCorrentePostale);
+            i.dataSistema = adesso;
+            scrittura.Registra(i, ChiusuraPartita::Chiusa);
+        } else {
+            scrittura.ScriviPartita(f->id, ChiusuraPartita::Chiusa);
         }
-        tg::Scrittura chiudi(*m_c, QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = 1 WHERE ID = ?"));
-        chiudi << qint64(f->id);
-        chiudi.Esegui();
         ++chiuse;
     }
     m_c->Esegui(QStringLiteral("UPDATE Postel SET PathIncasso = ? WHERE ID = (SELECT MIN(ID) FROM Postel)"),
