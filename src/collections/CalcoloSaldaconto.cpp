@@ -101,6 +101,18 @@ Currency TotaleDaIncassare(const std::vector<RigaSaldaconto> &righe)
     return somma;
 }
 
+SaldoDocumento Saldo(Currency importoDocumento, const QList<Incasso> &incassi, qint32 idEscluso, Currency importo)
+{
+    SaldoDocumento s;
+    for (const Incasso &i : incassi)
+        if (idEscluso == 0 || i.id != idEscluso)
+            s.incassato += i.importo;
+    s.saldo = importoDocumento - s.incassato;
+    s.eccedente =
+        (importoDocumento > Currency() && importo > s.saldo) || (importoDocumento < Currency() && importo < s.saldo);
+    return s;
+}
+
 QString Nota(const RigaSaldaconto &riga, int tipoIncasso)
 {
     const QString prefisso =

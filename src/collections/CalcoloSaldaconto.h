@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "invoicing/ScritturaIncassi.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -56,6 +58,20 @@ void Distribuisci(std::vector<RigaSaldaconto> &righe, Currency importo);
 bool QualcunaSpuntata(const std::vector<RigaSaldaconto> &righe);
 // The sum of what the rows collect.
 Currency TotaleDaIncassare(const std::vector<RigaSaldaconto> &righe);
+
+// The balance of one document as the collection windows show it, and the
+// rule of an amount beyond it.
+struct SaldoDocumento
+{
+    Currency incassato; // its collections but the one being changed
+    Currency saldo;     // its signed amount less incassato
+    // The amount goes beyond the balance: an invoice's above it, a credit
+    // note's below it; a document of 0 never.
+    bool eccedente = false;
+};
+// importoDocumento with its sign; idEscluso the collection being changed (0:
+// a new one, none left out); importo the amount typed for it.
+SaldoDocumento Saldo(Currency importoDocumento, const QList<Incasso> &incassi, qint32 idEscluso, Currency importo);
 
 // The note of the collection of a row: "Incasso fatt. n. " (or "Saldo nota
 // di credito n. "), the number, " del ", the date dd/mm/yyyy and the type's phrase.

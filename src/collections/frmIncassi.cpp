@@ -1,5 +1,6 @@
 #include "collections/frmIncassi.h"
 
+#include "collections/CalcoloSaldaconto.h"
 #include "collections/EMailIncasso.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
@@ -235,8 +236,7 @@ void frmIncassi::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nContro
         MostraSaldo();
     } else if (nControllo == tqFrame::TuttaLaScheda) {
         CalcolaSaldoDocumento(false);
-        if ((nImportoDocumento > Currency() && nSaldo < Currency()) ||
-            (nImportoDocumento < Currency() && nSaldo > Currency())) {
+        if (m_importoEccedente) {
             const Currency importo = Currency::daTesto(aDati[DatoImporto].Valore().toString()).value_or(Currency());
             if (tqSistema::Messaggio(ArchivioIncassi::DomandaImportoEccedente(importo),
                                      tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
@@ -316,13 +316,12 @@ void frmIncassi::CalcolaSaldoDocumento(bool lEscludiImporto)
     nImportoDocumento = d ? d->ImportoFirmato() : Currency();
     // The collection in the card never counts as stored: its typed amount does.
     const qint32 corrente = Frame() ? Frame()->IDRecord() : 0;
-    nAltriIncassi = Currency();
-    for (const Incasso &i : incassi.Incassi(IDFattura))
-        if (i.id != corrente)
-            nAltriIncassi += i.importo;
-    nSaldo = nImportoDocumento - nAltriIncassi;
-    if (!lEscludiImporto)
-        nSaldo -= Currency::daTesto(txtImporto->text()).value_or(Currency());
+    const Currency digitato = lEscludiImporto ? Currency() : Currency::daTesto(txtImporto->text()).value_or(Currency());
+    const CalcoloSaldaconto::SaldoDocumento s =
+        CalcoloSaldaconto::Saldo(nImportoDocumento, incassi.Incassi(IDFattura), corrente, digitato);
+    nAltriIncassi = s.incassato;
+    nSaldo = s.saldo - digitato;
+    m_importoEccedente = s.eccedente;
 }
 
 void frmIncassi::MostraSaldo()

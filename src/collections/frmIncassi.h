@@ -73,6 +73,8 @@ private:
     Currency nImportoDocumento;
     Currency nAltriIncassi;
     Currency nSaldo;
+    // The typed amount goes beyond the balance (as of the last CalcolaSaldoDocumento).
+    bool m_importoEccedente = false;
     bool lRicercaAttiva = false;
     bool lElencoVisibile = false;
     QPointer<QItemSelectionModel> m_selezioneElenco;

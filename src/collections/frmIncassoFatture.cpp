@@ -1,5 +1,6 @@
 #include "collections/frmIncassoFatture.h"
 
+#include "collections/CalcoloSaldaconto.h"
 #include "collections/StampaRapportinoIncasso.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
@@ -339,9 +340,9 @@ void frmIncassoFatture::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda,
     // Past the document's balance: asked only when the document has collections already.
     if (!m_incassi.isEmpty()) {
         CalcolaSaldoPartita(lNuovoIncasso ? -1 : nRigaIncasso);
-        const Currency residuo = nSaldo;
-        if ((nImportoDocumento > Currency() && importo > residuo) ||
-            (nImportoDocumento < Currency() && importo < residuo)) {
+        if (CalcoloSaldaconto::Saldo(nImportoDocumento, m_incassi, lNuovoIncasso ? 0 : m_incassi.at(nRigaIncasso).id,
+                                     importo)
+                .eccedente) {
             if (tqSistema::Messaggio(ArchivioIncassi::DomandaImportoEccedente(importo),
                                      tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
                                      QStringLiteral("Avvertenza")) != tqSistema::vbYes) {
@@ -504,11 +505,11 @@ void frmIncassoFatture::CaricaIncassiPartita(qint32 idCorrente, int riga)
 void frmIncassoFatture::CalcolaSaldoPartita(int esclusa)
 {
     nImportoDocumento = m_documento.ImportoFirmato();
-    nIncassato = Currency();
-    for (int r = 0; r < m_incassi.size(); ++r)
-        if (r != esclusa)
-            nIncassato += m_incassi.at(r).importo;
-    nSaldo = nImportoDocumento - nIncassato;
+    const CalcoloSaldaconto::SaldoDocumento s =
+        CalcoloSaldaconto::Saldo(nImportoDocumento, m_incassi,
+                                 esclusa >= 0 && esclusa < m_incassi.size() ? m_incassi.at(esclusa).id : 0, Currency());
+    nIncassato = s.incassato;
+    nSaldo = s.saldo;
     etcLabel[EtcImportoDocumento]->setText(QStringLiteral("Euro ") + nImportoDocumento.formatta(FormatoImporto));
     etcLabel[EtcIncassato]->setText(QStringLiteral("Euro ") + nIncassato.formatta(FormatoImporto));
     etcLabel[EtcSaldo]->setText(QStringLiteral("Euro ") + nSaldo.formatta(FormatoImporto));

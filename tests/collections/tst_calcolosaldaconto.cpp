@@ -56,6 +56,8 @@ private slots:
     void limiti();
     void nota_data();
     void nota();
+    void saldoDocumento_data();
+    void saldoDocumento();
 };
 
 void TestCalcoloSaldaconto::distribuisci_data()
@@ -179,6 +181,68 @@ void TestCalcoloSaldaconto::nota()
     r.dataDocumento = QDate(2024, 3, 5);
     r.importo = euro(importo);
     QCOMPARE(CalcoloSaldaconto::Nota(r, tipo), nota);
+}
+
+void TestCalcoloSaldaconto::saldoDocumento_data()
+{
+    QTest::addColumn<QString>("documento");   // with its sign
+    QTest::addColumn<QStringList>("incassi"); // IDs 1, 2, ...
+    QTest::addColumn<int>("escluso");         // the ID of the collection being changed, 0 none
+    QTest::addColumn<QString>("importo");     // typed
+    QTest::addColumn<QString>("incassato");
+    QTest::addColumn<QString>("saldo");
+    QTest::addColumn<bool>("eccedente");
+    QTest::newRow("fattura senza incassi, per intero") << "100,00" << QStringList() << 0 << "100,00"
+                                                       << "0,00"
+                                                       << "100,00" << false;
+    QTest::newRow("fattura, oltre il saldo") << "100,00" << QStringList{"30,00"} << 0 << "70,01"
+                                             << "30,00"
+                                             << "70,00" << true;
+    QTest::newRow("fattura, fino al saldo") << "100,00" << QStringList{"30,00"} << 0 << "70,00"
+                                            << "30,00"
+                                            << "70,00" << false;
+    QTest::newRow("incasso cambiato: il suo importo non conta")
+        << "100,00" << QStringList{"30,00", "50,00"} << 2 << "70,00"
+        << "30,00"
+        << "70,00" << false;
+    QTest::newRow("incasso cambiato, oltre il saldo") << "100,00" << QStringList{"30,00", "50,00"} << 1 << "60,00"
+                                                      << "50,00"
+                                                      << "50,00" << true;
+    QTest::newRow("fattura già oltre: importo zero") << "100,00" << QStringList{"120,00"} << 0 << "0,00"
+                                                     << "120,00"
+                                                     << "-20,00" << true;
+    QTest::newRow("nota di credito, sotto il saldo") << "-50,00" << QStringList{"-20,00"} << 0 << "-30,01"
+                                                     << "-20,00"
+                                                     << "-30,00" << true;
+    QTest::newRow("nota di credito, fino al saldo") << "-50,00" << QStringList{"-20,00"} << 0 << "-30,00"
+                                                    << "-20,00"
+                                                    << "-30,00" << false;
+    QTest::newRow("documento a zero: mai oltre") << "0,00" << QStringList{"10,00"} << 0 << "500,00"
+                                                 << "10,00"
+                                                 << "-10,00" << false;
+}
+
+void TestCalcoloSaldaconto::saldoDocumento()
+{
+    QFETCH(QString, documento);
+    QFETCH(QStringList, incassi);
+    QFETCH(int, escluso);
+    QFETCH(QString, importo);
+    QFETCH(QString, incassato);
+    QFETCH(QString, saldo);
+    QFETCH(bool, eccedente);
+    QList<Incasso> lista;
+    for (const QString &i : incassi) {
+        Incasso x;
+        x.id = qint32(lista.size()) + 1;
+        x.importo = euro(i);
+        lista << x;
+    }
+    const CalcoloSaldaconto::SaldoDocumento s =
+        CalcoloSaldaconto::Saldo(euro(documento), lista, escluso, euro(importo));
+    QCOMPARE(s.incassato.formatta(), incassato);
+    QCOMPARE(s.saldo.formatta(), saldo);
+    QCOMPARE(s.eccedente, eccedente);
 }
 
 PROVA_APPLESS_MAIN(TestCalcoloSaldaconto)
