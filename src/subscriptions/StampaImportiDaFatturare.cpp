@@ -1,9 +1,7 @@
 #include "subscriptions/StampaImportiDaFatturare.h"
 
-#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
 #include "platform/cMotoreStampa.h"
 
@@ -180,20 +178,10 @@ Esito StampaListaAddebiti(QWidget *proprietario, SceltaImportiDaFatturare scelta
 
 Esito Stampa(QWidget *finestra, SceltaImportiDaFatturare scelta)
 {
-    const QString titolo = finestra ? finestra->windowTitle() : QString();
-    QList<RigaImportoDaFatturare> righe;
-    try {
-        righe = LeggiImportiDaFatturare(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), scelta);
-    } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             titolo);
-        return Esito::Errore;
-    }
-    if (righe.isEmpty()) {
-        tqSistema::Messaggio(QStringLiteral("Nessuna fattura da emettere!"), tqSistema::vbExclamation, titolo);
+    const QList<RigaImportoDaFatturare> righe =
+        LeggiImportiDaFatturare(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), scelta);
+    if (righe.isEmpty())
         return Esito::NessunImporto;
-    }
     return StampaListaAddebiti(finestra, scelta, righe, Orologio::Oggi());
 }
 

@@ -18,10 +18,12 @@ namespace StampaImportiDaFatturare {
 // How a print ended.
 enum class Esito {
     Stampata,      // the job ran and was closed (also when the user cancelled it while it ran)
-    NessunImporto, // nothing to list: "Nessuna fattura da emettere!" was shown, no job
+    NessunImporto, // nothing to list: no job (the window tells MessaggioNessunImporto)
     NonAvviata,    // the user declined the output, or it could not be opened
-    Errore         // the charges could not be read (the cause was shown)
 };
+
+// What the window tells when there is nothing to list.
+inline const QString MessaggioNessunImporto = QStringLiteral("Nessuna fattura da emettere!");
 
 // The heading line of the choice ("- Lista completa - " ...).
 QString TestoScelta(SceltaImportiDaFatturare scelta);
@@ -34,9 +36,9 @@ Esito StampaListaAddebiti(QWidget *proprietario, SceltaImportiDaFatturare scelta
                           const QList<RigaImportoDaFatturare> &righe, const QDate &oggi);
 
 // The print card's confirmation: reads the charges of the choice from the
-// company in line and prints them over finestra. With no charge it shows
-// "Nessuna fattura da emettere!" (exclamation, the window's caption as
-// title) and starts no job; a query that fails is shown as a message.
+// company in line and prints them over finestra. With no charge it starts no
+// job (NessunImporto); a query that fails throws its Errore. Shows nothing:
+// the window tells both.
 Esito Stampa(QWidget *finestra, SceltaImportiDaFatturare scelta);
 
 } // namespace StampaImportiDaFatturare

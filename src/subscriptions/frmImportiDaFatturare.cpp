@@ -373,7 +373,20 @@ void frmImportiDaFatturare::Stampa(quint8)
         scelta = SceltaImportiDaFatturare::ClientiNonSospesi;
     else if (optImportiClientiSospesi->isChecked())
         scelta = SceltaImportiDaFatturare::ClientiSospesi;
-    (void)StampaImportiDaFatturare::Stampa(this, scelta);
+    StampaLista(this, scelta);
+}
+
+void frmImportiDaFatturare::StampaLista(QWidget *finestra, SceltaImportiDaFatturare scelta)
+{
+    const QString titolo = finestra ? finestra->windowTitle() : QString();
+    try {
+        if (StampaImportiDaFatturare::Stampa(finestra, scelta) == StampaImportiDaFatturare::Esito::NessunImporto)
+            tqSistema::Messaggio(StampaImportiDaFatturare::MessaggioNessunImporto, tqSistema::vbExclamation, titolo);
+    } catch (const std::exception &e) {
+        const auto *errore = dynamic_cast<const Errore *>(&e);
+        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
+                             titolo);
+    }
 }
 
 // ---- The card ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "customers/SchedaAddebito.h"
 #include "framework/FinestraRecord.h"
 #include "subscriptions/ArchivioImportiDaFatturare.h"
+#include "subscriptions/SelezioneImportiDaFatturare.h"
 
 #include <QPointer>
 
@@ -41,6 +42,9 @@ public:
     void CampoRicercaFocus() override;
     void CampoRicercaLostFocus() override;
     void Stampa(quint8 nScheda) override;
+    // The list of the choice printed over finestra: nothing to list, or
+    // charges that cannot be read, told with finestra's caption as title.
+    static void StampaLista(QWidget *finestra, SceltaImportiDaFatturare scelta);
 
     // Shows or hides the quantity and the unit price with their captions;
     // the amount stands after them when shown, first on its row when hidden.

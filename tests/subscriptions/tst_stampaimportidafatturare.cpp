@@ -7,9 +7,11 @@
 #include "support/ParolePdf.h"
 
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "platform/cMotoreStampa.h"
 #include "subscriptions/StampaImportiDaFatturare.h"
+#include "subscriptions/frmImportiDaFatturare.h"
 #include "support/RaccoltaProve.h"
 
 #include <QtTest>
@@ -437,7 +439,8 @@ void TestStampaImportiDaFatturare::rifiutata()
     QCOMPARE(m_d->messaggi.testi(), QStringList());
 }
 
-// No charge for the choice: the message, with the window's caption, and no job.
+// No charge for the choice: no job, nothing shown by the print itself; the
+// window tells the message, with its caption.
 void TestStampaImportiDaFatturare::nessunImporto_data()
 {
     QTest::addColumn<Scelta>("scelta");
@@ -464,18 +467,23 @@ void TestStampaImportiDaFatturare::nessunImporto()
     if (!sql.isEmpty())
         m_d->connessione()->Esegui(sql);
     QCOMPARE(StampaImportiDaFatturare::Stampa(&m_finestra, scelta), Esito::NessunImporto);
+    QCOMPARE(m_d->messaggi.conteggio(), 0);
+    frmImportiDaFatturare::StampaLista(&m_finestra, scelta);
     QCOMPARE(m_d->messaggi.testi(), QStringList{QStringLiteral("Nessuna fattura da emettere!")});
     QCOMPARE(m_d->messaggi.ultima().stile, 48);
     QCOMPARE(m_d->messaggi.ultima().titolo, QStringLiteral("Addebiti a Clienti"));
     QCOMPARE(cMotoreStampa::FileProva(), QStringList());
 }
 
-// The charges cannot be read: the cause is shown and no job starts.
+// The charges cannot be read: the print throws the cause, the window shows
+// it, and no job starts.
 void TestStampaImportiDaFatturare::letturaFallita()
 {
     anagrafiche();
     m_d->connessione()->Esegui(QStringLiteral("ALTER TABLE RubricaVarie RENAME TO RubricaVarieVecchia"));
-    QCOMPARE(StampaImportiDaFatturare::Stampa(&m_finestra, Scelta::ListaCompleta), Esito::Errore);
+    QVERIFY_THROWS_EXCEPTION(Errore, StampaImportiDaFatturare::Stampa(&m_finestra, Scelta::ListaCompleta));
+    QCOMPARE(m_d->messaggi.conteggio(), 0);
+    frmImportiDaFatturare::StampaLista(&m_finestra, Scelta::ListaCompleta);
     QCOMPARE(m_d->messaggi.conteggio(), 1);
     QVERIFY2(m_d->messaggi.ultima().testo.contains(QLatin1String("RubricaVarie")),
              qPrintable(m_d->messaggi.ultima().testo));
