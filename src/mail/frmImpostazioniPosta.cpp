@@ -1,6 +1,7 @@
 #include "mail/frmImpostazioniPosta.h"
 
 #include "common/tqSistema.h"
+#include "platform/ImpostazioniProgramma.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -77,7 +78,9 @@ void frmImpostazioniPosta::Carica(const pe::ImpostazioniSmtp &s)
     txtPorta->setText(s.nPorta > 0 ? QString::number(s.nPorta) : QString());
     cmbSicurezza->setCurrentIndex(int(s.nSicurezza));
     txtUtente->setText(s.cUtente);
-    txtPassword->setText(s.cPassword);
+    // A stored password is never shown back: what is typed replaces it, an empty box keeps it.
+    txtPassword->clear();
+    txtPassword->setPlaceholderText(s.cPassword.isEmpty() ? QString() : ImpostazioniProgramma::SegnapostoPassword);
     txtMittente->setText(s.cMittente);
 }
 
@@ -88,7 +91,8 @@ pe::ImpostazioniSmtp frmImpostazioniPosta::Impostazioni() const
     s.nPorta = txtPorta->text().trimmed().toInt();
     s.nSicurezza = pe::Sicurezza(qBound(0, cmbSicurezza->currentIndex(), 2));
     s.cUtente = txtUtente->text().trimmed();
-    s.cPassword = txtPassword->text();
+    if (!txtPassword->text().isEmpty())
+        s.cPassword = txtPassword->text();
     s.cMittente = txtMittente->text().trimmed();
     return s;
 }

@@ -23,6 +23,9 @@
 // machine's settings.
 namespace ImpostazioniProgramma {
 
+// What a password box shows in place of a stored password, which is never shown back.
+inline const QString SegnapostoPassword = QStringLiteral("(impostata: scrivere per sostituirla)");
+
 enum class Tipo {
     Testo,        // as typed (blanks at the ends dropped)
     Codificato,   // scrambled

@@ -24,8 +24,6 @@ const QString frmImpostazioniProgramma::Didascalia = QStringLiteral("Impostazion
 
 namespace {
 
-const QString SegnapostoPassword = QStringLiteral("(impostata: scrivere per sostituirla)");
-
 // The card's "Prova", by the card's caption.
 struct ProvaScheda
 {
@@ -132,7 +130,7 @@ void frmImpostazioniProgramma::Carica()
         ImpostaValore(controllo, ip::Leggi(v));
         if (v.tipo == ip::Tipo::Password)
             findChild<QLineEdit *>(controllo)->setPlaceholderText(
-                Segreti::Presente(ip::Password(v)) ? SegnapostoPassword : QString());
+                Segreti::Presente(ip::Password(v)) ? ip::SegnapostoPassword : QString());
         m_caricati.insert(controllo, Valore(controllo));
     }
 }

@@ -54,7 +54,11 @@ private slots:
         QCOMPARE(f.findChild<QComboBox *>(QStringLiteral("cmbSicurezza"))->currentIndex(), 2);
         auto *password = f.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
         QCOMPARE(password->echoMode(), QLineEdit::Password);
-        QCOMPARE(password->text(), QStringLiteral("segreta"));
+        // The stored password is never shown back; an empty box keeps it.
+        QCOMPARE(password->text(), QString());
+        QVERIFY(!password->placeholderText().isEmpty());
+        QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdSalva")), Qt::LeftButton);
+        QCOMPARE(pe::ImpostazioniSmtp::DaImpostazioni().cPassword, QStringLiteral("segreta"));
 
         f.findChild<QLineEdit *>(QStringLiteral("txtServer"))->setText(QStringLiteral(" posta.example.it "));
         f.findChild<QLineEdit *>(QStringLiteral("txtPorta"))->clear();
