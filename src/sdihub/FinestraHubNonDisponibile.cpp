@@ -2,8 +2,7 @@
 
 #include "common/tqSistema.h"
 #include "sdihub/HubSdi.h"
-
-#include <QTimer>
+#include "shell/Dispatcher.h"
 
 bool HubApribile()
 {
@@ -15,18 +14,21 @@ FinestraHubNonDisponibile::FinestraHubNonDisponibile(const QString &nomeFinestra
     : QWidget(parent, Qt::Window)
 {
     setObjectName(nomeFinestra);
-    setWindowTitle(didascalia);
+    // Titled as the menu item the user chose; the window's own caption when no item shows it.
+    const QString voce = MainModulo::DidascaliaFinestra(nomeFinestra);
+    setWindowTitle(voce.isEmpty() ? didascalia : voce);
 }
 
-void FinestraHubNonDisponibile::showEvent(QShowEvent *evento)
+void FinestraHubNonDisponibile::setVisible(bool visibile)
 {
-    QWidget::showEvent(evento);
+    // Never on screen: asked to show, it says why and goes.
+    if (!visibile) {
+        QWidget::setVisible(false);
+        return;
+    }
     if (m_detto)
         return;
     m_detto = true;
-    // Said once it is up, then closed (the registry deletes it).
-    QTimer::singleShot(0, this, [this] {
-        tqSistema::Messaggio(HubSdi::MessaggioHubNonDisponibile, tqSistema::vbExclamation, windowTitle());
-        close();
-    });
+    tqSistema::Messaggio(HubSdi::MessaggioHubNonDisponibile, tqSistema::vbInformation, windowTitle());
+    deleteLater();
 }

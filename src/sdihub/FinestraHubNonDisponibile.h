@@ -4,9 +4,11 @@
 #include <QWidget>
 
 // What a hub window's factory gives while the company in line has no hub
-// database (not the intermediary's company, or hub mode off): a window that,
-// once shown, says so (exclamation, titled with the hub window's caption)
-// and closes. It has no frame, so nothing of the hub is read or written.
+// database (not the intermediary's company, or hub mode off): a window that
+// never appears. Asked to show, it says why (HubSdi::MessaggioHubNonDisponibile,
+// titled with the caption of the menu item that opens the hub window, else
+// with the window's own) and deletes itself. It has no frame, so nothing of
+// the hub is read or written.
 class FinestraHubNonDisponibile : public QWidget
 {
     Q_OBJECT
@@ -18,8 +20,7 @@ public:
     // window otherwise.
     template <class W> static QWidget *Crea(const QString &nome, const QString &didascalia, QWidget *proprietario);
 
-protected:
-    void showEvent(QShowEvent *evento) override;
+    void setVisible(bool visibile) override;
 
 private:
     bool m_detto = false;

@@ -192,9 +192,11 @@ void Passo(const QString &passo);
 
 // True while the hub database is open (the company in line is the hub's).
 [[nodiscard]] bool HubDisponibile();
-// What a hub window says when the company has no hub database, before it closes.
+// What a hub window says when the company has no hub database, opening
+// nothing (information icon, as the other options that are off say it).
 inline const QString MessaggioHubNonDisponibile =
-    QStringLiteral("La gestione dei flussi SDI dell'intermediario non è attiva per l'azienda in linea.");
+    QStringLiteral("Opzione non disponibile!\r\nLa gestione dei flussi SDI dell'intermediario non è attiva per "
+                   "l'azienda in linea.");
 
 // The folder of the archived month in view; "" for the current journals.
 QString ArchivioSdISelezionato();

@@ -269,7 +269,7 @@ void frmGestioneSDIDeleghe::InizializzaForm(QString &cDatabase, quint8 &nInput)
     }
     // Without the hub database there is nothing to show: said, and closed.
     cDatabase.clear();
-    tqSistema::Messaggio(HubSdi::MessaggioHubNonDisponibile, tqSistema::vbExclamation, windowTitle());
+    tqSistema::Messaggio(HubSdi::MessaggioHubNonDisponibile, tqSistema::vbInformation, windowTitle());
     QTimer::singleShot(0, this, &QWidget::close);
 }
 

@@ -93,7 +93,7 @@ void TestFrmGestioneSDIDeleghe::senzaHub()
 {
     // The company in line has no hub database (not in hub mode).
     tqGestioneTabelle::ChiudiDatabase(mDittaInLinea::ConnessioneHub, false);
-    // As the program opens it: its factory gives a window that says so and closes.
+    // As the program opens it: its factory gives a window that never shows and says why.
     std::function<QWidget *(QWidget *)> fabbrica;
     RegistraHubSdi([&](const QString &nome, std::function<QWidget *(QWidget *)> f) {
         if (nome == QLatin1String("frmGestioneSDIDeleghe"))
@@ -107,8 +107,8 @@ void TestFrmGestioneSDIDeleghe::senzaHub()
     w->show();
     QTRY_VERIFY(!w);
     QCOMPARE(m_h->messaggi.testi(), QStringList{HubSdi::MessaggioHubNonDisponibile});
-    QCOMPARE(m_h->messaggi.ultima().stile, int(tqSistema::vbExclamation));
-    QCOMPARE(m_h->messaggi.ultima().titolo, QStringLiteral("Deleghe"));
+    QCOMPARE(m_h->messaggi.ultima().stile, int(tqSistema::vbInformation));
+    QCOMPARE(m_h->messaggi.ultima().titolo, QStringLiteral("Flussi SDI - Deleghe"));
     m_h->messaggi.azzera();
 
     // Made directly, the window itself does the same.

@@ -1,18 +1,23 @@
 // What the hub's parts share: the month of a journal row, the package names,
 // the working folders under the roots of the settings, the settings card's
 // rules, the lock file FlussiWeb.flag and its guard (also when several runs
-// start at once), the archived month emptied at company opening.
+// start at once), the archived month emptied at company opening, the hub's
+// commands refused, opening nothing, for a company without the hub.
 #include "support/HubDiProva.h"
 
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
+#include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
 #include "database/ServiziAzienda.h"
+#include "database/mDittaInLinea.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/RegistraHubSdi.h"
 #include "sdihub/frmImpostazioniHubSdi.h"
+#include "shell/Dispatcher.h"
+#include "shell/RegistroFinestre.h"
 #include "support/RaccoltaProve.h"
 
 #include <QHostInfo>
@@ -53,6 +58,8 @@ private slots:
     void bloccoAbbandonato();
     void bloccoConOrarioFuturo();
     void archivioAzzeratoAllApertura();
+    void comandiSenzaHub_data();
+    void comandiSenzaHub();
 
 private:
     QString leggiBlocco() const
@@ -434,6 +441,78 @@ void TestHubSdi::archivioAzzeratoAllApertura()
     ServiziAzienda::Hub().AzzeraArchivioHubScelto();
     QCOMPARE(HubSdi::ArchivioSdISelezionato(), QString());
     ServiziAzienda::RegistraHubSdI(nullptr);
+}
+
+void TestHubSdi::comandiSenzaHub_data()
+{
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("titolo"); // the menu item's caption
+    QTest::newRow("monitoraggio clienti") << "GestioneSDIMonitoraggioClienti"
+                                          << "frmGestioneSDIMonitoraggioClienti"
+                                          << "Flussi CLIENTI - Monitoraggio";
+    QTest::newRow("acquisizione clienti") << "GestioneSDIAcquisizioneClienti"
+                                          << "frmGestioneSDIAcquisizioneClienti"
+                                          << "Flussi CLIENTI - Acquisizione";
+    QTest::newRow("monitoraggio SDI") << "GestioneSDIMonitoraggioSDI"
+                                      << "frmGestioneSDIMonitoraggioSDI"
+                                      << "Flussi SDI - Monitoraggio";
+    QTest::newRow("acquisizione SDI") << "GestioneSDIAcquisizioneSDI"
+                                      << "frmGestioneSDIAcquisizioneSDI"
+                                      << "Flussi SDI - Acquisizione";
+    QTest::newRow("deleghe") << "GestioneSDIDeleghe"
+                             << "frmGestioneSDIDeleghe"
+                             << "Flussi SDI - Deleghe";
+    QTest::newRow("dettagli deleghe") << "GestioneSDIDelegheDettagli"
+                                      << "frmGestioneSDIDelegheDettagli"
+                                      << "Flussi SDI - Dettagli Deleghe (sola lettura)";
+    QTest::newRow("dettagli verso SDI") << "GestioneSDIMonitoraggioSDIDettagli"
+                                        << "frmGestioneSDIMonitoraggioSDIDettagli"
+                                        << "Flussi SDI - Dettagli Monitoraggio (verso SDI)";
+    QTest::newRow("dettagli da SDI") << "GestioneSDIMonitoraggioSDIDettagli2"
+                                     << "frmGestioneSDIMonitoraggioSDIDettagli2"
+                                     << "Flussi SDI - Dettagli Monitoraggio (da SDI)";
+}
+
+void TestHubSdi::comandiSenzaHub()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, finestra);
+    QFETCH(QString, titolo);
+    // The company in line has no hub database (not the intermediary's).
+    tqGestioneTabelle::ChiudiDatabase(mDittaInLinea::ConnessioneHub, false);
+    RegistroFinestre::Azzera();
+    RegistraHubSdi([](const QString &nome, RegistroFinestre::Fabbrica f) {
+        (void)RegistroFinestre::Registra(nome, std::move(f));
+    });
+    ServiziAzienda::RegistraHubSdI(nullptr);
+    const auto aCuraRegistro = qScopeGuard([] { RegistroFinestre::Azzera(); });
+    // What is on screen while the refusal is said.
+    QStringList visibili;
+    const auto visibiliOra = [] {
+        QStringList v;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                v << w->objectName();
+        return v;
+    };
+    const tqSistema::RisponditoreMessaggi precedente =
+        tqSistema::ImpostaRisponditoreMessaggi([&](const tqSistema::RichiestaMessaggio &r) {
+            visibili << visibiliOra();
+            return precedente(r);
+        });
+    const auto ripristina = qScopeGuard([&precedente] { tqSistema::ImpostaRisponditoreMessaggi(precedente); });
+
+    MainModulo::EseguiComando(comando);
+
+    // Said at once, as the options that are off say it, and nothing opened.
+    QCOMPARE(m_h->messaggi.testi(), QStringList{HubSdi::MessaggioHubNonDisponibile});
+    QCOMPARE(m_h->messaggi.ultima().stile, int(tqSistema::vbInformation));
+    QCOMPARE(m_h->messaggi.ultima().titolo, titolo);
+    QCOMPARE(visibili, QStringList());
+    QCOMPARE(visibiliOra(), QStringList());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!RegistroFinestre::Aperta(finestra));
 }
 
 PROVA_MAIN(TestHubSdi)
