@@ -39,11 +39,14 @@ mBackupRestore::Scelta ChiediSceltaErrore(const QString &testo)
 }
 
 bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
-                        bool lDocumenti, const QList<mBackupRestore::VoceAzienda> &elenco, QWidget *proprietario)
+                        bool lDocumenti, const QList<mBackupRestore::VoceAzienda> &elenco, QWidget *proprietario,
+                        QString *archivio)
 {
     try {
-        mBackupRestore::CreaCopiaSicurezza(cTitolo, cDestinazione, cNote, lAziende, lDocumenti, elenco,
-                                           ChiediSceltaErrore, proprietario);
+        const QString scritto = mBackupRestore::CreaCopiaSicurezza(cTitolo, cDestinazione, cNote, lAziende, lDocumenti,
+                                                                   elenco, ChiediSceltaErrore, proprietario);
+        if (archivio)
+            *archivio = scritto;
         return true;
     } catch (const std::exception &e) {
         tqSistema::Messaggio(testoErrore(e), tqSistema::vbExclamation, Fine);
@@ -55,9 +58,11 @@ void RipristinaCopiaSicurezza()
 {
     mDittaInLinea::ChiudiAzienda(false, true);
     QStringList scartati;
+    QStringList ripristinati;
     QString interruzione;
+    bool completo = false;
     try {
-        (void)mBackupRestore::RipristinaCopiaSicurezza(ChiediSceltaErrore, scartati);
+        completo = mBackupRestore::RipristinaCopiaSicurezza(ChiediSceltaErrore, scartati, &ripristinati);
     } catch (const std::exception &e) {
         interruzione = testoErrore(e);
     }
@@ -72,6 +77,12 @@ void RipristinaCopiaSicurezza()
     }
     if (!interruzione.isEmpty())
         tqSistema::Messaggio(interruzione, tqSistema::vbExclamation, Fine);
+    else if (completo)
+        tqSistema::Messaggio(ripristinati.isEmpty()
+                                 ? QStringLiteral("Ripristino copie completato: nessun elemento è stato ripristinato.")
+                                 : QStringLiteral("Ripristino copie completato. Sono stati ripristinati:") + Acapo +
+                                       ripristinati.join(Acapo),
+                             tqSistema::vbInformation, TitoloRipristino);
     mDittaInLinea::ApriAzienda(true);
 }
 

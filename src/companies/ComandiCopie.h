@@ -17,14 +17,18 @@ mBackupRestore::Scelta ChiediSceltaErrore(const QString &testo);
 
 // mBackupRestore::CreaCopiaSicurezza with its failures asked; a backup that
 // cannot be made is told ("Copia di sicurezza interrotta!" under "Fine").
-// True when the archive was written.
+// True when the archive was written, its path then in *archivio when given.
 bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
                         bool lDocumenti, const QList<mBackupRestore::VoceAzienda> &elenco,
-                        QWidget *proprietario = nullptr);
+                        QWidget *proprietario = nullptr, QString *archivio = nullptr);
 
 // The restore: the company in line closed, mBackupRestore::RipristinaCopiaSicurezza
-// with its failures asked, the items left out and how it ended told, the
-// company in line opened again in every case.
+// with its failures asked, the items left out and how it ended told (a
+// restore that ran to its end lists what it put in place, under the menu
+// item's caption TitoloRipristino), the company in line opened again in
+// every case. An archive not chosen ends it without a word.
 void RipristinaCopiaSicurezza();
+
+inline const QString TitoloRipristino = QStringLiteral("Ripristino Copie");
 
 } // namespace ComandiCopie

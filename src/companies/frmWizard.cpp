@@ -80,7 +80,7 @@ frmWizard::frmWizard(QWidget *proprietario)
     principale->addWidget(m_passi, 1);
     const QString didascalie[] = {QStringLiteral("Introduzione"), QStringLiteral("Passaggio 1"),
                                   QStringLiteral("Passaggio 2"),  QStringLiteral("Passaggio 3"),
-                                  QStringLiteral("Passaggio 4"),  QStringLiteral("Operazione completata")};
+                                  QStringLiteral("Passaggio 4"),  QStringLiteral("Riepilogo")};
     QGroupBox *fra[6];
     QVBoxLayout *contenuto[6];
     for (int i = 0; i < 6; ++i) {
@@ -179,9 +179,9 @@ frmWizard::frmWizard(QWidget *proprietario)
     auto *testoFine = new QVBoxLayout;
     testoFine->addWidget(etichetta(QStringLiteral("lblStep5"),
                                    QStringLiteral("Completamento della copia di sicurezza guidata."), fra[5]));
+    // Nothing is written before Fine: the page says what Fine will do.
     testoFine->addWidget(etichetta(QStringLiteral("etcLabel4"),
-                                   QStringLiteral("La copia di sicurezza guidata è stata completata e sono state "
-                                                  "specificate le seguenti impostazioni:"),
+                                   QStringLiteral("La copia di sicurezza verrà creata con le seguenti impostazioni:"),
                                    fra[5]));
     const QString voci[] = {QStringLiteral("Dati:"), QStringLiteral("Supporto:"), QStringLiteral("Destinazione:"),
                             QStringLiteral("Commento:")};
@@ -441,9 +441,13 @@ void frmWizard::Fine()
     Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, ValoreBackup, destinazione);
     mDittaInLinea::ChiudiAzienda(false, true);
     try {
-        (void)ComandiCopie::CreaCopiaSicurezza(m_etcInfo[0]->text(), destinazione, m_txtNote->toPlainText(),
-                                               m_chkStudio->isChecked(), m_chkDocumenti->isChecked(), ElencoAziende(),
-                                               ServiziAzienda::Principale().Finestra());
+        QString archivio;
+        if (ComandiCopie::CreaCopiaSicurezza(m_etcInfo[0]->text(), destinazione, m_txtNote->toPlainText(),
+                                             m_chkStudio->isChecked(), m_chkDocumenti->isChecked(), ElencoAziende(),
+                                             ServiziAzienda::Principale().Finestra(), &archivio))
+            tqSistema::Messaggio(QStringLiteral("Copia di sicurezza completata con successo nell'archivio '") +
+                                     QDir::toNativeSeparators(archivio) + QStringLiteral("'."),
+                                 tqSistema::vbInformation, windowTitle());
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, QStringLiteral("Errore"));
     }

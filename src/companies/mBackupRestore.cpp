@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -239,9 +240,9 @@ QList<VoceAzienda> AziendeCatalogo()
     return elenco;
 }
 
-void CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
-                        bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
-                        QWidget *proprietario)
+QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
+                           bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
+                           QWidget *proprietario)
 {
     cArchivioCopia archivio;
     archivio.TitoloArchivio = TitoloArchivio;
@@ -342,6 +343,7 @@ void CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
     }
     if (!completa)
         throw Errore(ErroreCopia, QStringLiteral("Copia di sicurezza interrotta!"));
+    return archivio.FileArchivio();
 }
 
 // ---- Restore ---------------------------------------------------------------------------
@@ -530,7 +532,12 @@ public:
         }
     }
     // Put in place: the folder has the name of the one it replaced.
-    void Posata() { m_blocco.reset(); }
+    void Posata()
+    {
+        m_blocco.reset();
+        m_inPosto = true;
+    }
+    bool InPosto() const { return m_inPosto; }
 
     const QString &Cartella() const { return m_cartella; }
     const QString &Destinazione() const { return m_destinazione; }
@@ -543,6 +550,7 @@ private:
     QString m_destinazione;
     QString m_codice;
     std::unique_ptr<BloccoAzienda::Esclusivo> m_blocco;
+    bool m_inPosto = false;
 };
 
 // The staging folders that restores killed half way left in the companies
@@ -839,7 +847,8 @@ QStringList marcatori(const QString &x, const QString &ditte, const QString &doc
 enum class FineRipristino { Completo, Rinunciato, Interrotto };
 
 // The restore up to its end; throws Interruzione when it cannot be done.
-FineRipristino ripristina(const Decisione &decidi, QStringList &scartati)
+// What is put in place goes to ripristinati as it is.
+FineRipristino ripristina(const Decisione &decidi, QStringList &scartati, QStringList &ripristinati)
 {
     const QString cartellaX = tqVersioni::CartellaTemp() + QStringLiteral("TQtmp");
     tg::Percorso(tg::PercorsoTemporaneo, cartellaX);
@@ -888,11 +897,22 @@ FineRipristino ripristina(const Decisione &decidi, QStringList &scartati)
         preparaAzienda(x, *aziende.back(), scartati);
     }
 
-    if (nuoviDocumenti && !RipristinaElemento(decidi, *nuoviDocumenti))
-        return FineRipristino::Interrotto;
-    for (auto &p : aziende)
+    // A swap the user ignored (Ignora) restores nothing.
+    if (nuoviDocumenti) {
+        if (!RipristinaElemento(decidi, *nuoviDocumenti))
+            return FineRipristino::Interrotto;
+        if (nuoviDocumenti->InPosto())
+            ripristinati << QStringLiteral("Documenti standard");
+    }
+    QStringList aziendeRipristinate;
+    for (auto &p : aziende) {
         if (!RipristinaElemento(decidi, *p))
             return FineRipristino::Interrotto;
+        if (p->InPosto()) {
+            aziendeRipristinate << p->Codice();
+            ripristinati << QStringLiteral("Azienda ") + p->Codice() + QLatin1Char(' ') + p->Nome;
+        }
+    }
     for (const QString &codice : estratti.loghi) {
         // A logo goes only to a company of this installation.
         if (!QFileInfo(ditte + codice).isDir())
@@ -900,18 +920,25 @@ FineRipristino ripristina(const Decisione &decidi, QStringList &scartati)
         copiaOInterrompi(x + QStringLiteral("{LOGO}{") + codice + QLatin1Char('}'),
                          ditte + codice + QStringLiteral("/LOGO.IMG"),
                          QStringLiteral("il logo dell'azienda ") + codice);
+        if (!aziendeRipristinate.contains(codice))
+            ripristinati << QStringLiteral("Logo personalizzato stampa azienda ") + codice;
     }
     return FineRipristino::Completo;
 }
 
 } // namespace
 
-bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati)
+bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QStringList *ripristinati)
 {
     QString motivo;
     FineRipristino fine = FineRipristino::Interrotto;
+    QStringList posati;
+    const auto riporta = qScopeGuard([&] {
+        if (ripristinati)
+            *ripristinati << posati;
+    });
     try {
-        fine = ripristina(decidi, scartati);
+        fine = ripristina(decidi, scartati, posati);
     } catch (const Interruzione &i) {
         motivo = i.motivo;
     } catch (const std::exception &e) {

@@ -44,7 +44,7 @@ struct VoceAzienda
 // The companies of the catalogue in code order (none chosen).
 QList<VoceAzienda> AziendeCatalogo();
 
-// Makes one archive "Velmorasti.TQB" in cDestinazione: the ticked companies
+// Makes one archive "Velmorasti.TQB" in cDestinazione and returns its path: the ticked companies
 // (with lAziende) in list order and the standard documents (with
 // lDocumenti). A database is staged with VACUUM INTO (consistent while
 // another user writes), any other file, or a database that cannot be so
@@ -53,9 +53,9 @@ QList<VoceAzienda> AziendeCatalogo();
 // only; Interrompi, or any other failure, throws "Copia di sicurezza
 // interrotta!" and writes no archive. The caller closes the company in line
 // first (the support request passes its one company and its own work folder).
-void CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
-                        bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
-                        QWidget *proprietario = nullptr);
+QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
+                           bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
+                           QWidget *proprietario = nullptr);
 
 // Asks for an archive and restores what it holds, all of it or nothing.
 // Every file of the chosen groups is extracted (within the caps of
@@ -72,8 +72,12 @@ void CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
 // in leaves no folder behind. Names from the archive are checked before they
 // become paths or values: what does not fit goes to scartati (also when the
 // restore throws) and is not restored. False when no archive was chosen.
+// What was put in place goes to ripristinati, one line each, in the order of
+// the swaps: "Documenti standard", "Azienda " + code + " " + name, and
+// "Logo personalizzato stampa azienda " + code for a logo of a company that
+// the archive did not bring whole (also when the restore throws later).
 // The caller closes the company in line first and opens it again after.
-bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati);
+bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QStringList *ripristinati = nullptr);
 
 // The title of every archive, its file name without ".TQB".
 inline const QString TitoloArchivio = QStringLiteral("Velmorasti");

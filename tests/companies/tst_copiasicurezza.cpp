@@ -313,6 +313,16 @@ void TestCopiaSicurezza::ripristino()
     ComandiCopie::RipristinaCopiaSicurezza();
 
     QCOMPARE(testi(), QStringList());
+    // Done, and said so with what was put in place.
+    QCOMPARE(m_a->testi(ComandiCopie::TitoloRipristino),
+             QStringList(QStringLiteral("Ripristino copie completato. Sono stati ripristinati:\r\n"
+                                        "Documenti standard\r\n"
+                                        "Azienda A x'); DELETE FROM ElencoAziende; --\r\n"
+                                        "Azienda B L'Aquila & C.\r\n"
+                                        "Azienda C Terza")));
+    for (const auto &m : m_a->servizi.messaggi)
+        if (m.titolo == ComandiCopie::TitoloRipristino)
+            QCOMPARE(m.stile, int(tqSistema::vbInformation));
     // B's copy kept before stays; this restore keeps B under the next free name.
     QCOMPARE(m_a->vociDitte(), QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B.2.BAK"),
                                             QStringLiteral("B.BAK"), QStringLiteral("C"), QStringLiteral("C.BAK")}));
@@ -376,6 +386,11 @@ void TestCopiaSicurezza::ripristinoAziendaInUso()
     if (interrompi)
         attesi << QStringLiteral("Ripristino copie interrotto!");
     QCOMPARE(testi(), attesi);
+    // Ignored, B is not among what was restored.
+    QCOMPARE(m_a->testi(ComandiCopie::TitoloRipristino),
+             interrompi ? QStringList()
+                        : QStringList(QStringLiteral("Ripristino copie completato. Sono stati ripristinati:\r\n"
+                                                     "Azienda A Archivio A\r\nAzienda C Archivio C")));
     QCOMPARE(m_a->servizi.messaggi.first().stile, 50);
     // B is never left only as its copy, and what was built for it goes.
     QVERIFY(QFileInfo::exists(m_a->cartelle.azienda(QStringLiteral("B")) + QStringLiteral("Velmorasti.db")));

@@ -165,6 +165,14 @@ void TestFinestreBackup::navigazione()
     }
     QVERIFY(controllo<QPushButton>(&w, QStringLiteral("cmdNav4"))->isEnabled());
     QVERIFY(!controllo<QPushButton>(&w, QStringLiteral("cmdNav3"))->isEnabled());
+    // Before Fine nothing is done: the summary says what Fine will do, never that it is done.
+    auto *riepilogo = controllo<QGroupBox>(&w, QStringLiteral("fraStep5"));
+    QStringList scritte{riepilogo->title()};
+    for (const QLabel *l : riepilogo->findChildren<QLabel *>())
+        if (l->isVisible())
+            scritte << l->text();
+    QVERIFY2(!scritte.join(QLatin1Char('|')).contains(QStringLiteral("completata")), qPrintable(scritte.join('|')));
+    QVERIFY(scritte.contains(QStringLiteral("La copia di sicurezza verrà creata con le seguenti impostazioni:")));
     QCOMPARE(controllo<QLabel>(&w, QStringLiteral("etcInfo0"))->text(), dati);
     QCOMPARE(controllo<QLabel>(&w, QStringLiteral("etcInfo2"))->text(), destinazione);
     for (int passo : indietro) {
@@ -307,6 +315,10 @@ void TestFinestreBackup::fine()
     clic(&w, QStringLiteral("cmdNav4"));
 
     QCOMPARE(w.result(), int(QDialog::Accepted));
+    // Written, and said so with the archive's name.
+    QCOMPARE(m_a->testi(QStringLiteral("Copia di sicurezza guidata")),
+             QStringList(QStringLiteral("Copia di sicurezza completata con successo nell'archivio '") + destinazione +
+                         QStringLiteral("Velmorasti.TQB'.")));
     QCOMPARE(Impostazioni::LeggiTesto(Impostazioni::ChiaveProgramma, QStringLiteral("Backup")), destinazione);
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), destinazione + QStringLiteral("Velmorasti.TQB")});
