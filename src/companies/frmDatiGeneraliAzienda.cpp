@@ -45,8 +45,8 @@ const QString Acapo = QStringLiteral("\r\n");
 // The field descriptors: control, label, settings and the column each holds.
 // The VAT number and the tax codes are checked as Italian ones while their
 // country is Italy (txtIdPaese, txtTXIdPaese), with the customer card's
-// checks; the coded fields, the e-mail addresses and the queues are checked
-// as they are left.
+// checks; the VAT number (as on the customer card), the coded fields, the
+// e-mail addresses and the queues are checked as they are left.
 constexpr DefinizioneDato Definizioni[] = {
     {.n = D::DatoDenominazione,
      .controllo = "txtDenominazione",
@@ -65,6 +65,7 @@ constexpr DefinizioneDato Definizioni[] = {
      .etichetta = "Identificativo IVA",
      .tipoInput = cDato::InputPartitaIva,
      .obbligatorio = true,
+     .controllaAllUscita = true,
      .colonna = "IdCodice"},
     {.n = D::DatoCodiceFiscale,
      .controllo = "txtCodiceFiscale",

@@ -381,6 +381,9 @@ void TestDatiAzienda::validazioneCampo_data()
     QTest::newRow("email") << "txtEmail"
                            << "studio"
                            << "Email non valida in assenza del carattere '@'";
+    QTest::newRow("partita iva") << "txtIdCodice"
+                                 << "01234567890"
+                                 << "Identificativo IVA non valido!";
 }
 
 // Leaving a checked field checks it at once: a refusal keeps the focus in it.
@@ -426,6 +429,9 @@ void TestDatiAzienda::validazioneCampoPoiOk_data()
     QTest::newRow("causale ritenuta") << "txtTipoRA"
                                       << "ZZ"
                                       << "Causale Pagamento RA inesistente!";
+    QTest::newRow("partita iva") << "txtIdCodice"
+                                 << "01234567890"
+                                 << "Identificativo IVA non valido!";
 }
 
 void TestDatiAzienda::validazioneCampoPoiOk()
