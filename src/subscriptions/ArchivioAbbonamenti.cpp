@@ -368,6 +368,15 @@ QString ArchivioAbbonamenti::DescrizioneProgramma(const QString &sigla)
         .toString();
 }
 
+std::optional<Currency> ArchivioAbbonamenti::ImportoAvviamento(const QString &sigla)
+{
+    tg::Recordset rs(m_connessione, QStringLiteral("SELECT ImportoAvviamento FROM Programmi WHERE SiglaProgramma = ?"),
+                     {sigla}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    return rs[QStringLiteral("ImportoAvviamento")].Importo();
+}
+
 QString ArchivioAbbonamenti::SiglaProgrammaCorrente(qint32 id)
 {
     tg::Recordset rs(m_connessione,

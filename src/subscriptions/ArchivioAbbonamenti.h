@@ -137,6 +137,9 @@ public:
     QStringList Programmi();
     // The description of the service of that code ("" when none).
     QString DescrizioneProgramma(const QString &sigla);
+    // The start-up amount of the service of that code (an empty one is 0);
+    // nothing when there is no such service.
+    std::optional<Currency> ImportoAvviamento(const QString &sigla);
     // The current service of the subscription as "code description";
     // refused (MessaggioNessunAbbonamento) when there is no such subscription.
     QString SiglaProgrammaCorrente(qint32 id);

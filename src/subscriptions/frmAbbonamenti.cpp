@@ -377,12 +377,19 @@ void frmAbbonamenti::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
     Abbonamento a = DaScheda(aDati);
     a.id = IDRecord;
     // The start-up charge of a new subscription is asked before the save
-    // begins: no question is ever left open over the write lock.
-    const bool avviamento =
-        IDRecord == 0 && tqSistema::Messaggio(DomandaAvviamento, tqSistema::vbYesNo + tqSistema::vbQuestion,
-                                              windowTitle()) == tqSistema::vbYes;
+    // begins: no question is ever left open over the write lock. A service
+    // without a start-up amount has nothing to charge: no question then (a
+    // service that is gone is asked about, and its Yes refused by the save).
+    ArchivioAbbonamenti archivio = Archivio();
+    bool avviamento = false;
+    if (IDRecord == 0) {
+        const std::optional<Currency> importo = archivio.ImportoAvviamento(a.codSiglaProgramma);
+        avviamento = (!importo || !importo->isZero()) &&
+                     tqSistema::Messaggio(DomandaAvviamento, tqSistema::vbYesNo + tqSistema::vbQuestion,
+                                          windowTitle()) == tqSistema::vbYes;
+    }
     // A refusal or a failure keeps the card open with what was typed, told by the frame.
-    a.id = Archivio().Salva(a, m_letto, avviamento, Orologio::Adesso());
+    a.id = archivio.Salva(a, m_letto, avviamento, Orologio::Adesso());
     IDRecord = a.id;
     m_letto = a;
     m_nuovo = false;

@@ -65,6 +65,8 @@ private slots:
     void cleanup();
     void nuovo_data();
     void nuovo();
+    void nuovoSenzaImportoAvviamento_data();
+    void nuovoSenzaImportoAvviamento();
     void salvataggioFallito();
     void verifiche_data();
     void verifiche();
@@ -243,6 +245,29 @@ void TestFrmAbbonamenti::nuovo()
                       .join(QLatin1Char('|'));
     }
     QCOMPARE(righe, attesi);
+}
+
+void TestFrmAbbonamenti::nuovoSenzaImportoAvviamento_data()
+{
+    QTest::addColumn<QVariant>("importo"); // the service's ImportoAvviamento
+    QTest::newRow("zero") << QVariant(0);
+    QTest::newRow("vuoto") << QVariant();
+}
+
+// A service without a start-up amount: nothing to offer, nothing asked, no charge.
+void TestFrmAbbonamenti::nuovoSenzaImportoAvviamento()
+{
+    QFETCH(QVariant, importo);
+    m_d->connessione()->Esegui(
+        QStringLiteral("UPDATE Programmi SET ImportoAvviamento = ? WHERE SiglaProgramma = 'ASS'"), {importo});
+    m_f->apri();
+    nuovaScheda();
+    m_f->ok();
+
+    QCOMPARE(m_d->messaggi.testi(), QStringList());
+    QCOMPARE(m_d->colonna(QStringLiteral("SELECT codRubrica || '|' || codSiglaProgramma FROM Abbonamenti")),
+             QStringList{QStringLiteral("7|ASS")});
+    QCOMPARE(m_d->colonna(QStringLiteral("SELECT ID FROM ImportiDaFatturare")), QStringList());
 }
 
 // A save that fails says why and keeps the card as typed, still new; the
