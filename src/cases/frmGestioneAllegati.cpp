@@ -232,9 +232,7 @@ void frmGestioneAllegati::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint
     }
     if ((nControllo == tqFrame::TuttaLaScheda || nControllo == DatoNomeFile) && lNuovoAllegato && !nome.isEmpty()) {
         // The name typed stands for a file of the customer's folder, nothing else.
-        QString motivo = FileAllegati::VerificaNomeFile(nome);
-        if (motivo.isEmpty())
-            motivo = FileAllegati::VerificaNomeFile(nome + cEstensioneAllegato);
+        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, cEstensioneAllegato);
         if (!motivo.isEmpty())
             return rifiuta(motivo, txtNomeFile);
         if (cEstensioneAllegato.size() > FileAllegati::LunghezzaEstensione)

@@ -1038,9 +1038,7 @@ void frmInterventiAssistenza::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
                        txtNomeFile);
     if (m_nuovoAllegato) {
         // The name typed stands for a file of the customer's folder, nothing else.
-        QString motivo = FileAllegati::VerificaNomeFile(nome);
-        if (motivo.isEmpty())
-            motivo = FileAllegati::VerificaNomeFile(nome + m_estensione);
+        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, m_estensione);
         if (!motivo.isEmpty())
             return rifiuta(motivo, txtNomeFile);
         if (m_estensione.size() > FileAllegati::LunghezzaEstensione)

@@ -62,6 +62,16 @@ QString VerificaNomeFile(const QString &cNome)
     return QString();
 }
 
+QString VerificaNomeAllegato(const QString &cNome, const QString &cEstensione)
+{
+    QString motivo = VerificaNomeFile(cNome);
+    if (motivo.isEmpty() && cNome.endsWith(QLatin1Char('.')))
+        motivo = QStringLiteral("Nome del file non valido: non può terminare con un punto.");
+    if (motivo.isEmpty())
+        motivo = VerificaNomeFile(cNome + cEstensione);
+    return motivo;
+}
+
 QString EstensioneFile(const QString &cPercorso)
 {
     const qsizetype punto = cPercorso.lastIndexOf(QLatin1Char('.'));

@@ -26,6 +26,14 @@ bool CarattereVietato(QChar c);
 // reason, ready for a message: an empty name, a separator, "..", a control
 // character or one of the nine characters.
 QString VerificaNomeFile(const QString &cNome);
+// "" when cNome, the name typed on an attachment card, may name a new
+// attachment with the extension cEstensione of the file chosen; else the
+// reason, ready for a message. The one rule of every attachment card (as the
+// name is left and at the card's OK) and of the stores that add the
+// attachment: VerificaNomeFile of the name and of the name with its
+// extension, and no name ending in "." (with the extension it would read
+// "nome..pdf", and a peer's file system drops a final dot).
+QString VerificaNomeAllegato(const QString &cNome, const QString &cEstensione);
 // The extension of a chosen path: from the last "." of the file's own name
 // on, the dot included, letter case kept; "" when the name has none (a "."
 // in a folder of the path does not count).

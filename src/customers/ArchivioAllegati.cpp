@@ -28,6 +28,9 @@ qint32 ArchivioAllegati::Salva(const Allegato &a, const QString &cartella, const
                 throw Errore(52, QStringLiteral("L'estensione del file \"%1\" supera i %2 caratteri.")
                                      .arg(a.estensione)
                                      .arg(FileAllegati::LunghezzaEstensione));
+            // The cards' own rule for the name (FileAllegati::VerificaNomeAllegato).
+            if (const QString motivo = FileAllegati::VerificaNomeAllegato(a.nomeFile, a.estensione); !motivo.isEmpty())
+                throw Errore(52, motivo);
             destinazione = FileAllegati::PercorsoAllegato(cartella, a.nomeFile, a.estensione);
             if (const QString rifiuto = FileAllegati::VerificaCartella(cartella); !rifiuto.isEmpty())
                 throw Errore(75, QStringLiteral("Impossibile copiare il file %1 (%2)").arg(a.origine, rifiuto));

@@ -379,8 +379,11 @@ void AllegatiNuovoCliente(const std::shared_ptr<tg::Connessione> &db, const Clie
             r[QStringLiteral("EstensioneFile")] = a.estensione;
             r[QStringLiteral("DataSistema")] = adesso;
             r.Update();
-            // Never over a file already in the folder.
+            // Never over a file already in the folder; named as the card's rule allows.
             try {
+                if (const QString motivo = FileAllegati::VerificaNomeAllegato(a.nomeFile, a.estensione);
+                    !motivo.isEmpty())
+                    throw Errore(52, motivo);
                 const QString destinazione = FileAllegati::PercorsoAllegato(cartella, a.nomeFile, a.estensione);
                 FileAllegati::CopiaSenzaSostituire(a.fileImportato, destinazione, FileAllegati::LimiteDocumento);
                 copiati.copiato(destinazione);

@@ -2240,9 +2240,7 @@ void frmRubrica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
     const bool nuova = lNuovaRigaScheda;
     // The name of a new file is checked whole, also when it was pasted.
     if (nuova) {
-        QString motivo = FileAllegati::VerificaNomeFile(nome);
-        if (motivo.isEmpty())
-            motivo = FileAllegati::VerificaNomeFile(nome + cEstensioneFile);
+        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, cEstensioneFile);
         if (!motivo.isEmpty())
             return rifiuta(motivo, QStringLiteral("txtNomeFile"));
         if (cEstensioneFile.size() > FileAllegati::LunghezzaEstensione)

@@ -262,9 +262,7 @@ void frmFatturaElettronica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
     }
     // The name of a new file is checked whole, also when it was pasted.
     if (lNuovaRigaInterna) {
-        QString motivo = FileAllegati::VerificaNomeFile(nome);
-        if (motivo.isEmpty())
-            motivo = FileAllegati::VerificaNomeFile(nome + cEstensioneFile);
+        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, cEstensioneFile);
         if (!motivo.isEmpty()) {
             RifiutaSchedaInterna(motivo, txtNomeFile, Annulla);
             return;

@@ -5,7 +5,9 @@
 #include "support/AziendaPratiche.h"
 #include "support/FinestraDiProva.h"
 
+#include "cases/ArchivioCatalogoAllegati.h"
 #include "cases/frmGestioneAllegati.h"
+#include "common/Errore.h"
 #include "common/FileAllegati.h"
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
@@ -35,6 +37,8 @@ private slots:
     void nuovoDocumento();
     void controlliScheda_data();
     void controlliScheda();
+    void nomeStessaRegola_data();
+    void nomeStessaRegola();
     void documentoCaricato();
     void elimina();
 
@@ -161,22 +165,31 @@ void TestFrmGestioneAllegati::controlliScheda_data()
 {
     QTest::addColumn<QString>("file"); // "" cancels the dialog
     QTest::addColumn<QString>("pratica");
+    QTest::addColumn<QString>("nome"); // typed over the name proposed ("" keeps it)
     QTest::addColumn<QString>("messaggio");
     QTest::newRow("nessun file") << ""
+                                 << ""
                                  << ""
                                  << "Nessun file selezionato!";
     QTest::newRow("pratica inesistente") << "foto.jpg"
                                          << "999"
+                                         << ""
                                          << "Pratica inesistente!";
     QTest::newRow("nome già presente") << "GIA.pdf"
                                        << ""
+                                       << ""
                                        << "File già esistente. Specificare un altro nome file.";
+    QTest::newRow("nome che finisce con un punto") << "verbale.pdf"
+                                                   << ""
+                                                   << "nome."
+                                                   << "Nome del file non valido: non può terminare con un punto.";
 }
 
 void TestFrmGestioneAllegati::controlliScheda()
 {
     QFETCH(QString, file);
     QFETCH(QString, pratica);
+    QFETCH(QString, nome);
     QFETCH(QString, messaggio);
     QDir().mkpath(cartella7());
     QFile gia(cartella7() + QStringLiteral("gia.PDF"));
@@ -188,11 +201,55 @@ void TestFrmGestioneAllegati::controlliScheda()
         m_scelto.clear();
         controllo<QPushButton>("cmdSfoglia")->click();
     }
+    if (!nome.isEmpty())
+        controllo<QLineEdit>("txtNomeFile")->setText(nome);
     m_f->ok();
     QVERIFY2(!m_a->messaggi.testi().isEmpty(), "nessun messaggio");
     QVERIFY2(m_a->messaggi.testi().first().startsWith(messaggio), qPrintable(m_a->messaggi.testi().join(u'|')));
     QCOMPARE(frame()->Visualizza(), 2);
     QCOMPARE(m_a->righe(QStringLiteral("CatalogoAllegati")), 0);
+}
+
+void TestFrmGestioneAllegati::nomeStessaRegola_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("punto finale") << "nome.";
+    QTest::newRow("due punti in mezzo") << "a..b";
+    QTest::newRow("barra") << "a/b";
+    QTest::newRow("carattere vietato") << "a?b";
+}
+
+// The card and the store refuse a name by one rule, with one reason: what
+// the card lets through, the store takes.
+void TestFrmGestioneAllegati::nomeStessaRegola()
+{
+    QFETCH(QString, nome);
+    m_f->apri();
+    nuovo(QStringLiteral("verbale.pdf"), QString());
+    controllo<QLineEdit>("txtNomeFile")->setText(nome);
+    // Left, then confirmed: the same reason both times, nothing written.
+    bool cancel = false;
+    frame()->DatiValidate(cancel, 2);
+    QVERIFY(cancel);
+    m_f->ok();
+    const QStringList detti = m_a->messaggi.testi();
+    QCOMPARE(detti.size(), 2);
+    QCOMPARE(detti.at(1), detti.at(0));
+    QCOMPARE(m_a->righe(QStringLiteral("CatalogoAllegati")), 0);
+
+    DocumentoCatalogo d;
+    d.codRubrica = 7;
+    d.nomeFile = nome;
+    d.estensione = QStringLiteral(".pdf");
+    d.origine = m_scelto;
+    try {
+        (void)ArchivioCatalogoAllegati(m_a->connessione()).Salva(d, cartella7());
+        QFAIL("il nome rifiutato dalla scheda è stato memorizzato");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), detti.at(0));
+    }
+    QCOMPARE(m_a->righe(QStringLiteral("CatalogoAllegati")), 0);
+    QVERIFY(!QDir(cartella7()).exists() || QDir(cartella7()).isEmpty());
 }
 
 void TestFrmGestioneAllegati::documentoCaricato()

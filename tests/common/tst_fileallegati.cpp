@@ -18,6 +18,8 @@ class TestFileAllegati : public QObject
 private slots:
     void verificaNomeFile_data();
     void verificaNomeFile();
+    void verificaNomeAllegato_data();
+    void verificaNomeAllegato();
     void estensioneFile_data();
     void estensioneFile();
     void nomeSenzaEstensione_data();
@@ -64,6 +66,46 @@ void TestFileAllegati::verificaNomeFile()
     QFETCH(QString, nome);
     QFETCH(bool, valido);
     QCOMPARE(FileAllegati::VerificaNomeFile(nome).isEmpty(), valido);
+}
+
+void TestFileAllegati::verificaNomeAllegato_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("estensione");
+    QTest::addColumn<QString>("motivo"); // "" accepted; else how the reason begins
+    const QString punto = QStringLiteral("Nome del file non valido: non può terminare con un punto.");
+    const QString vietati = QStringLiteral("Nome del file non valido: non può contenere");
+    QTest::newRow("con punti in mezzo") << "verbale.marzo"
+                                        << ".pdf"
+                                        << "";
+    QTest::newRow("senza estensione") << "LEGGIMI"
+                                      << ""
+                                      << "";
+    QTest::newRow("punto finale") << "nome."
+                                  << ".pdf" << punto;
+    QTest::newRow("punto finale senza estensione") << "nome."
+                                                   << "" << punto;
+    QTest::newRow("solo un punto") << "."
+                                   << ".pdf" << punto;
+    QTest::newRow("due punti") << "a..b"
+                               << ".pdf" << vietati;
+    QTest::newRow("estensione con un carattere vietato") << "nome"
+                                                         << ".p?f" << vietati;
+    QTest::newRow("vuoto") << ""
+                           << ".pdf"
+                           << "Nome del file non valido: il nome è vuoto.";
+}
+
+void TestFileAllegati::verificaNomeAllegato()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, estensione);
+    QFETCH(QString, motivo);
+    const QString detto = FileAllegati::VerificaNomeAllegato(nome, estensione);
+    if (motivo.isEmpty())
+        QCOMPARE(detto, QString());
+    else
+        QVERIFY2(detto.startsWith(motivo), qPrintable(detto));
 }
 
 void TestFileAllegati::estensioneFile_data()
