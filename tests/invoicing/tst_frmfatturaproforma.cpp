@@ -55,6 +55,8 @@ private slots:
 
     void avvio_data();
     void avvio();
+    void titoloElenco_data();
+    void titoloElenco();
     void nuovaConAddebitiLiberi_data();
     void nuovaConAddebitiLiberi();
     void rigaDigitata();
@@ -267,6 +269,27 @@ void TestFatturaProForma::avvio()
     QCOMPARE(testo("txtData")->text(), QStringLiteral("12/03/2024"));
     QVERIFY(testo("txtNumero")->isEnabled());
     QVERIFY(m_w->findChild<QCheckBox *>(QStringLiteral("chkModifica"))->isHidden());
+}
+
+void TestFatturaProForma::titoloElenco_data()
+{
+    QTest::addColumn<QString>("titoloAzienda"); // the company's pro-forma title
+    QTest::newRow("titolo dell'azienda") << "Fattura Pro-Forma";
+    QTest::newRow("azienda senza titolo") << "";
+}
+
+// The list has its heading, as the other lists, whatever the company's document title.
+void TestFatturaProForma::titoloElenco()
+{
+    QFETCH(QString, titoloAzienda);
+    md::DatiAziendaInLinea dati = md::DatiAzienda();
+    dati.TitoloProForma = titoloAzienda;
+    md::AggiornaDatiAzienda(dati, QStringLiteral("Studio Rossi"));
+    QVERIFY(apri());
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::Elenco);
+    QVERIFY(f->EtichettaTitolo()->isVisible());
+    QCOMPARE(f->EtichettaTitolo()->text(), QStringLiteral("Fatture pro-forma"));
 }
 
 void TestFatturaProForma::nuovaConAddebitiLiberi_data()
