@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
+#include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
@@ -143,15 +144,108 @@ void registraArrivo(const std::shared_ptr<tg::Connessione> &hub, const QString &
     }
 }
 
-// True when the two files hold the same bytes.
-bool stessoContenuto(const QString &a, const QString &b)
+// ---- Marks of a fetch under way ----
+//
+// A supply's mark is written, and put on disk, before its journal row, and
+// removed once the supply has left SdI's folder. So a supply of SdI's folder
+// with its mark and a row of its name newer than the mark is one that a
+// stopped fetch journalled but did not take away; without its mark a supply
+// journalled before is a repeat of SdI's, even when it holds the same bytes.
+
+// Where the marks of the supplies of that source folder lie ("" while the root is not set).
+QString cartellaSegni(const QString &sorgente)
 {
-    if (!fileRegolare(a) || !fileRegolare(b) || QFileInfo(a).size() != QFileInfo(b).size())
+    const QString radice = CartellaPrelievoInCorso();
+    return radice.isEmpty() ? QString() : radice + QDir(sorgente).dirName() + QLatin1Char('/');
+}
+
+// What tells one file of SdI's folder from another of the same name: its
+// size, modification time and SHA-256 ("" when it cannot be read).
+QByteArray impronta(const QString &percorso)
+{
+    if (!fileRegolare(percorso))
+        return QByteArray();
+    const QFileInfo info(percorso);
+    QFile f(percorso);
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !h.addData(&f))
+        return QByteArray();
+    return QByteArray::number(info.size()) + ' ' + QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+           h.result().toHex();
+}
+
+// The mark of the file nome of SdI's folder, written whole and on disk: the
+// journal's last ID before the supply's row, then the file's print.
+void segna(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QString &nome)
+{
+    const QString cartella = cartellaSegni(sorgente);
+    if (cartella.isEmpty())
+        fallito(nome, QStringLiteral("la scrittura del segno di prelievo"),
+                QStringLiteral("La cartella TempDatiDaSdI non è impostata."));
+    qint64 ultimo = 0;
+    try {
+        ultimo = hub->Valore(QStringLiteral("SELECT ifnull(max(ID), 0) FROM DiarioFlussiGestioneSDI")).toLongLong();
+    } catch (const Errore &e) {
+        fallito(nome, QStringLiteral("la lettura del diario"), e.Descrizione());
+    }
+    const QByteArray stampa = impronta(sorgente + nome);
+    if (stampa.isEmpty())
+        fallito(nome, QStringLiteral("la lettura dalla cartella di SDI"));
+    const QString scrittura = QStringLiteral("la scrittura del segno di prelievo");
+    if (!FileCondivisi::CreaCartellaCondivisa(cartella))
+        fallito(nome, scrittura, QStringLiteral("Impossibile creare la cartella %1.").arg(cartella));
+    QString motivo;
+    if (!FileCondivisi::Scrivi(cartella + nome, QByteArray::number(ultimo) + '\n' + stampa + '\n',
+                               FileCondivisi::ModoFile, &motivo))
+        fallito(nome, scrittura, motivo);
+    // The mark's name too must be on disk before the row.
+    if (!FileCondivisi::Sincronizza(cartella))
+        fallito(nome, scrittura, QStringLiteral("Impossibile salvare su disco la cartella %1.").arg(cartella));
+    HubSdi::Passo(QStringLiteral("segnata"));
+}
+
+// True when the file nome of SdI's folder is the one its mark was written
+// for and a row of the supply was journalled after the mark: a fetch stopped
+// between its journal row and taking it away.
+bool giaRegistrata(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QString &nome,
+                   const QString &fornitura)
+{
+    const QString cartella = cartellaSegni(sorgente);
+    QByteArray segno;
+    if (cartella.isEmpty() || !FileCondivisi::Leggi(cartella + nome, FileCondivisi::LimiteTestoBreve, segno))
         return false;
-    QCryptographicHash ha(QCryptographicHash::Sha256), hb(QCryptographicHash::Sha256);
-    QFile fa(a), fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && ha.addData(&fa) && hb.addData(&fb) &&
-           ha.result() == hb.result();
+    const QList<QByteArray> righe = segno.split('\n');
+    bool numero = false;
+    const qint64 ultimo = righe.value(0).toLongLong(&numero);
+    if (!numero || righe.size() != 3 || righe.at(1).isEmpty() || righe.at(1) != impronta(sorgente + nome))
+        return false;
+    try {
+        return hub->Valore(QStringLiteral("SELECT count(*) FROM DiarioFlussiGestioneSDI WHERE TipoFlussoSDI = 2 "
+                                          "AND NomeFileSDI = ? AND ID > ?"),
+                           {fornitura, ultimo})
+                   .toLongLong() > 0;
+    } catch (const Errore &e) {
+        fallito(nome, QStringLiteral("la lettura del diario"), e.Descrizione());
+    }
+}
+
+void togliSegno(const QString &sorgente, const QString &nome)
+{
+    const QString cartella = cartellaSegni(sorgente);
+    if (!cartella.isEmpty())
+        QFile::remove(cartella + nome);
+}
+
+// The marks whose file has left SdI's folder (a fetch stopped after taking it
+// away) and what a mark's writing stopped half way left (hidden names).
+void togliSegniOrfani(const QString &sorgente)
+{
+    const QString cartella = cartellaSegni(sorgente);
+    if (cartella.isEmpty())
+        return;
+    for (const QString &n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (n.startsWith(QLatin1Char('.')) || !QFileInfo::exists(sorgente + n))
+            QFile::remove(cartella + n);
 }
 
 // Decrypts and verifies the working copy; a supply's verified content also
@@ -183,22 +277,22 @@ void togliDaSdI(const QString &sorgente, const QString &nome)
 }
 
 // One supply: copied into the working folders, decrypted and verified,
-// journalled, and only then taken out of SdI's folder. A fetch stopped before
-// the journal row leaves the file in SdI's folder for the next fetch; one
-// stopped after it leaves the file that was journalled, which the next fetch
-// knows by its bytes (the same as the history copy of that name) and only
-// takes away.
+// marked, journalled, and only then taken out of SdI's folder. A fetch
+// stopped before the journal row leaves the file in SdI's folder for the next
+// fetch; one stopped after it leaves the file that was journalled, with its
+// mark, which the next fetch only takes away.
 void prelevaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QString &nome,
                       const QDateTime &adesso, EsitoPrelievo &esito)
 {
     const QString temp = HubSdi::TempDatiDaSdI();
     const bool fo = nome.startsWith(QLatin1String("FO"));
     const QString fornitura = nomeFornituraDa(nome);
-    const Arrivo arrivo = fo ? arrivoDa(hub, fornitura) : Arrivo::Nuova;
-    if (arrivo != Arrivo::Nuova && stessoContenuto(sorgente + nome, HubSdi::StoricoDatiDaSdI() + nome)) {
+    if (fo && giaRegistrata(hub, sorgente, nome, fornitura)) {
         togliDaSdI(sorgente, nome);
+        togliSegno(sorgente, nome);
         return;
     }
+    const Arrivo arrivo = fo ? arrivoDa(hub, fornitura) : Arrivo::Nuova;
     copia(sorgente + nome, HubSdi::StoricoDatiDaSdI(), nome);
     // A repeat leaves the working folder alone: what waits there for routing is the earlier delivery's.
     if (arrivo != Arrivo::Ripetuta) {
@@ -212,9 +306,11 @@ void prelevaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString
         return;
     }
     // Journalled also when its decryption failed: it stays untreated and listed.
+    segna(hub, sorgente, nome);
     registraArrivo(hub, nome, fornitura, arrivo, adesso);
     HubSdi::Passo(QStringLiteral("registrata"));
     togliDaSdI(sorgente, nome);
+    togliSegno(sorgente, nome);
     switch (arrivo) {
     case Arrivo::Nuova:
         esito.forniture << fornitura;
@@ -271,6 +367,12 @@ Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPre
     return *precedenteTrattata || contenutoPresente ? Arrivo::Ripetuta : Arrivo::RipetutaSenzaContenuto;
 }
 
+QString CartellaPrelievoInCorso()
+{
+    const QString temp = HubSdi::TempDatiDaSdI();
+    return temp.isEmpty() ? QString() : temp + QStringLiteral(".PrelievoInCorso/");
+}
+
 bool SorgenteRaggiungibile(const QString &cartella)
 {
     const QFileInfo f(cartella);
@@ -288,6 +390,7 @@ EsitoPrelievo Preleva(const std::shared_ptr<tg::Connessione> &hub, const QString
         }
         prelevaFornitura(hub, sorgente, nome, adesso, esito);
     }
+    togliSegniOrfani(sorgente);
     for (const QString &nome : fileConEstensione(sorgente, QStringLiteral(".xml.run"))) {
         if (!fileRegolare(sorgente + nome)) {
             esito.problemi << QStringLiteral("File %1: non è un file regolare, lasciato nella cartella.").arg(nome);

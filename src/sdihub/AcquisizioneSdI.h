@@ -53,18 +53,31 @@ enum class Arrivo {
 // in TempDatiDaSdI.
 Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPresente);
 
+// The hidden folder ".PrelievoInCorso" of TempDatiDaSdI ("" while the root
+// is not set): below it, one folder per source folder (by its name) holds a
+// mark for each supply of that folder being fetched, under the supply's
+// received name. A mark holds the last journal ID before the supply's row
+// and the size, modification time and SHA-256 of the file it was written
+// for, so that only that file is taken for the one it marks: one that SdI
+// delivers again under the name, even byte for byte, is a repeat. No run
+// and no window lists this folder.
+QString CartellaPrelievoInCorso();
+
 // Fetches every ".enc" and ".xml.run" file of the source folder (the lock
 // must be held by the caller). A supply is copied, decrypted, verified and
 // journalled before it is taken out of the source folder: a fetch stopped or
-// failing before its journal row leaves it there for the next fetch, and one
-// whose bytes are those of the history copy of a supply journalled under its
-// name (a fetch stopped after the row) is only taken away. A decryption or
+// failing before its journal row leaves it there for the next fetch. Before
+// the row a mark of the supply is written (see CartellaPrelievoInCorso), and
+// it goes once the supply has left the source folder: a supply found there
+// with its mark and a row of its name journalled after the mark (a fetch
+// stopped after the row) is only taken away, with its mark; the marks whose
+// supply has left the source folder are removed at the end. A decryption or
 // verification counts only when openssl succeeded: a failure is reported in
 // problemi and the supply stays unrouted. A supply already journalled is
 // journalled again as a repeat (EsitoFornituraRipetuta) and reported in
-// problemi; it is not routed a second time. A copy or deletion that fails,
-// or a journal write, throws Errore naming the file, the step and the cause:
-// the run stops there.
+// problemi; it is not routed a second time. A copy, deletion, mark or
+// journal write that fails throws Errore naming the file, the step and the
+// cause: the run stops there.
 EsitoPrelievo Preleva(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const QString &sorgente,
                       const QDateTime &adesso);
 

@@ -49,6 +49,14 @@ QStringList file(const QString &cartella)
     return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The file's modification time set to that moment, as SdI's server stamps a delivery.
+void impostaOra(const QString &percorso, const QDateTime &ora)
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(ora, QFileDevice::FileModificationTime));
+}
+
 // The entries of a zip as python's zipfile reads them.
 QStringList vociPython(const QString &zip)
 {
@@ -102,6 +110,7 @@ private slots:
     void fornituraManomessa();
     void fornituraRipetuta_data();
     void fornituraRipetuta();
+    void segnoNonScritto();
     void copiaSenzaCanale_data();
     void copiaSenzaCanale();
     void fornituraDiAltroNodo();
@@ -149,6 +158,32 @@ private:
         m_h->flusso(d, r);
     }
     as::EsitoInstradamento instrada() const { return as::Instrada(m_h->hub(), Adesso.date(), Adesso); }
+    // A fetch stopped right after the step passo, as by a power cut.
+    void prelievoFermato(const QString &passo, const QDateTime &adesso)
+    {
+        const HubSdi::OsservatorePassi prima = HubSdi::ImpostaOsservatorePassi([&](const QString &p) {
+            if (p == passo)
+                throw Errore(0, QStringLiteral("fermata a ") + p);
+        });
+        try {
+            (void)as::Preleva(m_h->hub(), sorgente(false), adesso);
+            HubSdi::ImpostaOsservatorePassi(prima);
+            QFAIL("non fermata");
+        } catch (const Errore &e) {
+            HubSdi::ImpostaOsservatorePassi(prima);
+            QCOMPARE(e.Descrizione(), QStringLiteral("fermata a ") + passo);
+        }
+    }
+    // The marks of fetches under way, in all the folders of the marks.
+    static QStringList segni()
+    {
+        QStringList nomi;
+        QDirIterator i(as::CartellaPrelievoInCorso(), QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+        while (i.hasNext())
+            nomi << i.next();
+        return nomi;
+    }
 
     std::unique_ptr<HubDiProva> m_h;
 };
@@ -450,18 +485,38 @@ void TestAcquisizioneSdI::fornituraRipetuta_data()
 {
     QTest::addColumn<bool>("smistataPrima");  // the first delivery was routed before the second came
     QTest::addColumn<bool>("primaManomessa"); // the first delivery could not be decrypted
-    QTest::addColumn<QString>("avviso");      // what the second fetch tells
-    QTest::newRow("dopo lo smistamento") << true << false << "già acquisita, registrata come ripetuta";
-    QTest::newRow("prima dello smistamento") << false << false << "già acquisita, registrata come ripetuta";
-    QTest::newRow("la prima illeggibile") << false << true << "già acquisita ma non ancora leggibile";
+    QTest::addColumn<bool>("stessiByte");     // SdI delivers the very same bytes again
+    QTest::addColumn<int>("fermato");         // the fetch (1 or 2) stopped once at the step passo, then run again
+    QTest::addColumn<QString>("passo");
+    QTest::addColumn<QString>("avviso"); // what the second fetch tells ("": nothing, its row is the stopped fetch's)
+    const QString ripetuta = QStringLiteral("già acquisita, registrata come ripetuta");
+    QTest::newRow("dopo lo smistamento") << true << false << false << 0 << "" << ripetuta;
+    QTest::newRow("prima dello smistamento") << false << false << false << 0 << "" << ripetuta;
+    QTest::newRow("la prima illeggibile") << false << true << false << 0 << ""
+                                          << "già acquisita ma non ancora leggibile";
+    QTest::newRow("stessi byte dopo lo smistamento") << true << false << true << 0 << "" << ripetuta;
+    QTest::newRow("stessi byte prima dello smistamento") << false << false << true << 0 << "" << ripetuta;
+    // Stopped with its mark written and no row: the next fetch journals the repeat.
+    QTest::newRow("stessi byte, fermata prima della riga") << true << false << true << 2 << "segnata" << ripetuta;
+    // Stopped with its repeat row written: the next fetch only takes it away.
+    QTest::newRow("stessi byte, fermata dopo la riga") << true << false << true << 2 << "registrata"
+                                                       << "";
+    // The first fetch stopped with the supply gone from SdI's folder and its
+    // mark left: the supply SdI then delivers again is a repeat all the same.
+    QTest::newRow("stessi byte dopo una prima fermata")
+        << true << false << true << 1 << "tolta dalla cartella di SDI" << ripetuta;
 }
 
 // SdI delivers the same supply twice: the second delivery is journalled as a
-// repeat and its files reach the clients once.
+// repeat and its files reach the clients once, also when it holds the same
+// bytes as the first and when a fetch is stopped half way.
 void TestAcquisizioneSdI::fornituraRipetuta()
 {
     QFETCH(bool, smistataPrima);
     QFETCH(bool, primaManomessa);
+    QFETCH(bool, stessiByte);
+    QFETCH(int, fermato);
+    QFETCH(QString, passo);
     QFETCH(QString, avviso);
     m_h->delega(Beta, QStringLiteral("09876543210"), QStringLiteral("Beta"));
     const QList<ZipDiProva::Voce> voci{ZipDiProva::File("IT01234567897_A0001.xml", fattura("1"))};
@@ -475,7 +530,12 @@ void TestAcquisizioneSdI::fornituraRipetuta()
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(b);
     }
-    QCOMPARE(as::Preleva(m_h->hub(), sorgente(false), Adesso).forniture, QStringList{Fornitura1});
+    const QByteArray consegnato = leggi(sorgente(false) + ricevuto);
+    impostaOra(sorgente(false) + ricevuto, Adesso);
+    if (fermato == 1)
+        prelievoFermato(passo, Adesso);
+    else
+        QCOMPARE(as::Preleva(m_h->hub(), sorgente(false), Adesso).forniture, QStringList{Fornitura1});
     const QByteArray inviato("zip già trasferito al cliente");
     if (smistataPrima) {
         QCOMPARE(instrada().zip, QStringList{zip});
@@ -487,14 +547,27 @@ void TestAcquisizioneSdI::fornituraRipetuta()
         }
     }
 
-    fornituraSdI(Fornitura1, voci);
+    if (stessiByte) {
+        fileSdI(ricevuto, consegnato);
+        impostaOra(sorgente(false) + ricevuto, Adesso.addSecs(60));
+    } else {
+        fornituraSdI(Fornitura1, voci);
+    }
+    if (fermato == 2)
+        prelievoFermato(passo, Adesso.addSecs(60));
     const as::EsitoPrelievo p = as::Preleva(m_h->hub(), sorgente(false), Adesso.addSecs(60));
     QCOMPARE(p.forniture, QStringList());
-    QCOMPARE(p.ripetute, QStringList{Fornitura1});
-    QCOMPARE(p.problemi.size(), 1);
-    QVERIFY2(p.problemi.first().startsWith("File " + ricevuto + ": fornitura " + avviso),
-             qPrintable(p.problemi.first()));
+    if (avviso.isEmpty()) {
+        QCOMPARE(p.ripetute, QStringList());
+        QCOMPARE(p.problemi, QStringList());
+    } else {
+        QCOMPARE(p.ripetute, QStringList{Fornitura1});
+        QCOMPARE(p.problemi.size(), 1);
+        QVERIFY2(p.problemi.first().startsWith("File " + ricevuto + ": fornitura " + avviso),
+                 qPrintable(p.problemi.first()));
+    }
     QCOMPARE(file(sorgente(false)), QStringList());
+    QCOMPARE(segni(), QStringList());
     QCOMPARE(file(locale("StoricoDatiDaSdI")), QStringList{ricevuto});
 
     const as::EsitoInstradamento r = instrada();
@@ -517,6 +590,35 @@ void TestAcquisizioneSdI::fornituraRipetuta()
     QVERIFY(!QFile::exists(locale("TempDatiDaSdI") + Fornitura1));
     QCOMPARE(as::Riepilogo(m_h->hub()),
              QStringLiteral("Nessun File FO da elaborare!<BR>\r\nNessun File Esiti EO o ER da elaborare!<BR>\r\n"));
+}
+
+// The mark of a supply cannot be written: the fetch stops naming the file
+// and the cause, with no row; the supply waits in SdI's folder for the next.
+void TestAcquisizioneSdI::segnoNonScritto()
+{
+    const QString ricevuto = Fornitura1 + ".p7m.enc";
+    fornituraSdI(Fornitura1, {ZipDiProva::File("IT01234567897_A0001.xml", fattura("1"))});
+    const QString radice = as::CartellaPrelievoInCorso();
+    QVERIFY(QDir().mkpath(locale("TempDatiDaSdI")));
+    {
+        QFile ostacolo(radice.chopped(1));
+        QVERIFY(ostacolo.open(QIODevice::WriteOnly));
+    }
+    try {
+        (void)as::Preleva(m_h->hub(), sorgente(false), Adesso);
+        QFAIL("eseguito");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(), "File " + ricevuto +
+                                      ": la scrittura del segno di prelievo non riuscita.\r\nImpossibile creare la "
+                                      "cartella " +
+                                      radice + "DatiDaSdI/.");
+    }
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 0);
+    QCOMPARE(file(sorgente(false)), QStringList{ricevuto});
+    QVERIFY(QFile::remove(radice.chopped(1)));
+    QCOMPARE(as::Preleva(m_h->hub(), sorgente(false), Adesso).forniture, QStringList{Fornitura1});
+    QCOMPARE(file(sorgente(false)), QStringList());
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 1);
 }
 
 void TestAcquisizioneSdI::copiaSenzaCanale_data()

@@ -3,8 +3,9 @@
 // test's hub and kills itself at its k-th step, for k = 1, 2, ... until it
 // ends on its own. Each time the next run, in this process, must take over
 // the lock the dead run left and finish its work: every client package
-// delivered to SdI once, every supply of SdI journalled and routed once,
-// nothing left in SdI's folders, nothing waiting. Then a failing step of
+// delivered to SdI once, every supply of SdI journalled and routed once (one
+// that SdI delivers again byte for byte journalled once as a repeat),
+// nothing left in SdI's folders, no mark of a fetch, nothing waiting. Then a failing step of
 // each direction (SdI's folder unreachable, the journal held by another
 // connection): the message names the step and the cause, and the next run
 // completes.
@@ -150,6 +151,15 @@ private:
         } else {
             m_h->delega(Beta, QStringLiteral("09876543210"), QStringLiteral("Beta"));
             fornituraSdI(Fornitura1, QStringLiteral("IT01234567897_A0001.xml"));
+            if (corsa == QLatin1String("ripetuta")) {
+                // The first supply fetched and routed; SdI then delivers it again, byte for byte.
+                const QString ricevuto = sorgente() + Fornitura1 + QStringLiteral(".p7m.enc");
+                const QByteArray consegnato = leggi(ricevuto);
+                corsaSdI();
+                QFile f(ricevuto);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(consegnato);
+            }
             fornituraSdI(Fornitura2, QStringLiteral("IT01234567897_A0002.xml"));
             QFile f(sorgente() + EsitoER);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -227,14 +237,14 @@ private:
         QCOMPARE(voci(locale("TempDatiDaClienti")), QStringList());
     }
 
-    // ... each supply of SdI journalled and routed once.
-    void verificaSdI()
+    // ... each supply of SdI journalled and routed once, a repeat journalled once as such.
+    void verificaSdI(bool ripetuta)
     {
         QCOMPARE(voci(sorgente()), QStringList());
         QCOMPARE(m_h->valoreHub("SELECT group_concat(NomeFileSDI || '|' || ifnull(EsitoFlusso, '') || '|' || "
                                 "TrattatoVersoCliente, ',') FROM (SELECT * FROM DiarioFlussiGestioneSDI ORDER BY ID)")
                      .toString(),
-                 Fornitura1 + "||1," + Fornitura2 + "||1");
+                 Fornitura1 + "||1," + (ripetuta ? Fornitura1 + "|RIPET|1," : QString()) + Fornitura2 + "||1");
         const QStringList zip{Beta + ".001.2019060.0905.001.zip", Beta + ".001.2019060.0905.002.zip"};
         QCOMPARE(m_h->valoreHub("SELECT group_concat(NomeFileClienteWeb, ',') FROM (SELECT * FROM DiarioFlussiWeb "
                                 "ORDER BY NomeFileClienteWeb)")
@@ -243,6 +253,7 @@ private:
         QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDIDettagli"), 2);
         QCOMPARE(voci(locale("TempDatiVersoClienti")), zip);
         QCOMPARE(voci(locale("DatiDaSdI.ER")), QStringList{EsitoER});
+        QCOMPARE(voci(as::CartellaPrelievoInCorso() + QStringLiteral("DatiDaSdI")), QStringList());
         QCOMPARE(as::Riepilogo(m_h->hub()),
                  QStringLiteral("Nessun File FO da elaborare!<BR>\r\nNessun File Esiti EO o ER da elaborare!<BR>\r\n"));
     }
@@ -261,12 +272,15 @@ void TestCorseInterrotte::corsaUccisa_data()
     QTest::addColumn<QString>("corsa");
     QTest::newRow("pacchetti dei clienti verso SDI") << "clienti";
     QTest::newRow("forniture di SDI verso i clienti") << "sdi";
+    QTest::newRow("forniture di SDI, una ripetuta byte per byte") << "ripetuta";
 }
 
 void TestCorseInterrotte::corsaUccisa()
 {
     QFETCH(QString, corsa);
-    const auto verifica = [&] { corsa == QLatin1String("clienti") ? verificaClienti() : verificaSdI(); };
+    const auto verifica = [&] {
+        corsa == QLatin1String("clienti") ? verificaClienti() : verificaSdI(corsa == QLatin1String("ripetuta"));
+    };
     int uccise = 0;
     for (int k = 1;; ++k) {
         prepara(corsa);
@@ -345,7 +359,7 @@ void TestCorseInterrotte::diarioOccupato()
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
     // The next fetch journals it, and the routing sends it to its client, once.
     corsaSdI();
-    verificaSdI();
+    verificaSdI(false);
 }
 
 static int principale(int argc, char **argv)
