@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -184,6 +185,68 @@ QString quota(const QString &identificatore)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// The cause of a failure of SQLite, in Italian, by its result code (the
+// primary code, or an extended one where the user's remedy differs). The
+// text SQLite gives is read only where it names a table or a column; the
+// texts of the program's own triggers (RAISE) are kept as written.
+struct CausaSqlite
+{
+    int codice;
+    const char *testo;
+};
+
+const CausaSqlite CauseSqlite[] = {
+    {SQLITE_BUSY, "archivio in uso da un altro utente: riprovare tra qualche istante"},
+    {SQLITE_LOCKED, "archivio in uso da un altro utente: riprovare tra qualche istante"},
+    {SQLITE_PROTOCOL, "archivio in uso da un altro utente: riprovare tra qualche istante"},
+    {SQLITE_FULL, "disco pieno: liberare spazio e riprovare"},
+    {SQLITE_IOERR_NOMEM, "memoria insufficiente"},
+    {SQLITE_IOERR, "errore di lettura o scrittura sul disco dell'archivio"},
+    {SQLITE_READONLY_DBMOVED, "il file dell'archivio è stato spostato o sostituito: chiudere e riaprire l'azienda"},
+    {SQLITE_READONLY, "archivio in sola lettura: verificare i permessi del file e della sua cartella"},
+    {SQLITE_CORRUPT, "il file dell'archivio è danneggiato: ripristinare l'ultima copia di sicurezza"},
+    {SQLITE_NOTADB, "il file non è un archivio del programma o è danneggiato"},
+    {SQLITE_CANTOPEN, "impossibile aprire il file dell'archivio: verificare che esista e che la cartella sia "
+                      "accessibile"},
+    {SQLITE_PERM, "accesso all'archivio negato"},
+    {SQLITE_AUTH, "accesso all'archivio negato"},
+    {SQLITE_NOMEM, "memoria insufficiente"},
+    {SQLITE_TOOBIG, "valore troppo grande per l'archivio"},
+    {SQLITE_INTERRUPT, "operazione interrotta"},
+    {SQLITE_ABORT, "operazione annullata"},
+    {SQLITE_SCHEMA, "la struttura dell'archivio è cambiata nel frattempo: riprovare"},
+    {SQLITE_MISMATCH, "tipo di dato non corrispondente"},
+    {SQLITE_RANGE, "errore interno del programma nell'accesso all'archivio"},
+    {SQLITE_MISUSE, "errore interno del programma nell'accesso all'archivio"},
+};
+
+QString causaSqlite(int esteso, const QString &testoSqlite)
+{
+    for (const CausaSqlite &c : CauseSqlite)
+        if (c.codice == esteso)
+            return QString::fromUtf8(c.testo);
+    const int primario = esteso & 0xFF;
+    for (const CausaSqlite &c : CauseSqlite)
+        if (c.codice == primario)
+            return QString::fromUtf8(c.testo);
+    if (primario == SQLITE_ERROR) {
+        // What an error of a statement names: a table or a column missing
+        // from an archive of an earlier version.
+        static const struct
+        {
+            const char *inizio;
+            const char *testo;
+        } nomi[] = {{"no such table: ", "tabella inesistente: "},
+                    {"no such column: ", "campo inesistente: "},
+                    {"no such function: ", "funzione inesistente: "}};
+        for (const auto &n : nomi)
+            if (testoSqlite.startsWith(QLatin1String(n.inizio)))
+                return QString::fromUtf8(n.testo) + testoSqlite.mid(qsizetype(std::strlen(n.inizio)));
+        return QStringLiteral("istruzione non eseguibile sull'archivio (codice %1)").arg(esteso);
+    }
+    return QStringLiteral("errore dell'archivio (codice %1)").arg(esteso);
+}
+
 Errore erroreDa(sqlite3 *db, int codice, const QString &origine)
 {
     const int esteso = db ? sqlite3_extended_errcode(db) : codice;
@@ -208,15 +271,25 @@ Errore erroreDa(sqlite3 *db, int codice, const QString &origine)
                                    "correlato.");
             break;
         case SQLITE_CONSTRAINT_TRIGGER:
+            // The program's own words (RAISE in a trigger).
             testo = messaggio;
             break;
-        default:
+        case SQLITE_CONSTRAINT_CHECK: {
+            // "CHECK constraint failed: <the rule's name or expression>".
+            const QString regola = messaggio.section(QLatin1Char(':'), 1).trimmed();
             testo =
-                QStringLiteral("Un valore immesso non è consentito dalle regole della tabella (%1).").arg(messaggio);
+                regola.isEmpty()
+                    ? QStringLiteral("Un valore immesso non è consentito dalle regole della tabella.")
+                    : QStringLiteral("Un valore immesso non è consentito dalle regole della tabella (%1).").arg(regola);
+            break;
+        }
+        default:
+            testo = QStringLiteral("Un valore immesso non è consentito dalle regole della tabella.");
         }
         return Errore(ErroriDati::RigaRifiutata, testo, origine);
     }
-    return Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Errore del database: %1").arg(messaggio), origine);
+    return Errore(CodiciErrore::ErroreDatabase,
+                  QStringLiteral("Errore del database: %1").arg(causaSqlite(esteso, messaggio)), origine);
 }
 
 // Reads four/two digits at p (no checks beyond digits).
@@ -792,10 +865,11 @@ std::shared_ptr<Connessione> Connessione::Apri(const QString &percorsoFile, bool
         c->FineAttesa();
     } catch (const SQLite::Exception &e) {
         c->FineAttesa();
-        throw Errore(
-            CodiciErrore::ErroreDatabase,
-            QStringLiteral("Impossibile aprire il database '%1': %2").arg(percorsoFile, QString::fromUtf8(e.what())),
-            QStringLiteral("Connessione::Apri"));
+        const int esteso = e.getExtendedErrorCode() > 0 ? e.getExtendedErrorCode() : e.getErrorCode();
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Impossibile aprire il database '%1': %2")
+                         .arg(percorsoFile, causaSqlite(esteso, QString::fromUtf8(e.what()))),
+                     QStringLiteral("Connessione::Apri"));
     }
     FunzioniSql::Registra(c->m_db->getHandle());
     sqlite3_update_hook(c->m_db->getHandle(), &Connessione::rigaScritta, c.get());

@@ -1,5 +1,7 @@
 #include "common/FileCondivisi.h"
 
+#include "common/CauseErrori.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,8 +43,8 @@ int apriDescrittore(const QString &percorso, qint64 limite, QString *motivo)
         else if (e == ENOENT)
             imposta(motivo, QStringLiteral("il file \"%1\" non esiste").arg(percorso));
         else
-            imposta(motivo, QStringLiteral("impossibile aprire il file \"%1\": %2")
-                                .arg(percorso, QString::fromLocal8Bit(std::strerror(e))));
+            imposta(motivo,
+                    QStringLiteral("impossibile aprire il file \"%1\": %2").arg(percorso, CauseErrori::Sistema(e)));
         return -1;
     }
     struct stat st;
@@ -84,7 +86,8 @@ bool Apri(const QString &percorso, qint64 limite, QFile &f, QString *motivo)
         return false;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        imposta(motivo, QStringLiteral("impossibile aprire il file \"%1\": %2").arg(percorso, f.errorString()));
+        imposta(motivo, QStringLiteral("impossibile aprire il file \"%1\": %2")
+                            .arg(percorso, CauseErrori::TestoSistema(f.errorString())));
         return false;
     }
     return true;
@@ -101,7 +104,8 @@ bool Scorri(const QString &percorso, qint64 limite, const std::function<bool(con
     for (;;) {
         const qint64 n = f.read(buffer.data(), buffer.size());
         if (n < 0) {
-            imposta(motivo, QStringLiteral("impossibile leggere il file \"%1\": %2").arg(percorso, f.errorString()));
+            imposta(motivo, QStringLiteral("impossibile leggere il file \"%1\": %2")
+                                .arg(percorso, CauseErrori::TestoSistema(f.errorString())));
             return false;
         }
         if (n == 0)
@@ -145,8 +149,9 @@ bool Copia(const QString &origine, const QString &destinazione, qint64 limite, Q
         QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) {
-        imposta(motivo, QStringLiteral("impossibile scrivere il file \"%1\": %2")
-                            .arg(destinazione, QString::fromLocal8Bit(std::strerror(errno))));
+        imposta(
+            motivo,
+            QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(destinazione, CauseErrori::Sistema(errno)));
         return false;
     }
     const auto scarta = [&](const QString &testo) {
@@ -156,8 +161,7 @@ bool Copia(const QString &origine, const QString &destinazione, qint64 limite, Q
         return false;
     };
     const auto erroreScrittura = [&] {
-        return QStringLiteral("impossibile scrivere il file \"%1\": %2")
-            .arg(destinazione, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(destinazione, CauseErrori::Sistema(errno));
     };
     // mkostemp makes it 0600: the mode asked is set on the open file, whatever the mask.
     if (::fchmod(fd, modoDi(destinazione, modo)) != 0)
@@ -201,8 +205,8 @@ bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo, QStr
     QByteArray modello =
         QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
     const auto errore = [&] {
-        imposta(motivo, QStringLiteral("impossibile scrivere il file \"%1\": %2")
-                            .arg(percorso, QString::fromLocal8Bit(std::strerror(errno))));
+        imposta(motivo,
+                QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(percorso, CauseErrori::Sistema(errno)));
         return false;
     };
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);

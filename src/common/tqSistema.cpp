@@ -1,5 +1,6 @@
 #include "common/tqSistema.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -544,7 +545,7 @@ constexpr int ErroreArchivio = 75;           // path/file access error
 
 QString descrizioneZip(zip_t *archivio)
 {
-    return QString::fromLocal8Bit(zip_strerror(archivio));
+    return CauseErrori::Zip(archivio);
 }
 
 zip_t *apriZip(const QString &fileZip, int opzioni, const QString &origine)
@@ -552,10 +553,7 @@ zip_t *apriZip(const QString &fileZip, int opzioni, const QString &origine)
     int codice = 0;
     zip_t *archivio = zip_open(QFile::encodeName(fileZip).constData(), opzioni, &codice);
     if (!archivio) {
-        zip_error_t errore;
-        zip_error_init_with_code(&errore, codice);
-        const QString descrizione = QString::fromLocal8Bit(zip_error_strerror(&errore));
-        zip_error_fini(&errore);
+        const QString descrizione = CauseErrori::Zip(codice, errno);
         if (codice == ZIP_ER_NOENT)
             throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + fileZip, origine);
         erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2").arg(fileZip, descrizione), origine);
@@ -579,17 +577,13 @@ zip_t *apriZipInLettura(const QString &fileZip, const QString &origine)
     const int fd = ::dup(f.handle());
     f.close();
     if (fd < 0)
-        erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2")
-                      .arg(fileZip, QString::fromLocal8Bit(std::strerror(errno))),
+        erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2").arg(fileZip, CauseErrori::Sistema(errno)),
                   origine);
     int codice = 0;
     zip_t *archivio = zip_fdopen(fd, 0, &codice);
     if (!archivio) {
+        const QString descrizione = CauseErrori::Zip(codice, errno);
         ::close(fd); // still ours when the archive was not opened
-        zip_error_t errore;
-        zip_error_init_with_code(&errore, codice);
-        const QString descrizione = QString::fromLocal8Bit(zip_error_strerror(&errore));
-        zip_error_fini(&errore);
         erroreZip(QStringLiteral("Impossibile aprire l'archivio \"%1\": %2").arg(fileZip, descrizione), origine);
     }
     return archivio;
@@ -685,8 +679,7 @@ void ComprimiFile(const QString &fileZip, const QString &file)
     if (!flusso) {
         if (fd >= 0)
             ::close(fd);
-        erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2")
-                      .arg(file, QString::fromLocal8Bit(std::strerror(errno))),
+        erroreZip(QStringLiteral("Impossibile leggere il file \"%1\": %2").arg(file, CauseErrori::Sistema(errno)),
                   origine);
     }
     zip_t *archivio = nullptr;
@@ -831,9 +824,9 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         };
         if (!uscita.open(QIODevice::WriteOnly)) {
             zip_fclose(f);
-            erroreZip(
-                QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
-                origine);
+            erroreZip(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
+                          .arg(v.destinazione, CauseErrori::TestoSistema(uscita.errorString())),
+                      origine);
         }
         char buffer[65536];
         zip_int64_t letti = 0;
@@ -854,7 +847,7 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
             scrittiVoce += letti;
             uscita.write(buffer, letti);
         }
-        const QString errore = letti < 0 ? QString::fromLocal8Bit(zip_file_strerror(f)) : QString();
+        const QString errore = letti < 0 ? CauseErrori::Zip(zip_file_get_error(f)) : QString();
         zip_fclose(f);
         if (letti < 0) {
             scarta();
@@ -862,9 +855,9 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
                       origine);
         }
         if (!concludi())
-            erroreZip(
-                QStringLiteral("Impossibile scrivere il file \"%1\": %2").arg(v.destinazione, uscita.errorString()),
-                origine);
+            erroreZip(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
+                          .arg(v.destinazione, CauseErrori::TestoSistema(uscita.errorString())),
+                      origine);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/cArchivioCopia.h"
 
+#include "common/CauseErrori.h"
 #include "common/FileCondivisi.h"
 #include "common/tqSistema.h"
 
@@ -249,7 +250,7 @@ struct ScartaZip
 
 QString erroreZip(zip_t *archivio)
 {
-    return QString::fromLocal8Bit(zip_strerror(archivio));
+    return CauseErrori::Zip(archivio);
 }
 
 } // namespace
@@ -358,10 +359,7 @@ bool cArchivioCopia::CreaArchivio(QString *errore)
     int codice = 0;
     zip_t *archivio = zip_open(QFile::encodeName(provvisorio).constData(), ZIP_CREATE | ZIP_EXCL, &codice);
     if (!archivio) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codice);
-        const QString motivo = QString::fromLocal8Bit(zip_error_strerror(&e));
-        zip_error_fini(&e);
+        const QString motivo = CauseErrori::Zip(codice, errno);
         return fallita(QStringLiteral("Impossibile creare il file '") + finale + QStringLiteral("': ") + motivo);
     }
     ScartaZip guardia{archivio};
@@ -393,7 +391,7 @@ bool cArchivioCopia::CreaArchivio(QString *errore)
     }
     guardia.archivio = nullptr;
     const auto scartaProvvisorio = [&](int e) {
-        const QString motivo = QString::fromLocal8Bit(std::strerror(e));
+        const QString motivo = CauseErrori::Sistema(e);
         QFile::remove(provvisorio);
         return fallita(QStringLiteral("Impossibile scrivere il file '") + finale + QStringLiteral("': ") + motivo);
     };
@@ -564,7 +562,8 @@ bool cArchivioCopia::EstraiArchivio(QString *errore)
         QSaveFile uscita(destinazione);
         const auto nonScritto = [&] {
             return annullata(QStringLiteral("impossibile estrarre '") + voce.nome +
-                             QStringLiteral("' dalla copia di sicurezza: ") + uscita.errorString());
+                             QStringLiteral("' dalla copia di sicurezza: ") +
+                             CauseErrori::TestoSistema(uscita.errorString()));
         };
         if (!uscita.open(QIODevice::WriteOnly)) {
             zip_fclose(letta);
@@ -586,7 +585,7 @@ bool cArchivioCopia::EstraiArchivio(QString *errore)
         if (letti < 0)
             erroreLettura = zip_error_code_zip(zip_file_get_error(letta)) == ZIP_ER_CRC
                                 ? QStringLiteral("il controllo CRC non corrisponde")
-                                : QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(letta)));
+                                : CauseErrori::Zip(zip_file_get_error(letta));
         zip_fclose(letta);
         if (letti < 0) {
             uscita.cancelWriting();

@@ -2,6 +2,7 @@
 #include "support/DatiDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqGestioneTabelle.h"
@@ -10,6 +11,8 @@
 
 #include <QHostInfo>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -78,6 +81,8 @@ private slots:
     void copiaResiduaDiUnByte_data();
     void copiaResiduaDiUnByte();
     void collegaTabella();
+    void causeInItaliano_data();
+    void causeInItaliano();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -660,6 +665,87 @@ void TestConnessioni::collegaTabella()
     ScollegaTabella(destinazione, "TIRVO02");
     QVERIFY(!ConnessioniAperte("dbDolvenstra").EsisteTabella("TIRVO02"));
     QVERIFY(ConnessioniAperte("dbDolvenstra").EsisteTabella("Importati"));
+}
+
+// Every failure of the database says its cause in Italian, whatever SQLite
+// said: each row provokes the cause for real on a file of its own.
+void TestConnessioni::causeInItaliano_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("atteso");
+    const QString inUso =
+        QStringLiteral("Errore del database: archivio in uso da un altro utente: riprovare tra qualche istante");
+    QTest::newRow("un altro utente sta scrivendo") << "altroUtente" << inUso;
+    QTest::newRow("tabella letta mentre si elimina") << "tabellaBloccata" << inUso;
+    QTest::newRow("disco pieno") << "pieno"
+                                 << "Errore del database: disco pieno: liberare spazio e riprovare";
+    QTest::newRow("sola lettura")
+        << "solaLettura"
+        << "Errore del database: archivio in sola lettura: verificare i permessi del file e della sua cartella";
+    QTest::newRow("pagina danneggiata")
+        << "danneggiato"
+        << "Errore del database: il file dell'archivio è danneggiato: ripristinare l'ultima copia di sicurezza";
+    QTest::newRow("tabella di un'altra versione") << "tabellaMancante"
+                                                  << "Errore del database: tabella inesistente: Ordini";
+    QTest::newRow("regola della tabella") << "regola"
+                                          << "Un valore immesso non è consentito dalle regole della tabella "
+                                             "(ImportoPositivo).";
+    QTest::newRow("file che non è un archivio")
+        << "nonArchivio"
+        << "Impossibile aprire il database '@FILE@': il file non è un archivio del programma o è danneggiato";
+}
+
+void TestConnessioni::causeInItaliano()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, atteso);
+    const QString file = m_dir->filePath(QStringLiteral("Cause.db"));
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE Clienti (ID INTEGER PRIMARY KEY, Importo INTEGER "
+                                     "CONSTRAINT ImportoPositivo CHECK (Importo >= 0))",
+                                     "INSERT INTO Clienti (ID, Importo) VALUES (1, 10)"});
+    atteso.replace(QStringLiteral("@FILE@"), file);
+    sqlite3 *altro = nullptr;
+    const auto chiudiAltro = qScopeGuard([&altro] { sqlite3_close(altro); });
+    QString descrizione;
+    try {
+        if (caso == QLatin1String("nonArchivio")) {
+            ArchiviGuasti::Scrivi(file, QByteArray(4096, 'x'));
+            Connessione::Apri(file);
+        }
+        if (caso == QLatin1String("danneggiato"))
+            ArchiviGuasti::GuastaPagina(file, QStringLiteral("Clienti"));
+        auto c = Connessione::Apri(file);
+        if (caso == QLatin1String("altroUtente")) {
+            // This user is reading when another PC takes the write lock: the
+            // write that follows cannot wait for it.
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &altro), SQLITE_OK);
+            c->Esegui(QStringLiteral("BEGIN"));
+            QCOMPARE(c->Valore(QStringLiteral("SELECT count(*) FROM Clienti")).toInt(), 1);
+            QCOMPARE(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            c->Esegui(QStringLiteral("INSERT INTO Clienti (ID, Importo) VALUES (2, 5)"));
+        } else if (caso == QLatin1String("tabellaBloccata")) {
+            sqlite3_stmt *lettura = c->Prepara(QStringLiteral("SELECT ID FROM Clienti"));
+            QCOMPARE(c->Passo(lettura), SQLITE_ROW);
+            c->Esegui(QStringLiteral("DROP TABLE Clienti"));
+        } else if (caso == QLatin1String("pieno")) {
+            const int pagine = c->Valore(QStringLiteral("PRAGMA page_count")).toInt();
+            c->Esegui(QStringLiteral("PRAGMA max_page_count = %1").arg(pagine));
+            c->Esegui(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5000) "
+                                     "INSERT INTO Clienti (Importo) SELECT x FROM n"));
+        } else if (caso == QLatin1String("solaLettura")) {
+            c->Esegui(QStringLiteral("PRAGMA query_only = 1"));
+            c->Esegui(QStringLiteral("UPDATE Clienti SET Importo = 3"));
+        } else if (caso == QLatin1String("danneggiato")) {
+            c->Valore(QStringLiteral("SELECT sum(Importo) FROM Clienti"));
+        } else if (caso == QLatin1String("tabellaMancante")) {
+            c->Valore(QStringLiteral("SELECT count(*) FROM Ordini"));
+        } else if (caso == QLatin1String("regola")) {
+            c->Esegui(QStringLiteral("UPDATE Clienti SET Importo = -1"));
+        }
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+    }
+    QCOMPARE(descrizione, atteso);
 }
 
 PROVA_MAIN(TestConnessioni)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace tst_zip {
@@ -36,6 +37,8 @@ private slots:
     void archivioNonOrdinario_data();
     void archivioNonOrdinario();
     void errori();
+    void causeInItaliano_data();
+    void causeInItaliano();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -428,6 +431,58 @@ void TestZip::errori()
     QVERIFY_THROWS_EXCEPTION(Errore, tqSistema::ComprimiFile(percorso(QStringLiteral("nuovo.zip")),
                                                              percorso(QStringLiteral("nessun-file.xml"))));
     QVERIFY(!QFile::exists(percorso(QStringLiteral("nuovo.zip"))));
+}
+
+// The causes of a failure are said in Italian, never in libzip's or the C
+// library's words.
+void TestZip::causeInItaliano_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("cartella mancante") << "mancante"
+                                       << "impossibile creare il file temporaneo: file o cartella inesistente";
+    QTest::newRow("cartella in sola lettura")
+        << "solaLettura"
+        << "impossibile creare il file temporaneo: permesso negato: verificare i permessi del file e della cartella";
+    QTest::newRow("archivio che non è uno zip") << "nonZip"
+                                                << "il file non è un archivio zip";
+}
+
+void TestZip::causeInItaliano()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, causa);
+    scrivi(QStringLiteral("fattura.xml"), "<FatturaElettronica/>");
+    const QString file = percorso(QStringLiteral("fattura.xml"));
+    QString zip = percorso(QStringLiteral("manca/pacchetto.zip"));
+    if (caso == QLatin1String("solaLettura")) {
+        // A folder nobody writes: the system's own for the administrator, who writes any other.
+        QString cartella = QStringLiteral("/sys");
+        if (::geteuid() != 0) {
+            cartella = percorso(QStringLiteral("chiusa"));
+            QVERIFY(QDir().mkpath(cartella));
+            QVERIFY(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        zip = cartella + QStringLiteral("/pacchetto.zip");
+    }
+    QString descrizione;
+    try {
+        if (caso == QLatin1String("nonZip")) {
+            zip = percorso(QStringLiteral("testo.zip"));
+            scrivi(QStringLiteral("testo.zip"), "questo non è un archivio zip, ma un testo qualunque");
+            tqSistema::ContaFileZip(zip);
+        } else {
+            tqSistema::ComprimiFile(zip, file);
+        }
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+    }
+    QFile::setPermissions(percorso(QStringLiteral("chiusa")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString inizio = caso == QLatin1String("nonZip") ? QStringLiteral("Impossibile aprire l'archivio \"")
+                                                           : QStringLiteral("Impossibile scrivere l'archivio \"");
+    QCOMPARE(descrizione, inizio + zip + QStringLiteral("\": ") + causa);
+    QVERIFY(!QFileInfo::exists(caso == QLatin1String("nonZip") ? percorso(QStringLiteral("manca")) : zip));
 }
 
 PROVA_MAIN(TestZip)

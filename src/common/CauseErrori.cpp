@@ -1,0 +1,143 @@
+#include "common/CauseErrori.h"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace CauseErrori {
+
+namespace {
+
+struct CausaSistema
+{
+    int codice;
+    const char *testo;
+};
+
+// The causes a user meets when files, folders and disks are involved.
+const CausaSistema CauseSistema[] = {
+    {ENOENT, "file o cartella inesistente"},
+    {ENOTDIR, "un elemento del percorso non è una cartella"},
+    {EISDIR, "il percorso indica una cartella, non un file"},
+    {EEXIST, "esiste già un file con lo stesso nome"},
+    {EACCES, "permesso negato: verificare i permessi del file e della cartella"},
+    {EPERM, "operazione non consentita: verificare i permessi del file e della cartella"},
+    {EROFS, "il disco o la cartella sono in sola lettura"},
+    {ENOSPC, "disco pieno: liberare spazio e riprovare"},
+    {EDQUOT, "spazio su disco assegnato all'utente esaurito"},
+    {EFBIG, "file troppo grande"},
+    {EIO, "errore di lettura o scrittura sul disco"},
+    {ENAMETOOLONG, "nome del file troppo lungo"},
+    {ELOOP, "il percorso passa per un collegamento simbolico, che non viene seguito"},
+    {EBUSY, "file o dispositivo in uso"},
+    {ETXTBSY, "file in uso da un altro programma"},
+    {EWOULDBLOCK, "file bloccato da un altro programma"},
+    {EMFILE, "troppi file aperti"},
+    {ENFILE, "troppi file aperti nel sistema"},
+    {ENOMEM, "memoria insufficiente"},
+    {EXDEV, "il file non può essere spostato su un altro disco"},
+    {ENOTEMPTY, "la cartella non è vuota"},
+    {ESTALE, "il file sul disco di rete non è più disponibile"},
+    {ENODEV, "dispositivo non disponibile"},
+    {ENXIO, "dispositivo non disponibile"},
+    {ECONNREFUSED, "collegamento rifiutato"},
+    {ETIMEDOUT, "tempo di attesa scaduto"},
+    {EINTR, "operazione interrotta"},
+};
+
+struct CausaZip
+{
+    int codice;
+    const char *testo;
+};
+
+const CausaZip CauseZip[] = {
+    {ZIP_ER_MULTIDISK, "archivi su più dischi non supportati"},
+    {ZIP_ER_RENAME, "impossibile rinominare il file temporaneo"},
+    {ZIP_ER_CLOSE, "impossibile chiudere il file"},
+    {ZIP_ER_SEEK, "errore di posizionamento nel file"},
+    {ZIP_ER_READ, "errore di lettura"},
+    {ZIP_ER_WRITE, "errore di scrittura"},
+    {ZIP_ER_CRC, "il controllo CRC non corrisponde"},
+    {ZIP_ER_ZIPCLOSED, "l'archivio è stato chiuso"},
+    {ZIP_ER_NOENT, "file inesistente"},
+    {ZIP_ER_EXISTS, "il file esiste già"},
+    {ZIP_ER_OPEN, "impossibile aprire il file"},
+    {ZIP_ER_TMPOPEN, "impossibile creare il file temporaneo"},
+    {ZIP_ER_ZLIB, "dati compressi non validi"},
+    {ZIP_ER_MEMORY, "memoria insufficiente"},
+    {ZIP_ER_CHANGED, "voce modificata"},
+    {ZIP_ER_COMPNOTSUPP, "metodo di compressione non supportato"},
+    {ZIP_ER_EOF, "fine del file inattesa: archivio incompleto"},
+    {ZIP_ER_INVAL, "argomento non valido"},
+    {ZIP_ER_NOZIP, "il file non è un archivio zip"},
+    {ZIP_ER_INTERNAL, "errore interno della gestione degli archivi zip"},
+    {ZIP_ER_INCONS, "archivio zip danneggiato"},
+    {ZIP_ER_REMOVE, "impossibile eliminare il file"},
+    {ZIP_ER_DELETED, "voce eliminata"},
+    {ZIP_ER_ENCRNOTSUPP, "metodo di cifratura non supportato"},
+    {ZIP_ER_RDONLY, "archivio in sola lettura"},
+    {ZIP_ER_NOPASSWD, "archivio protetto da password"},
+    {ZIP_ER_WRONGPASSWD, "password dell'archivio errata"},
+    {ZIP_ER_OPNOTSUPP, "operazione non supportata"},
+    {ZIP_ER_INUSE, "risorsa in uso"},
+    {ZIP_ER_TELL, "errore di posizionamento nel file"},
+    {ZIP_ER_COMPRESSED_DATA, "dati compressi non validi"},
+    {ZIP_ER_CANCELLED, "operazione annullata"},
+};
+
+QString generica(int codice)
+{
+    return QStringLiteral("errore di sistema n. %1").arg(codice);
+}
+
+} // namespace
+
+QString Sistema(int codice)
+{
+    for (const CausaSistema &c : CauseSistema)
+        if (c.codice == codice)
+            return QString::fromUtf8(c.testo);
+    return generica(codice);
+}
+
+QString TestoSistema(const QString &testo)
+{
+    const QString cercato = testo.trimmed();
+    for (const CausaSistema &c : CauseSistema)
+        if (cercato.compare(QString::fromLocal8Bit(std::strerror(c.codice)), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(c.testo);
+    return QStringLiteral("errore di lettura o scrittura del file");
+}
+
+QString Zip(int codiceZip, int codiceSistema)
+{
+    QString testo = QStringLiteral("errore n. %1 dell'archivio zip").arg(codiceZip);
+    for (const CausaZip &c : CauseZip)
+        if (c.codice == codiceZip)
+            testo = QString::fromUtf8(c.testo);
+    zip_error_t e;
+    zip_error_init_with_code(&e, codiceZip);
+    const bool diSistema = zip_error_system_type(&e) == ZIP_ET_SYS;
+    zip_error_fini(&e);
+    if (diSistema && codiceSistema != 0)
+        testo += QStringLiteral(": ") + Sistema(codiceSistema);
+    return testo;
+}
+
+QString Zip(const zip_error *errore)
+{
+    if (!errore)
+        return Zip(ZIP_ER_INTERNAL, 0);
+    const zip_error_t *e = errore;
+    const int sistema = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+    return Zip(zip_error_code_zip(e), sistema);
+}
+
+QString Zip(zip *archivio)
+{
+    return Zip(archivio ? zip_get_error(archivio) : nullptr);
+}
+
+} // namespace CauseErrori

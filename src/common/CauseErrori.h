@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+struct zip;
+struct zip_error;
+
+// The causes of failures met in the operating system and in libzip, in
+// Italian, as the messages put them after their own first words ("... non
+// riuscito: disco pieno"). Each is a short phrase in lower case without the
+// final stop; a cause the tables do not know gets a generic Italian phrase
+// with its number, never the library's English text.
+namespace CauseErrori {
+
+// An errno value (ENOSPC: "disco pieno").
+QString Sistema(int codice);
+// A text made from an errno value by the C library (strerror) or by Qt
+// (QFileDevice::errorString): the same cause in Italian. Any other text
+// gives the generic phrase.
+QString TestoSistema(const QString &testo);
+// A libzip error (ZIP_ER_TMPOPEN with ENOENT: "impossibile creare il file
+// temporaneo: file o cartella inesistente").
+QString Zip(int codiceZip, int codiceSistema);
+QString Zip(const zip_error *errore);
+// The last error of an open archive.
+QString Zip(zip *archivio);
+
+} // namespace CauseErrori
