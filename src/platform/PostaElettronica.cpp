@@ -1,5 +1,7 @@
 #include "platform/PostaElettronica.h"
 
+#include "platform/CauseRete.h"
+
 #include "common/Impostazioni.h"
 #include "platform/ImpostazioniProgramma.h"
 #include "platform/Segreti.h"
@@ -265,31 +267,89 @@ size_t Leggi(char *buffer, size_t dimensione, size_t n, void *utente)
     return quanti;
 }
 
-QString MotivoCurl(CURLcode codice, const char *buffer, const ImpostazioniSmtp &smtp)
+// The dialogue with the server as far as a refusal needs it: the command of
+// the envelope being answered (its verb, and the address of MAIL and RCPT)
+// and the first refusal of one (a reply of 400 or more), kept whatever the
+// session says afterwards. What the login sends is never kept.
+struct Dialogo
+{
+    QByteArray comando;   // "MAIL", "RCPT", "DATA", ... ("AUTH" for the login's words)
+    QByteArray indirizzo; // of RCPT and MAIL
+    struct Rifiuto
+    {
+        QByteArray comando;
+        QByteArray indirizzo;
+        QByteArray risposta; // the server's reply line
+    } rifiuto;
+};
+
+int TracciaDialogo(CURL *, curl_infotype tipo, char *dati, size_t n, void *utente)
+{
+    auto *d = static_cast<Dialogo *>(utente);
+    if (tipo != CURLINFO_HEADER_OUT && tipo != CURLINFO_HEADER_IN)
+        return 0;
+    const QByteArray testo(dati, qsizetype(n));
+    for (const QByteArray &grezza : testo.split('\n')) {
+        const QByteArray riga = grezza.trimmed();
+        if (riga.isEmpty())
+            continue;
+        if (tipo == CURLINFO_HEADER_IN) {
+            const bool envelope = d->comando == "MAIL" || d->comando == "RCPT" || d->comando == "DATA";
+            if (envelope && d->rifiuto.risposta.isEmpty() && CauseRete::CodiceRisposta(riga) >= 400)
+                d->rifiuto = {d->comando, d->indirizzo, riga};
+            continue;
+        }
+        // Lines of no command of the envelope are the login's words.
+        static const QByteArrayList verbi = {"EHLO", "HELO", "STAR", "MAIL", "RCPT", "DATA", "RSET", "QUIT"};
+        const QByteArray verbo = riga.left(4).toUpper();
+        d->comando = verbi.contains(verbo) ? verbo : QByteArrayLiteral("AUTH");
+        d->indirizzo.clear();
+        if (verbo == "RCPT" || verbo == "MAIL") {
+            const qsizetype a = riga.indexOf('<');
+            const qsizetype b = riga.indexOf('>', a + 1);
+            if (a >= 0 && b > a)
+                d->indirizzo = riga.mid(a + 1, b - a - 1);
+        }
+    }
+    return 0;
+}
+
+QString MotivoCurl(CURLcode codice, const Dialogo &dialogo, const ImpostazioniSmtp &smtp)
 {
     const QString server = QStringLiteral("%1:%2").arg(smtp.cServer.trimmed()).arg(smtp.PortaEffettiva());
-    QString dettaglio = QString::fromUtf8(buffer).trimmed();
-    if (dettaglio.isEmpty())
-        dettaglio = QString::fromUtf8(curl_easy_strerror(codice));
+    const QString causa = CauseRete::Curl(codice);
+    // A refusal of the envelope or of the message: the server's own words.
+    if (const Dialogo::Rifiuto &r = dialogo.rifiuto; !r.risposta.isEmpty()) {
+        const QString parole = CauseRete::TestoRisposta(r.risposta);
+        const QString indirizzo = QString::fromUtf8(r.indirizzo);
+        if (r.comando == "RCPT")
+            return QStringLiteral("Il server di posta ha rifiutato il destinatario ") + indirizzo +
+                   QStringLiteral(": ") + parole + QLatin1Char('.');
+        if (r.comando == "MAIL")
+            return QStringLiteral("Il server di posta ha rifiutato il mittente ") + indirizzo + QStringLiteral(": ") +
+                   parole + QLatin1Char('.');
+        if (r.comando == "DATA")
+            return QStringLiteral("Il server di posta ha rifiutato il messaggio: ") + parole + QLatin1Char('.');
+    }
     switch (codice) {
     case CURLE_LOGIN_DENIED:
-        return QStringLiteral("Il server di posta ha rifiutato l'accesso: verificare utente e password (") + dettaglio +
+        return QStringLiteral("Il server di posta ha rifiutato l'accesso: verificare utente e password (") + causa +
                QStringLiteral(").");
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-        return QStringLiteral("Impossibile collegarsi al server di posta ") + server + QStringLiteral(" (") +
-               dettaglio + QStringLiteral(").");
+        return QStringLiteral("Impossibile collegarsi al server di posta ") + server + QStringLiteral(" (") + causa +
+               QStringLiteral(").");
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("Il server di posta ") + server + QStringLiteral(" non risponde (") + dettaglio +
+        return QStringLiteral("Il server di posta ") + server + QStringLiteral(" non risponde (") + causa +
                QStringLiteral(").");
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("Collegamento protetto con il server di posta ") + server +
-               QStringLiteral(" non riuscito (") + dettaglio + QStringLiteral(").");
+               QStringLiteral(" non riuscito (") + causa + QStringLiteral(").");
     default:
-        return QStringLiteral("Invio dell'E-Mail non riuscito (") + dettaglio + QStringLiteral(").");
+        return QStringLiteral("Invio dell'E-Mail non riuscito (") + causa + QStringLiteral(").");
     }
 }
 
@@ -315,7 +375,7 @@ Esito EseguiSmtp(const QByteArray &mime, const QString &mittente, const QStringL
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> libera(rcpt, &curl_slist_free_all);
 
     Lettura lettura{mime, 0};
-    char errore[CURL_ERROR_SIZE] = {};
+    Dialogo dialogo;
     CURL *h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
@@ -336,14 +396,16 @@ Esito EseguiSmtp(const QByteArray &mime, const QString &mittente, const QStringL
     curl_easy_setopt(h, CURLOPT_READFUNCTION, &Leggi);
     curl_easy_setopt(h, CURLOPT_READDATA, &lettura);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(mime.size()));
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errore);
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &TracciaDialogo);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &dialogo);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(smtp.nTempo));
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(smtp.nTempo));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(smtp.nTempo));
     const CURLcode esito = curl_easy_perform(h);
     if (esito != CURLE_OK)
-        return Esito::Con(EsitoInvio::Fallito, MotivoCurl(esito, errore, smtp));
+        return Esito::Con(EsitoInvio::Fallito, MotivoCurl(esito, dialogo, smtp));
     return Esito::Con(EsitoInvio::Inviato);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/cClientFtp.h"
 
+#include "platform/CauseRete.h"
+
 #include "common/Impostazioni.h"
 
 #include <QFile>
@@ -89,6 +91,18 @@ QString cClientFtp::TestoStato(int nStato)
     if (nStato < 0 || nStato >= int(TestiStato.size()))
         return QString();
     return QString::fromLatin1(TestiStato[size_t(nStato)]);
+}
+
+QString cClientFtp::Causa(int AsyncResultStatus)
+{
+    if (AsyncResultStatus == 0)
+        return QString();
+    // Our own checks: a name the protocol cannot carry, a local file that
+    // cannot be read or written, a file the server does not hold whole.
+    if (AsyncResultStatus == EsitoRifiutato)
+        return QStringLiteral("operazione rifiutata: nome di file non valido, file locale non accessibile o file sul "
+                              "server incompleto");
+    return CauseRete::Curl(AsyncResultStatus);
 }
 
 // The session on the client's thread: one libcurl handle, whose control

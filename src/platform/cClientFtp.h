@@ -66,6 +66,10 @@ public:
     };
     // The text shown for a session state; "" for any other value.
     static QString TestoStato(int nStato);
+    // The cause of a failed command in Italian, from its AsyncResultStatus
+    // ("" for 0): a phrase in lower case without the final stop, for the
+    // caller's message ("Invio non riuscito: " + the cause).
+    static QString Causa(int AsyncResultStatus);
 
     explicit cClientFtp(QObject *parent = nullptr);
     cClientFtp(const Opzioni &opzioni, QObject *parent = nullptr);

@@ -133,17 +133,27 @@ private slots:
             QVERIFY(!m.at(0).toString().contains(server.password()));
     }
 
+    // Each refusal has its cause in Italian.
     void rifiuti_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("password errata") << "password";
-        QTest::newRow("cartella mancante") << "cartella";
-        QTest::newRow("server senza TLS") << "chiaro";
-        QTest::newRow("certificato non fidato") << "certificato";
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("password errata") << "password"
+                                         << "utente o password non accettati dal server";
+        QTest::newRow("cartella mancante") << "cartella"
+                                           << "accesso negato dal server";
+        QTest::newRow("server senza TLS") << "chiaro"
+                                          << "il server non consente il collegamento protetto richiesto";
+        QTest::newRow("certificato non fidato") << "certificato"
+                                                << "il certificato del server non è riconosciuto come attendibile";
+        QTest::newRow("porta chiusa") << "porta"
+                                      << "collegamento rifiutato: verificare l'indirizzo e la porta del server e "
+                                         "che il server sia attivo";
     }
     void rifiuti()
     {
         QFETCH(QString, caso);
+        QFETCH(QString, causa);
         ServerFtpDiProva server(caso != "chiaro");
         QVERIFY(server.avvia());
         cClientFtp::Opzioni o = opzioni(server);
@@ -153,13 +163,19 @@ private slots:
         sessione(ftp, server);
         if (caso == "password")
             ftp.PasswordFtp = server.password() + "x";
-        const int connessione = Attendi(ftp, &cClientFtp::OnConnect, [&] { ftp.ApriConnessione(); });
-        if (caso == "cartella") {
-            QCOMPARE(connessione, 0);
-            QVERIFY(Attendi(ftp, &cClientFtp::OnSetCurrentDirectory, [&] { ftp.CambiaCartella("manca/"); }) != 0);
-        } else {
-            QVERIFY(connessione != 0);
+        if (caso == "porta") {
+            // A port nobody listens on any more.
+            QTcpServer libera;
+            QVERIFY(libera.listen(QHostAddress::LocalHost));
+            ftp.ServerFtp = QStringLiteral("127.0.0.1:%1").arg(libera.serverPort());
         }
+        int esito = Attendi(ftp, &cClientFtp::OnConnect, [&] { ftp.ApriConnessione(); });
+        if (caso == "cartella") {
+            QCOMPARE(esito, 0);
+            esito = Attendi(ftp, &cClientFtp::OnSetCurrentDirectory, [&] { ftp.CambiaCartella("manca/"); });
+        }
+        QVERIFY(esito != 0);
+        QCOMPARE(cClientFtp::Causa(esito), causa);
     }
 
     // A server that keeps the upload short: the upload fails.

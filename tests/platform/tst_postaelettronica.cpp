@@ -221,12 +221,21 @@ private slots:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("motivo");
 
-        QTest::newRow("password rifiutata") << "password"
-                                            << "ha rifiutato l'accesso";
+        QTest::newRow("password rifiutata")
+            << "password"
+            << "ha rifiutato l'accesso: verificare utente e password (utente o password non accettati dal server).";
         QTest::newRow("porta chiusa") << "porta"
-                                      << "Impossibile collegarsi al server di posta 127.0.0.1:";
-        QTest::newRow("certificato non fidato") << "ca"
-                                                << "Collegamento protetto con il server di posta";
+                                      << "(collegamento rifiutato: verificare l'indirizzo e la porta del server e "
+                                         "che il server sia attivo).";
+        QTest::newRow("elenco delle autorità non leggibile")
+            << "ca"
+            << "Collegamento protetto con il server di posta 127.0.0.1:";
+        QTest::newRow("certificato autofirmato")
+            << "autofirmato"
+            << " non riuscito (il certificato del server non è riconosciuto come attendibile).";
+        QTest::newRow("casella inesistente")
+            << "inesistente"
+            << "Il server di posta ha rifiutato il destinatario inesistente@example.it: Casella inesistente.";
         QTest::newRow("destinatario mancante") << "vuoto"
                                                << "Manca l'indirizzo del destinatario.";
         QTest::newRow("destinatario con a capo")
@@ -257,6 +266,10 @@ private slots:
             smtp.nPorta = PortaChiusa();
         else if (caso == QLatin1String("ca"))
             smtp.cFileCA = QString::fromUtf8(VELMORASTI_FIXTURES "/smtp/ServerSmtp.py");
+        else if (caso == QLatin1String("autofirmato"))
+            smtp.cFileCA.clear();
+        else if (caso == QLatin1String("inesistente"))
+            m.cDestinatario = QStringLiteral("inesistente@example.it");
         else if (caso == QLatin1String("vuoto"))
             m.cDestinatario.clear();
         else if (caso == QLatin1String("iniezione"))
@@ -274,6 +287,11 @@ private slots:
         QCOMPARE(int(esito.nEsito), int(EsitoInvio::Fallito));
         QVERIFY2(esito.cMotivo.contains(motivo), qPrintable(esito.cMotivo));
         QVERIFY(!esito.cMotivo.contains(server.password()));
+        // The cause is told in Italian, never in libcurl's words.
+        static const QRegularExpression inglese(
+            QStringLiteral("failed|failure|error|problem|certificate|Couldn't|Could not|broken pipe|RCPT"),
+            QRegularExpression::CaseInsensitiveOption);
+        QVERIFY2(!inglese.match(esito.cMotivo).hasMatch(), qPrintable(esito.cMotivo));
         QVERIFY(server.buste().isEmpty());
     }
 
