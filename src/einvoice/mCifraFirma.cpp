@@ -20,6 +20,59 @@ QString g_ultimoErrore;
 
 const QString Eseguibile = QStringLiteral("openssl");
 
+// The cause of a failure of openssl in Italian, by what its error output
+// says: the first line of the table whose fragment it holds (those on the
+// certificate chain first, since a chain that fails is also told as a
+// failed verification). The error output itself is never shown.
+struct CausaOpenssl
+{
+    const char *frammento; // in lower case
+    const char *testo;
+};
+
+const CausaOpenssl CauseOpenssl[] = {
+    {"certificate has expired", "il certificato del firmatario è scaduto"},
+    {"unable to get local issuer certificate",
+     "il certificato del firmatario non è stato rilasciato da un'autorità di certificazione riconosciuta"},
+    {"unable to get issuer certificate",
+     "il certificato del firmatario non è stato rilasciato da un'autorità di certificazione riconosciuta"},
+    {"self-signed certificate",
+     "il certificato del firmatario non è stato rilasciato da un'autorità di certificazione riconosciuta"},
+    {"self signed certificate",
+     "il certificato del firmatario non è stato rilasciato da un'autorità di certificazione riconosciuta"},
+    {"certificate verify error",
+     "il certificato del firmatario non è stato rilasciato da un'autorità di certificazione riconosciuta"},
+    {"digest failure", "firma non valida o file alterato"},
+    {"content verify error", "firma non valida o file alterato"},
+    {"signature failure", "firma non valida o file alterato"},
+    {"bad signature", "firma non valida o file alterato"},
+    {"bad decrypt", "pass phrase dei certificati errata o chiave privata non leggibile"},
+    {"wrong password", "pass phrase dei certificati errata o chiave privata non leggibile"},
+    {"signing key", "pass phrase dei certificati errata o chiave privata non leggibile"},
+    {"private key", "pass phrase dei certificati errata o chiave privata non leggibile"},
+    {"no recipient", "il file non è cifrato per il certificato di questa installazione"},
+    {"decrypt", "il file non è cifrato per il certificato di questa installazione"},
+    {"could not open file", "file non trovato o non leggibile"},
+    {"no such file or directory", "file non trovato o non leggibile"},
+    {"can't open", "file non trovato o non leggibile"},
+    {"certificate", "certificato non leggibile o non valido"},
+    {"error reading", "il file non è un file firmato valido o è danneggiato"},
+    {"wrong tag", "il file non è un file firmato valido o è danneggiato"},
+    {"asn1", "il file non è un file firmato valido o è danneggiato"},
+    {"header too long", "il file non è un file firmato valido o è danneggiato"},
+    {"not enough data", "il file non è un file firmato valido o è danneggiato"},
+    {"verification failure", "firma non valida o file alterato"},
+};
+
+QString causaOpenssl(const QString &errori, int codiceUscita)
+{
+    const QString testo = errori.toLower();
+    for (const CausaOpenssl &c : CauseOpenssl)
+        if (testo.contains(QLatin1String(c.frammento)))
+            return QString::fromUtf8(c.testo);
+    return QStringLiteral("operazione di openssl non riuscita (codice %1)").arg(codiceUscita);
+}
+
 QString senza(QString testo, const QString &parte)
 {
     return testo.remove(parte, Qt::CaseSensitive);
@@ -202,12 +255,11 @@ Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhras
     const QString errori = QString::fromLocal8Bit(processo.readAllStandardError()).trimmed();
     e.codiceUscita = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
     if (processo.exitStatus() != QProcess::NormalExit)
-        return fallito(QStringLiteral("openssl si è interrotto in modo anomalo. %1").arg(errori).trimmed());
+        return fallito(QStringLiteral("openssl si è interrotto in modo anomalo"));
     if (processo.exitCode() != 0)
-        return fallito(
-            QStringLiteral("openssl è terminato con il codice %1. %2").arg(processo.exitCode()).arg(errori).trimmed());
+        return fallito(causaOpenssl(errori, processo.exitCode()));
     if (!e.uscita.isEmpty() && !QFileInfo::exists(e.uscita))
-        return fallito(QStringLiteral("openssl non ha scritto il file %1. %2").arg(e.uscita, errori).trimmed());
+        return fallito(QStringLiteral("openssl non ha scritto il file %1").arg(e.uscita));
     e.riuscito = true;
     g_ultimoErrore.clear();
     return e;

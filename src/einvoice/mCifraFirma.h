@@ -21,7 +21,8 @@
 // waits for it, keeping the event loop running; it succeeds only when openssl
 // ends with status 0 and leaves the output file. On a failure the output
 // file is deleted (openssl writes the content of a signed file even when the
-// signature does not match it) and openssl's error text is kept.
+// signature does not match it) and the cause is kept in Italian ("firma non
+// valida o file alterato"); openssl's own error output is never shown.
 namespace mCifraFirma {
 
 // Names of the installation settings (program key).
@@ -36,7 +37,9 @@ struct Esito
     QString uscita;
     // lEsegui true: openssl ended with status 0 and its output exists.
     bool riuscito = false;
-    // lEsegui true and a failure: what openssl wrote on its error output, or why it could not run.
+    // lEsegui true and a failure: the cause in Italian (a phrase in lower
+    // case without the final stop when openssl ran and failed), or why it
+    // could not run.
     QString errore;
     // openssl's exit status (-1 when it did not run). 4 tells a signature that
     // does not match its content or does not lead to a trusted authority.

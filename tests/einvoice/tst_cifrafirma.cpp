@@ -193,7 +193,7 @@ private slots:
     }
 
     // A signature that does not lead to the CA of the setting: failure, no
-    // output left, openssl's words kept.
+    // output left, the cause in Italian.
     void altraCA()
     {
         QVERIFY(scrivi(m_lavoro + "FO.C.xml", "<a>Consulenza</a>"));
@@ -203,13 +203,14 @@ private slots:
         const Esito e = mCifraFirma::VerificaFile(QStringLiteral("FO.C.xml.p7m.enc"), m_lavoro, true);
         QVERIFY(!e.riuscito);
         QVERIFY(!QFile::exists(m_lavoro + "FO.C.xml"));
-        QVERIFY2(e.errore.contains(QLatin1String("openssl")) && e.errore.contains(QLatin1String("erif")),
-                 qPrintable(e.errore));
+        QCOMPARE(e.errore, QStringLiteral("il certificato del firmatario non è stato rilasciato da un'autorità di "
+                                          "certificazione riconosciuta"));
         QCOMPARE(mCifraFirma::UltimoErrore(), e.errore);
     }
 
     // openssl writes the content of a signed file whose signature does not
-    // match it (status 4): that output must not stay.
+    // match it (status 4): that output must not stay, and the cause is told
+    // in Italian, never in openssl's dump.
     void estrazioneManomessa()
     {
         QVERIFY(scrivi(m_lavoro + "manomessa.xml", "<a>Consulenza</a>"));
@@ -222,7 +223,8 @@ private slots:
 
         const Esito e = mCifraFirma::EstraiXmlDaP7m(QStringLiteral("manomessa.xml.p7m"), m_lavoro, true);
         QVERIFY(!e.riuscito);
-        QVERIFY(e.errore.contains(QLatin1String("4")));
+        QCOMPARE(e.codiceUscita, 4);
+        QCOMPARE(e.errore, QStringLiteral("firma non valida o file alterato"));
         QVERIFY(!QFile::exists(uscita));
 
         QVERIFY(m_certificati->FirmaP7m(m_lavoro + "manomessa.xml", m_lavoro + "intatta.xml.p7m"));
@@ -243,7 +245,7 @@ private slots:
         QTest::newRow("pass phrase mancante") << "@CERT@" << QString() << "pass phrase dei certificati non è impostata";
         QTest::newRow("pass phrase errata") << "@CERT@"
                                             << "Sbagliata.99"
-                                            << "openssl è terminato con il codice";
+                                            << "pass phrase dei certificati errata o chiave privata non leggibile";
     }
     void impostazioniErrate()
     {
