@@ -243,7 +243,10 @@ void FinestraPreparazioneLotto::SchedaConferma(DatiScheda &, qint32 &, bool &)
     attesa->hide();
     if (risultato.esito == MotoreLotti::Esito::Eseguito)
         m_prossimoNumero = risultato.nUltimoNumero + 1;
-    if (!risultato.messaggio.isEmpty())
+    // A failed run says why on the line after its own words.
+    if (risultato.esito == MotoreLotti::Esito::Errore && !risultato.causa.isEmpty())
+        tqSistema::Messaggio(risultato.messaggio + QStringLiteral("\r\n") + risultato.causa, risultato.stile, titolo);
+    else if (!risultato.messaggio.isEmpty())
         tqSistema::Messaggio(risultato.messaggio, risultato.stile, titolo);
     // The documents are written; only the closing of the pro-formas they invoiced failed.
     if (risultato.esito == MotoreLotti::Esito::Eseguito && !risultato.causa.isEmpty())

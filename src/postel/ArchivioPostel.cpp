@@ -22,6 +22,12 @@ const QString ArchivioPostel::MessaggioLottoRegistratoDaAltri =
     QStringLiteral("Nel frattempo un altro utente ha registrato un lotto Postel: il lotto non è stato registrato.\r\n"
                    "Chiudere la finestra e ripetere la generazione del file.");
 
+QString ArchivioPostel::MessaggioSalvataggioFallito(const QString &causa)
+{
+    const QString testo = QStringLiteral("Errore nel salvataggio dei dati!");
+    return causa.trimmed().isEmpty() ? testo : testo + QStringLiteral("\r\n") + causa.trimmed();
+}
+
 ArchivioPostel::ArchivioPostel(std::shared_ptr<tg::Connessione> connessione) : m_connessione(std::move(connessione)) {}
 
 std::optional<RigaPostel> ArchivioPostel::Leggi() const

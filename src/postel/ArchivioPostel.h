@@ -53,6 +53,10 @@ public:
 
     explicit ArchivioPostel(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
+    // "Errore nel salvataggio dei dati!" and, on the next line, the cause of
+    // the failure (the description of what the store threw).
+    static QString MessaggioSalvataggioFallito(const QString &causa);
+
     // The first row; nullopt when the table is empty. A progressive outside 1
     // to 36 (a row written by other windows) reads as 1.
     std::optional<RigaPostel> Leggi() const;

@@ -448,11 +448,12 @@ bool frmGenerazioneFilePostel::RegistraLotto()
         if (e.Numero() == ArchivioPostel::LottoGiaRegistrato)
             tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, windowTitle());
         else
-            tqSistema::Messaggio(QStringLiteral("Errore nel salvataggio dei dati!"), tqSistema::vbCritical,
+            tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(e.Descrizione()), tqSistema::vbCritical,
                                  windowTitle());
         return false;
-    } catch (const std::exception &) {
-        tqSistema::Messaggio(QStringLiteral("Errore nel salvataggio dei dati!"), tqSistema::vbCritical, windowTitle());
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(QString::fromUtf8(e.what())),
+                             tqSistema::vbCritical, windowTitle());
         return false;
     }
     return true;

@@ -834,12 +834,13 @@ void TestFrmPreparazioneLotti::erroreAlTerzoCliente_data()
     QTest::addColumn<int>("tipo");
     QTest::addColumn<int>("terzo"); // the number of the third document
     QTest::addColumn<QString>("errore");
+    // The first line as the run words it, the cause on the next.
     QTest::newRow("fatture") << 0 << 12
                              << QStringLiteral("16|Preparazione fatture NON effettuata: Errore durante l'elaborazione "
-                                               "dei dati!");
+                                               "dei dati!\r\nNumero riservato dall'amministrazione");
     QTest::newRow("pro-forma") << 1 << 4
                                << QStringLiteral("16|Preparazione fatture pro-forma NON effettuata: Errore durante "
-                                                 "l'elaborazione dei dati!");
+                                                 "l'elaborazione dei dati!\r\nNumero riservato dall'amministrazione");
 }
 
 void TestFrmPreparazioneLotti::erroreAlTerzoCliente()
@@ -851,7 +852,7 @@ void TestFrmPreparazioneLotti::erroreAlTerzoCliente()
     clienti();
     const QString tabella = tipo == 0 ? QStringLiteral("FattureEmesse") : QStringLiteral("FattureProForma");
     m_d->db()->Esegui(QStringLiteral("CREATE TRIGGER guasto_terzo BEFORE INSERT ON %1 WHEN NEW.NumeroDocumento = %2 "
-                                     "BEGIN SELECT RAISE(ABORT, 'guasto'); END")
+                                     "BEGIN SELECT RAISE(ABORT, 'Numero riservato dall''amministrazione'); END")
                           .arg(tabella)
                           .arg(terzo));
     const QString coda =

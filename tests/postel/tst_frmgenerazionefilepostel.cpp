@@ -59,6 +59,7 @@ private slots:
     void invio();
     void lottoRegistratoDaAltri();
     void consegnaFallita();
+    void salvataggioFallito();
     void impostazioniDaSole();
     void fileNonScrivibile();
     void tracciatoZov();
@@ -448,6 +449,29 @@ void TestFrmGenerazioneFilePostel::consegnaFallita()
              qPrintable(avviso));
     QVERIFY(avviso.contains(QStringLiteral("SIABC1234.asc")));
     QCOMPARE(rigaPostel(), QStringLiteral("1|5|2024|6|Mario Rossi|ABC123|12345678"));
+}
+
+void TestFrmGenerazioneFilePostel::salvataggioFallito()
+{
+    // The batch cannot be recorded: the first line as the window words it,
+    // the cause on the next; the progressive stays, nothing is sent.
+    ServerSmtpDiProva server(ServerSmtpDiProva::Nessuna, false);
+    QVERIFY(server.avvia());
+    server.impostazioni().Salva();
+    m_d->postel(5);
+    m_d->connessione()->Esegui(QStringLiteral("CREATE TRIGGER Postel_fermo BEFORE UPDATE ON Postel BEGIN "
+                                              "SELECT RAISE(ABORT, 'Registrazione dei lotti sospesa'); END"));
+    apri();
+    compila(QStringLiteral("1"), QStringLiteral("5"));
+    m_d->messaggi.rispondi({tqSistema::vbYes});
+    m_f->ok();
+    QCOMPARE(m_d->messaggi.conteggio(), 2);
+    QCOMPARE(m_d->messaggi.testi().at(1),
+             QStringLiteral("Errore nel salvataggio dei dati!\r\nRegistrazione dei lotti sospesa"));
+    QCOMPARE(m_d->messaggi.ultima().stile, 16);
+    QCOMPARE(m_d->messaggi.ultima().titolo, Titolo);
+    QCOMPARE(rigaPostel(), QStringLiteral("1|4|2023|5|Mario Rossi|ABC123|12345678"));
+    QVERIFY(server.buste().isEmpty());
 }
 
 void TestFrmGenerazioneFilePostel::impostazioniDaSole()
