@@ -26,9 +26,19 @@ std::optional<QString> testo(const tg::Cursore &c, int i)
     return c.Testo(i);
 }
 
-bool vuoto(const std::optional<QString> &v)
+// What the postal branch read lacks (nothing: it is usable).
+QStringList campiMancanti(bool sede, const QString &indirizzo, const QString &cap, const QString &comune)
 {
-    return !v || v->trimmed().isEmpty();
+    if (!sede)
+        return {QStringLiteral("Recapito postale")};
+    QStringList campi;
+    if (indirizzo.trimmed().isEmpty())
+        campi << QStringLiteral("Indirizzo");
+    if (cap.trimmed().isEmpty())
+        campi << QStringLiteral("Cap");
+    if (comune.trimmed().isEmpty())
+        campi << QStringLiteral("Comune");
+    return campi;
 }
 
 } // namespace
@@ -77,7 +87,7 @@ LetturaPostel::Selezione LetturaPostel::Fatture(int anno, qint64 dal, qint64 al)
     Selezione s;
     // Nearly every invoice has lines: their count is the room to keep.
     s.fatture.reserve(righe.size());
-    QMap<qint64, QString> incompleti;
+    QMap<qint64, ClienteSenzaRecapito> incompleti;
     tg::Cursore c(*m_connessione,
                   QStringLiteral("SELECT F.ID, F.NumeroDocumento, F.codRubrica, F.DataDocumento, F.Importo, "
                                  "F.Imponibile, F.Iva, F.TotaleAltriAddebiti, F.CodiceIncasso, R.RagioneSociale, "
@@ -104,15 +114,16 @@ LetturaPostel::Selezione LetturaPostel::Fatture(int anno, qint64 dal, qint64 al)
         f.cap = testo(c, 12);
         f.comune = testo(c, 13);
         f.provincia = testo(c, 14);
-        if (c.Nullo(10) || vuoto(f.indirizzo) || vuoto(f.cap) || vuoto(f.comune)) {
-            incompleti.insert(f.codRubrica, f.ragioneSociale.value_or(QString()));
+        const QStringList campi = campiMancanti(!c.Nullo(10), f.indirizzo.value_or(QString()),
+                                                f.cap.value_or(QString()), f.comune.value_or(QString()));
+        if (!campi.isEmpty()) {
+            incompleti.insert(f.codRubrica, {f.codRubrica, f.ragioneSociale.value_or(QString()), campi});
             continue;
         }
         f.righe = righe.take(f.id);
         s.fatture.append(std::move(f));
     }
-    for (auto i = incompleti.cbegin(); i != incompleti.cend(); ++i)
-        s.incompleti.append({i.key(), i.value()});
+    s.incompleti = incompleti.values();
     return s;
 }
 
@@ -121,7 +132,7 @@ LetturaPostel::SelezioneBollettini LetturaPostel::FattureBollettini(int anno, qi
     QVariantList valori = ValoriAnno(anno);
     valori << dal << al;
     SelezioneBollettini s;
-    QMap<qint64, QString> incompleti;
+    QMap<qint64, ClienteSenzaRecapito> incompleti;
     {
         tg::Cursore c(*m_connessione,
                       QStringLiteral("SELECT F.ID, F.NumeroDocumento, F.codRubrica, F.DataDocumento, F.Importo, "
@@ -152,9 +163,9 @@ LetturaPostel::SelezioneBollettini LetturaPostel::FattureBollettini(int anno, qi
             f.cap = c.Testo(13);
             f.comune = c.Testo(14);
             f.provincia = c.Testo(15);
-            if (c.Nullo(11) || f.indirizzo.trimmed().isEmpty() || f.cap.trimmed().isEmpty() ||
-                f.comune.trimmed().isEmpty()) {
-                incompleti.insert(f.codRubrica, f.ragioneSociale);
+            const QStringList campi = campiMancanti(!c.Nullo(11), f.indirizzo, f.cap, f.comune);
+            if (!campi.isEmpty()) {
+                incompleti.insert(f.codRubrica, {f.codRubrica, f.ragioneSociale, campi});
                 continue;
             }
             s.fatture.append(std::move(f));
@@ -168,8 +179,7 @@ LetturaPostel::SelezioneBollettini LetturaPostel::FattureBollettini(int anno, qi
         while (c.Avanti())
             f.righe.append({c.Testo(0), c.Booleano(1), c.Importo(2), c.Importo(3)});
     }
-    for (auto i = incompleti.cbegin(); i != incompleti.cend(); ++i)
-        s.incompleti.append({i.key(), i.value()});
+    s.incompleti = incompleti.values();
     return s;
 }
 
@@ -193,4 +203,14 @@ QString LetturaPostel::TestoClienti(const QList<ClienteSenzaRecapito> &clienti)
     for (const ClienteSenzaRecapito &c : clienti)
         testo += QString::number(c.codice) + QStringLiteral(" - ") + c.ragioneSociale + QStringLiteral("\r\n");
     return testo;
+}
+
+QString LetturaPostel::MancanzaCliente(const ClienteSenzaRecapito &cliente)
+{
+    const QString chi =
+        QStringLiteral("cliente ") + QString::number(cliente.codice) + QStringLiteral(" - ") + cliente.ragioneSociale;
+    if (cliente.campi == QStringList{QStringLiteral("Recapito postale")})
+        return chi + QStringLiteral(": nessuna sede indicata come Recapito postale");
+    return chi + (cliente.campi.size() == 1 ? QStringLiteral(": manca ") : QStringLiteral(": mancano ")) +
+           cliente.campi.join(QStringLiteral(", ")) + QStringLiteral(" della sede di recapito postale");
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,10 @@ public:
     {
         qint64 codice = 0;
         QString ragioneSociale;
+        // What the postal branch lacks, by the names of the customer card's
+        // fields: "Recapito postale" when no branch is marked as such, else
+        // the empty ones among "Indirizzo", "Cap" and "Comune".
+        QStringList campi;
     };
 
     struct Selezione
@@ -63,6 +68,10 @@ public:
 
     // The list the incomplete-address dialog shows: "code - name" and CR LF per customer.
     static QString TestoClienti(const QList<ClienteSenzaRecapito> &clienti);
+    // What a customer lacks, as a line of a message: "cliente 12 - Rossi Srl:
+    // manca Cap della sede di recapito postale" (or "nessuna sede indicata
+    // come Recapito postale").
+    static QString MancanzaCliente(const ClienteSenzaRecapito &cliente);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;

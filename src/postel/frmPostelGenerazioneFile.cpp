@@ -1,6 +1,7 @@
 #include "postel/frmPostelGenerazioneFile.h"
 
 #include "common/DateItaliane.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
@@ -14,7 +15,6 @@
 #include "postel/InvioPostel.h"
 #include "postel/LetturaPostel.h"
 #include "postel/StampaBollettazione.h"
-#include "postel/frmControlloSedi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +101,31 @@ qint64 numero(const QLineEdit *t)
 QString cartellaDocumenti()
 {
     return tg::Percorso(tg::PercorsoDocumenti, QString());
+}
+
+// What the run needs from outside the company's data, as lines of the one
+// message that lists everything lacking.
+QString mancaLettera(const QString &percorso)
+{
+    return QStringLiteral("lettera di accompagnamento: manca il file ") + percorso +
+           QStringLiteral(". È la lettera per l'ufficio bollettazione Postel che accompagna i file del lotto: il "
+                          "programma non la prepara; scriverla con un programma di videoscrittura e salvarla con "
+                          "questo nome nella cartella dei documenti ") +
+           cartellaDocumenti();
+}
+
+QString mancaIndirizzo()
+{
+    return QStringLiteral("indirizzo e-mail dell'ufficio bollettazione Postel: non è impostato; indicarlo in "
+                          "Strumenti › Impostazioni");
+}
+
+QString messaggioMancanze(const QStringList &righe)
+{
+    QString testo = QStringLiteral("La generazione dei file è stata interrotta perché mancano i dati seguenti:");
+    for (const QString &r : righe)
+        testo += Acapo + QStringLiteral("- ") + r;
+    return testo;
 }
 
 } // namespace
@@ -211,7 +236,7 @@ void frmPostelGenerazioneFile::SchedaValidate(DatiScheda &, bool &Annulla, quint
     if (nControllo != tqFrame::TuttaLaScheda)
         return;
     Annulla = true;
-    if (!ControllaNumeri() || !SelezionaFatture())
+    if (!ControllaNumeri() || !SelezionaFatture(true))
         return;
     // The data form and the data file of the batch, written into the documents folder.
     Stampe(true, -1);
@@ -234,13 +259,10 @@ void frmPostelGenerazioneFile::SchedaValidate(DatiScheda &, bool &Annulla, quint
 
 void frmPostelGenerazioneFile::SchedaConferma(DatiScheda &, qint32 &, bool &)
 {
+    // Checked with the rest before the files were written; gone meanwhile, it is told again.
     const QString indirizzo = ImpostazioniPostelInstallazione::IndirizzoBollettini();
     if (indirizzo.isEmpty()) {
-        tqSistema::Messaggio(QStringLiteral("Manca l'indirizzo e-mail dell'ufficio bollettazione Postel: impostare il "
-                                            "valore \"") +
-                                 ImpostazioniPostelInstallazione::NomeIndirizzoBollettiniInUso() +
-                                 QStringLiteral("\" della sezione \"Postel\" delle impostazioni del programma."),
-                             tqSistema::vbExclamation, windowTitle());
+        tqSistema::Messaggio(messaggioMancanze({mancaIndirizzo()}), tqSistema::vbExclamation, windowTitle());
         return;
     }
     if (tqSistema::Messaggio(QStringLiteral("I file sono stati generati correttamente!") + Acapo +
@@ -251,8 +273,13 @@ void frmPostelGenerazioneFile::SchedaConferma(DatiScheda &, qint32 &, bool &)
     try {
         ArchivioPostel(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda))
             .SalvaLottoBollettini({numero(txtDa), numero(txtA), txtAnno->text().trimmed()});
-    } catch (const std::exception &) {
-        tqSistema::Messaggio(QStringLiteral("Errore nel salvataggio dei dati!"), tqSistema::vbCritical, windowTitle());
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(e.Descrizione()), tqSistema::vbCritical,
+                             windowTitle());
+        return;
+    } catch (const std::exception &e) {
+        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(QString::fromUtf8(e.what())),
+                             tqSistema::vbCritical, windowTitle());
         return;
     }
     const PostaElettronica::Esito esito = InvioPostel::Invia(
@@ -281,7 +308,7 @@ void frmPostelGenerazioneFile::Stampa(quint8 nScheda)
             return;
         }
     }
-    if (!ControllaNumeri() || !SelezionaFatture())
+    if (!ControllaNumeri() || !SelezionaFatture(false))
         return;
     if (nScheda <= 1)
         Stampe(false, nScheda);
@@ -315,7 +342,7 @@ bool frmPostelGenerazioneFile::ControllaNumeri()
     return false;
 }
 
-bool frmPostelGenerazioneFile::SelezionaFatture()
+bool frmPostelGenerazioneFile::SelezionaFatture(bool invio)
 {
     const LetturaPostel lettura(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
     LetturaPostel::SelezioneBollettini s = lettura.FattureBollettini(int(numero(txtAnno)), numero(txtDa), numero(txtA));
@@ -324,9 +351,22 @@ bool frmPostelGenerazioneFile::SelezionaFatture()
         tqSistema::Messaggio(QStringLiteral("Nessuna fattura da inviare!"), tqSistema::vbExclamation, windowTitle());
         return false;
     }
+    // Everything lacking, told at once before anything is written: the
+    // customers' postal branches, and for the sending the covering letter
+    // and the billing office's address.
     cClienti = LetturaPostel::TestoClienti(s.incompleti);
-    if (!cClienti.isEmpty()) {
-        frmControlloSedi::Mostra(this, cClienti);
+    QStringList mancanze;
+    for (const LetturaPostel::ClienteSenzaRecapito &c : std::as_const(s.incompleti))
+        mancanze << LetturaPostel::MancanzaCliente(c);
+    if (invio) {
+        const QString lettera = cartellaDocumenti() + NomeFilePostel(InvioBollettini::Lettera);
+        if (!QFileInfo(lettera).isFile())
+            mancanze << mancaLettera(lettera);
+        if (ImpostazioniPostelInstallazione::IndirizzoBollettini().isEmpty())
+            mancanze << mancaIndirizzo();
+    }
+    if (!mancanze.isEmpty()) {
+        tqSistema::Messaggio(messaggioMancanze(mancanze), tqSistema::vbExclamation, windowTitle());
         return false;
     }
     m_fatture = std::move(s.fatture);

@@ -11,8 +11,9 @@ class QLineEdit;
 // the slip mailing of a range of issued invoices of one year for the postal
 // billing office. No list; input card 0 the range and the due date; print
 // card 0 the list, print card 1 the data form, for viewing. OK checks the
-// range, selects the invoices (customers without a usable postal address
-// stop it through frmControlloSedi), writes the data form (.pdf) and the data
+// range, selects the invoices (customers without a usable postal address,
+// a missing covering letter and a missing address of the office stop it,
+// all listed in one message), writes the data form (.pdf) and the data
 // file (.xls) into the documents folder and checks that they and the
 // covering letter are there and not open elsewhere; then, on Yes to the
 // sending question, records the batch and mails the three files. One class
@@ -47,9 +48,11 @@ protected:
 private:
     // The checks of the range; false (told) when refused, the focus on the field.
     [[nodiscard]] bool ControllaNumeri();
-    // The invoices of the range; false (told) when there are none or some
-    // customer lacks a usable postal address.
-    [[nodiscard]] bool SelezionaFatture();
+    // The invoices of the range; false (told) when there are none or
+    // something the run needs is lacking: a customer's usable postal address
+    // and, for the sending (invio), the covering letter and the billing
+    // office's address. Everything lacking is listed in one message.
+    [[nodiscard]] bool SelezionaFatture(bool invio);
     void Stampe(bool lCreaFile, int quale);
 
     FileDatiPostel::Tracciato m_tracciato;

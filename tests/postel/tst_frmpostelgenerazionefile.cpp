@@ -47,6 +47,8 @@ private slots:
     void schedaStampa();
     void fileNonScritti_data();
     void fileNonScritti();
+    void mancaTutto();
+    void salvataggioFallito();
 
 private:
     frmPostelGenerazioneFile *apri(bool zov);
@@ -174,6 +176,19 @@ void TestFrmPostelGenerazioneFile::lettera_data()
     QTest::newRow("open in an office program") << false << true;
 }
 
+// The line of the message that lists what the run lacks, for a missing letter.
+static QString rigaLettera(const QString &documenti)
+{
+    return QStringLiteral("- lettera di accompagnamento: manca il file ") + documenti +
+           QStringLiteral("0001_Lettera.doc. È la lettera per l'ufficio bollettazione Postel che accompagna i file "
+                          "del lotto: il programma non la prepara; scriverla con un programma di videoscrittura e "
+                          "salvarla con questo nome nella cartella dei documenti ") +
+           documenti;
+}
+
+static const QString InizioMancanze =
+    QStringLiteral("La generazione dei file è stata interrotta perché mancano i dati seguenti:");
+
 void TestFrmPostelGenerazioneFile::lettera()
 {
     QFETCH(bool, zov);
@@ -194,14 +209,16 @@ void TestFrmPostelGenerazioneFile::lettera()
         QCOMPARE(m_d->messaggi.ultima().titolo, QStringLiteral("File aperto"));
         QCOMPARE(m_d->messaggi.ultima().stile, 16);
     } else {
+        // Said, with what it is and where it goes, before anything is written.
         QCOMPARE(m_d->messaggi.testi().constFirst(),
-                 QStringLiteral("File ") + lettera + QStringLiteral("\r\nnon trovato!"));
-        QCOMPARE(m_d->messaggi.ultima().stile, 64);
+                 InizioMancanze + QStringLiteral("\r\n") + rigaLettera(documenti()));
+        QCOMPARE(m_d->messaggi.ultima().stile, 48);
     }
-    // The window stays open; the data form and the data file are written, nothing is recorded.
+    // The window stays open; nothing is recorded. An open letter is found
+    // once the data form and the data file are written; a missing one before.
     QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
-    QVERIFY(QFile::exists(documenti() + QStringLiteral("0001_Fatture1_5_2024.pdf")));
-    QVERIFY(QFile::exists(documenti() + QStringLiteral("0001_Fatture1_5_2024.xls")));
+    QCOMPARE(QFile::exists(documenti() + QStringLiteral("0001_Fatture1_5_2024.pdf")), bloccata);
+    QCOMPARE(QFile::exists(documenti() + QStringLiteral("0001_Fatture1_5_2024.xls")), bloccata);
     QCOMPARE(m_d->righe(QStringLiteral("Postel")), 0);
 }
 
@@ -254,6 +271,57 @@ void TestFrmPostelGenerazioneFile::fileNonScritti()
              QStringLiteral("File ") + documenti() + primo + QStringLiteral("\r\nnon trovato!"));
     QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
     QCOMPARE(m_d->righe(QStringLiteral("Postel")), 0);
+}
+
+void TestFrmPostelGenerazioneFile::mancaTutto()
+{
+    // Customers without a usable postal branch, no covering letter and no
+    // address of the billing office: one message lists each, with the
+    // customer and the field, and the run stops before writing anything.
+    Impostazioni::Elimina(ImpostazioniPostelInstallazione::Chiave(),
+                          ImpostazioniPostelInstallazione::NomeIndirizzoBollettini);
+    m_d->cliente(14, QStringLiteral("Bianchi Spa"), {AziendaPostel::Postale(true, QString())});
+    m_d->cliente(15, QStringLiteral("Verdi Snc"), {AziendaPostel::Postale(false)});
+    m_d->fattura(6, 14);
+    m_d->fattura(7, 15);
+    apri(false);
+    m_f->frame()->aDati(0).Valore(QStringLiteral("1"));
+    m_f->frame()->aDati(1).Valore(QStringLiteral("7"));
+    m_f->ok();
+    QCOMPARE(m_d->messaggi.testi(),
+             QStringList{InizioMancanze +
+                         QStringLiteral("\r\n- cliente 14 - Bianchi Spa: manca Cap della sede di "
+                                        "recapito postale\r\n- cliente 15 - Verdi Snc: nessuna sede "
+                                        "indicata come Recapito postale\r\n") +
+                         rigaLettera(documenti()) +
+                         QStringLiteral("\r\n- indirizzo e-mail dell'ufficio bollettazione Postel: non è impostato; "
+                                        "indicarlo in Strumenti › Impostazioni")});
+    QCOMPARE(m_d->messaggi.ultima().stile, 48);
+    QCOMPARE(m_d->messaggi.ultima().titolo, QStringLiteral("Generazione File Postel"));
+    QVERIFY(m_f->finestra() && m_f->finestra()->isVisible());
+    QVERIFY(QDir(documenti()).entryList(QDir::Files).isEmpty());
+    QCOMPARE(m_d->righe(QStringLiteral("Postel")), 0);
+}
+
+void TestFrmPostelGenerazioneFile::salvataggioFallito()
+{
+    // The batch cannot be recorded: the message keeps its first line and says why on the next; nothing is sent.
+    ServerSmtpDiProva server(ServerSmtpDiProva::Nessuna, false);
+    QVERIFY(server.avvia());
+    server.impostazioni().Salva();
+    scriviLettera();
+    m_d->connessione()->Esegui(QStringLiteral("CREATE TRIGGER Postel_fermo BEFORE INSERT ON Postel BEGIN "
+                                              "SELECT RAISE(ABORT, 'Registrazione dei lotti sospesa'); END"));
+    apri(false);
+    compila();
+    m_d->messaggi.rispondi({tqSistema::vbYes});
+    m_f->ok();
+    QCOMPARE(m_d->messaggi.conteggio(), 2);
+    QCOMPARE(m_d->messaggi.testi().at(1),
+             QStringLiteral("Errore nel salvataggio dei dati!\r\nRegistrazione dei lotti sospesa"));
+    QCOMPARE(m_d->messaggi.ultima().stile, 16);
+    QCOMPARE(m_d->righe(QStringLiteral("Postel")), 0);
+    QVERIFY(server.buste().isEmpty());
 }
 
 PROVA_MAIN(TestFrmPostelGenerazioneFile)
