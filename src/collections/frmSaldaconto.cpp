@@ -378,6 +378,11 @@ void frmSaldaconto::CampoRicercaLostFocus()
 
 void frmSaldaconto::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
 {
+    // The card's own link, followed from the list, opens the list's customer
+    // as "Documenti da incassare" does: the card is nothing without one.
+    if (nTipo == tqFrame::Comando::Form && cComando == QLatin1String("Scheda") &&
+        Frame()->Visualizza() == tqFrame::Vista::Elenco)
+        cComando = QStringLiteral("Modifica");
     if (nTipo == tqFrame::Comando::Form && cComando == QLatin1String("Modifica") && Frame()->IDRecord() == 0) {
         tqSistema::Messaggio(QStringLiteral("Nessun documento presente!"), tqSistema::vbExclamation, Didascalia);
         AnnullaComando = true;

@@ -55,6 +55,8 @@ private slots:
     void salvataggioFallito();
     void secondaConferma();
     void modificaSenzaClienti();
+    void linkSaldaconto_data();
+    void linkSaldaconto();
     void pannello();
     void schedaStampa();
     void stampa_data();
@@ -347,6 +349,35 @@ void TestFrmSaldaconto::modificaSenzaClienti()
     QCOMPARE(m_a->messaggi.ultima().stile, 48);
     QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Saldaconto clienti"));
     QVERIFY(QTest::qWaitFor([&w] { return !w || !w->isVisible(); }));
+}
+
+// The side link "Saldaconto" followed from the list opens the chosen
+// customer's card, loaded as "Documenti da incassare" loads it.
+void TestFrmSaldaconto::linkSaldaconto_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("Saldaconto") << "#CMD:Scheda1";
+    QTest::newRow("Documenti da incassare") << "#CMD:Modifica";
+}
+
+void TestFrmSaldaconto::linkSaldaconto()
+{
+    QFETCH(QString, link);
+    m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("100,00"));
+    m_a->cliente(8, QStringLiteral("Bianchi Spa"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    QVERIFY(f->PosizionaRecord(m_rossi));
+    m_f->comando(link);
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(f->IDRecord(), m_rossi);
+    QCOMPARE(m_f->righe(QStringLiteral("lswSaldo")),
+             QStringList{QStringLiteral("|05/03/2024|12|100,00|0,00|100,00|0,00")});
+    QVERIFY(!controllo<QWidget>("corSaldo")->isVisible());
+    // A tick brings the confirmation.
+    spunta(0);
+    QVERIFY(okVisibile());
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
 // The pane follows the list's customer, and waits while a search is typed.
