@@ -1,5 +1,7 @@
 #include "common/Twip.h"
 
+#include "common/PosizioneFinestre.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -67,8 +69,9 @@ QSize Pixel(const QWidget *w, int larghezzaTwip, int altezzaTwip)
 
 void Centra(QWidget *finestra)
 {
-    if (const QScreen *s = schermo(finestra))
-        finestra->move(s->availableGeometry().center() - finestra->rect().center());
+    const QRect area = PosizioneFinestre::AreaLibera(finestra);
+    if (!area.isEmpty())
+        PosizioneFinestre::CentraSu(finestra, area.center());
 }
 
 void DimensionaECentra(QWidget *finestra, int larghezzaTwip, int altezzaTwip)

@@ -30,7 +30,8 @@ double PerPixelY(const QWidget *w);
 // A size in twips as pixels of the widget's screen.
 QSize Pixel(const QWidget *w, int larghezzaTwip, int altezzaTwip);
 
-// Centres the window on the free area of its screen (no screen: left where it is).
+// Centres the window on the free area of its screen, wholly inside it (made
+// smaller where it is larger than the area); no screen: left where it is.
 void Centra(QWidget *finestra);
 // Sizes the window larghezza x altezza twips and centres it on its screen.
 void DimensionaECentra(QWidget *finestra, int larghezzaTwip, int altezzaTwip);

@@ -1,17 +1,16 @@
 #include "framework/MisuraSchede.h"
 
+#include "common/PosizioneFinestre.h"
 #include "common/Twip.h"
 #include "framework/DisposizioneFrame.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,9 +19,6 @@
 namespace MisuraSchede {
 
 namespace {
-
-// Room kept on the screen for the window's own frame and title bar.
-constexpr QSize CorniceFinestra{16, 40};
 
 const QString NomeOsservatore = QStringLiteral("MisuraSchede");
 
@@ -92,29 +88,23 @@ void misura(QWidget *finestra, bool mostraTitoliScheda)
     const auto d = DisposizioneFrame::DimensionePerContenuto(p, contenuto.width() * p.twipPerPixelX,
                                                              contenuto.height() * p.twipPerPixelY);
     QSize minimo(int(std::ceil(d.larghezza / p.twipPerPixelX)) + 1, int(std::ceil(d.altezza / p.twipPerPixelY)) + 1);
-    const QScreen *schermo = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen();
-    if (schermo)
-        minimo = minimo.boundedTo(schermo->availableGeometry().size() - CorniceFinestra);
+    const QSize massima = PosizioneFinestre::DimensioneMassima(finestra);
+    if (massima.isValid())
+        minimo = minimo.boundedTo(massima);
     minimo = minimo.expandedTo(finestra->minimumSize());
-    if (minimo == finestra->minimumSize() && finestra->width() >= minimo.width() &&
-        finestra->height() >= minimo.height())
+    const QRect prima = finestra->geometry();
+    const QPoint centro = QRect(finestra->pos(), prima.size()).center();
+    if (minimo == finestra->minimumSize() && prima.width() >= minimo.width() && prima.height() >= minimo.height())
         return;
+    // The least size grows the window at once, keeping its top left corner.
     finestra->setMinimumSize(minimo);
-    const QSize dimensione = finestra->size().expandedTo(minimo);
-    if (dimensione == finestra->size() || (finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    const QSize dimensione = prima.size().expandedTo(minimo);
+    if (dimensione == prima.size() || (finestra->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
-    const QPoint centro = finestra->geometry().center();
     finestra->resize(dimensione);
-    if (finestra->isWindow() && schermo) {
-        // Centred where it was, inside the screen.
-        QRect g(QPoint(0, 0), dimensione);
-        g.moveCenter(centro);
-        const QRect libero = schermo->availableGeometry();
-        g.moveLeft(qBound(libero.left(), g.left(), qMax(libero.left(), libero.right() - g.width())));
-        g.moveTop(qBound(libero.top() + CorniceFinestra.height() - 8, g.top(),
-                         qMax(libero.top(), libero.bottom() - g.height())));
-        finestra->move(g.topLeft());
-    }
+    // Centred where it was, wholly inside its screen.
+    if (finestra->isWindow())
+        PosizioneFinestre::CentraSu(finestra, centro);
 }
 
 // Follows the window's cards: a card whose layout changes (a caption or a

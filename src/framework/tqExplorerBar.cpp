@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
+#include "common/PosizioneFinestre.h"
 #include "common/Recordset.h"
 #include "common/Twip.h"
 #include "common/tqComandi.h"
@@ -602,8 +603,12 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
         break;
     case QEvent::Show:
         // Shown modally (a lookup, a modal window): the minimise image goes.
-        if (oggetto == m_finestra && !evento->spontaneous())
+        // Shown on a screen smaller than the place it was given: it comes
+        // wholly inside.
+        if (oggetto == m_finestra && !evento->spontaneous()) {
             DisponiControlli();
+            PosizioneFinestre::Colloca(m_finestra);
+        }
         break;
     case QEvent::WindowStateChange:
         // The window system minimises the window (its title bar, a key): it

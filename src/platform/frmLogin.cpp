@@ -1,14 +1,12 @@
 #include "platform/frmLogin.h"
 
+#include "common/Twip.h"
 #include "platform/PulsantiDialogo.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 frmLogin::frmLogin(const QString &nomeProdotto, const QString &descrizioneProdotto, int modoLogin, QWidget *parent)
@@ -98,14 +96,10 @@ void frmLogin::Conferma()
 void frmLogin::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
-        QScreen *schermo = parentWidget() ? parentWidget()->screen() : screen();
-        if (!schermo)
-            schermo = QGuiApplication::primaryScreen();
-        if (schermo) {
-            adjustSize();
-            // A window moved before it is shown is not placed again by the dialog.
-            move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), schermo->availableGeometry()).topLeft());
-        }
+        adjustSize();
+        // A window moved before it is shown is not placed again by the dialog:
+        // centred on the screen of its owner, wholly inside it.
+        Twip::Centra(this);
     }
     QDialog::setVisible(visible);
 }

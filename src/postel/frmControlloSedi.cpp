@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,8 +111,7 @@ void frmControlloSedi::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     // Centred on the screen; the focus on OK, so that Enter closes too.
-    if (QScreen *schermo = screen())
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::Centra(this);
     m_cmdOk->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -4,6 +4,7 @@
 #include "common/Impostazioni.h"
 #include "common/OrdineFinestre.h"
 #include "common/Percorsi.h"
+#include "common/PosizioneFinestre.h"
 #include "common/Twip.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqSistema.h"
@@ -595,15 +596,26 @@ void frmMain::SalvaDisposizione(const QString &chiave) const
     Impostazioni::ScriviNumero(chiave, ValoreStato, windowState().testFlag(Qt::WindowMaximized) ? 2 : 0);
 }
 
-QRect frmMain::RettangoloVisibile(const QRect &salvato, const QList<QRect> &schermi)
+QRect frmMain::RettangoloVisibile(const QRect &salvato, const QList<QRect> &schermi, const QMargins &cornice)
 {
-    if (schermi.isEmpty())
+    if (schermi.isEmpty() || !salvato.isValid())
         return salvato;
-    for (const QRect &s : schermi)
-        if (s.intersects(salvato))
-            return salvato;
-    const QRect &primo = schermi.constFirst();
-    return QRect(primo.topLeft(), salvato.size().boundedTo(primo.size()));
+    // The screen that shows most of it, then wholly inside that screen,
+    // frame and all; shown by none, at the top left corner of the primary one.
+    QRect esterno = salvato.marginsAdded(cornice);
+    QRect area = schermi.constFirst();
+    qint64 visibile = 0;
+    for (const QRect &s : schermi) {
+        const QRect comune = s.intersected(esterno);
+        const qint64 superficie = comune.isValid() ? qint64(comune.width()) * comune.height() : 0;
+        if (superficie > visibile) {
+            visibile = superficie;
+            area = s;
+        }
+    }
+    if (visibile == 0)
+        esterno.moveTopLeft(area.topLeft());
+    return PosizioneFinestre::DentroArea(esterno, area).marginsRemoved(cornice);
 }
 
 void frmMain::RipristinaDisposizione(const QString &chiave)
@@ -621,7 +633,7 @@ void frmMain::RipristinaDisposizione(const QString &chiave)
     const QRect r =
         RettangoloVisibile(QRect(int(Impostazioni::LeggiNumero(chiave, ValoreSinistra)),
                                  int(Impostazioni::LeggiNumero(chiave, ValoreAlto)), int(larghezza), int(altezza)),
-                           schermi);
+                           schermi, PosizioneFinestre::Cornice(this));
     const bool massimizzata = Impostazioni::LeggiNumero(chiave, ValoreStato) == 2;
     // The normal place first, so that leaving the maximised state comes back to it.
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))

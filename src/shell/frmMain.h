@@ -108,8 +108,12 @@ public:
     void SalvaDisposizione(const QString &chiave) const;
     void RipristinaDisposizione(const QString &chiave);
     // The rectangle a saved place is shown in, given the screens' available
-    // areas (the first is the primary screen's).
-    static QRect RettangoloVisibile(const QRect &salvato, const QList<QRect> &schermi);
+    // areas (the first is the primary screen's) and the window's frame
+    // margins: wholly inside the screen that shows most of it, made smaller
+    // where it is larger than that screen; at the primary screen's top left
+    // corner when no screen shows it.
+    static QRect RettangoloVisibile(const QRect &salvato, const QList<QRect> &schermi,
+                                    const QMargins &cornice = QMargins());
 
     // The window's background colour (red 196, green 209, blue 235).
     static QColor ColoreSfondo() { return QColor(196, 209, 235); }

@@ -1,5 +1,6 @@
 #include "subscriptions/frmControlloClienti.h"
 
+#include "common/Twip.h"
 #include "framework/cDato.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,8 +116,7 @@ void frmControlloClienti::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     // Centred on the screen.
-    if (QScreen *schermo = screen())
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::Centra(this);
     m_cmdNo->setFocus(Qt::ActiveWindowFocusReason);
 }
 

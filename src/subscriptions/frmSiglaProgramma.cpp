@@ -1,11 +1,12 @@
 #include "subscriptions/frmSiglaProgramma.h"
 
+#include "common/Twip.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmSiglaProgramma::frmSiglaProgramma(const QStringList &programmi, QWidget *proprietario)
@@ -62,8 +63,7 @@ void frmSiglaProgramma::showEvent(QShowEvent *evento)
     m_etcDomanda->setText(QStringLiteral("Vuoi modificare la sigla programma ") + cSiglaProgramma +
                           QStringLiteral(" dell'abbonamento selezionato in:"));
     QDialog::showEvent(evento);
-    if (const QScreen *schermo = screen())
-        move(schermo->availableGeometry().center() - rect().center());
+    Twip::Centra(this);
     m_cmdNo->setFocus();
 }
 

@@ -57,6 +57,8 @@ private slots:
     void chiusura();
     void pannelliStato();
     void disposizioneDesktop();
+    void rettangoloVisibile_data();
+    void rettangoloVisibile();
     void elenchiF4_data();
     void elenchiF4();
     void elencoGiaApertoNonSiRiapre();
@@ -508,6 +510,37 @@ void TestFrmMain::disposizioneDesktop()
     QCOMPARE(p.imgDesktop2.left(), 2000 - 4500 - 10);
     QCOMPARE(p.LogoDesktop.top(), (1500 - 3000) / 2 - 1080);
     QCOMPARE(p.etcSpazioInfo.width(), 1000);
+}
+
+void TestFrmMain::rettangoloVisibile_data()
+{
+    QTest::addColumn<QRect>("salvato");
+    QTest::addColumn<QList<QRect>>("schermi");
+    QTest::addColumn<QRect>("atteso");
+
+    const QMargins cornice(8, 32, 8, 8);
+    const QRect grande(0, 0, 1920, 1160);
+    const QRect piccolo(0, 0, 1366, 728);
+    QTest::newRow("dentro lo schermo") << QRect(108, 132, 1000, 700) << QList<QRect>{grande}
+                                       << QRect(108, 132, 1000, 700);
+    // Remembered on a larger screen: its foot and its right side come back inside.
+    QTest::newRow("da uno schermo più grande")
+        << QRect(500, 300, 1200, 800) << QList<QRect>{piccolo} << QRect(158, 32, 1200, 688);
+    QTest::newRow("solo in parte visibile")
+        << QRect(1000, 500, 800, 500) << QList<QRect>{piccolo} << QRect(558, 220, 800, 500);
+    // On the second screen, which shows most of it, not on the primary one.
+    QTest::newRow("secondo schermo") << QRect(1800, 100, 900, 600) << QList<QRect>{grande, QRect(1920, 0, 1280, 1000)}
+                                     << QRect(1928, 100, 900, 600);
+    QTest::newRow("schermo che non c'è più")
+        << QRect(3000, 200, 900, 600) << QList<QRect>{piccolo} << QRect(8, 32, 900, 600);
+}
+
+void TestFrmMain::rettangoloVisibile()
+{
+    QFETCH(QRect, salvato);
+    QFETCH(QList<QRect>, schermi);
+    QFETCH(QRect, atteso);
+    QCOMPARE(frmMain::RettangoloVisibile(salvato, schermi, QMargins(8, 32, 8, 8)), atteso);
 }
 
 void TestFrmMain::elenchiF4_data()

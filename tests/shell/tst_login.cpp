@@ -203,8 +203,12 @@ void TestLogin::disposizioneFinestra()
     QCoreApplication::processEvents();
     QCOMPARE(m_principale->isMaximized(), massimizzata);
     const QRect schermo = m_principale->screen()->availableGeometry();
-    const QRect attesa = fuoriSchermo ? QRect(schermo.topLeft(), normale.size()) : normale;
+    // A place no screen shows: at the screen's top left corner, frame and all.
+    const QPoint cornice = m_principale->geometry().topLeft() - m_principale->frameGeometry().topLeft();
+    const QRect attesa = fuoriSchermo ? QRect(schermo.topLeft() + cornice, normale.size()) : normale;
     QCOMPARE(m_principale->normalGeometry(), attesa);
+    if (!massimizzata)
+        QVERIFY(schermo.contains(m_principale->frameGeometry()));
 }
 
 PROVA_MAIN(TestLogin)

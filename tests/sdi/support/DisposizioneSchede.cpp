@@ -10,17 +10,13 @@
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
 #include "support/AmbienteFinestre.h"
+#include "support/SchermiVirtuali.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -32,10 +28,7 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
-#include <string>
 
 namespace tg = tqGestioneTabelle;
 
@@ -58,31 +51,7 @@ void Cartelle(std::vector<MainModulo::RegistrazioneCartella> cartelle)
 
 void Schermo(double rapportoPixel)
 {
-    // The offscreen platform reads its screens from a file: the size there is
-    // in logical pixels, the ratio is the screen's own.
-    const QJsonObject schermo{{QStringLiteral("name"), QStringLiteral("Prova")},
-                              {QStringLiteral("x"), 0},
-                              {QStringLiteral("y"), 0},
-                              {QStringLiteral("width"), Schermo1600x1000.width()},
-                              {QStringLiteral("height"), Schermo1600x1000.height()},
-                              {QStringLiteral("logicalDpi"), 96},
-                              {QStringLiteral("logicalBaseDpi"), 96},
-                              {QStringLiteral("dpr"), rapportoPixel}};
-    const QJsonObject configurazione{{QStringLiteral("synchronousWindowSystemEvents"), false},
-                                     {QStringLiteral("windowFrameMargins"), false},
-                                     {QStringLiteral("screens"), QJsonArray{schermo}}};
-    const QString percorso =
-        QDir::tempPath() +
-        QStringLiteral("/velmorasti-schermo-%1-%2.json").arg(QCoreApplication::applicationPid()).arg(rapportoPixel);
-    QFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(QJsonDocument(configurazione).toJson()) < 0)
-        qFatal("configurazione dello schermo non scritta");
-    f.close();
-    // The file goes with the test: read once, when the application is made.
-    static std::string daTogliere;
-    daTogliere = QFile::encodeName(percorso).toStdString();
-    std::atexit([] { std::remove(daTogliere.c_str()); });
-    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(percorso).toLocal8Bit());
+    SchermiVirtuali::Imposta({{Schermo1600x1000, rapportoPixel}});
 }
 
 namespace {
