@@ -257,6 +257,66 @@ void creaIndice(const QString &file, const QList<Elemento> &elementi, const QStr
     c->Chiudi();
 }
 
+// The links of a side-menu page to a command of the menu ("#MNU:" and the
+// key), with their texts, in page order.
+QList<QPair<QString, QString>> collegamentiMenu(const PaginaMenu &pagina)
+{
+    static const QString Prefisso = QStringLiteral("#MNU:");
+    QList<QPair<QString, QString>> collegamenti;
+    for (int i = 0; i < pagina.Conteggio(); ++i) {
+        const QString comando = pagina.elemento(i).attributi.value(QStringLiteral("data-comando"));
+        if (comando.startsWith(Prefisso, Qt::CaseInsensitive))
+            collegamenti.append({comando.mid(Prefisso.size()), pagina.Testo(i)});
+    }
+    return collegamenti;
+}
+
+// The side-menu page of the command's window in the program's Menu folder;
+// false when the command shows no window or its window has no page there.
+bool leggiPagina(const QString &chiave, PaginaMenu &pagina)
+{
+    const TabellaComandi::Comando *c = TabellaComandi::Cerca(chiave);
+    if (!c || c->finestra.isEmpty())
+        return false;
+    const QString file =
+        tg::Percorso(tg::PercorsoProgramma) + QStringLiteral("Menu/") + tqExplorerBar::NomePagina(c->finestra);
+    QString errore;
+    return QFileInfo(file).isFile() && pagina.LeggiFile(file, &errore);
+}
+
+// The cards of the page, as elements of the command's search rows.
+void aggiungiSchede(const PaginaMenu &pagina, const QString &menu, const QString &chiave, QList<Elemento> &elementi)
+{
+    const int schede = pagina.Testo(QStringLiteral("TotaleSchedeInput")).toInt();
+    for (int n = 1; n <= schede; ++n) {
+        const QString scheda = pagina.Testo(QStringLiteral("TitoloSchedaInput%1").arg(n));
+        if (scheda.isEmpty())
+            continue;
+        Elemento e;
+        e.riga = RigaRisultato{menu, chiave, scheda, false, scheda};
+        e.testoChiavi = scheda;
+        elementi << e;
+    }
+}
+
+// The menu's commands, in menu order: no separators, menus or recent companies.
+QList<const VociMenu::Voce *> comandiMenu()
+{
+    QList<const VociMenu::Voce *> comandi;
+    QSet<QString> viste;
+    for (const VociMenu::Voce &v : VociMenu::AlberoMenu()) {
+        if (v.chiave.isEmpty() || v.chiave.startsWith(QStringLiteral("mnu")) ||
+            v.chiave.startsWith(QStringLiteral("MRUList")) || viste.contains(v.chiave))
+            continue;
+        viste.insert(v.chiave);
+        const bool padre = std::any_of(VociMenu::AlberoMenu().cbegin(), VociMenu::AlberoMenu().cend(),
+                                       [&v](const VociMenu::Voce &x) { return x.padre == v.chiave; });
+        if (!padre)
+            comandi << &v;
+    }
+    return comandi;
+}
+
 // The main window's menu items by key.
 std::optional<StatoVoce> statoVoceMenu(const QString &chiave)
 {
@@ -381,48 +441,52 @@ Pagina ComponiPagina(const QList<RigaRisultato> &righe, const QString &testoRice
 QList<Elemento> ElementiMenu()
 {
     QList<Elemento> elementi;
-    const QString cartellaPagine = tg::Percorso(tg::PercorsoProgramma) + QStringLiteral("Menu/");
-    QSet<QString> viste;
-    for (const VociMenu::Voce &v : VociMenu::AlberoMenu()) {
-        // Commands only: no separators, menus or recent companies.
-        if (v.chiave.isEmpty() || v.chiave.startsWith(QStringLiteral("mnu")) ||
-            v.chiave.startsWith(QStringLiteral("MRUList")) || viste.contains(v.chiave))
-            continue;
-        viste.insert(v.chiave);
-        const bool padre = std::any_of(VociMenu::AlberoMenu().cbegin(), VociMenu::AlberoMenu().cend(),
-                                       [&v](const VociMenu::Voce &x) { return x.padre == v.chiave; });
-        if (padre)
-            continue;
-        const QString menu = percorsoMenu(v);
-        const QString titolo = UtentiDiritti::TitoloSenzaTasti(v.testo).trimmed();
+    QSet<QString> daPagina;
+    for (const VociMenu::Voce *v : comandiMenu()) {
+        const QString menu = percorsoMenu(*v);
+        const QString titolo = UtentiDiritti::TitoloSenzaTasti(v->testo).trimmed();
         Elemento comando;
-        comando.riga = RigaRisultato{menu, v.chiave, QString(), false, QString()};
-        comando.testoChiavi = titolo + QLatin1Char(' ') + v.aiuto;
+        comando.riga = RigaRisultato{menu, v->chiave, QString(), false, QString()};
+        comando.testoChiavi = titolo + QLatin1Char(' ') + v->aiuto;
         elementi << comando;
 
         // The cards of the command's window, from its side-menu page.
-        const TabellaComandi::Comando *c = TabellaComandi::Cerca(v.chiave);
-        if (!c || c->finestra.isEmpty())
-            continue;
-        const QString file = cartellaPagine + tqExplorerBar::NomePagina(c->finestra);
-        if (!QFileInfo(file).isFile())
-            continue;
         PaginaMenu pagina;
-        QString errore;
-        if (!pagina.LeggiFile(file, &errore))
+        if (!leggiPagina(v->chiave, pagina))
             continue;
-        const int schede = pagina.Testo(QStringLiteral("TotaleSchedeInput")).toInt();
-        for (int n = 1; n <= schede; ++n) {
-            const QString scheda = pagina.Testo(QStringLiteral("TitoloSchedaInput%1").arg(n));
-            if (scheda.isEmpty())
+        aggiungiSchede(pagina, menu, v->chiave, elementi);
+
+        // The commands that no menu item bears and that the page links:
+        // found under the first item whose window links them.
+        for (const auto &[chiave, testo] : collegamentiMenu(pagina)) {
+            if (VociMenu::VoceDaChiave(chiave) || !TabellaComandi::Cerca(chiave) || daPagina.contains(chiave))
                 continue;
-            Elemento e;
-            e.riga = RigaRisultato{menu, v.chiave, scheda, false, scheda};
-            e.testoChiavi = scheda;
-            elementi << e;
+            daPagina.insert(chiave);
+            const QString percorso = menu + QStringLiteral(" -> ") + testo;
+            Elemento collegato;
+            collegato.riga = RigaRisultato{percorso, chiave, QString(), false, QString()};
+            collegato.testoChiavi = testo;
+            elementi << collegato;
+            PaginaMenu suaPagina;
+            if (leggiPagina(chiave, suaPagina))
+                aggiungiSchede(suaPagina, percorso, chiave, elementi);
         }
     }
     return elementi;
+}
+
+QHash<QString, QString> VociDiAccesso()
+{
+    QHash<QString, QString> voci;
+    for (const VociMenu::Voce *v : comandiMenu()) {
+        PaginaMenu pagina;
+        if (!leggiPagina(v->chiave, pagina))
+            continue;
+        for (const auto &[chiave, testo] : collegamentiMenu(pagina))
+            if (!VociMenu::VoceDaChiave(chiave) && TabellaComandi::Cerca(chiave) && !voci.contains(chiave))
+                voci.insert(chiave, v->chiave);
+    }
+    return voci;
 }
 
 QString FileIndice()
@@ -503,7 +567,10 @@ QList<RigaRisultato> Cerca(const QString &testoRicerca)
 
 Pagina PaginaRicerca(const QString &testoRicerca)
 {
-    return ComponiPagina(Cerca(testoRicerca), testoRicerca, statoVoceMenu);
+    // A command reached from a window's page is listed as the item of that window is.
+    const QHash<QString, QString> accessi = VociDiAccesso();
+    return ComponiPagina(Cerca(testoRicerca), testoRicerca,
+                         [&accessi](const QString &chiave) { return statoVoceMenu(accessi.value(chiave, chiave)); });
 }
 
 void CercaMenu(const QString &testo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -106,8 +107,16 @@ struct Elemento
     QString testoChiavi;
 };
 // The elements of the program's menu (and of the side-menu pages of the
-// program folder's Menu/ folder), in menu order.
+// program folder's Menu/ folder), in menu order. A command that no menu item
+// bears and that the page of a menu item's window links ("#MNU:") is an
+// element too, under the first such item: its menu path is the item's
+// followed by the link's text, its keywords the link's text and the cards of
+// its own window.
 QList<Elemento> ElementiMenu();
+
+// The commands that no menu item bears, reached from the side-menu page of a
+// menu item's window: for each, the key of the first such item (in menu order).
+QHash<QString, QString> VociDiAccesso();
 
 // The index file.
 QString FileIndice();

@@ -56,6 +56,8 @@ private slots:
     void indice();
     void casellaDiRicerca_data();
     void casellaDiRicerca();
+    void comandoDaPagina_data();
+    void comandoDaPagina();
 };
 
 void TestRicercaMenu::paroleChiave_data()
@@ -329,6 +331,60 @@ void TestRicercaMenu::casellaDiRicerca()
         if (w != &principale && w->isWindow())
             w->deleteLater();
     MainModulo::RipristinaServizi();
+    tqGestioneAccessoMenu::ImpostaDirittiUtente({});
+}
+
+// A command that no menu item bears, reached from the side-menu page of a
+// menu item's window, is found as that item is, under the item's path.
+void TestRicercaMenu::comandoDaPagina_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("menu");
+
+    QTest::newRow("pro-forma dagli addebiti")
+        << "prepara pro-forma"
+        << "PreparaFattureProForma"
+        << "Gestione -> Addebiti a Clienti -> Prepara le fatture pro-forma degli addebiti";
+    QTest::newRow("pacchetti di archiviazione")
+        << "archiviazione"
+        << "CreazionePacchettoArchiviazione"
+        << "File -> Esportazione Fatture in PDF -> Pacchetti di archiviazione delle fatture elettroniche";
+}
+
+void TestRicercaMenu::comandoDaPagina()
+{
+    QFETCH(QString, testo);
+    QFETCH(QString, chiave);
+    QFETCH(QString, menu);
+
+    AmbienteAvvio ambiente;
+    tg::Percorso(tg::PercorsoProgramma, ambiente.programma());
+    // The program's own pages beside it.
+    const QString pagine = ambiente.programma() + QStringLiteral("Menu/");
+    for (const QFileInfo &f : QDir(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu")).entryInfoList({"*.HTM"}))
+        QVERIFY(QFileInfo::exists(pagine + f.fileName()) || QFile::copy(f.filePath(), pagine + f.fileName()));
+
+    QString trovato;
+    for (const RicercaMenu::RigaRisultato &r : RicercaMenu::Cerca(testo))
+        if (r.NomeForm == chiave && r.NomeScheda.isEmpty())
+            trovato = r.Menu;
+    QCOMPARE(trovato, menu);
+
+    // Listed with its link while the item of its window is, without one while that item is disabled.
+    tqGestioneAccessoMenu::ImpostaDirittiUtente(QByteArray(255, char(0xF8)));
+    frmMain principale;
+    principale.ApplicaDirittiUtente();
+    const QString voce = RicercaMenu::VociDiAccesso().value(chiave);
+    QVERIFY(!voce.isEmpty());
+    const int indice = principale.barMenu.IndiceDaChiave(voce);
+    const QString link = QStringLiteral("<A HREF='#") + chiave + QStringLiteral("'>");
+    principale.barMenu.AbilitataVoce(indice, true);
+    QVERIFY(RicercaMenu::PaginaRicerca(testo).testo.contains(link));
+    principale.barMenu.AbilitataVoce(indice, false);
+    const RicercaMenu::Pagina p = RicercaMenu::PaginaRicerca(testo);
+    QVERIFY(!p.testo.contains(link));
+    QVERIFY(p.testo.contains(menu.mid(menu.lastIndexOf(QStringLiteral("-> ")) + 3)));
     tqGestioneAccessoMenu::ImpostaDirittiUtente({});
 }
 
