@@ -404,10 +404,14 @@ void frmCreazionePacchettoArchiviazione::CaricaGriglia(int riga)
 
 void frmCreazionePacchettoArchiviazione::AdattaColonneResponsabili()
 {
-    grdInput1->setColumnWidth(ColNome, LarghezzaNome);
-    grdInput1->setColumnWidth(ColCNS, LarghezzaCNS);
-    grdInput1->setColumnWidth(ColDenominazione,
-                              qMax(LarghezzaNome, grdInput1->viewport()->width() - LarghezzaNome - LarghezzaCNS));
+    // No heading cut: each column at least as wide as its header needs.
+    const QHeaderView *h = grdInput1->horizontalHeader();
+    const int nome = qMax(LarghezzaNome, h->sectionSizeHint(ColNome));
+    const int cns = qMax(LarghezzaCNS, h->sectionSizeHint(ColCNS));
+    grdInput1->setColumnWidth(ColNome, nome);
+    grdInput1->setColumnWidth(ColCNS, cns);
+    grdInput1->setColumnWidth(ColDenominazione, qMax(qMax(LarghezzaNome, h->sectionSizeHint(ColDenominazione)),
+                                                     grdInput1->viewport()->width() - nome - cns));
     grdInput1->resizeRowsToContents();
 }
 

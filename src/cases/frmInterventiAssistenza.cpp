@@ -160,9 +160,6 @@ enum ColonnaA : int {
     ColStato,
     ColIdFattura
 };
-// The fixed widths the layout gives; "Attività svolta" takes the rest.
-constexpr int LarghezzeFisse = 60 + 80 + 60 + 30 + 100;
-
 // The attachments grid's columns.
 const ColonnaAttivita ColonneAllegati[] = {
     {"NomeFile", "Nome del file", 200, GrigliaRighe::Sinistra | GrigliaRighe::ACapo},
@@ -905,12 +902,16 @@ void frmInterventiAssistenza::AdattaGrigliaAttivita()
     GrigliaRighe &g = *grdInput1;
     const bool ridisegno = g.Ridisegno();
     g.Ridisegno(false);
-    g.LarghezzaColonna(ColData, 60);
-    g.LarghezzaColonna(ColTecnico, 80);
-    g.LarghezzaColonna(ColImporto, 60);
-    g.LarghezzaColonna(ColSigla, 30);
-    g.LarghezzaColonna(ColStato, 100);
-    g.LarghezzaColonna(ColLavoro, std::max(0, g.LarghezzaDisponibile() - LarghezzeFisse));
+    // The fixed columns no narrower than their headings need; the work done takes the rest.
+    int fisse = 0;
+    for (const auto &[colonna, larghezza] :
+         {std::pair{ColData, 60}, std::pair{ColTecnico, 80}, std::pair{ColImporto, 60}, std::pair{ColSigla, 30},
+          std::pair{ColStato, 100}}) {
+        const int l = std::max(larghezza, g.LarghezzaIntestazione(colonna));
+        g.LarghezzaColonna(colonna, l);
+        fisse += l;
+    }
+    g.LarghezzaColonna(ColLavoro, std::max(0, g.LarghezzaDisponibile() - fisse));
     g.AdattaAltezzaRighe();
     g.Ridisegno(ridisegno);
 }

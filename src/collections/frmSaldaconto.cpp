@@ -267,8 +267,10 @@ frmSaldaconto::frmSaldaconto(QWidget *parent)
     lswSaldo->setFrameShape(QFrame::NoFrame);
     lswSaldo->setShowGrid(false);
     lswSaldo->verticalHeader()->hide();
+    // No heading cut: each column at least as wide as its header needs.
     for (int c = 0; c < NumeroColonne; ++c)
-        lswSaldo->setColumnWidth(c, Twip::Pixel(this, Colonne[c].larghezza, 0).width());
+        lswSaldo->setColumnWidth(c, qMax(Twip::Pixel(this, Colonne[c].larghezza, 0).width(),
+                                         lswSaldo->horizontalHeader()->sectionSizeHint(c)));
     // The last column fills the list.
     lswSaldo->horizontalHeader()->setStretchLastSection(true);
 

@@ -551,7 +551,11 @@ frmDatiGeneraliAzienda::frmDatiGeneraliAzienda(QWidget *parent)
     titolo(1, QStringLiteral("Dati Pagamento"), 3);
     campo(1, QStringLiteral("txtPagamentoUfficioPostale"), QStringLiteral("Ufficio Postale"), 4, 1);
     campo(1, QStringLiteral("txtPagamentoIstituto"), QStringLiteral("Istituto Finanziario"), 4, 3);
-    campo(1, QStringLiteral("txtPagamentoIBAN"), QStringLiteral("IBAN"), 5, 1);
+    // An IBAN is read whole: as wide as its 27 characters.
+    QLineEdit *iban = campo(1, QStringLiteral("txtPagamentoIBAN"), QStringLiteral("IBAN"), 5, 1);
+    const QFontMetrics fm(iban->font());
+    iban->setMinimumWidth(fm.horizontalAdvance(QString(27, QLatin1Char('M'))) + iban->sizeHint().width() -
+                          fm.horizontalAdvance(QLatin1Char('x')) * 17);
     campo(1, QStringLiteral("txtPagamentoBIC"), QStringLiteral("BIC"), 5, 3);
     campo(1, QStringLiteral("txtCodeori"), QStringLiteral("Codice E.O.R.I."), 6, 1);
     titolo(1,

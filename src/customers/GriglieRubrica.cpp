@@ -445,8 +445,10 @@ void disponi(GrigliaRighe &g, const Disposizione &d)
     g.Ridisegno(false);
     int fisse = 0;
     for (const Larghezza &l : d.fisse) {
-        g.LarghezzaColonna(L(l.chiave), l.larghezza);
-        fisse += l.larghezza;
+        // No heading cut.
+        const int larghezza = qMax(l.larghezza, g.LarghezzaIntestazione(L(l.chiave)));
+        g.LarghezzaColonna(L(l.chiave), larghezza);
+        fisse += larghezza;
     }
     g.LarghezzaColonna(L(d.resto), qMax(0, g.LarghezzaDisponibile() - fisse));
     if (d.adattaRighe)

@@ -15,8 +15,11 @@ void ImpostaColonna(GrigliaRighe &g, const char *chiave, const char *intestazion
                     const char *formatoColonna)
 {
     const QString nome = QString::fromUtf8(chiave);
-    g.AggiungiColonna(nome, QString::fromUtf8(intestazione),
-                      larghezza < 0 ? qMax(0, disponibile + larghezza) : larghezza);
+    const int colonna = g.AggiungiColonna(nome, QString::fromUtf8(intestazione),
+                                          larghezza < 0 ? qMax(0, disponibile + larghezza) : larghezza);
+    // A column of a set width is no narrower than its heading needs.
+    if (larghezza > 0)
+        g.LarghezzaColonna(colonna, qMax(larghezza, g.LarghezzaIntestazione(colonna)));
     if (formatoColonna)
         g.FormatoColonna(nome, QString::fromUtf8(formatoColonna));
 }

@@ -24,7 +24,8 @@ template <typename R> struct ColonnaRiga
 {
     const char *chiave = "";
     const char *intestazione = "";
-    // Width at creation; negative: the grid's width less that.
+    // Width at creation, no less than its heading needs; negative: the
+    // grid's width less that.
     int larghezza = 0;
     // Text format of the cells (GrigliaRighe::FormatoCella).
     int formato = GrigliaRighe::Sinistra;

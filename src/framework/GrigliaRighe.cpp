@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -755,6 +756,25 @@ void GrigliaRighe::LarghezzaColonna(int colonna, int larghezza)
         throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
                      objectName());
     setColumnWidth(colonna - 1, qMax(0, larghezza));
+}
+
+int GrigliaRighe::LarghezzaIntestazione(int colonna) const
+{
+    if (colonna < 1 || colonna > Colonne())
+        throw Errore(CodiciErrore::IndiceFuoriIntervallo, QStringLiteral("Indice non compreso nell'intervallo."),
+                     objectName());
+    const QString testo = m_modello->headerData(colonna - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (testo.isEmpty())
+        return 0;
+    // Its text in the header's font within the header's margins, or the
+    // header's own measure when more.
+    const QHeaderView *h = horizontalHeader();
+    const QFontMetrics fm(h->font());
+    int larghezza = 0;
+    for (const QString &riga : testo.split(QLatin1Char('\n')))
+        larghezza = qMax(larghezza, fm.horizontalAdvance(riga));
+    larghezza += 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return qMax(larghezza, h->sectionSizeHint(colonna - 1));
 }
 
 void GrigliaRighe::AdattaLarghezzaColonna(int colonna)

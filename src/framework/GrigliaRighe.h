@@ -216,6 +216,10 @@ public:
     int LarghezzaColonna(int colonna) const;
     void LarghezzaColonna(int colonna, int larghezza);
     void AdattaLarghezzaColonna(int colonna);
+    // The width that the column's heading needs to be read whole; 0 for a
+    // column without a heading.
+    int LarghezzaIntestazione(int colonna) const;
+    int LarghezzaIntestazione(const QString &chiave) const { return LarghezzaIntestazione(IndiceColonna(chiave)); }
     void AdattaAltezzaRiga(int riga);
     // Every row fitted as AdattaAltezzaRiga does.
     void AdattaAltezzaRighe();

@@ -104,8 +104,9 @@ void DimensionaRiepilogoIva(GrigliaRighe *grdInput1, const TotaliFattura::Regole
     if (grdInput1->Colonne() < 5)
         return;
     const std::array<int, 5> larghezze = TotaliFattura::LarghezzeColonneIva(grdInput1->LarghezzaDisponibile(), regole);
+    // No heading cut.
     for (int c = 0; c < 5; ++c)
-        grdInput1->LarghezzaColonna(c + 1, larghezze[size_t(c)]);
+        grdInput1->LarghezzaColonna(c + 1, qMax(larghezze[size_t(c)], grdInput1->LarghezzaIntestazione(c + 1)));
 }
 
 void MostraRiepilogoIva(GrigliaRighe *grdInput1, const std::vector<TotaliFattura::RigaRiepilogoIva> &righe)

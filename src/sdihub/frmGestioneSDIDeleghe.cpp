@@ -172,6 +172,14 @@ frmGestioneSDIDeleghe::frmGestioneSDIDeleghe(QWidget *parent)
     grdInput1->setSelectionMode(QAbstractItemView::SingleSelection);
     grdInput1->verticalHeader()->hide();
     grdInput1->horizontalHeader()->setSectionResizeMode(ColonnaNominativo, QHeaderView::Stretch);
+    // No heading cut: each column as wide as its header needs, the name's too when it takes the rest.
+    for (int c = 0; c < NumeroColonne; ++c)
+        if (c != ColonnaNominativo)
+            grdInput1->setColumnWidth(c, qMax(grdInput1->horizontalHeader()->defaultSectionSize(),
+                                              grdInput1->horizontalHeader()->sectionSizeHint(c)));
+    grdInput1->horizontalHeader()->setMinimumSectionSize(
+        qMax(grdInput1->horizontalHeader()->minimumSectionSize(),
+             grdInput1->horizontalHeader()->sectionSizeHint(ColonnaNominativo)));
     grdInput1->installEventFilter(this);
     // A double click opens the flow card on the row.
     connect(grdInput1, &QAbstractItemView::doubleClicked, this, [this] {

@@ -569,12 +569,16 @@ void frmAbbonamenti::AdattaGrigliaSituazione()
 {
     if (!grdInput1)
         return;
-    grdInput1->setColumnWidth(ColonnaTipo, LarghezzaTipo);
-    grdInput1->setColumnWidth(ColonnaImporto, LarghezzaImporto);
-    grdInput1->setColumnWidth(ColonnaFattura, LarghezzaFattura);
-    grdInput1->setColumnWidth(
-        ColonnaDescrizione,
-        qMax(LarghezzaImporto, grdInput1->viewport()->width() - LarghezzaTipo - LarghezzaImporto - LarghezzaFattura));
+    // No heading cut: each column at least as wide as its header needs.
+    const QHeaderView *h = grdInput1->horizontalHeader();
+    const int tipo = qMax(LarghezzaTipo, h->sectionSizeHint(ColonnaTipo));
+    const int importo = qMax(LarghezzaImporto, h->sectionSizeHint(ColonnaImporto));
+    const int fattura = qMax(LarghezzaFattura, h->sectionSizeHint(ColonnaFattura));
+    grdInput1->setColumnWidth(ColonnaTipo, tipo);
+    grdInput1->setColumnWidth(ColonnaImporto, importo);
+    grdInput1->setColumnWidth(ColonnaFattura, fattura);
+    grdInput1->setColumnWidth(ColonnaDescrizione, qMax(qMax(LarghezzaImporto, h->sectionSizeHint(ColonnaDescrizione)),
+                                                       grdInput1->viewport()->width() - tipo - importo - fattura));
     grdInput1->resizeRowsToContents();
 }
 

@@ -233,11 +233,15 @@ void TestFrmInterventiAssistenza::grigliaAttivita()
     QCOMPARE(g->TestoCella(2, 9), QStringLiteral("x"));
     QVERIFY(g->FormatoTestoCella(2, 2) & GrigliaRighe::ACapo);
     QCOMPARE(g->RigaCorrente(), 1);
-    // Fixed widths, the description takes the rest.
-    QCOMPARE((QList<int>{g->LarghezzaColonna(1), g->LarghezzaColonna(3), g->LarghezzaColonna(7), g->LarghezzaColonna(8),
-                         g->LarghezzaColonna(11)}),
-             (QList<int>{60, 80, 60, 30, 100}));
-    QCOMPARE(g->LarghezzaColonna(2), std::max(0, g->LarghezzaDisponibile() - 330));
+    // Fixed widths, no less than their headings need; the description takes the rest.
+    int fisse = 0;
+    for (const auto &[colonna, larghezza] :
+         {std::pair{1, 60}, std::pair{3, 80}, std::pair{7, 60}, std::pair{8, 30}, std::pair{11, 100}}) {
+        const int attesa = std::max(larghezza, g->LarghezzaIntestazione(colonna));
+        QCOMPARE(g->LarghezzaColonna(colonna), attesa);
+        fisse += attesa;
+    }
+    QCOMPARE(g->LarghezzaColonna(2), std::max(0, g->LarghezzaDisponibile() - fisse));
 }
 
 void TestFrmInterventiAssistenza::schedaAttivita()

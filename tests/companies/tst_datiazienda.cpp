@@ -83,6 +83,7 @@ private slots:
     void aliquotaSenzaCausale_data();
     void aliquotaSenzaCausale();
     void aziendaDiProva();
+    void ibanIntero();
 
 private:
     frmDatiGeneraliAzienda *apri();
@@ -954,6 +955,24 @@ void TestDatiAzienda::aziendaDiProva()
                    QStringLiteral("SELECT IFNULL(TipoRA, '') || '|' || AlqRA FROM DatiStudio"))
                  .toString(),
              QStringLiteral("|0"));
+}
+
+// An IBAN of 27 characters is shown whole in its field, at the window's own size.
+void TestDatiAzienda::ibanIntero()
+{
+    QVERIFY(apri());
+    m_f->frame()->SchedaInput(1);
+    auto *t = m_f->controllo<QLineEdit>(QStringLiteral("txtPagamentoIBAN"));
+    QVERIFY(t->isVisible());
+    t->setText(QStringLiteral("IT60X0542811101000000123456"));
+    QCoreApplication::processEvents();
+    // The room for the text: the field less its frame and margins (what its
+    // size hint adds to 17 characters).
+    const QFontMetrics fm(t->font());
+    const int cornice = t->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    QVERIFY2(
+        fm.horizontalAdvance(t->text()) <= t->width() - cornice,
+        qPrintable(QStringLiteral("%1 px per %2 px di testo").arg(t->width()).arg(fm.horizontalAdvance(t->text()))));
 }
 
 PROVA_MAIN(TestDatiAzienda)

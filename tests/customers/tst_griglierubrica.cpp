@@ -186,8 +186,10 @@ void TestGriglieRubrica::disposizione()
         GriglieRubrica::AdattaGriglia(g, caso.griglia);
         int somma = 0;
         for (int i = 0; i < caso.fisse.size(); ++i) {
-            QCOMPARE(g.LarghezzaColonna(caso.fisse.at(i)), caso.larghezze.at(i));
-            somma += caso.larghezze.at(i);
+            // Its width, or what its heading needs when more: no heading cut.
+            const int attesa = qMax(caso.larghezze.at(i), g.LarghezzaIntestazione(caso.fisse.at(i)));
+            QCOMPARE(g.LarghezzaColonna(caso.fisse.at(i)), attesa);
+            somma += attesa;
         }
         QCOMPARE(g.LarghezzaColonna(caso.resto), g.LarghezzaDisponibile() - somma);
         QVERIFY(g.Ridisegno());

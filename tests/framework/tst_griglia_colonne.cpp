@@ -2,6 +2,7 @@
 // columns), its cells with text, format and a value kept apart, row and
 // selection colours, fitted row heights, and its redraw switched off while
 // rows are filled.
+#include "framework/ColonneRighe.h"
 #include "framework/GrigliaRighe.h"
 
 #include "common/Currency.h"
@@ -36,6 +37,8 @@ private slots:
     void init();
     void cleanup();
     void colonnePerChiave();
+    void intestazioneIntera_data();
+    void intestazioneIntera();
     void chiaviErrate_data();
     void chiaviErrate();
     void valoreSeparatoDalTesto();
@@ -100,6 +103,33 @@ void TestGrigliaColonne::colonnePerChiave()
     m_g->Righe(1);
     m_g->TestoCella(1, QStringLiteral("Nascosta"), QStringLiteral("tenuto"));
     QCOMPARE(m_g->TestoCella(1, 4), QStringLiteral("tenuto"));
+}
+
+// A column of a set width from a column table is never narrower than its
+// heading needs; one without a heading, or taking the rest, keeps its width.
+void TestGrigliaColonne::intestazioneIntera_data()
+{
+    QTest::addColumn<QString>("intestazione");
+    QTest::addColumn<int>("larghezza");
+    QTest::addColumn<bool>("allargata");
+
+    QTest::newRow("intestazione più larga") << "Telefono - Fax" << 20 << true;
+    QTest::newRow("intestazione più stretta") << "Rec." << 200 << false;
+    QTest::newRow("senza intestazione") << "" << 22 << false;
+}
+
+void TestGrigliaColonne::intestazioneIntera()
+{
+    QFETCH(QString, intestazione);
+    QFETCH(int, larghezza);
+    QFETCH(bool, allargata);
+    GrigliaRighe g(m_finestra.get());
+    const QByteArray testo = intestazione.toUtf8();
+    ColonneRighe::ImpostaColonna(g, "Prova", testo.constData(), larghezza, 500, nullptr);
+    const QFontMetrics fm(g.horizontalHeader()->font());
+    QVERIFY(g.LarghezzaColonna(1) >= qMax(larghezza, fm.horizontalAdvance(intestazione)));
+    QCOMPARE(g.LarghezzaColonna(1) > larghezza, allargata);
+    QCOMPARE(g.LarghezzaIntestazione(1) > 0, !intestazione.isEmpty());
 }
 
 void TestGrigliaColonne::chiaviErrate_data()

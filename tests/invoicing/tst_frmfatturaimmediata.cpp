@@ -13,6 +13,7 @@
 #include "invoicing/EditorRigheFattura.h"
 #include "shell/RegistroFinestre.h"
 #include "support/RaccoltaProve.h"
+#include "support/SchermiVirtuali.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -755,7 +756,9 @@ void TestFinestraFattura::daProFormaNuovoDocumento()
     QCOMPARE(w->tqExplorerBar1()->IDSingoloInput(), 0);
 }
 
-PROVA_MAIN(TestFinestraFattura)
+// The editor on a screen it fits, as on the office's PCs: on a smaller one it
+// is made smaller with its grids.
+PROVA_MAIN_CON_APPLICAZIONE(TestFinestraFattura, SchermiVirtuali::Imposta({{QSize(1600, 1000)}}); QTEST_MAIN_SETUP())
 } // namespace tst_frmfatturaimmediata
 
 #include "tst_frmfatturaimmediata.moc"

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -25,6 +26,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
 #include <QWindow>
 #include <QtTest>
 
@@ -218,6 +222,42 @@ void controllaMenu(const tqMenuLaterale *menu, const QString &dove, QStringList 
     }
 }
 
+// The headers of a grid (a list, a grid of lines, a table): each column at
+// least as wide as its caption's text in the header's font, with the
+// header's margins; a hidden or empty column needs nothing.
+void controllaIntestazioni(const QTableView *griglia, const QString &dove, QStringList &difetti)
+{
+    const QHeaderView *h = griglia->horizontalHeader();
+    const QAbstractItemModel *modello = griglia->model();
+    if (!modello || h->isHidden())
+        return;
+    const QFontMetrics fm(h->font());
+    const int margine = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int i = 0; i < h->count(); ++i) {
+        if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+            continue;
+        const QString testo = modello->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (testo.isEmpty())
+            continue;
+        int serve = 0;
+        for (const QString &riga : testo.split(QLatin1Char('\n')))
+            serve = std::max(serve, fm.horizontalAdvance(riga));
+        serve += 2 * margine;
+        // As the header measures it, with the style's padding.
+        QStyleOptionHeader opzione;
+        opzione.initFrom(h);
+        opzione.section = i;
+        opzione.text = testo;
+        opzione.fontMetrics = fm;
+        serve = std::max(serve, h->style()->sizeFromContents(QStyle::CT_HeaderSection, &opzione, QSize(), h).width());
+        if (h->sectionSize(i) < serve)
+            difetti << QStringLiteral("%1: %2 intestazione \"%3\" tagliata, %4 invece di %5")
+                           .arg(dove, nome(griglia), testo)
+                           .arg(h->sectionSize(i))
+                           .arg(serve);
+    }
+}
+
 } // namespace
 
 QStringList Difetti(const QWidget *finestra)
@@ -236,6 +276,10 @@ QStringList Difetti(const QWidget *finestra)
     }
     if (const auto *menu = finestra->findChild<const tqMenuLaterale *>(); menu && visibile(menu))
         controllaMenu(menu, n, difetti);
+    // The grids in sight: the list and those of the card shown.
+    for (const QTableView *g : finestra->findChildren<const QTableView *>())
+        if (visibile(g) && g->window() == finestra)
+            controllaIntestazioni(g, n, difetti);
     difetti.removeDuplicates();
     return difetti;
 }
