@@ -12,13 +12,10 @@ const QString ArchivioIncassi::MessaggioDocumentoInesistente =
     QStringLiteral("Il documento non esiste più: potrebbe essere stato eliminato da un altro utente.");
 const QString ArchivioIncassi::MessaggioIncassoInesistente =
     QStringLiteral("L'incasso non esiste più: potrebbe essere stato eliminato da un altro utente.");
-const QString ArchivioIncassi::DomandaSblocco = QStringLiteral("Cliente bloccato! Vuoi sbloccarlo?");
 
 namespace {
 
 const QString Origine = QStringLiteral("ArchivioIncassi");
-const QString FormatoImporto = QStringLiteral("#,##0.00");
-const QString ACapo = QStringLiteral("\r\n");
 
 [[noreturn]] void rifiuta(const QString &messaggio)
 {
@@ -229,61 +226,4 @@ AddebitiInSospeso ArchivioIncassi::Addebiti(qint32 idFatturaEmessa)
                               {a.codRubrica})
                       .toInt();
     return a;
-}
-
-QString ArchivioIncassi::MessaggioAddebiti(const AddebitiInSospeso &a)
-{
-    return QStringLiteral("Per il cliente ") + QString::number(a.codRubrica) + QStringLiteral(" - ") +
-           a.ragioneSociale + QStringLiteral(" ci sono n. ") + QString::number(a.conteggio) +
-           QStringLiteral(" importi da fatturare!");
-}
-
-QString ArchivioIncassi::DomandaImportoEccedente(Currency importo)
-{
-    const QString parola = importo >= Currency() ? QStringLiteral("superiore") : QStringLiteral("inferiore");
-    return QStringLiteral("L'importo inserito è ") + parola + QStringLiteral(" all'importo del documento!") + ACapo +
-           QStringLiteral("Vuoi continuare?");
-}
-
-QString ArchivioIncassi::DomandaEliminazione(const QString &data, Currency importo)
-{
-    const QString t = (data + QStringLiteral(" di Euro ") + importo.formatta(FormatoImporto)).trimmed();
-    return QStringLiteral("Confermi l'eliminazione dell'incasso del ") + ACapo + t + QLatin1Char('?');
-}
-
-QString ArchivioIncassi::HtmlSaldo(qint32 idFatturaEmessa)
-{
-    return HtmlSaldo(Blocco(idFatturaEmessa), Saldo(idFatturaEmessa));
-}
-
-QString ArchivioIncassi::HtmlSaldo(const std::optional<BloccoCliente> &blocco, Currency saldo)
-{
-    QString h;
-    QString n;
-    if (blocco) {
-        h = QStringLiteral("<font color=\"#FF0000\"><B>ATTENZIONE!!!<BR>Fatturazione sospesa</B></font>");
-        n = blocco->note.toHtmlEscaped();
-    }
-    QString b;
-    if (saldo != Currency())
-        b = QStringLiteral("<font color=\"#FF0000\"><B>Saldo Euro ") + saldo.formatta(FormatoImporto) +
-            QStringLiteral("</B></font>");
-    const QString paragrafo = QStringLiteral("        <p align=\"%1\" style=\"margin-top: 0; margin-bottom: 0\">");
-    return QStringLiteral("<div align=\"center\">"
-                          "  <center>"
-                          "  <table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
-                          "    <tr>"
-                          "      <td width=\"5%\" class=\"TestoTitolo\">"
-                          "      </td>"
-                          "      <td width=\"90%\" class=\"TestoNormale\">") +
-           paragrafo.arg(QStringLiteral("center")) + h + QStringLiteral("</p>") +
-           paragrafo.arg(QStringLiteral("left")) + n + QStringLiteral("</p>") +
-           paragrafo.arg(QStringLiteral("center")) + b +
-           QStringLiteral("</p>"
-                          "      </td>"
-                          "      <td width=\"5%\" class=\"TestoTitolo\">"
-                          "      </td>"
-                          "    </tr>"
-                          "  </table>"
-                          "</div>");
 }

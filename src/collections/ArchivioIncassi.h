@@ -53,7 +53,7 @@ struct AddebitiInSospeso
 // note; the customer's invoicing block and charges still to invoice. Values
 // are always bound. A refusal throws Errore(Rifiutata) with the message to
 // show; a database failure the data layer's Errore. Never asks: the windows
-// ask before they call.
+// ask before they call, with the texts of PresentazioneIncassi.
 class ArchivioIncassi
 {
 public:
@@ -65,7 +65,6 @@ public:
 
     static const QString MessaggioDocumentoInesistente;
     static const QString MessaggioIncassoInesistente;
-    static const QString DomandaSblocco;
 
     explicit ArchivioIncassi(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
@@ -117,21 +116,6 @@ public:
     void Sblocca(qint32 idRubricaVarie);
     // The charges of the customer not yet invoiced, with its code and name.
     AddebitiInSospeso Addebiti(qint32 idFatturaEmessa);
-
-    // ---- Messages --------------------------------------------------------------------------
-    // "Per il cliente 7 - Rossi Srl ci sono n. 2 importi da fatturare!"
-    static QString MessaggioAddebiti(const AddebitiInSospeso &addebiti);
-    // "L'importo inserito è superiore (inferiore when the amount is below 0)
-    // all'importo del documento!", CR LF, "Vuoi continuare?".
-    static QString DomandaImportoEccedente(Currency importo);
-    // "Confermi l'eliminazione dell'incasso del ", CR LF, "<date> di Euro <amount>" trimmed, "?".
-    static QString DomandaEliminazione(const QString &data, Currency importo);
-
-    // ---- The side pane ----------------------------------------------------------------------
-    // The pane of a document: its customer's block (heading and note) and its
-    // balance when not 0, every datum escaped.
-    QString HtmlSaldo(qint32 idFatturaEmessa);
-    static QString HtmlSaldo(const std::optional<BloccoCliente> &blocco, Currency saldo);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;

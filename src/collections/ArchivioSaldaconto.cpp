@@ -1,7 +1,6 @@
 #include "collections/ArchivioSaldaconto.h"
 
 #include "common/Connessione.h"
-#include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
@@ -10,8 +9,6 @@
 namespace tg = tqGestioneTabelle;
 
 namespace {
-
-const QString FormatoImporto = QStringLiteral("#,##0.00");
 
 qint64 intero(const tg::Campo &c)
 {
@@ -22,56 +19,6 @@ Currency somma(const QVariant &v)
 {
     return Currency::daGrezzo(v.isNull() ? 0 : v.toLongLong());
 }
-
-// The block of the pane: the warning, the note and the balance, each in its paragraph.
-QString bloccoSaldo(const QString &avviso, const QString &nota, const QString &saldo)
-{
-    const QString paragrafo = QStringLiteral("        <p align=\"%1\" style=\"margin-top: 0; margin-bottom: 0\">");
-    return QStringLiteral("<div align=\"center\">"
-                          "  <center>"
-                          "  <table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">"
-                          "    <tr>"
-                          "      <td width=\"5%\" class=\"TestoTitolo\">"
-                          "      </td>"
-                          "      <td width=\"90%\" class=\"TestoNormale\">") +
-           paragrafo.arg(QStringLiteral("center")) + avviso + QStringLiteral("</p>") +
-           paragrafo.arg(QStringLiteral("left")) + nota + QStringLiteral("</p>") +
-           paragrafo.arg(QStringLiteral("center")) + saldo +
-           QStringLiteral("</p>"
-                          "      </td>"
-                          "      <td width=\"5%\" class=\"TestoTitolo\">"
-                          "      </td>"
-                          "    </tr>"
-                          "  </table>"
-                          "</div>");
-}
-
-QString cellaVuota(const char *larghezza)
-{
-    return QStringLiteral("  <td width=\"%1\" class=\"TestoTitolo\">").arg(QLatin1String(larghezza)) +
-           QStringLiteral("  </td>");
-}
-
-QString cella(const char *larghezza, const char *classe, bool destra, const QString &testo)
-{
-    return QStringLiteral("  <td width=\"%1\" class=\"%2\"%3>")
-               .arg(QLatin1String(larghezza), QLatin1String(classe),
-                    destra ? QStringLiteral(" align=\"right\"") : QString()) +
-           testo + QStringLiteral("  </td>");
-}
-
-QString inizioTabella(const char *titolo)
-{
-    return QStringLiteral("<div align=\"center\">"
-                          "  <center>"
-                          "  <p class=\"TestoTitolo\">"
-                          "  ") +
-           QLatin1String(titolo) +
-           QStringLiteral("  </p>"
-                          "  <table border=\"0\" cellspacing=\"0\" cellpadding=\"0\">");
-}
-
-const QString FineTabella = QStringLiteral("  </table></div>");
 
 } // namespace
 
@@ -159,43 +106,29 @@ void ArchivioSaldaconto::Salva(const std::vector<RigaSaldaconto> &righe, const I
     t.commit();
 }
 
-QString ArchivioSaldaconto::HtmlSaldoCliente(qint32 idRubrica, bool conRiga)
+SaldoCliente ArchivioSaldaconto::Saldo(qint32 idRubrica)
 {
-    QString html;
-    if (conRiga) {
-        QString avviso;
-        QString nota;
-        if (const std::optional<BloccoCliente> b = Blocco(idRubrica)) {
-            avviso = QStringLiteral("<font color=\"#FF0000\"><B>ATTENZIONE!!!<BR>Fatturazione sospesa</B></font>");
-            nota = b->note.toHtmlEscaped();
-        }
-        const bool aperte =
-            m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesse JOIN Rubrica ON "
-                                       "FattureEmesse.codRubrica = Rubrica.Codice "
-                                       "WHERE NOT IFNULL(FattureEmesse.PartitaChiusa, 0) AND Rubrica.ID = ?"),
-                        {idRubrica})
-                .toInt() > 0;
-        const QVariant fatturato =
-            m_c->Valore(QStringLiteral("SELECT SUM(IFNULL(FattureEmesse.Importo * FattureEmesse.SegnoMovimento, 0)) "
-                                       "FROM FattureEmesse JOIN Rubrica ON FattureEmesse.codRubrica = Rubrica.Codice "
-                                       "WHERE Rubrica.ID = ?"),
-                        {idRubrica});
-        const Currency incassato =
-            somma(m_c->Valore(QStringLiteral("SELECT IFNULL(SUM(Incassi.Importo), 0) FROM Incassi "
-                                             "JOIN FattureEmesse ON FattureEmesse.ID = Incassi.IDFatturaEmessa "
-                                             "JOIN Rubrica ON FattureEmesse.codRubrica = Rubrica.Codice "
-                                             "WHERE Rubrica.ID = ?"),
-                              {idRubrica}));
-        QString saldo;
-        // A customer without documents has no sum at all, and no balance line.
-        if (!fatturato.isNull()) {
-            const Currency s = somma(fatturato) - incassato;
-            if (aperte || s != Currency())
-                saldo = QStringLiteral("<font color=\"#FF0000\"><B>Saldo Euro ") + s.formatta(FormatoImporto) +
-                        QStringLiteral("</B></font>");
-        }
-        html = bloccoSaldo(avviso, nota, saldo);
-    }
+    SaldoCliente s;
+    s.blocco = Blocco(idRubrica);
+    s.documentiAperti =
+        m_c->Valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesse JOIN Rubrica ON "
+                                   "FattureEmesse.codRubrica = Rubrica.Codice "
+                                   "WHERE NOT IFNULL(FattureEmesse.PartitaChiusa, 0) AND Rubrica.ID = ?"),
+                    {idRubrica})
+            .toInt() > 0;
+    const QVariant fatturato =
+        m_c->Valore(QStringLiteral("SELECT SUM(IFNULL(FattureEmesse.Importo * FattureEmesse.SegnoMovimento, 0)) "
+                                   "FROM FattureEmesse JOIN Rubrica ON FattureEmesse.codRubrica = Rubrica.Codice "
+                                   "WHERE Rubrica.ID = ?"),
+                    {idRubrica});
+    // A customer without documents has no sum at all.
+    if (!fatturato.isNull())
+        s.saldo = somma(fatturato) -
+                  somma(m_c->Valore(QStringLiteral("SELECT IFNULL(SUM(Incassi.Importo), 0) FROM Incassi "
+                                                   "JOIN FattureEmesse ON FattureEmesse.ID = Incassi.IDFatturaEmessa "
+                                                   "JOIN Rubrica ON FattureEmesse.codRubrica = Rubrica.Codice "
+                                                   "WHERE Rubrica.ID = ?"),
+                                    {idRubrica}));
 
     tg::Recordset pf(m_c,
                      QStringLiteral("SELECT FattureProForma.DataDocumento, FattureProForma.NumeroDocumento, "
@@ -204,21 +137,10 @@ QString ArchivioSaldaconto::HtmlSaldoCliente(qint32 idRubrica, bool conRiga)
                                     "WHERE Rubrica.ID = ? AND FattureProForma.PartitaChiusa = 0 "
                                     "ORDER BY FattureProForma.ID"),
                      {idRubrica}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (!pf.Eof()) {
-        html += inizioTabella("Fatture ProForma") + QStringLiteral("<tr>") + cellaVuota("2%") +
-                cella("40%", "TestoTitolo", false, QStringLiteral("  Data")) +
-                cella("26%", "TestoTitolo", true, QStringLiteral("  Numero")) +
-                cella("30%", "TestoTitolo", true, QStringLiteral("  Importo")) + cellaVuota("2%") +
-                QStringLiteral("</tr>");
-        for (; !pf.Eof(); pf.MoveNext())
-            html += QStringLiteral("<tr>") + cellaVuota("2%") +
-                    cella("40%", "TestoNormale", false,
-                          pf[0].IsNull() ? QString() : DateItaliane::FormatoData(pf[0].Data())) +
-                    cella("26%", "TestoNormale", true, QString::number(intero(pf[1]))) +
-                    cella("30%", "TestoImporto", true, pf[2].Importo().formatta(FormatoImporto)) + cellaVuota("2%") +
-                    QStringLiteral("</tr>");
-        html += FineTabella;
-    }
+    for (; !pf.Eof(); pf.MoveNext())
+        s.proForma.push_back({.dataDocumento = pf[0].IsNull() ? QDate() : pf[0].Data(),
+                              .numeroDocumento = qint32(intero(pf[1])),
+                              .importo = pf[2].Importo()});
 
     tg::Recordset ad(m_c,
                      QStringLiteral("SELECT ImportiDaFatturare.RigaInFattura, ImportiDaFatturare.Importo "
@@ -228,14 +150,7 @@ QString ArchivioSaldaconto::HtmlSaldoCliente(qint32 idRubrica, bool conRiga)
                                     "AND IFNULL(ImportiDaFatturare.IDFatturaProForma, 0) = 0 "
                                     "ORDER BY ImportiDaFatturare.ID"),
                      {idRubrica}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (!ad.Eof()) {
-        html += inizioTabella("Importi da fatturare");
-        for (; !ad.Eof(); ad.MoveNext())
-            html += QStringLiteral("<tr>") + cellaVuota("2%") +
-                    cella("71%", "TestoNormale", false, ad[0].Testo().toHtmlEscaped()) +
-                    cella("25%", "TestoImporto", true, ad[1].Importo().formatta(FormatoImporto)) + cellaVuota("2%") +
-                    QStringLiteral("</tr>");
-        html += FineTabella;
-    }
-    return html;
+    for (; !ad.Eof(); ad.MoveNext())
+        s.addebiti.push_back({.rigaInFattura = ad[0].Testo(), .importo = ad[1].Importo()});
+    return s;
 }

@@ -23,10 +23,38 @@ struct IncassoSaldaconto
     QDateTime dataSistema; // the save's time, one for every row
 };
 
+// An open pro-forma of the customer.
+struct ProFormaAperta
+{
+    QDate dataDocumento;
+    qint32 numeroDocumento = 0;
+    Currency importo;
+};
+
+// A charge of the customer neither invoiced nor on a pro-forma.
+struct AddebitoDaFatturare
+{
+    QString rigaInFattura;
+    Currency importo;
+};
+
+// What the balance pane of a customer shows.
+struct SaldoCliente
+{
+    std::optional<BloccoCliente> blocco; // its first RubricaVarie row
+    bool documentiAperti = false;        // an issued document's item is open
+    // The signed amounts of its issued documents less their collections; no
+    // value when the customer has no issued document.
+    std::optional<Currency> saldo;
+    std::vector<ProFormaAperta> proForma;      // by ID
+    std::vector<AddebitoDaFatturare> addebiti; // by ID
+};
+
 // The store of the customer statement (frmSaldaconto): a customer's open
 // documents with what was collected, the collections of the ticked rows
 // written with their items' closing in one transaction, the customer's block
-// and charges still to invoice, and the customer's balance pane. The customer
+// and charges still to invoice, and what the customer's balance pane shows
+// (laid out by PresentazioneIncassi). The customer
 // is its Rubrica.ID; values are always bound. Throws Errore; never asks.
 class ArchivioSaldaconto
 {
@@ -49,11 +77,8 @@ public:
     // A document gone meanwhile is refused with its message.
     void Salva(const std::vector<RigaSaldaconto> &righe, const IncassoSaldaconto &incasso);
 
-    // The balance pane of the customer (0: none): the block's heading and
-    // note, the balance line, the open pro-formas and the charges neither
-    // invoiced nor on a pro-forma; the block paragraphs only when conRiga
-    // (the list has a current row). Every datum is HTML-escaped.
-    QString HtmlSaldoCliente(qint32 idRubrica, bool conRiga);
+    // The values of the customer's balance pane (0: none).
+    SaldoCliente Saldo(qint32 idRubrica);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;

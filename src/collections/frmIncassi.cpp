@@ -2,6 +2,7 @@
 
 #include "collections/CalcoloSaldaconto.h"
 #include "collections/EMailIncasso.h"
+#include "collections/PresentazioneIncassi.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
@@ -238,7 +239,7 @@ void frmIncassi::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nContro
         CalcolaSaldoDocumento(false);
         if (m_importoEccedente) {
             const Currency importo = Currency::daTesto(aDati[DatoImporto].Valore().toString()).value_or(Currency());
-            if (tqSistema::Messaggio(ArchivioIncassi::DomandaImportoEccedente(importo),
+            if (tqSistema::Messaggio(PresentazioneIncassi::DomandaImportoEccedente(importo),
                                      tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
                                      QStringLiteral("Avvertenza")) != tqSistema::vbYes) {
                 txtImporto->setFocus(Qt::OtherFocusReason);

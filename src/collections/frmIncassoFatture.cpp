@@ -1,6 +1,7 @@
 #include "collections/frmIncassoFatture.h"
 
 #include "collections/CalcoloSaldaconto.h"
+#include "collections/PresentazioneIncassi.h"
 #include "collections/StampaRapportinoIncasso.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
@@ -343,7 +344,7 @@ void frmIncassoFatture::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda,
         if (CalcoloSaldaconto::Saldo(nImportoDocumento, m_incassi, lNuovoIncasso ? 0 : m_incassi.at(nRigaIncasso).id,
                                      importo)
                 .eccedente) {
-            if (tqSistema::Messaggio(ArchivioIncassi::DomandaImportoEccedente(importo),
+            if (tqSistema::Messaggio(PresentazioneIncassi::DomandaImportoEccedente(importo),
                                      tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
                                      QStringLiteral("Avvertenza")) != tqSistema::vbYes) {
                 Annulla = true;
@@ -357,12 +358,12 @@ void frmIncassoFatture::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda,
     const qint32 idDocumento = m_documento.id;
     // The customer's block, lifted on Yes before the collection's own transaction.
     if (const std::optional<BloccoCliente> blocco = archivio.Blocco(idDocumento)) {
-        if (tqSistema::Messaggio(ArchivioIncassi::DomandaSblocco, tqSistema::vbYesNo | tqSistema::vbQuestion,
+        if (tqSistema::Messaggio(PresentazioneIncassi::DomandaSblocco, tqSistema::vbYesNo | tqSistema::vbQuestion,
                                  windowTitle()) == tqSistema::vbYes)
             archivio.Sblocca(blocco->id);
     }
     if (const AddebitiInSospeso addebiti = archivio.Addebiti(idDocumento); addebiti.conteggio > 0)
-        tqSistema::Messaggio(ArchivioIncassi::MessaggioAddebiti(addebiti), tqSistema::vbExclamation,
+        tqSistema::Messaggio(PresentazioneIncassi::MessaggioAddebiti(addebiti), tqSistema::vbExclamation,
                              QStringLiteral("Avvertenza"));
 
     Incasso incasso;
@@ -404,9 +405,10 @@ void frmIncassoFatture::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool 
     if (r < 0 || m_incassi.at(r).tipoIncasso == ArchivioIncassi::TipoNotaDiCredito)
         return;
     const Incasso i = m_incassi.at(r);
-    if (tqSistema::Messaggio(ArchivioIncassi::DomandaEliminazione(DateItaliane::FormatoData(i.dataIncasso), i.importo),
-                             tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
-                             windowTitle()) != tqSistema::vbYes)
+    if (tqSistema::Messaggio(
+            PresentazioneIncassi::DomandaEliminazione(DateItaliane::FormatoData(i.dataIncasso), i.importo),
+            tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
+            windowTitle()) != tqSistema::vbYes)
         return;
     try {
         lPartitaChiusa = Archivio().Elimina(i.id, m_documento.id);
@@ -588,8 +590,10 @@ void frmIncassoFatture::AggiornaSaldoHtml()
     QString html;
     const bool elenco = Frame()->Visualizza() == tqFrame::Vista::Elenco;
     if (!elenco || dbgElenco->currentIndex().isValid())
-        if (const qint32 id = Frame()->IDRecord(); id != 0)
-            html = Archivio().HtmlSaldo(id);
+        if (const qint32 id = Frame()->IDRecord(); id != 0) {
+            ArchivioIncassi archivio = Archivio();
+            html = PresentazioneIncassi::HtmlSaldo(archivio.Blocco(id), archivio.Saldo(id));
+        }
     mDittaInLinea::ValoreSessione(ChiaveHtml, html);
     Frame()->RisolviMacro();
 }

@@ -1,6 +1,7 @@
 #include "collections/frmSaldaconto.h"
 
 #include "collections/ArchivioSaldaconto.h"
+#include "collections/PresentazioneIncassi.h"
 #include "collections/SelezioneRapportinoIncasso.h"
 #include "collections/StampaRapportinoIncasso.h"
 #include "common/DateItaliane.h"
@@ -470,12 +471,12 @@ void frmSaldaconto::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annulla)
     ArchivioSaldaconto archivio(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
     // The block is lifted, on Yes, before and outside the collections' transaction.
     if (const std::optional<BloccoCliente> blocco = archivio.Blocco(m_idCliente)) {
-        if (tqSistema::Messaggio(ArchivioIncassi::DomandaSblocco, tqSistema::vbYesNo | tqSistema::vbQuestion,
+        if (tqSistema::Messaggio(PresentazioneIncassi::DomandaSblocco, tqSistema::vbYesNo | tqSistema::vbQuestion,
                                  Didascalia) == tqSistema::vbYes)
             archivio.Sblocca(blocco->id);
     }
     if (const AddebitiInSospeso addebiti = archivio.Addebiti(m_idCliente); addebiti.conteggio > 0)
-        tqSistema::Messaggio(ArchivioIncassi::MessaggioAddebiti(addebiti), tqSistema::vbExclamation,
+        tqSistema::Messaggio(PresentazioneIncassi::MessaggioAddebiti(addebiti), tqSistema::vbExclamation,
                              QStringLiteral("Avvertenza"));
     IncassoSaldaconto incasso;
     incasso.dataIncasso = DateItaliane::LeggiData(aDati[DatoData].Valore().toString());
@@ -599,8 +600,8 @@ void frmSaldaconto::AggiornaSaldoClienteHtml()
     const qint32 id = conRiga ? Frame()->IDRecord() : 0;
     QString html;
     if (conRiga)
-        html =
-            ArchivioSaldaconto(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).HtmlSaldoCliente(id, true);
+        html = PresentazioneIncassi::HtmlSaldoCliente(
+            ArchivioSaldaconto(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Saldo(id), true);
     mDittaInLinea::ValoreSessione(ChiaveHtml, html);
     Frame()->RisolviMacro();
 }

@@ -3,10 +3,11 @@
 // collection and its document's item written or deleted in one transaction
 // (the balance, or the user's box, deciding the item), the texts of the
 // collection types and of the default note, the customer's block and
-// charges still to invoice, the questions and the side pane.
+// charges still to invoice, and the side pane laid out from what it reads.
 #include "support/AziendaIncassi.h"
 
 #include "collections/ArchivioIncassi.h"
+#include "collections/PresentazioneIncassi.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "support/RaccoltaProve.h"
@@ -49,7 +50,6 @@ private slots:
     void elimina_data();
     void elimina();
     void bloccoEAddebiti();
-    void domande();
     void pannello_data();
     void pannello();
 
@@ -302,22 +302,8 @@ void TestArchivioIncassi::bloccoEAddebiti()
     m_a->addebito(8);      // another customer
     const AddebitiInSospeso a = archivio().Addebiti(doc);
     QCOMPARE(a.conteggio, 2);
-    QCOMPARE(ArchivioIncassi::MessaggioAddebiti(a),
+    QCOMPARE(PresentazioneIncassi::MessaggioAddebiti(a),
              QStringLiteral("Per il cliente 7 - Rossi Srl ci sono n. 2 importi da fatturare!"));
-}
-
-void TestArchivioIncassi::domande()
-{
-    QCOMPARE(ArchivioIncassi::DomandaImportoEccedente(AziendaIncassi::euro(QStringLiteral("10,00"))),
-             QStringLiteral("L'importo inserito è superiore all'importo del documento!\r\nVuoi continuare?"));
-    QCOMPARE(ArchivioIncassi::DomandaImportoEccedente(Currency()),
-             QStringLiteral("L'importo inserito è superiore all'importo del documento!\r\nVuoi continuare?"));
-    QCOMPARE(ArchivioIncassi::DomandaImportoEccedente(AziendaIncassi::euro(QStringLiteral("-60,00"))),
-             QStringLiteral("L'importo inserito è inferiore all'importo del documento!\r\nVuoi continuare?"));
-    QCOMPARE(ArchivioIncassi::DomandaEliminazione(QStringLiteral("10/03/2024"),
-                                                  AziendaIncassi::euro(QStringLiteral("1234,5"))),
-             QStringLiteral("Confermi l'eliminazione dell'incasso del \r\n10/03/2024 di Euro 1.234,50?"));
-    QCOMPARE(ArchivioIncassi::DomandaSblocco, QStringLiteral("Cliente bloccato! Vuoi sbloccarlo?"));
 }
 
 void TestArchivioIncassi::pannello_data()
@@ -359,7 +345,8 @@ void TestArchivioIncassi::pannello()
     m_a->incasso(doc, QDate(2024, 3, 10), incassato);
     if (!nota.isEmpty())
         m_a->blocco(rossi, nota);
-    QCOMPARE(archivio().HtmlSaldo(doc), Pane.arg(titolo, testo, saldo));
+    QCOMPARE(PresentazioneIncassi::HtmlSaldo(archivio().Blocco(doc), archivio().Saldo(doc)),
+             Pane.arg(titolo, testo, saldo));
 }
 
 PROVA_MAIN(TestArchivioIncassi)

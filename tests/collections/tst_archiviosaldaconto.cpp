@@ -6,6 +6,7 @@
 #include "support/AziendaIncassi.h"
 
 #include "collections/ArchivioSaldaconto.h"
+#include "collections/PresentazioneIncassi.h"
 #include "common/Connessione.h"
 #include "support/RaccoltaProve.h"
 
@@ -59,6 +60,11 @@ private slots:
 
 private:
     ArchivioSaldaconto archivio() const { return ArchivioSaldaconto(m_a->connessione()); }
+    // The customer's pane from what the store reads.
+    QString pannelloHtml(bool conRiga) const
+    {
+        return PresentazioneIncassi::HtmlSaldoCliente(archivio().Saldo(m_rossi), conRiga);
+    }
     std::unique_ptr<AziendaIncassi> m_a;
     qint32 m_rossi = 0;
 };
@@ -195,7 +201,7 @@ void TestArchivioSaldaconto::bloccoEAddebiti()
     m_a->addebito(7, 99);
     QCOMPARE(archivio().Blocco(m_rossi)->id, primo);
     const AddebitiInSospeso a = archivio().Addebiti(m_rossi);
-    QCOMPARE(ArchivioIncassi::MessaggioAddebiti(a),
+    QCOMPARE(PresentazioneIncassi::MessaggioAddebiti(a),
              QStringLiteral("Per il cliente 7 - Rossi Srl ci sono n. 2 importi da fatturare!"));
     archivio().Sblocca(primo);
     QCOMPARE(archivio().Blocco(m_rossi)->note, QStringLiteral("Secondo"));
@@ -235,9 +241,9 @@ void TestArchivioSaldaconto::pannello()
     } else if (caso == QLatin1String("bloccoNota")) {
         m_a->blocco(m_rossi, QStringLiteral("A <b> & C"));
     }
-    QCOMPARE(archivio().HtmlSaldoCliente(m_rossi, true), atteso);
+    QCOMPARE(pannelloHtml(true), atteso);
     // Without a current row there is no block, and nothing else here.
-    QCOMPARE(archivio().HtmlSaldoCliente(m_rossi, false), QString());
+    QCOMPARE(pannelloHtml(false), QString());
 }
 
 // The open pro-formas and the charges neither invoiced nor on a pro-forma, byte for byte.
@@ -286,8 +292,8 @@ void TestArchivioSaldaconto::pannelloTabelle()
         QStringLiteral("  <td width=\"71%\" class=\"TestoNormale\">Canone &lt;marzo&gt;  </td>  <td width=\"25%\" "
                        "class=\"TestoImporto\" align=\"right\">10,00  </td>") +
         Vuota + QStringLiteral("</tr>  </table></div>");
-    QCOMPARE(archivio().HtmlSaldoCliente(m_rossi, true), blocco({}, {}, {}) + proforma + addebiti);
-    QCOMPARE(archivio().HtmlSaldoCliente(m_rossi, false), proforma + addebiti);
+    QCOMPARE(pannelloHtml(true), blocco({}, {}, {}) + proforma + addebiti);
+    QCOMPARE(pannelloHtml(false), proforma + addebiti);
 }
 
 PROVA_MAIN(TestArchivioSaldaconto)

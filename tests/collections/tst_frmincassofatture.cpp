@@ -10,6 +10,7 @@
 #include "support/ParolePdf.h"
 
 #include "collections/ArchivioIncassi.h"
+#include "collections/PresentazioneIncassi.h"
 #include "collections/RegistraIncassi.h"
 #include "collections/frmIncassoFatture.h"
 #include "common/Connessione.h"
@@ -204,8 +205,8 @@ void TestFrmIncassoFatture::aggiungi_data()
     QTest::addColumn<int>("blocchiDopo");
 
     const QString nota = QStringLiteral("Incasso fatt. n. 12 del 05/03/2024");
-    const QString oltre = ArchivioIncassi::DomandaImportoEccedente(AziendaIncassi::euro(QStringLiteral("1")));
-    const QString sotto = ArchivioIncassi::DomandaImportoEccedente(AziendaIncassi::euro(QStringLiteral("-1")));
+    const QString oltre = PresentazioneIncassi::DomandaImportoEccedente(AziendaIncassi::euro(QStringLiteral("1")));
+    const QString sotto = PresentazioneIncassi::DomandaImportoEccedente(AziendaIncassi::euro(QStringLiteral("-1")));
     const QString addebiti = QStringLiteral("Per il cliente 7 - Rossi Srl ci sono n. 2 importi da fatturare!");
     QTest::newRow("per intero, proposto")
         << 1 << "100,00" << QStringList() << ""
@@ -231,11 +232,11 @@ void TestFrmIncassoFatture::aggiungi_data()
                                 << false << 0;
     QTest::newRow("cliente bloccato, sbloccato")
         << 1 << "100,00" << QStringList() << ""
-        << "" << 2 << 0 << QList<int>{6} << QStringList{ArchivioIncassi::DomandaSblocco}
+        << "" << 2 << 0 << QList<int>{6} << QStringList{PresentazioneIncassi::DomandaSblocco}
         << "20/03/2024|0|" + nota + "||100,00" << true << 1;
     QTest::newRow("cliente bloccato, lasciato")
         << 1 << "100,00" << QStringList() << ""
-        << "" << 1 << 0 << QList<int>{7} << QStringList{ArchivioIncassi::DomandaSblocco}
+        << "" << 1 << 0 << QList<int>{7} << QStringList{PresentazioneIncassi::DomandaSblocco}
         << "20/03/2024|0|" + nota + "||100,00" << true << 1;
     QTest::newRow("importi da fatturare") << 1 << "100,00" << QStringList() << "15/03/2024"
                                           << "30,00" << 0 << 2 << QList<int>() << QStringList{addebiti}
@@ -291,7 +292,7 @@ void TestFrmIncassoFatture::aggiungi()
 
     QCOMPARE(m_a->messaggi.testi(), messaggi);
     for (const tqSistema::RichiestaMessaggio &m : m_a->messaggi.richieste()) {
-        if (m.testo == ArchivioIncassi::DomandaSblocco) {
+        if (m.testo == PresentazioneIncassi::DomandaSblocco) {
             QCOMPARE(m.stile, int(tqSistema::vbYesNo + tqSistema::vbQuestion));
             QCOMPARE(m.titolo, QStringLiteral("Elenco Partite"));
         } else if (m.testo.startsWith(QStringLiteral("L'importo inserito"))) {
@@ -509,7 +510,8 @@ void TestFrmIncassoFatture::pannello()
     m_f->apri();
     tqExplorerBar *f = m_f->frame();
     QVERIFY(f->PosizionaRecord(bloccato));
-    const QString html = ArchivioIncassi(m_a->connessione()).HtmlSaldo(bloccato);
+    ArchivioIncassi archivio(m_a->connessione());
+    const QString html = PresentazioneIncassi::HtmlSaldo(archivio.Blocco(bloccato), archivio.Saldo(bloccato));
     QCOMPARE(pannelloHtml(), html);
     QVERIFY(html.contains(QStringLiteral("Fatturazione sospesa")));
     QVERIFY(html.contains(QStringLiteral("Insoluto &lt;2023&gt;")));

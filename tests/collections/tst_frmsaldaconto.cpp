@@ -8,6 +8,7 @@
 #include "support/ParolePdf.h"
 
 #include "collections/ArchivioSaldaconto.h"
+#include "collections/PresentazioneIncassi.h"
 #include "collections/RegistraIncassi.h"
 #include "collections/frmSaldaconto.h"
 #include "common/Connessione.h"
@@ -389,12 +390,14 @@ void TestFrmSaldaconto::pannello()
     m_f->apri();
     tqExplorerBar *f = m_f->frame();
     QVERIFY(f->PosizionaRecord(m_rossi));
-    const QString html = ArchivioSaldaconto(m_a->connessione()).HtmlSaldoCliente(m_rossi, true);
+    const QString html =
+        PresentazioneIncassi::HtmlSaldoCliente(ArchivioSaldaconto(m_a->connessione()).Saldo(m_rossi), true);
     QCOMPARE(pannelloHtml(), html);
     QVERIFY(html.contains(QStringLiteral("Insoluto &lt;2023&gt;")));
     QVERIFY(html.contains(QStringLiteral("Saldo Euro 100,00")));
     QVERIFY(f->PosizionaRecord(bianchi));
-    QCOMPARE(pannelloHtml(), ArchivioSaldaconto(m_a->connessione()).HtmlSaldoCliente(bianchi, true));
+    QCOMPARE(pannelloHtml(),
+             PresentazioneIncassi::HtmlSaldoCliente(ArchivioSaldaconto(m_a->connessione()).Saldo(bianchi), true));
     QVERIFY(!pannelloHtml().contains(QStringLiteral("Saldo Euro")));
     m_f->comando(QStringLiteral("#CMD:RicercaFocus"));
     QCOMPARE(pannelloHtml(), QString());
