@@ -505,14 +505,14 @@ bool RicostruisciCatalogoERiapri(QList<mCataloghi::Avviso> &avvisi)
     return riapriAziendaMemorizzata();
 }
 
-bool ImportaArchiviPrecedentiERiapri()
+bool ImportaArchiviPrecedentiERiapri(QList<mCataloghi::Avviso> &avvisi)
 {
     // Without a conversion nothing is closed: its refusal is thrown.
     if (!mCataloghi::ConversioneDisponibile())
-        mCataloghi::ImportaArchiviPrecedenti(true);
+        (void)mCataloghi::ImportaArchiviPrecedenti(true);
     mDittaInLinea::ChiudiAzienda(false, true);
     MainModulo::ChiudiArchiviComuni(false, true);
-    mCataloghi::ImportaArchiviPrecedenti(true);
+    avvisi = mCataloghi::ImportaArchiviPrecedenti(true);
     return riapriAziendaMemorizzata();
 }
 

@@ -134,9 +134,10 @@ inline const QString TitoloRipristinoCopie = QStringLiteral("Ripristino automati
 // shared connections closed, the rebuild (or the conversion of the earlier
 // product's folders) run, the shared connections opened again and the
 // company stored last put back in line and opened. True when a company is
-// in line afterwards. What the rebuild has to tell goes to avvisi; without a
-// conversion installed F9 throws its message and closes nothing.
+// in line afterwards. What the rebuild or the conversion has to tell goes to
+// avvisi; without a conversion installed F9 throws its message and closes
+// nothing.
 bool RicostruisciCatalogoERiapri(QList<mCataloghi::Avviso> &avvisi);
-bool ImportaArchiviPrecedentiERiapri();
+bool ImportaArchiviPrecedentiERiapri(QList<mCataloghi::Avviso> &avvisi);
 
 } // namespace ArchivioAziende

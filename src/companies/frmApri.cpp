@@ -17,14 +17,14 @@ namespace {
 // A key's work: nothing escapes the key's handler.
 const GuardiaEventi::Modo ModoTasti{ArchivioAziende::TitoloApri};
 
-// Tells what the catalogue's rebuild had to say, in order.
+// Tells what the catalogue's rebuild or the conversion had to say, in order.
 void mostraAvvisi(const QList<mCataloghi::Avviso> &avvisi)
 {
     for (const mCataloghi::Avviso &a : avvisi)
         if (a.grave)
             tqSistema::Messaggio(a.testo, tqSistema::vbCritical, QString());
         else
-            tqSistema::Messaggio(a.testo, tqSistema::vbExclamation, mCataloghi::TitoloRicostruzione);
+            tqSistema::Messaggio(a.testo, tqSistema::vbExclamation, a.titolo);
 }
 
 } // namespace
@@ -156,7 +156,9 @@ void frmApri::TastoF9()
                                      tqSistema::vbQuestion + tqSistema::vbYesNo + tqSistema::vbDefaultButton2,
                                      QStringLiteral("Importazione da Dolvenstra a Velmorasti")) != tqSistema::vbYes)
                 return;
-            const bool inLinea = ArchivioAziende::ImportaArchiviPrecedentiERiapri();
+            QList<mCataloghi::Avviso> avvisi;
+            const bool inLinea = ArchivioAziende::ImportaArchiviPrecedentiERiapri(avvisi);
+            mostraAvvisi(avvisi);
             Frame()->RileggeDatabase();
             if (!inLinea)
                 tqSistema::Messaggio(QStringLiteral("Operazione eseguita con successo!"), tqSistema::vbInformation,

@@ -225,12 +225,16 @@ bool ConversioneDisponibile()
     return bool(conversione());
 }
 
-void ImportaArchiviPrecedenti(bool lAttesa)
+QList<Avviso> ImportaArchiviPrecedenti(bool lAttesa)
 {
     if (!ConversioneDisponibile())
         throw Errore(CodiciErrore::ArgomentoNonValido, MessaggioConversioneNonDisponibile);
     const ConversioneArchivi lavoro = conversione();
-    cornice(QStringLiteral("Attendere prego, importazione da Dolvenstra in corso..."), lavoro, lAttesa);
+    QList<Avviso> avvisi;
+    cornice(
+        QStringLiteral("Attendere prego, importazione da Dolvenstra in corso..."),
+        [&avvisi, &lavoro] { avvisi = lavoro(); }, lAttesa);
+    return avvisi;
 }
 
 } // namespace mCataloghi

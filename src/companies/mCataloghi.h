@@ -15,17 +15,19 @@ class Connessione;
 // rebuild has to tell is returned to the window, and a refusal throws Errore.
 namespace mCataloghi {
 
-// What the rebuild has to tell the user: a folder left out (an exclamation
-// under "Ricostruzione catalogo") or, grave, a company that could not be
-// opened (a critical message).
+// The heading of the rebuild's notices that are not grave.
+inline const QString TitoloRicostruzione = QStringLiteral("Ricostruzione catalogo");
+
+// What the rebuild or the conversion has to tell the user: a notice (an
+// exclamation under its heading, the rebuild's a folder left out) or, grave,
+// a company that could not be opened or converted (a critical message
+// without a heading).
 struct Avviso
 {
     QString testo;
     bool grave = false;
+    QString titolo = TitoloRicostruzione; // of a notice that is not grave
 };
-
-// The heading of the rebuild's notices that are not grave.
-inline const QString TitoloRicostruzione = QStringLiteral("Ricostruzione catalogo");
 
 // ---- Rows ----------------------------------------------------------------------
 
@@ -66,9 +68,9 @@ QList<Avviso> RicostruisciElencoAziende();
 
 // The conversion of the company folders of the earlier product, which the
 // data-exchange folder installs at start-up. It finds the catalogue open and
-// the path slots set, empties and refills the catalogue and reports its own
-// failures. Returns the previous one.
-using ConversioneArchivi = std::function<void()>;
+// the path slots set, empties and refills the catalogue and returns what it
+// has to tell, in order. Returns the previous one.
+using ConversioneArchivi = std::function<QList<Avviso>()>;
 ConversioneArchivi ImpostaConversioneArchivi(ConversioneArchivi conversione);
 // True when a conversion is installed.
 bool ConversioneDisponibile();
@@ -79,7 +81,7 @@ inline const QString MessaggioConversioneNonDisponibile =
 // The frame of the conversion (F9 of the company-opening window), as
 // RicostruisciCatalogo with the conversion in place of the rebuild. Without
 // a conversion installed it throws MessaggioConversioneNonDisponibile and
-// changes nothing.
-void ImportaArchiviPrecedenti(bool lAttesa);
+// changes nothing. Returns what the conversion has to tell.
+QList<Avviso> ImportaArchiviPrecedenti(bool lAttesa);
 
 } // namespace mCataloghi

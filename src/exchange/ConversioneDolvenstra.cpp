@@ -6,7 +6,6 @@
 #include "common/frmAttesa.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
-#include "common/tqSistema.h"
 #include "companies/mCataloghi.h"
 #include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
@@ -372,8 +371,9 @@ Esito ConvertiCartella(const QString &nome)
     return esito;
 }
 
-void ConvertiArchiviPrecedenti()
+QList<mCataloghi::Avviso> ConvertiArchiviPrecedenti()
 {
+    QList<mCataloghi::Avviso> avvisi;
     const QString ditte = tg::Percorso(tg::PercorsoDitte);
     const QStringList nomi =
         QDir(ditte).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -391,23 +391,23 @@ void ConvertiArchiviPrecedenti()
         try {
             const Esito esito = ConvertiCartella(nome);
             if (!esito.righeScartate.isEmpty())
-                tqSistema::Messaggio(QStringLiteral("Azienda con codice '") + nome +
-                                         QStringLiteral("': righe non copiate perché prive della riga a cui si "
-                                                        "riferiscono o con un codice ripetuto:") +
-                                         CrLf + esito.righeScartate.join(CrLf),
-                                     tqSistema::vbExclamation, QStringLiteral("Importazione da Dolvenstra"));
+                avvisi.append({.testo = QStringLiteral("Azienda con codice '") + nome +
+                                        QStringLiteral("': righe non copiate perché prive della riga a cui si "
+                                                       "riferiscono o con un codice ripetuto:") +
+                                        CrLf + esito.righeScartate.join(CrLf),
+                               .titolo = TitoloAvvisi});
         } catch (const std::exception &e) {
             const Errore *errore = dynamic_cast<const Errore *>(&e);
-            tqSistema::Messaggio(QStringLiteral("Errore nell'apertura dell'azienda con codice '") + nome +
-                                     QStringLiteral("'; l'azienda non verrà aggiunto al catalogo!") + CrLf +
-                                     (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
-                                 tqSistema::vbCritical, QString());
+            avvisi.append({.testo = QStringLiteral("Errore nell'apertura dell'azienda con codice '") + nome +
+                                    QStringLiteral("'; l'azienda non verrà aggiunto al catalogo!") + CrLf +
+                                    (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+                           .grave = true});
             nonConvertite << nome;
         }
     }
 
     // The catalogue from every company folder, converted or not.
-    const QList<mCataloghi::Avviso> avvisi = mCataloghi::RicostruisciElencoAziende();
+    avvisi += mCataloghi::RicostruisciElencoAziende();
     // The rebuild gives a folder without a company database an empty one: a
     // folder whose conversion failed keeps only its old file, so that a later
     // run converts it.
@@ -418,9 +418,7 @@ void ConvertiArchiviPrecedenti()
             if (QFileInfo(azienda).isFile() && QFileInfo::exists(cartella + FileOrigine))
                 RimuoviDatabase(azienda);
         }
-    for (const mCataloghi::Avviso &a : avvisi)
-        tqSistema::Messaggio(a.testo, a.grave ? tqSistema::vbCritical : tqSistema::vbExclamation,
-                             a.grave ? QString() : mCataloghi::TitoloRicostruzione);
+    return avvisi;
 }
 
 } // namespace ConversioneDolvenstra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companies/mCataloghi.h"
 #include "exchange/TabellaOrigine.h"
 
 #include <QList>
@@ -58,9 +59,15 @@ Esito ConvertiDatabase(tqGestioneTabelle::Connessione &db, const Tabelle &tabell
 // files. Throws Errore with the reason, leaving the folder as it was.
 Esito ConvertiCartella(const QString &nome);
 
+// The heading of the notice of the rows a conversion left out.
+inline const QString TitoloAvvisi = QStringLiteral("Importazione da Dolvenstra");
+
 // The whole conversion, as the companies window's F9 calls it: the
-// catalogue connection open, the wait window shown. Tells its own failures
-// through the message box; the catalogue ends listing every company folder.
-void ConvertiArchiviPrecedenti();
+// catalogue connection open, the wait window shown. Shows no message: it
+// returns what the window tells, in order: folder by folder, the rows left
+// out (a notice under TitoloAvvisi) or the failure (grave), then the
+// catalogue's rebuild's own notices. The catalogue ends listing every company
+// folder.
+QList<mCataloghi::Avviso> ConvertiArchiviPrecedenti();
 
 } // namespace ConversioneDolvenstra

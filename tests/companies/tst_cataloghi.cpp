@@ -167,10 +167,18 @@ void TestCataloghi::conversione()
     mCataloghi::ImpostaConversioneArchivi([&] {
         catalogoAperto = tg::DatabaseAperto(MainModulo::ConnessioneCatalogo);
         tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo).Esegui(QStringLiteral("DELETE FROM ElencoAziende"));
+        return QList<mCataloghi::Avviso>{{.testo = QStringLiteral("Righe non copiate"), .titolo = QStringLiteral("T")},
+                                         {.testo = QStringLiteral("Non convertita"), .grave = true}};
     });
     m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Rossi"));
     mCataloghi::RicostruisciElencoAziende();
-    mCataloghi::ImportaArchiviPrecedenti(false);
+    // What the conversion has to tell comes back to the caller, in order; nothing is shown.
+    const QList<mCataloghi::Avviso> avvisi = mCataloghi::ImportaArchiviPrecedenti(false);
+    QCOMPARE(avvisi.size(), 2);
+    QCOMPARE(avvisi.at(0).testo, QStringLiteral("Righe non copiate"));
+    QCOMPARE(avvisi.at(0).titolo, QStringLiteral("T"));
+    QVERIFY(avvisi.at(1).grave);
+    QVERIFY(m_a->testi().isEmpty());
     QVERIFY(catalogoAperto);
     QVERIFY(m_a->righeCatalogo().isEmpty());
     QVERIFY(!tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));

@@ -53,6 +53,7 @@ private slots:
     void apriF12_data();
     void apriF12();
     void apriF9NonDisponibile();
+    void apriF9Avvisi();
     void apriF11Avvisi();
 
 private:
@@ -435,6 +436,39 @@ void TestFinestre::apriF9NonDisponibile()
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
     QVERIFY(tg::DatabaseAperto(md::ConnessioneAzienda));
     QVERIFY(tg::DatabaseAperto(MainModulo::ConnessioneCatalogo));
+}
+
+// F9: what the conversion has to tell reaches the message box once the
+// catalogue is back, in order, each with its icon and heading, before the
+// closing word.
+void TestFinestre::apriF9Avvisi()
+{
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    mCataloghi::RicostruisciElencoAziende();
+    const mCataloghi::ConversioneArchivi prima = mCataloghi::ImpostaConversioneArchivi([] {
+        return QList<mCataloghi::Avviso>{
+            {.testo = QStringLiteral("Errore nell'apertura dell'azienda con codice 'ROTTO'"), .grave = true},
+            {.testo = QStringLiteral("Azienda con codice 'abc': righe non copiate"),
+             .titolo = QStringLiteral("Importazione da Dolvenstra")}};
+    });
+    auto *f = apri<frmApri>();
+    QVERIFY(f);
+    QPointer<frmApri> w = f->finestra();
+    m_a->servizi.azzera();
+    m_a->servizi.risposte.enqueue(quint8(tqSistema::vbYes));
+    QTest::keyClick(w, Qt::Key_F9);
+    mCataloghi::ImpostaConversioneArchivi(prima);
+    const QStringList testi = m_a->testi();
+    QCOMPARE(testi.size(), 4);
+    QVERIFY(testi.at(0).startsWith(QStringLiteral("Istruzioni operative:")));
+    QCOMPARE(testi.mid(1), (QStringList{QStringLiteral("Errore nell'apertura dell'azienda con codice 'ROTTO'"),
+                                        QStringLiteral("Azienda con codice 'abc': righe non copiate"),
+                                        QStringLiteral("Operazione eseguita con successo!")}));
+    QCOMPARE(m_a->servizi.messaggi.at(1).titolo, QString());
+    QCOMPARE(m_a->servizi.messaggi.at(1).stile & 0x70, int(tqSistema::vbCritical));
+    QCOMPARE(m_a->servizi.messaggi.at(2).titolo, QStringLiteral("Importazione da Dolvenstra"));
+    QCOMPARE(m_a->servizi.messaggi.at(2).stile & 0x70, int(tqSistema::vbExclamation));
+    QVERIFY(w && w->isVisible());
 }
 
 PROVA_MAIN(TestFinestre)

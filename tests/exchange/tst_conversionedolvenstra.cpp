@@ -256,24 +256,28 @@ void TestConversioneDolvenstra::conversione()
     QVERIFY(tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), MainModulo::ConnessioneCatalogo));
     tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo)
         .Esegui(QStringLiteral("INSERT INTO ElencoAziende (Codice, Descrizione) VALUES ('OLD', 'Sparita')"));
-    ConversioneDolvenstra::ConvertiArchiviPrecedenti();
+    const QList<mCataloghi::Avviso> r = ConversioneDolvenstra::ConvertiArchiviPrecedenti();
 
     // The catalogue lists every company folder, converted or not; the folder
     // in small letters takes its code's capitals.
     QCOMPARE(catalogo(), (QStringList{"0001|Esistente|ESISTENTE", "ABC|Studio Rossi & C.|STUDIOROSSIC"}));
 
-    // What was told, folder by folder: the file that cannot be read, the
-    // value refused, the collection of a missing invoice.
-    const QList<tqSistema::RichiestaMessaggio> &r = m_messaggi->richieste();
+    // What the window is to tell, folder by folder: the file that cannot be
+    // read, the value refused, the collection of a missing invoice. Nothing
+    // is shown here.
+    QVERIFY(m_messaggi->richieste().isEmpty());
     QCOMPARE(r.size(), 3);
     const QString errore = QStringLiteral("Errore nell'apertura dell'azienda con codice '%1'; l'azienda non verrà "
                                           "aggiunto al catalogo!");
     QVERIFY2(r.at(0).testo.startsWith(errore.arg(QStringLiteral("MALE"))), qPrintable(r.at(0).testo));
+    QVERIFY(r.at(0).grave);
     QVERIFY2(r.at(1).testo.startsWith(errore.arg(QStringLiteral("ROTTO"))), qPrintable(r.at(1).testo));
-    QCOMPARE(r.at(1).stile, int(tqSistema::vbCritical));
+    QVERIFY(r.at(1).grave);
     QVERIFY2(r.at(2).testo.contains(QStringLiteral("'abc'")) &&
                  r.at(2).testo.contains(QStringLiteral("Incassi: 1 riga")),
              qPrintable(r.at(2).testo));
+    QVERIFY(!r.at(2).grave);
+    QCOMPARE(r.at(2).titolo, QStringLiteral("Importazione da Dolvenstra"));
 
     // Folders: the old files go only where the new database is complete.
     QCOMPARE(file(QStringLiteral("ABC")), QStringList{"Velmorasti.db"});
