@@ -408,7 +408,10 @@ void frmIncassi::InviaEMail(bool &AnnullaComando)
     m.lConfermaInvio = true;
     m.proprietario = this;
     // A message not sent is told with its reason.
-    if (!InvioEMailDocumento::SegnalaEsito(ServiziFatturazione::Attivi().EMail(m), windowTitle()))
+    const PostaElettronica::Esito esito = ServiziFatturazione::Attivi().EMail(m);
+    if (const QString motivo = InvioEMailDocumento::MessaggioEsito(esito); !motivo.isEmpty())
+        tqSistema::Messaggio(motivo, tqSistema::vbExclamation, windowTitle());
+    if (!esito.Riuscito())
         return;
     AnnullaComando = false;
 }

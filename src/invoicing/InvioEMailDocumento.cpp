@@ -87,12 +87,11 @@ QString NomeFile(const QString &cNomeDocumento)
     return nome;
 }
 
-bool SegnalaEsito(const PostaElettronica::Esito &esito, const QString &cDidascalia)
+QString MessaggioEsito(const PostaElettronica::Esito &esito)
 {
-    if (esito.nEsito == PostaElettronica::EsitoInvio::Fallito)
-        tqSistema::Messaggio(MessaggioInvioNonRiuscito + QStringLiteral("\r\n") + esito.cMotivo,
-                             tqSistema::vbExclamation, cDidascalia);
-    return esito.Riuscito();
+    return esito.nEsito == PostaElettronica::EsitoInvio::Fallito
+               ? MessaggioInvioNonRiuscito + QStringLiteral("\r\n") + esito.cMotivo
+               : QString();
 }
 
 bool Invia(const Invio &invio)
@@ -132,7 +131,10 @@ bool Invia(const Invio &invio)
     mail.lConfermaInvio = true;
     mail.proprietario = invio.proprietario;
     attesa.Chiudi();
-    return !SegnalaEsito(ServiziFatturazione::Attivi().EMail(mail), invio.cDidascalia);
+    const PostaElettronica::Esito esito = ServiziFatturazione::Attivi().EMail(mail);
+    if (const QString motivo = MessaggioEsito(esito); !motivo.isEmpty())
+        tqSistema::Messaggio(motivo, tqSistema::vbExclamation, invio.cDidascalia);
+    return !esito.Riuscito();
 }
 
 } // namespace InvioEMailDocumento

@@ -53,11 +53,12 @@ bool LibreriaStampaInadatta();
 // name cannot hold.
 QString NomeFile(const QString &cNomeDocumento);
 
-// The outcome of a hand-off to the mail window, as every caller tells it: a
-// failure is shown with its reason ("Invio E-Mail non riuscito:", CR LF, the
-// reason; exclamation, titled cDidascalia); a message discarded by the user
-// shows nothing. True when the message left (sent or handed to the mail client).
-bool SegnalaEsito(const PostaElettronica::Esito &esito, const QString &cDidascalia);
+// What a hand-off to the mail window has to tell, as every caller's window
+// tells it (an exclamation titled with its caption): a failure with its
+// reason ("Invio E-Mail non riuscito:", CR LF, the reason); "" for a message
+// that left (sent or handed to the mail client, Esito::Riuscito) or that the
+// user discarded.
+QString MessaggioEsito(const PostaElettronica::Esito &esito);
 
 // Sends the document from the check of its Id on. Returns true when the
 // command stopped (no document, no address, the user's No, no PDF file

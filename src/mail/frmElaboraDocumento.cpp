@@ -3,6 +3,7 @@
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
+#include "common/frmAttesa.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -76,6 +77,28 @@ QLabel *Collegamento(QLabel *l)
     l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
     l->setCursor(Qt::PointingHandCursor);
     return l;
+}
+
+// The message box and the wait window of a merge's e-mail run.
+mMacro::Interlocutore InterlocutoreEMail()
+{
+    return {.messaggio = [](const mMacro::Avviso &a) { return tqSistema::Messaggio(a.testo, a.stile, a.titolo); },
+            .attesa =
+                [](bool mostra) {
+                    QCoreApplication::processEvents();
+                    if (mostra)
+                        frmAttesa::Istanza()->Msg(mMacro::TestoAttesa, false, 2);
+                    else
+                        frmAttesa::Scarica();
+                    QCoreApplication::processEvents();
+                }};
+}
+
+// Tells why the copy stopped the run, if it did.
+void SegnalaFermata(const mMacro::ContestoEMail &c)
+{
+    if (!c.fermata.testo.isEmpty())
+        tqSistema::Messaggio(c.fermata.testo, c.fermata.stile, c.fermata.titolo);
 }
 
 } // namespace
@@ -326,10 +349,12 @@ QList<qint32> frmElaboraDocumento::EseguiElaborazione(bool &lInterrotta)
                                        .cDidascalia = windowTitle(),
                                        .cTitolo = etcLabel[LblTitolo]->text(),
                                        .nTotale = n,
-                                       .connessione = connessione};
+                                       .connessione = connessione,
+                                       .interlocutore = InterlocutoreEMail()};
         (void)mMacro::EspandiMacro(connessione, documento, false, [&](const QString &copia, qint32 id) {
             return mMacro::InviaEmailDocumento(contesto, copia, id);
         });
+        SegnalaFermata(contesto);
         return contesto.inviati;
     }
 

@@ -314,7 +314,7 @@ frmEmailInvioFatture::Seguito frmEmailInvioFatture::InviaFattura(const lt::Archi
         m_log += tx::RigaAnnullata(intestazione, f.cRagioneSociale, pec);
         break;
     case PostaElettronica::EsitoInvio::Fallito:
-        InvioEMailDocumento::SegnalaEsito(esito, windowTitle());
+        tqSistema::Messaggio(InvioEMailDocumento::MessaggioEsito(esito), tqSistema::vbExclamation, windowTitle());
         m_log += tx::RigaNonInviata(intestazione, f.cRagioneSociale, esito.cMotivo);
         break;
     }

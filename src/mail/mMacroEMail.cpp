@@ -2,7 +2,6 @@
 
 #include "common/Connessione.h"
 #include "common/Recordset.h"
-#include "common/frmAttesa.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "invoicing/InvioEMailDocumento.h"
@@ -12,7 +11,6 @@
 #include "mail/LetturaRtf.h"
 #include "mail/mMacro.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 namespace tg = tqGestioneTabelle;
@@ -26,17 +24,15 @@ const QString A_Capo = QStringLiteral("\r\n");
 
 enum class Tipo { Documento, Interno };
 
-void Attendi()
+quint8 Chiedi(const ContestoEMail &c, const Avviso &a)
 {
-    QCoreApplication::processEvents();
-    frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, Creazione E-Mail in corso..."), false, 2);
-    QCoreApplication::processEvents();
+    return c.interlocutore.messaggio ? c.interlocutore.messaggio(a) : quint8(tqSistema::vbCancel);
 }
 
-void FineAttesa()
+void Attesa(const ContestoEMail &c, bool mostra)
 {
-    frmAttesa::Scarica();
-    QCoreApplication::processEvents();
+    if (c.interlocutore.attesa)
+        c.interlocutore.attesa(mostra);
 }
 
 struct Destinatario
@@ -61,42 +57,42 @@ QString Firma(const std::shared_ptr<tg::Connessione> &c)
     return firma ? A_Capo + A_Capo + *firma : QString();
 }
 
+// Stops the run with the message the window tells once the run has returned.
+bool Ferma(ContestoEMail &c, const QString &testo)
+{
+    Attesa(c, false);
+    c.fermata = Avviso{testo, tqSistema::vbCritical, QString()};
+    return false;
+}
+
 bool Invia(Tipo tipo, ContestoEMail &c, const QString &cCopia, qint32 nIDRubrica)
 {
-    Attendi();
+    Attesa(c, true);
     const QString file = FileCopia(c.cTitolo);
     QFile::remove(file);
     const std::optional<QString> testo = de::SenzaMarcatori(cCopia);
-    if (!testo) {
-        FineAttesa();
-        tqSistema::Messaggio(de::MessaggioMarcatori, tqSistema::vbCritical);
-        return false;
-    }
+    if (!testo)
+        return Ferma(c, de::MessaggioMarcatori);
     try {
         de::ScriviFile(file, *testo);
     } catch (const std::exception &) {
-        FineAttesa();
-        tqSistema::Messaggio(de::MessaggioErroreFile, tqSistema::vbCritical);
-        return false;
+        return Ferma(c, de::MessaggioErroreFile);
     }
 
     const Destinatario d = LeggiDestinatario(c.connessione, nIDRubrica);
+    Attesa(c, false);
     if (d.cIndirizzo.isEmpty()) {
-        FineAttesa();
-        tqSistema::Messaggio(QStringLiteral("Indirizzo E-Mail ") + d.cNome +
-                                 QStringLiteral(" non disponibile in Rubrica!"),
-                             tqSistema::vbExclamation, QStringLiteral("Avvertimento"));
+        (void)Chiedi(c, AvvisoIndirizzoMancante(d.cNome));
         return true;
     }
-    FineAttesa();
-    const quint8 risposta = tqSistema::Messaggio(DomandaInvio(nClientiElaborati(), c.nTotale, d.cNome, d.cIndirizzo),
-                                                 tqSistema::vbYesNoCancel + tqSistema::vbQuestion, c.cDidascalia);
+    const quint8 risposta = Chiedi(c, {DomandaInvio(nClientiElaborati(), c.nTotale, d.cNome, d.cIndirizzo),
+                                       tqSistema::vbYesNoCancel + tqSistema::vbQuestion, c.cDidascalia});
     if (risposta == tqSistema::vbNo)
         return true;
     if (risposta != tqSistema::vbYes)
         return false;
 
-    Attendi();
+    Attesa(c, true);
     ServiziFatturazione::MessaggioEMail m;
     m.cEmailDestinatario = d.cIndirizzo;
     if (tipo == Tipo::Documento) {
@@ -111,9 +107,12 @@ bool Invia(Tipo tipo, ContestoEMail &c, const QString &cCopia, qint32 nIDRubrica
     }
     m.lConfermaInvio = true;
     m.proprietario = c.finestra;
-    FineAttesa();
+    Attesa(c, false);
     // A failure is told with its reason; the run goes on with the next customer.
-    if (InvioEMailDocumento::SegnalaEsito(ServiziFatturazione::Attivi().EMail(m), c.cDidascalia))
+    const PostaElettronica::Esito esito = ServiziFatturazione::Attivi().EMail(m);
+    if (const QString motivo = InvioEMailDocumento::MessaggioEsito(esito); !motivo.isEmpty())
+        (void)Chiedi(c, {motivo, tqSistema::vbExclamation, c.cDidascalia});
+    if (esito.Riuscito())
         c.inviati << nIDRubrica;
     return true;
 }
@@ -123,6 +122,12 @@ bool Invia(Tipo tipo, ContestoEMail &c, const QString &cCopia, qint32 nIDRubrica
 QString FileCopia(const QString &cTitolo)
 {
     return tqVersioni::CartellaTemp() + de::NomeSicuro(cTitolo) + QStringLiteral(".rtf");
+}
+
+Avviso AvvisoIndirizzoMancante(const QString &cNome)
+{
+    return {QStringLiteral("Indirizzo E-Mail ") + cNome + QStringLiteral(" non disponibile in Rubrica!"),
+            tqSistema::vbExclamation, QStringLiteral("Avvertimento")};
 }
 
 QString DomandaInvio(int nPosizione, int nTotale, const QString &cNome, const QString &cIndirizzo)

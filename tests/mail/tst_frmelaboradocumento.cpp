@@ -352,6 +352,27 @@ private slots:
         QVERIFY(!QFile::exists(frmElaboraDocumento::FileElaborato()));
     }
 
+    // By e-mail, a copy without its markers stops the run at the first
+    // customer: the window tells it once the run is over, nothing is sent.
+    void emailMarcatoreMancante()
+    {
+        PostaDiProva posta;
+        modalita(1);
+        m_lettera = m_a->documentoStandard(2, QStringLiteral("Circolare"),
+                                           QByteArray("{\\rtf1 [@INIZIODOCUMENTO]@001Nominativo}"));
+        apri();
+        registra();
+        m_a->messaggi.rispondi({tqSistema::vbYes});
+        elabora();
+        QCOMPARE(m_a->messaggi.testi(),
+                 (QStringList{QStringLiteral("Stai per inviare 3 E-Mail.") + A + QStringLiteral("Vuoi continuare?"),
+                              DocumentoElaborato::MessaggioMarcatori}));
+        QCOMPARE(m_a->messaggi.ultima().stile, 16);
+        QCOMPARE(m_a->messaggi.ultima().titolo, QString());
+        QVERIFY(posta.server.buste().isEmpty());
+        QVERIFY(m_a->nota(m_a->alfa).isNull());
+    }
+
     // A document whose file went missing is told at the load; the run then
     // has no working copy to read.
     void fileMancante()

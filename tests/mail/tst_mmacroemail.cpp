@@ -51,10 +51,29 @@ class TestMMacroEMail : public QObject
     std::unique_ptr<AziendaUnione> m_a;
     std::unique_ptr<PostaDiProva> m_posta;
 
+    // What the run handed to its Interlocutore, in order, and the waits it asked for.
+    QStringList m_chiesti;
+    QList<bool> m_attese;
+
     mMacro::ContestoEMail contesto()
     {
-        return mMacro::ContestoEMail{
-            .finestra = nullptr, .cDidascalia = Didascalia, .cTitolo = Titolo, .nTotale = 3, .connessione = m_a->db()};
+        // The run's messages reach the message box only through the window's
+        // side, which shows them as they come.
+        const mMacro::Interlocutore finestra{.messaggio =
+                                                 [this](const mMacro::Avviso &a) {
+                                                     m_chiesti << a.testo;
+                                                     // Never a message over the wait.
+                                                     if (!m_attese.isEmpty() && m_attese.last())
+                                                         m_chiesti << QStringLiteral("<in attesa>");
+                                                     return tqSistema::Messaggio(a.testo, a.stile, a.titolo);
+                                                 },
+                                             .attesa = [this](bool mostra) { m_attese << mostra; }};
+        return mMacro::ContestoEMail{.finestra = nullptr,
+                                     .cDidascalia = Didascalia,
+                                     .cTitolo = Titolo,
+                                     .nTotale = 3,
+                                     .connessione = m_a->db(),
+                                     .interlocutore = finestra};
     }
     // The whole run with the attached copy.
     QString documento(mMacro::ContestoEMail &c, const QByteArray &testo = AziendaUnione::Documento())
@@ -73,6 +92,11 @@ private slots:
     }
     void cleanup()
     {
+        // Nothing was shown but what went through the Interlocutore, and no wait was left on.
+        QCOMPARE(m_chiesti, m_a->messaggi.testi());
+        QVERIFY(m_attese.isEmpty() || !m_attese.last());
+        m_chiesti.clear();
+        m_attese.clear();
         m_posta.reset();
         m_a.reset();
     }
@@ -166,7 +190,8 @@ private slots:
         QCOMPARE(Leggi(mMacro::FileCopia(Titolo)), ultimaCopia);
     }
 
-    // A copy without its markers stops the run at the first customer.
+    // A copy without its markers stops the run at the first customer, with
+    // the message the window tells once the run has returned.
     void marcatoreMancante_data()
     {
         QTest::addColumn<QByteArray>("testo");
@@ -180,8 +205,10 @@ private slots:
         QFETCH(QByteArray, testo);
         mMacro::ContestoEMail c = contesto();
         (void)documento(c, testo);
-        QCOMPARE(m_a->messaggi.testi(), QStringList{DocumentoElaborato::MessaggioMarcatori});
-        QCOMPARE(m_a->messaggi.ultima().stile, 16);
+        QCOMPARE(m_a->messaggi.testi(), QStringList());
+        QCOMPARE(c.fermata.testo, DocumentoElaborato::MessaggioMarcatori);
+        QCOMPARE(c.fermata.stile, 16);
+        QCOMPARE(c.fermata.titolo, QString());
         QCOMPARE(mMacro::nClientiElaborati(), 1);
         QVERIFY(m_posta->server.buste().isEmpty());
         QVERIFY(!QFile::exists(mMacro::FileCopia(Titolo)));
