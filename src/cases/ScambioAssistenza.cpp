@@ -2,13 +2,18 @@
 
 #include "cases/ArchivioAssistenza.h"
 #include "cases/ControlliAssistenza.h"
+#include "cases/RichiestaAssistenza.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
+#include "common/Orologio.h"
+#include "common/Percorsi.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
+#include "database/mDittaInLinea.h"
 #include "platform/ImpostazioniProgramma.h"
 #include "platform/Segreti.h"
+#include "shell/Edizione.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +21,7 @@
 #include <QFileInfo>
 
 namespace ca = ControlliAssistenza;
+namespace tg = tqGestioneTabelle;
 
 namespace {
 
@@ -299,4 +305,153 @@ void ScambioAssistenza::Annulla()
     m_annullato = true;
     if (m_ftp && m_ftp->Occupato())
         m_ftp->InterrompiComando();
+}
+
+// ---- Sending a request ---------------------------------------------------------------
+
+namespace {
+
+// The company folder; without a company in line, the private temporary folder.
+QString CartellaRichiesta()
+{
+    const QString azienda = tg::Percorso(tg::PercorsoAzienda);
+    return azienda.isEmpty() ? tqVersioni::CartellaTemp() : azienda;
+}
+
+// The protocol a request goes under: the card's, else the conversation's it
+// answers, else a new one; a test's ends in "PROVA".
+QString ProtocolloInvio(const ScambioAssistenza::Richiesta &r)
+{
+    QString protocollo = r.cProtocollo;
+    if (protocollo.isEmpty())
+        protocollo = r.cProtocolloRisposta.isEmpty() ? ca::Protocollo(Orologio::Adesso()) : r.cProtocolloRisposta;
+    if (r.lProva && !protocollo.contains(ca::Prova))
+        protocollo += ca::Prova;
+    return protocollo;
+}
+
+// The company's backup in a clean working folder; its file, or "" when none came.
+QString CopiaAzienda(const ScambioAssistenza::Interlocutore &interlocutore)
+{
+    const QString lavoro = tqVersioni::CartellaTemp() + QStringLiteral("TQtmp");
+    tg::Percorso(tg::PercorsoTemporaneo, lavoro);
+    QDir(lavoro).removeRecursively();
+    QDir().mkpath(lavoro);
+    const QString destinazione = lavoro + QLatin1Char('/');
+    if (interlocutore.copiaAzienda)
+        interlocutore.copiaAzienda(destinazione);
+    // Only the file left counts.
+    const QString backup = destinazione + ca::Programma + QStringLiteral(".TQB");
+    return QFileInfo(backup).isFile() ? backup : QString();
+}
+
+// Waits, asking the user, until no other program holds the company; false when the user gives up.
+bool AziendaLiberata(const QString &codice, const ScambioAssistenza::Interlocutore &interlocutore)
+{
+    const QString cartella = tg::Percorso(tg::PercorsoDitte) + codice + QLatin1Char('/');
+    while (!RichiestaAssistenza::AziendaLibera(cartella))
+        if (!interlocutore.aziendaInUso || !interlocutore.aziendaInUso())
+            return false;
+    return true;
+}
+
+// The company in line closed while its archives are copied, and back in line whatever happens.
+class AziendaChiusa
+{
+public:
+    explicit AziendaChiusa(bool chiudi) : m_chiusa(chiudi)
+    {
+        if (m_chiusa)
+            mDittaInLinea::ChiudiAzienda(false, true);
+    }
+    ~AziendaChiusa()
+    {
+        if (m_chiusa)
+            mDittaInLinea::ApriAzienda(true);
+    }
+    AziendaChiusa(const AziendaChiusa &) = delete;
+    AziendaChiusa &operator=(const AziendaChiusa &) = delete;
+
+private:
+    bool m_chiusa;
+};
+
+} // namespace
+
+ScambioAssistenza::FileRichiesta ScambioAssistenza::PreparaRichiesta(const Richiesta &richiesta, bool lProva,
+                                                                     const Interlocutore &interlocutore)
+{
+    FileRichiesta f;
+    const QString cartella = CartellaRichiesta();
+    f.cTesto = cartella + ca::FileRichiesta;
+    const QString temp = tqVersioni::CartellaTemp();
+    QFile::remove(f.cTesto);
+    QFile::remove(temp + ca::Programma + QStringLiteral(".TQB"));
+    if (!RichiestaAssistenza::ScriviRichiesta(cartella, richiesta.cOggetto, richiesta.cDescrizione, lProva)) {
+        f.cErrore = QStringLiteral("Impossibile scrivere il file ") + f.cTesto;
+        return f;
+    }
+    if (!richiesta.cCodiceAzienda.isEmpty())
+        f.cCopia = CopiaAzienda(interlocutore);
+    if (TestoPasso)
+        TestoPasso(QStringLiteral("Attendere prego, compressione archivi..."));
+    QCoreApplication::processEvents();
+    RichiestaAssistenza::Archivio a;
+    a.cCartella = temp;
+    a.cFileRichiesta = f.cTesto;
+    a.cFileBackup = f.cCopia;
+    a.cMittente = richiesta.cMittente;
+    a.cUtente = richiesta.cUtente;
+    a.cOggetto = richiesta.cOggetto;
+    a.cEdizione = Edizione::NomeEdizione;
+    QString motivo;
+    f.cArchivio = RichiestaAssistenza::CreaArchivioRichiesta(a, &motivo);
+    if (f.cArchivio.isEmpty())
+        f.cErrore = QStringLiteral("Impossibile preparare la richiesta: ") + motivo;
+    return f;
+}
+
+ScambioAssistenza::Risultato ScambioAssistenza::Invia(const Richiesta &richiesta, const Interlocutore &interlocutore)
+{
+    Risultato risultato;
+    const bool archivi = !richiesta.cCodiceAzienda.isEmpty();
+    const AziendaChiusa chiusa(archivi);
+    if (archivi && !AziendaLiberata(richiesta.cCodiceAzienda, interlocutore))
+        return risultato;
+
+    const QString protocollo = ProtocolloInvio(richiesta);
+    const bool prova = protocollo.contains(ca::Prova);
+    risultato.cProtocollo = protocollo;
+    if (interlocutore.inizioScrittura)
+        interlocutore.inizioScrittura();
+    if (TestoPasso)
+        TestoPasso(QStringLiteral("Preparazione richiesta assistenza in corso..."));
+    QCoreApplication::processEvents();
+
+    const FileRichiesta f = PreparaRichiesta(richiesta, prova, interlocutore);
+    risultato.lSenzaCopia = archivi && f.cCopia.isEmpty();
+    risultato.esito = Esito::Errore;
+    risultato.cDettaglio = f.cErrore;
+    if (!f.cArchivio.isEmpty()) {
+        if (interlocutore.inizioTrasferimento)
+            interlocutore.inizioTrasferimento(QFileInfo(f.cArchivio).size());
+        risultato.esito = InviaRichiesta(f.cArchivio, protocollo, prova);
+        QFile::remove(f.cArchivio);
+        if (risultato.esito == Esito::NomeOccupato)
+            risultato.cDettaglio = ca::NomeArchivio(protocollo);
+        else if (risultato.esito == Esito::Errore)
+            risultato.cDettaglio =
+                QStringLiteral("Invio della richiesta al Servizio Assistenza non riuscito: ritentare più tardi.");
+    }
+    if (!f.cCopia.isEmpty())
+        QFile::remove(f.cCopia);
+    if (risultato.esito != Esito::Riuscito)
+        return risultato;
+
+    // On the server: the request is recorded, and its text goes.
+    QFile::remove(f.cTesto);
+    ArchivioAssistenza(ArchivioAssistenza::ApriSupporto())
+        .RegistraRichiesta(richiesta.cUtente, Orologio::Adesso(), protocollo, richiesta.cOggetto,
+                           richiesta.cDescrizione, !f.cCopia.isEmpty());
+    return risultato;
 }

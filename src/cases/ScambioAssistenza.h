@@ -35,7 +35,8 @@ public:
         static void Scrivi(const Impostazioni &i);
     };
 
-    enum class Esito { Riuscito, ErroreConnessione, Errore, Annullato, NomeOccupato };
+    // Rinuncia: the user gave up before anything was written.
+    enum class Esito { Riuscito, ErroreConnessione, Errore, Annullato, NomeOccupato, Rinuncia };
 
     // A reply waiting in "RICEZIONE".
     struct Risposta
@@ -46,9 +47,70 @@ public:
         qint64 nDimensione = 0;
     };
 
+    // A support request as its card holds it.
+    struct Richiesta
+    {
+        QString cMittente;
+        QString cUtente;
+        QString cOggetto;
+        QString cDescrizione;
+        // The card's protocol ("" none yet: a new one from the clock), the
+        // protocol of the conversation a follow-up answers ("" a new
+        // request), and the transmission test ("PROVA" added to the protocol).
+        QString cProtocollo;
+        QString cProtocolloRisposta;
+        bool lProva = false;
+        // The company whose archives go with the request ("" none).
+        QString cCodiceAzienda;
+    };
+
+    // The window's side of a sending. Without an answer a question counts as
+    // giving up; a missing notice does nothing.
+    struct Interlocutore
+    {
+        // The company whose archives go is open in another program ("Per
+        // inviare gli archivi ..."): true when the user says it is free, to
+        // look again; false gives up (Esito::Rinuncia).
+        std::function<bool()> aziendaInUso;
+        // Once every question is answered, before the request's files are
+        // written: the window shows its progress and locks the card.
+        std::function<void()> inizioScrittura;
+        // The company's backup into the folder given, as "Velmorasti.TQB":
+        // the window's backup command, which asks about its own failures and
+        // tells one that cannot be made. Its file, when there, goes with the
+        // request.
+        std::function<void(const QString &cCartella)> copiaAzienda;
+        // Once, as the archive's upload begins, with its size in bytes: from
+        // then until Invia returns, Annulla stops the upload.
+        std::function<void(qint64 nDimensione)> inizioTrasferimento;
+    };
+
+    struct Risultato
+    {
+        Esito esito = Esito::Rinuncia;
+        // The protocol the request went, or was to go, under ("" for Rinuncia).
+        QString cProtocollo;
+        // NomeOccupato: the archive's remote name; Errore: the message to show.
+        QString cDettaglio;
+        // The archives were asked for but no backup came: the request went without them.
+        bool lSenzaCopia = false;
+    };
+
     explicit ScambioAssistenza(const Impostazioni &impostazioni, QObject *parent = nullptr);
     ScambioAssistenza(const Impostazioni &impostazioni, const cClientFtp::Opzioni &opzioni, QObject *parent = nullptr);
     ~ScambioAssistenza() override;
+
+    // Sends a request whole: with archives, the company in line is closed
+    // (and put back in line whatever happens) and, while another program
+    // holds it, the user is asked (every question comes before anything is
+    // written); then RICHIESTA.TMP in the company folder (the temporary
+    // folder without a company in line), the company's backup, the archive
+    // "Velmorasti.TQB" in the temporary folder, its upload (InviaRichiesta)
+    // and, once it is on the server, the request recorded in the support
+    // table at the clock's moment. The archive and the backup go in every
+    // case, RICHIESTA.TMP only once the request is recorded. A failure
+    // records nothing; a database failure of the recording throws.
+    Risultato Invia(const Richiesta &richiesta, const Interlocutore &interlocutore);
 
     // Uploads the request archive under "_<final>.TMP" and renames it to
     // "Velmorasti-<protocol>.TQB" once whole. The final name is looked up
@@ -88,6 +150,17 @@ private:
     bool Esegui(const std::function<void()> &comando);
     bool NomeRemotoEsiste(const QString &cNome, bool &lEsiste);
     Esito CaricaERinomina(const QString &cLocale, const QString &cFinale);
+
+    // The files of a request: its text, the company's backup and the archive
+    // holding both ("" each when not made), or why they could not be made.
+    struct FileRichiesta
+    {
+        QString cTesto;
+        QString cCopia;
+        QString cArchivio;
+        QString cErrore;
+    };
+    FileRichiesta PreparaRichiesta(const Richiesta &richiesta, bool lProva, const Interlocutore &interlocutore);
 
     Impostazioni m_impostazioni;
     cClientFtp::Opzioni m_opzioni;

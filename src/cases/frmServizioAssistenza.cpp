@@ -3,30 +3,23 @@
 #include "cases/ArchivioAssistenza.h"
 #include "cases/CampiPratiche.h"
 #include "cases/ControlliAssistenza.h"
-#include "cases/RichiestaAssistenza.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
-#include "common/Percorsi.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneStringheProgrammi.h"
 #include "common/tqSistema.h"
-#include "common/tqVersioni.h"
 #include "companies/ComandiCopie.h"
 #include "database/mDittaInLinea.h"
 #include "framework/DefinizioneDato.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/cClientFtp.h"
-#include "shell/Edizione.h"
 #include "shell/RegistroFinestre.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -44,7 +37,6 @@
 
 #include <limits>
 
-namespace tg = tqGestioneTabelle;
 namespace ca = ControlliAssistenza;
 using Esito = ScambioAssistenza::Esito;
 
@@ -759,46 +751,17 @@ void frmServizioAssistenza::SegnalaEsito(Esito esito, const QString &cDettaglio)
         break;
     case Esito::Riuscito:
     case Esito::Annullato:
+    case Esito::Rinuncia:
         break;
     }
 }
 
 // ---- Sending ---------------------------------------------------------------------------
 
-QString frmServizioAssistenza::CartellaRichiesta() const
+void frmServizioAssistenza::CopiaAzienda(const QString &cCartella)
 {
-    // The company folder; without a company in line, the private temporary folder.
-    const QString azienda = tg::Percorso(tg::PercorsoAzienda);
-    return azienda.isEmpty() ? tqVersioni::CartellaTemp() : azienda;
-}
-
-bool frmServizioAssistenza::AziendaLiberaPerInvio(const QString &cartella)
-{
-    while (!RichiestaAssistenza::AziendaLibera(cartella))
-        if (tqSistema::Messaggio(QStringLiteral("Per inviare gli archivi al Servizio Assistenza è necessario che "
-                                                "nessun altro utente utilizzi il programma durante la fase di invio: "
-                                                "verificare e premere OK per continuare."),
-                                 tqSistema::vbOKCancel + tqSistema::vbExclamation) != tqSistema::vbOK)
-            return false;
-    return true;
-}
-
-QString frmServizioAssistenza::PreparaArchiviAzienda()
-{
-    const QString codice = txtCodice->text().trimmed();
-    lswElenco->clear();
-    auto *voce = new QTreeWidgetItem(lswElenco, {QString(), codice, etcDescrizione->text()});
-    voce->setCheckState(0, Qt::Checked);
-    const QString lavoro = tqVersioni::CartellaTemp() + QStringLiteral("TQtmp");
-    tg::Percorso(tg::PercorsoTemporaneo, lavoro);
-    QDir(lavoro).removeRecursively();
-    QDir().mkpath(lavoro);
-    const QString destinazione = lavoro + QLatin1Char('/');
-    (void)ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Servizio Assistenza"), destinazione, QString(), true, true,
-                                           {{codice, etcDescrizione->text(), true}}, nullptr);
-    // Only the file left counts.
-    const QString backup = destinazione + ca::Programma + QStringLiteral(".TQB");
-    return QFileInfo(backup).isFile() ? backup : QString();
+    (void)ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Servizio Assistenza"), cCartella, QString(), true, true,
+                                           {{txtCodice->text().trimmed(), etcDescrizione->text(), true}}, nullptr);
 }
 
 void frmServizioAssistenza::BloccaInvio(bool blocca)
@@ -821,110 +784,62 @@ void frmServizioAssistenza::BloccaInvio(bool blocca)
 
 bool frmServizioAssistenza::InviaRichiesta()
 {
-    const bool archivi = chkInviaArchivi->isChecked();
-    const QString cartellaArchivio = tg::Percorso(tg::PercorsoDitte) + txtCodice->text().trimmed() + QLatin1Char('/');
-    // The company is archived closed, and comes back in line whatever happens.
-    bool chiusa = false;
-    struct Riapertura
+    ScambioAssistenza::Richiesta r;
+    r.cMittente = txtMittente->text();
+    r.cUtente = txtUtente->text();
+    r.cOggetto = txtOggetto->text();
+    r.cDescrizione = txtProblema->toPlainText();
+    r.cProtocollo = cProtocollo;
+    r.cProtocolloRisposta = m_protocolloRisposta;
+    r.lProva = chkProva->isChecked();
+    if (chkInviaArchivi->isChecked()) {
+        r.cCodiceAzienda = txtCodice->text().trimmed();
+        lswElenco->clear();
+        auto *voce = new QTreeWidgetItem(lswElenco, {QString(), r.cCodiceAzienda, etcDescrizione->text()});
+        voce->setCheckState(0, Qt::Checked);
+    }
+
+    ScambioAssistenza scambio(ScambioAssistenza::Impostazioni::DaImpostazioni());
+    CollegaTesti(scambio);
+    ScambioAssistenza::Interlocutore interlocutore;
+    interlocutore.aziendaInUso = [] {
+        return tqSistema::Messaggio(QStringLiteral("Per inviare gli archivi al Servizio Assistenza è necessario che "
+                                                   "nessun altro utente utilizzi il programma durante la fase di "
+                                                   "invio: verificare e premere OK per continuare."),
+                                    tqSistema::vbOKCancel + tqSistema::vbExclamation) == tqSistema::vbOK;
+    };
+    interlocutore.inizioScrittura = [this] {
+        MostraProgresso(true, 1, 0);
+        barProgress->setRange(0, 0);
+        BloccaInvio(true);
+    };
+    interlocutore.copiaAzienda = [this](const QString &cartella) { CopiaAzienda(cartella); };
+    interlocutore.inizioTrasferimento = [this, &scambio](qint64 nDimensione) {
+        nDimensioneTotale = nDimensione;
+        MostraProgresso(true, nDimensioneTotale + 5000, 2000);
+        m_scambio = &scambio;
+        m_inizioTrasferimento->start();
+    };
+    struct Fine
     {
-        bool &chiusa;
-        ~Riapertura()
-        {
-            if (chiusa)
-                mDittaInLinea::ApriAzienda(true);
-        }
-    } riapertura{chiusa};
-    if (archivi) {
-        mDittaInLinea::ChiudiAzienda(false, true);
-        chiusa = true;
-        if (!AziendaLiberaPerInvio(cartellaArchivio))
-            return false;
-    }
-
-    // A card whose earlier sending failed takes a fresh protocol; a follow-up keeps its conversation's.
-    if (cProtocollo.isEmpty())
-        cProtocollo = m_protocolloRisposta.isEmpty() ? ca::Protocollo(Orologio::Adesso()) : m_protocolloRisposta;
-    if (chkProva->isChecked() && !cProtocollo.contains(ca::Prova))
-        cProtocollo += ca::Prova;
-    const QString protocollo = cProtocollo;
-    const bool prova = protocollo.contains(ca::Prova);
-
-    MostraProgresso(true, 1, 0);
-    barProgress->setRange(0, 0);
-    etcUserInfo->setText(QStringLiteral("Preparazione richiesta assistenza in corso..."));
-    BloccaInvio(true);
-    QApplication::processEvents();
-
-    const QString cartella = CartellaRichiesta();
-    const QString fileRichiesta = cartella + ca::FileRichiesta;
-    const QString temp = tqVersioni::CartellaTemp();
-    QFile::remove(fileRichiesta);
-    QFile::remove(temp + ca::Programma + QStringLiteral(".TQB"));
-
-    Esito esito = Esito::Errore;
-    QString dettaglio;
-    bool conArchivi = archivi;
-    if (!RichiestaAssistenza::ScriviRichiesta(cartella, txtOggetto->text(), txtProblema->toPlainText(), prova)) {
-        dettaglio = QStringLiteral("Impossibile scrivere il file ") + fileRichiesta;
-    } else {
-        QString backup;
-        if (archivi) {
-            backup = PreparaArchiviAzienda();
-            if (backup.isEmpty()) {
-                chkInviaArchivi->setChecked(false);
-                conArchivi = false;
-            }
-        }
-        etcUserInfo->setText(QStringLiteral("Attendere prego, compressione archivi..."));
-        QApplication::processEvents();
-        RichiestaAssistenza::Archivio a;
-        a.cCartella = temp;
-        a.cFileRichiesta = fileRichiesta;
-        a.cFileBackup = backup;
-        a.cMittente = txtMittente->text();
-        a.cUtente = txtUtente->text();
-        a.cOggetto = txtOggetto->text();
-        a.cEdizione = Edizione::NomeEdizione;
-        QString motivo;
-        const QString archivio = RichiestaAssistenza::CreaArchivioRichiesta(a, &motivo);
-        if (archivio.isEmpty()) {
-            dettaglio = QStringLiteral("Impossibile preparare la richiesta: ") + motivo;
-        } else {
-            nDimensioneTotale = QFileInfo(archivio).size();
-            MostraProgresso(true, nDimensioneTotale + 5000, 2000);
-            ScambioAssistenza scambio(ScambioAssistenza::Impostazioni::DaImpostazioni());
-            CollegaTesti(scambio);
-            m_scambio = &scambio;
-            m_inizioTrasferimento->start();
-            esito = scambio.InviaRichiesta(archivio, protocollo, prova);
-            m_scambio = nullptr;
-            barProgress->setValue(barProgress->maximum());
-            QFile::remove(archivio);
-            if (esito == Esito::NomeOccupato)
-                dettaglio = ca::NomeArchivio(protocollo);
-            else if (esito == Esito::Errore)
-                dettaglio = QStringLiteral("Invio della richiesta al Servizio Assistenza non riuscito: ritentare più "
-                                           "tardi.");
-        }
-        if (!backup.isEmpty())
-            QFile::remove(backup);
-    }
+        ScambioAssistenza *&s;
+        ~Fine() { s = nullptr; }
+    } fine{m_scambio};
+    const ScambioAssistenza::Risultato esito = scambio.Invia(r, interlocutore);
+    m_scambio = nullptr;
+    if (esito.lSenzaCopia)
+        chkInviaArchivi->setChecked(false);
+    if (esito.esito == Esito::Rinuncia)
+        return false;
+    barProgress->setValue(barProgress->maximum());
     MostraProgresso(false, 0, 0);
-
-    if (esito != Esito::Riuscito) {
+    if (esito.esito != Esito::Riuscito) {
         cProtocollo.clear();
         BloccaInvio(false);
-        SegnalaEsito(esito, dettaglio);
+        SegnalaEsito(esito.esito, esito.cDettaglio);
         return false;
     }
-    QFile::remove(fileRichiesta);
-    const QDateTime adesso = Orologio::Adesso();
-    Archivio().RegistraRichiesta(txtUtente->text(), adesso, protocollo, txtOggetto->text(), txtProblema->toPlainText(),
-                                 conArchivi);
-    if (chiusa) {
-        chiusa = false;
-        mDittaInLinea::ApriAzienda(true);
-    }
+    cProtocollo = esito.cProtocollo;
     Informa(QStringLiteral("La richiesta al Servizio Assistenza è stata inviata con successo!"),
             ca::TitoloServizioMinuscolo);
     return true;

@@ -87,16 +87,15 @@ private:
 
     // The form command "RicezioneMessaggi": finds, fetches and records the replies.
     void RiceviMessaggi();
-    // The steps of a sending.
-    [[nodiscard]] bool AziendaLiberaPerInvio(const QString &cartella);
-    QString PreparaArchiviAzienda();
+    // The sending, run by ScambioAssistenza::Invia with the window's answers.
     bool InviaRichiesta();
+    // The company's backup for a request, into that folder.
+    void CopiaAzienda(const QString &cCartella);
     void BloccaInvio(bool blocca);
     void MostraProgresso(bool visibile, qint64 nMassimo, qint64 nOffset);
     void ProgressoTrasferimento(qint64 nByte);
     // The session's texts shown while an exchange runs.
     void CollegaTesti(ScambioAssistenza &scambio);
-    QString CartellaRichiesta() const;
     // Tells how a session ended badly (nothing for a success or a cancel).
     void SegnalaEsito(ScambioAssistenza::Esito esito, const QString &cDettaglio = QString());
 

@@ -3,7 +3,7 @@
 // whole, a taken name found before anything is sent, failures after the
 // upload that leave no temporary name, a wrong password, a cancel half way,
 // texts handed over, and replies found, fetched, recorded and renamed or
-// deleted.
+// deleted; and a whole request sent with a scripted window.
 #include "cases/ArchivioAssistenza.h"
 #include "cases/ControlliAssistenza.h"
 #include "cases/RegistraPratiche.h"
@@ -14,20 +14,62 @@
 
 #include "common/Codifiche.h"
 #include "common/Impostazioni.h"
+#include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
+#include "common/tqGestioneTabelle.h"
+#include "common/tqSistema.h"
+#include "companies/mCataloghi.h"
+#include "database/BloccoAzienda.h"
+#include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
 #include "platform/cArchivioCopia.h"
 #include "sdi/ServiziSdi.h"
+#include "shell/Avvio.h"
 #include "support/RaccoltaProve.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tst_scambioassistenza {
 
 namespace tg = tqGestioneTabelle;
 namespace ca = ControlliAssistenza;
 using Esito = ScambioAssistenza::Esito;
+
+namespace {
+
+// Another program with the company open: its shared in-use lock.
+class AltroProgramma
+{
+public:
+    explicit AltroProgramma(const QString &cartella)
+        : m_fd(::open(QFile::encodeName(cartella + BloccoAzienda::NomeFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                      0600))
+    {
+        struct flock f = {};
+        f.l_type = F_RDLCK;
+        f.l_whence = SEEK_SET;
+        m_preso = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &f) == 0;
+    }
+    ~AltroProgramma()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    AltroProgramma(const AltroProgramma &) = delete;
+    AltroProgramma &operator=(const AltroProgramma &) = delete;
+    bool preso() const { return m_preso; }
+
+private:
+    int m_fd = -1;
+    bool m_preso = false;
+};
+
+} // namespace
 
 class TestScambioAssistenza : public QObject
 {
@@ -48,6 +90,8 @@ private slots:
     void segnalazioneSdi();
     void ricezione();
     void archivioGuasto();
+    void invio_data();
+    void invio();
 
 private:
     ScambioAssistenza::Impostazioni impostazioni(const QString &password = QString()) const
@@ -111,8 +155,33 @@ private:
         QVERIFY(QFile::copy(a.FileArchivio(), cartellaRicezione() + nomeRemoto));
     }
 
+    // The company in line through the company session, in the catalogue,
+    // with the support database beside it (in place of the bare folders).
+    void aziendaInLinea()
+    {
+        m_db.reset();
+        AziendaDiProva::ChiudiTutto();
+        m_cartelle.reset();
+        m_azienda = std::make_unique<AziendaDiProva::Azienda>();
+        const QString supporto = m_azienda->cartelle.radice() + QStringLiteral("Supporto/");
+        QVERIFY(QDir().mkpath(supporto));
+        tg::Percorso(tg::PercorsoSupporto, supporto);
+        QVERIFY(mStruttureMDB::StrutturaSupporto(QStringLiteral("Supporto")));
+        m_db = ArchivioAssistenza::ApriSupporto();
+        mStruttureMDB::StrutturaCatalogoDitte();
+        QVERIFY(
+            tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), MainModulo::ConnessioneCatalogo));
+        mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), m_azienda->Codice,
+                                 QStringLiteral("Studio Rossi"));
+        tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+        mDittaInLinea::ImpostaAziendaInLinea(m_azienda->Codice);
+        mDittaInLinea::ApriAzienda(true);
+        QVERIFY(tg::DatabaseAperto(mDittaInLinea::ConnessioneAzienda));
+    }
+
     std::unique_ptr<ServerFtpDiProva> m_server;
     std::unique_ptr<AziendaDiProva::CartelleDiProva> m_cartelle;
+    std::unique_ptr<AziendaDiProva::Azienda> m_azienda;
     std::shared_ptr<tg::Connessione> m_db;
     QTemporaryDir m_locale;
 };
@@ -139,7 +208,11 @@ void TestScambioAssistenza::init()
 void TestScambioAssistenza::cleanup()
 {
     m_db.reset();
+    Orologio::Imposta({});
+    if (m_azienda)
+        mDittaInLinea::ChiudiAzienda(true, true);
     AziendaDiProva::ChiudiTutto();
+    m_azienda.reset();
     m_cartelle.reset();
 }
 
@@ -378,6 +451,140 @@ void TestScambioAssistenza::archivioGuasto()
     QVERIFY(!c[0].aperta);
     QCOMPARE(c[1].protocollo, QStringLiteral("20240305-2"));
     QVERIFY(c[1].aperta);
+}
+
+void TestScambioAssistenza::invio_data()
+{
+    QTest::addColumn<bool>("prova");
+    QTest::addColumn<bool>("archivi");
+    QTest::addColumn<bool>("copia");      // the window's backup writes its file
+    QTest::addColumn<QList<bool>>("uso"); // answers to "in use" while another program holds the company
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("annulla"); // the upload cancelled as soon as it begins
+    QTest::addColumn<Esito>("esito");
+    QTest::addColumn<QStringList>("eventi"); // what the window was asked and told, in order
+    const QString inUso = QStringLiteral("in uso");
+    const QString scrittura = QStringLiteral("scrittura");
+    const QString copiaAzienda = QStringLiteral("copia");
+    const QString trasferimento = QStringLiteral("trasferimento");
+    QTest::newRow("richiesta") << false << false << false << QList<bool>{} << "" << false << Esito::Riuscito
+                               << QStringList{scrittura, trasferimento};
+    QTest::newRow("test di trasmissione") << true << false << false << QList<bool>{} << "" << false << Esito::Riuscito
+                                          << QStringList{scrittura, trasferimento};
+    QTest::newRow("con gli archivi") << false << true << true << QList<bool>{} << "" << false << Esito::Riuscito
+                                     << QStringList{scrittura, copiaAzienda, trasferimento};
+    QTest::newRow("copia non riuscita: senza archivi")
+        << false << true << false << QList<bool>{} << "" << false << Esito::Riuscito
+        << QStringList{scrittura, copiaAzienda, trasferimento};
+    QTest::newRow("azienda in uso, poi libera")
+        << false << true << true << QList<bool>{true} << "" << false << Esito::Riuscito
+        << QStringList{inUso, scrittura, copiaAzienda, trasferimento};
+    QTest::newRow("azienda in uso, rinuncia")
+        << false << true << true << QList<bool>{false} << "" << false << Esito::Rinuncia << QStringList{inUso};
+    QTest::newRow("password errata") << false << false << false << QList<bool>{} << "sbagliata" << false
+                                     << Esito::ErroreConnessione << QStringList{scrittura, trasferimento};
+    QTest::newRow("annullato") << false << true << true << QList<bool>{} << "" << true << Esito::Annullato
+                               << QStringList{scrittura, copiaAzienda, trasferimento};
+}
+
+// The whole sending with a scripted window: every question before anything
+// is written, the request recorded only once its archive is on the server,
+// the company in line again whatever happened.
+void TestScambioAssistenza::invio()
+{
+    QFETCH(bool, prova);
+    QFETCH(bool, archivi);
+    QFETCH(bool, copia);
+    QFETCH(QList<bool>, uso);
+    QFETCH(QString, password);
+    QFETCH(bool, annulla);
+    QFETCH(Esito, esito);
+    QFETCH(QStringList, eventi);
+    aziendaInLinea();
+    const QDateTime adesso(QDate(2024, 3, 5), QTime(10, 0));
+    Orologio::Imposta([adesso] { return adesso; });
+    const QString cartellaAzienda = m_azienda->cartelle.azienda(m_azienda->Codice);
+    const QString richiestaTmp = cartellaAzienda + ca::FileRichiesta;
+    const QString cartellaFinale = prova ? cartellaRicezione() : cartellaInvio();
+    ArchivioAssistenza archivio(m_db);
+    auto altro = uso.isEmpty() ? nullptr : std::make_unique<AltroProgramma>(cartellaAzienda);
+    QVERIFY(!altro || altro->preso());
+
+    QStringList chiesti;
+    ScambioAssistenza s(impostazioni(password), opzioni());
+    ScambioAssistenza::Interlocutore i;
+    i.aziendaInUso = [&] {
+        // Asked with the company closed by this program and nothing written yet.
+        const bool scritto = QFile::exists(richiestaTmp) || !nomi(cartellaFinale).isEmpty() ||
+                             !archivio.Cronologia().empty() || chiesti.contains(QStringLiteral("scrittura"));
+        chiesti << QStringLiteral("in uso") + (scritto ? QStringLiteral(" dopo una scrittura") : QString()) +
+                       (tg::DatabaseAperto(mDittaInLinea::ConnessioneAzienda) ? QStringLiteral(", aperta") : QString());
+        const bool avanti = uso.takeFirst();
+        if (avanti)
+            altro.reset(); // the other program lets the company go
+        return avanti;
+    };
+    i.inizioScrittura = [&] { chiesti << QStringLiteral("scrittura"); };
+    i.copiaAzienda = [&](const QString &cartella) {
+        chiesti << QStringLiteral("copia");
+        if (!copia)
+            return;
+        // Random bytes, so that the archive stays large enough to be stopped half way.
+        QByteArray dati(annulla ? 4 * 1024 * 1024 : 1024, Qt::Uninitialized);
+        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(dati.data()),
+                                              dati.size() / qsizetype(sizeof(quint32)));
+        QFile f(cartella + ca::Programma + QStringLiteral(".TQB"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+    };
+    qint64 dimensione = -1;
+    i.inizioTrasferimento = [&](qint64 n) {
+        chiesti << QStringLiteral("trasferimento");
+        dimensione = n;
+    };
+    if (annulla)
+        s.Progresso = [&](qint64 n) {
+            if (n > 0 && !s.Annullato())
+                s.Annulla();
+        };
+    ScambioAssistenza::Richiesta r;
+    r.cMittente = QStringLiteral("Studio Bianchi");
+    r.cUtente = QStringLiteral("mario");
+    r.cOggetto = QStringLiteral("Stampa");
+    r.cDescrizione = QStringLiteral("La stampa si ferma");
+    r.lProva = prova;
+    if (archivi)
+        r.cCodiceAzienda = m_azienda->Codice;
+    const ScambioAssistenza::Risultato risultato = s.Invia(r, i);
+
+    QCOMPARE(risultato.esito, esito);
+    QCOMPARE(chiesti, eventi);
+    // The company is in line again, whatever happened.
+    QCOMPARE(mDittaInLinea::CodiceAziendaInLinea(), m_azienda->Codice);
+    QVERIFY(tg::DatabaseAperto(mDittaInLinea::ConnessioneAzienda));
+    const QString protocollo = ca::Protocollo(adesso, prova);
+    QCOMPARE(risultato.cProtocollo, esito == Esito::Rinuncia ? QString() : protocollo);
+    QCOMPARE(risultato.lSenzaCopia, archivi && !copia);
+    if (esito != Esito::Riuscito) {
+        QVERIFY(nomi(cartellaInvio()).isEmpty());
+        QVERIFY(archivio.Cronologia().empty());
+        // Once written, the request's text stays for another try.
+        QCOMPARE(QFile::exists(richiestaTmp), esito != Esito::Rinuncia);
+        return;
+    }
+    const QString finale = ca::NomeArchivio(protocollo);
+    QCOMPARE(nomi(cartellaFinale), QStringList{finale});
+    QCOMPARE(QFileInfo(cartellaFinale + finale).size(), dimensione);
+    QCOMPARE(tqSistema::VociZip(cartellaFinale + finale),
+             copia ? QStringList({ca::FileRichiesta, ca::Programma + QStringLiteral(".TQB")})
+                   : QStringList{ca::FileRichiesta});
+    QVERIFY(!QFile::exists(richiestaTmp));
+    const std::vector<ConversazioneAssistenza> c = archivio.Cronologia();
+    QCOMPARE(int(c.size()), 1);
+    QCOMPARE(c.front().protocollo, protocollo);
+    QCOMPARE(int(c.front().messaggi.size()), 1);
+    QCOMPARE(c.front().messaggi.front().dataOra, adesso);
+    QCOMPARE(c.front().messaggi.front().allegati, copia);
 }
 
 PROVA_GUILESS_MAIN(TestScambioAssistenza)
