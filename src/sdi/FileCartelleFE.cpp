@@ -1,5 +1,6 @@
 #include "sdi/FileCartelleFE.h"
 
+#include "common/FileAllegati.h"
 #include "common/FileCondivisi.h"
 
 #include <QDir>
@@ -76,8 +77,9 @@ Descrittore apriCartella(const QString &cCartella, bool lSenzaCollegamento, QStr
     Descrittore d(::open(nome.constData(), flag));
     if (!d.valido()) {
         const int e = errno;
-        if (lSenzaCollegamento && QFileInfo(percorso).isSymLink())
-            imposta(motivo, QStringLiteral("la cartella %1 è un collegamento e non viene usata").arg(cCartella));
+        if (const QString collegamento = lSenzaCollegamento ? FileAllegati::VerificaCartella(cCartella) : QString();
+            !collegamento.isEmpty())
+            imposta(motivo, collegamento);
         else if (e == ENOENT || e == ENOTDIR)
             imposta(motivo, QStringLiteral("la cartella %1 non esiste").arg(cCartella));
         else
