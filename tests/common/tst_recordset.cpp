@@ -36,6 +36,8 @@ private slots:
     void trova_data();
     void trova();
     void criterioNonValido();
+    void filtro_data();
+    void filtro();
     void tipiInArchivio();
     void testiRipetuti_data();
     void testiRipetuti();
@@ -279,6 +281,63 @@ void TestRecordset::criterioNonValido()
             QCOMPARE(e.Numero(), ErroriDati::CriterioNonValido);
         }
     }
+}
+
+void TestRecordset::filtro_data()
+{
+    QTest::addColumn<QString>("criterio");
+    QTest::addColumn<QStringList>("codici"); // the rows left, in the query's order; none: the criterion is refused
+    QTest::newRow("AND prima di OR") << "Attivo = True OR Codice = 'B' AND Quantita > 2" << QStringList{"A", "c"};
+    QTest::newRow("parentesi") << "(Attivo = True OR Codice = 'B') AND Quantita > 2" << QStringList{"c"};
+    QTest::newRow("parentesi annidate") << "((Codice = 'A') OR (Codice = 'c' AND (Quantita >= 3)))"
+                                        << QStringList{"A", "c"};
+    QTest::newRow("parole in minuscolo e spazi") << "  codice='a'   or   codice='B'  " << QStringList{"A", "B"};
+    QTest::newRow("like con un carattere") << "Descrizione LIKE 'Ross?'" << QStringList{"A"};
+    QTest::newRow("like con asterischi") << "Descrizione LIKE '*SS*'" << QStringList{"A", "O'Brien"};
+    QTest::newRow("like su un numero") << "Quantita LIKE '3'" << QStringList{"c"};
+    QTest::newRow("data tra cancelletti, il mese prima")
+        << "Data > #01/03/2024# AND Data < #02/03/2024#" << QStringList{"B"};
+    QTest::newRow("data e ora tra cancelletti") << "Data = #3/1/2024 10:30#" << QStringList{"c"};
+    QTest::newRow("data iso tra cancelletti") << "Data >= #2024-03-01#" << QStringList{"A", "c"};
+    QTest::newRow("data quotata, il giorno prima") << "Data < '01/03/2024'" << QStringList{"B"};
+    QTest::newRow("virgolette doppie") << "Codice = \"O'Brien\" OR Descrizione = \"verdi\""
+                                       << QStringList{"c", "O'Brien"};
+    QTest::newRow("nulli") << "Note = Null OR Data = Null" << QStringList{"A", "O'Brien"};
+    QTest::newRow("diverso") << "Importo != 0 AND Importo <> 12.5" << QStringList{"B", "O'Brien"};
+    QTest::newRow("importo quotato all'italiana") << "Importo = '9,99'" << QStringList{"B"};
+    QTest::newRow("numeri con segno") << "Importo > -1 AND Importo < +1" << QStringList{"c", "O'Brien"};
+    QTest::newRow("falso") << "Attivo = False" << QStringList{"B", "O'Brien"};
+    QTest::newRow("parentesi non chiusa") << "(Codice = 'A'" << QStringList();
+    QTest::newRow("OR senza termine") << "Codice = 'A' OR" << QStringList();
+    QTest::newRow("like con null") << "Codice LIKE Null" << QStringList();
+    QTest::newRow("parola attaccata") << "Codice = 'A' ORCodice = 'B'" << QStringList();
+}
+
+// A filter keeps the rows it matches; a criterion refused leaves the view as it was.
+void TestRecordset::filtro()
+{
+    QFETCH(QString, criterio);
+    QFETCH(QStringList, codici);
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 4, "rs"));
+    Recordset &rs = TabelleAperte("rs");
+    rs.SetFilter("Codice <> 'B'");
+    if (codici.isEmpty()) {
+        try {
+            rs.SetFilter(criterio);
+            QFAIL("accettato");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Numero(), ErroriDati::CriterioNonValido);
+        }
+        QCOMPARE(rs.Filter(), QStringLiteral("Codice <> 'B'"));
+        QCOMPARE(rs.RecordCount(), 3);
+        return;
+    }
+    rs.SetFilter(criterio);
+    QStringList rimasti;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        rimasti << rs.Valore(i, rs.IndiceCampo("Codice")).toString();
+    QCOMPARE(rimasti, codici);
 }
 
 void TestRecordset::tipiInArchivio()
