@@ -992,10 +992,15 @@ void tqExplorerBar::MostraSchedaInput(quint8 nScheda)
     if (QWidget *scheda = corInput(nScheda - 1))
         scheda->setEnabled(true);
     if (PaginaMenu *pagina = m_barHelp->Pagina()) {
-        // The card's own mark (itmONScheda) stays with the page's mode words.
+        // The card's own mark (itmONScheda) stays with the page's mode words,
+        // and so does a link that has them: hiding never touched its display,
+        // so it shows again only where the view in place shows the cards' links.
+        const QString link = QStringLiteral("itmScheda%1").arg(nScheda);
         pagina->ImpostaNascostoForzato(QStringLiteral("itmONScheda%1").arg(nScheda), false);
-        pagina->ImpostaNascostoForzato(QStringLiteral("itmScheda%1").arg(nScheda), false);
-        pagina->ImpostaDisplay(QStringLiteral("itmScheda%1").arg(nScheda), QStringLiteral("block"));
+        pagina->ImpostaNascostoForzato(link, false);
+        const int i = pagina->Trova(link);
+        if (i >= 0 && !pagina->elemento(i).attributi.contains(QStringLiteral("data-modi")))
+            pagina->ImpostaDisplay(link, QStringLiteral("block"));
     }
 }
 

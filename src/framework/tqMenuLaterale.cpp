@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -128,6 +129,7 @@ void tqMenuLaterale::MostraPagina(std::unique_ptr<PaginaMenu> pagina)
     if (m_pagina)
         m_pagina->ImpostaOsservatore(nullptr);
     m_controlli.clear();
+    m_righe.clear();
     delete takeWidget();
     m_contenuto = nullptr;
     m_pagina = std::move(pagina);
@@ -165,12 +167,72 @@ QString tqMenuLaterale::testoInLinea(int i) const
     return m_pagina->Testo(i);
 }
 
+int tqMenuLaterale::segnoDelLink(int i, size_t posizione) const
+{
+    const auto &figli = m_pagina->elemento(m_pagina->elemento(i).genitore).figli;
+    for (size_t k = posizione + 1; k < figli.size(); ++k) {
+        const PaginaMenu::Elemento &e = m_pagina->elemento(figli[k]);
+        if (e.tag == QLatin1String("#testo") && e.testo.simplified().isEmpty())
+            continue;
+        return e.tag == QLatin1String("span") && !e.id.isEmpty() && soloTesto(figli[k]) ? figli[k] : -1;
+    }
+    return -1;
+}
+
 void tqMenuLaterale::costruisciFigli(int i, QWidget *contenitore, QVBoxLayout *layout)
 {
-    for (int f : m_pagina->elemento(i).figli) {
-        if (QWidget *w = costruisci(f, contenitore))
-            layout->addWidget(w);
+    const auto &figli = m_pagina->elemento(i).figli;
+    for (size_t k = 0; k < figli.size(); ++k) {
+        const int f = figli[k];
+        const PaginaMenu::Elemento &e = m_pagina->elemento(f);
+        const bool link = e.tag == QLatin1String("a") && (reattivo(e) || m_pagina->Visibile(f));
+        const int segno = link ? segnoDelLink(f, k) : -1;
+        if (segno < 0) {
+            if (QWidget *w = costruisci(f, contenitore))
+                layout->addWidget(w);
+            continue;
+        }
+        layout->addWidget(costruisciRigaLink(f, segno, contenitore));
+        while (figli[k] != segno)
+            ++k;
     }
+}
+
+QWidget *tqMenuLaterale::costruisciRigaLink(int link, int segno, QWidget *genitore)
+{
+    // A link and the mark that follows it (a card's "►") share one row, as
+    // inline text does: the mark sits right after the caption and keeps its
+    // room while hidden, so that showing or hiding it moves nothing.
+    auto *riga = new QWidget(genitore);
+    auto *layout = new QHBoxLayout(riga);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    QWidget *l = costruisci(link, riga);
+    QWidget *s = costruisci(segno, riga);
+    if (auto *etichetta = qobject_cast<QLabel *>(s)) {
+        etichetta->setWordWrap(false);
+        // The caption's own margin: the mark lines up with its first line.
+        etichetta->setContentsMargins(0, 2, 0, 2);
+    }
+    QSizePolicy politica(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    politica.setRetainSizeWhenHidden(true);
+    s->setSizePolicy(politica);
+    layout->addWidget(l, 0);
+    layout->addWidget(s, 0, Qt::AlignTop);
+    layout->addStretch(1);
+    m_righe.insert(link, {riga, link, segno});
+    m_righe.insert(segno, {riga, link, segno});
+    aggiornaRiga(link);
+    return riga;
+}
+
+void tqMenuLaterale::aggiornaRiga(int i)
+{
+    const auto it = m_righe.constFind(i);
+    if (it == m_righe.constEnd())
+        return;
+    // The row takes room while its link or its mark shows.
+    it->riga->setVisible(m_pagina->Visibile(it->link) || m_pagina->Visibile(it->segno));
 }
 
 QWidget *tqMenuLaterale::costruisci(int i, QWidget *genitore)
@@ -348,6 +410,7 @@ void tqMenuLaterale::aggiorna(int i, PaginaMenu::Cambiamento cosa)
     switch (cosa) {
     case PaginaMenu::Cambiamento::Visibilita:
         w->setVisible(m_pagina->Visibile(i));
+        aggiornaRiga(i);
         break;
     case PaginaMenu::Cambiamento::Valore:
         if (auto *l = qobject_cast<QLineEdit *>(w); l && l->text() != m_pagina->elemento(i).valore)

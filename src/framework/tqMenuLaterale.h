@@ -38,6 +38,11 @@ protected:
 private:
     QWidget *costruisci(int i, QWidget *genitore);
     void costruisciFigli(int i, QWidget *contenitore, QVBoxLayout *layout);
+    // The span right after the link at that place among its siblings (blank
+    // text between), -1 when none: the link's mark.
+    int segnoDelLink(int i, size_t posizione) const;
+    QWidget *costruisciRigaLink(int link, int segno, QWidget *genitore);
+    void aggiornaRiga(int i);
     bool soloTesto(int i) const;
     QString testoInLinea(int i) const;
     void aggiorna(int i, PaginaMenu::Cambiamento cosa);
@@ -46,5 +51,12 @@ private:
     std::unique_ptr<PaginaMenu> m_pagina;
     QWidget *m_contenuto = nullptr;
     QHash<int, QWidget *> m_controlli; // element -> control
+    struct RigaLink
+    {
+        QWidget *riga = nullptr;
+        int link = -1;
+        int segno = -1;
+    };
+    QHash<int, RigaLink> m_righe; // a link or its mark -> their row
     bool m_inAggiornamento = false;
 };

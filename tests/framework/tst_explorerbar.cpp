@@ -76,6 +76,9 @@ QString nomeCorrente(const tqExplorerBar *f)
     return rs->Valore(p, rs->IndiceCampo(QStringLiteral("RagioneSociale"))).toString();
 }
 
+// What happens in the side pane between two readings of its links.
+enum class PassoMenu { ConfermaInterna, ChiudiInterna, AltraScheda, NascondiMostra, NascondiMostraDallElenco };
+
 } // namespace
 
 class TestExplorerBar : public QObject
@@ -106,6 +109,8 @@ private slots:
     void macroAlCambioDiVista();
     void nascondiMostraScheda();
     void stripEScheda();
+    void segnoSullaRigaDelLink_data();
+    void segnoSullaRigaDelLink();
     void rileggeEPosiziona();
     void ripristinoDallaBarra();
 
@@ -922,6 +927,83 @@ void TestExplorerBar::stripEScheda()
     QVERIFY(!h->corScheda0->isVisible());
     QVERIFY(strip->Pulsante(0)->isEnabled());
     QVERIFY(!strip->Pulsante(2)->isEnabled());
+}
+
+void TestExplorerBar::segnoSullaRigaDelLink_data()
+{
+    QTest::addColumn<int>("passo");
+    QTest::newRow("scheda interna confermata") << int(PassoMenu::ConfermaInterna);
+    QTest::newRow("scheda interna chiusa") << int(PassoMenu::ChiudiInterna);
+    QTest::newRow("altra scheda") << int(PassoMenu::AltraScheda);
+    QTest::newRow("scheda nascosta e mostrata") << int(PassoMenu::NascondiMostra);
+    QTest::newRow("scheda nascosta e mostrata dall'elenco") << int(PassoMenu::NascondiMostraDallElenco);
+}
+
+void TestExplorerBar::segnoSullaRigaDelLink()
+{
+    QFETCH(int, passo);
+    auto h = apri(opzioniElenco());
+    tqExplorerBar *f = h->frame;
+    tqMenuLaterale *riquadro = f->HTMLMenu();
+    PaginaMenu *p = riquadro->Pagina();
+    const auto posto = [&](const QString &id) {
+        QWidget *w = riquadro->Controllo(id);
+        return QRect(w->mapTo(riquadro->widget(), QPoint()), w->size());
+    };
+    // Where every link shows, in the pane's own coordinates.
+    const auto posti = [&] {
+        QCoreApplication::processEvents();
+        QMap<QString, QRect> r;
+        for (const char *id : {"mnuAggiungi", "mnuModifica", "mnuElimina", "itmScheda1", "itmScheda2", "mnuStampa",
+                               "mnuFatture", "mnuSito"}) {
+            if (riquadro->Controllo(QLatin1String(id))->isVisible())
+                r.insert(QLatin1String(id), posto(QLatin1String(id)));
+        }
+        return r;
+    };
+    // The shown mark of a card sits right after its link, on the link's row.
+    const auto segnoSullaRiga = [&](int scheda) {
+        const QRect link = posto(QStringLiteral("itmScheda%1").arg(scheda));
+        const QRect segno = posto(QStringLiteral("itmONScheda%1").arg(scheda));
+        return riquadro->Controllo(QStringLiteral("itmONScheda%1").arg(scheda))->isVisible() &&
+               segno.center().y() > link.top() && segno.center().y() < link.bottom() && segno.left() > link.right();
+    };
+    if (passo == int(PassoMenu::NascondiMostraDallElenco)) {
+        const auto elenco = posti();
+        f->NascondiSchedaInput(2);
+        f->MostraSchedaInput(2);
+        QCOMPARE(posti(), elenco);
+        return;
+    }
+    p->Clicca(QStringLiteral("itmScheda1"));
+    const auto scheda = posti();
+    QCOMPARE(scheda.size(), 6);
+    QVERIFY(segnoSullaRiga(1));
+    int segnata = 1;
+    switch (PassoMenu(passo)) {
+    case PassoMenu::ConfermaInterna:
+        f->cmdGrid_Click(0);
+        QVERIFY(h->corScheda0->isVisible());
+        f->Conferma();
+        break;
+    case PassoMenu::ChiudiInterna:
+        f->cmdGrid_Click(1);
+        QVERIFY(h->corScheda0->isVisible());
+        QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
+        break;
+    case PassoMenu::AltraScheda:
+        p->Clicca(QStringLiteral("itmScheda2"));
+        segnata = 2;
+        QVERIFY(!riquadro->Controllo(QStringLiteral("itmONScheda1"))->isVisible());
+        break;
+    default:
+        f->NascondiSchedaInput(2);
+        f->MostraSchedaInput(2);
+        break;
+    }
+    QVERIFY(!h->corScheda0->isVisible());
+    QCOMPARE(posti(), scheda);
+    QVERIFY(segnoSullaRiga(segnata));
 }
 
 void TestExplorerBar::rileggeEPosiziona()
