@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The day's copy and in-place compaction of a database after its opening,
 // so that the first start of the day is as quick as the others.
 //
@@ -33,6 +35,23 @@ bool CopieGiornaliereRinviate();
 // As ApriDatabase(slot, nomeFile, nomeConnessione, QString(), false, false,
 // true), with the day's work deferred as above.
 [[nodiscard]] bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString &nomeConnessione);
+
+// Closing a database (ChiudiDatabase, and so the program's end) stops its
+// work in course at once: the statement it runs is interrupted and its wait
+// for a file another user holds is given up. An unfinished copy leaves the
+// last daily copy as it was and no file that passes for a whole copy; an
+// unfinished compaction leaves the file as it was. Only the last moments of a
+// compaction that is writing the compacted file back cannot be cut short.
+
+// Where the day's work stands, for tests: the check of the file, the copy,
+// the compaction; its wait for a file another user holds; and, heard on the
+// program's thread, the stop asked by a close, before the close waits for it.
+enum class FaseLavoroGiornaliero { Controllo, Copia, Compattazione, AttesaFile, Arresto };
+// Hears the work at each point where it can stop (from the worker's thread,
+// the stop from the program's): a test holds it there to close the database
+// meanwhile. Set while no work runs; returns the previous one.
+using OsservatoreLavoroGiornaliero = std::function<void(FaseLavoroGiornaliero fase)>;
+OsservatoreLavoroGiornaliero ImpostaOsservatoreLavoroGiornaliero(OsservatoreLavoroGiornaliero osservatore);
 
 // Whether deferred work is waiting or running.
 bool CopieGiornaliereInCorso();

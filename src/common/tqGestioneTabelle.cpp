@@ -31,6 +31,7 @@
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace tqGestioneTabelle {
 
@@ -297,8 +298,11 @@ struct CopieRinviate
     bool attivo = false;                     // a worker runs
     std::atomic<bool> fermare{false};        // the program closes the base in work: stop now
     std::atomic<bool> utenteInAttesa{false}; // a statement of the program waited since the base began
-    bool osservatore = false;                // ours is installed (program's thread only)
+    sqlite3 *db = nullptr;                   // the worker's connection while open (under the mutex)
+    std::atomic<FaseLavoroGiornaliero> fase{FaseLavoroGiornaliero::Controllo};
+    bool osservatore = false; // ours is installed (program's thread only)
     Connessione::OsservatoreAttesa precedente;
+    OsservatoreLavoroGiornaliero osservatoreLavoro; // set while no work runs
 };
 
 CopieRinviate &rinvio()
@@ -307,21 +311,66 @@ CopieRinviate &rinvio()
     return *r;
 }
 
-// SQLite's progress callback of the copy (stopped only by a close) and of the
-// compaction (which also gives way to the program's own statements).
-int interrompiCopia(void *)
+void avvisaLavoro(FaseLavoroGiornaliero fase)
 {
-    return rinvio().fermare ? 1 : 0;
+    if (const auto &o = rinvio().osservatoreLavoro)
+        o(fase);
 }
 
-int interrompiCompattazione(void *)
+// Whether the copy must stop (only a close stops it) and whether the
+// compaction must (it also gives way to the program's own statements).
+bool fermaCopia()
 {
-    return rinvio().fermare || rinvio().utenteInAttesa ? 1 : 0;
+    return rinvio().fermare;
+}
+
+bool fermaCompattazione()
+{
+    return rinvio().fermare || rinvio().utenteInAttesa;
+}
+
+// How the worker's connection waits and stops: its wait for a file another
+// user holds, at most limiteMs, and the question whether to stop.
+struct RegoleLavoro
+{
+    int limiteMs;
+    bool (*fermare)();
+};
+const RegoleLavoro RegoleCopia{5000, &fermaCopia};
+const RegoleLavoro RegoleCompattazione{2000, &fermaCompattazione};
+
+// SQLite's progress callback: a statement running stops as soon as the work must.
+int interrompiLavoro(void *dati)
+{
+    const auto *regole = static_cast<const RegoleLavoro *>(dati);
+    if (regole->fermare())
+        return 1;
+    avvisaLavoro(rinvio().fase);
+    return regole->fermare() ? 1 : 0;
+}
+
+// SQLite's busy handler: the wait for the file, in short steps, given up at
+// once when the work must stop. SQLite's own wait (sqlite3_busy_timeout)
+// heeds neither the progress callback nor sqlite3_interrupt: a close would
+// wait out the whole limit.
+int attendiFileLavoro(void *dati, int volte)
+{
+    constexpr int PassoMs = 10;
+    const auto *regole = static_cast<const RegoleLavoro *>(dati);
+    if (regole->fermare() || volte * PassoMs >= regole->limiteMs)
+        return 0;
+    avvisaLavoro(FaseLavoroGiornaliero::AttesaFile);
+    if (regole->fermare())
+        return 0;
+    sqlite3_sleep(PassoMs);
+    return 1;
 }
 
 // A connection of the worker's own (no wait window, no notices: it is not the
-// program's thread), with the program's SQL functions and collations.
-sqlite3 *apriGrezzo(const QString &file, int attesaMs, int (*interruzione)(void *))
+// program's thread), with the program's SQL functions and collations. Known
+// to fermaCopiaRinviata until chiudiGrezzo, so that a close interrupts what
+// it runs.
+sqlite3 *apriGrezzo(const QString &file, const RegoleLavoro &regole)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
@@ -330,9 +379,21 @@ sqlite3 *apriGrezzo(const QString &file, int attesaMs, int (*interruzione)(void 
         return nullptr;
     }
     FunzioniSql::Registra(db);
-    sqlite3_busy_timeout(db, attesaMs);
-    sqlite3_progress_handler(db, 1000, interruzione, nullptr);
+    void *dati = const_cast<RegoleLavoro *>(&regole);
+    sqlite3_busy_handler(db, &attendiFileLavoro, dati);
+    sqlite3_progress_handler(db, 1000, &interrompiLavoro, dati);
+    std::lock_guard<std::mutex> blocco(rinvio().mutex);
+    rinvio().db = db;
     return db;
+}
+
+void chiudiGrezzo(sqlite3 *db)
+{
+    {
+        std::lock_guard<std::mutex> blocco(rinvio().mutex);
+        rinvio().db = nullptr;
+    }
+    sqlite3_close(db);
 }
 
 // scriviCopia on the worker's thread: the same checks, files and renames.
@@ -342,12 +403,14 @@ EsitoCopia scriviCopiaRinviata(const QString &file, const QString &backup)
     const QString inCorso = copiaInCorso(file);
     QFile::remove(inCorso);
     QFile::remove(copia);
-    sqlite3 *db = apriGrezzo(file, 5000, &interrompiCopia);
+    rinvio().fase = FaseLavoroGiornaliero::Controllo;
+    sqlite3 *db = apriGrezzo(file, RegoleCopia);
     if (!db)
         return EsitoCopia::NonScritta;
     const VerificaArchivi::Esito esito = VerificaArchivi::ControlloCompleto(db);
     bool scritta = false;
-    if (esito == VerificaArchivi::Esito::Integro) {
+    if (esito == VerificaArchivi::Esito::Integro && !fermaCopia()) {
+        rinvio().fase = FaseLavoroGiornaliero::Copia;
         sqlite3_stmt *st = nullptr;
         const QByteArray destinazione = QFile::encodeName(inCorso);
         if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK &&
@@ -355,7 +418,7 @@ EsitoCopia scriviCopiaRinviata(const QString &file, const QString &backup)
             scritta = sqlite3_step(st) == SQLITE_DONE;
         sqlite3_finalize(st);
     }
-    sqlite3_close(db);
+    chiudiGrezzo(db);
     if (esito == VerificaArchivi::Esito::Danneggiato)
         return EsitoCopia::Danneggiato;
     if (!scritta || !QFileInfo::exists(inCorso)) {
@@ -377,11 +440,12 @@ EsitoCopia scriviCopiaRinviata(const QString &file, const QString &backup)
 // The compaction in place, given up (rolled back) as soon as the program waits.
 void compattaRinviata(const QString &file)
 {
-    if (rinvio().fermare || rinvio().utenteInAttesa)
+    if (fermaCompattazione())
         return;
-    if (sqlite3 *db = apriGrezzo(file, 2000, &interrompiCompattazione)) {
+    rinvio().fase = FaseLavoroGiornaliero::Compattazione;
+    if (sqlite3 *db = apriGrezzo(file, RegoleCompattazione)) {
         sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        chiudiGrezzo(db);
     }
 }
 
@@ -495,7 +559,9 @@ void avviaCopieRinviate()
 }
 
 // A database about to be closed: its work still waiting is dropped, the work
-// in course is stopped (an unfinished copy leaves the backup as it was).
+// in course is stopped at once (the statement it runs is interrupted, its
+// wait for a file given up; an unfinished copy leaves the backup as it was,
+// an unfinished compaction the file as it was) and waited for.
 void fermaCopiaRinviata(const QString &file)
 {
     CopieRinviate &r = rinvio();
@@ -506,6 +572,9 @@ void fermaCopiaRinviata(const QString &file)
     if (r.inLavoro != base)
         return;
     r.fermare = true;
+    if (r.db)
+        sqlite3_interrupt(r.db);
+    avvisaLavoro(FaseLavoroGiornaliero::Arresto);
     r.fine.wait(blocco, [&r, &base] { return r.inLavoro != base; });
 }
 
@@ -1016,6 +1085,12 @@ bool ApriDatabaseCopiaRinviata(int slot, const QString &nomeFile, const QString 
     if (primo)
         QTimer::singleShot(0, QCoreApplication::instance(), &avviaCopieRinviate);
     return true;
+}
+
+OsservatoreLavoroGiornaliero ImpostaOsservatoreLavoroGiornaliero(OsservatoreLavoroGiornaliero osservatore)
+{
+    std::lock_guard<std::mutex> blocco(rinvio().mutex);
+    return std::exchange(rinvio().osservatoreLavoro, std::move(osservatore));
 }
 
 bool CopieGiornaliereInCorso()

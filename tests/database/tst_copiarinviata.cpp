@@ -19,6 +19,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -56,6 +60,66 @@ QVariant leggi(const QString &file, const QString &sql)
     c->Chiudi();
     return v;
 }
+
+// Holds the day's work at the first point of the phase awaited until the
+// program has asked it to stop, and notes whatever the work does after that.
+class Trattenuta
+{
+public:
+    explicit Trattenuta(FaseLavoroGiornaliero attesa) : m_attesa(attesa)
+    {
+        m_precedente = ImpostaOsservatoreLavoroGiornaliero([this](FaseLavoroGiornaliero fase) { senti(fase); });
+    }
+    ~Trattenuta() { (void)ImpostaOsservatoreLavoroGiornaliero(std::move(m_precedente)); }
+
+    // Until the work is held (false when it never reaches the phase).
+    bool attendi()
+    {
+        std::unique_lock<std::mutex> blocco(m_mutex);
+        return m_cambio.wait_for(blocco, std::chrono::seconds(60), [this] { return m_trattenuta || m_finita; }) &&
+               m_trattenuta;
+    }
+    // The work ended, for a test that waited in vain.
+    void finita()
+    {
+        std::lock_guard<std::mutex> blocco(m_mutex);
+        m_finita = true;
+        m_cambio.notify_all();
+    }
+    QList<FaseLavoroGiornaliero> dopoLArresto() const
+    {
+        std::lock_guard<std::mutex> blocco(m_mutex);
+        return m_dopo;
+    }
+
+private:
+    void senti(FaseLavoroGiornaliero fase)
+    {
+        std::unique_lock<std::mutex> blocco(m_mutex);
+        if (fase == FaseLavoroGiornaliero::Arresto) {
+            m_arresto = true;
+            m_cambio.notify_all();
+        } else if (m_arresto) {
+            m_dopo << fase;
+        } else if (fase == m_attesa && !m_trattenuta) {
+            m_trattenuta = true;
+            m_cambio.notify_all();
+            m_cambio.wait(blocco, [this] { return m_arresto || m_finita; });
+        }
+    }
+
+    const FaseLavoroGiornaliero m_attesa;
+    OsservatoreLavoroGiornaliero m_precedente;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_cambio;
+    bool m_trattenuta = false;
+    bool m_arresto = false;
+    bool m_finita = false;
+    QList<FaseLavoroGiornaliero> m_dopo;
+};
+
+// What another user holds on the file while the work runs.
+enum class AltroUtente { Nessuno, Legge, Scrive };
 
 } // namespace
 
@@ -337,6 +401,72 @@ private slots:
         QCOMPARE(leggi(file("bak"), QStringLiteral("SELECT IFNULL(max(ID), %1) FROM Righe").arg(Righe)).toInt(),
                  copiate);
         nessunResiduo();
+    }
+
+    // The database closed (as at the program's end) while its work is in
+    // course: the work stops there and then, the close does not wait for it
+    // to run on. Yesterday's copy stays as it was when the copy was not
+    // finished, no file is left that passes for a whole copy, and the file
+    // is as it was when the compaction was not finished. A wait for a file
+    // held by another user is given up at once, however long it could last.
+    void chiusuraDuranteIlLavoro_data()
+    {
+        QTest::addColumn<FaseLavoroGiornaliero>("fase");
+        QTest::addColumn<AltroUtente>("altro");
+        QTest::addColumn<bool>("copiaFatta");
+        QTest::newRow("copia in corso") << FaseLavoroGiornaliero::Copia << AltroUtente::Nessuno << false;
+        QTest::newRow("controllo in attesa di chi scrive")
+            << FaseLavoroGiornaliero::AttesaFile << AltroUtente::Scrive << false;
+        QTest::newRow("compattazione in corso") << FaseLavoroGiornaliero::Compattazione << AltroUtente::Nessuno << true;
+        QTest::newRow("compattazione in attesa di chi legge")
+            << FaseLavoroGiornaliero::AttesaFile << AltroUtente::Legge << true;
+    }
+    void chiusuraDuranteIlLavoro()
+    {
+        QFETCH(FaseLavoroGiornaliero, fase);
+        QFETCH(AltroUtente, altro);
+        QFETCH(bool, copiaFatta);
+        creaArchivio();
+        const QByteArray ieri = QByteArrayLiteral("la copia di ieri");
+        ArchiviGuasti::Scrivi(file("bak"), ieri);
+        ArchiviGuasti::DataModifica(file("bak"), QDateTime::currentDateTime().addDays(-1));
+        QVERIFY(ApriDatabaseCopiaRinviata(PercorsoDocumenti, QStringLiteral("Dati"), QStringLiteral("dbDati")));
+        auto utente = Connessione::Apri(file("db"));
+        if (altro == AltroUtente::Legge) {
+            utente->Esegui(QStringLiteral("BEGIN"));
+            QCOMPARE(utente->Valore(QStringLiteral("SELECT count(*) FROM Righe")).toInt(), Righe);
+        } else if (altro == AltroUtente::Scrive) {
+            utente->Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
+        }
+        Trattenuta trattenuta(fase);
+        QCoreApplication::processEvents(); // the event loop runs: the work begins
+        const bool trattenutaRiuscita = trattenuta.attendi();
+        if (!trattenutaRiuscita) {
+            trattenuta.finita();
+            QFAIL("il lavoro non ha raggiunto la fase attesa");
+        }
+
+        ChiudiDatabase(QStringLiteral("dbDati"));
+        QVERIFY(!CopieGiornaliereInCorso());
+        QVERIFY2(trattenuta.dopoLArresto().isEmpty(), "il lavoro è andato avanti dopo la chiusura");
+        // Another user's hold outlasted the close.
+        if (altro != AltroUtente::Nessuno) {
+            QVERIFY(!sqlite3_get_autocommit(utente->Handle()));
+            utente->Esegui(QStringLiteral("ROLLBACK"));
+        }
+        utente->Chiudi();
+        nessunResiduo();
+        if (copiaFatta) {
+            QVERIFY(VerificaArchivi::Controlla(file("bak"), true, true) == VerificaArchivi::Esito::Integro);
+            QCOMPARE(leggi(file("bak"), QStringLiteral("SELECT count(*) FROM Righe")).toInt(), Righe);
+        } else {
+            QCOMPARE(ArchiviGuasti::Contenuto(file("bak")), ieri);
+            QVERIFY(VerificaArchivi::CopiaGiornalieraDovuta(file("db")));
+        }
+        // Never compacted half-way: whole, its free pages still there.
+        QVERIFY(VerificaArchivi::Controlla(file("db"), true, true) == VerificaArchivi::Esito::Integro);
+        QCOMPARE(leggi(file("db"), QStringLiteral("SELECT count(*) FROM Righe")).toInt(), Righe);
+        QVERIFY(leggi(file("db"), QStringLiteral("PRAGMA freelist_count")).toInt() > 0);
     }
 
     // A file damaged where only the whole check sees it opens at once; the
