@@ -743,44 +743,62 @@ const DefinizioneDato Campi[] = {
      .scheda = Stampa0},
 };
 
-// The window's labels that the card's code or the frame address by index:
-// where they stand (beside a field: after its control; -1: a row of their own).
-struct DefinizioneEtichetta
+// The window's labels that the card's code or the frame address by index,
+// tied to a field: after its control, or before it (its caption, or rows of
+// their own above it); the months' captions are the month fields' own.
+const FinestraRecord::EtichettaCampo EtichetteCampi[] = {
+    {.indice = 93, .campo = DatoEstero},
+    {.indice = 94, .campo = DatoPartitaIva},
+    {.indice = 116, .campo = DatoTipoRA},
+    {.testo = "%", .campo = DatoAlqRA},
+    {.indice = 108, .testo = "Sigla Esenzione", .campo = DatoSiglaIntento, .prima = true},
+    {.indice = 120, .campo = DatoSiglaIntento},
+    {.indice = 109, .testo = "Dichiarazione d'intento", .campo = DatoIntento, .prima = true},
+    {.indice = 112, .testo = "Protocollo n.", .campo = DatoProtocolloIntento, .prima = true},
+    {.indice = 113, .testo = "-", .campo = DatoProgressivoIntento, .prima = true},
+    {.indice = 110, .testo = "Rif. Anno", .campo = DatoAnnoIntento, .prima = true},
+    {.indice = 111, .testo = "Data Dichiarazione", .campo = DatoDataIntento, .prima = true},
+    {.indice = 101, .testo = "Fatturazione verso Privati", .campo = DatoNo, .prima = true},
+    {.indice = 102,
+     .testo = "Il Sistema di Interscambio (SDI) invierà la fattura al cliente, secondo una delle seguenti opzioni:",
+     .campo = DatoNo,
+     .prima = true},
+    {.indice = 104, .testo = "Fatturazione verso Pubblica Amministrazione", .campo = DatoPA, .prima = true},
+    {.indice = 103, .testo = "Riferimento Amministrazione", .campo = DatoRiferimentoAmministrazione, .prima = true},
+    {.indice = 100, .campo = DatoNazione},
+    {.indice = 49, .campo = DatoProgramma},
+    {.indice = 28, .testo = "Gen", .campo = DatoGen, .prima = true},
+    {.indice = 29, .testo = "Feb", .campo = DatoFeb, .prima = true},
+    {.indice = 30, .testo = "Mar", .campo = DatoMar, .prima = true},
+    {.indice = 31, .testo = "Apr", .campo = DatoApr, .prima = true},
+    {.indice = 32, .testo = "Mag", .campo = DatoMag, .prima = true},
+    {.indice = 33, .testo = "Giu", .campo = DatoGiu, .prima = true},
+    {.indice = 34, .testo = "Lug", .campo = DatoLug, .prima = true},
+    {.indice = 35, .testo = "Ago", .campo = DatoAgo, .prima = true},
+    {.indice = 36, .testo = "Set", .campo = DatoSet, .prima = true},
+    {.indice = 37, .testo = "Ott", .campo = DatoOtt, .prima = true},
+    {.indice = 38, .testo = "Nov", .campo = DatoNov, .prima = true},
+    {.indice = 39, .testo = "Dic", .campo = DatoDic, .prima = true},
+    {.indice = 81, .campo = DatoFattura},
+    {.indice = 75, .campo = DatoDal},
+    {.indice = 76, .campo = DatoAl},
+};
+
+// The labels on rows of their own, after the fields of their place.
+struct EtichettaRiga
 {
     int indice;
     const char *testo;
     Posto posto;
-    int campo;  // the descriptor beside whose control the label stands; -1 a row of its own
-    bool prima; // before the control (its caption) instead of after it
 };
 
-const DefinizioneEtichetta EtichetteScheda[] = {
-    {93, "", Scheda0, DatoEstero, false},
-    {86, "Per i soli membri UE anteporre il prefisso ISO dello Stato nel campo Partita Iva", Scheda0, -1, false},
-    {94, "", Scheda0, DatoPartitaIva, false},
-    {116, "", Scheda8, DatoTipoRA, false},
-    {108, "Sigla Esenzione", Scheda8, DatoSiglaIntento, true},
-    {120, "", Scheda8, DatoSiglaIntento, false},
-    {109, "Dichiarazione d'intento", Scheda8, DatoIntento, true},
-    {112, "Protocollo n.", Scheda8, DatoProtocolloIntento, true},
-    {113, "-", Scheda8, DatoProgressivoIntento, true},
-    {110, "Rif. Anno", Scheda8, DatoAnnoIntento, true},
-    {111, "Data Dichiarazione", Scheda8, DatoDataIntento, true},
-    {101, "Fatturazione verso Privati", Scheda8, DatoNo, true},
-    {102, "Il Sistema di Interscambio (SDI) invierà la fattura al cliente, secondo una delle seguenti opzioni:",
-     Scheda8, DatoNo, true},
-    {104, "Fatturazione verso Pubblica Amministrazione", Scheda8, DatoPA, true},
-    {103, "Riferimento Amministrazione", Scheda8, DatoRiferimentoAmministrazione, true},
-    {100, "", Interna1, DatoNazione, false},
-    {49, "", Interna3, DatoProgramma, false},
-    {81, "", Interna4, DatoFattura, false},
-    {97, "", Interna4, -1, false},
-    {84, "", Interna4, -1, false},
-    {88, "", Interna4, -1, false},
-    {90, "", Interna4, -1, false},
-    {68, "Percorso completo del file importato", Interna7, -1, false},
-    {75, "", Stampa0, DatoDal, false},
-    {76, "", Stampa0, DatoAl, false},
+const EtichettaRiga EtichetteRighe[] = {
+    {86, "Per i soli membri UE anteporre il prefisso ISO dello Stato nel campo Partita Iva", Scheda0},
+    {97, "", Interna4},
+    {84, "", Interna4},
+    {88, "", Interna4},
+    {90, "", Interna4},
+    {68, "Percorso completo del file importato", Interna7},
 };
 
 const QString TestoAttesa = QStringLiteral("Attendere prego, caricamento programma in corso...");
@@ -791,8 +809,6 @@ void SegnalaErroreAllegato(const std::exception &e, const QString &titolo)
     tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!\r\n") + QString::fromUtf8(e.what()),
                          tqSistema::vbCritical, titolo);
 }
-
-const char *const Mesi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
 
 // The lookups and checks of the card.
 struct DefinizioneRicerca
@@ -861,27 +877,25 @@ const QStringList &frmRubrica::PrefissiUE()
     return ValidazioneRubrica::PrefissiUE();
 }
 
-// What the building steps share: the cards and inner cards by place, the
-// grids' layouts, each place's layout and its next free row.
+// What the building steps share: the grids' layouts, the cards, and the
+// places of the fields (cards and inner cards) with their next free row.
 struct frmRubrica::Costruzione
 {
-    QHash<int, QWidget *> contenitori;
     QHash<int, QGridLayout *> griglie;
     std::array<QGroupBox *, 9> corInput{};
-    QHash<int, QGridLayout *> disposizioni;
-    QHash<int, int> righe;
+    PostiCampi posti;
 };
 
 void frmRubrica::CostruisciControlli()
 {
     Costruzione d;
     Contenitori(d);
-    CostruisciCampi(d);
+    CostruisciCampi(Campi, d.posti, EtichetteCampi);
     EtichetteSuRigheProprie(d);
     IstruzioniMesi(d);
     SceltaFile(d);
-    for (auto it = d.disposizioni.cbegin(); it != d.disposizioni.cend(); ++it)
-        it.value()->setRowStretch(d.righe.value(it.key()), 1);
+    for (const auto &[n, posto] : d.posti)
+        posto.griglia->setRowStretch(posto.riga, 1);
     TotaliSottoGriglie(d);
     ControlliConNome();
     RegoleCaselle();
@@ -891,7 +905,7 @@ void frmRubrica::CostruisciControlli()
 void frmRubrica::Contenitori(Costruzione &d)
 {
     // Input cards, their grids and inner cards, the print card.
-    auto &contenitori = d.contenitori;
+    QHash<int, QWidget *> contenitori;
     auto &griglie = d.griglie;
     auto &corInput = d.corInput;
     for (int n = 0; n < 9; ++n) {
@@ -922,102 +936,27 @@ void frmRubrica::Contenitori(Costruzione &d)
     corStampa0->setObjectName(QStringLiteral("corStampa0"));
     contenitori[Stampa0] = corStampa0;
 
-    auto &disposizioni = d.disposizioni;
-    auto &righe = d.righe;
     for (auto it = contenitori.cbegin(); it != contenitori.cend(); ++it) {
         auto *g = new QGridLayout(it.value());
         // The fields widen with the window, as the texts after them do.
         g->setColumnStretch(1, 1);
         g->setColumnStretch(2, 1);
-        disposizioni[it.key()] = g;
-        righe[it.key()] = 0;
-    }
-}
-
-void frmRubrica::CostruisciCampi(Costruzione &d)
-{
-    auto &contenitori = d.contenitori;
-    auto &disposizioni = d.disposizioni;
-    auto &righe = d.righe;
-    for (const DefinizioneDato &c : Campi) {
-        QWidget *contenitore = contenitori.value(c.scheda);
-        QGridLayout *g = disposizioni.value(c.scheda);
-        int &riga = righe[c.scheda];
-        QWidget *w = nullptr;
-        const QString didascalia = c.didascalia ? QString::fromUtf8(c.didascalia) : QString();
-        switch (c.tipo) {
-        case C::Testo:
-            w = new QLineEdit(contenitore);
-            break;
-        case C::Memo: {
-            auto *p = new QPlainTextEdit(contenitore);
-            p->setTabChangesFocus(true);
-            w = p;
-            break;
-        }
-        case C::Casella:
-            w = new QCheckBox(didascalia, contenitore);
-            break;
-        case C::Opzione:
-            w = new QRadioButton(didascalia, contenitore);
-            break;
-        case C::Elenco:
-            w = new QComboBox(contenitore);
-            break;
-        }
-        const QString nome = QString::fromLatin1(c.controllo);
-        w->setObjectName(nome);
-        m_controlli.insert(nome, w);
-        m_datiControlli.insert(c.n, w);
-
-        // Captions before the control: the field's static text (or a lone
-        // indexed caption) beside it; the other indexed captions on rows of
-        // their own above it, in order.
-        QLabel *primaDidascalia = nullptr;
-        if (c.n >= DatoGen && c.n <= DatoDic)
-            primaDidascalia = Etichetta(contenitore, 28 + c.n - DatoGen, QString::fromLatin1(Mesi[c.n - DatoGen]));
-        else if (c.testo)
-            primaDidascalia = Etichetta(contenitore, -1, QString::fromUtf8(c.testo));
-        QList<QLabel *> sopra;
-        for (const DefinizioneEtichetta &e : EtichetteScheda)
-            if (e.campo == c.n && e.prima)
-                sopra << Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo));
-        if (!primaDidascalia && sopra.size() == 1)
-            primaDidascalia = sopra.takeFirst();
-        for (QLabel *l : std::as_const(sopra)) {
-            l->setWordWrap(true);
-            g->addWidget(l, riga++, 0, 1, 4);
-        }
-        if (primaDidascalia)
-            g->addWidget(primaDidascalia, riga, 0);
-        const int colonna = 1;
-        g->addWidget(w, riga, colonna, 1, qobject_cast<QAbstractButton *>(w) || c.tipo == C::Memo ? 3 : 1);
-        int dopo = colonna + 1;
-        for (const DefinizioneEtichetta &e : EtichetteScheda)
-            if (e.campo == c.n && !e.prima)
-                g->addWidget(Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo)), riga, dopo++);
-        if (c.n == DatoAlqRA)
-            g->addWidget(Etichetta(contenitore, -1, QStringLiteral("%")), riga, dopo);
-        ++riga;
+        d.posti[it.key()] = {.contenitore = it.value(), .griglia = g};
     }
 }
 
 void frmRubrica::EtichetteSuRigheProprie(Costruzione &d)
 {
-    auto &contenitori = d.contenitori;
-    auto &disposizioni = d.disposizioni;
-    auto &righe = d.righe;
     // The labels on rows of their own.
     const QHash<int, QString> didascalieInformazioni = {{97, QStringLiteral("Tipo servizio")},
                                                         {84, QStringLiteral("Tipo addebito")},
                                                         {88, QStringLiteral("Sigla Iva")},
                                                         {90, QStringLiteral("Codice ricavo")}};
-    for (const DefinizioneEtichetta &e : EtichetteScheda) {
-        if (e.campo >= 0)
-            continue;
-        QWidget *contenitore = contenitori.value(e.posto);
-        QGridLayout *g = disposizioni.value(e.posto);
-        int &riga = righe[e.posto];
+    for (const EtichettaRiga &e : EtichetteRighe) {
+        PostoCampi &posto = d.posti[e.posto];
+        QWidget *contenitore = posto.contenitore;
+        QGridLayout *g = posto.griglia;
+        int &riga = posto.riga;
         QLabel *l = Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo));
         l->setWordWrap(true);
         if (didascalieInformazioni.contains(e.indice)) {
@@ -1031,14 +970,12 @@ void frmRubrica::EtichetteSuRigheProprie(Costruzione &d)
 
 void frmRubrica::IstruzioniMesi(Costruzione &d)
 {
-    auto &contenitori = d.contenitori;
-    auto &disposizioni = d.disposizioni;
-    auto &righe = d.righe;
     // Inner card 3: the hint over the monthly fields and the annual amount.
     {
-        QWidget *contenitore = contenitori.value(Interna3);
-        QGridLayout *g = disposizioni.value(Interna3);
-        int &riga = righe[Interna3];
+        PostoCampi &posto = d.posti[Interna3];
+        QWidget *contenitore = posto.contenitore;
+        QGridLayout *g = posto.griglia;
+        int &riga = posto.riga;
         g->addWidget(
             Etichetta(contenitore, 83,
                       QStringLiteral("Inserire nei mesi il numero di quote dell'importo memorizzato in Prestazione")),
@@ -1049,17 +986,15 @@ void frmRubrica::IstruzioniMesi(Costruzione &d)
 
 void frmRubrica::SceltaFile(Costruzione &d)
 {
-    auto &contenitori = d.contenitori;
-    auto &disposizioni = d.disposizioni;
-    auto &righe = d.righe;
     // Inner card 7: the file chooser and the wait line.
     {
-        QWidget *contenitore = contenitori.value(Interna7);
-        QGridLayout *g = disposizioni.value(Interna7);
-        int &riga = righe[Interna7];
+        PostoCampi &posto = d.posti[Interna7];
+        QWidget *contenitore = posto.contenitore;
+        QGridLayout *g = posto.griglia;
+        int &riga = posto.riga;
         auto *sfoglia = new QPushButton(QStringLiteral("Sfoglia"), contenitore);
         sfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
-        m_controlli.insert(sfoglia->objectName(), sfoglia);
+        RegistraControllo(sfoglia);
         g->addWidget(sfoglia, riga++, 1);
         g->addWidget(Etichetta(contenitore, 55, QStringLiteral("Apri documento")), riga, 0);
         g->addWidget(Etichetta(contenitore, 54, TestoAttesa), riga++, 1, 1, 3);
@@ -1117,9 +1052,7 @@ void frmRubrica::TotaliSottoGriglie(Costruzione &d)
 void frmRubrica::ControlliConNome()
 {
     // Named controls.
-    auto casella = [this](const char *nome) {
-        return qobject_cast<QCheckBox *>(m_controlli.value(QLatin1String(nome)));
-    };
+    auto casella = [this](const char *nome) { return qobject_cast<QCheckBox *>(ControlloDiNome(QLatin1String(nome))); };
     chkNo = casella("chkNo");
     chkPA = casella("chkPA");
     chkPrivati3 = casella("chkPrivati3");
@@ -1131,8 +1064,8 @@ void frmRubrica::ControlliConNome()
     chkImpAutomatico = casella("chkImpAutomatico");
     chkBlocca = casella("chkBlocca");
     chkNominativi = casella("chkNominativi");
-    optCodice = qobject_cast<QRadioButton *>(m_controlli.value(QStringLiteral("optCodice")));
-    optRagioneSociale = qobject_cast<QRadioButton *>(m_controlli.value(QStringLiteral("optRagioneSociale")));
+    optCodice = qobject_cast<QRadioButton *>(ControlloDiNome(QStringLiteral("optCodice")));
+    optRagioneSociale = qobject_cast<QRadioButton *>(ControlloDiNome(QStringLiteral("optRagioneSociale")));
     optCodice->setChecked(true);
     etcLabel[94]->hide();
     etcLabel[86]->hide();
@@ -1162,7 +1095,7 @@ void frmRubrica::RegoleCaselle()
 void frmRubrica::EventiCampi()
 {
     // The fields' own events.
-    auto testo = [this](const char *nome) { return qobject_cast<QLineEdit *>(m_controlli.value(QLatin1String(nome))); };
+    auto testo = [this](const char *nome) { return qobject_cast<QLineEdit *>(ControlloDiNome(QLatin1String(nome))); };
     connect(testo("txtPartitaIva"), &QLineEdit::textChanged, this, &frmRubrica::ImpostaTipoPartitaIva);
     connect(testo("txtEstero"), &QLineEdit::textChanged, this, &frmRubrica::txtEstero_Change);
     connect(testo("txtTipoRA"), &QLineEdit::textChanged, this, &frmRubrica::txtTipoRA_Change);
@@ -1171,7 +1104,7 @@ void frmRubrica::EventiCampi()
         AggiornaImportoAnnuo();
     });
     for (int mese = 0; mese < 12; ++mese)
-        connect(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(DatoGen + mese))), &QLineEdit::textChanged, this,
+        connect(qobject_cast<QLineEdit *>(ControlloDato(quint8(DatoGen + mese))), &QLineEdit::textChanged, this,
                 [this, mese] { txtMese_Change(mese); });
     // The VAT number left: the EU check only informs, whatever its check says.
     connect(testo("txtPartitaIva"), &QLineEdit::editingFinished, &m_ascolto, [this] { VerificaPartitaIvaEstera(); });
@@ -1180,14 +1113,14 @@ void frmRubrica::EventiCampi()
         bool nessuno = false;
         txtCodFiscale_Validate(nessuno);
     });
-    connect(qobject_cast<QPlainTextEdit *>(m_datiControlli.value(DatoFattura)), &QPlainTextEdit::textChanged,
-            &m_ascolto, [this] { m_descrizioneAddebitoCambiata = true; });
+    connect(qobject_cast<QPlainTextEdit *>(ControlloDato(DatoFattura)), &QPlainTextEdit::textChanged, &m_ascolto,
+            [this] { m_descrizioneAddebitoCambiata = true; });
     // The charge's amount follows quantity x unit price while either is typed.
     connect(testo("txtQuantita"), &QLineEdit::textChanged, &m_ascolto,
             [this](const QString &t) { CambiaImportiAddebito(DatoQuantita, t); });
     connect(testo("txtImpUnitario"), &QLineEdit::textChanged, &m_ascolto,
             [this](const QString &t) { CambiaImportiAddebito(DatoImpUnitario, t); });
-    connect(qobject_cast<QPushButton *>(m_controlli.value(QStringLiteral("cmdSfoglia"))), &QPushButton::clicked,
+    connect(qobject_cast<QPushButton *>(ControlloDiNome(QStringLiteral("cmdSfoglia"))), &QPushButton::clicked,
             &m_ascolto, [this] { cmdSfoglia_Click(); });
     testo("txtComune")->installEventFilter(this);
     testo("txtNomeFile")->installEventFilter(this);
@@ -1224,7 +1157,7 @@ void frmRubrica::FuocoAddebito(quint8 campo)
     QTimer::singleShot(0, &m_ascolto, [this, verso, abilitato = v.importoAbilitato] {
         const QScopedValueRollback<bool> fermo(m_ricalcoloAddebito, true);
         DaiFuoco(verso);
-        m_datiControlli.value(DatoImporto)->setEnabled(abilitato);
+        ControlloDato(DatoImporto)->setEnabled(abilitato);
     });
 }
 
@@ -1258,7 +1191,7 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
     // Lookups of the main window and the checks.
     for (const DefinizioneRicerca &r : Ricerche) {
         const QString elenco = QString::fromLatin1(r.elenco);
-        QPointer<QWidget> codice(m_datiControlli.value(r.n));
+        QPointer<QWidget> codice(ControlloDato(r.n));
         QPointer<QLabel> descrizione(etcLabel[r.etichetta]);
         aDati[r.n].LegaElencoF4([elenco, codice, descrizione](QWidget *, QWidget *) {
             if (frmMain *principale = frmMain::Istanza())
@@ -1312,7 +1245,7 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
 
     // Code lists: each entry's code as its item data.
     const auto riempi = [this](const char *controllo, const auto &voci) {
-        auto *combo = qobject_cast<QComboBox *>(m_controlli.value(QLatin1String(controllo)));
+        auto *combo = qobject_cast<QComboBox *>(ControlloDiNome(QLatin1String(controllo)));
         combo->clear();
         for (const auto &voce : voci)
             combo->addItem(QString::fromUtf8(voce.testo), voce.codice);
@@ -1340,7 +1273,7 @@ void frmRubrica::InizializzaInput(DatiScheda &aDati)
 
 void frmRubrica::SchedaAzzera(DatiScheda &aDati, QString &)
 {
-    m_datiControlli.value(DatoCodice)->setEnabled(true);
+    ControlloDato(DatoCodice)->setEnabled(true);
     ImpostaTipoPartitaIva();
     CaricaGriglie(0);
     etcLabel[94]->hide();
@@ -1353,7 +1286,7 @@ void frmRubrica::SchedaAzzera(DatiScheda &aDati, QString &)
 
 void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, quint8 &)
 {
-    m_datiControlli.value(DatoCodice)->setEnabled(false);
+    ControlloDato(DatoCodice)->setEnabled(false);
     std::optional<SchedaCliente> letto;
     try {
         letto = Archivio().Leggi(IDRecord);
@@ -1382,9 +1315,9 @@ void frmRubrica::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qu
     aDati[DatoPEC].Valore(c.fePec);
     aDati[DatoRiferimentoAmministrazione].Valore(c.feRiferimentoAmministrazione);
     aDati[DatoAnnotazioni].Valore(QString());
-    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoNoteAutomatiche))->setChecked(c.inserisciNote);
-    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoEscludi))->setChecked(c.escludiComunicazione);
-    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoPrivato))->setChecked(c.clientePrivato);
+    qobject_cast<QCheckBox *>(ControlloDato(DatoNoteAutomatiche))->setChecked(c.inserisciNote);
+    qobject_cast<QCheckBox *>(ControlloDato(DatoEscludi))->setChecked(c.escludiComunicazione);
+    qobject_cast<QCheckBox *>(ControlloDato(DatoPrivato))->setChecked(c.clientePrivato);
     ImpostaCasella(chkBlocca, false);
     aDati[DatoDataBlocco].Valore(QString());
     aDati[DatoNoteBlocco].Valore(QString());
@@ -1462,7 +1395,7 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
     RigheRubrica::ScriviId(m_liste.prestazioni, esito.idPrestazioni, m_liste.addebiti, esito.idAddebiti);
     RicordaRigheCaricate();
     if (IDRecord == 0) {
-        m_datiControlli.value(DatoCodice)->setEnabled(false);
+        ControlloDato(DatoCodice)->setEnabled(false);
         tg::Percorso(tg::PercorsoAllegatiRecord, GriglieRubrica::CartellaAllegatiCliente(esito.codice));
     }
     IDRecord = esito.id;
@@ -1481,7 +1414,7 @@ ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) c
                          QStringLiteral("%1: la data \"%2\" non è valida.").arg(aDati[n].Etichetta(), t));
         return d;
     };
-    auto spuntata = [this](quint8 n) { return qobject_cast<QCheckBox *>(m_datiControlli.value(n))->isChecked(); };
+    auto spuntata = [this](quint8 n) { return qobject_cast<QCheckBox *>(ControlloDato(n))->isChecked(); };
 
     ClienteDaSalvare c;
     c.id = IDRecord;
@@ -1633,9 +1566,9 @@ void frmRubrica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nContro
             CompletaAddebito(aDati);
             // Left for the amount or the quantity, which took the focus before
             // this check: their focus rule now sees the service just decoded.
-            if (QWidget *fuoco = QApplication::focusWidget(); fuoco == m_datiControlli.value(DatoImporto))
+            if (QWidget *fuoco = QApplication::focusWidget(); fuoco == ControlloDato(DatoImporto))
                 FuocoAddebito(DatoImporto);
-            else if (fuoco == m_datiControlli.value(DatoQuantita))
+            else if (fuoco == ControlloDato(DatoQuantita))
                 FuocoAddebito(DatoQuantita);
             return;
         }
@@ -1668,7 +1601,7 @@ void frmRubrica::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nContro
 
 void frmRubrica::DaiFuoco(const QString &controllo)
 {
-    QWidget *c = m_controlli.value(controllo);
+    QWidget *c = ControlloDiNome(controllo);
     if (c && c->isEnabled())
         c->setFocus(Qt::OtherFocusReason);
 }
@@ -1677,7 +1610,7 @@ ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) 
 {
     ValidazioneRubrica::StatoScheda s;
     auto valore = [&aDati](int n) { return aDati[n].Valore().toString(); };
-    auto abilitato = [this](int n) { return m_datiControlli.value(quint8(n))->isEnabledTo(this); };
+    auto abilitato = [this](int n) { return ControlloDato(quint8(n))->isEnabledTo(this); };
     s.titolo = windowTitle();
     s.idRecord = Frame()->IDRecord();
     s.nuovoCliente = abilitato(DatoCodice);
@@ -1705,7 +1638,7 @@ ValidazioneRubrica::StatoScheda frmRubrica::StatoValidazione(DatiScheda &aDati) 
     s.pa = chkPA->isChecked();
     s.privati3 = chkPrivati3->isChecked();
     s.privati4 = chkPrivati4->isChecked();
-    s.privato = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoPrivato))->isChecked();
+    s.privato = qobject_cast<QCheckBox *>(ControlloDato(DatoPrivato))->isChecked();
     for (const RigheRubrica::Sede &sede : m_liste.sedi)
         s.sedi.push_back({sede.indirizzo, sede.cap, sede.comune, sede.provincia, sede.nazione});
     for (const RigheRubrica::Persona &persona : m_liste.persone)
@@ -1729,7 +1662,7 @@ void frmRubrica::CompletaAddebito(DatiScheda &aDati)
 void frmRubrica::MostraQuantita(bool lVisible)
 {
     for (quint8 n : {DatoQuantita, DatoImpUnitario}) {
-        QWidget *campo = m_datiControlli.value(n);
+        QWidget *campo = ControlloDato(n);
         campo->setVisible(lVisible);
         // Its caption stands before it on its row.
         auto *g = qobject_cast<QGridLayout *>(campo->parentWidget()->layout());
@@ -1749,7 +1682,7 @@ void frmRubrica::MostraQuantita(bool lVisible)
 
 QString frmRubrica::TestoCampo(quint8 n) const
 {
-    QWidget *c = m_datiControlli.value(n);
+    QWidget *c = ControlloDato(n);
     if (auto *t = qobject_cast<QLineEdit *>(c))
         return t->text();
     if (auto *m = qobject_cast<QPlainTextEdit *>(c))
@@ -1759,7 +1692,7 @@ QString frmRubrica::TestoCampo(quint8 n) const
 
 void frmRubrica::TestoCampo(quint8 n, const QString &testo)
 {
-    QWidget *c = m_datiControlli.value(n);
+    QWidget *c = ControlloDato(n);
     // A text left as it is keeps the cursor where the user has it.
     if (auto *t = qobject_cast<QLineEdit *>(c)) {
         if (t->text() != testo)
@@ -1772,7 +1705,7 @@ void frmRubrica::TestoCampo(quint8 n, const QString &testo)
 
 void frmRubrica::MostraSede(const SchedaSede::Valori &v)
 {
-    qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoSede))->setCurrentIndex(v.indiceTipo);
+    qobject_cast<QComboBox *>(ControlloDato(DatoTipoSede))->setCurrentIndex(v.indiceTipo);
     TestoCampo(DatoIndirizzo, v.indirizzo);
     TestoCampo(DatoCap, v.cap);
     TestoCampo(DatoComune, v.comune);
@@ -1780,13 +1713,13 @@ void frmRubrica::MostraSede(const SchedaSede::Valori &v)
     TestoCampo(DatoTelefono, v.telefono);
     TestoCampo(DatoFax, v.fax);
     TestoCampo(DatoNazione, v.nazione);
-    qobject_cast<QCheckBox *>(m_datiControlli.value(DatoRecapito))->setChecked(v.recapito);
+    qobject_cast<QCheckBox *>(ControlloDato(DatoRecapito))->setChecked(v.recapito);
 }
 
 SchedaSede::Valori frmRubrica::ValoriSede() const
 {
     SchedaSede::Valori v;
-    v.indiceTipo = std::max(0, qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoSede))->currentIndex());
+    v.indiceTipo = std::max(0, qobject_cast<QComboBox *>(ControlloDato(DatoTipoSede))->currentIndex());
     v.indirizzo = TestoCampo(DatoIndirizzo);
     v.cap = TestoCampo(DatoCap);
     v.comune = TestoCampo(DatoComune);
@@ -1794,13 +1727,13 @@ SchedaSede::Valori frmRubrica::ValoriSede() const
     v.telefono = TestoCampo(DatoTelefono);
     v.fax = TestoCampo(DatoFax);
     v.nazione = TestoCampo(DatoNazione);
-    v.recapito = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoRecapito))->isChecked();
+    v.recapito = qobject_cast<QCheckBox *>(ControlloDato(DatoRecapito))->isChecked();
     return v;
 }
 
 void frmRubrica::MostraResponsabile(const SchedaResponsabile::Valori &v)
 {
-    qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoMansione))
+    qobject_cast<QComboBox *>(ControlloDato(DatoTipoMansione))
         ->setCurrentIndex(std::max(0, SchedaResponsabile::IndiceMansione(v.mansione)));
     TestoCampo(DatoCognome, v.cognome);
     TestoCampo(DatoNome, v.nome);
@@ -1816,7 +1749,7 @@ void frmRubrica::MostraResponsabile(const SchedaResponsabile::Valori &v)
 SchedaResponsabile::Valori frmRubrica::ValoriResponsabile() const
 {
     SchedaResponsabile::Valori v;
-    const auto *combo = qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoMansione));
+    const auto *combo = qobject_cast<QComboBox *>(ControlloDato(DatoTipoMansione));
     v.mansione = combo->currentIndex() < 0 ? SchedaResponsabile::NessunaMansione : combo->currentData().toInt();
     v.cognome = TestoCampo(DatoCognome);
     v.nome = TestoCampo(DatoNome);
@@ -1833,7 +1766,7 @@ SchedaResponsabile::Valori frmRubrica::ValoriResponsabile() const
 void frmRubrica::MostraAbbonamento(const SchedaAbbonamento::Valori &v)
 {
     TestoCampo(DatoProgramma, v.sigla);
-    m_datiControlli.value(DatoProgramma)->setEnabled(v.siglaModificabile);
+    ControlloDato(DatoProgramma)->setEnabled(v.siglaModificabile);
     TestoCampo(DatoInizio, v.dataInizio);
     TestoCampo(DatoFine, v.dataFine);
     TestoCampo(DatoNoteAbbonamenti, v.note);
@@ -1862,7 +1795,7 @@ SchedaAbbonamento::Valori frmRubrica::ValoriAbbonamento() const
     v.singoloMese = chkSingoloMese->isChecked();
     v.importiManuali = chkImpManuale->isChecked();
     v.importiAutomatici = chkImpAutomatico->isChecked();
-    v.siglaModificabile = m_datiControlli.value(DatoProgramma)->isEnabled();
+    v.siglaModificabile = ControlloDato(DatoProgramma)->isEnabled();
     return v;
 }
 
@@ -1882,7 +1815,7 @@ void frmRubrica::MostraAddebito(const SchedaAddebito::ValoriScheda &v)
     nTipoAddebitoRiga = v.riga.tipoAddebito;
     lRichiestaQuantita = v.riga.richiestaQuantita;
     MostraQuantita(v.riga.richiestaQuantita);
-    m_datiControlli.value(DatoImporto)->setEnabled(v.importoAbilitato);
+    ControlloDato(DatoImporto)->setEnabled(v.importoAbilitato);
     etcLabel[97]->setText(v.etichettaTipoServizio);
     etcLabel[84]->setText(v.etichettaTipoAddebito);
     etcLabel[88]->setText(v.etichettaIva);
@@ -1904,7 +1837,7 @@ SchedaAddebito::ValoriScheda frmRubrica::ValoriAddebito() const
     v.riga.contoRicavo = cContoRicavoRiga;
     v.riga.tipoAddebito = nTipoAddebitoRiga;
     v.riga.richiestaQuantita = lRichiestaQuantita;
-    v.importoAbilitato = m_datiControlli.value(DatoImporto)->isEnabled();
+    v.importoAbilitato = ControlloDato(DatoImporto)->isEnabled();
     return v;
 }
 
@@ -1946,7 +1879,7 @@ void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nO
     switch (nScheda) {
     case 1: {
         const bool esistente = selezionata >= 1 && size_t(selezionata) <= m_liste.sedi.size();
-        const int indice = qobject_cast<QComboBox *>(m_datiControlli.value(DatoTipoSede))->currentIndex();
+        const int indice = qobject_cast<QComboBox *>(ControlloDato(DatoTipoSede))->currentIndex();
         MostraSede(esistente ? SchedaSede::DaRiga(m_liste.sedi[size_t(selezionata - 1)], std::max(0, indice))
                              : SchedaSede::Valori{});
         etcLabel[100]->hide();
@@ -1985,8 +1918,8 @@ void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nO
     case 7: {
         const bool esistente = selezionata >= 1 && size_t(selezionata) <= m_liste.allegati.size();
         const bool salvato = Frame()->IDRecord() != 0;
-        auto *apri = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoApri));
-        QWidget *sfoglia = m_controlli.value(QStringLiteral("cmdSfoglia"));
+        auto *apri = qobject_cast<QCheckBox *>(ControlloDato(DatoApri));
+        QWidget *sfoglia = ControlloDiNome(QStringLiteral("cmdSfoglia"));
         apri->setChecked(false);
         etcLabel[54]->hide();
         if (!esistente) {
@@ -1997,7 +1930,7 @@ void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nO
             etcLabel[55]->hide();
             sfoglia->show();
             nIDAllegato = 0;
-            m_datiControlli.value(DatoNomeFile)->setEnabled(true);
+            ControlloDato(DatoNomeFile)->setEnabled(true);
             lNuovaRigaScheda = true;
             m_rigaInterna[7] = 0;
         } else {
@@ -2013,7 +1946,7 @@ void frmRubrica::SchedaInternaVisualizza(DatiScheda &, quint8 nScheda, qint32 nO
             cEstensioneFile = a.estensione;
             cNomeFileImportato = a.fileImportato;
             m_rigaInterna[7] = selezionata;
-            m_datiControlli.value(DatoNomeFile)->setEnabled(false);
+            ControlloDato(DatoNomeFile)->setEnabled(false);
             lNuovaRigaScheda = false;
         }
         break;
@@ -2258,7 +2191,7 @@ void frmRubrica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
         return;
     }
 
-    auto *chkApri = qobject_cast<QCheckBox *>(m_datiControlli.value(DatoApri));
+    auto *chkApri = qobject_cast<QCheckBox *>(ControlloDato(DatoApri));
     const bool apri = chkApri->isChecked();
     if (apri) {
         etcLabel[54]->show();
@@ -2362,8 +2295,8 @@ void frmRubrica::Stampa(quint8)
                     : optRagioneSociale->isChecked() ? SceltaElencoNominativi::Ordine::RagioneSociale
                                                      : SceltaElencoNominativi::Ordine::Nessuno;
     scelta.intervallo = chkNominativi->isChecked();
-    scelta.dal = m_datiControlli.value(DatoDal)->property("text").toString().trimmed();
-    scelta.al = m_datiControlli.value(DatoAl)->property("text").toString().trimmed();
+    scelta.dal = ControlloDato(DatoDal)->property("text").toString().trimmed();
+    scelta.al = ControlloDato(DatoAl)->property("text").toString().trimmed();
     StampaElencoNominativi(this, scelta);
 }
 
@@ -2403,7 +2336,7 @@ void frmRubrica::CartaVuotaEdElenco(const QString &messaggio)
         if (c.tipo == C::Testo || c.tipo == C::Memo)
             aDati[c.n].Valore(QString());
     for (quint8 n : {DatoNoteAutomatiche, DatoEscludi, DatoPrivato})
-        qobject_cast<QCheckBox *>(m_datiControlli.value(n))->setChecked(false);
+        qobject_cast<QCheckBox *>(ControlloDato(n))->setChecked(false);
     ImpostaCasella(chkBlocca, false);
     ImpostaCasella(chkNo, true);
     etcLabel[94]->hide();
@@ -2474,9 +2407,9 @@ void frmRubrica::CasellaImporti(QCheckBox *casella)
 void frmRubrica::chkBlocca_Click()
 {
     const bool spuntata = chkBlocca->isChecked();
-    QWidget *campoData = m_datiControlli.value(DatoDataBlocco);
+    QWidget *campoData = ControlloDato(DatoDataBlocco);
     campoData->setEnabled(spuntata);
-    m_datiControlli.value(DatoNoteBlocco)->setEnabled(spuntata);
+    ControlloDato(DatoNoteBlocco)->setEnabled(spuntata);
     if (spuntata && campoData->isVisible()) {
         qobject_cast<QLineEdit *>(campoData)->setText(DateItaliane::FormatoData(Orologio::Oggi()));
         campoData->setFocus(Qt::OtherFocusReason);
@@ -2486,16 +2419,16 @@ void frmRubrica::chkBlocca_Click()
 void frmRubrica::chkNominativi_Click()
 {
     const bool spuntata = chkNominativi->isChecked();
-    m_datiControlli.value(DatoDal)->setEnabled(spuntata);
-    m_datiControlli.value(DatoAl)->setEnabled(spuntata);
+    ControlloDato(DatoDal)->setEnabled(spuntata);
+    ControlloDato(DatoAl)->setEnabled(spuntata);
     if (spuntata)
-        m_datiControlli.value(DatoDal)->setFocus(Qt::OtherFocusReason);
+        ControlloDato(DatoDal)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmRubrica::OrdineStampa(QRadioButton *opzione)
 {
-    qobject_cast<QLineEdit *>(m_datiControlli.value(DatoDal))->clear();
-    qobject_cast<QLineEdit *>(m_datiControlli.value(DatoAl))->clear();
+    qobject_cast<QLineEdit *>(ControlloDato(DatoDal))->clear();
+    qobject_cast<QLineEdit *>(ControlloDato(DatoAl))->clear();
     if (!opzione->isChecked() || !Frame() || Frame()->aDatis().Conteggio() < NumeroDati)
         return;
     const bool codice = opzione == optCodice;
@@ -2514,7 +2447,7 @@ void frmRubrica::AbilitaDatiFatturaElettronica()
     };
     auto campi = [this](std::initializer_list<int> dati, bool abilitati) {
         for (int n : dati)
-            m_datiControlli.value(quint8(n))->setEnabled(abilitati);
+            ControlloDato(quint8(n))->setEnabled(abilitati);
     };
     const std::initializer_list<int> intento = {DatoIntento,           DatoSiglaIntento,       DatoAnnoIntento,
                                                 DatoProtocolloIntento, DatoProgressivoIntento, DatoDataIntento};
@@ -2546,8 +2479,8 @@ void frmRubrica::AbilitaDatiFatturaElettronica()
 
 void frmRubrica::ImpostaTipoPartitaIva()
 {
-    auto *campo = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva));
-    const QString estero = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text();
+    auto *campo = qobject_cast<QLineEdit *>(ControlloDato(DatoPartitaIva));
+    const QString estero = qobject_cast<QLineEdit *>(ControlloDato(DatoEstero))->text();
     const ValidazioneRubrica::PartitaIvaLetta letta = ValidazioneRubrica::LeggiPartitaIva(campo->text(), estero);
     m_partitaIvaUE = letta.ue;
     if (!Frame() || Frame()->aDatis().Conteggio() < NumeroDati)
@@ -2573,8 +2506,8 @@ void frmRubrica::VerificaPartitaIvaEstera()
     QLabel *avviso = etcLabel[94];
     avviso->hide();
     avviso->clear();
-    const QString partitaIva = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoPartitaIva))->text();
-    const QString estero = qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text();
+    const QString partitaIva = qobject_cast<QLineEdit *>(ControlloDato(DatoPartitaIva))->text();
+    const QString estero = qobject_cast<QLineEdit *>(ControlloDato(DatoEstero))->text();
     if (partitaIva.isEmpty() || !m_partitaIvaUE)
         return;
     avviso->setText(ValidazioneRubrica::LeggiPartitaIva(partitaIva, estero).avvisoUE);
@@ -2584,7 +2517,7 @@ void frmRubrica::VerificaPartitaIvaEstera()
 void frmRubrica::txtEstero_Change()
 {
     ImpostaTipoPartitaIva();
-    etcLabel[86]->setVisible(!qobject_cast<QLineEdit *>(m_datiControlli.value(DatoEstero))->text().isEmpty());
+    etcLabel[86]->setVisible(!qobject_cast<QLineEdit *>(ControlloDato(DatoEstero))->text().isEmpty());
     VerificaPartitaIvaEstera();
 }
 
@@ -2609,8 +2542,8 @@ void frmRubrica::txtCodFiscale_Validate(bool &)
 
 void frmRubrica::txtTipoRA_Change()
 {
-    const bool causale = !qobject_cast<QLineEdit *>(m_datiControlli.value(DatoTipoRA))->text().isEmpty();
-    QWidget *aliquota = m_datiControlli.value(DatoAlqRA);
+    const bool causale = !qobject_cast<QLineEdit *>(ControlloDato(DatoTipoRA))->text().isEmpty();
+    QWidget *aliquota = ControlloDato(DatoAlqRA);
     aliquota->setEnabled(causale);
     if (!causale)
         qobject_cast<QLineEdit *>(aliquota)->setText(QStringLiteral("0"));
@@ -2618,7 +2551,7 @@ void frmRubrica::txtTipoRA_Change()
 
 void frmRubrica::txtMese_Change(int mese)
 {
-    auto *casella = qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(DatoGen + mese)));
+    auto *casella = qobject_cast<QLineEdit *>(ControlloDato(quint8(DatoGen + mese)));
     const QString testo = casella->text();
     if (testo.isEmpty() || testo == QLatin1String("-")) {
         // Raises the change again, which does the rest.
@@ -2637,7 +2570,7 @@ void frmRubrica::txtMese_Change(int mese)
 
 void frmRubrica::ValidaCampo(quint8 nDato, bool &Cancel)
 {
-    QWidget *campo = m_datiControlli.value(nDato);
+    QWidget *campo = ControlloDato(nDato);
     if (!Frame() || !campo || !campo->isVisible() || !campo->isEnabled())
         return;
     Frame()->DatiValidate(Cancel, nDato);
@@ -2647,9 +2580,9 @@ bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         const QString testo = static_cast<QKeyEvent *>(evento)->text();
-        if (oggetto == m_controlli.value(QStringLiteral("txtComune")) && testo == QLatin1String("\""))
+        if (oggetto == ControlloDiNome(QStringLiteral("txtComune")) && testo == QLatin1String("\""))
             return true;
-        if (oggetto == m_controlli.value(QStringLiteral("txtNomeFile")) &&
+        if (oggetto == ControlloDiNome(QStringLiteral("txtNomeFile")) &&
             std::any_of(testo.begin(), testo.end(), FileAllegati::CarattereVietato))
             return true;
     } else if (evento->type() == QEvent::MouseButtonRelease &&
@@ -2659,9 +2592,9 @@ bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
         return true;
     } else if (evento->type() == QEvent::FocusIn && oggetto == dbgElenco) {
         AggiornaPannelloCliente();
-    } else if (evento->type() == QEvent::FocusIn && oggetto == m_datiControlli.value(DatoImporto)) {
+    } else if (evento->type() == QEvent::FocusIn && oggetto == ControlloDato(DatoImporto)) {
         FuocoAddebito(DatoImporto);
-    } else if (evento->type() == QEvent::FocusIn && oggetto == m_datiControlli.value(DatoQuantita)) {
+    } else if (evento->type() == QEvent::FocusIn && oggetto == ControlloDato(DatoQuantita)) {
         FuocoAddebito(DatoQuantita);
     }
     return QWidget::eventFilter(oggetto, evento);
@@ -2782,7 +2715,7 @@ Currency frmRubrica::ImportoPrestazioneScritta() const
     // A service that cannot be read counts as one without amount: the hint and the annual amount only inform.
     try {
         return ArchivioGriglieRubrica(Connessione())
-            .ImportoPrestazione(qobject_cast<QLineEdit *>(m_datiControlli.value(DatoProgramma))->text());
+            .ImportoPrestazione(qobject_cast<QLineEdit *>(ControlloDato(DatoProgramma))->text());
     } catch (const std::exception &) {
         return Currency();
     }
@@ -2798,9 +2731,8 @@ void frmRubrica::AggiornaImportoAnnuo()
 {
     std::array<Currency, 12> mesi{};
     for (int m = 0; m < 12; ++m)
-        mesi[size_t(m)] =
-            Currency::daTesto(qobject_cast<QLineEdit *>(m_datiControlli.value(quint8(DatoGen + m)))->text())
-                .value_or(Currency());
+        mesi[size_t(m)] = Currency::daTesto(qobject_cast<QLineEdit *>(ControlloDato(quint8(DatoGen + m)))->text())
+                              .value_or(Currency());
     etcLabel[98]->setText(
         GriglieRubrica::AggiornaImportoAnnuo(chkImpManuale->isChecked(), mesi, ImportoPrestazioneScritta()));
 }

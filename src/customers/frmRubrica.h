@@ -135,7 +135,6 @@ private:
     struct Costruzione;
     void CostruisciControlli();
     void Contenitori(Costruzione &d);
-    void CostruisciCampi(Costruzione &d);
     void EtichetteSuRigheProprie(Costruzione &d);
     void IstruzioniMesi(Costruzione &d);
     void SceltaFile(Costruzione &d);
@@ -227,8 +226,6 @@ private:
     // may be removed by the save.
     void RicordaRigheCaricate();
 
-    QHash<QString, QWidget *> m_controlli;
-    QHash<quint8, QWidget *> m_datiControlli;
     std::array<GrigliaRighe *, 8> grdInput{};
     RigheRubrica::Liste m_liste;
     std::array<std::unique_ptr<cDataGrid>, 8> m_griglie;

@@ -17,8 +17,8 @@ class QWidget;
 //     };
 //
 // n is the window's own enum value. The fields after controllaAllUscita are
-// for the window's own use (where it builds or maps its controls from the
-// same table); ApplicaDefinizioni does not read them.
+// for building the cards (FinestraRecord::CostruisciCampi) and for the
+// window's own use; ApplicaDefinizioni does not read them.
 struct DefinizioneDato
 {
     // The kind of control a window builds for the field.
@@ -41,7 +41,9 @@ struct DefinizioneDato
     const char *colonna = nullptr;    // the column the store reads and writes
     const char *didascalia = nullptr; // the text a check box or option shows
     const char *testo = nullptr;      // the caption beside the field
-    int scheda = 0;                   // the card it stands on
+    int scheda = 0;                   // the card it stands on (FinestraRecord::CostruisciCampi)
+    int daColonna = 1;                // the grid column its control starts at (0: no caption before it)
+    int colonne = 0;                  // the columns its control spans (0: as its kind takes)
 };
 
 // Binds and sets up the descriptors of the table: each control is found by

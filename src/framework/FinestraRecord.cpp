@@ -4,11 +4,18 @@
 #include "common/Percorsi.h"
 #include "common/Twip.h"
 #include "common/tqSistema.h"
+#include "framework/DefinizioneDato.h"
 #include "framework/MisuraSchede.h"
 #include "framework/tqExplorerBar.h"
 #include "framework/tqModelloElenco.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 FinestraRecord::FinestraRecord(const Forma &forma, QWidget *parent)
@@ -44,6 +51,96 @@ QLabel *FinestraRecord::Etichetta(QWidget *scheda, int n, const QString &testo)
     if (n >= 0)
         etcLabel.m_etichette.insert(n, l);
     return l;
+}
+
+QWidget *FinestraRecord::CreaControllo(const DefinizioneDato &d, QWidget *contenitore)
+{
+    using C = DefinizioneDato::Controllo;
+    const QString didascalia = d.didascalia ? QString::fromUtf8(d.didascalia) : QString();
+    QWidget *w = nullptr;
+    switch (d.tipo) {
+    case C::Testo:
+        w = new QLineEdit(contenitore);
+        break;
+    case C::Memo: {
+        auto *p = new QPlainTextEdit(contenitore);
+        p->setTabChangesFocus(true);
+        w = p;
+        break;
+    }
+    case C::Casella:
+        w = new QCheckBox(didascalia, contenitore);
+        break;
+    case C::Opzione:
+        w = new QRadioButton(didascalia, contenitore);
+        break;
+    case C::Elenco:
+        w = new QComboBox(contenitore);
+        break;
+    }
+    w->setObjectName(QString::fromLatin1(d.controllo));
+    RegistraControllo(w);
+    m_controlliDati.insert(d.n, w);
+    return w;
+}
+
+void FinestraRecord::RegistraControllo(QWidget *controllo)
+{
+    m_controlli.insert(controllo->objectName(), controllo);
+}
+
+void FinestraRecord::CostruisciCampi(std::span<const DefinizioneDato> campi, PostiCampi &posti,
+                                     std::span<const EtichettaCampo> etichette,
+                                     const std::function<void(quint8, PostoCampi &)> &dopoCampo)
+{
+    for (const DefinizioneDato &d : campi) {
+        const auto posto = posti.find(d.scheda);
+        if (posto == posti.end())
+            continue;
+        PosizionaCampo(d, CreaControllo(d, posto->second.contenitore), posto->second, etichette);
+        if (dopoCampo)
+            dopoCampo(d.n, posto->second);
+    }
+}
+
+void FinestraRecord::PosizionaCampo(const DefinizioneDato &d, QWidget *controllo, PostoCampi &posto,
+                                    std::span<const EtichettaCampo> etichette)
+{
+    using C = DefinizioneDato::Controllo;
+    QWidget *contenitore = posto.contenitore;
+    QGridLayout *g = posto.griglia;
+    const bool memo = d.tipo == C::Memo;
+
+    // Its caption beside it: its own text, or its only label before; the
+    // other labels before it on rows of their own above it, in order.
+    QLabel *didascalia = d.testo ? Etichetta(contenitore, -1, QString::fromUtf8(d.testo)) : nullptr;
+    QList<QLabel *> sopra;
+    for (const EtichettaCampo &e : etichette)
+        if (e.campo == d.n && e.prima)
+            sopra << Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo));
+    if (!didascalia && sopra.size() == 1)
+        didascalia = sopra.takeFirst();
+    for (QLabel *l : std::as_const(sopra)) {
+        l->setWordWrap(true);
+        g->addWidget(l, posto.riga++, 0, 1, posto.colonne);
+    }
+    if (didascalia)
+        g->addWidget(didascalia, posto.riga, 0, memo && posto.didascaliaMemoInAlto ? Qt::AlignTop : Qt::Alignment());
+
+    const int colonne = d.colonne > 0                               ? d.colonne
+                        : d.tipo == C::Testo || d.tipo == C::Elenco ? 1
+                                                                    : std::max(1, posto.colonne - d.daColonna);
+    g->addWidget(controllo, posto.riga, d.daColonna, 1, colonne);
+    int dopo = d.daColonna + colonne;
+    for (const EtichettaCampo &e : etichette) {
+        if (e.campo != d.n || e.prima)
+            continue;
+        g->addWidget(Etichetta(contenitore, e.indice, QString::fromUtf8(e.testo)), posto.riga, dopo, 1, e.colonne,
+                     e.allineamento);
+        dopo += e.colonne;
+    }
+    m_righeCampi.insert(d.n, posto.riga);
+    ++posto.riga;
 }
 
 void FinestraRecord::Segnala(const std::exception &e) const

@@ -8,7 +8,11 @@
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <span>
 
+struct DefinizioneDato;
+class QGridLayout;
 class QLabel;
 class QTableView;
 class tqExplorerBar;
@@ -19,7 +23,9 @@ class tqExplorerBar;
 //   1. the constructor passes its Forma (name, caption, size in twips, the
 //      number of descriptors, whether it has a list) to FinestraRecord, builds
 //      its cards on itself ("corInput<n>", "corStampa<n>", captions through
-//      Etichetta), then calls CreaFrame() last;
+//      Etichetta), their fields from its table of DefinizioneDato through
+//      CostruisciCampi (by hand only what stands otherwise), then calls
+//      CreaFrame() last;
 //   2. InizializzaInput binds the descriptors from one table of
 //      DefinizioneDato (framework/DefinizioneDato.h), reached by the window's
 //      own enum, never by raw number;
@@ -95,6 +101,37 @@ public:
     // adds the extension).
     static QString DatabaseAzienda();
 
+    // A place where fields stand, one under the other: a card or an inner
+    // card with its grid. Column 0 holds the captions, columns 1 to
+    // colonne - 1 the controls and the labels after them; riga is the next
+    // free row, which the window's own rows take and move on too.
+    struct PostoCampi
+    {
+        QWidget *contenitore = nullptr;
+        QGridLayout *griglia = nullptr;
+        int colonne = 4;
+        // The caption of a memo at the top of its row, not in its middle.
+        bool didascaliaMemoInAlto = false;
+        int riga = 0;
+    };
+    // The places by the number the table's fields name (DefinizioneDato::scheda).
+    using PostiCampi = std::map<int, PostoCampi>;
+
+    // A label tied to a field of the table, kept as etcLabel[indice] (-1:
+    // not kept, no name). After the control (prima false), on its row, in the
+    // columns after it. Before it: the field's caption when the field has no
+    // text of its own (testo) and this is its only label before; otherwise
+    // on a row of its own above the field, wrapped, over the place's width.
+    struct EtichettaCampo
+    {
+        int indice = -1;
+        const char *testo = "";
+        quint8 campo = 0; // the field's descriptor (DefinizioneDato::n)
+        bool prima = false;
+        int colonne = 1; // the columns a label after the control spans
+        Qt::Alignment allineamento = {};
+    };
+
 protected:
     explicit FinestraRecord(const Forma &forma, QWidget *parent = nullptr);
 
@@ -118,6 +155,33 @@ protected:
     void EliminaConDomanda(const QString &domanda, const std::function<QString()> &rifiuto,
                            const std::function<void()> &elimina, bool &Annulla);
 
+    // ---- Cards built from the field table -------------------------------------
+    //
+    // Builds, in the table's order (so the Tab order follows it), the fields
+    // whose card (scheda) is among posti, each on the next row of its place:
+    // its labels before, its caption, its control (CreaControllo) from column
+    // daColonna over colonne columns (0: one for a text box or a list, the
+    // rest of the row for a memo, a box or an option), its labels after. A field
+    // of another card is the window's own to make (CreaControllo) and place.
+    // dopoCampo, when given, runs after each field is placed: the window adds
+    // beside it (RigaCampo) or on the rows after it (posto.riga) what stands
+    // otherwise.
+    void CostruisciCampi(std::span<const DefinizioneDato> campi, PostiCampi &posti,
+                         std::span<const EtichettaCampo> etichette = {},
+                         const std::function<void(quint8 campo, PostoCampi &posto)> &dopoCampo = {});
+    // The control of one field on contenitore: a line, a memo (Tab moves on),
+    // a check box or an option showing its didascalia, or a list, named as
+    // the table says; kept by descriptor and by name.
+    QWidget *CreaControllo(const DefinizioneDato &d, QWidget *contenitore);
+    // A control the window made itself, kept by its name beside the table's.
+    void RegistraControllo(QWidget *controllo);
+    // The controls made so (nullptr for none).
+    QWidget *ControlloDato(quint8 n) const { return m_controlliDati.value(n); }
+    template <class T> T *ControlloDato(quint8 n) const { return qobject_cast<T *>(ControlloDato(n)); }
+    QWidget *ControlloDiNome(const QString &nome) const { return m_controlli.value(nome); }
+    // The row of its place a field built by CostruisciCampi stands on (-1 none).
+    int RigaCampo(quint8 n) const { return m_righeCampi.value(n, -1); }
+
     // The window's captions by number, as etcLabel[n] (nullptr for none).
     class Etichette
     {
@@ -134,7 +198,13 @@ protected:
     QTableView *dbgElenco = nullptr;
 
 private:
+    void PosizionaCampo(const DefinizioneDato &d, QWidget *controllo, PostoCampi &posto,
+                        std::span<const EtichettaCampo> etichette);
+
     tqExplorerBar *m_frame = nullptr;
+    QHash<quint8, QWidget *> m_controlliDati;
+    QHash<QString, QWidget *> m_controlli;
+    QHash<quint8, int> m_righeCampi;
     quint8 m_numeroDati = 0;
     bool m_elenco = true;
 };
