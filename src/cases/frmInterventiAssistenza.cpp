@@ -19,6 +19,7 @@
 #include "customers/GriglieRubrica.h"
 #include "customers/ValidazioneRubrica.h"
 #include "database/mDittaInLinea.h"
+#include "framework/ColonneRighe.h"
 #include "framework/DefinizioneDato.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
@@ -77,113 +78,230 @@ enum : quint8 {
     NumeroDati
 };
 
+// Where the fields stand: the case card, the inner cards of an activity
+// and of a document; the activity's date and times share one row, made by hand.
+enum Posto : int { SchedaPratica = 0, SchedaAttivita = 11, SchedaAllegato = 12, AMano = -1 };
+
+using C = DefinizioneDato::Controllo;
+
 const DefinizioneDato Definizioni[] = {
+    // Card 0, the case.
     {.n = DatoCliente,
      .controllo = "txtCliente",
      .etichetta = "Cliente",
      .lunghezza = 16,
      .obbligatorio = true,
-     .controllaAllUscita = true},
-    {.n = DatoOggetto, .controllo = "txtOggetto", .etichetta = "Oggetto", .obbligatorio = true},
-    {.n = DatoAnnotazioni, .controllo = "txtAnnotazioni", .etichetta = "Annotazioni di servizio"},
-    {.n = DatoPriorita, .controllo = "cmbPriorita", .etichetta = "Priorità"},
+     .controllaAllUscita = true,
+     .testo = "Cliente",
+     .scheda = SchedaPratica},
+    {.n = DatoOggetto,
+     .controllo = "txtOggetto",
+     .etichetta = "Oggetto",
+     .obbligatorio = true,
+     .tipo = C::Memo,
+     .testo = "Oggetto",
+     .scheda = SchedaPratica},
+    {.n = DatoAnnotazioni,
+     .controllo = "txtAnnotazioni",
+     .etichetta = "Annotazioni di servizio",
+     .tipo = C::Memo,
+     .testo = "Annotazioni di servizio",
+     .scheda = SchedaPratica},
+    {.n = DatoPriorita,
+     .controllo = "cmbPriorita",
+     .etichetta = "Priorità",
+     .tipo = C::Elenco,
+     .testo = "Priorità",
+     .scheda = SchedaPratica},
     {.n = DatoDataChiusura,
      .controllo = "txtDataChiusura",
      .etichetta = "Data chiusura pratica",
-     .tipoInput = cDato::InputData},
+     .tipoInput = cDato::InputData,
+     .testo = "Data chiusura pratica",
+     .scheda = SchedaPratica},
+    // Inner card 1, an activity.
     {.n = DatoDataIntervento,
      .controllo = "txtDataIntervento",
      .etichetta = "Data intervento",
      .tipoInput = cDato::InputData,
-     .obbligatorio = true},
+     .obbligatorio = true,
+     .scheda = AMano},
     {.n = DatoDa,
      .controllo = "txtDa",
      .etichetta = "Ora inizio intervento",
      .lunghezza = 5,
-     .controllaAllUscita = true},
-    {.n = DatoA, .controllo = "txtA", .etichetta = "Ora fine intervento", .lunghezza = 5, .controllaAllUscita = true},
-    {.n = DatoLavoro, .controllo = "txtLavoro", .etichetta = "Attività eseguita"},
-    {.n = DatoTecnico, .controllo = "txtTecnico", .etichetta = "Tecnico", .lunghezza = 10},
+     .controllaAllUscita = true,
+     .scheda = AMano},
+    {.n = DatoA,
+     .controllo = "txtA",
+     .etichetta = "Ora fine intervento",
+     .lunghezza = 5,
+     .controllaAllUscita = true,
+     .scheda = AMano},
+    {.n = DatoLavoro,
+     .controllo = "txtLavoro",
+     .etichetta = "Attività eseguita",
+     .tipo = C::Memo,
+     .testo = "Descrizione Attività",
+     .scheda = SchedaAttivita},
+    {.n = DatoTecnico,
+     .controllo = "txtTecnico",
+     .etichetta = "Tecnico",
+     .lunghezza = 10,
+     .testo = "Responsabile Attività",
+     .scheda = SchedaAttivita},
     {.n = DatoImporto,
      .controllo = "txtImportoAttivita",
      .etichetta = "Importo da addebitare al cliente",
      .tipoInput = cDato::InputDecimale,
      .lunghezza = 9,
      .decimali = 2,
-     .controllaAllUscita = true},
+     .controllaAllUscita = true,
+     .testo = "Importo Addebito",
+     .scheda = SchedaAttivita},
     {.n = DatoSiglaIva,
      .controllo = "txtSiglaIva",
      .etichetta = "Sigla Iva",
      .lunghezza = 5,
      .maiuscolo = true,
      .senzaSpazi = true,
-     .controllaAllUscita = true},
-    {.n = DatoDaAddebitare, .controllo = "chkDaAddebitare", .etichetta = "Flag di importo da addebitare"},
-    {.n = DatoNomeFile, .controllo = "txtNomeFile", .etichetta = "Nome del file", .lunghezza = 200},
-    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Note"},
-    {.n = DatoApri, .controllo = "chkApri", .etichetta = "Apri file alla conferma"},
+     .controllaAllUscita = true,
+     .testo = "Sigla IVA",
+     .scheda = SchedaAttivita},
+    {.n = DatoDaAddebitare,
+     .controllo = "chkDaAddebitare",
+     .etichetta = "Flag di importo da addebitare",
+     .tipo = C::Casella,
+     .didascalia = "Descrizione (con eventuale importo) da inserire in riga di dettaglio al momento dell'Addebito al "
+                   "Cliente",
+     .scheda = SchedaAttivita,
+     .daColonna = 0},
+    // Inner card 2, a document.
+    {.n = DatoNomeFile,
+     .controllo = "txtNomeFile",
+     .etichetta = "Nome del file",
+     .lunghezza = 200,
+     .testo = "Nome del file",
+     .scheda = SchedaAllegato},
+    {.n = DatoNote,
+     .controllo = "txtNote",
+     .etichetta = "Note",
+     .tipo = C::Memo,
+     .testo = "Note",
+     .scheda = SchedaAllegato},
+    {.n = DatoApri,
+     .controllo = "chkApri",
+     .etichetta = "Apri file alla conferma",
+     .tipo = C::Casella,
+     .didascalia = "Apri file alla conferma",
+     .scheda = SchedaAllegato,
+     .colonne = 1},
 };
 
-// The activities grid's columns, in order.
-struct ColonnaAttivita
-{
-    const char *chiave;
-    const char *intestazione; // nullptr: hidden
-    int larghezza;
-    int formato; // of the cells and of the heading
-};
-const ColonnaAttivita ColonneAttivita[] = {
-    {"DataIntervento", "Data", 60, GrigliaRighe::Centrato},
-    {"LavoroEseguito", "Attività svolta", 300, GrigliaRighe::Sinistra | GrigliaRighe::ACapo},
-    {"Tecnico", "Responsabile", 150, GrigliaRighe::Sinistra},
-    {"Id", nullptr, 0, GrigliaRighe::Destra},
-    {"OraInizioIntervento", nullptr, 0, GrigliaRighe::Sinistra},
-    {"OraFineIntervento", nullptr, 0, GrigliaRighe::Sinistra},
-    {"ImportoFatturazione", "Importo", 80, GrigliaRighe::Destra},
-    {"SiglaIva", "Iva", 30, GrigliaRighe::Centrato},
-    {"DaAddebitare", nullptr, 0, GrigliaRighe::Sinistra},
-    {"IDImportoDaFatturare", nullptr, 0, GrigliaRighe::Destra},
-    {"Stato", "Stato", 100, GrigliaRighe::Centrato},
-    {"IDFatturaEmessa", nullptr, 0, GrigliaRighe::Destra},
-};
-enum ColonnaA : int {
-    ColData = 1,
-    ColLavoro,
-    ColTecnico,
-    ColId,
-    ColInizio,
-    ColFine,
-    ColImporto,
-    ColSigla,
-    ColDaAddebitare,
-    ColIdImporto,
-    ColStato,
-    ColIdFattura
-};
-// The attachments grid's columns.
-const ColonnaAttivita ColonneAllegati[] = {
-    {"NomeFile", "Nome del file", 200, GrigliaRighe::Sinistra | GrigliaRighe::ACapo},
-    {"Note", "Note", 200, GrigliaRighe::Sinistra | GrigliaRighe::ACapo},
-    {"IDAllegato", nullptr, 0, GrigliaRighe::Destra},
-    {"EstensioneFile", nullptr, 0, GrigliaRighe::Sinistra},
-    {"NomeFileImportato", nullptr, 0, GrigliaRighe::Sinistra},
+// The captions the card's code changes, kept as etcLabel[n].
+enum : int {
+    EtichettaPratica = 0,      // "Pratica", with the number and date of a stored case
+    EtichettaDel = 1,          // "del"
+    EtichettaNumero = 18,      // the case's number
+    EtichettaApertura = 19,    // its opening moment
+    EtichettaNomeCliente = 20, // the customer's name
+    EtichettaTelefono = 22,    // "Nr. Telefono"
+    EtichettaNumeroTelefono = 23,
+    EtichettaAttesaScheda = 54,  // the wait while the document card opens a document
+    EtichettaApriScheda = 55,    // "Apri documento" on the document card
+    EtichettaFile = 68,          // the document's file
+    EtichettaApriDocumento = 69, // "Apri documento" under the documents grid
+    EtichettaAttesa = 70,        // the wait while it opens one
 };
 
-template <size_t N> void creaColonne(GrigliaRighe &g, const ColonnaAttivita (&colonne)[N])
+const DefinizioneDato &definizione(quint8 n)
 {
-    for (const ColonnaAttivita &c : colonne)
-        g.AggiungiColonna(QString::fromLatin1(c.chiave), c.intestazione ? QString::fromUtf8(c.intestazione) : QString(),
-                          c.larghezza, c.intestazione != nullptr, 0, c.formato & 3);
+    return *std::find_if(std::begin(Definizioni), std::end(Definizioni),
+                         [n](const DefinizioneDato &d) { return d.n == n; });
 }
 
-QString testoImporto(Currency importo)
+const FinestraRecord::EtichettaCampo EtichetteCampi[] = {
+    {.indice = EtichettaNomeCliente, .campo = DatoCliente, .colonne = 2},
+    {.indice = EtichettaTelefono, .testo = "Nr. Telefono", .campo = DatoPriorita, .allineamento = Qt::AlignRight},
+    {.indice = EtichettaNumeroTelefono, .campo = DatoPriorita},
+};
+
+const QString TestoAttesa = QStringLiteral("Attendere prego, caricamento programma in corso...");
+
+// The activities grid's columns, bound to the card's activities.
+enum ColonnaAttivita : int { ColData = 1, ColLavoro, ColTecnico, ColImporto, ColSigla, ColStato };
+
+QString testoData(const Attivita &a)
 {
-    return importo.formatta(QStringLiteral("#,##0.00")) + QLatin1Char(' ');
+    return a.data.toString(QStringLiteral("dd/MM/yy"));
 }
+
+const std::vector<ColonnaRiga<Attivita>> ColonneAttivita = {
+    {.chiave = "DataIntervento",
+     .intestazione = "Data",
+     .larghezza = 60,
+     .formato = GrigliaRighe::Centrato,
+     .testo = testoData,
+     .allineamentoIntestazione = GrigliaRighe::Centrato},
+    {.chiave = "LavoroEseguito",
+     .intestazione = "Attività svolta",
+     .larghezza = 300,
+     .formato = GrigliaRighe::Sinistra | GrigliaRighe::ACapo,
+     .testo = [](const Attivita &a) { return a.descrizione; }},
+    {.chiave = "Tecnico",
+     .intestazione = "Responsabile",
+     .larghezza = 150,
+     .testo = [](const Attivita &a) { return a.tecnico; }},
+    {.chiave = "ImportoFatturazione",
+     .intestazione = "Importo",
+     .larghezza = 80,
+     .formato = GrigliaRighe::Destra,
+     .testo = [](const Attivita &a) { return a.importo.formatta(QStringLiteral("#,##0.00")) + QLatin1Char(' '); },
+     .allineamentoIntestazione = GrigliaRighe::Destra,
+     .valore = [](const Attivita &a) { return a.importo; }},
+    {.chiave = "SiglaIva",
+     .intestazione = "Iva",
+     .larghezza = 30,
+     .formato = GrigliaRighe::Centrato,
+     .testo = [](const Attivita &a) { return a.siglaIva; },
+     .allineamentoIntestazione = GrigliaRighe::Centrato},
+    {.chiave = "Stato",
+     .intestazione = "Stato",
+     .larghezza = 100,
+     .formato = GrigliaRighe::Centrato,
+     .testo = [](const Attivita &a) { return cp::StatoAttivita(a); },
+     .allineamentoIntestazione = GrigliaRighe::Centrato},
+};
+
+// The documents grid's columns, bound to the case's documents.
+const std::vector<ColonnaRiga<ArchivioPratiche::AllegatoPratica>> ColonneAllegati = {
+    {.chiave = "NomeFile",
+     .intestazione = "Nome del file",
+     .larghezza = 200,
+     .formato = GrigliaRighe::Sinistra | GrigliaRighe::ACapo,
+     .testo = [](const ArchivioPratiche::AllegatoPratica &a) { return a.nomeFile; }},
+    {.chiave = "Note",
+     .intestazione = "Note",
+     .larghezza = 200,
+     .formato = GrigliaRighe::Sinistra | GrigliaRighe::ACapo,
+     .testo = [](const ArchivioPratiche::AllegatoPratica &a) { return a.note; }},
+};
+enum ColonnaAllegato : int { ColNomeFile = 1, ColNote };
 
 QLabel *didascalia(QWidget *scheda, const char *testo)
 {
     return FinestraRecord::NuovaEtichetta(scheda, -1, QString::fromUtf8(testo));
+}
+
+// A panel over a card's grid, shown while a row is typed.
+QFrame *schedaInterna(QWidget *card, const char *nome)
+{
+    auto *scheda = new QFrame(card);
+    scheda->setObjectName(QString::fromLatin1(nome));
+    scheda->setFrameShape(QFrame::StyledPanel);
+    scheda->setAutoFillBackground(true);
+    scheda->hide();
+    return scheda;
 }
 
 } // namespace
@@ -196,83 +314,73 @@ frmInterventiAssistenza::frmInterventiAssistenza(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
-    // Input card 0: the case.
+    CostruisciSchedaPratica();
+    CostruisciSchedaAttivita();
+    CostruisciSchedaAllegati();
+    CreaFrame();
+    // Nothing of a case shown before.
+    mDittaInLinea::ValoreSessione(ChiaveDettagli, QString());
+}
+
+void frmInterventiAssistenza::CostruisciSchedaPratica()
+{
+    // Input card 0: the case; its number and opening moment over the fields.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g0 = new QGridLayout(corInput0);
-    g0->addWidget(Etichetta(corInput0, 0, QStringLiteral("Pratica")), 0, 0);
+    g0->addWidget(Etichetta(corInput0, EtichettaPratica, QStringLiteral("Pratica")), 0, 0);
     auto *testata = new QHBoxLayout;
-    testata->addWidget(Etichetta(corInput0, 18));
-    testata->addWidget(Etichetta(corInput0, 1, QStringLiteral("del")));
-    testata->addWidget(Etichetta(corInput0, 19));
+    testata->addWidget(Etichetta(corInput0, EtichettaNumero));
+    testata->addWidget(Etichetta(corInput0, EtichettaDel, QStringLiteral("del")));
+    testata->addWidget(Etichetta(corInput0, EtichettaApertura));
     testata->addStretch(1);
     g0->addLayout(testata, 0, 1, 1, 3);
 
-    txtCliente = new QLineEdit(corInput0);
-    txtCliente->setObjectName(QStringLiteral("txtCliente"));
-    g0->addWidget(didascalia(corInput0, "Cliente"), 1, 0);
-    g0->addWidget(txtCliente, 1, 1);
-    g0->addWidget(Etichetta(corInput0, 20), 1, 2, 1, 2);
-
-    txtOggetto = new QPlainTextEdit(corInput0);
-    txtOggetto->setObjectName(QStringLiteral("txtOggetto"));
-    txtOggetto->setTabChangesFocus(true);
-    g0->addWidget(didascalia(corInput0, "Oggetto"), 2, 0, Qt::AlignTop);
-    g0->addWidget(txtOggetto, 2, 1, 1, 3);
-
-    txtAnnotazioni = new QPlainTextEdit(corInput0);
-    txtAnnotazioni->setObjectName(QStringLiteral("txtAnnotazioni"));
-    txtAnnotazioni->setTabChangesFocus(true);
-    g0->addWidget(didascalia(corInput0, "Annotazioni di servizio"), 3, 0, Qt::AlignTop);
-    g0->addWidget(txtAnnotazioni, 3, 1, 1, 3);
-
-    cmbPriorita = new QComboBox(corInput0);
-    cmbPriorita->setObjectName(QStringLiteral("cmbPriorita"));
+    PostiCampi posti{
+        {SchedaPratica, {.contenitore = corInput0, .griglia = g0, .didascaliaMemoInAlto = true, .riga = 1}}};
+    CostruisciCampi(Definizioni, posti, EtichetteCampi);
+    txtCliente = ControlloDato<QLineEdit>(DatoCliente);
+    txtOggetto = ControlloDato<QPlainTextEdit>(DatoOggetto);
+    txtAnnotazioni = ControlloDato<QPlainTextEdit>(DatoAnnotazioni);
+    cmbPriorita = ControlloDato<QComboBox>(DatoPriorita);
+    txtDataChiusura = ControlloDato<QLineEdit>(DatoDataChiusura);
     cmbPriorita->addItems(cp::TestiPriorita());
-    g0->addWidget(didascalia(corInput0, "Priorità"), 4, 0);
-    g0->addWidget(cmbPriorita, 4, 1);
-    g0->addWidget(Etichetta(corInput0, 22, QStringLiteral("Nr. Telefono")), 4, 2, Qt::AlignRight);
-    g0->addWidget(Etichetta(corInput0, 23), 4, 3);
 
-    txtDataChiusura = new QLineEdit(corInput0);
-    txtDataChiusura->setObjectName(QStringLiteral("txtDataChiusura"));
-    g0->addWidget(didascalia(corInput0, "Data chiusura pratica"), 5, 0);
-    g0->addWidget(txtDataChiusura, 5, 1);
-
+    // The sums of the activities by state, and the way to them.
+    int riga = posti[SchedaPratica].riga;
     const char *captions[4] = {" Importi pro-memoria (non saranno addebitati)",
                                "Importi pronti per l'addebito (a chiusura pratica)", "Importi già addebitati",
                                "Importi già fatturati"};
     const char *nomiTotali[4] = {"TotaleProMemoria", "TotaleProntoAddebito", "TotaleAddebitato", "TotaleFatturato"};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i, ++riga) {
         m_totali[i] = new QLabel(corInput0);
         m_totali[i]->setObjectName(QString::fromLatin1(nomiTotali[i]));
         m_totali[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g0->addWidget(m_totali[i], 6 + i, 1);
-        g0->addWidget(didascalia(corInput0, captions[i]), 6 + i, 2, 1, 2);
+        g0->addWidget(m_totali[i], riga, 1);
+        g0->addWidget(didascalia(corInput0, captions[i]), riga, 2, 1, 2);
     }
     etcInterventi = new QPushButton(QStringLiteral("Scheda delle Attività"), corInput0);
     etcInterventi->setObjectName(QStringLiteral("etcInterventi"));
     etcInterventi->setFlat(true);
     etcInterventi->setCursor(Qt::PointingHandCursor);
-    g0->addWidget(etcInterventi, 10, 1);
+    g0->addWidget(etcInterventi, riga, 1);
     g0->setColumnStretch(3, 1);
-    g0->setRowStretch(2, 1);
-    g0->setRowStretch(3, 1);
+    g0->setRowStretch(RigaCampo(DatoOggetto), 1);
+    g0->setRowStretch(RigaCampo(DatoAnnotazioni), 1);
     connect(etcInterventi, &QPushButton::clicked, this, &frmInterventiAssistenza::etcInterventi_Click);
+}
 
+void frmInterventiAssistenza::CostruisciSchedaAttivita()
+{
     // Input card 1: the activities, with the inner card over the grid.
     auto *corInput1 = new QGroupBox(this);
     corInput1->setObjectName(QStringLiteral("corInput1"));
     auto *g1 = new QGridLayout(corInput1);
     grdInput1 = new GrigliaRighe(corInput1);
     grdInput1->setObjectName(QStringLiteral("grdInput1"));
-    creaColonne(*grdInput1, ColonneAttivita);
+    ColonneRighe::Imposta(*grdInput1, ColonneAttivita);
     grdInput1->viewport()->installEventFilter(this);
-    corScheda1 = new QFrame(corInput1);
-    corScheda1->setObjectName(QStringLiteral("corScheda1"));
-    static_cast<QFrame *>(corScheda1)->setFrameShape(QFrame::StyledPanel);
-    corScheda1->setAutoFillBackground(true);
-    corScheda1->hide();
+    corScheda1 = schedaInterna(corInput1, "corScheda1");
     auto *gs = new QGridLayout(corScheda1);
     lblNrAttivita = didascalia(corScheda1, "Nr. Attività");
     lblNrAttivita->setObjectName(QStringLiteral("lblNrAttivita"));
@@ -283,13 +391,11 @@ frmInterventiAssistenza::frmInterventiAssistenza(QWidget *parent)
     gs->addWidget(lblNrAttivita, 0, 0);
     gs->addWidget(lblIdAttivita, 0, 1);
     gs->addWidget(lblStatoAttivita, 0, 3, Qt::AlignRight);
-    txtDataIntervento = new QLineEdit(corScheda1);
-    txtDataIntervento->setObjectName(QStringLiteral("txtDataIntervento"));
-    txtDa = new QLineEdit(corScheda1);
-    txtDa->setObjectName(QStringLiteral("txtDa"));
+    // The date and the two times on one row.
+    txtDataIntervento = static_cast<QLineEdit *>(CreaControllo(definizione(DatoDataIntervento), corScheda1));
+    txtDa = static_cast<QLineEdit *>(CreaControllo(definizione(DatoDa), corScheda1));
     txtDa->installEventFilter(this);
-    txtA = new QLineEdit(corScheda1);
-    txtA->setObjectName(QStringLiteral("txtA"));
+    txtA = static_cast<QLineEdit *>(CreaControllo(definizione(DatoA), corScheda1));
     txtA->installEventFilter(this);
     auto *tempi = new QHBoxLayout;
     tempi->addWidget(txtDataIntervento);
@@ -300,120 +406,101 @@ frmInterventiAssistenza::frmInterventiAssistenza(QWidget *parent)
     tempi->addStretch(1);
     gs->addWidget(didascalia(corScheda1, "Data Attività"), 1, 0);
     gs->addLayout(tempi, 1, 1, 1, 3);
-    txtLavoro = new QPlainTextEdit(corScheda1);
-    txtLavoro->setObjectName(QStringLiteral("txtLavoro"));
-    txtLavoro->setTabChangesFocus(true);
-    gs->addWidget(didascalia(corScheda1, "Descrizione Attività"), 2, 0, Qt::AlignTop);
-    gs->addWidget(txtLavoro, 2, 1, 1, 3);
-    txtTecnico = new QLineEdit(corScheda1);
-    txtTecnico->setObjectName(QStringLiteral("txtTecnico"));
-    gs->addWidget(didascalia(corScheda1, "Responsabile Attività"), 3, 0);
-    gs->addWidget(txtTecnico, 3, 1);
-    gs->addWidget(didascalia(corScheda1, "Promemoria per la Fatturazione"), 4, 0, 1, 4);
-    txtImportoAttivita = new QLineEdit(corScheda1);
-    txtImportoAttivita->setObjectName(QStringLiteral("txtImportoAttivita"));
-    txtImportoAttivita->setAlignment(Qt::AlignRight);
-    gs->addWidget(didascalia(corScheda1, "Importo Addebito"), 5, 0);
-    gs->addWidget(txtImportoAttivita, 5, 1);
-    txtSiglaIva = new QLineEdit(corScheda1);
-    txtSiglaIva->setObjectName(QStringLiteral("txtSiglaIva"));
+
+    PostiCampi posti{
+        {SchedaAttivita, {.contenitore = corScheda1, .griglia = gs, .didascaliaMemoInAlto = true, .riga = 2}}};
     lblDescrizioneIva = new QLabel(corScheda1);
     lblDescrizioneIva->setObjectName(QStringLiteral("lblDescrizioneIva"));
     lblDescrizioneIva->hide();
-    gs->addWidget(didascalia(corScheda1, "Sigla IVA"), 6, 0);
-    gs->addWidget(txtSiglaIva, 6, 1);
-    gs->addWidget(lblDescrizioneIva, 6, 2, 1, 2);
-    chkDaAddebitare = new QCheckBox(QStringLiteral("Descrizione (con eventuale importo) da inserire in riga di "
-                                                   "dettaglio al momento dell'Addebito al Cliente"),
-                                    corScheda1);
-    chkDaAddebitare->setObjectName(QStringLiteral("chkDaAddebitare"));
-    gs->addWidget(chkDaAddebitare, 7, 0, 1, 4);
+    CostruisciCampi(Definizioni, posti, {}, [this, gs](quint8 campo, PostoCampi &posto) {
+        if (campo == DatoTecnico)
+            gs->addWidget(didascalia(corScheda1, "Promemoria per la Fatturazione"), posto.riga++, 0, 1, 4);
+        else if (campo == DatoSiglaIva)
+            gs->addWidget(lblDescrizioneIva, RigaCampo(DatoSiglaIva), 2, 1, 2);
+    });
+    txtLavoro = ControlloDato<QPlainTextEdit>(DatoLavoro);
+    txtTecnico = ControlloDato<QLineEdit>(DatoTecnico);
+    txtImportoAttivita = ControlloDato<QLineEdit>(DatoImporto);
+    txtImportoAttivita->setAlignment(Qt::AlignRight);
+    txtSiglaIva = ControlloDato<QLineEdit>(DatoSiglaIva);
+    chkDaAddebitare = ControlloDato<QCheckBox>(DatoDaAddebitare);
     gs->setColumnStretch(3, 1);
-    gs->setRowStretch(2, 1);
+    gs->setRowStretch(RigaCampo(DatoLavoro), 1);
     g1->addWidget(grdInput1, 0, 0);
     g1->addWidget(corScheda1, 0, 0);
     g1->setRowMinimumHeight(1, Twip::Pixel(this, 0, SpazioPulsanti).height());
     g1->setRowStretch(0, 1);
     connect(chkDaAddebitare, &QCheckBox::toggled, this, [this] { AggiornaStatoScheda(); });
-    connect(grdInput1, &GrigliaRighe::DoppioClic, this, [this](int, int) {
-        if (Frame() && Frame()->StatoSchedaInterna() == 0)
-            Frame()->ModificaSchedaInterna();
-    });
-    connect(grdInput1, &GrigliaRighe::TastoGiu, this, [this](int &codice, int) {
-        if (codice == 13 && Frame() && Frame()->StatoSchedaInterna() == 0) {
-            codice = 0;
-            Frame()->ModificaSchedaInterna();
-        }
-    });
+    ApriRigaConInvio(grdInput1);
+}
 
+void frmInterventiAssistenza::CostruisciSchedaAllegati()
+{
     // Input card 2: the attached documents.
     auto *corInput2 = new QGroupBox(this);
     corInput2->setObjectName(QStringLiteral("corInput2"));
     auto *g2 = new QGridLayout(corInput2);
     grdInput2 = new GrigliaRighe(corInput2);
     grdInput2->setObjectName(QStringLiteral("grdInput2"));
-    creaColonne(*grdInput2, ColonneAllegati);
+    ColonneRighe::Imposta(*grdInput2, ColonneAllegati);
     grdInput2->viewport()->installEventFilter(this);
-    auto *corScheda2 = new QFrame(corInput2);
-    corScheda2->setObjectName(QStringLiteral("corScheda2"));
-    corScheda2->setFrameShape(QFrame::StyledPanel);
-    corScheda2->setAutoFillBackground(true);
-    corScheda2->hide();
+    auto *corScheda2 = schedaInterna(corInput2, "corScheda2");
     auto *ga = new QGridLayout(corScheda2);
-    txtNomeFile = new QLineEdit(corScheda2);
-    txtNomeFile->setObjectName(QStringLiteral("txtNomeFile"));
-    txtNote = new QPlainTextEdit(corScheda2);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setTabChangesFocus(true);
-    chkApri = new QCheckBox(QStringLiteral("Apri file alla conferma"), corScheda2);
-    chkApri->setObjectName(QStringLiteral("chkApri"));
-    cmdSfoglia = new QPushButton(QStringLiteral("Sfoglia"), corScheda2);
-    cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
-    ga->addWidget(didascalia(corScheda2, "Nome del file"), 0, 0);
-    ga->addWidget(txtNomeFile, 0, 1);
-    ga->addWidget(cmdSfoglia, 0, 2);
-    ga->addWidget(Etichetta(corScheda2, 68), 1, 1, 1, 2);
-    ga->addWidget(didascalia(corScheda2, "Note"), 2, 0, Qt::AlignTop);
-    ga->addWidget(txtNote, 2, 1, 1, 2);
-    ga->addWidget(chkApri, 3, 1);
-    ga->addWidget(Etichetta(corScheda2, 55, QStringLiteral("Apri documento")), 4, 1);
-    ga->addWidget(Etichetta(corScheda2, 54, QStringLiteral("Attendere prego, caricamento programma in corso...")), 5,
-                  1);
+    PostiCampi posti{
+        {SchedaAllegato, {.contenitore = corScheda2, .griglia = ga, .colonne = 3, .didascaliaMemoInAlto = true}}};
+    CostruisciCampi(Definizioni, posti, {}, [this, ga, corScheda2](quint8 campo, PostoCampi &posto) {
+        if (campo == DatoNomeFile) {
+            // The file chosen, under its name.
+            ga->addWidget(Etichetta(corScheda2, EtichettaFile), posto.riga++, 1, 1, 2);
+        } else if (campo == DatoApri) {
+            // The file chooser beside the name; the link to the document and its wait.
+            cmdSfoglia = new QPushButton(QStringLiteral("Sfoglia"), corScheda2);
+            cmdSfoglia->setObjectName(QStringLiteral("cmdSfoglia"));
+            ga->addWidget(cmdSfoglia, RigaCampo(DatoNomeFile), 2);
+            ga->addWidget(Etichetta(corScheda2, EtichettaApriScheda, QStringLiteral("Apri documento")), posto.riga++,
+                          1);
+            ga->addWidget(Etichetta(corScheda2, EtichettaAttesaScheda, TestoAttesa), posto.riga++, 1);
+        }
+    });
+    txtNomeFile = ControlloDato<QLineEdit>(DatoNomeFile);
+    txtNote = ControlloDato<QPlainTextEdit>(DatoNote);
+    chkApri = ControlloDato<QCheckBox>(DatoApri);
     ga->setColumnStretch(1, 1);
-    ga->setRowStretch(2, 1);
-    etcLabel[68]->setWordWrap(true);
-    etcLabel[55]->hide();
-    etcLabel[54]->hide();
+    ga->setRowStretch(RigaCampo(DatoNote), 1);
+    etcLabel[EtichettaFile]->setWordWrap(true);
+    etcLabel[EtichettaApriScheda]->hide();
+    etcLabel[EtichettaAttesaScheda]->hide();
     connect(cmdSfoglia, &QPushButton::clicked, this, [this] { cmdSfoglia_Click(); });
-    connect(grdInput2, &GrigliaRighe::DoppioClic, this, [this](int, int) {
+    ApriRigaConInvio(grdInput2);
+    g2->addWidget(grdInput2, 0, 0);
+    g2->addWidget(corScheda2, 0, 0);
+    g2->setRowMinimumHeight(1, Twip::Pixel(this, 0, SpazioPulsanti).height());
+    g2->addWidget(Etichetta(corInput2, EtichettaApriDocumento, QStringLiteral("Apri documento")), 1, 0);
+    g2->addWidget(Etichetta(corInput2, EtichettaAttesa, TestoAttesa), 2, 0);
+    etcLabel[EtichettaApriDocumento]->hide();
+    etcLabel[EtichettaAttesa]->hide();
+    for (int i : {EtichettaApriScheda, EtichettaApriDocumento}) {
+        etcLabel[i]->setCursor(Qt::PointingHandCursor);
+        etcLabel[i]->installEventFilter(this);
+    }
+    g2->setRowStretch(0, 1);
+}
+
+void frmInterventiAssistenza::ApriRigaConInvio(GrigliaRighe *griglia)
+{
+    // A double click or Enter on a row opens it in the inner card, as the
+    // strip's modify button does; nothing while one is open.
+    connect(griglia, &GrigliaRighe::DoppioClic, this, [this](int, int) {
         if (Frame() && Frame()->StatoSchedaInterna() == 0)
             Frame()->ModificaSchedaInterna();
     });
-    connect(grdInput2, &GrigliaRighe::TastoGiu, this, [this](int &codice, int) {
+    connect(griglia, &GrigliaRighe::TastoGiu, this, [this](int &codice, int) {
         if (codice == 13 && Frame() && Frame()->StatoSchedaInterna() == 0) {
             codice = 0;
             Frame()->ModificaSchedaInterna();
         }
     });
-    g2->addWidget(grdInput2, 0, 0);
-    g2->addWidget(corScheda2, 0, 0);
-    g2->setRowMinimumHeight(1, Twip::Pixel(this, 0, SpazioPulsanti).height());
-    g2->addWidget(Etichetta(corInput2, 69, QStringLiteral("Apri documento")), 1, 0);
-    g2->addWidget(Etichetta(corInput2, 70, QStringLiteral("Attendere prego, caricamento programma in corso...")), 2, 0);
-    etcLabel[69]->hide();
-    etcLabel[70]->hide();
-    for (int i : {55, 69}) {
-        etcLabel[i]->setCursor(Qt::PointingHandCursor);
-        etcLabel[i]->installEventFilter(this);
-    }
-
-    g2->setRowStretch(0, 1);
-
-    CreaFrame();
-    // Nothing of a case shown before.
-    mDittaInLinea::ValoreSessione(ChiaveDettagli, QString());
 }
-
 frmInterventiAssistenza::~frmInterventiAssistenza() = default;
 
 void frmInterventiAssistenza::MostraModale(QWidget *proprietario)
@@ -439,7 +526,7 @@ void frmInterventiAssistenza::InizializzaForm(QString &cDatabase, quint8 &nInput
 void frmInterventiAssistenza::InizializzaInput(DatiScheda &aDati)
 {
     ApplicaDefinizioni(aDati, this, Definizioni);
-    CampiClienti::ImpostaCliente(aDati[DatoCliente], etcLabel[20]);
+    CampiClienti::ImpostaCliente(aDati[DatoCliente], etcLabel[EtichettaNomeCliente]);
     CampiPrestazioni::ImpostaSiglaIva(aDati[DatoSiglaIva], lblDescrizioneIva);
 
     m_grigliaAttivita = std::make_unique<cDataGrid>(nullptr, this);
@@ -459,12 +546,12 @@ void frmInterventiAssistenza::SchedaAzzera(DatiScheda &, QString &)
 {
     m_nuovaPratica = true;
     txtCliente->setEnabled(true);
-    for (int i : {20, 0, 1, 18})
+    for (int i : {EtichettaNomeCliente, EtichettaPratica, EtichettaDel, EtichettaNumero})
         etcLabel[i]->hide();
     m_apertura = Orologio::Adesso();
-    etcLabel[19]->setText(cp::TestoApertura(m_apertura));
+    etcLabel[EtichettaApertura]->setText(cp::TestoApertura(m_apertura));
     cmbPriorita->setCurrentIndex(0);
-    etcLabel[23]->clear();
+    etcLabel[EtichettaNumeroTelefono]->clear();
     m_attivita.clear();
     m_attivitaCambiate = false;
     m_letta.reset();
@@ -477,7 +564,7 @@ void frmInterventiAssistenza::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, 
 {
     m_nuovaPratica = false;
     txtCliente->setEnabled(true);
-    for (int i : {0, 1, 18})
+    for (int i : {EtichettaPratica, EtichettaDel, EtichettaNumero})
         etcLabel[i]->show();
     // A case that cannot be read shows an empty card, not the one before.
     m_attivita.clear();
@@ -486,8 +573,8 @@ void frmInterventiAssistenza::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, 
     m_allegati.clear();
     MostraAllegati(0);
     const Pratica p = Archivio().Leggi(IDRecord).value_or(Pratica());
-    etcLabel[18]->setText(QString::number(p.id));
-    etcLabel[19]->setText(cp::TestoApertura(p.dataApertura));
+    etcLabel[EtichettaNumero]->setText(QString::number(p.id));
+    etcLabel[EtichettaApertura]->setText(cp::TestoApertura(p.dataApertura));
     m_apertura = p.dataApertura;
     aDati[DatoCliente].Valore(p.codRubrica != 0 ? QString::number(p.codRubrica) : QString());
     aDati[DatoOggetto].Valore(p.oggetto);
@@ -843,8 +930,8 @@ void frmInterventiAssistenza::SchedaInternaElimina(DatiScheda &, quint8 nScheda,
         Annulla = true;
         return;
     }
-    const QString domanda = cp::DomandaEliminaAttivita(grdInput1->TestoCella(selezionata, ColLavoro).trimmed(),
-                                                       grdInput1->TestoCella(selezionata, ColData));
+    const Attivita &a = m_attivita[size_t(selezionata - 1)];
+    const QString domanda = cp::DomandaEliminaAttivita(a.descrizione.trimmed(), testoData(a));
     if (tqSistema::Messaggio(domanda, tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
                              windowTitle()) != tqSistema::vbYes) {
         Annulla = true;
@@ -862,33 +949,11 @@ void frmInterventiAssistenza::AggiornaStatoScheda()
                                                 chkDaAddebitare->isChecked()));
 }
 
-void frmInterventiAssistenza::ScriviRigaAttivita(int riga, const Attivita &a)
-{
-    GrigliaRighe &g = *grdInput1;
-    const auto formato = [](int colonna) { return ColonneAttivita[colonna - 1].formato; };
-    g.ImpostaCella(riga, ColData, a.data.toString(QStringLiteral("dd/MM/yy")), formato(ColData));
-    g.ImpostaCella(riga, ColLavoro, a.descrizione, formato(ColLavoro));
-    g.ImpostaCella(riga, ColTecnico, a.tecnico, formato(ColTecnico));
-    g.ImpostaCella(riga, ColId, QString::number(a.id), formato(ColId), Currency::daUnita(a.id));
-    g.ImpostaCella(riga, ColInizio, a.inizio, formato(ColInizio));
-    g.ImpostaCella(riga, ColFine, a.fine, formato(ColFine));
-    g.ImpostaCella(riga, ColImporto, testoImporto(a.importo), formato(ColImporto), a.importo);
-    g.ImpostaCella(riga, ColSigla, a.siglaIva, formato(ColSigla));
-    g.ImpostaCella(riga, ColDaAddebitare, a.daAddebitare ? QStringLiteral("x") : QString(), formato(ColDaAddebitare));
-    g.ImpostaCella(riga, ColIdImporto, QString::number(a.idImportoDaFatturare), formato(ColIdImporto),
-                   Currency::daUnita(a.idImportoDaFatturare));
-    g.ImpostaCella(riga, ColStato, cp::StatoAttivita(a), formato(ColStato));
-    g.ImpostaCella(riga, ColIdFattura, QString::number(a.idFatturaEmessa), formato(ColIdFattura),
-                   Currency::daUnita(a.idFatturaEmessa));
-}
-
 void frmInterventiAssistenza::MostraAttivita(int corrente)
 {
     GrigliaRighe &g = *grdInput1;
     g.Ridisegno(false);
-    g.Righe(int(m_attivita.size()));
-    for (size_t i = 0; i < m_attivita.size(); ++i)
-        ScriviRigaAttivita(int(i) + 1, m_attivita[i]);
+    ColonneRighe::Mostra(g, ColonneAttivita, m_attivita, false);
     if (corrente >= 1 && corrente <= g.Righe())
         g.RigaCorrente(corrente);
     g.Ridisegno(true);
@@ -921,8 +986,8 @@ void frmInterventiAssistenza::AdattaGrigliaAllegatiPratica()
     GrigliaRighe &g = *grdInput2;
     const bool ridisegno = g.Ridisegno();
     g.Ridisegno(false);
-    g.LarghezzaColonna(1, 200);
-    g.LarghezzaColonna(2, std::max(0, g.LarghezzaDisponibile() - 200));
+    g.LarghezzaColonna(ColNomeFile, 200);
+    g.LarghezzaColonna(ColNote, std::max(0, g.LarghezzaDisponibile() - 200));
     g.AdattaAltezzaRighe();
     g.Ridisegno(ridisegno);
 }
@@ -938,16 +1003,7 @@ void frmInterventiAssistenza::MostraAllegati(int corrente)
 {
     GrigliaRighe &g = *grdInput2;
     g.Ridisegno(false);
-    g.Righe(int(m_allegati.size()));
-    for (size_t i = 0; i < m_allegati.size(); ++i) {
-        const ArchivioPratiche::AllegatoPratica &a = m_allegati[i];
-        const int r = int(i) + 1;
-        g.ImpostaCella(r, 1, a.nomeFile, ColonneAllegati[0].formato);
-        g.ImpostaCella(r, 2, a.note, ColonneAllegati[1].formato);
-        g.ImpostaCella(r, 3, QString::number(a.id), ColonneAllegati[2].formato, Currency::daUnita(a.id));
-        g.ImpostaCella(r, 4, a.estensione, ColonneAllegati[3].formato);
-        g.ImpostaCella(r, 5, a.origine, ColonneAllegati[4].formato);
-    }
+    ColonneRighe::Mostra(g, ColonneAllegati, m_allegati, false);
     if (corrente >= 1 && corrente <= g.Righe())
         g.RigaCorrente(corrente);
     g.Ridisegno(true);
@@ -965,7 +1021,8 @@ QString frmInterventiAssistenza::CartellaCliente()
 
 void frmInterventiAssistenza::MostraApriDocumento()
 {
-    etcLabel[69]->setVisible(!m_allegati.empty() && !m_nuovaPratica && Frame() && Frame()->IDRecord() != 0);
+    etcLabel[EtichettaApriDocumento]->setVisible(!m_allegati.empty() && !m_nuovaPratica && Frame() &&
+                                                 Frame()->IDRecord() != 0);
 }
 
 void frmInterventiAssistenza::cmdSfoglia_Click()
@@ -974,7 +1031,7 @@ void frmInterventiAssistenza::cmdSfoglia_Click()
     const QString estensione = FileAllegati::EstensioneFile(percorso);
     // Cancelled, or a name without "." (no extension to split off): no file chosen.
     if (percorso.isEmpty() || estensione.isEmpty()) {
-        etcLabel[68]->clear();
+        etcLabel[EtichettaFile]->clear();
         txtNomeFile->clear();
         m_origine.clear();
         m_estensione.clear();
@@ -983,7 +1040,7 @@ void frmInterventiAssistenza::cmdSfoglia_Click()
     m_origine = percorso;
     m_estensione = estensione;
     txtNomeFile->setText(FileAllegati::NomeSenzaEstensione(percorso));
-    etcLabel[68]->setText(QStringLiteral("File importato: ") + percorso);
+    etcLabel[EtichettaFile]->setText(QStringLiteral("File importato: ") + percorso);
 }
 
 void frmInterventiAssistenza::VisualizzaAllegato(qint32 nOperazione)
@@ -992,7 +1049,7 @@ void frmInterventiAssistenza::VisualizzaAllegato(qint32 nOperazione)
     const bool esistente = selezionata >= 1 && size_t(selezionata) <= m_allegati.size();
     const bool salvata = !m_nuovaPratica && Frame()->IDRecord() != 0;
     chkApri->setChecked(false);
-    etcLabel[54]->hide();
+    etcLabel[EtichettaAttesaScheda]->hide();
     if (!esistente) {
         m_nuovoAllegato = true;
         m_rigaAllegato = 0;
@@ -1000,7 +1057,7 @@ void frmInterventiAssistenza::VisualizzaAllegato(qint32 nOperazione)
         txtNomeFile->setEnabled(true);
         txtNote->clear();
         chkApri->setVisible(salvata);
-        etcLabel[55]->hide();
+        etcLabel[EtichettaApriScheda]->hide();
         cmdSfoglia->show();
         // The file first: the dialog opens at once.
         cmdSfoglia_Click();
@@ -1014,8 +1071,8 @@ void frmInterventiAssistenza::VisualizzaAllegato(qint32 nOperazione)
     m_estensione = a.estensione;
     chkApri->hide();
     cmdSfoglia->hide();
-    etcLabel[68]->setText(QStringLiteral("Nome file completo: ") + a.nomeFile + a.estensione);
-    etcLabel[55]->setVisible(salvata);
+    etcLabel[EtichettaFile]->setText(QStringLiteral("Nome file completo: ") + a.nomeFile + a.estensione);
+    etcLabel[EtichettaApriScheda]->setVisible(salvata);
     txtNomeFile->setText(a.nomeFile);
     txtNote->setPlainText(a.note);
     // Only the note changes: the file keeps its name.
@@ -1031,7 +1088,7 @@ void frmInterventiAssistenza::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
             fuoco->setFocus(Qt::OtherFocusReason);
     };
     const QString nome = txtNomeFile->text();
-    if (etcLabel[68]->text().isEmpty())
+    if (etcLabel[EtichettaFile]->text().isEmpty())
         return rifiuta(QStringLiteral("Nessun file selezionato!"), cmdSfoglia);
     if (nome.isEmpty())
         return rifiuta(QStringLiteral("Il campo ") + aDati[DatoNomeFile].Etichetta() +
@@ -1059,8 +1116,8 @@ void frmInterventiAssistenza::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
 
     const bool apri = chkApri->isChecked() && chkApri->isVisible();
     if (apri) {
-        etcLabel[54]->show();
-        etcLabel[54]->repaint();
+        etcLabel[EtichettaAttesaScheda]->show();
+        etcLabel[EtichettaAttesaScheda]->repaint();
     }
     const bool salvata = !m_nuovaPratica && Frame()->IDRecord() != 0;
     ArchivioPratiche::AllegatoPratica riga;
@@ -1086,7 +1143,7 @@ void frmInterventiAssistenza::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
                           .Salva(a, cartella, Orologio::Adesso(), FileAllegati::LimiteDocumento,
                                  [idPratica](tg::Recordset &r) { r[QStringLiteral("IDPratica")] = idPratica; });
         } catch (const std::exception &e) {
-            etcLabel[54]->hide();
+            etcLabel[EtichettaAttesaScheda]->hide();
             Segnala(e);
             Annulla = true;
             return;
@@ -1111,20 +1168,20 @@ void frmInterventiAssistenza::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
     // Stored and committed: only now the user is asked and the copy opened.
     if (salvata) {
         if (nuovo) {
-            etcLabel[54]->hide();
+            etcLabel[EtichettaAttesaScheda]->hide();
             if (tqSistema::Messaggio(QStringLiteral("Vuoi eliminare il file originale?"),
                                      tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
                                      windowTitle()) == tqSistema::vbYes)
                 FileAllegati::RimuoviFile(m_origine);
         }
         if (apri) {
-            etcLabel[54]->show();
-            etcLabel[54]->repaint();
+            etcLabel[EtichettaAttesaScheda]->show();
+            etcLabel[EtichettaAttesaScheda]->repaint();
             (void)MainModulo::Servizi().ApriCollegamento(
                 QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, nome, m_estensione)));
         }
     }
-    etcLabel[54]->hide();
+    etcLabel[EtichettaAttesaScheda]->hide();
 }
 
 void frmInterventiAssistenza::EliminaAllegato(bool &Annulla)
@@ -1188,12 +1245,13 @@ void frmInterventiAssistenza::AggiornaTotaliAttivita()
 
 void frmInterventiAssistenza::MostraTelefonoCliente(const QString &codice)
 {
-    etcLabel[23]->clear();
+    etcLabel[EtichettaNumeroTelefono]->clear();
     bool numero = false;
     const qint64 c = codice.trimmed().toLongLong(&numero);
     if (!numero)
         return;
-    (void)Protetto(this, [this, c] { etcLabel[23]->setText(cp::FormattaTelefono(Archivio().Telefono(c))); });
+    (void)Protetto(
+        this, [this, c] { etcLabel[EtichettaNumeroTelefono]->setText(cp::FormattaTelefono(Archivio().Telefono(c))); });
 }
 
 void frmInterventiAssistenza::AggiornaDettagliPratica()
@@ -1245,8 +1303,10 @@ bool frmInterventiAssistenza::eventFilter(QObject *oggetto, QEvent *evento)
         else
             AdattaGrigliaAllegatiPratica();
         m_adattamentoInCorso = false;
-    } else if (evento->type() == QEvent::MouseButtonRelease && (oggetto == etcLabel[55] || oggetto == etcLabel[69])) {
-        ApriAllegato(oggetto == etcLabel[55] ? etcLabel[54] : etcLabel[70]);
+    } else if (evento->type() == QEvent::MouseButtonRelease &&
+               (oggetto == etcLabel[EtichettaApriScheda] || oggetto == etcLabel[EtichettaApriDocumento])) {
+        ApriAllegato(oggetto == etcLabel[EtichettaApriScheda] ? etcLabel[EtichettaAttesaScheda]
+                                                              : etcLabel[EtichettaAttesa]);
         return true;
     } else if (evento->type() == QEvent::FocusIn && Frame() && oggetto == Frame()->Griglia()) {
         AggiornaDettagliPratica();

@@ -53,13 +53,21 @@ public:
     void SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32 nOperazione, bool &Annulla) override;
     void SchedaInternaElimina(DatiScheda &aDati, quint8 nScheda, bool &Annulla) override;
 
-    // The activities as the card holds them (the grid shows them).
+    // The activities and the documents as the card holds them (the grids show them).
     const std::vector<Attivita> &AttivitaScheda() const { return m_attivita; }
+    const std::vector<ArchivioPratiche::AllegatoPratica> &AllegatiScheda() const { return m_allegati; }
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // The cards, built in the constructor: the case, the activities, the documents.
+    void CostruisciSchedaPratica();
+    void CostruisciSchedaAttivita();
+    void CostruisciSchedaAllegati();
+    // Enter or a double click on a row of the grid opens the row's inner card.
+    void ApriRigaConInvio(GrigliaRighe *griglia);
+
     ArchivioPratiche Archivio() const;
 
     // The side menu's details of the case in the card or of the list's row.
@@ -67,7 +75,6 @@ private:
     void MostraTelefonoCliente(const QString &codice);
     // The activities grid from m_attivita, standing on row corrente (from 1; 0 none).
     void MostraAttivita(int corrente);
-    void ScriviRigaAttivita(int riga, const Attivita &a);
     void AggiornaTotaliAttivita();
     void AdattaGrigliaAttivita();
     void AdattaGrigliaAllegatiPratica();

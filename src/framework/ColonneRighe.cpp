@@ -12,11 +12,12 @@ void VerificaSenzaColonne(const GrigliaRighe &g)
 }
 
 void ImpostaColonna(GrigliaRighe &g, const char *chiave, const char *intestazione, int larghezza, int disponibile,
-                    const char *formatoColonna)
+                    const char *formatoColonna, int allineamentoIntestazione)
 {
     const QString nome = QString::fromUtf8(chiave);
     const int colonna = g.AggiungiColonna(nome, QString::fromUtf8(intestazione),
-                                          larghezza < 0 ? qMax(0, disponibile + larghezza) : larghezza);
+                                          larghezza < 0 ? qMax(0, disponibile + larghezza) : larghezza, true, 0,
+                                          allineamentoIntestazione);
     // A column of a set width is no narrower than its heading needs.
     if (larghezza > 0)
         g.LarghezzaColonna(colonna, qMax(larghezza, g.LarghezzaIntestazione(colonna)));

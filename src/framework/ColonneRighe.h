@@ -32,6 +32,11 @@ template <typename R> struct ColonnaRiga
     QString (*testo)(const R &) = nullptr;
     // The column's display format ("#,##0.00", "dd/mm/yy"), for printing or exporting the grid.
     const char *formatoColonna = nullptr;
+    // The heading's alignment (GrigliaRighe::Sinistra, Centrato, Destra).
+    int allineamentoIntestazione = GrigliaRighe::Sinistra;
+    // The cell's value apart from its text (GrigliaRighe::ValoreCella), for a
+    // column of amounts; nullptr: none.
+    Currency (*valore)(const R &) = nullptr;
 };
 
 namespace ColonneRighe {
@@ -39,7 +44,7 @@ namespace ColonneRighe {
 // The untemplated part of Imposta.
 void VerificaSenzaColonne(const GrigliaRighe &g);
 void ImpostaColonna(GrigliaRighe &g, const char *chiave, const char *intestazione, int larghezza, int disponibile,
-                    const char *formatoColonna);
+                    const char *formatoColonna, int allineamentoIntestazione = GrigliaRighe::Sinistra);
 
 // Adds the columns in their order, with drawing suspended. The grid must
 // have no columns yet (Errore otherwise).
@@ -50,7 +55,8 @@ template <typename R> void Imposta(GrigliaRighe &g, const std::vector<ColonnaRig
     g.Ridisegno(false);
     const int disponibile = g.LarghezzaDisponibile();
     for (const ColonnaRiga<R> &c : colonne)
-        ImpostaColonna(g, c.chiave, c.intestazione, c.larghezza, disponibile, c.formatoColonna);
+        ImpostaColonna(g, c.chiave, c.intestazione, c.larghezza, disponibile, c.formatoColonna,
+                       c.allineamentoIntestazione);
     g.Ridisegno(ridisegno);
 }
 
@@ -58,8 +64,12 @@ template <typename R> void Imposta(GrigliaRighe &g, const std::vector<ColonnaRig
 template <typename R> void ScriviRiga(GrigliaRighe &g, int riga, const std::vector<ColonnaRiga<R>> &colonne, const R &r)
 {
     int c = 0;
-    for (const ColonnaRiga<R> &colonna : colonne)
-        g.ImpostaCella(riga, ++c, colonna.testo(r), colonna.formato);
+    for (const ColonnaRiga<R> &colonna : colonne) {
+        if (colonna.valore)
+            g.ImpostaCella(riga, ++c, colonna.testo(r), colonna.formato, colonna.valore(r));
+        else
+            g.ImpostaCella(riga, ++c, colonna.testo(r), colonna.formato);
+    }
 }
 
 // The grid as many rows as the list, each written from its row, with drawing

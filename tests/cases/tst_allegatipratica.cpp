@@ -159,7 +159,7 @@ void TestAllegatiPratica::praticaSalvata()
     QCOMPARE(QFile::exists(sorgente), eliminaOriginale != tqSistema::vbYes);
     QCOMPARE(m_aperti, QList<QUrl>{QUrl::fromLocalFile(copia)});
     QCOMPARE(griglia()->Righe(), 1);
-    QVERIFY(griglia()->ValoreCella(1, 3) != Currency());
+    QVERIFY(m_f->finestra()->AllegatiScheda().at(0).id != 0);
     QVERIFY(controllo<QLabel>("etcLabel69")->isVisible());
 
     // "Apri documento" under the grid opens the stored copy.
@@ -309,7 +309,7 @@ void TestAllegatiPratica::praticaNuova()
     // Nothing is stored or copied while the case is new; no question, no link.
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(griglia()->Righe(), 2);
-    QCOMPARE(griglia()->TestoCella(1, 5), primo);
+    QCOMPARE(m_f->finestra()->AllegatiScheda().at(0).origine, primo);
     QCOMPARE(catalogo(), QStringList());
     QVERIFY(!QDir(cartellaCliente(QStringLiteral("00007"))).exists());
     QVERIFY(!controllo<QLabel>("etcLabel69")->isVisible());

@@ -51,8 +51,8 @@ private:
     template <class T> T *controllo(const char *nome) const { return m_f->controllo<T>(QString::fromLatin1(nome)); }
     tqExplorerBar *frame() const { return m_f->frame(); }
     GrigliaRighe *griglia() const { return controllo<GrigliaRighe>("grdInput1"); }
-    // The activities grid's shown columns: date, description, person, amount, code, state.
-    QStringList righeAttivita() const { return m_f->righe(QStringLiteral("grdInput1"), {0, 1, 2, 6, 7, 10}); }
+    // The activities grid's columns: date, description, person, amount, code, state.
+    QStringList righeAttivita() const { return m_f->righe(QStringLiteral("grdInput1")); }
     // A case of customer 7 with three activities: free, chargeable, charged.
     qint32 praticaConAttivita(const QDate &chiusura = QDate());
     void apriAttivita(qint32 idPratica);
@@ -216,27 +216,28 @@ void TestFrmInterventiAssistenza::grigliaAttivita()
     QTest::mouseClick(controllo<QPushButton>("etcInterventi"), Qt::LeftButton);
     QCOMPARE(frame()->SchedaInput(), quint8(1));
 
+    // The grid shows its six columns; what else an activity holds stays in
+    // the card's rows, none in hidden cells.
     GrigliaRighe *g = griglia();
-    QCOMPARE(g->Colonne(), 12);
-    QList<int> nascoste;
-    for (int c = 1; c <= 12; ++c)
-        if (!g->ColonnaVisibile(c))
-            nascoste << c;
-    QCOMPARE(nascoste, (QList<int>{4, 5, 6, 9, 10, 12}));
+    QCOMPARE(g->Colonne(), 6);
+    for (int c = 1; c <= 6; ++c)
+        QVERIFY(g->ColonnaVisibile(c));
     QCOMPARE(righeAttivita(),
              (QStringList{QStringLiteral("06/03/24|Sopralluogo|MR|10,00 ||pro-memoria"),
                           QStringLiteral("07/03/24|Cablaggio del piano terra con nuovi cavi di rete|MR|100,00 |22|"
                                          "da Addebitare"),
                           QStringLiteral("08/03/24|Switch|MR|30,00 |22|Addebitato")}));
-    QCOMPARE(g->ValoreCella(2, 7), Currency::daUnita(100));
-    QCOMPARE(g->ValoreCella(3, 10), Currency::daUnita(m_addebitato));
-    QCOMPARE(g->TestoCella(2, 9), QStringLiteral("x"));
+    QCOMPARE(g->ValoreCella(2, 4), Currency::daUnita(100));
+    const std::vector<Attivita> &attivita = m_f->finestra()->AttivitaScheda();
+    QCOMPARE(attivita.size(), size_t(3));
+    QCOMPARE(attivita[2].idImportoDaFatturare, m_addebitato);
+    QVERIFY(attivita[1].daAddebitare);
     QVERIFY(g->FormatoTestoCella(2, 2) & GrigliaRighe::ACapo);
     QCOMPARE(g->RigaCorrente(), 1);
     // Fixed widths, no less than their headings need; the description takes the rest.
     int fisse = 0;
     for (const auto &[colonna, larghezza] :
-         {std::pair{1, 60}, std::pair{3, 80}, std::pair{7, 60}, std::pair{8, 30}, std::pair{11, 100}}) {
+         {std::pair{1, 60}, std::pair{3, 80}, std::pair{4, 60}, std::pair{5, 30}, std::pair{6, 100}}) {
         const int attesa = std::max(larghezza, g->LarghezzaIntestazione(colonna));
         QCOMPARE(g->LarghezzaColonna(colonna), attesa);
         fisse += attesa;
@@ -276,8 +277,8 @@ void TestFrmInterventiAssistenza::schedaAttivita()
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(f->StatoSchedaInterna(), 0);
     QCOMPARE(righeAttivita().last(), QStringLiteral("05/03/24|Configurazione||45,50 |22|da Addebitare"));
-    QCOMPARE(griglia()->TestoCella(4, 5) + QLatin1Char('-') + griglia()->TestoCella(4, 6),
-             QStringLiteral("09.30-11.00"));
+    const Attivita &aggiunta = m_f->finestra()->AttivitaScheda().at(3);
+    QCOMPARE(aggiunta.inizio + QLatin1Char('-') + aggiunta.fine, QStringLiteral("09.30-11.00"));
     QCOMPARE(griglia()->RigaCorrente(), 4);
 
     // A time refused keeps the card open.

@@ -42,6 +42,7 @@ private slots:
     void chiaviErrate_data();
     void chiaviErrate();
     void valoreSeparatoDalTesto();
+    void colonneDaRighe();
     void altezzaRighe_data();
     void altezzaRighe();
     void altezzaComeImpaginazione();
@@ -168,6 +169,48 @@ void TestGrigliaColonne::valoreSeparatoDalTesto()
     QCOMPARE(m_g->ValoreCella(1, 6), valore);
     QCOMPARE(m_g->model()->index(0, 5).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
              Qt::AlignRight);
+}
+
+namespace {
+
+struct Riga
+{
+    QString descrizione;
+    Currency importo;
+};
+
+} // namespace
+
+// A grid bound to a row struct: each column's heading aligned as its table
+// says, each cell written from its row, an amount with its value kept apart.
+void TestGrigliaColonne::colonneDaRighe()
+{
+    const std::vector<ColonnaRiga<Riga>> colonne = {
+        {.chiave = "Descrizione",
+         .intestazione = "Descrizione",
+         .larghezza = 120,
+         .testo = [](const Riga &r) { return r.descrizione; }},
+        {.chiave = "Importo",
+         .intestazione = "Importo",
+         .larghezza = 90,
+         .formato = GrigliaRighe::Destra,
+         .testo = [](const Riga &r) { return r.importo.formatta(QStringLiteral("#,##0.00")); },
+         .allineamentoIntestazione = GrigliaRighe::Destra,
+         .valore = [](const Riga &r) { return r.importo; }},
+    };
+    GrigliaRighe g(m_finestra.get());
+    ColonneRighe::Imposta(g, colonne);
+    ColonneRighe::Mostra(g, colonne, std::vector<Riga>{{QStringLiteral("Canone"), Currency::daGrezzo(12345678)}},
+                         false);
+    const auto allineamento = [&g](int colonna) {
+        return Qt::Alignment(g.model()->headerData(colonna - 1, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+               Qt::AlignHorizontal_Mask;
+    };
+    QCOMPARE(allineamento(1), Qt::Alignment()); // the header's own, on the left
+    QCOMPARE(allineamento(2), Qt::Alignment(Qt::AlignRight));
+    QCOMPARE(g.TestoCella(1, 2), QStringLiteral("1.234,57"));
+    QCOMPARE(g.ValoreCella(1, 2), Currency::daGrezzo(12345678));
+    QCOMPARE(g.ValoreCella(1, 1), Currency());
 }
 
 void TestGrigliaColonne::altezzaRighe_data()
