@@ -67,11 +67,26 @@ enum : int {
     EtichettaNomeCliente = 1,
     EtichettaProgramma = 2,
     EtichettaDescrizioneProgramma = 3,
+    EtichettaInizio = 4,
+    EtichettaFine = 5,
+    EtichettaAvviamento = 6,
+    EtichettaNote = 7,
     EtichettaQuantita = 8,
+    EtichettaMesi = 9,
     EtichettaGennaio = 10, // .. 21 "Dic"
+    EtichettaModalita = 22,
+    EtichettaTestoDaFatturare = 23,
     EtichettaDaFatturare = 24,
+    EtichettaTestoFatturato = 25,
     EtichettaFatturato = 26,
+    EtichettaCanone = 27,
 };
+
+// Where the fields stand: card 0 one under the other; the period, the
+// start-up date, the months and the billing boxes are placed by hand.
+enum Posto : int { Scheda0 = 0, AMano = -1 };
+
+using C = DefinizioneDato::Controllo;
 
 const char *const NomiMesi[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
                                   "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
@@ -86,7 +101,8 @@ const DefinizioneDato Definizioni[] = {
      .etichetta = "Cliente",
      .lunghezza = 16,
      .obbligatorio = true,
-     .controllaAllUscita = true},
+     .controllaAllUscita = true,
+     .scheda = Scheda0},
     {.n = DatoProgramma,
      .controllo = "txtProgramma",
      .etichetta = "Sigla programma",
@@ -94,15 +110,57 @@ const DefinizioneDato Definizioni[] = {
      .obbligatorio = true,
      .maiuscolo = true,
      .senzaSpazi = true,
-     .controllaAllUscita = true},
-    {.n = DatoAvviamento, .controllo = "txtAvviamento", .etichetta = "Data avviamento", .tipoInput = cDato::InputData},
-    {.n = DatoInizio, .controllo = "txtInizio", .etichetta = "Data inizio assistenza", .tipoInput = cDato::InputData},
-    {.n = DatoFine, .controllo = "txtFine", .etichetta = "Data fine assistenza", .tipoInput = cDato::InputData},
-    {.n = DatoNote, .controllo = "txtNoteAbbonamenti", .etichetta = "Note"},
-    {.n = DatoManuale, .controllo = "chkManuale", .etichetta = "Importi manuali"},
-    {.n = DatoAnticipata, .controllo = "chkAnticipata"},
-    {.n = DatoPosticipata, .controllo = "chkPosticipata"},
-    {.n = DatoSingoloMese, .controllo = "chkSingoloMese"},
+     .controllaAllUscita = true,
+     .scheda = Scheda0},
+    {.n = DatoAvviamento,
+     .controllo = "txtAvviamento",
+     .etichetta = "Data avviamento",
+     .tipoInput = cDato::InputData,
+     .scheda = AMano},
+    {.n = DatoInizio,
+     .controllo = "txtInizio",
+     .etichetta = "Data inizio assistenza",
+     .tipoInput = cDato::InputData,
+     .scheda = AMano},
+    {.n = DatoFine,
+     .controllo = "txtFine",
+     .etichetta = "Data fine assistenza",
+     .tipoInput = cDato::InputData,
+     .scheda = AMano},
+    {.n = DatoNote, .controllo = "txtNoteAbbonamenti", .etichetta = "Note", .tipo = C::Memo, .scheda = Scheda0},
+    {.n = DatoManuale,
+     .controllo = "chkManuale",
+     .etichetta = "Importi manuali",
+     .tipo = C::Casella,
+     .didascalia = "Importi manuali",
+     .scheda = AMano},
+    {.n = DatoAnticipata,
+     .controllo = "chkAnticipata",
+     .tipo = C::Casella,
+     .didascalia = "Anticipata",
+     .scheda = AMano},
+    {.n = DatoPosticipata,
+     .controllo = "chkPosticipata",
+     .tipo = C::Casella,
+     .didascalia = "Posticipata",
+     .scheda = AMano},
+    {.n = DatoSingoloMese, .controllo = "chkSingoloMese", .tipo = C::Casella, .didascalia = "Annua", .scheda = AMano},
+};
+
+const DefinizioneDato &definizione(quint8 n)
+{
+    return *std::find_if(std::begin(Definizioni), std::end(Definizioni),
+                         [n](const DefinizioneDato &d) { return d.n == n; });
+}
+
+// The captions of card 0's fields: the customer's and the service's with
+// their descriptions after them.
+const FinestraRecord::EtichettaCampo EtichetteCampi[] = {
+    {.indice = EtichettaCliente, .testo = "Cliente", .campo = DatoCliente, .prima = true},
+    {.indice = EtichettaNomeCliente, .campo = DatoCliente, .colonne = 3},
+    {.indice = EtichettaProgramma, .testo = "Programma", .campo = DatoProgramma, .prima = true},
+    {.indice = EtichettaDescrizioneProgramma, .campo = DatoProgramma, .colonne = 3},
+    {.indice = EtichettaNote, .testo = "Note", .campo = DatoNote, .prima = true},
 };
 
 // The twelve month boxes: numbers up to 9999 with two decimals.
@@ -114,7 +172,8 @@ DefinizioneDato DefinizioneMese(int m)
             .tipoInput = cDato::InputDecimale,
             .lunghezza = 8,
             .decimali = 2,
-            .massimo = 9999};
+            .massimo = 9999,
+            .scheda = AMano};
 }
 
 // The situation grid's columns and their widths in pixels (the description
@@ -160,87 +219,51 @@ frmAbbonamenti::frmAbbonamenti(QWidget *parent)
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g0 = new QGridLayout(corInput0);
-    const auto casella = [corInput0](const char *nome) {
-        auto *e = new QLineEdit(corInput0);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
-    };
-    txtCliente = casella("txtCliente");
-    txtProgramma = casella("txtProgramma");
-    g0->addWidget(Etichetta(corInput0, EtichettaCliente, QStringLiteral("Cliente")), 0, 0);
-    g0->addWidget(txtCliente, 0, 1);
-    g0->addWidget(Etichetta(corInput0, EtichettaNomeCliente), 0, 2, 1, 3);
-    g0->addWidget(Etichetta(corInput0, EtichettaProgramma, QStringLiteral("Programma")), 1, 0);
-    g0->addWidget(txtProgramma, 1, 1);
-    g0->addWidget(Etichetta(corInput0, EtichettaDescrizioneProgramma), 1, 2, 1, 3);
+    PostiCampi posti{{Scheda0, {.contenitore = corInput0, .griglia = g0, .colonne = 5, .didascaliaMemoInAlto = true}}};
+    CostruisciCampi(Definizioni, posti, EtichetteCampi, [this, corInput0, g0](quint8 campo, PostoCampi &posto) {
+        if (campo == DatoProgramma)
+            PeriodoEAvviamento(corInput0, g0, posto.riga++);
+    });
+    txtCliente = ControlloDato<QLineEdit>(DatoCliente);
+    txtProgramma = ControlloDato<QLineEdit>(DatoProgramma);
+    txtNoteAbbonamenti = ControlloDato<QPlainTextEdit>(DatoNote);
+    int riga = posti[Scheda0].riga;
 
-    // The assistance period in a framed group: a sub-frame of card 0, so
-    // that the frame checks its dates with the card.
-    auto *grpCanone = new QFrame(corInput0);
-    grpCanone->setObjectName(QStringLiteral("corInput10"));
-    grpCanone->setFrameShape(QFrame::StyledPanel);
-    auto *gc = new QGridLayout(grpCanone);
-    txtInizio = new QLineEdit(grpCanone);
-    txtInizio->setObjectName(QStringLiteral("txtInizio"));
-    txtFine = new QLineEdit(grpCanone);
-    txtFine->setObjectName(QStringLiteral("txtFine"));
-    gc->addWidget(Etichetta(grpCanone, 27, QStringLiteral("Generazione canone assistenza")), 0, 0, 1, 4);
-    gc->addWidget(Etichetta(grpCanone, 4, QStringLiteral("Inizio")), 1, 0);
-    gc->addWidget(txtInizio, 1, 1);
-    gc->addWidget(Etichetta(grpCanone, 5, QStringLiteral("Fine")), 1, 2);
-    gc->addWidget(txtFine, 1, 3);
-    g0->addWidget(grpCanone, 2, 0, 1, 3);
-    txtAvviamento = casella("txtAvviamento");
-    auto *avviamento = new QHBoxLayout;
-    avviamento->addWidget(Etichetta(corInput0, 6, QStringLiteral("Data Avviamento")));
-    avviamento->addWidget(txtAvviamento);
-    g0->addLayout(avviamento, 2, 3, 1, 2, Qt::AlignBottom);
-
-    txtNoteAbbonamenti = new QPlainTextEdit(corInput0);
-    txtNoteAbbonamenti->setObjectName(QStringLiteral("txtNoteAbbonamenti"));
-    txtNoteAbbonamenti->setTabChangesFocus(true);
-    g0->addWidget(Etichetta(corInput0, 7, QStringLiteral("Note")), 3, 0, Qt::AlignTop);
-    g0->addWidget(txtNoteAbbonamenti, 3, 1, 1, 4);
-
-    chkManuale = new QCheckBox(QStringLiteral("Importi manuali"), corInput0);
-    chkManuale->setObjectName(QStringLiteral("chkManuale"));
+    chkManuale = static_cast<QCheckBox *>(CreaControllo(definizione(DatoManuale), corInput0));
     auto *manuale = new QHBoxLayout;
     manuale->addWidget(chkManuale);
     manuale->addWidget(Etichetta(corInput0, EtichettaQuantita, QStringLiteral("Quantità")));
-    manuale->addWidget(Etichetta(corInput0, 9, QStringLiteral("nei mesi corrispondenti")));
+    manuale->addWidget(Etichetta(corInput0, EtichettaMesi, QStringLiteral("nei mesi corrispondenti")));
     manuale->addStretch();
-    g0->addLayout(manuale, 4, 0, 1, 5);
+    g0->addLayout(manuale, riga++, 0, 1, 5);
 
     auto *mesi = new QGridLayout;
     for (int m = 0; m < 12; ++m) {
         QLabel *sigla = Etichetta(corInput0, EtichettaGennaio + m, QString::fromLatin1(SigleMesi[m]));
         sigla->setAlignment(Qt::AlignCenter);
-        txtMesi[size_t(m)] = casella(ControlliMesi[m]);
+        txtMesi[size_t(m)] = static_cast<QLineEdit *>(CreaControllo(DefinizioneMese(m), corInput0));
         txtMesi[size_t(m)]->setAlignment(Qt::AlignRight);
         // Two rows of six months, each box wide enough for its value.
-        const int riga = (m / 6) * 2;
-        mesi->addWidget(sigla, riga, m % 6);
-        mesi->addWidget(txtMesi[size_t(m)], riga + 1, m % 6);
+        const int rigaMese = (m / 6) * 2;
+        mesi->addWidget(sigla, rigaMese, m % 6);
+        mesi->addWidget(txtMesi[size_t(m)], rigaMese + 1, m % 6);
         connect(txtMesi[size_t(m)], &QLineEdit::textChanged, this, [this, m] { MeseCambiato(m); });
     }
-    g0->addLayout(mesi, 5, 0, 1, 5);
+    g0->addLayout(mesi, riga++, 0, 1, 5);
 
-    chkAnticipata = new QCheckBox(QStringLiteral("Anticipata"), corInput0);
-    chkAnticipata->setObjectName(QStringLiteral("chkAnticipata"));
-    chkPosticipata = new QCheckBox(QStringLiteral("Posticipata"), corInput0);
-    chkPosticipata->setObjectName(QStringLiteral("chkPosticipata"));
-    chkSingoloMese = new QCheckBox(QStringLiteral("Annua"), corInput0);
-    chkSingoloMese->setObjectName(QStringLiteral("chkSingoloMese"));
+    chkAnticipata = static_cast<QCheckBox *>(CreaControllo(definizione(DatoAnticipata), corInput0));
+    chkPosticipata = static_cast<QCheckBox *>(CreaControllo(definizione(DatoPosticipata), corInput0));
+    chkSingoloMese = static_cast<QCheckBox *>(CreaControllo(definizione(DatoSingoloMese), corInput0));
     auto *modalita = new QHBoxLayout;
-    modalita->addWidget(Etichetta(corInput0, 22, QStringLiteral("Modalità di Fatturazione")));
+    modalita->addWidget(Etichetta(corInput0, EtichettaModalita, QStringLiteral("Modalità di Fatturazione")));
     for (QCheckBox *c : {chkAnticipata, chkPosticipata, chkSingoloMese}) {
         modalita->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, c] { ModalitaClick(c); });
     }
     modalita->addStretch();
-    g0->addLayout(modalita, 6, 0, 1, 5);
+    g0->addLayout(modalita, riga++, 0, 1, 5);
     g0->setColumnStretch(4, 1);
-    g0->setRowStretch(3, 1);
+    g0->setRowStretch(RigaCampo(DatoNote), 1);
     connect(chkManuale, &QCheckBox::toggled, this, &frmAbbonamenti::chkManuale_Click);
 
     // Input card 1: the charges of the subscription and their totals.
@@ -264,9 +287,9 @@ frmAbbonamenti::frmAbbonamenti(QWidget *parent)
     grdInput1->verticalHeader()->hide();
     grdInput1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     g1->addWidget(grdInput1, 0, 0, 1, 4);
-    g1->addWidget(Etichetta(corInput1, EtichettaDaFatturare - 1, QStringLiteral("Totale da fatturare")), 1, 0);
+    g1->addWidget(Etichetta(corInput1, EtichettaTestoDaFatturare, QStringLiteral("Totale da fatturare")), 1, 0);
     g1->addWidget(Etichetta(corInput1, EtichettaDaFatturare), 1, 1);
-    g1->addWidget(Etichetta(corInput1, EtichettaFatturato - 1, QStringLiteral("Totale fatturato")), 1, 2);
+    g1->addWidget(Etichetta(corInput1, EtichettaTestoFatturato, QStringLiteral("Totale fatturato")), 1, 2);
     g1->addWidget(Etichetta(corInput1, EtichettaFatturato), 1, 3);
     etcLabel[EtichettaDaFatturare]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     etcLabel[EtichettaFatturato]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -279,6 +302,29 @@ frmAbbonamenti::frmAbbonamenti(QWidget *parent)
 }
 
 frmAbbonamenti::~frmAbbonamenti() = default;
+
+void frmAbbonamenti::PeriodoEAvviamento(QWidget *corInput0, QGridLayout *g0, int riga)
+{
+    // The assistance period in a framed group: a sub-frame of card 0, so
+    // that the frame checks its dates with the card.
+    auto *grpCanone = new QFrame(corInput0);
+    grpCanone->setObjectName(QStringLiteral("corInput10"));
+    grpCanone->setFrameShape(QFrame::StyledPanel);
+    auto *gc = new QGridLayout(grpCanone);
+    txtInizio = static_cast<QLineEdit *>(CreaControllo(definizione(DatoInizio), grpCanone));
+    txtFine = static_cast<QLineEdit *>(CreaControllo(definizione(DatoFine), grpCanone));
+    gc->addWidget(Etichetta(grpCanone, EtichettaCanone, QStringLiteral("Generazione canone assistenza")), 0, 0, 1, 4);
+    gc->addWidget(Etichetta(grpCanone, EtichettaInizio, QStringLiteral("Inizio")), 1, 0);
+    gc->addWidget(txtInizio, 1, 1);
+    gc->addWidget(Etichetta(grpCanone, EtichettaFine, QStringLiteral("Fine")), 1, 2);
+    gc->addWidget(txtFine, 1, 3);
+    g0->addWidget(grpCanone, riga, 0, 1, 3);
+    txtAvviamento = static_cast<QLineEdit *>(CreaControllo(definizione(DatoAvviamento), corInput0));
+    auto *avviamento = new QHBoxLayout;
+    avviamento->addWidget(Etichetta(corInput0, EtichettaAvviamento, QStringLiteral("Data Avviamento")));
+    avviamento->addWidget(txtAvviamento);
+    g0->addLayout(avviamento, riga, 3, 1, 2, Qt::AlignBottom);
+}
 
 ArchivioAbbonamenti frmAbbonamenti::Archivio() const
 {

@@ -9,6 +9,7 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
 class QItemSelectionModel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -53,6 +54,9 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
+    // Card 0's row riga: the assistance period in its frame, the start-up date beside it.
+    void PeriodoEAvviamento(QWidget *corInput0, QGridLayout *g0, int riga);
+
     ArchivioAbbonamenti Archivio() const;
     // The subscription as the card holds it.
     Abbonamento DaScheda(DatiScheda &aDati) const;
