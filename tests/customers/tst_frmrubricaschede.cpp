@@ -51,6 +51,7 @@ private slots:
     void prestazioni();
     void prestazioneInAltreMaiuscole();
     void addebiti();
+    void descrizionePrestazioneAccanto();
     void addebitoSuProForma();
     void addebitoAQuantita();
     void nonSalvato();
@@ -525,6 +526,24 @@ void TestFrmRubricaSchede::addebiti()
     QCOMPARE(liste().addebiti[0].importo, ClienteDiProva::euro("12,50"));
     QCOMPARE(liste().addebiti[1].rigaInFattura, QStringLiteral("Trasferta"));
     QCOMPARE(liste().addebiti[1].importo, ClienteDiProva::euro("30,00"));
+}
+
+void TestFrmRubricaSchede::descrizionePrestazioneAccanto()
+{
+    // The service a lookup chose shows its description after the charge's
+    // description, never over it.
+    apriScheda(m_a->cliente(1, QStringLiteral("Alfa")), 4);
+    pulsante(0);
+    QVERIFY(internaAperta());
+    auto *descrizione = m_f->controllo<QLabel>(QStringLiteral("etcLabel81"));
+    descrizione->setText(QStringLiteral("Consulenza informatica"));
+    descrizione->setVisible(true);
+    QTRY_VERIFY(descrizione->isVisible() && descrizione->width() > 0);
+    const QRect riga = memo("txtFattura")->geometry();
+    QVERIFY2(
+        !descrizione->geometry().intersects(riga),
+        qPrintable(QStringLiteral("%1 su %2").arg(QDebug::toString(descrizione->geometry()), QDebug::toString(riga))));
+    QVERIFY(descrizione->geometry().left() > riga.right());
 }
 
 void TestFrmRubricaSchede::addebitoSuProForma()
