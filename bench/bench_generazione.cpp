@@ -7,6 +7,12 @@
 // floor: the same 10,000 rows, as the generation wrote them, inserted by one
 // prepared SQLiteCpp statement in one transaction, in the same run on the
 // same file. The rows of each side are deleted after it, outside the time.
+// The same for 100,000 customers, and the goal that the generation's time
+// per row there stays within 1.3x of its time per row at 10,000
+// ("generazione_mese_per_riga"): 0.016 ms a row at 10,000, 0.018 ms at
+// 100,000 (1.02x before and 1.12x after the run sized its cache: the same
+// within the noise of this machine, where the pages that overflowed the
+// default cache went to the operating system's cache and cost little).
 // The company lives on a RAM disk when there is one (/dev/shm), so that the
 // syncs of the commits do not hide the work. Goal: the generation within 3x
 // of the floor (the goal line "generazione_mese", on the best times).
@@ -44,6 +50,7 @@
 #include <benchmark/benchmark.h>
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -53,13 +60,14 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
-constexpr int Clienti = 10000;
+constexpr int Piccola = 10000;
+constexpr int Grande = 100000;
 constexpr int Mese = 5;
 constexpr int Anno = 2024;
 const QString Codice = QStringLiteral("B1");
 
 // The company's rows.
-void riempi(const QString &file)
+void riempi(const QString &file, int clienti)
 {
     SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
     SQLite::Transaction t(db);
@@ -82,7 +90,7 @@ void riempi(const QString &file)
             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const char *servizi[] = {"ASS", "HOST", "LIB", "RIM", "CONS"};
     const std::string annoCorrente = std::to_string(QDate::currentDate().year());
-    for (int c = 1; c <= Clienti; ++c) {
+    for (int c = 1; c <= clienti; ++c) {
         const std::string nome = "Cliente " + std::to_string(c) + " Srl";
         cliente.bind(1, c);
         cliente.bind(2, nome);
@@ -124,10 +132,32 @@ void riempi(const QString &file)
     t.commit();
 }
 
-AziendaInMemoria &azienda()
+// The company of the size asked for: one at a time is open (as the company
+// in line), the other one's folder removed.
+struct Banco
 {
-    static AziendaInMemoria a(QStringLiteral("bench_generazione"), Codice, riempi);
-    return a;
+    int clienti = 0;
+    std::unique_ptr<AziendaInMemoria> azienda;
+};
+
+Banco &banco()
+{
+    static Banco b;
+    return b;
+}
+
+AziendaInMemoria &azienda(int clienti)
+{
+    Banco &b = banco();
+    if (b.clienti != clienti) {
+        if (b.azienda)
+            tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+        b.azienda.reset();
+        b.azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench_generazione"), Codice,
+                                                       [clienti](const QString &f) { riempi(f, clienti); });
+        b.clienti = clienti;
+    }
+    return *b.azienda;
 }
 
 std::shared_ptr<tg::Connessione> connessione()
@@ -143,7 +173,7 @@ GenerazioneAddebiti::Risultato genera()
     si.numeroAddebiti = [](int) { return true; };
     GenerazioneAddebiti g(connessione());
     auto r = g.Genera({.mese = Mese, .anno = Anno, .adesso = {}}, si);
-    if (r.esito != GenerazioneAddebiti::Esito::Generata || r.righe.size() < Clienti / 2)
+    if (r.esito != GenerazioneAddebiti::Esito::Generata || r.righe.size() < banco().clienti / 2)
         throw std::runtime_error("generazione non riuscita: " + r.messaggio.toStdString());
     return r;
 }
@@ -206,7 +236,7 @@ void pavimento(SQLite::Database &db, const std::vector<RigaPavimento> &righe)
 
 void BM_Generazione(benchmark::State &state)
 {
-    azienda();
+    azienda(int(state.range(0)));
     for (auto _ : state) {
         const auto r = genera();
         state.PauseTiming();
@@ -215,15 +245,24 @@ void BM_Generazione(benchmark::State &state)
         benchmark::DoNotOptimize(r.righe.size());
     }
 }
-BENCHMARK(BM_Generazione)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generazione)->Arg(Piccola)->Unit(benchmark::kMillisecond);
 
-// Both in turns, in the same run: the ratio of the best times.
+// The best time per row of each size, for the goal on growth.
+std::map<int, double> &perRiga()
+{
+    static std::map<int, double> m;
+    return m;
+}
+
+// Both in turns, in the same run: the ratio of the best times; at the
+// larger size also the time per row against the smaller size's.
 void BM_Rapporto(benchmark::State &state)
 {
-    azienda();
+    const int clienti = int(state.range(0));
+    azienda(clienti);
     const std::vector<RigaPavimento> righe = righePavimento(genera().righe);
     svuota();
-    SQLite::Database db(azienda().file.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database db(azienda(clienti).file.toStdString(), SQLite::OPEN_READWRITE);
     qint64 minimoPavimento = std::numeric_limits<qint64>::max();
     qint64 minimoGenerazione = std::numeric_limits<qint64>::max();
     for (auto _ : state) {
@@ -241,9 +280,14 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["pavimento_ms"] = double(minimoPavimento) / 1e6;
     state.counters["generazione_ms"] = double(minimoGenerazione) / 1e6;
     state.counters["rapporto"] = double(minimoGenerazione) / double(minimoPavimento);
-    Obiettivi::Rapporto("generazione_mese", double(minimoGenerazione) / 1e6, double(minimoPavimento) / 1e6, 3.0, "ms");
+    Obiettivi::Rapporto(clienti == Piccola ? "generazione_mese" : "generazione_mese_100k",
+                        double(minimoGenerazione) / 1e6, double(minimoPavimento) / 1e6, 3.0, "ms");
+    perRiga()[clienti] = double(minimoGenerazione) / 1e6 / double(righe.size());
+    if (clienti == Grande && perRiga().count(Piccola))
+        Obiettivi::Rapporto("generazione_mese_per_riga", perRiga()[Grande], perRiga()[Piccola], 1.3, "ms per row");
 }
-BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Rapporto)->Arg(Piccola)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Rapporto)->Arg(Grande)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

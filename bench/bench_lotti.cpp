@@ -20,6 +20,21 @@
 //   (1.45x): met. The run reads the queue once inside the transaction
 //   (ordered by customer), looks each VAT code's rate up once per run, and
 //   binds every write straight to the connection's prepared statements.
+//
+// The same at 100,000 customers (its floor at the same size), and the goals
+// that the time per document there stays within 1.3x of the time per
+// document at 10,000 ("lotto_fatture_per_documento",
+// "lotto_proforma_per_documento"). With SQLite's default cache of 2 MB the
+// run's transaction overflowed it: at 100,000 customers about 25,000 pages
+// were written to the file before the commit (each time after a sync of the
+// journal) and read back, 26,000 page writes in all, which on a slow disk
+// or a shared folder made the run grow x20 for x10 rows. The run now sizes
+// its connection's cache for the documents it writes (CacheScritture): no
+// page leaves memory before the commit, 17,700 page writes. On this machine
+// (8 cores, a fast disk) the time was linear before and after: invoices
+// 0.073 ms a document at 10,000 and 0.079 ms at 100,000 (1.08x), pro-formas
+// 1.05x; on disk (VELMORASTI_BENCH_SU_DISCO=1) 1.03x. The floor keeps
+// SQLite's default cache.
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
@@ -42,9 +57,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tg = tqGestioneTabelle;
@@ -52,11 +69,14 @@ using namespace LottiDocumenti;
 
 namespace {
 
-constexpr int Clienti = 10000;
+// The two sizes of the company: the time per document at the larger one
+// within 1.3x of the time per document at the smaller one.
+constexpr int Piccola = 10000;
+constexpr int Grande = 100000;
 const QString Codice = QStringLiteral("B1");
 const QDate Data(2026, 3, 31);
 
-void riempi(const QString &file)
+void riempi(const QString &file, int clienti)
 {
     SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
     SQLite::Transaction t(db);
@@ -69,7 +89,7 @@ void riempi(const QString &file)
     SQLite::Statement addebito(db, "INSERT INTO ImportiDaFatturare (codRubrica, TipoAddebito, CodSiglaIva, "
                                    "CodPianoDeiConti, Importo, RigaInFattura, OrdineRighe) VALUES "
                                    "(?, ?, ?, ?, ?, 'Canone', ?)");
-    for (int c = 1; c <= Clienti; ++c) {
+    for (int c = 1; c <= clienti; ++c) {
         cliente.bind(1, c);
         cliente.bind(2, "Cliente " + std::to_string(c) + " Srl");
         cliente.bind(3, "CLIENTE" + std::to_string(c) + "SRL");
@@ -100,10 +120,30 @@ void riempi(const QString &file)
     t.commit();
 }
 
-AziendaInMemoria &azienda()
+// The company of the size asked for: one at a time is open (as the company
+// in line), the other one's folder removed.
+struct Banco
 {
-    static AziendaInMemoria a = [] {
-        AziendaInMemoria nuova(QStringLiteral("bench_lotti"), Codice, riempi);
+    int clienti = 0;
+    std::unique_ptr<AziendaInMemoria> azienda;
+};
+
+Banco &banco()
+{
+    static Banco b;
+    return b;
+}
+
+AziendaInMemoria &azienda(int clienti)
+{
+    Banco &b = banco();
+    if (b.clienti != clienti) {
+        if (b.azienda)
+            tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+        b.azienda.reset();
+        b.azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench_lotti"), Codice,
+                                                       [clienti](const QString &f) { riempi(f, clienti); });
+        b.clienti = clienti;
         mDittaInLinea::DatiAziendaInLinea d;
         d.AliquotaCassa1 = Currency::daUnita(4);
         d.AliquotaRitenuta = Currency::daUnita(20);
@@ -111,9 +151,8 @@ AziendaInMemoria &azienda()
         d.SiglaIvaCassa1 = QStringLiteral("22");
         d.DescrizioneCassa1 = QStringLiteral("Cassa Forense");
         mDittaInLinea::AggiornaDatiAzienda(d, QStringLiteral("Studio"));
-        return nuova;
-    }();
-    return a;
+    }
+    return *b.azienda;
 }
 
 std::shared_ptr<tg::Connessione> connessione()
@@ -156,7 +195,7 @@ MotoreLotti::Risultato esegui(TipoLotto tipo)
     si.conferma = [](const QString &, int) { return true; };
     MotoreLotti m(connessione());
     auto r = m.Esegui(s, si);
-    if (r.esito != MotoreLotti::Esito::Eseguito || r.idDocumenti.size() != size_t(Clienti))
+    if (r.esito != MotoreLotti::Esito::Eseguito || r.idDocumenti.size() != size_t(banco().clienti))
         throw std::runtime_error("lotto non riuscito: " + r.messaggio.toStdString() + " " + r.causa.toStdString());
     return r;
 }
@@ -189,7 +228,7 @@ struct Scritto
 
 Scritto leggiScritto(TipoLotto tipo)
 {
-    SQLite::Database db(azienda().file.toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Database db(banco().azienda->file.toStdString(), SQLite::OPEN_READONLY);
     Scritto s;
     const bool f = tipo == TipoLotto::Fatture;
     SQLite::Statement t(db, f ? "SELECT ID, codRubrica, NumeroDocumento, Imponibile, Iva, Cassa1, Cassa2, "
@@ -299,7 +338,7 @@ void pavimento(SQLite::Database &db, TipoLotto tipo, const Scritto &s)
 
 void BM_Lotto(benchmark::State &state, TipoLotto tipo)
 {
-    azienda();
+    azienda(int(state.range(0)));
     svuota(tipo);
     for (auto _ : state) {
         const auto r = esegui(tipo);
@@ -309,13 +348,22 @@ void BM_Lotto(benchmark::State &state, TipoLotto tipo)
         benchmark::DoNotOptimize(r.idDocumenti.size());
     }
 }
-BENCHMARK_CAPTURE(BM_Lotto, fatture, TipoLotto::Fatture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_Lotto, proforma, TipoLotto::ProForma)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Lotto, fatture, TipoLotto::Fatture)->Arg(Piccola)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_Lotto, proforma, TipoLotto::ProForma)->Arg(Piccola)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Both sides in turns, in the same run: the ratio of the best times.
+// The best time per document of each run and size, for the goal on growth.
+std::map<std::pair<std::string, int>, double> &perDocumento()
+{
+    static std::map<std::pair<std::string, int>, double> m;
+    return m;
+}
+
+// Both sides in turns, in the same run: the ratio of the best times; at the
+// larger size also the time per document against the smaller size's.
 void BM_Rapporto(benchmark::State &state, TipoLotto tipo, const char *nome)
 {
-    azienda();
+    const int clienti = int(state.range(0));
+    azienda(clienti);
     svuota(tipo);
     esegui(tipo);
     Scritto scritto = leggiScritto(tipo);
@@ -323,7 +371,7 @@ void BM_Rapporto(benchmark::State &state, TipoLotto tipo, const char *nome)
     std::stable_sort(scritto.addebiti.begin(), scritto.addebiti.end(),
                      [](const auto &a, const auto &b) { return a.idDocumento < b.idDocumento; });
     svuota(tipo);
-    SQLite::Database db(azienda().file.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Database db(banco().azienda->file.toStdString(), SQLite::OPEN_READWRITE);
     qint64 minimoPavimento = std::numeric_limits<qint64>::max();
     qint64 minimoLotto = std::numeric_limits<qint64>::max();
     for (auto _ : state) {
@@ -342,14 +390,30 @@ void BM_Rapporto(benchmark::State &state, TipoLotto tipo, const char *nome)
     state.counters["pavimento_ms"] = double(minimoPavimento) / 1e6;
     state.counters["lotto_ms"] = double(minimoLotto) / 1e6;
     state.counters["rapporto"] = double(minimoLotto) / double(minimoPavimento);
-    Obiettivi::Rapporto(nome, double(minimoLotto) / 1e6, double(minimoPavimento) / 1e6, 3.0, "ms");
+    const std::string goal = clienti == Piccola ? std::string(nome) : std::string(nome) + "_100k";
+    Obiettivi::Rapporto(goal, double(minimoLotto) / 1e6, double(minimoPavimento) / 1e6, 3.0, "ms");
+    const double perRiga = double(minimoLotto) / 1e6 / clienti;
+    perDocumento()[{nome, clienti}] = perRiga;
+    const auto piccola = perDocumento().find({nome, Piccola});
+    if (clienti == Grande && piccola != perDocumento().end())
+        Obiettivi::Rapporto(std::string(nome) + "_per_documento", perRiga, piccola->second, 1.3, "ms per document");
 }
 BENCHMARK_CAPTURE(BM_Rapporto, fatture, TipoLotto::Fatture, "lotto_fatture")
+    ->Arg(Piccola)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK_CAPTURE(BM_Rapporto, proforma, TipoLotto::ProForma, "lotto_proforma")
+    ->Arg(Piccola)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Rapporto, fatture_grande, TipoLotto::Fatture, "lotto_fatture")
+    ->Arg(Grande)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(BM_Rapporto, proforma_grande, TipoLotto::ProForma, "lotto_proforma")
+    ->Arg(Grande)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace
 

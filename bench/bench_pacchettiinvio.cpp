@@ -3,7 +3,12 @@
 // libzip adding the same files to one archive, plus the same journal rows
 // (one package, 2,000 details) written by prepared inserts in one
 // transaction. The goal is a ratio of at most 2. BM_Rapporto runs both in
-// turns; the state is put back between turns, outside the times.
+// turns; the state is put back between turns, outside the times. The same
+// at 10,000 and 100,000 e-invoices (each with its floor), and the goal that
+// the time per e-invoice at 100,000 stays within 1.3x of the time per
+// e-invoice at 10,000 ("pacchetto_invio_per_fattura"): 0.185 ms an
+// e-invoice at 10,000, 0.180 ms at 100,000 (0.97x) before the package sized
+// its connection's cache; the time goes to compressing the files.
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
 #include "common/IstruzioniPreparate.h"
@@ -22,13 +27,17 @@
 #include <zip.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace tg = tqGestioneTabelle;
 
 namespace {
 
 constexpr int Fatture = 2000;
+constexpr int Piccolo = 10000;
+constexpr int Grande = 100000;
 
 QString NomeFile(int n)
 {
@@ -49,9 +58,10 @@ struct Banco
 {
     std::unique_ptr<AziendaInMemoria> azienda;
     QString cartella, fatture, verso, staging, floor;
+    int numero = 0; // the e-invoices ready
     bool pronto = false;
 
-    Banco()
+    explicit Banco(int n) : numero(n)
     {
         azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench-pacchetti"), QStringLiteral("0001"),
                                                      [](const QString &) {});
@@ -69,7 +79,7 @@ struct Banco
                                      "VALUES (?, ?, ?, ?)"),
                       {k, QStringLiteral("Cliente %1 Srl").arg(k), QStringLiteral("1234567890%1").arg(k % 10),
                        QStringLiteral("1234567890%1").arg(k % 10)});
-        for (int n = 1; n <= Fatture; ++n) {
+        for (int n = 1; n <= numero; ++n) {
             c->Esegui(QStringLiteral("INSERT INTO FattureElettroniche (NomeFile, IpaDestinatario, NuovaPA, "
                                      "DaInviare, Zippato, NumeroDocumento, DataDocumento, CodRubrica) "
                                      "VALUES (?, 'ABC1234', 0, 1, 0, ?, '2024-03-15', ?)"),
@@ -114,7 +124,7 @@ struct Banco
     void Pavimento() const
     {
         zip_t *z = zip_open(QFile::encodeName(floor + QStringLiteral("P.ZIP")).constData(), ZIP_CREATE, nullptr);
-        for (int n = 1; n <= Fatture; ++n)
+        for (int n = 1; n <= numero; ++n)
             zip_file_add(z, NomeFile(n).toUtf8().constData(),
                          zip_source_file(z, QFile::encodeName(fatture + NomeFile(n)).constData(), 0, -1), 0);
         zip_close(z);
@@ -123,7 +133,7 @@ struct Banco
         tg::Scrittura diario(*c, QStringLiteral("INSERT INTO DiarioFlussiSDI (NomeFileZip, DataOra, TipoFlusso, "
                                                 "ZipDaInviare, Inviato, FlagTest, Info) "
                                                 "VALUES (?, '2024-05-20 10:00:00', 1, 1, 0, 0, ?)"));
-        diario << QStringLiteral("P.ZIP") << QString(Fatture * 90, QLatin1Char('x'));
+        diario << QStringLiteral("P.ZIP") << QString(numero * 90, QLatin1Char('x'));
         diario.Esegui();
         const qint64 id = diario.UltimoId();
         tg::Scrittura dettaglio(*c,
@@ -131,7 +141,7 @@ struct Banco
                                                "NomeFileXml, XMLDataFattura, XMLNumeroFattura, XMLNominativo, "
                                                "XMLPartitaIva, XMLCodiceFiscale) VALUES (?, '2024-05-20 10:00:00', "
                                                "?, '2024-03-15', ?, ?, ?, ?)"));
-        for (int n = 1; n <= Fatture; ++n) {
+        for (int n = 1; n <= numero; ++n) {
             dettaglio << id << NomeFile(n) << QString::number(n) << QStringLiteral("Cliente Srl")
                       << QStringLiteral("12345678901") << QStringLiteral("12345678901");
             dettaglio.Esegui();
@@ -140,29 +150,53 @@ struct Banco
     }
 };
 
-Banco &banco()
+// The company of the size asked for: one at a time is open, the other one's
+// folder removed.
+std::unique_ptr<Banco> &bancoAperto()
 {
-    static Banco b;
+    static std::unique_ptr<Banco> b;
     return b;
+}
+
+Banco &banco(int n)
+{
+    std::unique_ptr<Banco> &b = bancoAperto();
+    if (!b || b->numero != n) {
+        if (b)
+            tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+        b.reset();
+        b = std::make_unique<Banco>(n);
+    }
+    return *b;
+}
+
+// The time per e-invoice of each size, for the goal on growth.
+std::map<int, double> &perFattura()
+{
+    static std::map<int, double> m;
+    return m;
 }
 
 void BM_Rapporto(benchmark::State &state)
 {
-    if (!banco().pronto) {
+    const int n = int(state.range(0));
+    const std::string obiettivo =
+        n == Fatture ? std::string("pacchetto_invio") : "pacchetto_invio_" + std::to_string(n / 1000) + "k";
+    if (!banco(n).pronto) {
         state.SkipWithError("azienda non creata");
-        Obiettivi::NonMisurato("pacchetto_invio", "azienda non creata");
+        Obiettivi::NonMisurato(obiettivo, "azienda non creata");
         return;
     }
     using Orologio = std::chrono::steady_clock;
     std::chrono::duration<double, std::milli> pacchetto{0}, pavimento{0};
     for (auto _ : state) {
-        banco().Azzera();
+        banco(n).Azzera();
         const auto a = Orologio::now();
-        const bool fatto = banco().Pacchetto();
+        const bool fatto = banco(n).Pacchetto();
         const auto b = Orologio::now();
-        banco().Azzera();
+        banco(n).Azzera();
         const auto c = Orologio::now();
-        banco().Pavimento();
+        banco(n).Pavimento();
         const auto d = Orologio::now();
         if (!fatto)
             state.SkipWithError("pacchetto non creato");
@@ -173,15 +207,20 @@ void BM_Rapporto(benchmark::State &state)
     state.counters["ms_pacchetto"] = pacchetto.count() / giri;
     state.counters["ms_pavimento"] = pavimento.count() / giri;
     state.counters["rapporto"] = pacchetto.count() / pavimento.count();
-    if (state.error_occurred())
-        Obiettivi::NonMisurato("pacchetto_invio", "pacchetto non creato");
-    else
-        Obiettivi::Rapporto("pacchetto_invio", pacchetto.count() / giri, pavimento.count() / giri, 2.0, "ms");
+    if (state.error_occurred()) {
+        Obiettivi::NonMisurato(obiettivo, "pacchetto non creato");
+        return;
+    }
+    Obiettivi::Rapporto(obiettivo, pacchetto.count() / giri, pavimento.count() / giri, 2.0, "ms");
+    perFattura()[n] = pacchetto.count() / giri / n;
+    if (n == Grande && perFattura().count(Piccolo))
+        Obiettivi::Rapporto("pacchetto_invio_per_fattura", perFattura()[Grande], perFattura()[Piccolo], 1.3,
+                            "ms per e-invoice");
 }
 
 } // namespace
 
-BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Rapporto)->Arg(Fatture)->Arg(Piccolo)->Arg(Grande)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -2,7 +2,9 @@
 
 // A data folder with one company whose database the schema engine built,
 // on a RAM disk when there is one (/dev/shm), filled by the benchmark
-// through SQLite directly and then opened as the company in line.
+// through SQLite directly and then opened as the company in line. With
+// VELMORASTI_BENCH_SU_DISCO=1 the folder is made in the system temporary
+// folder instead, so that the writes and syncs of a disk are in the times.
 
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
@@ -27,7 +29,8 @@ struct AziendaInMemoria
     AziendaInMemoria(const QString &nome, const QString &codice, const std::function<void(const QString &file)> &riempi)
     {
         namespace tg = tqGestioneTabelle;
-        dir = QDir(QStringLiteral("/dev/shm")).exists()
+        const bool suDisco = qEnvironmentVariableIntValue("VELMORASTI_BENCH_SU_DISCO") == 1;
+        dir = !suDisco && QDir(QStringLiteral("/dev/shm")).exists()
                   ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/") + nome + QStringLiteral("-XXXXXX"))
                   : std::make_unique<QTemporaryDir>();
         if (!dir->isValid())

@@ -639,6 +639,27 @@ bool Connessione::EsisteTabella(const QString &nome)
     return v.toLongLong() > 0;
 }
 
+int Connessione::DimensioneCache()
+{
+    const qint64 valore = Valore(QStringLiteral("PRAGMA cache_size")).toLongLong();
+    if (valore <= 0)
+        return int(-valore);
+    // A size given in pages.
+    const qint64 pagina = Valore(QStringLiteral("PRAGMA page_size")).toLongLong();
+    return int(std::min<qint64>(valore * pagina / 1024, std::numeric_limits<int>::max()));
+}
+
+void Connessione::ImpostaDimensioneCache(int kib)
+{
+    verificaAperta();
+    // Not through the statement cache: every size would stay there. The
+    // pragma takes no parameter; the number is ours.
+    const QByteArray sql = "PRAGMA cache_size = -" + QByteArray::number(std::max(1, kib));
+    const int codice = sqlite3_exec(m_db->getHandle(), sql.constData(), nullptr, nullptr, nullptr);
+    if (codice != SQLITE_OK)
+        Solleva(codice, QStringLiteral("Connessione::ImpostaDimensioneCache"));
+}
+
 void Connessione::IniziaTransazione()
 {
     verificaAperta();

@@ -107,6 +107,13 @@ public:
     void AnnullaTransazione();
     int LivelloTransazione() const { return m_livello; }
 
+    // The most of the file SQLite keeps in memory for this connection, in
+    // KiB (its cache_size). Pages are allocated as they are used and freed
+    // when the size is lowered below them; the pages a transaction changed
+    // stay until it ends. Throws Errore.
+    int DimensioneCache();
+    void ImpostaDimensioneCache(int kib);
+
     // Shape of a base table (cached; refreshed when the schema changes);
     // nullptr when there is no such table.
     std::shared_ptr<const InfoTabella> Tabella(const QString &schema, const QString &nome);

@@ -551,6 +551,8 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
         interlocutore.inizioScrittura();
 
     try {
+        // Every page the run changes stays in memory until the commit.
+        tg::CacheScritture cache(m_connessione, nAnnunciati);
         tg::Transazione transazione(m_connessione);
         tg::Connessione &c = *m_connessione;
         // The rates as they stand under the write lock.

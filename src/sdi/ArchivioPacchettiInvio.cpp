@@ -389,6 +389,8 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
         // One reading of the ready e-invoices, and of their customers, serves
         // the content page, the journal and the archive.
         const std::vector<Candidato> candidati = LeggiCandidati(c);
+        // Every page the package changes stays in memory until the commit.
+        const tg::CacheScritture cache(m_azienda, qint64(candidati.size()));
         std::vector<Presenza> presenti;
         presenti.reserve(candidati.size());
         QHash<qint64, Cliente> clienti; // by customer code: a package holds many invoices of few customers

@@ -262,14 +262,17 @@ private:
             return {};
         if (m_i.inizioScrittura)
             m_i.inizioScrittura();
-        return Scrittura();
+        return Scrittura(n);
     }
 
     // The transaction: the checks again (another PC may have invoiced or
     // taken rows into a pro-forma since they were read), the earlier
-    // generation deleted, the subscriptions read again and written.
-    Risultato Scrittura()
+    // generation deleted, the subscriptions read again and written; the
+    // cache sized for the rows counted before.
+    Risultato Scrittura(int annunciati)
     {
+        // Every page the run changes stays in memory until the commit.
+        tg::CacheScritture cache(m_c, annunciati);
         tg::Transazione t(m_c);
         if (auto rifiuto = Rifiuto())
             return *rifiuto;

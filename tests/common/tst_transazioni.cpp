@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -67,6 +69,9 @@ private slots:
     void contatoreRiservatoVisto_data();
     void contatoreRiservatoVisto();
     void interruzioneDelProcesso();
+    void dimensioneCacheScritture_data();
+    void dimensioneCacheScritture();
+    void cacheScrittureSenzaRiversamenti();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -404,6 +409,80 @@ void TestTransazioni::interruzioneDelProcesso()
     // And writes again.
     c.Esegui("INSERT INTO Righe (IDCliente) VALUES (1)");
     QCOMPARE(c.Valore("SELECT count(*) FROM Righe").toInt(), 1);
+}
+
+void TestTransazioni::dimensioneCacheScritture_data()
+{
+    QTest::addColumn<qint64>("righe");
+    QTest::addColumn<int>("attuale");
+    QTest::addColumn<qint64>("memoria");
+    QTest::addColumn<int>("attesa");
+    const qint64 gb = qint64(1) << 30;
+    QTest::newRow("corsa piccola: invariata") << qint64(10) << 2000 << 8 * gb << 2000;
+    QTest::newRow("10.000 righe") << qint64(10000) << 2000 << 8 * gb << 20000;
+    QTest::newRow("100.000 righe") << qint64(100000) << 2000 << 8 * gb << 200000;
+    QTest::newRow("oltre il tetto") << qint64(1000000) << 2000 << 8 * gb << 256 * 1024;
+    QTest::newRow("un ottavo della memoria") << qint64(1000000) << 2000 << gb << 128 * 1024;
+    QTest::newRow("memoria ignota") << qint64(1000000) << 2000 << qint64(0) << 256 * 1024;
+    QTest::newRow("mai più piccola") << qint64(100000) << 500000 << 8 * gb << 500000;
+    QTest::newRow("nessuna riga") << qint64(0) << 2000 << 8 * gb << 2000;
+}
+
+void TestTransazioni::dimensioneCacheScritture()
+{
+    QFETCH(qint64, righe);
+    QFETCH(int, attuale);
+    QFETCH(qint64, memoria);
+    QFETCH(int, attesa);
+    QCOMPARE(CacheScritture::Dimensione(righe, attuale, memoria), attesa);
+}
+
+// A transaction whose pages overflow the cache writes them to the file
+// before its commit; with the cache of the run they stay in memory, and the
+// connection's size comes back after the commit and after a rollback.
+void TestTransazioni::cacheScrittureSenzaRiversamenti()
+{
+    auto c = ConnessioneCondivisa("dbProva");
+    c->ImpostaDimensioneCache(64);
+    QCOMPARE(c->DimensioneCache(), 64);
+    const int righeScritte = 600;
+    const QString nota(300, QLatin1Char('n'));
+    auto scrivi = [&](const QString &prefisso) {
+        for (int i = 0; i < righeScritte; ++i)
+            c->Esegui("INSERT INTO Clienti (Codice, Note) VALUES (?, ?)", {prefisso + QString::number(i), nota});
+    };
+    auto riversamenti = [&] {
+        int attuali = 0, massimo = 0;
+        sqlite3_db_status(c->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &attuali, &massimo, 1);
+        return attuali;
+    };
+    riversamenti();
+    {
+        Transazione t(c);
+        scrivi("A");
+        t.commit();
+    }
+    QVERIFY2(riversamenti() > 0, "the rows must overflow the small cache for the test to mean anything");
+    {
+        CacheScritture cache(c, righeScritte);
+        Transazione t(c);
+        QCOMPARE(c->DimensioneCache(), righeScritte * CacheScritture::KiBPerRiga);
+        scrivi("B");
+        t.commit();
+    }
+    QCOMPARE(riversamenti(), 0);
+    QCOMPARE(c->DimensioneCache(), 64);
+    QCOMPARE(righe("Clienti"), 2 * righeScritte);
+    try {
+        CacheScritture cache(c, righeScritte);
+        Transazione t(c);
+        scrivi("C");
+        throw Errore(5, QStringLiteral("interrotta"));
+    } catch (const Errore &) {
+    }
+    QCOMPARE(riversamenti(), 0);
+    QCOMPARE(c->DimensioneCache(), 64);
+    QCOMPARE(righe("Clienti"), 2 * righeScritte);
 }
 
 static int principale(int argc, char **argv)

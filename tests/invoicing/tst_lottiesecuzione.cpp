@@ -191,6 +191,8 @@ private slots:
     void proFormaTipoClienti();
     void pianiDelleLetture_data();
     void pianiDelleLetture();
+    void pagineInMemoria_data();
+    void pagineInMemoria();
 };
 
 void TestLottiEsecuzione::proposta_data()
@@ -747,6 +749,40 @@ void TestLottiEsecuzione::pianiDelleLetture()
                          qPrintable(l.sql + QStringLiteral(": ") + passo));
         }
     }
+}
+
+// A run of many customers keeps every page it changes in memory until its
+// commit, whatever the cache the connection had (a small one here), and
+// gives the connection its cache back after.
+void TestLottiEsecuzione::pagineInMemoria_data()
+{
+    QTest::addColumn<TipoLotto>("tipo");
+    QTest::newRow("fatture") << TipoLotto::Fatture;
+    QTest::newRow("pro-forma") << TipoLotto::ProForma;
+}
+
+void TestLottiEsecuzione::pagineInMemoria()
+{
+    QFETCH(TipoLotto, tipo);
+    AziendaLotti a;
+    constexpr int clienti = 300;
+    for (int c = 1; c <= clienti; ++c)
+        a.cliente(1000 + c);
+    a.connessione()->Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (codRubrica, TipoAddebito, CodSiglaIva, "
+                                           "CodPianoDeiConti, Importo, RigaInFattura) SELECT Codice, 0, ?, 'A', "
+                                           "?, 'Canone mensile di assistenza' FROM Rubrica"),
+                            {T22, E("100").comeVariant()});
+    a.connessione()->ImpostaDimensioneCache(64);
+    int riversamenti = 0, massimo = 0;
+    sqlite3_db_status(a.connessione()->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &riversamenti, &massimo, 1);
+
+    Domande d;
+    const auto r = MotoreLotti(a.connessione()).Esegui(Sel(tipo, 1), d.interlocutore());
+    QCOMPARE(int(r.esito), int(MotoreLotti::Esito::Eseguito));
+    QCOMPARE(r.idDocumenti.size(), size_t(clienti));
+    sqlite3_db_status(a.connessione()->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &riversamenti, &massimo, 1);
+    QCOMPARE(riversamenti, 0);
+    QCOMPARE(a.connessione()->DimensioneCache(), 64);
 }
 
 PROVA_MAIN(TestLottiEsecuzione)

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace tst_pacchettiinvio {
@@ -653,6 +654,36 @@ private slots:
         QFile::remove(a.FilePacchetto(secondo));
         QVERIFY(a.PacchettiInAttesa().empty());
         QCOMPARE(c.azienda.leggiRiga("DiarioFlussiSDI", "ID = ?", {id2}).value("Inviato").toBool(), false);
+    }
+
+    // A package of many e-invoices keeps every page it changes in memory
+    // until its commit, whatever the cache the connection had (a small one
+    // here), and gives the connection its cache back after.
+    void pagineInMemoria()
+    {
+        Caso c;
+        c.azienda.completa();
+        c.file(QStringLiteral("IT01234567897_0000A.xml"));
+        constexpr int fatture = 600;
+        for (int n = 1; n < fatture; ++n) {
+            AziendaFE::Registro r;
+            r.ProgressivoInvio = QStringLiteral("1%1").arg(n, 4, 10, QLatin1Char('0'));
+            r.NomeFile = QStringLiteral("IT01234567897_%1.xml").arg(r.ProgressivoInvio);
+            r.NumeroDocumento = 100 + n;
+            c.azienda.registro(r);
+            c.file(r.NomeFile);
+        }
+        auto connessione = c.azienda.connessione();
+        connessione->ImpostaDimensioneCache(64);
+        int riversamenti = 0, massimo = 0;
+        sqlite3_db_status(connessione->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &riversamenti, &massimo, 1);
+
+        QString nome = QStringLiteral("IT01234567897_00ABC.ZIP");
+        c.archivio().CreaPacchettoInvio(nome, false, Adesso);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), fatture);
+        sqlite3_db_status(connessione->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &riversamenti, &massimo, 1);
+        QCOMPARE(riversamenti, 0);
+        QCOMPARE(connessione->DimensioneCache(), 64);
     }
 };
 

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 namespace tst_generazioneaddebiti {
 
 namespace tg = tqGestioneTabelle;
@@ -159,6 +161,7 @@ private slots:
     void nomiMesi_data();
     void nomiMesi();
     void meseNonValido();
+    void pagineInMemoria();
 };
 
 void TestGenerazioneAddebiti::initTestCase()
@@ -658,6 +661,31 @@ void TestGenerazioneAddebiti::meseNonValido()
     QVERIFY_THROWS_EXCEPTION(Errore, genera(d, dialogo, 13, 2024));
     QVERIFY_THROWS_EXCEPTION(Errore, genera(d, dialogo, 0, 2024));
     QCOMPARE(dialogo.eventi, QStringList());
+}
+
+// A run of many rows keeps every page it changes in memory until its
+// commit, whatever the cache the connection had (a small one here), and
+// gives the connection its cache back after.
+void TestGenerazioneAddebiti::pagineInMemoria()
+{
+    DittaAbbonamenti d;
+    anagrafiche(d);
+    constexpr int abbonamenti = 600;
+    DittaAbbonamenti::Abbonamento a;
+    a.mesi = DittaAbbonamenti::ogniMese(QStringLiteral("100"));
+    for (int i = 0; i < abbonamenti; ++i)
+        d.abbonamento(a);
+    d.connessione()->ImpostaDimensioneCache(64);
+    int riversamenti = 0, massimo = 0;
+    sqlite3_db_status(d.connessione()->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &riversamenti, &massimo, 1);
+
+    Dialogo dialogo(d.connessione());
+    const auto r = genera(d, dialogo);
+    QCOMPARE(r.esito, Esito::Generata);
+    QCOMPARE(r.righe.size(), abbonamenti);
+    sqlite3_db_status(d.connessione()->Handle(), SQLITE_DBSTATUS_CACHE_SPILL, &riversamenti, &massimo, 1);
+    QCOMPARE(riversamenti, 0);
+    QCOMPARE(d.connessione()->DimensioneCache(), 64);
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestGenerazioneAddebiti)
