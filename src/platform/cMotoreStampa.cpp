@@ -103,6 +103,15 @@ struct cMotoreStampa::Font
     double interlinea = 0; // mm
 };
 
+// The drawing of a PDF output on the job's file, open from its first
+// document to ChiudiStampa.
+struct cMotoreStampa::Disegno
+{
+    std::unique_ptr<QPdfWriter> scrittore;
+    QPainter pittore; // ended before the writer goes
+    bool prima = true;
+};
+
 struct cMotoreStampa::Riga
 {
     std::vector<Operazione> operazioni; // y from the line's top
@@ -115,6 +124,8 @@ cMotoreStampa::cMotoreStampa() : m_riga(std::make_unique<Riga>()) {}
 
 cMotoreStampa::~cMotoreStampa()
 {
+    // A job that did not end: its file, never committed, goes with m_file.
+    m_disegno.reset();
     delete m_avanzamentoForm.data();
 }
 
@@ -565,12 +576,17 @@ void cMotoreStampa::CompletaPagina()
 void cMotoreStampa::ChiudiDocumento()
 {
     const int primo = m_documenti.empty() ? 0 : m_documenti.back().first + m_documenti.back().second;
-    m_documenti.emplace_back(primo, int(m_pagine.size()) - primo);
+    const int conteggio = int(m_pagine.size()) - primo;
+    m_documenti.emplace_back(primo, conteggio);
+    m_pagineRegistrate += conteggio;
+    m_pagineCopie += conteggio * m_copie;
     m_paginaDocumento = 1;
     m_scritto = false;
     m_saltoInSospeso = false;
     m_yCorpoDaFissare = true;
     m_xPrecedente = kMargine;
+    if (m_avviata && (m_uscita == Uscita::Pdf || m_uscita == Uscita::FilePdf))
+        DisegnaDocumentiChiusi();
 }
 
 void cMotoreStampa::FineDocumento()
@@ -752,15 +768,23 @@ bool cMotoreStampa::Interrotta()
 
 int cMotoreStampa::NumeroPagine() const
 {
-    int n = 0;
-    for (const auto &d : m_documenti)
-        n += d.second * m_copie;
-    return n;
+    return m_pagineCopie;
+}
+
+int cMotoreStampa::PagineInAttesa() const
+{
+    return int(m_pagine.size());
 }
 
 void cMotoreStampa::Disegna(QPagedPaintDevice *dispositivo) const
 {
     QPainter pittore(dispositivo);
+    bool prima = true;
+    DisegnaPagine(pittore, dispositivo, prima);
+}
+
+void cMotoreStampa::DisegnaPagine(QPainter &pittore, QPagedPaintDevice *dispositivo, bool &prima) const
+{
     const double sx = dispositivo->logicalDpiX() / 7200.0;
     const double sy = dispositivo->logicalDpiY() / 7200.0;
     const double larghezzaPagina = m_tipo == 2 ? 297 : 210;
@@ -801,7 +825,6 @@ void cMotoreStampa::Disegna(QPagedPaintDevice *dispositivo) const
         }
     };
 
-    bool prima = true;
     for (const auto &[primaPagina, conteggio] : m_documenti) {
         for (int copia = 0; copia < m_copie; ++copia) {
             for (int i = 0; i < conteggio; ++i) {
@@ -827,16 +850,33 @@ void cMotoreStampa::Disegna(QPagedPaintDevice *dispositivo) const
     }
 }
 
+void cMotoreStampa::ApriDisegno()
+{
+    if (m_disegno)
+        return;
+    auto d = std::make_unique<Disegno>();
+    d->scrittore = std::make_unique<QPdfWriter>(m_file.get());
+    d->scrittore->setResolution(1200);
+    d->scrittore->setPageLayout(Impaginazione());
+    d->scrittore->setTitle(TitoloVisibile(m_titolo));
+    d->scrittore->setCreator(QStringLiteral("Velmorasti"));
+    d->pittore.begin(d->scrittore.get());
+    m_disegno = std::move(d);
+}
+
+void cMotoreStampa::DisegnaDocumentiChiusi()
+{
+    ApriDisegno();
+    DisegnaPagine(m_disegno->pittore, m_disegno->scrittore.get(), m_disegno->prima);
+    m_pagine.clear();
+    m_documenti.clear();
+}
+
 bool cMotoreStampa::ScriviPdf(const QString &percorso)
 {
-    {
-        QPdfWriter scrittore(m_file.get());
-        scrittore.setResolution(1200);
-        scrittore.setPageLayout(Impaginazione());
-        scrittore.setTitle(TitoloVisibile(m_titolo));
-        scrittore.setCreator(QStringLiteral("Velmorasti"));
-        Disegna(&scrittore);
-    }
+    // The pages of the job's last documents, and the file's end.
+    DisegnaDocumentiChiusi();
+    m_disegno.reset();
     if (!m_file->commit()) {
         MostraErrore(FileStampa::MessaggioScrittura(percorso, m_file->errorString()));
         m_file.reset();
@@ -861,7 +901,7 @@ bool cMotoreStampa::ChiudiStampa()
     if (m_riga->contenuto)
         FineRiga(false);
     *m_riga = Riga();
-    if (m_scritto || m_pagine.empty()) {
+    if (m_scritto || m_pagineRegistrate == 0) {
         m_saltoInSospeso = false;
         CompletaPagina();
         ChiudiDocumento();

@@ -15,6 +15,7 @@
 class QFont;
 class QFontMetricsF;
 class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
 class QSaveFile;
 class QWidget;
@@ -39,6 +40,12 @@ struct CarattereStampa
 // is completed, so that the preview, the printer and a PDF file draw the same
 // pages. The job ends in the preview, on the printer, in a PDF file, or in the
 // file a caller asked for by its title ("__ALLEGATO__", "__POSTEL__...").
+//
+// In a PDF file each document's pages (with their copies) are drawn when the
+// document ends and then dropped, so that a job of any length holds one
+// document in memory; the file is given its name only by ChiudiStampa (a job
+// that ends otherwise leaves none). The preview keeps every page, to draw
+// them again, and so does the printer, which gets its job only whole.
 class cMotoreStampa
 {
 public:
@@ -131,7 +138,9 @@ public:
     // The pages recorded so far, copies included, and the file written by the last ChiudiStampa.
     int NumeroPagine() const;
     QString FileScritto() const { return m_fileScritto; }
-    // Draws every page, copies included, on the device the painter works on.
+    // The pages recorded and not yet drawn on the job's output.
+    int PagineInAttesa() const;
+    // Draws every page not yet drawn, copies included, on the device (the preview's).
     void Disegna(QPagedPaintDevice *dispositivo) const;
     QPageLayout Impaginazione() const;
 
@@ -141,6 +150,7 @@ private:
     struct Pagina;
     struct Font;
     struct Riga;
+    struct Disegno;
     enum class Sezione { Corpo, Intestazione, Piede };
     enum class Uscita { Anteprima, Stampante, Pdf, FilePdf, FileXls };
 
@@ -160,6 +170,11 @@ private:
     double Larghezza(int font, const QString &testo) const;
     void Risolvi(const Operazione &op, int pagina, double dy, std::vector<Operazione> &destinazione) const;
     std::vector<Operazione> &OperazioniSezione();
+    void DisegnaPagine(QPainter &pittore, QPagedPaintDevice *dispositivo, bool &prima) const;
+    // PDF outputs: the pages of the documents ended so far drawn on the
+    // file, and dropped.
+    void DisegnaDocumentiChiusi();
+    void ApriDisegno();
     bool ScriviPdf(const QString &percorso);
     bool ScriviEsportazione(const QString &percorso, QString *errore) const;
     void MostraErrore(const QString &testo) const;
@@ -208,8 +223,10 @@ private:
     bool m_scritto = false; // written since the start or the last FineDocumento
     int m_paginaDocumento = 1;
     QHash<QString, QString> m_segnaposti;
-    std::vector<Pagina> m_pagine;
-    std::vector<std::pair<int, int>> m_documenti; // first page, count
+    std::vector<Pagina> m_pagine;                 // recorded and not yet drawn
+    std::vector<std::pair<int, int>> m_documenti; // of m_pagine: first page, count
+    int m_pagineRegistrate = 0;                   // in the whole job, without copies
+    int m_pagineCopie = 0;                        // in the whole job, copies included
 
     QHash<int, int> m_tipiEsportazione;
     std::vector<std::vector<std::pair<int, QString>>> m_righeEsportazione;
@@ -219,6 +236,7 @@ private:
     QString m_percorsoUscita;
     std::unique_ptr<QPrinter> m_stampante;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<Disegno> m_disegno; // the PDF outputs' drawing on m_file: ended before it
     QPointer<frmAvanzamentoStampa> m_avanzamentoForm;
     int m_totale = 0;
     int m_avanzamento = 0;

@@ -6,6 +6,7 @@
 #include "support/ParolePdf.h"
 #include "support/RaccoltaProve.h"
 
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -77,8 +78,14 @@ private slots:
     void fileNonScrivibile();
     void esportazioneComeScritta();
     void anteprimaMostraLePagine();
+    void pagineDisegnateAFineDocumento_data();
+    void pagineDisegnateAFineDocumento();
+    void lavoroNonChiusoSenzaFile_data();
+    void lavoroNonChiusoSenzaFile();
+    void fileComeLePagineTenute();
 
 private:
+    static void Documenti(cMotoreStampa &m, int documenti);
     QString Chiudi(cMotoreStampa &m);
     static void Modello(cMotoreStampa &m, const QString &intestazione, const QString &piede);
 
@@ -133,6 +140,20 @@ void TestStampa::Modello(cMotoreStampa &m, const QString &intestazione, const QS
     m.ScriviTesto(piede, 1, 0, 20, true);
     m.FinePiede();
     m.Carattere().Size = 10;
+}
+
+// Documents of one, two and three pages in turn, each with its page numbers
+// and its own footer value.
+void TestStampa::Documenti(cMotoreStampa &m, int documenti)
+{
+    for (int d = 1; d <= documenti; ++d) {
+        m.SostituisciSegnaposto(QStringLiteral("TOTALE"), QStringLiteral("Totale%1").arg(d));
+        for (int i = 1; i <= 80 * ((d - 1) % 3) + 5; ++i) {
+            m.ScriviTesto(QStringLiteral("Doc%1Riga%2").arg(d).arg(i), 1, 0, 20, true);
+            m.ImpostaAvanzamento(d);
+        }
+        m.FineDocumento();
+    }
 }
 
 // 80 lines run over several pages, each with the header and the footer, and
@@ -799,6 +820,122 @@ void TestStampa::anteprimaMostraLePagine()
     QCOMPARE(chiesti, QStringList{QStringLiteral("Anteprima")});
     QVERIFY(aperta);
     QCOMPARE(pagineViste, 3);
+}
+
+// A PDF output draws each document's pages, with their copies, when the
+// document ends and holds none of them after: a batch of any length holds
+// one document in memory. The file has every page, in order.
+void TestStampa::pagineDisegnateAFineDocumento_data()
+{
+    QTest::addColumn<QString>("titoloDocumento");
+    QTest::addColumn<QString>("titolo");
+    QTest::newRow("pdf") << QString() << QStringLiteral("Lotto");
+    QTest::newRow("allegato") << QStringLiteral("__ALLEGATO__") << QStringLiteral("Lotto *#1");
+}
+
+void TestStampa::pagineDisegnateAFineDocumento()
+{
+    QFETCH(QString, titoloDocumento);
+    QFETCH(QString, titolo);
+    cMotoreStampa m;
+    m.NumeroCopie(2);
+    m.TitoloDocumento(titoloDocumento);
+    Modello(m, QStringLiteral("Testata"), QStringLiteral("Pagina [.PAGINA.] (.TOTALE.)"));
+    QVERIFY(m.IniziaStampa(titolo));
+    int attese = 0;
+    for (int d = 1; d <= 3; ++d) {
+        m.SostituisciSegnaposto(QStringLiteral("TOTALE"), QStringLiteral("Totale%1").arg(d));
+        for (int i = 1; i <= 80 * (d - 1) + 5; ++i)
+            m.ScriviTesto(QStringLiteral("Doc%1Riga%2").arg(d).arg(i), 1, 0, 20, true);
+        m.FineDocumento();
+        attese += 2 * d;
+        QCOMPARE(m.PagineInAttesa(), 0);
+        QCOMPARE(m.NumeroPagine(), attese);
+    }
+    const QString pdf = Chiudi(m);
+    QCOMPARE(m.NumeroPagine(), 12);
+    QCOMPARE(NumeroPagine(pdf), 12);
+    QStringList piedi;
+    for (const QString &pagina : TestiPagine(pdf))
+        piedi << pagina.section(QLatin1Char(' '), -3);
+    QCOMPARE(piedi, (QStringList{"Pagina 1 Totale1", "Pagina 1 Totale1", "Pagina 1 Totale2", "Pagina 2 Totale2",
+                                 "Pagina 1 Totale2", "Pagina 2 Totale2", "Pagina 1 Totale3", "Pagina 2 Totale3",
+                                 "Pagina 3 Totale3", "Pagina 1 Totale3", "Pagina 2 Totale3", "Pagina 3 Totale3"}));
+}
+
+// A job that ends without ChiudiStampa (an error in the middle of a batch)
+// leaves no file, though its first documents were drawn.
+void TestStampa::lavoroNonChiusoSenzaFile_data()
+{
+    pagineDisegnateAFineDocumento_data();
+}
+
+void TestStampa::lavoroNonChiusoSenzaFile()
+{
+    QFETCH(QString, titoloDocumento);
+    QFETCH(QString, titolo);
+    const QString cartella =
+        m_dir->filePath(QStringLiteral("nonchiuso-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(cartella));
+    cMotoreStampa::ImpostaProva({cartella, DestinazioneStampa::Anteprima, -1});
+    const QString allegato = tqVersioni::CartellaTemp() + QStringLiteral("__ALLEGATO__.pdf");
+    QFile::remove(allegato);
+    {
+        cMotoreStampa m;
+        m.TitoloDocumento(titoloDocumento);
+        Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+        QVERIFY(m.IniziaStampa(titolo));
+        Documenti(m, 3);
+        QCOMPARE(m.PagineInAttesa(), 0);
+    }
+    QVERIFY(QDir(cartella).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(!QFileInfo::exists(allegato));
+    QVERIFY(cMotoreStampa::FileProva().isEmpty());
+}
+
+// The file drawn document by document holds the same words at the same
+// places as the pages of the same job kept and drawn at once (as the
+// preview draws them).
+void TestStampa::fileComeLePagineTenute()
+{
+    auto modello = [](cMotoreStampa &m) {
+        m.NumeroCopie(2);
+        Modello(m, QStringLiteral("Testata"), QStringLiteral("Pagina [.PAGINA.] (.TOTALE.)"));
+        m.IniziaIntestazione();
+        m.Riquadro(105, 20, 195, 40, -1);
+        m.FineIntestazione();
+        m.DefinisciColonna(1, 20, 60, 1);
+        m.DefinisciColonna(2, 150, 40, 2);
+    };
+    cMotoreStampa tenute;
+    modello(tenute);
+    Documenti(tenute, 4);
+    const QString atteso = m_dir->filePath(QStringLiteral("pagine-tenute.pdf"));
+    {
+        QPdfWriter scrittore(atteso);
+        scrittore.setResolution(1200);
+        scrittore.setPageLayout(tenute.Impaginazione());
+        tenute.Disegna(&scrittore);
+    }
+
+    cMotoreStampa m;
+    modello(m);
+    QVERIFY(m.IniziaStampa(QStringLiteral("Documenti")));
+    Documenti(m, 4);
+    const QString pdf = Chiudi(m);
+    QCOMPARE(m.NumeroPagine(), tenute.NumeroPagine());
+    const QList<Parola> parole = Parole(pdf);
+    const QList<Parola> attese = Parole(atteso);
+    QCOMPARE(parole.size(), attese.size());
+    QVERIFY(parole.size() > 100);
+    for (qsizetype i = 0; i < parole.size(); ++i) {
+        const Parola &a = parole.at(i);
+        const Parola &b = attese.at(i);
+        QCOMPARE(a.pagina, b.pagina);
+        QCOMPARE(a.testo, b.testo);
+        QVERIFY(qAbs(a.x0 - b.x0) < 0.01 && qAbs(a.y0 - b.y0) < 0.01 && qAbs(a.x1 - b.x1) < 0.01 &&
+                qAbs(a.y1 - b.y1) < 0.01);
+    }
 }
 
 PROVA_MAIN(TestStampa)
