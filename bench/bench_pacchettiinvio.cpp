@@ -8,7 +8,9 @@
 // the time per e-invoice at 100,000 stays within 1.3x of the time per
 // e-invoice at 10,000 ("pacchetto_invio_per_fattura"): 0.185 ms an
 // e-invoice at 10,000, 0.180 ms at 100,000 (0.97x) before the package sized
-// its connection's cache; the time goes to compressing the files.
+// its connection's cache, 0.176 and 0.187 ms (1.06x) after; the time goes to
+// compressing the files. Against the floor the package stays at 2.7x to
+// 3.0x at every size (goal 2, missed before and after).
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
 #include "common/IstruzioniPreparate.h"

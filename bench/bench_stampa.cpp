@@ -33,6 +33,19 @@
 // s of 24.4 s (6.0 %) with them. It now reads 100 documents at a time, one
 // query per table for them all (their customers, addresses and notes once
 // each, a customer met again not read again), and draws them one by one.
+//
+// The batch print's memory (BM_MemoriaLotto): the same batch layout over a
+// company of 1,000 invoices and over one of 100,000 (200,000 pages), each
+// in a process of its own started with --memoria-lotto=N, which builds the
+// company, resets its peak and prints; the peak resident memory (VmHWM) of
+// the larger within 2x of the smaller's (goal "batch_memory"). It took
+// about 14 minutes here. Before, the engine kept every page's drawing list
+// (its texts, lines and the header and footer of its document) until the
+// job ended and drew them all then: about 8.7 kB a page, 57.7 MB at 1,000
+// invoices and 214.9 MB at 10,000 (1.6 GB at 100,000). A PDF output now
+// draws each document's pages when the document ends and drops them: 41.0
+// MB at 1,000 and 48.7 MB at 100,000 (1.19x); what still grows is the PDF
+// writer's table of its objects.
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
@@ -54,6 +67,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -61,6 +75,8 @@
 #include <malloc.h>
 #include <time.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tg = tqGestioneTabelle;
@@ -508,7 +524,7 @@ struct AziendaLotto
     QTemporaryDir dir;
     std::vector<qint32> documenti;
 
-    AziendaLotto()
+    explicit AziendaLotto(int fatture = FattureLotto)
     {
         const QString ditte = dir.path() + QStringLiteral("/DIT/");
         QDir().mkpath(ditte + CodiceAzienda);
@@ -528,7 +544,7 @@ struct AziendaLotto
                                  "'Partita IVA 01234567890', 'Tel. 06 1234567', 'info@studioesempio.it', "
                                  "'Descrizione', 'Competenze del mese', '/A', '/B', 'NC')"));
         const QString s22 = QStringLiteral("   22"), s10 = QStringLiteral("   10");
-        for (int f = 0; f < FattureLotto; ++f) {
+        for (int f = 0; f < fatture; ++f) {
             const qint64 codice = 100 + f;
             const QString nome = QStringLiteral("Cliente di prova numero %1 Servizi Amministrativi S.r.l.").arg(f);
             c->Esegui(
@@ -662,11 +678,96 @@ void BM_LottoFatture(benchmark::State &state)
 }
 BENCHMARK(BM_LottoFatture)->Unit(benchmark::kSecond)->Iterations(1);
 
+// ---- The batch print's memory ----
+
+// The invoices of the two batches whose peak memory is compared.
+constexpr int FatturePiccolo = 1000;
+constexpr int FattureGrande = 100000;
+const char *const OpzioneMemoria = "--memoria-lotto=";
+
+// In a process of its own: the company of that many invoices built, then
+// the peak reset and the batch printed to one PDF; prints the peak resident
+// memory (MB) of the batch and its pages. Returns the process's exit code.
+int MemoriaLottoFiglio(int fatture)
+{
+    AziendaLotto azienda(fatture);
+    cMotoreStampa::ImpostaProva({azienda.cartellaPdf(), DestinazioneStampa::Anteprima, -1});
+    AzzeraPicco();
+    const double prima = PiccoMemoriaMB();
+    StampaFatture::Lotto lotto;
+    lotto.documenti = azienda.documenti;
+    StampaFatture::StampaLotto(lotto);
+    const double picco = PiccoMemoriaMB();
+    const QStringList file = cMotoreStampa::FileProva();
+    if (file.size() != 1)
+        return 2;
+    std::printf("picco %.1f inizio %.1f pagine %d\n", picco, prima, PagineDi(file.constLast()));
+    return 0;
+}
+
+struct MemoriaLotto
+{
+    double picco = 0, inizio = 0;
+    int pagine = 0;
+    QString errore;
+};
+
+MemoriaLotto MisuraInFiglio(int fatture)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(OpzioneMemoria) + QString::number(fatture)});
+    MemoriaLotto m;
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m.errore = QStringLiteral("il lotto di %1 fatture non è riuscito").arg(fatture);
+        return m;
+    }
+    const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+    m.picco = v.value(1).toDouble();
+    m.inizio = v.value(3).toDouble();
+    m.pagine = v.value(5).toInt();
+    return m;
+}
+
+// The peak memory of the batch print of 100,000 invoices (200,000 pages)
+// against that of 1,000, each in a process of its own: within 2x.
+void BM_MemoriaLotto(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const MemoriaLotto piccolo = MisuraInFiglio(FatturePiccolo);
+        const MemoriaLotto grande = MisuraInFiglio(FattureGrande);
+        const QString errore = !piccolo.errore.isEmpty() ? piccolo.errore : grande.errore;
+        if (!errore.isEmpty()) {
+            static std::string testo;
+            testo = errore.toStdString();
+            state.SkipWithError(testo.c_str());
+            Obiettivi::NonMisurato("batch_memory", testo);
+            break;
+        }
+        state.counters["pagine_1k"] = piccolo.pagine;
+        state.counters["pagine_100k"] = grande.pagine;
+        state.counters["picco_MB_1k"] = piccolo.picco;
+        state.counters["picco_MB_100k"] = grande.picco;
+        state.counters["inizio_MB_1k"] = piccolo.inizio;
+        state.counters["inizio_MB_100k"] = grande.inizio;
+        Obiettivi::Rapporto("batch_memory", grande.picco, piccolo.picco, 2.0, "MB");
+    }
+}
+BENCHMARK(BM_MemoriaLotto)->Unit(benchmark::kSecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && qstrncmp(argv[1], OpzioneMemoria, qstrlen(OpzioneMemoria)) == 0) {
+        try {
+            return MemoriaLottoFiglio(atoi(argv[1] + qstrlen(OpzioneMemoria)));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 3;
+        }
+    }
     return Obiettivi::Esegui(argc, argv);
 }
