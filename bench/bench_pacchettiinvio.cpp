@@ -63,7 +63,7 @@ struct Banco
     int numero = 0; // the e-invoices ready
     bool pronto = false;
 
-    explicit Banco(int n) : numero(n)
+    explicit Banco(int quante) : numero(quante)
     {
         azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench-pacchetti"), QStringLiteral("0001"),
                                                      [](const QString &) {});
