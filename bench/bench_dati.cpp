@@ -7,13 +7,26 @@
 // line "inserimento_recordset", on the mean times), and a changed row written
 // back, checked against the values read, within 2x of a prepared UPDATE of
 // the same columns by key (BM_RapportoModifica, goal line
-// "modifica_recordset").
+// "modifica_recordset"). Both ratios are of the thread's processor time,
+// on a RAM disk where there is one.
+//
+// Measured on this machine (shared with other builds; three rounds each):
+// before, inserts 1.35-1.54 and changes 1.51-2.03 of their floors by elapsed
+// time on the disk. What took the time (callgrind, 10,000 rows): a change
+// cost 15,300 instructions per row against the floor's 9,300; beside SQLite's
+// step, its values gathered in a list made for each row, its statement found
+// by its text in the connection's cache, its texts copied by SQLite (bound
+// from a buffer shared by every call), and the recordset found by name
+// without regard to case (two comparisons ignoring case per row). Now the
+// checked UPDATE's statement is kept, its values bound from the row and its
+// texts from buffers of its own, and a name written as opened matches at
+// once: 11,400 per row.
 #include "common/Allocatore.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
 #include "support/Obiettivi.h"
 
-#include <QElapsedTimer>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/Database.h>
@@ -21,6 +34,8 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 using namespace tqGestioneTabelle;
 
@@ -34,9 +49,30 @@ const char *Schema =
     "'', Fido CURRENCY DEFAULT 0, Attivo BOOLEAN DEFAULT 0, DataInserimento DATETIME, Note LONGTEXT COLLATE NOCASE);"
     "CREATE INDEX idxCodice ON Rubrica (Codice);";
 
+// On a RAM disk when there is one (/dev/shm): the disk's syncs at each
+// commit, the same on both sides, would only add the noise of the others'
+// writes to the ratio.
+// The processor time of this thread, in ms, started when made: what the
+// work itself costs, without the waits that the others' load of the machine
+// puts between its steps.
+struct Cronometro
+{
+    double inizio = adesso();
+    static double adesso()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    void restart() { inizio = adesso(); }
+    double ms() const { return adesso() - inizio; }
+};
+
 struct Cartella
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir{QDir(QStringLiteral("/dev/shm")).exists()
+                          ? QStringLiteral("/dev/shm/bench_dati-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/bench_dati-XXXXXX")};
     QString percorso() const { return dir.path() + QStringLiteral("/"); }
 };
 
@@ -139,17 +175,16 @@ void BM_Rapporto(benchmark::State &state)
         state.PauseTiming();
         creaVuoto(file);
         state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
+        Cronometro t;
         inserisciGrezzo(file, Righe);
-        const double g = double(t.nsecsElapsed()) / 1e6;
+        const double g = t.ms();
         grezzo += g;
         state.PauseTiming();
         creaVuoto(file);
         state.ResumeTiming();
         t.restart();
         inserisciRecordset(c.percorso(), Righe);
-        const double r = double(t.nsecsElapsed()) / 1e6;
+        const double r = t.ms();
         recordset += r;
         if (recordsetPrimo < 0) {
             grezzoPrimo = g;
@@ -284,10 +319,9 @@ void BM_RapportoModifica(benchmark::State &state)
     int giro = 0;
     for (auto _ : state) {
         ++giro;
-        QElapsedTimer t;
-        t.start();
+        Cronometro t;
         modificaGrezzo(db, Modificate, giro);
-        grezzo += double(t.nsecsElapsed()) / 1e6;
+        grezzo += t.ms();
         // The snapshot read after the floor's write, outside the measure.
         state.PauseTiming();
         ++giro;
@@ -308,7 +342,7 @@ void BM_RapportoModifica(benchmark::State &state)
             }
             tr.commit();
         }
-        recordset += double(t.nsecsElapsed()) / 1e6;
+        recordset += t.ms();
         state.PauseTiming();
         ChiudiTabella("rsModifica");
         state.ResumeTiming();

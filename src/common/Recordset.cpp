@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -212,6 +213,12 @@ struct Recordset::TabellaBase
     QString sqlVerifica;
     QString sqlAggiorna;
     QString sqlAggiornaVerificata;
+    // The checked UPDATE's statement, kept as the insert's is, the texts of
+    // its values, and the changed columns of the row being written.
+    sqlite3_stmt *stAggiornaVerificata = nullptr;
+    quint64 generazioneAggiorna = 0;
+    std::vector<std::string> depositiAggiorna;
+    std::vector<std::pair<int, int>> campiCambiati;
 };
 
 // ---- Recordset -------------------------------------------------------------------
@@ -1261,10 +1268,11 @@ void Recordset::aggiorna()
 {
     const int riga = m_vista[size_t(m_pos)];
     Connessione &c = *m_connessione;
-    std::vector<int> gruppi;
+    // The base tables of the changed columns, in the order of those columns.
+    QVarLengthArray<int, 4> gruppi;
     for (size_t col = 0; col < m_colonne.size(); ++col)
-        if (m_modificate[col] && std::find(gruppi.begin(), gruppi.end(), m_colonne[col].gruppo) == gruppi.end())
-            gruppi.push_back(m_colonne[col].gruppo);
+        if (m_modificate[col] && !gruppi.contains(m_colonne[col].gruppo))
+            gruppi.append(m_colonne[col].gruppo);
     if (gruppi.empty())
         return;
     // Another user may have changed the row since it was read: the stored
@@ -1286,7 +1294,8 @@ void Recordset::aggiorna()
         for (int g : gruppi) {
             TabellaBase &t = *m_tabelle[size_t(g)];
             // Changed columns, each base column once (the first assignment wins).
-            std::vector<std::pair<int, int>> campi;
+            std::vector<std::pair<int, int>> &campi = t.campiCambiati;
+            campi.clear();
             for (const auto &[rs, base] : t.campi) {
                 if (!m_modificate[size_t(rs)])
                     continue;
@@ -1295,9 +1304,6 @@ void Recordset::aggiorna()
                     continue;
                 campi.emplace_back(rs, base);
             }
-            QVariantList valori;
-            for (const auto &p : campi)
-                valori.append(cella(riga, p.first));
             auto assegna = [&] {
                 QString a;
                 for (const auto &p : campi) {
@@ -1307,7 +1313,6 @@ void Recordset::aggiorna()
                 }
                 return a;
             };
-            QString sqlSenzaChiave;
             if (!t.chiave.empty()) {
                 if (campi != t.campiAggiorna || t.sqlAggiorna.isEmpty()) {
                     QString nomi, dove;
@@ -1333,28 +1338,51 @@ void Recordset::aggiorna()
                     t.sqlAggiornaVerificata =
                         QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tabella, assegna(), stessi);
                     t.campiAggiorna = campi;
+                    t.stAggiornaVerificata = nullptr;
                 }
-                for (int k : t.chiave)
-                    valori.append(m_originale[size_t(k)]);
                 // The usual case in one statement: the row still stores, in
                 // our own form, the values read of the changed columns. When
                 // it does not, the row is looked at (gone, changed, or the
                 // same values stored in another form) before the plain write.
+                // Its statement is kept from row to row, its texts bound from
+                // buffers of its own, as an insert's.
+                if (!t.stAggiornaVerificata || t.generazioneAggiorna != c.GenerazioneIstruzioni()) {
+                    t.stAggiornaVerificata = c.Prepara(t.sqlAggiornaVerificata);
+                    t.generazioneAggiorna = c.GenerazioneIstruzioni();
+                }
                 {
-                    const QString &sql = t.sqlAggiornaVerificata;
-                    sqlite3_stmt *st = c.Prepara(sql);
+                    sqlite3_stmt *st = t.stAggiornaVerificata;
                     sqlite3_reset(st);
+                    const Azzera azzera{st};
+                    const size_t valori = 2 * campi.size() + t.chiave.size();
+                    if (t.depositiAggiorna.size() < valori)
+                        t.depositiAggiorna.resize(valori);
                     int i = 0;
-                    for (const QVariant &v : std::as_const(valori))
-                        ConversioneValori::Lega(st, ++i, v);
+                    const auto lega = [&](const QVariant &v) {
+                        ConversioneValori::Lega(st, i + 1, v, &t.depositiAggiorna[size_t(i)]);
+                        ++i;
+                    };
                     for (const auto &p : campi)
-                        ConversioneValori::Lega(st, ++i, m_originale[size_t(p.first)]);
-                    if (scrivi(c, st, sql) == 1)
+                        lega(cella(riga, p.first));
+                    for (int k : t.chiave)
+                        lega(m_originale[size_t(k)]);
+                    for (const auto &p : campi)
+                        lega(m_originale[size_t(p.first)]);
+                    if (scrivi(c, st, t.sqlAggiornaVerificata) == 1)
                         continue;
                 }
                 verificaRiga(t, campi);
+            }
+            // The plain write: by key once the row is found unchanged, or a
+            // row found by its values, which the write itself checks all.
+            QVariantList valori;
+            for (const auto &p : campi)
+                valori.append(cella(riga, p.first));
+            QString sqlSenzaChiave;
+            if (!t.chiave.empty()) {
+                for (int k : t.chiave)
+                    valori.append(m_originale[size_t(k)]);
             } else {
-                // A row found by its values: the write itself checks them all.
                 QString dove;
                 std::vector<int> usati;
                 for (const auto &[rs, base] : t.campi) {

@@ -49,10 +49,17 @@ struct VoceRecordset
     std::unique_ptr<Recordset> recordset;
 };
 
-// Names of connections and recordsets match without regard to case.
+// Names of connections and recordsets match without regard to case. A name
+// written as it was opened (every write of a row looks its recordset up)
+// matches at once.
 struct SenzaMaiuscole
 {
-    bool operator()(const QString &a, const QString &b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+    bool operator()(const QString &a, const QString &b) const
+    {
+        if (a.size() == b.size() && a == b)
+            return false;
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    }
 };
 
 struct Stato

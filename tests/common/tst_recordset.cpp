@@ -45,6 +45,7 @@ private slots:
     void valoriRifiutati();
     void nuovoRecordIdSubito();
     void righeScritteUnaDopoLAltra();
+    void righeCambiateUnaDopoLAltra();
     void chiaveDuplicata();
     void modificaPerChiave();
     void joinScriveEntrambeLeTabelle();
@@ -532,6 +533,57 @@ void TestRecordset::righeScritteUnaDopoLAltra()
             QCOMPARE(DatiDiProva::Leggi(m_file, "SELECT Note FROM Clienti WHERE Codice='" + codice + "'"), r[3]);
         }
     }
+}
+
+// Rows changed one after another through the same checked write: each
+// stores its own texts (longer, shorter, none, beyond the BMP), also once the
+// connection's statements were emptied between two rows, and a row another
+// user changed meanwhile is still refused while the next one is written.
+void TestRecordset::righeCambiateUnaDopoLAltra()
+{
+    riempi();
+    const QString lunga = QString(70000, QLatin1Char('x')) + QStringLiteral("è");
+    const QVariantList descrizioni = {QStringLiteral("Società Cooperativa «Àlfa»"), QStringLiteral("B"), QVariant(),
+                                      QStringLiteral("Ελληνικά 😀 ✓")};
+    const QVariantList note = {lunga, QStringLiteral("breve"), QVariant(), QStringLiteral("ü")};
+    Connessione &c = ConnessioniAperte(QStringLiteral("dbProva"));
+    QVERIFY(ApriTabella("dbProva", "SELECT * FROM Clienti ORDER BY ID", {}, 3, 3, "rsCambi"));
+    Recordset &rs = TabelleAperte("rsCambi");
+    int i = 0;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++i) {
+        rs["Descrizione"] = descrizioni[i];
+        rs["Note"] = note[i];
+        AggiornaRecord("rsCambi");
+        if (i == 1)
+            for (int k = 0; k < 300; ++k)
+                c.Valore(QStringLiteral("SELECT %1").arg(k));
+    }
+    QCOMPARE(i, 4);
+    for (int r = 0; r < 4; ++r) {
+        const QString dove = QStringLiteral(" FROM Clienti WHERE ID = %1").arg(r + 1);
+        QCOMPARE(DatiDiProva::Leggi(m_file, QStringLiteral("SELECT Descrizione") + dove), descrizioni[r]);
+        QCOMPARE(DatiDiProva::Leggi(m_file, QStringLiteral("SELECT Note") + dove), note[r]);
+    }
+
+    auto altroUtente = Connessione::Apri(m_file);
+    altroUtente->Esegui(QStringLiteral("UPDATE Clienti SET Descrizione = 'Altro' WHERE ID = 2"));
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs["Descrizione"] = QStringLiteral("Nostra");
+    try {
+        AggiornaRecord("rsCambi");
+        QFAIL("scritta sopra la modifica dell'altro utente");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), ErroriDati::RigaNonTrovata);
+    }
+    rs.CancelUpdate();
+    rs.MoveNext();
+    rs["Descrizione"] = QStringLiteral("Terza");
+    AggiornaRecord("rsCambi");
+    QCOMPARE(DatiDiProva::Leggi(m_file, QStringLiteral("SELECT Descrizione FROM Clienti WHERE ID = 2")),
+             QVariant(QStringLiteral("Altro")));
+    QCOMPARE(DatiDiProva::Leggi(m_file, QStringLiteral("SELECT Descrizione FROM Clienti WHERE ID = 3")),
+             QVariant(QStringLiteral("Terza")));
 }
 
 void TestRecordset::nuovoRecordIdSubito()
