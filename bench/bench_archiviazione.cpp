@@ -1,18 +1,22 @@
-// What the consultation folder costs over the invoice layouts it calls: a
-// year of 1,000 issued invoices (three lines, two VAT rows, each with its
-// e-invoice file of about 4 kB) made into a consultation folder (a PDF per
-// document, the byte copy and the styled copy of each e-invoice, the index
-// page), against the layouts alone writing the same 1,000 PDFs into a
-// folder, measured before and after the folder in the same run (the load of
-// the machine moves). Goal: the folder's documents per second at least 0.8
-// of the layouts' alone, by processor time.
+// What the consultation folder costs against the libraries alone: a year of
+// 1,000 issued invoices (three lines, two VAT rows, each with its e-invoice
+// file of about 4 kB) made into a consultation folder (a PDF per document,
+// the byte copy and the styled copy of each e-invoice, the index page),
+// against a floor made of the libraries alone doing the same work
+// (PavimentoCartella: the rows by statements prepared through SQLiteCpp, the
+// page of each document drawn with their texts by QPdfWriter, the copies
+// written by QFile, the index row from the file read by libxml2), measured
+// before and after the folder in the same run (the load of the machine
+// moves). Goal: the folder's documents per second at least 0.8 of the
+// floor's, by processor time.
 //
-// Measured on this machine (8 cores shared with other builds and tests): the
-// folder 79.8-88.5 documents per processor second against the layouts'
-// 92.4-93.5 (ratio 0.85-0.96). Writing the copies through the shared-folder
-// file layer (a temporary file and a disk sync for each) first gave 0.85 with
-// far longer elapsed times: the folder's own files are now written plainly,
-// the e-invoices still read as files of the shared folder.
+// Measured before against the program's own layouts (8 cores shared with
+// other builds and tests): the folder 79.8-88.5 documents per processor
+// second against the layouts' 92.4-93.5 (ratio 0.85-0.96). Writing the
+// copies through the shared-folder file layer (a temporary file and a disk
+// sync for each) first gave 0.85 with far longer elapsed times: the folder's
+// own files are now written plainly, the e-invoices still read as files of
+// the shared folder.
 #include "archiving/CartellaConsultazione.h"
 #include "archiving/SelezioneArchiviazione.h"
 #include "common/Allocatore.h"
@@ -26,15 +30,23 @@
 #include "printing/StampaFatture.h"
 
 #include "support/Obiettivi.h"
+#include "support/SoloLibrerie.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -183,23 +195,208 @@ struct AziendaArchivio
     ~AziendaArchivio() { tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda); }
 };
 
-// The layouts alone: each document laid out to the temporary PDF and moved into cartella.
-Tempi SoloLayout(const AziendaArchivio &a, const QString &cartella)
+// ---- The floor, made of the libraries alone ----
+
+// Ten-thousandths as "#,##0.00" (the hundredths cut, as the files' amounts
+// have none below them).
+QString Euro(qint64 decimillesimi)
 {
-    QDir().mkpath(cartella);
-    const sa::Titoli titoli = sa::TitoliAziendaInLinea();
-    const QString allegato = tqVersioni::CartellaTemp() + ServiziFatturazione::NomeFileAllegato;
-    const Cronometro t;
-    for (const sa::DocumentoArchivio &d : a.documenti) {
-        mDittaInLinea::ValoreSessione(QStringLiteral("DescrizioneDocumento"), sa::TitoloDocumento(d, titoli));
-        ServiziFatturazione::StampaDocumento s;
-        s.nID = d.id;
-        s.lPdf = true;
-        s.lCartellaConsultazione = true;
-        StampaFatture::StampaFattura(s);
-        QFile::rename(allegato, cartella + sa::NomePdfConsultazione(sa::TitoloDocumento(d, titoli), d));
+    static const QLocale italiano(QLocale::Italian);
+    const qint64 centesimi = decimillesimi / 100;
+    const qint64 a = centesimi < 0 ? -centesimi : centesimi;
+    return (centesimi < 0 ? QStringLiteral("-") : QString()) + italiano.toString(a / 100) + QLatin1Char(',') +
+           QString::number(a % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+// The texts of an element of an e-invoice read by libxml2's reader, by the
+// element's name (the first of each, and the sum of the VAT summaries).
+struct DatiXml
+{
+    QByteArray formato, tipo, numero, data, denominazione, imponibile, imposta;
+};
+
+DatiXml LeggiXml(const QByteArray &documento)
+{
+    DatiXml d;
+    xmlTextReaderPtr r =
+        xmlReaderForMemory(documento.constData(), int(documento.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+    if (!r)
+        return d;
+    QByteArray elemento;
+    bool cessionario = false;
+    while (xmlTextReaderRead(r) == 1) {
+        const int tipo = xmlTextReaderNodeType(r);
+        const auto nome = QByteArray(reinterpret_cast<const char *>(xmlTextReaderConstLocalName(r)));
+        if (tipo == XML_READER_TYPE_ELEMENT) {
+            elemento = nome;
+            if (nome == "CessionarioCommittente")
+                cessionario = true;
+        } else if (tipo == XML_READER_TYPE_END_ELEMENT && nome == "CessionarioCommittente") {
+            cessionario = false;
+        } else if (tipo == XML_READER_TYPE_TEXT) {
+            const QByteArray v(reinterpret_cast<const char *>(xmlTextReaderConstValue(r)));
+            QByteArray *campo = elemento == "FormatoTrasmissione"            ? &d.formato
+                                : elemento == "TipoDocumento"                ? &d.tipo
+                                : elemento == "Numero"                       ? &d.numero
+                                : elemento == "Data"                         ? &d.data
+                                : elemento == "Denominazione" && cessionario ? &d.denominazione
+                                : elemento == "ImponibileImporto"            ? &d.imponibile
+                                : elemento == "Imposta"                      ? &d.imposta
+                                                                             : nullptr;
+            if (campo && campo->isEmpty())
+                *campo = v;
+        }
     }
-    return t.fermo();
+    xmlFreeTextReader(r);
+    return d;
+}
+
+// The folder by the libraries alone, per document: its rows read by
+// statements prepared once through SQLiteCpp (the invoice, its customer and
+// seat, its lines, its VAT rows, its register row), its page drawn with
+// their texts by QPdfWriter, its e-invoice file copied, its styled copy (the
+// text with its stylesheet's instruction) written, its row of the index page
+// made from the file read by libxml2; the stylesheets copied first and the
+// index page written last. The number of documents.
+int PavimentoCartella(const AziendaArchivio &a, const QString &cartella)
+{
+    for (const char *sotto : {"PDF", "XML", "XMLStampe"})
+        QDir().mkpath(cartella + QString::fromLatin1(sotto));
+    for (const char *foglio : {"fatturapa_v1.2.2.xsl", "fatturaordinaria_v1.2.2.xsl", "FatturaComune.xsl"})
+        QFile::copy(a.programma() + QString::fromLatin1(foglio),
+                    cartella + QStringLiteral("XMLStampe/") + QString::fromLatin1(foglio));
+    auto db = SoloLibrerie::ApriComeLaConnessione(*tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    SQLite::Statement studio(*db, "SELECT Denominazione, Piede1, IntestazioneColonna1 FROM DatiStudio LIMIT 1");
+    studio.executeStep();
+    const QString denominazione = QString::fromStdString(studio.getColumn(0).getString());
+    const QString piede = QString::fromStdString(studio.getColumn(1).getString());
+    const QString colonna = QString::fromStdString(studio.getColumn(2).getString());
+    SQLite::Statement fattura(*db, "SELECT codRubrica, NumeroDocumento, DataDocumento, Importo, Imponibile, Iva "
+                                   "FROM FattureEmesse WHERE ID = ?");
+    SQLite::Statement cliente(*db, "SELECT ID, RagioneSociale, PartitaIva FROM Rubrica WHERE Codice = ?");
+    SQLite::Statement sede(*db, "SELECT Indirizzo, CAP, Comune, Provincia FROM RubricaSedi WHERE IDRubrica = ? "
+                                "ORDER BY TipoSede LIMIT 1");
+    SQLite::Statement righe(*db, "SELECT RigaInFattura, Importo, CodSiglaIva FROM ImportiDaFatturare "
+                                 "WHERE IDFatturaEmessa = ? ORDER BY OrdineRighe, ID");
+    SQLite::Statement iva(*db, "SELECT CodSiglaIva, Imponibile, Iva FROM FattureEmesseDettaglioIva "
+                               "WHERE IDFatturaEmessa = ? ORDER BY ID");
+    SQLite::Statement registro(*db, "SELECT NomeFile FROM FattureElettroniche WHERE IDFatturaEmessa = ?");
+    const auto testo = [](SQLite::Statement &st, int c) { return QString::fromStdString(st.getColumn(c).getString()); };
+
+    QString pagina = QStringLiteral("<HTML><HEAD><TITLE>Elenco</TITLE></HEAD><BODY><H1>") + denominazione +
+                     QStringLiteral("</H1><TABLE>");
+    int fatti = 0;
+    for (const sa::DocumentoArchivio &d : a.documenti) {
+        fattura.bind(1, d.id);
+        if (!fattura.executeStep())
+            return -1;
+        const int64_t codice = fattura.getColumn(0).getInt64();
+        const QString numero = testo(fattura, 1);
+        const QString data = QDate::fromString(testo(fattura, 2).left(10), Qt::ISODate).toString(u"dd/MM/yyyy");
+        const qint64 importo = fattura.getColumn(3).getInt64(), imponibile = fattura.getColumn(4).getInt64(),
+                     imposta = fattura.getColumn(5).getInt64();
+        fattura.reset();
+        cliente.bind(1, codice);
+        cliente.executeStep();
+        const QString ragione = testo(cliente, 1), partitaIva = testo(cliente, 2);
+        sede.bind(1, cliente.getColumn(0).getInt64());
+        cliente.reset();
+        sede.executeStep();
+        const QString indirizzo = testo(sede, 0),
+                      comune = testo(sede, 1) + QLatin1Char(' ') + testo(sede, 2) + QLatin1Char(' ') + testo(sede, 3);
+        sede.reset();
+
+        const QString titolo = QStringLiteral("Fattura n. ") + numero + QStringLiteral(" del ") + data;
+        const QString nomePdf = QStringLiteral("Fattura %1.pdf").arg(d.id);
+        {
+            QPdfWriter w(cartella + QStringLiteral("PDF/") + nomePdf);
+            w.setResolution(1200);
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                        QPageLayout::Millimeter));
+            QPainter p(&w);
+            const double mm = 1200 / 25.4;
+            QFont f(QStringLiteral("Liberation Sans"));
+            f.setPixelSize(int(std::lround(10 * 1200 / 72.0)));
+            p.setFont(f);
+            const QFontMetricsF m(f);
+            const auto scrivi = [&](const QString &t, double x, double y, bool destra = false) {
+                p.drawText(QPointF(x * mm - (destra ? m.horizontalAdvance(t) : 0), y * mm + m.ascent()), t);
+            };
+            scrivi(denominazione, 15, 15);
+            scrivi(ragione, 110, 50);
+            scrivi(indirizzo, 110, 55);
+            scrivi(comune, 110, 60);
+            scrivi(QStringLiteral("Partita IVA ") + partitaIva, 110, 65);
+            scrivi(titolo, 15, 85);
+            scrivi(colonna, 18, 95);
+            scrivi(QStringLiteral("Importo"), 178, 95, true);
+            scrivi(QStringLiteral("IVA"), 193, 95, true);
+            double y = 102;
+            righe.bind(1, d.id);
+            while (righe.executeStep()) {
+                scrivi(testo(righe, 0), 18, y);
+                scrivi(Euro(righe.getColumn(1).getInt64()), 178, y, true);
+                scrivi(testo(righe, 2).trimmed(), 193, y, true);
+                y += 6;
+            }
+            righe.reset();
+            y = 230;
+            iva.bind(1, d.id);
+            while (iva.executeStep()) {
+                scrivi(testo(iva, 0).trimmed(), 20, y);
+                scrivi(Euro(iva.getColumn(1).getInt64()), 80, y, true);
+                scrivi(Euro(iva.getColumn(2).getInt64()), 110, y, true);
+                y += 5;
+            }
+            iva.reset();
+            scrivi(QStringLiteral("Totale imponibile"), 130, 230);
+            scrivi(Euro(imponibile), 193, 230, true);
+            scrivi(QStringLiteral("Totale Iva"), 130, 235);
+            scrivi(Euro(imposta), 193, 235, true);
+            scrivi(QStringLiteral("Totale documento"), 130, 240);
+            scrivi(Euro(importo), 193, 240, true);
+            scrivi(piede, 15, 280);
+        }
+
+        registro.bind(1, d.id);
+        const bool conFile = registro.executeStep();
+        const QString nomeFile = conFile ? testo(registro, 0) : QString();
+        registro.reset();
+        if (!nomeFile.isEmpty()) {
+            QFile origine(a.fatturePA() + nomeFile);
+            if (!origine.open(QIODevice::ReadOnly))
+                return -1;
+            const QByteArray xml = origine.readAll();
+            QFile copia(cartella + QStringLiteral("XML/") + nomeFile);
+            if (!copia.open(QIODevice::WriteOnly) || copia.write(xml) != xml.size())
+                return -1;
+            const DatiXml dati = LeggiXml(xml);
+            const QByteArray foglio = dati.formato == "FPA12" ? "fatturapa_v1.2.2.xsl" : "fatturaordinaria_v1.2.2.xsl";
+            const qsizetype dopo = xml.startsWith("<?xml") ? xml.indexOf("?>") + 2 : 0;
+            QFile stampa(cartella + QStringLiteral("XMLStampe/") + nomeFile);
+            const QByteArray conFoglio =
+                xml.left(dopo) + "\r\n<?xml-stylesheet type=\"text/xsl\" href=\"" + foglio + "\"?>" + xml.mid(dopo);
+            if (!stampa.open(QIODevice::WriteOnly) || stampa.write(conFoglio) != conFoglio.size())
+                return -1;
+            pagina += QStringLiteral("<TR><TD><A HREF=\"PDF/") + nomePdf +
+                      QStringLiteral("\">PDF</A></TD><TD><A HREF=\"XML/") + nomeFile +
+                      QStringLiteral("\">XML</A></TD><TD><A HREF=\"XMLStampe/") + nomeFile +
+                      QStringLiteral("\">XML</A></TD><TD>") + QString::fromUtf8(dati.tipo) +
+                      QStringLiteral("</TD><TD>") + QString::fromUtf8(dati.numero) + QStringLiteral("</TD><TD>") +
+                      QString::fromUtf8(dati.data) + QStringLiteral("</TD><TD>") +
+                      QString::fromUtf8(dati.denominazione).toHtmlEscaped() + QStringLiteral("</TD><TD>") +
+                      QString::fromUtf8(dati.imponibile) + QStringLiteral("</TD><TD>") +
+                      QString::fromUtf8(dati.imposta) + QStringLiteral("</TD></TR>\r\n");
+        }
+        ++fatti;
+        QCoreApplication::processEvents();
+    }
+    pagina += QStringLiteral("</TABLE></BODY></HTML>");
+    QFile indice(cartella + QStringLiteral("Elenco.html"));
+    const QByteArray html = pagina.toUtf8();
+    if (!indice.open(QIODevice::WriteOnly) || indice.write(html) != html.size())
+        return -1;
+    return fatti;
 }
 
 void BM_CartellaConsultazione(benchmark::State &state)
@@ -215,7 +412,9 @@ void BM_CartellaConsultazione(benchmark::State &state)
     int giro = 0;
     for (auto _ : state) {
         const QString base = a->dir.path() + QStringLiteral("/giro%1/").arg(++giro);
-        const Tempi prima = SoloLayout(*a, base + QStringLiteral("layout1/"));
+        const Cronometro tp;
+        const int primi = PavimentoCartella(*a, base + QStringLiteral("pavimento1/"));
+        const Tempi prima = tp.fermo();
 
         CartellaConsultazione::Parametri p;
         p.cartella = base + QStringLiteral("Consultazione/");
@@ -239,22 +438,24 @@ void BM_CartellaConsultazione(benchmark::State &state)
             break;
         }
         const Tempi cartella = t.fermo();
-        const Tempi dopo = SoloLayout(*a, base + QStringLiteral("layout2/"));
+        const Cronometro td;
+        const int secondi = PavimentoCartella(*a, base + QStringLiteral("pavimento2/"));
+        const Tempi dopo = td.fermo();
 
         const int pdf = int(QDir(p.cartella + QStringLiteral("PDF")).entryList(QDir::Files).size());
-        if (n != Documenti || pdf != Documenti) {
+        if (n != Documenti || pdf != Documenti || primi != Documenti || secondi != Documenti) {
             state.SkipWithError("la cartella non contiene un PDF per documento");
             Obiettivi::NonMisurato("consultation_vs_layouts", "la cartella non contiene un PDF per documento");
             break;
         }
         const double cartellaCpu = Documenti / cartella.secondiCpu;
-        const double layoutCpu = 2 * Documenti / (prima.secondiCpu + dopo.secondiCpu);
+        const double pavimentoCpu = 2 * Documenti / (prima.secondiCpu + dopo.secondiCpu);
         state.counters["cartella_doc_s"] = Documenti / cartella.secondi;
-        state.counters["layout_doc_s"] = 2 * Documenti / (prima.secondi + dopo.secondi);
+        state.counters["pavimento_doc_s"] = 2 * Documenti / (prima.secondi + dopo.secondi);
         state.counters["cartella_doc_s_cpu"] = cartellaCpu;
-        state.counters["layout_doc_s_cpu"] = layoutCpu;
-        state.counters["rapporto_cpu"] = cartellaCpu / layoutCpu;
-        Obiettivi::Rapporto("consultation_vs_layouts", cartellaCpu, layoutCpu, 0.8, "documents/s CPU",
+        state.counters["pavimento_doc_s_cpu"] = pavimentoCpu;
+        state.counters["rapporto_cpu"] = cartellaCpu / pavimentoCpu;
+        Obiettivi::Rapporto("consultation_vs_layouts", cartellaCpu, pavimentoCpu, 0.8, "documents/s CPU",
                             Obiettivi::Verso::AlMeno);
     }
 }

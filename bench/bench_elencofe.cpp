@@ -5,10 +5,12 @@
 // against the rejections of the register, its file read and its amounts
 // summed, the landscape list with its export written as PDF under the
 // engine's test seam.
-// The floor, in the same run on the same files: the same files read by the
-// reader (LeggiDocumentoXml) plus the same rows printed with fixed amounts
-// (no file read, no rejection check). Goal: the list within 1.5x of its
-// floor ("elenco_fe", best of three of each side).
+// The floor, in the same run on the same files, made of the libraries alone
+// (PavimentoElenco): the same rows read and checked against the rejections
+// by statements prepared through SQLiteCpp, the same files' amounts read by
+// libxml2's reader, the same texts drawn in the same columns of a landscape
+// list by QPdfWriter, the same export written by xmlTextWriter. Goal: the
+// list within 1.5x of its floor ("elenco_fe", best of three of each side).
 //
 // Measured on this machine (shared with builds): 920 ms against 722 ms
 // (1.27x), met. The store reads the journal's dates as written, without the
@@ -24,21 +26,30 @@
 #include "sdi/StampaElencoFattureFE.h"
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
+#include "support/SoloLibrerie.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
 #include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -124,6 +135,256 @@ void riempi(const QString &file)
     t.commit();
 }
 
+// ---- The floor, made of the libraries alone ----
+
+// Hundredths of an amount as the files write it ("122.00", "-5.5").
+std::optional<qint64> Centesimi(const char *testo)
+{
+    qint64 intero = 0, decimi = 0;
+    int cifreDecimali = -1;
+    bool negativo = false;
+    const char *c = testo;
+    if (*c == '-') {
+        negativo = true;
+        ++c;
+    }
+    if (!*c)
+        return std::nullopt;
+    for (; *c; ++c) {
+        if (*c == '.' && cifreDecimali < 0) {
+            cifreDecimali = 0;
+        } else if (*c >= '0' && *c <= '9') {
+            if (cifreDecimali < 0)
+                intero = intero * 10 + (*c - '0');
+            else if (cifreDecimali < 2)
+                decimi = decimi * 10 + (*c - '0'), ++cifreDecimali;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (cifreDecimali == 1)
+        decimi *= 10;
+    const qint64 v = intero * 100 + decimi;
+    return negativo ? -v : v;
+}
+
+struct ImportiFile
+{
+    qint64 imponibile = 0, iva = 0, bollo = 0; // hundredths
+};
+
+// The amounts of an e-invoice file read by libxml2's reader: the VAT
+// summaries of an ordinary invoice and its stamp duty; the goods and services
+// of a simplified one, the tax given or taken out of the gross amount by
+// its rate.
+ImportiFile ImportiLibxml(const QString &file)
+{
+    ImportiFile r;
+    xmlTextReaderPtr lettore = xmlReaderForFile(QFile::encodeName(file).constData(), nullptr, XML_PARSE_NONET);
+    if (!lettore)
+        return r;
+    std::vector<std::string> pila;
+    bool semplificata = false;
+    qint64 importo = 0, imposta = 0, aliquota = 0;
+    while (xmlTextReaderRead(lettore) == 1) {
+        const int tipo = xmlTextReaderNodeType(lettore);
+        if (tipo == XML_READER_TYPE_ELEMENT) {
+            const char *nome = reinterpret_cast<const char *>(xmlTextReaderConstLocalName(lettore));
+            if (pila.empty())
+                semplificata = std::strcmp(nome, "FatturaElettronicaSemplificata") == 0;
+            if (!xmlTextReaderIsEmptyElement(lettore))
+                pila.emplace_back(nome);
+        } else if (tipo == XML_READER_TYPE_END_ELEMENT) {
+            if (semplificata && pila.back() == "DatiBeniServizi") {
+                if (imposta != 0) {
+                    r.imponibile += importo - imposta;
+                    r.iva += imposta;
+                } else {
+                    const qint64 base = (importo * 100 * 2 + (100 + aliquota)) / (2 * (100 + aliquota));
+                    r.imponibile += base;
+                    r.iva += importo - base;
+                }
+                importo = imposta = aliquota = 0;
+            }
+            pila.pop_back();
+        } else if (tipo == XML_READER_TYPE_TEXT && pila.size() >= 2) {
+            const std::string &nome = pila.back(), &padre = pila[pila.size() - 2];
+            const auto v = Centesimi(reinterpret_cast<const char *>(xmlTextReaderConstValue(lettore)));
+            if (!v)
+                continue;
+            if (semplificata) {
+                if (nome == "Importo" && padre == "DatiBeniServizi")
+                    importo = *v;
+                else if (nome == "Imposta" && padre == "DatiIVA")
+                    imposta = *v;
+                else if (nome == "Aliquota" && padre == "DatiIVA")
+                    aliquota = *v / 100;
+            } else if (padre == "DatiRiepilogo" && nome == "ImponibileImporto") {
+                r.imponibile += *v;
+            } else if (padre == "DatiRiepilogo" && nome == "Imposta") {
+                r.iva += *v;
+            } else if (nome == "ImportoBollo") {
+                r.bollo += *v;
+            }
+        }
+    }
+    xmlFreeTextReader(lettore);
+    return r;
+}
+
+// Hundredths as "#,##0.00".
+QString Euro(qint64 centesimi)
+{
+    static const QLocale italiano(QLocale::Italian);
+    const qint64 a = centesimi < 0 ? -centesimi : centesimi;
+    return (centesimi < 0 ? QStringLiteral("-") : QString()) + italiano.toString(a / 100) + QLatin1Char(',') +
+           QString::number(a % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+// Hundredths as plain decimal text ("1234.5", "0").
+QByteArray Decimale(qint64 centesimi)
+{
+    QByteArray t = QByteArray::number(centesimi / 100);
+    if (const qint64 resto = (centesimi < 0 ? -centesimi : centesimi) % 100; resto != 0) {
+        t += '.' + QByteArray::number(resto).rightJustified(2, '0');
+        if (t.endsWith('0'))
+            t.chop(1);
+    }
+    return t;
+}
+
+// The list by the libraries alone: the journal's rows by a statement
+// prepared through SQLiteCpp, each checked against the register's
+// rejections by another, its file's amounts read by libxml2, the landscape
+// list drawn by QPdfWriter (the same texts in the same columns, a header on
+// each page and the running totals in its footer) and the same export
+// written as a spreadsheet by xmlTextWriter. The number of rows listed.
+int PavimentoElenco(const QString &cartella, const QString &pdf)
+{
+    auto db = SoloLibrerie::ApriComeLaConnessione(*tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda));
+    SQLite::Statement righe(
+        *db, "SELECT DiarioFlussiSDIDettagli.ID, DiarioFlussiSDIDettagli.DataOraXml, "
+             "DiarioFlussiSDIDettagli.NomeFileXml, DiarioFlussiSDIDettagli.XMLDataFattura, "
+             "DiarioFlussiSDIDettagli.XMLNumeroFattura, DiarioFlussiSDIDettagli.XMLNominativo, "
+             "DiarioFlussiSDIDettagli.XMLPartitaIva, DiarioFlussiSDIDettagli.XMLCodiceFiscale, "
+             "DiarioFlussiSDI.TipoFlusso FROM DiarioFlussiSDIDettagli LEFT JOIN DiarioFlussiSDI ON "
+             "DiarioFlussiSDIDettagli.IDDiarioFlussoSDI = DiarioFlussiSDI.ID WHERE DiarioFlussiSDI.TipoFlusso = ? "
+             "AND date(DiarioFlussiSDIDettagli.XMLDataFattura) BETWEEN ? AND ? ORDER BY "
+             "date(DiarioFlussiSDIDettagli.XMLDataFattura), substr('                    ' || "
+             "IFNULL(DiarioFlussiSDIDettagli.XMLNumeroFattura, ''), -19) COLLATE NOCASE, DiarioFlussiSDIDettagli.ID");
+    SQLite::Statement scartata(*db, "SELECT COUNT(*) FROM FattureElettroniche INNER JOIN Notifiche ON "
+                                    "FattureElettroniche.ID = Notifiche.IDFatturaElettronica "
+                                    "WHERE Notifiche.Tipo = 'NS' AND FattureElettroniche.NomeFile = ?");
+    righe.bind(1, 1);
+    righe.bind(2, "2024-01-01");
+    righe.bind(3, "2024-12-31");
+
+    QPdfWriter w(pdf);
+    w.setResolution(1200);
+    w.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter p(&w);
+    const double mm = 1200 / 25.4;
+    QFont carattere(QStringLiteral("Liberation Sans"));
+    carattere.setPixelSize(int(std::lround(9 * 1200 / 72.0)));
+    QFont grassetto = carattere;
+    grassetto.setBold(true);
+    const QFontMetricsF metrica(carattere), metricaGrassetto(grassetto);
+    const auto scrivi = [&](const QString &testo, double x, double y, bool destra, bool neretto) {
+        if (testo.isEmpty())
+            return;
+        const QFontMetricsF &m = neretto ? metricaGrassetto : metrica;
+        p.setFont(neretto ? grassetto : carattere);
+        p.drawText(QPointF(x * mm - (destra ? m.horizontalAdvance(testo) : 0), y * mm + m.ascent()), testo);
+    };
+    const double interlinea = metrica.height() / mm;
+    const QString dataStampa = QStringLiteral("Data di stampa: ") + QDate::currentDate().toString(u"dd/MM/yyyy");
+    static const char *const titoli[] = {"Progr.",     "Data", "Numero", "Nominativo", "Cod.Fisc/Part.Iva",
+                                         "Imponibile", "Iva",  "Totale", "Bollo"};
+    static const double colonne[][2] = {{19, 1},  {21, 0},  {41, 0},  {61, 0}, {171, 0},
+                                        {228, 1}, {247, 1}, {269, 1}, {285, 1}};
+    qint64 totali[4] = {0, 0, 0, 0};
+    const auto piede = [&] {
+        scrivi(QStringLiteral("Totale Importi"), 171, 195, false, true);
+        for (int n = 0; n < 4; ++n)
+            scrivi(Euro(totali[n]), colonne[5 + n][0], 195, true, true);
+    };
+    const auto intestazione = [&] {
+        scrivi(dataStampa, 10, 10, false, false);
+        scrivi(QStringLiteral("Studio"), 120, 14, false, true);
+        scrivi(QStringLiteral("Elenco Fatture Elettroniche Emesse"), 110, 18, false, true);
+        scrivi(QStringLiteral("Fatture con data documento dal 01/01/2024 al 31/12/2024"), 100, 22, false, false);
+        for (int c = 0; c < 9; ++c)
+            scrivi(QString::fromLatin1(titoli[c]), colonne[c][0], 28, colonne[c][1] != 0, true);
+    };
+
+    SoloLibrerie::Foglio foglio;
+    foglio.Riga();
+    for (const char *t : {"Progress.", "Data Fattura", "Nr.Fattura", "Nominativo", "Cod.Fisc/Part.Iva", "Imponibile",
+                          "Iva", "Totale", "Bollo virtuale", "Nome File XML"})
+        foglio.Cella("String", t);
+    intestazione();
+    double y = 34;
+    int stampate = 0, lette = 0;
+    while (righe.executeStep()) {
+        const std::string nomeFile = righe.getColumn(2).getString();
+        scartata.bind(1, nomeFile);
+        scartata.executeStep();
+        const bool rifiutata = scartata.getColumn(0).getInt64() > 0;
+        scartata.reset();
+        ++lette;
+        if (rifiutata)
+            continue;
+        if (y + interlinea > 190) {
+            piede();
+            w.newPage();
+            intestazione();
+            y = 34;
+        }
+        const QString nome = QString::fromStdString(nomeFile);
+        const ImportiFile importi = ImportiLibxml(cartella + nome);
+        const QDate data =
+            QDate::fromString(QString::fromStdString(righe.getColumn(3).getString()).left(10), Qt::ISODate);
+        const QString partitaIva = QString::fromStdString(righe.getColumn(6).getString());
+        const QString codiceFiscale = QString::fromStdString(righe.getColumn(7).getString());
+        const QString controparte = codiceFiscale.isEmpty() ? partitaIva : codiceFiscale;
+        const QString numero = QString::fromStdString(righe.getColumn(4).getString());
+        const QString nominativo = QString::fromStdString(righe.getColumn(5).getString());
+        const QString celle[9] = {QString::number(++stampate),
+                                  data.toString(u"dd/MM/yyyy"),
+                                  numero,
+                                  nominativo,
+                                  controparte,
+                                  Euro(importi.imponibile),
+                                  Euro(importi.iva),
+                                  Euro(importi.imponibile + importi.iva),
+                                  importi.bollo ? Euro(importi.bollo) : QString()};
+        for (int c = 0; c < 9; ++c)
+            scrivi(celle[c], colonne[c][0], y, colonne[c][1] != 0, false);
+        y += interlinea;
+        totali[0] += importi.imponibile;
+        totali[1] += importi.iva;
+        totali[2] += importi.imponibile + importi.iva;
+        totali[3] += importi.bollo;
+        foglio.Riga();
+        foglio.Cella("String", QByteArray::number(lette - 1));
+        foglio.Cella("DateTime", data.toString(Qt::ISODate).toUtf8() + "T00:00:00.000");
+        foglio.Cella("String", numero.toUtf8());
+        foglio.Cella("String", nominativo.toUtf8());
+        foglio.Cella("String", controparte.toUtf8());
+        foglio.Cella("Number", Decimale(importi.imponibile));
+        foglio.Cella("Number", Decimale(importi.iva));
+        foglio.Cella("Number", Decimale(importi.imponibile + importi.iva));
+        foglio.Cella("Number", Decimale(importi.bollo));
+        foglio.Cella("String", QByteArray::fromStdString(nomeFile));
+    }
+    piede();
+    p.end();
+    if (!foglio.Salva(pdf.left(pdf.size() - 4) + QStringLiteral(".xls")))
+        return -1;
+    return stampate;
+}
+
 struct Tempo
 {
     double ms = std::numeric_limits<double>::max();
@@ -162,14 +423,9 @@ void BM_ElencoFE(benchmark::State &state)
         e.nonScartata = [](const QString &n) {
             return mFatturaElettronica::NonScartata(mDittaInLinea::ConnessioneAzienda, n);
         };
-        StampaElencoFattureFE::Elenco fisso = e;
-        fisso.nonScartata = {};
-        fisso.importi = [](const QString &) {
-            return Importi{Currency::daUnita(150), Currency::daUnita(27), Currency::daUnita(2)};
-        };
 
-        Tempo elenco, lettura, stampa;
-        std::vector<RigaDiario> righe;
+        Tempo elenco, pavimento;
+        int elencate = 0;
         for (int giro = 0; giro < 3; ++giro) {
             elenco.misura([&] {
                 const std::vector<RigaDiario> r =
@@ -178,31 +434,18 @@ void BM_ElencoFE(benchmark::State &state)
                 if (!StampaElencoFattureFE::StampaElencoFattureElettroniche(nullptr, QStringLiteral("Elenco"), e, r))
                     throw std::runtime_error("stampa");
             });
-            if (righe.empty())
-                righe = ArchivioElencoFattureFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda))
-                            .RigheStampa(filtro);
-            lettura.misura([&] {
-                for (const RigaDiario &r : righe)
-                    benchmark::DoNotOptimize(LetturaDocumento::LeggiDocumentoXml(cartella + r.nomeFileXml, true));
-            });
-            stampa.misura([&] {
-                if (!StampaElencoFattureFE::StampaElencoFattureElettroniche(nullptr, QStringLiteral("Elenco"), fisso,
-                                                                            righe))
-                    throw std::runtime_error("stampa");
-            });
+            pavimento.misura([&] { elencate = PavimentoElenco(cartella, pdf + QStringLiteral("/pavimento.pdf")); });
         }
         cMotoreStampa::TogliProva();
-        if (righe.size() != size_t(Righe)) {
+        if (elencate != Righe) {
             state.SkipWithError("righe mancanti");
             Obiettivi::NonMisurato("elenco_fe", "righe mancanti");
             break;
         }
-        const double pavimento = lettura.ms + stampa.ms;
         state.counters["elenco_ms"] = elenco.ms;
-        state.counters["lettura_ms"] = lettura.ms;
-        state.counters["stampa_fissa_ms"] = stampa.ms;
-        state.counters["rapporto"] = elenco.ms / pavimento;
-        Obiettivi::Rapporto("elenco_fe", elenco.ms, pavimento, 1.5, "ms");
+        state.counters["pavimento_ms"] = pavimento.ms;
+        state.counters["rapporto"] = elenco.ms / pavimento.ms;
+        Obiettivi::Rapporto("elenco_fe", elenco.ms, pavimento.ms, 1.5, "ms");
     }
 }
 BENCHMARK(BM_ElencoFE)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,15 +1,17 @@
 // What the clients-to-SdI run costs: 200 client packages of five invoices
 // each made into signed and encrypted SdI supplies (AcquisizioneClienti), against a
-// floor measured in the same run: the same openssl runs (one signature and
-// one encryption per supply), the same zips (five invoices and a control
-// file each) and the same journal writes (three per supply). The goal is a
+// floor measured in the same run, made of the libraries alone: the same
+// openssl runs through QProcess (one signature and one encryption per
+// supply), the same zips by libzip (five invoices and a control file each)
+// and the same journal writes by SQLiteCpp (three per supply). The goal is a
 // ratio of at most 1.3. The waiting packages are put back between turns,
 // outside the times.
 // And the way back: one SdI supply of 2,000 invoices for 200 clients routed
-// (AcquisizioneSdI::Instrada) against a floor of the same work done plainly:
-// the supply unpacked, each file copied to FileFOXml, zipped alone, the zip
-// copied to the history, two prepared inserts per file and the supply's mark
-// in one transaction. The goal is a ratio of at most 2.
+// (AcquisizioneSdI::Instrada) against a floor of the same work done by the
+// libraries alone: the supply unpacked and each file zipped alone by libzip,
+// each file copied to FileFOXml, the zip copied to the history, two inserts
+// per file and the supply's mark by SQLiteCpp in one transaction. The goal
+// is a ratio of at most 2.
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
 #include "common/Impostazioni.h"
@@ -24,11 +26,15 @@
 #include "sdihub/HubSdi.h"
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
+#include "support/SoloLibrerie.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 
 #include <benchmark/benchmark.h>
 
@@ -191,30 +197,57 @@ struct Banco
         return int(r.forniture.size());
     }
 
-    // The floor: per package, the five files and a control file zipped, one
-    // signature, one encryption, three journal writes in one transaction.
-    void Pavimento() const
+    // The floor, made of the libraries alone: per package, the five files
+    // and a control file zipped by libzip, one signature and one encryption
+    // by openssl with the program's arguments, three journal writes by
+    // statements prepared once, in one transaction. False when a step failed.
+    bool Pavimento() const
     {
-        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        auto db = SoloLibrerie::ApriComeLaConnessione(*tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub));
+        SQLite::Statement fornitura(*db, "INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, "
+                                         "NomeFileSDI, TrattatoVersoCliente) VALUES ('2024-05-20 10:00:00', 1, ?, 0)");
+        SQLite::Statement dettaglio(*db, "INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
+                                         "NomeFileCliente) VALUES (?, ?)");
+        SQLite::Statement trattato(*db, "UPDATE DiarioFlussiWeb SET TrattatoVersoSDI = 1 WHERE NomeFileClienteWeb = ?");
+        const QString openssl = mCifraFirma::ProgrammaOpenssl();
         for (int p = 1; p <= Pacchetti; ++p) {
             const QString nome = QStringLiteral("F%1.zip").arg(p);
             const QString cartella = originali + QString::number(p) + QLatin1Char('/');
+            std::vector<std::pair<QString, QString>> file;
             for (const QString &f : QDir(cartella).entryList(QDir::Files))
-                tqSistema::ComprimiFile(floor + nome, cartella + f);
-            tqSistema::ComprimiFile(floor + nome, cartella + QDir(cartella).entryList(QDir::Files).first());
-            (void)mCifraFirma::FirmaFile(nome, floor, true);
-            (void)mCifraFirma::CifraFile(nome + QStringLiteral(".p7m"), floor, true);
-            tg::Transazione t(hub);
-            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDI (DataOraSDI, TipoFlussoSDI, NomeFileSDI, "
-                                       "TrattatoVersoCliente) VALUES ('2024-05-20 10:00:00', 1, ?, 0)"),
-                        {nome});
-            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
-                                       "NomeFileCliente) VALUES (last_insert_rowid(), ?)"),
-                        {NomePacchetto(p)});
-            hub->Esegui(QStringLiteral("UPDATE DiarioFlussiWeb SET TrattatoVersoSDI = 1 WHERE NomeFileClienteWeb = ?"),
-                        {NomePacchetto(p)});
+                file.emplace_back(f, cartella + f);
+            const QByteArray quadratura = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FileQuadratura><Nome>" +
+                                          nome.toUtf8() + "</Nome><NumeroFile>5</NumeroFile></FileQuadratura>\n";
+            const QString zip = floor + nome;
+            if (!SoloLibrerie::Comprimi(zip, file, {{QStringLiteral("F%1.xml").arg(p), quadratura}}) ||
+                !SoloLibrerie::Openssl(openssl,
+                                       {QStringLiteral("smime"), QStringLiteral("-sign"), QStringLiteral("-in"), zip,
+                                        QStringLiteral("-outform"), QStringLiteral("der"), QStringLiteral("-binary"),
+                                        QStringLiteral("-nodetach"), QStringLiteral("-out"),
+                                        zip + QStringLiteral(".p7m"), QStringLiteral("-signer"),
+                                        certificati + QStringLiteral("FIRMA.PEM"), QStringLiteral("-passin"),
+                                        QStringLiteral("stdin")},
+                                       "non usata\n") ||
+                !SoloLibrerie::Openssl(
+                    openssl, {QStringLiteral("smime"), QStringLiteral("-encrypt"), QStringLiteral("-in"),
+                              zip + QStringLiteral(".p7m"), QStringLiteral("-outform"), QStringLiteral("der"),
+                              QStringLiteral("-binary"), QStringLiteral("-aes256"), QStringLiteral("-out"),
+                              zip + QStringLiteral(".p7m.enc"), certificati + QStringLiteral("sogeiunicocifra.pem")}))
+                return false;
+            SQLite::Transaction t(*db, SQLite::TransactionBehavior::IMMEDIATE);
+            fornitura.bind(1, nome.toStdString());
+            fornitura.exec();
+            fornitura.reset();
+            dettaglio.bind(1, static_cast<int64_t>(db->getLastInsertRowid()));
+            dettaglio.bind(2, NomePacchetto(p).toStdString());
+            dettaglio.exec();
+            dettaglio.reset();
+            trattato.bind(1, NomePacchetto(p).toStdString());
+            trattato.exec();
+            trattato.reset();
             t.commit();
         }
+        return true;
     }
 };
 
@@ -240,9 +273,9 @@ void BM_Rapporto(benchmark::State &state)
         const auto b = Orologio::now();
         banco().Azzera();
         const auto c = Orologio::now();
-        banco().Pavimento();
+        const bool floor = banco().Pavimento();
         const auto d = Orologio::now();
-        if (fatte != Pacchetti)
+        if (fatte != Pacchetti || !floor)
             state.SkipWithError("forniture mancanti");
         corsa += b - a;
         pavimento += d - c;
@@ -340,34 +373,48 @@ struct BancoInstradamento
         return int(r.zip.size());
     }
 
-    void Pavimento() const
+    // The floor, made of the libraries alone: the supply unpacked by
+    // libzip, each file copied to FileFOXml and zipped alone by libzip, the
+    // zip copied to the history, two inserts per file and the supply's mark
+    // by statements prepared once, in one transaction. False when a zip failed.
+    bool Pavimento() const
     {
-        auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
         const QString lavoro = pavimento + QStringLiteral("lavoro/");
-        tqSistema::EstraiZip(lavoro, locale + QStringLiteral("TempDatiDaSdI/") + Fornitura);
-        const QStringList nomi = QDir(lavoro).entryList(QDir::Files, QDir::Name);
+        QStringList nomi = SoloLibrerie::Estrai(locale + QStringLiteral("TempDatiDaSdI/") + Fornitura, lavoro);
+        nomi.sort();
         int n = 0;
-        for (const QString &f : nomi) {
+        for (const QString &f : std::as_const(nomi)) {
             QFile::copy(lavoro + f, locale + QStringLiteral("FileFOXml/") + f);
             const QString zip = QStringLiteral("C%1.zip").arg(++n);
-            tqSistema::ComprimiFile(pavimento + zip, lavoro + f);
+            if (!SoloLibrerie::Comprimi(pavimento + zip, {{f, lavoro + f}}))
+                return false;
             QFile::copy(pavimento + zip, locale + QStringLiteral("StoricoDatiVersoClienti/") + zip);
         }
-        tg::Transazione t(hub);
-        hub->Esegui(QStringLiteral("UPDATE DiarioFlussiGestioneSDI SET TrattatoVersoCliente = 1"));
-        for (const QString &f : nomi) {
-            hub->Esegui(
-                QStringLiteral("INSERT INTO DiarioFlussiWeb (DataOraWeb, TipoFlussoCliente, NomeFileClienteWeb, "
-                               "NomeFileSDIWeb, IdentificativoFiscaleClienteWeb) VALUES "
-                               "('2024-05-20 10:00:00', 1, ?, ?, '10000000001')"),
-                {f, Fornitura});
-            hub->Esegui(QStringLiteral("INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
-                                       "NomeFileCliente, NomeFileOriginaleSDI) VALUES "
-                                       "((SELECT MAX(ID) FROM DiarioFlussiGestioneSDI), ?, ?)"),
-                        {f, f});
+        auto db = SoloLibrerie::ApriComeLaConnessione(*tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub));
+        SQLite::Transaction t(*db, SQLite::TransactionBehavior::IMMEDIATE);
+        db->exec("UPDATE DiarioFlussiGestioneSDI SET TrattatoVersoCliente = 1");
+        const int64_t idFornitura = db->execAndGet("SELECT MAX(ID) FROM DiarioFlussiGestioneSDI").getInt64();
+        SQLite::Statement web(*db, "INSERT INTO DiarioFlussiWeb (DataOraWeb, TipoFlussoCliente, NomeFileClienteWeb, "
+                                   "NomeFileSDIWeb, IdentificativoFiscaleClienteWeb) VALUES "
+                                   "('2024-05-20 10:00:00', 1, ?, ?, '10000000001')");
+        SQLite::Statement dettaglio(*db, "INSERT INTO DiarioFlussiGestioneSDIDettagli (IDDiarioFlussiGestioneSDI, "
+                                         "NomeFileCliente, NomeFileOriginaleSDI) VALUES (?, ?, ?)");
+        const std::string nomeFornitura = Fornitura.toStdString();
+        for (const QString &f : std::as_const(nomi)) {
+            const std::string nome = f.toStdString();
+            web.bind(1, nome);
+            web.bind(2, nomeFornitura);
+            web.exec();
+            web.reset();
+            dettaglio.bind(1, idFornitura);
+            dettaglio.bind(2, nome);
+            dettaglio.bind(3, nome);
+            dettaglio.exec();
+            dettaglio.reset();
         }
         t.commit();
         QDir(lavoro).removeRecursively();
+        return nomi.size() == FileFornitura;
     }
 };
 
@@ -393,9 +440,9 @@ void BM_Instradamento(benchmark::State &state)
         const auto b = Orologio::now();
         bancoInstradamento().Azzera();
         const auto c = Orologio::now();
-        bancoInstradamento().Pavimento();
+        const bool floor = bancoInstradamento().Pavimento();
         const auto d = Orologio::now();
-        if (fatti != FileFornitura)
+        if (fatti != FileFornitura || !floor)
             state.SkipWithError("zip mancanti");
         corsa += b - a;
         pavimento += d - c;

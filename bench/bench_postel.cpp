@@ -6,15 +6,17 @@
 // goal is a ratio of at most 2: counter "rapporto" and the goal line
 // "file_postel" on the mean times. The slip mailing's data file of the same
 // invoices, in both layouts (LetturaPostel::FattureBollettini and the list's
-// export, StampaBollettazione), against the same rows read by prepared
-// statements and the same cells written by the print engine's export alone:
-// goal lines "dati_postel_standard" and "dati_postel_zov", at most 2. The
+// export, StampaBollettazione), against a floor made of the libraries
+// alone: the same rows read by statements prepared through SQLiteCpp and the
+// same cells written as the same spreadsheet by libxml2's xmlTextWriter: goal
+// lines "dati_postel_standard" and "dati_postel_zov", at most 2. The
 // automatic collection of a return file of 10,000 payment lines over the
 // 10,000 open invoices (lines read, ArchivioIncassoPostel::Incassa), against
 // the same lookups, inserts and updates by prepared statements in one
 // transaction: goal line "incasso_postel", at most 2.
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
+#include "support/SoloLibrerie.h"
 
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
@@ -30,6 +32,8 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+
+#include <SQLiteCpp/Statement.h>
 
 #include <benchmark/benchmark.h>
 
@@ -186,52 +190,72 @@ bool DatiBollettini(FileDatiPostel::Tracciato t)
     return s.fatture.size() == Fatture && StampaBollettazione::StampaElencoPostel(nullptr, t, lotto, s.fatture, true);
 }
 
-// Its floor: the same rows stepped through by prepared statements (the
-// invoices, then each invoice's lines), and the same cells written by the
-// export alone.
+// A cell's text as the spreadsheet stores a number: "1.234,50" as
+// "1234.50"; empty when it is not one.
+QByteArray NumeroXml(const QString &testo)
+{
+    QByteArray n;
+    for (const QChar c : testo.trimmed()) {
+        if (c == QLatin1Char('.'))
+            continue;
+        if (c == QLatin1Char(','))
+            n += '.';
+        else if (c.isDigit() || c == QLatin1Char('-'))
+            n += char(c.unicode());
+        else
+            return {};
+    }
+    return n;
+}
+
+// Its floor, made of the libraries alone: the same rows stepped through by
+// statements prepared once through SQLiteCpp (the invoices, then each
+// invoice's lines), and the same cells written as the same spreadsheet by
+// libxml2's xmlTextWriter, the file written whole by QSaveFile.
 bool PavimentoBollettini(FileDatiPostel::Tracciato t, const QList<QStringList> &celle, int p)
 {
-    namespace tg = tqGestioneTabelle;
-    QList<qint64> id;
+    auto db = SoloLibrerie::ApriComeLaConnessione(*connessione());
+    std::vector<int64_t> id;
     {
-        tg::Cursore c(*connessione(),
-                      QStringLiteral("SELECT F.ID, F.NumeroDocumento, F.codRubrica, F.DataDocumento, F.Importo, "
-                                     "F.Imponibile, F.Iva, F.CodiceIncasso, R.TitoloCortesia, R.RagioneSociale, "
-                                     "R.CodiceFiscale, S.rowid, S.Indirizzo, S.CAP, S.Comune, S.Provincia "
-                                     "FROM (FattureEmesse AS F LEFT JOIN Rubrica AS R ON F.codRubrica = R.Codice) "
-                                     "LEFT JOIN RubricaSedi AS S ON S.rowid = (SELECT P.rowid FROM RubricaSedi AS P "
-                                     "WHERE P.IDRubrica = R.ID AND P.RecapitoPostale <> 0 ORDER BY P.rowid LIMIT 1) "
-                                     "WHERE F.DataDocumento >= ? AND F.DataDocumento < ? AND F.SegnoMovimento = 1 "
-                                     "AND coalesce(F.Sezionale, 0) < 6 AND F.NumeroDocumento >= ? AND "
-                                     "F.NumeroDocumento <= ? ORDER BY F.NumeroDocumento, F.DataDocumento, F.ID"),
-                      {QStringLiteral("2024-01-01"), QStringLiteral("2025-01-01"), 1, Fatture});
-        while (c.Avanti())
-            id << c.Intero(0);
+        SQLite::Statement st(*db, "SELECT F.ID, F.NumeroDocumento, F.codRubrica, F.DataDocumento, F.Importo, "
+                                  "F.Imponibile, F.Iva, F.CodiceIncasso, R.TitoloCortesia, R.RagioneSociale, "
+                                  "R.CodiceFiscale, S.rowid, S.Indirizzo, S.CAP, S.Comune, S.Provincia "
+                                  "FROM (FattureEmesse AS F LEFT JOIN Rubrica AS R ON F.codRubrica = R.Codice) "
+                                  "LEFT JOIN RubricaSedi AS S ON S.rowid = (SELECT P.rowid FROM RubricaSedi AS P "
+                                  "WHERE P.IDRubrica = R.ID AND P.RecapitoPostale <> 0 ORDER BY P.rowid LIMIT 1) "
+                                  "WHERE F.DataDocumento >= ? AND F.DataDocumento < ? AND F.SegnoMovimento = 1 "
+                                  "AND coalesce(F.Sezionale, 0) < 6 AND F.NumeroDocumento >= ? AND "
+                                  "F.NumeroDocumento <= ? ORDER BY F.NumeroDocumento, F.DataDocumento, F.ID");
+        st.bind(1, "2024-01-01");
+        st.bind(2, "2025-01-01");
+        st.bind(3, 1);
+        st.bind(4, Fatture);
+        while (st.executeStep())
+            id.push_back(st.getColumn(0).getInt64());
     }
     qint64 righe = 0;
-    for (const qint64 i : id) {
-        tg::Cursore c(*connessione(),
-                      QStringLiteral("SELECT RigaInFattura, RichiestaQuantita, Quantita, ImportoUnitario FROM "
-                                     "ImportiDaFatturare WHERE IDFatturaEmessa = ? ORDER BY OrdineRighe, ID"),
-                      {i});
-        while (c.Avanti())
-            righe += c.Testo(0).size() > 0;
+    SQLite::Statement st(*db, "SELECT RigaInFattura, RichiestaQuantita, Quantita, ImportoUnitario FROM "
+                              "ImportiDaFatturare WHERE IDFatturaEmessa = ? ORDER BY OrdineRighe, ID");
+    for (const int64_t i : id) {
+        st.bind(1, i);
+        while (st.executeStep())
+            righe += st.getColumn(0).getBytes() > 0;
+        st.reset();
     }
-    cMotoreStampa m;
-    m.TipoStampa(2);
-    m.TitoloDocumento(QStringLiteral("__POSTEL__") + ambiente().uscita + QStringLiteral("pavimento"));
-    m.IniziaDocumento();
     const QList<bool> numeriche = FileDatiPostel::ColonneNumeriche(t, p);
-    for (qsizetype k = 0; k < numeriche.size(); ++k)
-        m.DefinisciColonnaEsportazione(int(k + 1), numeriche[k] ? 1 : 0, 0, numeriche[k] ? 3 : 0);
-    if (!m.IniziaStampa(QStringLiteral("Pavimento #*1"), 0, 0, 0, 0, int(celle.size())))
-        return false;
+    SoloLibrerie::Foglio foglio;
     for (const QStringList &riga : celle) {
-        for (qsizetype k = 0; k < riga.size(); ++k)
-            m.ScriviCellaEsportazione(int(k + 1), riga[k]);
-        m.FineRigaEsportazione();
+        foglio.Riga();
+        for (qsizetype k = 0; k < riga.size(); ++k) {
+            const QByteArray numero = numeriche.value(k) ? NumeroXml(riga[k]) : QByteArray();
+            if (numero.isEmpty())
+                foglio.Cella("String", riga[k].toUtf8());
+            else
+                foglio.Cella("Number", numero);
+        }
     }
-    return m.ChiudiStampa() && id.size() == Fatture && righe == qint64(Fatture) * RighePerFattura;
+    const bool scritto = foglio.Salva(ambiente().uscita + QStringLiteral("pavimento.xls"));
+    return scritto && id.size() == size_t(Fatture) && righe == qint64(Fatture) * RighePerFattura;
 }
 
 void BM_DatiBollettini(benchmark::State &state)

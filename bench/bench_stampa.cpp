@@ -15,9 +15,9 @@
 // fifth with quantity and unit price), each to its own customer with address
 // and, for every other one, notes, two VAT rows; one job to one PDF, 10,000
 // pages. Goals: the batch's pages per processor second at least 0.8 of the
-// engine-alone one-job rate, measured before and after it in the same run
-// (the batch page holds fewer items than the engine-alone page, which is why
-// the ratio can pass 1); and reading the documents as the batch reads them
+// floor's (QPdfWriter alone drawing the one-job invoice pages), measured
+// before and after it in the same run (the batch page holds fewer items than
+// that page, which is why the ratio can pass 1); and reading the documents as the batch reads them
 // under 10 % of the batch's processor time. VELMORASTI_BENCH_SENZA_INDICI=1
 // drops the schema's non-unique indexes first.
 //
@@ -610,10 +610,14 @@ struct AziendaLotto
 void BM_LottoFatture(benchmark::State &state)
 {
     AziendaLotto azienda;
-    const QStringList nomi = NomiSegnaposti();
     for (auto _ : state) {
-        // The engine alone before and after the batch: the load of the machine moves while they run.
-        const LavoroMotore prima = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+        // The floor before and after the batch (QPdfWriter alone drawing the invoice pages of the engine's
+        // benchmark): the load of the machine moves while they run.
+        const QString pavimento = azienda.dir.filePath(QStringLiteral("pavimento.pdf"));
+        const Cronometro tp;
+        PavimentoUnFile(pavimento);
+        const Tempi tempiPrima = tp.fermo();
+        const LavoroMotore prima{PagineDi(pavimento), tempiPrima.secondi, tempiPrima.secondiCpu};
 
         // The store's share: reading the documents as the batch reads them.
         const Cronometro tl;
@@ -639,7 +643,10 @@ void BM_LottoFatture(benchmark::State &state)
         const Tempi batch = t.fermo();
         const double picco = PiccoMemoriaMB();
         const QStringList file = cMotoreStampa::FileProva();
-        const LavoroMotore dopo = MotoreUnLavoro(state, azienda.dir.filePath(QStringLiteral("motore")), nomi);
+        const Cronometro td;
+        PavimentoUnFile(pavimento);
+        const Tempi tempiDopo = td.fermo();
+        const LavoroMotore dopo{PagineDi(pavimento), tempiDopo.secondi, tempiDopo.secondiCpu};
 
         if (file.size() != 1) {
             state.SkipWithError("il lotto non ha scritto un file");
@@ -670,7 +677,7 @@ void BM_LottoFatture(benchmark::State &state)
             Obiettivi::NonMisurato("batch_lookup_share", errore);
             break;
         }
-        // The batch's pages per processor second against the engine alone's: 0.8 or more.
+        // The batch's pages per processor second against the floor's: 0.8 or more.
         Obiettivi::Rapporto("batch_vs_engine", lottoCpu, motoreCpu, 0.8, "pages/s CPU", Obiettivi::Verso::AlMeno);
         // Reading the documents against the whole batch (the floor here): under 10 %.
         Obiettivi::Rapporto("batch_lookup_share", letture.secondiCpu, batch.secondiCpu, 0.10, "s CPU");

@@ -11,11 +11,13 @@
 // a fraction of the daily copy it goes with.
 //
 // Goals, told at the end on the mean times of BM_Rapporto, which runs the
-// three in turns in the same iterations: "controlli_apertura", the checks of
-// every opening at most a twentieth of quick_check (they read the header and
-// the schema, never the whole file, so their share only falls as the file
-// grows); "quick_check", quick_check at most the time of the daily copy it
-// goes with. Where the copy follows the opening (the company's databases at
+// four in turns in the same iterations: "controlli_apertura", the checks of
+// every opening at most a twentieth of quick_check run by SQLite alone (the
+// file opened, PRAGMA quick_check prepared and stepped through its C
+// interface, none of the program's code: they read the header and the
+// schema, never the whole file, so their share only falls as the file
+// grows); "quick_check", the program's quick_check at most the time of the
+// daily copy it goes with. Where the copy follows the opening (the company's databases at
 // the program's start), so does quick_check: "prima_apertura_del_giorno"
 // (BM_PrimaApertura) holds the day's first opening to the others'.
 #include "common/CopiaGiornaliera.h"
@@ -33,7 +35,9 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -136,7 +140,27 @@ void BM_CopiaGiornaliera(benchmark::State &state)
 }
 BENCHMARK(BM_CopiaGiornaliera)->Unit(benchmark::kMillisecond);
 
-// The three in turns, in the same iteration, so that the ratios hold under the
+// quick_check by SQLite alone, the floor of the checks of every opening: the
+// file opened read and write as the program opens it, the pragma prepared
+// and stepped to its first row. True when it says "ok".
+bool QuickCheckSqlite(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    bool integro = false;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+            const auto *testo = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            integro = testo && std::strcmp(testo, "ok") == 0;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return integro;
+}
+
+// The four in turns, in the same iteration, so that the ratios hold under the
 // same load of the machine. The checks of every opening, far shorter than the
 // others, are run ten times in each iteration.
 void BM_Rapporto(benchmark::State &state)
@@ -149,7 +173,7 @@ void BM_Rapporto(benchmark::State &state)
     }
     constexpr int Ripetizioni = 10;
     const QString copia = azienda().cartella.path() + QStringLiteral("/copia.db");
-    double controlli = 0, quickCheck = 0, copiaGiornaliera = 0;
+    double controlli = 0, quickCheck = 0, quickCheckSqlite = 0, copiaGiornaliera = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -161,6 +185,10 @@ void BM_Rapporto(benchmark::State &state)
         if (VerificaArchivi::Controlla(azienda().file, true) != VerificaArchivi::Esito::Integro)
             state.SkipWithError("quick_check fallito");
         quickCheck += double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        if (!QuickCheckSqlite(azienda().file))
+            state.SkipWithError("quick_check di SQLite fallito");
+        quickCheckSqlite += double(t.nsecsElapsed()) / 1e6;
         QFile::remove(copia);
         t.restart();
         {
@@ -174,6 +202,7 @@ void BM_Rapporto(benchmark::State &state)
     const double giri = double(state.iterations());
     state.counters["controlli_ms"] = controlli / giri;
     state.counters["quick_check_ms"] = quickCheck / giri;
+    state.counters["quick_check_sqlite_ms"] = quickCheckSqlite / giri;
     state.counters["copia_ms"] = copiaGiornaliera / giri;
     dimensione(state);
     if (state.error_occurred()) {
@@ -181,7 +210,7 @@ void BM_Rapporto(benchmark::State &state)
         Obiettivi::NonMisurato("quick_check", "controllo fallito");
         return;
     }
-    Obiettivi::Rapporto("controlli_apertura", controlli / giri, quickCheck / giri, 0.05, "ms");
+    Obiettivi::Rapporto("controlli_apertura", controlli / giri, quickCheckSqlite / giri, 0.05, "ms");
     Obiettivi::Rapporto("quick_check", quickCheck / giri, copiaGiornaliera / giri, 1.0, "ms");
 }
 BENCHMARK(BM_Rapporto)->Unit(benchmark::kMillisecond)->Iterations(5);
