@@ -1,19 +1,24 @@
 // A framed list of 100,000 customers, offscreen (once a list of a few rows
-// was shown, as the program's main window is before any list): opening the window (page
-// read, start-up, list query, columns, first view) and one keystroke in the
-// side menu's search box served (search in the loaded rows, grid moved and
-// repainted), and the search alone. Goals on this machine: the list open under 100 ms, a keystroke
-// under 2 ms (the worst one, a text after every row, under 16 ms).
+// was shown, as the program's main window is before any list): opening the
+// window (page read, start-up, list query, columns, first view) and one
+// keystroke in the side menu's search box served (search in the loaded rows,
+// grid moved and repainted), and the search alone. Each against a floor made
+// of the libraries alone, measured in the same iterations: the list open
+// within 2x of the same rows read by a statement prepared through SQLiteCpp,
+// in the list's order, into a vector of rows ("apertura_elenco"); a keystroke
+// within 2x of the same keystroke served by a plain search box and QTableView
+// over that vector, the same search (the first row at or after the text,
+// without regard to case, by halving) done on the vector and its row made
+// current and shown ("tasto_ricerca", and "tasto_ricerca_oltre_la_fine" for
+// a text after every row); the list's search alone within 2x of the same
+// search on the vector ("ricerca_elenco").
 // The same list of 1,000,000 customers: opening it (with the memory the
 // process holds once it is open) and one keystroke with "Filtra l'elenco"
 // checked, the list cut to the rows that hold the text. Goal: a filtered
-// keystroke under 100 ms.
-// Each goal is told at the end on the mean time of its benchmark's
-// iterations: "apertura_elenco" (100 ms), "tasto_ricerca" (2 ms),
-// "tasto_ricerca_oltre_la_fine" (16 ms), and the three filtered keystrokes of
-// the million, "tasto_filtro_milione", "primo_tasto_filtro_milione" and
-// "tasto_filtro_indietro_milione" (100 ms). Opening the million has no goal:
-// its time and memory are only told.
+// keystroke under 100 ms: "tasto_filtro_milione", "primo_tasto_filtro_milione"
+// and "tasto_filtro_indietro_milione". Opening the million has no goal: its
+// time and memory are only told. Each goal is told at the end on the mean
+// times of its benchmark's iterations.
 #include "common/Allocatore.h"
 #include "common/Percorsi.h"
 #include "common/Transazione.h"
@@ -26,18 +31,27 @@
 #include "framework/PaginaMenu.h"
 #include "support/Obiettivi.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace tqGestioneTabelle;
 
@@ -184,6 +198,135 @@ double memoriaMB()
     return 0;
 }
 
+// The floor of the list, made of the libraries alone: the rows the list
+// shows, read by a statement prepared through SQLiteCpp in the list's order
+// into a vector of rows; and a keystroke's search on that vector, the first
+// row whose name is at or after the text typed, without regard to case, by
+// halving (the rows are in order), as the list finds it.
+struct RigaElenco
+{
+    qint64 id = 0;
+    qint64 codice = 0;
+    QString ragioneSociale;
+    QString citta;
+    qint64 fido = 0;
+};
+
+std::vector<RigaElenco> RigheElenco(const QString &connessione)
+{
+    SQLite::Database db(QFile::encodeName(ConnessioniAperte(connessione).PercorsoFile()).toStdString(),
+                        SQLite::OPEN_READONLY);
+    SQLite::Statement st(db, "SELECT ID, Codice, RagioneSociale, Citta, Fido FROM Rubrica WHERE Attivo = ? "
+                             "ORDER BY RagioneSociale");
+    st.bind(1, 1);
+    std::vector<RigaElenco> righe;
+    while (st.executeStep()) {
+        const auto testo = [&st](int c) {
+            const SQLite::Column v = st.getColumn(c);
+            return QString::fromUtf8(static_cast<const char *>(v.getBlob()), v.getBytes());
+        };
+        righe.push_back(
+            {st.getColumn(0).getInt64(), st.getColumn(1).getInt64(), testo(2), testo(3), st.getColumn(4).getInt64()});
+    }
+    return righe;
+}
+
+// The first row at or after testo (the number of rows when none is).
+size_t PrimaRigaVettore(const std::vector<RigaElenco> &righe, const QString &testo)
+{
+    return size_t(std::partition_point(righe.begin(), righe.end(),
+                                       [&testo](const RigaElenco &r) {
+                                           return r.ragioneSociale.compare(testo, Qt::CaseInsensitive) < 0;
+                                       }) -
+                  righe.begin());
+}
+
+// The search's time in ms, over enough turns to be read by the clock.
+double MsRicercaVettore(const std::vector<RigaElenco> &righe, const QString &testo)
+{
+    constexpr int Volte = 10000;
+    QElapsedTimer t;
+    t.start();
+    size_t somma = 0;
+    for (int i = 0; i < Volte; ++i)
+        somma += PrimaRigaVettore(righe, testo);
+    benchmark::DoNotOptimize(somma);
+    return double(t.nsecsElapsed()) / 1e6 / Volte;
+}
+
+// The rows of the vector as a plain table model (no Q_OBJECT: it declares
+// no signal of its own): code, name, town and credit, as the list's columns.
+class ModelloVettore : public QAbstractTableModel
+{
+public:
+    explicit ModelloVettore(const std::vector<RigaElenco> &righe) : m_righe(righe) {}
+    int rowCount(const QModelIndex &padre) const override { return padre.isValid() ? 0 : int(m_righe.size()); }
+    int columnCount(const QModelIndex &padre) const override { return padre.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &indice, int ruolo) const override
+    {
+        if (ruolo != Qt::DisplayRole || !indice.isValid())
+            return {};
+        const RigaElenco &r = m_righe[size_t(indice.row())];
+        switch (indice.column()) {
+        case 0:
+            return QString::number(r.codice);
+        case 1:
+            return r.ragioneSociale;
+        case 2:
+            return r.citta;
+        default:
+            // Ten-thousandths as "#,##0.00".
+            return m_italiano.toString(r.fido / 10000) + QLatin1Char(',') +
+                   QString::number(r.fido % 10000 / 100).rightJustified(2, QLatin1Char('0'));
+        }
+    }
+    QVariant headerData(int sezione, Qt::Orientation verso, int ruolo) const override
+    {
+        static const char *const nomi[] = {"Codice", "Ragione sociale", "Citta", "Fido"};
+        if (ruolo != Qt::DisplayRole || verso != Qt::Horizontal || sezione < 0 || sezione > 3)
+            return {};
+        return QString::fromLatin1(nomi[sezione]);
+    }
+
+private:
+    const std::vector<RigaElenco> &m_righe;
+    QLocale m_italiano{QLocale::Italian};
+};
+
+// The floor of a keystroke: a window of a search box and a plain QTableView
+// over the vector, the size of the list's; each text typed is searched on
+// the vector and its row made current and shown (the last row when no row
+// is at or after it), as the list does.
+class FinestraPavimento : public QWidget
+{
+public:
+    explicit FinestraPavimento(const std::vector<RigaElenco> &righe) : m_righe(righe), m_modello(righe)
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        resize(1000, 700);
+        auto *layout = new QHBoxLayout(this);
+        ricerca = new QLineEdit(this);
+        griglia = new QTableView(this);
+        griglia->setModel(&m_modello);
+        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+        layout->addWidget(ricerca);
+        layout->addWidget(griglia, 1);
+        QObject::connect(ricerca, &QLineEdit::textChanged, ricerca, [this](const QString &testo) {
+            const size_t riga = PrimaRigaVettore(m_righe, testo);
+            const QModelIndex indice = m_modello.index(riga < m_righe.size() ? int(riga) : int(m_righe.size()) - 1, 0);
+            griglia->selectionModel()->setCurrentIndex(indice,
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            griglia->scrollTo(indice);
+        });
+    }
+    QLineEdit *ricerca;
+    QTableView *griglia;
+
+private:
+    const std::vector<RigaElenco> &m_righe;
+    ModelloVettore m_modello;
+};
+
 std::unique_ptr<Host> apri(Ambiente &a)
 {
     auto h = std::make_unique<Host>(a.database);
@@ -226,12 +369,25 @@ void limite(benchmark::State &state, const char *nome, double ms, double limiteM
         Obiettivi::Limite(nome, ms / double(state.iterations()), limiteMs, "ms");
 }
 
+// The goal on the mean times of the iterations against the floor's, at most
+// `meta` times it, when the benchmark did not fail.
+void rapporto(benchmark::State &state, const char *nome, double ms, double pavimentoMs, double meta)
+{
+    if (state.error_occurred() || state.iterations() == 0 || pavimentoMs <= 0) {
+        Obiettivi::NonMisurato(nome, "benchmark non riuscito");
+        return;
+    }
+    const double giri = double(state.iterations());
+    state.counters["pavimento_ms"] = pavimentoMs / giri;
+    Obiettivi::Rapporto(nome, ms / giri, pavimentoMs / giri, meta, "ms");
+}
+
 void BM_ApriElenco(benchmark::State &state)
 {
     apri(ambientePiccolo()).reset();
     QCoreApplication::processEvents();
     ambiente();
-    double ms = 0;
+    double ms = 0, pavimento = 0;
     double prima = -1;
     for (auto _ : state) {
         QElapsedTimer t;
@@ -245,6 +401,12 @@ void BM_ApriElenco(benchmark::State &state)
         state.PauseTiming();
         h.reset();
         QCoreApplication::processEvents();
+        // The floor in the same iteration, under the same load.
+        t.restart();
+        const std::vector<RigaElenco> righe = RigheElenco(QStringLiteral("dbBench"));
+        pavimento += double(t.nsecsElapsed()) / 1e6;
+        if (int(righe.size()) != ambiente().righe)
+            state.SkipWithError("righe del pavimento mancanti");
         state.ResumeTiming();
     }
     // The first opening of the list also pays the first touch of the memory
@@ -253,7 +415,7 @@ void BM_ApriElenco(benchmark::State &state)
     state.counters["prima_ms"] = prima;
     if (state.iterations() > 1)
         state.counters["seguenti_ms"] = (ms - prima) / double(state.iterations() - 1);
-    limite(state, "apertura_elenco", ms, 100);
+    rapporto(state, "apertura_elenco", ms, pavimento, 2.0);
 }
 BENCHMARK(BM_ApriElenco)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -265,14 +427,23 @@ void BM_TastoRicerca(benchmark::State &state)
     ricerca->setFocus();
     tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
     tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
-    double ms = 0;
+    const std::vector<RigaElenco> righe = RigheElenco(QStringLiteral("dbBench"));
+    FinestraPavimento pav(righe);
+    pav.show();
+    pav.ricerca->setFocus();
+    tasto(pav.ricerca, Qt::Key_R, QStringLiteral("R"));
+    tasto(pav.ricerca, Qt::Key_O, QStringLiteral("o"));
+    double ms = 0, pavimento = 0;
     for (auto _ : state) {
         tastoMisurato(ricerca, Qt::Key_S, QStringLiteral("s"), ms);
         state.PauseTiming();
         tasto(ricerca, Qt::Key_Backspace, QString());
+        // The floor's keystroke in the same iteration, under the same load.
+        tastoMisurato(pav.ricerca, Qt::Key_S, QStringLiteral("s"), pavimento);
+        tasto(pav.ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
-    limite(state, "tasto_ricerca", ms, 2);
+    rapporto(state, "tasto_ricerca", ms, pavimento, 2.0);
 }
 BENCHMARK(BM_TastoRicerca)->Unit(benchmark::kMillisecond);
 
@@ -284,10 +455,21 @@ void BM_RicercaSenzaGriglia(benchmark::State &state)
     const tqModelloElenco *modello = h->frame->ModelloElenco();
     const int campo = modello->Dati()->IndiceCampo(QStringLiteral("RagioneSociale"));
     const QString testo = QStringLiteral("Ros");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(modello->PrimaRigaDa(campo, testo));
+    const std::vector<RigaElenco> righe = RigheElenco(QStringLiteral("dbBench"));
+    double ms = 0, pavimento = 0;
+    for (auto _ : state) {
+        // Each as many times as the floor's measure takes, in turns.
+        constexpr int Volte = 10000;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < Volte; ++i)
+            benchmark::DoNotOptimize(modello->PrimaRigaDa(campo, testo));
+        ms += double(t.nsecsElapsed()) / 1e6 / Volte;
+        pavimento += MsRicercaVettore(righe, testo);
+    }
+    rapporto(state, "ricerca_elenco", ms, pavimento, 2.0);
 }
-BENCHMARK(BM_RicercaSenzaGriglia)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RicercaSenzaGriglia)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The worst keystroke: a text after every row scans the whole list.
 void BM_TastoRicercaOltreLaFine(benchmark::State &state)
@@ -296,14 +478,21 @@ void BM_TastoRicercaOltreLaFine(benchmark::State &state)
     auto *ricerca = qobject_cast<QLineEdit *>(h->frame->HTMLMenu()->Controllo(QStringLiteral("txtRicerca")));
     ricerca->setFocus();
     tasto(ricerca, Qt::Key_Z, QStringLiteral("z"));
-    double ms = 0;
+    const std::vector<RigaElenco> righe = RigheElenco(QStringLiteral("dbBench"));
+    FinestraPavimento pav(righe);
+    pav.show();
+    pav.ricerca->setFocus();
+    tasto(pav.ricerca, Qt::Key_Z, QStringLiteral("z"));
+    double ms = 0, pavimento = 0;
     for (auto _ : state) {
         tastoMisurato(ricerca, Qt::Key_Z, QStringLiteral("z"), ms);
         state.PauseTiming();
         tasto(ricerca, Qt::Key_Backspace, QString());
+        tastoMisurato(pav.ricerca, Qt::Key_Z, QStringLiteral("z"), pavimento);
+        tasto(pav.ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
-    limite(state, "tasto_ricerca_oltre_la_fine", ms, 16);
+    rapporto(state, "tasto_ricerca_oltre_la_fine", ms, pavimento, 2.0);
 }
 BENCHMARK(BM_TastoRicercaOltreLaFine)->Unit(benchmark::kMillisecond);
 

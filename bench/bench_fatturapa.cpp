@@ -12,20 +12,20 @@
 //
 // BM_Generazione: the whole road of every invoice without windows
 // (GeneraFatturaElettronica: gathering with its writes in one transaction,
-// checks, assembly, schema check, register name check, file), in one thread:
-// invoices per CPU-second of the process (goal 2,000 or more) and per second
-// of wall time; on a company of 10,000 invoices in the machine's temporary
-// folder (the disk) and in memory (/dev/shm), and on one of 100,000 in
-// memory, of which 10,000 spread over the whole are generated (goal: the CPU
-// per invoice less than 1.5 times that of the company of 10,000). Its floor
-// is what the road cannot do without, measured in the same folder: one write
-// transaction of the company database (BEGIN IMMEDIATE, one row, COMMIT: the
-// rollback journal created, synced and deleted) and one e-invoice file written
-// whole and synced. BM_GenerazioneParti times the same road step by step.
-// Every goal is told at the end in one line (support/Obiettivi.h): figure,
-// floor, ratio, goal, met or missed; the generation's goal is a limit (its
-// floor is the limit), the floor of the road is in its counters
-// (pavimento_us).
+// checks, assembly, schema check, register name check, file), in one thread,
+// on a company of 10,000 invoices in the machine's temporary folder (the
+// disk) and in memory (/dev/shm), and on one of 100,000 in memory, of which
+// 10,000 spread over the whole are generated (goal: the CPU per invoice less
+// than 1.5 times that of the company of 10,000). Its floor, measured in the
+// same run on the same invoices and folder, is made of the libraries alone
+// (PavimentoGenerazione): the same rows read by statements prepared once,
+// the same document written by xmlTextWriter, the gathering's writes
+// committed once with the same synchronous setting, the file written whole
+// and synced. Goal ("generation_<support>_<invoices>"): the road's CPU per
+// invoice at most 3 times the floor's. BM_GenerazioneParti times the same
+// road step by step. Every goal is told at the end in one line
+// (support/Obiettivi.h): figure, floor, ratio, goal, met or missed; the
+// invoices per CPU-second stay in the counters.
 //
 // VELMORASTI_BENCH_FATTURE gives another size for a quick look (the large
 // company has 10 times as many).
@@ -91,11 +91,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "support/Obiettivi.h"
+#include "support/SoloLibrerie.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
@@ -125,7 +131,7 @@ int Fatture()
     return n;
 }
 constexpr int Clienti = 500;
-constexpr double ObiettivoFatturePerSecondo = 2000;
+constexpr double ObiettivoGenerazione = 3.0;
 constexpr double ObiettivoCrescita = 1.5;
 constexpr double ObiettivoScrittura = 2.0;
 const QString CodiceAzienda = QStringLiteral("0001");
@@ -613,33 +619,191 @@ BENCHMARK(BM_Scrittura)->Unit(benchmark::kSecond)->Iterations(1);
 
 // ---- The road ----
 
-// What the road cannot do without, per invoice, in the company's folders:
-// one write transaction of its database and one file written whole and synced.
-double PavimentoCpu(AziendaFatture &azienda, const QByteArray &documento, int volte)
+// The floor of the road, made of the libraries alone, per invoice: the
+// rows that the gathering reads (the e-invoice, the company's e-invoice and
+// billing data, the invoice, its customer and seats, its VAT rows and codes,
+// its lines with their management data, its attachments and notifications,
+// the register's look for the file name) read by statements prepared once
+// through SQLiteCpp, every value of every row taken; the gathering's writes
+// (the e-invoice taxable of each VAT row) and nothing else in one
+// transaction committed with the company connection's synchronous setting;
+// the same document written by xmlTextWriter (its calls taken from ours
+// before the clock starts, as BM_Scrittura does); its file written whole,
+// synced and renamed into place by QSaveFile.
+class PavimentoGenerazione
 {
-    const auto db = azienda.db();
-    const qint64 id = db->Valore(QStringLiteral("SELECT min(ID) FROM FattureEmesseDettaglioIva")).toLongLong();
-    const QString cartella = azienda.dir->filePath(QStringLiteral("pavimento/"));
-    QDir().mkpath(cartella);
-    const double c0 = SecondiCpu();
-    for (int i = 0; i < volte; ++i) {
-        db->IniziaTransazione();
-        db->Esegui(QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = "
-                                  "ImponibileElettronica WHERE ID = ?"),
-                   {id});
-        db->ConfermaTransazione();
-        if (!FileCartelleFE::ScriviFile(cartella, QStringLiteral("IT%1_P%2.xml").arg(CodiceFiscaleAzienda).arg(i),
-                                        documento))
-            throw std::runtime_error("pavimento");
+public:
+    explicit PavimentoGenerazione(tg::Connessione &c)
+        : m_db(SoloLibrerie::ApriComeLaConnessione(c)),
+          m_fe(*m_db, "SELECT IDFatturaEmessa, NomeFile, ProgressivoInvio, RiferimentoAmministrazione, "
+                      "TipoDocumento, CodaDocumento, BolloAssolto, BolloImporto, CausaleDocumento, SAL, "
+                      "EsigibilitaIva, PagamentoCondizioni, PagamentoModalita, PagamentoDataScadenza, "
+                      "PagamentoUfficioPostale, PagamentoIstituto, PagamentoIBAN, PagamentoBIC, Importo "
+                      "FROM FattureElettroniche WHERE ID = ?"),
+          m_datiFe(*m_db, "SELECT IdPaese, IdCodice, CodiceFiscale, Nome, Cognome, Titolo, CodEORI, "
+                          "AlboProfessionale, AlboProvincia, AlboNumeroIscrizione, AlboDataIscrizione, "
+                          "RegimeFiscale, Indirizzo, NumeroCivico, Cap, Comune, Provincia, Nazione, REAUfficio, "
+                          "REANumero, REACapitaleSociale, REASocioUnico, REAStatoLiquidazione, Telefono, Fax, "
+                          "Email, TXIdPaese, TXIdCodice, TXTelefono, TXEmail "
+                          "FROM DatiFatturaElettronica ORDER BY ID LIMIT 1"),
+          m_studio(*m_db, "SELECT TipoCassa1, TipoCassa2, AlqCassa1, AlqCassa2, AssoggettamentoRA1, "
+                          "AssoggettamentoRA2, TipoRA, AlqRA, TipoAR, AlqAR, CausalePagamentoAR "
+                          "FROM DatiStudio ORDER BY ID LIMIT 1"),
+          m_emessa(*m_db, "SELECT codRubrica, NumeroDocumento, DataDocumento, Importo, Iva, Cassa1, Cassa2, "
+                          "ImponibileCassa1, ImponibileCassa2, RitenutaAcconto, AltraRitenuta, ImportoScontoCassa, "
+                          "Sezionale FROM FattureEmesse WHERE ID = ?"),
+          m_rubrica(*m_db, "SELECT ID, RagioneSociale, TitoloCortesia, PartitaIva, CodiceFiscale, StatoEstero, "
+                           "FEModalita, FEDestinatario, FEPec, IPA, AlqRitAcconto, TipoRitAcconto, "
+                           "CodSiglaIvaEsenzione, ProtocolloEsenzione, ProgressivoEsenzione, DataEsenzione "
+                           "FROM Rubrica WHERE Codice = ? ORDER BY ID LIMIT 1"),
+          m_sedi(*m_db, "SELECT Indirizzo, CAP, Comune, Provincia, Nazione, TipoSede FROM RubricaSedi "
+                        "WHERE IDRubrica = ? AND TipoSede IS NOT NULL ORDER BY TipoSede, rowid"),
+          m_iva(*m_db, "SELECT ID, CodSiglaIva, CodPianoDeiConti, Assoggettamento, Imponibile, AliquotaIva, Iva, "
+                       "ImponibileElettronica FROM FattureEmesseDettaglioIva WHERE IDFatturaEmessa = ? ORDER BY ID"),
+          m_sigle(*m_db, "SELECT trim(Codice), Aliquota, NuovaNatura, AswTipoEsenzione FROM SigleIva ORDER BY ID"),
+          m_righe(*m_db, "SELECT ID, Importo, RigaInFattura, Quantita, ImportoUnitario, AliquotaIva, CodSiglaIva, "
+                         "CodPianoDeiConti, TipoAddebito FROM ImportiDaFatturare WHERE IDFatturaEmessa = ? "
+                         "ORDER BY OrdineRighe, ID"),
+          m_altri(*m_db, "SELECT a.IDImportoDaFatturare, a.TipoDato, a.RiferimentoTesto, a.RiferimentoNumero, "
+                         "a.RiferimentoData FROM ImportiDaFatturare AS i JOIN AltriDatiGestionali AS a ON "
+                         "a.IDImportoDaFatturare = i.ID WHERE i.IDFatturaEmessa = ? ORDER BY a.ID"),
+          m_allegati(*m_db, "SELECT codRubrica, NomeFile, EstensioneFile FROM CatalogoAllegati "
+                            "WHERE IDFatturaElettronica = ? ORDER BY ID"),
+          m_notifiche(*m_db, "SELECT NomeFile FROM Notifiche WHERE IDFatturaElettronica = ?"),
+          m_nome(*m_db, "SELECT COUNT(*) FROM FattureElettroniche WHERE NomeFile = ? COLLATE NOCASE AND ID <> ?"),
+          m_scrivi(*m_db, "UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = ? WHERE ID = ?")
+    {
     }
-    return (SecondiCpu() - c0) / volte;
-}
+
+    // One invoice: false when a row is missing or a file was not written.
+    bool Genera(qint32 id, const Documento &documento, const QString &cartella)
+    {
+        SQLite::Transaction t(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
+        m_fe.bind(1, id);
+        if (!leggi(m_fe, 1))
+            return false;
+        const int64_t idFattura = m_fe.getColumn(0).getInt64();
+        const std::string nomeFile = m_fe.getColumn(1).getString();
+        m_fe.reset();
+        leggi(m_datiFe);
+        leggi(m_studio);
+        m_emessa.bind(1, idFattura);
+        if (!leggi(m_emessa, 1))
+            return false;
+        m_rubrica.bind(1, m_emessa.getColumn(0).getInt64());
+        m_emessa.reset();
+        if (!leggi(m_rubrica, 1))
+            return false;
+        m_sedi.bind(1, m_rubrica.getColumn(0).getInt64());
+        m_rubrica.reset();
+        leggi(m_sedi);
+        m_iva.bind(1, idFattura);
+        std::vector<std::pair<int64_t, int64_t>> imponibili;
+        while (m_iva.executeStep()) {
+            valori(m_iva);
+            imponibili.emplace_back(m_iva.getColumn(0).getInt64(), m_iva.getColumn(7).getInt64());
+        }
+        m_iva.reset();
+        leggi(m_sigle);
+        m_righe.bind(1, idFattura);
+        leggi(m_righe);
+        m_altri.bind(1, idFattura);
+        leggi(m_altri);
+        m_allegati.bind(1, id);
+        leggi(m_allegati);
+        m_notifiche.bind(1, id);
+        leggi(m_notifiche);
+        m_nome.bind(1, nomeFile);
+        m_nome.bind(2, id);
+        leggi(m_nome);
+        for (const auto &[riga, imponibile] : imponibili) {
+            m_scrivi.bind(1, imponibile);
+            m_scrivi.bind(2, riga);
+            m_scrivi.exec();
+            m_scrivi.reset();
+        }
+        t.commit();
+        const QByteArray dati = ScriviConXmlTextWriter(documento);
+        QSaveFile f(cartella + QString::fromStdString(nomeFile));
+        return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.commit();
+    }
+
+    qint64 Letti() const { return m_letti; }
+
+private:
+    // Every value of a row, as its stored kind gives it.
+    void valori(SQLite::Statement &st)
+    {
+        for (int c = 0; c < st.getColumnCount(); ++c) {
+            const SQLite::Column v = st.getColumn(c);
+            switch (v.getType()) {
+            case SQLITE_INTEGER:
+                m_letti += v.getInt64() != 0;
+                break;
+            case SQLITE_FLOAT:
+                m_letti += v.getDouble() != 0;
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                m_letti += v.getBytes();
+                break;
+            }
+        }
+    }
+    // Steps the statement over its rows taking their values; with `tieni`,
+    // it stops on that row, left for the caller to read and reset.
+    bool leggi(SQLite::Statement &st, int tieni = 0)
+    {
+        int righe = 0;
+        while (st.executeStep()) {
+            valori(st);
+            if (++righe == tieni)
+                return true;
+        }
+        st.reset();
+        return tieni == 0;
+    }
+
+    std::unique_ptr<SQLite::Database> m_db;
+    SQLite::Statement m_fe, m_datiFe, m_studio, m_emessa, m_rubrica, m_sedi, m_iva, m_sigle, m_righe, m_altri,
+        m_allegati, m_notifiche, m_nome, m_scrivi;
+    qint64 m_letti = 0;
+};
 
 // The CPU per invoice of each company measured (support, invoices stored).
 std::map<std::pair<int, int>, double> &CpuPerFattura()
 {
     static std::map<std::pair<int, int>, double> m;
     return m;
+}
+
+// The floor's CPU seconds per invoice over the invoices just generated:
+// their documents' writer calls taken from the files the road wrote (outside
+// the clock), then each invoice through PavimentoGenerazione into a folder
+// of its own. 0 when it failed.
+double PavimentoPerFattura(AziendaFatture &azienda, const std::vector<qint32> &ids)
+{
+    std::vector<Documento> documenti;
+    documenti.reserve(ids.size());
+    for (qint32 id : ids) {
+        const QString nome = azienda.db()
+                                 ->Valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID = ?"), {id})
+                                 .toString();
+        QFile f(azienda.cartellaFile() + nome);
+        if (nome.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return 0;
+        documenti.push_back(Eventi(f.readAll()));
+    }
+    const QString cartella = azienda.dir->filePath(QStringLiteral("pavimento/"));
+    QDir(cartella).removeRecursively();
+    QDir().mkpath(cartella);
+    PavimentoGenerazione pavimento(*azienda.db());
+    const double c0 = SecondiCpu();
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (!pavimento.Genera(ids[i], documenti[i], cartella))
+            return 0;
+    return (SecondiCpu() - c0) / double(ids.size());
 }
 
 // Every e-invoice chosen generated as the register does, without a window after it.
@@ -660,14 +824,7 @@ void BM_Generazione(benchmark::State &state)
         const double cpu = SecondiCpu() - c0;
         const double parete = t.nsecsElapsed() / 1e9;
         const QStringList file = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
-        QByteArray documento;
-        {
-            QFile f(azienda.cartellaFile() + file.value(0));
-            if (f.open(QIODevice::ReadOnly))
-                documento = f.readAll();
-        }
-        const int volte = supporto == Supporto::Disco ? 500 : 2000;
-        const double pavimento = documento.isEmpty() ? 0 : PavimentoCpu(azienda, documento, volte);
+        const double pavimento = PavimentoPerFattura(azienda, ids);
 
         const double n = double(ids.size());
         const double perFattura = cpu / n;
@@ -682,8 +839,11 @@ void BM_Generazione(benchmark::State &state)
 
         state.counters["pavimento_fatture_per_s_cpu"] = pavimento > 0 ? 1 / pavimento : 0;
         const std::string dove = std::string(NomeSupporto(supporto)) + "_" + std::to_string(fatture);
-        Obiettivi::Limite("generation_" + dove, n / cpu, ObiettivoFatturePerSecondo, "invoices/CPU-s",
-                          Obiettivi::Verso::AlMeno);
+        if (pavimento > 0)
+            Obiettivi::Rapporto("generation_" + dove, perFattura * 1e6, pavimento * 1e6, ObiettivoGenerazione,
+                                "us CPU/invoice");
+        else
+            Obiettivi::NonMisurato("generation_" + dove, "pavimento non riuscito");
         const auto piccola = CpuPerFattura().find({int(supporto), Fatture()});
         if (fatture > Fatture() && piccola != CpuPerFattura().end())
             Obiettivi::Rapporto("growth_" + dove + "_vs_" + std::to_string(Fatture()), perFattura * 1e6,
