@@ -20,7 +20,12 @@
 // without regard to case (two comparisons ignoring case per row). Now the
 // checked UPDATE's statement is kept, its values bound from the row and its
 // texts from buffers of its own, and a name written as opened matches at
-// once: 11,400 per row.
+// once: 11,400 per row. By processor time on a RAM disk, three rounds each:
+// before, inserts 1.30-1.32 and changes 1.75-1.77 of their floors; after,
+// inserts 1.28-1.30 and changes 1.45-1.51. The inserts' misses were the
+// disk's syncs under the others' load; their profile (SQLite's step 59 %,
+// binding 10 %, the fields' checked assignments 8 %, the new row's defaults
+// and counter 6 %) holds no work the snapshot does not need.
 #include "common/Allocatore.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
