@@ -74,7 +74,14 @@ class tqModelloElenco;
 // one with AggiungiScheda(true)) before the window's page has loaded, and a
 // lookup runs modally with Ricerca.
 //
-// The members live in tqExplorerBar.cpp and in the files beside it:
+// The members live in tqExplorerBar.cpp (construction) and in the files
+// beside it: tqExplorerBarAvvio.cpp (the page's loading and the start-up),
+// tqExplorerBarDisposizione.cpp (the layout and the window's events),
+// tqExplorerBarPagina.cpp (the page's messages and commands),
+// tqExplorerBarElenco.cpp (the list), tqExplorerBarSchede.cpp (showing,
+// loading and laying out the cards), tqExplorerBarCicloScheda.cpp (the
+// record's life: save, leave, new, move, delete, checks),
+// tqExplorerBarPulsanti.cpp (OK, Chiudi, Guida and printing),
 // tqExplorerBarTasti.cpp (the keys), tqExplorerBarFinestra.cpp (the window's
 // hooks and minimising), tqExplorerBarRicerca.cpp (the lookup).
 class tqExplorerBar : public QWidget
