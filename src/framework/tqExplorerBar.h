@@ -16,6 +16,7 @@
 
 class ElencoFrame;
 class Errore;
+class PaginaMenu;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -25,6 +26,9 @@ class QToolButton;
 class TQInternalButton;
 class tqMenuLaterale;
 class tqModelloElenco;
+namespace tqMinimize {
+struct Ripristino;
+}
 
 // The frame of a business window. The window (a QWidget that also
 // implements tqExplorerBarHost) creates it over itself after building its
@@ -308,6 +312,21 @@ private:
     void caricaPagina();
     void InizializzaBarra();
     void segnalaErrorePagina(const QString &testo);
+    // The start-up's steps, in the order InizializzaBarra runs them: what the
+    // page gives (leggiSchedeInput returns the cards the window lacks), what
+    // the window and the command give, then the list's steps.
+    QStringList leggiSchedeInput(const PaginaMenu &pagina);
+    void leggiSchedeStampa(const PaginaMenu &pagina);
+    void leggiGuida(const PaginaMenu &pagina);
+    void leggiMacroEVariabili(const PaginaMenu &pagina);
+    void preparaQueryElenco(const PaginaMenu &pagina);
+    void collegaDatiFinestra();
+    void impostaDirittiComando();
+    void leggiChiaviRicerca(const PaginaMenu *pagina);
+    void apriElenco(const PaginaMenu *pagina);
+    void mostraPrimaVista(const tqMinimize::Ripristino &ripristino);
+    void avviaRicercaRichiesta(PaginaMenu *pagina);
+    void ripristinaDaIcona(PaginaMenu *pagina, const tqMinimize::Ripristino &ripristino);
 
     // Page.
     void titoloPaginaCambiato(const QString &titolo);
