@@ -3,7 +3,6 @@
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
-#include "common/frmAttesa.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -13,6 +12,7 @@
 #include "framework/ElenchiRicerca.h"
 #include "framework/tqExplorerBar.h"
 #include "mail/ArchivioDocumentiStandard.h"
+#include "mail/DialogoEMailUnione.h"
 #include "mail/DocumentoElaborato.h"
 #include "mail/NoteClienti.h"
 #include "mail/SelezioneClienti.h"
@@ -77,28 +77,6 @@ QLabel *Collegamento(QLabel *l)
     l->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
     l->setCursor(Qt::PointingHandCursor);
     return l;
-}
-
-// The message box and the wait window of a merge's e-mail run.
-mMacro::Interlocutore InterlocutoreEMail()
-{
-    return {.messaggio = [](const mMacro::Avviso &a) { return tqSistema::Messaggio(a.testo, a.stile, a.titolo); },
-            .attesa =
-                [](bool mostra) {
-                    QCoreApplication::processEvents();
-                    if (mostra)
-                        frmAttesa::Istanza()->Msg(mMacro::TestoAttesa, false, 2);
-                    else
-                        frmAttesa::Scarica();
-                    QCoreApplication::processEvents();
-                }};
-}
-
-// Tells why the copy stopped the run, if it did.
-void SegnalaFermata(const mMacro::ContestoEMail &c)
-{
-    if (!c.fermata.testo.isEmpty())
-        tqSistema::Messaggio(c.fermata.testo, c.fermata.stile, c.fermata.titolo);
 }
 
 } // namespace
@@ -350,11 +328,11 @@ QList<qint32> frmElaboraDocumento::EseguiElaborazione(bool &lInterrotta)
                                        .cTitolo = etcLabel[LblTitolo]->text(),
                                        .nTotale = n,
                                        .connessione = connessione,
-                                       .interlocutore = InterlocutoreEMail()};
+                                       .interlocutore = DialogoEMailUnione::Interlocutore()};
         (void)mMacro::EspandiMacro(connessione, documento, false, [&](const QString &copia, qint32 id) {
             return mMacro::InviaEmailDocumento(contesto, copia, id);
         });
-        SegnalaFermata(contesto);
+        DialogoEMailUnione::SegnalaFermata(contesto);
         return contesto.inviati;
     }
 

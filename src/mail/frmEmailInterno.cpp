@@ -3,7 +3,6 @@
 #include "common/DateItaliane.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
-#include "common/frmAttesa.h"
 #include "common/tqComandi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -13,6 +12,7 @@
 #include "framework/tqExplorerBar.h"
 #include "mail/ArchivioDocumentiStandard.h"
 #include "mail/CampiPosta.h"
+#include "mail/DialogoEMailUnione.h"
 #include "mail/DocumentoElaborato.h"
 #include "mail/SelezioneClienti.h"
 #include "mail/SelezioneEmailInterno.h"
@@ -119,28 +119,6 @@ QCheckBox *Spunta(QWidget *padre, const char *nome, const QString &testo)
     auto *c = new QCheckBox(testo, padre);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
-}
-
-// The message box and the wait window of a merge's e-mail run.
-mMacro::Interlocutore InterlocutoreEMail()
-{
-    return {.messaggio = [](const mMacro::Avviso &a) { return tqSistema::Messaggio(a.testo, a.stile, a.titolo); },
-            .attesa =
-                [](bool mostra) {
-                    QCoreApplication::processEvents();
-                    if (mostra)
-                        frmAttesa::Istanza()->Msg(mMacro::TestoAttesa, false, 2);
-                    else
-                        frmAttesa::Scarica();
-                    QCoreApplication::processEvents();
-                }};
-}
-
-// Tells why the copy stopped the run, if it did.
-void SegnalaFermata(const mMacro::ContestoEMail &c)
-{
-    if (!c.fermata.testo.isEmpty())
-        tqSistema::Messaggio(c.fermata.testo, c.fermata.stile, c.fermata.titolo);
 }
 
 } // namespace
@@ -383,14 +361,14 @@ void frmEmailInterno::SchedaConferma(DatiScheda &, qint32 &, bool &)
                                    .cTitolo = etcLabel[LblTitolo]->text(),
                                    .nTotale = m_destinatari,
                                    .connessione = connessione,
-                                   .interlocutore = InterlocutoreEMail(),
+                                   .interlocutore = DialogoEMailUnione::Interlocutore(),
                                    .cOggetto = txtOggetto->text(),
                                    .lFirma = chkFirma->isChecked(),
                                    .cAllegato = txtAllegato->text()};
     (void)mMacro::EspandiMacro(connessione, documento, false, [&](const QString &copia, qint32 id) {
         return mMacro::InviaEmailInterno(contesto, copia, id);
     });
-    SegnalaFermata(contesto);
+    DialogoEMailUnione::SegnalaFermata(contesto);
 }
 
 void frmEmailInterno::VisualizzaSelezionati(qint32 nClienti)
