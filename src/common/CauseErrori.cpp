@@ -1,9 +1,15 @@
 #include "common/CauseErrori.h"
 
+#include "common/Connessione.h"
+#include "common/Errore.h"
+
+#include <SQLiteCpp/Exception.h>
 #include <zip.h>
 
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace CauseErrori {
 
@@ -138,6 +144,23 @@ QString Zip(const zip_error *errore)
 QString Zip(zip *archivio)
 {
     return Zip(archivio ? zip_get_error(archivio) : nullptr);
+}
+
+QString Eccezione(const std::exception &e)
+{
+    if (const auto *errore = dynamic_cast<const Errore *>(&e))
+        return errore->Descrizione();
+    if (const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&e)) {
+        const int codice = sqlite->getExtendedErrorCode() > 0 ? sqlite->getExtendedErrorCode() : sqlite->getErrorCode();
+        return tqGestioneTabelle::CausaSqlite(codice, QString::fromUtf8(sqlite->what()));
+    }
+    if (dynamic_cast<const std::bad_alloc *>(&e))
+        return Sistema(ENOMEM);
+    if (const auto *sistema = dynamic_cast<const std::system_error *>(&e))
+        if (sistema->code().category() == std::generic_category() ||
+            sistema->code().category() == std::system_category())
+            return Sistema(sistema->code().value());
+    return QStringLiteral("errore imprevisto del programma");
 }
 
 } // namespace CauseErrori

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 struct zip;
 struct zip_error;
 
@@ -24,5 +26,11 @@ QString Zip(int codiceZip, int codiceSistema);
 QString Zip(const zip_error *errore);
 // The last error of an open archive.
 QString Zip(zip *archivio);
+
+// What an exception caught says to the user: an Errore its own description
+// (the program's words, a whole sentence); a failure of SQLite, of memory or
+// of the system (std::system_error) its cause by the tables; anything else
+// "errore imprevisto del programma". Never the what() of a library.
+QString Eccezione(const std::exception &e);
 
 } // namespace CauseErrori

@@ -245,6 +245,11 @@ QString causaSqlite(int esteso, const QString &testoSqlite)
 
 } // namespace
 
+QString CausaSqlite(int codice, const QString &testoSqlite)
+{
+    return causaSqlite(codice, testoSqlite);
+}
+
 Errore ConnessioneInterna::ErroreDa(sqlite3 *db, int codice, const QString &origine)
 {
     const int esteso = db ? sqlite3_extended_errcode(db) : codice;

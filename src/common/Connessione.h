@@ -63,6 +63,14 @@ struct InfoTabella
     QHash<QString, int> perNome;            // ASCII names in lower case -> column (filled when read)
 };
 
+// The cause of a failure of SQLite in Italian, from its result code (an
+// extended code or a primary one): a phrase in lower case without the final
+// stop ("archivio in uso da un altro utente: riprovare tra qualche istante"),
+// for the caller's message after its own first words. SQLite's own text
+// (testoSqlite) is read only where it names a missing table, column or
+// function; any other code gives a generic Italian phrase with its number.
+QString CausaSqlite(int codice, const QString &testoSqlite = QString());
+
 // One open SQLite database file: foreign keys on, a wait for other users'
 // locks, rollback journal (several PCs share the data folder), the program's
 // SQL functions registered. Shared by the recordsets opened on it; after

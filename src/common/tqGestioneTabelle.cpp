@@ -1,6 +1,7 @@
 #include "common/tqGestioneTabelle.h"
 
 #include "common/BloccoOccupato.h"
+#include "common/CauseErrori.h"
 #include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -757,8 +758,12 @@ bool apriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
         rimuoviConnessione(nome);
         throw;
     } catch (const std::exception &e) {
+        // A failure from outside the data layer (SQLite reached directly, the
+        // memory): its cause in Italian, never the library's words.
         rimuoviConnessione(nome);
-        throw Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()), QStringLiteral("ApriDatabase"));
+        throw Errore(CodiciErrore::ErroreDatabase,
+                     QStringLiteral("Impossibile aprire il database '%1': %2").arg(file, CauseErrori::Eccezione(e)),
+                     QStringLiteral("ApriDatabase"));
     }
     s.databaseCorrente = nome;
     return true;

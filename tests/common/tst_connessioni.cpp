@@ -12,6 +12,7 @@
 #include <QHostInfo>
 #include <QtTest>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -83,6 +84,8 @@ private slots:
     void collegaTabella();
     void causeInItaliano_data();
     void causeInItaliano();
+    void aggiornamentoDiretto_data();
+    void aggiornamentoDiretto();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -746,6 +749,76 @@ void TestConnessioni::causeInItaliano()
         descrizione = e.Descrizione();
     }
     QCOMPARE(descrizione, atteso);
+}
+
+// A fix-up of the opening that reaches SQLite by itself, or fails in a way
+// of its own: the opening says the cause in Italian, never what the library
+// said. Each row provokes the cause for real.
+void TestConnessioni::aggiornamentoDiretto_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("un altro utente sta scrivendo")
+        << "altroUtente"
+        << "archivio in uso da un altro utente: riprovare tra qualche istante";
+    QTest::newRow("archivio letto danneggiato")
+        << "danneggiato"
+        << "il file dell'archivio è danneggiato: ripristinare l'ultima copia di sicurezza";
+    QTest::newRow("tabella di un'altra versione") << "tabellaMancante"
+                                                  << "tabella inesistente: Ordini";
+    QTest::newRow("eccezione di una libreria") << "libreria"
+                                               << "errore imprevisto del programma";
+}
+
+void TestConnessioni::aggiornamentoDiretto()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, causa);
+    const QString file = m_dir->filePath("Velmorasti.db");
+    const QString letto = m_dir->filePath("Precedente.db");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE TQVersione (Versione TEXT(20))",
+                                     "INSERT INTO TQVersione VALUES ('0.9.0')", "CREATE TABLE Clienti (ID INTEGER)"});
+    DatiDiProva::CreaDatabase(letto, {"CREATE TABLE Clienti (ID INTEGER PRIMARY KEY, Nome TEXT)",
+                                      "INSERT INTO Clienti (Nome) VALUES ('Rossi')"});
+    if (caso == QLatin1String("danneggiato"))
+        ArchiviGuasti::GuastaPagina(letto, QStringLiteral("Clienti"));
+    // Another PC holds the write lock of the file being opened.
+    sqlite3 *altro = nullptr;
+    const auto chiudiAltro = qScopeGuard([&altro] { sqlite3_close(altro); });
+    if (caso == QLatin1String("altroUtente")) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &altro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    QString inglese;
+    ImpostaAggiornamentoDati([&](const QString &, const QString &, const QString &percorso) {
+        try {
+            if (caso == QLatin1String("altroUtente")) {
+                SQLite::Database db(percorso.toStdString(), SQLite::OPEN_READWRITE);
+                db.exec("BEGIN IMMEDIATE");
+            } else if (caso == QLatin1String("danneggiato")) {
+                SQLite::Database db(letto.toStdString(), SQLite::OPEN_READONLY);
+                db.execAndGet("SELECT count(Nome) FROM Clienti");
+            } else if (caso == QLatin1String("tabellaMancante")) {
+                SQLite::Database db(percorso.toStdString(), SQLite::OPEN_READONLY);
+                db.execAndGet("SELECT count(*) FROM Ordini");
+            } else {
+                throw std::runtime_error("unexpected end of stream");
+            }
+        } catch (const std::exception &e) {
+            inglese = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+    QString descrizione;
+    try {
+        (void)ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella());
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+    }
+    QCOMPARE(descrizione, QStringLiteral("Impossibile aprire il database '%1': %2").arg(file, causa));
+    QVERIFY(!inglese.isEmpty());
+    QVERIFY2(!descrizione.contains(inglese), qPrintable(inglese));
+    QVERIFY(!DatabaseAperto("dbDolvenstra"));
 }
 
 PROVA_MAIN(TestConnessioni)
