@@ -1,5 +1,7 @@
 #include "companies/ArchivioAziende.h"
 
+#include "common/CauseErrori.h"
+#include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -26,6 +28,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 namespace ArchivioAziende {
 
@@ -85,17 +88,36 @@ bool databaseSQLite(const QString &percorso)
     return f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
+void imposta(QString *motivo, const QString &testo)
+{
+    if (motivo)
+        *motivo = testo;
+}
+
+// Why SQLite failed on one of the two files, in Italian, naming the file.
+QString motivoDatabase(sqlite3 *db, int codice, const QString &file)
+{
+    const int esteso = db ? sqlite3_extended_errcode(db) : codice;
+    return QStringLiteral("database \"%1\": %2")
+        .arg(file, tg::CausaSqlite(esteso, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+}
+
 // Copies a database through SQLite: a consistent copy even while another
-// user writes into it.
-bool copiaDatabase(const QString &origine, const QString &destinazione)
+// user writes into it. motivo: why it failed, in Italian.
+bool copiaDatabase(const QString &origine, const QString &destinazione, QString *motivo = nullptr)
 {
     sqlite3 *da = nullptr;
     sqlite3 *a = nullptr;
     bool riuscita = false;
-    if (sqlite3_open_v2(QFile::encodeName(origine).constData(), &da, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) == SQLITE_OK &&
-        sqlite3_open_v2(QFile::encodeName(destinazione).constData(), &a,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
+    int codice = sqlite3_open_v2(QFile::encodeName(origine).constData(), &da,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (codice != SQLITE_OK) {
+        imposta(motivo, motivoDatabase(da, codice, origine));
+    } else if ((codice = sqlite3_open_v2(QFile::encodeName(destinazione).constData(), &a,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr)) !=
+               SQLITE_OK) {
+        imposta(motivo, motivoDatabase(a, codice, destinazione));
+    } else {
         sqlite3_busy_timeout(da, 20000);
         if (sqlite3_backup *b = sqlite3_backup_init(a, "main", da, "main")) {
             int esito;
@@ -104,7 +126,16 @@ bool copiaDatabase(const QString &origine, const QString &destinazione)
                 if (esito == SQLITE_BUSY || esito == SQLITE_LOCKED)
                     sqlite3_sleep(100);
             } while (esito == SQLITE_OK || esito == SQLITE_BUSY || esito == SQLITE_LOCKED);
-            riuscita = sqlite3_backup_finish(b) == SQLITE_OK && esito == SQLITE_DONE;
+            const int fine = sqlite3_backup_finish(b);
+            riuscita = fine == SQLITE_OK && esito == SQLITE_DONE;
+            // SQLite keeps the failure on the destination's handle: a file
+            // that cannot be read as a database is the source.
+            const int errore = esito != SQLITE_DONE ? esito : fine;
+            const bool sorgente = (errore & 0xFF) == SQLITE_NOTADB || (errore & 0xFF) == SQLITE_CORRUPT;
+            if (!riuscita)
+                imposta(motivo, motivoDatabase(nullptr, errore, sorgente ? origine : destinazione));
+        } else {
+            imposta(motivo, motivoDatabase(a, SQLITE_ERROR, destinazione));
         }
     }
     sqlite3_close_v2(da);
@@ -121,11 +152,27 @@ bool daNonCopiare(const QString &nome)
            nome.endsWith(QLatin1String("-shm"));
 }
 
+// Makes a folder and those above it; false, with the cause, when one cannot be made.
+bool creaCartella(const QString &cartella, QString *motivo)
+{
+    if (QFileInfo(cartella).isDir())
+        return true;
+    const QString sopra = QFileInfo(cartella).path();
+    if (sopra != cartella && !creaCartella(sopra, motivo))
+        return false;
+    if (::mkdir(QFile::encodeName(cartella).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(cartella).isDir()))
+        return true;
+    imposta(motivo,
+            QStringLiteral("impossibile creare la cartella \"%1\": %2").arg(cartella, CauseErrori::Sistema(errno)));
+    return false;
+}
+
 // Copies a folder with its files and sub-folders; links are not followed.
 // fileCopiato (when given) is called after each file.
-bool copiaCartella(const QString &origine, const QString &destinazione, const std::function<void()> &fileCopiato = {})
+bool copiaCartella(const QString &origine, const QString &destinazione, const std::function<void()> &fileCopiato = {},
+                   QString *motivo = nullptr)
 {
-    if (!QDir().mkpath(destinazione))
+    if (!creaCartella(destinazione, motivo))
         return false;
     const QFileInfoList voci =
         QDir(origine).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -135,14 +182,14 @@ bool copiaCartella(const QString &origine, const QString &destinazione, const st
         if (voce.isSymLink() || daNonCopiare(voce.fileName()))
             continue;
         if (voce.isDir()) {
-            if (!copiaCartella(voce.absoluteFilePath(), a, fileCopiato))
+            if (!copiaCartella(voce.absoluteFilePath(), a, fileCopiato, motivo))
                 return false;
             continue;
         }
         if (voce.fileName().endsWith(QLatin1String(".db")) && databaseSQLite(voce.absoluteFilePath())) {
-            if (!copiaDatabase(voce.absoluteFilePath(), a))
+            if (!copiaDatabase(voce.absoluteFilePath(), a, motivo))
                 return false;
-        } else if (!FileCondivisi::Copia(voce.absoluteFilePath(), a, FileCondivisi::LimitePacchetto)) {
+        } else if (!FileCondivisi::Copia(voce.absoluteFilePath(), a, FileCondivisi::LimitePacchetto, motivo)) {
             return false;
         }
         if (fileCopiato)
@@ -214,14 +261,15 @@ bool riapriAziendaMemorizzata()
 
 } // namespace
 
-bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione)
+bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione, QString *motivo)
 {
-    return copiaDatabase(cOrigine, cDestinazione);
+    return copiaDatabase(cOrigine, cDestinazione, motivo);
 }
 
-bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione, const std::function<void()> &fileCopiato)
+bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione, const std::function<void()> &fileCopiato,
+                   QString *motivo)
 {
-    return copiaCartella(cOrigine, cDestinazione, fileCopiato);
+    return copiaCartella(cOrigine, cDestinazione, fileCopiato, motivo);
 }
 
 QString NormalizzaSigla(const QString &cTesto)
@@ -340,6 +388,7 @@ void DuplicaAzienda(const QString &cNuovoCodice)
     mDittaInLinea::ChiudiAzienda(false, true);
 
     bool riuscita = false;
+    QString motivo;
     const QString provvisoria = cartellaDitte() + QLatin1Char('.') + nuovo + QStringLiteral(".copia");
     const QString destinazione = CartellaAzienda(nuovo);
     try {
@@ -350,29 +399,36 @@ void DuplicaAzienda(const QString &cNuovoCodice)
             QFileInfo(CartellaAzienda(codice)).isDir()) {
             // A hidden folder, which the rebuild never lists, until the copy is whole.
             FileCondivisi::RimuoviTutto(provvisoria);
-            if (copiaCartella(CartellaAzienda(codice), provvisoria) &&
-                FileCondivisi::RinominaSenzaSostituire(provvisoria, destinazione) == 0) {
+            if (!copiaCartella(CartellaAzienda(codice), provvisoria, {}, &motivo)) {
+            } else if (const int rifiuto = FileCondivisi::RinominaSenzaSostituire(provvisoria, destinazione)) {
+                motivo = QStringLiteral("impossibile rinominare la cartella \"%1\": %2")
+                             .arg(provvisoria, CauseErrori::Sistema(rifiuto));
+            } else {
                 try {
                     catalogo.IniziaTransazione();
                     mCataloghi::AggiungiRiga(catalogo, nuovo, QStringLiteral("Copia di ") + nome);
                     catalogo.ConfermaTransazione();
                     riuscita = true;
-                } catch (const std::exception &) {
+                } catch (const std::exception &e) {
+                    motivo = CauseErrori::Eccezione(e);
                     if (catalogo.LivelloTransazione() > 0)
                         catalogo.AnnullaTransazione();
                     FileCondivisi::RimuoviTutto(destinazione);
                 }
             }
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         riuscita = false;
+        motivo = CauseErrori::Eccezione(e);
     }
     FileCondivisi::RimuoviTutto(provvisoria);
 
     mDittaInLinea::ApriAzienda(true);
+    // The cause, when there is one, on the line after the system's words.
     if (!riuscita)
         throw Errore(CodiciErrore::ErroreDatabase,
-                     QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"));
+                     QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!") +
+                         (motivo.isEmpty() ? QString() : Acapo + motivo));
 }
 
 // ---- Delete ------------------------------------------------------------------------------

@@ -37,14 +37,16 @@ QString CartellaAzienda(const QString &cCodice);
 // ---- Copies -------------------------------------------------------------------------
 
 // Copies a database through SQLite's backup: a consistent copy even while
-// another user writes into it.
-[[nodiscard]] bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione);
+// another user writes into it. motivo (when given): why it failed, in
+// Italian, naming the file ("database \"...\": il file non è un archivio
+// del programma o è danneggiato").
+[[nodiscard]] bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione, QString *motivo = nullptr);
 // Copies a folder with its files and sub-folders (links not followed; the
 // in-use lock, ".Flag" files and journals left out); SQLite databases
 // through CopiaDatabase, every other file as bytes. fileCopiato (when given)
-// is called after each file copied.
+// is called after each file copied; motivo: why the copy stopped, in Italian.
 [[nodiscard]] bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione,
-                                 const std::function<void()> &fileCopiato = {});
+                                 const std::function<void()> &fileCopiato = {}, QString *motivo = nullptr);
 
 // ---- New company ------------------------------------------------------------------
 
@@ -86,7 +88,8 @@ bool SiglaOccupata(const QString &cCodice);
 // company in line is opened again in any case. A code refused by
 // RifiutoNuovaSigla throws its text before anything is touched; a failed
 // copy throws "Duplicazione azienda NON effettuata: errore durante la
-// duplicazione dati!".
+// duplicazione dati!" and, on the next line, its cause in Italian when one
+// is known.
 void DuplicaAzienda(const QString &cNuovoCodice);
 
 // The message told when the company in line has been duplicated.

@@ -1,5 +1,6 @@
 #include "companies/ComandiCopie.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
@@ -18,9 +19,7 @@ const QString Fine = QStringLiteral("Fine");
 
 QString testoErrore(const std::exception &e)
 {
-    if (const auto *errore = dynamic_cast<const Errore *>(&e))
-        return errore->Descrizione();
-    return QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/CartellaDati.h"
 #include "shell/Edizione.h"
 
+#include "common/CauseErrori.h"
 #include "common/FileCondivisi.h"
 #include "database/BloccoAzienda.h"
 
@@ -140,8 +141,10 @@ bool Copia(const QString &origine, const QString &copia, QString *errore)
 
     const QString incompleta =
         QStringLiteral("non è stato possibile copiare tutti i file in '") + copia + QLatin1Char('\'');
-    if (!ArchivioAziende::CopiaCartella(origine, provvisoria, [] { segnala(Passo::FileCopiato); }))
-        return scarta(incompleta);
+    QString motivo;
+    if (!ArchivioAziende::CopiaCartella(
+            origine, provvisoria, [] { segnala(Passo::FileCopiato); }, &motivo))
+        return scarta(motivo.isEmpty() ? incompleta : incompleta + QStringLiteral(" (") + motivo + QLatin1Char(')'));
     // Its lock file gone means another copy took the folder for a leftover
     // while this one was starting: what it holds is not this copy.
     if (!QFileInfo(fileBlocco).isFile())
@@ -160,7 +163,7 @@ bool Copia(const QString &origine, const QString &copia, QString *errore)
     }
     if (e != 0)
         return scarta(QStringLiteral("non è stato possibile completare la cartella '") + copia + QStringLiteral("' (") +
-                      QString::fromLocal8Bit(std::strerror(e)) + QLatin1Char(')'));
+                      CauseErrori::Sistema(e) + QLatin1Char(')'));
     segnala(Passo::CopiaRinominata);
     QFile::remove(copia + QLatin1Char('/') + BloccoAzienda::NomeFile);
     return true;

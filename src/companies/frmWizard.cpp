@@ -1,5 +1,6 @@
 #include "companies/frmWizard.h"
 
+#include "common/CauseErrori.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
@@ -449,7 +450,7 @@ void frmWizard::Fine()
                                      QDir::toNativeSeparators(archivio) + QStringLiteral("'."),
                                  tqSistema::vbInformation, windowTitle());
     } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, QStringLiteral("Errore"));
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbCritical, QStringLiteral("Errore"));
     }
     mDittaInLinea::ApriAzienda(true);
     m_etcComp->setVisible(false);

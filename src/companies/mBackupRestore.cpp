@@ -1,5 +1,6 @@
 #include "companies/mBackupRestore.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -408,6 +409,17 @@ QString testoErroreRipristino(bool ditta, const QString &codice)
                           "completamente l'operazione di ripristino copie.");
 }
 
+// Why a database that SQLite could not read is not restored: damaged, or
+// its cause in Italian.
+QString difettoLettura(sqlite3 *db)
+{
+    const int codice = sqlite3_extended_errcode(db);
+    if ((codice & 0xFF) == SQLITE_CORRUPT || (codice & 0xFF) == SQLITE_NOTADB)
+        return QStringLiteral("è danneggiato");
+    return QStringLiteral("non è leggibile (") + tg::CausaSqlite(codice, QString::fromUtf8(sqlite3_errmsg(db))) +
+           QLatin1Char(')');
+}
+
 // Why a database file of the archive cannot be restored; empty when it is a
 // whole SQLite database (and, for a company's own database, one holding the
 // company's data).
@@ -443,21 +455,22 @@ QString difettoDatabase(const QString &percorso, bool databaseAzienda)
     } else {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &st, nullptr) != SQLITE_OK) {
-            difetto = QStringLiteral("è danneggiato (") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(')');
+            difetto = difettoLettura(db);
         } else {
-            // The findings, without the heading line that names the schema.
-            QStringList esito;
+            // The check's findings are SQLite's own words (pages, cells,
+            // indexes): that there are any is what the user is told.
+            bool integro = true;
             int passo;
             while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
                 const QString riga =
                     QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).simplified();
-                if (!riga.startsWith(QLatin1String("***")))
-                    esito << riga;
+                if (!riga.startsWith(QLatin1String("***")) && riga != QLatin1String("ok"))
+                    integro = false;
             }
             if (passo != SQLITE_DONE)
-                esito << QString::fromUtf8(sqlite3_errmsg(db));
-            if (esito != QStringList(QStringLiteral("ok")))
-                difetto = QStringLiteral("è danneggiato (") + esito.join(QStringLiteral("; ")) + QLatin1Char(')');
+                difetto = difettoLettura(db);
+            else if (!integro)
+                difetto = QStringLiteral("è danneggiato");
         }
         sqlite3_finalize(st);
         if (difetto.isEmpty() && databaseAzienda) {
@@ -613,7 +626,7 @@ bool scambia(Preparazione &p, BloccoAzienda::Esclusivo *bloccoAttuale)
             if (esistente)
                 (void)FileCondivisi::RinominaSenzaSostituire(copia, d);
             throw Interruzione{QStringLiteral("impossibile aggiornare il catalogo per l'azienda ") + p.Codice() +
-                               QStringLiteral(" (") + QString::fromUtf8(e.what()) + QLatin1Char(')')};
+                               QStringLiteral(" (") + CauseErrori::Eccezione(e) + QLatin1Char(')')};
         }
     }
     p.Posata();
@@ -942,7 +955,7 @@ bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QS
     } catch (const Interruzione &i) {
         motivo = i.motivo;
     } catch (const std::exception &e) {
-        motivo = QString::fromUtf8(e.what());
+        motivo = CauseErrori::Eccezione(e);
     }
     if (!motivo.isEmpty())
         throw Errore(ErroreCopia, InizioInterruzione + motivo + QLatin1Char('.'));

@@ -3,6 +3,7 @@
 // fixed order, adds its relations and closes it.
 #include "database/mStruttureMDB.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
@@ -208,7 +209,8 @@ void importaRichieste(SQLite::Database &db)
             t.commit();
         } catch (const SQLite::Exception &e) {
             tqSistema::Messaggio(QStringLiteral("La richiesta di assistenza ") + info.fileName() +
-                                     QStringLiteral(" non può essere importata:\n") + QString::fromUtf8(e.what()),
+                                     QStringLiteral(" non può essere importata:\n") + CauseErrori::Eccezione(e) +
+                                     QLatin1Char('.'),
                                  tqSistema::vbExclamation, QStringLiteral("Attenzione"), 0, 0);
             continue;
         }

@@ -1,5 +1,6 @@
 #include "database/ManutenzioneAzienda.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Transazione.h"
@@ -108,9 +109,8 @@ void AggiornaSigleIva(const QString &cDatabase, bool lChiedi)
         transazione.commit();
     } catch (const std::exception &e) {
         // The transaction has been rolled back: nothing of this run is kept.
-        const Errore *errore = dynamic_cast<const Errore *>(&e);
         tqSistema::Messaggio(QStringLiteral("Aggiornamento delle Sigle Iva non riuscito:") + Acapo +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())) + Acapo +
+                                 CauseErrori::Eccezione(e) + Acapo +
                                  QStringLiteral("Nessuna Sigla Iva è stata modificata."),
                              tqSistema::vbCritical, QStringLiteral("Sigla Iva"));
         return;

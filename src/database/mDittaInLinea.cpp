@@ -1,5 +1,6 @@
 #include "database/mDittaInLinea.h"
 
+#include "common/CauseErrori.h"
 #include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
@@ -44,9 +45,7 @@ bool applicazioneGrafica()
 
 QString descrizione(const std::exception &e)
 {
-    if (const auto *errore = dynamic_cast<const Errore *>(&e))
-        return errore->Descrizione();
-    return QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 // A connection of the opening that could not be opened.

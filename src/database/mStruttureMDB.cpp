@@ -1,5 +1,6 @@
 #include "database/mStruttureMDB.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/TipiCampo.h"
@@ -124,7 +125,8 @@ void cedi()
 
 Errore erroreSQLite(const SQLite::Exception &e, const QString &origine)
 {
-    return Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()), origine);
+    return Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Errore del database: ") + CauseErrori::Eccezione(e),
+                  origine);
 }
 
 SQLite::Database &databaseInLavoro(const char *origine)
@@ -1182,7 +1184,7 @@ void CreaRelazione(const QString &tabellaPrincipale, const QString &campoPrincip
         }
     } catch (const SQLite::Exception &e) {
         numero = CodiciErrore::ErroreDatabase;
-        descrizione = QString::fromUtf8(e.what());
+        descrizione = erroreSQLite(e, QString()).Descrizione();
     }
     tqSistema::Messaggio(QStringLiteral("Errore nella creazione della relazione:\n\n") + s.file + QLatin1Char('\n') +
                              tabellaDettaglio + QLatin1Char('.') + campoDettaglio + QStringLiteral(" -> ") +

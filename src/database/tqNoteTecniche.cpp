@@ -1,5 +1,6 @@
 #include "database/tqNoteTecniche.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/TipiCampo.h"
@@ -59,7 +60,8 @@ void inserisci(const char *origine, const QStringList &colonne, const QStringLis
             ins.bind(i + 1, valori.at(i).toStdString());
         ins.exec();
     } catch (const SQLite::Exception &e) {
-        throw Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()), QString::fromLatin1(origine));
+        throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Errore del database: ") + CauseErrori::Eccezione(e),
+                     QString::fromLatin1(origine));
     }
 }
 
@@ -156,7 +158,8 @@ void ChiudiNoteTecniche(bool conferma)
         } catch (const SQLite::Exception &e) {
             s.transazione.reset();
             s.progetto.reset();
-            throw Errore(CodiciErrore::ErroreDatabase, QString::fromUtf8(e.what()),
+            throw Errore(CodiciErrore::ErroreDatabase,
+                         QStringLiteral("Errore del database: ") + CauseErrori::Eccezione(e),
                          QStringLiteral("ChiudiNoteTecniche"));
         }
     }

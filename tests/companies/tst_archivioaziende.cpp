@@ -16,6 +16,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <sys/stat.h>
+
 namespace tst_archivioaziende {
 
 using namespace AziendaDiProva;
@@ -69,6 +71,8 @@ private slots:
     void nuovaSiglaRifiutata();
     void duplicaAzienda();
     void duplicaAziendaCatalogoRifiuta();
+    void duplicaAziendaCausa_data();
+    void duplicaAziendaCausa();
     void eliminaAzienda();
     void eliminaAziendaRinominaFallita();
     void ripristinaCopie();
@@ -325,13 +329,52 @@ void TestArchivioAziende::duplicaAziendaCatalogoRifiuta()
                                    "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END"));
     apriInLinea(QStringLiteral("ABC"));
 
+    // The trigger's own words are the cause.
     QCOMPARE(erroreDi([] { ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")); }),
-             QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!"));
+             QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!\r\nrifiutata"));
 
     QCOMPARE(detti(), QStringList());
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
     QCOMPARE(m_a->righeCatalogo().size(), 1);
     QCOMPARE(catalogo.LivelloTransazione(), 0);
+    QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+}
+
+// A copy that cannot be made says why on the line after the system's words,
+// in Italian: nothing of SQLite's English, and no copy left.
+void TestArchivioAziende::duplicaAziendaCausa_data()
+{
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("causa"); // %1: the company's folder
+    QTest::newRow("database danneggiato")
+        << "danneggiato"
+        << "database \"%1GestioneSDI.db\": il file non è un archivio del programma o è danneggiato";
+    QTest::newRow("file che non è un file ordinario") << "pipe"
+                                                      << "\"%1Coda\" non è un file ordinario e non viene aperto";
+}
+
+void TestArchivioAziende::duplicaAziendaCausa()
+{
+    QFETCH(QString, guasto);
+    QFETCH(QString, causa);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    const QString abc = m_a->cartelle.azienda(QStringLiteral("ABC"));
+    if (guasto == QLatin1String("danneggiato"))
+        AmbienteAziende::scriviFile(abc + QStringLiteral("GestioneSDI.db"),
+                                    QByteArray("SQLite format 3", 16) + QByteArray(8192, 'x'));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(abc + QStringLiteral("Coda")).constData(), 0600), 0);
+    mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), QStringLiteral("ABC"),
+                             QStringLiteral("Studio Rossi"));
+    apriInLinea(QStringLiteral("ABC"));
+
+    const QString testo = erroreDi([] { ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")); });
+
+    QCOMPARE(testo, QStringLiteral("Duplicazione azienda NON effettuata: errore durante la duplicazione dati!\r\n") +
+                        causa.arg(abc));
+    QVERIFY2(!testo.contains(QLatin1String("not a database")), qPrintable(testo));
+    QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
+    QCOMPARE(m_a->righeCatalogo().size(), 1);
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
 }
 

@@ -187,8 +187,9 @@ void TestRipristinoVerificato::archivioGuasto_data()
     QTest::newRow("database troncato") << "troncato"
                                        << inizio + "il database Velmorasti.db dell'azienda A1 è incompleto." << true;
     QTest::newRow("database vuoto") << "vuoto" << inizio + "il database Velmorasti.db dell'azienda A1 è vuoto." << true;
+    // What SQLite's check finds is its own English: the user is told the file is damaged.
     QTest::newRow("database con una pagina guasta")
-        << "pagina" << inizio + "il database Velmorasti.db dell'azienda A1 è danneggiato (" << false;
+        << "pagina" << inizio + "il database Velmorasti.db dell'azienda A1 è danneggiato." << true;
     QTest::newRow("database senza i dati dell'azienda")
         << "senzaDatiStudio" << inizio + "il database Velmorasti.db dell'azienda A1 non contiene i dati dell'azienda."
         << true;

@@ -7,6 +7,7 @@
 #include "common/tqVersioni.h"
 #include "database/mStruttureMDB.h"
 
+#include "support/ArchiviGuasti.h"
 #include "support/MessaggiScriptati.h"
 #include "support/RaccoltaProve.h"
 
@@ -180,6 +181,8 @@ private slots:
     void richiesteNonImportabili_data();
     void richiesteNonImportabili();
     void richiestaGiaRegistrata();
+    void richiestaArchivioGuasto_data();
+    void richiestaArchivioGuasto();
     void richiestaCollegamentoAFilePrivato();
     void richiestaNonFileOrdinario_data();
     void richiestaNonFileOrdinario();
@@ -616,6 +619,42 @@ void TestCostruttori::richiestaGiaRegistrata()
     QVERIFY(!QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-77.TXT"))));
     SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString());
     QCOMPARE(valore(db, QStringLiteral("SELECT COUNT(*) FROM ServizioAssistenza")).toInt(), 1);
+}
+
+// A request that the support database cannot take is reported with the
+// cause in Italian, never SQLite's words, and its file stays for the next
+// start: a trigger that a later version of the program left on the table
+// needs what this version does not have.
+void TestCostruttori::richiestaArchivioGuasto_data()
+{
+    QTest::addColumn<QString>("azione"); // of the trigger
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("tabella di un'altra versione") << "INSERT INTO Registro (Protocollo) VALUES (NEW.Protocollo)"
+                                                  << "tabella inesistente: main.Registro";
+    QTest::newRow("funzione di un'altra versione") << "SELECT Annota(NEW.Protocollo)"
+                                                   << "funzione inesistente: Annota";
+}
+
+void TestCostruttori::richiestaArchivioGuasto()
+{
+    QFETCH(QString, azione);
+    QFETCH(QString, causa);
+    QVERIFY(QDir().mkpath(dati()));
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    {
+        SQLite::Database db((radice() + QStringLiteral("Supporto/Supporto.db")).toStdString(), SQLite::OPEN_READWRITE);
+        db.exec(QStringLiteral("CREATE TRIGGER Registra AFTER INSERT ON ServizioAssistenza BEGIN %1; END")
+                    .arg(azione)
+                    .toStdString());
+    }
+    scriviFile(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT")), "OGGETTO:\r\nBuona\r\nDESCRIZIONE:\r\n\r\nTesto");
+
+    QVERIFY(StrutturaSupporto(QStringLiteral("Supporto")));
+    QCOMPARE(m_messaggi->testi(), QStringList(QStringLiteral("La richiesta di assistenza RICHIESTA-9.TXT non può "
+                                                             "essere importata:\n") +
+                                              causa + QLatin1Char('.')));
+    QVERIFY(!m_messaggi->testi().constFirst().contains(QLatin1String("no such")));
+    QVERIFY(QFile::exists(fileRichiesta(QStringLiteral("RICHIESTA-9.TXT"))));
 }
 
 // A request named like one but leading to a private file of the user is
