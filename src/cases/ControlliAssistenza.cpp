@@ -90,6 +90,13 @@ QDateTime DataOraRisposta(const QDate &dataFile, const QTime &oraRemota)
     return QDateTime(dataFile, ora);
 }
 
+QString ConCausa(const QString &messaggio, const QString &causa)
+{
+    if (causa.isEmpty())
+        return messaggio;
+    return messaggio + QStringLiteral("\r\n") + causa.left(1).toUpper() + causa.mid(1) + QLatin1Char('.');
+}
+
 QString TestoTrasferimento(qint64 nByte, qint64 nOffset, qint64 nMassimo, double nTrascorsi)
 {
     const QLocale it(QLocale::Italian);

@@ -53,6 +53,12 @@ QString TestoRisposta(const QString &testo);
 // The moment recorded for a reply: the date of its text file, the time of the remote file.
 QDateTime DataOraRisposta(const QDate &dataFile, const QTime &oraRemota);
 
+// A message and, on the next line, the cause of the failure it tells as a
+// sentence of its own (its first letter in capitals, a final stop): "Impossibile
+// collegarsi ...\r\nUtente o password non accettati dal server."; the message
+// alone without a cause.
+QString ConCausa(const QString &messaggio, const QString &causa);
+
 // The transfer text of a progress report. nOffset is the bar's offset (2000
 // while sending: only the archive's bytes count), nMassimo the bar's maximum,
 // nTrascorsi the seconds since the transfer began.

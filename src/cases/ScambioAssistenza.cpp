@@ -3,6 +3,7 @@
 #include "cases/ArchivioAssistenza.h"
 #include "cases/ControlliAssistenza.h"
 #include "cases/RichiestaAssistenza.h"
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
@@ -92,10 +93,14 @@ bool ScambioAssistenza::Collega(const QString &cCartella)
     if (TestoPasso)
         TestoPasso(QStringLiteral("Connessione al server del Servizio assistenza..."));
     m_evento = m_errore = m_annullato = false;
+    m_causa.clear();
     m_ftp = std::make_unique<cClientFtp>(m_opzioni);
+    // The first failure is the cause: the clean-up after it may fail too.
     const auto completato = [this](int esito) {
         m_evento = true;
         m_errore = esito != 0;
+        if (m_errore && m_causa.isEmpty())
+            m_causa = cClientFtp::Causa(esito);
     };
     cClientFtp *f = m_ftp.get();
     for (auto segnale :
@@ -183,6 +188,7 @@ ScambioAssistenza::Esito ScambioAssistenza::CaricaERinomina(const QString &cLoca
 ScambioAssistenza::Esito ScambioAssistenza::InviaRichiesta(const QString &cArchivio, const QString &cProtocollo,
                                                            bool lProva)
 {
+    m_causa.clear();
     if (!ca::ProtocolloValido(cProtocollo))
         return Esito::Errore;
     if (!Collega(lProva ? ca::CartellaRicezione : ca::CartellaInvio)) {
@@ -257,6 +263,8 @@ ScambioAssistenza::Esito ScambioAssistenza::RiceviRisposte(ArchivioAssistenza &a
             TestoPasso(QStringLiteral("Ricezione %1 di %2 messaggi in corso...").arg(i + 1).arg(risposte.size()));
         const QString locale = temp + r.cNomeRemoto;
         if (!Esegui([f, r, locale] { f->ScaricaFile(r.cNomeRemoto, locale, true); })) {
+            if (cErrore)
+                *cErrore = m_causa;
             esito = Esito::Errore;
             break;
         }
@@ -282,7 +290,7 @@ ScambioAssistenza::Esito ScambioAssistenza::RiceviRisposte(ArchivioAssistenza &a
             break;
         } catch (const std::exception &e) {
             if (cErrore)
-                *cErrore = QString::fromLocal8Bit(e.what());
+                *cErrore = CauseErrori::Eccezione(e);
             esito = Esito::Errore;
             break;
         }
@@ -292,6 +300,8 @@ ScambioAssistenza::Esito ScambioAssistenza::RiceviRisposte(ArchivioAssistenza &a
         const bool fatto = prova ? Esegui([f, nome] { f->EliminaFile(nome); })
                                  : Esegui([f, nome] { f->RinominaFile(nome, QStringLiteral("__") + nome); });
         if (!fatto) {
+            if (cErrore)
+                *cErrore = m_causa;
             esito = Esito::Errore;
             break;
         }
@@ -414,6 +424,7 @@ ScambioAssistenza::FileRichiesta ScambioAssistenza::PreparaRichiesta(const Richi
 ScambioAssistenza::Risultato ScambioAssistenza::Invia(const Richiesta &richiesta, const Interlocutore &interlocutore)
 {
     Risultato risultato;
+    m_causa.clear();
     const bool archivi = !richiesta.cCodiceAzienda.isEmpty();
     const AziendaChiusa chiusa(archivi);
     if (archivi && !AziendaLiberata(richiesta.cCodiceAzienda, interlocutore))

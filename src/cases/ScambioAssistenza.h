@@ -129,13 +129,18 @@ public:
     Esito CercaRisposte(ArchivioAssistenza &archivio, QList<Risposta> &risposte);
     // Fetches, unpacks and records the replies, each committed before its
     // remote file is renamed "__…" (a test reply deleted). Stops at the first
-    // failure with the replies recorded so far kept; nRegistrate counts them.
+    // failure with the replies recorded so far kept; nRegistrate counts them,
+    // cErrore says why it stopped, in Italian.
     Esito RiceviRisposte(ArchivioAssistenza &archivio, const QList<Risposta> &risposte, int &nRegistrate,
                          QString *cErrore = nullptr);
 
     // The user's cancel: the upload under way stops.
     void Annulla();
     bool Annullato() const { return m_annullato; }
+    // Why the first FTP command of the last operation failed, in Italian
+    // (cClientFtp::Causa: "utente o password non accettati dal server");
+    // "" when none failed. The window tells it after its own words.
+    const QString &Causa() const { return m_causa; }
 
     // What the window shows: step texts, transfer texts, session states.
     std::function<void(const QString &)> TestoPasso;
@@ -168,4 +173,5 @@ private:
     bool m_evento = false;
     bool m_errore = false;
     bool m_annullato = false;
+    QString m_causa;
 };

@@ -734,11 +734,11 @@ void frmServizioAssistenza::CollegaTesti(ScambioAssistenza &scambio)
     scambio.StatoSessione = [this](int s) { etcFTPInfo->setText(cClientFtp::TestoStato(s)); };
 }
 
-void frmServizioAssistenza::SegnalaEsito(Esito esito, const QString &cDettaglio)
+void frmServizioAssistenza::SegnalaEsito(Esito esito, const QString &cDettaglio, const QString &cCausa)
 {
     switch (esito) {
     case Esito::ErroreConnessione:
-        tqSistema::Messaggio(ErroreCollegamento, tqSistema::vbExclamation, ca::TitoloServizio);
+        tqSistema::Messaggio(ca::ConCausa(ErroreCollegamento, cCausa), tqSistema::vbExclamation, ca::TitoloServizio);
         break;
     case Esito::NomeOccupato:
         tqSistema::Messaggio(QStringLiteral("Impossibile inviare la richiesta: il Servizio Assistenza ha già un "
@@ -747,7 +747,7 @@ void frmServizioAssistenza::SegnalaEsito(Esito esito, const QString &cDettaglio)
                              tqSistema::vbExclamation, ca::TitoloServizio);
         break;
     case Esito::Errore:
-        tqSistema::Messaggio(cDettaglio, tqSistema::vbExclamation, ca::TitoloServizio);
+        tqSistema::Messaggio(ca::ConCausa(cDettaglio, cCausa), tqSistema::vbExclamation, ca::TitoloServizio);
         break;
     case Esito::Riuscito:
     case Esito::Annullato:
@@ -836,7 +836,7 @@ bool frmServizioAssistenza::InviaRichiesta()
     if (esito.esito != Esito::Riuscito) {
         cProtocollo.clear();
         BloccaInvio(false);
-        SegnalaEsito(esito.esito, esito.cDettaglio);
+        SegnalaEsito(esito.esito, esito.cDettaglio, scambio.Causa());
         return false;
     }
     cProtocollo = esito.cProtocollo;
@@ -895,8 +895,9 @@ void frmServizioAssistenza::RiceviMessaggi()
     QList<ScambioAssistenza::Risposta> risposte;
     Esito esito = scambio.CercaRisposte(archivio, risposte);
     if (esito != Esito::Riuscito) {
-        SegnalaEsito(esito, QStringLiteral("Ricerca dei messaggi del Servizio Assistenza non riuscita: ritentare più "
-                                           "tardi."));
+        SegnalaEsito(esito,
+                     QStringLiteral("Ricerca dei messaggi del Servizio Assistenza non riuscita: ritentare più tardi."),
+                     scambio.Causa());
         return;
     }
     const int n = int(risposte.size());
@@ -930,7 +931,7 @@ void frmServizioAssistenza::RiceviMessaggi()
                                  QStringLiteral("Messaggi ricevuti: %1 di %2.").arg(registrate).arg(n),
                              tqSistema::vbExclamation, ca::TitoloServizio);
     else
-        SegnalaEsito(esito);
+        SegnalaEsito(esito, QString(), scambio.Causa());
 }
 
 // ---- Start-up check ----------------------------------------------------------------------

@@ -97,7 +97,10 @@ private:
     // The session's texts shown while an exchange runs.
     void CollegaTesti(ScambioAssistenza &scambio);
     // Tells how a session ended badly (nothing for a success or a cancel).
-    void SegnalaEsito(ScambioAssistenza::Esito esito, const QString &cDettaglio = QString());
+    // cCausa: why the FTP command failed (ScambioAssistenza::Causa), told on
+    // the line after the message of a failure.
+    void SegnalaEsito(ScambioAssistenza::Esito esito, const QString &cDettaglio = QString(),
+                      const QString &cCausa = QString());
 
     QTableWidget *grdCronologia = nullptr;
     QLineEdit *txtMittente = nullptr;

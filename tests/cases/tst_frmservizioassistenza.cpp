@@ -412,8 +412,10 @@ void TestFrmServizioAssistenza::passwordErrata()
     scrivi(QStringLiteral("Stampa"), Descrizione50);
     m_a->messaggi.rispondi({tqSistema::vbOK});
     m_f->ok();
+    // The cause on the line after the system's words.
     QCOMPARE(m_a->messaggi.testi().last(), QStringLiteral("Impossibile collegarsi al Servizio Assistenza: accertarsi "
-                                                          "di essere connessi ad internet, quindi ritentare!"));
+                                                          "di essere connessi ad internet, quindi ritentare!\r\n"
+                                                          "Utente o password non accettati dal server."));
     QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbExclamation));
     QCOMPARE(m_a->messaggi.ultima().titolo, ca::TitoloServizio);
     // The card stays as typed, open to a second try.

@@ -29,6 +29,7 @@
 #include "support/RaccoltaProve.h"
 
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <fcntl.h>
@@ -85,6 +86,8 @@ private slots:
     void guastoDopoInvio_data();
     void guastoDopoInvio();
     void passwordErrata();
+    void causeFtp_data();
+    void causeFtp();
     void annullamento();
     void elenco();
     void segnalazioneSdi();
@@ -328,6 +331,69 @@ void TestScambioAssistenza::passwordErrata()
     int registrate = -1;
     QCOMPARE(s.RiceviRisposte(a, r, registrate), Esito::ErroreConnessione);
     QCOMPARE(registrate, 0);
+}
+
+// Each FTP failure has its cause in Italian, for the window to tell: the
+// loopback server refuses for real, and none of libcurl's or the server's
+// English comes through.
+void TestScambioAssistenza::causeFtp_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<Esito>("esito");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("password errata") << "password" << Esito::ErroreConnessione
+                                     << "utente o password non accettati dal server";
+    QTest::newRow("porta chiusa") << "porta" << Esito::ErroreConnessione
+                                  << "collegamento rifiutato: verificare l'indirizzo e la porta del server e che il "
+                                     "server sia attivo";
+    QTest::newRow("cartella mancante") << "cartella" << Esito::ErroreConnessione << "accesso negato dal server";
+    QTest::newRow("rinomina rifiutata") << "rinomina" << Esito::Errore << "comando rifiutato dal server";
+    QTest::newRow("risposta sparita prima della ricezione")
+        << "sparita" << Esito::Errore << "file o cartella inesistente sul server";
+}
+
+void TestScambioAssistenza::causeFtp()
+{
+    QFETCH(QString, caso);
+    QFETCH(Esito, esito);
+    QFETCH(QString, causa);
+    std::unique_ptr<ServerFtpDiProva> proprio;
+    if (caso == QLatin1String("rinomina")) {
+        proprio = std::make_unique<ServerFtpDiProva>(true, ServerFtpDiProva::Guasto::SenzaRinomina);
+        QVERIFY(QDir().mkpath(cartellaInvioDi(*proprio)));
+        QVERIFY(proprio->avvia());
+    }
+    const ServerFtpDiProva &server = proprio ? *proprio : *m_server;
+    ScambioAssistenza::Impostazioni i = impostazioniDi(server, caso == "password" ? QStringLiteral("x") : QString());
+    QTcpServer libera;
+    if (caso == QLatin1String("porta")) {
+        // A port nobody listens on any more.
+        QVERIFY(libera.listen(QHostAddress::LocalHost));
+        i.cServer = QStringLiteral("127.0.0.1:%1").arg(libera.serverPort());
+        libera.close();
+    } else if (caso == QLatin1String("cartella")) {
+        QVERIFY(QDir(cartellaInvio()).removeRecursively());
+    }
+    ScambioAssistenza s(i, opzioniDi(server));
+    QString motivo;
+    if (caso == QLatin1String("sparita")) {
+        ArchivioAssistenza a(m_db);
+        a.RegistraRichiesta("Mario", QDateTime(QDate(2024, 3, 5), QTime(9, 0)), "20240305-1", "Uno", "x", false);
+        risposta(QStringLiteral("Velmorasti-20240305-1.TQB"), QStringLiteral("OGGETTO:\r\n\r\nDESCRIZIONE:\r\nok"));
+        QList<ScambioAssistenza::Risposta> r;
+        QCOMPARE(s.CercaRisposte(a, r), Esito::Riuscito);
+        QVERIFY(QFile::remove(cartellaRicezione() + QStringLiteral("Velmorasti-20240305-1.TQB")));
+        int registrate = 0;
+        QCOMPARE(s.RiceviRisposte(a, r, registrate, &motivo), esito);
+        QCOMPARE(motivo, causa);
+    } else {
+        QCOMPARE(s.InviaRichiesta(file(QStringLiteral("a.TQB"), "x"), QStringLiteral("20240305-1"), false), esito);
+    }
+    QCOMPARE(s.Causa(), causa);
+    static const QRegularExpression inglese(
+        QStringLiteral("\\b(denied|failed|error|could|couldn't|refused|login|access|not|file unavailable)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!inglese.match(s.Causa()).hasMatch(), qPrintable(s.Causa()));
 }
 
 void TestScambioAssistenza::annullamento()
