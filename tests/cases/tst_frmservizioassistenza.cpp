@@ -4,6 +4,7 @@
 // password, a follow-up to a closed conversation, a cancel half way through
 // the upload of a company archive, the replies fetched from the side menu and
 // the start-up check.
+#include "support/AltroProgramma.h"
 #include "support/AziendaDiProva.h"
 #include "support/FinestraDiProva.h"
 #include "support/ServerFtpDiProva.h"
@@ -51,33 +52,6 @@ namespace ca = ControlliAssistenza;
 namespace {
 
 const QString Descrizione50 = QStringLiteral("La stampa delle fatture si ferma alla seconda pagina");
-
-// Another program with the company open: its shared in-use lock.
-class AltroProgramma
-{
-public:
-    explicit AltroProgramma(const QString &cartella)
-        : m_fd(::open(QFile::encodeName(cartella + BloccoAzienda::NomeFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
-                      0600))
-    {
-        struct flock f = {};
-        f.l_type = F_RDLCK;
-        f.l_whence = SEEK_SET;
-        m_preso = m_fd >= 0 && ::fcntl(m_fd, F_OFD_SETLK, &f) == 0;
-    }
-    ~AltroProgramma()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    AltroProgramma(const AltroProgramma &) = delete;
-    AltroProgramma &operator=(const AltroProgramma &) = delete;
-    bool preso() const { return m_preso; }
-
-private:
-    int m_fd = -1;
-    bool m_preso = false;
-};
 
 } // namespace
 
