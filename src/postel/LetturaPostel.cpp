@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <algorithm>
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -63,14 +65,17 @@ LetturaPostel::Selezione LetturaPostel::Fatture(int anno, qint64 dal, qint64 al)
     valori << dal << al;
     const QString filtro = CondizioneFatture + QStringLiteral(" AND F.NumeroDocumento >= ? AND F.NumeroDocumento <= ?");
 
-    // The lines first, by invoice, in the order they were written.
-    QHash<qint32, QList<FilePostel::RigaAddebito>> righe;
+    // The lines first, by invoice, in the order they were written (by ID):
+    // read as they come and put in order here, which spares the database
+    // sorting every line of the range.
+    QHash<qint32, QList<std::pair<qint64, FilePostel::RigaAddebito>>> letture;
     {
         tg::Cursore c(*m_connessione,
                       QStringLiteral("SELECT I.IDFatturaEmessa, I.RigaInFattura, I.TipoAddebito, I.Importo, "
-                                     "I.RichiestaQuantita, I.Quantita, I.ImportoUnitario FROM ImportiDaFatturare AS I "
-                                     "INNER JOIN FattureEmesse AS F ON I.IDFatturaEmessa = F.ID WHERE ") +
-                          filtro + QStringLiteral(" ORDER BY I.IDFatturaEmessa, I.ID"),
+                                     "I.RichiestaQuantita, I.Quantita, I.ImportoUnitario, I.ID FROM "
+                                     "ImportiDaFatturare AS I INNER JOIN FattureEmesse AS F ON "
+                                     "I.IDFatturaEmessa = F.ID WHERE ") +
+                          filtro,
                       valori);
         while (c.Avanti()) {
             FilePostel::RigaAddebito r;
@@ -80,8 +85,18 @@ LetturaPostel::Selezione LetturaPostel::Fatture(int anno, qint64 dal, qint64 al)
             r.richiestaQuantita = c.Booleano(4);
             r.quantita = c.Importo(5);
             r.importoUnitario = c.Importo(6);
-            righe[qint32(c.Intero(0))].append(r);
+            letture[qint32(c.Intero(0))].append({c.Intero(7), std::move(r)});
         }
+    }
+    QHash<qint32, QList<FilePostel::RigaAddebito>> righe;
+    righe.reserve(letture.size());
+    for (auto it = letture.begin(); it != letture.end(); ++it) {
+        auto &lette = it.value();
+        std::sort(lette.begin(), lette.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<FilePostel::RigaAddebito> &ordinate = righe[it.key()];
+        ordinate.reserve(lette.size());
+        for (auto &[id, r] : lette)
+            ordinate.append(std::move(r));
     }
 
     Selezione s;

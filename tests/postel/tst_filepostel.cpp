@@ -103,6 +103,8 @@ private slots:
     void noteBollettino();
     void contoEImporti();
     void codifica();
+    void codificaFraValori_data();
+    void codificaFraValori();
     void scrittura();
     void valoriSuUnaRiga_data();
     void valoriSuUnaRiga();
@@ -212,6 +214,10 @@ void TestFilePostel::dividiTesto_data()
     QTest::newRow("line break") << QStringLiteral("Prima\nSeconda\r\nTerza") << 100
                                 << QStringList{QStringLiteral("Prima"), QStringLiteral("Seconda"),
                                                QStringLiteral("Terza")};
+    // A text that is no valid UTF-16 (a lone surrogate) is one paragraph: its line break is a blank.
+    const QString solitario(1, QChar(char16_t(0xDC00)));
+    QTest::newRow("line break, lone surrogate") << QStringLiteral("Prima\r\nSeconda ") + solitario << 100
+                                                << QStringList{QStringLiteral("Prima Seconda ") + solitario};
 }
 
 void TestFilePostel::dividiTesto()
@@ -481,6 +487,45 @@ void TestFilePostel::codifica()
     l.fatture.first().ragioneSociale = QStringLiteral("Caff\u00E8 \U0001F600 \u0153 \u4E2D Srl");
     QVERIFY(ComponiFile(l).contains("@ACaff\xE8 ? \x9C ? Srl\r\n"));
     QCOMPARE(ComponiFile(l), Codifiche::aWindows1252(Componi(l)));
+}
+
+void TestFilePostel::codificaFraValori_data()
+{
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("conto");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QByteArray>("riga");
+    const QString codice = unaFattura().fatture.constFirst().codiceIncasso;
+    const QChar alto(char16_t(0xD83D)), basso(char16_t(0xDE00));
+    QTest::newRow("a pair split between the code and the account: one character")
+        << codice + alto << basso + QStringLiteral("12345678901") << QStringLiteral("Rossi Srl")
+        << codice.toLatin1() + "?123456789010000012200896\r\n";
+    QTest::newRow("a lone high surrogate before a line end")
+        << codice << QStringLiteral("12345678") << QStringLiteral("Rossi ") + alto << QByteArray("@ARossi ?\r\n");
+    QTest::newRow("a lone low surrogate")
+        << codice << QStringLiteral("12345678") << QStringLiteral("Rossi ") + basso + QStringLiteral(" Srl")
+        << QByteArray("@ARossi ? Srl\r\n");
+    QTest::newRow("a pair within a value")
+        << codice << QStringLiteral("12345678") << QStringLiteral("Rossi ") + alto + basso + QStringLiteral(" Srl")
+        << QByteArray("@ARossi ? Srl\r\n");
+}
+
+// The file is the text in Windows-1252, character by character, wherever a
+// value ends and the next begins: a pair of surrogates whose halves lie in
+// two values written one after the other is one character.
+void TestFilePostel::codificaFraValori()
+{
+    QFETCH(QString, codice);
+    QFETCH(QString, conto);
+    QFETCH(QString, nome);
+    QFETCH(QByteArray, riga);
+    LottoPostel l = unaFattura();
+    l.contoCorrente = conto;
+    l.fatture.first().codiceIncasso = codice;
+    l.fatture.first().ragioneSociale = nome;
+    const QByteArray dati = ComponiFile(l);
+    QVERIFY2(dati.contains("\n" + riga), riga.constData());
+    QCOMPARE(dati, Codifiche::aWindows1252(Componi(l)));
 }
 
 void TestFilePostel::scrittura()
