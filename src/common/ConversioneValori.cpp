@@ -460,6 +460,40 @@ QVariant PerColonna(const QVariant &v, TipiCampo::Tipo tipo, int dimensione, con
 
 namespace {
 
+// "yyyy-mm-dd", and " hh:mm:ss" after it unless the time is midnight, into
+// the buffer; the length, or 0 for a date that is not valid or whose year has
+// not four digits (the caller formats it the long way).
+qsizetype testoIso(const QDate &d, const QTime &t, std::string &buffer)
+{
+    int anno = 0, mese = 0, giorno = 0;
+    d.getDate(&anno, &mese, &giorno);
+    if (!d.isValid() || anno < 0 || anno > 9999)
+        return 0;
+    const bool ora = t.isValid() && (t.hour() != 0 || t.minute() != 0 || t.second() != 0);
+    const qsizetype n = ora ? 19 : 10;
+    if (qsizetype(buffer.size()) < n)
+        buffer.resize(size_t(n));
+    char *p = buffer.data();
+    const auto cifre = [p](int da, int valore, int quante) {
+        for (int k = quante - 1; k >= 0; --k, valore /= 10)
+            p[da + k] = char('0' + valore % 10);
+    };
+    cifre(0, anno, 4);
+    p[4] = '-';
+    cifre(5, mese, 2);
+    p[7] = '-';
+    cifre(8, giorno, 2);
+    if (ora) {
+        p[10] = ' ';
+        cifre(11, t.hour(), 2);
+        p[13] = ':';
+        cifre(14, t.minute(), 2);
+        p[16] = ':';
+        cifre(17, t.second(), 2);
+    }
+    return n;
+}
+
 // Binds one value; returns SQLite's result. byte: the size of a text (as
 // UTF-8) or of binary data.
 int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte, std::string *deposito)
@@ -519,26 +553,20 @@ int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte, std::string *
         // "yyyy-mm-dd" written straight into the statement: a date per row
         // of a batch makes no string of its own.
         const QDate d = *static_cast<const QDate *>(v.constData());
-        int anno = 0, mese = 0, giorno = 0;
-        d.getDate(&anno, &mese, &giorno);
-        if (!d.isValid() || anno < 0 || anno > 9999)
-            return testo(d.toString(Qt::ISODate));
-        char iso[10];
-        const auto cifre = [&iso](int da, int valore, int quante) {
-            for (int k = quante - 1; k >= 0; --k, valore /= 10)
-                iso[da + k] = char('0' + valore % 10);
-        };
-        cifre(0, anno, 4);
-        iso[4] = '-';
-        cifre(5, mese, 2);
-        iso[7] = '-';
-        cifre(8, giorno, 2);
-        if (buffer.size() < sizeof iso)
-            buffer.resize(sizeof iso);
-        std::copy(iso, iso + sizeof iso, buffer.data());
-        return fine(qsizetype(sizeof iso));
+        const qsizetype n = testoIso(d, QTime(), buffer);
+        return n > 0 ? fine(n) : testo(d.toString(Qt::ISODate));
     }
     case QMetaType::QDateTime: {
+        // A local time (as the program's clock gives it) written the same
+        // way, to the second, its date alone at midnight; another kind of time
+        // goes through its canonical form.
+        const QDateTime *dt = static_cast<const QDateTime *>(v.constData());
+        if (dt->isValid() && dt->timeSpec() == Qt::LocalTime) {
+            const QTime t = dt->time();
+            const qsizetype n = testoIso(dt->date(), QTime(t.hour(), t.minute(), t.second()), buffer);
+            if (n > 0)
+                return fine(n);
+        }
         const QVariant c = dataCanonica(v.toDateTime());
         return testo(c.metaType().id() == QMetaType::QDate
                          ? c.toDate().toString(Qt::ISODate)

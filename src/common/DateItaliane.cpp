@@ -82,7 +82,18 @@ QDateTime LeggiDataOra(const QString &testo)
 
 QString FormatoData(const QDate &data)
 {
-    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    int anno = 0, mese = 0, giorno = 0;
+    data.getDate(&anno, &mese, &giorno);
+    if (!data.isValid())
+        return QString();
+    // A date per row of a list or a note: its ten characters written directly.
+    if (anno < 1 || anno > 9999)
+        return data.toString(QStringLiteral("dd/MM/yyyy"));
+    const char testo[10] = {char('0' + giorno / 10), char('0' + giorno % 10),     '/',
+                            char('0' + mese / 10),   char('0' + mese % 10),       '/',
+                            char('0' + anno / 1000), char('0' + anno / 100 % 10), char('0' + anno / 10 % 10),
+                            char('0' + anno % 10)};
+    return QString::fromLatin1(testo, 10);
 }
 
 QString FormatoDataOra(const QDateTime &dataOra)

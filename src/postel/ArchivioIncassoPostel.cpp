@@ -20,19 +20,20 @@ namespace {
 
 // The invoice of a 16-character code: a range on the indexed payment code
 // (the code up to the code with its last digit raised), then the exact
-// prefix; the first by ID. The residue is the amount less its collections.
-// The preview looks in any state; the run only at open invoices, and needs
-// no more than the residue. Whole texts, so that each is prepared once per
-// connection.
-const QString Filtro = QStringLiteral(" FROM FattureEmesse WHERE CodiceIncasso >= ? AND CodiceIncasso < ? "
-                                      "AND substr(CodiceIncasso, 1, 16) = ? AND +SegnoMovimento = 1");
+// prefix; the first by ID, taken as the smallest ID of the range (an
+// aggregate that needs no sorting of the rows found) and then read by its
+// key. The residue is the amount less its collections. The preview looks in
+// any state; the run only at open invoices, and needs no more than the
+// residue. Whole texts, so that each is prepared once per connection.
+const QString Colonne = QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, ");
+const QString Prima = QStringLiteral(" FROM FattureEmesse WHERE ID = (SELECT min(ID) FROM FattureEmesse WHERE "
+                                     "CodiceIncasso >= ? AND CodiceIncasso < ? AND substr(CodiceIncasso, 1, 16) = ? "
+                                     "AND +SegnoMovimento = 1");
 const QString CercaFattura =
-    QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, "
-                   "EXISTS (SELECT 1 FROM Incassi WHERE Incassi.IDFatturaEmessa = FattureEmesse.ID), ") +
-    QLatin1String(ScritturaIncassi::Residuo) + Filtro + QStringLiteral(" ORDER BY ID LIMIT 1");
-const QString CercaAperta = QStringLiteral("SELECT ID, NumeroDocumento, DataDocumento, Importo, PartitaChiusa, 0, ") +
-                            QLatin1String(ScritturaIncassi::Residuo) + Filtro +
-                            QStringLiteral(" AND PartitaChiusa = 0 ORDER BY ID LIMIT 1");
+    Colonne + QStringLiteral("EXISTS (SELECT 1 FROM Incassi WHERE Incassi.IDFatturaEmessa = FattureEmesse.ID), ") +
+    QLatin1String(ScritturaIncassi::Residuo) + Prima + QStringLiteral(")");
+const QString CercaAperta = Colonne + QStringLiteral("0, ") + QLatin1String(ScritturaIncassi::Residuo) + Prima +
+                            QStringLiteral(" AND PartitaChiusa = 0)");
 
 struct FatturaTrovata
 {

@@ -54,6 +54,27 @@ QDate LeggiData(const QString &testo)
 {
     if (testo.size() != 10)
         return {};
+    // Every payment line has a date: the usual shapes, ten digits and
+    // separators making a valid date, are read directly; any other text as
+    // the formats read it.
+    const auto cifre = [&testo](qsizetype da, qsizetype quante) {
+        int n = 0;
+        for (qsizetype i = da; i < da + quante; ++i) {
+            const char16_t c = testo.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const char16_t s = testo.at(2).unicode();
+    QDate letta;
+    if ((s == u'/' || s == u'-' || s == u'.') && testo.at(5) == s)
+        letta = QDate(cifre(6, 4), cifre(3, 2), cifre(0, 2));
+    else if (testo.at(4) == u'-' && testo.at(7) == u'-')
+        letta = QDate(cifre(0, 4), cifre(5, 2), cifre(8, 2));
+    if (letta.isValid() && letta.year() > 0)
+        return letta;
     static const QStringList Formati = {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd-MM-yyyy"),
                                         QStringLiteral("dd.MM.yyyy"), QStringLiteral("yyyy-MM-dd")};
     for (const QString &f : Formati) {

@@ -59,6 +59,8 @@ private slots:
     void ordineLasciatoASqlite();
     void accessoCampi();
     void parametriLegati();
+    void dateLegate_data();
+    void dateLegate();
     void valoreTroppoGrande_data();
     void valoreTroppoGrande();
     void rigaCambiataDaUnAltroUtente_data();
@@ -963,6 +965,35 @@ void TestRecordset::parametriLegati()
     QCOMPARE(c.Valore("SELECT NORMALIZZA(?)", {QStringLiteral("Città più")}).toString(), QStringLiteral("CITTA PIU"));
     QCOMPARE(c.Valore("SELECT UCASE(?)", {QStringLiteral("perché")}).toString(), QStringLiteral("PERCHÉ"));
     QCOMPARE(c.Valore("SELECT LCASE(?)", {QStringLiteral("CITTÀ")}).toString(), QStringLiteral("città"));
+}
+
+void TestRecordset::dateLegate_data()
+{
+    QTest::addColumn<QVariant>("valore");
+    QTest::addColumn<QString>("scritto");
+    const QDate d(2024, 3, 5);
+    QTest::newRow("data") << QVariant(d) << "2024-03-05";
+    QTest::newRow("data, anno di tre cifre") << QVariant(QDate(999, 1, 2)) << "0999-01-02";
+    QTest::newRow("ora locale") << QVariant(QDateTime(d, QTime(9, 5, 2))) << "2024-03-05 09:05:02";
+    QTest::newRow("ora locale, millesimi tolti")
+        << QVariant(QDateTime(d, QTime(23, 59, 59, 999))) << "2024-03-05 23:59:59";
+    QTest::newRow("mezzanotte: la data sola") << QVariant(QDateTime(d, QTime(0, 0))) << "2024-03-05";
+    QTest::newRow("mezzanotte e millesimi: la data sola")
+        << QVariant(QDateTime(d, QTime(0, 0, 0, 500))) << "2024-03-05";
+    QTest::newRow("ora UTC: le sue ore") << QVariant(QDateTime(d, QTime(9, 5, 2), Qt::UTC)) << "2024-03-05 09:05:02";
+}
+
+// A date or a time of the program is stored as the ISO text the columns
+// hold: to the second, a local midnight as the date alone.
+void TestRecordset::dateLegate()
+{
+    QFETCH(QVariant, valore);
+    QFETCH(QString, scritto);
+    riempi();
+    Connessione &c = ConnessioniAperte("dbProva");
+    QCOMPARE(c.Esegui("UPDATE Clienti SET Note = ? WHERE Codice = ?", {valore, "A"}), 1);
+    QCOMPARE(c.Valore("SELECT Note FROM Clienti WHERE Codice = ?", {"A"}).toString(), scritto);
+    QCOMPARE(c.Valore("SELECT count(*) FROM Clienti WHERE Note = ?", {valore}).toInt(), 1);
 }
 
 void TestRecordset::valoreTroppoGrande_data()

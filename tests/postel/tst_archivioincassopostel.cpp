@@ -27,6 +27,7 @@ private slots:
     void anteprimaEIncasso_data();
     void anteprimaEIncasso();
     void rigaIncasso();
+    void primaPerID();
     void stessoFileDiNuovo();
     void fallimento();
     void impostazioni();
@@ -201,6 +202,30 @@ void TestArchivioIncassoPostel::rigaIncasso()
     QCOMPARE(r5.value("DataSistema").toString(), r6.value("DataSistema").toString());
     QCOMPARE(r5.value("DataSistema").toDateTime(), adesso);
     QCOMPARE(archivio().CartellaIncasso(), QStringLiteral("/ritorni/"));
+}
+
+// Two open invoices whose payment codes share their first 16 characters: the
+// one of lower ID is found first, although its code sorts after the other's;
+// once it is closed, the other.
+void TestArchivioIncassoPostel::primaPerID()
+{
+    const qint32 prima = m_d->fattura(5, 7);
+    const qint32 seconda = m_d->fattura(6, 7);
+    QVERIFY(prima < seconda);
+    const QString comune = codice(5);
+    m_d->aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("CodiceIncasso"), comune + QStringLiteral("99"),
+                  QStringLiteral("ID = ?"), {prima});
+    m_d->aggiorna(QStringLiteral("FattureEmesse"), QStringLiteral("CodiceIncasso"), comune + QStringLiteral("00"),
+                  QStringLiteral("ID = ?"), {seconda});
+    const AnteprimaIncassoPostel a = archivio().Anteprima({riga(comune)});
+    QCOMPARE(a.numeroDaIncassare, 1);
+    QVERIFY2(a.daIncassare.startsWith(QStringLiteral("Fattura n. 5 ")), qPrintable(a.daIncassare));
+    const QDateTime adesso(QDate(2024, 2, 1), QTime(9, 30));
+    QCOMPARE(archivio().Incassa({riga(comune)}, adesso, QStringLiteral("/ritorni/")), 1);
+    QVERIFY(chiusa(prima));
+    QVERIFY(!chiusa(seconda));
+    QCOMPARE(archivio().Incassa({riga(comune)}, adesso, QStringLiteral("/ritorni/")), 1);
+    QVERIFY(chiusa(seconda));
 }
 
 void TestArchivioIncassoPostel::stessoFileDiNuovo()

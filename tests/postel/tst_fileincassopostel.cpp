@@ -86,6 +86,10 @@ void TestFileIncassoPostel::data_data()
     QTest::newRow("compatta") << QStringLiteral("20240103;;") << QDate();
     QTest::newRow("spazi") << QStringLiteral("          ") << QDate();
     QTest::newRow("corta") << QStringLiteral("3/1/2024") << QDate();
+    QTest::newRow("separatori diversi") << QStringLiteral("03/01-2024") << QDate();
+    QTest::newRow("spazio al posto di una cifra") << QStringLiteral(" 3/01/2024") << QDate();
+    QTest::newRow("anno zero") << QStringLiteral("03/01/0000") << QDate();
+    QTest::newRow("iso, anno di una cifra") << QStringLiteral("0003-01-03") << QDate(3, 1, 3);
 }
 
 void TestFileIncassoPostel::data()
