@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace tg = tqGestioneTabelle;
@@ -571,10 +572,23 @@ QString identificativoSdi(const QString &percorso)
     }
 }
 
-void preparaZip(const QString &zip, const QString &file, Preparato p, QList<Preparato> &preparati)
+// The working folders of the routing, read from the settings once per supply
+// rather than once per file.
+struct CartelleInstradamento
 {
-    scriviZip(HubSdi::TempDatiVersoClienti() + zip, file);
-    copia(HubSdi::TempDatiVersoClienti() + zip, HubSdi::StoricoDatiVersoClienti(), zip);
+    QString lavoro = HubSdi::CartellaFESDI();
+    QString fileFOXml = HubSdi::FileFOXml();
+    QString feDaInviare = HubSdi::FEDaInviare();
+    QString xmlDaClienti = HubSdi::XMLDaClienti();
+    QString tempVersoClienti = HubSdi::TempDatiVersoClienti();
+    QString storicoVersoClienti = HubSdi::StoricoDatiVersoClienti();
+};
+
+void preparaZip(const CartelleInstradamento &cartelle, const QString &zip, const QString &file, Preparato p,
+                QList<Preparato> &preparati)
+{
+    scriviZip(cartelle.tempVersoClienti + zip, file);
+    copia(cartelle.tempVersoClienti + zip, cartelle.storicoVersoClienti, zip);
     HubSdi::Passo(QStringLiteral("zip preparato"));
     p.zip = zip;
     preparati << p;
@@ -607,23 +621,32 @@ QString estraiFornitura(const QString &fornitura)
 QList<Preparato> preparaFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString &fornitura,
                                   const QString &nodo, const QDate &oggi)
 {
-    const QString lavoro = HubSdi::CartellaFESDI();
+    const CartelleInstradamento cartelle;
     ArchivioDeleghe deleghe(hub);
-    const QString xmlDaClienti = HubSdi::XMLDaClienti();
+    // A supply holds many files of the same clients: the register is asked
+    // once per VAT number (nothing writes to it while the zips are prepared).
+    QHash<QString, QString> identificativi;
+    const auto idDaPartitaIva = [&](const QString &partitaIva) {
+        auto trovato = identificativi.constFind(partitaIva);
+        if (trovato == identificativi.constEnd()) {
+            const QString id = deleghe.IdentificativoDaPartitaIva(partitaIva);
+            trovato = identificativi.insert(partitaIva, id.isEmpty() ? QString() : id);
+        }
+        return trovato.value();
+    };
     QList<Preparato> preparati;
     int contatore = 0;
-    for (const QString &nome : QDir(lavoro).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QString file = lavoro + nome;
-        copia(file, HubSdi::FileFOXml(), nome);
+    for (const QString &nome : QDir(cartelle.lavoro).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        const QString file = cartelle.lavoro + nome;
+        copia(file, cartelle.fileFOXml, nome);
         const Decisione d = Decidi(
             nome, [&] { return FlussiRicevutiFE::LeggiXmlFattura(file); },
-            [&](const QString &fattura) { return nomeSemplice(fattura) && fileRegolare(xmlDaClienti + fattura); },
-            [&](const QString &partitaIva) {
-                const QString id = deleghe.IdentificativoDaPartitaIva(partitaIva);
-                return id.isEmpty() ? QString() : id;
-            });
+            [&](const QString &fattura) {
+                return nomeSemplice(fattura) && fileRegolare(cartelle.xmlDaClienti + fattura);
+            },
+            idDaPartitaIva);
         if (d.azione == Azione::FEDaInviare) {
-            copia(file, HubSdi::FEDaInviare(), nome);
+            copia(file, cartelle.feDaInviare, nome);
             continue;
         }
         if (d.azione == Azione::SoloFileFO)
@@ -631,7 +654,7 @@ QList<Preparato> preparaFornitura(const std::shared_ptr<tg::Connessione> &hub, c
         const QString idSdi = d.tipo.isEmpty() ? QString() : identificativoSdi(file);
         if (!d.mittente.isEmpty() && !deleghe.FlussiCopiaFatture(d.mittente, oggi).isEmpty()) {
             ++contatore;
-            preparaZip(NomeZipCopia(d.mittente, d.fatturaEmessa), xmlDaClienti + d.fatturaEmessa,
+            preparaZip(cartelle, NomeZipCopia(d.mittente, d.fatturaEmessa), cartelle.xmlDaClienti + d.fatturaEmessa,
                        {.zip = QString(),
                         .originale = d.fatturaEmessa,
                         .identificativo = d.mittente,
@@ -642,7 +665,7 @@ QList<Preparato> preparaFornitura(const std::shared_ptr<tg::Connessione> &hub, c
                        preparati);
         }
         ++contatore;
-        preparaZip(NomeZipCliente(fornitura, nodo, d.identificativo, contatore, nome), file,
+        preparaZip(cartelle, NomeZipCliente(fornitura, nodo, d.identificativo, contatore, nome), file,
                    {.zip = QString(),
                     .originale = nome,
                     .identificativo = d.identificativo,
@@ -652,7 +675,7 @@ QList<Preparato> preparaFornitura(const std::shared_ptr<tg::Connessione> &hub, c
                     .copia = false},
                    preparati);
     }
-    svuota(lavoro);
+    svuota(cartelle.lavoro);
     return preparati;
 }
 
