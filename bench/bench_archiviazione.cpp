@@ -17,6 +17,19 @@
 // sync for each) first gave 0.85 with far longer elapsed times: the folder's
 // own files are now written plainly, the e-invoices still read as files of
 // the shared folder.
+//
+// Against the libraries-alone floor (three rounds, 8 cores shared with other
+// builds): the folder 67.7-78.3 documents per processor second against the
+// floor's 194-248 (ratio 0.30-0.35). Where the folder's time goes (perf): the
+// end of each PDF, QPdfWriter embedding its fonts, 53% (the invoice layout
+// draws Liberation Sans and Liberation Sans Bold, two fonts embedded per
+// file; the floor's page draws one, and its embedding alone is 81% of the
+// floor's time); the progress window the print engine opens and paints for
+// each document 16%; the layout's texts measured and shaped 12%; the new
+// files' inodes 8%; the document's rows 4%; the index row and the copies of
+// the e-invoice under 3%. The two fonts' embedding alone costs about 1.7
+// times the floor's whole document, so the goal cannot be met while the
+// PDFs stay as they are.
 #include "archiving/CartellaConsultazione.h"
 #include "archiving/SelezioneArchiviazione.h"
 #include "common/Allocatore.h"
