@@ -37,30 +37,10 @@ QString ChiaveAlfabetica(const QString &testo)
     return senzaSegni(testo).toCaseFolded();
 }
 
-int ConfrontaLettere(const QString &a, const QString &b)
+int ConfrontaChiavi(const QString &a, const QString &b)
 {
-    const auto chiavi = [&] {
-        const int c = ChiaveAlfabetica(a).compare(ChiaveAlfabetica(b));
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
-    };
-    // ASCII texts (most names) without building their keys.
-    const qsizetype n = qMin(a.size(), b.size());
-    const QChar *x = a.constData();
-    const QChar *y = b.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t p = MinuscolaAscii(x[i].unicode()), q = MinuscolaAscii(y[i].unicode());
-        if (p >= 0x80 || q >= 0x80)
-            return chiavi();
-        if (p != q)
-            return p < q ? -1 : 1;
-    }
-    for (qsizetype i = n; i < a.size(); ++i)
-        if (x[i].unicode() >= 0x80)
-            return chiavi();
-    for (qsizetype i = n; i < b.size(); ++i)
-        if (y[i].unicode() >= 0x80)
-            return chiavi();
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    const int c = ChiaveAlfabetica(a).compare(ChiaveAlfabetica(b));
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 int ConfrontaAlfabetico(const QString &a, const QString &b)

@@ -509,11 +509,13 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
     case TipiCampo::Sconosciuto:
         if (inOrdineDiLettere(campo)) {
             // The rows that come before the text are all before the others.
+            // Every value is Null or a text: read in place, not copied.
             int primo = 0, oltre = righe;
             while (primo < oltre) {
                 const int mezzo = primo + (oltre - primo) / 2;
-                const QVariant v = m_vista->Valore(mezzo, campo);
-                if (v.isNull() || FunzioniSql::ConfrontaLettere(v.toString(), testo) < 0)
+                const QVariant &v = m_vista->Cella(mezzo, campo);
+                if (v.isNull() ||
+                    FunzioniSql::ConfrontaLettere(*static_cast<const QString *>(v.constData()), testo) < 0)
                     primo = mezzo + 1;
                 else
                     oltre = mezzo;

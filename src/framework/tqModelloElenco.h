@@ -23,6 +23,12 @@ public:
 
     int RecordCount() const { return m_righe ? int(m_righe->size()) : m_rs->RecordCount(); }
     QVariant Valore(int riga, int colonna) const;
+    // The value as the recordset holds it, not copied (for the searches that
+    // look at many rows); the row must be one of the list.
+    const QVariant &Cella(int riga, int colonna) const
+    {
+        return m_rs->ValoreArchivio(m_rs->RigaArchivio(m_righe ? (*m_righe)[size_t(riga)] : riga), colonna);
+    }
 
     bool Bof() const { return m_pos < 0 || RecordCount() == 0; }
     bool Eof() const { return m_pos >= RecordCount(); }

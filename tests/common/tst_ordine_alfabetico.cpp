@@ -115,6 +115,12 @@ void TestOrdineAlfabetico::confrontaLettere_data()
                            << "Isole Cayman" << 1;
     QTest::newRow("segno in coda") << "e\u0301"
                                    << "e" << 0;
+    QTest::newRow("quattro segni in coda") << "Rossie\u0301\u0300\u0301\u0300"
+                                           << "rossie" << 0;
+    QTest::newRow("sei segni in coda") << "Rossie\u0301\u0300\u0301\u0300\u0301\u0300"
+                                       << "rossie" << 0;
+    QTest::newRow("coda ascii lunga") << "Rossi 123456 srl"
+                                      << "ros" << 1;
 }
 
 void TestOrdineAlfabetico::confrontaLettere()
