@@ -192,6 +192,7 @@ void tqModelloElenco::ImpostaRecordset(std::unique_ptr<Recordset> recordset)
     m_campoFiltro = -1;
     m_passi.clear();
     m_inOrdine.clear();
+    m_nulliIniziali.clear();
     if (m_rs) {
         m_vista.reset(new VistaElenco(m_rs.get()));
         for (const auto &c : m_colonne)
@@ -509,13 +510,19 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
     case TipiCampo::Sconosciuto:
         if (inOrdineDiLettere(campo)) {
             // The rows that come before the text are all before the others.
-            // Every value is Null or a text: read in place, not copied.
+            // The Null values are the first rows of the recordset; every
+            // other value is a text, read in place, not copied.
+            const int nulli = m_nulliIniziali[size_t(campo)];
+            const std::vector<int> *tenute = m_vista->m_righe.get();
             int primo = 0, oltre = righe;
             while (primo < oltre) {
                 const int mezzo = primo + (oltre - primo) / 2;
-                const QVariant &v = m_vista->Cella(mezzo, campo);
-                if (v.isNull() ||
-                    FunzioniSql::ConfrontaLettere(*static_cast<const QString *>(v.constData()), testo) < 0)
+                const int posizione = tenute ? (*tenute)[size_t(mezzo)] : mezzo;
+                if (posizione < nulli ||
+                    FunzioniSql::ConfrontaLettere(
+                        *static_cast<const QString *>(
+                            m_rs->ValoreArchivio(m_rs->RigaArchivio(posizione), campo).constData()),
+                        testo) < 0)
                     primo = mezzo + 1;
                 else
                     oltre = mezzo;
@@ -573,8 +580,10 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
 
 bool tqModelloElenco::inOrdineDiLettere(int campo) const
 {
-    if (m_inOrdine.size() != size_t(m_rs->FieldCount()))
+    if (m_inOrdine.size() != size_t(m_rs->FieldCount())) {
         m_inOrdine.assign(size_t(m_rs->FieldCount()), -1);
+        m_nulliIniziali.assign(size_t(m_rs->FieldCount()), 0);
+    }
     signed char &esito = m_inOrdine[size_t(campo)];
     if (esito < 0) {
         esito = 1;
@@ -585,6 +594,7 @@ bool tqModelloElenco::inOrdineDiLettere(int campo) const
             const QVariant v = m_rs->Valore(r, campo);
             if (v.isNull()) {
                 esito = !testi;
+                m_nulliIniziali[size_t(campo)] = r + 1;
             } else if (v.metaType().id() != QMetaType::QString) {
                 esito = 0;
             } else {

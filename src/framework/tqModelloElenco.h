@@ -23,12 +23,6 @@ public:
 
     int RecordCount() const { return m_righe ? int(m_righe->size()) : m_rs->RecordCount(); }
     QVariant Valore(int riga, int colonna) const;
-    // The value as the recordset holds it, not copied (for the searches that
-    // look at many rows); the row must be one of the list.
-    const QVariant &Cella(int riga, int colonna) const
-    {
-        return m_rs->ValoreArchivio(m_rs->RigaArchivio(m_righe ? (*m_righe)[size_t(riga)] : riga), colonna);
-    }
 
     bool Bof() const { return m_pos < 0 || RecordCount() == 0; }
     bool Eof() const { return m_pos >= RecordCount(); }
@@ -145,6 +139,7 @@ private:
     std::vector<int> m_campi; // recordset field of each page column
     int m_campoId = -1;
     mutable std::vector<signed char> m_inOrdine; // per field: -1 not yet looked at, 0 no, 1 yes
+    mutable std::vector<int> m_nulliIniziali;    // per field in order: how many Null values come first
 };
 
 // A value as a list column shows it: with the column's format (a number or
