@@ -101,6 +101,10 @@ struct cMotoreStampa::Font
     std::unique_ptr<QFontMetricsF> metrica;
     double ascesa = 0;     // mm
     double interlinea = 0; // mm
+    // The widths already measured, in drawing units: a list repeats its
+    // names, dates and amounts on every page, and shaping a text again
+    // gives the same width.
+    mutable QHash<QString, double> larghezze;
 };
 
 // The drawing of a PDF output on the job's file, open from its first
@@ -277,7 +281,15 @@ int cMotoreStampa::IndiceFont()
 
 double cMotoreStampa::Larghezza(int font, const QString &testo) const
 {
-    return m_font[size_t(font)]->metrica->horizontalAdvance(testo) / kUnitaPerMm;
+    constexpr qsizetype MassimoLarghezze = 20000; // kept per font, then measured afresh
+    const Font &f = *m_font[size_t(font)];
+    if (const auto trovata = f.larghezze.constFind(testo); trovata != f.larghezze.constEnd())
+        return *trovata / kUnitaPerMm;
+    const double larghezza = f.metrica->horizontalAdvance(testo);
+    if (f.larghezze.size() >= MassimoLarghezze)
+        f.larghezze.clear();
+    f.larghezze.insert(testo, larghezza);
+    return larghezza / kUnitaPerMm;
 }
 
 void cMotoreStampa::AggiungiTesto(std::vector<Operazione> &riga, const QString &testo, int font, double sinistra,
