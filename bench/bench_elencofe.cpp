@@ -12,10 +12,14 @@
 // list by QPdfWriter, the same export written by xmlTextWriter. Goal: the
 // list within 1.5x of its floor ("elenco_fe", best of three of each side).
 //
-// Measured on this machine (shared with builds): 920 ms against 722 ms
-// (1.27x), met. The store reads the journal's dates as written, without the
-// machine's time zone (reading them as local times cost a third of the
-// margin).
+// Measured on this machine (shared with builds), three rounds: 2.37x,
+// 2.21x and 2.25x while the print engine shaped every cell's text twice and
+// the progress window handled its events at every row; 1.49x, 1.45x and
+// 1.45x (about 510 ms against 350 ms), met, with each text measured once per
+// font and job and the window's events handled as its per cent moves (at
+// least every 64 rows). The store reads the journal's dates as written,
+// without the machine's time zone (reading them as local times cost a third
+// of the margin).
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"

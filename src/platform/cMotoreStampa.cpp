@@ -761,8 +761,16 @@ void cMotoreStampa::ImpostaAvanzamento(int fatti)
 {
     m_avanzamento = fatti;
     if (m_avanzamentoForm) {
+        // The window is repainted and its events (its Annulla) handled as
+        // the per cent moves, and at least every 64 steps: the steps of a
+        // long job within one per cent show nothing new.
+        constexpr int PassiSenzaEventi = 64;
         const int percento = m_totale > 0 ? int(qint64(fatti) * 100 / m_totale) : 0;
-        m_avanzamentoForm->ImpostaAvanzamento(percento);
+        if (percento != m_percentoMostrato || fatti - m_passoMostrato >= PassiSenzaEventi || fatti < m_passoMostrato) {
+            m_percentoMostrato = percento;
+            m_passoMostrato = fatti;
+            m_avanzamentoForm->ImpostaAvanzamento(percento);
+        }
     }
 }
 

@@ -240,6 +240,8 @@ private:
     QPointer<frmAvanzamentoStampa> m_avanzamentoForm;
     int m_totale = 0;
     int m_avanzamento = 0;
+    int m_percentoMostrato = -1; // the per cent the progress window shows
+    int m_passoMostrato = 0;     // the step it was shown at
     bool m_interrotta = false;
     bool m_avviata = false;
     QString m_fileScritto;
