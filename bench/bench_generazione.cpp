@@ -132,32 +132,15 @@ void riempi(const QString &file, int clienti)
     t.commit();
 }
 
-// The company of the size asked for: one at a time is open (as the company
-// in line), the other one's folder removed.
-struct Banco
+AziendaPerDimensione &banco()
 {
-    int clienti = 0;
-    std::unique_ptr<AziendaInMemoria> azienda;
-};
-
-Banco &banco()
-{
-    static Banco b;
+    static AziendaPerDimensione b;
     return b;
 }
 
 AziendaInMemoria &azienda(int clienti)
 {
-    Banco &b = banco();
-    if (b.clienti != clienti) {
-        if (b.azienda)
-            tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
-        b.azienda.reset();
-        b.azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench_generazione"), Codice,
-                                                       [clienti](const QString &f) { riempi(f, clienti); });
-        b.clienti = clienti;
-    }
-    return *b.azienda;
+    return banco().Di(clienti, QStringLiteral("bench_generazione"), Codice, riempi);
 }
 
 std::shared_ptr<tg::Connessione> connessione()

@@ -120,30 +120,17 @@ void riempi(const QString &file, int clienti)
     t.commit();
 }
 
-// The company of the size asked for: one at a time is open (as the company
-// in line), the other one's folder removed.
-struct Banco
+AziendaPerDimensione &banco()
 {
-    int clienti = 0;
-    std::unique_ptr<AziendaInMemoria> azienda;
-};
-
-Banco &banco()
-{
-    static Banco b;
+    static AziendaPerDimensione b;
     return b;
 }
 
 AziendaInMemoria &azienda(int clienti)
 {
-    Banco &b = banco();
-    if (b.clienti != clienti) {
-        if (b.azienda)
-            tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
-        b.azienda.reset();
-        b.azienda = std::make_unique<AziendaInMemoria>(QStringLiteral("bench_lotti"), Codice,
-                                                       [clienti](const QString &f) { riempi(f, clienti); });
-        b.clienti = clienti;
+    bool nuova = false;
+    AziendaInMemoria &a = banco().Di(clienti, QStringLiteral("bench_lotti"), Codice, riempi, &nuova);
+    if (nuova) {
         mDittaInLinea::DatiAziendaInLinea d;
         d.AliquotaCassa1 = Currency::daUnita(4);
         d.AliquotaRitenuta = Currency::daUnita(20);
@@ -152,7 +139,7 @@ AziendaInMemoria &azienda(int clienti)
         d.DescrizioneCassa1 = QStringLiteral("Cassa Forense");
         mDittaInLinea::AggiornaDatiAzienda(d, QStringLiteral("Studio"));
     }
-    return *b.azienda;
+    return a;
 }
 
 std::shared_ptr<tg::Connessione> connessione()

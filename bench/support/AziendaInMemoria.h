@@ -48,3 +48,28 @@ struct AziendaInMemoria
             throw std::runtime_error("apertura");
     }
 };
+
+// The company of the size asked for: one at a time is open (as the company
+// in line), the other one's folder removed.
+struct AziendaPerDimensione
+{
+    int clienti = 0;
+    std::unique_ptr<AziendaInMemoria> azienda;
+
+    // The company of n customers, filled by riempi(file, n) when it is made
+    // anew (nuova then tells so).
+    AziendaInMemoria &Di(int n, const QString &nome, const QString &codice,
+                         const std::function<void(const QString &file, int clienti)> &riempi, bool *nuova = nullptr)
+    {
+        if (nuova)
+            *nuova = clienti != n;
+        if (clienti != n) {
+            if (azienda)
+                tqGestioneTabelle::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
+            azienda.reset();
+            azienda = std::make_unique<AziendaInMemoria>(nome, codice, [&](const QString &f) { riempi(f, n); });
+            clienti = n;
+        }
+        return *azienda;
+    }
+};
