@@ -2,8 +2,6 @@
 
 #include "einvoice/XmlSicuro.h"
 
-#include <QRegularExpression>
-
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -35,14 +33,43 @@ qint64 Dividi(Int128 valore, Int128 divisore)
 
 std::optional<Decimale> Decimale::daTesto(const QString &testo)
 {
-    static const QRegularExpression forma(QStringLiteral("^(-?)([0-9]{1,10})(?:\\.([0-9]{1,8}))?$"));
-    const QRegularExpressionMatch m = forma.match(testo.trimmed());
-    if (!m.hasMatch())
+    // An optional minus, 1 to 10 digits, then optionally a point and 1 to 8
+    // digits, and nothing else once trimmed; read digit by digit.
+    const QString t = testo.trimmed();
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    const bool negativo = i < n && t[i] == QLatin1Char('-');
+    if (negativo)
+        ++i;
+    const auto cifra = [&](qsizetype k) { return k < n && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9'); };
+    qint64 intero = 0;
+    const qsizetype inizioIntero = i;
+    for (; cifra(i); ++i) {
+        if (i - inizioIntero == 10)
+            return std::nullopt;
+        intero = intero * 10 + (t[i].unicode() - '0');
+    }
+    if (i == inizioIntero)
         return std::nullopt;
-    const qint64 intero = m.captured(2).toLongLong();
-    const QString decimali = (m.captured(3) + QStringLiteral("00000000")).left(8);
-    const qint64 v = intero * Scala + decimali.toLongLong();
-    return daGrezzo(m.captured(1).isEmpty() ? v : -v);
+    qint64 decimali = 0;
+    if (i < n && t[i] == QLatin1Char('.')) {
+        ++i;
+        const qsizetype inizioDecimali = i;
+        for (; cifra(i); ++i) {
+            if (i - inizioDecimali == 8)
+                return std::nullopt;
+            decimali = decimali * 10 + (t[i].unicode() - '0');
+        }
+        const qsizetype lette = i - inizioDecimali;
+        if (lette == 0)
+            return std::nullopt;
+        for (qsizetype k = lette; k < 8; ++k)
+            decimali *= 10;
+    }
+    if (i != n)
+        return std::nullopt;
+    const qint64 v = intero * Scala + decimali;
+    return daGrezzo(negativo ? -v : v);
 }
 
 Decimale Decimale::per(Decimale o) const
@@ -77,11 +104,79 @@ DocumentoSdi::~DocumentoSdi()
     xmlFreeDoc(m_doc);
 }
 
+namespace {
+
+// A path of plain names ("A/B/C") or "//A": its names, and whether it
+// starts from every element of the document. Anything else is no plain path.
+bool PercorsoSemplice(const QString &percorso, std::vector<QByteArray> &nomi, bool &ovunque)
+{
+    ovunque = percorso.startsWith(QLatin1String("//"));
+    const QStringList parti = percorso.mid(ovunque ? 2 : 0).split(QLatin1Char('/'));
+    if (ovunque && parti.size() != 1)
+        return false;
+    for (const QString &p : parti) {
+        if (p.isEmpty())
+            return false;
+        for (const QChar c : p)
+            if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                  (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                  (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')))
+                return false;
+        nomi.push_back(p.toLatin1());
+    }
+    return true;
+}
+
+// An element of that name outside any namespace, as a name without a
+// prefix selects it.
+bool ElementoSenzaSpazio(xmlNodePtr n, const QByteArray &nome)
+{
+    return n->type == XML_ELEMENT_NODE && n->ns == nullptr &&
+           xmlStrcmp(n->name, reinterpret_cast<const xmlChar *>(nome.constData())) == 0;
+}
+
+// Every element of that name below n, in document order.
+void Discendenti(xmlNodePtr n, const QByteArray &nome, std::vector<xmlNodePtr> &r)
+{
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        if (ElementoSenzaSpazio(c, nome))
+            r.push_back(c);
+        Discendenti(c, nome, r);
+    }
+}
+
+// The children along the names, from each node of the step before, in document order.
+void Figli(xmlNodePtr n, const std::vector<QByteArray> &nomi, size_t passo, std::vector<xmlNodePtr> &r)
+{
+    if (passo == nomi.size()) {
+        r.push_back(n);
+        return;
+    }
+    for (xmlNodePtr c = n->children; c; c = c->next)
+        if (ElementoSenzaSpazio(c, nomi[passo]))
+            Figli(c, nomi, passo + 1, r);
+}
+
+} // namespace
+
 std::vector<xmlNodePtr> DocumentoSdi::nodi(const QString &percorso, xmlNodePtr contesto) const
 {
     std::vector<xmlNodePtr> r;
     if (!m_doc)
         return r;
+    // The plain paths the checks ask for are walked along the tree: the
+    // same nodes in the same order, without an XPath context each time.
+    std::vector<QByteArray> nomi;
+    bool ovunque = false;
+    if (PercorsoSemplice(percorso, nomi, ovunque) && (ovunque || contesto)) {
+        if (ovunque)
+            Discendenti(reinterpret_cast<xmlNodePtr>(m_doc), nomi.front(), r);
+        else
+            Figli(contesto, nomi, 0, r);
+        return r;
+    }
     xmlXPathContextPtr ctx = xmlXPathNewContext(m_doc);
     if (contesto)
         ctx->node = contesto;
