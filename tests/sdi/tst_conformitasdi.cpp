@@ -277,6 +277,9 @@ private slots:
     void archivioDanneggiato();
     void riferimentiRifilati_data();
     void riferimentiRifilati();
+
+    void importi_data();
+    void importi();
 };
 
 void TestConformitaSdi::init()
@@ -918,6 +921,38 @@ void TestConformitaSdi::riferimentiRifilati()
     QVERIFY2(dati.contains("<DatiOrdineAcquisto>\r\n<IdDocumento>12</IdDocumento>\r\n"), dati.constData());
     QVERIFY(dati.contains("<NumItem>3</NumItem>"));
     QVERIFY(dati.contains("<CodiceCIG>Z1A2B3C4D5</CodiceCIG>"));
+}
+
+void TestConformitaSdi::importi_data()
+{
+    // The amount as written; its value in hundred-millionths, or -1 when it is no amount.
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<qint64>("grezzo");
+    QTest::newRow("intero") << QStringLiteral("22") << qint64(2200000000);
+    QTest::newRow("due decimali") << QStringLiteral("22.00") << qint64(2200000000);
+    QTest::newRow("otto decimali") << QStringLiteral("0.12345678") << qint64(12345678);
+    QTest::newRow("negativo") << QStringLiteral("-12.5") << qint64(-1250000000);
+    QTest::newRow("dieci cifre") << QStringLiteral("9999999999.99999999") << qint64(999999999999999999);
+    QTest::newRow("spazi intorno") << QStringLiteral(" \t1.5\r\n") << qint64(150000000);
+    QTest::newRow("undici cifre") << QStringLiteral("12345678901") << qint64(-1);
+    QTest::newRow("nove decimali") << QStringLiteral("1.123456789") << qint64(-1);
+    QTest::newRow("punto senza decimali") << QStringLiteral("1.") << qint64(-1);
+    QTest::newRow("decimali senza intero") << QStringLiteral(".5") << qint64(-1);
+    QTest::newRow("piu") << QStringLiteral("+1") << qint64(-1);
+    QTest::newRow("solo meno") << QStringLiteral("-") << qint64(-1);
+    QTest::newRow("virgola") << QStringLiteral("1,5") << qint64(-1);
+    QTest::newRow("esponente") << QStringLiteral("1e3") << qint64(-1);
+    QTest::newRow("spazio dentro") << QStringLiteral("1 .5") << qint64(-1);
+    QTest::newRow("cifre arabe") << QStringLiteral("\u0661") << qint64(-1);
+    QTest::newRow("vuoto") << QString() << qint64(-1);
+}
+
+void TestConformitaSdi::importi()
+{
+    QFETCH(QString, testo);
+    QFETCH(qint64, grezzo);
+    const std::optional<ControlliSdi::Decimale> d = ControlliSdi::Decimale::daTesto(testo);
+    QCOMPARE(d ? d->grezzo() : qint64(-1), grezzo);
 }
 
 PROVA_MAIN(TestConformitaSdi)
