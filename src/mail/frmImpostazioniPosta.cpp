@@ -2,6 +2,7 @@
 
 #include "common/tqSistema.h"
 #include "platform/ImpostazioniProgramma.h"
+#include "platform/frmImpostazioniProgramma.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -99,23 +100,7 @@ pe::ImpostazioniSmtp frmImpostazioniPosta::Impostazioni() const
 
 void frmImpostazioniPosta::Prova()
 {
-    const pe::ImpostazioniSmtp s = Impostazioni();
-    if (!s.Configurato()) {
-        tqSistema::Messaggio(QStringLiteral("Indicare il server SMTP da provare!"), tqSistema::vbExclamation,
-                             Didascalia);
-        return;
-    }
-    pe::Messaggio m;
-    m.cDestinatario = s.MittenteEffettivo();
-    m.cOggetto = QStringLiteral("Prova di invio E-Mail");
-    m.cTesto = QStringLiteral("Messaggio di prova: le impostazioni della posta funzionano.");
-    const pe::Esito esito = pe::InviaSmtp(m, s);
-    if (esito.Riuscito())
-        tqSistema::Messaggio(QStringLiteral("Messaggio di prova inviato a ") + m.cDestinatario + QLatin1Char('.'),
-                             tqSistema::vbInformation, Didascalia);
-    else
-        tqSistema::Messaggio(QStringLiteral("Invio E-Mail non riuscito:\r\n") + esito.cMotivo, tqSistema::vbExclamation,
-                             Didascalia);
+    frmImpostazioniProgramma::ProvaPosta(Impostazioni(), Didascalia);
 }
 
 void frmImpostazioniPosta::Salva()

@@ -227,35 +227,39 @@ void frmImpostazioniProgramma::ProvaAssistenza()
 
 void frmImpostazioniProgramma::ProvaPosta()
 {
-    namespace pe = PostaElettronica;
-    pe::ImpostazioniSmtp s;
+    PostaElettronica::ImpostazioniSmtp s;
     s.cServer = Valore(QStringLiteral("txtSmtpServer")).trimmed();
     s.nPorta = Valore(QStringLiteral("txtSmtpPorta")).trimmed().toInt();
-    s.nSicurezza = pe::Sicurezza(qBound(0, Valore(QStringLiteral("cmbSmtpSicurezza")).toInt(), 2));
+    s.nSicurezza = PostaElettronica::Sicurezza(qBound(0, Valore(QStringLiteral("cmbSmtpSicurezza")).toInt(), 2));
     s.cUtente = Valore(QStringLiteral("txtSmtpUtente")).trimmed();
     s.cPassword = PasswordDigitataOConservata(QStringLiteral("txtSmtpPassword"));
     s.cMittente = Valore(QStringLiteral("txtSmtpMittente")).trimmed();
     s.cFileCA = Valore(QStringLiteral("txtSmtpFileCA")).trimmed();
     const QString tempo = Valore(QStringLiteral("txtSmtpTempo")).trimmed();
     s.nTempo = tempo.isEmpty() ? 60 : qBound(1, tempo.toInt(), 3600);
+    ProvaPosta(s, Didascalia);
+}
+
+void frmImpostazioniProgramma::ProvaPosta(const PostaElettronica::ImpostazioniSmtp &s, const QString &didascalia)
+{
     if (!s.Configurato()) {
         tqSistema::Messaggio(QStringLiteral("Indicare il server SMTP da provare!"), tqSistema::vbExclamation,
-                             Didascalia);
+                             didascalia);
         return;
     }
-    pe::Messaggio m;
+    PostaElettronica::Messaggio m;
     m.cDestinatario = s.MittenteEffettivo();
     m.cOggetto = QStringLiteral("Prova di invio E-Mail");
     m.cTesto = QStringLiteral("Messaggio di prova: le impostazioni della posta funzionano.");
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const pe::Esito esito = pe::InviaSmtp(m, s);
+    const PostaElettronica::Esito esito = PostaElettronica::InviaSmtp(m, s);
     QApplication::restoreOverrideCursor();
     if (esito.Riuscito())
         tqSistema::Messaggio(QStringLiteral("Messaggio di prova inviato a ") + m.cDestinatario + QLatin1Char('.'),
-                             tqSistema::vbInformation, Didascalia);
+                             tqSistema::vbInformation, didascalia);
     else
         tqSistema::Messaggio(QStringLiteral("Invio E-Mail non riuscito:\r\n") + esito.cMotivo, tqSistema::vbExclamation,
-                             Didascalia);
+                             didascalia);
 }
 
 void frmImpostazioniProgramma::Rifiuta(const QString &controllo, const QString &motivo)

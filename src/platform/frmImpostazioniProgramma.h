@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PostaElettronica.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -27,6 +29,10 @@ public:
     ~frmImpostazioniProgramma() override;
 
     static const QString Didascalia;
+
+    // "Prova" of the mail settings: a test message to the sender, its outcome
+    // told under the caller's caption.
+    static void ProvaPosta(const PostaElettronica::ImpostazioniSmtp &s, const QString &didascalia);
 
 private:
     void Carica();
