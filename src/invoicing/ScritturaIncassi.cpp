@@ -3,6 +3,8 @@
 #include "common/Connessione.h"
 #include "common/TipiCampo.h"
 
+#include <sqlite3.h>
+
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -10,12 +12,8 @@ namespace {
 // The account's field: Text of 8.
 constexpr int DimensioneConto = 8;
 
-QVariant data(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
-QVariant dataOra(const QDateTime &d)
+// A date or a time, Null when not given.
+template <typename T> QVariant facoltativa(const T &d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
 }
@@ -34,14 +32,14 @@ IncassoRegistrato ScritturaIncassi::Registra(const Incasso &i, ChiusuraPartita c
     if (i.id == 0) {
         m_c.Esegui(QStringLiteral("INSERT INTO Incassi (IDFatturaEmessa, DataIncasso, Importo, ContoIncasso, "
                                   "TipoIncasso, Note, DataSistema) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {i.idFatturaEmessa, data(i.dataIncasso), i.importo.comeVariant(), conto, tipo, i.note,
-                    dataOra(i.dataSistema)});
-        r.id = qint32(m_c.Valore(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+                   {i.idFatturaEmessa, facoltativa(i.dataIncasso), i.importo.comeVariant(), conto, tipo, i.note,
+                    facoltativa(i.dataSistema)});
+        r.id = qint32(sqlite3_last_insert_rowid(m_c.Handle()));
     } else {
         if (m_c.Esegui(QStringLiteral("UPDATE Incassi SET IDFatturaEmessa = ?, DataIncasso = ?, Importo = ?, "
                                       "ContoIncasso = ?, TipoIncasso = ?, Note = ? WHERE ID = ?"),
-                       {i.idFatturaEmessa, data(i.dataIncasso), i.importo.comeVariant(), conto, tipo, i.note, i.id}) ==
-            0)
+                       {i.idFatturaEmessa, facoltativa(i.dataIncasso), i.importo.comeVariant(), conto, tipo, i.note,
+                        i.id}) == 0)
             return r;
         r.id = i.id;
     }
