@@ -181,10 +181,64 @@ QString quota(const QString &identificatore)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// The words of the original engine for a row that a table's rules refuse,
+// by the extended code of the constraint: whole sentences, the text of a
+// RigaRifiutata. testoConNome takes the field or the rule that SQLite names
+// after the colon of its text ("NOT NULL constraint failed: Clienti.Nome"),
+// testo is said when it names none. A trigger's text (RAISE) is the
+// program's own, kept as written.
+struct RegolaTabella
+{
+    int codice;
+    const char *testo;        // null: testoConNome, whatever the name
+    const char *testoConNome; // with %1 for the name SQLite gives, or null
+};
+
+const RegolaTabella RegoleTabella[] = {
+    {SQLITE_CONSTRAINT_UNIQUE,
+     "Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori duplicati "
+     "nell'indice, nella chiave primaria o nella relazione.",
+     nullptr},
+    {SQLITE_CONSTRAINT_PRIMARYKEY,
+     "Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori duplicati "
+     "nell'indice, nella chiave primaria o nella relazione.",
+     nullptr},
+    {SQLITE_CONSTRAINT_ROWID,
+     "Le modifiche richieste alla tabella non sono state apportate perché creerebbero valori duplicati "
+     "nell'indice, nella chiave primaria o nella relazione.",
+     nullptr},
+    {SQLITE_CONSTRAINT_NOTNULL, nullptr, "Il campo '%1' non può contenere un valore Null."},
+    {SQLITE_CONSTRAINT_FOREIGNKEY, "Impossibile aggiungere o modificare il record. È necessario un record correlato.",
+     nullptr},
+    {SQLITE_CONSTRAINT_CHECK, "Un valore immesso non è consentito dalle regole della tabella.",
+     "Un valore immesso non è consentito dalle regole della tabella (%1)."},
+};
+
+// Any other refusal of the table's rules.
+const char *const RegolaGenerica = "Un valore immesso non è consentito dalle regole della tabella.";
+
+// The sentence for a constraint failure (primary code SQLITE_CONSTRAINT).
+QString testoRegolaTabella(int esteso, const QString &testoSqlite)
+{
+    // The program's own words (RAISE in a trigger).
+    if (esteso == SQLITE_CONSTRAINT_TRIGGER)
+        return testoSqlite;
+    for (const RegolaTabella &r : RegoleTabella) {
+        if (r.codice != esteso)
+            continue;
+        const QString nome = testoSqlite.section(QLatin1Char(':'), 1).trimmed();
+        if (r.testoConNome && (!nome.isEmpty() || !r.testo))
+            return QString::fromUtf8(r.testoConNome).arg(nome);
+        return QString::fromUtf8(r.testo);
+    }
+    return QString::fromUtf8(RegolaGenerica);
+}
+
 // The cause of a failure of SQLite, in Italian, by its result code (the
 // primary code, or an extended one where the user's remedy differs). The
-// text SQLite gives is read only where it names a table or a column; the
-// texts of the program's own triggers (RAISE) are kept as written.
+// text SQLite gives is read only where it names a table, a column, a field
+// or a rule; the texts of the program's own triggers (RAISE) are kept as
+// written.
 struct CausaSqlite
 {
     int codice;
@@ -197,13 +251,24 @@ const CausaSqlite CauseSqlite[] = {
     {SQLITE_PROTOCOL, "archivio in uso da un altro utente: riprovare tra qualche istante"},
     {SQLITE_FULL, "disco pieno: liberare spazio e riprovare"},
     {SQLITE_IOERR_NOMEM, "memoria insufficiente"},
+    {SQLITE_IOERR_LOCK, "impossibile bloccare il file dell'archivio: verificare che la cartella condivisa lo consenta"},
+    {SQLITE_IOERR_RDLOCK,
+     "impossibile bloccare il file dell'archivio: verificare che la cartella condivisa lo consenta"},
+    {SQLITE_IOERR_CHECKRESERVEDLOCK,
+     "impossibile bloccare il file dell'archivio: verificare che la cartella condivisa lo consenta"},
+    {SQLITE_IOERR_CORRUPTFS, "il file dell'archivio è danneggiato: ripristinare l'ultima copia di sicurezza"},
     {SQLITE_IOERR, "errore di lettura o scrittura sul disco dell'archivio"},
     {SQLITE_READONLY_DBMOVED, "il file dell'archivio è stato spostato o sostituito: chiudere e riaprire l'azienda"},
+    {SQLITE_READONLY_DIRECTORY, "la cartella dell'archivio è in sola lettura: verificare i suoi permessi"},
     {SQLITE_READONLY, "archivio in sola lettura: verificare i permessi del file e della sua cartella"},
     {SQLITE_CORRUPT, "il file dell'archivio è danneggiato: ripristinare l'ultima copia di sicurezza"},
     {SQLITE_NOTADB, "il file non è un archivio del programma o è danneggiato"},
+    {SQLITE_CANTOPEN_ISDIR, "il percorso dell'archivio indica una cartella, non un file"},
+    {SQLITE_CANTOPEN_SYMLINK, "il file dell'archivio è un collegamento simbolico, che non viene seguito"},
+    {SQLITE_CANTOPEN_NOTEMPDIR, "impossibile creare i file temporanei dell'archivio"},
     {SQLITE_CANTOPEN, "impossibile aprire il file dell'archivio: verificare che esista e che la cartella sia "
                       "accessibile"},
+    {SQLITE_NOLFS, "file dell'archivio troppo grande per il sistema"},
     {SQLITE_PERM, "accesso all'archivio negato"},
     {SQLITE_AUTH, "accesso all'archivio negato"},
     {SQLITE_NOMEM, "memoria insufficiente"},
@@ -212,16 +277,38 @@ const CausaSqlite CauseSqlite[] = {
     {SQLITE_ABORT, "operazione annullata"},
     {SQLITE_SCHEMA, "la struttura dell'archivio è cambiata nel frattempo: riprovare"},
     {SQLITE_MISMATCH, "tipo di dato non corrispondente"},
+    {SQLITE_FORMAT, "formato dell'archivio non riconosciuto"},
+    {SQLITE_INTERNAL, "errore interno dell'archivio"},
+    {SQLITE_EMPTY, "errore interno dell'archivio"},
+    {SQLITE_NOTFOUND, "errore interno del programma nell'accesso all'archivio"},
     {SQLITE_RANGE, "errore interno del programma nell'accesso all'archivio"},
     {SQLITE_MISUSE, "errore interno del programma nell'accesso all'archivio"},
 };
 
+// A sentence of the program as a cause after other words: its first letter
+// in lower case (unless the second is a capital too, as in a name), without
+// its final stop.
+QString comeCausa(QString frase)
+{
+    if (frase.endsWith(QLatin1Char('.')))
+        frase.chop(1);
+    if (frase.size() > 1 && frase.at(0).isUpper() && !frase.at(1).isUpper())
+        frase[0] = frase.at(0).toLower();
+    return frase;
+}
+
 QString causaSqlite(int esteso, const QString &testoSqlite)
 {
+    const int primario = esteso & 0xFF;
+    if (primario == SQLITE_CONSTRAINT) {
+        // The program's own words (RAISE in a trigger) as they are.
+        if (esteso == SQLITE_CONSTRAINT_TRIGGER)
+            return testoSqlite.isEmpty() ? comeCausa(QString::fromUtf8(RegolaGenerica)) : testoSqlite;
+        return comeCausa(testoRegolaTabella(esteso, testoSqlite));
+    }
     for (const CausaSqlite &c : CauseSqlite)
         if (c.codice == esteso)
             return QString::fromUtf8(c.testo);
-    const int primario = esteso & 0xFF;
     for (const CausaSqlite &c : CauseSqlite)
         if (c.codice == primario)
             return QString::fromUtf8(c.testo);
@@ -254,43 +341,8 @@ Errore ConnessioneInterna::ErroreDa(sqlite3 *db, int codice, const QString &orig
 {
     const int esteso = db ? sqlite3_extended_errcode(db) : codice;
     const QString messaggio = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(codice));
-    if ((esteso & 0xFF) == SQLITE_CONSTRAINT) {
-        QString testo;
-        switch (esteso) {
-        case SQLITE_CONSTRAINT_UNIQUE:
-        case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_ROWID:
-            testo = QStringLiteral("Le modifiche richieste alla tabella non sono state apportate perché "
-                                   "creerebbero valori duplicati nell'indice, nella chiave primaria o nella "
-                                   "relazione.");
-            break;
-        case SQLITE_CONSTRAINT_NOTNULL: {
-            QString campo = messaggio.section(QLatin1Char(':'), 1).trimmed();
-            testo = QStringLiteral("Il campo '%1' non può contenere un valore Null.").arg(campo);
-            break;
-        }
-        case SQLITE_CONSTRAINT_FOREIGNKEY:
-            testo = QStringLiteral("Impossibile aggiungere o modificare il record. È necessario un record "
-                                   "correlato.");
-            break;
-        case SQLITE_CONSTRAINT_TRIGGER:
-            // The program's own words (RAISE in a trigger).
-            testo = messaggio;
-            break;
-        case SQLITE_CONSTRAINT_CHECK: {
-            // "CHECK constraint failed: <the rule's name or expression>".
-            const QString regola = messaggio.section(QLatin1Char(':'), 1).trimmed();
-            testo =
-                regola.isEmpty()
-                    ? QStringLiteral("Un valore immesso non è consentito dalle regole della tabella.")
-                    : QStringLiteral("Un valore immesso non è consentito dalle regole della tabella (%1).").arg(regola);
-            break;
-        }
-        default:
-            testo = QStringLiteral("Un valore immesso non è consentito dalle regole della tabella.");
-        }
-        return Errore(ErroriDati::RigaRifiutata, testo, origine);
-    }
+    if ((esteso & 0xFF) == SQLITE_CONSTRAINT)
+        return Errore(ErroriDati::RigaRifiutata, testoRegolaTabella(esteso, messaggio), origine);
     return Errore(CodiciErrore::ErroreDatabase,
                   QStringLiteral("Errore del database: %1").arg(causaSqlite(esteso, messaggio)), origine);
 }

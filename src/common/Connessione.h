@@ -66,9 +66,13 @@ struct InfoTabella
 // The cause of a failure of SQLite in Italian, from its result code (an
 // extended code or a primary one): a phrase in lower case without the final
 // stop ("archivio in uso da un altro utente: riprovare tra qualche istante"),
-// for the caller's message after its own first words. SQLite's own text
+// for the caller's message after its own first words. A row refused by a
+// table's rules gets the words of the data layer's own refusal as such a
+// phrase ("le modifiche richieste alla tabella non sono state apportate
+// perché ..."), a trigger's refusal its own text. SQLite's own text
 // (testoSqlite) is read only where it names a missing table, column or
-// function; any other code gives a generic Italian phrase with its number.
+// function, the field of a Null refused or the rule of a CHECK; a code the
+// tables do not know gives a generic Italian phrase with its number.
 QString CausaSqlite(int codice, const QString &testoSqlite = QString());
 
 // One open SQLite database file: foreign keys on, a wait for other users'

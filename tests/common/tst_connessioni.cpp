@@ -2,6 +2,7 @@
 #include "support/DatiDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
@@ -86,6 +87,11 @@ private slots:
     void causeInItaliano();
     void aggiornamentoDiretto_data();
     void aggiornamentoDiretto();
+    void causaPerCodice_data();
+    void causaPerCodice();
+    void ogniCodiceHaUnaCausa();
+    void regolaRifiutataFuoriDallaConnessione_data();
+    void regolaRifiutataFuoriDallaConnessione();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -819,6 +825,167 @@ void TestConnessioni::aggiornamentoDiretto()
     QVERIFY(!inglese.isEmpty());
     QVERIFY2(!descrizione.contains(inglese), qPrintable(inglese));
     QVERIFY(!DatabaseAperto("dbDolvenstra"));
+}
+
+// The cause of each code a user meets, whoever caught the failure: the
+// extended codes fall back on their primary code's phrase unless the remedy
+// differs; a refusal of the table's rules says what the data layer says of
+// it, as a phrase.
+void TestConnessioni::causaPerCodice_data()
+{
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QString>("testoSqlite");
+    QTest::addColumn<QString>("causa");
+    const QString inUso = QStringLiteral("archivio in uso da un altro utente: riprovare tra qualche istante");
+    const QString danneggiato =
+        QStringLiteral("il file dell'archivio è danneggiato: ripristinare l'ultima copia di sicurezza");
+    const QString disco = QStringLiteral("errore di lettura o scrittura sul disco dell'archivio");
+    const QString bloccato =
+        QStringLiteral("impossibile bloccare il file dell'archivio: verificare che la cartella condivisa lo consenta");
+    const QString duplicati = QStringLiteral("le modifiche richieste alla tabella non sono state apportate perché "
+                                             "creerebbero valori duplicati nell'indice, nella chiave primaria o nella "
+                                             "relazione");
+    const QString regola = QStringLiteral("un valore immesso non è consentito dalle regole della tabella");
+    QTest::newRow("occupato") << SQLITE_BUSY << "database is locked" << inUso;
+    QTest::newRow("occupato, istantanea") << SQLITE_BUSY_SNAPSHOT << "" << inUso;
+    QTest::newRow("occupato, ripristino") << SQLITE_BUSY_RECOVERY << "" << inUso;
+    QTest::newRow("bloccato") << SQLITE_LOCKED << "database table is locked" << inUso;
+    QTest::newRow("bloccato, cache condivisa") << SQLITE_LOCKED_SHAREDCACHE << "" << inUso;
+    QTest::newRow("disco pieno") << SQLITE_FULL << "database or disk is full"
+                                 << "disco pieno: liberare spazio e riprovare";
+    QTest::newRow("sola lettura") << SQLITE_READONLY << "attempt to write a readonly database"
+                                  << "archivio in sola lettura: verificare i permessi del file e della sua cartella";
+    QTest::newRow("sola lettura, da ripristinare")
+        << SQLITE_READONLY_ROLLBACK << ""
+        << "archivio in sola lettura: verificare i permessi del file e della sua cartella";
+    QTest::newRow("sola lettura, cartella")
+        << SQLITE_READONLY_DIRECTORY << ""
+        << "la cartella dell'archivio è in sola lettura: verificare i suoi permessi";
+    QTest::newRow("non apribile")
+        << SQLITE_CANTOPEN << "unable to open database file"
+        << "impossibile aprire il file dell'archivio: verificare che esista e che la cartella sia accessibile";
+    QTest::newRow("non apribile, cartella") << SQLITE_CANTOPEN_ISDIR << ""
+                                            << "il percorso dell'archivio indica una cartella, non un file";
+    QTest::newRow("non apribile, collegamento")
+        << SQLITE_CANTOPEN_SYMLINK << ""
+        << "il file dell'archivio è un collegamento simbolico, che non viene seguito";
+    QTest::newRow("danneggiato") << SQLITE_CORRUPT << "database disk image is malformed" << danneggiato;
+    QTest::newRow("danneggiato, indice") << SQLITE_CORRUPT_INDEX << "" << danneggiato;
+    QTest::newRow("non un archivio") << SQLITE_NOTADB << "file is not a database"
+                                     << "il file non è un archivio del programma o è danneggiato";
+    QTest::newRow("scrittura") << SQLITE_IOERR_WRITE << "disk I/O error" << disco;
+    QTest::newRow("lettura breve") << SQLITE_IOERR_SHORT_READ << "" << disco;
+    QTest::newRow("scrittura sul disco") << SQLITE_IOERR_FSYNC << "" << disco;
+    QTest::newRow("giornale non eliminato") << SQLITE_IOERR_DELETE << "" << disco;
+    QTest::newRow("blocco del file") << SQLITE_IOERR_LOCK << "" << bloccato;
+    QTest::newRow("blocco in lettura") << SQLITE_IOERR_RDLOCK << "" << bloccato;
+    QTest::newRow("memoria dell'I/O") << SQLITE_IOERR_NOMEM << ""
+                                      << "memoria insufficiente";
+    QTest::newRow("file troppo grande") << SQLITE_NOLFS << ""
+                                        << "file dell'archivio troppo grande per il sistema";
+    QTest::newRow("valori duplicati") << SQLITE_CONSTRAINT_UNIQUE << "UNIQUE constraint failed: Clienti.Codice"
+                                      << duplicati;
+    QTest::newRow("chiave primaria") << SQLITE_CONSTRAINT_PRIMARYKEY << "" << duplicati;
+    QTest::newRow("campo Null") << SQLITE_CONSTRAINT_NOTNULL << "NOT NULL constraint failed: Clienti.Nome"
+                                << "il campo 'Clienti.Nome' non può contenere un valore Null";
+    QTest::newRow("record correlato")
+        << SQLITE_CONSTRAINT_FOREIGNKEY << "FOREIGN KEY constraint failed"
+        << "impossibile aggiungere o modificare il record. È necessario un record correlato";
+    QTest::newRow("regola con nome") << SQLITE_CONSTRAINT_CHECK << "CHECK constraint failed: ImportoPositivo"
+                                     << regola + QStringLiteral(" (ImportoPositivo)");
+    QTest::newRow("regola senza nome") << SQLITE_CONSTRAINT_CHECK << "" << regola;
+    QTest::newRow("trigger del programma") << SQLITE_CONSTRAINT_TRIGGER << "Fattura già inviata allo SdI."
+                                           << "Fattura già inviata allo SdI.";
+    QTest::newRow("trigger senza testo") << SQLITE_CONSTRAINT_TRIGGER << "" << regola;
+    QTest::newRow("altra regola") << SQLITE_CONSTRAINT << "constraint failed" << regola;
+    QTest::newRow("codice sconosciuto") << 0x7F << ""
+                                        << "errore dell'archivio (codice 127)";
+}
+
+void TestConnessioni::causaPerCodice()
+{
+    QFETCH(int, codice);
+    QFETCH(QString, testoSqlite);
+    QFETCH(QString, causa);
+    QCOMPARE(CausaSqlite(codice, testoSqlite), causa);
+}
+
+// No result code of a failure is left to the generic phrase with its number.
+void TestConnessioni::ogniCodiceHaUnaCausa()
+{
+    for (int codice = SQLITE_ERROR + 1; codice <= SQLITE_NOTADB; ++codice)
+        QVERIFY2(!CausaSqlite(codice).contains(QLatin1String("(codice")),
+                 qPrintable(QStringLiteral("%1: %2").arg(codice).arg(CausaSqlite(codice))));
+}
+
+// A row refused by the table's rules where SQLite is reached directly (a
+// fix-up, a copy) says in Italian what the data layer says of the same
+// refusal, and the data layer's own words stay as they are.
+void TestConnessioni::regolaRifiutataFuoriDallaConnessione_data()
+{
+    QTest::addColumn<QString>("istruzione");
+    QTest::addColumn<QString>("testo"); // the data layer's
+    QTest::addColumn<QString>("causa"); // SQLite reached directly
+    QTest::newRow("codice doppio") << "INSERT INTO Clienti (Codice, Nome, IDGruppo) VALUES ('A', 'Bianchi', 1)"
+                                   << "Le modifiche richieste alla tabella non sono state apportate perché "
+                                      "creerebbero valori duplicati nell'indice, nella chiave primaria o nella "
+                                      "relazione."
+                                   << "le modifiche richieste alla tabella non sono state apportate perché "
+                                      "creerebbero valori duplicati nell'indice, nella chiave primaria o nella "
+                                      "relazione";
+    QTest::newRow("nome Null") << "INSERT INTO Clienti (Codice, IDGruppo) VALUES ('B', 1)"
+                               << "Il campo 'Clienti.Nome' non può contenere un valore Null."
+                               << "il campo 'Clienti.Nome' non può contenere un valore Null";
+    QTest::newRow("regola") << "UPDATE Clienti SET Importo = -1"
+                            << "Un valore immesso non è consentito dalle regole della tabella (ImportoPositivo)."
+                            << "un valore immesso non è consentito dalle regole della tabella (ImportoPositivo)";
+    QTest::newRow("gruppo mancante") << "UPDATE Clienti SET IDGruppo = 9"
+                                     << "Impossibile aggiungere o modificare il record. È necessario un record "
+                                        "correlato."
+                                     << "impossibile aggiungere o modificare il record. È necessario un record "
+                                        "correlato";
+    QTest::newRow("trigger") << "DELETE FROM Clienti"
+                             << "Il cliente A ha fatture: non può essere eliminato."
+                             << "Il cliente A ha fatture: non può essere eliminato.";
+}
+
+void TestConnessioni::regolaRifiutataFuoriDallaConnessione()
+{
+    QFETCH(QString, istruzione);
+    QFETCH(QString, testo);
+    QFETCH(QString, causa);
+    const QString file = m_dir->filePath(QStringLiteral("Regole.db"));
+    DatiDiProva::CreaDatabase(file,
+                              {"CREATE TABLE Gruppi (ID INTEGER PRIMARY KEY)", "INSERT INTO Gruppi (ID) VALUES (1)",
+                               "CREATE TABLE Clienti (ID INTEGER PRIMARY KEY, Codice TEXT UNIQUE, Nome TEXT NOT NULL, "
+                               "IDGruppo INTEGER REFERENCES Gruppi (ID), "
+                               "Importo INTEGER CONSTRAINT ImportoPositivo CHECK (Importo >= 0))",
+                               "INSERT INTO Clienti (Codice, Nome, IDGruppo, Importo) VALUES ('A', 'Rossi', 1, 10)",
+                               "CREATE TRIGGER ConFatture BEFORE DELETE ON Clienti "
+                               "BEGIN SELECT RAISE(ABORT, 'Il cliente A ha fatture: non può essere eliminato.'); END"});
+
+    // SQLite reached directly, its failure told by the causes of any exception.
+    QString diretta;
+    try {
+        SQLite::Database db(file.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA foreign_keys = ON");
+        db.exec(istruzione.toStdString());
+    } catch (const std::exception &e) {
+        diretta = CauseErrori::Eccezione(e);
+    }
+    QCOMPARE(diretta, causa);
+
+    // The same statement through the data layer.
+    QString descrizione;
+    int numero = 0;
+    try {
+        Connessione::Apri(file)->Esegui(istruzione);
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+        numero = e.Numero();
+    }
+    QCOMPARE(descrizione, testo);
+    QCOMPARE(numero, int(ErroriDati::RigaRifiutata));
 }
 
 PROVA_MAIN(TestConnessioni)
