@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -29,6 +30,8 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace ArchivioAziende {
 
@@ -45,6 +48,17 @@ const char *const CartelleScambio[] = {"FattureFE", "DatiDaSDI", "DatiVersoSDI"}
 constexpr int TentativiAttesaFile = 50;
 // Names tried for the dated copy of an earlier kept copy (deletions in one second).
 constexpr int TentativiCopiaDatata = 100;
+// How long a copy waits for a database that another user holds locked: as
+// long as a statement of the data layer waits for it.
+constexpr int AttesaDatabaseInUsoPredefinita = 20000; // ms
+// Pause between two tries of a copy that found its database locked.
+constexpr int PausaDatabaseInUso = 100; // ms
+
+int &attesaDatabaseInUso()
+{
+    static int attesa = AttesaDatabaseInUsoPredefinita;
+    return attesa;
+}
 
 QString cartellaDitte()
 {
@@ -103,9 +117,14 @@ QString motivoDatabase(sqlite3 *db, int codice, const QString &file)
 }
 
 // Copies a database through SQLite: a consistent copy even while another
-// user writes into it. motivo: why it failed, in Italian.
+// user writes into it. A source that another user keeps locked is waited
+// for up to attesaDatabaseInUso, then the copy fails; a destination file the
+// copy made is removed again when it fails. motivo: why it failed, in
+// Italian.
 bool copiaDatabase(const QString &origine, const QString &destinazione, QString *motivo = nullptr)
 {
+    struct stat st;
+    const bool destinazioneNuova = ::lstat(QFile::encodeName(destinazione).constData(), &st) != 0;
     sqlite3 *da = nullptr;
     sqlite3 *a = nullptr;
     bool riuscita = false;
@@ -118,20 +137,33 @@ bool copiaDatabase(const QString &origine, const QString &destinazione, QString 
                SQLITE_OK) {
         imposta(motivo, motivoDatabase(a, codice, destinazione));
     } else {
-        sqlite3_busy_timeout(da, 20000);
         if (sqlite3_backup *b = sqlite3_backup_init(a, "main", da, "main")) {
+            // One wait in all, however many tries it takes.
+            const qint64 attesa = qMax(0, attesaDatabaseInUso());
+            QElapsedTimer trascorso;
+            trascorso.start();
             int esito;
-            do {
+            for (;;) {
+                const qint64 resta = qMax<qint64>(0, attesa - trascorso.elapsed());
+                sqlite3_busy_timeout(da, int(resta));
                 esito = sqlite3_backup_step(b, -1);
-                if (esito == SQLITE_BUSY || esito == SQLITE_LOCKED)
-                    sqlite3_sleep(100);
-            } while (esito == SQLITE_OK || esito == SQLITE_BUSY || esito == SQLITE_LOCKED);
+                if (esito == SQLITE_OK)
+                    continue;
+                if ((esito == SQLITE_BUSY || esito == SQLITE_LOCKED) && trascorso.elapsed() < attesa) {
+                    sqlite3_sleep(int(qMin<qint64>(PausaDatabaseInUso, attesa - trascorso.elapsed())));
+                    continue;
+                }
+                break;
+            }
             const int fine = sqlite3_backup_finish(b);
             riuscita = fine == SQLITE_OK && esito == SQLITE_DONE;
             // SQLite keeps the failure on the destination's handle: a file
-            // that cannot be read as a database is the source.
+            // that cannot be read as a database, or one another user holds
+            // locked (the destination is the copy's own), is the source.
             const int errore = esito != SQLITE_DONE ? esito : fine;
-            const bool sorgente = (errore & 0xFF) == SQLITE_NOTADB || (errore & 0xFF) == SQLITE_CORRUPT;
+            const int primario = errore & 0xFF;
+            const bool sorgente = primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT || primario == SQLITE_BUSY ||
+                                  primario == SQLITE_LOCKED;
             if (!riuscita)
                 imposta(motivo, motivoDatabase(nullptr, errore, sorgente ? origine : destinazione));
         } else {
@@ -140,6 +172,11 @@ bool copiaDatabase(const QString &origine, const QString &destinazione, QString 
     }
     sqlite3_close_v2(da);
     sqlite3_close_v2(a);
+    // A copy that failed leaves no file of its own behind.
+    if (!riuscita && destinazioneNuova) {
+        ::unlink(QFile::encodeName(destinazione + QStringLiteral("-journal")).constData());
+        ::unlink(QFile::encodeName(destinazione).constData());
+    }
     return riuscita;
 }
 
@@ -206,6 +243,68 @@ Errore eliminazioneFallita(const QString &codice, const QString &nome, const Err
                                 QStringLiteral("): l'operazione è stata annullata!"));
 }
 
+// Why no file can be written into a folder, in Italian; empty when one can:
+// a new file made, a block written and forced to the disk (a disk without
+// room for it refuses it), then removed.
+QString scritturaRifiutata(const QString &cartella)
+{
+    const QString prova = cartella + QStringLiteral("/.scrittura-%1.prova").arg(::getpid());
+    const QByteArray nome = QFile::encodeName(prova);
+    ::unlink(nome.constData()); // left by a program of this process id that stopped half way
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0)
+        return QStringLiteral("impossibile scrivere nella cartella \"%1\": %2")
+            .arg(cartella, CauseErrori::Sistema(errno));
+    static const QByteArray blocco(64 * 1024, '\0');
+    int errore = 0;
+    if (::write(fd, blocco.constData(), size_t(blocco.size())) != blocco.size())
+        errore = errno ? errno : ENOSPC;
+    else if (::fsync(fd) != 0)
+        errore = errno;
+    ::close(fd);
+    ::unlink(nome.constData());
+    if (errore)
+        return QStringLiteral("impossibile scrivere nella cartella \"%1\": %2")
+            .arg(cartella, CauseErrori::Sistema(errore));
+    return QString();
+}
+
+// Makes the folder of a new company as the data layer makes its folders, and
+// checks that it takes files; the cause, in Italian, when not.
+QString cartellaNuovaAzienda(const QString &cartella)
+{
+    errno = 0;
+    if (!FileCondivisi::CreaCartellaCondivisa(cartella)) {
+        const int rifiuto = errno;
+        const QFileInfo voce(cartella);
+        const int errore = voce.exists() || voce.isSymLink() ? EEXIST : (rifiuto ? rifiuto : ENOENT);
+        return QStringLiteral("impossibile creare la cartella \"%1\": %2").arg(cartella, CauseErrori::Sistema(errore));
+    }
+    return scritturaRifiutata(cartella);
+}
+
+// Why the database of a new company could not be made or opened, in
+// Italian: the folder refusing files (a disk that filled up meanwhile), a
+// file there that SQLite cannot open, or none made.
+QString databaseNonCreato(const QString &cartella)
+{
+    if (const QString rifiuto = scritturaRifiutata(cartella); !rifiuto.isEmpty())
+        return rifiuto;
+    const QString file = cartella + QLatin1Char('/') + mDittaInLinea::NomeDatabaseAzienda + QStringLiteral(".db");
+    struct stat st;
+    if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
+        return QStringLiteral("impossibile creare il database \"%1\"").arg(file);
+    sqlite3 *db = nullptr;
+    int codice = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
+    if (codice == SQLITE_OK)
+        codice = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr);
+    const QString motivo = codice == SQLITE_OK ? QStringLiteral("impossibile aprire il database \"%1\"").arg(file)
+                                               : motivoDatabase(db, codice, file);
+    sqlite3_close_v2(db);
+    return motivo;
+}
+
 // The rows of a new company database, in one transaction.
 void scriviDatiNuovaAzienda(const std::shared_ptr<tg::Connessione> &c, const QString &codice, const QString &nome)
 {
@@ -264,6 +363,11 @@ bool riapriAziendaMemorizzata()
 bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione, QString *motivo)
 {
     return copiaDatabase(cOrigine, cDestinazione, motivo);
+}
+
+int ImpostaAttesaDatabaseInUso(int millisecondi)
+{
+    return std::exchange(attesaDatabaseInUso(), millisecondi);
 }
 
 bool CopiaCartella(const QString &cOrigine, const QString &cDestinazione, const std::function<void()> &fileCopiato,
@@ -326,7 +430,10 @@ void CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMe
         throw Errore(CodiciErrore::OggettoEsistente, rifiuto);
     const QString cartella = CartellaAzienda(codice);
     const QString cartellaPrecedente = tg::Percorso(tg::PercorsoAzienda);
-    // What was there before: the clean-up leaves it alone.
+    // What was there before: the clean-up leaves it alone (a file bearing
+    // the code's name too).
+    struct stat st;
+    const bool voceEsistente = ::lstat(QFile::encodeName(cartella).constData(), &st) == 0;
     const bool cartellaEsistente = QFileInfo(cartella).isDir();
     QSet<QString> vociPrecedenti;
     if (cartellaEsistente) {
@@ -336,21 +443,27 @@ void CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMe
     }
 
     try {
-        if (!mStruttureMDB::CodiceAziendaValido(codice) || !mDittaInLinea::CreaArchivioAzienda(codice))
-            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non creato"));
+        if (!mStruttureMDB::CodiceAziendaValido(codice))
+            throw Errore(CodiciErrore::ErroreDatabase, mStruttureMDB::MessaggioCodiceAziendaNonValido(codice));
+        // The folder first, so that a disk or a folder that refuses it says why.
+        if (const QString rifiuto = cartellaNuovaAzienda(cartella); !rifiuto.isEmpty())
+            throw Errore(CodiciErrore::ErroreDatabase, rifiuto);
+        if (!mDittaInLinea::CreaArchivioAzienda(codice))
+            throw Errore(CodiciErrore::ErroreDatabase, databaseNonCreato(cartella));
         if (!tg::ApriDatabase(tg::PercorsoAzienda, mDittaInLinea::NomeDatabaseAzienda, ConnessioneNuovaAzienda,
                               QString(), false, false, false))
-            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non aperto"));
+            throw Errore(CodiciErrore::ErroreDatabase, databaseNonCreato(cartella));
         scriviDatiNuovaAzienda(tg::ConnessioneCondivisa(ConnessioneNuovaAzienda), codice, cDenominazione);
         tg::ChiudiDatabase(ConnessioneNuovaAzienda, false);
         // Last: a creation that failed before leaves no row.
         mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), codice, cDenominazione);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        const QString motivo = CauseErrori::Eccezione(e);
         if (tg::DatabaseAperto(ConnessioneNuovaAzienda))
             tg::ChiudiDatabase(ConnessioneNuovaAzienda, false);
-        if (!cartellaEsistente) {
+        if (!voceEsistente) {
             FileCondivisi::RimuoviTutto(cartella);
-        } else {
+        } else if (cartellaEsistente) {
             const QStringList voci =
                 QDir(cartella).entryList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString &voce : voci)
@@ -358,8 +471,10 @@ void CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMe
                     FileCondivisi::RimuoviTutto(cartella + QLatin1Char('/') + voce);
         }
         tg::Percorso(tg::PercorsoAzienda, cartellaPrecedente);
+        // The cause, when there is one, on the line after the system's words.
         throw Errore(CodiciErrore::ErroreDatabase,
-                     QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"));
+                     QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!") +
+                         (motivo.isEmpty() ? QString() : Acapo + motivo));
     }
 
     if (lMettiInLinea) {

@@ -37,10 +37,17 @@ QString CartellaAzienda(const QString &cCodice);
 // ---- Copies -------------------------------------------------------------------------
 
 // Copies a database through SQLite's backup: a consistent copy even while
-// another user writes into it. motivo (when given): why it failed, in
-// Italian, naming the file ("database \"...\": il file non è un archivio
-// del programma o è danneggiato").
+// another user writes into it. A source that another user keeps locked is
+// waited for (20 seconds, as a statement waits), then the copy fails with
+// "archivio in uso da un altro utente: riprovare tra qualche istante"; a
+// failed copy leaves no destination file that was not there before.
+// motivo (when given): why it failed, in Italian, naming the file
+// ("database \"...\": il file non è un archivio del programma o è
+// danneggiato").
 [[nodiscard]] bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione, QString *motivo = nullptr);
+// Sets how long a copy waits for a locked source, in milliseconds (tests
+// set less); returns the wait set before.
+int ImpostaAttesaDatabaseInUso(int millisecondi);
 // Copies a folder with its files and sub-folders (links not followed; the
 // in-use lock, ".Flag" files and journals left out); SQLite databases
 // through CopiaDatabase, every other file as bytes. fileCopiato (when given)
@@ -67,11 +74,15 @@ QString MessaggioAziendaCreata(const QString &cCodice, const QString &cDenominaz
 // four VAT codes, the revenue account 700600 and its DatiStudio row in one
 // transaction, then its catalogue row (written last, so that a failed
 // creation leaves no row). With lMettiInLinea the new company is put in line
-// and opened; otherwise the company in line keeps its folder slot. A failure
-// removes only what the creation wrote: a folder that was there stays, with
-// its files. A code refused by RifiutoNuovaSigla throws its text before
-// anything is written; a failed creation throws "Creazione azienda NON
-// effettuata: errore durante la creazione dei dati!".
+// and opened; otherwise the company in line keeps its folder slot. The
+// folder is made, and checked to take files, before the database is built.
+// A failure removes only what the creation wrote: a folder that was there
+// stays, with its files, and so does a file bearing the code's name. A code
+// refused by RifiutoNuovaSigla throws its text before anything is written;
+// a failed creation throws "Creazione azienda NON effettuata: errore durante
+// la creazione dei dati!" and, on the next line, its cause in Italian (a
+// folder that cannot be made or written, a full disk, a database that
+// cannot be made or opened, the data layer's refusal).
 void CreaAzienda(const QString &cCodice, const QString &cDenominazione, bool lMettiInLinea);
 
 // ---- Duplicate -------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tst_archivioaziende {
 
@@ -73,6 +74,8 @@ private slots:
     void duplicaAziendaCatalogoRifiuta();
     void duplicaAziendaCausa_data();
     void duplicaAziendaCausa();
+    void copiaDatabaseInUso_data();
+    void copiaDatabaseInUso();
     void eliminaAzienda();
     void eliminaAziendaRinominaFallita();
     void ripristinaCopie();
@@ -195,34 +198,66 @@ void TestArchivioAziende::creaAzienda()
     }
 }
 
+// A creation that fails says why on the line after the system's words, and
+// removes only what it made.
 void TestArchivioAziende::creaAziendaFallita_data()
 {
-    QTest::addColumn<bool>("catalogoChiuso"); // the catalogue row fails, else the company data
+    QTest::addColumn<QString>("guasto");
     QTest::addColumn<bool>("cartellaPresente");
-    QTest::newRow("dati, cartella nuova") << false << false;
-    QTest::newRow("dati, cartella con file") << false << true;
-    QTest::newRow("catalogo, cartella nuova") << true << false;
-    QTest::newRow("catalogo, cartella con file") << true << true;
+    QTest::addColumn<QString>("causa"); // @CARTELLA@: the company's folder, without the final separator
+    const QString nomeLungo =
+        QStringLiteral("Il campo 'Denominazione' è troppo piccolo per accettare la quantità di dati che si è tentato "
+                       "di aggiungere. Provare a inserire o incollare una quantità minore di dati.");
+    const QString catalogoChiuso = QStringLiteral("Impossibile trovare l'elemento 'dbCatalogoDitte' nell'insieme "
+                                                  "corrispondente al nome o al numero ordinale richiesto.");
+    // A folder nobody writes: the system's own for the administrator, who writes any other.
+    const QString chiusa = ::geteuid() == 0 ? QStringLiteral(": operazione non consentita: verificare i permessi del "
+                                                             "file e della cartella")
+                                            : QStringLiteral(": permesso negato: verificare i permessi del file e "
+                                                             "della cartella");
+    QTest::newRow("dati, cartella nuova") << "dati" << false << nomeLungo;
+    QTest::newRow("dati, cartella con file") << "dati" << true << nomeLungo;
+    QTest::newRow("catalogo, cartella nuova") << "catalogo" << false << catalogoChiuso;
+    QTest::newRow("catalogo, cartella con file") << "catalogo" << true << catalogoChiuso;
+    QTest::newRow("cartella dei dati in sola lettura")
+        << "solaLettura" << false << QStringLiteral("impossibile creare la cartella \"@CARTELLA@\"") + chiusa;
+    QTest::newRow("un file con il nome della sigla")
+        << "file" << false << "impossibile creare la cartella \"@CARTELLA@\": esiste già un file con lo stesso nome";
 }
 
 void TestArchivioAziende::creaAziendaFallita()
 {
-    QFETCH(bool, catalogoChiuso);
+    QFETCH(QString, guasto);
     QFETCH(bool, cartellaPresente);
-    const QString cartella = m_a->cartelle.azienda(QStringLiteral("AB1C"));
+    QFETCH(QString, causa);
+    if (guasto == QLatin1String("solaLettura")) {
+        if (::geteuid() == 0) {
+            tg::Percorso(tg::PercorsoDitte, QStringLiteral("/sys/"));
+        } else {
+            QVERIFY(QFile::setPermissions(m_a->ditte(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+    }
+    const auto riapri = qScopeGuard([this] {
+        QFile::setPermissions(m_a->ditte(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    const QString cartella = ArchivioAziende::CartellaAzienda(QStringLiteral("AB1C")) + QLatin1Char('/');
     if (cartellaPresente) {
         AmbienteAziende::scriviFile(cartella + QStringLiteral("nota.txt"), "da tenere");
         AmbienteAziende::scriviFile(cartella + QStringLiteral("Documenti/lettera.txt"), "da tenere");
     }
-    if (catalogoChiuso)
+    if (guasto == QLatin1String("file"))
+        AmbienteAziende::scriviFile(cartella.chopped(1), "da tenere");
+    if (guasto == QLatin1String("catalogo"))
         tg::ChiudiDatabase(MainModulo::ConnessioneCatalogo);
     // A name longer than its field makes the company data fail.
-    const QString nome = catalogoChiuso ? QStringLiteral("Studio") : QString(61, QLatin1Char('n'));
+    const QString nome = guasto == QLatin1String("dati") ? QString(61, QLatin1Char('n')) : QStringLiteral("Studio");
 
-    QCOMPARE(erroreDi([&] { ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), nome, true); }),
-             QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!"));
+    const QString testo = erroreDi([&] { ArchivioAziende::CreaAzienda(QStringLiteral("AB1C"), nome, true); });
 
-    QCOMPARE(detti(), QStringList());
+    QCOMPARE(testo, QStringLiteral("Creazione azienda NON effettuata: errore durante la creazione dei dati!\r\n") +
+                        causa.replace(QStringLiteral("@CARTELLA@"), cartella.chopped(1)));
+    // Nothing told meanwhile, not even by the building of the database.
+    QCOMPARE(m_a->testi(), QStringList());
     QVERIFY(m_a->righeCatalogo().isEmpty());
     QVERIFY(!QFileInfo::exists(cartella + QStringLiteral("Velmorasti.db")));
     // What was there before stays; a folder the creation made goes.
@@ -231,6 +266,8 @@ void TestArchivioAziende::creaAziendaFallita()
     if (cartellaPresente)
         QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({QStringLiteral("Documenti"), QStringLiteral("nota.txt")}));
+    else if (guasto == QLatin1String("file"))
+        QCOMPARE(AmbienteAziende::albero(m_a->ditte()).filter(QStringLiteral("AB1C")).size(), 1);
     else
         QVERIFY(!QFileInfo::exists(cartella));
     QVERIFY(md::CodiceAziendaInLinea().isEmpty());
@@ -351,6 +388,9 @@ void TestArchivioAziende::duplicaAziendaCausa_data()
         << "database \"%1GestioneSDI.db\": il file non è un archivio del programma o è danneggiato";
     QTest::newRow("file che non è un file ordinario") << "pipe"
                                                       << "\"%1Coda\" non è un file ordinario e non viene aperto";
+    QTest::newRow("database tenuto da un altro utente")
+        << "inUso"
+        << "database \"%1Registro.db\": archivio in uso da un altro utente: riprovare tra qualche istante";
 }
 
 void TestArchivioAziende::duplicaAziendaCausa()
@@ -362,11 +402,23 @@ void TestArchivioAziende::duplicaAziendaCausa()
     if (guasto == QLatin1String("danneggiato"))
         AmbienteAziende::scriviFile(abc + QStringLiteral("GestioneSDI.db"),
                                     QByteArray("SQLite format 3", 16) + QByteArray(8192, 'x'));
-    else
+    else if (guasto == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(abc + QStringLiteral("Coda")).constData(), 0600), 0);
+    else
+        Esegui(abc + QStringLiteral("Velmorasti.db"), QStringLiteral("VACUUM INTO ?"),
+               {abc + QStringLiteral("Registro.db")});
     mCataloghi::AggiungiRiga(tg::ConnessioniAperte(MainModulo::ConnessioneCatalogo), QStringLiteral("ABC"),
                              QStringLiteral("Studio Rossi"));
     apriInLinea(QStringLiteral("ABC"));
+    // Another user holds a database of the company for the whole copy.
+    const int attesa = ArchivioAziende::ImpostaAttesaDatabaseInUso(200);
+    const auto ripristina = qScopeGuard([attesa] { ArchivioAziende::ImpostaAttesaDatabaseInUso(attesa); });
+    std::unique_ptr<SQLite::Database> altro;
+    if (guasto == QLatin1String("inUso")) {
+        altro = std::make_unique<SQLite::Database>((abc + QStringLiteral("Registro.db")).toStdString(),
+                                                   SQLite::OPEN_READWRITE);
+        altro->exec("BEGIN EXCLUSIVE");
+    }
 
     const QString testo = erroreDi([] { ArchivioAziende::DuplicaAzienda(QStringLiteral("ABC2")); });
 
@@ -376,6 +428,59 @@ void TestArchivioAziende::duplicaAziendaCausa()
     QCOMPARE(m_a->vociDitte(), QStringList(QStringLiteral("ABC")));
     QCOMPARE(m_a->righeCatalogo().size(), 1);
     QCOMPARE(md::CodiceAziendaInLinea(), QStringLiteral("ABC"));
+}
+
+// A database that another user is writing is copied as it was last
+// committed; one that another user keeps locked is waited for a bounded time,
+// then the copy fails with the cause and leaves no file of its own (an
+// earlier copy there stays as it was).
+void TestArchivioAziende::copiaDatabaseInUso_data()
+{
+    QTest::addColumn<QString>("blocco");
+    QTest::addColumn<bool>("copiaPrecedente");
+    QTest::addColumn<bool>("riuscita");
+    QTest::newRow("un altro utente scrive") << "BEGIN IMMEDIATE" << false << true;
+    QTest::newRow("un altro utente tiene l'archivio") << "BEGIN EXCLUSIVE" << false << false;
+    QTest::newRow("tenuto, copia precedente") << "BEGIN EXCLUSIVE" << true << false;
+}
+
+void TestArchivioAziende::copiaDatabaseInUso()
+{
+    QFETCH(QString, blocco);
+    QFETCH(bool, copiaPrecedente);
+    QFETCH(bool, riuscita);
+    m_a->creaAzienda(QStringLiteral("ABC"), QStringLiteral("Studio Rossi"));
+    const QString origine = m_a->cartelle.fileAzienda(QStringLiteral("ABC"));
+    const QString copia = m_a->cartelle.radice() + QStringLiteral("Copia.db");
+    if (copiaPrecedente)
+        AmbienteAziende::scriviFile(copia, "copia precedente");
+    const int attesa = ArchivioAziende::ImpostaAttesaDatabaseInUso(200);
+    const auto ripristina = qScopeGuard([attesa] { ArchivioAziende::ImpostaAttesaDatabaseInUso(attesa); });
+    SQLite::Database altro(origine.toStdString(), SQLite::OPEN_READWRITE);
+    altro.exec(blocco.toStdString());
+    altro.exec("UPDATE DatiStudio SET Denominazione = 'In corso'");
+
+    QString motivo;
+    QCOMPARE(ArchivioAziende::CopiaDatabase(origine, copia, &motivo), riuscita);
+    altro.exec("ROLLBACK");
+
+    if (riuscita) {
+        QCOMPARE(motivo, QString());
+        QCOMPARE(righe(copia, QStringLiteral("SELECT Denominazione FROM DatiStudio")),
+                 QStringList(QStringLiteral("Studio Rossi")));
+        return;
+    }
+    QCOMPARE(motivo,
+             QStringLiteral("database \"%1\": archivio in uso da un altro utente: riprovare tra qualche istante")
+                 .arg(origine));
+    if (copiaPrecedente) {
+        QFile f(copia);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("copia precedente"));
+    } else {
+        QVERIFY(!QFileInfo::exists(copia));
+    }
+    QVERIFY(!QFileInfo::exists(copia + QStringLiteral("-journal")));
 }
 
 void TestArchivioAziende::eliminaAzienda()
