@@ -50,6 +50,9 @@ struct Interruzione
     QString motivo;
 };
 
+// Why a backup stopped when the user chose INTERROMPI.
+const QString AnnullataDallUtente = QStringLiteral("Operazione annullata dall'utente");
+
 QString conBarra(QString cartella)
 {
     cartella = QDir::fromNativeSeparators(cartella);
@@ -143,25 +146,49 @@ QString testoErroreBackup(const QString &tipo, const QString &codice)
            Acapo + Acapo + e;
 }
 
+// Why a staged file could not be written, in Italian.
+QString scritturaFallita(const QFile &f)
+{
+    return QStringLiteral("impossibile scrivere il file \"%1\": %2")
+        .arg(f.fileName(), CauseErrori::TestoSistema(f.errorString()));
+}
+
 // Copies a file of the data folder into the staging folder, as bytes. The
 // staged file is a working copy that the archive reads at once: it is not
-// forced to disk (thousands of attachments would each wait for it).
-bool copiaInAppoggio(const QString &origine, const QString &destinazione)
+// forced to disk (thousands of attachments would each wait for it). motivo:
+// why it failed, in Italian.
+bool copiaInAppoggio(const QString &origine, const QString &destinazione, QString &motivo)
 {
     QFile uscita(destinazione);
-    if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!uscita.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        motivo = scritturaFallita(uscita);
         return false;
-    const bool riuscita = FileCondivisi::Scorri(origine, FileCondivisi::LimitePacchetto * 64,
-                                                [&uscita](const char *p, qint64 n) { return uscita.write(p, n) == n; });
+    }
+    motivo.clear();
+    const bool riuscita = FileCondivisi::Scorri(
+        origine, FileCondivisi::LimitePacchetto * 64,
+        [&uscita, &motivo](const char *p, qint64 n) {
+            if (uscita.write(p, n) == n)
+                return true;
+            motivo = scritturaFallita(uscita);
+            return false;
+        },
+        &motivo);
     uscita.close();
+    if (riuscita && uscita.error() != QFileDevice::NoError)
+        motivo = scritturaFallita(uscita);
     if (!riuscita || uscita.error() != QFileDevice::NoError) {
         uscita.remove();
+        if (motivo.isEmpty())
+            motivo = QStringLiteral("impossibile copiare il file \"%1\"").arg(origine);
         return false;
     }
     return true;
 }
 
-// Stages one file: a database through VACUUM INTO, else (or when that fails) byte for byte.
+// Stages one file: a database through VACUUM INTO, else (or when that fails)
+// byte for byte. A file that can be neither is put to decidi; without one the
+// backup stops with the cause.
 Esito CopiaFileBackup(const Decisione &decidi, const QString &tipo, const QString &codice, const QString &origine,
                       const QString &destinazione)
 {
@@ -170,9 +197,12 @@ Esito CopiaFileBackup(const Decisione &decidi, const QString &tipo, const QStrin
         QFile::remove(destinazione);
         if (eDatabase(origine) && compatta(origine, destinazione))
             return Copiato;
-        if (copiaInAppoggio(origine, destinazione))
+        QString motivo;
+        if (copiaInAppoggio(origine, destinazione, motivo))
             return Copiato;
-        switch (decidi ? decidi(testoErroreBackup(tipo, codice)) : Scelta::Interrompi) {
+        if (!decidi)
+            throw Interruzione{motivo};
+        switch (decidi(testoErroreBackup(tipo, codice))) {
         case Scelta::Interrompi:
             return Interrompi;
         case Scelta::Ignora:
@@ -226,7 +256,7 @@ void scriviFile(const QString &percorso, const QByteArray &contenuto)
     QFile::remove(percorso);
     QFile f(percorso);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contenuto) != contenuto.size())
-        throw Interruzione{QStringLiteral("Impossibile scrivere il file ") + percorso};
+        throw Interruzione{scritturaFallita(f)};
 }
 
 } // namespace
@@ -263,6 +293,7 @@ QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione,
     archivio.OpzioniArchivio = 0;
 
     bool completa = false;
+    QString causa; // why the backup stopped
     try {
         const QString w = tqVersioni::CartellaTemp();
         // The leftovers of an earlier backup.
@@ -285,8 +316,8 @@ QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione,
             const QString codice = tqGestioneStringhe::NormalizzaTesto(voce.codice, true);
             const QString f = ditte + voce.codice.trimmed() + QLatin1Char('/');
             if (codice.isEmpty() || !QFileInfo(f).isDir())
-                throw Interruzione{QStringLiteral("Cartella dell'azienda ") + voce.codice +
-                                   QStringLiteral(" non trovata")};
+                throw Interruzione{
+                    QStringLiteral("cartella dell'azienda %1 non trovata: \"%2\"").arg(voce.codice, f.chopped(1))};
             const QString p = w + QStringLiteral("{STUDIO}{") + codice + QLatin1Char('}');
             scriviFile(p + QStringLiteral("{RAGIONESOCIALE}"), (voce.nome + Acapo).toUtf8());
             if (!CopiaAllegatiBackup(decidi, f + QStringLiteral("Allegati/"), p + QStringLiteral("{ALLEGATI}"),
@@ -311,8 +342,9 @@ QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione,
             if (logo.isFile() && !logo.isSymLink()) {
                 const QString staged = w + QStringLiteral("{LOGO}{") + codice + QLatin1Char('}');
                 QFile::remove(staged);
-                if (!FileCondivisi::Copia(logo.filePath(), staged, FileCondivisi::LimitePacchetto))
-                    throw Interruzione{QStringLiteral("Impossibile copiare il logo dell'azienda ") + voce.codice};
+                QString motivo;
+                if (!FileCondivisi::Copia(logo.filePath(), staged, FileCondivisi::LimitePacchetto, &motivo))
+                    throw Interruzione{motivo};
                 archivio.AggiungiFile(staged, QStringLiteral("Logo personalizzato stampa azienda ") + voce.codice);
             }
             bool inclusa = true;
@@ -331,19 +363,25 @@ QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione,
                 archivio.AggiungiFile(p + QStringLiteral("*.*"),
                                       QStringLiteral("Azienda ") + voce.codice + QLatin1Char(' ') + voce.nome);
         }
-        if (!interrotta) {
+        if (interrotta) {
+            causa = AnnullataDallUtente;
+        } else {
             QString motivo;
             if (!archivio.CreaArchivio(&motivo))
                 throw Interruzione{motivo};
             completa = true;
         }
-    } catch (const Interruzione &) {
+    } catch (const Interruzione &i) {
         completa = false;
-    } catch (const std::exception &) {
+        causa = i.motivo;
+    } catch (const std::exception &e) {
         completa = false;
+        causa = CauseErrori::Eccezione(e);
     }
+    // The cause, when there is one, on the line after the system's words.
     if (!completa)
-        throw Errore(ErroreCopia, QStringLiteral("Copia di sicurezza interrotta!"));
+        throw Errore(ErroreCopia,
+                     QStringLiteral("Copia di sicurezza interrotta!") + (causa.isEmpty() ? QString() : Acapo + causa));
     return archivio.FileArchivio();
 }
 

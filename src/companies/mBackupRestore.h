@@ -51,8 +51,11 @@ QList<VoceAzienda> AziendeCatalogo();
 // copied, byte for byte. A file that can be neither is put to decidi:
 // Ignora on a database leaves the company out, on any other file that file
 // only; Interrompi, or any other failure, throws "Copia di sicurezza
-// interrotta!" and writes no archive. The caller closes the company in line
-// first (the support request passes its one company and its own work folder).
+// interrotta!" and writes no archive. On the line after it the message says
+// why: "Operazione annullata dall'utente" after Interrompi, else the cause
+// of the failure in Italian (without decidi, a file that cannot be staged is
+// such a failure). The caller closes the company in line first (the support
+// request passes its one company and its own work folder).
 QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, const QString &cNote, bool lAziende,
                            bool lDocumenti, const QList<VoceAzienda> &elenco, const Decisione &decidi,
                            QWidget *proprietario = nullptr);

@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -580,8 +581,12 @@ void TestFrmServizioAssistenza::archivioEAnnullamento()
     QVERIFY2(chiesti.contains(QStringLiteral("La richiesta al Servizio Assistenza è stata inviata con successo!")),
              qPrintable(chiesti.join('\n')));
     QCOMPARE(nomi(cartellaInvio()), QStringList{finale});
-    // A backup that could not be made is told, and the request goes without it.
-    QCOMPARE(chiesti.contains(QStringLiteral("Copia di sicurezza interrotta!")), senzaCopia);
+    // A backup that could not be made is told with its cause, and the request goes without it.
+    QCOMPARE(chiesti
+                 .filter(QRegularExpression(QStringLiteral("^Copia di sicurezza interrotta!\r\ncartella "
+                                                           "dell'azienda .+ non trovata")))
+                 .size(),
+             senzaCopia ? 1 : 0);
     const QStringList voci = senzaCopia ? QStringList{ca::FileRichiesta}
                                         : QStringList{ca::FileRichiesta, ca::Programma + QStringLiteral(".TQB")};
     QCOMPARE(tqSistema::VociZip(cartellaInvio() + finale), voci);

@@ -80,6 +80,8 @@ private slots:
     void copiaSicurezzaFileBloccato_data();
     void copiaSicurezzaFileBloccato();
     void copiaSicurezzaChiedeAlChiamante();
+    void copiaSicurezzaCausa_data();
+    void copiaSicurezzaCausa();
     void ripristino();
     void ripristinoAziendaInUso_data();
     void ripristinoAziendaInUso();
@@ -214,11 +216,59 @@ void TestCopiaSicurezza::copiaSicurezzaChiedeAlChiamante()
     }
     QDir().rmdir(tqVersioni::CartellaTemp() + QStringLiteral("{STUDIO}{A}Zeta.db"));
 
-    QCOMPARE(errore, QStringLiteral("Copia di sicurezza interrotta!"));
+    QCOMPARE(errore, QStringLiteral("Copia di sicurezza interrotta!\r\nOperazione annullata dall'utente"));
     QCOMPARE(chiesti.size(), 1);
     QVERIFY(chiesti.first().startsWith(QStringLiteral("Errore durante il backup dell'azienda A:")));
     QVERIFY(m_a->servizi.messaggi.isEmpty());
     QVERIFY(!QFileInfo::exists(archivio()));
+}
+
+// A backup stopped by a failure, not by the user, says its cause in Italian
+// on the line after the system's words, and writes no archive.
+void TestCopiaSicurezza::copiaSicurezzaCausa_data()
+{
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("causa"); // @AZIENDA@: the company's folder; @TEMP@: the staging folder
+    QTest::newRow("cartella dell'azienda sparita") << "sparita"
+                                                   << "cartella dell'azienda A non trovata: \"@AZIENDA@\"";
+    QTest::newRow("file non copiabile, nessuno a cui chiedere")
+        << "appoggio"
+        << "impossibile scrivere il file \"@TEMP@{STUDIO}{A}Zeta.db\": esiste già un file con lo stesso nome";
+    QTest::newRow("destinazione mancante") << "destinazione"
+                                           << "La cartella destinazione '@DESTINAZIONE@' non esiste.";
+}
+
+void TestCopiaSicurezza::copiaSicurezzaCausa()
+{
+    QFETCH(QString, guasto);
+    QFETCH(QString, causa);
+    m_a->creaAzienda(QStringLiteral("A"), QStringLiteral("Prima"));
+    const QString a = m_a->cartelle.azienda(QStringLiteral("A"));
+    const QString w = tqVersioni::CartellaTemp();
+    QString cartellaArchivio = destinazione();
+    if (guasto == QLatin1String("sparita"))
+        QVERIFY(QDir(a).removeRecursively());
+    if (guasto == QLatin1String("appoggio")) {
+        Esegui(a + QStringLiteral("Velmorasti.db"), QStringLiteral("VACUUM INTO ?"), {a + QStringLiteral("Zeta.db")});
+        QVERIFY(QDir().mkpath(w + QStringLiteral("{STUDIO}{A}Zeta.db")));
+    }
+    if (guasto == QLatin1String("destinazione"))
+        cartellaArchivio = m_a->cartelle.radice() + QStringLiteral("manca/");
+    const auto pulisci = qScopeGuard([&w] { QDir().rmdir(w + QStringLiteral("{STUDIO}{A}Zeta.db")); });
+
+    QString errore;
+    try {
+        br::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), cartellaArchivio, QString(), true, false,
+                               {{QStringLiteral("A"), QStringLiteral("Prima"), true}}, {});
+    } catch (const Errore &e) {
+        errore = e.Descrizione();
+    }
+
+    causa.replace(QStringLiteral("@AZIENDA@"), a.chopped(1))
+        .replace(QStringLiteral("@TEMP@"), w)
+        .replace(QStringLiteral("@DESTINAZIONE@"), cartellaArchivio.chopped(1));
+    QCOMPARE(errore, QStringLiteral("Copia di sicurezza interrotta!\r\n") + causa);
+    QVERIFY(!QFileInfo::exists(cartellaArchivio + QStringLiteral("Velmorasti.TQB")));
 }
 
 void TestCopiaSicurezza::copiaSicurezzaFileBloccato_data()
@@ -263,7 +313,7 @@ void TestCopiaSicurezza::copiaSicurezzaFileBloccato()
     for (int i = 0; i < domande; ++i)
         attesi << domanda;
     if (!riuscita)
-        attesi << QStringLiteral("Copia di sicurezza interrotta!");
+        attesi << QStringLiteral("Copia di sicurezza interrotta!\r\nOperazione annullata dall'utente");
     QCOMPARE(testi(), attesi);
     QCOMPARE(m_a->servizi.messaggi.first().stile, 50);
     QCOMPARE(m_a->servizi.messaggi.first().titolo, QStringLiteral("Avvertimento"));
