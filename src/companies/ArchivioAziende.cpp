@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -248,17 +249,22 @@ Errore eliminazioneFallita(const QString &codice, const QString &nome, const Err
 // room for it refuses it), then removed.
 QString scritturaRifiutata(const QString &cartella)
 {
-    const QString prova = cartella + QStringLiteral("/.scrittura-%1.prova").arg(::getpid());
+    // A name of its own, which no other program's try takes.
+    const QString prova =
+        cartella +
+        QStringLiteral("/.scrittura-%1.prova").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     const QByteArray nome = QFile::encodeName(prova);
-    ::unlink(nome.constData()); // left by a program of this process id that stopped half way
     const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0)
         return QStringLiteral("impossibile scrivere nella cartella \"%1\": %2")
             .arg(cartella, CauseErrori::Sistema(errno));
     static const QByteArray blocco(64 * 1024, '\0');
     int errore = 0;
-    if (::write(fd, blocco.constData(), size_t(blocco.size())) != blocco.size())
-        errore = errno ? errno : ENOSPC;
+    const ssize_t scritti = ::write(fd, blocco.constData(), size_t(blocco.size()));
+    if (scritti < 0)
+        errore = errno;
+    else if (scritti != blocco.size()) // a disk that had room for part of it only
+        errore = ENOSPC;
     else if (::fsync(fd) != 0)
         errore = errno;
     ::close(fd);

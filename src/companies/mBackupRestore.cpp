@@ -175,15 +175,15 @@ bool copiaInAppoggio(const QString &origine, const QString &destinazione, QStrin
         },
         &motivo);
     uscita.close();
-    if (riuscita && uscita.error() != QFileDevice::NoError)
-        motivo = scritturaFallita(uscita);
-    if (!riuscita || uscita.error() != QFileDevice::NoError) {
-        uscita.remove();
-        if (motivo.isEmpty())
-            motivo = QStringLiteral("impossibile copiare il file \"%1\"").arg(origine);
-        return false;
-    }
-    return true;
+    if (riuscita && uscita.error() == QFileDevice::NoError)
+        return true;
+    // What the writing says when it failed last (the closing), else what the reading said.
+    if (riuscita || motivo.isEmpty())
+        motivo = uscita.error() != QFileDevice::NoError
+                     ? scritturaFallita(uscita)
+                     : QStringLiteral("impossibile copiare il file \"%1\"").arg(origine);
+    uscita.remove();
+    return false;
 }
 
 // Stages one file: a database through VACUUM INTO, else (or when that fails)
