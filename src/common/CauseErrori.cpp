@@ -3,6 +3,10 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <SQLiteCpp/Exception.h>
 #include <zip.h>
 
@@ -98,6 +102,18 @@ QString generica(int codice)
     return QStringLiteral("errore di sistema n. %1").arg(codice);
 }
 
+// The errno value whose text (strerror's, Qt's) this is; 0 for any other text.
+int codiceDaTesto(const QString &testo)
+{
+    const QString cercato = testo.trimmed();
+    if (cercato.isEmpty())
+        return 0;
+    for (const CausaSistema &c : CauseSistema)
+        if (cercato.compare(QString::fromLocal8Bit(std::strerror(c.codice)), Qt::CaseInsensitive) == 0)
+            return c.codice;
+    return 0;
+}
+
 } // namespace
 
 QString Sistema(int codice)
@@ -110,11 +126,78 @@ QString Sistema(int codice)
 
 QString TestoSistema(const QString &testo)
 {
-    const QString cercato = testo.trimmed();
-    for (const CausaSistema &c : CauseSistema)
-        if (cercato.compare(QString::fromLocal8Bit(std::strerror(c.codice)), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(c.testo);
+    if (const int codice = codiceDaTesto(testo))
+        return Sistema(codice);
     return QStringLiteral("errore di lettura o scrittura del file");
+}
+
+QString File(const QFileDevice &file)
+{
+    // Qt tells a folder in the way in its own words, or as "file exists".
+    if (const QString nome = file.fileName(); !nome.isEmpty() && QFileInfo(nome).isDir())
+        return Sistema(EISDIR);
+    if (const int codice = codiceDaTesto(file.errorString()))
+        return Sistema(codice);
+    switch (file.error()) {
+    case QFileDevice::ReadError:
+        return QStringLiteral("errore di lettura del file");
+    case QFileDevice::WriteError:
+        return QStringLiteral("errore di scrittura del file");
+    case QFileDevice::OpenError:
+        return QStringLiteral("impossibile aprire il file");
+    case QFileDevice::PermissionsError:
+        return Sistema(EACCES);
+    case QFileDevice::TimeOutError:
+        return Sistema(ETIMEDOUT);
+    case QFileDevice::ResizeError:
+        return QStringLiteral("impossibile cambiare la dimensione del file");
+    case QFileDevice::RenameError:
+        return QStringLiteral("impossibile rinominare il file");
+    case QFileDevice::RemoveError:
+        return QStringLiteral("impossibile eliminare il file");
+    case QFileDevice::CopyError:
+        return QStringLiteral("impossibile copiare il file");
+    case QFileDevice::PositionError:
+        return QStringLiteral("errore di posizionamento nel file");
+    case QFileDevice::AbortError:
+        return QStringLiteral("operazione annullata");
+    case QFileDevice::NoError:
+    case QFileDevice::FatalError:
+    case QFileDevice::ResourceError:
+    case QFileDevice::UnspecifiedError:
+        break;
+    }
+    return QStringLiteral("errore di lettura o scrittura del file");
+}
+
+QString Processo(QProcess::ProcessError errore, const QString &programma)
+{
+    switch (errore) {
+    case QProcess::FailedToStart: {
+        // Qt says only that the start failed: the program's file tells why.
+        const QString percorso =
+            programma.contains(QLatin1Char('/')) ? programma : QStandardPaths::findExecutable(programma);
+        const QFileInfo file(percorso);
+        if (percorso.isEmpty() || !file.exists())
+            return QStringLiteral("programma non trovato");
+        if (file.isDir())
+            return QStringLiteral("il percorso del programma indica una cartella");
+        if (!file.isExecutable())
+            return QStringLiteral("il file del programma non è eseguibile");
+        return QStringLiteral("programma non trovato o non eseguibile");
+    }
+    case QProcess::Crashed:
+        return QStringLiteral("il programma si è interrotto in modo anomalo");
+    case QProcess::Timedout:
+        return Sistema(ETIMEDOUT);
+    case QProcess::WriteError:
+        return QStringLiteral("impossibile inviare i dati al programma");
+    case QProcess::ReadError:
+        return QStringLiteral("impossibile leggere i dati del programma");
+    case QProcess::UnknownError:
+        break;
+    }
+    return QStringLiteral("errore imprevisto (codice %1)").arg(int(errore));
 }
 
 QString Zip(int codiceZip, int codiceSistema)

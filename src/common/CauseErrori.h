@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 
 #include <exception>
 
+class QFileDevice;
 struct zip;
 struct zip_error;
 
@@ -20,12 +22,23 @@ QString Sistema(int codice);
 // (QFileDevice::errorString): the same cause in Italian. Any other text
 // gives the generic phrase.
 QString TestoSistema(const QString &testo);
+// Why an operation on a file failed (QFile, QSaveFile, QTemporaryFile): a
+// name that is a folder says so; then the system's cause behind the file's
+// error text; else the kind of failure Qt reports ("errore di scrittura del
+// file").
+QString File(const QFileDevice &file);
 // A libzip error (ZIP_ER_TMPOPEN with ENOENT: "impossibile creare il file
 // temporaneo: file o cartella inesistente").
 QString Zip(int codiceZip, int codiceSistema);
 QString Zip(const zip_error *errore);
 // The last error of an open archive.
 QString Zip(zip *archivio);
+
+// Why a program run through QProcess failed: one that could not start is
+// told missing, a folder or not executable by looking at the program's file
+// (programma as given to QProcess, a bare name looked up along PATH); one
+// that stopped abnormally "il programma si è interrotto in modo anomalo".
+QString Processo(QProcess::ProcessError errore, const QString &programma);
 
 // What an exception caught says to the user: an Errore its own description
 // (the program's words, a whole sentence); a failure of SQLite, of memory or

@@ -1,5 +1,6 @@
 #include "common/FileAllegati.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 
@@ -142,8 +143,8 @@ void CopiaSenzaSostituire(const QString &cOrigine, const QString &cDestinazione,
         QFile::remove(temporaneo);
         if (e == EEXIST)
             throw Errore(58, NomeGiaPresente);
-        throw Errore(75, QStringLiteral("Impossibile scrivere il file %1 (%2)")
-                             .arg(cDestinazione, QString::fromLocal8Bit(std::strerror(e))));
+        throw Errore(
+            75, QStringLiteral("Impossibile scrivere il file %1 (%2)").arg(cDestinazione, CauseErrori::Sistema(e)));
     }
 }
 

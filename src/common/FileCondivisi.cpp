@@ -86,8 +86,7 @@ bool Apri(const QString &percorso, qint64 limite, QFile &f, QString *motivo)
         return false;
     if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        imposta(motivo, QStringLiteral("impossibile aprire il file \"%1\": %2")
-                            .arg(percorso, CauseErrori::TestoSistema(f.errorString())));
+        imposta(motivo, QStringLiteral("impossibile aprire il file \"%1\": %2").arg(percorso, CauseErrori::File(f)));
         return false;
     }
     return true;
@@ -104,8 +103,8 @@ bool Scorri(const QString &percorso, qint64 limite, const std::function<bool(con
     for (;;) {
         const qint64 n = f.read(buffer.data(), buffer.size());
         if (n < 0) {
-            imposta(motivo, QStringLiteral("impossibile leggere il file \"%1\": %2")
-                                .arg(percorso, CauseErrori::TestoSistema(f.errorString())));
+            imposta(motivo,
+                    QStringLiteral("impossibile leggere il file \"%1\": %2").arg(percorso, CauseErrori::File(f)));
             return false;
         }
         if (n == 0)

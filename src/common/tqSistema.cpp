@@ -85,10 +85,8 @@ void SenzaEccezioni(const std::function<void()> &azione)
 {
     try {
         azione();
-    } catch (const Errore &e) {
-        Messaggio(e.Descrizione(), vbCritical);
     } catch (const std::exception &e) {
-        Messaggio(QString::fromUtf8(e.what()), vbCritical);
+        Messaggio(CauseErrori::Eccezione(e), vbCritical);
     }
 }
 
@@ -452,7 +450,7 @@ void AvviaProcesso(const QString &programma, const QStringList &argomenti, Stile
     processo.start();
     if (!processo.waitForStarted(-1)) {
         Messaggio(QStringLiteral("Error starting task ") + rigaDiComando(programma, argomenti) + QLatin1Char('\n') +
-                      processo.errorString(),
+                      CauseErrori::Processo(processo.error(), programma),
                   48, QStringLiteral("Error"));
         return;
     }
@@ -825,7 +823,7 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         if (!uscita.open(QIODevice::WriteOnly)) {
             zip_fclose(f);
             erroreZip(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
-                          .arg(v.destinazione, CauseErrori::TestoSistema(uscita.errorString())),
+                          .arg(v.destinazione, CauseErrori::File(uscita)),
                       origine);
         }
         char buffer[65536];
@@ -856,7 +854,7 @@ void EstraiZip(const QString &cartella, const QString &fileZip, const QString &v
         }
         if (!concludi())
             erroreZip(QStringLiteral("Impossibile scrivere il file \"%1\": %2")
-                          .arg(v.destinazione, CauseErrori::TestoSistema(uscita.errorString())),
+                          .arg(v.destinazione, CauseErrori::File(uscita)),
                       origine);
     }
 }

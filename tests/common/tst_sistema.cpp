@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <system_error>
+
 namespace tst_sistema {
 
 class TestSistema : public QObject
@@ -41,6 +44,8 @@ private slots:
     void avviaProcessoAttendeConEventi();
     void avviaProcessoArgomentiSenzaShell();
     void avviaProcessoFallito();
+    void senzaEccezioni_data();
+    void senzaEccezioni();
     void processiPerNome();
 
     void contaFileCartella();
@@ -354,9 +359,39 @@ void TestSistema::avviaProcessoFallito()
     QCOMPARE(messaggi.conteggio(), 1);
     QCOMPARE(messaggi.ultima().stile, 48);
     QCOMPARE(messaggi.ultima().titolo, QStringLiteral("Error"));
-    QVERIFY2(messaggi.ultima().testo.startsWith(QStringLiteral("Error starting task \"") + programma + "\" /x\n"),
-             qPrintable(messaggi.ultima().testo));
-    QVERIFY(messaggi.ultima().testo.size() > QStringLiteral("Error starting task ").size() + programma.size() + 6);
+    // The program's words, then the cause in Italian.
+    QCOMPARE(messaggi.ultima().testo,
+             QStringLiteral("Error starting task \"") + programma + "\" /x\nprogramma non trovato");
+}
+
+// Whatever escapes a guarded call is told in Italian: an Errore by its own
+// description, a library's exception by its cause, never its English text.
+void TestSistema::senzaEccezioni_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("errore del programma") << "Errore"
+                                          << "Archivio non disponibile.";
+    QTest::newRow("errore del sistema") << "system_error"
+                                        << "disco pieno: liberare spazio e riprovare";
+    QTest::newRow("eccezione di una libreria") << "runtime_error"
+                                               << "errore imprevisto del programma";
+}
+
+void TestSistema::senzaEccezioni()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, atteso);
+    MessaggiScriptati messaggi;
+    tqSistema::SenzaEccezioni([&] {
+        if (tipo == QLatin1String("Errore"))
+            throw Errore(CodiciErrore::ErroreDatabase, QStringLiteral("Archivio non disponibile."));
+        if (tipo == QLatin1String("system_error"))
+            throw std::system_error(ENOSPC, std::generic_category(), "write failed");
+        throw std::runtime_error("No such file or directory");
+    });
+    QCOMPARE(messaggi.testi(), QStringList{atteso});
+    QCOMPARE(messaggi.ultima().stile, int(tqSistema::vbCritical));
 }
 
 void TestSistema::processiPerNome()
