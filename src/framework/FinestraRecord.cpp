@@ -1,5 +1,6 @@
 #include "framework/FinestraRecord.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/Twip.h"
@@ -184,8 +185,7 @@ QLabel *FinestraRecord::NuovaEtichetta(QWidget *scheda, int n, const QString &te
 
 void FinestraRecord::Segnala(const std::exception &e, const QWidget *finestra)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
+    tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbExclamation,
                          finestra ? finestra->windowTitle() : QString());
 }
 

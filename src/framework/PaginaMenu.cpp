@@ -45,6 +45,25 @@ QString compatta(const QString &testo)
     return testo.simplified();
 }
 
+// Why the page's text could not be read, in Italian: the reader's own words
+// are English.
+QString causaXml(const QXmlStreamReader &xml)
+{
+    switch (xml.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("la pagina finisce prima di chiudere i suoi elementi: il file è troncato");
+    case QXmlStreamReader::NotWellFormedError:
+        return QStringLiteral("la pagina non è XML ben formato: un elemento non chiuso o diverso da quello aperto, "
+                              "un carattere o un'entità non ammessi");
+    case QXmlStreamReader::UnexpectedElementError:
+        return QStringLiteral("la pagina contiene un elemento inatteso");
+    case QXmlStreamReader::NoError:
+    case QXmlStreamReader::CustomError:
+        break;
+    }
+    return QStringLiteral("errore imprevisto (codice %1)").arg(int(xml.error()));
+}
+
 } // namespace
 
 bool PaginaMenu::LeggiFile(const QString &percorso, QString *errore)
@@ -118,7 +137,7 @@ bool PaginaMenu::Leggi(const QByteArray &contenuto, QString *errore)
     if (xml.hasError()) {
         if (errore)
             *errore = QStringLiteral("%1 (riga %2, colonna %3)")
-                          .arg(xml.errorString())
+                          .arg(causaXml(xml))
                           .arg(xml.lineNumber())
                           .arg(xml.columnNumber());
         m_elementi.clear();

@@ -1,6 +1,7 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqExplorerBarInterno.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqSistema.h"
@@ -55,18 +56,12 @@ void tqExplorerBar::caricaPagina()
         AllineaMenuLaterale();
         if (!Inizializzato())
             InizializzaBarra();
-    } catch (const Errore &e) {
-        m_avvioFallito = !Inizializzato();
-        fineAttesa();
-        if (m_finestra)
-            m_finestra->setEnabled(true);
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
     } catch (const std::exception &e) {
         m_avvioFallito = !Inizializzato();
         fineAttesa();
         if (m_finestra)
             m_finestra->setEnabled(true);
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbCritical);
     }
 }
 

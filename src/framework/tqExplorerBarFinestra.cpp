@@ -1,6 +1,7 @@
 #include "framework/tqExplorerBar.h"
 #include "framework/tqExplorerBarInterno.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqComandi.h"
 #include "common/tqSistema.h"
@@ -196,10 +197,8 @@ void tqExplorerBar::scaricamentoFinestra()
         QTimer::singleShot(0, qApp, [chiave, indice] {
             try {
                 tqComandi::EseguiComando(chiave, indice);
-            } catch (const Errore &e) {
-                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
             } catch (const std::exception &e) {
-                tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
+                tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbCritical);
             }
         });
     }

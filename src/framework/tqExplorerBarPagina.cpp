@@ -1,5 +1,6 @@
 #include "framework/tqExplorerBar.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "framework/MacroPagina.h"
@@ -75,12 +76,9 @@ void tqExplorerBar::titoloPaginaCambiato(const QString &titolo)
         m_cUltimoTitoloPagina = titolo;
     try {
         EseguiComandoPagina();
-    } catch (const Errore &e) {
-        m_cUltimoTitoloPagina.clear();
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical);
     } catch (const std::exception &e) {
         m_cUltimoTitoloPagina.clear();
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbCritical);
     }
 }
 

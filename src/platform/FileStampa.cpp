@@ -1,5 +1,7 @@
 #include "platform/FileStampa.h"
 
+#include "common/CauseErrori.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,7 @@
 
 namespace FileStampa {
 
-QString MessaggioScrittura(const QString &percorso, const QString &erroreSistema)
+QString MessaggioScrittura(const QString &percorso, const QString &causa)
 {
     const QFileInfo file(percorso);
     const QFileInfo cartella(file.absolutePath());
@@ -28,8 +30,8 @@ QString MessaggioScrittura(const QString &percorso, const QString &erroreSistema
         motivo = QStringLiteral("esiste una cartella con lo stesso nome");
     else if (!cartella.isWritable() || (file.exists() && !file.isWritable()))
         motivo = QStringLiteral("accesso negato");
-    else if (!erroreSistema.isEmpty())
-        motivo = erroreSistema;
+    else if (!causa.isEmpty())
+        motivo = causa;
     else
         motivo = QStringLiteral("errore di scrittura");
     return QStringLiteral("Impossibile scrivere il file \"%1\": %2.").arg(QDir::toNativeSeparators(percorso), motivo);
@@ -38,9 +40,9 @@ QString MessaggioScrittura(const QString &percorso, const QString &erroreSistema
 bool ScriviPdf(const QString &percorso, const QPageLayout &layout, const QString &titolo,
                const std::function<void(QPrinter *)> &disegna, QString *errore)
 {
-    const auto fallisci = [&](const QString &erroreSistema) {
+    const auto fallisci = [&](const QString &causa) {
         if (errore)
-            *errore = MessaggioScrittura(percorso, erroreSistema);
+            *errore = MessaggioScrittura(percorso, causa);
         return false;
     };
     const QFileInfo destinazione(percorso);
@@ -50,7 +52,7 @@ bool ScriviPdf(const QString &percorso, const QPageLayout &layout, const QString
     // A name of our own beside the file, so that the rename stays on one file system.
     QTemporaryFile temporaneo(destinazione.absoluteFilePath() + QStringLiteral(".XXXXXX.tmp"));
     if (!temporaneo.open())
-        return fallisci(temporaneo.errorString());
+        return fallisci(CauseErrori::File(temporaneo));
     temporaneo.close();
     const QString nomeTemporaneo = temporaneo.fileName();
     // The temporary file is private; the saved one gets the permissions of any new file of the user.
@@ -78,7 +80,7 @@ bool ScriviPdf(const QString &percorso, const QPageLayout &layout, const QString
 
     // POSIX rename replaces the file in one step, where QFile::rename refuses an existing target.
     if (std::rename(QFile::encodeName(nomeTemporaneo).constData(), QFile::encodeName(percorso).constData()) != 0)
-        return fallisci(QString::fromLocal8Bit(std::strerror(errno)));
+        return fallisci(CauseErrori::Sistema(errno));
     temporaneo.setAutoRemove(false);
     return true;
 }

@@ -13,8 +13,8 @@ namespace FileStampa {
 
 // "Impossibile scrivere il file "<percorso>": <motivo>." The reason is taken
 // from the file system (missing folder, no permission, a folder in the way)
-// and, failing that, from the system's own description.
-QString MessaggioScrittura(const QString &percorso, const QString &erroreSistema);
+// and, failing that, is the cause given, in Italian (CauseErrori::File).
+QString MessaggioScrittura(const QString &percorso, const QString &causa);
 
 // Prints the pages drawn by disegna into a PDF file of the given layout and
 // title: written under a temporary name beside the file and renamed over it

@@ -1,5 +1,6 @@
 #include "platform/FoglioEsportazione.h"
 
+#include "common/CauseErrori.h"
 #include "common/Currency.h"
 #include "common/DateItaliane.h"
 #include "platform/FileStampa.h"
@@ -126,13 +127,13 @@ bool FoglioEsportazione::Salva(const QString &percorso, QString *errore) const
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errore)
-            *errore = FileStampa::MessaggioScrittura(percorso, file.errorString());
+            *errore = FileStampa::MessaggioScrittura(percorso, CauseErrori::File(file));
         return false;
     }
     const QByteArray xml = Xml();
     if (file.write(xml) != xml.size() || !file.commit()) {
         if (errore)
-            *errore = FileStampa::MessaggioScrittura(percorso, file.errorString());
+            *errore = FileStampa::MessaggioScrittura(percorso, CauseErrori::File(file));
         return false;
     }
     return true;

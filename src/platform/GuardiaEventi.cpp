@@ -1,5 +1,6 @@
 #include "platform/GuardiaEventi.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqSistema.h"
 
@@ -19,7 +20,7 @@ bool Esegui(const std::function<void()> &lavoro, const Modo &modo)
         const bool avviso = modo.numeroAvviso && e.Numero() == *modo.numeroAvviso;
         tqSistema::Messaggio(testo, avviso ? tqSistema::vbExclamation : tqSistema::vbCritical, modo.titolo);
     } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromUtf8(e.what()), tqSistema::vbCritical, modo.titolo);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbCritical, modo.titolo);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/CauseRete.h"
 
+#include "common/CauseErrori.h"
 #include "common/Impostazioni.h"
 #include "platform/ImpostazioniProgramma.h"
 #include "platform/Segreti.h"
@@ -50,7 +51,7 @@ int EseguiProcesso(const QString &cProgramma, const QStringList &argomenti, QStr
     });
     processo.start();
     if (processo.state() == QProcess::NotRunning && processo.error() == QProcess::FailedToStart) {
-        cErrore = processo.errorString();
+        cErrore = CauseErrori::Processo(processo.error(), cProgramma);
         return -1;
     }
     // The desktop's mail client may keep the call until its window closes:
@@ -58,11 +59,11 @@ int EseguiProcesso(const QString &cProgramma, const QStringList &argomenti, QStr
     if (processo.state() != QProcess::NotRunning)
         attesa.exec(QEventLoop::ExcludeUserInputEvents);
     if (processo.error() == QProcess::FailedToStart) {
-        cErrore = processo.errorString();
+        cErrore = CauseErrori::Processo(processo.error(), cProgramma);
         return -1;
     }
     if (processo.exitStatus() != QProcess::NormalExit) {
-        cErrore = processo.errorString();
+        cErrore = CauseErrori::Processo(QProcess::Crashed, cProgramma);
         return 255;
     }
     return processo.exitCode();

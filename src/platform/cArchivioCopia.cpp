@@ -562,8 +562,7 @@ bool cArchivioCopia::EstraiArchivio(QString *errore)
         QSaveFile uscita(destinazione);
         const auto nonScritto = [&] {
             return annullata(QStringLiteral("impossibile estrarre '") + voce.nome +
-                             QStringLiteral("' dalla copia di sicurezza: ") +
-                             CauseErrori::TestoSistema(uscita.errorString()));
+                             QStringLiteral("' dalla copia di sicurezza: ") + CauseErrori::File(uscita));
         };
         if (!uscita.open(QIODevice::WriteOnly)) {
             zip_fclose(letta);

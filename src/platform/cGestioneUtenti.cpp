@@ -1,5 +1,6 @@
 #include "platform/cGestioneUtenti.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqSistema.h"
@@ -152,10 +153,8 @@ void cGestioneUtenti::PreparaAccount()
         m_archivioGuasto = true;
         m_accountAttivi = true;
         sessioneVuota();
-        const auto *errore = dynamic_cast<const Errore *>(&e);
         tqSistema::Messaggio(QStringLiteral("Impossibile leggere gli account utenti dall'archivio ") + file +
-                                 QStringLiteral(":\r\n") +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+                                 QStringLiteral(":\r\n") + CauseErrori::Eccezione(e),
                              tqSistema::vbCritical, TitoloAccount);
     }
 }
@@ -191,9 +190,7 @@ bool cGestioneUtenti::MostraAccesso(QWidget *proprietario)
     try {
         account = m_archivio->VerificaAccesso(nome, password.dati());
     } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(QStringLiteral("Impossibile verificare l'accesso:\r\n") +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+        tqSistema::Messaggio(QStringLiteral("Impossibile verificare l'accesso:\r\n") + CauseErrori::Eccezione(e),
                              tqSistema::vbCritical, TitoloAccesso);
         m_chiudiAccesso = true;
         return false;
@@ -305,9 +302,7 @@ bool cGestioneUtenti::GestioneAccount(QWidget *proprietario)
             }
         }
     } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbCritical,
-                             TitoloAccount);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbCritical, TitoloAccount);
     }
     return rinnova;
 }

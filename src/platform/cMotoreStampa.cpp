@@ -1,5 +1,6 @@
 #include "platform/cMotoreStampa.h"
 
+#include "common/CauseErrori.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "platform/FileStampa.h"
@@ -697,7 +698,7 @@ bool cMotoreStampa::IniziaStampa(const QString &titolo, int, int, int, int, int 
         try {
             m_percorsoUscita = tqVersioni::CartellaTemp() + allegato + QStringLiteral(".pdf");
         } catch (const std::exception &e) {
-            MostraErrore(QString::fromUtf8(e.what()));
+            MostraErrore(CauseErrori::Eccezione(e));
             return false;
         }
         m_uscita = Uscita::FilePdf;
@@ -743,7 +744,7 @@ bool cMotoreStampa::IniziaStampa(const QString &titolo, int, int, int, int, int 
     if (m_uscita == Uscita::FilePdf || m_uscita == Uscita::Pdf || m_uscita == Uscita::FileXls) {
         m_file = std::make_unique<QSaveFile>(m_percorsoUscita);
         if (!m_file->open(QIODevice::WriteOnly)) {
-            MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, m_file->errorString()));
+            MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, CauseErrori::File(*m_file)));
             m_file.reset();
             return false;
         }
@@ -898,7 +899,7 @@ bool cMotoreStampa::ScriviPdf(const QString &percorso)
     DisegnaDocumentiChiusi();
     m_disegno.reset();
     if (!m_file->commit()) {
-        MostraErrore(FileStampa::MessaggioScrittura(percorso, m_file->errorString()));
+        MostraErrore(FileStampa::MessaggioScrittura(percorso, CauseErrori::File(*m_file)));
         m_file.reset();
         return false;
     }
@@ -956,7 +957,7 @@ bool cMotoreStampa::ChiudiStampa()
         }
         const QByteArray xml = foglio.Xml();
         if (m_file->write(xml) != xml.size() || !m_file->commit()) {
-            MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, m_file->errorString()));
+            MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, CauseErrori::File(*m_file)));
             m_file.reset();
             return false;
         }

@@ -1,5 +1,6 @@
 #include "shell/Aggiornamenti.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -113,7 +114,7 @@ QByteArray chiavePubblica()
 
 QString descrizioneErroreFile(const QFile &f)
 {
-    return QStringLiteral("%1 %2").arg(int(f.error())).arg(f.errorString());
+    return QStringLiteral("%1 %2").arg(int(f.error())).arg(CauseErrori::File(f));
 }
 
 // A signature file: its 64 bytes, or their Base64 form (88 characters) with a line end.

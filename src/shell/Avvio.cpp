@@ -1,5 +1,6 @@
 #include "shell/Avvio.h"
 
+#include "common/CauseErrori.h"
 #include "common/CopiaGiornaliera.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -473,7 +474,8 @@ int Main(int argc, char **argv, std::vector<RegistrazioneCartella> cartelle)
         mostraErroreAvvio(QStringLiteral("Errore %1\r\n%2").arg(e.Numero()).arg(e.Descrizione()));
         esito = 1;
     } catch (const std::exception &e) {
-        mostraErroreAvvio(QString::fromLocal8Bit(e.what()));
+        // Any other failure: the program's words, then its cause.
+        mostraErroreAvvio(QStringLiteral("Avvio del programma non riuscito\r\n") + CauseErrori::Eccezione(e));
         esito = 1;
     }
     delete stato().principale.data();

@@ -1,5 +1,6 @@
 #include "shell/CartellaDati.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -265,10 +266,8 @@ void ConfiguraArchivi(bool lPrimoAvvio)
         QString errore;
         try {
             mStruttureMDB::StrutturaCatalogoDitte();
-        } catch (const Errore &e) {
-            errore = e.Descrizione();
         } catch (const std::exception &e) {
-            errore = QString::fromLocal8Bit(e.what());
+            errore = CauseErrori::Eccezione(e);
         }
         if (!catalogoUtilizzabile(cartellaDati)) {
             // A folder without a usable catalogue is never kept as the data
@@ -346,13 +345,9 @@ void CreaAziendaProva(const QString &cPercorso)
             copiaNellaCartellaDati(file, destinazione);
         }
         elencaAziendaProva(cPercorso);
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(QStringLiteral("Non è stato possibile creare l'azienda di prova.\r\n\r\n") +
-                                 e.Descrizione(),
-                             tqSistema::vbExclamation, titolo);
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QStringLiteral("Non è stato possibile creare l'azienda di prova.\r\n\r\n") +
-                                 QString::fromLocal8Bit(e.what()),
+                                 CauseErrori::Eccezione(e),
                              tqSistema::vbExclamation, titolo);
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/frmRicerca.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Twip.h"
@@ -62,11 +63,8 @@ void frmRicerca::EseguiRicerca()
     QString pagina;
     try {
         pagina = RicercaMenu::PaginaRicerca(m_testo).testo;
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, windowTitle());
-        pagina = QStringLiteral("Nessuna corrispondenza trovata!");
     } catch (const std::exception &e) {
-        tqSistema::Messaggio(QString::fromLocal8Bit(e.what()), tqSistema::vbExclamation, windowTitle());
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbExclamation, windowTitle());
         pagina = QStringLiteral("Nessuna corrispondenza trovata!");
     }
 

@@ -41,6 +41,8 @@ class TestPagina : public QObject
 private slots:
     void dichiarazioni();
     void entitaEPaginaErrata();
+    void paginaDanneggiata_data();
+    void paginaDanneggiata();
     void paroleDiModo();
     void macroEVariabili();
     void nascostoDalFrame();
@@ -78,11 +80,34 @@ void TestPagina::entitaEPaginaErrata()
     QString errore;
     QVERIFY(p.Leggi("<html><body><p id=\"a\">Citt&agrave;&nbsp;e&#160;&euro; 5</p></body></html>", &errore));
     QCOMPARE(p.Testo(QStringLiteral("a")), QStringLiteral("Città e € 5"));
-    QVERIFY(!p.Leggi("<html><body><p id=\"a\">aperto</body></html>", &errore));
-    QVERIFY2(errore.contains(QStringLiteral("riga 1")), qPrintable(errore));
-    QCOMPARE(p.Conteggio(), 0);
     QVERIFY(!p.LeggiFile(QStringLiteral("/percorso/che/non/esiste.HTM"), &errore));
     QVERIFY(errore.contains(QStringLiteral("Impossibile leggere")));
+}
+
+// A damaged page is told in Italian with the place of the fault, never in
+// the XML reader's words; nothing of it is kept.
+void TestPagina::paginaDanneggiata_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<QString>("errore");
+    QTest::newRow("elemento non chiuso")
+        << QByteArray("<html><body><p id=\"a\">aperto</body></html>")
+        << "la pagina non è XML ben formato: un elemento non chiuso o diverso da quello aperto, un carattere o "
+           "un'entità non ammessi (riga 1, colonna 35)";
+    QTest::newRow("pagina troncata") << QByteArray("<html><body><p id=\"a\">aperto")
+                                     << "la pagina finisce prima di chiudere i suoi elementi: il file è troncato "
+                                        "(riga 1, colonna 28)";
+}
+
+void TestPagina::paginaDanneggiata()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(QString, errore);
+    PaginaMenu p;
+    QString letto;
+    QVERIFY(!p.Leggi(contenuto, &letto));
+    QCOMPARE(letto, errore);
+    QCOMPARE(p.Conteggio(), 0);
 }
 
 void TestPagina::paroleDiModo()

@@ -210,6 +210,9 @@ void TestFoglioEsportazione::salvataggioImpossibile_data()
                                        << "non esiste";
     QTest::newRow("cartella al posto del file") << "occupato"
                                                 << "esiste una cartella con lo stesso nome";
+    // The system's cause, in Italian.
+    QTest::newRow("nome troppo lungo") << QString(300, QLatin1Char('n')) + QStringLiteral(".xls")
+                                       << "nome del file troppo lungo.";
 }
 
 void TestFoglioEsportazione::salvataggioImpossibile()
