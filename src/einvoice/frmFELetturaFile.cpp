@@ -1,5 +1,6 @@
 #include "einvoice/frmFELetturaFile.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Twip.h"
 #include "common/frmAttesa.h"
@@ -188,9 +189,7 @@ void frmFELetturaFile::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
         }
     } catch (const std::exception &e) {
         Annulla = true;
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             windowTitle());
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbExclamation, windowTitle());
         return;
     }
     // A document the view does not read: the reason, and nothing shown.

@@ -1,6 +1,7 @@
 #include "einvoice/mBase64SDI.h"
 
 #include "common/Base64.h"
+#include "common/CauseErrori.h"
 #include "common/tqSistema.h"
 
 #include <QFile>
@@ -45,7 +46,7 @@ int NumeroLibero()
 
 QString DescrizioneErrno(int e)
 {
-    return QString::fromLocal8Bit(std::strerror(e));
+    return CauseErrori::Sistema(e);
 }
 
 // One attempt: the file number, or 0 with the error number and the system's
@@ -120,7 +121,7 @@ int Tenta(const QString &cPercorso, int nModo, int nBlocco, int nLunghezzaRecord
     }
     auto file = std::make_unique<QFile>();
     if (!file->open(fd, modo, QFileDevice::AutoCloseHandle))
-        return fallisci(ErroreAccessoPercorso, file->errorString());
+        return fallisci(ErroreAccessoPercorso, CauseErrori::File(*file));
     const int numero = NumeroLibero();
     Aperti()[numero] = FileNumerato{std::move(file), nLunghezzaRecord};
     return numero;

@@ -1,5 +1,6 @@
 #include "einvoice/mCifraFirma.h"
 
+#include "common/CauseErrori.h"
 #include "common/Impostazioni.h"
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
@@ -242,7 +243,8 @@ Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhras
     QObject::connect(&processo, &QProcess::errorOccurred, &attesa, &QEventLoop::quit);
     processo.start(programma, argomenti);
     if (!processo.waitForStarted(-1))
-        return fallito(QStringLiteral("Impossibile avviare openssl (%1): %2").arg(programma, processo.errorString()));
+        return fallito(QStringLiteral("Impossibile avviare openssl (%1): %2")
+                           .arg(programma, CauseErrori::Processo(processo.error(), programma)));
     if (!ingresso.isEmpty())
         processo.write(ingresso);
     processo.closeWriteChannel();
@@ -256,8 +258,12 @@ Esito Esegui(const QStringList &argomenti, const QString &uscita, bool passPhras
     e.codiceUscita = processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
     if (processo.exitStatus() != QProcess::NormalExit)
         return fallito(QStringLiteral("openssl si è interrotto in modo anomalo"));
-    if (processo.exitCode() != 0)
+    if (processo.exitCode() != 0) {
+        // openssl's own words go to the log only: the user reads the cause.
+        qWarning("openssl %s (uscita %d): %s", qUtf8Printable(argomenti.value(0)), processo.exitCode(),
+                 qUtf8Printable(errori));
         return fallito(causaOpenssl(errori, processo.exitCode()));
+    }
     if (!e.uscita.isEmpty() && !QFileInfo::exists(e.uscita))
         return fallito(QStringLiteral("openssl non ha scritto il file %1").arg(e.uscita));
     e.riuscito = true;

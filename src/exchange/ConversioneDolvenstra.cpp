@@ -1,5 +1,6 @@
 #include "exchange/ConversioneDolvenstra.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Errore.h"
@@ -397,10 +398,9 @@ QList<mCataloghi::Avviso> ConvertiArchiviPrecedenti()
                                         CrLf + esito.righeScartate.join(CrLf),
                                .titolo = TitoloAvvisi});
         } catch (const std::exception &e) {
-            const Errore *errore = dynamic_cast<const Errore *>(&e);
             avvisi.append({.testo = QStringLiteral("Errore nell'apertura dell'azienda con codice '") + nome +
                                     QStringLiteral("'; l'azienda non verrà aggiunto al catalogo!") + CrLf +
-                                    (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+                                    CauseErrori::Eccezione(e),
                            .grave = true});
             nonConvertite << nome;
         }

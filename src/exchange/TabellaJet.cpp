@@ -1,5 +1,6 @@
 #include "exchange/TabellaJet.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "exchange/FlussoTabellaJet.h"
 
@@ -49,7 +50,7 @@ Risposta Leggi(const QString &file, const QStringList &argomenti)
     if (!processo.waitForStarted(-1))
         return {{},
                 QStringLiteral("Impossibile avviare il programma di lettura dei database Access %1: %2")
-                    .arg(processo.program(), processo.errorString())};
+                    .arg(processo.program(), CauseErrori::Processo(processo.error(), processo.program()))};
     if (QCoreApplication::instance()) {
         QEventLoop attesa;
         QTimer limite;

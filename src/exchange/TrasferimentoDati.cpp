@@ -1,5 +1,6 @@
 #include "exchange/TrasferimentoDati.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -51,6 +52,12 @@ const QStringList TabelleMarcate = {QStringLiteral("FattureEmesse"), QStringLite
     throw Errore(CodiciErrore::ErroreDatabase, perche, Origine);
 }
 
+// The program's message, and on the next line what went wrong.
+QString ConCausa(const QString &messaggio, const std::exception &e)
+{
+    return messaggio + QStringLiteral("\r\n") + CauseErrori::Eccezione(e);
+}
+
 QString Si(bool si)
 {
     return si ? QStringLiteral("Si") : QStringLiteral("No");
@@ -61,14 +68,15 @@ QString Si(bool si)
 void Crea(QFile &f)
 {
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        Fallisce(QStringLiteral("Impossibile creare il file ") + f.fileName() + QStringLiteral(": ") + f.errorString());
+        Fallisce(QStringLiteral("Impossibile creare il file ") + f.fileName() + QStringLiteral(": ") +
+                 CauseErrori::File(f));
 }
 
 void Scrivi(QFile &f, const QByteArray &dati)
 {
     if (f.write(dati) != dati.size())
         Fallisce(QStringLiteral("Impossibile scrivere il file ") + f.fileName() + QStringLiteral(": ") +
-                 f.errorString());
+                 CauseErrori::File(f));
 }
 
 // The records of a file gathered into blocks of about a megabyte, each
@@ -196,7 +204,7 @@ void TrasferimentoDati::Pubblica(const QStringList &marcati) const
         if (const int errore =
                 FileCondivisi::RinominaSenzaSostituire(m_cartella + Temporaneo + nome, m_cartella + nome))
             Fallisce(QStringLiteral("Impossibile creare il file ") + m_cartella + nome + QStringLiteral(": ") +
-                     QString::fromLocal8Bit(std::strerror(errore)));
+                     CauseErrori::Sistema(QFileInfo(m_cartella + nome).isDir() ? EISDIR : errore));
         Passo();
     }
     FileCondivisi::Sincronizza(m_cartella);
@@ -236,7 +244,7 @@ bool TrasferimentoDati::RipristinaInterrotto()
                         QStringLiteral("UPDATE ") + tabella + QStringLiteral(" SET Esportato = 1 WHERE ID = ?"), {id});
                 t.commit();
             } catch (const std::exception &e) {
-                throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, QString::fromUtf8(e.what()));
+                throw Errore(CodiciErrore::ErroreDatabase, ConCausa(MessaggioErrore, e), Origine);
             }
             completato = true;
         }
@@ -371,14 +379,14 @@ TrasferimentoDati::Esito TrasferimentoDati::Esegui()
         rubrica.close();
         EliminaFile();
         EliminaTemporanei();
-        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, QString::fromUtf8(e.what()));
+        throw Errore(CodiciErrore::ErroreDatabase, ConCausa(MessaggioErrore, e), Origine);
     }
     try {
         marche.commit();
     } catch (const std::exception &e) {
         EliminaFile();
         EliminaTemporanei();
-        throw Errore(CodiciErrore::ErroreDatabase, MessaggioConferma, QString::fromUtf8(e.what()));
+        throw Errore(CodiciErrore::ErroreDatabase, ConCausa(MessaggioConferma, e), Origine);
     }
     Passo();
     // The marks stand: their list is no longer needed.

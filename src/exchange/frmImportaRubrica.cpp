@@ -1,5 +1,6 @@
 #include "exchange/frmImportaRubrica.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/FileAllegati.h"
 #include "common/tqGestioneTabelle.h"
@@ -118,10 +119,8 @@ void frmImportaRubrica::ImportaRagioniSociali()
         (void)ImportazioneTirpel::ImportaRagioniSociali(tg::ConnessioniAperte(mDittaInLinea::ConnessioneAzienda),
                                                         QFileInfo(txtSource->text()).absoluteFilePath());
         riuscita = true;
-    } catch (const Errore &e) {
-        motivo = e.Descrizione();
     } catch (const std::exception &e) {
-        motivo = QString::fromUtf8(e.what());
+        motivo = CauseErrori::Eccezione(e);
     }
     if (tg::DatabaseAperto(mDittaInLinea::ConnessioneAzienda))
         tg::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda, false);

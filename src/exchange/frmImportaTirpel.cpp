@@ -1,5 +1,6 @@
 #include "exchange/frmImportaTirpel.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/FileAllegati.h"
 #include "common/tqGestioneTabelle.h"
@@ -204,10 +205,8 @@ void frmImportaTirpel::Esegui(bool archivio, const QString &origine, const QStri
         esito = archivio ? ImportazioneTirpel::ImportaArchivioTirpel(db, origine, codice, avanzamento)
                          : ImportazioneTirpel::ImportaRubricaDos(db, origine, codice, avanzamento);
         riuscita = true;
-    } catch (const Errore &e) {
-        motivo = e.Descrizione();
     } catch (const std::exception &e) {
-        motivo = QString::fromUtf8(e.what());
+        motivo = CauseErrori::Eccezione(e);
     }
 
     if (riuscita) {

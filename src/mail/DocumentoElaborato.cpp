@@ -1,5 +1,6 @@
 #include "mail/DocumentoElaborato.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 
 #include <QFile>
@@ -46,11 +47,11 @@ QString LeggiFile(const QString &cPercorso)
     QFile f(cPercorso);
     if (!f.open(QIODevice::ReadOnly))
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile leggere il file ") + cPercorso +
-                                            QStringLiteral(": ") + f.errorString());
+                                            QStringLiteral(": ") + CauseErrori::File(f));
     const QByteArray dati = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile leggere il file ") + cPercorso +
-                                            QStringLiteral(": ") + f.errorString());
+                                            QStringLiteral(": ") + CauseErrori::File(f));
     return QString::fromLatin1(dati);
 }
 
@@ -60,7 +61,7 @@ void ScriviFile(const QString &cPercorso, const QString &cTesto)
     QSaveFile f(cPercorso);
     if (!f.open(QIODevice::WriteOnly) || f.write(cTesto.toLatin1()) < 0 || !f.commit())
         throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile scrivere il file ") + cPercorso +
-                                            QStringLiteral(": ") + f.errorString());
+                                            QStringLiteral(": ") + CauseErrori::File(f));
 }
 
 QString NomeSicuro(const QString &cTitolo)

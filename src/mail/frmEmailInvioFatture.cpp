@@ -1,5 +1,6 @@
 #include "mail/frmEmailInvioFatture.h"
 
+#include "common/CauseErrori.h"
 #include "common/Orologio.h"
 #include "common/ValoriSessione.h"
 #include "common/frmAttesa.h"
@@ -360,7 +361,7 @@ void frmEmailInvioFatture::ChiudiRegistro(bool lForzata)
     const QByteArray testo = (m_log + A_Capo).toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size() || !file.commit()) {
         tqSistema::Messaggio(QStringLiteral("Impossibile scrivere il file di Log ") + percorso + A_Capo +
-                                 file.errorString(),
+                                 CauseErrori::File(file),
                              tqSistema::vbExclamation, windowTitle());
         return;
     }

@@ -1,5 +1,6 @@
 #include "mail/mEditor.h"
 
+#include "common/CauseErrori.h"
 #include "common/Impostazioni.h"
 #include "common/tqSistema.h"
 #include "mail/frmSelezionaMacro.h"
@@ -166,7 +167,7 @@ bool ApriEditor(const QString &cNome, const QString &cCartella)
         QObject::connect(editor, &QProcess::errorOccurred, &attesa, [&, editor](QProcess::ProcessError e) {
             if (e != QProcess::FailedToStart)
                 return;
-            errore = editor->errorString();
+            errore = editor->program() + QStringLiteral(": ") + CauseErrori::Processo(e, editor->program());
             editor->deleteLater();
             fine();
         });

@@ -59,6 +59,7 @@ private slots:
     void fileBloccatoAnnulla();
     void percorsoMancante_data();
     void percorsoMancante();
+    void irrecuperabileNonTermina_data();
     void irrecuperabileNonTermina();
     void blocchiTraAperture();
 };
@@ -340,17 +341,28 @@ void tst_Base64Sdi::percorsoMancante()
     QVERIFY(!QFileInfo::exists(cartella.filePath(QStringLiteral("manca"))));
 }
 
-// An error no retry can mend (a folder given as the file) is told, and the
-// open gives up: the program goes on.
+// An error no retry can mend (a folder given as the file) is told with its
+// cause in Italian, and the open gives up: the program goes on.
+void tst_Base64Sdi::irrecuperabileNonTermina_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("lettura") << int(ModoLettura) << "Non è un file ordinario";
+    QTest::newRow("scrittura") << int(ModoScrittura) << "il percorso indica una cartella, non un file";
+}
+
 void tst_Base64Sdi::irrecuperabileNonTermina()
 {
+    QFETCH(int, modo);
+    QFETCH(QString, causa);
     QTemporaryDir cartella;
     MessaggiScriptati messaggi;
-    QCOMPARE(ApriFile(cartella.path(), ModoLettura, BloccoNessuno, 80), 0);
+    QCOMPARE(ApriFile(cartella.path(), modo, BloccoNessuno, 80), 0);
     QCOMPARE(messaggi.conteggio(), 1);
     QCOMPARE(messaggi.ultima().stile, 0);
     QCOMPARE(messaggi.ultima().titolo, QString());
-    QVERIFY(messaggi.ultima().testo.contains(cartella.path()));
+    QCOMPARE(messaggi.ultima().testo,
+             QStringLiteral("%1\r\nImpossibile aprire il file \"%2\".").arg(causa, cartella.path()));
     // Through FileInBase64 as well: told, then nothing to convert.
     messaggi.azzera();
     QCOMPARE(FileInBase64(cartella.path()), QString());

@@ -233,6 +233,28 @@ private slots:
         QCOMPARE(leggi(tqVersioni::CartellaTemp() + QStringLiteral("intatta.xml")), QByteArray("<a>Consulenza</a>"));
     }
 
+    // What a user meets on reading a signed file is told in Italian; openssl's
+    // own words stay in the log.
+    void causeDiLettura_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("file non firmato") << "rinominato.xml.p7m"
+                                          << "il file non è un file firmato valido o è danneggiato";
+        QTest::newRow("file mancante") << "manca.xml.p7m"
+                                       << "file non trovato o non leggibile";
+    }
+    void causeDiLettura()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, causa);
+        QVERIFY(scrivi(m_lavoro + "rinominato.xml.p7m", "<a>Consulenza</a>"));
+        const Esito e = mCifraFirma::EstraiXmlDaP7m(nome, m_lavoro, true);
+        QVERIFY(!e.riuscito);
+        QCOMPARE(e.errore, causa);
+        QCOMPARE(mCifraFirma::UltimoErrore(), causa);
+    }
+
     // What the installation has not set, or set wrong, stops the command
     // before or inside openssl; the pass phrase is never in what is told.
     void impostazioniErrate_data()

@@ -375,7 +375,10 @@ void TestTrasferimentoDati::fileNonScrivibile()
         (void)esegui(imp());
         QFAIL("il trasferimento doveva fallire");
     } catch (const Errore &e) {
-        QCOMPARE(e.Descrizione(), TrasferimentoDati::MessaggioErrore);
+        // The program's message, then the cause in Italian.
+        QCOMPARE(e.Descrizione(), TrasferimentoDati::MessaggioErrore +
+                                      QStringLiteral("\r\nImpossibile creare il file ") + file(occupato) +
+                                      QStringLiteral(": il percorso indica una cartella, non un file"));
     }
     for (const QString &nome :
          {QStringLiteral("NORVEL96.INF"), QStringLiteral("NORVEL96.MOV"), QStringLiteral("NORVEL96.RUB")})

@@ -88,12 +88,41 @@ private slots:
         QCOMPARE(f.readAll(), tutti);
     }
 
+    // A file that cannot be read or written is told with its cause in Italian.
+    void fileNonAccessibile_data()
+    {
+        QTest::addColumn<bool>("scrivi");
+        QTest::addColumn<QString>("relativo");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("lettura di un file mancante") << false << "manca.rtf"
+                                                     << "Impossibile leggere il file @: file o cartella inesistente";
+        QTest::newRow("lettura di una cartella")
+            << false << "cartella"
+            << "Impossibile leggere il file @: il percorso indica una cartella, non un file";
+        QTest::newRow("scrittura in una cartella mancante")
+            << true << "manca/x.rtf"
+            << "Impossibile scrivere il file @: file o cartella inesistente";
+        QTest::newRow("scrittura su una cartella")
+            << true << "cartella"
+            << "Impossibile scrivere il file @: il percorso indica una cartella, non un file";
+    }
     void fileNonAccessibile()
     {
+        QFETCH(bool, scrivi);
+        QFETCH(QString, relativo);
+        QFETCH(QString, atteso);
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(Errore, de::LeggiFile(dir.filePath(QStringLiteral("manca.rtf"))));
-        QVERIFY_THROWS_EXCEPTION(Errore,
-                                 de::ScriviFile(dir.filePath(QStringLiteral("manca/x.rtf")), QStringLiteral("x")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cartella")));
+        const QString file = dir.filePath(relativo);
+        try {
+            if (scrivi)
+                de::ScriviFile(file, QStringLiteral("x"));
+            else
+                (void)de::LeggiFile(file);
+            QFAIL("il file doveva essere rifiutato");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Descrizione(), atteso.replace(QStringLiteral("@"), file));
+        }
     }
 
     void nomeSicuro_data()

@@ -504,7 +504,7 @@ private slots:
                  QStringLiteral("Fattura Studio Alfa AB Forlì n. 12 del 15-03-2024.pdf"));
     }
 
-    // A log that cannot be written is told; nothing is offered to open.
+    // A log that cannot be written is told with its cause; nothing is offered to open.
     void logNonScritto()
     {
         conServer();
@@ -515,8 +515,9 @@ private slots:
         m_f->ok();
         const QStringList testi = m_a->messaggi.testi();
         QCOMPARE(testi.size(), 3);
-        QVERIFY2(testi[2].startsWith(QStringLiteral("Impossibile scrivere il file di Log ") + fileLog()),
-                 qPrintable(testi[2]));
+        // The cause on the next line, in Italian.
+        QCOMPARE(testi[2], QStringLiteral("Impossibile scrivere il file di Log ") + fileLog() +
+                               QStringLiteral("\r\nil percorso indica una cartella, non un file"));
         QCOMPARE(m_a->messaggi.ultima().stile, 48);
         QVERIFY(m_aperti.isEmpty());
         QDir(fileLog()).removeRecursively();
