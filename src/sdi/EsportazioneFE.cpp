@@ -1,5 +1,6 @@
 #include "sdi/EsportazioneFE.h"
 
+#include "common/CauseErrori.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/Recordset.h"
@@ -14,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -37,16 +37,22 @@ public:
         for (int tentativo = 0; tentativo < 100 && m_zip == nullptr; ++tentativo) {
             m_temporaneo = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
                            QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part");
-            int errore = 0;
-            m_zip = zip_open(QFile::encodeName(m_temporaneo).constData(), ZIP_CREATE | ZIP_EXCL, &errore);
-            if (!m_zip && errore != ZIP_ER_EXISTS) {
-                zip_error_t e;
-                zip_error_init_with_code(&e, errore);
-                const QString motivo = QString::fromUtf8(zip_error_strerror(&e));
+            // Opened through its source, so that the failure keeps the system's cause too.
+            zip_error_t e;
+            zip_error_init(&e);
+            zip_source_t *sorgente = zip_source_file_create(QFile::encodeName(m_temporaneo).constData(), 0, -1, &e);
+            if (sorgente) {
+                m_zip = zip_open_from_source(sorgente, ZIP_CREATE | ZIP_EXCL, &e);
+                if (!m_zip)
+                    zip_source_free(sorgente);
+            }
+            if (!m_zip && zip_error_code_zip(&e) != ZIP_ER_EXISTS) {
+                const QString motivo = CauseErrori::Zip(&e);
                 zip_error_fini(&e);
                 throw Errore(0, QStringLiteral("Impossibile creare l'archivio \"%1\": %2").arg(destinazione, motivo),
                              Origine);
             }
+            zip_error_fini(&e);
         }
         if (!m_zip)
             throw Errore(0, QStringLiteral("Impossibile creare l'archivio \"%1\".").arg(destinazione), Origine);
@@ -64,7 +70,7 @@ public:
     {
         zip_source_t *s = zip_source_file(m_zip, QFile::encodeName(file).constData(), 0, -1);
         if (!s || zip_file_add(m_zip, voce.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
-            const QString motivo = QString::fromUtf8(zip_strerror(m_zip));
+            const QString motivo = CauseErrori::Zip(m_zip);
             if (s)
                 zip_source_free(s);
             throw Errore(0, QStringLiteral("Impossibile aggiungere il file \"%1\" all'archivio: %2").arg(file, motivo),
@@ -75,17 +81,19 @@ public:
     void Completa()
     {
         if (zip_close(m_zip) != 0) {
-            const QString motivo = QString::fromUtf8(zip_strerror(m_zip));
+            const QString motivo = CauseErrori::Zip(m_zip);
             throw Errore(0, QStringLiteral("Impossibile scrivere l'archivio \"%1\": %2").arg(m_destinazione, motivo),
                          Origine);
         }
         m_zip = nullptr;
         if (std::rename(QFile::encodeName(m_temporaneo).constData(), QFile::encodeName(m_destinazione).constData()) !=
-            0)
+            0) {
+            const int e = errno;
             throw Errore(0,
                          QStringLiteral("Impossibile scrivere l'archivio \"%1\": %2")
-                             .arg(m_destinazione, QString::fromLocal8Bit(std::strerror(errno))),
+                             .arg(m_destinazione, CauseErrori::Sistema(e)),
                          Origine);
+        }
     }
 
 private:

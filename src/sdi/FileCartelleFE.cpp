@@ -1,5 +1,6 @@
 #include "sdi/FileCartelleFE.h"
 
+#include "common/CauseErrori.h"
 #include "common/FileAllegati.h"
 #include "common/FileCondivisi.h"
 
@@ -30,7 +31,7 @@ void imposta(QString *motivo, const QString &testo)
 
 QString erroreSistema(int e)
 {
-    return QString::fromLocal8Bit(std::strerror(e));
+    return CauseErrori::Sistema(e);
 }
 
 QString dimensione(qint64 byte)

@@ -1,5 +1,6 @@
 #include "sdi/FlussiRicevutiFE.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -233,8 +234,7 @@ void scrivi(const QString &destinazione, const QByteArray &dati)
     if (fd >= 0)
         ::unlink(modello.constData());
     throw Errore(CodiciErrore::ErroreDatabase,
-                 QStringLiteral("Impossibile scrivere il file %1: %2")
-                     .arg(destinazione, QString::fromLocal8Bit(std::strerror(e))),
+                 QStringLiteral("Impossibile scrivere il file %1: %2").arg(destinazione, CauseErrori::Sistema(e)),
                  QStringLiteral("ImportaFlussiRicevuti"));
 }
 
@@ -351,8 +351,7 @@ void Carico::Esegui()
         tAzienda->commit();
         tFE->commit();
     } catch (const std::exception &ex) {
-        const auto *err = dynamic_cast<const Errore *>(&ex);
-        m_e.cErrore = err ? err->Descrizione() : QString::fromLocal8Bit(ex.what());
+        m_e.cErrore = CauseErrori::Eccezione(ex);
         if (m_iniziato)
             anomalia(m_ultimoNome, m_ultimoTempo, AnomaliaErrore);
         for (std::optional<tg::Transazione> *t : {&tFE, &tAzienda}) {

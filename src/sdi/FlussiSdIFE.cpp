@@ -1,5 +1,6 @@
 #include "sdi/FlussiSdIFE.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Percorsi.h"
@@ -104,7 +105,7 @@ void FlussiSdIFE::ImportaFlussiRicevuti(const QString &cCodiceFiscale, const QSt
             e = FlussiRicevutiFE::CaricaPacchetti(p);
         } catch (const std::exception &ex) {
             e.lRiuscito = false;
-            e.cErrore = QString::fromLocal8Bit(ex.what());
+            e.cErrore = CauseErrori::Eccezione(ex);
         }
         if (!e.cAnomalie.isEmpty() && ServiziAzienda::CollegamentoSDI())
             FlussiRicevutiFE::SegnalaAnomalieCaricamento(e.cAnomalie);

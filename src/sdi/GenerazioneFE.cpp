@@ -1,5 +1,6 @@
 #include "sdi/GenerazioneFE.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
@@ -424,7 +425,7 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
         t.commit();
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QStringLiteral("Errore nell'azzeramento della Fattura Elettronica!") + Acapo +
-                                 QStringLiteral("(") + QString::fromStdString(e.what()) + QStringLiteral(")") + Acapo +
+                                 QStringLiteral("(") + CauseErrori::Eccezione(e) + QStringLiteral(")") + Acapo +
                                  QStringLiteral("Nessun file è stato eliminato."),
                              tqSistema::vbCritical, TitoloFE);
         return false;

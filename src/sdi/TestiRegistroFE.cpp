@@ -1,5 +1,6 @@
 #include "sdi/TestiRegistroFE.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
@@ -9,8 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace tg = tqGestioneTabelle;
 
@@ -250,8 +254,15 @@ QString ScriviCopiaStampa(const QString &cTestoXml, const QByteArray &cCoda)
     QFile::remove(cCopia);
     const QByteArray dati = CopiaStampa(cTestoXml) + cCoda;
     QSaveFile file(cCopia);
-    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
-        throw Errore(75, file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit()) {
+        // The system's cause of the call that failed; a folder bearing the
+        // name is refused before any call.
+        const int e = errno;
+        throw Errore(75, QFileInfo(cCopia).isDir() ? CauseErrori::Sistema(EISDIR)
+                         : e != 0                  ? CauseErrori::Sistema(e)
+                                                   : CauseErrori::TestoSistema(file.errorString()));
+    }
     return cCopia;
 }
 

@@ -1,5 +1,6 @@
 #include "sdi/frmFEElencoFattureElettroniche.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/DateItaliane.h"
 #include "common/Orologio.h"
@@ -86,7 +87,7 @@ const DefinizioneDato Definizioni[] = {
 
 QString Descrizione(const std::exception &e)
 {
-    return QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 // A card text in MS Sans Serif 12 bold, as the card's texts are.

@@ -2,6 +2,7 @@
 // adjustments of each view, the print and the side-menu command "Controllo".
 #include "sdi/frmFatturaElettronica.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
@@ -46,10 +47,10 @@ const QString QueryControllo = QStringLiteral("pagina=controlla_fattura");
 const QString ChiaveImpostazioniFE = RegistroFE::ChiaveImpostazioni();
 const QString NomeIndirizzoControllo = QStringLiteral("IndirizzoServizioControllo");
 
-// The description of an error (an Errore's own text is its what()).
+// The description of an error: an Errore's own text, else its cause in Italian.
 QString Descrizione(const std::exception &e)
 {
-    return QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 // A session value as a whole number; 0 when none is stored.

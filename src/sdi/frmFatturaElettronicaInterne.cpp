@@ -2,6 +2,7 @@
 // attachments and the notifications of an e-invoice.
 #include "sdi/frmFatturaElettronica.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/FileAllegati.h"
 #include "common/Orologio.h"
@@ -69,7 +70,7 @@ void ScriviId(GrigliaRighe *g, int riga, const QString &chiave, qint32 id)
 // A store or a delete that failed and was rolled back.
 void SegnalaFallimento(const std::exception &e, const QString &titolo)
 {
-    tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!") + CRLF + QString::fromUtf8(e.what()),
+    tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!") + CRLF + CauseErrori::Eccezione(e),
                          tqSistema::vbCritical, titolo);
 }
 

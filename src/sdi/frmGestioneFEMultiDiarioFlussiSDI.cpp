@@ -1,5 +1,6 @@
 #include "sdi/frmGestioneFEMultiDiarioFlussiSDI.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
@@ -120,9 +121,7 @@ void frmGestioneFEMultiDiarioFlussiSDI::ImpostaInviato(bool lInviato)
     try {
         am::ImpostaInviato(tg::ConnessioneCondivisa(am::ConnessioneFE), id, lInviato);
     } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(QStringLiteral("Impossibile aggiornare il pacchetto:\r\n") +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+        tqSistema::Messaggio(QStringLiteral("Impossibile aggiornare il pacchetto:\r\n") + CauseErrori::Eccezione(e),
                              tqSistema::vbExclamation, windowTitle());
     }
     // The list shows what the database holds now, also after a failure.

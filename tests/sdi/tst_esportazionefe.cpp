@@ -78,6 +78,8 @@ private slots:
     void annulla();
     void guasti_data();
     void guasti();
+    void destinazioneGuasta_data();
+    void destinazioneGuasta();
     void archivioPrecedente();
 
 private:
@@ -399,6 +401,42 @@ void TestEsportazioneFE::guasti()
     esporta(QStringLiteral("chkEmesse"), QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
     QCOMPARE(m_a->messaggi.testi(), QStringList{QString(messaggio).replace(QStringLiteral("%1"), m_a->cartellaFE())});
     QCOMPARE(QDir(destinazione()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestEsportazioneFE::destinazioneGuasta_data()
+{
+    QTest::addColumn<QString>("cartella");      // under the output folder; "file" is a regular file there
+    QTest::addColumn<bool>("archivioCartella"); // a folder bears the archive's name
+    QTest::addColumn<QString>("messaggio");     // "%1": the archive
+    QTest::newRow("cartella mancante")
+        << QStringLiteral("manca") << false
+        << QStringLiteral("Impossibile scrivere l'archivio \"%1\": impossibile creare il file temporaneo: file o "
+                          "cartella inesistente");
+    QTest::newRow("cartella che è un file")
+        << QStringLiteral("file") << false
+        << QStringLiteral("Impossibile creare l'archivio \"%1\": errore di lettura: un elemento del percorso non è "
+                          "una cartella");
+    QTest::newRow("archivio che è una cartella")
+        << QString() << true
+        << QStringLiteral("Impossibile scrivere l'archivio \"%1\": il percorso indica una cartella, non un file");
+}
+
+void TestEsportazioneFE::destinazioneGuasta()
+{
+    QFETCH(QString, cartella);
+    QFETCH(bool, archivioCartella);
+    QFETCH(QString, messaggio);
+    Scrivi(destinazione() + QStringLiteral("file"), "non una cartella");
+    const QString scelta = cartella.isEmpty() ? m_uscita->path() : destinazione() + cartella;
+    SfogliaCartelle::ImpostaScelta([scelta](QWidget *, const QString &, const QString &) { return scelta; });
+    const QString archivio =
+        scelta + QStringLiteral("/Studio Rossi_Bianchi_ _Sas__Ricevute_dal_01 mar 2024_al_31 mar 2024.zip");
+    if (archivioCartella)
+        QVERIFY(QDir().mkpath(archivio));
+    esporta(QStringLiteral("chkRicevute"), QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    // The system's cause in Italian, never libzip's or the C library's English.
+    QCOMPARE(m_a->messaggi.testi(), QStringList{messaggio.arg(archivio)});
+    QCOMPARE(QDir(destinazione()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("file")});
 }
 
 void TestEsportazioneFE::archivioPrecedente()

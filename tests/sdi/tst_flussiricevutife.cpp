@@ -136,6 +136,7 @@ private slots:
     void pacchettiNonLeggibili_data();
     void pacchettiNonLeggibili();
     void nomiECollegamenti();
+    void cartellaAlPostoDelFile();
     void senzaDelega();
     void senzaPacchetti();
     void caricamentoAnnullato();
@@ -724,6 +725,24 @@ void TestFlussiRicevutiFE::nomiECollegamenti()
     QVERIFY(!scritto.isSymLink());
     QCOMPARE(leggi(scritto.filePath()), fdp::Byte(f));
     QCOMPARE(leggi(bersaglio), QByteArray("originale"));
+}
+
+void TestFlussiRicevutiFE::cartellaAlPostoDelFile()
+{
+    // A folder bears an invoice's name: the load stops, says why in Italian, and takes nothing.
+    QVERIFY(QDir().mkpath(fattureFE() + QStringLiteral("IT11111111111_00001.xml/dentro")));
+    const qint32 id = pacchetto(Pacchetto1, {ZipDiProva::File(QStringLiteral("IT11111111111_00001.xml"),
+                                                              fdp::Byte(ricevuta("11111111111", "5")))});
+    importa();
+
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral("ATTENZIONE!\r\nNon è stato possibile caricare le Fatture Elettroniche e/o "
+                                        "Notifiche ricevute: verranno caricate alla prossima apertura dell'azienda."
+                                        "\r\nImpossibile scrivere il file ") +
+                         fattureFE() +
+                         QStringLiteral("IT11111111111_00001.xml: il percorso indica una cartella, non un file")});
+    QVERIFY(!preso(id));
+    QCOMPARE(conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), 0);
 }
 
 void TestFlussiRicevutiFE::senzaDelega()

@@ -617,8 +617,11 @@ void TestGenerazione::fileNonScritto_data()
                                        << "" << false << "la cartella %1Manca/ non esiste";
     QTest::newRow("cartella che è un file") << "%1file.txt/"
                                             << "" << false << "la cartella %1file.txt/ non esiste";
-    QTest::newRow("una cartella al posto del file") << ""
-                                                    << "" << true << "";
+    QTest::newRow("una cartella al posto del file")
+        << ""
+        << "" << true
+        << "impossibile scrivere il file %1FatturePA/IT01234567897_0000A.xml: il percorso indica una cartella, non un "
+           "file";
     QTest::newRow("nome con percorso") << ""
                                        << "../IT01234567897_0000A.xml" << false
                                        << "nome del file non valido: \"../IT01234567897_0000A.xml\"";

@@ -1,6 +1,10 @@
+#include "common/Errore.h"
+#include "common/tqVersioni.h"
 #include "sdi/TestiRegistroFE.h"
 #include "support/RaccoltaProve.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tst_testiregistrofe {
@@ -23,6 +27,7 @@ private slots:
     void confrontoFile();
     void copiaStampa_data();
     void copiaStampa();
+    void copiaStampaNonScritta();
 };
 
 void TestTestiRegistroFE::valoreTag_data()
@@ -275,6 +280,29 @@ void TestTestiRegistroFE::copiaStampa()
     QFETCH(QString, xml);
     QFETCH(QByteArray, byte);
     QCOMPARE(CopiaStampa(xml), byte);
+}
+
+void TestTestiRegistroFE::copiaStampaNonScritta()
+{
+    // A folder bears the copy's name in a temporary folder of this test's own.
+    QTemporaryDir temp;
+    const QByteArray prima = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString copia = tqVersioni::CartellaTemp() + QStringLiteral("FEStampa.xml");
+    QVERIFY(QDir().mkpath(copia + QStringLiteral("/dentro")));
+    QString causa;
+    try {
+        (void)ScriviCopiaStampa(QStringLiteral("<a/>"));
+    } catch (const Errore &e) {
+        causa = e.Descrizione();
+    }
+    if (prima.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", prima);
+    // The cause in Italian, never Qt's English.
+    QCOMPARE(causa, QStringLiteral("il percorso indica una cartella, non un file"));
+    QVERIFY(QFileInfo(copia).isDir());
 }
 
 PROVA_GUILESS_MAIN(TestTestiRegistroFE)
