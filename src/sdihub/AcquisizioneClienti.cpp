@@ -1,5 +1,6 @@
 #include "sdihub/AcquisizioneClienti.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -21,7 +22,6 @@
 #include <QHash>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -207,18 +207,19 @@ bool presente(const QString &percorso)
 // there, never through a link); false, with nothing left behind, when it fails.
 bool copiaFile(const QString &origine, const QString &destinazione, QString *causa = nullptr)
 {
-    const auto fallita = [causa](int errore) {
+    const auto fallitaPer = [causa](const QString &testo) {
         if (causa)
-            *causa = QString::fromLocal8Bit(std::strerror(errore));
+            *causa = testo;
         return false;
     };
+    const auto fallita = [&fallitaPer](int errore) { return fallitaPer(CauseErrori::Sistema(errore)); };
     const int da = ::open(QFile::encodeName(origine).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (da < 0)
         return fallita(errno);
     struct stat st;
     if (::fstat(da, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(da);
-        return fallita(EINVAL);
+        return fallitaPer(QStringLiteral("il file da copiare non è un file ordinario"));
     }
     const QByteArray nomeA = QFile::encodeName(destinazione);
     const int a = ::open(nomeA.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -401,7 +402,7 @@ void rendiVisibile(const QString &pacchetto, const QString &cartella, const QStr
         passoFallito(pacchetto, PassoConsegna,
                      errore == EEXIST ? QStringLiteral("Il file %1 esiste già in %2.").arg(zip, cartella)
                                       : QStringLiteral("Il file %1 non può essere scritto in %2: %3.")
-                                            .arg(zip, cartella, QString::fromLocal8Bit(std::strerror(errore))));
+                                            .arg(zip, cartella, CauseErrori::Sistema(errore)));
     FileCondivisi::Sincronizza(cartella);
 }
 

@@ -77,6 +77,7 @@ private slots:
     void nomeOccupato();
     void giaInFornitura();
     void firmaFallita();
+    void copiaFallita();
     void bloccoEScambioIrraggiungibile();
 
 private:
@@ -406,6 +407,25 @@ void TestAcquisizioneClienti::firmaFallita()
         QStringLiteral("00"));
     QVERIFY(QFile::exists(attesa("IT01234567897_00001.ZIP")));
     QCOMPARE(QDir(m_h->radiceScambio() + "DatiVersoSdI").entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestAcquisizioneClienti::copiaFallita()
+{
+    // The history folder is gone: the run stops on the copy and says the
+    // system's cause in Italian, never the C library's English.
+    delega(Alfa);
+    m_h->pacchettoCliente(QStringLiteral("IT01234567897_00001.ZIP"), fatture("A", 1));
+    QVERIFY(QDir(m_h->radiceSdiLocale() + QStringLiteral("StoricoDatiVersoSdI")).removeRecursively());
+    QString descrizione;
+    try {
+        (void)esegui();
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+    }
+    QCOMPARE(descrizione, QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la copia nello storico non riuscita.\r\n"
+                                         "file o cartella inesistente"));
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 0);
+    QVERIFY(QFile::exists(attesa("IT01234567897_00001.ZIP")));
 }
 
 void TestAcquisizioneClienti::bloccoEScambioIrraggiungibile()
