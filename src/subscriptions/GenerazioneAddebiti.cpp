@@ -1,5 +1,6 @@
 #include "subscriptions/GenerazioneAddebiti.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/IstruzioniPreparate.h"
@@ -143,10 +144,8 @@ public:
             return {};
         try {
             return LetturaEScrittura();
-        } catch (const Errore &e) {
-            return fallita(e.Descrizione());
         } catch (const std::exception &e) {
-            return fallita(QString::fromLocal8Bit(e.what()));
+            return fallita(CauseErrori::Eccezione(e));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "subscriptions/frmImportiDaFatturare.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqGestioneStringhe.h"
@@ -383,9 +384,7 @@ void frmImportiDaFatturare::StampaLista(QWidget *finestra, SceltaImportiDaFattur
         if (StampaImportiDaFatturare::Stampa(finestra, scelta) == StampaImportiDaFatturare::Esito::NessunImporto)
             tqSistema::Messaggio(StampaImportiDaFatturare::MessaggioNessunImporto, tqSistema::vbExclamation, titolo);
     } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             titolo);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbExclamation, titolo);
     }
 }
 

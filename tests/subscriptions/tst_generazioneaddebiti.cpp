@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <new>
+#include <stdexcept>
+
 namespace tst_generazioneaddebiti {
 
 namespace tg = tqGestioneTabelle;
@@ -154,6 +157,8 @@ private slots:
     void esecuzione();
     void esiti_data();
     void esiti();
+    void guastoImprevisto_data();
+    void guastoImprevisto();
     void elencoPrezzoZero();
     void righeNonToccate();
     void fatturatoDaAltroPcPrimaDellaScrittura();
@@ -499,6 +504,45 @@ void TestGenerazioneAddebiti::esiti()
     QVERIFY(!d.colonna(QStringLiteral("SELECT RigaInFattura FROM ImportiDaFatturare"))
                  .contains(QStringLiteral("Generazione precedente")));
     QCOMPARE(d.righe(QStringLiteral("ImportiDaFatturare")), int(r.righe.size()));
+    QCOMPARE(d.connessione()->LivelloTransazione(), 0);
+}
+
+void TestGenerazioneAddebiti::guastoImprevisto_data()
+{
+    QTest::addColumn<int>("guasto");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("memoria esaurita") << 0 << QStringLiteral("memoria insufficiente");
+    QTest::newRow("guasto della libreria") << 1 << QStringLiteral("errore imprevisto del programma");
+}
+
+// A failure that is no Errore of the program, met inside the transaction:
+// its cause in Italian, never a library's text, and nothing written.
+void TestGenerazioneAddebiti::guastoImprevisto()
+{
+    QFETCH(int, guasto);
+    QFETCH(QString, causa);
+    DittaAbbonamenti d;
+    anagrafiche(d);
+    DittaAbbonamenti::Abbonamento a;
+    a.mesi = DittaAbbonamenti::ogniMese(QStringLiteral("100"));
+    d.abbonamento(a);
+    const QStringList prima = d.coda();
+    Dialogo dialogo(d.connessione());
+    GenerazioneAddebiti g(d.connessione());
+    const auto r = g.Genera({.mese = 5,
+                             .anno = 2024,
+                             .adesso = [guasto]() -> QDateTime {
+                                 if (guasto == 0)
+                                     throw std::bad_alloc();
+                                 throw std::out_of_range("vector::_M_range_check: __n >= this->size()");
+                             }},
+                            dialogo.interlocutore);
+    QCOMPARE(r.esito, Esito::Fallita);
+    QCOMPARE(r.causa, causa);
+    QCOMPARE(r.messaggio, QStringLiteral("Generazione addebiti a cliente NON effettuata: Errore durante "
+                                         "l'elaborazione dei dati!\r\n") +
+                              causa);
+    QCOMPARE(d.coda(), prima);
     QCOMPARE(d.connessione()->LivelloTransazione(), 0);
 }
 
