@@ -1,12 +1,15 @@
 #include "postel/FilePostel.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -821,14 +824,22 @@ void Scrivi(const QString &percorso, const LottoPostel &lotto)
     // A file that was a link is replaced by the new file, never written through.
     file.setDirectWriteFallback(false);
     // The new file takes the old one's place only once it is complete: never half written.
+    errno = 0;
     bool scritto = file.open(QIODevice::WriteOnly);
     if (scritto)
         Converti(lotto, PassoScrittura, [&file, &scritto](QByteArrayView pronti) {
             scritto = scritto && file.write(pronti.data(), pronti.size()) == pronti.size();
         });
-    if (!scritto || !file.commit())
-        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile scrivere il file ") + percorso +
-                                            QStringLiteral(": ") + file.errorString());
+    if (!scritto || !file.commit()) {
+        // The system's cause of the call that failed; a folder bearing the
+        // name is refused before any call.
+        const int e = errno;
+        const QString causa = QFileInfo(percorso).isDir() ? CauseErrori::Sistema(EISDIR)
+                              : e != 0                    ? CauseErrori::Sistema(e)
+                                                          : CauseErrori::TestoSistema(file.errorString());
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + causa);
+    }
 }
 
 } // namespace FilePostel

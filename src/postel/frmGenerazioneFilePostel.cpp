@@ -1,5 +1,6 @@
 #include "postel/frmGenerazioneFilePostel.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqGestioneTabelle.h"
@@ -382,7 +383,7 @@ void frmGenerazioneFilePostel::GeneraInvia()
         scritto = GeneraFilePostel(percorso);
     } catch (const std::exception &e) {
         MostraAttesa(false);
-        tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + QString::fromUtf8(e.what()),
+        tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + CauseErrori::Eccezione(e),
                              tqSistema::vbCritical, windowTitle());
         return;
     }
@@ -452,7 +453,7 @@ bool frmGenerazioneFilePostel::RegistraLotto()
                                  windowTitle());
         return false;
     } catch (const std::exception &e) {
-        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(QString::fromUtf8(e.what())),
+        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(CauseErrori::Eccezione(e)),
                              tqSistema::vbCritical, windowTitle());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "postel/frmIncassoAutomaticoPostel.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
@@ -215,7 +216,7 @@ void frmIncassoAutomaticoPostel::SchedaConferma(DatiScheda &aDati, qint32 &, boo
         Frame()->ContinuaSuConferma = true;
         Annulla = true;
         tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!") + Acapo +
-                                 QString::fromUtf8(e.what()),
+                                 CauseErrori::Eccezione(e),
                              tqSistema::vbCritical, windowTitle());
         AnteprimaIncassi();
         return;
@@ -323,7 +324,7 @@ QString frmIncassoAutomaticoPostel::EstraiFilePostel(const QString &archivio)
         return cartella + voci.constLast();
     } catch (const std::exception &e) {
         tqSistema::Messaggio(QStringLiteral("Impossibile leggere l'archivio ") + archivio + QLatin1Char('!') + Acapo +
-                                 QString::fromUtf8(e.what()),
+                                 CauseErrori::Eccezione(e),
                              tqSistema::vbCritical, windowTitle());
         return {};
     }
@@ -358,8 +359,7 @@ void frmIncassoAutomaticoPostel::AnteprimaIncassi()
     } catch (const std::exception &e) {
         MostraAttesa(false);
         TerminaScelta();
-        tqSistema::Messaggio(QStringLiteral("Errore durante la lettura dei dati!") + Acapo +
-                                 QString::fromUtf8(e.what()),
+        tqSistema::Messaggio(QStringLiteral("Errore durante la lettura dei dati!") + Acapo + CauseErrori::Eccezione(e),
                              tqSistema::vbCritical, windowTitle());
         return;
     }

@@ -1,5 +1,6 @@
 #include "postel/frmPostelGenerazioneFile.h"
 
+#include "common/CauseErrori.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
@@ -278,7 +279,7 @@ void frmPostelGenerazioneFile::SchedaConferma(DatiScheda &, qint32 &, bool &)
                              windowTitle());
         return;
     } catch (const std::exception &e) {
-        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(QString::fromUtf8(e.what())),
+        tqSistema::Messaggio(ArchivioPostel::MessaggioSalvataggioFallito(CauseErrori::Eccezione(e)),
                              tqSistema::vbCritical, windowTitle());
         return;
     }

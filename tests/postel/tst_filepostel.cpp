@@ -10,6 +10,7 @@
 #include "database/CodicePagamento.h"
 #include "support/RaccoltaProve.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,6 +107,8 @@ private slots:
     void codificaFraValori_data();
     void codificaFraValori();
     void scrittura();
+    void scritturaNonRiuscita_data();
+    void scritturaNonRiuscita();
     void valoriSuUnaRiga_data();
     void valoriSuUnaRiga();
 };
@@ -563,6 +566,40 @@ void TestFilePostel::scrittura()
     LottoPostel due = unaFattura();
     due.fatture.append(due.fatture.constFirst());
     QVERIFY(ComponiFile(due).endsWith("\r\n@E2\r\n"));
+}
+
+void TestFilePostel::scritturaNonRiuscita_data()
+{
+    QTest::addColumn<QString>("nome"); // under the folder, which holds the file "file" and the folder "cartella.asc"
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("cartella mancante") << QStringLiteral("manca/SIABC1230.asc")
+                                       << QStringLiteral("file o cartella inesistente");
+    QTest::newRow("cartella che è un file")
+        << QStringLiteral("file/SIABC1230.asc") << QStringLiteral("un elemento del percorso non è una cartella");
+    QTest::newRow("una cartella al posto del file")
+        << QStringLiteral("cartella.asc") << QStringLiteral("il percorso indica una cartella, non un file");
+}
+
+// The file is not written: the system's cause in Italian, never Qt's or the C library's English.
+void TestFilePostel::scritturaNonRiuscita()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, causa);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("cartella.asc/dentro")));
+    const QString percorso = dir.filePath(nome);
+    QString descrizione;
+    try {
+        Scrivi(percorso, unaFattura());
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+    }
+    QCOMPARE(descrizione, QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + causa);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("cartella.asc"), QStringLiteral("file")}));
 }
 
 void TestFilePostel::valoriSuUnaRiga_data()
