@@ -2,6 +2,7 @@
 
 #include "archiving/DocumentiPdf.h"
 #include "archiving/ElencoConsultazione.h"
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "einvoice/LetturaDocumento.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace sa = SelezioneArchiviazione;
 
@@ -81,9 +84,16 @@ void ScriviNuovo(const QString &percorso, const QByteArray &contenuto)
 {
     QFile::remove(percorso);
     QFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contenuto) != contenuto.size() || !f.flush())
-        Fallisce(QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(" (") + f.errorString() +
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contenuto) != contenuto.size() || !f.flush()) {
+        // The system's cause of the call that failed; a folder bearing the name says so.
+        const int e = errno;
+        const QString causa = QFileInfo(percorso).isDir() ? CauseErrori::Sistema(EISDIR)
+                              : e != 0                    ? CauseErrori::Sistema(e)
+                                                          : CauseErrori::TestoSistema(f.errorString());
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(" (") + causa +
                  QLatin1Char(')'));
+    }
 }
 
 // The document's e-invoice file: its copy, its styled copy and its row of the page.

@@ -1,5 +1,6 @@
 #include "archiving/FinestraDocumentiAnno.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -30,8 +31,7 @@ const QString Acapo = QStringLiteral("\r\n");
 
 QString Causa(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    return errore ? errore->Descrizione() : QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 } // namespace

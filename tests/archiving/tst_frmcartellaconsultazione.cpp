@@ -73,6 +73,7 @@ private slots:
     void stampaFallita();
     void unaEsecuzioneAllaVolta();
     void fileCollegato();
+    void copiaNonScritta();
     void collegamenti_data();
     void collegamenti();
     void foglioStile_data();
@@ -455,6 +456,24 @@ void TestFrmCartellaConsultazione::fileCollegato()
     QCOMPARE(m_a->messaggi.conteggio(), 2);
     QVERIFY(m_a->messaggi.testi().constLast().startsWith(QStringLiteral("Errore nella generazione del file!\r\n(")));
     QVERIFY(Nomi(cartella() + QStringLiteral("XML")).isEmpty());
+    QVERIFY(!QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
+}
+
+void TestFrmCartellaConsultazione::copiaNonScritta()
+{
+    // A folder comes to bear the copy's name while the run prints: the run
+    // stops and says the system's cause in Italian, never Qt's English.
+    m_a->doc({.numero = 1, .fe = AziendaArchivio::fattura("1")});
+    m_a->prima = [this](const ServiziFatturazione::StampaDocumento &) {
+        QVERIFY(QDir().mkpath(cartella() + QStringLiteral("XML/IT01234567890_1.xml/dentro")));
+    };
+    apri();
+    conferma({tqSistema::vbYes});
+    QCOMPARE(m_a->messaggi.testi().value(1), QStringLiteral("Errore nella generazione del file!\r\n(Impossibile "
+                                                            "scrivere il file ") +
+                                                 cartella() +
+                                                 QStringLiteral("XML/IT01234567890_1.xml (il percorso indica una "
+                                                                "cartella, non un file))"));
     QVERIFY(!QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
 }
 
