@@ -1,5 +1,6 @@
 #include "customers/StampaElencoNominativi.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "common/tqGestioneStringhe.h"
@@ -270,8 +271,6 @@ void StampaElencoNominativi(QWidget *finestra, const SceltaElencoNominativi &sce
             RigheElencoNominativi(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), scelta);
         (void)StampaRigheElencoNominativi(finestra, titolo, righe);
     } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             titolo);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbExclamation, titolo);
     }
 }

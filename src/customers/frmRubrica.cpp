@@ -1,5 +1,6 @@
 #include "customers/frmRubrica.h"
 
+#include "common/CauseErrori.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/FileAllegati.h"
@@ -806,7 +807,7 @@ const QString TestoAttesa = QStringLiteral("Attendere prego, caricamento program
 // An attachment that could not be stored or deleted: nothing of it changed.
 void SegnalaErroreAllegato(const std::exception &e, const QString &titolo)
 {
-    tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!\r\n") + QString::fromUtf8(e.what()),
+    tqSistema::Messaggio(QStringLiteral("Errore durante l'elaborazione dei dati!\r\n") + CauseErrori::Eccezione(e),
                          tqSistema::vbCritical, titolo);
 }
 
@@ -1381,9 +1382,7 @@ void frmRubrica::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &Annul
         if (FinestraRecord::CodiceDuplicato(e))
             throw; // the frame asks as the code's check does
         // Nothing was kept: the card stays as typed, to be saved again.
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(MessaggioSalvataggioFallito + QStringLiteral("\r\n") +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+        tqSistema::Messaggio(MessaggioSalvataggioFallito + QStringLiteral("\r\n") + CauseErrori::Eccezione(e),
                              tqSistema::vbExclamation, windowTitle());
         Annulla = true;
         return;

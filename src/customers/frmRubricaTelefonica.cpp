@@ -1,5 +1,6 @@
 #include "customers/frmRubricaTelefonica.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
@@ -182,8 +183,7 @@ void frmRubricaTelefonica::EsportaRubricaXml()
         EsportazioneRubricaXml::Scrivi(percorso, EsportazioneRubricaXml::ContenutoRubrica(Archivio().Contatti()));
     } catch (const std::exception &e) {
         frmAttesa::Scarica();
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        const QString causa = errore ? errore->Descrizione() : QString::fromUtf8(e.what());
+        const QString causa = CauseErrori::Eccezione(e);
         tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!\r\n(") + causa + QLatin1Char(')'),
                              tqSistema::vbCritical, windowTitle());
         return;

@@ -1,5 +1,6 @@
 #include "invoicing/LottiDocumenti.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/IstruzioniPreparate.h"
@@ -540,10 +541,8 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
                                                    s.dData, aliquota),
                                   c))
                     ++nBollo;
-        } catch (const Errore &e) {
-            return errore(e.Descrizione());
         } catch (const std::exception &e) {
-            return errore(QString::fromUtf8(e.what()));
+            return errore(CauseErrori::Eccezione(e));
         }
         lBollo = nBollo > 0 && interlocutore.bollo(DomandaBollo(nBollo), nBollo);
     }
@@ -664,10 +663,8 @@ MotoreLotti::Risultato MotoreLotti::Esegui(const Selezione &s, const Interlocuto
         }
         transazione.commit();
         ris.nUltimoNumero = numero - 1;
-    } catch (const Errore &e) {
-        return errore(e.Descrizione());
     } catch (const std::exception &e) {
-        return errore(QString::fromUtf8(e.what()));
+        return errore(CauseErrori::Eccezione(e));
     }
 
     ris.esito = Esito::Eseguito;

@@ -1,5 +1,6 @@
 #include "printing/StampaFatture.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/ValoriSessione.h"
@@ -55,8 +56,7 @@ QWidget *Proprietario(const Argomenti &a)
 
 QString Causa(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    return errore ? errore->Descrizione() : QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 ArchivioStampaFatture Archivio()

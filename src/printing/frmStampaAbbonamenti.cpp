@@ -1,5 +1,6 @@
 #include "printing/frmStampaAbbonamenti.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/tqGestioneTabelle.h"
@@ -109,9 +110,8 @@ void frmStampaAbbonamenti::SchedaConferma(DatiScheda &, qint32 &, bool &Annulla)
     } catch (const std::exception &e) {
         // Nothing is printed from a selection that could not be read whole.
         Annulla = true;
-        const auto *errore = dynamic_cast<const Errore *>(&e);
         tqSistema::Messaggio(QStringLiteral("Impossibile leggere gli abbonamenti da stampare.\r\n") +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())),
+                                 CauseErrori::Eccezione(e),
                              tqSistema::vbExclamation, windowTitle());
         return;
     }

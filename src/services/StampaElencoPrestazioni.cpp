@@ -1,5 +1,6 @@
 #include "services/StampaElencoPrestazioni.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
@@ -207,8 +208,6 @@ void StampaElencoPrestazioni(QWidget *finestra, const IntervalloPrestazioni &int
             RigheElencoPrestazioni(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), intervallo);
         (void)StampaRigheElencoPrestazioni(finestra, titolo, righe);
     } catch (const std::exception &e) {
-        const auto *errore = dynamic_cast<const Errore *>(&e);
-        tqSistema::Messaggio(errore ? errore->Descrizione() : QString::fromUtf8(e.what()), tqSistema::vbExclamation,
-                             titolo);
+        tqSistema::Messaggio(CauseErrori::Eccezione(e), tqSistema::vbExclamation, titolo);
     }
 }

@@ -1,5 +1,6 @@
 #include "services/frmCambiaSiglaIva.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
@@ -140,10 +141,8 @@ void frmCambiaSiglaIva::SchedaConferma(DatiScheda &aDati, qint32 &, bool &Annull
             .SostituisciInPrestazioni(txtVecchioCodice->text().trimmed(), nuovo);
     } catch (const std::exception &e) {
         Annulla = true;
-        const auto *errore = dynamic_cast<const Errore *>(&e);
         tqSistema::Messaggio(QStringLiteral("Errore durante il cambio Sigla Iva, l'operazione viene annullata!") +
-                                 Acapo + Acapo + QLatin1Char('(') +
-                                 (errore ? errore->Descrizione() : QString::fromUtf8(e.what())) + QLatin1Char(')'),
+                                 Acapo + Acapo + QLatin1Char('(') + CauseErrori::Eccezione(e) + QLatin1Char(')'),
                              tqSistema::vbCritical, QStringLiteral("ERRORE"));
         return;
     }

@@ -1,5 +1,6 @@
 #include "services/frmSigleIva.h"
 
+#include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneStringhe.h"
@@ -89,8 +90,7 @@ const DefinizioneDato Definizioni[] = {
 // The text of a failure, for the messages.
 QString descrizioneErrore(const std::exception &e)
 {
-    const auto *errore = dynamic_cast<const Errore *>(&e);
-    return errore ? errore->Descrizione() : QString::fromUtf8(e.what());
+    return CauseErrori::Eccezione(e);
 }
 
 bool rifiutata(const std::exception &e)
