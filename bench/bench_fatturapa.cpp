@@ -72,6 +72,25 @@
 // their statement and its column description from the connection's cache,
 // and a valid document is validated as a stream (no tree) before the full
 // check is asked for.
+//
+// Then, against the floor of the same run (10,000 in memory): 4.25, 4.37
+// and 4.43 times (719 to 744 us against 165 to 172). What took the time
+// (callgrind, 3.3 million instructions per invoice): the schema check 40 %
+// (a stream parse and the validation, of which 0.6 million in libxml2's
+// regular expressions of the string patterns, half of that looking up the
+// Unicode blocks "IsBasicLatin" and "IsLatin-1Supplement" by their name at
+// every character), the SdI checks 25 % (a second parse of the same bytes,
+// into a tree, 0.5 million), the gathering 23 %, the composition 9 %.
+// Now the document is parsed once, into the tree that the schema check
+// validates (xmlSchemaValidateDoc, the context kept with the compiled schema
+// for the run) and the SdI checks read; the schema is compiled with its
+// Latin blocks written as the same ranges of code points (the same texts
+// accepted, a third of the time). 2.5 million instructions per invoice (the
+// gathering 0.74, the validation 0.54, the parse 0.51 with its free 0.12,
+// the composition 0.30, the SdI checks 0.18): 3.45 to 3.64 times (625 to
+// 642 us against 174 to 181) while other builds ran: still missed. What is
+// left is the gathering's recordsets (their cells and values, in the common
+// recordset) and libxml2's own validation and tree.
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Percorsi.h"

@@ -24,6 +24,17 @@ enum class TipoDocumento { Sconosciuto, Fattura, Notifica };
 // receives the kind recognised (Sconosciuto when the parse failed).
 QList<XmlSicuro::Difetto> ControllaDati(const QByteArray &dati, TipoDocumento *tipo = nullptr);
 
+// The same for a document read already by XmlSicuro::Analizza (the tree is
+// only read): a caller that reads the document further parses it once.
+QList<XmlSicuro::Difetto> ControllaDocumento(_xmlDoc *doc, TipoDocumento *tipo = nullptr);
+
+// A pattern of the schemas in the form that the checks compile: the same
+// values accepted, faster to run. The Unicode blocks of Latin text,
+// "[\p{IsBasicLatin}\p{IsLatin-1Supplement}]" and "\p{IsBasicLatin}" outside
+// a class, become the ranges U+0001-U+00FF and U+0001-U+007F (no XML text
+// holds U+0000); anything else stays as written.
+QString PatternEquivalente(const QString &pattern);
+
 // The same for a file, read as a file of a shared folder (no link, regular
 // file only, at most XmlSicuro::LimiteDocumento bytes); a file that cannot be
 // read is one fault saying why.

@@ -99,9 +99,12 @@ DocumentoSdi::DocumentoSdi(const QByteArray &xml) : m_doc(nullptr)
     m_doc = XmlSicuro::Analizza(xml, difetti).release();
 }
 
+DocumentoSdi::DocumentoSdi(xmlDocPtr doc) : m_doc(doc), m_proprio(false) {}
+
 DocumentoSdi::~DocumentoSdi()
 {
-    xmlFreeDoc(m_doc);
+    if (m_proprio)
+        xmlFreeDoc(m_doc);
 }
 
 namespace {
@@ -580,10 +583,11 @@ const std::vector<Controllo> &Controlli()
     return controlli;
 }
 
-std::vector<Difetto> Verifica(const QByteArray &xml)
+namespace {
+
+std::vector<Difetto> VerificaDocumento(const DocumentoSdi &d)
 {
     std::vector<Difetto> difetti;
-    const DocumentoSdi d(xml);
     if (!d.valido())
         return difetti;
     // A body with an amount these checks cannot read (missing, or beyond
@@ -594,6 +598,18 @@ std::vector<Difetto> Verifica(const QByteArray &xml)
         for (const QString &f : c.verifica(corpi))
             difetti.push_back({c.codice, c.motivo, f});
     return difetti;
+}
+
+} // namespace
+
+std::vector<Difetto> Verifica(const QByteArray &xml)
+{
+    return VerificaDocumento(DocumentoSdi(xml));
+}
+
+std::vector<Difetto> Verifica(xmlDocPtr doc)
+{
+    return VerificaDocumento(DocumentoSdi(doc));
 }
 
 QString TestoRifiuto(const QString &numero, const QString &data, const std::vector<Difetto> &difetti)

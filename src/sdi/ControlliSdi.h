@@ -74,6 +74,8 @@ class DocumentoSdi
 {
 public:
     explicit DocumentoSdi(const QByteArray &xml);
+    // A document parsed already (null: none), read and never freed here.
+    explicit DocumentoSdi(_xmlDoc *doc);
     ~DocumentoSdi();
     DocumentoSdi(const DocumentoSdi &) = delete;
     DocumentoSdi &operator=(const DocumentoSdi &) = delete;
@@ -88,6 +90,7 @@ public:
 
 private:
     _xmlDoc *m_doc;
+    bool m_proprio = true; // parsed here, freed with the object
 };
 
 // What the checks read of one body.
@@ -170,6 +173,10 @@ struct Difetto
 // passes, cannot be parsed or holds no body. A body with an amount that
 // cannot be read is not judged.
 std::vector<Difetto> Verifica(const QByteArray &xml);
+// The same for a document parsed already by XmlSicuro::Analizza (null: one
+// that could not be parsed), as the generation hands it on from its schema
+// check.
+std::vector<Difetto> Verifica(_xmlDoc *doc);
 
 // The refusal of a document, one line per fault ending in CR LF:
 // "La fattura n. 12 del 16/12/2026 non può essere inviata al Sistema di

@@ -10,6 +10,7 @@
 #include "common/tqSistema.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "einvoice/XmlSicuro.h"
 #include "einvoice/tqVisteXML.h"
 #include "sdi/BlocchiPartiFE.h"
 #include "sdi/CodiciFE.h"
@@ -182,8 +183,15 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
 
     const QByteArray dati = (ComponiFatturaElettronica(e.r, lVisualizza) + Acapo).toUtf8();
 
+    // The document is parsed once, by the safe parse, for the schema and
+    // the exchange system's checks.
+    QList<XmlSicuro::Difetto> difettiLettura;
+    XmlSicuro::Documento documento;
+    if (!lVisualizza)
+        documento = XmlSicuro::Analizza(dati, difettiLettura);
+
     if (!lVisualizza && e.r.FormatoVersione12) {
-        const QStringList difetti = DifettiSchema(dati);
+        const QStringList difetti = DifettiSchema(documento.get(), difettiLettura);
         if (!difetti.isEmpty()) {
             e.stato = EsitoScrittura::Rifiutata;
             e.cTesto = SezioneDifettiSchema(difetti);
@@ -195,7 +203,7 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
     // an earlier version's invoice whose tax does not match its rate, ...)
     // never leaves the program.
     if (!lVisualizza) {
-        const std::vector<ControlliSdi::Difetto> difetti = ControlliSdi::Verifica(dati);
+        const std::vector<ControlliSdi::Difetto> difetti = ControlliSdi::Verifica(documento.get());
         if (!difetti.empty()) {
             e.stato = EsitoScrittura::Rifiutata;
             e.cTesto = ControlliSdi::TestoRifiuto(e.r.NumeroDocumento, e.r.DataDocumento, difetti);

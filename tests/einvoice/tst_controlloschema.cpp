@@ -8,7 +8,10 @@
 
 #include <QtTest>
 
+#include <QXmlStreamReader>
+
 #include <libxml/parserInternals.h>
+#include <libxml/xmlregexp.h>
 
 namespace tst_controlloschema {
 
@@ -68,6 +71,32 @@ const char *const ricevuta =
     "Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/><ds:DigestValue>AAAA</ds:DigestValue></ds:Reference>"
     "</ds:SignedInfo><ds:SignatureValue>AAAA</ds:SignatureValue></ds:Signature>\n"
     "</ns3:RicevutaConsegna>\n";
+
+// Every pattern facet of a shipped schema, as written.
+QStringList patternDelloSchema(const QString &nome)
+{
+    QFile f(SchemiDiProva::Schema(nome));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList pattern;
+    QXmlStreamReader x(&f);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("pattern"))
+            pattern << x.attributes().value(QStringLiteral("value")).toString();
+    return pattern;
+}
+
+// What a pattern accepts of each text (1 or 0; -1 when it cannot be compiled).
+QList<int> Accettati(const QString &pattern, const QStringList &testi)
+{
+    xmlRegexpPtr re = xmlRegexpCompile(BAD_CAST pattern.toUtf8().constData());
+    QList<int> esiti;
+    for (const QString &t : testi)
+        esiti << (re ? xmlRegexpExec(re, BAD_CAST t.toUtf8().constData()) : -1);
+    if (re)
+        xmlRegFreeRegexp(re);
+    return esiti;
+}
 
 } // namespace
 
@@ -181,6 +210,48 @@ private slots:
         QList<XmlSicuro::Difetto> nessuno;
         QVERIFY(XmlSicuro::Analizza("<r a=\"1\">&amp;</r>", nessuno));
         QVERIFY(nessuno.isEmpty());
+    }
+
+    // The patterns are compiled in forms that accept exactly the same texts:
+    // every pattern of the shipped schemas, at each length around their
+    // bounds and with the characters at the edges of the Latin blocks.
+    void patternEquivalenti_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("riscritto");
+        for (const QString &nome :
+             {QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"), QStringLiteral("MessaggiTypes_v1.1.xsd")})
+            for (const QString &p : patternDelloSchema(nome))
+                QTest::newRow(qPrintable(nome.left(6) + QLatin1Char(' ') + p))
+                    << p << p.contains(QLatin1String("IsBasicLatin"));
+        QTest::newRow("blocco dentro una classe") << QStringLiteral("[a\\p{IsBasicLatin}]{1,3}") << false;
+        QTest::newRow("blocco fuori e dentro una classe")
+            << QStringLiteral("\\p{IsBasicLatin}{2}[\\p{IsBasicLatin}x]") << true;
+    }
+    void patternEquivalenti()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, riscritto);
+        QStringList testi;
+        for (int n : {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,  12,  13,  14,  15,   16,
+                      17, 20, 21, 30, 31, 35, 36, 60, 61, 80, 81, 100, 101, 200, 201, 1000, 1001})
+            for (QChar c : {QLatin1Char('A'), QLatin1Char('7'), QLatin1Char('a')})
+                testi << QString(n, c);
+        for (char16_t c :
+             {u'\u0001', u'\t', u'\n', u' ', u'~', u'\u007F', u'\u0080', u'\u00E0', u'\u00FF', u'\u0100', u'\u20AC'})
+            testi << QString(QChar(c)) << QStringLiteral("AB") + QChar(c) + QStringLiteral("12")
+                  << QString(12, QChar(c));
+        testi << QStringLiteral("22.00") << QStringLiteral("-1234.50") << QStringLiteral("0.12345678")
+              << QStringLiteral("IT60X0542811101000000123456") << QStringLiteral("info@studio.it")
+              << QStringLiteral("RSSMRA80A01H501U") << QStringLiteral("ABCDEF2AXXX");
+        const QString equivalente = ControlloSchema::PatternEquivalente(pattern);
+        QCOMPARE(equivalente != pattern, riscritto);
+        const QList<int> prima = Accettati(pattern, testi), dopo = Accettati(equivalente, testi);
+        QVERIFY(!prima.contains(-1));
+        for (qsizetype i = 0; i < testi.size(); ++i)
+            QVERIFY2(prima[i] == dopo[i],
+                     qPrintable(
+                         QStringLiteral("«%1»: %2 prima, %3 dopo").arg(testi[i].left(40)).arg(prima[i]).arg(dopo[i])));
     }
 
     // libxml2's entity loader is the program's own again after a check (the

@@ -14,6 +14,7 @@
 
 #include "common/Connessione.h"
 #include "common/Orologio.h"
+#include "einvoice/XmlSicuro.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/TotaliFattura.h"
 #include "sdi/ArchivioRegistroFE.h"
@@ -513,6 +514,10 @@ void TestConformitaSdi::controlli()
     const QString tutti = difetti(d).join(QLatin1Char('\n'));
     QVERIFY2(codici == falliti, qPrintable(tutti));
     QVERIFY2(tutti.contains(indizio), qPrintable(tutti));
+    // The same faults from a tree parsed before (the generation's schema check's).
+    QList<XmlSicuro::Difetto> lettura;
+    const XmlSicuro::Documento albero = XmlSicuro::Analizza(xml, lettura);
+    QVERIFY(Verifica(albero.get()) == Verifica(xml));
 }
 
 // ---- The documents ----

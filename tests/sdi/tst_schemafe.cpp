@@ -1,5 +1,6 @@
 // The schema gate of the generated e-invoices: what libxml2 and the official
 // FatturaPA schema say of a document's bytes, each fault with its line.
+#include "einvoice/XmlSicuro.h"
 #include "einvoice/support/SchemiDiProva.h"
 #include "sdi/SchemaFE.h"
 #include "support/RaccoltaProve.h"
@@ -206,6 +207,12 @@ private slots:
         QFETCH(QString, testo);
         const QStringList trovati = DifettiSchema(dati);
         QVERIFY(!trovati.isEmpty());
+        // The same faults from the tree the generation parses once for
+        // every check; the next document starts clean.
+        QList<XmlSicuro::Difetto> lettura;
+        const XmlSicuro::Documento doc = XmlSicuro::Analizza(dati, lettura);
+        QCOMPARE(DifettiSchema(doc.get(), lettura), trovati);
+        QCOMPARE(DifettiSchema(documento().toUtf8()), QStringList());
         const QString tutti = trovati.join(QLatin1Char('\n'));
         QVERIFY2(tutti.contains(testo), qPrintable(tutti));
         if (riga > 0)
