@@ -1,6 +1,7 @@
 #include "database/mStruttureMDB.h"
 
 #include "common/CauseErrori.h"
+#include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/TipiCampo.h"
@@ -38,7 +39,7 @@ constexpr int ErroreTipoCampoNonValido = 3259;
 constexpr int ErroreNessunCampo = 3264;
 
 // How long a structure call waits for another user's lock on the file.
-constexpr int AttesaBloccoMs = 10000;
+int g_attesaBloccoMs = 10000;
 
 struct CampoNuovo
 {
@@ -59,11 +60,22 @@ struct IndiceNuovo
     QStringList campi; // in the index's order
 };
 
+// Why the last database could not be opened or made: an SQLite result code
+// (extended where SQLite gives one), else the errno of a file operation
+// with the words saying which one; none while nothing failed.
+struct Fallimento
+{
+    int codiceSqlite = SQLITE_OK;
+    int codiceSistema = 0;
+    QString operazione; // "impossibile creare la cartella ..." for an errno ("" for the file itself)
+};
+
 // The engine's program-wide state: one database and one table in work.
 struct Stato
 {
     std::unique_ptr<SQLite::Database> db;
     QString file; // the database's own name, also while it is made under another
+    Fallimento fallimento;
     bool documentazione = false;
     bool metadatiPronti = false;
     bool controlloConLaCopia = false; // ControlloConLaCopia
@@ -139,11 +151,12 @@ SQLite::Database &databaseInLavoro(const char *origine)
 }
 
 // Opens an existing file and reads its schema, so that a file SQLite does not
-// recognise or finds damaged fails here. Returns the SQLite result code.
+// recognise or finds damaged fails here. Returns the SQLite result code
+// (the extended one where SQLite gives it).
 int apriFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
 {
     try {
-        auto nuovo = std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE, AttesaBloccoMs);
+        auto nuovo = std::make_unique<SQLite::Database>(sql(file), SQLite::OPEN_READWRITE, g_attesaBloccoMs);
         {
             SQLite::Statement prova(*nuovo, "SELECT COUNT(*) FROM sqlite_master");
             prova.executeStep();
@@ -151,8 +164,19 @@ int apriFile(const QString &file, std::unique_ptr<SQLite::Database> &db)
         db = std::move(nuovo);
         return SQLITE_OK;
     } catch (const SQLite::Exception &e) {
-        return e.getErrorCode() & 0xFF;
+        // SQLite names a folder where the file should be as any file it cannot open.
+        struct stat st;
+        if ((e.getErrorCode() & 0xFF) == SQLITE_CANTOPEN && ::stat(QFile::encodeName(file).constData(), &st) == 0 &&
+            S_ISDIR(st.st_mode))
+            return SQLITE_CANTOPEN_ISDIR;
+        return e.getExtendedErrorCode() != SQLITE_OK ? e.getExtendedErrorCode() : e.getErrorCode();
     }
+}
+
+// A result code that says the file itself is damaged.
+bool codiceDanneggiato(int codice)
+{
+    return (codice & 0xFF) == SQLITE_CORRUPT || (codice & 0xFF) == SQLITE_NOTADB;
 }
 
 // Host and process in the temporary names of databases being made, so that
@@ -216,20 +240,24 @@ void rimuoviCreazioniInterrotte(const QString &cartella, const QString &nomeData
 // Starts a new database under a temporary name: an empty file of the office's
 // group (0660, whatever the process's mask), built without journal on disk
 // and without waiting for the disk at each step, since nobody else sees it
-// and an unfinished one is thrown away. False when it cannot be made.
-bool creaFile(const QString &temporaneo, std::unique_ptr<SQLite::Database> &db)
+// and an unfinished one is thrown away. False, with the cause in fallimento,
+// when it cannot be made.
+bool creaFile(const QString &temporaneo, std::unique_ptr<SQLite::Database> &db, Fallimento &fallimento)
 {
-    if (FileCondivisi::CreaFileNuovo(temporaneo) != 0)
+    if (const int e = FileCondivisi::CreaFileNuovo(temporaneo); e != 0) {
+        fallimento = {SQLITE_OK, e, QString()};
         return false;
+    }
     try {
         db = std::make_unique<SQLite::Database>(sql(temporaneo), SQLite::OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                                                AttesaBloccoMs);
+                                                g_attesaBloccoMs);
         db->exec("PRAGMA journal_mode=MEMORY");
         db->exec("PRAGMA synchronous=OFF");
         return true;
-    } catch (const SQLite::Exception &) {
+    } catch (const SQLite::Exception &e) {
         db.reset();
         ::unlink(QFile::encodeName(temporaneo).constData());
+        fallimento = {e.getExtendedErrorCode(), 0, QString()};
         return false;
     }
 }
@@ -260,7 +288,7 @@ EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
     QList<Voce> voci;
     int versioneUtente = 0;
     try {
-        SQLite::Database vecchio(sql(origine), SQLite::OPEN_READONLY, AttesaBloccoMs);
+        SQLite::Database vecchio(sql(origine), SQLite::OPEN_READONLY, g_attesaBloccoMs);
         // Definitions that cannot be parsed do not hide the others.
         sqlite3_db_config(vecchio.getHandle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         SQLite::Statement elenco(vecchio, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid");
@@ -277,7 +305,7 @@ EsitoCopia copiaDiRecupero(const QString &origine, const QString &copia)
     int elencate = 0; // tables the damaged file lists
     int copiate = 0;  // tables made in the copy with all their rows
     try {
-        SQLite::Database nuovo(sql(copia), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, AttesaBloccoMs);
+        SQLite::Database nuovo(sql(copia), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, g_attesaBloccoMs);
         sqlite3_db_config(nuovo.getHandle(), SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
         {
             SQLite::Statement collega(nuovo, "ATTACH DATABASE ? AS vecchio");
@@ -670,6 +698,13 @@ bool ModalitaDocumentazione()
     return stato().documentazione;
 }
 
+int ImpostaAttesaBlocco(int millisecondi)
+{
+    const int prima = g_attesaBloccoMs;
+    g_attesaBloccoMs = millisecondi;
+    return prima;
+}
+
 void ImpostaModalitaDocumentazione(bool attiva)
 {
     stato().documentazione = attiva;
@@ -717,6 +752,7 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
     Stato &s = stato();
     s.db.reset();
     s.file.clear();
+    s.fallimento = Fallimento();
     s.metadatiPronti = false;
     s.chiudiTabella();
 
@@ -752,7 +788,8 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
         s.file = file;
         return;
     }
-    if (!ripara || (esito != SQLITE_NOTADB && esito != SQLITE_CORRUPT))
+    s.fallimento = {esito, 0, QString()};
+    if (!ripara || !codiceDanneggiato(esito))
         return;
 
     if (!vuoto && riparaArchivio(cartella, nomeDatabase, file)) {
@@ -766,10 +803,26 @@ void ApriArchivio(const QString &cartella, const QString &nomeDatabase, bool rip
 
 namespace {
 
+// The cause of a failure in Italian; "" when the file itself is damaged (or
+// nothing recorded why).
+QString causaFallimento(const Fallimento &f)
+{
+    if (f.codiceSistema != 0)
+        return f.operazione.isEmpty() ? CauseErrori::Sistema(f.codiceSistema)
+                                      : f.operazione + QStringLiteral(": ") + CauseErrori::Sistema(f.codiceSistema);
+    if (f.codiceSqlite == SQLITE_OK || codiceDanneggiato(f.codiceSqlite))
+        return QString();
+    return tqGestioneTabelle::CausaSqlite(f.codiceSqlite);
+}
+
+// A damaged file is told as such; any other failure (a folder that refuses
+// the file, a file another user keeps locked, a full disk, a folder in the
+// file's place) says its cause on the line after.
 void messaggioNonApribile(const QString &file)
 {
+    const QString causa = causaFallimento(stato().fallimento);
     tqSistema::Messaggio(QStringLiteral("Impossibile aprire il file ") + file + QLatin1Char('\n') +
-                             QStringLiteral("l'archivio potrebbe essere danneggiato!"),
+                             (causa.isEmpty() ? QStringLiteral("l'archivio potrebbe essere danneggiato!") : causa),
                          tqSistema::vbCritical, QStringLiteral("Errore"), 0, 0);
 }
 
@@ -853,8 +906,19 @@ void ApriStruttura(const QString &cartella, const QString &nomeDatabase)
         messaggioNonApribile(file);
         return;
     }
-    if (!cartella.isEmpty())
-        FileCondivisi::CreaCartellaCondivisa(cartella);
+    errno = 0;
+    if (!cartella.isEmpty() && !FileCondivisi::CreaCartellaCondivisa(cartella)) {
+        // Told with what the making of the folder met: a file that holds its
+        // name, or the errno of the level that could not be made.
+        const QString percorso = QDir::cleanPath(cartella);
+        int e = errno != 0 ? errno : ENOENT;
+        struct stat sc;
+        if (::lstat(QFile::encodeName(percorso).constData(), &sc) == 0)
+            e = EEXIST;
+        s.fallimento = {SQLITE_OK, e, QStringLiteral("impossibile creare la cartella \"%1\"").arg(percorso)};
+        messaggioNonApribile(file);
+        return;
+    }
     // Another user's program may have given it its name meanwhile.
     if (::lstat(QFile::encodeName(file).constData(), &st) == 0) {
         ApriArchivio(cartella, nomeDatabase, true);
@@ -864,7 +928,7 @@ void ApriStruttura(const QString &cartella, const QString &nomeDatabase)
     }
     rimuoviCreazioniInterrotte(cartella, nomeDatabase);
     const QString temporaneo = nomeTemporaneo(cartella, nomeDatabase);
-    if (creaFile(temporaneo, s.db)) {
+    if (creaFile(temporaneo, s.db, s.fallimento)) {
         s.file = file;
         s.temporaneo = temporaneo;
         s.cartella = cartella;
@@ -904,6 +968,7 @@ bool ChiudiStruttura()
     rimuoviTemporaneo(temporaneo);
     if (e == EEXIST)
         return ripetiSuEsistente(cartella, nomeDatabase, chiamate);
+    s.fallimento = {SQLITE_OK, e, QString()};
     messaggioNonApribile(file);
     return false;
 }

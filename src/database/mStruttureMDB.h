@@ -44,7 +44,11 @@ enum TipoCampo : int {
 };
 
 // Opens (repairing when needed) or creates folder + nome + ".db"; reports a
-// file that can be neither opened nor created. StrutturaAperta() tells the result.
+// file that can be neither opened nor created: "Impossibile aprire il file
+// ..." and on the next line that the archive may be damaged, when the file
+// is (SQLite finds it damaged or no database), else the cause in Italian (a
+// folder that refuses the file, a file another user keeps locked, a full
+// disk, a folder in the file's place). StrutturaAperta() tells the result.
 // A missing database is made under a temporary name in the same folder
 // (hidden, with the host and process that make it) and takes its name whole
 // at ChiudiStruttura: another user's program finds either no file or a whole
@@ -115,6 +119,9 @@ QString FileStruttura();
 // the structure documentation and touch no database.
 bool ModalitaDocumentazione();
 void ImpostaModalitaDocumentazione(bool attiva);
+// How long the engine waits for another user's lock on a file it opens (10
+// seconds); returns the wait it replaces. For the tests of a file held locked.
+int ImpostaAttesaBlocco(int millisecondi);
 
 // --- Reading what the engine recorded ---------------------------------------
 

@@ -8,10 +8,12 @@
 #include "support/MessaggiScriptati.h"
 #include "support/RaccoltaProve.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace tst_motore {
 
@@ -165,7 +167,8 @@ private slots:
     void relazioneViolataSegnalata();
     void relazioneConTriggerMancantiRifatta();
     void cartellaMancanteCreata();
-    void fileIlleggibileSegnalato();
+    void fileNonApribileSegnalato_data();
+    void fileNonApribileSegnalato();
     void fileDanneggiatoRiparato();
     void riparazioneConErroriLasciaIlFile();
     void tabellaSenzaCampiSollevaErrore();
@@ -701,27 +704,94 @@ void TestMotore::cartellaMancanteCreata()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-void TestMotore::fileIlleggibileSegnalato()
+// A file that cannot be opened or made is told with its cause on the line
+// after the first: that the archive may be damaged only when the file is.
+void TestMotore::fileNonApribileSegnalato_data()
 {
-    QVERIFY(QDir().mkpath(cartella()));
-    const QByteArray contenuto = QByteArray("Questo non è un archivio.\n").repeated(200);
-    {
-        QFile f(file());
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("causa"); // @CARTELLA@: the folder, without the final separator
+    QTest::newRow("byte qualunque") << "illeggibile"
+                                    << "l'archivio potrebbe essere danneggiato!";
+    QTest::newRow("cartella con il nome del database") << "cartella"
+                                                       << "il percorso dell'archivio indica una cartella, non un file";
+    QTest::newRow("file bloccato da un'altra connessione")
+        << "bloccato"
+        << "archivio in uso da un altro utente: riprovare tra qualche istante";
+    QTest::newRow("cartella in sola lettura") << "solaLettura"
+                                              << "permesso negato: verificare i permessi del file e della cartella";
+    QTest::newRow("un file al posto della cartella")
+        << "fileCartella"
+        << "impossibile creare la cartella \"@CARTELLA@\": esiste già un file con lo stesso nome";
+}
+
+void TestMotore::fileNonApribileSegnalato()
+{
+    QFETCH(QString, guasto);
+    QFETCH(QString, causa);
+    QString dove = cartella();
+    QByteArray contenuto;
+    std::unique_ptr<SQLite::Database> altro;
+    if (guasto == QLatin1String("illeggibile")) {
+        QVERIFY(QDir().mkpath(cartella()));
+        contenuto = QByteArray("Questo non è un archivio.\n").repeated(200);
+    } else if (guasto == QLatin1String("cartella")) {
+        QVERIFY(QDir().mkpath(file()));
+    } else if (guasto == QLatin1String("bloccato")) {
+        costruisci(false);
+        altro = std::make_unique<SQLite::Database>(file().toStdString(), SQLite::OPEN_READWRITE);
+        altro->exec("BEGIN EXCLUSIVE");
+    } else if (guasto == QLatin1String("solaLettura")) {
+        // A folder nobody writes: the system's own for the administrator, who writes any other.
+        if (::geteuid() == 0) {
+            dove = QStringLiteral("/sys/");
+        } else {
+            QVERIFY(QDir().mkpath(cartella()));
+            QVERIFY(QFile::setPermissions(cartella(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+    } else {
+        contenuto = "un file, non una cartella";
+        dove = cartella() + QStringLiteral("Sotto/");
+        QVERIFY(QDir().mkpath(cartella()));
+    }
+    const QString percorso =
+        guasto == QLatin1String("fileCartella") ? dove.chopped(1) : dove + QStringLiteral("Prova.db");
+    if (!contenuto.isEmpty()) {
+        QFile f(percorso);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenuto);
     }
-    ApriStruttura(cartella(), QStringLiteral("Prova"));
+    if (guasto == QLatin1String("bloccato")) {
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        contenuto = f.readAll();
+    }
+    const int attesa = ImpostaAttesaBlocco(100);
+    const auto ripristina = qScopeGuard([this, attesa] {
+        ImpostaAttesaBlocco(attesa);
+        QFile::setPermissions(cartella(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    m_messaggi->azzera();
+
+    ApriStruttura(dove, QStringLiteral("Prova"));
+
     QVERIFY(!StrutturaAperta());
     QCOMPARE(m_messaggi->conteggio(), 1);
-    QCOMPARE(m_messaggi->ultima().testo, QStringLiteral("Impossibile aprire il file ") + file() +
-                                             QStringLiteral("\nl'archivio potrebbe essere danneggiato!"));
+    QCOMPARE(m_messaggi->ultima().testo, QStringLiteral("Impossibile aprire il file ") + dove +
+                                             QStringLiteral("Prova.db\n") +
+                                             causa.replace(QStringLiteral("@CARTELLA@"), dove.chopped(1)));
     QCOMPARE(m_messaggi->ultima().stile, 16);
     QCOMPARE(m_messaggi->ultima().titolo, QStringLiteral("Errore"));
-    // The file is left as it was, and no ".err" copy is made.
-    QFile f(file());
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), contenuto);
-    QVERIFY(!QFile::exists(cartella() + QStringLiteral("Prova.err")));
+    // What was there is left as it was, and no ".err" copy is made.
+    if (!contenuto.isEmpty()) {
+        QFile f(percorso);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), contenuto);
+    }
+    QVERIFY(!QFile::exists(dove + QStringLiteral("Prova.err")));
+    if (guasto == QLatin1String("cartella"))
+        QVERIFY(QFileInfo(file()).isDir());
+    if (guasto == QLatin1String("solaLettura"))
+        QVERIFY(!QFileInfo::exists(dove + QStringLiteral("Prova.db")));
     // The engine keeps no database in work: a structure call then raises.
     QVERIFY_THROWS_EXCEPTION(std::exception, CreaTabella(QStringLiteral("Clienti")));
 }
