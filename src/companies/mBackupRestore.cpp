@@ -113,37 +113,51 @@ bool compatta(const QString &origine, const QString &destinazione)
     return riuscita;
 }
 
-QString testoErroreBackup(const QString &tipo, const QString &codice)
+// The question's first sentence, then the cause of the failure on a line of
+// its own (none when not known), then the choices.
+QString domandaConCausa(const QString &primaFrase, const QString &causa, const QString &scelte)
+{
+    return primaFrase + (causa.isEmpty() ? QString() : Acapo + QStringLiteral("Causa: ") + causa) + Acapo + Acapo +
+           scelte;
+}
+
+QString testoErroreBackup(const QString &tipo, const QString &codice, const QString &causa)
 {
     const QString e = QStringLiteral("Se si desidera ritentare il backup selezionare RIPROVA, per ignorare il backup "
                                      "del documento selezionare IGNORA, altrimenti selezionare INTERROMPI per "
                                      "annullare completamente l'operazione di copia di sicurezza.");
     const QString d = QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi "
-                                     "il documento specificato.") +
-                      Acapo + Acapo + e;
+                                     "il documento specificato.");
     if (tipo == QLatin1String("Azienda"))
-        return QStringLiteral("Errore durante il backup dell'azienda ") + codice +
-               QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi "
-                              "l'azienda specificata.") +
-               Acapo + Acapo +
-               QStringLiteral("Se si desidera ritentare il backup selezionare RIPROVA, per ignorare "
-                              "il backup dell'azienda ") +
-               codice +
-               QStringLiteral(" selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
-                              "l'operazione di copia di sicurezza.");
+        return domandaConCausa(
+            QStringLiteral("Errore durante il backup dell'azienda ") + codice +
+                QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi "
+                               "l'azienda specificata."),
+            causa,
+            QStringLiteral("Se si desidera ritentare il backup selezionare RIPROVA, per ignorare "
+                           "il backup dell'azienda ") +
+                codice +
+                QStringLiteral(" selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
+                               "l'operazione di copia di sicurezza."));
     if (tipo == QLatin1String("Allegati"))
-        return QStringLiteral("Errore durante il backup di un allegato dell'azienda ") + codice + d;
+        return domandaConCausa(QStringLiteral("Errore durante il backup di un allegato dell'azienda ") + codice + d,
+                               causa, e);
     if (tipo == QLatin1String("FatturePA"))
-        return QStringLiteral("Errore durante il backup di una Fattura PA dell'azienda ") + codice + d;
+        return domandaConCausa(QStringLiteral("Errore durante il backup di una Fattura PA dell'azienda ") + codice + d,
+                               causa, e);
     if (tipo == QLatin1String("FattureFE"))
-        return QStringLiteral("Errore durante il backup di una Fattura FE dell'azienda ") + codice + d;
+        return domandaConCausa(QStringLiteral("Errore durante il backup di una Fattura FE dell'azienda ") + codice + d,
+                               causa, e);
     if (tipo == QLatin1String("DatiDaSDI"))
-        return QStringLiteral("Errore durante il backup di Dati Da SDI dell'azienda ") + codice + d;
+        return domandaConCausa(QStringLiteral("Errore durante il backup di Dati Da SDI dell'azienda ") + codice + d,
+                               causa, e);
     if (tipo == QLatin1String("DatiVersoSDI"))
-        return QStringLiteral("Errore durante il backup di Dati Verso SDI dell'azienda ") + codice + d;
-    return QStringLiteral("Errore durante il backup di un documento standard: se si lavora in ambiente di rete "
-                          "verificare che nessun altro utente utilizzi il documento specificato.") +
-           Acapo + Acapo + e;
+        return domandaConCausa(QStringLiteral("Errore durante il backup di Dati Verso SDI dell'azienda ") + codice + d,
+                               causa, e);
+    return domandaConCausa(QStringLiteral("Errore durante il backup di un documento standard: se si lavora in ambiente "
+                                          "di rete verificare che nessun altro utente utilizzi il documento "
+                                          "specificato."),
+                           causa, e);
 }
 
 // Why a staged file could not be written, in Italian.
@@ -187,8 +201,8 @@ bool copiaInAppoggio(const QString &origine, const QString &destinazione, QStrin
 }
 
 // Stages one file: a database through VACUUM INTO, else (or when that fails)
-// byte for byte. A file that can be neither is put to decidi; without one the
-// backup stops with the cause.
+// byte for byte. A file that can be neither is put to decidi, with the cause;
+// without one the backup stops with the cause.
 Esito CopiaFileBackup(const Decisione &decidi, const QString &tipo, const QString &codice, const QString &origine,
                       const QString &destinazione)
 {
@@ -202,7 +216,7 @@ Esito CopiaFileBackup(const Decisione &decidi, const QString &tipo, const QStrin
             return Copiato;
         if (!decidi)
             throw Interruzione{motivo};
-        switch (decidi(testoErroreBackup(tipo, codice))) {
+        switch (decidi(testoErroreBackup(tipo, codice, motivo))) {
         case Scelta::Interrompi:
             return Interrompi;
         case Scelta::Ignora:
@@ -427,24 +441,26 @@ bool leggiTag(const QString &testo, QString &tag, QString &resto)
     return true;
 }
 
-QString testoErroreRipristino(bool ditta, const QString &codice)
+QString testoErroreRipristino(bool ditta, const QString &codice, const QString &causa)
 {
     if (ditta)
-        return QStringLiteral("Errore durante il ripristino dell'azienda ") + codice +
-               QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi "
-                              "l'azienda specificata.") +
-               Acapo + Acapo +
-               QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il "
-                              "ripristino dell'azienda ") +
-               codice +
-               QStringLiteral(" selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
-                              "l'operazione di ripristino copie.");
-    return QStringLiteral("Errore durante il ripristino dei documenti standard: se si lavora in ambiente di rete "
-                          "verificare che nessun altro utente utilizzi i documenti specificati.") +
-           Acapo + Acapo +
-           QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il ripristino "
-                          "dei documenti selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare "
-                          "completamente l'operazione di ripristino copie.");
+        return domandaConCausa(
+            QStringLiteral("Errore durante il ripristino dell'azienda ") + codice +
+                QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi "
+                               "l'azienda specificata."),
+            causa,
+            QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il "
+                           "ripristino dell'azienda ") +
+                codice +
+                QStringLiteral(" selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
+                               "l'operazione di ripristino copie."));
+    return domandaConCausa(
+        QStringLiteral("Errore durante il ripristino dei documenti standard: se si lavora in ambiente di rete "
+                       "verificare che nessun altro utente utilizzi i documenti specificati."),
+        causa,
+        QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il ripristino "
+                       "dei documenti selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare "
+                       "completamente l'operazione di ripristino copie."));
 }
 
 // Why a database that SQLite could not read is not restored: damaged, or
@@ -635,21 +651,34 @@ void scriviCatalogo(const QString &codice, const QString &nome)
                         {nome.left(CatalogoAziende::LunghezzaDescrizione), CatalogoAziende::Chiave(nome), codice});
 }
 
+// Why a folder could not be renamed, in Italian.
+QString rinominaFallita(const QString &da, const QString &a, int codice)
+{
+    return QStringLiteral("impossibile rinominare la cartella \"%1\" in \"%2\": %3")
+        .arg(da, a, CauseErrori::Sistema(codice));
+}
+
 // Puts a prepared folder in place of the one it replaces, which is kept under
-// a free ".BAK" name; false, with everything as it was, when a rename fails.
-bool scambia(Preparazione &p, BloccoAzienda::Esclusivo *bloccoAttuale)
+// a free ".BAK" name; false, with everything as it was and the cause in
+// motivo, when the company is in use or a rename fails.
+bool scambia(Preparazione &p, BloccoAzienda::Esclusivo *bloccoAttuale, QString &motivo)
 {
     const QString &d = p.Destinazione();
     const bool esistente = esiste(d);
     QString copia;
     if (esistente) {
-        if (bloccoAttuale && !bloccoAttuale->Preso())
+        if (bloccoAttuale && !bloccoAttuale->Preso()) {
+            motivo = QStringLiteral("l'azienda %1 è in uso da parte di un altro utente").arg(p.Codice());
             return false;
+        }
         copia = nomeCopiaConservata(d);
-        if (FileCondivisi::RinominaSenzaSostituire(d, copia) != 0)
+        if (const int e = FileCondivisi::RinominaSenzaSostituire(d, copia); e != 0) {
+            motivo = rinominaFallita(d, copia, e);
             return false;
+        }
     }
-    if (FileCondivisi::RinominaSenzaSostituire(p.Cartella(), d) != 0) {
+    if (const int e = FileCondivisi::RinominaSenzaSostituire(p.Cartella(), d); e != 0) {
+        motivo = rinominaFallita(p.Cartella(), d, e);
         // What was there goes back in place: never left only as its copy.
         if (esistente)
             (void)FileCondivisi::RinominaSenzaSostituire(copia, d);
@@ -680,19 +709,20 @@ bool RipristinaElemento(const Decisione &decidi, Preparazione &p)
     for (;;) {
         QCoreApplication::processEvents();
         bool riuscito;
+        QString motivo;
         if (ditta) {
             // Another program holding the company keeps it where it is.
             BloccoAzienda::Esclusivo blocco(p.Destinazione());
-            riuscito = scambia(p, &blocco);
+            riuscito = scambia(p, &blocco, motivo);
         } else {
-            riuscito = scambia(p, nullptr);
+            riuscito = scambia(p, nullptr, motivo);
             // The documents folder needs no lock file of its own.
             if (riuscito)
                 QFile::remove(p.Destinazione() + QLatin1Char('/') + BloccoAzienda::NomeFile);
         }
         if (riuscito)
             return true;
-        switch (decidi ? decidi(testoErroreRipristino(ditta, p.Codice())) : Scelta::Interrompi) {
+        switch (decidi ? decidi(testoErroreRipristino(ditta, p.Codice(), motivo)) : Scelta::Interrompi) {
         case Scelta::Interrompi:
             p.Rimuovi();
             return false;

@@ -54,12 +54,13 @@ QString denominazione(const QString &fileDatabase)
     return QString::fromStdString(db.execAndGet("SELECT Denominazione FROM DatiStudio").getString());
 }
 
-QString testoDitta(const QString &codice)
+// The restore's question for a company, with the cause of the failure.
+QString testoDitta(const QString &codice, const QString &causa)
 {
     return QStringLiteral("Errore durante il ripristino dell'azienda ") + codice +
            QStringLiteral(": se si lavora in ambiente di rete verificare che nessun altro utente utilizzi l'azienda "
                           "specificata.") +
-           Acapo + Acapo +
+           Acapo + QStringLiteral("Causa: ") + causa + Acapo + Acapo +
            QStringLiteral("Se si desidera ritentare il ripristino selezionare RIPROVA, per ignorare il ripristino "
                           "dell'azienda ") +
            codice +
@@ -82,6 +83,8 @@ private slots:
     void copiaSicurezzaChiedeAlChiamante();
     void copiaSicurezzaCausa_data();
     void copiaSicurezzaCausa();
+    void copiaSicurezzaDomandaConCausa_data();
+    void copiaSicurezzaDomandaConCausa();
     void ripristino();
     void ripristinoAziendaInUso_data();
     void ripristinoAziendaInUso();
@@ -271,6 +274,86 @@ void TestCopiaSicurezza::copiaSicurezzaCausa()
     QVERIFY(!QFileInfo::exists(cartellaArchivio + QStringLiteral("Velmorasti.TQB")));
 }
 
+// The question about a file that cannot be staged says, on the line after
+// its first sentence, what the staging met: a name taken in the staging
+// folder (writing), a file gone before the retry (reading).
+void TestCopiaSicurezza::copiaSicurezzaDomandaConCausa_data()
+{
+    QTest::addColumn<QString>("origine");  // in the company's folder
+    QTest::addColumn<QString>("appoggio"); // its staged name
+    QTest::addColumn<bool>("sparito");     // the file goes before the retry
+    QTest::addColumn<QString>("domanda");  // the last question; @TEMP@: the staging folder, @AZIENDA@: the company's
+    const QString sceltaAzienda =
+        QStringLiteral("\r\n\r\nSe si desidera ritentare il backup selezionare RIPROVA, per ignorare il backup "
+                       "dell'azienda A selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare "
+                       "completamente l'operazione di copia di sicurezza.");
+    const QString occupato = QStringLiteral(": esiste già un file con lo stesso nome");
+    QTest::newRow("database, nome di appoggio occupato")
+        << "Zeta.db"
+        << "{STUDIO}{A}Zeta.db" << false
+        << QStringLiteral("Errore durante il backup dell'azienda A: se si lavora in ambiente di rete verificare che "
+                          "nessun altro utente utilizzi l'azienda specificata.\r\n"
+                          "Causa: impossibile scrivere il file \"@TEMP@{STUDIO}{A}Zeta.db\"") +
+               occupato + sceltaAzienda;
+    QTest::newRow("allegato, nome di appoggio occupato")
+        << "Allegati/00012/x.pdf"
+        << "{STUDIO}{A}{ALLEGATI}{00012}x.pdf" << false
+        << QStringLiteral("Errore durante il backup di un allegato dell'azienda A: se si lavora in ambiente di rete "
+                          "verificare che nessun altro utente utilizzi il documento specificato.\r\n"
+                          "Causa: impossibile scrivere il file \"@TEMP@{STUDIO}{A}{ALLEGATI}{00012}x.pdf\"") +
+               occupato +
+               QStringLiteral("\r\n\r\nSe si desidera ritentare il backup selezionare RIPROVA, per ignorare il "
+                              "backup del documento selezionare IGNORA, altrimenti selezionare INTERROMPI per "
+                              "annullare completamente l'operazione di copia di sicurezza.");
+    QTest::newRow("database sparito prima del nuovo tentativo")
+        << "Zeta.db"
+        << "{STUDIO}{A}Zeta.db" << true
+        << QStringLiteral("Errore durante il backup dell'azienda A: se si lavora in ambiente di rete verificare che "
+                          "nessun altro utente utilizzi l'azienda specificata.\r\n"
+                          "Causa: il file \"@AZIENDA@Zeta.db\" non esiste") +
+               sceltaAzienda;
+}
+
+void TestCopiaSicurezza::copiaSicurezzaDomandaConCausa()
+{
+    QFETCH(QString, origine);
+    QFETCH(QString, appoggio);
+    QFETCH(bool, sparito);
+    QFETCH(QString, domanda);
+    m_a->creaAzienda(QStringLiteral("A"), QStringLiteral("Prima"));
+    const QString a = m_a->cartelle.azienda(QStringLiteral("A"));
+    const QString w = tqVersioni::CartellaTemp();
+    if (origine.endsWith(QLatin1String(".db")))
+        Esegui(a + QStringLiteral("Velmorasti.db"), QStringLiteral("VACUUM INTO ?"), {a + origine});
+    else
+        AmbienteAziende::scriviFile(a + origine, "pdf");
+    // A folder holds the staged name.
+    QVERIFY(QDir().mkpath(w + appoggio));
+    const auto pulisci = qScopeGuard([&] { QDir().rmdir(w + appoggio); });
+
+    QStringList chiesti;
+    QString errore;
+    try {
+        br::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true, false,
+                               {{QStringLiteral("A"), QStringLiteral("Prima"), true}}, [&](const QString &testo) {
+                                   chiesti << testo;
+                                   if (!sparito || chiesti.size() > 1)
+                                       return br::Scelta::Interrompi;
+                                   // The name is free again, but the file is gone.
+                                   QDir().rmdir(w + appoggio);
+                                   QFile::remove(a + origine);
+                                   return br::Scelta::Riprova;
+                               });
+    } catch (const Errore &e) {
+        errore = e.Descrizione();
+    }
+
+    QCOMPARE(chiesti.size(), sparito ? 2 : 1);
+    QCOMPARE(chiesti.last(), domanda.replace(QStringLiteral("@TEMP@"), w).replace(QStringLiteral("@AZIENDA@"), a));
+    QCOMPARE(errore, QStringLiteral("Copia di sicurezza interrotta!\r\nOperazione annullata dall'utente"));
+    QVERIFY(!QFileInfo::exists(archivio()));
+}
+
 void TestCopiaSicurezza::copiaSicurezzaFileBloccato_data()
 {
     QTest::addColumn<QList<quint8>>("risposte");
@@ -305,7 +388,8 @@ void TestCopiaSicurezza::copiaSicurezzaFileBloccato()
     const QString domanda =
         QStringLiteral("Errore durante il backup dell'azienda A: se si lavora in ambiente di rete verificare che "
                        "nessun altro utente utilizzi l'azienda specificata.") +
-        Acapo + Acapo +
+        Acapo + QStringLiteral("Causa: impossibile scrivere il file \"") + tqVersioni::CartellaTemp() +
+        QStringLiteral("{STUDIO}{A}Zeta.db\": esiste già un file con lo stesso nome") + Acapo + Acapo +
         QStringLiteral("Se si desidera ritentare il backup selezionare RIPROVA, per ignorare il backup dell'azienda A "
                        "selezionare IGNORA, altrimenti selezionare INTERROMPI per annullare completamente "
                        "l'operazione di copia di sicurezza.");
@@ -432,7 +516,8 @@ void TestCopiaSicurezza::ripristinoAziendaInUso()
     altro.closeWriteChannel();
     QVERIFY(altro.waitForFinished(60000));
 
-    QStringList attesi{testoDitta(QStringLiteral("B"))};
+    QStringList attesi{
+        testoDitta(QStringLiteral("B"), QStringLiteral("l'azienda B è in uso da parte di un altro utente"))};
     if (interrompi)
         attesi << QStringLiteral("Ripristino copie interrotto!");
     QCOMPARE(testi(), attesi);
