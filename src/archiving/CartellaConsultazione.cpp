@@ -87,10 +87,7 @@ void ScriviNuovo(const QString &percorso, const QByteArray &contenuto)
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || f.write(contenuto) != contenuto.size() || !f.flush()) {
         // The system's cause of the call that failed; a folder bearing the name says so.
-        const int e = errno;
-        const QString causa = QFileInfo(percorso).isDir() ? CauseErrori::Sistema(EISDIR)
-                              : e != 0                    ? CauseErrori::Sistema(e)
-                                                          : CauseErrori::TestoSistema(f.errorString());
+        const QString causa = CauseErrori::File(f, errno);
         Fallisce(QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(" (") + causa +
                  QLatin1Char(')'));
     }

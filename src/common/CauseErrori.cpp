@@ -131,6 +131,13 @@ QString TestoSistema(const QString &testo)
     return QStringLiteral("errore di lettura o scrittura del file");
 }
 
+QString File(const QFileDevice &file, int codiceSistema)
+{
+    if (const QString nome = file.fileName(); !nome.isEmpty() && QFileInfo(nome).isDir())
+        return Sistema(EISDIR);
+    return codiceSistema != 0 ? Sistema(codiceSistema) : File(file);
+}
+
 QString File(const QFileDevice &file)
 {
     // Qt tells a folder in the way in its own words, or as "file exists".

@@ -27,6 +27,10 @@ QString TestoSistema(const QString &testo);
 // error text; else the kind of failure Qt reports ("errore di scrittura del
 // file").
 QString File(const QFileDevice &file);
+// The same with the errno of the call that failed, read right after it
+// (set to 0 before): a folder bearing the name first, then that errno, then
+// what the file says of itself.
+QString File(const QFileDevice &file, int codiceSistema);
 // A libzip error (ZIP_ER_TMPOPEN with ENOENT: "impossibile creare il file
 // temporaneo: file o cartella inesistente").
 QString Zip(int codiceZip, int codiceSistema);

@@ -4,7 +4,6 @@
 #include "common/Codifiche.h"
 #include "common/Errore.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -833,10 +832,7 @@ void Scrivi(const QString &percorso, const LottoPostel &lotto)
     if (!scritto || !file.commit()) {
         // The system's cause of the call that failed; a folder bearing the
         // name is refused before any call.
-        const int e = errno;
-        const QString causa = QFileInfo(percorso).isDir() ? CauseErrori::Sistema(EISDIR)
-                              : e != 0                    ? CauseErrori::Sistema(e)
-                                                          : CauseErrori::TestoSistema(file.errorString());
+        const QString causa = CauseErrori::File(file, errno);
         throw Errore(ErroreAccessoFile,
                      QStringLiteral("Impossibile scrivere il file ") + percorso + QStringLiteral(": ") + causa);
     }

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -258,10 +257,7 @@ QString ScriviCopiaStampa(const QString &cTestoXml, const QByteArray &cCoda)
     if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit()) {
         // The system's cause of the call that failed; a folder bearing the
         // name is refused before any call.
-        const int e = errno;
-        throw Errore(75, QFileInfo(cCopia).isDir() ? CauseErrori::Sistema(EISDIR)
-                         : e != 0                  ? CauseErrori::Sistema(e)
-                                                   : CauseErrori::TestoSistema(file.errorString()));
+        throw Errore(75, CauseErrori::File(file, errno));
     }
     return cCopia;
 }
