@@ -371,6 +371,11 @@ bool CopiaDatabase(const QString &cOrigine, const QString &cDestinazione, QStrin
     return copiaDatabase(cOrigine, cDestinazione, motivo);
 }
 
+int AttesaDatabaseInUso()
+{
+    return attesaDatabaseInUso();
+}
+
 int ImpostaAttesaDatabaseInUso(int millisecondi)
 {
     return std::exchange(attesaDatabaseInUso(), millisecondi);

@@ -48,6 +48,8 @@ QString CartellaAzienda(const QString &cCodice);
 // Sets how long a copy waits for a locked source, in milliseconds (tests
 // set less); returns the wait set before.
 int ImpostaAttesaDatabaseInUso(int millisecondi);
+// How long a copy waits for a locked source, in milliseconds.
+int AttesaDatabaseInUso();
 // Copies a folder with its files and sub-folders (links not followed; the
 // in-use lock, ".Flag" files and journals left out); SQLite databases
 // through CopiaDatabase, every other file as bytes. fileCopiato (when given)

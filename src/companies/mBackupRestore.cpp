@@ -8,6 +8,7 @@
 #include "common/tqGestioneStringhe.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
+#include "companies/ArchivioAziende.h"
 #include "companies/mCataloghi.h"
 #include "database/BloccoAzienda.h"
 #include "database/CatalogoAziende.h"
@@ -91,26 +92,37 @@ bool eDatabase(const QString &percorso)
     return f.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// A consistent, compacted copy of a database, even while another user writes into it.
-bool compatta(const QString &origine, const QString &destinazione)
+// A consistent, compacted copy of a database, even while another user writes
+// into it (waiting for a writer as long as a company copy waits). SQLITE_OK
+// when made, else SQLite's extended code of the failure (no copy left).
+int compatta(const QString &origine, const QString &destinazione)
 {
     sqlite3 *db = nullptr;
-    bool riuscita = false;
-    if (sqlite3_open_v2(QFile::encodeName(origine).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 20000);
+    int esito = sqlite3_open_v2(QFile::encodeName(origine).constData(), &db,
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (esito == SQLITE_OK) {
+        sqlite3_busy_timeout(db, ArchivioAziende::AttesaDatabaseInUso());
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK) {
+        esito = sqlite3_prepare_v2(db, "VACUUM INTO ?", -1, &st, nullptr);
+        if (esito == SQLITE_OK) {
             const QByteArray a = QFile::encodeName(destinazione);
             sqlite3_bind_text(st, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
-            riuscita = sqlite3_step(st) == SQLITE_DONE;
+            esito = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+        } else {
+            esito = sqlite3_extended_errcode(db);
         }
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(db);
-    if (!riuscita)
+    if (esito != SQLITE_OK)
         QFile::remove(destinazione);
-    return riuscita;
+    return esito;
+}
+
+// True for the codes of a database another user holds locked.
+bool inUso(int esito)
+{
+    return (esito & 0xFF) == SQLITE_BUSY || (esito & 0xFF) == SQLITE_LOCKED;
 }
 
 // The question's first sentence, then the cause of the failure on a line of
@@ -209,10 +221,16 @@ Esito CopiaFileBackup(const Decisione &decidi, const QString &tipo, const QStrin
     for (;;) {
         QCoreApplication::processEvents();
         QFile::remove(destinazione);
-        if (eDatabase(origine) && compatta(origine, destinazione))
-            return Copiato;
         QString motivo;
-        if (copiaInAppoggio(origine, destinazione, motivo))
+        const int esito = eDatabase(origine) ? compatta(origine, destinazione) : SQLITE_NOTADB;
+        if (esito == SQLITE_OK)
+            return Copiato;
+        // A database another user keeps writing is never copied byte for
+        // byte: the copy could be caught halfway through a commit. A damaged
+        // one is copied as it stands.
+        if (inUso(esito))
+            motivo = QStringLiteral("database \"%1\": %2").arg(origine, tg::CausaSqlite(esito, QString()));
+        else if (copiaInAppoggio(origine, destinazione, motivo))
             return Copiato;
         if (!decidi)
             throw Interruzione{motivo};

@@ -15,6 +15,7 @@
 #include "support/RaccoltaProve.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -81,6 +82,7 @@ private slots:
     void copiaSicurezzaFileBloccato_data();
     void copiaSicurezzaFileBloccato();
     void copiaSicurezzaChiedeAlChiamante();
+    void copiaSicurezzaArchivioInUso();
     void copiaSicurezzaCausa_data();
     void copiaSicurezzaCausa();
     void copiaSicurezzaDomandaConCausa_data();
@@ -412,6 +414,35 @@ void TestCopiaSicurezza::copiaSicurezzaFileBloccato()
     QCOMPARE(elencoUnzip(archivio()),
              QStringList({QStringLiteral("{LOGO}{A}"), QStringLiteral("{STUDIO}{B}Velmorasti.db"),
                           QStringLiteral("{STUDIO}{B}{RAGIONESOCIALE}")}));
+}
+
+void TestCopiaSicurezza::copiaSicurezzaArchivioInUso()
+{
+    m_a->creaAzienda(QStringLiteral("A"), QStringLiteral("Prima"));
+    m_a->creaAzienda(QStringLiteral("B"), QStringLiteral("Seconda"));
+    const QString db = m_a->cartelle.azienda(QStringLiteral("A")) + QStringLiteral("Velmorasti.db");
+    // Another user holds the database for longer than the copy waits: the
+    // backup asks, with the cause, and never copies the file byte for byte.
+    const int prima = ArchivioAziende::ImpostaAttesaDatabaseInUso(200);
+    const auto ripristina = qScopeGuard([prima] { ArchivioAziende::ImpostaAttesaDatabaseInUso(prima); });
+    SQLite::Database altro(db.toStdString(), SQLite::OPEN_READWRITE);
+    altro.exec("BEGIN EXCLUSIVE");
+    altro.exec("UPDATE DatiStudio SET Denominazione = 'A metà'");
+    m_a->servizi.risposte.enqueue(tqSistema::vbIgnore);
+
+    QVERIFY(ComandiCopie::CreaCopiaSicurezza(QStringLiteral("Backup azienda"), destinazione(), QString(), true, false,
+                                             {{QStringLiteral("A"), QStringLiteral("Prima"), true},
+                                              {QStringLiteral("B"), QStringLiteral("Seconda"), true}}));
+    altro.exec("ROLLBACK");
+
+    const QStringList t = testi();
+    QCOMPARE(t.size(), 1);
+    QVERIFY2(t.first().contains(QStringLiteral("Causa: database \"") + db +
+                                QStringLiteral("\": archivio in uso da un altro utente")),
+             qPrintable(t.first()));
+    const QStringList voci = elencoUnzip(archivio());
+    QVERIFY(!voci.contains(QStringLiteral("{STUDIO}{A}Velmorasti.db")));
+    QVERIFY(voci.contains(QStringLiteral("{STUDIO}{B}Velmorasti.db")));
 }
 
 void TestCopiaSicurezza::ripristino()
