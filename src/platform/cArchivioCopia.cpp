@@ -335,6 +335,11 @@ bool cArchivioCopia::CreaArchivio(QString *errore)
                                    {QStringLiteral("note"), NoteArchivio},
                                    {QStringLiteral("opzioni"), OpzioniArchivio},
                                    {QStringLiteral("gruppi"), gruppi}};
+    // An archive without files is not written at all (libzip leaves no file
+    // for it): say so rather than report the missing file afterwards.
+    if (daAggiungere.isEmpty())
+        return fallita(QStringLiteral("Impossibile creare il file '") + finale +
+                       QStringLiteral("': nessun file da salvare (tutti i file sono stati esclusi o ignorati)"));
     const QByteArray commento = QJsonDocument(intestazione).toJson(QJsonDocument::Compact);
     if (commento.size() > 65535)
         return fallita(QStringLiteral("Le descrizioni della copia di sicurezza sono troppo lunghe."));

@@ -65,6 +65,7 @@ private slots:
     void corrisponde();
     void creaArchivio();
     void creaArchivioSostituisceSoloQuandoCompleto();
+    void creaArchivioSenzaFile();
     void estraiGruppiScelti();
     void estraiNomiNonSemplici();
     void estraiFileNonValido();
@@ -175,6 +176,22 @@ void TestArchivioCopia::creaArchivioSostituisceSoloQuandoCompleto()
     a.AggiungiFile(m_w + QStringLiteral("{DOCUMENTI}*.*"), QStringLiteral("Documenti standard"));
     QVERIFY(a.CreaArchivio());
     QCOMPARE(elencoUnzip(m_dest + QStringLiteral("Velmorasti.TQB")), QStringList(QStringLiteral("{DOCUMENTI}x.rtf")));
+    QCOMPARE(QDir(m_dest).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("Velmorasti.TQB")));
+}
+
+void TestArchivioCopia::creaArchivioSenzaFile()
+{
+    // Every file left out or ignored: the reason is told, the earlier archive stays.
+    scrivi(m_dest + QStringLiteral("Velmorasti.TQB"), "copia precedente");
+    cArchivioCopia a;
+    a.TitoloArchivio = QStringLiteral("Velmorasti");
+    a.CartellaArchivio = m_dest;
+    a.AggiungiFile(m_w + QStringLiteral("{DOCUMENTI}*.*"), QStringLiteral("Documenti standard"));
+    QString errore;
+    QVERIFY(!a.CreaArchivio(&errore));
+    QCOMPARE(errore, QStringLiteral("Impossibile creare il file '") + m_dest +
+                         QStringLiteral("Velmorasti.TQB': nessun file da salvare (tutti i file sono stati esclusi o "
+                                        "ignorati)"));
     QCOMPARE(QDir(m_dest).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("Velmorasti.TQB")));
 }
 
