@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace {
 
 const QString Ss = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet");
@@ -17,6 +19,13 @@ const QString Ss = QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"
 // a spreadsheet breaks them in a cell (CR LF and a lone CR become LF).
 QString TestoXml(QString testo)
 {
+    // Most cells hold none of these: their text is kept as it is, uncopied.
+    const auto daVedere = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFE;
+    };
+    if (std::none_of(testo.cbegin(), testo.cend(), daVedere))
+        return testo;
     testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     testo.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QString r;

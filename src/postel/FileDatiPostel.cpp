@@ -8,14 +8,34 @@ namespace FileDatiPostel {
 
 namespace {
 
+// "dd/MM/yyyy", composed digit by digit: a file of ten thousand invoices
+// writes four dates a row.
 QString data(const QDate &d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return QString();
+    const int anno = d.year();
+    if (anno < 1000 || anno > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    QString testo(10, Qt::Uninitialized);
+    QChar *c = testo.data();
+    const auto cifre = [&c](int valore, int quante) {
+        for (int k = quante - 1; k >= 0; --k, valore /= 10)
+            c[k] = QLatin1Char(char('0' + valore % 10));
+        c += quante;
+    };
+    cifre(d.day(), 2);
+    *c++ = QLatin1Char('/');
+    cifre(d.month(), 2);
+    *c++ = QLatin1Char('/');
+    cifre(anno, 4);
+    return testo;
 }
 
-QString riferimento(const QString &inizio, const FatturaDati &f)
+// "<inizio><number> del <date>", the date given as data() writes it.
+QString riferimento(const QString &inizio, const FatturaDati &f, const QString &dataFattura)
 {
-    return inizio + QString::number(f.numero) + QStringLiteral(" del ") + data(f.data);
+    return inizio + QString::number(f.numero) + QStringLiteral(" del ") + dataFattura;
 }
 
 // A plain number: digits, and a decimal comma only when it has decimals.
@@ -146,6 +166,14 @@ int ColonneRigheZov(const QList<FatturaDati> &fatture)
     return int(p);
 }
 
+int ColonneRigheZov(const QList<QStringList> &pezzi)
+{
+    qsizetype p = 0;
+    for (const QStringList &l : pezzi)
+        p = std::max(p, l.size());
+    return int(p);
+}
+
 QStringList Intestazioni(Tracciato t, int righeZov)
 {
     if (t == Tracciato::Standard)
@@ -170,8 +198,14 @@ QList<bool> ColonneNumeriche(Tracciato t, int righeZov)
 QStringList Celle(Tracciato t, const FatturaDati &dati, const QString &scadenzaTestuale, const QDate &scadenza,
                   int righeZov)
 {
+    return Celle(t, dati, PezziFattura(dati.righe, LimiteRiga(t)), scadenzaTestuale, scadenza, righeZov);
+}
+
+QStringList Celle(Tracciato t, const FatturaDati &dati, const QStringList &pezzi, const QString &scadenzaTestuale,
+                  const QDate &scadenza, int righeZov)
+{
     const FatturaDati f = SuUnaRiga(dati);
-    const QStringList pezzi = PezziFattura(f.righe, LimiteRiga(t));
+    const QString dataFattura = data(f.data);
     const auto pezzo = [&pezzi](int k) { return k < pezzi.size() ? pezzi[k] : QString(); };
     if (t == Tracciato::Standard) {
         QStringList c = {f.titoloCortesia,
@@ -187,10 +221,10 @@ QStringList Celle(Tracciato t, const FatturaDati &dati, const QString &scadenzaT
                          f.indirizzo,
                          f.cap + QLatin1Char(' ') + f.comune + QStringLiteral(" (") + f.provincia + QLatin1Char(')'),
                          FilePostel::UnaRiga(scadenzaTestuale),
-                         riferimento(QStringLiteral("Fattura nr. "), f),
+                         riferimento(QStringLiteral("Fattura nr. "), f, dataFattura),
                          QString(),
                          QString::number(f.numero),
-                         data(f.data),
+                         dataFattura,
                          QString::number(f.codRubrica),
                          f.codiceFiscale,
                          Importo(f.imponibile),
@@ -208,11 +242,11 @@ QStringList Celle(Tracciato t, const FatturaDati &dati, const QString &scadenzaT
                      f.comune.left(30),
                      f.provincia,
                      QStringLiteral("S"),
-                     riferimento(QStringLiteral("Fattura nr. "), f).left(44),
-                     riferimento(QStringLiteral("Fatt. nr. "), f).left(32)};
+                     riferimento(QStringLiteral("Fattura nr. "), f, dataFattura).left(44),
+                     riferimento(QStringLiteral("Fatt. nr. "), f, dataFattura).left(32)};
     for (int k = 0; k < righeValide(righeZov); ++k)
         c << pezzo(k);
-    c << Importo(f.imponibile) << Importo(f.iva) << QString::number(f.numero) << data(f.data)
+    c << Importo(f.imponibile) << Importo(f.iva) << QString::number(f.numero) << dataFattura
       << QString::number(f.codRubrica) << f.codiceFiscale << f.codiceIncasso.left(16) << Importo(f.importo)
       << data(scadenza);
     return c;

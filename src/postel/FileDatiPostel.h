@@ -70,6 +70,9 @@ QString Importo(Currency c);
 // The number of line-text columns the ZOV file of these invoices carries:
 // the most pieces any of them keeps (0 to 6).
 int ColonneRigheZov(const QList<FatturaDati> &fatture);
+// The same from the pieces of each invoice (PezziFattura at the ZOV limit),
+// cut once for the batch and handed to Celle.
+int ColonneRigheZov(const QList<QStringList> &pezzi);
 
 // The headings of the layout, and whether each column holds a number (the
 // export declares them so). For ZOV, righeZov is the count of line-text
@@ -81,5 +84,8 @@ QList<bool> ColonneNumeriche(Tracciato t, int righeZov = PezziPerFattura);
 // (standard layout) / the date (ZOV: dd/mm/yyyy).
 QStringList Celle(Tracciato t, const FatturaDati &f, const QString &scadenzaTestuale, const QDate &scadenza,
                   int righeZov = PezziPerFattura);
+// The same with the invoice's pieces cut already (PezziFattura of its rows at the layout's limit).
+QStringList Celle(Tracciato t, const FatturaDati &f, const QStringList &pezzi, const QString &scadenzaTestuale,
+                  const QDate &scadenza, int righeZov = PezziPerFattura);
 
 } // namespace FileDatiPostel

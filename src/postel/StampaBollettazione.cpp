@@ -137,8 +137,13 @@ bool StampaElencoPostel(QWidget *proprietario, FileDatiPostel::Tracciato t, cons
     m.TitoloDocumento(lotto.nomeStampa);
     m.IniziaDocumento();
     intestazioneElenco(m, lotto);
-    // ZOV: only the line-text columns that some invoice fills.
-    const int righeZov = t == Tracciato::Zov ? FileDatiPostel::ColonneRigheZov(fatture) : 0;
+    // Each invoice's line texts cut once: ZOV keeps only the line-text
+    // columns that some invoice fills, and needs them all before the first row.
+    QList<QStringList> pezzi;
+    pezzi.reserve(fatture.size());
+    for (const FileDatiPostel::FatturaDati &f : fatture)
+        pezzi << FileDatiPostel::PezziFattura(f.righe, FileDatiPostel::LimiteRiga(t));
+    const int righeZov = t == Tracciato::Zov ? FileDatiPostel::ColonneRigheZov(pezzi) : 0;
     const QList<bool> numeriche = FileDatiPostel::ColonneNumeriche(t, righeZov);
     for (qsizetype i = 0; i < numeriche.size(); ++i)
         m.DefinisciColonnaEsportazione(int(i + 1), numeriche[i] ? 1 : 0, 0, numeriche[i] ? 3 : 0);
@@ -149,12 +154,12 @@ bool StampaElencoPostel(QWidget *proprietario, FileDatiPostel::Tracciato t, cons
     m.ScriviTesto(Spazio, Sinistra, 24, 0, false);
     m.Carattere().Bold = false;
     int scritte = 0;
-    for (const FileDatiPostel::FatturaDati &f : fatture) {
+    for (qsizetype i = 0; i < fatture.size(); ++i) {
         if (m.Interrotta())
             break;
         if (scritte == 0)
             scriviRiga(m, FileDatiPostel::Intestazioni(t, righeZov));
-        scriviRiga(m, FileDatiPostel::Celle(t, f, lotto.scadenzaTestuale, lotto.scadenza, righeZov));
+        scriviRiga(m, FileDatiPostel::Celle(t, fatture[i], pezzi[i], lotto.scadenzaTestuale, lotto.scadenza, righeZov));
         m.ImpostaAvanzamento(++scritte);
     }
     return m.ChiudiStampa();

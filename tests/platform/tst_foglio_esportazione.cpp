@@ -117,6 +117,16 @@ void TestFoglioEsportazione::tipi_data()
                                                        "b\x1f"
                                                        "c")
                                      << 0 << s << "abc";
+    // A text with nothing to leave out is written as it is; tabs and line
+    // feeds stay, lone surrogates and the two non-characters go.
+    QTest::newRow("tab e a capo restano") << "a\tb\nc" << 0 << s << "a\tb\nc";
+    QTest::newRow("spazio e tilde") << " ~x " << 5 << s << " ~x ";
+    QTest::newRow("coppia di surrogati resta")
+        << QStringLiteral("nota \U0001F600") << 0 << s << QStringLiteral("nota \U0001F600");
+    QTest::newRow("surrogato solo tolto")
+        << QString(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << 0 << s << "ab";
+    QTest::newRow("non caratteri tolti") << QString(QChar(0xFFFE) + QStringLiteral("x") + QChar(0xFFFF) + QChar(0xFFFD))
+                                         << 0 << s << QString(QStringLiteral("x") + QChar(0xFFFD));
 }
 
 void TestFoglioEsportazione::tipi()

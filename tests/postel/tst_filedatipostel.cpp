@@ -73,6 +73,9 @@ private slots:
     void standard();
     void zov_data();
     void zov();
+    void date_data();
+    void date();
+    void pezziDelLotto();
     void indirizzoVuoto();
     void fileInUso();
     void indirizziBollettini();
@@ -228,6 +231,65 @@ void TestFileDatiPostel::zov()
     // A reference longer than 32 characters is cut in VAR01S.
     lunga.numero = 123456789012345;
     QCOMPARE(Celle(Tracciato::Zov, lunga, QString(), QDate(2024, 1, 31), p).at(10).size(), 32);
+}
+
+// The invoice's date in every cell that carries it, and the due date of the
+// ZOV layout, "dd/mm/yyyy" with leading zeros; none where there is no date.
+void TestFileDatiPostel::date_data()
+{
+    QTest::addColumn<QDate>("data");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("zeri iniziali") << QDate(2024, 1, 3) << "03/01/2024";
+    QTest::newRow("fine anno") << QDate(2023, 12, 31) << "31/12/2023";
+    QTest::newRow("primo anno a quattro cifre") << QDate(1000, 10, 1) << "01/10/1000";
+    QTest::newRow("ultimo anno a quattro cifre") << QDate(9999, 11, 30) << "30/11/9999";
+    QTest::newRow("nessuna data") << QDate() << "";
+}
+
+void TestFileDatiPostel::date()
+{
+    QFETCH(QDate, data);
+    QFETCH(QString, testo);
+    FatturaDati f = fattura();
+    f.data = data;
+    const QString dopoNumero = QStringLiteral("5 del ") + testo;
+    const QStringList s = Celle(Tracciato::Standard, f, QStringLiteral("31/1/24"), data);
+    QCOMPARE(s.at(12), QStringLiteral("31/1/24")); // the due date as typed
+    QCOMPARE(s.at(13), QStringLiteral("Fattura nr. ") + dopoNumero);
+    QCOMPARE(s.at(16), testo);
+    const QStringList z = Celle(Tracciato::Zov, f, QString(), data, 1);
+    QCOMPARE(z.at(9), QStringLiteral("Fattura nr. ") + dopoNumero);
+    QCOMPARE(z.at(10), QStringLiteral("Fatt. nr. ") + dopoNumero);
+    QCOMPARE(z.at(int(z.size()) - 6), testo);
+    QCOMPARE(z.constLast(), testo);
+}
+
+// The pieces cut once for the batch give the ZOV columns and the cells that
+// cutting them for each invoice gives.
+void TestFileDatiPostel::pezziDelLotto()
+{
+    FatturaDati senza = fattura();
+    senza.righe.clear();
+    FatturaDati cinque = fattura();
+    cinque.righe = righe(3);
+    cinque.righe << RigaFattura{.testo = QString(95, QLatin1Char('x')) + QStringLiteral(" fine"),
+                                .richiestaQuantita = true,
+                                .quantita = euro("1.5"),
+                                .importoUnitario = euro("10")};
+    const QList<FatturaDati> lotto{senza, cinque};
+    for (const Tracciato t : {Tracciato::Standard, Tracciato::Zov}) {
+        QList<QStringList> pezzi;
+        for (const FatturaDati &f : lotto)
+            pezzi << PezziFattura(f.righe, LimiteRiga(t));
+        const int p = t == Tracciato::Zov ? ColonneRigheZov(pezzi) : PezziPerFattura;
+        QCOMPARE(p, t == Tracciato::Zov ? ColonneRigheZov(lotto) : PezziPerFattura);
+        for (qsizetype i = 0; i < lotto.size(); ++i)
+            QCOMPARE(Celle(t, lotto[i], pezzi[i], QStringLiteral("31/03/2024"), QDate(2024, 3, 31), p),
+                     Celle(t, lotto[i], QStringLiteral("31/03/2024"), QDate(2024, 3, 31), p));
+    }
+    // Three lines, a text longer than the ZOV limit with no blank in it, its quantity.
+    QCOMPARE(ColonneRigheZov(lotto), 5);
+    QCOMPARE(ColonneRigheZov(QList<QStringList>{}), 0);
 }
 
 void TestFileDatiPostel::indirizzoVuoto()
