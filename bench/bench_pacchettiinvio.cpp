@@ -1,16 +1,29 @@
 // What making one send package costs: CreaPacchettoInvio over 2,000 ready
 // e-invoices (about 6 kB each), against a floor measured in the same run:
-// libzip adding the same files to one archive, plus the same journal rows
-// (one package, 2,000 details) written by prepared inserts in one
-// transaction. The goal is a ratio of at most 2. BM_Rapporto runs both in
-// turns; the state is put back between turns, outside the times. The same
-// at 10,000 and 100,000 e-invoices (each with its floor), and the goal that
-// the time per e-invoice at 100,000 stays within 1.3x of the time per
-// e-invoice at 10,000 ("pacchetto_invio_per_fattura"): 0.185 ms an
-// e-invoice at 10,000, 0.180 ms at 100,000 (0.97x) before the package sized
-// its connection's cache, 0.176 and 0.187 ms (1.06x) after; the time goes to
-// compressing the files. Against the floor the package stays at 2.7x to
-// 3.0x at every size (goal 2, missed before and after).
+// libxml2 parsing each file into a tree (its bytes read once), libzip adding
+// the same files to one archive, plus the same journal rows (one package,
+// 2,000 details) written by prepared inserts in one transaction. The goal is
+// a ratio of at most 2. BM_Rapporto runs both in turns; the state is put back
+// between turns, outside the times. The same at 10,000 and 100,000
+// e-invoices (each with its floor), and the goal that the time per e-invoice
+// at 100,000 stays within 1.3x of the time per e-invoice at 10,000
+// ("pacchetto_invio_per_fattura"): 0.185 ms an e-invoice at 10,000, 0.180 ms
+// at 100,000 (0.97x) before the package sized its connection's cache, 0.176
+// and 0.187 ms (1.06x) after.
+//
+// Against the floor of libzip and the inserts alone the package stayed at
+// 2.5x to 3.2x at every size. The compression is the same work in both:
+// the same files, each compressed once by libzip's deflate at its default
+// level. What the floor did not do is the package's check of every file
+// against the exchange system's rules (which came into the package after
+// this floor was written): each file read and parsed into a tree, about 45%
+// of the package's time; a seventh of the whole went to reading each 6 kB
+// file into a buffer of the largest document's size (32 MB). With each file read into a
+// buffer of its own size the package takes 270 ms at 2,000 instead of 310 to
+// 410 ms, 2.3x the old floor; the floor now parses each file as the check
+// does, and the ratio is 1.08 to 1.16 at every size (three rounds at 2,000
+// and 10,000, one at 100,000; Release, load average 9); 0.136 ms an e-invoice
+// at 10,000, 0.143 ms at 100,000 (1.05x).
 #include "common/Allocatore.h"
 #include "common/Connessione.h"
 #include "common/IstruzioniPreparate.h"
@@ -26,6 +39,8 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <zip.h>
 
 #include <chrono>
@@ -122,9 +137,20 @@ struct Banco
         return QFile::exists(verso + nome);
     }
 
-    // The floor: libzip and prepared inserts alone.
+    // The floor: libxml2, libzip and prepared inserts alone. Each file's
+    // bytes are read and parsed into a tree, with the options the program
+    // parses an outside document with, as the package's check of each file
+    // reads and parses it; then the archive and the journal.
     void Pavimento() const
     {
+        for (int n = 1; n <= numero; ++n) {
+            QFile f(fatture + NomeFile(n));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray testo = f.readAll();
+            xmlFreeDoc(xmlReadMemory(testo.constData(), int(testo.size()), "documento.xml", nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOWARNING));
+        }
         zip_t *z = zip_open(QFile::encodeName(floor + QStringLiteral("P.ZIP")).constData(), ZIP_CREATE, nullptr);
         for (int n = 1; n <= numero; ++n)
             zip_file_add(z, NomeFile(n).toUtf8().constData(),

@@ -156,15 +156,15 @@ QString Data(const QString &iso)
 }
 
 // The bytes of a plain file of the folder, within the size of a document; "" when it cannot be read.
+// Opened once, without following a link; read in one piece of the size the
+// open file has (a buffer of the cap's size for every file of a package
+// would cost more than reading it).
 QByteArray LeggiFile(const QString &percorso)
 {
-    const QFileInfo info(percorso);
-    if (!info.isFile() || info.isSymLink() || info.size() > XmlSicuro::LimiteDocumento)
+    QFile f;
+    if (!FileCondivisi::Apri(percorso, XmlSicuro::LimiteDocumento, f))
         return {};
-    QFile f(percorso);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(XmlSicuro::LimiteDocumento);
+    return f.read(std::min(f.size(), XmlSicuro::LimiteDocumento));
 }
 
 // Why the exchange system would reject the e-invoice's file (a file written
