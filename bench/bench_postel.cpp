@@ -9,7 +9,15 @@
 // export, StampaBollettazione), against a floor made of the libraries
 // alone: the same rows read by statements prepared through SQLiteCpp and the
 // same cells written as the same spreadsheet by libxml2's xmlTextWriter: goal
-// lines "dati_postel_standard" and "dati_postel_zov", at most 2. The
+// lines "dati_postel_standard" and "dati_postel_zov", at most 2. The ZOV
+// layout cut every invoice's line texts twice (once to count the columns it
+// keeps, once for its cells) and formatted the invoice's date four times a
+// row through QDate::toString: ZOV 2.00 to 2.06, standard 1.89 to 1.94 in
+// three rounds. With the texts cut once for the batch, each row's date
+// composed once digit by digit, and the worksheet keeping a cell's text
+// uncopied when it holds nothing to leave out: ZOV 1.67 to 1.80, standard
+// 1.66 to 1.78 (Release, load average 9). The rest of the program's time is
+// the worksheet's writing through QXmlStreamWriter and the reading. The
 // automatic collection of a return file of 10,000 payment lines over the
 // 10,000 open invoices (lines read, ArchivioIncassoPostel::Incassa), against
 // the same lookups, inserts and updates by prepared statements in one
