@@ -4,11 +4,11 @@
 // the byte copy and the styled copy of each e-invoice, the index page),
 // against a floor made of the libraries alone doing the same work
 // (PavimentoCartella: the rows by statements prepared through SQLiteCpp, the
-// page of each document drawn with their texts by QPdfWriter, the copies
-// written by QFile, the index row from the file read by libxml2), measured
-// before and after the folder in the same run (the load of the machine
-// moves). Goal: the folder's documents per second at least 0.8 of the
-// floor's, by processor time.
+// page of each document drawn by QPdfWriter with the invoice layout's texts
+// in its fonts, the copies written by QFile, the index row from the file read
+// by libxml2), measured before and after the folder in the same run (the
+// load of the machine moves). Goal: the folder's documents per second at
+// least 0.8 of the floor's, by processor time.
 //
 // Measured before against the program's own layouts (8 cores shared with
 // other builds and tests): the folder 79.8-88.5 documents per processor
@@ -20,16 +20,31 @@
 //
 // Against the libraries-alone floor (three rounds, 8 cores shared with other
 // builds): the folder 67.7-78.3 documents per processor second against the
-// floor's 194-248 (ratio 0.30-0.35). Where the folder's time goes (perf): the
-// end of each PDF, QPdfWriter embedding its fonts, 53% (the invoice layout
-// draws Liberation Sans and Liberation Sans Bold, two fonts embedded per
-// file; the floor's page draws one, and its embedding alone is 81% of the
-// floor's time); the progress window the print engine opens and paints for
-// each document 16%; the layout's texts measured and shaped 12%; the new
-// files' inodes 8%; the document's rows 4%; the index row and the copies of
-// the e-invoice under 3%. The two fonts' embedding alone costs about 1.7
-// times the floor's whole document, so the goal cannot be met while the
-// PDFs stay as they are.
+// floor's 194-248 (ratio 0.30-0.35; again 0.31-0.32 before the changes
+// below). Where the folder's time went (perf): the end of each PDF, QPdfWriter
+// embedding its fonts, 53%; the progress window the print engine opened and
+// painted for each document 16%; the layout's texts measured and shaped 12%;
+// the new files' inodes 8%; the document's rows 4%; the index row and the
+// copies of the e-invoice under 3%.
+//
+// The floor's page drew every text in one font (Liberation Sans at 10
+// points), so its PDF embedded one font where the invoice layout's embeds
+// two (Liberation Sans and Liberation Sans Bold: the addressee, the title
+// line and the totals are bold), and the embedding alone was 81% of the
+// floor's time. The floor now draws the layout's texts in the layout's fonts
+// and sizes (7, 8 and 11 points, regular and bold where the layout has them),
+// its boxes and lines, and measures what it aligns: its PDF embeds the same
+// two fonts and is of the same size (16.5 kB). Alone, this gave 0.61 (85
+// documents per processor second against 139). Then the run shows one
+// progress window for the whole folder instead of one per document's print
+// job (its Annulla stops the run after the document in hand), and the print
+// engine keeps the widths it measured per font for the next jobs of the
+// thread instead of per job: 0.83, 0.76, 0.80, 0.82, 0.84, 0.86 and 0.83 in
+// seven rounds (the folder 106-118 documents per processor second against the
+// floor's 128-146). What is left (perf): the two fonts' embedding, the same
+// work as the floor's, 73% of the folder's time; the temporary attachment's
+// file (its creation, disk sync and rename) about 5%; the document's rows
+// read by the layout about 5%.
 #include "archiving/CartellaConsultazione.h"
 #include "archiving/SelezioneArchiviazione.h"
 #include "common/Allocatore.h"
@@ -264,10 +279,23 @@ DatiXml LeggiXml(const QByteArray &documento)
     return d;
 }
 
+// A font of the page at 1200 dots per inch, with its measures.
+struct Carattere
+{
+    QFont font;
+    QFontMetricsF metrica;
+    Carattere(double punti, bool grassetto) : font(QStringLiteral("Liberation Sans")), metrica(font)
+    {
+        font.setPixelSize(int(std::lround(punti * 1200 / 72.0)));
+        font.setBold(grassetto);
+        metrica = QFontMetricsF(font);
+    }
+};
+
 // The folder by the libraries alone, per document: its rows read by
 // statements prepared once through SQLiteCpp (the invoice, its customer and
 // seat, its lines, its VAT rows, its register row), its page drawn with
-// their texts by QPdfWriter, its e-invoice file copied, its styled copy (the
+// their texts in the invoice layout's fonts by QPdfWriter, its e-invoice file copied, its styled copy (the
 // text with its stylesheet's instruction) written, its row of the index page
 // made from the file read by libxml2; the stylesheets copied first and the
 // index page written last. The number of documents.
@@ -289,12 +317,17 @@ int PavimentoCartella(const AziendaArchivio &a, const QString &cartella)
     SQLite::Statement cliente(*db, "SELECT ID, RagioneSociale, PartitaIva FROM Rubrica WHERE Codice = ?");
     SQLite::Statement sede(*db, "SELECT Indirizzo, CAP, Comune, Provincia FROM RubricaSedi WHERE IDRubrica = ? "
                                 "ORDER BY TipoSede LIMIT 1");
-    SQLite::Statement righe(*db, "SELECT RigaInFattura, Importo, CodSiglaIva FROM ImportiDaFatturare "
+    SQLite::Statement righe(*db, "SELECT RigaInFattura, Importo, AliquotaIva FROM ImportiDaFatturare "
                                  "WHERE IDFatturaEmessa = ? ORDER BY OrdineRighe, ID");
     SQLite::Statement iva(*db, "SELECT CodSiglaIva, Imponibile, Iva FROM FattureEmesseDettaglioIva "
                                "WHERE IDFatturaEmessa = ? ORDER BY ID");
     SQLite::Statement registro(*db, "SELECT NomeFile FROM FattureElettroniche WHERE IDFatturaEmessa = ?");
     const auto testo = [](SQLite::Statement &st, int c) { return QString::fromStdString(st.getColumn(c).getString()); };
+
+    // The layout's fonts: Liberation Sans and Liberation Sans Bold, in its sizes.
+    const double mm = 1200 / 25.4;
+    const Carattere normale8(8, false), normale11(11, false), grassetto7(7, true), grassetto8(8, true),
+        grassetto11(11, true);
 
     QString pagina = QStringLiteral("<HTML><HEAD><TITLE>Elenco</TITLE></HEAD><BODY><H1>") + denominazione +
                      QStringLiteral("</H1><TABLE>");
@@ -319,7 +352,6 @@ int PavimentoCartella(const AziendaArchivio &a, const QString &cartella)
                       comune = testo(sede, 1) + QLatin1Char(' ') + testo(sede, 2) + QLatin1Char(' ') + testo(sede, 3);
         sede.reset();
 
-        const QString titolo = QStringLiteral("Fattura n. ") + numero + QStringLiteral(" del ") + data;
         const QString nomePdf = QStringLiteral("Fattura %1.pdf").arg(d.id);
         {
             QPdfWriter w(cartella + QStringLiteral("PDF/") + nomePdf);
@@ -327,48 +359,86 @@ int PavimentoCartella(const AziendaArchivio &a, const QString &cartella)
             w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                         QPageLayout::Millimeter));
             QPainter p(&w);
-            const double mm = 1200 / 25.4;
-            QFont f(QStringLiteral("Liberation Sans"));
-            f.setPixelSize(int(std::lround(10 * 1200 / 72.0)));
-            p.setFont(f);
-            const QFontMetricsF m(f);
-            const auto scrivi = [&](const QString &t, double x, double y, bool destra = false) {
-                p.drawText(QPointF(x * mm - (destra ? m.horizontalAdvance(t) : 0), y * mm + m.ascent()), t);
+            p.setPen(QPen(Qt::black, 0.2 * mm));
+            // A text starting at x (1), ending there (2) or centred on it (3); where it ends, mm.
+            const auto scrivi = [&](const Carattere &c, const QString &t, double x, double y, int allineamento = 1) {
+                const double larghezza = c.metrica.horizontalAdvance(t);
+                const double inizio = x * mm - (allineamento == 2 ? larghezza : allineamento == 3 ? larghezza / 2 : 0);
+                p.setFont(c.font);
+                p.drawText(QPointF(inizio, y * mm + c.metrica.ascent()), t);
+                return (inizio + larghezza) / mm;
             };
-            scrivi(denominazione, 15, 15);
-            scrivi(ragione, 110, 50);
-            scrivi(indirizzo, 110, 55);
-            scrivi(comune, 110, 60);
-            scrivi(QStringLiteral("Partita IVA ") + partitaIva, 110, 65);
-            scrivi(titolo, 15, 85);
-            scrivi(colonna, 18, 95);
-            scrivi(QStringLiteral("Importo"), 178, 95, true);
-            scrivi(QStringLiteral("IVA"), 193, 95, true);
-            double y = 102;
+            const auto linea = [&](double x1, double y1, double x2, double y2, bool riquadro) {
+                if (riquadro)
+                    p.drawRect(QRectF(QPointF(x1 * mm, y1 * mm), QPointF(x2 * mm, y2 * mm)));
+                else
+                    p.drawLine(QPointF(x1 * mm, y1 * mm), QPointF(x2 * mm, y2 * mm));
+            };
+            // The page header: the addressee box, the title line, the codes, the captions.
+            linea(105, 50, 195, 80, true);
+            linea(15, 93, 195, 93, false);
+            linea(15, 100, 195, 100, false);
+            scrivi(grassetto7, QStringLiteral("Destinatario/Intestazione"), 108, 52);
+            scrivi(grassetto11, ragione, 110, 57);
+            scrivi(grassetto11, indirizzo, 110, 62);
+            scrivi(grassetto11, comune, 110, 67);
+            double x = scrivi(grassetto11, QStringLiteral("Fattura "), 15, 88);
+            x = scrivi(grassetto7, QStringLiteral("n° "), x, 88);
+            x = scrivi(grassetto11, numero, x, 88);
+            x = scrivi(grassetto7, QStringLiteral(" "), x, 88);
+            x = scrivi(grassetto7, QStringLiteral("del "), x, 88);
+            scrivi(grassetto11, data, x, 88);
+            scrivi(normale11,
+                   QStringLiteral("Cod. cliente: ") + QString::number(codice) + QStringLiteral(" - P. Iva: ") +
+                       partitaIva,
+                   195, 88, 2);
+            scrivi(normale11, QStringLiteral("C.F.: ") + QString(26, QLatin1Char(' ')), 195, 83, 2);
+            scrivi(normale11, colonna, 17, 95);
+            scrivi(normale11, QStringLiteral("Imponibile"), 180, 95, 2);
+            scrivi(normale11, QStringLiteral("Aliq."), 195, 95, 2);
+            // The body: the document's lines.
+            double y = 101;
             righe.bind(1, d.id);
             while (righe.executeStep()) {
-                scrivi(testo(righe, 0), 18, y);
-                scrivi(Euro(righe.getColumn(1).getInt64()), 178, y, true);
-                scrivi(testo(righe, 2).trimmed(), 193, y, true);
-                y += 6;
-            }
-            righe.reset();
-            y = 230;
-            iva.bind(1, d.id);
-            while (iva.executeStep()) {
-                scrivi(testo(iva, 0).trimmed(), 20, y);
-                scrivi(Euro(iva.getColumn(1).getInt64()), 80, y, true);
-                scrivi(Euro(iva.getColumn(2).getInt64()), 110, y, true);
+                scrivi(normale11, testo(righe, 0), 18, y);
+                scrivi(normale11, Euro(righe.getColumn(1).getInt64()), 180, y, 2);
+                scrivi(normale11, Euro(righe.getColumn(2).getInt64()), 197, y, 2);
                 y += 5;
             }
+            righe.reset();
+            // The page footer: the VAT summary, the totals, the company footer.
+            linea(15, 201, 195, 201, true);
+            linea(15, 205, 95, 233, true);
+            scrivi(grassetto8, QStringLiteral("Sigla IVA"), 17, 205);
+            scrivi(grassetto8, QStringLiteral("Imponibile"), 59, 205, 2);
+            scrivi(grassetto8, QStringLiteral("Imposta"), 92, 205, 2);
+            linea(15, 209, 95, 209, false);
+            y = 210;
+            iva.bind(1, d.id);
+            while (iva.executeStep()) {
+                scrivi(normale8, testo(iva, 0).trimmed(), 21, y, 3);
+                scrivi(normale8, Euro(iva.getColumn(1).getInt64()), 59, y, 2);
+                scrivi(normale8, Euro(iva.getColumn(2).getInt64()), 92, y, 2);
+                y += 4;
+            }
             iva.reset();
-            scrivi(QStringLiteral("Totale imponibile"), 130, 230);
-            scrivi(Euro(imponibile), 193, 230, true);
-            scrivi(QStringLiteral("Totale Iva"), 130, 235);
-            scrivi(Euro(imposta), 193, 235, true);
-            scrivi(QStringLiteral("Totale documento"), 130, 240);
-            scrivi(Euro(importo), 193, 240, true);
-            scrivi(piede, 15, 280);
+            scrivi(grassetto8, QStringLiteral("Totali"), 17, 234);
+            scrivi(grassetto8, Euro(imponibile), 59, 234, 2);
+            scrivi(grassetto8, Euro(imposta), 92, 234, 2);
+            const std::pair<QString, qint64> totali[] = {{QStringLiteral("Totale imponibile"), imponibile},
+                                                         {QStringLiteral("Totale Iva"), imposta},
+                                                         {QStringLiteral("Totale documento"), importo},
+                                                         {QStringLiteral("Sconto Cassa"), 0}};
+            y = 205;
+            for (const auto &[etichetta, valore] : totali) {
+                scrivi(grassetto11, etichetta, 105, y);
+                scrivi(grassetto11, Euro(valore), 180, y, 2);
+                y += 5;
+            }
+            linea(105, 226, 183, 226, false);
+            scrivi(grassetto11, QStringLiteral("Totale Netto"), 105, 227);
+            scrivi(grassetto11, Euro(importo), 180, 227, 2);
+            scrivi(normale8, piede, 20, 248);
         }
 
         registro.bind(1, d.id);

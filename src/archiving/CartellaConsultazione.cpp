@@ -9,6 +9,7 @@
 #include "einvoice/LetturaXml.h"
 #include "einvoice/tqGestioneStringheXML.h"
 #include "einvoice/tqVisteXML.h"
+#include "platform/cAvanzamentoStampe.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ namespace CartellaConsultazione {
 namespace {
 
 const QString Origine = QStringLiteral("CartellaConsultazione");
+const QString Titolo = QStringLiteral("Creazione Cartella di Consultazione");
 
 [[noreturn]] void Fallisce(const QString &testo)
 {
@@ -148,7 +150,13 @@ int Crea(const Parametri &p, const QList<sa::DocumentoArchivio> &documenti)
 
     const sa::Titoli titoli = sa::TitoliAziendaInLinea();
     QSet<QString> usati;
+    // One progress for the whole run: the layouts' print jobs, one per document, show none of their own.
+    cAvanzamentoStampe avanzamento(p.proprietario, Titolo, int(documenti.size()));
+    int fatti = 0;
     for (const sa::DocumentoArchivio &d : documenti) {
+        if (avanzamento.Interrotta())
+            Fallisce(QStringLiteral("Creazione della cartella interrotta dall'utente dopo ") + QString::number(fatti) +
+                     QStringLiteral(" documenti di ") + QString::number(documenti.size()) + QLatin1Char('.'));
         const QString titolo = sa::TitoloDocumento(d, titoli);
         const QString nomePdf = sa::NomeNonUsato(sa::NomePdfConsultazione(titolo, d), d.id, usati);
         DocumentiPdf::Scrivi(d, titolo, p.cartella + QStringLiteral("PDF/") + nomePdf, DocumentiPdf::Uso::Consultazione,
@@ -156,6 +164,7 @@ int Crea(const Parametri &p, const QList<sa::DocumentoArchivio> &documenti)
         // A document without e-invoice (no register row, or its file gone) has its PDF only.
         if (NomeSemplice(d.nomeFileFE) && QFileInfo(p.cartellaFE + d.nomeFileFE).isFile())
             CopieXml(p, nomePdf, d.nomeFileFE, pagina);
+        avanzamento.ImpostaAvanzamento(++fatti);
         if (p.attendi)
             p.attendi();
     }

@@ -6,6 +6,7 @@
 #include "platform/FileStampa.h"
 #include "platform/FoglioEsportazione.h"
 #include "platform/ImpaginazioneStampa.h"
+#include "platform/cAvanzamentoStampe.h"
 #include "platform/frmAnteprimaStampa.h"
 #include "platform/frmAvanzamentoStampa.h"
 
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace {
@@ -48,6 +50,22 @@ QStringList &DocumentiDellaProva()
 {
     static QStringList titoli;
     return titoli;
+}
+
+// The widths measured by the thread's jobs, by font key: a list repeats its
+// names, dates and amounts on every page, the documents of a run (a PDF per
+// invoice) their captions and amounts, and shaping a text again in the same
+// font gives the same width. A map: each font's table stays where it is.
+QHash<QString, double> &LarghezzeMisurate(const QString &chiaveFont)
+{
+    thread_local std::map<QString, QHash<QString, double>> larghezze;
+    return larghezze[chiaveFont];
+}
+
+qint64 &ContaMisurati()
+{
+    thread_local qint64 misurati = 0;
+    return misurati;
 }
 
 QString FamigliaCarattere(const QString &nome)
@@ -102,10 +120,9 @@ struct cMotoreStampa::Font
     std::unique_ptr<QFontMetricsF> metrica;
     double ascesa = 0;     // mm
     double interlinea = 0; // mm
-    // The widths already measured, in drawing units: a list repeats its
-    // names, dates and amounts on every page, and shaping a text again
-    // gives the same width.
-    mutable QHash<QString, double> larghezze;
+    // The widths already measured for this font, in drawing units
+    // (LarghezzeMisurate).
+    QHash<QString, double> *larghezze = nullptr;
 };
 
 // The drawing of a PDF output on the job's file, open from its first
@@ -271,6 +288,7 @@ int cMotoreStampa::IndiceFont()
         f->metrica = std::make_unique<QFontMetricsF>(f->font);
         f->ascesa = f->metrica->ascent() / kUnitaPerMm;
         f->interlinea = f->metrica->height() / kUnitaPerMm;
+        f->larghezze = &LarghezzeMisurate(chiave);
         indice = int(m_font.size());
         m_font.push_back(std::move(f));
         m_indiciFont.insert(chiave, indice);
@@ -284,12 +302,14 @@ double cMotoreStampa::Larghezza(int font, const QString &testo) const
 {
     constexpr qsizetype MassimoLarghezze = 20000; // kept per font, then measured afresh
     const Font &f = *m_font[size_t(font)];
-    if (const auto trovata = f.larghezze.constFind(testo); trovata != f.larghezze.constEnd())
+    QHash<QString, double> &larghezze = *f.larghezze;
+    if (const auto trovata = larghezze.constFind(testo); trovata != larghezze.constEnd())
         return *trovata / kUnitaPerMm;
     const double larghezza = f.metrica->horizontalAdvance(testo);
-    if (f.larghezze.size() >= MassimoLarghezze)
-        f.larghezze.clear();
-    f.larghezze.insert(testo, larghezza);
+    ++ContaMisurati();
+    if (larghezze.size() >= MassimoLarghezze)
+        larghezze.clear();
+    larghezze.insert(testo, larghezza);
     return larghezza / kUnitaPerMm;
 }
 
@@ -670,6 +690,11 @@ QStringList cMotoreStampa::DocumentiProva()
     return DocumentiDellaProva();
 }
 
+qint64 cMotoreStampa::TestiMisurati()
+{
+    return ContaMisurati();
+}
+
 void cMotoreStampa::MostraErrore(const QString &testo) const
 {
     tqSistema::Messaggio(testo, tqSistema::vbExclamation, TitoloVisibile(m_titolo));
@@ -752,8 +777,11 @@ bool cMotoreStampa::IniziaStampa(const QString &titolo, int, int, int, int, int 
 
     if (prova)
         DocumentiDellaProva().append(m_titoloDocumento);
-    m_avanzamentoForm = new frmAvanzamentoStampa(m_proprietario.data(), visibile);
-    m_avanzamentoForm->show();
+    // Under a run's own progress (a job per document) the job shows none.
+    if (!cAvanzamentoStampe::InCorso()) {
+        m_avanzamentoForm = new frmAvanzamentoStampa(m_proprietario.data(), visibile);
+        m_avanzamentoForm->show();
+    }
     m_avviata = true;
     return true;
 }

@@ -134,6 +134,9 @@ public:
     static QStringList FileProva();
     // The document titles (TitoloDocumento) of the jobs started under the test seam, in order.
     static QStringList DocumentiProva();
+    // The texts the thread's jobs have shaped to measure their width so far
+    // (a width already measured in the same font is taken again).
+    static qint64 TestiMisurati();
 
     // The pages recorded so far, copies included, and the file written by the last ChiudiStampa.
     int NumeroPagine() const;

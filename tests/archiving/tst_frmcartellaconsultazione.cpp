@@ -16,6 +16,7 @@
 #include "printing/StampaFatture.h"
 #include "support/RaccoltaProve.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <QRegularExpression>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
+
+#include <functional>
 
 namespace tst_frmcartellaconsultazione {
 
@@ -50,6 +53,28 @@ QString VersionePagina()
     return p.value(0) + QLatin1Char('.') + p.value(1) + QLatin1Char('.') +
            QStringLiteral("%1").arg(p.value(2).toInt(), 4, 10, QLatin1Char('0'));
 }
+
+// Calls its function with each window shown while it lives.
+class FiltroFinestre : public QObject
+{
+public:
+    explicit FiltroFinestre(std::function<void(QWidget *)> mostrata) : m_mostrata(std::move(mostrata))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FiltroFinestre() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show && oggetto->isWidgetType() && static_cast<QWidget *>(oggetto)->isWindow())
+            m_mostrata(static_cast<QWidget *>(oggetto));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_mostrata;
+};
 
 } // namespace
 
@@ -79,6 +104,8 @@ private slots:
     void foglioStile_data();
     void foglioStile();
     void layoutVeri();
+    void unAvanzamentoPerEsecuzione();
+    void annullaDopoIlDocumento();
 
 private:
     // Opens the window on the company; the destination chosen with "&Sfoglia".
@@ -580,6 +607,55 @@ void TestFrmCartellaConsultazione::layoutVeri()
     const QString testo =
         ParolePdf::Testo(cartella() + QStringLiteral("PDF/Fattura N.12 del15-03-2020ALFA SERVIZI SRL.pdf"));
     QVERIFY2(testo.contains(QStringLiteral("Alfa Servizi Srl")), qPrintable(testo));
+}
+
+void TestFrmCartellaConsultazione::unAvanzamentoPerEsecuzione()
+{
+    // The real layouts, a print job per document: one progress window, the run's, shows.
+    ServiziFatturazione::Attivi().StampaFattura = StampaFatture::StampaFattura;
+    for (qint64 numero : {1, 2, 3})
+        m_a->doc({.numero = numero});
+    QStringList mostrate;
+    FiltroFinestre filtro([&mostrate](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmAvanzamentoStampa"))
+            mostrate << w->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
+    });
+    apri();
+    conferma({tqSistema::vbYes, tqSistema::vbNo});
+    QCOMPARE(Nomi(cartella() + QStringLiteral("PDF")).size(), 3);
+    QCOMPARE(mostrate, QStringList{QStringLiteral("Creazione Cartella di Consultazione")});
+    QVERIFY(QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
+}
+
+void TestFrmCartellaConsultazione::annullaDopoIlDocumento()
+{
+    // Annulla on the run's progress while the second document is made: that one is finished, the run stops.
+    for (qint64 numero : {1, 2, 3})
+        m_a->doc({.numero = numero, .fe = AziendaArchivio::fattura(QString::number(numero))});
+    m_a->prima = [this](const ServiziFatturazione::StampaDocumento &) {
+        if (m_a->stampe.size() != 2)
+            return;
+        QPushButton *annulla = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("frmAvanzamentoStampa"))
+                annulla = w->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"));
+        QVERIFY(annulla);
+        QTest::mouseClick(annulla, Qt::LeftButton);
+    };
+    apri();
+    conferma({tqSistema::vbYes});
+    QCOMPARE(m_a->stampe.size(), 2);
+    QCOMPARE(m_a->messaggi.testi().value(1),
+             QStringLiteral("Errore nella generazione del file!\r\n(Creazione della cartella interrotta dall'utente "
+                            "dopo 2 documenti di 3.)"));
+    QTRY_VERIFY(chiusa());
+    // What was written stays, the second document whole; no index page.
+    QCOMPARE(Nomi(cartella() + QStringLiteral("PDF")).size(), 2);
+    QCOMPARE(Nomi(cartella() + QStringLiteral("XML")),
+             (QStringList{QStringLiteral("IT01234567890_1.xml"), QStringLiteral("IT01234567890_2.xml")}));
+    QVERIFY(!QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!w->isVisible() || w->objectName() != QLatin1String("frmAvanzamentoStampa"));
 }
 
 PROVA_MAIN(TestFrmCartellaConsultazione)

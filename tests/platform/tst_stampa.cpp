@@ -1,4 +1,5 @@
 #include "common/tqVersioni.h"
+#include "platform/cAvanzamentoStampe.h"
 #include "platform/cMotoreStampa.h"
 #include "platform/frmAnteprimaStampa.h"
 #include "platform/frmAvanzamentoStampa.h"
@@ -6,8 +7,10 @@
 #include "support/ParolePdf.h"
 #include "support/RaccoltaProve.h"
 
+#include <QLabel>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -73,6 +76,8 @@ private slots:
     void riquadroELinea();
     void annullaAllAvvio();
     void interruzioneEAvanzamento();
+    void avanzamentoDellEsecuzione();
+    void larghezzeTraLavori();
     void uscitaFile_data();
     void uscitaFile();
     void fileNonScrivibile();
@@ -668,6 +673,68 @@ void TestStampa::interruzioneEAvanzamento()
     QVERIFY(m.ChiudiStampa());
     QVERIFY(m_finestra.findChildren<frmAvanzamentoStampa *>().isEmpty());
     QCOMPARE(Cerca(Parole(m.FileScritto()), QStringLiteral("Riga")).size(), 3);
+}
+
+// A run of a job per document under its own progress: one window, the run's,
+// for every job; its Annulla is the run's to read, the job in hand goes on to
+// its end; the window goes with the run.
+void TestStampa::avanzamentoDellEsecuzione()
+{
+    const auto finestre = [this] { return m_finestra.findChildren<frmAvanzamentoStampa *>(); };
+    {
+        cAvanzamentoStampe esecuzione(&m_finestra, QStringLiteral("Creazione"), 2);
+        QCOMPARE(finestre().size(), 1);
+        QCOMPARE(finestre().first()->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text(),
+                 QStringLiteral("Creazione"));
+        for (int documento = 1; documento <= 2; ++documento) {
+            cMotoreStampa m;
+            m.FormProprietario(&m_finestra);
+            m.TitoloDocumento(QStringLiteral("__ALLEGATO__"));
+            Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+            QVERIFY(m.IniziaStampa(QStringLiteral("Fattura *#1"), 0, 0, 0, 0, 3));
+            QCOMPARE(finestre().size(), 1);
+            if (documento == 1)
+                QTest::mouseClick(finestre().first()->findChild<QPushButton *>(QStringLiteral("cmdAnnulla")),
+                                  Qt::LeftButton);
+            m.ScriviTesto(QStringLiteral("Riga"), 1, 0, 20, true);
+            m.ImpostaAvanzamento(1);
+            QVERIFY(!m.Interrotta());
+            QVERIFY(m.ChiudiStampa());
+            QVERIFY(esecuzione.Interrotta());
+            esecuzione.ImpostaAvanzamento(documento);
+            QCOMPARE(finestre().size(), 1);
+            QCOMPARE(finestre().first()->LeggiAvanzamento(), 50 * documento);
+        }
+    }
+    QVERIFY(finestre().isEmpty());
+}
+
+// A width measured once is taken again by the next jobs in the same font:
+// the documents of a run (a PDF each) shape their captions and amounts once.
+void TestStampa::larghezzeTraLavori()
+{
+    const auto lavoro = [this](const QStringList &testi, bool grassetto) {
+        cMotoreStampa m;
+        Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+        m.Carattere().Bold = grassetto;
+        m.DefinisciColonna(1, 100, 90, 2);
+        QVERIFY(m.IniziaStampa(QStringLiteral("Larghezze")));
+        for (const QString &t : testi) {
+            m.ScriviTesto(t, 2, 0, 190);
+            m.ScriviCella(1, t, true);
+        }
+        QVERIFY(!Chiudi(m).isEmpty());
+    };
+    const QStringList testi{QStringLiteral("Totale imponibile 1.234,56"), QStringLiteral("Aliq. 22,00")};
+    lavoro(testi, false);
+    const qint64 dopoIlPrimo = cMotoreStampa::TestiMisurati();
+    lavoro(testi, false);
+    QCOMPARE(cMotoreStampa::TestiMisurati(), dopoIlPrimo);
+    // Another font measures its texts anew, and so does a new text.
+    lavoro(testi, true);
+    QCOMPARE(cMotoreStampa::TestiMisurati(), dopoIlPrimo + 2);
+    lavoro({QStringLiteral("Totale documento 9.876,54")}, false);
+    QCOMPARE(cMotoreStampa::TestiMisurati(), dopoIlPrimo + 3);
 }
 
 // Callers' files: "__ALLEGATO__" in the private temporary folder, "__POSTEL__"
