@@ -20,6 +20,23 @@
 // least every 64 rows). The store reads the journal's dates as written,
 // without the machine's time zone (reading them as local times cost a third
 // of the margin).
+//
+// At the edge later (met in 5 rounds of 6 at 1.44-1.50; 1.57, 1.54 and 1.63
+// in three rounds on a busier machine, about 540 ms against 340 ms). Where
+// the list's time went beyond the floor's (perf): its progress bar painted at
+// each per cent (a hundred paints in half a second, 6%), the journal's dates
+// and times read through Qt's format parser (4%). The bar now moves at most
+// once in 40 ms of work (its Annulla is still handled as the per cent moves
+// and every 64 rows), and the dates in their stored form are read digit by
+// digit (any other form as before): 1.28, 1.23 and 1.26 (about 430 ms
+// against 345 ms). Tried and left: the export written by QXmlStreamWriter
+// into a text instead of bytes, the same file, was slower (each literal piece
+// made a text). What is left (perf): the texts drawn at the engine's units of
+// 1/7200 inch, where Qt's FreeType engine loads each glyph again to measure
+// it (a size above its glyph cache), about 15%; the export by QXmlStreamWriter
+// about 11% against libxml2's writer's 4%; each row's rejection check a
+// query of its own, taking the file's shared lock each time (the floor's
+// checks run while the rows' statement holds it), 6%.
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"

@@ -790,15 +790,25 @@ void cMotoreStampa::ImpostaAvanzamento(int fatti)
 {
     m_avanzamento = fatti;
     if (m_avanzamentoForm) {
-        // The window is repainted and its events (its Annulla) handled as
-        // the per cent moves, and at least every 64 steps: the steps of a
-        // long job within one per cent show nothing new.
+        // The window's events (its Annulla) are handled as the per cent
+        // moves, and at least every 64 steps: the steps of a long job within
+        // one per cent show nothing new. Its bar is repainted as the per
+        // cent moves, at most once in 40 ms of work: a quick list of
+        // thousands of lines would spend a good part of its time painting
+        // its bar a hundred times.
         constexpr int PassiSenzaEventi = 64;
+        constexpr qint64 MillisecondiTraDisegni = 40;
         const int percento = m_totale > 0 ? int(qint64(fatti) * 100 / m_totale) : 0;
-        if (percento != m_percentoMostrato || fatti - m_passoMostrato >= PassiSenzaEventi || fatti < m_passoMostrato) {
-            m_percentoMostrato = percento;
+        const bool indietro = fatti < m_passoMostrato;
+        const bool mosso = percento != m_percentoMostrato;
+        if (mosso || fatti - m_passoMostrato >= PassiSenzaEventi || indietro) {
+            if (mosso &&
+                (indietro || !m_ultimoDisegno.isValid() || m_ultimoDisegno.hasExpired(MillisecondiTraDisegni))) {
+                m_percentoMostrato = percento;
+                m_ultimoDisegno.start();
+            }
             m_passoMostrato = fatti;
-            m_avanzamentoForm->ImpostaAvanzamento(percento);
+            m_avanzamentoForm->ImpostaAvanzamento(m_percentoMostrato);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DestinazioneStampa.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
@@ -243,8 +244,9 @@ private:
     QPointer<frmAvanzamentoStampa> m_avanzamentoForm;
     int m_totale = 0;
     int m_avanzamento = 0;
-    int m_percentoMostrato = -1; // the per cent the progress window shows
-    int m_passoMostrato = 0;     // the step it was shown at
+    int m_percentoMostrato = -1;   // the per cent the progress window shows
+    int m_passoMostrato = 0;       // the step it was shown at
+    QElapsedTimer m_ultimoDisegno; // since the bar last moved
     bool m_interrotta = false;
     bool m_avviata = false;
     QString m_fileScritto;

@@ -109,6 +109,8 @@ private slots:
     void eliminaDoppiInUnaTransazione();
     void righeStampa_data();
     void righeStampa();
+    void dateComeScritte_data();
+    void dateComeScritte();
     void sceltaReverse_data();
     void sceltaReverse();
     void importi_data();
@@ -281,6 +283,51 @@ void TestElencoFattureFE::righeStampa()
     for (const RigaDiario &d : archivio().RigheStampa({emesse, dal, al, controparte}))
         letti << d.numeroFattura;
     QCOMPARE(letti, numeri);
+}
+
+// The journal's dates and times as written, without the machine's time zone;
+// what is not a date is none.
+void TestElencoFattureFE::dateComeScritte_data()
+{
+    QTest::addColumn<QString>("dataOraXml");
+    QTest::addColumn<QString>("dataFattura");
+    QTest::addColumn<QDateTime>("dataOra");
+    QTest::addColumn<QDate>("data");
+
+    const QDateTime alle = QDateTime(QDate(2024, 3, 10), QTime(14, 5, 9), Qt::UTC);
+    const QDateTime mezzanotte = QDateTime(QDate(2024, 3, 10), QTime(0, 0), Qt::UTC);
+    QTest::newRow("data e ora") << "2024-03-10 14:05:09"
+                                << "2024-03-10" << alle << QDate(2024, 3, 10);
+    QTest::newRow("con T, data con ora") << "2024-03-10T14:05:09"
+                                         << "2024-12-31 23:59:59" << alle << QDate(2024, 12, 31);
+    QTest::newRow("solo data") << "2024-03-10"
+                               << "2024-02-29" << mezzanotte << QDate(2024, 2, 29);
+    QTest::newRow("ora e giorno inesistenti") << "2024-03-10 25:00:00"
+                                              << "2023-02-29" << mezzanotte << QDate();
+    QTest::newRow("mese inesistente") << "2024-13-10 10:00:00"
+                                      << "2024-00-10" << QDateTime() << QDate();
+    QTest::newRow("cifre mancanti") << "2024-3-10 1:02:03"
+                                    << "24-03-10" << QDateTime() << QDate();
+    QTest::newRow("altri caratteri") << "2024-03-1x 10:00:00"
+                                     << "2024/03/10" << QDateTime() << QDate();
+    QTest::newRow("vuote") << ""
+                           << "" << QDateTime() << QDate();
+}
+
+void TestElencoFattureFE::dateComeScritte()
+{
+    QFETCH(QString, dataOraXml);
+    QFETCH(QString, dataFattura);
+    QFETCH(QDateTime, dataOra);
+    QFETCH(QDate, data);
+    const qint32 id = riga({{QStringLiteral("IDDiarioFlussoSDI"), pacchetto(1)},
+                            {QStringLiteral("NomeFileXml"), QStringLiteral("IT01234567897_1.xml")},
+                            {QStringLiteral("DataOraXml"), dataOraXml},
+                            {QStringLiteral("XMLDataFattura"), dataFattura}});
+    const std::optional<RigaDiario> r = archivio().Riga(id);
+    QVERIFY(r);
+    QCOMPARE(r->dataOraXml, dataOra);
+    QCOMPARE(r->dataFattura, data);
 }
 
 void TestElencoFattureFE::sceltaReverse_data()
