@@ -76,27 +76,40 @@ std::vector<std::optional<DocumentoStampa>> ArchivioStampaFatture::Documenti(con
 
 namespace {
 
-// "?, ?, ... ?": one placeholder per document of a block. Every read of a
-// block has the same text whatever the block holds (the connection prepares
-// it once); the places left over are null, which matches nothing.
-const QString &Segnaposti()
+// The places of a read of so many keys: one for a single key (a single
+// document's print, the way the consultation folder and the e-mails read
+// each of theirs, binds one value, not a hundred of which all but one are
+// null), the block's DocumentiPerLettura otherwise.
+int Posti(size_t chiavi)
 {
-    static const QString s = [] {
+    return chiavi == 1 ? 1 : ArchivioStampaFatture::DocumentiPerLettura;
+}
+
+// "?, ?, ... ?": one placeholder per place. Every read of a block has the
+// same text whatever the block holds (the connection prepares it once, and
+// once the text of one place); the places left over are null, which matches
+// nothing.
+const QString &Segnaposti(int posti)
+{
+    static const QString uno = QStringLiteral("?");
+    static const QString blocco = [] {
         QStringList l;
         for (int i = 0; i < ArchivioStampaFatture::DocumentiPerLettura; ++i)
             l << QStringLiteral("?");
         return l.join(QStringLiteral(", "));
     }();
-    return s;
+    return posti == 1 ? uno : blocco;
 }
 
+// The keys, and nulls for the places left over.
 template <typename T> QVariantList ValoriBlocco(const std::vector<T> &chiavi)
 {
+    const int posti = Posti(chiavi.size());
     QVariantList v;
-    v.reserve(ArchivioStampaFatture::DocumentiPerLettura);
+    v.reserve(posti);
     for (const T k : chiavi)
         v << QVariant::fromValue(k);
-    while (v.size() < ArchivioStampaFatture::DocumentiPerLettura)
+    while (v.size() < posti)
         v << QVariant();
     return v;
 }
@@ -125,7 +138,7 @@ void ArchivioStampaFatture::leggiBlocco(const qint32 *ids, size_t n, bool lEmess
         Recordset rs = Leggi(m_db,
                              (lEmesso ? QStringLiteral("SELECT * FROM FattureEmesse WHERE ID IN (%1)")
                                       : QStringLiteral("SELECT * FROM FattureProForma WHERE ID IN (%1)"))
-                                 .arg(Segnaposti()),
+                                 .arg(Segnaposti(Posti(chiavi.size()))),
                              ValoriBlocco(chiavi));
         for (; !rs.Eof(); rs.MoveNext()) {
             DocumentoStampa d;
@@ -169,7 +182,7 @@ void ArchivioStampaFatture::leggiBlocco(const qint32 *ids, size_t n, bool lEmess
                              QStringLiteral("SELECT DISTINCT ABS(IDFatturaEmessa) AS IDDocumento FROM "
                                             "FattureElettroniche WHERE (IDFatturaEmessa IN (%1) OR IDFatturaEmessa "
                                             "IN (%1)) AND EsigibilitaIva = 2")
-                                 .arg(Segnaposti()),
+                                 .arg(Segnaposti(Posti(trovati.size()))),
                              ValoriBlocco(trovati) + ValoriBlocco(negati));
         for (; !rs.Eof(); rs.MoveNext()) {
             auto it = documenti.find(qint32(rs[QStringLiteral("IDDocumento")].Intero()));
@@ -181,13 +194,14 @@ void ArchivioStampaFatture::leggiBlocco(const qint32 *ids, size_t n, bool lEmess
     leggiClienti(codici);
 
     if (!trovati.empty()) {
-        Recordset rs = Leggi(
-            m_db,
-            QStringLiteral("SELECT %1 AS IDDocumento, RigaInFattura, RichiestaQuantita, Quantita, "
-                           "ImportoUnitario, Importo, TipoAddebito, AliquotaIva FROM ImportiDaFatturare "
-                           "WHERE %1 IN (%2) ORDER BY %1, OrdineRighe, ID")
-                .arg(lEmesso ? QStringLiteral("IDFatturaEmessa") : QStringLiteral("IDFatturaProForma"), Segnaposti()),
-            ValoriBlocco(trovati));
+        Recordset rs =
+            Leggi(m_db,
+                  QStringLiteral("SELECT %1 AS IDDocumento, RigaInFattura, RichiestaQuantita, Quantita, "
+                                 "ImportoUnitario, Importo, TipoAddebito, AliquotaIva FROM ImportiDaFatturare "
+                                 "WHERE %1 IN (%2) ORDER BY %1, OrdineRighe, ID")
+                      .arg(lEmesso ? QStringLiteral("IDFatturaEmessa") : QStringLiteral("IDFatturaProForma"),
+                           Segnaposti(Posti(trovati.size()))),
+                  ValoriBlocco(trovati));
         for (; !rs.Eof(); rs.MoveNext()) {
             auto it = documenti.find(qint32(rs[QStringLiteral("IDDocumento")].Intero()));
             if (it == documenti.end())
@@ -213,7 +227,7 @@ void ArchivioStampaFatture::leggiBlocco(const qint32 *ids, size_t n, bool lEmess
                                             "COLLATE NOCASE AS SiglaIva FROM FattureEmesseDettaglioIva WHERE "
                                             "IDFatturaEmessa IN (%1) GROUP BY IDFatturaEmessa, COALESCE(CodSiglaIva, "
                                             "'') COLLATE NOCASE ORDER BY 1, 4")
-                                 .arg(Segnaposti()),
+                                 .arg(Segnaposti(Posti(trovati.size()))),
                              ValoriBlocco(trovati));
         for (; !rs.Eof(); rs.MoveNext()) {
             auto it = documenti.find(qint32(rs[QStringLiteral("IDDocumento")].Intero()));
@@ -267,7 +281,7 @@ void ArchivioStampaFatture::leggiClienti(const std::vector<qint64> &codici)
                              QStringLiteral("SELECT Codice, ID, RagioneSociale, TitoloCortesia, PartitaIva, "
                                             "CodiceFiscale, InserisciNote FROM Rubrica WHERE Codice IN (%1) "
                                             "ORDER BY Codice, ID")
-                                 .arg(Segnaposti()),
+                                 .arg(Segnaposti(Posti(daLeggere.size()))),
                              ValoriBlocco(daLeggere));
         for (; !rs.Eof(); rs.MoveNext()) {
             auto it = letti.find(rs[QStringLiteral("Codice")].Intero());
@@ -292,7 +306,7 @@ void ArchivioStampaFatture::leggiClienti(const std::vector<qint64> &codici)
         Recordset rs = Leggi(m_db,
                              QStringLiteral("SELECT IDRubrica, Indirizzo, CAP, Comune, Provincia FROM RubricaSedi "
                                             "WHERE IDRubrica IN (%1) ORDER BY IDRubrica, TipoSede, rowid")
-                                 .arg(Segnaposti()),
+                                 .arg(Segnaposti(Posti(conSede.size()))),
                              ValoriBlocco(conSede));
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto k = codiceDi.constFind(qint32(rs[QStringLiteral("IDRubrica")].Intero()));
@@ -314,7 +328,7 @@ void ArchivioStampaFatture::leggiClienti(const std::vector<qint64> &codici)
         Recordset rs = Leggi(m_db,
                              QStringLiteral("SELECT IDRubrica, Note FROM RubricaNote WHERE IDRubrica IN (%1) "
                                             "ORDER BY IDRubrica, rowid")
-                                 .arg(Segnaposti()),
+                                 .arg(Segnaposti(Posti(conNote.size()))),
                              ValoriBlocco(conNote));
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto k = codiceDi.constFind(qint32(rs[QStringLiteral("IDRubrica")].Intero()));
