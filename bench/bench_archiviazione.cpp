@@ -41,10 +41,18 @@
 // engine keeps the widths it measured per font for the next jobs of the
 // thread instead of per job: 0.83, 0.76, 0.80, 0.82, 0.84, 0.86 and 0.83 in
 // seven rounds (the folder 106-118 documents per processor second against the
-// floor's 128-146). What is left (perf): the two fonts' embedding, the same
-// work as the floor's, 73% of the folder's time; the temporary attachment's
-// file (its creation, disk sync and rename) about 5%; the document's rows
-// read by the layout about 5%.
+// floor's 128-146). A single document's rows then read with one place per
+// key instead of a block's hundred. Three last rounds on a busier machine
+// (load 4 to 7 on the 8 cores): 0.74, 0.82 and 0.94 (the folder 87-120
+// documents per processor second against the floor's 118-127). What is left
+// (perf): the two fonts' embedding, the same work as the floor's, about 70%
+// of the folder's time; the new files' inodes (the copies of the e-invoices
+// and the temporary attachment the layout writes), about 16% under that load
+// against the floor's 3% for as many files, all of it in the kernel's
+// allocator stepping over inodes freed moments before in the shared
+// temporary file system (other builds make and delete their files there):
+// the largest part of the rounds' spread; the document's rows read by the
+// layout about 3%.
 #include "archiving/CartellaConsultazione.h"
 #include "archiving/SelezioneArchiviazione.h"
 #include "common/Allocatore.h"
