@@ -2,6 +2,7 @@
 
 #include "common/FileCondivisi.h"
 #include "common/Percorsi.h"
+#include "einvoice/CauseXml.h"
 
 #include <QFileInfo>
 
@@ -35,8 +36,7 @@ void raccogli(void *dati, xmlError *errore)
     auto *difetti = static_cast<QList<XmlSicuro::Difetto> *>(dati);
     if (errore == nullptr || errore->level < XML_ERR_ERROR)
         return;
-    *difetti << XmlSicuro::Interno::DaErrore(errore->domain, errore->code, errore->line,
-                                             QString::fromUtf8(errore->message ? errore->message : "").simplified());
+    *difetti << CauseXml::DaErrore(*errore);
 }
 
 struct LiberaSchema

@@ -4,6 +4,7 @@
 #include "common/FileCondivisi.h"
 #include "common/Impostazioni.h"
 #include "common/Percorsi.h"
+#include "einvoice/CauseXml.h"
 #include "einvoice/XmlSicuro.h"
 #include "einvoice/tqGestioneStringheXML.h"
 
@@ -24,6 +25,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 
 namespace RendiXml {
@@ -56,23 +59,116 @@ QString escapeHtml(const QString &t)
     return t.toHtmlEscaped();
 }
 
-// The errors libxml2 and libxslt report while one rendering runs.
+// What libxml2 and libxslt report while one rendering runs. Every report
+// fails the rendering; the user reads where in the sheet and why, in
+// Italian, from what the libraries say in their fields (the place that
+// libxslt names, a structured error of libxml2, a refusal of our own
+// checks); their English goes to the log only.
 struct RaccoltaErrori
 {
-    QStringList messaggi;
+    int segnalazioni = 0;
+    int riga = 0;     // the first place of the sheet that libxslt names
+    QString elemento; // and its element
+    QString causa;    // the first cause, in Italian
+    QString inglese;  // the libraries' text of the line under way, for the log
+
+    QString dettaglio() const
+    {
+        QStringList posto;
+        if (riga > 0)
+            posto << QStringLiteral("riga %1").arg(riga);
+        if (!elemento.isEmpty())
+            posto << QStringLiteral("elemento «%1»").arg(elemento);
+        QString t = posto.join(QStringLiteral(", "));
+        if (!causa.isEmpty())
+            t = t.isEmpty() ? causa : t + QStringLiteral(": ") + causa;
+        return t.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(t);
+    }
 };
 RaccoltaErrori *raccoltaAttiva = nullptr;
 
-void erroreStrutturato(void *, xmlError *errore)
+// A cause that our own checks give (a file refused, a sheet that cannot be read).
+void causa(const QString &testo)
 {
-    if (raccoltaAttiva && errore && errore->message)
-        raccoltaAttiva->messaggi.append(QString::fromUtf8(errore->message).trimmed());
+    if (raccoltaAttiva == nullptr)
+        return;
+    ++raccoltaAttiva->segnalazioni;
+    if (raccoltaAttiva->causa.isEmpty())
+        raccoltaAttiva->causa = testo;
 }
 
-void erroreGenerico(void *, const char *formato, ...)
+void erroreStrutturato(void *, xmlError *errore)
 {
-    if (raccoltaAttiva && formato)
-        raccoltaAttiva->messaggi.append(QString::fromUtf8(formato).trimmed());
+    if (raccoltaAttiva == nullptr || errore == nullptr)
+        return;
+    // DaErrore logs libxml2's text of a report it has no sentence for.
+    causa(CauseXml::DaErrore(*errore).descrizione);
+}
+
+// libxslt names the place of a fault in the sheet in one of these forms
+// before its text (its error context): the line and the element are read
+// from the arguments.
+void leggiPosto(const char *formato, va_list argomenti)
+{
+    const char *const conRigaEdElemento = "%s: file %s line %d element %s\n";
+    const char *const conElemento = "%s: file %s element %s\n";
+    const char *const conRiga = "%s: file %s line %d\n";
+    const char *const soloElemento = "%s: element %s\n";
+    int riga = 0;
+    const char *elemento = nullptr;
+    if (qstrcmp(formato, conRigaEdElemento) == 0) {
+        va_arg(argomenti, const char *);
+        va_arg(argomenti, const char *);
+        riga = va_arg(argomenti, int);
+        elemento = va_arg(argomenti, const char *);
+    } else if (qstrcmp(formato, conElemento) == 0) {
+        va_arg(argomenti, const char *);
+        va_arg(argomenti, const char *);
+        elemento = va_arg(argomenti, const char *);
+    } else if (qstrcmp(formato, conRiga) == 0) {
+        va_arg(argomenti, const char *);
+        va_arg(argomenti, const char *);
+        riga = va_arg(argomenti, int);
+    } else if (qstrcmp(formato, soloElemento) == 0) {
+        va_arg(argomenti, const char *);
+        elemento = va_arg(argomenti, const char *);
+    } else {
+        return;
+    }
+    if (raccoltaAttiva->riga == 0 && raccoltaAttiva->elemento.isEmpty()) {
+        raccoltaAttiva->riga = riga;
+        raccoltaAttiva->elemento = QString::fromUtf8(elemento ? elemento : "");
+    }
+}
+
+// Writes the libraries' text to the log, a line at a time.
+void registra(const QString &testo)
+{
+    raccoltaAttiva->inglese += testo;
+    qsizetype fine;
+    while ((fine = raccoltaAttiva->inglese.indexOf(QLatin1Char('\n'))) >= 0) {
+        const QString riga = raccoltaAttiva->inglese.left(fine).trimmed();
+        raccoltaAttiva->inglese.remove(0, fine + 1);
+        if (!riga.isEmpty())
+            qWarning("libxslt: %s", qUtf8Printable(riga));
+    }
+}
+
+__attribute__((format(printf, 2, 3))) void erroreGenerico(void *, const char *formato, ...)
+{
+    if (raccoltaAttiva == nullptr || formato == nullptr)
+        return;
+    ++raccoltaAttiva->segnalazioni;
+    va_list argomenti;
+    va_start(argomenti, formato);
+    va_list copia;
+    va_copy(copia, argomenti);
+    leggiPosto(formato, copia);
+    va_end(copia);
+    char testo[1024];
+    std::vsnprintf(testo, sizeof testo, formato, argomenti);
+    va_end(argomenti);
+    registra(QString::fromUtf8(testo));
 }
 
 // A DOCTYPE (and with it any entity declaration) is refused before parsing,
@@ -103,6 +199,20 @@ const char *codificaImposta(const QByteArray &dati)
     return "windows-1252";
 }
 
+// The first fault of one parse of a sheet; a report made while a rendering
+// runs counts for it too.
+void primoErrore(void *dati, xmlError *errore)
+{
+    auto *contesto = static_cast<xmlParserCtxtPtr>(dati);
+    auto *primo = static_cast<XmlSicuro::Difetto *>(contesto->_private);
+    if (errore == nullptr || errore->level < XML_ERR_ERROR)
+        return;
+    if (primo && primo->descrizione.isEmpty())
+        *primo = CauseXml::DaErrore(*errore);
+    if (raccoltaAttiva)
+        ++raccoltaAttiva->segnalazioni;
+}
+
 // Parses a stylesheet of the program folder under the same rules as the
 // documents (a DOCTYPE is refused); dict, when given, becomes the parser's
 // dictionary (libxslt wants included sheets in the one of their sheet).
@@ -122,13 +232,15 @@ xmlDoc *parseSicuro(const QByteArray &dati, const QByteArray &url, xmlDict *dict
         ctxt->dict = dict;
         xmlDictReference(dict);
     }
+    XmlSicuro::Difetto primo;
+    ctxt->_private = &primo;
+    ctxt->sax->serror = primoErrore;
     xmlDoc *doc = xmlCtxtReadMemory(ctxt, dati.constData(), int(dati.size()), url.isEmpty() ? nullptr : url.constData(),
                                     codificaImposta(dati), OpzioniParse);
     if (!doc) {
-        const xmlError *e = xmlCtxtGetLastError(ctxt);
         motivo = QStringLiteral("il file non è un documento XML valido");
-        if (e && e->message)
-            motivo += QStringLiteral(" (riga %1: %2)").arg(e->line).arg(QString::fromUtf8(e->message).trimmed());
+        if (!primo.descrizione.isEmpty())
+            motivo += QStringLiteral(" (riga %1: %2)").arg(primo.riga).arg(primo.descrizione);
     } else if (doc->intSubset || doc->extSubset) {
         motivo = QStringLiteral("il file contiene una dichiarazione DOCTYPE, che non viene accettata");
         xmlFreeDoc(doc);
@@ -136,6 +248,20 @@ xmlDoc *parseSicuro(const QByteArray &dati, const QByteArray &url, xmlDict *dict
     }
     xmlFreeParserCtxt(ctxt);
     return doc;
+}
+
+// Whether the document is a stylesheet: its root an xsl:stylesheet or
+// xsl:transform, or a literal result element that carries xsl:version.
+bool eFoglioDiStile(xmlDoc *doc)
+{
+    const xmlNode *radice = xmlDocGetRootElement(doc);
+    if (radice == nullptr)
+        return false;
+    const xmlChar *xsl = reinterpret_cast<const xmlChar *>("http://www.w3.org/1999/XSL/Transform");
+    if (radice->ns && xmlStrEqual(radice->ns->href, xsl))
+        return xmlStrEqual(radice->name, reinterpret_cast<const xmlChar *>("stylesheet")) ||
+               xmlStrEqual(radice->name, reinterpret_cast<const xmlChar *>("transform"));
+    return xmlHasNsProp(radice, reinterpret_cast<const xmlChar *>("version"), xsl) != nullptr;
 }
 
 // A path or file: address, made absolute against the program folder; "" for
@@ -172,7 +298,27 @@ QString nelProgramma(const QString &percorso)
 int controlloLettura(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *valore)
 {
     const QString p = percorsoLocale(QString::fromUtf8(valore));
-    return (!p.isEmpty() && !nelProgramma(p).isEmpty()) ? 1 : 0;
+    if (!p.isEmpty() && !nelProgramma(p).isEmpty())
+        return 1;
+    causa(QStringLiteral("la lettura di un file fuori dalla cartella del programma non è consentita"));
+    return 0;
+}
+
+// What a sheet may never do: write files, make folders, reach the network.
+int scritturaVietata(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *)
+{
+    causa(QStringLiteral("la scrittura di file non è consentita"));
+    return 0;
+}
+int cartellaVietata(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *)
+{
+    causa(QStringLiteral("la creazione di cartelle non è consentita"));
+    return 0;
+}
+int reteVietata(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char *)
+{
+    causa(QStringLiteral("l'accesso alla rete non è consentito"));
+    return 0;
 }
 
 // Loader of included sheets and of document(): only files of the program
@@ -181,16 +327,18 @@ xmlDocPtr caricatore(const xmlChar *uri, xmlDictPtr dict, int, void *, xsltLoadT
 {
     const QString p = nelProgramma(percorsoLocale(QString::fromUtf8(reinterpret_cast<const char *>(uri))));
     if (p.isEmpty()) {
-        erroreGenerico(nullptr, "riferimento a un file esterno alla cartella del programma");
+        causa(QStringLiteral("riferimento a un file esterno alla cartella del programma"));
         return nullptr;
     }
     QByteArray dati;
-    if (!FileCondivisi::Leggi(p, LimiteFoglio, dati))
-        return nullptr;
     QString motivo;
+    if (!FileCondivisi::Leggi(p, LimiteFoglio, dati, &motivo)) {
+        causa(motivo);
+        return nullptr;
+    }
     xmlDoc *doc = parseSicuro(dati, QFile::encodeName(p), dict, motivo);
     if (!doc)
-        erroreGenerico(nullptr, motivo.toUtf8().constData());
+        causa(QStringLiteral("%1: %2").arg(QFileInfo(p).fileName(), motivo));
     return doc;
 }
 
@@ -198,10 +346,10 @@ xmlDocPtr caricatore(const xmlChar *uri, xmlDictPtr dict, int, void *, xsltLoadT
 xsltSecurityPrefsPtr nuovePreferenze()
 {
     xsltSecurityPrefsPtr p = xsltNewSecurityPrefs();
-    xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
-    xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
-    xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
-    xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+    xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_FILE, scritturaVietata);
+    xsltSetSecurityPrefs(p, XSLT_SECPREF_CREATE_DIRECTORY, cartellaVietata);
+    xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_NETWORK, reteVietata);
+    xsltSetSecurityPrefs(p, XSLT_SECPREF_WRITE_NETWORK, reteVietata);
     xsltSetSecurityPrefs(p, XSLT_SECPREF_READ_FILE, controlloLettura);
     return p;
 }
@@ -224,6 +372,7 @@ public:
     }
     ~Ambiente()
     {
+        registra(QStringLiteral("\n"));
         xsltSetDefaultSecurityPrefs(precedenti);
         xsltFreeSecurityPrefs(preferenze);
         xsltSetLoaderFunc(nullptr);
@@ -238,11 +387,6 @@ public:
     RaccoltaErrori raccolta;
     xsltSecurityPrefsPtr preferenze = nullptr;
     xsltSecurityPrefsPtr precedenti = nullptr;
-
-    QString dettaglio() const
-    {
-        return raccolta.messaggi.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(raccolta.messaggi.first());
-    }
 };
 
 // The href of the first xml-stylesheet instruction at the top of the document,
@@ -376,6 +520,12 @@ bool RendiXmlInMemoria(const QByteArray &dati, QString &html)
         html = PaginaErrore(QStringLiteral("foglio di stile %1: %2").arg(QFileInfo(foglio).fileName(), motivo));
         return false;
     }
+    if (!eFoglioDiStile(docFoglio)) {
+        xmlFreeDoc(docFoglio);
+        html =
+            PaginaErrore(QStringLiteral("il file %1 non è un foglio di stile XSLT").arg(QFileInfo(foglio).fileName()));
+        return false;
+    }
     xsltStylesheetPtr stile = xsltParseStylesheetDoc(docFoglio);
     if (!stile || stile->errors > 0) {
         if (stile)
@@ -383,14 +533,14 @@ bool RendiXmlInMemoria(const QByteArray &dati, QString &html)
         else
             xmlFreeDoc(docFoglio);
         html = PaginaErrore(QStringLiteral("il foglio di stile %1 non è valido%2")
-                                .arg(QFileInfo(foglio).fileName(), ambiente.dettaglio()));
+                                .arg(QFileInfo(foglio).fileName(), ambiente.raccolta.dettaglio()));
         return false;
     }
     xsltTransformContextPtr ctxt = xsltNewTransformContext(stile, doc.get());
     bool esito = false;
     if (ctxt && xsltSetCtxtSecurityPrefs(ambiente.preferenze, ctxt) == 0) {
         xmlDoc *risultato = xsltApplyStylesheetUser(stile, doc.get(), nullptr, nullptr, nullptr, ctxt);
-        if (risultato && ctxt->state == XSLT_STATE_OK && ambiente.raccolta.messaggi.isEmpty()) {
+        if (risultato && ctxt->state == XSLT_STATE_OK && ambiente.raccolta.segnalazioni == 0) {
             xmlChar *buf = nullptr;
             int len = 0;
             if (xsltSaveResultToString(&buf, &len, risultato, stile) == 0) {
@@ -407,7 +557,7 @@ bool RendiXmlInMemoria(const QByteArray &dati, QString &html)
     if (!esito)
         html = PaginaErrore(QStringLiteral("il foglio di stile %1 ha tentato un'operazione non consentita o non è "
                                            "riuscito a trasformare il documento%2")
-                                .arg(QFileInfo(foglio).fileName(), ambiente.dettaglio()));
+                                .arg(QFileInfo(foglio).fileName(), ambiente.raccolta.dettaglio()));
     return esito;
 }
 

@@ -1,10 +1,13 @@
 #include "einvoice/XmlSicuro.h"
 
+#include "einvoice/CauseXml.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 namespace XmlSicuro {
@@ -16,6 +19,8 @@ struct Raccolta
 {
     QList<Difetto> difetti;
     bool doctype = false;
+    QString codificaDichiarata;
+    int codifica = -1; // the fault of the encoding in difetti, -1 when none
 };
 
 // The folder and names that the entity loader serves while a CaricatoreLimitato lives.
@@ -41,103 +46,35 @@ QString testoLibxml(const char *messaggio)
     return QString::fromUtf8(messaggio ? messaggio : "").simplified();
 }
 
-// The first text between single quotes in a libxml2 message ("Element 'Numero': ...").
-QString citato(const QString &messaggio, int n = 0)
+// The encoding that the document declares in its first line ("" when none):
+// read from its bytes, as libxml2 keeps it nowhere once it has refused it.
+QString codificaDichiarata(const QByteArray &dati)
 {
-    static const QRegularExpression re(QStringLiteral("'([^']*)'"));
-    auto it = re.globalMatch(messaggio);
-    for (int i = 0; it.hasNext(); ++i) {
-        const auto m = it.next();
-        if (i == n)
-            return m.captured(1);
+    QByteArray inizio = dati.left(512);
+    inizio.replace('\0', QByteArray()); // UTF-16
+    static const QRegularExpression re(QStringLiteral("^(?:\\xEF\\xBB\\xBF|\\xFF\\xFE|\\xFE\\xFF)?\\s*<\\?xml\\s[^>]*?"
+                                                      "encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    return re.match(QString::fromLatin1(inizio)).captured(1);
+}
+
+// Adds the fault of a report to the parse's collection. A fault of the
+// encoding ends the parse: what libxml2 reports after it only follows from
+// it, and gives it its line when it had none.
+void aggiungi(Raccolta &raccolta, const xmlError &e)
+{
+    if (raccolta.codifica >= 0) {
+        Difetto &d = raccolta.difetti[raccolta.codifica];
+        if (d.riga == 0)
+            d.riga = e.line;
+        return;
     }
-    return QString();
-}
-
-// An element name without its "{namespace}" (schema messages write it so).
-QString senzaSpazioNomi(QString nome)
-{
-    const int chiusa = nome.lastIndexOf(QLatin1Char('}'));
-    return chiusa >= 0 ? nome.mid(chiusa + 1) : nome;
-}
-
-// "( {ns}Numero, {ns}Data )" of a schema message as "Numero, Data".
-QString attesi(const QString &messaggio)
-{
-    static const QRegularExpression re(QStringLiteral("Expected is(?: one of)? \\(\\s*(.*?)\\s*\\)"));
-    const auto m = re.match(messaggio);
-    if (!m.hasMatch())
-        return QString();
-    QStringList nomi;
-    for (const QString &n : m.captured(1).split(QLatin1Char(',')))
-        nomi << senzaSpazioNomi(n.trimmed());
-    return nomi.join(QStringLiteral(", "));
-}
-
-Difetto daSchema(int codice, int riga, const QString &m)
-{
-    const QString elemento = senzaSpazioNomi(citato(m));
-    const QString atteso = attesi(m);
-    if (m.contains(QLatin1String("Missing child element")))
-        return {riga, QStringLiteral("nell'elemento «%1» manca %2")
-                          .arg(elemento, atteso.isEmpty() ? QStringLiteral("un elemento obbligatorio")
-                                                          : QStringLiteral("«%1»").arg(atteso))};
-    if (m.contains(QLatin1String("This element is not expected")))
-        return {riga, atteso.isEmpty()
-                          ? QStringLiteral("l'elemento «%1» non è previsto in questa posizione").arg(elemento)
-                          : QStringLiteral("l'elemento «%1» non è previsto in questa posizione (atteso: «%2»)")
-                                .arg(elemento, atteso)};
-    if (m.contains(QLatin1String("No matching global declaration")))
-        return {riga, QStringLiteral("l'elemento radice «%1» non è quello previsto dallo schema").arg(elemento)};
-    if (m.contains(QLatin1String("[facet 'pattern']")) || m.contains(QLatin1String("[facet 'enumeration']")) ||
-        m.contains(QLatin1String("[facet '")) || m.contains(QLatin1String("is not a valid value")))
-        return {riga, QStringLiteral("il valore «%1» dell'elemento «%2» non è ammesso")
-                          .arg(citato(m, m.contains(QLatin1String("[facet '")) ? 2 : 1), elemento)};
-    if (m.contains(QLatin1String("attribute")) || m.contains(QLatin1String("Attribute")))
-        return {riga, QStringLiteral("attributo non conforme allo schema nell'elemento «%1» (%2)").arg(elemento, m)};
-    Q_UNUSED(codice)
-    return {riga, QStringLiteral("il documento non è conforme allo schema (%1)").arg(m)};
-}
-
-Difetto daParser(int codice, int riga, const QString &m)
-{
-    switch (codice) {
-    case XML_ERR_DOCUMENT_EMPTY:
-        return {riga, QStringLiteral("il documento è vuoto")};
-    case XML_ERR_DOCUMENT_END:
-        return {riga, QStringLiteral("c'è altro testo dopo la fine dell'elemento radice")};
-    case XML_ERR_INVALID_CHAR:
-    case XML_ERR_INVALID_ENCODING:
-    case XML_ERR_UNKNOWN_ENCODING:
-    case XML_ERR_UNSUPPORTED_ENCODING:
-        if (m.contains(QLatin1String("UTF-8")) || codice != XML_ERR_INVALID_CHAR)
-            return {riga, QStringLiteral("il testo non è scritto nella codifica dichiarata (%1): il file è "
-                                         "stato salvato con una codifica diversa")
-                              .arg(m.contains(QLatin1String("UTF-8")) ? QStringLiteral("UTF-8")
-                                                                      : QStringLiteral("codifica non riconosciuta"))};
-        return {riga, QStringLiteral("il documento contiene un carattere non ammesso in XML")};
-    case XML_ERR_UNDECLARED_ENTITY:
-    case XML_WAR_UNDECLARED_ENTITY:
-        return {riga, QStringLiteral("il documento usa l'entità «%1», che non viene espansa").arg(citato(m))};
-    case XML_ERR_TAG_NAME_MISMATCH:
-        return {riga, QStringLiteral("il tag di chiusura non corrisponde all'elemento aperto (%1)")
-                          .arg(m.section(QLatin1String("mismatch:"), 1).trimmed())};
-    case XML_ERR_TAG_NOT_FINISHED:
-    case XML_ERR_LTSLASH_REQUIRED:
-    case XML_ERR_GT_REQUIRED:
-        return {riga, QStringLiteral("un elemento non è chiuso: il documento è troncato o danneggiato")};
-    case XML_ERR_NO_MEMORY:
-        return {riga, QStringLiteral("memoria insufficiente per leggere il documento")};
-    default:
-        break;
-    }
-    if (m.contains(QLatin1String("Extra content at the end")))
-        return {riga, QStringLiteral("c'è altro testo dopo la fine dell'elemento radice")};
-    if (m.contains(QLatin1String("Premature end of data")))
-        return {riga, QStringLiteral("un elemento non è chiuso: il documento è troncato o danneggiato")};
-    if (m.contains(QLatin1String("Start tag expected")))
-        return {riga, QStringLiteral("il file non è un documento XML")};
-    return {riga, QStringLiteral("il documento non è XML ben formato (%1)").arg(m)};
+    const Difetto d = CauseXml::DaErrore(e, raccolta.codificaDichiarata);
+    if (CauseXml::DiCodifica(e))
+        raccolta.codifica = int(raccolta.difetti.size());
+    // The same fault told twice at one line (libxml2 does so for a character) is told once.
+    if (!raccolta.difetti.isEmpty() && raccolta.difetti.constLast() == d)
+        return;
+    raccolta.difetti << d;
 }
 
 void raccogliErrore(void *dati, xmlError *errore)
@@ -148,8 +85,50 @@ void raccogliErrore(void *dati, xmlError *errore)
         return;
     if (errore->code == XML_ERR_USER_STOP)
         return; // our own stop at a DOCTYPE, already told
-    raccolta->difetti << Interno::DaErrore(errore->domain, errore->code, errore->line, testoLibxml(errore->message));
+    aggiungi(*raccolta, *errore);
 }
+
+// Reports that libxml2 makes outside the parser's context while a document
+// is parsed: the conversion of its encoding.
+void raccogliErroreGlobale(void *dati, xmlError *errore)
+{
+    auto *raccolta = static_cast<Raccolta *>(dati);
+    if (raccolta == nullptr || errore == nullptr || errore->level < XML_ERR_ERROR)
+        return;
+    if (CauseXml::DiCodifica(*errore))
+        aggiungi(*raccolta, *errore);
+    else
+        qWarning("libxml2, errore %d (dominio %d): %s", errore->code, errore->domain,
+                 qUtf8Printable(testoLibxml(errore->message)));
+}
+
+// Nothing but blanks (and a byte-order mark).
+bool vuoto(const QByteArray &dati)
+{
+    QByteArrayView v(dati);
+    if (v.startsWith("\xEF\xBB\xBF"))
+        v = v.sliced(3);
+    return v.trimmed().isEmpty();
+}
+
+// While an object lives, the reports that libxml2 makes outside a parser's
+// context go to the given function; the one set before comes back after.
+class ErroriGlobali
+{
+public:
+    ErroriGlobali(xmlStructuredErrorFunc funzione, void *dati)
+        : m_prima(xmlStructuredError), m_datiPrima(xmlStructuredErrorContext)
+    {
+        xmlSetStructuredErrorFunc(dati, funzione);
+    }
+    ~ErroriGlobali() { xmlSetStructuredErrorFunc(m_datiPrima, m_prima); }
+    ErroriGlobali(const ErroriGlobali &) = delete;
+    ErroriGlobali &operator=(const ErroriGlobali &) = delete;
+
+private:
+    xmlStructuredErrorFunc m_prima;
+    void *m_datiPrima;
+};
 
 void rifiutaDoctype(void *dati, const xmlChar *, const xmlChar *, const xmlChar *)
 {
@@ -193,7 +172,7 @@ Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti)
                            QStringLiteral("il documento è troppo grande per essere letto (%1 byte)").arg(dati.size())};
         return {};
     }
-    if (dati.isEmpty()) {
+    if (vuoto(dati)) {
         difetti << Difetto{0, QStringLiteral("il documento è vuoto")};
         return {};
     }
@@ -205,6 +184,8 @@ Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti)
         return {};
     }
     contesto->_private = &raccolta;
+    raccolta.codificaDichiarata = codificaDichiarata(dati);
+    const ErroriGlobali conversione(raccogliErroreGlobale, &raccolta);
     contesto->sax->internalSubset = rifiutaDoctype;
     contesto->sax->serror = raccogliErrore;
     // No network, no DTD loaded, no default attributes from it, no entity
@@ -241,13 +222,6 @@ QString MessaggioDifetti(const QList<Difetto> &difetti, const QString &cNomeFile
 }
 
 namespace Interno {
-
-Difetto DaErrore(int dominio, int codice, int riga, const QString &messaggio)
-{
-    if (dominio == XML_FROM_SCHEMASV || dominio == XML_FROM_SCHEMASP || dominio == XML_FROM_VALID)
-        return daSchema(codice, riga, messaggio);
-    return daParser(codice, riga, messaggio);
-}
 
 CaricatoreLimitato::CaricatoreLimitato(const QString &cartella, const QStringList &nomi)
     : m_cartellaPrima(g_cartellaServita), m_nomiPrima(g_nomiServiti)

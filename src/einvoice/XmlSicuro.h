@@ -15,7 +15,7 @@ struct _xmlDoc;
 // a DOCTYPE outright (no entity can be declared, so none can be expanded or
 // fetched); the only files its entity loader serves are the bundled schemas,
 // and only while they are compiled. Every fault is kept with its line as an
-// Italian sentence, ready for a message.
+// Italian sentence, ready for a message (CauseXml), never in libxml2's English.
 namespace XmlSicuro {
 
 // Size cap of a document handed to the parse (FatturaPA files and SdI
@@ -50,10 +50,9 @@ QStringList Testi(const QList<Difetto> &difetti);
 // naming the file (when given) and the faults, one per line.
 QString MessaggioDifetti(const QList<Difetto> &difetti, const QString &cNomeFile = QString());
 
-// Used by the schema check of this folder: the faults of one libxml2 error
-// report, translated; the parse's own entity loaders. Not meant for callers.
+// Used by the schema check of this folder: the parse's own entity loaders.
+// Not meant for callers.
 namespace Interno {
-Difetto DaErrore(int dominio, int codice, int riga, const QString &messaggio);
 // While an object lives, libxml2's external entity loader serves only the
 // files of the given folder whose names are listed (every other request,
 // network or file, is refused); an empty list refuses everything. The loader

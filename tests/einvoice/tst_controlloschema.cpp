@@ -200,6 +200,205 @@ private slots:
         QVERIFY(!tutti.contains(QLatin1String("root:")));
     }
 
+    // Every fault a user meets is told in Italian from what libxml2 reports
+    // (its code, line, column, node, names and values), never in libxml2's
+    // English: a sound invoice or receipt made wrong in one place each. The
+    // first fault is told whole; no line of any fault holds English words.
+    // A fault that no sentence tells gives its number, the English going to
+    // the log only.
+    void testiItaliani_data()
+    {
+        QTest::addColumn<QByteArray>("dati");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("registro"); // a log line expected (pattern), "" none
+
+        const QString valida = fattura(QStringLiteral("Consulenza"));
+        auto cambia = [&](const QString &prima, const QString &dopo) {
+            QString d = valida;
+            d.replace(prima, dopo);
+            return d.toUtf8();
+        };
+        auto ricevutaCambiata = [](const char *prima, const char *dopo) {
+            return QByteArray(ricevuta).replace(prima, dopo);
+        };
+
+        // Well-formedness.
+        QTest::newRow("& non sostituito")
+            << cambia(QStringLiteral("Consulenza"), QStringLiteral("Rossi & Bianchi"))
+            << QStringLiteral(
+                   "Riga 13: il documento non è XML ben formato (colonna 65: un «<» o un «&» non è seguito da "
+                   "un nome valido (nel testo si scrivono «&lt;» e «&amp;»))")
+            << QString();
+        QTest::newRow("tag non chiuso")
+            << cambia(QStringLiteral("Consulenza</Descrizione>"), QStringLiteral("Consulenza"))
+            << QStringLiteral("Riga 13: il tag di chiusura non corrisponde all'elemento aperto («Descrizione», aperto "
+                              "alla riga 13, è chiuso da «DettaglioLinee»)")
+            << QString();
+        QTest::newRow("tag di chiusura senza nome")
+            << cambia(QStringLiteral("</Descrizione>"), QStringLiteral("</>"))
+            << QStringLiteral("Riga 13: il tag di chiusura non corrisponde all'elemento aperto («Descrizione», aperto "
+                              "alla riga 13, è chiuso da un tag senza nome)")
+            << QString();
+        QTest::newRow("troncato") << valida.toUtf8().left(valida.indexOf(QStringLiteral("<DatiRiepilogo>")))
+                                  << QStringLiteral("Riga 14: un elemento non è chiuso: il documento è troncato o "
+                                                    "danneggiato («DatiBeniServizi», aperto alla riga 12)")
+                                  << QString();
+        QTest::newRow("carattere di controllo")
+            << cambia(QStringLiteral("Consulenza"), QStringLiteral("Consu\x01lenza"))
+            << QStringLiteral("Riga 13: il documento contiene un carattere non ammesso in XML (U+0001)") << QString();
+        QTest::newRow("Windows-1252 dichiarato, byte non definito")
+            << cambia(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"windows-1252\""))
+                   .replace("Consulenza", "Consulenza \x81")
+            << QStringLiteral("Riga 13: il testo non è scritto nella codifica dichiarata (windows-1252): il file è "
+                              "stato salvato con una codifica diversa")
+            << QString();
+        QTest::newRow("UTF-16 dichiarato, byte UTF-8")
+            << cambia(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"UTF-16\""))
+            << QStringLiteral("Riga 1: il testo non è scritto nella codifica dichiarata (UTF-16): il file è stato "
+                              "salvato con una codifica diversa")
+            << QString();
+        QTest::newRow("codifica sconosciuta")
+            << cambia(QStringLiteral("encoding=\"UTF-8\""), QStringLiteral("encoding=\"X-Klingon\""))
+            << QStringLiteral("Riga 1: la codifica «X-Klingon» dichiarata dal documento non è riconosciuta")
+            << QString();
+        QTest::newRow("entità HTML") << cambia(QStringLiteral("Consulenza"), QStringLiteral("Consulenza&nbsp;2026"))
+                                     << QStringLiteral(
+                                            "Riga 13: il documento usa l'entità «nbsp», che non viene espansa")
+                                     << QString();
+        QTest::newRow("attributo senza virgolette")
+            << cambia(QStringLiteral("versione=\"FPR12\""), QStringLiteral("versione=FPR12"))
+            << QStringLiteral("Riga 2: il documento non è XML ben formato (colonna 32: il valore di un attributo non è "
+                              "racchiuso tra virgolette)")
+            << QString();
+        QTest::newRow("prefisso non dichiarato")
+            << cambia(QStringLiteral("<Divisa>EUR</Divisa>"), QStringLiteral("<q:Divisa>EUR</q:Divisa>"))
+            << QStringLiteral("Riga 10: il documento non è XML ben formato (colonna 68: il prefisso «q» di «q:Divisa» "
+                              "non è dichiarato)")
+            << QString();
+        QTest::newRow("testo di un altro programma")
+            << QByteArray("Fattura n. 5 del 15/01/2026") << QStringLiteral("Riga 1: il file non è un documento XML")
+            << QString();
+        QTest::newRow("solo spazi") << QByteArray("\xEF\xBB\xBF  \r\n") << QStringLiteral("il documento è vuoto")
+                                    << QString();
+        QTest::newRow("errore senza frase: il suo numero")
+            << cambia(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                      QStringLiteral("<?xml version=\"1.0\" standalone=\"forse\"?>"))
+            << QStringLiteral("Riga 1: il documento non è XML ben formato (colonna 33: errore XML n. 78)")
+            << QStringLiteral("^libxml2, errore 78 \\(dominio 1\\) alla riga 1: standalone accepts only");
+
+        // Schema.
+        QTest::newRow("elemento non previsto")
+            << cambia(QStringLiteral("<Divisa>EUR</Divisa>"),
+                      QStringLiteral("<Divisa>EUR</Divisa><Valuta>EUR</Valuta>"))
+            << QStringLiteral("Riga 10: l'elemento «Valuta» non è previsto in questa posizione (atteso: «Data»)")
+            << QString();
+        QTest::newRow("elemento mancante")
+            << fattura(QStringLiteral("Consulenza"), false).toUtf8()
+            << QStringLiteral("Riga 10: nell'elemento «DatiGeneraliDocumento» manca «Numero»") << QString();
+        QTest::newRow("data impossibile")
+            << cambia(QStringLiteral("<Data>2026-01-15</Data>"), QStringLiteral("<Data>2026-13-01</Data>"))
+            << QStringLiteral("Riga 10: il valore «2026-13-01» dell'elemento «Data» non è ammesso (data AAAA-MM-GG)")
+            << QString();
+        QTest::newRow("data prima del 1970")
+            << cambia(QStringLiteral("<Data>2026-01-15</Data>"), QStringLiteral("<Data>1969-12-31</Data>"))
+            << QStringLiteral("Riga 10: il valore «1969-12-31» dell'elemento «Data» non è ammesso (valore minimo "
+                              "1970-01-01)")
+            << QString();
+        QTest::newRow("importo senza decimali")
+            << cambia(QStringLiteral("<PrezzoUnitario>100.00"), QStringLiteral("<PrezzoUnitario>100"))
+            << QStringLiteral("Riga 13: il valore «100» dell'elemento «PrezzoUnitario» non è ammesso (numero con il "
+                              "punto e da 2 a 8 decimali)")
+            << QString();
+        QTest::newRow("importo con la virgola")
+            << cambia(QStringLiteral("<ImponibileImporto>100.00"), QStringLiteral("<ImponibileImporto>100,00"))
+            << QStringLiteral("Riga 14: il valore «100,00» dell'elemento «ImponibileImporto» non è ammesso (numero "
+                              "con il punto come separatore dei decimali)")
+            << QString();
+        QTest::newRow("simbolo dell'euro")
+            << cambia(QStringLiteral("Consulenza"), QStringLiteral("Consulenza € 100"))
+            << QStringLiteral("Riga 13: il valore «Consulenza € 100» dell'elemento «Descrizione» non è ammesso (il "
+                              "carattere «€» non è ammesso)")
+            << QString();
+        QTest::newRow("paese di tre lettere")
+            << cambia(QStringLiteral("<Nazione>IT</Nazione></Sede></CessionarioCommittente>"),
+                      QStringLiteral("<Nazione>ITA</Nazione></Sede></CessionarioCommittente>"))
+            << QStringLiteral("Riga 6: il valore «ITA» dell'elemento «Nazione» non è ammesso (lunghezza ammessa: 2 "
+                              "caratteri)")
+            << QString();
+        QTest::newRow("tipo di documento sconosciuto")
+            << cambia(QStringLiteral("TD01"), QStringLiteral("TD99"))
+            << QStringLiteral("Riga 10: il valore «TD99» dell'elemento «TipoDocumento» non è ammesso (valori "
+                              "ammessi: TD01, TD02, TD03, TD04, TD05, TD06, TD16, TD17, TD18, TD19, TD20, TD21, "
+                              "TD22, TD23, TD24, TD25, TD26, TD27, TD28)")
+            << QString();
+        QTest::newRow("aliquota oltre 100")
+            << cambia(QStringLiteral("<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>"),
+                      QStringLiteral("<AliquotaIVA>122.00</AliquotaIVA></DettaglioLinee>"))
+            << QStringLiteral("Riga 13: il valore «122.00» dell'elemento «AliquotaIVA» non è ammesso (valore massimo "
+                              "100.00)")
+            << QString();
+        QTest::newRow("linea zero") << cambia(QStringLiteral("<NumeroLinea>1<"), QStringLiteral("<NumeroLinea>0<"))
+                                    << QStringLiteral("Riga 13: il valore «0» dell'elemento «NumeroLinea» non è "
+                                                      "ammesso (valore minimo 1)")
+                                    << QString();
+        QTest::newRow("versione sconosciuta")
+            << cambia(QStringLiteral("versione=\"FPR12\""), QStringLiteral("versione=\"FPR13\""))
+            << QStringLiteral("Riga 2: il valore «FPR13» dell'attributo «versione» dell'elemento «FatturaElettronica» "
+                              "non è ammesso (valori ammessi: FPA12, FPR12)")
+            << QString();
+        QTest::newRow("versione mancante")
+            << cambia(QStringLiteral(" versione=\"FPR12\""), QString())
+            << QStringLiteral("Riga 2: attributo non conforme allo schema nell'elemento «FatturaElettronica» (manca "
+                              "l'attributo obbligatorio «versione»)")
+            << QString();
+        QTest::newRow("attributo estraneo")
+            << cambia(QStringLiteral("<Numero>"), QStringLiteral("<Numero tipo=\"A\">"))
+            << QStringLiteral("Riga 10: attributo non conforme allo schema nell'elemento «Numero» (l'attributo «tipo» "
+                              "non è previsto)")
+            << QString();
+        QTest::newRow("testo tra gli elementi")
+            << cambia(QStringLiteral("<DatiRiepilogo>"), QStringLiteral("<DatiRiepilogo>22%"))
+            << QStringLiteral("Riga 14: l'elemento «DatiRiepilogo» non può contenere testo, solo altri elementi")
+            << QString();
+        QTest::newRow("ricevuta: codice troppo lungo")
+            << ricevutaCambiata("<Codice>0000000</Codice>", "<Codice>00000000</Codice>")
+            << QStringLiteral("Riga 7: il valore «00000000» dell'elemento «Codice» non è ammesso (lunghezza ammessa: "
+                              "da 6 a 7 caratteri)")
+            << QString();
+        QTest::newRow("ricevuta: identificativo non numerico")
+            << ricevutaCambiata("<IdentificativoSdI>111<", "<IdentificativoSdI>A11<")
+            << QStringLiteral("Riga 3: il valore «A11» dell'elemento «IdentificativoSdI» non è ammesso (numero intero)")
+            << QString();
+        QTest::newRow("ricevuta: MessageId troppo lungo")
+            << ricevutaCambiata("<MessageId>123<", "<MessageId>123456789012345<")
+            << QStringLiteral("Riga 8: il valore «123456789012345» dell'elemento «MessageId» non è ammesso (lunghezza "
+                              "massima 14 caratteri)")
+            << QString();
+        QTest::newRow("ricevuta: versione lunga")
+            << ricevutaCambiata("versione=\"1.0\"", "versione=\"1.0.0.0\"")
+            << QStringLiteral("Riga 2: il valore «1.0.0.0» dell'attributo «versione» dell'elemento «RicevutaConsegna» "
+                              "non è ammesso (lunghezza massima 5 caratteri)")
+            << QString();
+        QTest::newRow("ricevuta: versione diversa")
+            << ricevutaCambiata("versione=\"1.0\"", "versione=\"1.1\"")
+            << QStringLiteral("Riga 2: il valore «1.1» dell'attributo «versione» dell'elemento «RicevutaConsegna» non "
+                              "è ammesso (il solo valore ammesso è 1.0)")
+            << QString();
+    }
+    void testiItaliani()
+    {
+        QFETCH(QByteArray, dati);
+        QFETCH(QString, testo);
+        QFETCH(QString, registro);
+        if (!registro.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(registro));
+        const QStringList trovati = XmlSicuro::Testi(ControlloSchema::ControllaDati(dati));
+        QVERIFY(!trovati.isEmpty());
+        QCOMPARE(trovati.first(), testo);
+        for (const QString &t : trovati)
+            QVERIFY2(SchemiDiProva::ParolaInglese(t).isEmpty(), qPrintable(t));
+    }
+
     // The parse alone gives no document when it finds a fault.
     void analisiRifiutaDoctype()
     {

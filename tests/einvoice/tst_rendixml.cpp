@@ -6,6 +6,7 @@
 #include "support/FatturaSemplificataDiProva.h"
 #include "support/FattureDiProva.h"
 #include "support/ProgrammaDiProva.h"
+#include "support/SchemiDiProva.h"
 
 #include "common/Codifiche.h"
 #include "common/Impostazioni.h"
@@ -288,12 +289,85 @@ private slots:
         const QString visto = browser.toPlainText();
         QVERIFY2(visto.startsWith(QLatin1String("Impossibile visualizzare il documento")), qPrintable(visto));
         QVERIFY2(visto.contains(motivo), qPrintable(visto));
+        QVERIFY2(SchemiDiProva::ParolaInglese(visto).isEmpty(), qPrintable(visto));
         QVERIFY(!visto.contains(QLatin1String("visto")));
         QVERIFY(!visto.contains(QLatin1String("root:")));
         QVERIFY(!visto.contains(QLatin1String("riservato")));
         QVERIFY(!QFile::exists(scritto));
         QFile::remove(ostile);
         QFile::remove(m_programma.cartella() + QStringLiteral("../fuori.xsl"));
+    }
+
+    // A sheet missing, broken or stopped is told in Italian: where in the
+    // sheet (the line and element libxslt names) and why (libxml2's fault,
+    // our refusal), never in the libraries' English, which goes to the log.
+    void foglioGuasto_data()
+    {
+        QTest::addColumn<QString>("foglio"); // written as ostile.xsl in the program folder; "" none
+        QTest::addColumn<QString>("motivo"); // the page's reason, whole
+        const QString inizio = QStringLiteral("<xsl:stylesheet version=\"1.0\" "
+                                              "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                                              "<xsl:template match=\"/\">\n");
+        const QString fine = QStringLiteral("\n</xsl:template>\n</xsl:stylesheet>\n");
+        auto foglio = [&](const QString &corpo) { return inizio + corpo + fine; };
+        const QString corpo = QStringLiteral("<html><body>%1</body></html>");
+
+        QTest::newRow("mancante") << QString()
+                                  << QStringLiteral("Il foglio di stile \"ostile.xsl\" non è tra quelli forniti con il "
+                                                    "programma.");
+        QTest::newRow("non ben formato")
+            << foglio(QStringLiteral("<html><body>x</html>"))
+            << QStringLiteral("Foglio di stile ostile.xsl: il file non è un documento XML valido (riga 3: il tag di "
+                              "chiusura non corrisponde all'elemento aperto («body», aperto alla riga 3, è chiuso da "
+                              "«html»)).");
+        QTest::newRow("non un foglio di stile") << QStringLiteral("<html><body>x</body></html>")
+                                                << QStringLiteral("Il file ostile.xsl non è un foglio di stile XSLT.");
+        QTest::newRow("istruzione incompleta")
+            << foglio(corpo.arg(QStringLiteral("<xsl:value-of/>")))
+            << QStringLiteral("Il foglio di stile ostile.xsl non è valido (riga 3, elemento «value-of»).");
+        QTest::newRow("funzione sconosciuta")
+            << foglio(corpo.arg(QStringLiteral("<xsl:value-of select=\"totale(1)\"/>")))
+            << QStringLiteral("Il foglio di stile ostile.xsl ha tentato un'operazione non consentita o non è riuscito "
+                              "a trasformare il documento (riga 3, elemento «value-of»: un'espressione XPath usa una "
+                              "funzione sconosciuta).");
+        QTest::newRow("variabile non dichiarata")
+            << foglio(corpo.arg(QStringLiteral("<xsl:value-of select=\"$totale\"/>")))
+            << QStringLiteral("Il foglio di stile ostile.xsl ha tentato un'operazione non consentita o non è riuscito "
+                              "a trasformare il documento (riga 3, elemento «value-of»: un'espressione XPath usa una "
+                              "variabile non dichiarata).");
+        QTest::newRow("modello inesistente")
+            << foglio(QStringLiteral("<xsl:call-template name=\"intestazione\"/>"))
+            << QStringLiteral("Il foglio di stile ostile.xsl ha tentato un'operazione non consentita o non è riuscito "
+                              "a trasformare il documento (riga 3, elemento «call-template»).");
+        QTest::newRow("lettura fuori dal programma")
+            << foglio(corpo.arg(QStringLiteral("<xsl:copy-of select=\"document('%1')\"/>")
+                                    .arg(m_programma.lavoro() + QStringLiteral("fuori.xml"))))
+            << QStringLiteral("Il foglio di stile ostile.xsl ha tentato un'operazione non consentita o non è riuscito "
+                              "a trasformare il documento (riga 3, elemento «copy-of»: la lettura di un file fuori "
+                              "dalla cartella del programma non è consentita).");
+        QTest::newRow("rete") << foglio(corpo.arg(QStringLiteral("<xsl:copy-of select=\"document('http://127.0.0.1:9/"
+                                                                 "x.xml')\"/>")))
+                              << QStringLiteral("Il foglio di stile ostile.xsl ha tentato un'operazione non consentita "
+                                                "o non è riuscito a trasformare il documento (riga 3, elemento "
+                                                "«copy-of»: l'accesso alla rete non è consentito).");
+    }
+    void foglioGuasto()
+    {
+        QFETCH(QString, foglio);
+        QFETCH(QString, motivo);
+        const QString ostile = m_programma.cartella() + QStringLiteral("ostile.xsl");
+        QFile::remove(ostile);
+        if (!foglio.isEmpty())
+            QVERIFY(ScriviByte(ostile, foglio.toUtf8()));
+        const QString file = m_programma.lavoro() + QStringLiteral("FEStampa.xml");
+        QVERIFY(ScriviByte(file, "<?xml version=\"1.0\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"ostile.xsl\"?>\n"
+                                 "<r>x</r>\n"));
+        QTextBrowser browser;
+        QVERIFY(!RendiXml::MostraFile(&browser, file));
+        QFile::remove(ostile);
+        const QString visto = browser.toPlainText();
+        QCOMPARE(visto, QStringLiteral("Impossibile visualizzare il documento\n") + motivo);
+        QVERIFY2(SchemiDiProva::ParolaInglese(visto).isEmpty(), qPrintable(visto));
     }
 
     // The addresses of the third-party sheets are settings: each is mapped to its shipped sheet.

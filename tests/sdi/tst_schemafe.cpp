@@ -215,6 +215,7 @@ private slots:
         QCOMPARE(DifettiSchema(documento().toUtf8()), QStringList());
         const QString tutti = trovati.join(QLatin1Char('\n'));
         QVERIFY2(tutti.contains(testo), qPrintable(tutti));
+        QVERIFY2(SchemiDiProva::ParolaInglese(tutti).isEmpty(), qPrintable(tutti));
         if (riga > 0)
             QVERIFY2(trovati.first().startsWith(QStringLiteral("Riga %1: ").arg(riga)), qPrintable(tutti));
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace SchemiDiProva {
 
@@ -34,6 +35,19 @@ QString VerificaConXmllint(const QString &file, const QString &schema)
 {
     QString errori;
     return FattureDiProva::ValidaSchema(file, schema, &errori) ? QString() : errori;
+}
+
+QString ParolaInglese(const QString &testo)
+{
+    // Whole words, outside the names and values in «»: not a part of a name
+    // such as "value-of" or "xsl:copy-of".
+    static const QRegularExpression inglese(QStringLiteral(
+        "(?<![\\w:-])(Element|element|expected|Expected|not|failed|valid|value|Premature|end|allowed|attribute|"
+        "missing|Missing|found|error|Start|Couldn't|document|facet|pattern|unparsable|Bytes|Input|"
+        "encoding|content|type|is|the|of|at|line|compilation|runtime|refused|denied|function|"
+        "stylesheet|name|xml[A-Z]\\w*|xslt[A-Z]\\w*)(?![\\w:-])"));
+    static const QRegularExpression nomi(QStringLiteral("«[^»]*»"));
+    return inglese.match(QString(testo).remove(nomi)).captured(1);
 }
 
 } // namespace SchemiDiProva

@@ -17,4 +17,9 @@ QString Schema(const QString &nome);
 // valid, else what xmllint said.
 QString VerificaConXmllint(const QString &file, const QString &schema);
 
+// The first word of libxml2's or libxslt's English found in a text meant for
+// the user ("Element", "expected", "not", "failed", ...), outside the names
+// and values it quotes in «»; "" when none.
+QString ParolaInglese(const QString &testo);
+
 } // namespace SchemiDiProva
