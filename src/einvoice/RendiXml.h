@@ -17,7 +17,9 @@ class QTextBrowser;
 // addresses to the sheets shipped beside the program); a sheet may neither
 // write files, make folders nor reach the network, and reads only files of
 // the program folder. Whatever fails gives a page with an Italian message and
-// nothing else.
+// nothing else: a sheet that cannot be used says where in it (the line and
+// element that libxslt names) and why, never in libxml2's or libxslt's
+// English, which goes to the log.
 namespace RendiXml {
 
 // Settings (program key) holding the web addresses of the third-party invoice

@@ -20,7 +20,8 @@ struct Raccolta
     QList<Difetto> difetti;
     bool doctype = false;
     QString codificaDichiarata;
-    int codifica = -1; // the fault of the encoding in difetti, -1 when none
+    int codifica = -1;     // the fault of the encoding in difetti, -1 when none
+    bool dalParse = false; // a fault met by the parse itself, not only by the conversion of the encoding
 };
 
 // The folder and names that the entity loader serves while a CaricatoreLimitato lives.
@@ -85,6 +86,7 @@ void raccogliErrore(void *dati, xmlError *errore)
         return;
     if (errore->code == XML_ERR_USER_STOP)
         return; // our own stop at a DOCTYPE, already told
+    raccolta->dalParse = true;
     aggiungi(*raccolta, *errore);
 }
 
@@ -136,6 +138,7 @@ void rifiutaDoctype(void *dati, const xmlChar *, const xmlChar *, const xmlChar 
     auto *raccolta = static_cast<Raccolta *>(contesto->_private);
     if (raccolta != nullptr && !raccolta->doctype) {
         raccolta->doctype = true;
+        raccolta->dalParse = true;
         raccolta->difetti << Difetto{xmlSAX2GetLineNumber(contesto),
                                      QStringLiteral("il documento contiene una dichiarazione DOCTYPE, che non è "
                                                     "ammessa: nessuna entità o DTD viene letta")};
@@ -195,6 +198,10 @@ Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti)
     const bool benFormato = contesto->wellFormed != 0;
     xmlFreeParserCtxt(contesto);
     Documento risultato(doc);
+    // A conversion that failed only past what the parse needed (after the
+    // root) leaves the document sound, as it always has.
+    if (!raccolta.dalParse && benFormato && doc != nullptr)
+        raccolta.difetti.clear();
     if (raccolta.difetti.isEmpty() && (!benFormato || doc == nullptr))
         raccolta.difetti << Difetto{0, QStringLiteral("il documento non è XML ben formato")};
     if (!raccolta.difetti.isEmpty()) {
