@@ -105,7 +105,8 @@ void CopieXml(const Parametri &p, const QString &nomePdf, const QString &nomeFil
     if (!FileCondivisi::Leggi(origine, tqGestioneStringheXML::LimiteFileTesto, byte, &motivo))
         Fallisce(motivo.isEmpty() ? QStringLiteral("Impossibile leggere il file ") + nomeFileFE : motivo);
     ScriviNuovo(p.cartella + QStringLiteral("XML/") + nomeFileFE, byte);
-    const QString xml = LetturaDocumento::LeggiDocumentoXml(origine, false);
+    // The styled copy and the row from the same bytes, not read again.
+    const QString xml = LetturaDocumento::DocumentoXmlDaByte(origine, byte);
     const QString cessionario = LetturaXml::BloccoXml(xml, QStringLiteral("CessionarioCommittente"), 1);
     const ElencoConsultazione::RigaDocumento riga =
         ElencoConsultazione::RigaElenco(nomePdf, nomeFileFE, xml, cessionario);
@@ -155,8 +156,11 @@ int Crea(const Parametri &p, const QList<sa::DocumentoArchivio> &documenti)
     int fatti = 0;
     for (const sa::DocumentoArchivio &d : documenti) {
         if (avanzamento.Interrotta())
-            Fallisce(QStringLiteral("Creazione della cartella interrotta dall'utente dopo ") + QString::number(fatti) +
-                     QStringLiteral(" documenti di ") + QString::number(documenti.size()) + QLatin1Char('.'));
+            throw Errore(DocumentiPdf::EsecuzioneInterrotta,
+                         QStringLiteral("Creazione della cartella di consultazione interrotta dall'utente: ") +
+                             (fatti == 1 ? QStringLiteral("creato ") : QStringLiteral("creati ")) +
+                             DocumentiPdf::DocumentiDi(fatti, int(documenti.size())) + QLatin1Char('.'),
+                         Origine);
         const QString titolo = sa::TitoloDocumento(d, titoli);
         const QString nomePdf = sa::NomeNonUsato(sa::NomePdfConsultazione(titolo, d), d.id, usati);
         DocumentiPdf::Scrivi(d, titolo, p.cartella + QStringLiteral("PDF/") + nomePdf, DocumentiPdf::Uso::Consultazione,

@@ -42,8 +42,9 @@ QString TestoConFoglio(const QString &xml, const QString &formatoTrasmissione);
 // Builds the folder from the documents in their order, under one progress
 // window for the whole run; returns how many documents went in. Throws
 // Errore at the first failure, and when the user pressed Annulla on the
-// progress (after the document in hand): what was written stays, the index
-// page is not written.
+// progress (after the document in hand, numbered
+// DocumentiPdf::EsecuzioneInterrotta): what was written stays, the index page
+// is not written.
 int Crea(const Parametri &p, const QList<SelezioneArchiviazione::DocumentoArchivio> &documenti);
 
 } // namespace CartellaConsultazione

@@ -9,6 +9,12 @@
 
 namespace DocumentiPdf {
 
+QString DocumentiDi(int fatti, int totale)
+{
+    return QString::number(fatti) + (fatti == 1 ? QStringLiteral(" documento di ") : QStringLiteral(" documenti di ")) +
+           QString::number(totale);
+}
+
 void Scrivi(const SelezioneArchiviazione::DocumentoArchivio &d, const QString &titolo, const QString &percorso, Uso uso,
             QWidget *proprietario, const std::function<void()> &attendi)
 {

@@ -16,9 +16,12 @@ namespace EsportazionePdf {
 // "Fattura " n " di " totale: the progress of a run.
 QString TestoAvanzamento(int n, int totale);
 
-// Writes the documents in their order into cartella (ending in "/");
-// avanzamento is told each document done (from 1). Returns how many were
-// written. Throws Errore at the first failure: the files written stay.
+// Writes the documents in their order into cartella (ending in "/"), under
+// one progress window for the whole run; avanzamento is told each document
+// done (from 1). Returns how many were written. Throws Errore at the first
+// failure, and when the user pressed Annulla on the progress (after the
+// document in hand, numbered DocumentiPdf::EsecuzioneInterrotta): the files
+// written stay.
 int Esporta(const QString &cartella, const QList<SelezioneArchiviazione::DocumentoArchivio> &documenti,
             QWidget *proprietario, const std::function<void()> &attendi,
             const std::function<void(int n, int totale)> &avanzamento);

@@ -1,5 +1,6 @@
 #include "archiving/FinestraDocumentiAnno.h"
 
+#include "archiving/DocumentiPdf.h"
 #include "common/CauseErrori.h"
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
@@ -191,6 +192,15 @@ void FinestraDocumentiAnno::ErroreEsecuzione(const std::exception &e) const
     tqSistema::Messaggio(QStringLiteral("Errore nella generazione del file!") + Acapo + QLatin1Char('(') + Causa(e) +
                              QLatin1Char(')'),
                          tqSistema::vbCritical, windowTitle());
+}
+
+void FinestraDocumentiAnno::EsecuzioneFermata(const std::exception &e) const
+{
+    const auto *errore = dynamic_cast<const Errore *>(&e);
+    if (errore && errore->Numero() == DocumentiPdf::EsecuzioneInterrotta)
+        tqSistema::Messaggio(errore->Descrizione(), tqSistema::vbInformation, windowTitle());
+    else
+        ErroreEsecuzione(e);
 }
 
 void FinestraDocumentiAnno::ProponiApertura(int n, const QString &cartella) const

@@ -63,6 +63,9 @@ protected:
     SelezioneArchiviazione::LetturaArchiviazione Lettura() const;
     // The message of a failed run: "Errore nella generazione del file!" and the cause.
     void ErroreEsecuzione(const std::exception &e) const;
+    // The message of a run that ended early: the user's Annulla told as a
+    // stop, with how far the run went (information); a failure as above.
+    void EsecuzioneFermata(const std::exception &e) const;
     // Asks "Operazione eseguita con successo!" ... "Vuoi aprirla?" and opens the folder on Yes.
     void ProponiApertura(int n, const QString &cartella) const;
     // The folder of the box, ending in "/".

@@ -240,7 +240,7 @@ void frmCartellaConsultazione::SchedaConferma(DatiScheda &, qint32 &, bool &Annu
         try {
             n = CartellaConsultazione::Crea(p, documenti);
         } catch (const std::exception &e) {
-            ErroreEsecuzione(e);
+            EsecuzioneFermata(e);
             return;
         }
     }

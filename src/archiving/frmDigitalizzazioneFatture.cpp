@@ -141,7 +141,7 @@ void frmDigitalizzazioneFatture::SchedaConferma(DatiScheda &, qint32 &, bool &An
                 cartella, documenti, this, &FinestraDocumentiAnno::Attendi,
                 [this](int i, int totale) { etcCount->setText(EsportazionePdf::TestoAvanzamento(i, totale)); });
         } catch (const std::exception &e) {
-            ErroreEsecuzione(e);
+            EsecuzioneFermata(e);
             return;
         }
     }

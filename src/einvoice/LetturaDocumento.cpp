@@ -159,6 +159,32 @@ EsitoFirma esitoCatena(const QString &fileDer)
                                                                     : EsitoFirma::NonVerificata;
 }
 
+// The document text of the bytes of the plain file percorso (whose name
+// tells a notification): decoded, cut and normalised.
+QString testoDocumento(const QByteArray &contenuto, const QString &percorso)
+{
+    QString testo = NormalizzaCodificaXml(tqGestioneStringheXML::DecodificaTestoXml(contenuto));
+
+    if (LetturaXml::IntestazioneFatturaXml(testo)) {
+        const QString p = PrefissoElementoXml(testo, QStringLiteral("FatturaElettronica"));
+        QString radice = LetturaXml::BloccoXml(testo, p + QStringLiteral("FatturaElettronica"), 1);
+        if (radice.isEmpty())
+            radice = LetturaXml::BloccoXml(testo, p + QStringLiteral("FatturaElettronicaSemplificata"), 1);
+        testo = radice;
+
+        testo = sostituisciSegni(testo);
+
+        if (tqGestioneStringheXML::ContieneCaratteriSpeciali(testo)) {
+            testo = tqGestioneStringheXML::PulisciCaratteriNonXml(testo);
+            testo = togliSpaziNeiTag(testo);
+        }
+    }
+
+    if (SiglaNotificaFile(percorso).isEmpty())
+        testo = TogliFirmaXml(testo);
+    return testo;
+}
+
 // The company session's door to the reading of documents.
 class ServizioLetturaXml : public ServiziAzienda::LetturaXml
 {
@@ -346,26 +372,17 @@ QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza)
     }
 
     g_letto = daLeggere;
-    QString testo = NormalizzaCodificaXml(tqGestioneStringheXML::DecodificaTestoXml(leggiFile(daLeggere)));
+    return testoDocumento(leggiFile(daLeggere), daLeggere);
+}
 
-    if (LetturaXml::IntestazioneFatturaXml(testo)) {
-        const QString p = PrefissoElementoXml(testo, QStringLiteral("FatturaElettronica"));
-        QString radice = LetturaXml::BloccoXml(testo, p + QStringLiteral("FatturaElettronica"), 1);
-        if (radice.isEmpty())
-            radice = LetturaXml::BloccoXml(testo, p + QStringLiteral("FatturaElettronicaSemplificata"), 1);
-        testo = radice;
-
-        testo = sostituisciSegni(testo);
-
-        if (tqGestioneStringheXML::ContieneCaratteriSpeciali(testo)) {
-            testo = tqGestioneStringheXML::PulisciCaratteriNonXml(testo);
-            testo = togliSpaziNeiTag(testo);
-        }
-    }
-
-    if (SiglaNotificaFile(daLeggere).isEmpty())
-        testo = TogliFirmaXml(testo);
-    return testo;
+QString DocumentoXmlDaByte(const QString &cPercorso, const QByteArray &contenuto)
+{
+    // A signed file's text is not its own bytes, and one past the cap is refused as the reading refuses it.
+    if (cPercorso.endsWith(P7m, Qt::CaseInsensitive) || contenuto.size() > XmlSicuro::LimiteDocumento)
+        return LeggiDocumentoXml(cPercorso, false);
+    g_esito = EsitoFirma::Nessuna;
+    g_letto = cPercorso;
+    return testoDocumento(contenuto, cPercorso);
 }
 
 } // namespace LetturaDocumento

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The one door through which the program reads an electronic document from
@@ -40,6 +41,11 @@ inline const QString ImpostazioneCertificatiCA = QStringLiteral("FileCertificati
 // signature element. lNormalizza changes nothing (callers pass either).
 // A file that is there but cannot be read throws Errore.
 QString LeggiDocumentoXml(const QString &cPercorso, bool lNormalizza = true);
+
+// The same text, for a caller that has already read the file's bytes
+// (contenuto) for its own use: they are not read again. A ".p7m", and bytes
+// past what the reading takes, go through LeggiDocumentoXml.
+QString DocumentoXmlDaByte(const QString &cPercorso, const QByteArray &contenuto);
 
 // The outcome of the signature of the last .p7m that LeggiDocumentoXml or
 // EstraiP7m handled (Nessuna after a plain file).

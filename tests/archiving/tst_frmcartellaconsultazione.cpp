@@ -4,6 +4,7 @@
 // styled copies (rendered by xsltproc with their stylesheet), the index page
 // to the byte, the folder opened through the shell; a failing run, and one
 // run at a time.
+#include "support/AvanzamentiDiProva.h"
 #include "support/AziendaArchivio.h"
 #include "support/FinestraDiProva.h"
 #include "support/ParolePdf.h"
@@ -13,6 +14,7 @@
 #include "common/Errore.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "einvoice/LetturaDocumento.h"
 #include "printing/StampaFatture.h"
 #include "support/RaccoltaProve.h"
 
@@ -27,7 +29,8 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
-#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace tst_frmcartellaconsultazione {
 
@@ -54,26 +57,45 @@ QString VersionePagina()
            QStringLiteral("%1").arg(p.value(2).toInt(), 4, 10, QLatin1Char('0'));
 }
 
-// Calls its function with each window shown while it lives.
-class FiltroFinestre : public QObject
+// Counts, by name, the openings of the files of a folder while it lives
+// (their closings watched too: two openings in a row would come as one).
+class Aperture
 {
 public:
-    explicit FiltroFinestre(std::function<void(QWidget *)> mostrata) : m_mostrata(std::move(mostrata))
+    explicit Aperture(const QString &cartella)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_osservata(m_fd >= 0
+                          ? inotify_add_watch(m_fd, QFile::encodeName(cartella).constData(), IN_OPEN | IN_CLOSE_NOWRITE)
+                          : -1)
     {
-        qApp->installEventFilter(this);
     }
-    ~FiltroFinestre() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    ~Aperture()
     {
-        if (evento->type() == QEvent::Show && oggetto->isWidgetType() && static_cast<QWidget *>(oggetto)->isWindow())
-            m_mostrata(static_cast<QWidget *>(oggetto));
-        return false;
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Aperture(const Aperture &) = delete;
+    Aperture &operator=(const Aperture &) = delete;
+
+    bool attiva() const { return m_osservata >= 0; }
+    // The openings seen so far of the file nome.
+    int di(const QString &nome)
+    {
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (ssize_t letti; (letti = ::read(m_fd, buffer, sizeof buffer)) > 0;)
+            for (ssize_t i = 0; i < letti;) {
+                const auto *evento = reinterpret_cast<const inotify_event *>(buffer + i);
+                if (evento->len > 0 && (evento->mask & IN_OPEN))
+                    ++m_conteggi[QFile::decodeName(evento->name)];
+                i += ssize_t(sizeof(inotify_event) + evento->len);
+            }
+        return m_conteggi.value(nome);
     }
 
 private:
-    std::function<void(QWidget *)> m_mostrata;
+    int m_fd;
+    int m_osservata;
+    QHash<QString, int> m_conteggi;
 };
 
 } // namespace
@@ -104,7 +126,10 @@ private slots:
     void foglioStile_data();
     void foglioStile();
     void layoutVeri();
+    void unaLetturaPerFile_data();
+    void unaLetturaPerFile();
     void unAvanzamentoPerEsecuzione();
+    void annullaDopoIlDocumento_data();
     void annullaDopoIlDocumento();
 
 private:
@@ -609,53 +634,112 @@ void TestFrmCartellaConsultazione::layoutVeri()
     QVERIFY2(testo.contains(QStringLiteral("Alfa Servizi Srl")), qPrintable(testo));
 }
 
+void TestFrmCartellaConsultazione::unaLetturaPerFile_data()
+{
+    // The register's file name, the e-invoice, and the XML beside a signed file ("" none).
+    QTest::addColumn<QString>("nomeFile");
+    QTest::addColumn<FattureDiProva::Fattura>("fattura");
+    QTest::addColumn<QString>("accanto");
+    FattureDiProva::Fattura f = AziendaArchivio::fattura(QStringLiteral("12"));
+    QTest::newRow("UTF-8") << "" << f << "";
+    FattureDiProva::Fattura w = f;
+    w.codifica = FattureDiProva::Codifica::Windows1252;
+    w.firmaXml = true;
+    w.cessionario = QStringLiteral("Città & C.");
+    w.causali = {QStringLiteral("Locale a 20° costanti")};
+    QTest::newRow("Windows-1252, gradi e firma XML") << "" << w << "";
+    FattureDiProva::Fattura pa = f;
+    pa.formato = QStringLiteral("FPA12");
+    pa.dichiarazione = QStringLiteral("-");
+    pa.indentato = false;
+    QTest::newRow("senza dichiarazione, su una riga") << "" << pa << "";
+    QTest::newRow("firmato, con l'XML accanto") << "IT01234567890_12.xml.p7m" << f << "IT01234567890_12.xml";
+}
+
+void TestFrmCartellaConsultazione::unaLetturaPerFile()
+{
+    // Each e-invoice file is read once for its copy, its styled copy and its row of the page: the copy is
+    // its bytes, the styled copy the document as the program reads it (a signed file's from the XML beside).
+    QFETCH(QString, nomeFile);
+    QFETCH(FattureDiProva::Fattura, fattura);
+    QFETCH(QString, accanto);
+    m_a->doc({.numero = 12, .fe = fattura, .nomeFile = nomeFile});
+    const QString nome = nomeFile.isEmpty() ? QStringLiteral("IT01234567890_12.xml") : nomeFile;
+    const QString origine = m_a->cartellaFE() + nome;
+    if (!accanto.isEmpty()) {
+        FattureDiProva::Fattura altra = fattura;
+        altra.cessionario = QStringLiteral("Accanto S.r.l.");
+        QVERIFY(FattureDiProva::Scrivi(altra, m_a->cartellaFE() + accanto));
+    }
+    apri();
+    Aperture aperture(m_a->cartellaFE());
+    QVERIFY(aperture.attiva());
+    conferma({tqSistema::vbYes, tqSistema::vbNo});
+    QCOMPARE(aperture.di(nome), 1);
+
+    QCOMPARE(Contenuto(cartella() + QStringLiteral("XML/") + nome), Contenuto(origine));
+    const QString xml = LetturaDocumento::LeggiDocumentoXml(origine, false);
+    QVERIFY(!xml.isEmpty());
+    QCOMPARE(Contenuto(cartella() + QStringLiteral("XMLStampe/") + nome),
+             CartellaConsultazione::TestoConFoglio(xml, fattura.formato).toUtf8());
+    QCOMPARE(xml.contains(QStringLiteral("Accanto S.r.l.")), !accanto.isEmpty());
+    QVERIFY(QString::fromLatin1(Contenuto(cartella() + QStringLiteral("Elenco.html"))).contains(nome.toHtmlEscaped()));
+}
+
 void TestFrmCartellaConsultazione::unAvanzamentoPerEsecuzione()
 {
     // The real layouts, a print job per document: one progress window, the run's, shows.
     ServiziFatturazione::Attivi().StampaFattura = StampaFatture::StampaFattura;
     for (qint64 numero : {1, 2, 3})
         m_a->doc({.numero = numero});
-    QStringList mostrate;
-    FiltroFinestre filtro([&mostrate](QWidget *w) {
-        if (w->objectName() == QLatin1String("frmAvanzamentoStampa"))
-            mostrate << w->findChild<QLabel *>(QStringLiteral("lblTitolo"))->text();
-    });
+    AvanzamentiDiProva::Mostrati mostrati;
     apri();
     conferma({tqSistema::vbYes, tqSistema::vbNo});
     QCOMPARE(Nomi(cartella() + QStringLiteral("PDF")).size(), 3);
-    QCOMPARE(mostrate, QStringList{QStringLiteral("Creazione Cartella di Consultazione")});
+    QCOMPARE(mostrati.titoli, QStringList{QStringLiteral("Creazione Cartella di Consultazione")});
     QVERIFY(QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
+}
+
+void TestFrmCartellaConsultazione::annullaDopoIlDocumento_data()
+{
+    QTest::addColumn<int>("documento");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("durante il primo") << 1
+                                      << "Creazione della cartella di consultazione interrotta dall'utente: creato 1 "
+                                         "documento di 3.";
+    QTest::newRow("durante il secondo") << 2
+                                        << "Creazione della cartella di consultazione interrotta dall'utente: creati 2 "
+                                           "documenti di 3.";
 }
 
 void TestFrmCartellaConsultazione::annullaDopoIlDocumento()
 {
-    // Annulla on the run's progress while the second document is made: that one is finished, the run stops.
+    // Annulla on the run's progress while a document is made: that one is finished, the run stops, and
+    // the window says so as a stop the user asked for, not as an error.
+    QFETCH(int, documento);
+    QFETCH(QString, messaggio);
     for (qint64 numero : {1, 2, 3})
         m_a->doc({.numero = numero, .fe = AziendaArchivio::fattura(QString::number(numero))});
-    m_a->prima = [this](const ServiziFatturazione::StampaDocumento &) {
-        if (m_a->stampe.size() != 2)
-            return;
-        QPushButton *annulla = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String("frmAvanzamentoStampa"))
-                annulla = w->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"));
-        QVERIFY(annulla);
-        QTest::mouseClick(annulla, Qt::LeftButton);
+    m_a->prima = [this, documento](const ServiziFatturazione::StampaDocumento &) {
+        if (m_a->stampe.size() == documento)
+            QVERIFY(AvanzamentiDiProva::PremiAnnulla());
     };
     apri();
     conferma({tqSistema::vbYes});
-    QCOMPARE(m_a->stampe.size(), 2);
-    QCOMPARE(m_a->messaggi.testi().value(1),
-             QStringLiteral("Errore nella generazione del file!\r\n(Creazione della cartella interrotta dall'utente "
-                            "dopo 2 documenti di 3.)"));
+    QCOMPARE(m_a->stampe.size(), documento);
+    QCOMPARE(m_a->messaggi.testi().mid(1), QStringList{messaggio});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbInformation));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Creazione Cartella di Consultazione"));
     QTRY_VERIFY(chiusa());
-    // What was written stays, the second document whole; no index page.
-    QCOMPARE(Nomi(cartella() + QStringLiteral("PDF")).size(), 2);
-    QCOMPARE(Nomi(cartella() + QStringLiteral("XML")),
-             (QStringList{QStringLiteral("IT01234567890_1.xml"), QStringLiteral("IT01234567890_2.xml")}));
+    // What was written stays, the last document whole; no index page.
+    QCOMPARE(Nomi(cartella() + QStringLiteral("PDF")).size(), documento);
+    QStringList xml;
+    for (int n = 1; n <= documento; ++n)
+        xml << QStringLiteral("IT01234567890_%1.xml").arg(n);
+    QCOMPARE(Nomi(cartella() + QStringLiteral("XML")), xml);
+    QCOMPARE(Nomi(cartella() + QStringLiteral("XMLStampe")).filter(QStringLiteral("IT01234567890_")), xml);
     QVERIFY(!QFileInfo::exists(cartella() + QStringLiteral("Elenco.html")));
-    for (QWidget *w : QApplication::topLevelWidgets())
-        QVERIFY(!w->isVisible() || w->objectName() != QLatin1String("frmAvanzamentoStampa"));
+    QVERIFY(!AvanzamentiDiProva::Visibile());
 }
 
 PROVA_MAIN(TestFrmCartellaConsultazione)

@@ -1,12 +1,16 @@
 // The PDF export window driven offscreen: its proposals and count, its
 // checks, and runs: file names by title, number, date and customer, the
-// progress, a name met twice, a failing print that keeps the files before.
+// progress, a name met twice, a failing print that keeps the files before;
+// one progress window for the run, whose Annulla stops it after the document
+// in hand.
+#include "support/AvanzamentiDiProva.h"
 #include "support/AziendaArchivio.h"
 #include "support/FinestraDiProva.h"
 #include "support/ParolePdf.h"
 
 #include "archiving/frmDigitalizzazioneFatture.h"
 #include "common/Errore.h"
+#include "printing/StampaFatture.h"
 #include "support/RaccoltaProve.h"
 
 #include <QDir>
@@ -40,6 +44,9 @@ private slots:
     void nessunaFattura();
     void unSoloDocumento();
     void stampaFallita();
+    void unAvanzamentoPerEsecuzione();
+    void annullaDopoIlDocumento_data();
+    void annullaDopoIlDocumento();
 
 private:
     void apri();
@@ -233,6 +240,61 @@ void TestFrmDigitalizzazioneFatture::stampaFallita()
     // The files written before stay; the later documents are not exported.
     QCOMPARE(Nomi(m_a->destinazione()).size(), 3);
     QTRY_VERIFY(chiusa());
+}
+
+void TestFrmDigitalizzazioneFatture::unAvanzamentoPerEsecuzione()
+{
+    // The real layouts, a print job per document: one progress window, the run's, shows.
+    ServiziFatturazione::Attivi().StampaFattura = StampaFatture::StampaFattura;
+    for (qint64 n : {1, 2, 3})
+        m_a->doc({.numero = n});
+    AvanzamentiDiProva::Mostrati mostrati;
+    apri();
+    conferma({tqSistema::vbYes, tqSistema::vbNo});
+    QCOMPARE(Nomi(m_a->destinazione()).size(), 3);
+    QCOMPARE(mostrati.titoli, QStringList{QStringLiteral("Esportazione Fatture in PDF")});
+    QVERIFY(m_a->messaggi.testi().value(1).startsWith(QStringLiteral("Operazione eseguita con successo!")));
+    QVERIFY(!AvanzamentiDiProva::Visibile());
+}
+
+void TestFrmDigitalizzazioneFatture::annullaDopoIlDocumento_data()
+{
+    QTest::addColumn<int>("documento");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("durante il primo") << 1
+                                      << "Esportazione delle fatture in PDF interrotta dall'utente: esportato 1 "
+                                         "documento di 3.";
+    QTest::newRow("durante il secondo") << 2
+                                        << "Esportazione delle fatture in PDF interrotta dall'utente: esportati 2 "
+                                           "documenti di 3.";
+}
+
+void TestFrmDigitalizzazioneFatture::annullaDopoIlDocumento()
+{
+    // Annulla on the run's progress while a document is made: that one is finished whole, the run stops,
+    // and the window says so as a stop the user asked for.
+    QFETCH(int, documento);
+    QFETCH(QString, messaggio);
+    for (qint64 n : {1, 2, 3})
+        m_a->doc({.numero = n});
+    m_a->prima = [this, documento](const ServiziFatturazione::StampaDocumento &) {
+        if (m_a->stampe.size() == documento)
+            QVERIFY(AvanzamentiDiProva::PremiAnnulla());
+    };
+    apri();
+    conferma({tqSistema::vbYes});
+    QCOMPARE(m_a->stampe.size(), documento);
+    QCOMPARE(m_a->messaggi.testi().mid(1), QStringList{messaggio});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbInformation));
+    QCOMPARE(m_a->messaggi.ultima().titolo, QStringLiteral("Esportazione Fatture in PDF"));
+    QTRY_VERIFY(chiusa());
+    // The documents done stay, each a whole PDF naming its document.
+    const QStringList nomi = Nomi(m_a->destinazione());
+    QCOMPARE(nomi.size(), documento);
+    for (int i = 0; i < documento; ++i)
+        QVERIFY(ParolePdf::Testo(m_a->destinazione() + nomi.at(i))
+                    .contains(QStringLiteral("Documento %1 Fattura").arg(m_a->stampe.at(i).nID)));
+    QVERIFY(!AvanzamentiDiProva::Visibile());
 }
 
 PROVA_MAIN(TestFrmDigitalizzazioneFatture)
