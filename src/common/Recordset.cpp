@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -240,11 +241,12 @@ namespace {
 
 // What a recordset derives from its statement (columns, base tables, the
 // index of the names), kept with the cached statement: a query run again
-// takes it as it is while the statement and the schema stay as they were.
+// takes it as it is while the statement stays as it was. A change of the
+// schema (of any user) makes SQLite prepare the statement again on its
+// first step, which its counter of preparations tells.
 struct DescrizioneColonne
 {
-    int riprepara = 0;                             // SQLITE_STMTSTATUS_REPREPARE when made
-    std::vector<std::pair<QString, int>> versioni; // schema_version of every schema of the base tables
+    int riprepara = 0; // SQLITE_STMTSTATUS_REPREPARE when made
     std::vector<ColonnaRecordset> colonne;
     struct Tabella
     {
@@ -257,14 +259,6 @@ struct DescrizioneColonne
     QHash<QString, int> indiceNomi;
     QHash<QString, int> indiceEsatto;
 };
-
-int VersioneSchema(Connessione &c, const QString &schema)
-{
-    return c
-        .Valore(schema == QLatin1String("main") ? QStringLiteral("PRAGMA \"main\".schema_version")
-                                                : QStringLiteral("PRAGMA %1.schema_version").arg(quota(schema)))
-        .toInt();
-}
 
 // Resets and unbinds a cached statement whatever happens, so that it never
 // keeps the file's shared lock.
@@ -321,12 +315,8 @@ std::shared_ptr<const DescrizioneColonne> Descrivi(Connessione &c, const QString
         if (!baseDi(sch ? sch : "main", tab))
             basi.push_back({sch ? sch : "main", tab, nullptr, -1});
     }
-    for (Base &b : basi) {
-        const QString schema = QString::fromStdString(b.schema);
-        if (std::none_of(d->versioni.cbegin(), d->versioni.cend(), [&](const auto &v) { return v.first == schema; }))
-            d->versioni.emplace_back(schema, VersioneSchema(c, schema));
-        b.info = c.Tabella(schema, QString::fromStdString(b.tabella));
-    }
+    for (Base &b : basi)
+        b.info = c.Tabella(QString::fromStdString(b.schema), QString::fromStdString(b.tabella));
 
     // Columns and their base tables.
     std::vector<ColonnaRecordset> &colonne = d->colonne;
@@ -430,14 +420,15 @@ struct TestiRipetuti
     int letti = 0;
     int trovati = 0;
     int prossimo = 0;
-    std::pair<QByteArray, QString> valori[Tenuti];
+    using Valori = std::array<std::pair<QByteArray, QString>, Tenuti>;
+    std::unique_ptr<Valori> valori; // made with the first text kept
 
     QString Testo(sqlite3_stmt *st, int colonna)
     {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, colonna));
         const int n = sqlite3_column_bytes(st, colonna);
-        if (n <= MassimoByte) {
-            for (const auto &[utf8, testo] : valori)
+        if (n <= MassimoByte && valori) {
+            for (const auto &[utf8, testo] : *valori)
                 if (utf8.size() == n && !testo.isNull() && std::memcmp(utf8.constData(), p, size_t(n)) == 0) {
                     ++trovati;
                     QString trovato = testo; // conta() may empty the values kept
@@ -446,8 +437,10 @@ struct TestiRipetuti
                 }
         }
         QString testo = QString::fromUtf8(p, n);
-        if (n <= MassimoByte) {
-            valori[prossimo] = {QByteArray(p, n), testo};
+        if (n <= MassimoByte && attivo) {
+            if (!valori)
+                valori = std::make_unique<Valori>();
+            (*valori)[size_t(prossimo)] = {QByteArray(p, n), testo};
             prossimo = (prossimo + 1) % Tenuti;
         }
         conta();
@@ -458,8 +451,7 @@ struct TestiRipetuti
     {
         if (++letti == Prova && trovati * 2 < letti) {
             attivo = false;
-            for (auto &v : valori)
-                v = {};
+            valori.reset();
         }
     }
 };
@@ -478,26 +470,15 @@ void Recordset::carica()
     }
 
     // The statement comes from the connection's cache (prepared once per
-    // text), with what an earlier run derived from it when still good: the
-    // statement was not prepared again and no schema of its tables changed.
+    // text), with what an earlier run derived from it while the statement
+    // was not prepared again; a schema changed since makes SQLite prepare it
+    // again on its first step, seen below.
     sqlite3_stmt *st = c.Prepara(sql);
     std::optional<Azzera> custode(Azzera{st});
     auto descrizione = std::static_pointer_cast<const DescrizioneColonne>(c.DescrizioneIstruzione(st));
-    if (descrizione) {
-        bool valida = descrizione->riprepara == sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) &&
-                      int(descrizione->colonne.size()) == sqlite3_column_count(st);
-        if (valida && !descrizione->versioni.empty()) {
-            custode.reset();
-            for (const auto &[schema, versione] : descrizione->versioni)
-                if (VersioneSchema(c, schema) != versione)
-                    valida = false;
-            st = c.Prepara(sql);
-            custode.emplace(Azzera{st});
-            valida = valida && c.DescrizioneIstruzione(st) == descrizione;
-        }
-        if (!valida)
-            descrizione.reset();
-    }
+    if (descrizione && (descrizione->riprepara != sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0) ||
+                        int(descrizione->colonne.size()) != sqlite3_column_count(st)))
+        descrizione.reset();
     if (!descrizione)
         descrizione = Descrivi(c, sql, st, custode);
 
@@ -521,26 +502,39 @@ void Recordset::carica()
         const std::vector<ColonnaRecordset> &colonne = descrizione->colonne;
         const int n = int(colonne.size());
         const size_t perBlocco = size_t(1) << BitBlocco;
+        // The texts kept for sharing are looked for from the second row on:
+        // the many snapshots of a row or two (a record read by its key) make
+        // none of them.
         std::vector<TestiRipetuti> ripetuti;
-        ripetuti.resize(size_t(n));
-        for (int i = 0; i < n; ++i)
-            ripetuti[size_t(i)].attivo =
-                colonne[size_t(i)].tipo == TipiCampo::Text || colonne[size_t(i)].tipo == TipiCampo::Memo;
         for (;;) {
             const int rc = c.Passo(st);
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
                 c.Solleva(rc, m_istruzione);
-            if ((size_t(righe) & (perBlocco - 1)) == 0)
+            if ((size_t(righe) & (perBlocco - 1)) == 0) {
                 blocchi.push_back(nuovoBlocco(blocchi.size(), perBlocco * size_t(n), deposito));
+                if (righe == 0)
+                    blocchi.back().reserve(size_t(n)); // a row at least, then twice as many each time
+            }
+            if (righe == 1) {
+                ripetuti.resize(size_t(n));
+                for (int i = 0; i < n; ++i)
+                    ripetuti[size_t(i)].attivo =
+                        colonne[size_t(i)].tipo == TipiCampo::Text || colonne[size_t(i)].tipo == TipiCampo::Memo;
+            }
             Blocco &blocco = blocchi.back();
-            for (int i = 0; i < n; ++i) {
-                TestiRipetuti &r = ripetuti[size_t(i)];
-                if (r.attivo && sqlite3_column_type(st, i) != SQLITE_NULL)
-                    blocco.push_back(r.Testo(st, i));
-                else
+            if (righe == 0) {
+                for (int i = 0; i < n; ++i)
                     blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    TestiRipetuti &r = ripetuti[size_t(i)];
+                    if (r.attivo && sqlite3_column_type(st, i) != SQLITE_NULL)
+                        blocco.push_back(r.Testo(st, i));
+                    else
+                        blocco.push_back(ConversioneValori::DaArchivio(st, i, colonne[size_t(i)].tipo));
+                }
             }
             ++righe;
         }

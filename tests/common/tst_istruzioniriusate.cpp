@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 namespace tst_istruzioniriusate {
 
 using namespace tqGestioneTabelle;
@@ -24,6 +26,8 @@ private slots:
     void strutturaCambiata();
     void stessaInterrogazioneValoriCorrenti();
     void cacheSvuotataTraLeLetture();
+    void soloLaSuaIstruzione_data();
+    void soloLaSuaIstruzione();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -123,6 +127,45 @@ void TestIstruzioniRiusate::cacheSvuotataTraLeLetture()
     QCOMPARE(rs.FieldCount(), 3);
     QCOMPARE(rs[QStringLiteral("B")].Importo(), Currency::daUnita(1));
     QCOMPARE(rs.Colonna(1).tabella, QStringLiteral("T"));
+}
+
+void TestIstruzioniRiusate::soloLaSuaIstruzione_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("righe");
+    QTest::newRow("una riga per chiave") << QStringLiteral("SELECT ID, A, B FROM T WHERE ID = 1") << 1;
+    QTest::newRow("più righe") << QStringLiteral("SELECT ID, A, B FROM T ORDER BY ID") << 3;
+}
+
+// A query run again with its description still good runs its own
+// statement and nothing else (the file is read once per recordset); its rows
+// are those of now, repeated texts and all.
+void TestIstruzioniRiusate::soloLaSuaIstruzione()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, righe);
+    auto c = Connessione::Apri(m_file);
+    c->Esegui(QStringLiteral("INSERT INTO T (A, B) VALUES ('uno', 20000), ('uno', 30000)"));
+    {
+        Recordset rs(c, sql);
+        QCOMPARE(rs.RecordCount(), righe);
+    }
+    QStringList eseguite;
+    const auto traccia = [](unsigned, void *dati, void *istruzione, void *) {
+        char *testo = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(istruzione));
+        static_cast<QStringList *>(dati)->append(QString::fromUtf8(testo));
+        sqlite3_free(testo);
+        return 0;
+    };
+    sqlite3_trace_v2(c->Handle(), SQLITE_TRACE_STMT, traccia, &eseguite);
+    Recordset rs(c, sql);
+    sqlite3_trace_v2(c->Handle(), 0, nullptr, nullptr);
+    QCOMPARE(eseguite, QStringList{sql});
+    QCOMPARE(rs.RecordCount(), righe);
+    for (int i = 0; i < righe; ++i, rs.MoveNext()) {
+        QCOMPARE(rs[QStringLiteral("A")].Testo(), QStringLiteral("uno"));
+        QCOMPARE(rs[QStringLiteral("B")].Importo(), Currency::daUnita(i + 1));
+    }
 }
 
 PROVA_MAIN(TestIstruzioniRiusate)
