@@ -5,7 +5,12 @@
 #include "einvoice/CauseXml.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -74,6 +79,103 @@ void RiscriviPattern(xmlNodePtr n)
     }
 }
 
+// The local name of a QName attribute of an element of the schema when its
+// prefix stands for the XML Schema namespace (empty otherwise).
+QString NomeXsd(xmlNodePtr n, const char *attributo)
+{
+    xmlChar *valore = xmlGetProp(n, BAD_CAST attributo);
+    if (!valore)
+        return QString();
+    const QString qnome = QString::fromUtf8(reinterpret_cast<const char *>(valore));
+    xmlFree(valore);
+    const qsizetype due = qnome.indexOf(QLatin1Char(':'));
+    const QByteArray prefisso = due < 0 ? QByteArray() : qnome.left(due).toUtf8();
+    xmlNsPtr ns = xmlSearchNs(n->doc, n, due < 0 ? nullptr : BAD_CAST prefisso.constData());
+    if (!ns || !xmlStrEqual(ns->href, BAD_CAST SpazioNomiXsd))
+        return QString();
+    return qnome.mid(due + 1);
+}
+
+bool ElementoXsd(xmlNodePtr n, const char *nome)
+{
+    return n->type == XML_ELEMENT_NODE && n->ns && xmlStrEqual(n->ns->href, BAD_CAST SpazioNomiXsd) &&
+           xmlStrEqual(n->name, BAD_CAST nome);
+}
+
+// The counted patterns of the schema's tree without their count: a
+// restriction of a string or normalizedString whose one facet of pattern,
+// length or white space is a pattern "C{m,n}" or "C{m}" (C a class of plain
+// characters, maybe in parentheses) takes "C+" (or "C*" when m is 0) with
+// minLength m (when more than 1) and maxLength n; when C is the one range
+// from U+0001 (or below) to tetto (or above), it takes the lengths alone
+// (minLength m from 1), for the documents whose text lies all within
+// U+0001-tetto. The same values pass: the pattern and the lengths count
+// characters alike, and the white space of these types is replaced
+// character for character, so that the length stays; libxml2 runs such a
+// pattern without its counters, and no pattern at all costs nothing. Its
+// faults read otherwise: the checks use this form only to tell that a
+// document is sound.
+void RiscriviConteggi(xmlNodePtr n, char32_t tetto)
+{
+    static const QRegularExpression contato(
+        QStringLiteral("^(\\(?)(\\[[^\\[\\]\\\\]+\\])\\{([0-9]{1,6})(?:,([0-9]{1,6}))?\\}(\\)?)$"));
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        RiscriviConteggi(c, tetto);
+        if (!ElementoXsd(c, "restriction"))
+            continue;
+        const QString base = NomeXsd(c, "base");
+        if (base != QLatin1String("string") && base != QLatin1String("normalizedString"))
+            continue;
+        xmlNodePtr pattern = nullptr;
+        int altri = 0;
+        for (xmlNodePtr f = c->children; f; f = f->next) {
+            if (ElementoXsd(f, "pattern")) {
+                if (pattern)
+                    ++altri;
+                pattern = f;
+            } else if (ElementoXsd(f, "length") || ElementoXsd(f, "minLength") || ElementoXsd(f, "maxLength") ||
+                       ElementoXsd(f, "whiteSpace")) {
+                ++altri;
+            }
+        }
+        if (!pattern || altri > 0)
+            continue;
+        xmlChar *valore = xmlGetProp(pattern, BAD_CAST "value");
+        if (!valore)
+            continue;
+        const QString testo = QString::fromUtf8(reinterpret_cast<const char *>(valore));
+        xmlFree(valore);
+        const QRegularExpressionMatch m = contato.match(testo);
+        if (!m.hasMatch() || m.captured(1).isEmpty() != m.captured(5).isEmpty())
+            continue;
+        const int minimo = m.captured(3).toInt();
+        const int massimo = m.hasCaptured(4) ? m.captured(4).toInt() : minimo;
+        if (massimo < 1 || minimo > massimo)
+            continue;
+        const QList<uint> classe = m.captured(2).toUcs4(); // "[", from, "-", to, "]"
+        const bool tuttaLaClasse = classe.size() == 5 && classe[2] == '-' && classe[1] <= 1 && classe[3] >= tetto;
+        const auto facetta = [&](const char *nome, int limite) {
+            xmlNodePtr f = xmlNewDocNode(pattern->doc, pattern->ns, BAD_CAST nome, nullptr);
+            xmlSetProp(f, BAD_CAST "value", BAD_CAST QByteArray::number(limite).constData());
+            xmlAddNextSibling(pattern, f);
+        };
+        facetta("maxLength", massimo);
+        // "C+" asks for one character already.
+        if (minimo > 1 || (tuttaLaClasse && minimo > 0))
+            facetta("minLength", minimo);
+        if (tuttaLaClasse) {
+            xmlUnlinkNode(pattern);
+            xmlFreeNode(pattern);
+            continue;
+        }
+        const QString nuovo =
+            m.captured(1) + m.captured(2) + (minimo == 0 ? QLatin1Char('*') : QLatin1Char('+')) + m.captured(5);
+        xmlSetProp(pattern, BAD_CAST "value", BAD_CAST nuovo.toUtf8().constData());
+    }
+}
+
 // Whether the character at pos of a pattern stands inside a class ("[...]",
 // subtractions nested), escapes counted.
 bool DentroUnaClasse(const QString &pattern, qsizetype pos)
@@ -99,7 +201,83 @@ struct Compilato
     std::unique_ptr<xmlDoc, LiberaAlbero> albero; // the schema's own tree, kept while it is in use
     std::unique_ptr<xmlSchema, LiberaSchema> schema;
     std::unique_ptr<xmlSchemaValidCtxt, LiberaConvalida> convalida;
+    // The same schema with its counted patterns as lengths (RiscriviConteggi),
+    // for the documents whose text lies within U+0001-U+007F and within
+    // U+0001-U+00FF: a document it finds sound is sound; any other is
+    // checked again by the schema above, whose faults are told. Null when it
+    // does not compile.
+    struct Rapido
+    {
+        std::unique_ptr<xmlDoc, LiberaAlbero> albero;
+        std::unique_ptr<xmlSchema, LiberaSchema> schema;
+        std::unique_ptr<xmlSchemaValidCtxt, LiberaConvalida> convalida;
+    };
+    Rapido rapidi[2];
 };
+constexpr char32_t Tetti[2] = {0x7F, 0xFF};
+
+// The index of Tetti under which a text lies, or -1.
+int TettoDi(const xmlChar *t)
+{
+    if (!t)
+        return 0;
+    const size_t n = std::strlen(reinterpret_cast<const char *>(t));
+    int tetto = 0;
+    for (size_t i = 0; i < n;) {
+        // Eight bytes at a time while none is above 0x7F.
+        if (std::uint64_t otto; i + sizeof otto <= n) {
+            std::memcpy(&otto, t + i, sizeof otto);
+            if ((otto & 0x8080808080808080ULL) == 0) {
+                i += sizeof otto;
+                continue;
+            }
+        }
+        if (t[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        if ((t[i] != 0xC2 && t[i] != 0xC3) || i + 1 >= n)
+            return -1;
+        tetto = 1;
+        i += 2; // with its continuation byte
+    }
+    return tetto;
+}
+
+// The same for all the text of the nodes (element text and attribute
+// values); -1 for a node of another kind.
+int TettoDelTesto(const xmlNode *n)
+{
+    int tetto = 0;
+    const auto aggiungi = [&tetto](int altro) {
+        tetto = std::max(tetto, altro);
+        return altro >= 0;
+    };
+    for (; n; n = n->next) {
+        switch (n->type) {
+        case XML_ELEMENT_NODE:
+            for (const xmlAttr *a = n->properties; a; a = a->next)
+                if (!aggiungi(TettoDelTesto(a->children)))
+                    return -1;
+            if (!aggiungi(TettoDelTesto(n->children)))
+                return -1;
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (!aggiungi(TettoDi(n->content)))
+                return -1;
+            break;
+        case XML_COMMENT_NODE:
+        case XML_PI_NODE:
+            break;
+        default:
+            return -1;
+        }
+    }
+    return tetto;
+}
+
+void ignora(void *, xmlError *) {}
 
 // The compiled schema of that name, compiled once per folder (its patterns
 // in the faster forms of PatternEquivalente); null (with the reason in
@@ -123,12 +301,27 @@ Compilato *schema(const QString &nome, QList<XmlSicuro::Difetto> &difetti)
     std::unique_ptr<xmlDoc, LiberaAlbero> albero(
         xmlReadFile(QFile::encodeName(percorso).constData(), nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING));
     std::unique_ptr<xmlSchema, LiberaSchema> compilato;
+    Compilato::Rapido rapidi[2];
     if (albero && xmlDocGetRootElement(albero.get())) {
         RiscriviPattern(xmlDocGetRootElement(albero.get()));
+        for (Compilato::Rapido &r : rapidi)
+            r.albero.reset(xmlCopyDoc(albero.get(), 1));
         xmlSchemaParserCtxtPtr contesto = xmlSchemaNewDocParserCtxt(albero.get());
         xmlSchemaSetParserStructuredErrors(contesto, raccogli, &errori);
         compilato.reset(xmlSchemaParse(contesto));
         xmlSchemaFreeParserCtxt(contesto);
+        for (size_t i = 0; compilato && i < std::size(rapidi); ++i) {
+            Compilato::Rapido &r = rapidi[i];
+            if (!r.albero || !xmlDocGetRootElement(r.albero.get()))
+                continue;
+            RiscriviConteggi(xmlDocGetRootElement(r.albero.get()), Tetti[i]);
+            xmlSchemaParserCtxtPtr rapido = xmlSchemaNewDocParserCtxt(r.albero.get());
+            xmlSchemaSetParserStructuredErrors(rapido, ignora, nullptr);
+            r.schema.reset(xmlSchemaParse(rapido));
+            xmlSchemaFreeParserCtxt(rapido);
+            if (r.schema)
+                r.convalida.reset(xmlSchemaNewValidCtxt(r.schema.get()));
+        }
     }
     std::unique_ptr<xmlSchemaValidCtxt, LiberaConvalida> convalida(compilato ? xmlSchemaNewValidCtxt(compilato.get())
                                                                              : nullptr);
@@ -138,12 +331,21 @@ Compilato *schema(const QString &nome, QList<XmlSicuro::Difetto> &difetti)
     }
     Compilato &c = compilati[nome];
     // The context before the schema, the schema before its tree.
+    for (Compilato::Rapido &r : c.rapidi) {
+        r.convalida.reset();
+        r.schema.reset();
+    }
     c.convalida.reset();
     c.schema.reset();
     c.cartella = cartella;
     c.albero = std::move(albero);
     c.schema = std::move(compilato);
     c.convalida = std::move(convalida);
+    for (size_t i = 0; i < std::size(rapidi); ++i) {
+        c.rapidi[i].albero = std::move(rapidi[i].albero);
+        c.rapidi[i].schema = std::move(rapidi[i].schema);
+        c.rapidi[i].convalida = std::move(rapidi[i].convalida);
+    }
     return &c;
 }
 
@@ -225,6 +427,14 @@ QList<XmlSicuro::Difetto> ControllaDocumento(_xmlDoc *doc, TipoDocumento *tipo)
     if (compilato == nullptr)
         return difetti;
     XmlSicuro::Interno::CaricatoreLimitato nulla(QString(), {});
+    const int tetto = TettoDelTesto(xmlDocGetRootElement(doc));
+    if (xmlSchemaValidCtxtPtr rapida = tetto >= 0 ? compilato->rapidi[tetto].convalida.get() : nullptr) {
+        xmlSchemaSetValidStructuredErrors(rapida, ignora, nullptr);
+        const int esitoRapido = xmlSchemaValidateDoc(rapida, doc);
+        xmlSchemaSetValidStructuredErrors(rapida, nullptr, nullptr);
+        if (esitoRapido == 0)
+            return difetti;
+    }
     xmlSchemaValidCtxtPtr convalida = compilato->convalida.get();
     xmlSchemaSetValidStructuredErrors(convalida, raccogli, &difetti);
     const int esito = xmlSchemaValidateDoc(convalida, doc);

@@ -193,7 +193,7 @@ Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti)
     contesto->sax->serror = raccogliErrore;
     // No network, no DTD loaded, no default attributes from it, no entity
     // substituted; warnings are not faults.
-    const int opzioni = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+    const int opzioni = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
     xmlDocPtr doc = xmlCtxtReadMemory(contesto, dati.constData(), int(dati.size()), "documento.xml", nullptr, opzioni);
     const bool benFormato = contesto->wellFormed != 0;
     xmlFreeParserCtxt(contesto);

@@ -10,6 +10,8 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 #include <libxml/parserInternals.h>
 #include <libxml/xmlregexp.h>
 
@@ -451,6 +453,55 @@ private slots:
             QVERIFY2(prima[i] == dopo[i],
                      qPrintable(
                          QStringLiteral("«%1»: %2 prima, %3 dopo").arg(testi[i].left(40)).arg(prima[i]).arg(dopo[i])));
+    }
+
+    // A document is sound exactly when the official schema, as xmllint reads
+    // it, finds it sound, whatever its text: within the Basic Latin block,
+    // within Latin-1, beyond it, the lengths of the counted patterns at their
+    // bounds (a description of 1 to 1000 characters, a number of 1 to 20
+    // Basic Latin ones); a document that is not says where.
+    void comeLoSchemaUfficiale_data()
+    {
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<QString>("numero");
+        const QString a = QStringLiteral("a");
+        const QString accento = QStringLiteral("\u00E0");
+        QTest::newRow("Basic Latin") << QStringLiteral("Consulenza") << QStringLiteral("5");
+        QTest::newRow("descrizione di 1000") << QString(1000, QLatin1Char('A')) << QStringLiteral("5");
+        QTest::newRow("descrizione di 1001") << QString(1001, QLatin1Char('A')) << QStringLiteral("5");
+        QTest::newRow("descrizione vuota") << QString() << QStringLiteral("5");
+        QTest::newRow("descrizione di spazi e tabulazioni") << QStringLiteral(" \t ") << QStringLiteral("5");
+        QTest::newRow("Latin-1 di 1000") << accento.repeated(1000) << QStringLiteral("5");
+        QTest::newRow("Latin-1 di 1001") << accento.repeated(1001) << QStringLiteral("5");
+        QTest::newRow("Latin-1 nel numero") << accento << accento;
+        QTest::newRow("numero di 20") << a << QString(20, QLatin1Char('7'));
+        QTest::newRow("numero di 21") << a << QString(21, QLatin1Char('7'));
+        QTest::newRow("euro") << QStringLiteral("Consulenza \u20AC") << QStringLiteral("5");
+        QTest::newRow("U+0100 di 1000") << QString(1000, QChar(0x0100)) << QStringLiteral("5");
+        QTest::newRow("U+00FF e U+0100 nel numero") << accento << QStringLiteral("\u00FF\u0100");
+    }
+    void comeLoSchemaUfficiale()
+    {
+        QFETCH(QString, descrizione);
+        QFETCH(QString, numero);
+        const QByteArray dati =
+            fattura(descrizione)
+                .replace(QStringLiteral("<Numero>5</Numero>"), QStringLiteral("<Numero>%1</Numero>").arg(numero))
+                .toUtf8();
+        const QString file = scrivi(QStringLiteral("margini.xml"), dati);
+        const bool ufficiale =
+            SchemiDiProva::VerificaConXmllint(
+                file, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")))
+                .isEmpty();
+        // Twice: the schemas kept for the run answer as the first time.
+        for (int volta = 0; volta < 2; ++volta) {
+            const QList<XmlSicuro::Difetto> trovati = ControlloSchema::ControllaDati(dati);
+            const QString tutti = XmlSicuro::Testi(trovati).join(QLatin1Char('\n'));
+            QVERIFY2(trovati.isEmpty() == ufficiale, qPrintable(tutti));
+            if (!ufficiale)
+                QVERIFY2(std::all_of(trovati.cbegin(), trovati.cend(), [](const auto &d) { return d.riga > 0; }),
+                         qPrintable(tutti));
+        }
     }
 
     // libxml2's entity loader is the program's own again after a check (the
