@@ -169,6 +169,11 @@ void LiberaDocumento::operator()(_xmlDoc *doc) const
 
 Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti)
 {
+    return Analizza(dati, difetti, Spazi::Tenuti);
+}
+
+Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti, Spazi spazi)
+{
     inizializza();
     if (dati.size() > LimiteDocumento) {
         difetti << Difetto{0,
@@ -193,7 +198,8 @@ Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti)
     contesto->sax->serror = raccogliErrore;
     // No network, no DTD loaded, no default attributes from it, no entity
     // substituted; warnings are not faults.
-    const int opzioni = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+    const int opzioni =
+        XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT | (spazi == Spazi::Tolti ? XML_PARSE_NOBLANKS : 0);
     xmlDocPtr doc = xmlCtxtReadMemory(contesto, dati.constData(), int(dati.size()), "documento.xml", nullptr, opzioni);
     const bool benFormato = contesto->wellFormed != 0;
     xmlFreeParserCtxt(contesto);

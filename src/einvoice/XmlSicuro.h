@@ -43,6 +43,12 @@ using Documento = std::unique_ptr<_xmlDoc, LiberaDocumento>;
 // at least one fault in difetti (faults are appended).
 Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti);
 
+// The white space alone between elements: kept as text nodes, as written,
+// or left out of the tree (a check of element-only content ignores it; the
+// text of an element that holds nothing else stays).
+enum class Spazi { Tenuti, Tolti };
+Documento Analizza(const QByteArray &dati, QList<Difetto> &difetti, Spazi spazi);
+
 // The faults as lines of text, one "Riga n: ..." each.
 QStringList Testi(const QList<Difetto> &difetti);
 

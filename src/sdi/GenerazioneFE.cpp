@@ -184,14 +184,27 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
     const QByteArray dati = (ComponiFatturaElettronica(e.r, lVisualizza) + Acapo).toUtf8();
 
     // The document is parsed once, by the safe parse, for the schema and
-    // the exchange system's checks.
+    // the exchange system's checks, without the white space between its
+    // elements (which neither reads); a fault found is told as the document
+    // reads as written, parsed again whole and checked again.
     QList<XmlSicuro::Difetto> difettiLettura;
     XmlSicuro::Documento documento;
-    if (!lVisualizza)
+    bool comeScritto = false;
+    const auto leggiComeScritto = [&] {
+        if (comeScritto)
+            return false;
+        comeScritto = true;
+        difettiLettura.clear();
         documento = XmlSicuro::Analizza(dati, difettiLettura);
+        return true;
+    };
+    if (!lVisualizza)
+        documento = XmlSicuro::Analizza(dati, difettiLettura, XmlSicuro::Spazi::Tolti);
 
     if (!lVisualizza && e.r.FormatoVersione12) {
-        const QStringList difetti = DifettiSchema(documento.get(), difettiLettura);
+        QStringList difetti = DifettiSchema(documento.get(), difettiLettura);
+        if (!difetti.isEmpty() && leggiComeScritto())
+            difetti = DifettiSchema(documento.get(), difettiLettura);
         if (!difetti.isEmpty()) {
             e.stato = EsitoScrittura::Rifiutata;
             e.cTesto = SezioneDifettiSchema(difetti);
@@ -203,7 +216,9 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
     // an earlier version's invoice whose tax does not match its rate, ...)
     // never leaves the program.
     if (!lVisualizza) {
-        const std::vector<ControlliSdi::Difetto> difetti = ControlliSdi::Verifica(documento.get());
+        std::vector<ControlliSdi::Difetto> difetti = ControlliSdi::Verifica(documento.get());
+        if (!difetti.empty() && leggiComeScritto())
+            difetti = ControlliSdi::Verifica(documento.get());
         if (!difetti.empty()) {
             e.stato = EsitoScrittura::Rifiutata;
             e.cTesto = ControlliSdi::TestoRifiuto(e.r.NumeroDocumento, e.r.DataDocumento, difetti);

@@ -413,6 +413,42 @@ private slots:
         QVERIFY(nessuno.isEmpty());
     }
 
+    // Without the white space between elements the tree holds the elements
+    // and every text of its own, blank or not, on the same lines.
+    void analisiSenzaSpazi_data()
+    {
+        QTest::addColumn<int>("spazi");
+        QTest::addColumn<QStringList>("figli");
+        QTest::newRow("tenuti") << int(XmlSicuro::Spazi::Tenuti)
+                                << QStringList{QStringLiteral("#\n"),   QStringLiteral("b: "), QStringLiteral("#\n  "),
+                                               QStringLiteral("c:x y"), QStringLiteral("#\n"), QStringLiteral("d:"),
+                                               QStringLiteral("#\n")};
+        QTest::newRow("tolti") << int(XmlSicuro::Spazi::Tolti)
+                               << QStringList{QStringLiteral("b: "), QStringLiteral("c:x y"), QStringLiteral("d:")};
+    }
+    void analisiSenzaSpazi()
+    {
+        QFETCH(int, spazi);
+        QFETCH(QStringList, figli);
+        QList<XmlSicuro::Difetto> trovati;
+        const XmlSicuro::Documento doc =
+            XmlSicuro::Analizza("<a>\n<b> </b>\r\n  <c>x y</c>\n<d/>\n</a>", trovati, XmlSicuro::Spazi(spazi));
+        QVERIFY(doc);
+        QVERIFY(trovati.isEmpty());
+        QStringList letti;
+        for (xmlNodePtr n = xmlDocGetRootElement(doc.get())->children; n; n = n->next) {
+            xmlChar *t = xmlNodeGetContent(n);
+            letti << (n->type == XML_ELEMENT_NODE
+                          ? QString::fromUtf8(reinterpret_cast<const char *>(n->name)) + QLatin1Char(':')
+                          : QStringLiteral("#")) +
+                         QString::fromUtf8(reinterpret_cast<const char *>(t));
+            xmlFree(t);
+            if (n->type == XML_ELEMENT_NODE)
+                QCOMPARE(xmlGetLineNo(n), n->name[0] == 'b' ? 2L : (n->name[0] == 'c' ? 3L : 4L));
+        }
+        QCOMPARE(letti, figli);
+    }
+
     // The patterns are compiled in forms that accept exactly the same texts:
     // every pattern of the shipped schemas, at each length around their
     // bounds and with the characters at the edges of the Latin blocks.
