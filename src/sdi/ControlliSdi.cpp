@@ -2,6 +2,8 @@
 
 #include "einvoice/XmlSicuro.h"
 
+#include <QHash>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -162,6 +164,27 @@ void Figli(xmlNodePtr n, const std::vector<QByteArray> &nomi, size_t passo, std:
             Figli(c, nomi, passo + 1, r);
 }
 
+// A path as PercorsoSemplice reads it, read once per thread: the checks
+// ask for the same few paths in every document.
+struct Percorso
+{
+    bool semplice = false;
+    bool ovunque = false;
+    std::vector<QByteArray> nomi;
+};
+
+const Percorso &PercorsoLetto(const QString &testo)
+{
+    thread_local QHash<QString, Percorso> letti;
+    if (const auto it = letti.constFind(testo); it != letti.constEnd())
+        return *it;
+    if (letti.size() >= 64)
+        letti.clear();
+    Percorso p;
+    p.semplice = PercorsoSemplice(testo, p.nomi, p.ovunque);
+    return *letti.insert(testo, std::move(p));
+}
+
 } // namespace
 
 std::vector<xmlNodePtr> DocumentoSdi::nodi(const QString &percorso, xmlNodePtr contesto) const
@@ -171,13 +194,12 @@ std::vector<xmlNodePtr> DocumentoSdi::nodi(const QString &percorso, xmlNodePtr c
         return r;
     // The plain paths the checks ask for are walked along the tree: the
     // same nodes in the same order, without an XPath context each time.
-    std::vector<QByteArray> nomi;
-    bool ovunque = false;
-    if (PercorsoSemplice(percorso, nomi, ovunque) && (ovunque || contesto)) {
-        if (ovunque)
-            Discendenti(reinterpret_cast<xmlNodePtr>(m_doc), nomi.front(), r);
+    const Percorso &letto = PercorsoLetto(percorso);
+    if (letto.semplice && (letto.ovunque || contesto)) {
+        if (letto.ovunque)
+            Discendenti(reinterpret_cast<xmlNodePtr>(m_doc), letto.nomi.front(), r);
         else
-            Figli(contesto, nomi, 0, r);
+            Figli(contesto, letto.nomi, 0, r);
         return r;
     }
     xmlXPathContextPtr ctx = xmlXPathNewContext(m_doc);
@@ -195,6 +217,10 @@ std::vector<xmlNodePtr> DocumentoSdi::nodi(const QString &percorso, xmlNodePtr c
 
 QString DocumentoSdi::testo(xmlNodePtr n)
 {
+    // An element of one text, as most are: read where it lies.
+    if (n && n->type == XML_ELEMENT_NODE && n->children && !n->children->next && n->children->type == XML_TEXT_NODE &&
+        n->children->content)
+        return QString::fromUtf8(reinterpret_cast<const char *>(n->children->content));
     xmlChar *t = xmlNodeGetContent(n);
     const QString s = QString::fromUtf8(reinterpret_cast<const char *>(t));
     xmlFree(t);
