@@ -91,6 +91,34 @@
 // 642 us against 174 to 181) while other builds ran: still missed. What is
 // left is the gathering's recordsets (their cells and values, in the common
 // recordset) and libxml2's own validation and tree.
+//
+// Then (callgrind on 300 invoices, the road alone, the schemas' compilation
+// once per run apart): 2.54 million instructions per invoice. A recordset
+// opened again asked the schema version of its tables before its statement
+// (a second statement, 23,000 instructions per invoice) and made its shared
+// texts' store (400 bytes a column, zeroed, a large allocation that made
+// malloc gather its free lists) for snapshots of one row; the validation
+// spent 0.28 million in the regular expressions of the Latin patterns
+// counted "{1,n}", each character run through libxml2's counters; the parse
+// made a node of every line break between elements (half the nodes, each
+// then freed, walked by the checks); the SdI checks read every path anew and
+// copied every text. Now a recordset runs its own statement alone (a schema
+// changed meanwhile makes SQLite prepare it again on its first step, which
+// is already seen) and keeps texts from its second row; a document whose
+// text lies within Basic Latin or Latin-1 is found sound by a copy of the
+// schema in which those patterns are length facets (any other document, and
+// any fault, goes to the schema as shipped: the same faults told); the
+// generated document is parsed without the white space between elements
+// (parsed again whole when a fault is found); the checks read texts in
+// place. 2.02 million instructions per invoice (-20 %): the gathering 0.61,
+// the validation 0.38 (and 0.03 to look at the text's characters), the
+// parse 0.41 with its free 0.06, the composition 0.30, the SdI checks 0.12.
+// Against the floor of the same run, three rounds each, the same machine
+// under other builds: before 3.57, 3.42 and 3.21 times; after 3.26, 3.05 and
+// 3.11 (607 to 901 us against 186 to 290): closer, still missed while the
+// machine is loaded. What is left is spread: SQLite's own steps (0.22),
+// malloc and free across Qt's texts and libxml2's nodes, the composition's
+// texts.
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/Percorsi.h"
