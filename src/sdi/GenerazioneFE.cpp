@@ -156,21 +156,18 @@ std::shared_ptr<tg::Connessione> ConnessioneTabelle()
 }
 
 // The record gathered, checked (generation only) and composed; then the
-// file written whole, or why not. Nothing is shown and nothing is reset.
-EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
-                               bool lVisualizza, bool lSostituisci)
+// file written whole, or why not. Nothing is shown and nothing is reset. A
+// generation runs in the caller's transaction (ScriviDocumento).
+EsitoScrittura ComponiEScrivi(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica, bool lVisualizza,
+                              bool lSostituisci)
 {
     EsitoScrittura e;
     bool lNomeAltrui = false;
     if (lVisualizza) {
         e.r = RaccogliDatiFatturaEScriviImponibili(db, IDFatturaElettronica, false);
     } else {
-        // The gathering's writes and the register's look for the file name in
-        // one transaction: the file's lock is taken once.
-        tg::Transazione t(db);
         e.r = RaccogliDatiFatturaEScriviImponibili(db, IDFatturaElettronica, true);
         lNomeAltrui = NomeDiUnAltraRiga(db, IDFatturaElettronica, e.r.NomeFile);
-        t.commit();
     }
 
     if (!lVisualizza) {
@@ -235,21 +232,29 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
         e.cTesto = QStringLiteral("il file %1 appartiene a un'altra fattura elettronica").arg(e.cPercorso);
         return e;
     }
-    if (lVisualizza) {
-        e.stato = FileCartelleFE::ScriviFile(cCartella, e.r.NomeFile, dati, &e.cTesto, lSostituisci)
-                      ? EsitoScrittura::Scritta
-                      : EsitoScrittura::NonScritta;
-        return e;
-    }
-    // Its temporary copy lies in the folder only while the company
-    // database's write lock is held (inside a save, its own transaction):
-    // the folder's tidying (ArchivioRegistroFE::RiordinaCartella) never
-    // takes it for a killed writer's.
-    tg::Transazione blocco(db);
     e.stato = FileCartelleFE::ScriviFile(cCartella, e.r.NomeFile, dati, &e.cTesto, lSostituisci)
                   ? EsitoScrittura::Scritta
                   : EsitoScrittura::NonScritta;
-    blocco.commit();
+    return e;
+}
+
+// A generation holds the company database's write lock from the gathering to
+// the file, in one transaction: the gathering's writes, the look for the
+// file name among the other rows and the file written after them see the
+// same register, which no other PC changes meanwhile, and the file's
+// temporary copy lies in the folder only while the lock is held (inside a
+// save, its own transaction), so that the folder's tidying
+// (ArchivioRegistroFE::RiordinaCartella) never takes it for a killed
+// writer's. The gathering's writes are kept whatever the outcome (a refused
+// document, a file not written); a failure that throws takes them back.
+EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
+                               bool lVisualizza, bool lSostituisci)
+{
+    if (lVisualizza)
+        return ComponiEScrivi(db, IDFatturaElettronica, true, lSostituisci);
+    tg::Transazione t(db);
+    EsitoScrittura e = ComponiEScrivi(db, IDFatturaElettronica, false, lSostituisci);
+    t.commit();
     return e;
 }
 

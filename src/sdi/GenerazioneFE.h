@@ -20,8 +20,10 @@ namespace mFatturaElettronica {
 // opens it without asking, any other value neither. One generation at a time:
 // a call made while another runs does nothing.
 //
-// Generation: the record is gathered (its database writes committed), checked
-// against the code tables and, for a 1.2 document, against the schema; a
+// Generation, in one transaction of the company database from the gathering
+// to the file (the gathering's writes committed whatever the outcome): the
+// record is gathered, checked against the code tables and, for a 1.2
+// document, against the schema; a
 // refused document is told in the "Anomalie" message, the e-invoice is reset
 // and no file is written. Otherwise the file is written whole into path slot
 // 13 (the company folder's "FatturePA/" when the slot is empty) under the

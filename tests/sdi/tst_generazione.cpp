@@ -25,6 +25,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 namespace tst_generazione {
 
 using namespace mFatturaElettronica;
@@ -103,6 +105,8 @@ private slots:
     void azzeramentoNonEsceDallaCartella();
 
     void fileGenerato();
+    void unaTransazione_data();
+    void unaTransazione();
     void collegamentoAlPostoDelFile();
     void allegatoFuoriCartella();
     void fileNonScritto_data();
@@ -552,6 +556,63 @@ void TestGenerazione::fileGenerato()
     // The register row keeps its name.
     QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(), NomeFE);
     QCOMPARE(finestre.pacchetti, 0);
+}
+
+// The files of the folder at each commit of the company database.
+struct Conferme
+{
+    QString cartella;
+    QList<QStringList> file;
+};
+
+int AllaConferma(void *p)
+{
+    auto *c = static_cast<Conferme *>(p);
+    c->file << fileIn(c->cartella);
+    return 0;
+}
+
+void TestGenerazione::unaTransazione_data()
+{
+    QTest::addColumn<QString>("cap"); // the company's, "" the fixture's
+    QTest::addColumn<bool>("cartellaMancante");
+    QTest::addColumn<int>("stato");
+    QTest::newRow("scritta") << "" << false << int(EsitoScrittura::Scritta);
+    QTest::newRow("rifiutata") << "4712" << false << int(EsitoScrittura::Rifiutata);
+    QTest::newRow("non scritta") << "" << true << int(EsitoScrittura::NonScritta);
+}
+
+// A generation is one transaction of the company database, from the
+// gathering to the file: committed once, with the file already in place
+// whole (the register and the folder as another PC sees them together), no
+// temporary copy left; the gathering's writes kept whatever the outcome.
+void TestGenerazione::unaTransazione()
+{
+    QFETCH(QString, cap);
+    QFETCH(bool, cartellaMancante);
+    QFETCH(int, stato);
+    AziendaInstallata a;
+    const qint32 id = a.completa();
+    if (!cap.isEmpty())
+        a.aggiorna(QStringLiteral("DatiFatturaElettronica"), QStringLiteral("Cap"), cap);
+    if (cartellaMancante)
+        tg::Percorso(tg::PercorsoFatturePA, a.cartellaAzienda() + QStringLiteral("Manca/"));
+    a.aggiorna(QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("ImponibileElettronica"), 0);
+    const auto db = a.db();
+    Conferme conferme{a.cartellaFE(), {}};
+    sqlite3_commit_hook(db->Handle(), &AllaConferma, &conferme);
+
+    const EsitoScrittura e = ScriviFatturaElettronica(db, id);
+    sqlite3_commit_hook(db->Handle(), nullptr, nullptr);
+
+    QCOMPARE(int(e.stato), stato);
+    const QStringList attesi = stato == EsitoScrittura::Scritta ? QStringList{NomeFE} : QStringList();
+    QCOMPARE(conferme.file, QList<QStringList>{attesi});
+    if (stato == EsitoScrittura::Scritta)
+        QVERIFY(leggi(a.cartellaFE() + NomeFE).endsWith("</p:FatturaElettronica>\r\n\r\n"));
+    QCOMPARE(a.valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesseDettaglioIva WHERE ImponibileElettronica=0"))
+                 .toInt(),
+             0);
 }
 
 // A link bearing the file's name is replaced by the file, never written
