@@ -1499,7 +1499,17 @@ bool Campo::Booleano() const
 
 QDate Campo::Data() const
 {
-    return DataOra().date();
+    // A stored date is its day as it is: no local time is looked up for it
+    // (the time zone's rules, read anew by every conversion).
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    if (!v.isValid())
+        return QDate();
+    if (eData(v))
+        return v.toDateTime().date();
+    const auto d = dataDaTesto(v.toString(), false);
+    return d ? d->date() : QDate();
 }
 
 QDateTime Campo::DataOra() const

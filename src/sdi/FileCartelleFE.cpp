@@ -308,7 +308,8 @@ bool ScriviFile(const QString &cCartella, const QString &cNome, const QByteArray
     Descrittore f = creaTemporaneo(cartella.fd(), cNome, temporaneo, motivo);
     if (!f.valido())
         return false;
-    if (!scriviTutto(f.fd(), dati.constData(), dati.size()) || ::fsync(f.fd()) != 0 || !f.chiudi()) {
+    // Its bytes and size on the disk before the rename (its times need not be).
+    if (!scriviTutto(f.fd(), dati.constData(), dati.size()) || ::fdatasync(f.fd()) != 0 || !f.chiudi()) {
         imposta(motivo, QStringLiteral("impossibile scrivere il file %1: %2")
                             .arg(percorsoIn(cCartella, cNome), erroreSistema(errno)));
         ::unlinkat(cartella.fd(), temporaneo.constData(), 0);
