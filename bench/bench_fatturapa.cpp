@@ -119,8 +119,39 @@
 // machine is loaded. What is left is spread: SQLite's own steps (0.22),
 // malloc and free across Qt's texts and libxml2's nodes, the composition's
 // texts.
+//
+// Then on the disk (generation_disk_10000), three rounds: 3.94, 3.88 and
+// 4.06 times (1,937 to 2,491 us against 477 to 633). In the kernel, per
+// invoice (strace over 200): the road 63 calls, the floor 23. The road ran
+// two transactions: the gathering's, whose writes (the e-invoice taxables,
+// changed by a first generation) were journaled (the journal made, synced
+// twice with its folder, the database synced, the journal deleted), and a
+// second one without writes, begun again only to hold the lock while the
+// file lay in the folder under its temporary name (the folder's tidying
+// takes such a copy for a killed writer's); three looks at /etc/localtime
+// (the clock, and two dates of the invoice read through a local time); the
+// file synced whole with its times, renamed, its folder synced. The floor's
+// UPDATEs wrote back the values the road had written, which SQLite leaves
+// unwritten: it committed nothing, no journal, no sync but the file's; and
+// QSaveFile (an unnamed file linked into place) left the folder unsynced,
+// the file's name not yet lasting. Now the road holds one transaction from
+// the gathering to the file (the same lock, the second begin and commit
+// gone: 9 lock calls and 4 stats fewer), reads a stored date as its day (2
+// zone looks fewer; the clock's is left, and so is the stat of the code
+// tables, which tells a change made by anyone), and syncs the file's data
+// without its times: 48 calls. The floor does the work the road must: its
+// writes go over the rows as the road found them (the taxables put back
+// outside its clock) and its folder is synced after the file: 51 calls,
+// the road's syncs (5 fdatasync and 1 fsync). The road, interleaved with
+// the old one: 2,067, 1,819 and 1,646 us against 2,491, 2,128 and 1,937
+// (-15 to -17 %). The floor: 477 to 633 us as it was; 324 to 523 with the
+// folder sync alone, the machine quieter (the road then 1,296 to 1,592:
+// 3.04 to 4.01 times, still missed); 898 to 1,311 with its writes made as
+// well. Ratio now 1.58, 1.92 and 1.83 (met); in memory 2.71, 2.97 and 2.23
+// against 3.40, 2.88 and 2.74 before (its floor commits the same writes).
 #include "common/Connessione.h"
 #include "common/Currency.h"
+#include "common/IstruzioniPreparate.h"
 #include "common/Percorsi.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneTabelle.h"
@@ -153,7 +184,9 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlwriter.h>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -673,10 +706,13 @@ BENCHMARK(BM_Scrittura)->Unit(benchmark::kSecond)->Iterations(1);
 // the register's look for the file name) read by statements prepared once
 // through SQLiteCpp, every value of every row taken; the gathering's writes
 // (the e-invoice taxable of each VAT row) and nothing else in one
-// transaction committed with the company connection's synchronous setting;
-// the same document written by xmlTextWriter (its calls taken from ours
-// before the clock starts, as BM_Scrittura does); its file written whole,
-// synced and renamed into place by QSaveFile.
+// transaction committed with the company connection's synchronous setting
+// (the values the road wrote, over the rows as the road found them, so that
+// the commit changes what the road's changed); the same document written by
+// xmlTextWriter (its calls taken from ours before the clock starts, as
+// BM_Scrittura does); its file written whole, synced and put into place by
+// QSaveFile, then its folder synced (the name made lasting, as the road
+// must before the register may name it).
 class PavimentoGenerazione
 {
 public:
@@ -723,7 +759,9 @@ public:
     }
 
     // One invoice: false when a row is missing or a file was not written.
-    bool Genera(qint32 id, const Documento &documento, const QString &cartella)
+    // scritti: the e-invoice taxable the road wrote, by VAT row.
+    bool Genera(qint32 id, const Documento &documento, const QString &cartella,
+                const std::unordered_map<int64_t, int64_t> &scritti)
     {
         SQLite::Transaction t(*m_db, SQLite::TransactionBehavior::IMMEDIATE);
         m_fe.bind(1, id);
@@ -748,7 +786,9 @@ public:
         std::vector<std::pair<int64_t, int64_t>> imponibili;
         while (m_iva.executeStep()) {
             valori(m_iva);
-            imponibili.emplace_back(m_iva.getColumn(0).getInt64(), m_iva.getColumn(7).getInt64());
+            const int64_t riga = m_iva.getColumn(0).getInt64();
+            const auto scritto = scritti.find(riga);
+            imponibili.emplace_back(riga, scritto != scritti.end() ? scritto->second : m_iva.getColumn(7).getInt64());
         }
         m_iva.reset();
         leggi(m_sigle);
@@ -772,7 +812,13 @@ public:
         t.commit();
         const QByteArray dati = ScriviConXmlTextWriter(documento);
         QSaveFile f(cartella + QString::fromStdString(nomeFile));
-        return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.commit();
+        if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size() || !f.commit())
+            return false;
+        const int d = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool sincronizzata = d >= 0 && ::fsync(d) == 0;
+        if (d >= 0)
+            ::close(d);
+        return sincronizzata;
     }
 
     qint64 Letti() const { return m_letti; }
@@ -842,13 +888,33 @@ double PavimentoPerFattura(AziendaFatture &azienda, const std::vector<qint32> &i
             return 0;
         documenti.push_back(Eventi(f.readAll()));
     }
+    // The e-invoice taxables the road wrote, put back as the company was
+    // built (0) for the floor to write again.
+    std::unordered_map<int64_t, int64_t> scritti;
+    {
+        const auto db = azienda.db();
+        tg::Transazione t(db);
+        for (qint32 id : ids) {
+            tg::Cursore q(*db,
+                          QStringLiteral("SELECT d.ID, d.ImponibileElettronica FROM FattureEmesseDettaglioIva "
+                                         "AS d JOIN FattureElettroniche AS e ON e.IDFatturaEmessa = "
+                                         "d.IDFatturaEmessa WHERE e.ID = ?"),
+                          {id});
+            while (q.Avanti())
+                scritti[q.Intero(0)] = q.Intero(1);
+        }
+        for (const auto &riga : scritti)
+            db->Esegui(QStringLiteral("UPDATE FattureEmesseDettaglioIva SET ImponibileElettronica = 0 WHERE ID = ?"),
+                       {qint64(riga.first)});
+        t.commit();
+    }
     const QString cartella = azienda.dir->filePath(QStringLiteral("pavimento/"));
     QDir(cartella).removeRecursively();
     QDir().mkpath(cartella);
     PavimentoGenerazione pavimento(*azienda.db());
     const double c0 = SecondiCpu();
     for (size_t i = 0; i < ids.size(); ++i)
-        if (!pavimento.Genera(ids[i], documenti[i], cartella))
+        if (!pavimento.Genera(ids[i], documenti[i], cartella, scritti))
             return 0;
     return (SecondiCpu() - c0) / double(ids.size());
 }
