@@ -4,6 +4,16 @@
 // with plain SQLite statements. Goal: the grids loaded within 2x of the
 // floor measured in the same run (BM_Rapporto reports the ratio, and the
 // goal line "griglie_scheda" on the best times of its iterations).
+//
+// Three rounds before and after the charges' descriptions were measured
+// without a layout per row (Release, offscreen):
+//   before: 32.2 / 12.2 ms = 2.64, 28.3 / 10.7 ms = 2.65, 28.4 / 10.9 ms = 2.60
+//   after:  18.1 / 10.4 ms = 1.74, 18.3 / 10.6 ms = 1.73, 18.2 / 10.7 ms = 1.71
+// What took the time: with the charges' fixed columns widened to read their
+// headings whole, the description column came to 394 pixels of text, where
+// a line of every description ends within a pixel and a half of the edge. The words' widths cannot tell that line, so
+// each of the 500 rows was laid out whole (a third of the load). Such a line is now laid out alone, once per text and
+// width, and the rest still counted by the words' widths.
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "customers/GriglieRubrica.h"

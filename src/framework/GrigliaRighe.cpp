@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <climits>
@@ -689,6 +690,7 @@ int GrigliaRighe::altezzaCella(const QFontMetrics &fm, int riga, int colonna) co
     if (aCapo == 0)
         if (const int righe = righeParole(c.testo, larghezza); righe > 0)
             return fm.height() + (righe - 1) * fm.lineSpacing() + MargineVerticale;
+    ++m_impaginazioni;
     return fm.boundingRect(QRect(0, 0, larghezza, INT_MAX / 4), Qt::TextWordWrap, righeTesto(c.testo)).height() +
            MargineVerticale;
 }
@@ -698,14 +700,15 @@ int GrigliaRighe::righeParole(const QString &testo, int larghezza) const
     // Words of letters and digits, with full stops and commas, between single
     // blanks: the text breaks only at its blanks, word after word while the
     // next one fits. Anything else (other marks, where the text may break too),
-    // or a break too close to the edge to tell: 0, for the full layout.
+    // or a word too wide for a line of its own: 0, for the full layout.
     for (const QChar ch : testo)
         if (!ch.isLetterOrNumber() && ch != QLatin1Char(' ') && ch != QLatin1Char('.') && ch != QLatin1Char(','))
             return 0;
     if (testo.startsWith(QLatin1Char(' ')) || testo.endsWith(QLatin1Char(' ')) || testo.contains(QLatin1String("  ")))
         return 0;
-    if (m_fontParole != font() || m_larghezzeParole.size() > 50000) {
+    if (m_fontParole != font() || m_larghezzeParole.size() > 50000 || m_righeMisurate.size() > 50000) {
         m_larghezzeParole.clear();
+        m_righeMisurate.clear();
         m_fontParole = font();
     }
     const QFontMetricsF fmf(font());
@@ -717,26 +720,55 @@ int GrigliaRighe::righeParole(const QString &testo, int larghezza) const
             i = m_larghezzeParole.insert(parola.toString(), fmf.horizontalAdvance(p));
         return i.value();
     };
+    // A line whose next word ends too close to the edge for the words' widths
+    // to tell is laid out alone, as the full layout would lay it, once per
+    // text and width: the lines that a column's texts share (a description
+    // repeated with another month or number) are laid out once.
+    const auto entra = [&](QStringView riga) {
+        QString chiave = QString::number(larghezza) + QLatin1Char('|');
+        chiave.append(riga);
+        auto i = m_righeMisurate.constFind(chiave);
+        if (i == m_righeMisurate.constEnd()) {
+            ++m_impaginazioni;
+            QTextLayout impaginazione(riga.toString(), font());
+            QTextOption opzione;
+            opzione.setWrapMode(QTextOption::WordWrap);
+            impaginazione.setTextOption(opzione);
+            impaginazione.beginLayout();
+            QTextLine linea = impaginazione.createLine();
+            linea.setLineWidth(larghezza);
+            impaginazione.endLayout();
+            i = m_righeMisurate.insert(chiave, linea.textLength() >= riga.size());
+        }
+        return i.value();
+    };
     constexpr qreal Margine = 1.5;
     const qreal spazio = larghezzaDi(u" ");
     int righe = 1;
-    qreal x = -1; // width of the line so far; -1 none yet
+    qreal x = -1;         // width of the line so far; -1 none yet
+    qsizetype inizio = 0; // where the line begins in testo
     for (const QStringView parola : QStringView(testo).split(QLatin1Char(' '))) {
         const qreal w = larghezzaDi(parola);
+        const qsizetype posizione = parola.data() - testo.constData();
         if (x < 0) {
             if (w > larghezza - Margine)
                 return 0;
             x = w;
+            inizio = posizione;
             continue;
         }
-        const qreal con = x + spazio + w;
-        if (qAbs(con - larghezza) <= Margine || w > larghezza - Margine)
+        if (w > larghezza - Margine)
             return 0;
-        if (con < larghezza) {
+        const qreal con = x + spazio + w;
+        const bool sta = qAbs(con - larghezza) <= Margine
+                             ? entra(QStringView(testo).mid(inizio, posizione + parola.size() - inizio))
+                             : con < larghezza;
+        if (sta) {
             x = con;
         } else {
             ++righe;
             x = w;
+            inizio = posizione;
         }
     }
     return righe;

@@ -224,6 +224,10 @@ public:
     // Every row fitted as AdattaAltezzaRiga does.
     void AdattaAltezzaRighe();
     int AltezzaRigaPredefinita() const;
+    // How many texts the grid has laid out to measure a cell's height (a
+    // whole text or a line of it): most wrapped texts are measured by their
+    // words' widths without a layout.
+    int TestiImpaginati() const { return m_impaginazioni; }
 
     // ---- Sorting -----------------------------------------------------------------
     // Sort keys, applied in the order added: column, ascending or not, and
@@ -303,6 +307,8 @@ private:
     QHash<QString, int> m_posizioniChiavi;           // key -> position
     mutable QHash<QString, qreal> m_larghezzeParole; // widths of words met, in m_fontParole
     mutable QFont m_fontParole;
+    mutable QHash<QString, bool> m_righeMisurate; // "width|line" -> the line holds its last word, in m_fontParole
+    mutable int m_impaginazioni = 0;
     std::vector<QString> m_formati; // display formats, per column from 0
     bool m_modificabile = true;
     bool m_abilitata = true;

@@ -46,6 +46,8 @@ private slots:
     void altezzaRighe_data();
     void altezzaRighe();
     void altezzaComeImpaginazione();
+    void altezzaSenzaImpaginazione_data();
+    void altezzaSenzaImpaginazione();
     void colori();
     void puntoTabulazione();
     void ridisegnoSospeso();
@@ -269,6 +271,44 @@ void TestGrigliaColonne::altezzaComeImpaginazione()
             QVERIFY2(m_g->rowHeight(0) == atteso, qPrintable(QStringLiteral("%1 a %2").arg(t).arg(larghezza)));
         }
     }
+}
+
+void TestGrigliaColonne::altezzaSenzaImpaginazione_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("canone") << QStringLiteral("Canone di assistenza del mese, con una descrizione lunga abbastanza da "
+                                              "andare a capo nella colonna della descrizione 123");
+    QTest::newRow("manutenzione") << QStringLiteral("Manutenzione programmi gestionali anno 2024. Rif. contratto 118, "
+                                                    "secondo semestre con assistenza telefonica");
+}
+
+void TestGrigliaColonne::altezzaSenzaImpaginazione()
+{
+    // A column of the same plain wrapped text is fitted at any width with at
+    // most one layout per line of the text, not one per row, and to the
+    // height of the laid-out text.
+    QFETCH(QString, testo);
+    constexpr int Righe = 30;
+    m_g->Righe(Righe);
+    for (int r = 1; r <= Righe; ++r)
+        m_g->ImpostaCella(r, QStringLiteral("Descrizione"), testo, GrigliaRighe::ACapo);
+    const QFontMetrics fm(m_g->font());
+    bool impaginato = false;
+    for (int larghezza = 120; larghezza <= 420; ++larghezza) {
+        m_g->LarghezzaColonna(QStringLiteral("Descrizione"), larghezza);
+        const int prima = m_g->TestiImpaginati();
+        m_g->AdattaAltezzaRighe();
+        const int altezzaTesto = fm.boundingRect(QRect(0, 0, larghezza - 8, 100000), Qt::TextWordWrap, testo).height();
+        const int atteso = qMax(m_g->AltezzaRigaPredefinita(), altezzaTesto + 4);
+        const int impaginazioni = m_g->TestiImpaginati() - prima;
+        const QString dove = QStringLiteral("a %1: %2 impaginazioni").arg(larghezza).arg(impaginazioni);
+        QVERIFY2(impaginazioni <= altezzaTesto / fm.lineSpacing() + 1, qPrintable(dove));
+        impaginato |= impaginazioni > 0;
+        for (int r = 0; r < Righe; ++r)
+            QVERIFY2(m_g->rowHeight(r) == atteso, qPrintable(dove));
+    }
+    // Some width puts a line's end too close to the edge to be told by the words' widths.
+    QVERIFY(impaginato);
 }
 
 void TestGrigliaColonne::colori()
