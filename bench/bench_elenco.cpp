@@ -14,11 +14,27 @@
 // search on the vector ("ricerca_elenco").
 // The same list of 1,000,000 customers: opening it (with the memory the
 // process holds once it is open) and one keystroke with "Filtra l'elenco"
-// checked, the list cut to the rows that hold the text. Goal: a filtered
-// keystroke under 100 ms: "tasto_filtro_milione", "primo_tasto_filtro_milione"
-// and "tasto_filtro_indietro_milione". Opening the million has no goal: its
-// time and memory are only told. Each goal is told at the end on the mean
-// times of its benchmark's iterations.
+// checked, the list cut to the rows that hold the text. Each keystroke within
+// 2x of the same keystroke served, in the same iterations, by a plain search
+// box and QTableView over the vector of the million rows: the rows whose name
+// holds the text, compared as the list's filter compares (without regard to
+// case, accented letters not taken for their plain ones), their indices kept
+// in a vector, the model reset and its first row made current and shown. A
+// text that lengthens the one before ("Ro" to "Ros") looks at the rows it
+// kept ("tasto_filtro_milione"); the first filtered keystroke ("S" or "L",
+// every row kept) looks at every row, as the list's first one does: the list
+// builds no key of its own for its rows to be paid once there
+// ("primo_tasto_filtro_milione"); the backspace that widens the filter ("Ros"
+// back to "Ro") looks at every row again ("tasto_filtro_indietro_milione":
+// the list takes back the rows of the step it kept). Both mean times are
+// also told as counters (tasto_ms, pavimento_ms), for information only; a
+// floor that kept other rows than the list makes the goal not measured.
+// Three rounds on a shared machine (list / floor in ms, and their ratio):
+//   tasto_filtro_milione           9.8 /  14.0 0.70,  8.2 /  11.4 0.72, 11.6 /  14.9 0.78
+//   primo_tasto_filtro_milione    69.4 /  77.8 0.89, 47.3 /  54.2 0.87, 45.3 /  51.5 0.88
+//   tasto_filtro_indietro_milione  2.7 / 104.8 0.03,  2.7 /  99.5 0.03,  2.8 / 106.6 0.03
+// Opening the million has no goal: its time and memory are only told. Each
+// goal is told at the end on the mean times of its benchmark's iterations.
 #include "common/Allocatore.h"
 #include "common/Percorsi.h"
 #include "common/Transazione.h"
@@ -256,17 +272,21 @@ double MsRicercaVettore(const std::vector<RigaElenco> &righe, const QString &tes
 
 // The rows of the vector as a plain table model (no Q_OBJECT: it declares
 // no signal of its own): code, name, town and credit, as the list's columns.
+// With rows kept (Tieni), it shows those rows of the vector alone, in turn.
 class ModelloVettore : public QAbstractTableModel
 {
 public:
     explicit ModelloVettore(const std::vector<RigaElenco> &righe) : m_righe(righe) {}
-    int rowCount(const QModelIndex &padre) const override { return padre.isValid() ? 0 : int(m_righe.size()); }
+    int rowCount(const QModelIndex &padre) const override
+    {
+        return padre.isValid() ? 0 : int(m_filtrato ? m_tenute.size() : m_righe.size());
+    }
     int columnCount(const QModelIndex &padre) const override { return padre.isValid() ? 0 : 4; }
     QVariant data(const QModelIndex &indice, int ruolo) const override
     {
         if (ruolo != Qt::DisplayRole || !indice.isValid())
             return {};
-        const RigaElenco &r = m_righe[size_t(indice.row())];
+        const RigaElenco &r = m_righe[m_filtrato ? size_t(m_tenute[size_t(indice.row())]) : size_t(indice.row())];
         switch (indice.column()) {
         case 0:
             return QString::number(r.codice);
@@ -288,8 +308,20 @@ public:
         return QString::fromLatin1(nomi[sezione]);
     }
 
+    // The rows shown become the ones kept (indices into the vector).
+    void Tieni(std::vector<int> tenute)
+    {
+        beginResetModel();
+        m_tenute = std::move(tenute);
+        m_filtrato = true;
+        endResetModel();
+    }
+    const std::vector<int> &Tenute() const { return m_tenute; }
+
 private:
     const std::vector<RigaElenco> &m_righe;
+    std::vector<int> m_tenute;
+    bool m_filtrato = false;
     QLocale m_italiano{QLocale::Italian};
 };
 
@@ -327,6 +359,63 @@ private:
     ModelloVettore m_modello;
 };
 
+// The floor of a filtered keystroke: the same window of a search box and a
+// plain QTableView over the vector, whose every text typed keeps the rows
+// whose name holds it as the list's filter compares: without regard to case,
+// an accented letter matching only itself in either case (Qt's own
+// case-insensitive search, which on every name here agrees with the list's
+// capitals), their indices in a vector; then the model is reset and its
+// first row made current and shown, as the list does. A text that lengthens
+// the one before looks at the rows it kept only; any other (the first, a
+// character deleted) looks at every row.
+class FinestraPavimentoFiltro : public QWidget
+{
+public:
+    explicit FinestraPavimentoFiltro(const std::vector<RigaElenco> &righe) : m_righe(righe), m_modello(righe)
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        resize(1000, 700);
+        auto *layout = new QHBoxLayout(this);
+        ricerca = new QLineEdit(this);
+        griglia = new QTableView(this);
+        griglia->setModel(&m_modello);
+        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+        layout->addWidget(ricerca);
+        layout->addWidget(griglia, 1);
+        QObject::connect(ricerca, &QLineEdit::textChanged, ricerca, [this](const QString &testo) {
+            const QString cercato = testo.toUpper();
+            std::vector<int> tenute;
+            const auto guarda = [&](int i) {
+                if (QStringView(m_righe[size_t(i)].ragioneSociale).contains(cercato, Qt::CaseInsensitive))
+                    tenute.push_back(i);
+            };
+            if (!m_cercato.isEmpty() && cercato.contains(m_cercato)) {
+                for (const int i : m_modello.Tenute())
+                    guarda(i);
+            } else {
+                for (int i = 0; i < int(m_righe.size()); ++i)
+                    guarda(i);
+            }
+            m_cercato = cercato;
+            m_modello.Tieni(std::move(tenute));
+            if (m_modello.rowCount(QModelIndex()) > 0) {
+                const QModelIndex indice = m_modello.index(0, 0);
+                griglia->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
+                                                                       QItemSelectionModel::Rows);
+                griglia->scrollTo(indice);
+            }
+        });
+    }
+    int Righe() const { return m_modello.rowCount(QModelIndex()); }
+    QLineEdit *ricerca;
+    QTableView *griglia;
+
+private:
+    const std::vector<RigaElenco> &m_righe;
+    ModelloVettore m_modello;
+    QString m_cercato;
+};
+
 std::unique_ptr<Host> apri(Ambiente &a)
 {
     auto h = std::make_unique<Host>(a.database);
@@ -358,15 +447,6 @@ void tastoMisurato(QWidget *w, Qt::Key k, const QString &testo, double &ms)
     t.start();
     tasto(w, k, testo);
     ms += double(t.nsecsElapsed()) / 1e6;
-}
-
-// The goal on the mean time of the iterations, when the benchmark did not fail.
-void limite(benchmark::State &state, const char *nome, double ms, double limiteMs)
-{
-    if (state.error_occurred() || state.iterations() == 0)
-        Obiettivi::NonMisurato(nome, "benchmark non riuscito");
-    else
-        Obiettivi::Limite(nome, ms / double(state.iterations()), limiteMs, "ms");
 }
 
 // The goal on the mean times of the iterations against the floor's, at most
@@ -525,6 +605,30 @@ QLineEdit *filtroAcceso(Host &h)
     return ricerca;
 }
 
+// The floor of the million's filtered keystrokes: its window over the rows
+// of the list, shown beside the list's.
+struct PavimentoFiltro
+{
+    std::vector<RigaElenco> righe = RigheElenco(QStringLiteral("dbBenchMilione"));
+    FinestraPavimentoFiltro finestra{righe};
+    PavimentoFiltro()
+    {
+        finestra.show();
+        finestra.ricerca->setFocus();
+    }
+};
+
+// The goal of a filtered keystroke of the million: the ratio to its floor,
+// with both mean times told as counters; missed when the floor kept other rows.
+void rapportoFiltro(benchmark::State &state, const char *nome, double ms, double pavimentoMs, bool stesseRighe)
+{
+    if (!stesseRighe)
+        state.SkipWithError("il pavimento ha tenuto altre righe");
+    if (!state.error_occurred() && state.iterations() > 0)
+        state.counters["tasto_ms"] = ms / double(state.iterations());
+    rapporto(state, nome, ms, pavimentoMs, 2.0);
+}
+
 // A filtered keystroke that lengthens the text: "Ro" (a tenth of the
 // customers) becomes "Ros" (a twentieth).
 void BM_TastoFiltroMilione(benchmark::State &state)
@@ -533,19 +637,27 @@ void BM_TastoFiltroMilione(benchmark::State &state)
     QLineEdit *ricerca = filtroAcceso(*h);
     tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
     tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
+    PavimentoFiltro pav;
+    tasto(pav.finestra.ricerca, Qt::Key_R, QStringLiteral("R"));
+    tasto(pav.finestra.ricerca, Qt::Key_O, QStringLiteral("o"));
     const int prima = h->frame->ModelloElenco()->rowCount();
+    bool stesseRighe = prima == pav.finestra.Righe();
     int dopo = 0;
-    double ms = 0;
+    double ms = 0, pavimento = 0;
     for (auto _ : state) {
         tastoMisurato(ricerca, Qt::Key_S, QStringLiteral("s"), ms);
         state.PauseTiming();
         dopo = h->frame->ModelloElenco()->rowCount();
         tasto(ricerca, Qt::Key_Backspace, QString());
+        // The floor's keystroke in the same iteration, under the same load.
+        tastoMisurato(pav.finestra.ricerca, Qt::Key_S, QStringLiteral("s"), pavimento);
+        stesseRighe = stesseRighe && dopo == pav.finestra.Righe();
+        tasto(pav.finestra.ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
     state.counters["righe_prima"] = prima;
     state.counters["righe_dopo"] = dopo;
-    limite(state, "tasto_filtro_milione", ms, 100);
+    rapportoFiltro(state, "tasto_filtro_milione", ms, pavimento, stesseRighe);
 }
 BENCHMARK(BM_TastoFiltroMilione)->Unit(benchmark::kMillisecond);
 
@@ -556,25 +668,29 @@ void BM_PrimoTastoFiltroMilione(benchmark::State &state)
 {
     auto h = apri(ambienteMilione());
     QLineEdit *ricerca = filtroAcceso(*h);
+    PavimentoFiltro pav;
     int dopo = 0;
+    bool stesseRighe = true;
     double filtrato = 0;
     bool esse = true;
-    double ms = 0;
+    double ms = 0, pavimento = 0;
     for (auto _ : state) {
-        if (esse)
-            tastoMisurato(ricerca, Qt::Key_S, QStringLiteral("S"), ms);
-        else
-            tastoMisurato(ricerca, Qt::Key_L, QStringLiteral("L"), ms);
+        const Qt::Key k = esse ? Qt::Key_S : Qt::Key_L;
+        const QString lettera = esse ? QStringLiteral("S") : QStringLiteral("L");
         esse = !esse;
+        tastoMisurato(ricerca, k, lettera, ms);
         state.PauseTiming();
         dopo = h->frame->ModelloElenco()->rowCount();
         filtrato = memoriaMB();
         tasto(ricerca, Qt::Key_Backspace, QString());
+        tastoMisurato(pav.finestra.ricerca, k, lettera, pavimento);
+        stesseRighe = stesseRighe && dopo == pav.finestra.Righe();
+        tasto(pav.finestra.ricerca, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
     state.counters["righe_dopo"] = dopo;
     state.counters["MB_filtrato"] = filtrato;
-    limite(state, "primo_tasto_filtro_milione", ms, 100);
+    rapportoFiltro(state, "primo_tasto_filtro_milione", ms, pavimento, stesseRighe);
 }
 BENCHMARK(BM_PrimoTastoFiltroMilione)->Unit(benchmark::kMillisecond);
 
@@ -586,14 +702,23 @@ void BM_TastoFiltroIndietroMilione(benchmark::State &state)
     tasto(ricerca, Qt::Key_R, QStringLiteral("R"));
     tasto(ricerca, Qt::Key_O, QStringLiteral("o"));
     tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
-    double ms = 0;
+    PavimentoFiltro pav;
+    tasto(pav.finestra.ricerca, Qt::Key_R, QStringLiteral("R"));
+    tasto(pav.finestra.ricerca, Qt::Key_O, QStringLiteral("o"));
+    tasto(pav.finestra.ricerca, Qt::Key_S, QStringLiteral("s"));
+    bool stesseRighe = true;
+    double ms = 0, pavimento = 0;
     for (auto _ : state) {
         tastoMisurato(ricerca, Qt::Key_Backspace, QString(), ms);
         state.PauseTiming();
+        const int dopo = h->frame->ModelloElenco()->rowCount();
         tasto(ricerca, Qt::Key_S, QStringLiteral("s"));
+        tastoMisurato(pav.finestra.ricerca, Qt::Key_Backspace, QString(), pavimento);
+        stesseRighe = stesseRighe && dopo == pav.finestra.Righe();
+        tasto(pav.finestra.ricerca, Qt::Key_S, QStringLiteral("s"));
         state.ResumeTiming();
     }
-    limite(state, "tasto_filtro_indietro_milione", ms, 100);
+    rapportoFiltro(state, "tasto_filtro_indietro_milione", ms, pavimento, stesseRighe);
 }
 BENCHMARK(BM_TastoFiltroIndietroMilione)->Unit(benchmark::kMillisecond);
 
