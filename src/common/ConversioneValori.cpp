@@ -7,6 +7,7 @@
 #include "common/ConnessioneInterna.h"
 #include "common/Currency.h"
 #include "common/Errore.h"
+#include "common/tqGestioneStringhe.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -26,14 +27,8 @@ namespace {
 // Reads four/two digits at p (no checks beyond digits).
 bool cifre(const QChar *p, int n, int &valore)
 {
-    valore = 0;
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (c < u'0' || c > u'9')
-            return false;
-        valore = valore * 10 + (c - u'0');
-    }
-    return true;
+    valore = tqGestioneStringhe::Cifre(QStringView(p, n), 0, n);
+    return valore >= 0;
 }
 
 } // namespace

@@ -261,6 +261,18 @@ bool SoloCifre(const QString &cTesto)
     return true;
 }
 
+int Cifre(QStringView testo, qsizetype da, qsizetype quante)
+{
+    int n = 0;
+    for (qsizetype i = da; i < da + quante; ++i) {
+        const char16_t c = testo[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 int CifreIniziali(const QString &cTesto)
 {
     int n = 0;

@@ -37,6 +37,10 @@ QString AllineaCodice(QString &cCodice, int nLunghezza);
 // True when every character is a digit "0" to "9"; true for "".
 bool SoloCifre(const QString &cTesto);
 
+// The number the quante digits "0" to "9" at da make ("2024-03-15", 5, 2
+// gives 3); -1 when another character stands there. The text must hold them.
+int Cifre(QStringView testo, qsizetype da, qsizetype quante);
+
 // The number the leading digits of the trimmed text make ("2024 ", "2024a"
 // give 2024), 0 when there are none; at most a little above 100000 (a year
 // or a short code is what it reads).

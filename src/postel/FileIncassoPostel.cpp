@@ -1,6 +1,7 @@
 #include "postel/FileIncassoPostel.h"
 
 #include "common/Codifiche.h"
+#include "common/tqGestioneStringhe.h"
 
 namespace FileIncassoPostel {
 
@@ -58,14 +59,7 @@ QDate LeggiData(const QString &testo)
     // separators making a valid date, are read directly; any other text as
     // the formats read it.
     const auto cifre = [&testo](qsizetype da, qsizetype quante) {
-        int n = 0;
-        for (qsizetype i = da; i < da + quante; ++i) {
-            const char16_t c = testo.at(i).unicode();
-            if (c < u'0' || c > u'9')
-                return -1;
-            n = n * 10 + (c - u'0');
-        }
-        return n;
+        return tqGestioneStringhe::Cifre(testo, da, quante);
     };
     const char16_t s = testo.at(2).unicode();
     QDate letta;

@@ -3,6 +3,7 @@
 #include "common/Connessione.h"
 #include "common/IstruzioniPreparate.h"
 #include "common/Transazione.h"
+#include "common/tqGestioneStringhe.h"
 
 #include <utility>
 
@@ -25,26 +26,14 @@ const QString NomeSenzaFirma = QStringLiteral(
     "(CASE WHEN upper(substr(NomeFileXml, -4)) = '.P7M' THEN substr(NomeFileXml, 1, length(NomeFileXml) - 4) "
     "ELSE NomeFileXml END) COLLATE NOCASE");
 
-// The number written by the n ASCII digits at i, -1 when another character stands there.
-int Cifre(const QString &testo, qsizetype i, int n)
-{
-    int v = 0;
-    for (qsizetype k = i; k < i + n; ++k) {
-        const char16_t c = testo.at(k).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        v = v * 10 + (c - u'0');
-    }
-    return v;
-}
-
 // "yyyy-mm-dd" as stored (a time after it is left out). The stored form is
 // read digit by digit, the way a list of thousands of rows affords; any
 // other goes through Qt's reader of the format, as it always did.
 QDate Data(const QString &testo)
 {
     if (testo.size() >= 10 && testo.at(4) == u'-' && testo.at(7) == u'-') {
-        const int anno = Cifre(testo, 0, 4), mese = Cifre(testo, 5, 2), giorno = Cifre(testo, 8, 2);
+        const int anno = tqGestioneStringhe::Cifre(testo, 0, 4), mese = tqGestioneStringhe::Cifre(testo, 5, 2),
+                  giorno = tqGestioneStringhe::Cifre(testo, 8, 2);
         if (anno > 0 && mese >= 0 && giorno >= 0)
             return QDate(anno, mese, giorno);
     }
@@ -55,7 +44,8 @@ QDate Data(const QString &testo)
 QTime Ora(const QString &testo, qsizetype i)
 {
     if (testo.at(i + 2) == u':' && testo.at(i + 5) == u':') {
-        const int ore = Cifre(testo, i, 2), minuti = Cifre(testo, i + 3, 2), secondi = Cifre(testo, i + 6, 2);
+        const int ore = tqGestioneStringhe::Cifre(testo, i, 2), minuti = tqGestioneStringhe::Cifre(testo, i + 3, 2),
+                  secondi = tqGestioneStringhe::Cifre(testo, i + 6, 2);
         if (ore >= 0 && minuti >= 0 && secondi >= 0)
             return QTime(ore, minuti, secondi);
     }

@@ -1,6 +1,7 @@
 #include "sdi/ScritturaXml.h"
 
 #include "common/Currency.h"
+#include "common/tqGestioneStringhe.h"
 #include "sdi/TestoFatturaPA.h"
 
 #include <QDate>
@@ -56,14 +57,8 @@ bool DataSemplice(QStringView testo, QString &xml)
     if (testo.size() != 10 || testo[2] != u'/' || testo[5] != u'/')
         return false;
     const auto cifre = [&](qsizetype da, qsizetype n, int &valore) {
-        valore = 0;
-        for (qsizetype i = da; i < da + n; ++i) {
-            const char16_t c = testo[i].unicode();
-            if (c < u'0' || c > u'9')
-                return false;
-            valore = valore * 10 + (c - u'0');
-        }
-        return true;
+        valore = tqGestioneStringhe::Cifre(testo, da, n);
+        return valore >= 0;
     };
     int giorno = 0, mese = 0, anno = 0;
     if (!cifre(0, 2, giorno) || !cifre(3, 2, mese) || !cifre(6, 4, anno) || anno < 1000 ||

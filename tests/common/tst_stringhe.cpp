@@ -34,6 +34,8 @@ private slots:
     void soloCifre();
     void cifreIniziali_data();
     void cifreIniziali();
+    void cifre_data();
+    void cifre();
     void convertiImporto_data();
     void convertiImporto();
     void cercaFile_data();
@@ -204,6 +206,28 @@ void TestStringhe::cifreIniziali()
     QFETCH(QString, testo);
     QFETCH(int, atteso);
     QCOMPARE(CifreIniziali(testo), atteso);
+}
+
+void TestStringhe::cifre_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("da");
+    QTest::addColumn<int>("quante");
+    QTest::addColumn<int>("atteso");
+    QTest::newRow("anno") << "2024-03-15" << 0 << 4 << 2024;
+    QTest::newRow("mese con zero") << "2024-03-15" << 5 << 2 << 3;
+    QTest::newRow("separatore") << "2024-03-15" << 4 << 2 << -1;
+    QTest::newRow("cifra araba") << QStringLiteral("20\u0662\u0664") << 0 << 4 << -1;
+    QTest::newRow("nessuna") << "15" << 1 << 0 << 0;
+}
+
+void TestStringhe::cifre()
+{
+    QFETCH(QString, testo);
+    QFETCH(int, da);
+    QFETCH(int, quante);
+    QFETCH(int, atteso);
+    QCOMPARE(Cifre(testo, da, quante), atteso);
 }
 
 void TestStringhe::convertiImporto_data()
