@@ -11,6 +11,7 @@
 #include "platform/frmAvanzamentoStampa.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
@@ -146,8 +147,9 @@ cMotoreStampa::cMotoreStampa() : m_riga(std::make_unique<Riga>()) {}
 
 cMotoreStampa::~cMotoreStampa()
 {
-    // A job that did not end: its file, never committed, goes with m_file.
+    // A job that did not end: its file, never committed, goes.
     m_disegno.reset();
+    ScartaFile();
     delete m_avanzamentoForm.data();
 }
 
@@ -767,7 +769,13 @@ bool cMotoreStampa::IniziaStampa(const QString &titolo, int, int, int, int, int 
     }
 
     if (m_uscita == Uscita::FilePdf || m_uscita == Uscita::Pdf || m_uscita == Uscita::FileXls) {
-        m_file = std::make_unique<QSaveFile>(m_percorsoUscita);
+        // The temporary attachment is only ever read after the job, which
+        // ends by removing it if it fails: written in place, without the
+        // temporary file and the disk sync of a file kept for the user.
+        if (m_uscita == Uscita::FilePdf && m_titoloDocumento.compare(allegato, Qt::CaseInsensitive) == 0)
+            m_file = std::make_unique<QFile>(m_percorsoUscita);
+        else
+            m_file = std::make_unique<QSaveFile>(m_percorsoUscita);
         if (!m_file->open(QIODevice::WriteOnly)) {
             MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, CauseErrori::File(*m_file)));
             m_file.reset();
@@ -931,14 +939,38 @@ void cMotoreStampa::DisegnaDocumentiChiusi()
     m_documenti.clear();
 }
 
+bool cMotoreStampa::ConfermaFile()
+{
+    if (auto *sicuro = qobject_cast<QSaveFile *>(m_file.get()))
+        return sicuro->commit();
+    // Written in place: whole once flushed and closed without error.
+    if (!m_file->flush())
+        return false;
+    m_file->close();
+    return m_file->error() == QFileDevice::NoError;
+}
+
+void cMotoreStampa::ScartaFile()
+{
+    if (!m_file)
+        return;
+    // A file written in place that did not end is removed; a temporary
+    // file never committed goes by itself.
+    if (auto *diretto = qobject_cast<QFile *>(m_file.get())) {
+        diretto->close();
+        diretto->remove();
+    }
+    m_file.reset();
+}
+
 bool cMotoreStampa::ScriviPdf(const QString &percorso)
 {
     // The pages of the job's last documents, and the file's end.
     DisegnaDocumentiChiusi();
     m_disegno.reset();
-    if (!m_file->commit()) {
+    if (!ConfermaFile()) {
         MostraErrore(FileStampa::MessaggioScrittura(percorso, CauseErrori::File(*m_file)));
-        m_file.reset();
+        ScartaFile();
         return false;
     }
     m_file.reset();
@@ -994,9 +1026,9 @@ bool cMotoreStampa::ChiudiStampa()
                 foglio.ImpostaCella(riga, colonna, testo, m_tipiEsportazione.value(colonna, 0));
         }
         const QByteArray xml = foglio.Xml();
-        if (m_file->write(xml) != xml.size() || !m_file->commit()) {
+        if (m_file->write(xml) != xml.size() || !ConfermaFile()) {
             MostraErrore(FileStampa::MessaggioScrittura(m_percorsoUscita, CauseErrori::File(*m_file)));
-            m_file.reset();
+            ScartaFile();
             return false;
         }
         m_file.reset();

@@ -18,7 +18,7 @@ class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
-class QSaveFile;
+class QFileDevice;
 class QWidget;
 class frmAvanzamentoStampa;
 
@@ -180,6 +180,8 @@ private:
     void DisegnaDocumentiChiusi();
     void ApriDisegno();
     bool ScriviPdf(const QString &percorso);
+    bool ConfermaFile();
+    void ScartaFile();
     bool ScriviEsportazione(const QString &percorso, QString *errore) const;
     void MostraErrore(const QString &testo) const;
 
@@ -239,7 +241,10 @@ private:
     Uscita m_uscita = Uscita::Anteprima;
     QString m_percorsoUscita;
     std::unique_ptr<QPrinter> m_stampante;
-    std::unique_ptr<QSaveFile> m_file;
+    // The file of a file output: written in place when it is the temporary
+    // attachment (its callers clear it before each job and move it away),
+    // otherwise through a temporary file that replaces it at the end.
+    std::unique_ptr<QFileDevice> m_file;
     std::unique_ptr<Disegno> m_disegno; // the PDF outputs' drawing on m_file: ended before it
     QPointer<frmAvanzamentoStampa> m_avanzamentoForm;
     int m_totale = 0;
