@@ -87,6 +87,8 @@ private slots:
     void pagineDisegnateAFineDocumento();
     void lavoroNonChiusoSenzaFile_data();
     void lavoroNonChiusoSenzaFile();
+    void allegatoScrittoAlSuoPosto_data();
+    void allegatoScrittoAlSuoPosto();
     void fileComeLePagineTenute();
 
 private:
@@ -958,6 +960,47 @@ void TestStampa::lavoroNonChiusoSenzaFile()
     QVERIFY(QDir(cartella).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(!QFileInfo::exists(allegato));
     QVERIFY(cMotoreStampa::FileProva().isEmpty());
+}
+
+// The temporary attachment, which its callers clear before the job and move
+// away after it, is written at its place as its documents are drawn (no
+// temporary file to sync and rename for each document of a folder); a file
+// kept for the user or another program appears only whole, at the end.
+void TestStampa::allegatoScrittoAlSuoPosto_data()
+{
+    QTest::addColumn<QString>("titoloDocumento");
+    QTest::addColumn<QString>("titolo");
+    QTest::addColumn<QString>("atteso"); // "TMP" is the temporary folder
+    QTest::addColumn<bool>("primaDellaFine");
+    QTest::newRow("allegato") << "__ALLEGATO__"
+                              << "Fattura *#1"
+                              << "TMP/__ALLEGATO__.pdf" << true;
+    QTest::newRow("postel pdf") << "__POSTEL__/postel/Lotto"
+                                << "Modulo dati per bollettazione *#1"
+                                << "postel/Lotto.pdf" << false;
+}
+
+void TestStampa::allegatoScrittoAlSuoPosto()
+{
+    QFETCH(QString, titoloDocumento);
+    QFETCH(QString, titolo);
+    QFETCH(QString, atteso);
+    QFETCH(bool, primaDellaFine);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("postel"))));
+    cMotoreStampa::ImpostaProva({m_dir->path(), DestinazioneStampa::Annulla, -1});
+    titoloDocumento.replace(QStringLiteral("__POSTEL__"), QStringLiteral("__POSTEL__") + m_dir->path());
+    atteso =
+        atteso.startsWith(QLatin1String("TMP/")) ? tqVersioni::CartellaTemp() + atteso.mid(4) : m_dir->filePath(atteso);
+    QFile::remove(atteso);
+    cMotoreStampa m;
+    m.TitoloDocumento(titoloDocumento);
+    Modello(m, QStringLiteral("Testata"), QStringLiteral("Piede"));
+    QVERIFY(m.IniziaStampa(titolo));
+    Documenti(m, 2);
+    QCOMPARE(QFileInfo::exists(atteso), primaDellaFine);
+    QVERIFY(m.ChiudiStampa());
+    QCOMPARE(m.FileScritto(), atteso);
+    QCOMPARE(NumeroPagine(atteso), 3);
 }
 
 // The file drawn document by document holds the same words at the same
