@@ -53,6 +53,17 @@
 // temporary file system (other builds make and delete their files there):
 // the largest part of the rounds' spread; the document's rows read by the
 // layout about 3%.
+//
+// Split by caller (perf, a quiet machine): both sides spend the same on the
+// fonts' embedding (about 85% of the floor's time per document, the same
+// glyphs and the same two fonts on both sides), the same on the compression
+// of the pages. What the folder spent beyond the floor, about 11% of its
+// samples: the print engine's temporary attachment written through a
+// temporary file and a disk sync (fdatasync) before the folder renamed it
+// into place, about two fifths of it; the document's rows read by the layout's
+// statements; the new files' inodes. Rounds before: 0.82 and 0.83; with the
+// attachment written in place: 0.89, 0.94 and 0.94 (the folder 132-139
+// documents per processor second against the floor's 145-148).
 #include "archiving/CartellaConsultazione.h"
 #include "archiving/SelezioneArchiviazione.h"
 #include "common/Allocatore.h"
