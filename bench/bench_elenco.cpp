@@ -325,14 +325,12 @@ private:
     QLocale m_italiano{QLocale::Italian};
 };
 
-// The floor of a keystroke: a window of a search box and a plain QTableView
-// over the vector, the size of the list's; each text typed is searched on
-// the vector and its row made current and shown (the last row when no row
-// is at or after it), as the list does.
-class FinestraPavimento : public QWidget
+// A floor's window: a search box and a plain QTableView over the vector, the
+// size of the list's.
+class FinestraSuVettore : public QWidget
 {
 public:
-    explicit FinestraPavimento(const std::vector<RigaElenco> &righe) : m_righe(righe), m_modello(righe)
+    explicit FinestraSuVettore(const std::vector<RigaElenco> &righe) : m_righe(righe), m_modello(righe)
     {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         resize(1000, 700);
@@ -343,45 +341,51 @@ public:
         griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
         layout->addWidget(ricerca);
         layout->addWidget(griglia, 1);
-        QObject::connect(ricerca, &QLineEdit::textChanged, ricerca, [this](const QString &testo) {
-            const size_t riga = PrimaRigaVettore(m_righe, testo);
-            const QModelIndex indice = m_modello.index(riga < m_righe.size() ? int(riga) : int(m_righe.size()) - 1, 0);
-            griglia->selectionModel()->setCurrentIndex(indice,
-                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            griglia->scrollTo(indice);
-        });
     }
     QLineEdit *ricerca;
     QTableView *griglia;
 
-private:
+protected:
+    // The row made current and shown, as the list does.
+    void Mostra(int riga)
+    {
+        const QModelIndex indice = m_modello.index(riga, 0);
+        griglia->selectionModel()->setCurrentIndex(indice,
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        griglia->scrollTo(indice);
+    }
     const std::vector<RigaElenco> &m_righe;
     ModelloVettore m_modello;
 };
 
-// The floor of a filtered keystroke: the same window of a search box and a
-// plain QTableView over the vector, whose every text typed keeps the rows
-// whose name holds it as the list's filter compares: without regard to case,
-// an accented letter matching only itself in either case (Qt's own
+// The floor of a keystroke: each text typed is searched on the vector and its
+// row made current and shown (the last row when no row is at or after it),
+// as the list does.
+class FinestraPavimento : public FinestraSuVettore
+{
+public:
+    explicit FinestraPavimento(const std::vector<RigaElenco> &righe) : FinestraSuVettore(righe)
+    {
+        QObject::connect(ricerca, &QLineEdit::textChanged, ricerca, [this](const QString &testo) {
+            const size_t riga = PrimaRigaVettore(m_righe, testo);
+            Mostra(riga < m_righe.size() ? int(riga) : int(m_righe.size()) - 1);
+        });
+    }
+};
+
+// The floor of a filtered keystroke: every text typed keeps the rows whose
+// name holds it as the list's filter compares: without regard to case, an
+// accented letter matching only itself in either case (Qt's own
 // case-insensitive search, which on every name here agrees with the list's
 // capitals), their indices in a vector; then the model is reset and its
 // first row made current and shown, as the list does. A text that lengthens
 // the one before looks at the rows it kept only; any other (the first, a
 // character deleted) looks at every row.
-class FinestraPavimentoFiltro : public QWidget
+class FinestraPavimentoFiltro : public FinestraSuVettore
 {
 public:
-    explicit FinestraPavimentoFiltro(const std::vector<RigaElenco> &righe) : m_righe(righe), m_modello(righe)
+    explicit FinestraPavimentoFiltro(const std::vector<RigaElenco> &righe) : FinestraSuVettore(righe)
     {
-        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        resize(1000, 700);
-        auto *layout = new QHBoxLayout(this);
-        ricerca = new QLineEdit(this);
-        griglia = new QTableView(this);
-        griglia->setModel(&m_modello);
-        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
-        layout->addWidget(ricerca);
-        layout->addWidget(griglia, 1);
         QObject::connect(ricerca, &QLineEdit::textChanged, ricerca, [this](const QString &testo) {
             const QString cercato = testo.toUpper();
             std::vector<int> tenute;
@@ -398,21 +402,13 @@ public:
             }
             m_cercato = cercato;
             m_modello.Tieni(std::move(tenute));
-            if (m_modello.rowCount(QModelIndex()) > 0) {
-                const QModelIndex indice = m_modello.index(0, 0);
-                griglia->selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect |
-                                                                       QItemSelectionModel::Rows);
-                griglia->scrollTo(indice);
-            }
+            if (m_modello.rowCount(QModelIndex()) > 0)
+                Mostra(0);
         });
     }
     int Righe() const { return m_modello.rowCount(QModelIndex()); }
-    QLineEdit *ricerca;
-    QTableView *griglia;
 
 private:
-    const std::vector<RigaElenco> &m_righe;
-    ModelloVettore m_modello;
     QString m_cercato;
 };
 
