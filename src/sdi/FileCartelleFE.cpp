@@ -66,6 +66,29 @@ private:
     int m_fd;
 };
 
+// Why the folder cannot be found: a file that stands where it (or a folder
+// of its path) should be, else that it does not exist.
+QString cartellaMancante(const QString &cCartella)
+{
+    const QString percorso = QDir::cleanPath(QDir(cCartella).absolutePath());
+    // The path's folders from the top down: the first one that is not there
+    // as a folder tells the cause.
+    const QStringList parti = percorso.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString passo;
+    for (const QString &parte : parti) {
+        passo += QLatin1Char('/') + parte;
+        struct stat st;
+        if (::stat(QFile::encodeName(passo).constData(), &st) != 0)
+            break;
+        if (S_ISDIR(st.st_mode))
+            continue;
+        if (passo == percorso)
+            return QStringLiteral("al posto della cartella %1 c'è un file").arg(cCartella);
+        return QStringLiteral("al posto della cartella %1 c'è un file (nel percorso di %2)").arg(passo, cCartella);
+    }
+    return QStringLiteral("la cartella %1 non esiste").arg(cCartella);
+}
+
 // The folder opened for the *at calls. lSenzaCollegamento: a folder that is
 // itself a link is refused (a folder named by the data, not by the set-up).
 Descrittore apriCartella(const QString &cCartella, bool lSenzaCollegamento, QString *motivo)
@@ -82,7 +105,7 @@ Descrittore apriCartella(const QString &cCartella, bool lSenzaCollegamento, QStr
             !collegamento.isEmpty())
             imposta(motivo, collegamento);
         else if (e == ENOENT || e == ENOTDIR)
-            imposta(motivo, QStringLiteral("la cartella %1 non esiste").arg(cCartella));
+            imposta(motivo, cartellaMancante(cCartella));
         else
             imposta(motivo, QStringLiteral("impossibile aprire la cartella %1: %2").arg(cCartella, erroreSistema(e)));
     }

@@ -40,8 +40,9 @@ QString VerificaNomeAllegato(const QString &cNome);
 // onto cNome, which replaces a file (or a link: never written through) of
 // that name; without lSostituisci what bears the name stays and the write
 // fails ("File già esistente"). False with the reason ("nome del file non
-// valido: ...", "la cartella ... non esiste", or the system's); nothing is
-// left behind then.
+// valido: ...", "la cartella ... non esiste", "al posto della cartella ...
+// c'è un file" when a file stands where the folder or one of its path's
+// should be, or the system's); nothing is left behind then.
 [[nodiscard]] bool ScriviFile(const QString &cCartella, const QString &cNome, const QByteArray &dati,
                               QString *motivo = nullptr, bool lSostituisci = true);
 

@@ -677,7 +677,10 @@ void TestGenerazione::fileNonScritto_data()
     QTest::newRow("cartella mancante") << "%1Manca/"
                                        << "" << false << "la cartella %1Manca/ non esiste";
     QTest::newRow("cartella che è un file") << "%1file.txt/"
-                                            << "" << false << "la cartella %1file.txt/ non esiste";
+                                            << "" << false << "al posto della cartella %1file.txt/ c'è un file";
+    QTest::newRow("un file nel percorso della cartella")
+        << "%1file.txt/FatturePA/"
+        << "" << false << "al posto della cartella %1file.txt c'è un file (nel percorso di %1file.txt/FatturePA/)";
     QTest::newRow("una cartella al posto del file")
         << ""
         << "" << true
