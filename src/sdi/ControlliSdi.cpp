@@ -2,12 +2,15 @@
 
 #include "einvoice/XmlSicuro.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <utility>
@@ -235,6 +238,19 @@ std::optional<QString> DocumentoSdi::figlio(xmlNodePtr n, const char *nome)
     return std::nullopt;
 }
 
+std::optional<QString> DocumentoSdi::attributoRadice(const char *nome) const
+{
+    const xmlNodePtr radice = m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
+    if (!radice)
+        return std::nullopt;
+    xmlChar *v = xmlGetNoNsProp(radice, reinterpret_cast<const xmlChar *>(nome));
+    if (!v)
+        return std::nullopt;
+    const QString s = QString::fromUtf8(reinterpret_cast<const char *>(v));
+    xmlFree(v);
+    return s;
+}
+
 // ---- What the checks read ----
 
 namespace {
@@ -261,6 +277,15 @@ std::optional<Decimale> NumeroFacoltativo(xmlNodePtr n, const char *nome, const 
     if (!DocumentoSdi::figlio(n, nome))
         return std::nullopt;
     return Numero(n, nome, dove, c);
+}
+
+ScontoMaggiorazione Sconto(xmlNodePtr s, const QString &dove, CorpoSdi &c)
+{
+    ScontoMaggiorazione sm;
+    sm.sconto = DocumentoSdi::figlio(s, "Tipo").value_or(QString()).trimmed() != QLatin1String("MG");
+    sm.percentuale = NumeroFacoltativo(s, "Percentuale", dove, c);
+    sm.importo = NumeroFacoltativo(s, "Importo", dove, c);
+    return sm;
 }
 
 bool Si(xmlNodePtr n)
@@ -315,6 +340,16 @@ std::vector<CorpoSdi> Corpi(const DocumentoSdi &d)
     for (xmlNodePtr b : d.nodi(QStringLiteral("//FatturaElettronicaBody"))) {
         CorpoSdi c;
         c.numero = int(corpi.size()) + 1;
+        for (xmlNodePtr g : d.nodi(QStringLiteral("DatiGenerali/DatiGeneraliDocumento"), b)) {
+            c.tipoDocumento = DocumentoSdi::figlio(g, "TipoDocumento").value_or(QString()).trimmed();
+            c.data = DocumentoSdi::figlio(g, "Data").value_or(QString()).trimmed();
+            c.numeroDocumento = DocumentoSdi::figlio(g, "Numero").value_or(QString());
+            for (xmlNodePtr s : d.nodi(QStringLiteral("ScontoMaggiorazione"), g))
+                c.sconti.push_back(Sconto(s, Corpo(c), c));
+        }
+        for (xmlNodePtr n : d.nodi(QStringLiteral("DatiGenerali/DatiFattureCollegate"), b))
+            if (const std::optional<QString> data = DocumentoSdi::figlio(n, "Data"))
+                c.dateCollegate << data->trimmed();
         c.blocchiRitenuta = int(d.nodi(QStringLiteral("DatiGenerali/DatiGeneraliDocumento/DatiRitenuta"), b).size());
         for (xmlNodePtr n : d.nodi(QStringLiteral("DatiGenerali/DatiGeneraliDocumento/DatiCassaPrevidenziale"), b)) {
             CassaSdi k;
@@ -332,13 +367,8 @@ std::vector<CorpoSdi> Corpi(const DocumentoSdi &d)
             const QString dove = Linea(c, l);
             l.quantita = NumeroFacoltativo(n, "Quantita", dove, c);
             l.prezzoUnitario = Numero(n, "PrezzoUnitario", dove, c);
-            for (xmlNodePtr s : d.nodi(QStringLiteral("ScontoMaggiorazione"), n)) {
-                ScontoMaggiorazione sm;
-                sm.sconto = DocumentoSdi::figlio(s, "Tipo").value_or(QString()) != QLatin1String("MG");
-                sm.percentuale = NumeroFacoltativo(s, "Percentuale", dove, c);
-                sm.importo = NumeroFacoltativo(s, "Importo", dove, c);
-                l.sconti.push_back(sm);
-            }
+            for (xmlNodePtr s : d.nodi(QStringLiteral("ScontoMaggiorazione"), n))
+                l.sconti.push_back(Sconto(s, dove, c));
             l.prezzoTotale = Numero(n, "PrezzoTotale", dove, c);
             l.aliquota = Numero(n, "AliquotaIVA", dove, c);
             l.natura = DocumentoSdi::figlio(n, "Natura");
@@ -353,6 +383,9 @@ std::vector<CorpoSdi> Corpi(const DocumentoSdi &d)
             r.arrotondamento = Numero(n, "Arrotondamento", dove, c, false);
             r.imponibile = Numero(n, "ImponibileImporto", dove, c);
             r.imposta = Numero(n, "Imposta", dove, c);
+            r.esigibilita = DocumentoSdi::figlio(n, "EsigibilitaIVA");
+            if (r.esigibilita)
+                *r.esigibilita = r.esigibilita->trimmed();
             c.riepiloghi.push_back(r);
         }
         corpi.push_back(std::move(c));
@@ -360,13 +393,115 @@ std::vector<CorpoSdi> Corpi(const DocumentoSdi &d)
     return corpi;
 }
 
+TestataSdi Testata(const DocumentoSdi &d)
+{
+    TestataSdi t;
+    t.versione = d.attributoRadice("versione").value_or(QString()).trimmed();
+    for (xmlNodePtr n : d.nodi(QStringLiteral("//FatturaElettronicaHeader"))) {
+        for (xmlNodePtr x : d.nodi(QStringLiteral("DatiTrasmissione"), n)) {
+            t.formatoTrasmissione = DocumentoSdi::figlio(x, "FormatoTrasmissione").value_or(QString()).trimmed();
+            t.codiceDestinatario = DocumentoSdi::figlio(x, "CodiceDestinatario").value_or(QString()).trimmed();
+            t.pecDestinatario = DocumentoSdi::figlio(x, "PECDestinatario");
+        }
+        const auto soggetto = [&](const char *parte, SoggettoSdi &s) {
+            for (xmlNodePtr p : d.nodi(QLatin1String(parte), n)) {
+                s.presente = true;
+                for (xmlNodePtr a : d.nodi(QStringLiteral("DatiAnagrafici"), p)) {
+                    for (xmlNodePtr i : d.nodi(QStringLiteral("IdFiscaleIVA"), a)) {
+                        s.conIdFiscaleIva = true;
+                        s.idPaese = DocumentoSdi::figlio(i, "IdPaese").value_or(QString()).trimmed();
+                        s.idCodice = DocumentoSdi::figlio(i, "IdCodice").value_or(QString()).trimmed();
+                    }
+                    s.conCodiceFiscale = DocumentoSdi::figlio(a, "CodiceFiscale").has_value();
+                }
+            }
+        };
+        soggetto("CedentePrestatore", t.cedente);
+        soggetto("CessionarioCommittente", t.cessionario);
+        break; // one header
+    }
+    return t;
+}
+
+FatturaSdi Leggi(const DocumentoSdi &d)
+{
+    return {Testata(d), Corpi(d)};
+}
+
 // ---- The checks ----
 
+namespace {
+
+// A date of the document (xs:date, a zone after the day allowed); invalid when it is none.
+QDate Giorno(const QString &testo)
+{
+    return QDate::fromString(testo.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString Riepilogo(const CorpoSdi &c, size_t indice)
+{
+    const RiepilogoSdi &r = c.riepiloghi[indice];
+    return QStringLiteral("%1, riepilogo %2 (%3)")
+        .arg(Corpo(c))
+        .arg(indice + 1)
+        .arg(TestoGruppo(Chiave(r.aliquota, r.natura)));
+}
+
+QString TestoSconto(const ScontoMaggiorazione &s)
+{
+    return s.sconto ? QStringLiteral("SC") : QStringLiteral("MG");
+}
+
+QString IdFiscale(const SoggettoSdi &s)
+{
+    return s.idPaese + s.idCodice;
+}
+
+// The same VAT identity on both sides (IdPaese and IdCodice).
+bool StessoSoggetto(const TestataSdi &t)
+{
+    return t.cedente.conIdFiscaleIva && t.cessionario.conIdFiscaleIva &&
+           t.cedente.idPaese.compare(t.cessionario.idPaese, Qt::CaseInsensitive) == 0 &&
+           t.cedente.idCodice.compare(t.cessionario.idCodice, Qt::CaseInsensitive) == 0;
+}
+
+bool Tra(const QString &tipo, std::initializer_list<const char *> tipi)
+{
+    for (const char *t : tipi)
+        if (tipo == QLatin1String(t))
+            return true;
+    return false;
+}
+
+// A nature of the reverse charge (N6 and its sub-codes).
+bool InversioneContabile(const std::optional<QString> &natura)
+{
+    return natura && natura->trimmed().startsWith(QLatin1String("N6"));
+}
+
+// The natures without sub-code that the exchange system no longer takes
+// for documents dated from 1 January 2021.
+bool NaturaGenerica(const std::optional<QString> &natura)
+{
+    if (!natura)
+        return false;
+    const QString n = natura->trimmed();
+    return n == QLatin1String("N2") || n == QLatin1String("N3") || n == QLatin1String("N6");
+}
+
+// A rate written as a fraction (0.22 for 22 %): above zero and below one.
+bool AliquotaNonPercentuale(Decimale aliquota)
+{
+    return !aliquota.isZero() && aliquota.assoluto() < Decimale::daGrezzo(Decimale::Scala);
+}
+
+} // namespace
+
 // A line at rate zero states why it carries no tax.
-QStringList Controllo00400(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00400(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi)
+    for (const CorpoSdi &c : f.corpi)
         for (const LineaSdi &l : c.linee)
             if (l.aliquota.isZero() && !l.natura)
                 v << QStringLiteral("%1: AliquotaIVA %2 senza Natura").arg(Linea(c, l), l.aliquota.testo());
@@ -374,23 +509,44 @@ QStringList Controllo00400(const std::vector<CorpoSdi> &corpi)
 }
 
 // A line with a rate carries no nature.
-QStringList Controllo00401(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00401(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi)
+    for (const CorpoSdi &c : f.corpi)
         for (const LineaSdi &l : c.linee)
             if (!l.aliquota.isZero() && l.natura)
                 v << QStringLiteral("%1: AliquotaIVA %2 con Natura %3").arg(Linea(c, l), l.aliquota.testo(), *l.natura);
     return v;
 }
 
+// Two bodies of one file are never the same invoice: the same type, date
+// and number.
+QStringList Controllo00409(const FatturaSdi &f)
+{
+    QStringList v;
+    for (size_t i = 0; i < f.corpi.size(); ++i) {
+        const CorpoSdi &c = f.corpi[i];
+        if (c.tipoDocumento.isEmpty() || c.data.isEmpty() || c.numeroDocumento.isEmpty())
+            continue;
+        for (size_t j = 0; j < i; ++j) {
+            const CorpoSdi &p = f.corpi[j];
+            if (p.tipoDocumento == c.tipoDocumento && p.data == c.data && p.numeroDocumento == c.numeroDocumento) {
+                v << QStringLiteral("%1: TipoDocumento %2, Data %3, Numero %4 come il %5")
+                         .arg(Corpo(c), c.tipoDocumento, c.data, c.numeroDocumento, Corpo(p));
+                break;
+            }
+        }
+    }
+    return v;
+}
+
 // A line subject to withholding needs the withholding block. The exchange
 // system refuses under the same code the block that no line (nor fund)
 // marks as subject to it.
-QStringList Controllo00411(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00411(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi) {
+    for (const CorpoSdi &c : f.corpi) {
         bool marcata = false;
         for (const LineaSdi &l : c.linee) {
             if (!l.ritenuta)
@@ -408,32 +564,68 @@ QStringList Controllo00411(const std::vector<CorpoSdi> &corpi)
 }
 
 // A fund contribution at rate zero states why it carries no tax.
-QStringList Controllo00413(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00413(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi)
+    for (const CorpoSdi &c : f.corpi)
         for (const CassaSdi &k : c.casse)
             if (k.aliquota.isZero() && !k.natura)
                 v << QStringLiteral("%1: AliquotaIVA %2 senza Natura").arg(Cassa(c, k), k.aliquota.testo());
     return v;
 }
 
-// A fund contribution subject to withholding needs the withholding block.
-QStringList Controllo00415(const std::vector<CorpoSdi> &corpi)
+// A fund contribution with a rate carries no nature.
+QStringList Controllo00414(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi)
+    for (const CorpoSdi &c : f.corpi)
+        for (const CassaSdi &k : c.casse)
+            if (!k.aliquota.isZero() && k.natura)
+                v << QStringLiteral("%1: AliquotaIVA %2 con Natura %3").arg(Cassa(c, k), k.aliquota.testo(), *k.natura);
+    return v;
+}
+
+// A fund contribution subject to withholding needs the withholding block.
+QStringList Controllo00415(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi)
         for (const CassaSdi &k : c.casse)
             if (k.ritenuta && c.blocchiRitenuta == 0)
                 v << QStringLiteral("%1: Ritenuta SI senza DatiRitenuta").arg(Cassa(c, k));
     return v;
 }
 
-// Every rate of a line or of a fund contribution has its summary.
-QStringList Controllo00419(const std::vector<CorpoSdi> &corpi)
+// The customer is named by a VAT identity or a tax code.
+QStringList Controllo00417(const FatturaSdi &f)
+{
+    const SoggettoSdi &s = f.testata.cessionario;
+    if (s.presente && !s.conIdFiscaleIva && !s.conCodiceFiscale)
+        return {QStringLiteral("CessionarioCommittente senza IdFiscaleIVA né CodiceFiscale")};
+    return {};
+}
+
+// An invoice is never dated before an invoice it refers to.
+QStringList Controllo00418(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi) {
+    for (const CorpoSdi &c : f.corpi) {
+        const QDate data = Giorno(c.data);
+        if (!data.isValid())
+            continue;
+        for (const QString &collegata : c.dateCollegate)
+            if (const QDate d = Giorno(collegata); d.isValid() && data < d)
+                v << QStringLiteral("%1: Data %2 precedente alla Data %3 di DatiFattureCollegate")
+                         .arg(Corpo(c), c.data, collegata);
+    }
+    return v;
+}
+
+// Every rate of a line or of a fund contribution has its summary.
+QStringList Controllo00419(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi) {
         std::set<qint64> aliquote;
         for (const RiepilogoSdi &r : c.riepiloghi)
             aliquote.insert(r.aliquota.grezzo());
@@ -447,33 +639,43 @@ QStringList Controllo00419(const std::vector<CorpoSdi> &corpi)
     return v;
 }
 
-// The tax of each summary block is its taxable amount at its rate, within a cent.
-QStringList Controllo00421(const std::vector<CorpoSdi> &corpi)
+// The tax of a reverse-charge block is the customer's: it is never paid
+// through the split payment.
+QStringList Controllo00420(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi) {
-        int i = 0;
-        for (const RiepilogoSdi &r : c.riepiloghi) {
-            ++i;
+    for (const CorpoSdi &c : f.corpi)
+        for (size_t i = 0; i < c.riepiloghi.size(); ++i) {
+            const RiepilogoSdi &r = c.riepiloghi[i];
+            if (InversioneContabile(r.natura) && r.esigibilita == QLatin1String("S"))
+                v << QStringLiteral("%1: EsigibilitaIVA S").arg(Riepilogo(c, i));
+        }
+    return v;
+}
+
+// The tax of each summary block is its taxable amount at its rate, within a cent.
+QStringList Controllo00421(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi)
+        for (size_t i = 0; i < c.riepiloghi.size(); ++i) {
+            const RiepilogoSdi &r = c.riepiloghi[i];
             const Decimale calcolata = r.imponibile.percento(r.aliquota);
             if ((r.imposta - calcolata).assoluto() > UnCentesimo)
-                v << QStringLiteral("%1, riepilogo %2 (%3): Imposta %4, ImponibileImporto %5 × %6% = %7")
-                         .arg(Corpo(c))
-                         .arg(i)
-                         .arg(TestoGruppo(Chiave(r.aliquota, r.natura)), r.imposta.testo(), r.imponibile.testo(),
-                              r.aliquota.testo(), calcolata.testo());
+                v << QStringLiteral("%1: Imposta %2, ImponibileImporto %3 × %4% = %5")
+                         .arg(Riepilogo(c, i), r.imposta.testo(), r.imponibile.testo(), r.aliquota.testo(),
+                              calcolata.testo());
         }
-    }
     return v;
 }
 
 // Per rate and nature, the taxable amounts of the summary are the lines'
 // totals, the fund contributions and the roundings of that rate and nature,
 // within a euro.
-QStringList Controllo00422(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00422(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi) {
+    for (const CorpoSdi &c : f.corpi) {
         struct Somme
         {
             Decimale imponibile, linee, casse, arrotondamento;
@@ -509,10 +711,10 @@ QStringList Controllo00422(const std::vector<CorpoSdi> &corpi)
 // The line total is the unit price, with its discounts and surcharges in
 // turn (a percentage of the price reached so far, or an amount), times the
 // quantity (1 when absent), within a cent.
-QStringList Controllo00423(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00423(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi)
+    for (const CorpoSdi &c : f.corpi)
         for (const LineaSdi &l : c.linee) {
             Decimale prezzo = l.prezzoUnitario;
             for (const ScontoMaggiorazione &s : l.sconti) {
@@ -531,13 +733,130 @@ QStringList Controllo00423(const std::vector<CorpoSdi> &corpi)
     return v;
 }
 
+// Rates are percentages: 22.00, never 0.22.
+QStringList Controllo00424(const FatturaSdi &f)
+{
+    QStringList v;
+    const auto voce = [&](const QString &dove, Decimale aliquota) {
+        if (AliquotaNonPercentuale(aliquota))
+            v << QStringLiteral("%1: AliquotaIVA %2").arg(dove, aliquota.testo());
+    };
+    for (const CorpoSdi &c : f.corpi) {
+        for (const CassaSdi &k : c.casse)
+            voce(Cassa(c, k), k.aliquota);
+        for (const LineaSdi &l : c.linee)
+            voce(Linea(c, l), l.aliquota);
+        for (size_t i = 0; i < c.riepiloghi.size(); ++i)
+            voce(QStringLiteral("%1, riepilogo %2").arg(Corpo(c)).arg(i + 1), c.riepiloghi[i].aliquota);
+    }
+    return v;
+}
+
+// The document's number holds a digit.
+QStringList Controllo00425(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi) {
+        if (c.numeroDocumento.isEmpty())
+            continue;
+        const bool cifra = std::any_of(c.numeroDocumento.cbegin(), c.numeroDocumento.cend(),
+                                       [](QChar x) { return x >= QLatin1Char('0') && x <= QLatin1Char('9'); });
+        if (!cifra)
+            v << QStringLiteral("%1: Numero \"%2\" senza cifre").arg(Corpo(c), c.numeroDocumento);
+    }
+    return v;
+}
+
+// A certified mail address of the recipient goes with the code 0000000 only.
+QStringList Controllo00426(const FatturaSdi &f)
+{
+    const TestataSdi &t = f.testata;
+    if (t.pecDestinatario && !t.codiceDestinatario.isEmpty() && t.codiceDestinatario != QLatin1String("0000000"))
+        return {QStringLiteral("PECDestinatario %1 con CodiceDestinatario %2")
+                    .arg(t.pecDestinatario->trimmed(), t.codiceDestinatario)};
+    return {};
+}
+
+// A public administration's office code has 6 characters, a private
+// recipient's code 7.
+QStringList Controllo00427(const FatturaSdi &f)
+{
+    const TestataSdi &t = f.testata;
+    const qsizetype n = t.codiceDestinatario.size();
+    if ((t.formatoTrasmissione == QLatin1String("FPA12") && n == 7) ||
+        (t.formatoTrasmissione == QLatin1String("FPR12") && n == 6))
+        return {QStringLiteral("CodiceDestinatario %1 (%2 caratteri) con FormatoTrasmissione %3")
+                    .arg(t.codiceDestinatario)
+                    .arg(n)
+                    .arg(t.formatoTrasmissione)};
+    return {};
+}
+
+// The transmission format is the document's version.
+QStringList Controllo00428(const FatturaSdi &f)
+{
+    const TestataSdi &t = f.testata;
+    const auto formato12 = [](const QString &x) { return x == QLatin1String("FPA12") || x == QLatin1String("FPR12"); };
+    if (t.formatoTrasmissione.isEmpty() || t.versione.isEmpty() || t.formatoTrasmissione == t.versione ||
+        (!formato12(t.formatoTrasmissione) && !formato12(t.versione)))
+        return {};
+    return {QStringLiteral("FormatoTrasmissione %1 con attributo versione %2").arg(t.formatoTrasmissione, t.versione)};
+}
+
+// A summary block at rate zero states why it carries no tax.
+QStringList Controllo00429(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi)
+        for (size_t i = 0; i < c.riepiloghi.size(); ++i)
+            if (c.riepiloghi[i].aliquota.isZero() && !c.riepiloghi[i].natura)
+                v << QStringLiteral("%1: senza Natura").arg(Riepilogo(c, i));
+    return v;
+}
+
+// A summary block with a rate carries no nature.
+QStringList Controllo00430(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi)
+        for (size_t i = 0; i < c.riepiloghi.size(); ++i)
+            if (!c.riepiloghi[i].aliquota.isZero() && c.riepiloghi[i].natura)
+                v << QStringLiteral("%1: aliquota con Natura").arg(Riepilogo(c, i));
+    return v;
+}
+
+// A discount or surcharge of the document states its percentage or its amount.
+QStringList Controllo00437(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi)
+        for (const ScontoMaggiorazione &s : c.sconti)
+            if (!s.percentuale && !s.importo)
+                v << QStringLiteral("%1: ScontoMaggiorazione %2 del documento senza Percentuale né Importo")
+                         .arg(Corpo(c), TestoSconto(s));
+    return v;
+}
+
+// A discount or surcharge of a line states its percentage or its amount.
+QStringList Controllo00438(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi)
+        for (const LineaSdi &l : c.linee)
+            for (const ScontoMaggiorazione &s : l.sconti)
+                if (!s.percentuale && !s.importo)
+                    v << QStringLiteral("%1: ScontoMaggiorazione %2 senza Percentuale né Importo")
+                             .arg(Linea(c, l), TestoSconto(s));
+    return v;
+}
+
 // The rate and nature of every line have a summary block with the same
 // pair, and every summary block's pair is that of a line or of a fund
 // contribution.
-QStringList Controllo00443(const std::vector<CorpoSdi> &corpi)
+QStringList Controllo00443(const FatturaSdi &f)
 {
     QStringList v;
-    for (const CorpoSdi &c : corpi) {
+    for (const CorpoSdi &c : f.corpi) {
         std::set<Gruppo> riepiloghi, voci;
         for (const RiepilogoSdi &r : c.riepiloghi)
             riepiloghi.insert(Chiave(r.aliquota, r.natura));
@@ -564,6 +883,141 @@ QStringList Controllo00443(const std::vector<CorpoSdi> &corpi)
     return v;
 }
 
+// The rate and nature of every fund contribution have a summary block with
+// the same pair.
+QStringList Controllo00444(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi) {
+        std::set<Gruppo> riepiloghi;
+        for (const RiepilogoSdi &r : c.riepiloghi)
+            riepiloghi.insert(Chiave(r.aliquota, r.natura));
+        for (const CassaSdi &k : c.casse)
+            if (!riepiloghi.count(Chiave(k.aliquota, k.natura)))
+                v << QStringLiteral("%1: AliquotaIVA %2 Natura %3 senza DatiRiepilogo con gli stessi valori")
+                         .arg(Cassa(c, k), k.aliquota.testo(), Natura(k.natura));
+    }
+    return v;
+}
+
+// From 2021 a nature is written with its sub-code: N2, N3 and N6 alone are
+// refused in the lines, the fund contributions and the summary of a document
+// dated from 1 January 2021.
+QStringList Controllo00445(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi) {
+        const QDate data = Giorno(c.data);
+        if (!data.isValid() || data < QDate(2021, 1, 1))
+            continue;
+        for (const CassaSdi &k : c.casse)
+            if (NaturaGenerica(k.natura))
+                v << QStringLiteral("%1: Natura %2").arg(Cassa(c, k), *k.natura);
+        for (const LineaSdi &l : c.linee)
+            if (NaturaGenerica(l.natura))
+                v << QStringLiteral("%1: Natura %2").arg(Linea(c, l), *l.natura);
+        for (size_t i = 0; i < c.riepiloghi.size(); ++i)
+            if (NaturaGenerica(c.riepiloghi[i].natura))
+                v << QStringLiteral("%1, riepilogo %2: Natura %3")
+                         .arg(Corpo(c))
+                         .arg(i + 1)
+                         .arg(*c.riepiloghi[i].natura);
+    }
+    return v;
+}
+
+// Invoices, advances, fees, deferred invoices, integrations and
+// self-invoices for a supplier's omission, and purchases from San Marino,
+// go from one party to another.
+QStringList Controllo00471(const FatturaSdi &f)
+{
+    QStringList v;
+    if (!StessoSoggetto(f.testata))
+        return v;
+    for (const CorpoSdi &c : f.corpi)
+        if (Tra(c.tipoDocumento,
+                {"TD01", "TD02", "TD03", "TD06", "TD16", "TD17", "TD18", "TD19", "TD20", "TD24", "TD25", "TD28"}))
+            v << QStringLiteral("%1: TipoDocumento %2 con cedente e cessionario %3")
+                     .arg(Corpo(c), c.tipoDocumento, IdFiscale(f.testata.cedente));
+    return v;
+}
+
+// A self-invoice for exceeding the export ceiling (TD21) and one for own use
+// or free transfers (TD27) are the company's to itself.
+QStringList Controllo00472(const FatturaSdi &f)
+{
+    QStringList v;
+    const TestataSdi &t = f.testata;
+    if (!t.cessionario.presente || StessoSoggetto(t))
+        return v;
+    for (const CorpoSdi &c : f.corpi)
+        if (Tra(c.tipoDocumento, {"TD21", "TD27"}))
+            v << QStringLiteral("%1: TipoDocumento %2 con cedente %3 e cessionario %4")
+                     .arg(Corpo(c), c.tipoDocumento, IdFiscale(t.cedente),
+                          t.cessionario.conIdFiscaleIva ? IdFiscale(t.cessionario)
+                                                        : QStringLiteral("senza IdFiscaleIVA"));
+    return v;
+}
+
+// The integrations of purchases from abroad (TD17, TD18, TD19) have a
+// foreign seller; a purchase from San Marino (TD28) a seller of San Marino.
+QStringList Controllo00473(const FatturaSdi &f)
+{
+    QStringList v;
+    const SoggettoSdi &s = f.testata.cedente;
+    if (!s.conIdFiscaleIva)
+        return v;
+    for (const CorpoSdi &c : f.corpi) {
+        const bool estero = Tra(c.tipoDocumento, {"TD17", "TD18", "TD19"}) && s.idPaese == QLatin1String("IT");
+        const bool sanMarino = c.tipoDocumento == QLatin1String("TD28") && s.idPaese != QLatin1String("SM");
+        if (estero || sanMarino)
+            v << QStringLiteral("%1: TipoDocumento %2 con IdPaese %3 del cedente")
+                     .arg(Corpo(c), c.tipoDocumento, s.idPaese);
+    }
+    return v;
+}
+
+// A self-invoice for exceeding the export ceiling (TD21) charges the VAT on
+// every line.
+QStringList Controllo00474(const FatturaSdi &f)
+{
+    QStringList v;
+    for (const CorpoSdi &c : f.corpi) {
+        if (c.tipoDocumento != QLatin1String("TD21"))
+            continue;
+        for (const LineaSdi &l : c.linee)
+            if (l.aliquota.isZero())
+                v << QStringLiteral("%1: TipoDocumento %2 con AliquotaIVA %3")
+                         .arg(Linea(c, l), c.tipoDocumento, l.aliquota.testo());
+    }
+    return v;
+}
+
+// The integrations and self-invoices name the company that integrates by
+// its VAT identity.
+QStringList Controllo00475(const FatturaSdi &f)
+{
+    QStringList v;
+    const SoggettoSdi &s = f.testata.cessionario;
+    if (!s.presente || s.conIdFiscaleIva)
+        return v;
+    for (const CorpoSdi &c : f.corpi)
+        if (Tra(c.tipoDocumento, {"TD16", "TD17", "TD18", "TD19", "TD20", "TD22", "TD23", "TD28"}))
+            v << QStringLiteral("%1: TipoDocumento %2 senza IdFiscaleIVA del cessionario")
+                     .arg(Corpo(c), c.tipoDocumento);
+    return v;
+}
+
+// One party at least is Italian.
+QStringList Controllo00476(const FatturaSdi &f)
+{
+    const SoggettoSdi &a = f.testata.cedente;
+    const SoggettoSdi &b = f.testata.cessionario;
+    if (a.conIdFiscaleIva && b.conIdFiscaleIva && a.idPaese != QLatin1String("IT") && b.idPaese != QLatin1String("IT"))
+        return {QStringLiteral("IdPaese %1 del cedente e IdPaese %2 del cessionario").arg(a.idPaese, b.idPaese)};
+    return {};
+}
+
 const std::vector<Controllo> &Controlli()
 {
     static const std::vector<Controllo> controlli{
@@ -574,6 +1028,8 @@ const std::vector<Controllo> &Controlli()
          QStringLiteral("2.2.1.14 <Natura> presente a fronte di 2.2.1.12 <AliquotaIVA> diversa da zero"),
          QStringLiteral("una riga con aliquota IVA indica anche la natura di un'operazione senza imposta"),
          Controllo00401},
+        {QStringLiteral("00409"), QStringLiteral("Fattura duplicata nel lotto"),
+         QStringLiteral("il file contiene due volte la stessa fattura (stesso tipo, data e numero)"), Controllo00409},
         {QStringLiteral("00411"),
          QStringLiteral("2.1.1.5 <DatiRitenuta> non presente a fronte di almeno un blocco 2.2.1 <DettaglioLinee> "
                         "con 2.2.1.13 <Ritenuta> uguale a SI"),
@@ -582,13 +1038,29 @@ const std::vector<Controllo> &Controlli()
          QStringLiteral("2.1.1.7.7 <Natura> non presente a fronte di 2.1.1.7.5 <AliquotaIVA> pari a zero"),
          QStringLiteral("un contributo cassa con aliquota IVA zero non indica la natura dell'operazione"),
          Controllo00413},
+        {QStringLiteral("00414"),
+         QStringLiteral("2.1.1.7.7 <Natura> presente a fronte di 2.1.1.7.5 <AliquotaIVA> diversa da zero"),
+         QStringLiteral("un contributo cassa con aliquota IVA indica anche la natura di un'operazione senza imposta"),
+         Controllo00414},
         {QStringLiteral("00415"),
          QStringLiteral("2.1.1.5 <DatiRitenuta> non presente a fronte di 2.1.1.7.6 <Ritenuta> uguale a SI"),
          QStringLiteral("un contributo cassa soggetto a ritenuta manca dei dati della ritenuta"), Controllo00415},
+        {QStringLiteral("00417"),
+         QStringLiteral("1.4.1.1 <IdFiscaleIVA> e 1.4.1.2 <CodiceFiscale> non valorizzati (almeno uno dei due deve "
+                        "essere valorizzato)"),
+         QStringLiteral("il cessionario non ha né partita IVA né codice fiscale"), Controllo00417},
+        {QStringLiteral("00418"), QStringLiteral("2.1.1.3 <Data> antecedente a 2.1.6.3 <Data>"),
+         QStringLiteral("la data della fattura è precedente alla data di una fattura collegata"), Controllo00418},
         {QStringLiteral("00419"),
          QStringLiteral("2.2.2 <DatiRiepilogo> non presente in corrispondenza di almeno un valore di 2.1.1.7.5 "
                         "<AliquotaIVA> o 2.2.1.12 <AliquotaIVA>"),
          QStringLiteral("un'aliquota IVA delle righe o dei contributi cassa non ha il suo riepilogo"), Controllo00419},
+        {QStringLiteral("00420"),
+         QStringLiteral("2.2.2.2 <Natura> con valore di tipo N6 (inversione contabile) a fronte di 2.2.2.7 "
+                        "<EsigibilitaIVA> uguale a S (scissione pagamenti)"),
+         QStringLiteral("un riepilogo IVA in inversione contabile (natura N6) non può avere esigibilità in scissione "
+                        "dei pagamenti"),
+         Controllo00420},
         {QStringLiteral("00421"),
          QStringLiteral("2.2.2.6 <Imposta> non calcolato secondo le regole definite nelle specifiche tecniche"),
          QStringLiteral("l'imposta di un riepilogo IVA non corrisponde al suo imponibile per l'aliquota"),
@@ -601,10 +1073,82 @@ const std::vector<Controllo> &Controlli()
          QStringLiteral("2.2.1.11 <PrezzoTotale> non calcolato secondo le regole definite nelle specifiche tecniche"),
          QStringLiteral("il prezzo totale di una riga non corrisponde al prezzo unitario per la quantità"),
          Controllo00423},
+        {QStringLiteral("00424"),
+         QStringLiteral("2.2.1.12 <AliquotaIVA> o 2.2.2.1 <AliquotaIVA> o 2.1.1.7.5 <AliquotaIVA> non indicata in "
+                        "termini percentuali"),
+         QStringLiteral("un'aliquota IVA non è indicata in percentuale (22.00 e non 0.22)"), Controllo00424},
+        {QStringLiteral("00425"), QStringLiteral("2.1.1.4 <Numero> non contenente caratteri numerici"),
+         QStringLiteral("il numero della fattura non contiene cifre"), Controllo00425},
+        {QStringLiteral("00426"),
+         QStringLiteral("1.1.6 <PECDestinatario> valorizzato a fronte di 1.1.4 <CodiceDestinatario> con valore "
+                        "diverso da 0000000"),
+         QStringLiteral("l'indirizzo PEC del destinatario è indicato con un codice destinatario diverso da 0000000"),
+         Controllo00426},
+        {QStringLiteral("00427"),
+         QStringLiteral("1.1.4 <CodiceDestinatario> di 7 caratteri a fronte di 1.1.3 <FormatoTrasmissione> con "
+                        "valore FPA12 o 1.1.4 <CodiceDestinatario> di 6 caratteri a fronte di 1.1.3 "
+                        "<FormatoTrasmissione> con valore FPR12"),
+         QStringLiteral("il codice destinatario non corrisponde al formato di trasmissione (6 caratteri per la "
+                        "Pubblica Amministrazione, 7 per i privati)"),
+         Controllo00427},
+        {QStringLiteral("00428"),
+         QStringLiteral("1.1.3 <FormatoTrasmissione> non coerente con il valore dell'attributo VERSIONE"),
+         QStringLiteral("il formato di trasmissione non corrisponde alla versione del documento"), Controllo00428},
+        {QStringLiteral("00429"),
+         QStringLiteral("2.2.2.2 <Natura> non presente a fronte di 2.2.2.1 <AliquotaIVA> pari a zero"),
+         QStringLiteral("un riepilogo IVA con aliquota zero non indica la natura dell'operazione"), Controllo00429},
+        {QStringLiteral("00430"),
+         QStringLiteral("2.2.2.2 <Natura> presente a fronte di 2.2.2.1 <AliquotaIVA> diversa da zero"),
+         QStringLiteral("un riepilogo IVA con aliquota indica anche la natura di un'operazione senza imposta"),
+         Controllo00430},
+        {QStringLiteral("00437"),
+         QStringLiteral("2.1.1.8.2 <Percentuale> e 2.1.1.8.3 <Importo> non presenti a fronte di 2.1.1.8.1 <Tipo> "
+                        "valorizzato"),
+         QStringLiteral("uno sconto o una maggiorazione del documento non ha né percentuale né importo"),
+         Controllo00437},
+        {QStringLiteral("00438"),
+         QStringLiteral("2.2.1.10.2 <Percentuale> e 2.2.1.10.3 <Importo> non presenti a fronte di 2.2.1.10.1 <Tipo> "
+                        "valorizzato"),
+         QStringLiteral("uno sconto o una maggiorazione di una riga non ha né percentuale né importo"), Controllo00438},
         {QStringLiteral("00443"),
          QStringLiteral("non c'è corrispondenza tra i valori indicati nell'elemento 2.2.1.12 <AliquotaIVA> o "
                         "2.2.1.14 <Natura> e quelli dell'elemento 2.2.2.1 <AliquotaIVA> o 2.2.2.2 <Natura>"),
          QStringLiteral("aliquote e nature delle righe non corrispondono a quelle del riepilogo IVA"), Controllo00443},
+        {QStringLiteral("00444"),
+         QStringLiteral("non c'è corrispondenza tra i valori indicati nell'elemento 2.1.1.7.5 <AliquotaIVA> o "
+                        "2.1.1.7.7 <Natura> e quelli dell'elemento 2.2.2.1 <AliquotaIVA> o 2.2.2.2 <Natura>"),
+         QStringLiteral("aliquote e nature dei contributi cassa non corrispondono a quelle del riepilogo IVA"),
+         Controllo00444},
+        {QStringLiteral("00445"),
+         QStringLiteral("Non è più ammesso il valore generico N2, N3 o N6 come codice natura dell'operazione"),
+         QStringLiteral("una natura IVA generica (N2, N3, N6) non è più ammessa: occorre il suo codice di dettaglio"),
+         Controllo00445},
+        {QStringLiteral("00471"),
+         QStringLiteral("Per il valore indicato nell'elemento 2.1.1.1 <TipoDocumento> il cedente/prestatore non può "
+                        "essere uguale al cessionario/committente"),
+         QStringLiteral("per questo tipo di documento cedente e cessionario non possono essere lo stesso soggetto"),
+         Controllo00471},
+        {QStringLiteral("00472"),
+         QStringLiteral("Per il valore indicato nell'elemento 2.1.1.1 <TipoDocumento> il cedente/prestatore deve "
+                        "essere uguale al cessionario/committente"),
+         QStringLiteral("per questo tipo di documento cedente e cessionario devono essere lo stesso soggetto"),
+         Controllo00472},
+        {QStringLiteral("00473"),
+         QStringLiteral("Per il valore indicato nell'elemento 2.1.1.1 <TipoDocumento> il valore nell'elemento "
+                        "1.2.1.1.1 <IdPaese> non è ammesso"),
+         QStringLiteral("per questo tipo di documento il paese del cedente non è ammesso"), Controllo00473},
+        {QStringLiteral("00474"),
+         QStringLiteral("Per il valore indicato nell'elemento 2.1.1.1 <TipoDocumento> non sono ammesse linee di "
+                        "dettaglio con l'elemento 2.2.1.12 <AliquotaIVA> contenente valore zero"),
+         QStringLiteral("per questo tipo di documento le righe non possono avere aliquota IVA zero"), Controllo00474},
+        {QStringLiteral("00475"),
+         QStringLiteral("Per il valore indicato nell'elemento 2.1.1.1 <TipoDocumento> deve essere presente "
+                        "l'elemento 1.4.1.1 <IdFiscaleIVA> del cessionario/committente"),
+         QStringLiteral("per questo tipo di documento occorre la partita IVA del cessionario"), Controllo00475},
+        {QStringLiteral("00476"),
+         QStringLiteral("Gli elementi 1.2.1.1.1 <IdPaese> e 1.4.1.1.1 <IdPaese> non possono essere entrambi "
+                        "valorizzati con codice diverso da IT"),
+         QStringLiteral("cedente e cessionario non possono essere entrambi esteri"), Controllo00476},
     };
     return controlli;
 }
@@ -618,10 +1162,12 @@ std::vector<Difetto> VerificaDocumento(const DocumentoSdi &d)
         return difetti;
     // A body with an amount these checks cannot read (missing, or beyond
     // their range) is left to the schema check: it is not judged on a guess.
-    std::vector<CorpoSdi> corpi = Corpi(d);
-    std::erase_if(corpi, [](const CorpoSdi &c) { return !c.illeggibili.isEmpty(); });
+    FatturaSdi fattura = Leggi(d);
+    if (fattura.corpi.empty())
+        return difetti;
+    std::erase_if(fattura.corpi, [](const CorpoSdi &c) { return !c.illeggibili.isEmpty(); });
     for (const Controllo &c : Controlli())
-        for (const QString &f : c.verifica(corpi))
+        for (const QString &f : c.verifica(fattura))
             difetti.push_back({c.codice, c.motivo, f});
     return difetti;
 }

@@ -1,14 +1,23 @@
 #pragma once
 
 // The content checks the exchange system (SdI) makes on a FatturaPA file
-// (its codes 00400-00443 on VAT rates, natures, withholding, the VAT summary
-// and the line totals), made here on every e-invoice file before it is
-// written or put in a send package: a file that breaks one would pass the
-// schema and be rejected after sending. Each check is a pure function of the
-// parsed document: it returns one text per fault, naming the body, the line
-// or block and the values found (none: the document passes). The checks look
-// at each FatturaElettronicaBody on its own, as the exchange system does with
-// a batch.
+// (its codes of the 00400 family), made here on every e-invoice file before
+// it is written or put in a send package: a file that breaks one would pass
+// the schema and be rejected after sending. The checks are those that the
+// file alone decides: on VAT rates, natures and chargeability, withholding,
+// pension funds, discounts, the VAT summary and the line totals, the
+// routing of the header, the document's number and dates, and the parties
+// that a document type admits. Those that need the exchange system's own
+// registers or the day it receives the file (a duplicate of an invoice sent
+// before, a date after the reception, a VAT number unknown to the tax
+// registry) are not made here.
+//
+// Each check is a pure function of the parsed document: it returns one text
+// per fault, naming the body, the line or block and the values found (none:
+// the document passes). The checks look at each FatturaElettronicaBody on
+// its own, as the exchange system does with a batch, and at the header
+// shared by them. An element a check needs that the document lacks is left
+// to the schema check: the check does not judge it.
 //
 // Amounts are read exactly, to the 8 decimals the schema allows. A document
 // that cannot be parsed, or holds no body, breaks none of these checks (the
@@ -87,6 +96,8 @@ public:
     static QString testo(_xmlNode *n);
     // The text of the first child element of that name; nullopt when there is none.
     static std::optional<QString> figlio(_xmlNode *n, const char *nome);
+    // The value of the root element's attribute; nullopt when there is none.
+    std::optional<QString> attributoRadice(const char *nome) const;
 
 private:
     _xmlDoc *m_doc;
@@ -96,7 +107,7 @@ private:
 // What the checks read of one body.
 struct ScontoMaggiorazione
 {
-    bool sconto = true; // SC; MG false
+    bool sconto = true; // SC; MG false (any other Tipo counts as SC)
     std::optional<Decimale> percentuale;
     std::optional<Decimale> importo;
 };
@@ -126,11 +137,18 @@ struct RiepilogoSdi
     Decimale arrotondamento; // 0 when absent
     Decimale imponibile;
     Decimale imposta;
+    std::optional<QString> esigibilita; // EsigibilitaIVA
 };
 struct CorpoSdi
 {
     int numero = 0; // 1 for the first body
+    // DatiGeneraliDocumento as written ("" when missing).
+    QString tipoDocumento;
+    QString data;
+    QString numeroDocumento;
     int blocchiRitenuta = 0;
+    std::vector<ScontoMaggiorazione> sconti; // of the document
+    QStringList dateCollegate;               // DatiFattureCollegate/Data as written
     std::vector<LineaSdi> linee;
     std::vector<CassaSdi> casse;
     std::vector<RiepilogoSdi> riepiloghi;
@@ -139,24 +157,75 @@ struct CorpoSdi
 };
 std::vector<CorpoSdi> Corpi(const DocumentoSdi &d);
 
-// The checks, by their code in the exchange system's list, over the bodies of a document.
-QStringList Controllo00400(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00401(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00411(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00413(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00415(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00419(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00421(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00422(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00423(const std::vector<CorpoSdi> &corpi);
-QStringList Controllo00443(const std::vector<CorpoSdi> &corpi);
+// A party of the header (CedentePrestatore or CessionarioCommittente).
+struct SoggettoSdi
+{
+    bool presente = false;        // the element is there
+    bool conIdFiscaleIva = false; // DatiAnagrafici/IdFiscaleIVA
+    QString idPaese;              // its IdPaese and IdCodice as written
+    QString idCodice;
+    bool conCodiceFiscale = false; // DatiAnagrafici/CodiceFiscale
+};
+// What the checks read of the header ("" for what is missing).
+struct TestataSdi
+{
+    QString versione; // the root's attribute
+    QString formatoTrasmissione;
+    QString codiceDestinatario;
+    std::optional<QString> pecDestinatario;
+    SoggettoSdi cedente;
+    SoggettoSdi cessionario;
+};
+TestataSdi Testata(const DocumentoSdi &d);
+
+// The document as the checks read it: its header and its bodies.
+struct FatturaSdi
+{
+    TestataSdi testata;
+    std::vector<CorpoSdi> corpi;
+};
+FatturaSdi Leggi(const DocumentoSdi &d);
+
+// The checks, by their code in the exchange system's list.
+QStringList Controllo00400(const FatturaSdi &f);
+QStringList Controllo00401(const FatturaSdi &f);
+QStringList Controllo00409(const FatturaSdi &f);
+QStringList Controllo00411(const FatturaSdi &f);
+QStringList Controllo00413(const FatturaSdi &f);
+QStringList Controllo00414(const FatturaSdi &f);
+QStringList Controllo00415(const FatturaSdi &f);
+QStringList Controllo00417(const FatturaSdi &f);
+QStringList Controllo00418(const FatturaSdi &f);
+QStringList Controllo00419(const FatturaSdi &f);
+QStringList Controllo00420(const FatturaSdi &f);
+QStringList Controllo00421(const FatturaSdi &f);
+QStringList Controllo00422(const FatturaSdi &f);
+QStringList Controllo00423(const FatturaSdi &f);
+QStringList Controllo00424(const FatturaSdi &f);
+QStringList Controllo00425(const FatturaSdi &f);
+QStringList Controllo00426(const FatturaSdi &f);
+QStringList Controllo00427(const FatturaSdi &f);
+QStringList Controllo00428(const FatturaSdi &f);
+QStringList Controllo00429(const FatturaSdi &f);
+QStringList Controllo00430(const FatturaSdi &f);
+QStringList Controllo00437(const FatturaSdi &f);
+QStringList Controllo00438(const FatturaSdi &f);
+QStringList Controllo00443(const FatturaSdi &f);
+QStringList Controllo00444(const FatturaSdi &f);
+QStringList Controllo00445(const FatturaSdi &f);
+QStringList Controllo00471(const FatturaSdi &f);
+QStringList Controllo00472(const FatturaSdi &f);
+QStringList Controllo00473(const FatturaSdi &f);
+QStringList Controllo00474(const FatturaSdi &f);
+QStringList Controllo00475(const FatturaSdi &f);
+QStringList Controllo00476(const FatturaSdi &f);
 
 struct Controllo
 {
     QString codice;
     QString descrizione; // the wording of the exchange system's list
     QString motivo;      // what is wrong, as the user reads it
-    QStringList (*verifica)(const std::vector<CorpoSdi> &);
+    QStringList (*verifica)(const FatturaSdi &);
 };
 // Every check above, in code order.
 const std::vector<Controllo> &Controlli();

@@ -366,9 +366,20 @@ void Cessionario(const RigheFattura &righe, RecordFattura &r)
     if (!r.IdPaeseCessionario.isEmpty() && r.IdPaeseCessionario != QLatin1String("IT") &&
         r.IdCodiceCessionario.isEmpty())
         r.IdCodiceCessionario = QStringLiteral("00000000000");
-    // Self-invoice and integration series: never sent to the counterpart.
-    if (righe.emessa()[QStringLiteral("Sezionale")].Intero() >= 6)
+    // Self-invoice and integration series: never sent to the counterpart (nor
+    // to its certified mail), and received by the company itself as a private
+    // recipient, whatever the supplier's way of receiving.
+    if (righe.emessa()[QStringLiteral("Sezionale")].Intero() >= 6) {
         r.CodiceDestinatario = QStringLiteral("0000000");
+        r.PECDestinatario.clear();
+        if (r.FormatoVersione12)
+            r.FormatoTrasmissione = QStringLiteral("FPR12");
+    }
+    // A certified mail address goes only with the code 0000000: the exchange
+    // system rejects it beside any other code (a foreign counterpart's
+    // "XXXXXXX" included).
+    if (r.CodiceDestinatario != QLatin1String("0000000"))
+        r.PECDestinatario.clear();
     if (righe.nStabOrg) {
         tg::Recordset &so = *righe.sedi;
         so.SetAbsolutePosition(*righe.nStabOrg + 1);

@@ -118,6 +118,18 @@ QString LetteraEsigibilita(quint8 nEsigibilita)
     return nEsigibilita < lettere.size() ? QString(lettere.at(nEsigibilita)) : QString();
 }
 
+// The letter of one summary row. The tax of a reverse-charge row (nature N6
+// and its sub-codes) is the customer's own to account for: it is never paid
+// through the split payment, and the exchange system rejects such a row with
+// S (its check 00420). That row is immediate, whatever the document's split
+// payment; the other rows keep the document's letter.
+QString LetteraEsigibilitaRiga(const QString &cDocumento, const QString &cNatura)
+{
+    if (cDocumento == QLatin1String("S") && cNatura.trimmed().startsWith(QLatin1String("N6")))
+        return QStringLiteral("I");
+    return cDocumento;
+}
+
 } // namespace
 
 void RaccogliRiepilogo(ContestoRaccolta &ctx, RecordFattura &r)
@@ -153,7 +165,8 @@ QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento)
         AggiungiElementoXml(x, 2, QStringLiteral("Arrotondamento"), arrotondamento.comeVariant(), XmlImporto);
         AggiungiElementoXml(x, 2, QStringLiteral("ImponibileImporto"), imponibile.comeVariant(), XmlImporto2);
         AggiungiElementoXml(x, 2, QStringLiteral("Imposta"), imposta.comeVariant(), XmlImporto2);
-        AggiungiElementoXml(x, 2, QStringLiteral("EsigibilitaIVA"), esigibilita, XmlTesto);
+        AggiungiElementoXml(x, 2, QStringLiteral("EsigibilitaIVA"), LetteraEsigibilitaRiga(esigibilita, g.Natura),
+                            XmlTesto);
         if (!g.Natura.isEmpty())
             AggiungiElementoXml(x, 2, QStringLiteral("RiferimentoNormativo"), g.RiferimentoNormativo, XmlNormale);
         AggiungiElementoXml(x, 3, QStringLiteral("DatiRiepilogo"));

@@ -29,7 +29,9 @@ void RaccogliRiepilogo(const std::shared_ptr<tqGestioneTabelle::Connessione> &db
 // row of the VAT detail (its rounding is the row's taxable amount less what
 // the lines and funds carry for it) and adds each row's tax and taxable
 // amount (only its tax for an exemption reference marked "#N020100#") to
-// ImportoTotaleDocumento, then takes the cash discount off it.
+// ImportoTotaleDocumento, then takes the cash discount off it. Each row
+// carries the document's VAT chargeability, except that a reverse-charge row
+// (nature N6.x) of a split-payment document is immediate (I).
 // CreaDatiPagamento writes nothing without a payment method; CreaAllegati one
 // Allegati per attachment.
 QString CreaRiepilogo(const RecordFattura &r, Currency &ImportoTotaleDocumento);

@@ -141,7 +141,7 @@ QStringList difetti(const DocumentoSdi &d)
 {
     QStringList v;
     for (const Controllo &c : Controlli())
-        for (const QString &f : c.verifica(Corpi(d)))
+        for (const QString &f : c.verifica(Leggi(d)))
             v << c.codice + QStringLiteral(": ") + f;
     return v;
 }
@@ -274,6 +274,11 @@ private slots:
     void documenti_data();
     void documenti();
 
+    void scissioneConInversione_data();
+    void scissioneConInversione();
+    void instradamento_data();
+    void instradamento();
+
     void archivioDanneggiato_data();
     void archivioDanneggiato();
     void riferimentiRifilati_data();
@@ -325,14 +330,14 @@ void TestConformitaSdi::controlli_data()
     QTest::newRow("00400 aliquota 0 scritta senza decimali")
         << documento(QString(), {linea(1, L{.aliquota = "0", .natura = {}})},
                      {riepilogo(R{.aliquota = "0.00", .imposta = "0.00", .natura = {}})})
-        << QStringList{"00400"} << "linea 1: AliquotaIVA 0.00 senza Natura";
+        << QStringList{"00400", "00429"} << "linea 1: AliquotaIVA 0.00 senza Natura";
     QTest::newRow("00401 aliquota con natura")
-        << documento(QString(), {linea(1, L{.natura = "N4"})}, {riepilogo(R{.natura = "N4"})}) << QStringList{"00401"}
-        << "linea 1: AliquotaIVA 22.00 con Natura N4";
+        << documento(QString(), {linea(1, L{.natura = "N4"})}, {riepilogo(R{.natura = "N4"})})
+        << QStringList{"00401", "00430"} << "linea 1: AliquotaIVA 22.00 con Natura N4";
     QTest::newRow("00401 aliquota 4 con natura")
         << documento(QString(), {linea(1, L{.aliquota = "4.00", .natura = "N3.1"})},
                      {riepilogo(R{.aliquota = "4.00", .imposta = "4.00", .natura = "N3.1"})})
-        << QStringList{"00401"} << "AliquotaIVA 4.00 con Natura N3.1";
+        << QStringList{"00401", "00430"} << "AliquotaIVA 4.00 con Natura N3.1";
 
     // 00411 / 00415: the withholding block against the lines and funds subject to it.
     QTest::newRow("00411 linea con ritenuta e blocco")
@@ -366,7 +371,7 @@ void TestConformitaSdi::controlli_data()
     QTest::newRow("00413 cassa a zero senza natura")
         << documento(cassa(K{.aliquota = "0.00"}), {linea(1, L{})},
                      {r22, riepilogo(R{.aliquota = "0.00", .imponibile = "40.00", .imposta = "0.00"})})
-        << QStringList{"00413"} << "cassa TC22: AliquotaIVA 0.00 senza Natura";
+        << QStringList{"00413", "00429"} << "cassa TC22: AliquotaIVA 0.00 senza Natura";
 
     // 00419: a summary for every rate of the lines and funds.
     QTest::newRow("00419 aliquota della linea senza riepilogo")
@@ -374,7 +379,7 @@ void TestConformitaSdi::controlli_data()
         << QStringList{"00419", "00443"} << "linea 2: AliquotaIVA 10.00 senza DatiRiepilogo";
     QTest::newRow("00419 aliquota della cassa senza riepilogo")
         << documento(cassa(K{.aliquota = "10.00", .contributo = "0.50"}), {linea(1, L{})}, {r22})
-        << QStringList{"00419"} << "cassa TC22: AliquotaIVA 10.00 senza DatiRiepilogo";
+        << QStringList{"00419", "00444"} << "cassa TC22: AliquotaIVA 10.00 senza DatiRiepilogo";
     QTest::newRow("00419 stessa aliquota scritta diversamente")
         << documento(QString(), {linea(1, L{.aliquota = "22"})}, {r22}) << QStringList() << QString();
 
@@ -509,7 +514,7 @@ void TestConformitaSdi::controlli()
 
     QStringList codici;
     for (const Controllo &c : Controlli())
-        if (!c.verifica(Corpi(d)).isEmpty())
+        if (!c.verifica(Leggi(d)).isEmpty())
             codici << c.codice;
     const QString tutti = difetti(d).join(QLatin1Char('\n'));
     QVERIFY2(codici == falliti, qPrintable(tutti));
@@ -836,12 +841,150 @@ void TestConformitaSdi::documenti()
     for (const CorpoSdi &c : Corpi(d))
         QVERIFY2(c.illeggibili.isEmpty(), qPrintable(c.illeggibili.join(QLatin1Char('\n'))));
     for (const Controllo &c : Controlli()) {
-        const QStringList v = c.verifica(Corpi(d));
+        const QStringList v = c.verifica(Leggi(d));
         if (const QString n = noto(c.codice); !n.isEmpty())
             QEXPECT_FAIL("", qPrintable(n), Continue);
         QVERIFY2(v.isEmpty(),
                  qPrintable(QStringLiteral("%1 %2\n%3").arg(c.codice, c.descrizione, v.join(QLatin1Char('\n')))));
     }
+}
+
+// An invoice with a reverse-charge line (N6.3) beside a taxed one, in each
+// VAT chargeability: every summary row carries the document's, except the
+// reverse-charge row of a split payment, which is immediate (the exchange
+// system rejects N6 with S). The file is written, valid against the schema
+// and passes every check.
+void TestConformitaSdi::scissioneConInversione_data()
+{
+    QTest::addColumn<int>("esigibilita");
+    QTest::addColumn<QString>("aliquota22"); // EsigibilitaIVA of the 22 % row
+    QTest::addColumn<QString>("inversione"); // EsigibilitaIVA of the N6.3 row
+    QTest::newRow("immediata") << 0 << "I"
+                               << "I";
+    QTest::newRow("differita") << 1 << "D"
+                               << "D";
+    QTest::newRow("scissione dei pagamenti") << 2 << "S"
+                                             << "I";
+}
+
+void TestConformitaSdi::scissioneConInversione()
+{
+    QFETCH(int, esigibilita);
+    QFETCH(QString, aliquota22);
+    QFETCH(QString, inversione);
+    const QByteArray dati = genera(Documento{
+        .righe = {Riga{.testo = QStringLiteral("Manutenzione impianti"), .importo = QStringLiteral("1.000,00")},
+                  Riga{.testo = QStringLiteral("Subappalto opere edili"),
+                       .importo = QStringLiteral("2.500,00"),
+                       .codice = QStringLiteral("N63")}},
+        .esigibilita = quint8(esigibilita),
+        .cliente = clientePA(),
+        .riferimenti = {ordineCIG()}});
+    if (QTest::currentTestFailed())
+        return;
+    QString messaggi;
+    for (const auto &m : m_a->messaggi.richieste())
+        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
+    QVERIFY2(!dati.isEmpty(), qPrintable(QStringLiteral("nessun file scritto\n") + messaggi));
+
+    const DocumentoSdi d(dati);
+    QVERIFY(d.valido());
+    const std::vector<CorpoSdi> corpi = Corpi(d);
+    QCOMPARE(corpi.size(), size_t(1));
+    QMap<QString, QString> letture; // nature ("" none) -> EsigibilitaIVA
+    for (const RiepilogoSdi &r : corpi.front().riepiloghi)
+        letture.insert(r.natura.value_or(QString()), r.esigibilita.value_or(QStringLiteral("(assente)")));
+    QCOMPARE(letture, (QMap<QString, QString>{{QString(), aliquota22}, {QStringLiteral("N6.3"), inversione}}));
+
+    QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
+    QTemporaryDir cartella;
+    const QString percorso = cartella.filePath(QStringLiteral("fattura.xml"));
+    {
+        QFile f(percorso);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(dati);
+    }
+    QCOMPARE(SchemiDiProva::VerificaConXmllint(
+                 percorso, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"))),
+             QString());
+    QVERIFY2(Verifica(dati).empty(), dati.constData());
+}
+
+// The routing written in the header for each way of receiving: a certified
+// mail address only beside the code 0000000 (the exchange system rejects it
+// beside any other), and the self-invoices and integrations to the company
+// itself as a private recipient, never to the supplier's address or office
+// code. Each file passes every check.
+void TestConformitaSdi::instradamento_data()
+{
+    QTest::addColumn<Documento>("doc");
+    QTest::addColumn<QString>("formato");
+    QTest::addColumn<QString>("destinatario");
+    QTest::addColumn<QString>("pec"); // "" none
+
+    const std::vector<Riga> righe{Riga{.testo = QStringLiteral("Consulenza"), .importo = QStringLiteral("400,00")}};
+    AziendaFE::Controparte conPec;
+    conPec.FEModalita = 4;
+    conPec.FEDestinatario = QString();
+    conPec.FEPec = QStringLiteral("alfa@pec.example.it");
+    AziendaFE::Controparte esteroConPec = clienteEstero();
+    esteroConPec.FEModalita = 4;
+    esteroConPec.FEPec = QStringLiteral("delta@pec.example.fr");
+    AziendaFE::Controparte fornitoreConPec = fornitore();
+    fornitoreConPec.FEModalita = 4;
+    fornitoreConPec.FEDestinatario = QString();
+    fornitoreConPec.FEPec = QStringLiteral("gamma@pec.example.it");
+    AziendaFE::Controparte fornitorePA = fornitore();
+    fornitorePA.FEModalita = 2;
+    fornitorePA.IPA = QStringLiteral("UFGHIL");
+    fornitorePA.FEDestinatario = QString();
+
+    QTest::newRow("codice destinatario") << Documento{.righe = righe} << "FPR12"
+                                         << "ABC1234" << QString();
+    QTest::newRow("indirizzo PEC") << Documento{.righe = righe, .cliente = conPec} << "FPR12"
+                                   << "0000000"
+                                   << "alfa@pec.example.it";
+    QTest::newRow("estero con indirizzo PEC")
+        << Documento{.righe = {Riga{.testo = QStringLiteral("Consulenza a soggetto UE"),
+                                    .importo = QStringLiteral("400,00"),
+                                    .codice = QStringLiteral("N21")}},
+                     .cliente = esteroConPec}
+        << "FPR12"
+        << "XXXXXXX" << QString();
+    QTest::newRow("pubblica amministrazione")
+        << Documento{.righe = righe, .cliente = clientePA(), .riferimenti = {ordineCIG()}} << "FPA12"
+        << "UFABCD" << QString();
+    QTest::newRow("integrazione di un fornitore con PEC")
+        << Documento{.righe = righe, .sezionale = 6, .pagamento = std::nullopt, .cliente = fornitoreConPec} << "FPR12"
+        << "0000000" << QString();
+    QTest::newRow("integrazione di una pubblica amministrazione")
+        << Documento{.righe = righe, .sezionale = 6, .pagamento = std::nullopt, .cliente = fornitorePA} << "FPR12"
+        << "0000000" << QString();
+}
+
+void TestConformitaSdi::instradamento()
+{
+    QFETCH(Documento, doc);
+    QFETCH(QString, formato);
+    QFETCH(QString, destinatario);
+    QFETCH(QString, pec);
+    const QByteArray dati = genera(doc);
+    if (QTest::currentTestFailed())
+        return;
+    QString messaggi;
+    for (const auto &m : m_a->messaggi.richieste())
+        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
+    QVERIFY2(!dati.isEmpty(), qPrintable(QStringLiteral("nessun file scritto\n") + messaggi));
+
+    const DocumentoSdi d(dati);
+    QVERIFY(d.valido());
+    const TestataSdi t = Testata(d);
+    QCOMPARE(t.formatoTrasmissione, formato);
+    QCOMPARE(t.versione, formato);
+    QCOMPARE(t.codiceDestinatario, destinatario);
+    QCOMPARE(t.pecDestinatario.value_or(QString()), pec);
+    QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
+    QVERIFY2(Verifica(dati).empty(), dati.constData());
 }
 
 // An invoice stored by an earlier version whose rows the exchange system

@@ -205,6 +205,17 @@ private slots:
         QTest::newRow("riepilogo senza righe")
             << false << FileScritto(riga, Riepilogo("22.00", "362.00", "79.64") + Riepilogo("10.00", "0.00", "0.00"))
             << "00443";
+        QTest::newRow("inversione contabile in scissione dei pagamenti")
+            << false
+            << FileScritto(riga + QStringLiteral("<DettaglioLinee><NumeroLinea>2</NumeroLinea><Descrizione>Subappalto"
+                                                 "</Descrizione><PrezzoUnitario>100.00</PrezzoUnitario><PrezzoTotale>"
+                                                 "100.00</PrezzoTotale><AliquotaIVA>0.00</AliquotaIVA><Natura>N6.3"
+                                                 "</Natura></DettaglioLinee>"),
+                           Riepilogo("22.00", "362.00", "79.64") +
+                               QStringLiteral("<DatiRiepilogo><AliquotaIVA>0.00</AliquotaIVA><Natura>N6.3</Natura>"
+                                              "<ImponibileImporto>100.00</ImponibileImporto><Imposta>0.00</Imposta>"
+                                              "<EsigibilitaIVA>S</EsigibilitaIVA></DatiRiepilogo>"))
+            << "00420";
         QTest::newRow("firmata per la PA")
             << true << FileScritto(riga, Riepilogo("22.00", "362.00", "79.66")) << "00421";
     }
