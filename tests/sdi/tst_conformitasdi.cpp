@@ -263,6 +263,10 @@ private:
     // document before its e-invoice is made (its one parameter the invoice's
     // ID), as an earlier version may have stored it.
     QByteArray genera(const Documento &doc, const QString &danno = QString());
+    // genera, failing the test with the messages shown when no file is written.
+    QByteArray generaFile(const Documento &doc);
+    // The messages shown so far, one a line ("title: text").
+    QString messaggi() const;
 
 private slots:
     void init();
@@ -662,6 +666,22 @@ QByteArray TestConformitaSdi::genera(const Documento &doc, const QString &danno)
     return file.readAll();
 }
 
+QByteArray TestConformitaSdi::generaFile(const Documento &doc)
+{
+    const QByteArray dati = genera(doc);
+    if (!QTest::currentTestFailed() && dati.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("nessun file scritto\n") + messaggi()), __FILE__, __LINE__);
+    return dati;
+}
+
+QString TestConformitaSdi::messaggi() const
+{
+    QString testo;
+    for (const auto &m : m_a->messaggi.richieste())
+        testo += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
+    return testo;
+}
+
 void TestConformitaSdi::documenti_data()
 {
     QTest::addColumn<Documento>("doc");
@@ -812,24 +832,13 @@ void TestConformitaSdi::documenti()
     const QByteArray dati = genera(doc);
     if (QTest::currentTestFailed())
         return;
-    QString messaggi;
-    for (const auto &m : m_a->messaggi.richieste())
-        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
     if (const QString n = noto(QStringLiteral("file")); !n.isEmpty())
         QEXPECT_FAIL("", qPrintable(n), Abort);
-    QVERIFY2(!dati.isEmpty(), qPrintable(QStringLiteral("nessun file scritto\n") + messaggi));
+    QVERIFY2(!dati.isEmpty(), qPrintable(QStringLiteral("nessun file scritto\n") + messaggi()));
 
     // The schema: our gate and xmllint.
     QStringList schema = mFatturaElettronica::DifettiSchema(dati);
-    QTemporaryDir cartella;
-    const QString percorso = cartella.filePath(QStringLiteral("fattura.xml"));
-    {
-        QFile f(percorso);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(dati);
-    }
-    const QString xmllint = SchemiDiProva::VerificaConXmllint(
-        percorso, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")));
+    const QString xmllint = SchemiDiProva::FatturaConXmllint(dati);
     if (!xmllint.isEmpty())
         schema << xmllint;
     if (const QString n = noto(QStringLiteral("schema")); !n.isEmpty())
@@ -872,7 +881,7 @@ void TestConformitaSdi::scissioneConInversione()
     QFETCH(int, esigibilita);
     QFETCH(QString, aliquota22);
     QFETCH(QString, inversione);
-    const QByteArray dati = genera(Documento{
+    const QByteArray dati = generaFile(Documento{
         .righe = {Riga{.testo = QStringLiteral("Manutenzione impianti"), .importo = QStringLiteral("1.000,00")},
                   Riga{.testo = QStringLiteral("Subappalto opere edili"),
                        .importo = QStringLiteral("2.500,00"),
@@ -882,10 +891,6 @@ void TestConformitaSdi::scissioneConInversione()
         .riferimenti = {ordineCIG()}});
     if (QTest::currentTestFailed())
         return;
-    QString messaggi;
-    for (const auto &m : m_a->messaggi.richieste())
-        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
-    QVERIFY2(!dati.isEmpty(), qPrintable(QStringLiteral("nessun file scritto\n") + messaggi));
 
     const DocumentoSdi d(dati);
     QVERIFY(d.valido());
@@ -897,16 +902,7 @@ void TestConformitaSdi::scissioneConInversione()
     QCOMPARE(letture, (QMap<QString, QString>{{QString(), aliquota22}, {QStringLiteral("N6.3"), inversione}}));
 
     QCOMPARE(mFatturaElettronica::DifettiSchema(dati), QStringList());
-    QTemporaryDir cartella;
-    const QString percorso = cartella.filePath(QStringLiteral("fattura.xml"));
-    {
-        QFile f(percorso);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(dati);
-    }
-    QCOMPARE(SchemiDiProva::VerificaConXmllint(
-                 percorso, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"))),
-             QString());
+    QCOMPARE(SchemiDiProva::FatturaConXmllint(dati), QString());
     QVERIFY2(Verifica(dati).empty(), dati.constData());
 }
 
@@ -923,17 +919,16 @@ void TestConformitaSdi::instradamento_data()
     QTest::addColumn<QString>("pec"); // "" none
 
     const std::vector<Riga> righe{Riga{.testo = QStringLiteral("Consulenza"), .importo = QStringLiteral("400,00")}};
-    AziendaFE::Controparte conPec;
-    conPec.FEModalita = 4;
-    conPec.FEDestinatario = QString();
-    conPec.FEPec = QStringLiteral("alfa@pec.example.it");
-    AziendaFE::Controparte esteroConPec = clienteEstero();
-    esteroConPec.FEModalita = 4;
-    esteroConPec.FEPec = QStringLiteral("delta@pec.example.fr");
-    AziendaFE::Controparte fornitoreConPec = fornitore();
-    fornitoreConPec.FEModalita = 4;
-    fornitoreConPec.FEDestinatario = QString();
-    fornitoreConPec.FEPec = QStringLiteral("gamma@pec.example.it");
+    // The counterpart receiving by certified mail at that address.
+    const auto perPec = [](AziendaFE::Controparte c, const char *pec) {
+        c.FEModalita = 4;
+        c.FEDestinatario = QString();
+        c.FEPec = QLatin1String(pec);
+        return c;
+    };
+    const AziendaFE::Controparte conPec = perPec(AziendaFE::Controparte{}, "alfa@pec.example.it");
+    const AziendaFE::Controparte esteroConPec = perPec(clienteEstero(), "delta@pec.example.fr");
+    const AziendaFE::Controparte fornitoreConPec = perPec(fornitore(), "gamma@pec.example.it");
     AziendaFE::Controparte fornitorePA = fornitore();
     fornitorePA.FEModalita = 2;
     fornitorePA.IPA = QStringLiteral("UFGHIL");
@@ -968,13 +963,9 @@ void TestConformitaSdi::instradamento()
     QFETCH(QString, formato);
     QFETCH(QString, destinatario);
     QFETCH(QString, pec);
-    const QByteArray dati = genera(doc);
+    const QByteArray dati = generaFile(doc);
     if (QTest::currentTestFailed())
         return;
-    QString messaggi;
-    for (const auto &m : m_a->messaggi.richieste())
-        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
-    QVERIFY2(!dati.isEmpty(), qPrintable(QStringLiteral("nessun file scritto\n") + messaggi));
 
     const DocumentoSdi d(dati);
     QVERIFY(d.valido());
@@ -1019,16 +1010,13 @@ void TestConformitaSdi::archivioDanneggiato()
         Documento{.righe = {Riga{.testo = QStringLiteral("Consulenza"), .importo = QStringLiteral("362,00")}}}, danno);
     if (QTest::currentTestFailed())
         return;
-    QString messaggi;
-    for (const auto &m : m_a->messaggi.richieste())
-        messaggi += m.titolo + QStringLiteral(": ") + m.testo + QLatin1Char('\n');
     if (codice.isEmpty()) {
-        QVERIFY2(!dati.isEmpty(), qPrintable(messaggi));
+        QVERIFY2(!dati.isEmpty(), qPrintable(messaggi()));
         QVERIFY2(Verifica(dati).empty(), dati.constData());
         return;
     }
     QVERIFY2(dati.isEmpty(), dati.mid(dati.indexOf("<DatiBeniServizi>")).constData());
-    QVERIFY2(QDir(m_a->cartellaFE()).entryList(QDir::Files).isEmpty(), qPrintable(messaggi));
+    QVERIFY2(QDir(m_a->cartellaFE()).entryList(QDir::Files).isEmpty(), qPrintable(messaggi()));
     QCOMPARE(m_a->messaggi.richieste().size(), 1);
     const QString testo = m_a->messaggi.richieste().front().testo;
     QVERIFY2(testo.contains(QStringLiteral("La fattura n. 12 del 15/03/2024 non può essere inviata al Sistema di "

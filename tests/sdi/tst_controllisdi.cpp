@@ -11,7 +11,6 @@
 #include "sdi/SchemaFE.h"
 #include "support/RaccoltaProve.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,6 +193,19 @@ std::vector<Caso> Casi()
     };
     const Cassa cassaConRitenuta{.ritenuta = true};
     const Riepilogo r22ConCassa{.imponibile = QStringLiteral("104.00"), .imposta = QStringLiteral("22.88")};
+    // A split payment with a reverse-charge line, the reverse charge's summary row in that chargeability.
+    const auto inversioneInScissione = [&](const char *esigibilita) {
+        return Documento{.corpi = unCorpo({.linee = {Linea{}, Linea{.aliquota = QStringLiteral("0.00"),
+                                                                    .natura = QStringLiteral("N6.3"),
+                                                                    .prezzo = QStringLiteral("200.00"),
+                                                                    .totale = QStringLiteral("200.00")}},
+                                           .riepiloghi = {Riepilogo{.esigibilita = QStringLiteral("S")},
+                                                          Riepilogo{.aliquota = QStringLiteral("0.00"),
+                                                                    .natura = QStringLiteral("N6.3"),
+                                                                    .imponibile = QStringLiteral("200.00"),
+                                                                    .imposta = QStringLiteral("0.00"),
+                                                                    .esigibilita = QLatin1String(esigibilita)}}})};
+    };
 
     return {
         {QStringLiteral("conforme"), Documento{}, {}},
@@ -278,28 +290,10 @@ std::vector<Caso> Casi()
          {}},
 
         {QStringLiteral("00420 inversione contabile in scissione dei pagamenti"),
-         Documento{.corpi = unCorpo({.linee = {Linea{}, Linea{.aliquota = QStringLiteral("0.00"),
-                                                              .natura = QStringLiteral("N6.3"),
-                                                              .prezzo = QStringLiteral("200.00"),
-                                                              .totale = QStringLiteral("200.00")}},
-                                     .riepiloghi = {Riepilogo{.esigibilita = QStringLiteral("S")},
-                                                    Riepilogo{.aliquota = QStringLiteral("0.00"),
-                                                              .natura = QStringLiteral("N6.3"),
-                                                              .imponibile = QStringLiteral("200.00"),
-                                                              .imposta = QStringLiteral("0.00"),
-                                                              .esigibilita = QStringLiteral("S")}}})},
+         inversioneInScissione("S"),
          {"00420"}},
         {QStringLiteral("00420 inversione contabile immediata accanto alla scissione dei pagamenti"),
-         Documento{.corpi = unCorpo({.linee = {Linea{}, Linea{.aliquota = QStringLiteral("0.00"),
-                                                              .natura = QStringLiteral("N6.3"),
-                                                              .prezzo = QStringLiteral("200.00"),
-                                                              .totale = QStringLiteral("200.00")}},
-                                     .riepiloghi = {Riepilogo{.esigibilita = QStringLiteral("S")},
-                                                    Riepilogo{.aliquota = QStringLiteral("0.00"),
-                                                              .natura = QStringLiteral("N6.3"),
-                                                              .imponibile = QStringLiteral("200.00"),
-                                                              .imposta = QStringLiteral("0.00"),
-                                                              .esigibilita = QStringLiteral("I")}}})},
+         inversioneInScissione("I"),
          {}},
 
         {QStringLiteral("00421 imposta fuori di due centesimi"),
@@ -541,15 +535,7 @@ void TestControlliSdi::codici()
     QFETCH(QStringList, codici);
 
     QCOMPARE(mFatturaElettronica::DifettiSchema(documento), QStringList());
-    const QString file = m_programma.filePath(QStringLiteral("fattura.xml"));
-    {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(documento), documento.size());
-    }
-    QCOMPARE(SchemiDiProva::VerificaConXmllint(
-                 file, SchemiDiProva::Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"))),
-             QString());
+    QCOMPARE(SchemiDiProva::FatturaConXmllint(documento), QString());
 
     const std::vector<Difetto> difetti = Verifica(documento);
     QString testo;

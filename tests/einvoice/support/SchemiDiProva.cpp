@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace SchemiDiProva {
 
@@ -35,6 +36,17 @@ QString VerificaConXmllint(const QString &file, const QString &schema)
 {
     QString errori;
     return FattureDiProva::ValidaSchema(file, schema, &errori) ? QString() : errori;
+}
+
+QString FatturaConXmllint(const QByteArray &dati)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("fattura.xml"));
+    QFile f(file);
+    if (!cartella.isValid() || !f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size())
+        return QStringLiteral("file temporaneo non scritto: ") + file;
+    f.close();
+    return VerificaConXmllint(file, Schema(QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd")));
 }
 
 QString ParolaInglese(const QString &testo)

@@ -16,6 +16,9 @@ QString Schema(const QString &nome);
 // Runs "xmllint --nonet --noout --schema <schema> <file>": "" when the file is
 // valid, else what xmllint said.
 QString VerificaConXmllint(const QString &file, const QString &schema);
+// The same for the bytes of an invoice, written to a temporary file and
+// checked against the shipped FatturaPA schema.
+QString FatturaConXmllint(const QByteArray &dati);
 
 // The first word of libxml2's or libxslt's English found in a text meant for
 // the user ("Element", "expected", "not", "failed", ...), outside the names
