@@ -4,7 +4,6 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
-#include "common/Impostazioni.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
@@ -494,31 +493,6 @@ void rimuoviDepositiOrfani(const std::shared_ptr<tg::Connessione> &hub, const Ca
     }
 }
 
-// The hub's certificates: when the signing setting names no folder, the
-// CERTS folder of the working share is used for the run.
-class CertificatiHub
-{
-public:
-    CertificatiHub()
-    {
-        if (!mCifraFirma::CartellaCertificati().isEmpty() || HubSdi::CartellaCerts().isEmpty())
-            return;
-        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati,
-                                  HubSdi::CartellaCerts());
-        m_impostata = true;
-    }
-    ~CertificatiHub()
-    {
-        if (m_impostata)
-            Impostazioni::Elimina(Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati);
-    }
-    CertificatiHub(const CertificatiHub &) = delete;
-    CertificatiHub &operator=(const CertificatiHub &) = delete;
-
-private:
-    bool m_impostata = false;
-};
-
 } // namespace
 
 Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione &preparazione, const QDate &oggi,
@@ -532,7 +506,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
     const QString &attesa = cartelle.attesa;
     const QString &locale = cartelle.locale;
     const QString &lavoro = cartelle.lavoro;
-    const CertificatiHub certificati;
+    const HubSdi::CertificatiHub certificati;
     Risultato risultato;
     ArchivioDeleghe deleghe(hub);
     QHash<QString, QStringList> codiciLetti;

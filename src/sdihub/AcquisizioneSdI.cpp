@@ -3,7 +3,6 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
-#include "common/Impostazioni.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
 #include "common/tqSistema.h"
@@ -75,31 +74,6 @@ QStringList fileConEstensione(const QString &cartella, const QString &estensione
             nomi << n;
     return nomi;
 }
-
-// The hub's certificates: when the signing setting names no folder, the
-// CERTS folder of the working share is used for the run.
-class CertificatiHub
-{
-public:
-    CertificatiHub()
-    {
-        if (!mCifraFirma::CartellaCertificati().isEmpty() || HubSdi::CartellaCerts().isEmpty())
-            return;
-        Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati,
-                                  HubSdi::CartellaCerts());
-        m_impostata = true;
-    }
-    ~CertificatiHub()
-    {
-        if (m_impostata)
-            Impostazioni::Elimina(Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati);
-    }
-    CertificatiHub(const CertificatiHub &) = delete;
-    CertificatiHub &operator=(const CertificatiHub &) = delete;
-
-private:
-    bool m_impostata = false;
-};
 
 QString nomeFornituraDa(const QString &ricevuto)
 {
@@ -383,7 +357,7 @@ bool SorgenteRaggiungibile(const QString &cartella)
 EsitoPrelievo Preleva(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QDateTime &adesso)
 {
     EsitoPrelievo esito;
-    const CertificatiHub certificati;
+    const HubSdi::CertificatiHub certificati;
     for (const QString &nome : fileConEstensione(sorgente, QStringLiteral(".enc"))) {
         if (!fileRegolare(sorgente + nome)) {
             esito.problemi << QStringLiteral("File %1: non è un file regolare, lasciato nella cartella.").arg(nome);

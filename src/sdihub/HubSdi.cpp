@@ -9,6 +9,7 @@
 #include "common/tqGestioneTabelle.h"
 #include "common/tqVersioni.h"
 #include "database/mDittaInLinea.h"
+#include "einvoice/mCifraFirma.h"
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,21 @@ QString FEDaInviare()
 QString CartellaCerts()
 {
     return sotto(RadiceSdiLocale(), QStringLiteral("CERTS"));
+}
+
+CertificatiHub::CertificatiHub()
+{
+    if (!mCifraFirma::CartellaCertificati().isEmpty() || CartellaCerts().isEmpty())
+        return;
+    ::Impostazioni::ScriviTesto(::Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati,
+                                CartellaCerts());
+    m_impostata = true;
+}
+
+CertificatiHub::~CertificatiHub()
+{
+    if (m_impostata)
+        ::Impostazioni::Elimina(::Impostazioni::ChiaveProgramma, mCifraFirma::ImpostazioneCartellaCertificati);
 }
 
 QString DatiVersoSdI()

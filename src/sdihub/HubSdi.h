@@ -114,6 +114,23 @@ QString ElenchiStorico();
 // FESDI in the program's private temporary folder, made (with its parents) when missing.
 QString CartellaFESDI();
 
+// ---- The run's certificates -----------------------------------------------------------
+
+// The hub's certificates for a run: when the signing setting names no folder,
+// the CERTS folder of the working share is set as that folder while the
+// object lives, and the setting is taken away again when it goes.
+class CertificatiHub
+{
+public:
+    CertificatiHub();
+    ~CertificatiHub();
+    CertificatiHub(const CertificatiHub &) = delete;
+    CertificatiHub &operator=(const CertificatiHub &) = delete;
+
+private:
+    bool m_impostata = false;
+};
+
 // ---- Journal rows ------------------------------------------------------------------------
 
 // The month of a journal row by its supply name: the seven characters from
