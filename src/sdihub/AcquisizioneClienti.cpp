@@ -377,12 +377,38 @@ bool registraFornitura(const std::shared_ptr<tg::Connessione> &hub, const Pacche
     return true;
 }
 
+// True when SdI's folder holds the hub's mark (a regular file, not a link).
+bool cartellaSegnata(const QString &cartella)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(cartella + FileSegnoScambio).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The hub's mark written into SdI's folder when missing, on disk before
+// anything of a supply is journalled.
+void segnaCartella(const QString &pacchetto, const QString &cartella)
+{
+    if (cartellaSegnata(cartella))
+        return;
+    QString motivo;
+    if (!FileCondivisi::Scrivi(cartella + FileSegnoScambio,
+                               QByteArrayLiteral("Cartella di scambio con SDI dell'intermediario: non eliminare "
+                                                 "questo file.\r\n"),
+                               FileCondivisi::ModoFile, &motivo) ||
+        !FileCondivisi::Sincronizza(cartella))
+        passoFallito(pacchetto, PassoConsegna,
+                     QStringLiteral("Impossibile scrivere il file %1 in %2: %3.")
+                         .arg(FileSegnoScambio, cartella,
+                              motivo.isEmpty() ? QStringLiteral("cartella non salvata su disco") : motivo));
+}
+
 // The encrypted supply copied into SdI's folder under its temporary name,
 // checked whole and on disk: SdI never takes a file so named.
 void depositaTemporaneo(const QString &pacchetto, const QString &cifrato, const QString &cartella, const QString &zip)
 {
     if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
         passoFallito(pacchetto, PassoConsegna, QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella));
+    segnaCartella(pacchetto, cartella);
     const QString temporaneo = cartella + nomeTemporaneo(zip);
     QFile::remove(temporaneo);
     QString causa;
@@ -429,10 +455,13 @@ void eliminaPacchetto(const std::shared_ptr<tg::Connessione> &hub, const Cartell
 
 // Deliveries a run stopped before they were done: package rows in a supply
 // and not yet marked delivered. The supply's temporary copy in SdI's folder
-// takes its name; a copy under its name, or none at all (a journalled supply
-// always lay whole there first, so SdI took it), is a delivery done. Then the
-// package leaves the waiting folder and its row is marked. The supplies
-// completed are added to those of the run.
+// takes its name; a copy under its name, or none at all in the folder that
+// bears the hub's mark (a journalled supply always lay whole there first, so
+// SdI took it), is a delivery done. Then the package leaves the waiting
+// folder and its row is marked. A folder with neither the supply nor the
+// mark is not known for SdI's (an empty mount point where the share is not
+// mounted): the run stops there, the package waiting. The supplies completed
+// are added to those of the run.
 void completaConsegne(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c, Risultato &risultato)
 {
     struct Riga
@@ -460,7 +489,18 @@ void completaConsegne(const std::shared_ptr<tg::Connessione> &hub, const Cartell
         if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
             passoFallito(r.pacchetto, PassoConsegna,
                          QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella));
-        if (presente(cartella + nomeTemporaneo(r.zip))) {
+        const bool temporaneo = presente(cartella + nomeTemporaneo(r.zip));
+        if (temporaneo || presente(cartella + r.zip))
+            // The supply lies there: the folder is SdI's (one of an earlier version gets its mark).
+            segnaCartella(r.pacchetto, cartella);
+        else if (!cartellaSegnata(cartella))
+            passoFallito(r.pacchetto, PassoConsegna,
+                         QStringLiteral("La cartella %1 non contiene né la fornitura %2 né il file %3 che "
+                                        "l'intermediario vi scrive: potrebbe non essere la cartella del server di "
+                                        "scambio (condivisione non collegata). Il pacchetto resta in attesa di "
+                                        "consegna.")
+                             .arg(cartella, r.zip, FileSegnoScambio));
+        if (temporaneo) {
             if (presente(cartella + r.zip))
                 QFile::remove(cartella + nomeTemporaneo(r.zip));
             else

@@ -77,6 +77,15 @@ inline const QString MotivoSenzaDelega = QStringLiteral("nessuna delega in vigor
 inline const QString MotivoFileAssente = QStringLiteral("file non presente in TempDatiDaClienti");
 inline const QString MotivoGiaInFornitura = QStringLiteral("pacchetto già registrato in una fornitura");
 
+// The hidden file of the hub's own in SdI's exchange folders (DatiVersoSdI,
+// DatiVersoSdITest), written there before the journal row of the first
+// supply the folder gets (SdI never takes a name beginning with "."). A
+// folder without it, where a journalled supply not yet marked delivered lies
+// neither under its temporary name nor under its own, proves nothing about
+// SdI having taken the supply: it may be an empty folder in place of the
+// share (a share not mounted).
+inline const QString FileSegnoScambio = QStringLiteral(".CartellaScambioSdI");
+
 struct Risultato
 {
     QStringList forniture;     // the supply names made, in order
@@ -89,7 +98,10 @@ struct Risultato
 // supply) in one transaction, then put under its name; only then is the
 // package deleted and its row marked delivered (FirmatoCifrato). First the
 // run finishes the deliveries that a run stopped between those steps left
-// journalled, and removes the temporary copies no journal row names. A
+// journalled (one whose supply is in neither form in an exchange folder
+// without FileSegnoScambio stops the run with that cause, its package
+// waiting: never marked delivered on such a folder), and removes the
+// temporary copies no journal row names. A
 // failing step throws Errore naming the package, the step and the cause
 // ("Pacchetto X: la consegna a SDI non riuscita."); what was done before
 // stays, and the next run takes it from there. avanzamento (may be empty)

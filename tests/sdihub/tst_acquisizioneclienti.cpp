@@ -211,10 +211,11 @@ void TestAcquisizioneClienti::corsa()
     // holding the encrypted bytes; the history keeps the plain zip.
     const QString locale = m_h->radiceSdiLocale() + "DatiVersoSdI/";
     const QString scambio = m_h->radiceScambio();
+    // Beside them, the hub's mark of SdI's folders.
     QCOMPARE(QDir(scambio + "DatiVersoSdI").entryList(QDir::Files | QDir::Hidden),
-             (QStringList{Prefisso + "001.zip", Prefisso + "003.zip"}));
+             (QStringList{ac::FileSegnoScambio, Prefisso + "001.zip", Prefisso + "003.zip"}));
     QCOMPARE(QDir(scambio + "DatiVersoSdITest").entryList(QDir::Files | QDir::Hidden),
-             QStringList{Prefisso + "901.zip"});
+             (QStringList{ac::FileSegnoScambio, Prefisso + "901.zip"}));
     for (const QString &nnn : {QStringLiteral("001"), QStringLiteral("901"), QStringLiteral("003")}) {
         const QString zip = Prefisso + nnn + ".zip";
         const QString consegnato = scambio + (nnn == "901" ? "DatiVersoSdITest/" : "DatiVersoSdI/") + zip;

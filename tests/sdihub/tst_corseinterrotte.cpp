@@ -87,10 +87,13 @@ void corsaSdI()
 }
 
 // Child process: on the hub of the data folder radice (company folder
-// azienda), the run that kills itself at its k-th step. Says "FINE" when it
-// ended before that step.
-int corsaFiglio(const QString &corsa, const QString &radice, const QString &azienda, int k)
+// azienda), the run that kills itself at its k-th step, or at its first step
+// named fermo when that is no number. Says "FINE" when it ended before that
+// step.
+int corsaFiglio(const QString &corsa, const QString &radice, const QString &azienda, const QString &fermo)
 {
+    bool numero = false;
+    const int k = fermo.toInt(&numero);
     qputenv("TMPDIR", (radice + QStringLiteral("tmp")).toLocal8Bit());
     Impostazioni::ReindirizzaInCartella(radice + QStringLiteral("impostazioni"));
     tg::Percorso(tg::PercorsoAzienda, azienda);
@@ -98,8 +101,8 @@ int corsaFiglio(const QString &corsa, const QString &radice, const QString &azie
         return 2;
     Orologio::Imposta([] { return Adesso; });
     int passi = 0;
-    HubSdi::ImpostaOsservatorePassi([&passi, k](const QString &passo) {
-        if (++passi < k)
+    HubSdi::ImpostaOsservatorePassi([&passi, k, numero, fermo](const QString &passo) {
+        if (numero ? ++passi < k : passo != fermo)
             return;
         std::printf("PASSO %s\n", qPrintable(passo));
         std::fflush(stdout);
@@ -129,6 +132,7 @@ private slots:
     void corsaUccisa_data();
     void corsaUccisa();
     void consegnaNonRiuscita();
+    void consegnaSuCartellaVuota();
     void diarioOccupato();
 
 private:
@@ -188,13 +192,14 @@ private:
     QString sorgente() const { return m_h->radiceScambio() + QStringLiteral("DatiDaSdI/"); }
     QString locale(const QString &cartella) const { return m_h->radiceSdiLocale() + cartella + QLatin1Char('/'); }
 
-    // The run killed at its k-th step (false: it ended first).
-    bool uccidi(const QString &corsa, int k, QByteArray &passo)
+    // The run killed at its k-th step, or at its step of that name (false: it ended first).
+    bool uccidi(const QString &corsa, int k, QByteArray &passo) { return uccidi(corsa, QString::number(k), passo); }
+    bool uccidi(const QString &corsa, const QString &fermo, QByteArray &passo)
     {
         QProcess figlio;
         figlio.setProgram(QCoreApplication::applicationFilePath());
         figlio.setArguments({QStringLiteral("--corsa"), corsa, m_h->cartelle.radice(),
-                             m_h->cartelle.azienda(HubDiProva::Codice), QString::number(k)});
+                             m_h->cartelle.azienda(HubDiProva::Codice), fermo});
         figlio.start();
         if (!figlio.waitForStarted() || !figlio.waitForFinished(120000))
             qFatal("processo figlio non concluso");
@@ -223,8 +228,8 @@ private:
             const QString zip =
                 m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {pacchetto})
                     .toString();
-            // SdI's folder holds it under its name, as signed and encrypted, and nothing else.
-            QCOMPARE(voci(m_h->radiceScambio() + cartella), QStringList{zip});
+            // SdI's folder holds it under its name, as signed and encrypted, and nothing else but the hub's mark.
+            QCOMPARE(voci(m_h->radiceScambio() + cartella), (QStringList{ac::FileSegnoScambio, zip}));
             QCOMPARE(leggi(m_h->radiceScambio() + cartella + zip),
                      leggi(locale("DatiVersoSdI") + zip + QStringLiteral(".p7m.enc")));
             QCOMPARE(m_h->valoreHub("SELECT count(*) FROM DiarioFlussiGestioneSDI s JOIN "
@@ -336,6 +341,47 @@ void TestCorseInterrotte::consegnaNonRiuscita()
     verificaClienti();
 }
 
+void TestCorseInterrotte::consegnaSuCartellaVuota()
+{
+    prepara(QStringLiteral("clienti"));
+    // Killed once the first supply is journalled, before it takes its name in SdI's folder.
+    QByteArray passo;
+    QVERIFY(uccidi(QStringLiteral("clienti"), QStringLiteral("registrata"), passo));
+    QCOMPARE(passo, QByteArray("PASSO registrata"));
+    const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI");
+    const QString zip = m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?",
+                                       {QStringLiteral("IT01234567897_00001.ZIP")})
+                            .toString();
+    QVERIFY(zip.endsWith(".001.zip"));
+    QCOMPARE(voci(scambio), (QStringList{ac::FileSegnoScambio, "." + zip + ".part"}));
+
+    // The share is not mounted: an empty folder stands in its place.
+    QVERIFY(QDir().rename(scambio, scambio + QStringLiteral(".condivisione")));
+    QVERIFY(QDir().mkpath(scambio));
+    try {
+        corsaClienti();
+        QFAIL("eseguita");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Descrizione(),
+                 QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
+                                "%1/ non contiene né la fornitura %2 né il file %3 che l'intermediario vi scrive: "
+                                "potrebbe non essere la cartella del server di scambio (condivisione non collegata). "
+                                "Il pacchetto resta in attesa di consegna.")
+                     .arg(scambio, zip, ac::FileSegnoScambio));
+    }
+    // Never marked delivered, its package still waiting, nothing written in the empty folder.
+    QCOMPARE(m_h->valoreHub("SELECT FirmatoCifrato FROM DiarioFlussiWeb WHERE NomeFileSDIWeb = ?", {zip}).toInt(), 0);
+    QVERIFY(QFile::exists(locale("TempDatiDaClienti") + "IT01234567897_00001.ZIP"));
+    QCOMPARE(voci(scambio), QStringList());
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+
+    // The share mounted again: the next run delivers both, each once.
+    QVERIFY(QDir(scambio).removeRecursively());
+    QVERIFY(QDir().rename(scambio + QStringLiteral(".condivisione"), scambio));
+    corsaClienti();
+    verificaClienti();
+}
+
 void TestCorseInterrotte::diarioOccupato()
 {
     prepara(QStringLiteral("sdi"));
@@ -367,7 +413,7 @@ static int principale(int argc, char **argv)
     if (argc >= 6 && qstrcmp(argv[1], "--corsa") == 0) {
         QCoreApplication app(argc, argv);
         return corsaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                           QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]).toInt());
+                           QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
     }
     QApplication app(argc, argv);
     TestCorseInterrotte prova;
