@@ -1,5 +1,6 @@
 #include "sdi/ArchivioPacchettiInvio.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -19,6 +20,9 @@
 #include <zip.h>
 
 #include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -75,6 +79,34 @@ bool FilePresente(const QString &cartella, const QString &nome)
     return f.isFile() && !f.isSymLink();
 }
 
+// A step of a package's creation that failed, by its cause (a phrase as
+// CauseErrori gives them): the creation tells it after its message.
+[[noreturn]] void fallita(const QString &causa)
+{
+    throw Errore(58, causa);
+}
+
+// The folder made when missing; else the cause why it cannot be: a file in
+// its place or in the place of a folder above it, a folder that refuses new
+// names, a full disk...
+void creaCartella(const QString &percorso)
+{
+    if (QDir().mkpath(percorso))
+        return;
+    // The first folder of the path that is missing, tried alone, tells why.
+    QString cartella = QDir::cleanPath(percorso);
+    for (QString sopra = QFileInfo(cartella).path(); sopra != cartella && !QFileInfo(sopra).isDir();
+         sopra = QFileInfo(cartella).path())
+        cartella = sopra;
+    errno = 0;
+    const int esito = ::mkdir(QFile::encodeName(cartella).constData(), 0777);
+    const int codice = esito == 0 ? 0 : errno;
+    if (esito == 0)
+        ::rmdir(QFile::encodeName(cartella).constData());
+    fallita(QStringLiteral("la cartella %1 non può essere creata: %2")
+                .arg(cartella, CauseErrori::Sistema(codice != 0 ? codice : EIO)));
+}
+
 // The archive's write told to the caller's wait, at most a hundred times.
 void AvanzamentoArchivio(zip_t *, double, void *attesa)
 {
@@ -92,29 +124,32 @@ void ScriviArchivio(const QString &fileZip, const QString &cartella, QStringList
 {
     std::sort(file.begin(), file.end());
     int codice = 0;
+    errno = 0;
     zip_t *z = zip_open(QFile::encodeName(fileZip).constData(), ZIP_CREATE | ZIP_EXCL, &codice);
     if (!z)
-        throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+        fallita(QStringLiteral("il file %1 non può essere creato: %2").arg(fileZip, CauseErrori::Zip(codice, errno)));
     if (attesa)
         zip_register_progress_callback_with_state(z, 0.01, &AvanzamentoArchivio, nullptr,
                                                   const_cast<std::function<void()> *>(&attesa));
     for (const QString &f : file) {
         zip_source_t *sorgente = zip_source_file(z, QFile::encodeName(cartella + f).constData(), 0, -1);
         if (!sorgente || zip_file_add(z, f.toUtf8().constData(), sorgente, ZIP_FL_ENC_UTF_8) < 0) {
+            const QString causa = CauseErrori::Zip(z);
             if (sorgente)
                 zip_source_free(sorgente);
             zip_discard(z);
-            throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+            fallita(QStringLiteral("il file %1 non può essere aggiunto al pacchetto: %2").arg(cartella + f, causa));
         }
         if (attesa)
             attesa();
     }
     if (zip_close(z) != 0) {
+        const QString causa = CauseErrori::Zip(z);
         zip_discard(z);
-        throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+        fallita(QStringLiteral("il file %1 non può essere scritto: %2").arg(fileZip, causa));
     }
     if (!FileCondivisi::Sincronizza(fileZip))
-        throw Errore(58, ArchivioPacchettiInvio::ErroreCreazione);
+        fallita(QStringLiteral("il file %1 non può essere salvato su disco").arg(fileZip));
 }
 
 // The entries of an archive; -1 when it cannot be read as one.
@@ -288,6 +323,14 @@ const QString ArchivioPacchettiInvio::TitoloCreazione = QStringLiteral("Creazion
 const QString ArchivioPacchettiInvio::ErroreCreazione =
     QStringLiteral("ATTENZIONE!\r\nSi è verificato un errore nella generazione del file compresso.\r\n"
                    "Occorre ripetere l'operazione di Creazione / Invio Pacchetti verso SDI.");
+QString ArchivioPacchettiInvio::TestoErroreCreazione(const QString &causa)
+{
+    // The cause goes on the line before the last one, which says what to do.
+    const qsizetype ultima = ErroreCreazione.lastIndexOf(CrLf);
+    return ErroreCreazione.left(ultima) + CrLf + QStringLiteral("Causa: ") + causa + QLatin1Char('.') +
+           ErroreCreazione.mid(ultima);
+}
+
 const QString ArchivioPacchettiInvio::TitoloEliminazione = QStringLiteral("Elimina Pacchetto di Invio");
 const QString ArchivioPacchettiInvio::RifiutoInviato =
     QStringLiteral("Operazione non consentita.\r\nIl file è già stato inviato al Sistema di Interscambio.");
@@ -363,15 +406,14 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
     const QString fileZip = FilePacchetto(nome);
     const QString temporaneo = m_cartelle.cDatiVersoSDI + NomeTemporaneo(nome);
     if (!NomeSemplice(nome.trimmed()))
-        throw Errore(58, ErroreCreazione);
+        throw Errore(58, TestoErroreCreazione(QStringLiteral("nome del pacchetto non valido: ") + nome));
     const QString momento = adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     bool lTemporaneo = false; // the temporary file is this run's
     qint32 id = 0;
     try {
-        QDir().mkpath(m_cartelle.cDatiVersoSDI);
+        creaCartella(m_cartelle.cDatiVersoSDI);
         // The work folder of the run must be there, and is left empty.
-        if (!QDir().mkpath(m_cartelle.cZipInvio))
-            throw Errore(76, ErroreCreazione);
+        creaCartella(m_cartelle.cZipInvio);
         const QDir staging(m_cartelle.cZipInvio);
         for (const QString &f : staging.entryList(QDir::Files | QDir::Hidden | QDir::System))
             QFile::remove(staging.filePath(f));
@@ -384,7 +426,7 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
         // another PC making a package holds until its file has its row.
         for (const QString &f : {fileZip, temporaneo})
             if (QFileInfo::exists(f) || QFileInfo(f).isSymLink())
-                throw Errore(58, ErroreCreazione);
+                fallita(QStringLiteral("il file %1 esiste già").arg(f));
 
         // One reading of the ready e-invoices, and of their customers, serves
         // the content page, the journal and the archive.
@@ -440,19 +482,23 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
 
         const qint64 conteggio = file.size();
         if (conteggio == 0)
-            throw Errore(58, ErroreCreazione);
+            fallita(QStringLiteral("nessun documento pronto per il pacchetto"));
         lTemporaneo = true;
         ScriviArchivio(temporaneo, m_cartelle.cFatturePA, file, attesa);
         // The package counts only when it holds every file recorded.
         if (!QFileInfo::exists(temporaneo) || tqSistema::ContaFileZip(temporaneo) != conteggio)
-            throw Errore(58, ErroreCreazione);
+            fallita(QStringLiteral("il file %1 non contiene tutti i documenti del pacchetto").arg(temporaneo));
         if (attesa)
             attesa();
         t.commit();
+    } catch (const std::exception &e) {
+        if (lTemporaneo)
+            QFile::remove(temporaneo);
+        throw Errore(58, TestoErroreCreazione(CauseErrori::Eccezione(e)));
     } catch (...) {
         if (lTemporaneo)
             QFile::remove(temporaneo);
-        throw Errore(58, ErroreCreazione);
+        throw Errore(58, TestoErroreCreazione(QStringLiteral("errore imprevisto del programma")));
     }
 
     // The journal holds the package: its file takes its name. Another PC's
@@ -470,7 +516,8 @@ qint32 ArchivioPacchettiInvio::CreaPacchettoInvio(QString &cNomePacchetto, bool 
             QFile::remove(temporaneo);
         } catch (const std::exception &) {
         }
-        throw Errore(58, ErroreCreazione);
+        throw Errore(58, TestoErroreCreazione(QStringLiteral("il pacchetto non può prendere il nome %1: %2")
+                                                  .arg(fileZip, CauseErrori::Sistema(errore))));
     }
     FileCondivisi::Sincronizza(m_cartelle.cDatiVersoSDI);
     if (attesa)

@@ -38,8 +38,12 @@ public:
     ArchivioPacchettiInvio(std::shared_ptr<tqGestioneTabelle::Connessione> azienda, Cartelle cartelle);
 
     // The refusal of a creation that failed (any step, or an archive that is
-    // missing or incomplete).
+    // missing or incomplete), as it reads without its cause.
     static const QString ErroreCreazione;
+    // ErroreCreazione with its cause ("disco pieno: ...", a phrase without
+    // the final stop) as "Causa: " + the cause + "." on the line before its
+    // last one.
+    static QString TestoErroreCreazione(const QString &causa);
     static const QString TitoloCreazione;
     // The refusals of a deletion and its question (title of both).
     static const QString TitoloEliminazione;
@@ -74,7 +78,11 @@ public:
     // attesa (when given) is called after each e-invoice and each file added,
     // while the archive is written, and at each step of putting it in place,
     // to keep the screen alive. On any failure nothing stays behind: no
-    // journal row, no Zippato mark, no package file; Errore ErroreCreazione.
+    // journal row, no Zippato mark, no package file; Errore
+    // TestoErroreCreazione with the step's cause (a folder that cannot be
+    // made, the package's name taken, nothing ready, the archive's write
+    // with the system's cause, the database's own cause: another PC holding
+    // it, a full disk...).
     //
     // The outgoing folder never holds a package that is partial or has no
     // journal row, even when the run is killed: the archive is written under

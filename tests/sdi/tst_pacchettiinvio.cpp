@@ -14,11 +14,14 @@
 #include "support/RaccoltaProve.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace tst_pacchettiinvio {
@@ -85,6 +88,32 @@ int creazioneInterrotta(const QStringList &a, int fermo)
     std::printf("FATTO\n");
     std::fflush(stdout);
     return 0;
+}
+
+// Child process: the package nome made with a small file system of its own
+// mounted over the outgoing folder, in a mount namespace of its own (so that
+// nobody else sees it); prints the failure's message. Exit 3 when no file
+// system can be mounted here.
+int discoPieno(int argc, char **argv)
+{
+    // Before any thread of the program.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", argv[4], "tmpfs", 0, "size=128k") != 0)
+        return 3;
+    QCoreApplication app(argc, argv);
+    QStringList a;
+    for (int i = 2; i < 7; ++i)
+        a << QString::fromLocal8Bit(argv[i]);
+    ArchivioPacchettiInvio archivio(tqGestioneTabelle::Connessione::Apri(a[0]), {a[1], a[2], a[3]});
+    QString nome = a[4];
+    try {
+        archivio.CreaPacchettoInvio(nome, false, Adesso);
+    } catch (const Errore &e) {
+        std::printf("%s", e.Descrizione().toUtf8().constData());
+        std::fflush(stdout);
+        return 0;
+    }
+    return 4;
 }
 
 } // namespace
@@ -385,42 +414,87 @@ private slots:
         QVERIFY(d.value("Info").toString().endsWith("<P>Le Fatture Elettroniche inviate sono solo INVII DI PROVA!!!"));
     }
 
-    // A run that fails leaves no journal row, no mark and no package file.
+    // A run that fails leaves no journal row, no mark and no package file,
+    // and its message says why: each failure provoked for real. In the
+    // causes, %DIT, %FE and %VERSO stand for the company's, the e-invoices'
+    // and the outgoing folder (each ending in "/").
     void fallimenti_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::newRow("nessun file") << "nessuno";
-        QTest::newRow("cartella di lavoro impossibile") << "staging";
-        QTest::newRow("file del pacchetto già presente") << "presente";
-        QTest::newRow("pacchetto in scrittura da un'altra creazione") << "temporaneo";
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("nessun file") << "nessuno"
+                                     << "nessun documento pronto per il pacchetto";
+        QTest::newRow("cartella di lavoro impossibile")
+            << "staging"
+            << "la cartella %FEIT01234567897_0000A.xml non può essere creata: esiste già un file con lo stesso nome";
+        QTest::newRow("file del pacchetto già presente") << "presente"
+                                                         << "il file %VERSOIT01234567897_00ABF.ZIP esiste già";
+        QTest::newRow("pacchetto in scrittura da un'altra creazione")
+            << "temporaneo"
+            << "il file %VERSO_IT01234567897_00ABF.ZIP.TMP esiste già";
+        QTest::newRow("un file al posto della cartella")
+            << "file al posto della cartella"
+            << "la cartella %DITDatiVersoSDI non può essere creata: esiste già un file con lo stesso nome";
+        QTest::newRow("cartella che rifiuta i file")
+            << "sola lettura"
+            << "il file /sys/_IT01234567897_00ABF.ZIP.TMP non può essere scritto: impossibile creare il file "
+               "temporaneo: permesso negato: verificare i permessi del file e della cartella";
+        QTest::newRow("database tenuto da un altro PC")
+            << "altro PC"
+            << "Errore del database: " + tqGestioneTabelle::CausaSqlite(SQLITE_BUSY);
     }
     void fallimenti()
     {
         QFETCH(QString, caso);
+        QFETCH(QString, causa);
         Caso c;
         c.azienda.completa();
         if (caso != "nessuno")
             c.file(QStringLiteral("IT01234567897_0000A.xml"));
         QString nome = QStringLiteral("IT01234567897_00ABF.ZIP");
-        QDir().mkpath(c.datiVersoSDI());
-        const QString altro =
-            c.datiVersoSDI() + (caso == "temporaneo" ? ArchivioPacchettiInvio::NomeTemporaneo(nome) : nome);
+        QString verso = c.datiVersoSDI();
+        if (caso == "sola lettura") {
+            // As root every folder takes files but those of /sys.
+            verso = QStringLiteral("/sys/");
+        } else if (caso == "file al posto della cartella") {
+            verso.chop(1);
+            QFile f(verso);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("non una cartella") > 0);
+            verso += QLatin1Char('/');
+        } else {
+            QDir().mkpath(verso);
+        }
+        const QString altro = verso + (caso == "temporaneo" ? ArchivioPacchettiInvio::NomeTemporaneo(nome) : nome);
         if (caso == "presente" || caso == "temporaneo") {
             QFile f(altro);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("altro pacchetto");
         }
-        ArchivioPacchettiInvio a =
-            caso == "staging"
-                ? ArchivioPacchettiInvio(c.azienda.connessione(), {c.azienda.cartellaFE(), c.datiVersoSDI(),
-                                                                   c.azienda.cartellaFE() + "IT01234567897_0000A.xml/"})
-                : c.archivio();
+        std::shared_ptr<tqGestioneTabelle::Connessione> altroPc;
+        if (caso == "altro PC") {
+            // Another PC writes the company database past this one's (short) wait.
+            sqlite3_busy_timeout(c.azienda.connessione()->Handle(), 200);
+            altroPc = c.azienda.altroPc();
+            altroPc->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+        }
+        const QString cartellaLavoro =
+            caso == "staging" ? c.azienda.cartellaFE() + "IT01234567897_0000A.xml/" : c.staging.path() + "/FEVelmorasti/";
+        ArchivioPacchettiInvio a(c.azienda.connessione(), {c.azienda.cartellaFE(), verso, cartellaLavoro});
         try {
             a.CreaPacchettoInvio(nome, false, Adesso);
             QFAIL("creato");
         } catch (const Errore &e) {
-            QCOMPARE(e.Descrizione(), ArchivioPacchettiInvio::ErroreCreazione);
+            QCOMPARE(e.Descrizione(),
+                     ArchivioPacchettiInvio::TestoErroreCreazione(
+                         causa.replace("%DIT", c.azienda.cartellaAzienda())
+                             .replace("%FE", c.azienda.cartellaFE())
+                             .replace("%VERSO", c.datiVersoSDI())));
+            // The message's first lines are those of every failed creation.
+            QVERIFY(e.Descrizione().startsWith(
+                "ATTENZIONE!\r\nSi è verificato un errore nella generazione del file compresso.\r\nCausa: "));
         }
+        if (altroPc)
+            altroPc->Esegui(QStringLiteral("ROLLBACK"));
         QCOMPARE(nome, QStringLiteral("IT01234567897_00ABF.ZIP"));
         QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
         QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDIDettagli"), 0);
@@ -431,7 +505,38 @@ private slots:
             QCOMPARE(f.readAll(), QByteArray("altro pacchetto"));
         } else {
             QVERIFY(!QFile::exists(c.datiVersoSDI() + nome));
+            QVERIFY(!QFile::exists(verso + ArchivioPacchettiInvio::NomeTemporaneo(nome)));
         }
+    }
+
+    // A full disk under the package: a small file system of its own over the
+    // outgoing folder (a child process in a mount namespace of its own), too
+    // small for the archive of an e-invoice that does not compress.
+    void discoPieno()
+    {
+        Caso c;
+        c.azienda.completa();
+        QByteArray casuale(300 * 1024, '\0');
+        QRandomGenerator(20240520).fillRange(reinterpret_cast<quint32 *>(casuale.data()), casuale.size() / 4);
+        c.file(QStringLiteral("IT01234567897_0000A.xml"), casuale);
+        QVERIFY(QDir().mkpath(c.datiVersoSDI()));
+        QProcess figlio;
+        figlio.setProgram(QCoreApplication::applicationFilePath());
+        figlio.setArguments({QStringLiteral("--discopieno"), c.azienda.fileAzienda(), c.azienda.cartellaFE(),
+                             c.datiVersoSDI(), c.staging.path() + "/FEVelmorasti/",
+                             QStringLiteral("IT01234567897_00ABF.ZIP")});
+        figlio.start();
+        QVERIFY(figlio.waitForStarted() && figlio.waitForFinished(120000));
+        const QString uscita = QString::fromUtf8(figlio.readAllStandardOutput());
+        if (figlio.exitCode() == 3)
+            QSKIP("nessun file system di prova: montaggio non permesso");
+        QCOMPARE(figlio.exitCode(), 0);
+        QCOMPARE(uscita, ArchivioPacchettiInvio::TestoErroreCreazione(
+                             QStringLiteral("il file %1_IT01234567897_00ABF.ZIP.TMP non può essere scritto: errore "
+                                            "di scrittura: disco pieno: liberare spazio e riprovare")
+                                 .arg(c.datiVersoSDI())));
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato"), 0);
     }
 
     void elimina_data()
@@ -700,6 +805,8 @@ private slots:
 
 static int principale(int argc, char **argv)
 {
+    if (argc >= 7 && qstrcmp(argv[1], "--discopieno") == 0)
+        return discoPieno(argc, argv);
     if (argc >= 8 && qstrcmp(argv[1], "--pacchetto") == 0) {
         QCoreApplication app(argc, argv);
         try {
