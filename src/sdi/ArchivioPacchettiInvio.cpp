@@ -10,6 +10,7 @@
 #include "einvoice/LetturaDocumento.h"
 #include "einvoice/XmlSicuro.h"
 #include "sdi/ControlliSdi.h"
+#include "sdi/ScrittureInCorso.h"
 
 #include <QDir>
 #include <QFile>
@@ -573,19 +574,25 @@ ArchivioPacchettiInvio::Ripristino ArchivioPacchettiInvio::RipristinaInterrotti(
                     AnnullaPacchetto(riga->first);
                     annullati.push_back({riga->first, f});
                 }
-            } else if (NomeTemporaneoArchivio().match(f).hasMatch() ||
-                       (NomePacchettoFile().match(f).hasMatch() && !diario.contains(f.toUpper()))) {
+            } else if (NomeTemporaneoArchivio().match(f).hasMatch()) {
                 if (QFile::remove(cartella + f))
+                    r.rimossi << f;
+            } else if (NomePacchettoFile().match(f).hasMatch() && !diario.contains(f.toUpper())) {
+                // Only the file of a deletion killed half way goes; what the user brought is put aside.
+                if (!ScrittureInCorso::Segnato(cartella + f))
+                    r.estranei.push_back(ScrittureInCorso::Sposta(cartella + f));
+                else if (QFile::remove(cartella + f))
                     r.rimossi << f;
             }
         }
+        ScrittureInCorso::TogliSegni(cartella);
         t.commit();
     }
     // The rows are gone: now their files.
     for (const Annullato &a : annullati)
         if (QFile::remove(cartella + a.cFile))
             r.rimossi << a.cFile;
-    if (!r.completati.isEmpty() || !r.rimossi.isEmpty())
+    if (!r.completati.isEmpty() || !r.rimossi.isEmpty() || !r.estranei.empty())
         FileCondivisi::Sincronizza(cartella);
     return r;
 }
@@ -617,13 +624,26 @@ void ArchivioPacchettiInvio::EliminaPacchettoInvio(qint32 nId)
     if (const QString rifiuto = RifiutoEliminazione(nId); !rifiuto.isEmpty())
         throw Errore(5, rifiuto);
     const QString nome = NomePacchetto(nId);
-    tg::Transazione t(m_azienda);
-    AnnullaPacchetto(nId);
-    t.commit();
-    // The file goes once nothing refers to it any more (a deletion killed
-    // before is completed by RipristinaInterrotti).
-    if (FilePresente(m_cartelle.cDatiVersoSDI, nome))
-        QFile::remove(m_cartelle.cDatiVersoSDI + nome);
+    const QString file = m_cartelle.cDatiVersoSDI + nome;
+    const bool presente = FilePresente(m_cartelle.cDatiVersoSDI, nome);
+    {
+        tg::Transazione t(m_azienda);
+        // Recorded before its rows let it go, for RipristinaInterrotti to
+        // finish a deletion killed after its commit.
+        if (presente)
+            ScrittureInCorso::Segna(file, ScrittureInCorso::ImprontaFile(file));
+        try {
+            AnnullaPacchetto(nId);
+            t.commit();
+        } catch (...) {
+            if (presente)
+                ScrittureInCorso::Togli(file);
+            throw;
+        }
+    }
+    // The file goes once nothing refers to it any more.
+    if (presente)
+        ScrittureInCorso::Rimuovi(file);
 }
 
 void ArchivioPacchettiInvio::AnnullaPacchetto(qint32 nId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdi/ScrittureInCorso.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -112,17 +114,22 @@ public:
     //   rolled back) is removed, and so are the library's temporary files
     //   of an archive being written ("<name>.XXXXXX");
     // - a package file ("IT" + tax code + "_" + progressive + ".ZIP", or
-    //   ".ZIP_TEST") with no journal row of that name is removed: a run killed
-    //   after its archive and before its commit (as the earlier program
-    //   wrote), or a deletion killed after its commit. Such a file was never
-    //   sent (a send goes by the journal), and the e-invoices it held are not
-    //   marked as packaged, so they go into the next package: journalling it
-    //   instead could send twice an e-invoice packaged since.
+    //   ".ZIP_TEST") with no journal row of that name is removed when its
+    //   deletion marked it (ScrittureInCorso) and was killed after its
+    //   commit; without such a mark it is the user's (a package brought back
+    //   from another PC or an older copy of the data folder, or one that the
+    //   earlier program left half made), and is moved whole into the folder
+    //   ScrittureInCorso::NomeCartellaEstranei beside it (estranei), for the
+    //   window to tell; then the marks go. Such a file is never sent (a send
+    //   goes by the journal), and the e-invoices it held are not marked as
+    //   packaged, so they go into the next package: journalling it instead
+    //   could send twice an e-invoice packaged since.
     // Other files are left alone. Errors of the database throw Errore.
     struct Ripristino
     {
         QStringList completati; // packages put in place
         QStringList rimossi;    // files removed (names as they were)
+        std::vector<ScrittureInCorso::FileEstraneo> estranei; // packages nobody journalled, moved
     };
     Ripristino RipristinaInterrotti();
 
@@ -130,8 +137,9 @@ public:
     QString RifiutoEliminazione(qint32 nId) const;
     // The package's NomeFileZip, trimmed ("" when there is no such package).
     QString NomePacchetto(qint32 nId) const;
-    // Deletes the package (its e-invoices become ready again; its file goes
-    // once the deletion is committed). A refused package: Errore with the refusal.
+    // Deletes the package (its e-invoices become ready again; its file,
+    // marked before the rows go, goes once the deletion is committed). A
+    // refused package: Errore with the refusal.
     void EliminaPacchettoInvio(qint32 nId);
 
     // The content page stored with the package ("" when none).

@@ -100,10 +100,14 @@ ArchivioRegistroFE::Riordino ArchivioRegistroFE::RiordinaCartella(const QString 
                 r.copie << nome;
         } else if (!cf.isEmpty() && nomeFattura.match(nome.toUpper()).hasMatch() &&
                    !registrati.contains(nome.toUpper())) {
-            if (QFile::remove(cartella + nome))
+            // Only a writer's own file goes; what the user brought is put aside.
+            if (!ScrittureInCorso::Segnato(cartella + nome))
+                r.estranei.push_back(ScrittureInCorso::Sposta(cartella + nome));
+            else if (QFile::remove(cartella + nome))
                 r.orfani << nome;
         }
     }
+    ScrittureInCorso::TogliSegni(cartella);
     t.commit();
     return r;
 }
@@ -128,13 +132,14 @@ qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCar
     QStringList copiati;
     bool lCartellaNuova = false;
     QString cFileFattura;
+    qint32 id = 0;
     try {
         tg::Transazione t(m_azienda);
         const QVariant esistente =
             m_azienda->Valore(QStringLiteral("SELECT ID FROM FattureElettroniche WHERE COALESCE(NomeFile, '') = '' "
                                              "AND IDFatturaEmessa = ? ORDER BY ID LIMIT 1"),
                               {f.nIDFatturaEmessa});
-        qint32 id = esistente.isNull() ? 0 : qint32(esistente.toLongLong());
+        id = esistente.isNull() ? 0 : qint32(esistente.toLongLong());
         if (id == 0) {
             m_azienda->Esegui(QStringLiteral("INSERT INTO FattureElettroniche (IDFatturaEmessa) VALUES (?)"),
                               {f.nIDFatturaEmessa});
@@ -176,14 +181,18 @@ qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCar
             return id;
         }
         t.commit();
-        return id;
     } catch (...) {
         // Nothing of a failed save stays behind: its rows are rolled back, its files removed.
-        if (!cFileFattura.isEmpty())
+        if (!cFileFattura.isEmpty()) {
             QFile::remove(cFileFattura);
+            ScrittureInCorso::Togli(cFileFattura);
+        }
         RimuoviCopie(copiati, cCartellaAllegati, lCartellaNuova);
         throw;
     }
+    // The row names the file: its mark is of no more use.
+    ScrittureInCorso::Togli(cFileFattura);
+    return id;
 }
 
 void ArchivioRegistroFE::SalvaAllegati(const NuovaFattura &f, qint32 id, const QString &cCartellaAllegati,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "sdi/ScrittureInCorso.h"
 
 #include <QDate>
 #include <QString>
@@ -68,8 +69,9 @@ public:
 
     // What writes the e-invoice's file inside the save, once its row and its
     // attachments are written and before they are committed: given the
-    // e-invoice's ID, it puts the file in place and returns its path, or
-    // returns "" when the document is refused. Its errors abort the save.
+    // e-invoice's ID, it marks the file (ScrittureInCorso), puts it in place
+    // and returns its path, or returns "" when the document is refused. Its
+    // errors abort the save. The save takes the mark away once committed.
     using ScritturaFile = std::function<QString(qint32 nIDFatturaElettronica)>;
 
     // Saves a new e-invoice in one transaction, its file written before the
@@ -95,19 +97,24 @@ public:
     // folder matches the register: the hidden temporary copies
     // (FileCartelleFE::CopiaTemporanea) are removed, and so is every e-invoice
     // file of the company ("IT" + cCodiceFiscaleAzienda + "_" + five letters or
-    // digits + ".xml", regular, not a link) that no register row names: a save
-    // killed between its file and its commit, or a delete killed between its
-    // commit and the file's removal (its row was rolled back, or emptied on
-    // purpose; the next save of the invoice writes a file of its own). Other
-    // files (notifications, signed copies, anything else) are left as they
-    // are. It runs holding the company database's write lock, which every
-    // writer of the folder holds while its file is not yet named by a
-    // committed row, so that no other PC's save half way is touched. Errors
-    // of the database throw Errore; a file that cannot be removed stays.
+    // digits + ".xml", regular, not a link) that no register row names and
+    // that its writer marked (ScrittureInCorso) as the one it was about to
+    // write or remove: a save killed between its file and its commit, or a
+    // delete killed between its commit and the file's removal. Such a file
+    // without its mark (a sent e-invoice brought back into the folder, in any
+    // letter case) is the user's: it is moved, whole, into the folder
+    // ScrittureInCorso::NomeCartellaEstranei beside it (estranei), for the
+    // window to tell. Then the marks go. Other files (notifications, signed
+    // copies, anything else) are left as they are. It runs holding the
+    // company database's write lock, which every writer of the folder holds
+    // from its mark until its file is named by a committed row, so that no
+    // other PC's save half way is touched. Errors of the database throw
+    // Errore; a file that cannot be removed or moved stays.
     struct Riordino
     {
         QStringList copie;  // the temporary copies removed
-        QStringList orfani; // the e-invoice files without a row removed
+        QStringList orfani; // the e-invoice files of a writer killed half way removed
+        std::vector<ScrittureInCorso::FileEstraneo> estranei; // the e-invoice files nobody names, moved
     };
     Riordino RiordinaCartella(const QString &cCartellaFatturePA, const QString &cCodiceFiscaleAzienda);
 

@@ -22,6 +22,7 @@
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/RiepilogoFE.h"
 #include "sdi/SchemaFE.h"
+#include "sdi/ScrittureInCorso.h"
 #include "sdi/ScritturaXml.h"
 #include "sdi/ServiziSdi.h"
 #include "sdi/TestiRegistroFE.h"
@@ -232,9 +233,21 @@ EsitoScrittura ComponiEScrivi(const std::shared_ptr<tg::Connessione> &db, qint32
         e.cTesto = QStringLiteral("il file %1 appartiene a un'altra fattura elettronica").arg(e.cPercorso);
         return e;
     }
+    if (!lVisualizza && FileCartelleFE::NomeSemplice(e.r.NomeFile)) {
+        // Recorded before it is written, for the folder's tidying to know it for a writer's own.
+        try {
+            ScrittureInCorso::Segna(e.cPercorso, ScrittureInCorso::Impronta(dati));
+        } catch (const Errore &errore) {
+            e.stato = EsitoScrittura::NonScritta;
+            e.cTesto = errore.Descrizione();
+            return e;
+        }
+    }
     e.stato = FileCartelleFE::ScriviFile(cCartella, e.r.NomeFile, dati, &e.cTesto, lSostituisci)
                   ? EsitoScrittura::Scritta
                   : EsitoScrittura::NonScritta;
+    if (!lVisualizza && e.stato != EsitoScrittura::Scritta && FileCartelleFE::NomeSemplice(e.r.NomeFile))
+        ScrittureInCorso::Togli(e.cPercorso);
     return e;
 }
 
@@ -246,7 +259,9 @@ EsitoScrittura ComponiEScrivi(const std::shared_ptr<tg::Connessione> &db, qint32
 // save, its own transaction), so that the folder's tidying
 // (ArchivioRegistroFE::RiordinaCartella) never takes it for a killed
 // writer's. The gathering's writes are kept whatever the outcome (a refused
-// document, a file not written); a failure that throws takes them back.
+// document, a file not written); a failure that throws takes them back. The
+// file's mark (ScrittureInCorso) goes once the transaction is committed, by
+// the save that holds it when it is not the outermost one.
 EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint32 IDFatturaElettronica,
                                bool lVisualizza, bool lSostituisci)
 {
@@ -255,6 +270,8 @@ EsitoScrittura ScriviDocumento(const std::shared_ptr<tg::Connessione> &db, qint3
     tg::Transazione t(db);
     EsitoScrittura e = ComponiEScrivi(db, IDFatturaElettronica, false, lSostituisci);
     t.commit();
+    if (e.stato == EsitoScrittura::Scritta && db->LivelloTransazione() == 0)
+        ScrittureInCorso::Togli(e.cPercorso);
     return e;
 }
 
@@ -445,6 +462,12 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
         }
 
         tg::Transazione t(db);
+        // The file to go is recorded before its row lets it go, for the
+        // folder's tidying to finish a delete killed after its commit.
+        const QString cFile = CartellaFatturePA(false) + cNomeFile;
+        if (NomeNellaCartella(cNomeFile) && !lFileCondiviso && QFileInfo(cFile).isFile() &&
+            !QFileInfo(cFile).isSymLink())
+            ScrittureInCorso::Segna(cFile, ScrittureInCorso::ImprontaFile(cFile));
         db->Esegui(QStringLiteral("UPDATE FattureElettroniche SET NomeFile='', NomeFileZip='', DaInviare=0, "
                                   "Zippato=0 WHERE ID=?"),
                    {IDFatturaElettronica});
@@ -462,7 +485,7 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
     // The rows are gone: now the files, each only within its own folder.
     const QString cFatturePA = CartellaFatturePA(false);
     if (NomeNellaCartella(cNomeFile) && !lFileCondiviso)
-        QFile::remove(cFatturePA + cNomeFile);
+        ScrittureInCorso::Rimuovi(cFatturePA + cNomeFile);
     if (lAllegati) {
         const QString cCodice = codiceAllegati.toString().trimmed();
         const QString cCartella = RegistroFE::PercorsoAllegatiCliente(cCodice);

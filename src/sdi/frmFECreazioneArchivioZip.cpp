@@ -113,8 +113,13 @@ void frmFECreazioneArchivioZip::InizializzaForm(QString &cDatabase, quint8 &nInp
         QDir().mkpath(c);
     // What a creation or a deletion killed half way left in the outgoing
     // folder is set right before the list shows the packages.
+    // A package that the journal does not know is put aside, and told.
     try {
-        (void)Archivio().RipristinaInterrotti();
+        const ArchivioPacchettiInvio::Ripristino r = Archivio().RipristinaInterrotti();
+        if (!r.estranei.empty())
+            Messaggio(ScrittureInCorso::TestoEstranei(cCartellaDatiVersoSDI,
+                                                      QStringLiteral("il diario dei pacchetti di invio"), r.estranei),
+                      tqSistema::vbExclamation, ArchivioPacchettiInvio::TitoloCreazione);
     } catch (const Errore &e) {
         Messaggio(e.Descrizione(), tqSistema::vbCritical, ArchivioPacchettiInvio::TitoloCreazione);
     }

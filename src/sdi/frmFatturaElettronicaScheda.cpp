@@ -155,10 +155,19 @@ void frmFatturaElettronica::InizializzaInput(DatiScheda &aDati)
 
         // The stylesheets are read by the viewer from the program's folder: nothing to copy.
         mFatturaElettronica::EliminaNotificheDoppie(mDittaInLinea::ConnessioneAzienda);
-        // What a save or a delete killed half way left in the folder goes.
-        if (const auto dati = Lettura().DatiFatturaElettronica())
-            (void)ArchivioRegistroFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nullptr)
-                .RiordinaCartella(Cartella(tg::PercorsoFatturePA), dati->cCodiceFiscale);
+        // What a save or a delete killed half way left in the folder goes;
+        // a file that the register does not know is put aside, and told.
+        if (const auto dati = Lettura().DatiFatturaElettronica()) {
+            const ArchivioRegistroFE::Riordino r =
+                ArchivioRegistroFE(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda), nullptr)
+                    .RiordinaCartella(Cartella(tg::PercorsoFatturePA), dati->cCodiceFiscale);
+            if (!r.estranei.empty())
+                tqSistema::Messaggio(ScrittureInCorso::TestoEstranei(Cartella(tg::PercorsoFatturePA),
+                                                                     QStringLiteral("il registro delle fatture "
+                                                                                    "elettroniche"),
+                                                                     r.estranei),
+                                     tqSistema::vbExclamation, windowTitle());
+        }
     } catch (const std::exception &e) {
         Segnala(e);
     }

@@ -1,15 +1,19 @@
 #include "common/Connessione.h"
+#include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
 #include "sdi/ArchivioRegistroFE.h"
 #include "shell/Avvio.h"
+#include "support/ArchiviGuasti.h"
 #include "support/AziendaFE.h"
 #include "support/RaccoltaProve.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <stdexcept>
 
@@ -40,6 +44,7 @@ private slots:
     void allegatoFuoriCartella();
     void riordinaCartella_data();
     void riordinaCartella();
+    void riordinaCartellaDueVolte();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -381,54 +386,114 @@ void TestArchivioRegistroFE::allegatoFuoriCartella()
 }
 
 // What a writer killed half way left in the issued e-invoices folder goes at
-// the next run; every other file stays. The register holds the complete
-// case's row "IT01234567897_0000A.xml" and its notification.
+// the next run; a file the register does not know and no writer marked is
+// put aside whole in NonRegistrati; every other file stays. The register
+// holds the complete case's row "IT01234567897_0000A.xml" and its
+// notification. The cases: "file" planted as the user brings it, "link" a
+// link to a file elsewhere, "segnato" with the mark a writer killed half way
+// left (ScrittureInCorso, as the writers make it), "segnato altro" marked
+// for other bytes than it holds, "altro PC" written and marked by another PC
+// whose save holds the database half way.
 void TestArchivioRegistroFE::riordinaCartella_data()
 {
     QTest::addColumn<QString>("nome");
-    QTest::addColumn<bool>("collegamento");
-    QTest::addColumn<bool>("rimosso");
-    QTest::newRow("copia di una scrittura") << ".IT01234567897_0001P.xml.k3j9x2a0b" << false << true;
-    QTest::newRow("copia di una notifica ricevuta") << ".IT01234567897_0000A_NS_001.xml.1z" << false << true;
-    QTest::newRow("copia di una notifica aggiunta") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427" << false << true;
-    QTest::newRow("copia della copia di una notifica")
-        << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427.Ab3dE9" << false << true;
-    QTest::newRow("fattura senza riga") << "IT01234567897_0001P.xml" << false << true;
-    QTest::newRow("fattura con la sua riga") << "IT01234567897_0000A.xml" << false << false;
-    QTest::newRow("la sua riga in altre maiuscole") << "it01234567897_0000a.XML" << false << false;
-    QTest::newRow("notifica") << "IT01234567897_0000A_RC_001.xml" << false << false;
-    QTest::newRow("firmata senza riga") << "IT01234567897_0001P.xml.p7m" << false << false;
-    QTest::newRow("di un altro codice fiscale") << "IT09876543210_0001P.xml" << false << false;
-    QTest::newRow("nascosto dell'utente") << ".nota.txt" << false << false;
-    QTest::newRow("nascosto quasi una copia") << ".IT01234567897_0001P.xml.a-b" << false << false;
-    QTest::newRow("collegamento senza riga") << "IT01234567897_0001P.xml" << true << false;
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("esito"); // "rimosso", "spostato", "resta"
+    QTest::newRow("copia di una scrittura") << ".IT01234567897_0001P.xml.k3j9x2a0b" << "file" << "rimosso";
+    QTest::newRow("copia di una notifica ricevuta") << ".IT01234567897_0000A_NS_001.xml.1z" << "file" << "rimosso";
+    QTest::newRow("copia di una notifica aggiunta") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427" << "file"
+                                                    << "rimosso";
+    QTest::newRow("copia della copia di una notifica") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427.Ab3dE9"
+                                                       << "file" << "rimosso";
+    QTest::newRow("salvataggio interrotto") << "IT01234567897_0001P.xml" << "segnato" << "rimosso";
+    QTest::newRow("salvataggio interrotto, in minuscole") << "it01234567897_0001p.xml" << "segnato" << "rimosso";
+    QTest::newRow("fattura inviata riportata nella cartella") << "IT01234567897_0001P.xml" << "file" << "spostato";
+    QTest::newRow("fattura inviata riportata, in minuscole") << "it01234567897_0001p.xml" << "file" << "spostato";
+    QTest::newRow("riportata sopra una scrittura interrotta") << "IT01234567897_0001P.xml" << "segnato altro"
+                                                              << "spostato";
+    QTest::newRow("un altro PC a metà del salvataggio") << "IT01234567897_0001P.xml" << "altro PC" << "resta";
+    QTest::newRow("fattura con la sua riga") << "IT01234567897_0000A.xml" << "file" << "resta";
+    QTest::newRow("la sua riga in altre maiuscole") << "it01234567897_0000a.XML" << "file" << "resta";
+    QTest::newRow("la sua riga, segnata") << "IT01234567897_0000A.xml" << "segnato" << "resta";
+    QTest::newRow("notifica") << "IT01234567897_0000A_RC_001.xml" << "file" << "resta";
+    QTest::newRow("firmata senza riga") << "IT01234567897_0001P.xml.p7m" << "file" << "resta";
+    QTest::newRow("di un altro codice fiscale") << "IT09876543210_0001P.xml" << "file" << "resta";
+    QTest::newRow("nascosto dell'utente") << ".nota.txt" << "file" << "resta";
+    QTest::newRow("nascosto quasi una copia") << ".IT01234567897_0001P.xml.a-b" << "file" << "resta";
+    QTest::newRow("collegamento senza riga") << "IT01234567897_0001P.xml" << "link" << "resta";
 }
 
 void TestArchivioRegistroFE::riordinaCartella()
 {
     QFETCH(QString, nome);
-    QFETCH(bool, collegamento);
-    QFETCH(bool, rimosso);
+    QFETCH(QString, caso);
+    QFETCH(QString, esito);
     m_a->notifica(AziendaFE::Notifica{.IDFatturaElettronica = m_a->idRegistro});
-    const QString file = m_a->cartellaFE() + nome;
-    if (collegamento) {
+    const QString cartella = m_a->cartellaFE();
+    const QString file = cartella + nome;
+    const QByteArray contenuto = "<p:FatturaElettronica/>";
+    std::shared_ptr<tg::Connessione> altroPc;
+    if (caso == "altro PC") {
+        // Its save holds the company database from before its mark until its commit.
+        altroPc = m_a->altroPc();
+        altroPc->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
+        sqlite3_busy_timeout(m_a->db()->Handle(), 200);
+    }
+    if (caso == "link") {
         const QString fuori = m_a->cartelle.radice() + QStringLiteral("fuori.xml");
         QFile f(fuori);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<altro/>") == 8);
         f.close();
         QVERIFY(QFile::link(fuori, file));
     } else {
+        if (caso != "file")
+            ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato altro" ? "<altro/>" : contenuto));
         QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<p:FatturaElettronica/>") > 0);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(contenuto) > 0);
     }
 
-    const ArchivioRegistroFE::Riordino r =
-        archivio().RiordinaCartella(m_a->cartellaFE(), QStringLiteral("01234567897"));
-    QCOMPARE(QFileInfo(file).exists() || QFileInfo(file).isSymLink(), !rimosso);
-    QCOMPARE(r.copie + r.orfani, rimosso ? QStringList{nome} : QStringList());
-    QCOMPARE(r.orfani.size(), rimosso && !nome.startsWith(QLatin1Char('.')) ? 1 : 0);
+    ArchivioRegistroFE::Riordino r;
+    if (altroPc) {
+        // The tidying waits for the lock, and touches nothing without it.
+        QVERIFY_THROWS_EXCEPTION(Errore, archivio().RiordinaCartella(cartella, QStringLiteral("01234567897")));
+        QVERIFY(QFileInfo::exists(cartella + ScrittureInCorso::NomeCartellaSegni + QLatin1Char('/') + nome));
+        altroPc->Esegui(QStringLiteral("ROLLBACK"));
+    } else {
+        r = archivio().RiordinaCartella(cartella, QStringLiteral("01234567897"));
+    }
+    QCOMPARE(QFileInfo(file).exists() || QFileInfo(file).isSymLink(), esito == "resta");
+    QCOMPARE(r.copie + r.orfani, esito == "rimosso" ? QStringList{nome} : QStringList());
+    QCOMPARE(r.orfani.size(), esito == "rimosso" && !nome.startsWith(QLatin1Char('.')) ? 1 : 0);
+    const QString messo = cartella + QStringLiteral("NonRegistrati/") + nome;
+    if (esito == "spostato") {
+        QCOMPARE(r.estranei.size(), size_t(1));
+        QCOMPARE(r.estranei[0].cNome, nome);
+        QCOMPARE(r.estranei[0].cPercorso, messo);
+        QCOMPARE(ArchiviGuasti::Contenuto(messo), contenuto);
+    } else {
+        QVERIFY(r.estranei.empty());
+        QVERIFY(!QFileInfo::exists(messo));
+    }
+    // No mark outlives a tidying that ran.
+    if (!altroPc)
+        QVERIFY(!QFileInfo::exists(cartella + ScrittureInCorso::NomeCartellaSegni));
     // The register's own files stay in every case.
-    QVERIFY(QFileInfo::exists(m_a->cartellaFE() + QStringLiteral("IT01234567897_0000A_RC_001.xml")));
+    QVERIFY(QFileInfo::exists(cartella + QStringLiteral("IT01234567897_0000A_RC_001.xml")));
+}
+
+// The same e-invoice brought back twice: the second one does not take the
+// first one's place aside.
+void TestArchivioRegistroFE::riordinaCartellaDueVolte()
+{
+    const QString cartella = m_a->cartellaFE();
+    const QString nome = QStringLiteral("IT01234567897_0001P.xml");
+    for (const QByteArray &contenuto : {QByteArray("<prima/>"), QByteArray("<seconda/>")}) {
+        ArchiviGuasti::Scrivi(cartella + nome, contenuto);
+        const ArchivioRegistroFE::Riordino r = archivio().RiordinaCartella(cartella, QStringLiteral("01234567897"));
+        QCOMPARE(r.estranei.size(), size_t(1));
+    }
+    QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/" + nome), QByteArray("<prima/>"));
+    QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/IT01234567897_0001P (2).xml"), QByteArray("<seconda/>"));
 }
 
 PROVA_MAIN(TestArchivioRegistroFE)

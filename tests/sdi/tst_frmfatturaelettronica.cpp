@@ -70,14 +70,31 @@ void TestFrmFatturaElettronica::aperturaRiordinaCartella()
 {
     m_a->completa();
     const QStringList nomi = {QStringLiteral(".IT01234567897_0000B.xml.q1w2e3"),
-                              QStringLiteral("IT01234567897_0000A.xml"), QStringLiteral("IT01234567897_0000B.xml")};
+                              QStringLiteral("IT01234567897_0000A.xml"), QStringLiteral("IT01234567897_0000B.xml"),
+                              QStringLiteral("it01234567897_0000c.xml")};
     for (const QString &nome : nomi) {
         QFile f(m_a->cartellaFE() + nome);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("<p:FatturaElettronica/>") > 0);
     }
     m_f->apri();
-    // The temporary copy and the file without a row go; the row's file stays.
+    // The temporary copy goes; the row's file stays; the e-invoices that the
+    // register does not know (sent ones brought back, in capitals and in
+    // small letters) are put aside whole, and the user is told where.
     QCOMPARE(QDir(m_a->cartellaFE()).entryList(QDir::Files | QDir::Hidden), QStringList{nomi[1]});
+    const QString aParte = m_a->cartellaFE() + QStringLiteral("NonRegistrati/");
+    QCOMPARE(QDir(aParte).entryList(QDir::Files | QDir::Hidden), (QStringList{nomi[2], nomi[3]}));
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral("Nella cartella\r\n%1\r\nsono stati trovati 2 file che il registro delle "
+                                        "fatture elettroniche non contiene (copiati da un altro PC, da una copia degli "
+                                        "archivi o da un messaggio?).\r\nNessuno è stato eliminato; ora si trovano "
+                                        "in:\r\n%2%3\r\n%2%4")
+                             .arg(m_a->cartellaFE(), aParte, nomi[2], nomi[3])});
+    // Told once: the next opening finds nothing to put aside.
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbExclamation));
+    m_a->messaggi.azzera();
+    m_f->chiudi();
+    m_f->apri();
+    QCOMPARE(m_a->messaggi.testi(), QStringList());
 }
 
 PROVA_MAIN(TestFrmFatturaElettronica)

@@ -324,7 +324,9 @@ private slots:
     }
 
     // The window's opening sets right what a killed creation left in the
-    // outgoing folder; a waiting package keeps its file.
+    // outgoing folder; a waiting package keeps its file; a package that the
+    // journal does not know (brought back from another PC) is put aside
+    // whole, and the user is told once where it is.
     void aperturaRipristina()
     {
         Ambiente a;
@@ -334,6 +336,18 @@ private slots:
         a.f.chiudi();
         a.f.apri();
         QCOMPARE(QDir(a.datiVersoSDI()).entryList(QDir::Files | QDir::Hidden), QStringList{"IT01234567897_00AA1.ZIP"});
+        const QString aParte = a.datiVersoSDI() + "NonRegistrati/";
+        QCOMPARE(QDir(aParte).entryList(QDir::Files | QDir::Hidden), QStringList{"IT01234567897_00AA2.ZIP"});
+        QCOMPARE(a.f.messaggiAvvio(),
+                 QStringList{QStringLiteral("Nella cartella\r\n%1\r\nè stato trovato un file che il diario dei "
+                                            "pacchetti di invio non contiene (copiato da un altro PC, da una copia "
+                                            "degli archivi o da un messaggio?).\r\nNon è stato eliminato; ora si "
+                                            "trova in:\r\n%2IT01234567897_00AA2.ZIP")
+                                 .arg(a.datiVersoSDI(), aParte)});
+        a.f.chiudi();
+        a.f.apri();
+        QCOMPARE(a.f.messaggiAvvio(), QStringList());
+        QCOMPARE(QDir(aParte).entryList(QDir::Files | QDir::Hidden), QStringList{"IT01234567897_00AA2.ZIP"});
     }
 
     // The deletion from the list: the question, then the e-invoices ready again and the file gone.

@@ -12,6 +12,7 @@
 #include "einvoice/tqVisteXML.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/GenerazioneFE.h"
+#include "sdi/ScrittureInCorso.h"
 #include "sdi/ServiziSdi.h"
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
@@ -585,7 +586,8 @@ void TestGenerazione::unaTransazione_data()
 // A generation is one transaction of the company database, from the
 // gathering to the file: committed once, with the file already in place
 // whole (the register and the folder as another PC sees them together), no
-// temporary copy left; the gathering's writes kept whatever the outcome.
+// temporary copy left, only the file's mark for the folder's tidying, which
+// goes after the commit; the gathering's writes kept whatever the outcome.
 void TestGenerazione::unaTransazione()
 {
     QFETCH(QString, cap);
@@ -607,7 +609,10 @@ void TestGenerazione::unaTransazione()
 
     QCOMPARE(int(e.stato), stato);
     const QStringList attesi = stato == EsitoScrittura::Scritta ? QStringList{NomeFE} : QStringList();
-    QCOMPARE(conferme.file, QList<QStringList>{attesi});
+    const QStringList allaConferma =
+        stato == EsitoScrittura::Scritta ? QStringList{ScrittureInCorso::NomeCartellaSegni, NomeFE} : QStringList();
+    QCOMPARE(conferme.file, QList<QStringList>{allaConferma});
+    QCOMPARE(fileIn(a.cartellaFE()), attesi);
     if (stato == EsitoScrittura::Scritta)
         QVERIFY(leggi(a.cartellaFE() + NomeFE).endsWith("</p:FatturaElettronica>\r\n\r\n"));
     QCOMPARE(a.valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesseDettaglioIva WHERE ImponibileElettronica=0"))

@@ -11,6 +11,8 @@
 #include "common/Errore.h"
 #include "common/IstruzioniPreparate.h"
 #include "sdi/ArchivioPacchettiInvio.h"
+#include "sdi/ScrittureInCorso.h"
+#include "support/ArchiviGuasti.h"
 #include "support/RaccoltaProve.h"
 
 #include <QProcess>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
 #include <sched.h>
@@ -114,6 +117,22 @@ int discoPieno(int argc, char **argv)
         return 0;
     }
     return 4;
+}
+
+// Child process: the package of journal Id id deleted, killed at the
+// deletion's step "rimozione" (its rows committed, its file still there).
+int eliminazioneInterrotta(const QStringList &a, qint32 id)
+{
+    ArchivioPacchettiInvio archivio(tqGestioneTabelle::Connessione::Apri(a[0]), {a[1], a[2], a[3]});
+    ScrittureInCorso::ImpostaOsservatorePassi([](const QString &passo) {
+        if (passo != QLatin1String("rimozione"))
+            return;
+        std::printf("PASSO %s\n", qPrintable(passo));
+        std::fflush(stdout);
+        std::raise(SIGKILL);
+    });
+    archivio.EliminaPacchettoInvio(id);
+    return 0;
 }
 
 } // namespace
@@ -583,41 +602,48 @@ private slots:
     }
 
     // What an interrupted creation or deletion left in the outgoing folder is
-    // set right at the next run; anything else there stays. The complete
-    // case's e-invoices make a real package, IT01234567897_00AB1.ZIP.
+    // set right at the next run; a package that the journal does not know and
+    // no deletion marked is put aside whole in NonRegistrati; anything else
+    // there stays. The complete case's e-invoices make a real package,
+    // IT01234567897_00AB1.ZIP.
     void ripristino_data()
     {
-        QTest::addColumn<QString>("caso"); // "file": nome planted; "spostato", "guasto": the package's own
+        QTest::addColumn<QString>("caso"); // "file": nome planted; "segnato" (its deletion's mark), "segnato
+                                           // altro" (marked for other bytes); "spostato", "guasto": the package's own
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("rimosso");
+        QTest::addColumn<QString>("esito"); // "rimosso", "spostato", "resta"
         QTest::newRow("pacchetto registrato non al suo posto") << "spostato"
-                                                               << "_IT01234567897_00AB1.ZIP.TMP" << false;
+                                                               << "_IT01234567897_00AB1.ZIP.TMP" << "resta";
         QTest::newRow("pacchetto registrato ma guasto") << "guasto"
-                                                        << "_IT01234567897_00AB1.ZIP.TMP" << true;
+                                                        << "_IT01234567897_00AB1.ZIP.TMP" << "rimosso";
         QTest::newRow("temporaneo senza riga") << "file"
-                                               << "_IT01234567897_00AB2.ZIP.TMP" << true;
+                                               << "_IT01234567897_00AB2.ZIP.TMP" << "rimosso";
         QTest::newRow("temporaneo di prova senza riga") << "file"
-                                                        << "_IT01234567897_00AB2.ZIP_TEST.TMP" << true;
+                                                        << "_IT01234567897_00AB2.ZIP_TEST.TMP" << "rimosso";
         QTest::newRow("scrittura dell'archivio interrotta") << "file"
-                                                            << "_IT01234567897_00AB2.ZIP.TMP.a1B2c3" << true;
+                                                            << "_IT01234567897_00AB2.ZIP.TMP.a1B2c3" << "rimosso";
         QTest::newRow("scrittura precedente interrotta") << "file"
-                                                         << "IT01234567897_00AB2.ZIP.x9Y8z7" << true;
-        QTest::newRow("pacchetto senza riga") << "file"
-                                              << "IT01234567897_00AB2.ZIP" << true;
-        QTest::newRow("pacchetto di prova senza riga") << "file"
-                                                       << "it01234567897_00ab2.zip_TEST" << true;
+                                                         << "IT01234567897_00AB2.ZIP.x9Y8z7" << "rimosso";
+        QTest::newRow("eliminazione interrotta") << "segnato"
+                                                 << "IT01234567897_00AB2.ZIP" << "rimosso";
+        QTest::newRow("pacchetto riportato nella cartella") << "file"
+                                                            << "IT01234567897_00AB2.ZIP" << "spostato";
+        QTest::newRow("pacchetto di prova riportato, in minuscole") << "file"
+                                                                    << "it01234567897_00ab2.zip_TEST" << "spostato";
+        QTest::newRow("riportato sopra un'eliminazione interrotta") << "segnato altro"
+                                                                    << "IT01234567897_00AB2.ZIP" << "spostato";
         QTest::newRow("altro file") << "file"
-                                    << "leggimi.txt" << false;
+                                    << "leggimi.txt" << "resta";
         QTest::newRow("altro temporaneo") << "file"
-                                          << "_appunti.TMP" << false;
+                                          << "_appunti.TMP" << "resta";
         QTest::newRow("altro nome di pacchetto") << "file"
-                                                 << "IT01234567897_00AB2.ZIP.bak" << false;
+                                                 << "IT01234567897_00AB2.ZIP.bak" << "resta";
     }
     void ripristino()
     {
         QFETCH(QString, caso);
         QFETCH(QString, nome);
-        QFETCH(bool, rimosso);
+        QFETCH(QString, esito);
         Caso c;
         c.tre();
         auto a = c.archivio();
@@ -625,19 +651,33 @@ private slots:
         const qint32 id = a.CreaPacchettoInvio(pacchetto, false, Adesso);
         const QString zip = c.datiVersoSDI() + pacchetto;
         const QString file = c.datiVersoSDI() + nome;
+        const QByteArray parziale("PK\x05\x06 parziale");
         if (caso == "spostato") {
             QVERIFY(QFile::rename(zip, file));
         } else {
             if (caso == "guasto")
                 QVERIFY(QFile::remove(zip));
+            if (caso.startsWith("segnato"))
+                ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato" ? parziale : "PK"));
             QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("PK\x05\x06 parziale") > 0);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(parziale) > 0);
         }
 
         const ArchivioPacchettiInvio::Ripristino r = a.RipristinaInterrotti();
-        QCOMPARE(QFileInfo::exists(file), !rimosso && caso == "file");
-        QCOMPARE(r.rimossi, rimosso ? QStringList{nome} : QStringList());
+        QCOMPARE(QFileInfo::exists(file), esito == "resta" && caso == "file");
+        QCOMPARE(r.rimossi, esito == "rimosso" ? QStringList{nome} : QStringList());
         QCOMPARE(r.completati, caso == "spostato" ? QStringList{pacchetto} : QStringList());
+        const QString messo = c.datiVersoSDI() + QStringLiteral("NonRegistrati/") + nome;
+        if (esito == "spostato") {
+            QCOMPARE(r.estranei.size(), size_t(1));
+            QCOMPARE(r.estranei[0].cNome, nome);
+            QCOMPARE(r.estranei[0].cPercorso, messo);
+            QCOMPARE(ArchiviGuasti::Contenuto(messo), parziale);
+        } else {
+            QVERIFY(r.estranei.empty());
+            QVERIFY(!QFileInfo::exists(messo));
+        }
+        QVERIFY(!QFileInfo::exists(c.datiVersoSDI() + ScrittureInCorso::NomeCartellaSegni));
         if (caso == "guasto") {
             // Never in place, so never sent: the package is taken back.
             QVERIFY(!QFileInfo::exists(zip));
@@ -649,6 +689,34 @@ private slots:
             QCOMPARE(a.PacchettiInAttesa().size(), size_t(1));
             QCOMPARE(a.PacchettiInAttesa()[0].nId, id);
         }
+    }
+
+    // A deletion killed once its rows are gone and before its file goes: the
+    // next run removes the file its deletion marked, nothing else.
+    void eliminazioneInterrotta()
+    {
+        Caso c;
+        c.tre();
+        QString nome = QStringLiteral("IT01234567897_00AB1.ZIP");
+        const qint32 id = c.archivio().CreaPacchettoInvio(nome, false, Adesso);
+        QProcess figlio;
+        figlio.setProgram(QCoreApplication::applicationFilePath());
+        figlio.setArguments({QStringLiteral("--eliminazione"), c.azienda.fileAzienda(), c.azienda.cartellaFE(),
+                             c.datiVersoSDI(), c.staging.path() + "/FEVelmorasti/", QString::number(id)});
+        figlio.start();
+        QVERIFY(figlio.waitForStarted() && figlio.waitForFinished(120000));
+        QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(figlio.readAllStandardOutput(), QByteArray("PASSO rimozione\n"));
+        // The rows are gone, the file is still there, with its mark.
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 0);
+        QVERIFY(QFile::exists(c.datiVersoSDI() + nome));
+
+        const ArchivioPacchettiInvio::Ripristino r = c.archivio().RipristinaInterrotti();
+        QCOMPARE(r.rimossi, QStringList{nome});
+        QVERIFY(r.estranei.empty());
+        QCOMPARE(QDir(c.datiVersoSDI()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(c.archivio().ContaPronti().nConteggio, 2);
     }
 
     // A creation killed at each of its steps in turn: what the pickup
@@ -807,6 +875,13 @@ static int principale(int argc, char **argv)
 {
     if (argc >= 7 && qstrcmp(argv[1], "--discopieno") == 0)
         return discoPieno(argc, argv);
+    if (argc >= 7 && qstrcmp(argv[1], "--eliminazione") == 0) {
+        QCoreApplication app(argc, argv);
+        QStringList a;
+        for (int i = 2; i < 6; ++i)
+            a << QString::fromLocal8Bit(argv[i]);
+        return eliminazioneInterrotta(a, QByteArray(argv[6]).toInt());
+    }
     if (argc >= 8 && qstrcmp(argv[1], "--pacchetto") == 0) {
         QCoreApplication app(argc, argv);
         try {
