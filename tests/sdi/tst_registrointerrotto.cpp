@@ -17,12 +17,14 @@
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/mDittaInLinea.h"
 #include "database/mStruttureMDB.h"
 #include "einvoice/support/SchemiDiProva.h"
 #include "framework/tqExplorerBar.h"
 #include "sdi/ArchivioRegistroFE.h"
 #include "sdi/GenerazioneFE.h"
 #include "sdi/NotificheSdi.h"
+#include "sdi/ScrittureInCorso.h"
 #include "sdi/ServiziSdi.h"
 #include "shell/Avvio.h"
 #include "support/RaccoltaProve.h"
@@ -31,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -87,6 +90,29 @@ int salvataggio()
 }
 
 const QString Cf = QStringLiteral("01234567897");
+
+// Child process: the e-invoice of the complete case, with its file, deleted
+// from the register as its card's deletion does, killed once its row is
+// committed and before its file goes.
+int azzeramento()
+{
+    AziendaInstallata a;
+    const qint32 id = a.completa();
+    QFile f(a.cartellaFE() + QStringLiteral("IT01234567897_0000A.xml"));
+    if (!f.open(QIODevice::WriteOnly) || f.write("<p:FatturaElettronica/>") <= 0)
+        return 3;
+    f.close();
+    std::printf("%s%s\n%s%s\n", Radice.constData(), qPrintable(a.cartelle.radice()), Cartella.constData(),
+                qPrintable(a.cartellaAzienda()));
+    std::fflush(stdout);
+    ScrittureInCorso::ImpostaOsservatorePassi([](const QString &passo) {
+        if (passo == QLatin1String("rimozione"))
+            std::raise(SIGKILL);
+    });
+    (void)mFatturaElettronica::AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, id);
+    std::printf("FINE\n");
+    return 0;
+}
 
 // The invoices still without their e-invoice file, in order.
 QList<qint32> InAttesa(tg::Connessione &db)
@@ -174,6 +200,7 @@ class TestRegistroInterrotto : public QObject
 
 private slots:
     void fileScrittoPrimaDellaRiga();
+    void eliminazioneInterrotta();
     void interruzioni();
 };
 
@@ -238,6 +265,34 @@ void TestRegistroInterrotto::fileScrittoPrimaDellaRiga()
     const ArchivioRegistroFE::Riordino r = ArchivioRegistroFE(db, nullptr).RiordinaCartella(cartellaFE, Cf);
     QCOMPARE(r.orfani, file);
     QCOMPARE(QDir(cartellaFE).entryList(QDir::Files | QDir::Hidden), QStringList());
+    db->Chiudi();
+}
+
+// A deletion killed once its row no longer names the file, before the file
+// goes: the next run removes the file that the deletion marked.
+void TestRegistroInterrotto::eliminazioneInterrotta()
+{
+    QProcess figlio;
+    figlio.setProgram(QCoreApplication::applicationFilePath());
+    figlio.setArguments({QStringLiteral("--azzeramento")});
+    figlio.start();
+    QVERIFY(figlio.waitForStarted() && figlio.waitForFinished(120000));
+    const QByteArray uscita = figlio.readAllStandardOutput();
+    const QString radice = valoreRiga(uscita, Radice);
+    const QString azienda = valoreRiga(uscita, Cartella);
+    QVERIFY2(!radice.isEmpty() && !azienda.isEmpty(), figlio.readAllStandardError().constData());
+    const auto pulizia = qScopeGuard([&] { QDir(radice).removeRecursively(); });
+    QCOMPARE(figlio.exitStatus(), QProcess::CrashExit);
+    const QString cartellaFE = azienda + QStringLiteral("FatturePA/");
+    auto db = tg::Connessione::Apri(azienda + QStringLiteral("Velmorasti.db"));
+    QCOMPARE(db->Valore(QStringLiteral("SELECT COALESCE(NomeFile, '') FROM FattureElettroniche")).toString(),
+             QString());
+    QVERIFY(QFile::exists(cartellaFE + QStringLiteral("IT01234567897_0000A.xml")));
+
+    const ArchivioRegistroFE::Riordino r = ArchivioRegistroFE(db, nullptr).RiordinaCartella(cartellaFE, Cf);
+    QCOMPARE(r.orfani, QStringList{QStringLiteral("IT01234567897_0000A.xml")});
+    QVERIFY(r.estranei.empty());
+    QCOMPARE(QDir(cartellaFE).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     db->Chiudi();
 }
 
@@ -350,6 +405,11 @@ static int principale(int argc, char **argv)
             std::fprintf(stderr, "%s\n", e.what());
             return 4;
         }
+    }
+    if (argc >= 2 && qstrcmp(argv[1], "--azzeramento") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return azzeramento();
     }
     if (argc >= 2 && qstrcmp(argv[1], "--salvataggio") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
