@@ -127,8 +127,8 @@ public:
     // Other files are left alone. Errors of the database throw Errore.
     struct Ripristino
     {
-        QStringList completati; // packages put in place
-        QStringList rimossi;    // files removed (names as they were)
+        QStringList completati;                               // packages put in place
+        QStringList rimossi;                                  // files removed (names as they were)
         std::vector<ScrittureInCorso::FileEstraneo> estranei; // packages nobody journalled, moved
     };
     Ripristino RipristinaInterrotti();

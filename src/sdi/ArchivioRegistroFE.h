@@ -112,8 +112,8 @@ public:
     // Errore; a file that cannot be removed or moved stays.
     struct Riordino
     {
-        QStringList copie;  // the temporary copies removed
-        QStringList orfani; // the e-invoice files of a writer killed half way removed
+        QStringList copie;                                    // the temporary copies removed
+        QStringList orfani;                                   // the e-invoice files of a writer killed half way removed
         std::vector<ScrittureInCorso::FileEstraneo> estranei; // the e-invoice files nobody names, moved
     };
     Riordino RiordinaCartella(const QString &cCartellaFatturePA, const QString &cCodiceFiscaleAzienda);

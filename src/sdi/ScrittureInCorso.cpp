@@ -81,8 +81,7 @@ void togliCartellaVuota(const QString &cartella)
 
 QByteArray Impronta(const QByteArray &dati)
 {
-    return QByteArray::number(dati.size()) + ' ' +
-           QCryptographicHash::hash(dati, QCryptographicHash::Sha256).toHex();
+    return QByteArray::number(dati.size()) + ' ' + QCryptographicHash::hash(dati, QCryptographicHash::Sha256).toHex();
 }
 
 QByteArray ImprontaFile(const QString &percorso)
@@ -196,7 +195,7 @@ QString TestoEstranei(const QString &cCartella, const QString &cArchivio, const 
         QStringLiteral("Nella cartella") + CrLf + cCartella + CrLf +
         (uno ? QStringLiteral("è stato trovato un file che %1 non contiene (copiato da un altro PC, da una copia "
                               "degli archivi o da un messaggio?).")
-                   .arg(cArchivio) +
+                       .arg(cArchivio) +
                    CrLf + QStringLiteral("Non è stato eliminato; ora si trova in:")
              : QStringLiteral("sono stati trovati %1 file che %2 non contiene (copiati da un altro PC, da una copia "
                               "degli archivi o da un messaggio?).")

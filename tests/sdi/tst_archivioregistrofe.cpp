@@ -8,6 +8,7 @@
 #include "support/ArchiviGuasti.h"
 #include "support/AziendaFE.h"
 #include "support/RaccoltaProve.h"
+#include "support/RiordinoDiProva.h"
 
 #include <QDir>
 #include <QFile>
@@ -399,28 +400,63 @@ void TestArchivioRegistroFE::riordinaCartella_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("esito"); // "rimosso", "spostato", "resta"
-    QTest::newRow("copia di una scrittura") << ".IT01234567897_0001P.xml.k3j9x2a0b" << "file" << "rimosso";
-    QTest::newRow("copia di una notifica ricevuta") << ".IT01234567897_0000A_NS_001.xml.1z" << "file" << "rimosso";
-    QTest::newRow("copia di una notifica aggiunta") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427" << "file"
+    QTest::newRow("copia di una scrittura") << ".IT01234567897_0001P.xml.k3j9x2a0b"
+                                            << "file"
+                                            << "rimosso";
+    QTest::newRow("copia di una notifica ricevuta") << ".IT01234567897_0000A_NS_001.xml.1z"
+                                                    << "file"
+                                                    << "rimosso";
+    QTest::newRow("copia di una notifica aggiunta") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427"
+                                                    << "file"
                                                     << "rimosso";
     QTest::newRow("copia della copia di una notifica") << ".copia-1b4e28ba-2fa1-11d2-883f-0016d3cca427.Ab3dE9"
-                                                       << "file" << "rimosso";
-    QTest::newRow("salvataggio interrotto") << "IT01234567897_0001P.xml" << "segnato" << "rimosso";
-    QTest::newRow("salvataggio interrotto, in minuscole") << "it01234567897_0001p.xml" << "segnato" << "rimosso";
-    QTest::newRow("fattura inviata riportata nella cartella") << "IT01234567897_0001P.xml" << "file" << "spostato";
-    QTest::newRow("fattura inviata riportata, in minuscole") << "it01234567897_0001p.xml" << "file" << "spostato";
-    QTest::newRow("riportata sopra una scrittura interrotta") << "IT01234567897_0001P.xml" << "segnato altro"
+                                                       << "file"
+                                                       << "rimosso";
+    QTest::newRow("salvataggio interrotto") << "IT01234567897_0001P.xml"
+                                            << "segnato"
+                                            << "rimosso";
+    QTest::newRow("salvataggio interrotto, in minuscole") << "it01234567897_0001p.xml"
+                                                          << "segnato"
+                                                          << "rimosso";
+    QTest::newRow("fattura inviata riportata nella cartella") << "IT01234567897_0001P.xml"
+                                                              << "file"
                                                               << "spostato";
-    QTest::newRow("un altro PC a metà del salvataggio") << "IT01234567897_0001P.xml" << "altro PC" << "resta";
-    QTest::newRow("fattura con la sua riga") << "IT01234567897_0000A.xml" << "file" << "resta";
-    QTest::newRow("la sua riga in altre maiuscole") << "it01234567897_0000a.XML" << "file" << "resta";
-    QTest::newRow("la sua riga, segnata") << "IT01234567897_0000A.xml" << "segnato" << "resta";
-    QTest::newRow("notifica") << "IT01234567897_0000A_RC_001.xml" << "file" << "resta";
-    QTest::newRow("firmata senza riga") << "IT01234567897_0001P.xml.p7m" << "file" << "resta";
-    QTest::newRow("di un altro codice fiscale") << "IT09876543210_0001P.xml" << "file" << "resta";
-    QTest::newRow("nascosto dell'utente") << ".nota.txt" << "file" << "resta";
-    QTest::newRow("nascosto quasi una copia") << ".IT01234567897_0001P.xml.a-b" << "file" << "resta";
-    QTest::newRow("collegamento senza riga") << "IT01234567897_0001P.xml" << "link" << "resta";
+    QTest::newRow("fattura inviata riportata, in minuscole") << "it01234567897_0001p.xml"
+                                                             << "file"
+                                                             << "spostato";
+    QTest::newRow("riportata sopra una scrittura interrotta") << "IT01234567897_0001P.xml"
+                                                              << "segnato altro"
+                                                              << "spostato";
+    QTest::newRow("un altro PC a metà del salvataggio") << "IT01234567897_0001P.xml"
+                                                        << "altro PC"
+                                                        << "resta";
+    QTest::newRow("fattura con la sua riga") << "IT01234567897_0000A.xml"
+                                             << "file"
+                                             << "resta";
+    QTest::newRow("la sua riga in altre maiuscole") << "it01234567897_0000a.XML"
+                                                    << "file"
+                                                    << "resta";
+    QTest::newRow("la sua riga, segnata") << "IT01234567897_0000A.xml"
+                                          << "segnato"
+                                          << "resta";
+    QTest::newRow("notifica") << "IT01234567897_0000A_RC_001.xml"
+                              << "file"
+                              << "resta";
+    QTest::newRow("firmata senza riga") << "IT01234567897_0001P.xml.p7m"
+                                        << "file"
+                                        << "resta";
+    QTest::newRow("di un altro codice fiscale") << "IT09876543210_0001P.xml"
+                                                << "file"
+                                                << "resta";
+    QTest::newRow("nascosto dell'utente") << ".nota.txt"
+                                          << "file"
+                                          << "resta";
+    QTest::newRow("nascosto quasi una copia") << ".IT01234567897_0001P.xml.a-b"
+                                              << "file"
+                                              << "resta";
+    QTest::newRow("collegamento senza riga") << "IT01234567897_0001P.xml"
+                                             << "link"
+                                             << "resta";
 }
 
 void TestArchivioRegistroFE::riordinaCartella()
@@ -464,16 +500,9 @@ void TestArchivioRegistroFE::riordinaCartella()
     QCOMPARE(QFileInfo(file).exists() || QFileInfo(file).isSymLink(), esito == "resta");
     QCOMPARE(r.copie + r.orfani, esito == "rimosso" ? QStringList{nome} : QStringList());
     QCOMPARE(r.orfani.size(), esito == "rimosso" && !nome.startsWith(QLatin1Char('.')) ? 1 : 0);
-    const QString messo = cartella + QStringLiteral("NonRegistrati/") + nome;
-    if (esito == "spostato") {
-        QCOMPARE(r.estranei.size(), size_t(1));
-        QCOMPARE(r.estranei[0].cNome, nome);
-        QCOMPARE(r.estranei[0].cPercorso, messo);
-        QCOMPARE(ArchiviGuasti::Contenuto(messo), contenuto);
-    } else {
-        QVERIFY(r.estranei.empty());
-        QVERIFY(!QFileInfo::exists(messo));
-    }
+    RiordinoDiProva::VerificaEstranei(r.estranei, cartella, nome, contenuto, esito == "spostato");
+    if (QTest::currentTestFailed())
+        return;
     // No mark outlives a tidying that ran.
     if (!altroPc)
         QVERIFY(!QFileInfo::exists(cartella + ScrittureInCorso::NomeCartellaSegni));
@@ -493,7 +522,8 @@ void TestArchivioRegistroFE::riordinaCartellaDueVolte()
         QCOMPARE(r.estranei.size(), size_t(1));
     }
     QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/" + nome), QByteArray("<prima/>"));
-    QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/IT01234567897_0001P (2).xml"), QByteArray("<seconda/>"));
+    QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/IT01234567897_0001P (2).xml"),
+             QByteArray("<seconda/>"));
 }
 
 PROVA_MAIN(TestArchivioRegistroFE)

@@ -12,8 +12,8 @@
 #include "common/IstruzioniPreparate.h"
 #include "sdi/ArchivioPacchettiInvio.h"
 #include "sdi/ScrittureInCorso.h"
-#include "support/ArchiviGuasti.h"
 #include "support/RaccoltaProve.h"
+#include "support/RiordinoDiProva.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -22,8 +22,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sqlite3.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -496,18 +496,17 @@ private slots:
             altroPc = c.azienda.altroPc();
             altroPc->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
         }
-        const QString cartellaLavoro =
-            caso == "staging" ? c.azienda.cartellaFE() + "IT01234567897_0000A.xml/" : c.staging.path() + "/FEVelmorasti/";
+        const QString cartellaLavoro = caso == "staging" ? c.azienda.cartellaFE() + "IT01234567897_0000A.xml/"
+                                                         : c.staging.path() + "/FEVelmorasti/";
         ArchivioPacchettiInvio a(c.azienda.connessione(), {c.azienda.cartellaFE(), verso, cartellaLavoro});
         try {
             a.CreaPacchettoInvio(nome, false, Adesso);
             QFAIL("creato");
         } catch (const Errore &e) {
             QCOMPARE(e.Descrizione(),
-                     ArchivioPacchettiInvio::TestoErroreCreazione(
-                         causa.replace("%DIT", c.azienda.cartellaAzienda())
-                             .replace("%FE", c.azienda.cartellaFE())
-                             .replace("%VERSO", c.datiVersoSDI())));
+                     ArchivioPacchettiInvio::TestoErroreCreazione(causa.replace("%DIT", c.azienda.cartellaAzienda())
+                                                                      .replace("%FE", c.azienda.cartellaFE())
+                                                                      .replace("%VERSO", c.datiVersoSDI())));
             // The message's first lines are those of every failed creation.
             QVERIFY(e.Descrizione().startsWith(
                 "ATTENZIONE!\r\nSi è verificato un errore nella generazione del file compresso.\r\nCausa: "));
@@ -613,31 +612,44 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("esito"); // "rimosso", "spostato", "resta"
         QTest::newRow("pacchetto registrato non al suo posto") << "spostato"
-                                                               << "_IT01234567897_00AB1.ZIP.TMP" << "resta";
+                                                               << "_IT01234567897_00AB1.ZIP.TMP"
+                                                               << "resta";
         QTest::newRow("pacchetto registrato ma guasto") << "guasto"
-                                                        << "_IT01234567897_00AB1.ZIP.TMP" << "rimosso";
+                                                        << "_IT01234567897_00AB1.ZIP.TMP"
+                                                        << "rimosso";
         QTest::newRow("temporaneo senza riga") << "file"
-                                               << "_IT01234567897_00AB2.ZIP.TMP" << "rimosso";
+                                               << "_IT01234567897_00AB2.ZIP.TMP"
+                                               << "rimosso";
         QTest::newRow("temporaneo di prova senza riga") << "file"
-                                                        << "_IT01234567897_00AB2.ZIP_TEST.TMP" << "rimosso";
+                                                        << "_IT01234567897_00AB2.ZIP_TEST.TMP"
+                                                        << "rimosso";
         QTest::newRow("scrittura dell'archivio interrotta") << "file"
-                                                            << "_IT01234567897_00AB2.ZIP.TMP.a1B2c3" << "rimosso";
+                                                            << "_IT01234567897_00AB2.ZIP.TMP.a1B2c3"
+                                                            << "rimosso";
         QTest::newRow("scrittura precedente interrotta") << "file"
-                                                         << "IT01234567897_00AB2.ZIP.x9Y8z7" << "rimosso";
+                                                         << "IT01234567897_00AB2.ZIP.x9Y8z7"
+                                                         << "rimosso";
         QTest::newRow("eliminazione interrotta") << "segnato"
-                                                 << "IT01234567897_00AB2.ZIP" << "rimosso";
+                                                 << "IT01234567897_00AB2.ZIP"
+                                                 << "rimosso";
         QTest::newRow("pacchetto riportato nella cartella") << "file"
-                                                            << "IT01234567897_00AB2.ZIP" << "spostato";
+                                                            << "IT01234567897_00AB2.ZIP"
+                                                            << "spostato";
         QTest::newRow("pacchetto di prova riportato, in minuscole") << "file"
-                                                                    << "it01234567897_00ab2.zip_TEST" << "spostato";
+                                                                    << "it01234567897_00ab2.zip_TEST"
+                                                                    << "spostato";
         QTest::newRow("riportato sopra un'eliminazione interrotta") << "segnato altro"
-                                                                    << "IT01234567897_00AB2.ZIP" << "spostato";
+                                                                    << "IT01234567897_00AB2.ZIP"
+                                                                    << "spostato";
         QTest::newRow("altro file") << "file"
-                                    << "leggimi.txt" << "resta";
+                                    << "leggimi.txt"
+                                    << "resta";
         QTest::newRow("altro temporaneo") << "file"
-                                          << "_appunti.TMP" << "resta";
+                                          << "_appunti.TMP"
+                                          << "resta";
         QTest::newRow("altro nome di pacchetto") << "file"
-                                                 << "IT01234567897_00AB2.ZIP.bak" << "resta";
+                                                 << "IT01234567897_00AB2.ZIP.bak"
+                                                 << "resta";
     }
     void ripristino()
     {
@@ -667,16 +679,9 @@ private slots:
         QCOMPARE(QFileInfo::exists(file), esito == "resta" && caso == "file");
         QCOMPARE(r.rimossi, esito == "rimosso" ? QStringList{nome} : QStringList());
         QCOMPARE(r.completati, caso == "spostato" ? QStringList{pacchetto} : QStringList());
-        const QString messo = c.datiVersoSDI() + QStringLiteral("NonRegistrati/") + nome;
-        if (esito == "spostato") {
-            QCOMPARE(r.estranei.size(), size_t(1));
-            QCOMPARE(r.estranei[0].cNome, nome);
-            QCOMPARE(r.estranei[0].cPercorso, messo);
-            QCOMPARE(ArchiviGuasti::Contenuto(messo), parziale);
-        } else {
-            QVERIFY(r.estranei.empty());
-            QVERIFY(!QFileInfo::exists(messo));
-        }
+        RiordinoDiProva::VerificaEstranei(r.estranei, c.datiVersoSDI(), nome, parziale, esito == "spostato");
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!QFileInfo::exists(c.datiVersoSDI() + ScrittureInCorso::NomeCartellaSegni));
         if (caso == "guasto") {
             // Never in place, so never sent: the package is taken back.

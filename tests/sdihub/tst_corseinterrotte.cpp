@@ -71,6 +71,17 @@ void corsaClienti()
                      Adesso.date());
 }
 
+// The failure of the clients' run, as its window shows it ("" when it ran through).
+QString rifiutoClienti()
+{
+    try {
+        corsaClienti();
+    } catch (const Errore &e) {
+        return e.Descrizione();
+    }
+    return QString();
+}
+
 void corsaSdI()
 {
     const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
@@ -321,15 +332,10 @@ void TestCorseInterrotte::consegnaNonRiuscita()
     // SdI's folder cannot be reached when the first supply is to be delivered.
     const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI");
     QVERIFY(QDir(scambio).removeRecursively());
-    try {
-        corsaClienti();
-        QFAIL("eseguita");
-    } catch (const Errore &e) {
-        QCOMPARE(e.Descrizione(),
-                 QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
-                                "%1/ non è raggiungibile.")
-                     .arg(scambio));
-    }
+    QCOMPARE(rifiutoClienti(),
+             QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
+                            "%1/ non è raggiungibile.")
+                 .arg(scambio));
     // Nothing journalled or marked, the package waits, the lock is free.
     QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 0);
     QCOMPARE(m_h->valoreHub("SELECT sum(TrattatoVersoSDI + FirmatoCifrato) FROM DiarioFlussiWeb").toInt(), 0);
@@ -358,17 +364,12 @@ void TestCorseInterrotte::consegnaSuCartellaVuota()
     // The share is not mounted: an empty folder stands in its place.
     QVERIFY(QDir().rename(scambio, scambio + QStringLiteral(".condivisione")));
     QVERIFY(QDir().mkpath(scambio));
-    try {
-        corsaClienti();
-        QFAIL("eseguita");
-    } catch (const Errore &e) {
-        QCOMPARE(e.Descrizione(),
-                 QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
-                                "%1/ non contiene né la fornitura %2 né il file %3 che l'intermediario vi scrive: "
-                                "potrebbe non essere la cartella del server di scambio (condivisione non collegata). "
-                                "Il pacchetto resta in attesa di consegna.")
-                     .arg(scambio, zip, ac::FileSegnoScambio));
-    }
+    QCOMPARE(rifiutoClienti(),
+             QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
+                            "%1/ non contiene né la fornitura %2 né il file %3 che l'intermediario vi scrive: "
+                            "potrebbe non essere la cartella del server di scambio (condivisione non collegata). "
+                            "Il pacchetto resta in attesa di consegna.")
+                 .arg(scambio, zip, ac::FileSegnoScambio));
     // Never marked delivered, its package still waiting, nothing written in the empty folder.
     QCOMPARE(m_h->valoreHub("SELECT FirmatoCifrato FROM DiarioFlussiWeb WHERE NomeFileSDIWeb = ?", {zip}).toInt(), 0);
     QVERIFY(QFile::exists(locale("TempDatiDaClienti") + "IT01234567897_00001.ZIP"));
