@@ -135,8 +135,11 @@ void frmSDIRicerca::RicercaFlussiSDI()
     if (m_ricezione->NuoviDatiServizio() && !RicezioneSDI::ScriviPaginaDatiServizio())
         qWarning("Ricezione SDI: pagina dei dati di servizio non scritta");
 
+    // The page says that the delegation list was updated: after a failure it
+    // is shown only when this run brought new service data before failing;
+    // otherwise it waits for the next start that reaches the intermediary.
     const QString pagina = RicezioneSDI::PaginaDatiServizio();
-    if (QFileInfo(pagina).isFile()) {
+    if ((completato || m_ricezione->NuoviDatiServizio()) && QFileInfo(pagina).isFile()) {
         frmUpgrade finestra(parentWidget());
         finestra.ImpostaNomeFile(pagina);
         finestra.exec();

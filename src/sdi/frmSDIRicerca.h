@@ -13,7 +13,9 @@ class RicezioneSDI;
 // service page (frmUpgrade, "Aggiornamento Deleghe") and unloads itself.
 // When the intermediary cannot be reached the start-up's flag
 // CollegamentoSDI becomes false and one message under the exchange's title
-// says what failed (RicezioneSDI::TestoNonCollegato). Where no exchange is
+// says what failed (RicezioneSDI::TestoNonCollegato); the service page of an
+// earlier start is then not shown (it would tell an update that did not
+// happen), only one this run downloaded before failing. Where no exchange is
 // set up (no server named) nothing is tried and nothing said: the flag
 // becomes false. A later activation (a message closing) never starts a
 // second run; the run cannot be interrupted.

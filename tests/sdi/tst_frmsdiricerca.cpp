@@ -195,33 +195,51 @@ void TestFrmSDIRicerca::ricezioneCompleta()
 
 void TestFrmSDIRicerca::collegamentoFallito_data()
 {
-    // One message under the exchange's title names what failed; with no
-    // exchange set up nothing is tried and nothing said.
+    // One message under the exchange's title names what failed ("%1": the
+    // server's address); with no exchange set up nothing is tried and nothing
+    // said. The service page of an earlier start is not shown after a failure:
+    // it would tell an update that did not happen. A page this run downloaded
+    // before failing is.
     QTest::addColumn<QString>("guasto");
     QTest::addColumn<QStringList>("messaggi");
+    QTest::addColumn<bool>("paginaNuova");
     const auto fallito = [](const char *causa) {
         return QStringList{"Non è stato possibile collegarsi al Sistema di Interscambio: " + QString::fromUtf8(causa) +
                            "."};
     };
     QTest::newRow("password errata") << "password"
-                                     << fallito("accesso rifiutato dal server: utente o password non accettati");
-    QTest::newRow("server non impostato") << "server" << QStringList();
+                                     << fallito("accesso rifiutato dal server: utente o password non accettati")
+                                     << false;
+    QTest::newRow("server spento") << "spento"
+                                   << fallito("il server \"%1\" non accetta il collegamento: verificare indirizzo, "
+                                              "porta e connessione a internet")
+                                   << false;
+    QTest::newRow("server non impostato") << "server" << QStringList() << false;
     QTest::newRow("cartella di servizio mancante")
-        << "servizio" << fallito("cartella DatiVersoClienti/DatiServizio non trovata sul server");
+        << "servizio" << fallito("cartella DatiVersoClienti/DatiServizio non trovata sul server") << false;
     QTest::newRow("casella inesistente") << "casella"
-                                         << fallito("cartella DatiVersoClienti/ALTRA non trovata sul server");
+                                         << fallito("cartella DatiVersoClienti/ALTRA non trovata sul server") << false;
     QTest::newRow("casella non impostata")
-        << "senza casella" << fallito("codice cliente presso l'intermediario non impostato");
+        << "senza casella" << fallito("codice cliente presso l'intermediario non impostato") << false;
+    QTest::newRow("deleghe scaricate, casella inesistente")
+        << "deleghe" << fallito("cartella DatiVersoClienti/ALTRA non trovata sul server") << true;
 }
 
 void TestFrmSDIRicerca::collegamentoFallito()
 {
     QFETCH(QString, guasto);
     QFETCH(QStringList, messaggi);
+    QFETCH(bool, paginaNuova);
     scrivi(servizio() + Casella + ".pdf", "%PDF-1.4\n");
     ZipDiProva::Scrivi(casella() + "A.ZIP", {ZipDiProva::File("a.xml", "<a/>")});
+    // The page an earlier start left.
+    const QString pagina = fe() + "DatiServizioVelmorasti.HTM";
+    scrivi(pagina, "<html><body>Deleghe di ieri</body></html>");
+    const QString host = m_server->host();
     if (guasto == "password")
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, "PasswordFtpSDI", CodificaTesto(1, "sbagliata"));
+    else if (guasto == "spento")
+        m_server->ferma();
     else if (guasto == "server")
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, "ServerFtpSDI", QString());
     else if (guasto == "servizio")
@@ -230,9 +248,13 @@ void TestFrmSDIRicerca::collegamentoFallito()
         Impostazioni::Elimina(Impostazioni::ChiaveProgramma, "CodiceClienteIntermediario");
     else
         Impostazioni::ScriviTesto(Impostazioni::ChiaveProgramma, "CodiceClienteIntermediario", "ALTRA");
+    if (guasto == "deleghe")
+        scrivi(servizio() + "ALTRA.pdf", "%PDF-1.4 elenco deleghe\n");
 
     ricevi();
 
+    for (QString &m : messaggi)
+        m = m.replace("%1", host);
     QCOMPARE(m_a->messaggi.testi(), messaggi);
     if (!messaggi.isEmpty()) {
         QCOMPARE(m_a->messaggi.ultima().stile, 16);
@@ -246,6 +268,14 @@ void TestFrmSDIRicerca::collegamentoFallito()
     if (guasto != "servizio")
         QVERIFY(QFileInfo::exists(servizio() + Casella + ".pdf"));
     QVERIFY(!QFileInfo::exists(fe() + "Download.flag"));
+    // The earlier page stays for the next start; a new one is shown.
+    if (paginaNuova) {
+        QCOMPARE(m_pagine, QStringList{"Aggiornamento Deleghe|" + pagina});
+        QVERIFY(QString::fromLatin1(leggi(pagina)).contains("ALTRA.pdf"));
+    } else {
+        QCOMPARE(m_pagine, QStringList());
+        QCOMPARE(leggi(pagina), QByteArray("<html><body>Deleghe di ieri</body></html>"));
+    }
 }
 
 void TestFrmSDIRicerca::paginaPrecedente()
