@@ -1,5 +1,6 @@
 #include "invoicing/ArchivioFattureEmesse.h"
 
+#include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
@@ -184,17 +185,17 @@ MassimiSequenze &massimiSequenze()
 }
 
 // Runs a change of the store: its own refusals (Errore of this store) go out
-// as they are, any other failure as MessaggioErrore.
+// as they are, any other failure as MessaggioErrore followed by its cause on
+// a line of its own (the database held by another user, a disk full, ...).
 template <class F> auto conErroreProprio(F &&f)
 {
     try {
         return f();
-    } catch (const Errore &e) {
-        if (e.Origine() == Origine)
+    } catch (const std::exception &e) {
+        if (const auto *proprio = dynamic_cast<const Errore *>(&e); proprio && proprio->Origine() == Origine)
             throw;
-        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, Origine);
-    } catch (const std::exception &) {
-        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore, Origine);
+        throw Errore(CodiciErrore::ErroreDatabase, MessaggioErrore + QStringLiteral("\r\n") + CauseErrori::Eccezione(e),
+                     Origine);
     }
 }
 

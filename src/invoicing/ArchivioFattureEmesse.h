@@ -21,8 +21,8 @@ class Connessione;
 // asks its questions before a write and passes the answers in. The store
 // never talks to the user: a refusal or a failure throws Errore with the text
 // the window shows (its own rule's text; "Errore durante l'elaborazione dei
-// dati!" for a failure of the database or of the file system that no rule
-// names), and nothing is left written.
+// dati!" and, on the next line, its cause for a failure of the database or
+// of the file system that no rule names), and nothing is left written.
 namespace ArchivioFattureEmesse {
 
 // Texts of the store's refusals and failures.

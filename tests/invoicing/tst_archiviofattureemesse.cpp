@@ -222,7 +222,8 @@ private slots:
         DocumentoFattura d = AziendaFatture::documento();
         StatoFattura s = AziendaFatture::stato();
         s.nIDProForma = pf;
-        QCOMPARE(errore([&] { (void)af::Salva(az->db(), d, s, false); }), guasto ? af::MessaggioErrore : QString());
+        QCOMPARE(errore([&] { (void)af::Salva(az->db(), d, s, false); }),
+                 guasto ? af::MessaggioErrore + QStringLiteral("\r\nguasto") : QString());
         QCOMPARE(az->valore("SELECT PartitaChiusa FROM FattureProForma WHERE ID = ?", {pf}).toInt(), guasto ? 0 : 1);
     }
 
@@ -326,8 +327,9 @@ private slots:
         const DocumentoFattura carta = d;
         const StatoFattura stato = s;
 
+        // The store's first line, then the cause (here the trigger's words).
         QCOMPARE(errore([&] { (void)af::Salva(az->db(), d, s, false); }),
-                 QStringLiteral("Errore durante l'elaborazione dei dati!"));
+                 QStringLiteral("Errore durante l'elaborazione dei dati!\r\nguasto"));
         QCOMPARE(az->messaggi.conteggio(), 0);
         QCOMPARE(AziendaFatture::descrivi(d), AziendaFatture::descrivi(carta));
         QCOMPARE(s.lNuovoDocumento, stato.lNuovoDocumento);

@@ -177,7 +177,7 @@ private slots:
 
         const QString testo =
             errore([&] { af::Elimina(az->db(), d.nID, AziendaFatture::stato(quint8(sezionale)), true); });
-        QCOMPARE(testo, guasto ? QStringLiteral("Errore durante l'elaborazione dei dati!") : QString());
+        QCOMPARE(testo, guasto ? QStringLiteral("Errore durante l'elaborazione dei dati!\r\nguasto") : QString());
 
         QCOMPARE(az->valore("SELECT Elaborato FROM DiarioFlussiSDIDettagli").toInt(), elaborato);
         QCOMPARE(QFileInfo::exists(file), copiaRimasta);

@@ -1,6 +1,7 @@
 // The invoice editor telling why a save was refused: each refusal of the
-// store reaches the message box with its own text (not one text for all), over
-// the window, and the card stays open with nothing written.
+// store reaches the message box with its own text (not one text for all), a
+// failure of the database (another PC holding it) with its cause, over the
+// window, and the card stays open with nothing written.
 #include "support/FinestraFatturaDiProva.h"
 
 #include "common/tqSistema.h"
@@ -10,8 +11,11 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace tst_erroriarchivio {
 
@@ -53,6 +57,7 @@ enum Guasto {
     RigaEliminata,      // another user deleted the charge of its line
     NomeNonValido,      // the received file to keep has no plain name
     FileMancante,       // the received file to keep is not there
+    AltroPc,            // another PC holds the company database's write lock
 };
 
 } // namespace
@@ -71,6 +76,11 @@ void TestErroriArchivio::erroreDelSalvataggio_data()
         << int(NomeNonValido) << "FatturaImmediata3" << 6 << "Nome del file non valido: IT01..xml";
     QTest::newRow("file da conservare mancante")
         << int(FileMancante) << "FatturaImmediata3" << 6 << "il file \"%1\" non esiste";
+    // A failure of the database: the store's first line, then its cause.
+    QTest::newRow("archivio tenuto da un altro PC")
+        << int(AltroPc) << "FatturaImmediata" << 0
+        << "Errore durante l'elaborazione dei dati!\r\nErrore del database: archivio in uso da un altro utente: "
+           "riprovare tra qualche istante";
 }
 
 void TestErroriArchivio::erroreDelSalvataggio()
@@ -101,6 +111,8 @@ void TestErroriArchivio::erroreDelSalvataggio()
 
     QTemporaryDir ricevute;
     QString fileRicevuto;
+    sqlite3 *altroPc = nullptr;
+    const auto chiudiAltroPc = qScopeGuard([&altroPc] { sqlite3_close(altroPc); });
     switch (guasto) {
     case DocumentoEliminato:
         m_prova->esegui(QStringLiteral("DELETE FROM FattureEmesse WHERE ID = ?"), {id});
@@ -113,6 +125,10 @@ void TestErroriArchivio::erroreDelSalvataggio()
         break;
     case FileMancante:
         fileRicevuto = ricevute.filePath(QStringLiteral("IT01234567890_00001.xml"));
+        break;
+    case AltroPc:
+        QCOMPARE(sqlite3_open(QFile::encodeName(m_prova->fileAzienda()).constData(), &altroPc), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(altroPc, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         break;
     }
     if (!fileRicevuto.isEmpty())
