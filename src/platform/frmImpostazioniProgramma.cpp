@@ -173,6 +173,18 @@ void frmImpostazioniProgramma::EsitoProva(const QString &causa, const QString &r
                              tqSistema::vbExclamation, Didascalia);
 }
 
+cClientFtp::Opzioni frmImpostazioniProgramma::OpzioniFtp() const
+{
+    cClientFtp::Opzioni o;
+    o.lTLS = Valore(QStringLiteral("chkFtpTLS")) == QLatin1String("1");
+    o.cFileCA = Valore(QStringLiteral("txtFtpFileCA")).trimmed();
+    const QString connessione = Valore(QStringLiteral("txtFtpTempoConnessione")).trimmed();
+    const QString risposta = Valore(QStringLiteral("txtFtpTempoRisposta")).trimmed();
+    o.nTempoConnessione = connessione.isEmpty() ? 30 : qBound(1, connessione.toInt(), 3600);
+    o.nTempoRisposta = risposta.isEmpty() ? 30 : qBound(1, risposta.toInt(), 3600);
+    return o;
+}
+
 void frmImpostazioniProgramma::ProvaSdI()
 {
     VerificaFtp::Accesso a;
@@ -191,15 +203,8 @@ void frmImpostazioniProgramma::ProvaSdI()
     const QString casella = Valore(QStringLiteral("txtCodiceClienteIntermediario")).trimmed();
     if (!casella.isEmpty())
         cartelle << QStringLiteral("DatiVersoClienti/") + casella;
-    cClientFtp::Opzioni o;
-    o.lTLS = Valore(QStringLiteral("chkFtpTLS")) == QLatin1String("1");
-    o.cFileCA = Valore(QStringLiteral("txtFtpFileCA")).trimmed();
-    const QString connessione = Valore(QStringLiteral("txtFtpTempoConnessione")).trimmed();
-    const QString risposta = Valore(QStringLiteral("txtFtpTempoRisposta")).trimmed();
-    o.nTempoConnessione = connessione.isEmpty() ? 30 : qBound(1, connessione.toInt(), 3600);
-    o.nTempoRisposta = risposta.isEmpty() ? 30 : qBound(1, risposta.toInt(), 3600);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString causa = VerificaFtp::Verifica(a, cartelle, o);
+    const QString causa = VerificaFtp::Verifica(a, cartelle, OpzioniFtp());
     QApplication::restoreOverrideCursor();
     EsitoProva(causa, QStringLiteral("Collegamento con l'intermediario riuscito: accesso e cartelle ") +
                           cartelle.join(QStringLiteral(", ")) + QStringLiteral(" raggiungibili."));
@@ -220,7 +225,7 @@ void frmImpostazioniProgramma::ProvaAssistenza()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString causa = VerificaFtp::Verifica(a, {QStringLiteral("ASSISTENZA")});
+    const QString causa = VerificaFtp::Verifica(a, {QStringLiteral("ASSISTENZA")}, OpzioniFtp());
     QApplication::restoreOverrideCursor();
     EsitoProva(causa, QStringLiteral("Collegamento con il servizio di assistenza riuscito."));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PostaElettronica.h"
+#include "platform/cClientFtp.h"
 
 #include <QDialog>
 #include <QHash>
@@ -17,7 +18,8 @@ class QWidget;
 // placeholder says when one is kept) and what is typed replaces it. The
 // cards with a connection have their "Prova", which tries the values typed
 // (the intermediary's FTP server with its folders, the support server, the
-// SMTP server) and says what failed. "Conferma" checks every value, then
+// SMTP server; the two FTP servers with the FTP options of the exchange's
+// card as shown) and says what failed. "Conferma" checks every value, then
 // writes the ones changed; a value that cannot be kept is named and nothing
 // is written.
 class frmImpostazioniProgramma : public QDialog
@@ -41,6 +43,9 @@ private:
     void ImpostaValore(const QString &controllo, const QString &valore);
     // The password typed, else the one kept.
     QString PasswordDigitataOConservata(const QString &controllo) const;
+    // The options of every FTP connection (TLS, the server's certificate,
+    // the time limits) as the window shows them.
+    cClientFtp::Opzioni OpzioniFtp() const;
     void ProvaSdI();
     void ProvaAssistenza();
     void ProvaPosta();

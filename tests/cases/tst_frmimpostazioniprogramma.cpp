@@ -4,8 +4,8 @@
 // service; the mail; Postel and BancoPosta; the delegation document; outside
 // programs), passwords are never shown back and an empty box keeps them,
 // values that cannot be kept are refused with their cause and nothing is
-// written, and "Prova" of the intermediary's exchange against a real
-// pyftpdlib server on loopback says what failed. The desktop's secret store
+// written, and "Prova" of the intermediary's exchange and of the support
+// server against a real pyftpdlib server on loopback says what failed. The desktop's secret store
 // is off, as it is in every test: the passwords go into the settings file.
 
 #include "support/MessaggiScriptati.h"
@@ -245,8 +245,8 @@ private slots:
     void passwordNonMostrata();
     void valoriRifiutati_data();
     void valoriRifiutati();
-    void provaSdI_data();
-    void provaSdI();
+    void provaFtp_data();
+    void provaFtp();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -373,49 +373,88 @@ void TestFrmImpostazioniProgramma::valoriRifiutati()
     QVERIFY(!QFileInfo::exists(Impostazioni::FileImpostazioni()) || fileImpostazioni().trimmed().isEmpty());
 }
 
-void TestFrmImpostazioniProgramma::provaSdI_data()
+void TestFrmImpostazioniProgramma::provaFtp_data()
 {
+    // Each FTP server's "Prova" tries what the window shows, the options of
+    // the exchange's card (the server's certificate) included, before it is
+    // confirmed.
+    QTest::addColumn<QString>("scheda");
     QTest::addColumn<QString>("guasto");
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("riuscita") << ""
+    QTest::newRow("riuscita") << "SdI"
+                              << ""
                               << "Collegamento con l'intermediario riuscito: accesso e cartelle "
                                  "DatiVersoClienti/DatiServizio, DatiVersoClienti/CASELLA07 raggiungibili.";
     QTest::newRow("password errata")
+        << "SdI"
         << "password"
         << "Collegamento non riuscito: accesso rifiutato dal server: utente o password non accettati.";
     QTest::newRow("casella mancante")
+        << "SdI"
         << "casella"
         << "Collegamento non riuscito: cartella DatiVersoClienti/CASELLA07 non trovata sul server.";
     QTest::newRow("certificato non riconosciuto")
+        << "SdI"
+        << "certificato"
+        << "Collegamento non riuscito: certificato del server non riconosciuto: verificare il file del certificato "
+           "del server.";
+    QTest::newRow("assistenza riuscita") << "Assistenza"
+                                         << ""
+                                         << "Collegamento con il servizio di assistenza riuscito.";
+    QTest::newRow("assistenza, password errata")
+        << "Assistenza"
+        << "password"
+        << "Collegamento non riuscito: accesso rifiutato dal server: utente o password non accettati.";
+    QTest::newRow("assistenza, cartella mancante")
+        << "Assistenza"
+        << "casella"
+        << "Collegamento non riuscito: cartella ASSISTENZA non trovata sul server.";
+    QTest::newRow("assistenza, certificato non riconosciuto")
+        << "Assistenza"
         << "certificato"
         << "Collegamento non riuscito: certificato del server non riconosciuto: verificare il file del certificato "
            "del server.";
 }
 
-void TestFrmImpostazioniProgramma::provaSdI()
+void TestFrmImpostazioniProgramma::provaFtp()
 {
+    QFETCH(QString, scheda);
     QFETCH(QString, guasto);
     QFETCH(QString, messaggio);
     ServerFtpDiProva server;
     QVERIFY(server.avvia());
     QDir().mkpath(server.radice() + "base/DatiVersoClienti/DatiServizio");
-    if (guasto != "casella")
+    if (guasto != "casella") {
         QDir().mkpath(server.radice() + "base/DatiVersoClienti/CASELLA07");
-    // The password kept, the rest typed and tried before it is confirmed.
-    QVERIFY(Segreti::Scrivi(ip::PasswordSdI(), guasto == "password" ? "sbagliata" : server.password()));
+        QDir().mkpath(server.radice() + "base/ASSISTENZA");
+    }
+    const QString password = guasto == "password" ? "sbagliata" : server.password();
     frmImpostazioniProgramma finestra;
     finestra.show();
-    digita(&finestra, "txtServerFtpSDI", server.host());
-    digita(&finestra, "txtUtenteFtpSDI", server.utente());
-    digita(&finestra, "txtCartellaFtpSDI", "base");
-    digita(&finestra, "txtCodiceClienteIntermediario", "CASELLA07");
     digita(&finestra, "txtFtpFileCA", guasto == "certificato" ? "/etc/ssl/certs/ca-certificates.crt" : server.fileCA());
-    QTest::mouseClick(finestra.findChild<QPushButton *>("cmdProvaSDI"), Qt::LeftButton);
+    if (scheda == "SdI") {
+        // The password kept, the rest typed and tried before it is confirmed.
+        QVERIFY(Segreti::Scrivi(ip::PasswordSdI(), password));
+        digita(&finestra, "txtServerFtpSDI", server.host());
+        digita(&finestra, "txtUtenteFtpSDI", server.utente());
+        digita(&finestra, "txtCartellaFtpSDI", "base");
+        digita(&finestra, "txtCodiceClienteIntermediario", "CASELLA07");
+        QTest::mouseClick(finestra.findChild<QPushButton *>("cmdProvaSDI"), Qt::LeftButton);
+    } else {
+        // Every value typed, the password too.
+        digita(&finestra, "txtServerAssistenza", server.host());
+        digita(&finestra, "txtUtenteAssistenza", server.utente());
+        digita(&finestra, "txtPasswordAssistenza", password);
+        digita(&finestra, "txtPercorsoBaseAssistenza", "base");
+        QTest::mouseClick(finestra.findChild<QPushButton *>("cmdProvaAssistenza"), Qt::LeftButton);
+    }
     QCOMPARE(m_messaggi->testi(), QStringList{messaggio});
     QCOMPARE(m_messaggi->ultima().stile,
              guasto.isEmpty() ? int(tqSistema::vbInformation) : int(tqSistema::vbExclamation));
     // Tried, not kept.
     QVERIFY(TrasmissioneSDI::Accesso::DaImpostazioni().cServer.isEmpty());
+    QVERIFY(cClientFtp::Opzioni::DaImpostazioni().cFileCA.isEmpty());
+    QVERIFY(!QFileInfo::exists(Impostazioni::FileImpostazioni()) || !fileImpostazioni().contains("127.0.0.1"));
 }
 
 PROVA_MAIN(TestFrmImpostazioniProgramma)
