@@ -3,6 +3,7 @@
 #include "common/PosizioneFinestre.h"
 #include "common/Twip.h"
 #include "framework/DisposizioneFrame.h"
+#include "framework/ScorrimentoSchede.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -21,22 +23,6 @@ namespace MisuraSchede {
 namespace {
 
 const QString NomeOsservatore = QStringLiteral("MisuraSchede");
-
-QSize minimoScheda(const QWidget *scheda)
-{
-    if (const QLayout *l = scheda->layout()) {
-        QSize minimo = l->totalMinimumSize();
-        // An inner card, hidden until it opens, needs its room in the card too.
-        static const QRegularExpression interna(QStringLiteral("^corScheda\\d+$"));
-        const QMargins margini = l->contentsMargins();
-        for (const QWidget *s : scheda->findChildren<const QWidget *>(interna))
-            minimo = minimo.expandedTo(minimoScheda(s).grownBy(margini));
-        return minimo;
-    }
-    // Controls placed by position: as far as they reach, with their margin.
-    const QRect r = scheda->childrenRect();
-    return r.isValid() ? QSize(r.right() + 1 + r.left(), r.bottom() + 1 + r.top()) : QSize();
-}
 
 // A text field of a card is never narrower than it takes to show what it
 // holds (its length when the field has one, its usual width at most), unless
@@ -148,12 +134,32 @@ private:
 
 } // namespace
 
+QSize MinimoScheda(const QWidget *scheda)
+{
+    if (const QLayout *l = scheda->layout()) {
+        QSize minimo = l->totalMinimumSize();
+        // An inner card, hidden until it opens, needs its room in the card too.
+        static const QRegularExpression interna(QStringLiteral("^corScheda\\d+$"));
+        const QMargins margini = l->contentsMargins();
+        for (const QWidget *s : scheda->findChildren<const QWidget *>(interna))
+            minimo = minimo.expandedTo(MinimoScheda(s).grownBy(margini));
+        return minimo;
+    }
+    // Controls placed by position: as far as they reach, with their margin.
+    const QRect r = scheda->childrenRect();
+    return r.isValid() ? QSize(r.right() + 1 + r.left(), r.bottom() + 1 + r.top()) : QSize();
+}
+
 QSize ContenutoMinimo(const QWidget *finestra)
 {
     static const QRegularExpression nome(QStringLiteral("^cor(Input|Stampa)\\d+$"));
+    // On the window, or in the scroll area the frame moved them into.
+    QList<const QWidget *> schede = finestra->findChildren<const QWidget *>(nome, Qt::FindDirectChildrenOnly);
+    if (const QScrollArea *area = ScorrimentoSchede::Area(finestra); area && area->widget())
+        schede << area->widget()->findChildren<const QWidget *>(nome, Qt::FindDirectChildrenOnly);
     QSize minimo(0, 0);
-    for (const QWidget *scheda : finestra->findChildren<const QWidget *>(nome, Qt::FindDirectChildrenOnly))
-        minimo = minimo.expandedTo(minimoScheda(scheda));
+    for (const QWidget *scheda : schede)
+        minimo = minimo.expandedTo(MinimoScheda(scheda));
     return minimo;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/ElencoFrame.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
+#include "framework/ScorrimentoSchede.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqMenuLaterale.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
@@ -68,6 +70,14 @@ bool tqExplorerBar::eventFilter(QObject *oggetto, QEvent *evento)
             m_cmdGrid->parentWidget() == static_cast<QWidget *>(oggetto)->parentWidget() &&
             oggetto->objectName() == QStringLiteral("grdInput%1").arg(m_SchedaInput))
             PosizionaPulsantiInterni();
+        break;
+    case QEvent::LayoutRequest:
+        // A card in the scroll area whose controls changed: the area follows.
+        if (oggetto->isWidgetType() && m_finestra) {
+            const QScrollArea *area = ScorrimentoSchede::Area(m_finestra);
+            if (area && static_cast<QWidget *>(oggetto)->parentWidget() == area->widget())
+                ScorrimentoSchede::Aggiorna(m_finestra);
+        }
         break;
     case QEvent::Show:
         // Shown modally (a lookup, a modal window): the minimise image goes.
@@ -188,15 +198,18 @@ void tqExplorerBar::DisponiControlli()
         g->setGeometry(contenuto);
     // A window made wider or narrower shares its new width among the list's columns again.
     m_elenco->AdattaSeCambiata();
+    QList<QWidget *> schede;
     for (int i = 0; QWidget *c = corInput(i); ++i)
-        c->setGeometry(contenuto);
+        schede << c;
     for (int i = 0; QWidget *c = corStampa(i); ++i) {
-        c->setGeometry(contenuto);
+        schede << c;
         c->setAutoFillBackground(true);
         QPalette bianco = c->palette();
         bianco.setColor(QPalette::Window, Qt::white);
         c->setPalette(bianco);
     }
+    // Cards larger than the area (a small screen) scroll there.
+    ScorrimentoSchede::Disponi(m_finestra, schede, contenuto);
     aggiornaContenuto();
     m_layoutInCorso = false;
 }

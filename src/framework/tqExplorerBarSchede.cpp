@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/tqSistema.h"
 #include "framework/DirettiveCampo.h"
+#include "framework/ScorrimentoSchede.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqModelloElenco.h"
 
@@ -30,6 +31,7 @@ void tqExplorerBar::aggiornaContenuto()
         c->setVisible(m_Visualizza == tqFrame::Vista::SchedaInput && i == m_SchedaInput);
     for (int i = 0; QWidget *c = corStampa(i); ++i)
         c->setVisible(m_Visualizza == tqFrame::Vista::SchedaStampa && i == m_SchedaStampa);
+    ScorrimentoSchede::Aggiorna(m_finestra);
     if (QWidget *g = controllo(QStringLiteral("dbgElenco"))) {
         const bool mostra = m_lElenco && m_grigliaVisibile &&
                             (m_Visualizza == tqFrame::Vista::Elenco || m_Visualizza == tqFrame::Vista::Nessuna);

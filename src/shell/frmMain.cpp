@@ -131,7 +131,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), barMenu(this)
 
     m_principalePrecedente = ServiziAzienda::RegistraFinestraPrincipale(this);
     mDittaInLinea::AggiornaBarraStato();
-    resize(1100, 720);
+    // The first size, inside the free area of the screen (a small screen
+    // takes the whole of it); the user's own place comes later from the settings.
+    const QSize massima = PosizioneFinestre::DimensioneMassima(this);
+    resize(massima.isValid() ? QSize(1100, 720).boundedTo(massima) : QSize(1100, 720));
+    PosizioneFinestre::Colloca(this);
 }
 
 frmMain::~frmMain()

@@ -4,20 +4,14 @@
 #include "support/DisposizioneSchede.h"
 #include "support/RaccoltaProve.h"
 
-#include <QApplication>
 #include <QtTest>
 
 namespace tst_disposizioneschede2x {
 
 static int principale(int argc, char **argv)
 {
-    DisposizioneSchede::Schermo(2);
     // Every business folder, as main() hands them over.
-    DisposizioneSchede::Cartelle(CartelleProgramma());
-    QApplication app(argc, argv);
-    TestDisposizioneSchede prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
+    return DisposizioneSchede::Esegui(argc, argv, 2, DisposizioneSchede::Schermo1600x1000, CartelleProgramma());
 }
 PROVA_CON_MAIN(principale)
 } // namespace tst_disposizioneschede2x

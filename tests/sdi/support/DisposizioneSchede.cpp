@@ -2,6 +2,7 @@
 
 #include "AziendaFE.h"
 
+#include "common/PosizioneFinestre.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mStruttureMDB.h"
@@ -9,11 +10,13 @@
 #include "framework/tqMenuLaterale.h"
 #include "shell/Avvio.h"
 #include "shell/RegistroFinestre.h"
+#include "shell/frmMain.h"
 #include "support/AmbienteFinestre.h"
 #include "support/SchermiVirtuali.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +28,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -53,9 +58,20 @@ void Cartelle(std::vector<MainModulo::RegistrazioneCartella> cartelle)
     cartelleRegistrate() = std::move(cartelle);
 }
 
-void Schermo(double rapportoPixel)
+namespace {
+
+QSize &dimensioneSchermo()
 {
-    SchermiVirtuali::Imposta({{Schermo1600x1000, rapportoPixel}});
+    static QSize d = Schermo1600x1000;
+    return d;
+}
+
+} // namespace
+
+void Schermo(double rapportoPixel, QSize dimensione)
+{
+    dimensioneSchermo() = dimensione;
+    SchermiVirtuali::Imposta({{dimensione, rapportoPixel}});
 }
 
 namespace {
@@ -268,10 +284,27 @@ QStringList Difetti(const QWidget *finestra)
         if (!visibile(c))
             continue;
         const QString dove = n + QLatin1Char(' ') + c->objectName();
-        const QRect g(c->mapTo(finestra, QPoint(0, 0)), c->size());
-        if (!finestra->rect().contains(g))
-            difetti << QStringLiteral("%1: la scheda %2 esce dalla finestra %3")
-                           .arg(dove, rettangolo(g), rettangolo(finestra->rect()));
+        // A card that scrolls: the area in the window, the card wholly in reach.
+        const QScrollArea *scorrimento = finestra->findChild<const QScrollArea *>(QStringLiteral("scrSchede"));
+        if (scorrimento && scorrimento->widget() && c->parentWidget() == scorrimento->widget()) {
+            const QRect g(scorrimento->mapTo(finestra, QPoint(0, 0)), scorrimento->size());
+            if (!finestra->rect().contains(g))
+                difetti << QStringLiteral("%1: l'area delle schede %2 esce dalla finestra %3")
+                               .arg(dove, rettangolo(g), rettangolo(finestra->rect()));
+            const QSize raggiungibile =
+                scorrimento->viewport()->size() +
+                QSize(scorrimento->horizontalScrollBar()->maximum(), scorrimento->verticalScrollBar()->maximum());
+            if (!QRect(QPoint(0, 0), raggiungibile).contains(c->geometry()))
+                difetti << QStringLiteral("%1: la scheda %2 non si raggiunge tutta scorrendo (%3x%4)")
+                               .arg(dove, rettangolo(c->geometry()))
+                               .arg(raggiungibile.width())
+                               .arg(raggiungibile.height());
+        } else {
+            const QRect g(c->mapTo(finestra, QPoint(0, 0)), c->size());
+            if (!finestra->rect().contains(g))
+                difetti << QStringLiteral("%1: la scheda %2 esce dalla finestra %3")
+                               .arg(dove, rettangolo(g), rettangolo(finestra->rect()));
+        }
         controllaContenitore(c, dove, difetti);
     }
     if (const auto *menu = finestra->findChild<const tqMenuLaterale *>(); menu && visibile(menu))
@@ -323,6 +356,17 @@ QStringList CampiNonAllargati(const QWidget *finestra, const QHash<QString, int>
                            .arg(t->maxLength());
     }
     return difetti;
+}
+
+int Esegui(int argc, char **argv, double rapportoPixel, QSize dimensione,
+           std::vector<MainModulo::RegistrazioneCartella> cartelle)
+{
+    Schermo(rapportoPixel, dimensione);
+    Cartelle(std::move(cartelle));
+    QApplication app(argc, argv);
+    TestDisposizioneSchede prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
 }
 
 } // namespace DisposizioneSchede
@@ -408,7 +452,7 @@ void TestDisposizioneSchede::initTestCase()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     QVERIFY(s);
-    QCOMPARE(s->geometry().size(), Schermo1600x1000);
+    QCOMPARE(s->geometry().size(), dimensioneSchermo());
     QCOMPARE(s->logicalDotsPerInchX(), 96.0);
     qInfo() << "rapporto pixel" << s->devicePixelRatio();
 
@@ -448,6 +492,25 @@ void TestDisposizioneSchede::finestreRegistrate()
         QVERIFY2(m_incorniciate.contains(QLatin1String(nome)), nome);
 }
 
+void TestDisposizioneSchede::finestraPrincipale()
+{
+    // Its first size, before any place of the user's: inside the screen's
+    // free area, frame and all.
+    frmMain principale;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect prima = PosizioneFinestre::ConCornice(&principale);
+    QVERIFY2(
+        area.contains(prima),
+        qPrintable(QStringLiteral("%1,%2 %3x%4").arg(prima.x()).arg(prima.y()).arg(prima.width()).arg(prima.height())));
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    attendiDisposizione();
+    QVERIFY2(
+        area.contains(principale.frameGeometry()),
+        qPrintable(
+            QStringLiteral("%1x%2").arg(principale.frameGeometry().width()).arg(principale.frameGeometry().height())));
+}
+
 void TestDisposizioneSchede::schede_data()
 {
     QTest::addColumn<QString>("finestra");
@@ -469,11 +532,12 @@ void TestDisposizioneSchede::schede()
     m_a->messaggi.azzera();
 
     // At the window's own size, which fits the screen.
-    QVERIFY2(w->frameGeometry().width() <= Schermo1600x1000.width() &&
-                 w->frameGeometry().height() <= Schermo1600x1000.height(),
+    QVERIFY2(w->frameGeometry().width() <= dimensioneSchermo().width() &&
+                 w->frameGeometry().height() <= dimensioneSchermo().height(),
              qPrintable(finestra + QStringLiteral(" più grande dello schermo")));
     QHash<QString, int> larghezze;
     QStringList difetti = difettiSchede(w, f, &larghezze, nullptr);
+    const int larghezzaPropria = w->width();
 
     // Maximised while a card with an inner grid shows: the card and what the
     // frame placed on it (the inner button strip) follow at once.
@@ -485,11 +549,13 @@ void TestDisposizioneSchede::schede()
             break;
         }
     w->showMaximized();
-    QVERIFY(QTest::qWaitFor([&] { return w->width() > Schermo1600x1000.width() * 9 / 10; }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return w->width() > dimensioneSchermo().width() * 9 / 10; }, 5000));
     attendiDisposizione();
     difetti << Difetti(w);
-    // Then every card, maximised: the cards follow, their long fields widen.
-    difetti << difettiSchede(w, f, nullptr, &larghezze);
+    // Then every card, maximised: the cards follow, their long fields widen
+    // (where maximised is wider: on a small screen the window may have the
+    // whole width at its own size).
+    difetti << difettiSchede(w, f, nullptr, w->width() > larghezzaPropria ? &larghezze : nullptr);
     delete w;
     difetti.removeDuplicates();
     // Every fault on the output; the first ones in the failure.
