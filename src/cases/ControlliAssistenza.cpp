@@ -1,6 +1,7 @@
 #include "cases/ControlliAssistenza.h"
 
 #include "common/Codifiche.h"
+#include "common/DateItaliane.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -87,7 +88,7 @@ QDateTime DataOraRisposta(const QDate &dataFile, const QTime &oraRemota)
 {
     const QTime ora =
         oraRemota.isValid() ? QTime(oraRemota.hour(), oraRemota.minute(), oraRemota.second()) : QTime(0, 0);
-    return QDateTime(dataFile, ora);
+    return DateItaliane::DataOraMuro(dataFile, ora);
 }
 
 QString ConCausa(const QString &messaggio, const QString &causa)

@@ -6,6 +6,7 @@
 #include "common/Connessione.h"
 #include "common/ConnessioneInterna.h"
 #include "common/Currency.h"
+#include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/tqGestioneStringhe.h"
 
@@ -48,7 +49,7 @@ QVariant ConnessioneInterna::DataIso(const QString &s)
             cifre(p + 14, 2, mi) && (s.size() == 16 || (s.size() >= 19 && p[16] == u':' && cifre(p + 17, 2, se)))) {
             const QTime t(h, mi, se);
             if (t.isValid())
-                return QDateTime(d, t);
+                return DateItaliane::DataOraMuro(d, t);
         }
     }
     return QVariant();
@@ -63,7 +64,7 @@ QVariant dataItaliana(const QString &s)
                                         QStringLiteral("d/M/yyyy"), QStringLiteral("d-M-yyyy"),
                                         QStringLiteral("d.M.yyyy")};
     for (const QString &f : formati) {
-        const QDateTime dt = QDateTime::fromString(s, f);
+        const QDateTime dt = DateItaliane::LeggiDataOraFormato(s, f);
         if (dt.isValid())
             return f.contains(QLatin1Char('H')) ? QVariant(dt) : QVariant(dt.date());
     }
@@ -77,7 +78,7 @@ QVariant dataCanonica(const QDateTime &dt)
     const QTime t = dt.time();
     if (t.hour() == 0 && t.minute() == 0 && t.second() == 0)
         return dt.date();
-    return QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second()));
+    return DateItaliane::DataOraMuro(dt.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
 Errore tipoNonCorrispondente(const QString &campo)
@@ -552,11 +553,11 @@ int lega(sqlite3_stmt *st, int i, const QVariant &v, qint64 &byte, std::string *
         return n > 0 ? fine(n) : testo(d.toString(Qt::ISODate));
     }
     case QMetaType::QDateTime: {
-        // A local time (as the program's clock gives it) written the same
-        // way, to the second, its date alone at midnight; another kind of time
-        // goes through its canonical form.
+        // Its date and time of day as they read (the program's clock, a
+        // stored or typed wall-clock value) written the same way, to the
+        // second, its date alone at midnight.
         const QDateTime *dt = static_cast<const QDateTime *>(v.constData());
-        if (dt->isValid() && dt->timeSpec() == Qt::LocalTime) {
+        if (dt->isValid()) {
             const QTime t = dt->time();
             const qsizetype n = testoIso(dt->date(), QTime(t.hour(), t.minute(), t.second()), buffer);
             if (n > 0)

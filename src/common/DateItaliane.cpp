@@ -71,13 +71,13 @@ QDateTime LeggiDataOra(const QString &testo)
     }
     if (spazio < 0) {
         const QDate d = LeggiData(t);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        return d.isValid() ? DataOraMuro(d, QTime(0, 0)) : QDateTime();
     }
     const QDate d = LeggiData(t.left(spazio));
     const QTime o = LeggiOra(t.mid(spazio + 1));
     if (!d.isValid() || !o.isValid())
         return QDateTime();
-    return QDateTime(d, o);
+    return DataOraMuro(d, o);
 }
 
 QString FormatoData(const QDate &data)
@@ -137,13 +137,38 @@ QDateTime DaDataOraIso(const QString &testo)
     if (!d.isValid())
         return QDateTime();
     if (m.captured(4).isEmpty())
-        return QDateTime(d, QTime(0, 0));
+        return DataOraMuro(d, QTime(0, 0));
     const int ore = m.captured(4).toInt();
     const int minuti = m.captured(5).toInt();
     const int secondi = m.captured(6).isEmpty() ? 0 : m.captured(6).toInt();
     if (ore > 23 || minuti > 59 || secondi > 59)
         return QDateTime();
-    return QDateTime(d, QTime(ore, minuti, secondi));
+    return DataOraMuro(d, QTime(ore, minuti, secondi));
+}
+
+QDateTime DataOraMuro(const QDate &data, const QTime &ora)
+{
+    return QDateTime(data, ora, Qt::UTC);
+}
+
+QDateTime DataOraMuro(const QDateTime &dataOra)
+{
+    return dataOra.isValid() ? DataOraMuro(dataOra.date(), dataOra.time()) : QDateTime();
+}
+
+QDateTime LeggiDataOraFormato(const QString &testo, const QString &formato)
+{
+    const qsizetype ore = formato.indexOf(QLatin1Char('H'));
+    if (ore < 1) {
+        const QDate d = QDate::fromString(testo, formato);
+        return d.isValid() ? DataOraMuro(d, QTime(0, 0)) : QDateTime();
+    }
+    const qsizetype separatore = testo.indexOf(formato.at(ore - 1));
+    if (separatore < 0)
+        return QDateTime();
+    const QDate d = QDate::fromString(testo.left(separatore), formato.left(ore - 1));
+    const QTime o = QTime::fromString(testo.mid(separatore + 1), formato.mid(ore));
+    return d.isValid() && o.isValid() ? DataOraMuro(d, o) : QDateTime();
 }
 
 } // namespace DateItaliane

@@ -1,5 +1,6 @@
 #include "common/Recordset.h"
 
+#include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/FiltroRecordset.h"
 #include "common/FunzioniSql.h"
@@ -97,11 +98,12 @@ bool eData(const QVariant &v)
     return v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime;
 }
 
+// On the wall clock, as stored date-times are read (DateItaliane::DataOraMuro).
 QDateTime comeDataOra(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    return v.toDateTime();
+        return DateItaliane::DataOraMuro(v.toDate(), QTime(0, 0));
+    return DateItaliane::DataOraMuro(v.toDateTime());
 }
 
 std::optional<QDateTime> dataDaTesto(const QString &testo, bool formatoUsa)
@@ -110,7 +112,7 @@ std::optional<QDateTime> dataDaTesto(const QString &testo, bool formatoUsa)
     static const QStringList iso = {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
                                     QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd")};
     for (const QString &f : iso) {
-        const QDateTime dt = QDateTime::fromString(t, f);
+        const QDateTime dt = DateItaliane::LeggiDataOraFormato(t, f);
         if (dt.isValid())
             return dt;
     }
@@ -121,7 +123,7 @@ std::optional<QDateTime> dataDaTesto(const QString &testo, bool formatoUsa)
     static const QStringList ita = {QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H:mm"),
                                     QStringLiteral("d/M/yyyy")};
     for (const QString &f : formatoUsa ? usa : ita) {
-        const QDateTime dt = QDateTime::fromString(t, f);
+        const QDateTime dt = DateItaliane::LeggiDataOraFormato(t, f);
         if (dt.isValid())
             return dt;
     }

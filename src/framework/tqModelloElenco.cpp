@@ -555,7 +555,10 @@ std::optional<int> tqModelloElenco::PrimaRigaDa(int campo, const QString &testo)
             const QVariant v = m_vista->Valore(r, campo);
             if (v.isNull())
                 continue;
-            const QDateTime d = v.metaType().id() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+            // On the wall clock, as the typed value is.
+            const QDateTime d = v.metaType().id() == QMetaType::QDate
+                                    ? DateItaliane::DataOraMuro(v.toDate(), QTime(0, 0))
+                                    : DateItaliane::DataOraMuro(v.toDateTime());
             if (d >= quando)
                 return r;
         }

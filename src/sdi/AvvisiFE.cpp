@@ -1,6 +1,7 @@
 #include "sdi/AvvisiFE.h"
 
 #include "common/Connessione.h"
+#include "common/DateItaliane.h"
 #include "common/FileCondivisi.h"
 #include "common/IstruzioniPreparate.h"
 #include "common/Orologio.h"
@@ -109,8 +110,7 @@ QString ElencoFileSenzaNotifica(tg::Connessione &c, const QDate &oggi)
                                     "WHERE d.Inviato AND date(d.DataOra) < ?"),
                      {f.file, d6});
         if (!dataOra.isNull()) {
-            const QDateTime momento =
-                QDateTime::fromString(dataOra.toString().left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            const QDateTime momento = DateItaliane::DaDataOraIso(dataOra.toString().left(19));
             elenco +=
                 f.file + QStringLiteral("     ") + f.zip + QStringLiteral("   ") +
                 (momento.isValid() ? momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : dataOra.toString()) +

@@ -160,7 +160,9 @@ QVariant Converti(const TabellaOrigine::Colonna &c, const QByteArray &testo)
         if (!d.isValid())
             return QVariant();
         const QTime t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        return t.isValid() && t != QTime(0, 0) ? QVariant(QDateTime(d, t)) : QVariant(d);
+        // On the wall clock (in no time zone, as the program reads stored
+        // date-times): a time of the hour skipped in spring exists too.
+        return t.isValid() && t != QTime(0, 0) ? QVariant(QDateTime(d, t, Qt::UTC)) : QVariant(d);
     }
     default:
         return QString::fromUtf8(testo);
