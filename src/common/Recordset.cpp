@@ -44,6 +44,21 @@ bool uguale(const QString &testo, const char *utf8)
     return testo == QString::fromUtf8(utf8, qsizetype(lunghezza));
 }
 
+// A computed column's name that declares its type, "Name [TYPE]" (TYPE as a
+// table's column declares it, "Importo [CURRENCY]"): the name without the
+// declaration, and the type. Any other name declares nothing.
+std::optional<std::pair<QString, TipiCampo::Tipo>> tipoNelNome(const char *utf8)
+{
+    const QString nome = QString::fromUtf8(utf8);
+    const qsizetype aperta = nome.lastIndexOf(QLatin1String(" ["));
+    if (aperta <= 0 || !nome.endsWith(QLatin1Char(']')))
+        return std::nullopt;
+    const TipiCampo::Tipo tipo = TipiCampo::TipoDaDichiarazione(nome.mid(aperta + 2, nome.size() - aperta - 3));
+    if (tipo == TipiCampo::Sconosciuto)
+        return std::nullopt;
+    return std::pair{nome.left(aperta).trimmed(), tipo};
+}
+
 Errore nessunRecordCorrente()
 {
     return Errore(ErroriDati::NessunRecordCorrente,
@@ -369,6 +384,10 @@ std::shared_ptr<const DescrizioneColonne> Descrivi(Connessione &c, const QString
             }
         } else if (const char *dich = sqlite3_column_decltype(propria, i)) {
             col.tipo = TipiCampo::TipoDaDichiarazione(QString::fromUtf8(dich), &col.dimensione);
+        } else if (const auto dichiarato = tipoNelNome(nome)) {
+            // An expression has no declared type in SQLite: its name may give one.
+            col.nome = dichiarato->first;
+            col.tipo = dichiarato->second;
         }
         if (col.nome.isNull())
             col.nome = QString::fromUtf8(nome);

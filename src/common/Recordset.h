@@ -24,11 +24,15 @@ enum ModoModifica : int { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2 };
 // A column of the recordset.
 struct ColonnaRecordset
 {
-    QString nome;                                  // as the query names it
-    QString schema;                                // database of the base table; empty for a computed column
-    QString tabella;                               // base table; empty for a computed column
-    QString campo;                                 // column of the base table
-    TipiCampo::Tipo tipo = TipiCampo::Sconosciuto; // Sconosciuto: values as SQLite gives them
+    QString nome;    // as the query names it
+    QString schema;  // database of the base table; empty for a computed column
+    QString tabella; // base table; empty for a computed column
+    QString campo;   // column of the base table
+    // Sconosciuto: values as SQLite gives them. A computed column has a type
+    // only when its name declares one, "Name [TYPE]" as a table's column
+    // declares it ("Importo * Segno AS \"Importo [CURRENCY]\""): then its
+    // name is the one before the brackets, and its values are read as that type.
+    TipiCampo::Tipo tipo = TipiCampo::Sconosciuto;
     int dimensione = 0;
     int gruppo = -1; // index of the base table among the recordset's tables
 };

@@ -39,6 +39,8 @@ private slots:
     void filtro_data();
     void filtro();
     void tipiInArchivio();
+    void tipoNelNome_data();
+    void tipoNelNome();
     void testiRipetuti_data();
     void testiRipetuti();
     void valoriRifiutati_data();
@@ -394,6 +396,38 @@ void TestRecordset::tipiInArchivio()
     QVERIFY(ApriTabella("dbProva", "SELECT COUNT(*) AS n, sum(Importo) AS s FROM Clienti", {}, 3, 4, "rsConta"));
     QCOMPARE(TabelleAperte("rsConta")["n"].Value().metaType().id(), int(QMetaType::LongLong));
     QCOMPARE(TabelleAperte("rsConta")["N"].Intero(), 2);
+}
+
+void TestRecordset::tipoNelNome_data()
+{
+    QTest::addColumn<QString>("colonna"); // the select list's term
+    QTest::addColumn<QString>("nome");    // the field's name read back
+    QTest::addColumn<QVariant>("valore"); // of Rossi (Importo 12,50)
+    QTest::newRow("importo con segno") << "-Importo AS \"Importo [CURRENCY]\""
+                                       << "Importo" << QVariant::fromValue(Currency::daGrezzo(-125000));
+    QTest::newRow("data") << "substr(Data, 1, 10) AS \"Giorno [DATE]\""
+                          << "Giorno" << QVariant(QDate(2024, 3, 1));
+    // What is not a type leaves the name and the value as SQLite gives them.
+    QTest::newRow("tipo sconosciuto") << "Importo * 2 AS \"Doppio [EURO]\""
+                                      << "Doppio [EURO]" << QVariant(qlonglong(250000));
+    QTest::newRow("senza nome") << "Importo * 2 AS \"[CURRENCY]\""
+                                << "[CURRENCY]" << QVariant(qlonglong(250000));
+}
+
+// A computed column has no type of its own: its name may declare one.
+void TestRecordset::tipoNelNome()
+{
+    QFETCH(QString, colonna);
+    QFETCH(QString, nome);
+    QFETCH(QVariant, valore);
+    riempi();
+    QVERIFY(ApriTabella("dbProva", "SELECT Codice, " + colonna + " FROM Clienti WHERE Codice = 'A'", {}, 3,
+                        adLockReadOnly, "rsTipo"));
+    Recordset &rs = TabelleAperte("rsTipo");
+    QCOMPARE(rs.Colonna(1).nome, nome);
+    QCOMPARE(rs.IndiceCampo(nome), 1);
+    QCOMPARE(rs.Valore(0, 1).metaType(), valore.metaType());
+    QCOMPARE(rs.Valore(0, 1), valore);
 }
 
 void TestRecordset::testiRipetuti_data()
