@@ -2,7 +2,8 @@
 // through the windows as the program registers them: each window opened on
 // a company holding one stored amount of 300,00 (ten-thousandths in its
 // Currency column), its list or its card's grid shows "300,00" in the
-// amount's column, never the stored ten-thousandths as euros.
+// amount's column (a credit note's "-300,00" where the list signs it),
+// never the stored ten-thousandths as euros.
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
 #include "support/CartelleProgramma.h"
@@ -109,6 +110,8 @@ struct Caso
     const char *intestazione; // the amount's column
     // Writes the rows; returns the record the card opens on, 0 for the list.
     std::function<qint32(const Azienda &)> prepara;
+    // The amount shown: a credit note's with its sign where the list shows it.
+    const char *atteso = "300,00";
 };
 
 const QList<std::pair<const char *, Caso>> &Casi()
@@ -125,7 +128,8 @@ const QList<std::pair<const char *, Caso>> &Casi()
           [](const Azienda &a) {
               a.documento(-1);
               return 0;
-          }}},
+          },
+          "-300,00"}},
         {"partite: incassi del documento",
          {"frmIncassoFatture", "grdInput0", "Importo",
           [](const Azienda &a) {
@@ -324,7 +328,7 @@ void TestImportiElenchi::importo()
     QVERIFY2(colonna >= 0, qPrintable(intestazioni.join(QLatin1Char('|'))));
     // The stored row first (a grid open for typing adds an empty one).
     QVERIFY(m->rowCount() >= 1);
-    QCOMPARE(m->index(0, colonna).data().toString().trimmed(), QStringLiteral("300,00"));
+    QCOMPARE(m->index(0, colonna).data().toString().trimmed(), QString::fromLatin1(c.atteso));
     delete w;
 }
 

@@ -1,5 +1,6 @@
 // The open-items window offscreen over a real company, driven by its
-// controls' names and its frame: the list of open (or closed) items, a
+// controls' names and its frame: the list of open (or closed) items, each
+// amount with its document's sign, a
 // document's collections with its amounts, a collection added, changed and
 // deleted through the inner card with the item's state written with it, the
 // warnings and questions on the way, the note the user types over the
@@ -49,6 +50,7 @@ private slots:
     void init();
     void cleanup();
     void elenco();
+    void segnoInElenco();
     void documento_data();
     void documento();
     void aggiungi_data();
@@ -145,6 +147,28 @@ void TestFrmIncassoFatture::elenco()
     QCOMPARE(mDittaInLinea::ValoriSessione(QStringLiteral("PartiteChiuse")).toBool(), false);
     QVERIFY(f->PosizionaRecord(aperta));
     QCOMPARE(m_a->messaggi.testi(), QStringList());
+}
+
+// An invoice and a credit note of the same number, date, customer and
+// amount (credit notes have a numbering of their own) are told apart by the
+// amount's sign, shown as money.
+void TestFrmIncassoFatture::segnoInElenco()
+{
+    const qint32 fattura = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("300,00"));
+    const qint32 nota = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("300,00"), -1);
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    auto *elenco = controllo<QTableView>("dbgElenco");
+    const auto riga = [&](qint32 id) {
+        if (!f->PosizionaRecord(id))
+            return QStringLiteral("assente");
+        QStringList celle;
+        for (int c = 0; c < elenco->model()->columnCount(); ++c)
+            celle << elenco->model()->index(elenco->currentIndex().row(), c).data().toString();
+        return celle.join(QLatin1Char('|'));
+    };
+    QCOMPARE(riga(fattura), QStringLiteral("12|05/03/2024|7|Rossi Srl|300,00"));
+    QCOMPARE(riga(nota), QStringLiteral("12|05/03/2024|7|Rossi Srl|-300,00"));
 }
 
 void TestFrmIncassoFatture::documento_data()
