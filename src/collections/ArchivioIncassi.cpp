@@ -184,9 +184,8 @@ qint32 ArchivioIncassi::Salva(const Incasso &incasso, std::optional<bool> partit
 bool ArchivioIncassi::Elimina(qint32 idIncasso, qint32 idFatturaEmessa)
 {
     tg::Transazione t(m_c);
-    m_c->Esegui(QStringLiteral("DELETE FROM Incassi WHERE ID = ?"), {idIncasso});
     const bool chiusa =
-        ScritturaIncassi(*m_c).ScriviPartita(idFatturaEmessa, ChiusuraPartita::DalResiduo).value_or(false);
+        ScritturaIncassi(*m_c).Elimina(idIncasso, idFatturaEmessa, ChiusuraPartita::DalResiduo).value_or(false);
     t.commit();
     return chiusa;
 }

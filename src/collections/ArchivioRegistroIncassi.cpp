@@ -65,24 +65,13 @@ bool ArchivioRegistroIncassi::Elimina(qint32 idIncasso)
 {
     tg::Transazione t(m_c);
     const qint32 idDocumento =
-        m_c->Valore(QStringLiteral("SELECT IDFatturaEmessa FROM Incassi WHERE ID = ?"), {idIncasso}).toInt();
-    m_c->Esegui(QStringLiteral("DELETE FROM Incassi WHERE ID = ?"), {idIncasso});
+        m_c->Valore(QStringLiteral("SELECT IFNULL(IDFatturaEmessa, 0) FROM Incassi WHERE ID = ?"), {idIncasso}).toInt();
+    // A collection gone already leaves nothing to delete, nor a document to set.
     bool chiusa = false;
-    if (idDocumento != 0) {
-        ArchivioIncassi incassi(m_c);
-        if (const std::optional<DocumentoIncassi> d = incassi.Documento(idDocumento)) {
-            chiusa = ChiusaDopoEliminazione(d->ImportoFirmato(), d->ImportoFirmato() - incassi.Incassato(idDocumento));
-            m_c->Esegui(QStringLiteral("UPDATE FattureEmesse SET PartitaChiusa = ? WHERE ID = ?"),
-                        {chiusa, idDocumento});
-        }
-    }
+    if (idDocumento != 0 && ArchivioIncassi(m_c).Documento(idDocumento))
+        chiusa = ScritturaIncassi(*m_c).Elimina(idIncasso, idDocumento, ChiusuraPartita::DalResiduo).value_or(false);
     t.commit();
     return chiusa;
-}
-
-bool ArchivioRegistroIncassi::ChiusaDopoEliminazione(Currency importoDocumento, Currency saldo)
-{
-    return importoDocumento != Currency() && saldo == Currency();
 }
 
 QString ArchivioRegistroIncassi::DomandaEliminazione(const QString &note, Currency importo)

@@ -37,14 +37,10 @@ public:
     // Stores the changed collection and sets its document's item to partitaChiusa.
     void Salva(const Incasso &incasso, bool partitaChiusa, const QDateTime &adesso);
     // Deletes the collection; in the same transaction its document's item is
-    // closed when the document's amount is not 0 and nothing is left to
-    // collect, reopened otherwise. Returns the state written (false when the
-    // document is gone). A collection gone already is no error.
+    // closed when nothing is left to collect (the balance is exactly 0),
+    // reopened otherwise. Returns the state written (false when the document
+    // is gone). A collection gone already is no error.
     bool Elimina(qint32 idIncasso);
-
-    // The item's state after a delete: closed when the document's signed
-    // amount is not 0 and its balance is exactly 0.
-    static bool ChiusaDopoEliminazione(Currency importoDocumento, Currency saldo);
 
     // "Confermi l'eliminazione di " + (note + " di Euro " + amount) trimmed + "?".
     static QString DomandaEliminazione(const QString &note, Currency importo);

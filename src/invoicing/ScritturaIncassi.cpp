@@ -47,6 +47,12 @@ IncassoRegistrato ScritturaIncassi::Registra(const Incasso &i, ChiusuraPartita c
     return r;
 }
 
+std::optional<bool> ScritturaIncassi::Elimina(qint32 idIncasso, qint32 idFatturaEmessa, ChiusuraPartita chiudiPartita)
+{
+    m_c.Esegui(QStringLiteral("DELETE FROM Incassi WHERE ID = ?"), {idIncasso});
+    return ScriviPartita(idFatturaEmessa, chiudiPartita);
+}
+
 std::optional<bool> ScritturaIncassi::ScriviPartita(qint32 idFatturaEmessa, ChiusuraPartita regola)
 {
     bool chiusa = false;

@@ -41,11 +41,11 @@ struct IncassoRegistrato
 };
 
 // The one writer of the collections of the issued documents and of their
-// items: every window and run that records a collection calls it, inside a
-// transaction of its own that it opens before and commits after (the writer
-// opens none), and passes its own rule for the item. Values are bound; an
-// account longer than its field is refused as the data layer refuses it
-// (Errore 3163); a database failure throws the data layer's Errore.
+// items: every window and run that records or deletes a collection calls
+// it, inside a transaction of its own that it opens before and commits after
+// (the writer opens none), and passes its own rule for the item. Values are
+// bound; an account longer than its field is refused as the data layer
+// refuses it (Errore 3163); a database failure throws the data layer's Errore.
 class ScritturaIncassi
 {
 public:
@@ -63,6 +63,11 @@ public:
     // dataSistema), else the row of that id; then sets the document's item
     // as chiudiPartita says. A row to change that is gone writes nothing.
     IncassoRegistrato Registra(const Incasso &incasso, ChiusuraPartita chiudiPartita);
+
+    // Deletes the collection (one gone already is no error), then sets the
+    // item of its document idFatturaEmessa as chiudiPartita says. Returns the
+    // state written (nullopt: left as it was).
+    std::optional<bool> Elimina(qint32 idIncasso, qint32 idFatturaEmessa, ChiusuraPartita chiudiPartita);
 
     // Sets the document's item as the rule says; the state written (nullopt: left as it was).
     std::optional<bool> ScriviPartita(qint32 idFatturaEmessa, ChiusuraPartita regola);

@@ -256,8 +256,9 @@ void TestFrmIncassi::elimina_data()
         << "100,00" << QStringList{"30,00", "70,00"} << int(tqSistema::vbYes) << true << false;
     QTest::newRow("il resto pareggia: chiude")
         << "100,00" << QStringList{"100,00", "20,00"} << int(tqSistema::vbYes) << false << true;
-    QTest::newRow("documento a zero: riapre")
-        << "0,00" << QStringList{"0,00"} << int(tqSistema::vbYes) << true << false;
+    // Nothing is left to collect: closed, as the open-items window leaves it.
+    QTest::newRow("documento a zero: resta chiusa")
+        << "0,00" << QStringList{"0,00"} << int(tqSistema::vbYes) << false << true;
     QTest::newRow("no: nulla cambia") << "100,00" << QStringList{"30,00", "70,00"} << int(tqSistema::vbNo) << true
                                       << true;
 }

@@ -3,11 +3,15 @@
 // code, the automatic Postel collection and the collection at issue each
 // record invoice 5 on the same day, by the same way, at the same time, and
 // leave the same Incassi row (every column as stored) and the same item
-// state; each keeps its own rule for closing the item.
+// state; each keeps its own rule for closing the item. A deletion through
+// the open-items window's store and through the collections register's
+// leaves the same rows and the same item state: closed exactly when the
+// collections left cover the document's amount.
 #include "support/AziendaPostel.h"
 
 #include "collections/ArchivioIncassi.h"
 #include "collections/ArchivioIncassoBollettini.h"
+#include "collections/ArchivioRegistroIncassi.h"
 #include "collections/ArchivioSaldaconto.h"
 #include "common/Orologio.h"
 #include "database/CodicePagamento.h"
@@ -28,6 +32,8 @@ private slots:
     void cleanup();
     void stessaRiga_data();
     void stessaRiga();
+    void stessaEliminazione_data();
+    void stessaEliminazione();
 
 private:
     // Every column of the invoice's collections but the key, as stored (SQLite's quote()), one text per row.
@@ -158,6 +164,57 @@ void TestScritturaIncasso::stessaRiga()
     QCOMPARE(righeIncassi(),
              QStringList{QString::number(m_id) + QStringLiteral("|'2024-01-15'|") + QString::number(decimillesimi) +
                          QStringLiteral("|''|3|'2024-02-01 09:30:00'|0|'") + nota + QLatin1Char('\'')});
+    QCOMPARE(
+        m_d->valore(QStringLiteral("SELECT quote(PartitaChiusa) FROM FattureEmesse WHERE ID = ?"), {m_id}).toString(),
+        chiusa ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestScritturaIncasso::stessaEliminazione_data()
+{
+    QTest::addColumn<QString>("chiamante");
+    QTest::addColumn<QString>("totale");      // the document's amount
+    QTest::addColumn<QStringList>("importi"); // its collections; the last one is deleted
+    QTest::addColumn<bool>("chiusa");
+
+    for (const char *chiamante : {"partite", "registro"}) {
+        QTest::addRow("%s, saldata: riapre", chiamante) << chiamante << "122,00" << QStringList{"122,00"} << false;
+        QTest::addRow("%s, resta un saldo: riapre", chiamante)
+            << chiamante << "122,00" << QStringList{"100,00", "22,00"} << false;
+        QTest::addRow("%s, il resto pareggia: chiude", chiamante)
+            << chiamante << "122,00" << QStringList{"122,00", "10,00"} << true;
+        // Nothing is left to collect of a document of 0.
+        QTest::addRow("%s, documento a zero: chiude", chiamante) << chiamante << "0,00" << QStringList{"0,00"} << true;
+    }
+}
+
+void TestScritturaIncasso::stessaEliminazione()
+{
+    QFETCH(QString, chiamante);
+    QFETCH(QString, totale);
+    QFETCH(QStringList, importi);
+    QFETCH(bool, chiusa);
+
+    m_d->db()->Esegui(QStringLiteral("UPDATE FattureEmesse SET Importo = ?, PartitaChiusa = ? WHERE ID = ?"),
+                      {Currency::daTesto(totale).value_or(Currency()).comeVariant(), !chiusa, m_id});
+    qint32 ultimo = 0;
+    for (const QString &importo : importi) {
+        Incasso i;
+        i.idFatturaEmessa = m_id;
+        i.dataIncasso = DataIncasso;
+        i.tipoIncasso = 3;
+        i.note = importo;
+        i.importo = Currency::daTesto(importo).value_or(Currency());
+        i.dataSistema = Adesso;
+        ultimo = ScritturaIncassi(*m_d->db()).Registra(i, ChiusuraPartita::Invariata).id;
+    }
+    QStringList restanti = righeIncassi();
+    restanti.removeLast();
+
+    if (chiamante == u"partite")
+        QCOMPARE(ArchivioIncassi(m_d->db()).Elimina(ultimo, m_id), chiusa);
+    else
+        QCOMPARE(ArchivioRegistroIncassi(m_d->db()).Elimina(ultimo), chiusa);
+    QCOMPARE(righeIncassi(), restanti);
     QCOMPARE(
         m_d->valore(QStringLiteral("SELECT quote(PartitaChiusa) FROM FattureEmesse WHERE ID = ?"), {m_id}).toString(),
         chiusa ? QStringLiteral("1") : QStringLiteral("0"));
