@@ -1,31 +1,10 @@
 #include "collections/ArchivioRegistroIncassi.h"
 
 #include "common/Connessione.h"
-#include "common/Errore.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
 
 namespace tg = tqGestioneTabelle;
-
-const QString ArchivioRegistroIncassi::TestoSenzaIndirizzo =
-    QStringLiteral("Indirizzo E-Mail destinatario non disponibile in Rubrica");
-
-namespace {
-
-const QString Origine = QStringLiteral("ArchivioRegistroIncassi");
-
-// A centred borderless table of one row: an empty cell 5% wide each side of
-// the 90% cell holding contenuto.
-QString blocco(const QString &classeLati, const QString &classe, const QString &contenuto)
-{
-    const QString lato = QStringLiteral("<td width=\"5%\" class=\"%1\"></td>").arg(classeLati);
-    return QStringLiteral(
-               "<div align=\"center\"><center><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr>") +
-           lato + QStringLiteral("<td width=\"90%\" class=\"%1\">").arg(classe) + contenuto + QStringLiteral("</td>") +
-           lato + QStringLiteral("</tr></table></center></div>");
-}
-
-} // namespace
 
 ArchivioRegistroIncassi::ArchivioRegistroIncassi(std::shared_ptr<tg::Connessione> connessione)
     : m_c(std::move(connessione))
@@ -74,13 +53,6 @@ bool ArchivioRegistroIncassi::Elimina(qint32 idIncasso)
     return chiusa;
 }
 
-QString ArchivioRegistroIncassi::DomandaEliminazione(const QString &note, Currency importo)
-{
-    return QStringLiteral("Confermi l'eliminazione di ") +
-           (note + QStringLiteral(" di Euro ") + importo.formatta(QStringLiteral("#,##0.00"))).trimmed() +
-           QLatin1Char('?');
-}
-
 QString ArchivioRegistroIncassi::EMailCliente(qint32 idIncasso)
 {
     return m_c
@@ -90,32 +62,4 @@ QString ArchivioRegistroIncassi::EMailCliente(qint32 idIncasso)
                                 "WHERE Incassi.ID = ? ORDER BY Rubrica.ID LIMIT 1"),
                  {idIncasso})
         .toString();
-}
-
-QString ArchivioRegistroIncassi::IndirizzoAcapo(const QString &indirizzo)
-{
-    const qsizetype chiocciola = indirizzo.indexOf(QLatin1Char('@'));
-    if (indirizzo.size() > 34 && chiocciola >= 0)
-        return indirizzo.left(chiocciola).toHtmlEscaped() + QStringLiteral("<BR>") +
-               indirizzo.mid(chiocciola).toHtmlEscaped();
-    return indirizzo.toHtmlEscaped();
-}
-
-QString ArchivioRegistroIncassi::HtmlRiepilogo(const QString &primo, const QString &secondo)
-{
-    return blocco(QStringLiteral("TestoTitolo"), QStringLiteral("TestoNormale"),
-                  QStringLiteral("<p align=\"left\"><b>") + primo.toHtmlEscaped() + QStringLiteral("</b><br>") +
-                      secondo.toHtmlEscaped() + QStringLiteral("</p>"));
-}
-
-QString ArchivioRegistroIncassi::HtmlCollegamento(const QString &indirizzo)
-{
-    const QString testo =
-        indirizzo.isEmpty() ? TestoSenzaIndirizzo : QStringLiteral("Invia E-MAIL a<BR>") + IndirizzoAcapo(indirizzo);
-    return blocco(QStringLiteral("TestoNormale"), QStringLiteral("HelpNormale"),
-                  QStringLiteral("<p align=\"center\"><a class=\"HelpComando\" style=\"text-decoration: none\" "
-                                 "href=\"#Cmd:InviaEMail\" onmouseover=\"this.style.textDecoration='underline'\" "
-                                 "onmouseout=\"this.style.textDecoration='none'\" "
-                                 "onclick=\"EventoVB('#Cmd:InviaEMail','')\">") +
-                      testo + QStringLiteral("</a></p>"));
 }

@@ -24,9 +24,10 @@ struct SchedaRegistroIncasso
 
 // The collections register (frmIncassi): a collection read with its
 // document, changed with the document's item as the user's box says, or
-// deleted with the item set from the balance left, each in one transaction.
-// The side pane's blocks are built here with every datum escaped. Values are
-// always bound; a refusal throws Errore(ArchivioIncassi::Rifiutata).
+// deleted with the item set from the balance left (through the one writer,
+// ScritturaIncassi), each in one transaction; the address of its customer.
+// Values are always bound; a refusal throws Errore(ArchivioIncassi::Rifiutata).
+// Its question and side pane are PresentazioneIncassi's.
 class ArchivioRegistroIncassi
 {
 public:
@@ -42,21 +43,8 @@ public:
     // is gone). A collection gone already is no error.
     bool Elimina(qint32 idIncasso);
 
-    // "Confermi l'eliminazione di " + (note + " di Euro " + amount) trimmed + "?".
-    static QString DomandaEliminazione(const QString &note, Currency importo);
-
     // The address of the customer of the collection ("" when none).
     QString EMailCliente(qint32 idIncasso);
-    // The address as the pane shows it: "<BR>" before its first "@" when it
-    // is longer than 34 characters.
-    static QString IndirizzoAcapo(const QString &indirizzo);
-    // The pane's summary block: the list's two texts (customer, note), escaped.
-    static QString HtmlRiepilogo(const QString &primo, const QString &secondo);
-    // The pane's link block: "Invia E-MAIL a" and the address (escaped), or
-    // the text that no address is known; the link hands "InviaEMail" to the frame.
-    static QString HtmlCollegamento(const QString &indirizzo);
-
-    static const QString TestoSenzaIndirizzo;
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;

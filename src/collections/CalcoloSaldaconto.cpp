@@ -56,6 +56,13 @@ Limiti LimitiImporto(const std::vector<RigaSaldaconto> &righe)
     return l;
 }
 
+Limiti LimitiIncasso(Currency importoDocumento, std::optional<Currency> ampiezza)
+{
+    const bool notaDiCredito = importoDocumento < Currency();
+    const Currency a = ampiezza.value_or(notaDiCredito ? -importoDocumento : importoDocumento);
+    return notaDiCredito ? Limiti{.minimo = -a, .massimo = Currency()} : Limiti{.minimo = Currency(), .massimo = a};
+}
+
 Currency Ricalcola(std::vector<RigaSaldaconto> &righe)
 {
     Currency somma;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 // One open document of the customer statement, as its list shows it. Every
@@ -32,7 +34,8 @@ struct RigaSaldaconto
 };
 
 // The statement's computations over its rows, pure: a tick, an amount spread
-// over the rows, the amount's limits and the note of a collection.
+// over the rows, the amount's limits and the note of a collection; the range
+// of one collection's amount by its document's sign, for every collection window.
 namespace CalcoloSaldaconto {
 
 // The limits of the amount: the open credit notes' residuals (0 or below)
@@ -43,6 +46,12 @@ struct Limiti
     Currency massimo;
 };
 Limiti LimitiImporto(const std::vector<RigaSaldaconto> &righe);
+
+// The range of one collection's amount. A collection carries its
+// document's sign: the amount of a credit note (importoDocumento below 0)
+// runs from -ampiezza up to 0, any other's (an invoice, a document of 0)
+// from 0 up to ampiezza; without ampiezza, up to the document's whole amount.
+Limiti LimitiIncasso(Currency importoDocumento, std::optional<Currency> ampiezza = std::nullopt);
 
 // After the user ticked or unticked a row: every ticked row takes its whole
 // residual, every other row 0. Returns the new amount, their sum.

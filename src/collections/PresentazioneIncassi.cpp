@@ -69,6 +69,17 @@ QString inizioTabella(const char *titolo)
 
 const QString FineTabella = QStringLiteral("  </table></div>");
 
+// A centred borderless table of one row: an empty cell 5% wide each side of
+// the 90% cell holding contenuto.
+QString bloccoRegistro(const QString &classeLati, const QString &classe, const QString &contenuto)
+{
+    const QString lato = QStringLiteral("<td width=\"5%\" class=\"%1\"></td>").arg(classeLati);
+    return QStringLiteral(
+               "<div align=\"center\"><center><table border=\"0\" cellspacing=\"0\" cellpadding=\"0\"><tr>") +
+           lato + QStringLiteral("<td width=\"90%\" class=\"%1\">").arg(classe) + contenuto + QStringLiteral("</td>") +
+           lato + QStringLiteral("</tr></table></center></div>");
+}
+
 QString tabellaProForma(const std::vector<ProFormaAperta> &proForma)
 {
     QString html = inizioTabella("Fatture ProForma") + QStringLiteral("<tr>") + cellaVuota("2%") +
@@ -119,6 +130,12 @@ QString DomandaEliminazione(const QString &data, Currency importo)
     return QStringLiteral("Confermi l'eliminazione dell'incasso del ") + ACapo + t + QLatin1Char('?');
 }
 
+QString DomandaEliminazioneRegistro(const QString &note, Currency importo)
+{
+    return QStringLiteral("Confermi l'eliminazione di ") +
+           (note + QStringLiteral(" di Euro ") + importo.formatta(FormatoImporto)).trimmed() + QLatin1Char('?');
+}
+
 QString HtmlSaldo(const std::optional<BloccoCliente> &blocco, Currency saldo)
 {
     return bloccoSaldo(blocco, saldo != Currency() ? rigaSaldo(saldo) : QString());
@@ -137,6 +154,35 @@ QString HtmlSaldoCliente(const SaldoCliente &s, bool conRiga)
     if (!s.addebiti.empty())
         html += tabellaAddebiti(s.addebiti);
     return html;
+}
+
+QString IndirizzoAcapo(const QString &indirizzo)
+{
+    const qsizetype chiocciola = indirizzo.indexOf(QLatin1Char('@'));
+    if (indirizzo.size() > 34 && chiocciola >= 0)
+        return indirizzo.left(chiocciola).toHtmlEscaped() + QStringLiteral("<BR>") +
+               indirizzo.mid(chiocciola).toHtmlEscaped();
+    return indirizzo.toHtmlEscaped();
+}
+
+QString HtmlRiepilogo(const QString &primo, const QString &secondo)
+{
+    return bloccoRegistro(QStringLiteral("TestoTitolo"), QStringLiteral("TestoNormale"),
+                          QStringLiteral("<p align=\"left\"><b>") + primo.toHtmlEscaped() + QStringLiteral("</b><br>") +
+                              secondo.toHtmlEscaped() + QStringLiteral("</p>"));
+}
+
+QString HtmlCollegamento(const QString &indirizzo)
+{
+    const QString testo =
+        indirizzo.isEmpty() ? TestoSenzaIndirizzo : QStringLiteral("Invia E-MAIL a<BR>") + IndirizzoAcapo(indirizzo);
+    return bloccoRegistro(
+        QStringLiteral("TestoNormale"), QStringLiteral("HelpNormale"),
+        QStringLiteral("<p align=\"center\"><a class=\"HelpComando\" style=\"text-decoration: none\" "
+                       "href=\"#Cmd:InviaEMail\" onmouseover=\"this.style.textDecoration='underline'\" "
+                       "onmouseout=\"this.style.textDecoration='none'\" "
+                       "onclick=\"EventoVB('#Cmd:InviaEMail','')\">") +
+            testo + QStringLiteral("</a></p>"));
 }
 
 } // namespace PresentazioneIncassi

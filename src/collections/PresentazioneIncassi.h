@@ -10,7 +10,7 @@
 
 // What the collection windows show of the values their stores return: the
 // questions and warnings they ask and tell, and the HTML of the side panes
-// (session value HtmlSaldoCliente). Reads nothing; every datum in the HTML is
+// (session values HtmlSaldoCliente and HtmlIncassi). Reads nothing; every datum in the HTML is
 // escaped. Amounts in the format "#,##0.00", dates dd/mm/yyyy.
 namespace PresentazioneIncassi {
 
@@ -24,6 +24,9 @@ QString MessaggioAddebiti(const AddebitiInSospeso &addebiti);
 QString DomandaImportoEccedente(Currency importo);
 // "Confermi l'eliminazione dell'incasso del ", CR LF, "<date> di Euro <amount>" trimmed, "?".
 QString DomandaEliminazione(const QString &data, Currency importo);
+// The collections register's: "Confermi l'eliminazione di " + (note + " di
+// Euro " + amount) trimmed + "?".
+QString DomandaEliminazioneRegistro(const QString &note, Currency importo);
 
 // The pane of a document: its customer's block (heading and note) and its
 // balance when not 0.
@@ -35,5 +38,16 @@ QString HtmlSaldo(const std::optional<BloccoCliente> &blocco, Currency saldo);
 // then the table of the open pro-formas and the table of the charges neither
 // invoiced nor on a pro-forma, each only when it has a row.
 QString HtmlSaldoCliente(const SaldoCliente &saldo, bool conRiga);
+
+// The collections register's pane (session value HtmlIncassi).
+inline const QString TestoSenzaIndirizzo = QStringLiteral("Indirizzo E-Mail destinatario non disponibile in Rubrica");
+// The address as the pane shows it: "<BR>" before its first "@" when it is
+// longer than 34 characters.
+QString IndirizzoAcapo(const QString &indirizzo);
+// The summary block: the list's two texts (customer, note).
+QString HtmlRiepilogo(const QString &primo, const QString &secondo);
+// The link block: "Invia E-MAIL a" and the address, or the text that no
+// address is known; the link hands "InviaEMail" to the frame.
+QString HtmlCollegamento(const QString &indirizzo);
 
 } // namespace PresentazioneIncassi

@@ -1,6 +1,7 @@
 #include "collections/frmFatturaIncasso.h"
 
 #include "collections/ArchivioIncassi.h"
+#include "collections/CampiIncassi.h"
 #include "common/DateItaliane.h"
 #include "common/Orologio.h"
 #include "common/Twip.h"
@@ -117,32 +118,22 @@ frmFatturaIncasso::frmFatturaIncasso(const QString &cNumeroDocumento, const QStr
     setTabOrder(cmdSi, cmdNo);
     Twip::DimensionaECentra(this, Larghezza, Altezza);
 
-    // The descriptors, one per input control.
+    // The descriptors, one per input control: the collection's fields, an
+    // empty date told by the dialog itself, nothing checked as it is left.
+    DefinizioneDato dataIncasso = CampiIncassi::Data(DatoData);
+    dataIncasso.obbligatorio = false;
+    DefinizioneDato conto = CampiIncassi::Conto(DatoConto);
+    conto.controllaAllUscita = false;
+    DefinizioneDato importo = CampiIncassi::Importo(DatoImporto);
+    importo.controllaAllUscita = false;
+    const DefinizioneDato definizioni[] = {CampiIncassi::Tipo(DatoTipo), conto, dataIncasso, importo};
     m_aDati.Crea(NumeroDati);
-    cDato &tipo = m_aDati[DatoTipo];
-    tipo.ControlloAssociato(cmbTipo);
-    tipo.Etichetta(QStringLiteral("Tipo incasso"));
-    cDato &conto = m_aDati[DatoConto];
-    conto.ControlloAssociato(txtConto);
-    conto.Etichetta(QStringLiteral("Conto incasso"));
-    conto.TipoInput(cDato::InputCifre);
-    conto.LunghezzaMassima(6);
-    conto.SenzaSpazi(true);
-    conto.LegaElencoF4([](QWidget *codice, QWidget *descrizione) {
+    ApplicaDefinizioni(m_aDati, this, definizioni);
+    m_aDati[DatoConto].LegaElencoF4([](QWidget *codice, QWidget *descrizione) {
         if (frmMain *principale = frmMain::Istanza())
             principale->ElencoPianoDeiConti(codice, descrizione);
     });
-    cDato &dataIncasso = m_aDati[DatoData];
-    dataIncasso.ControlloAssociato(txtData);
-    dataIncasso.Etichetta(QStringLiteral("Data incasso"));
-    dataIncasso.TipoInput(cDato::InputData);
-    dataIncasso.OpzioneData(0);
-    cDato &importo = m_aDati[DatoImporto];
-    importo.ControlloAssociato(txtImporto);
-    importo.Etichetta(QStringLiteral("Importo"));
-    importo.TipoInput(cDato::InputDecimale);
-    importo.LunghezzaMassima(10);
-    importo.Decimali(2);
+    m_aDati[DatoData].OpzioneData(0);
 
     etcLabel0->setText(QStringLiteral("Documento n. ") + cNumeroDocumento + QStringLiteral(" del ") + cDataDocumento +
                        QStringLiteral(" emesso con successo!"));
@@ -184,13 +175,8 @@ void frmFatturaIncasso::Attiva()
 {
     cDato &importo = m_aDati[DatoImporto];
     importo.Valore(nImportoIncasso.formatta(QStringLiteral("#,##0.00")));
-    if (nImportoIncasso < Currency()) {
-        importo.ValoreMassimo(Currency().comeVariant());
-        importo.ValoreMinimo(nImportoIncasso.comeVariant());
-    } else {
-        importo.ValoreMassimo(nImportoIncasso.comeVariant());
-        importo.ValoreMinimo(Currency().comeVariant());
-    }
+    // Up to the whole amount due, with its sign.
+    CampiIncassi::ImpostaLimiti(importo, CalcoloSaldaconto::LimitiIncasso(nImportoIncasso));
     cmdNo->setFocus(Qt::OtherFocusReason);
 }
 

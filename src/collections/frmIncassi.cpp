@@ -1,6 +1,7 @@
 #include "collections/frmIncassi.h"
 
 #include "collections/CalcoloSaldaconto.h"
+#include "collections/CampiIncassi.h"
 #include "collections/EMailIncasso.h"
 #include "collections/PresentazioneIncassi.h"
 #include "common/DateItaliane.h"
@@ -49,32 +50,9 @@ enum : int { EtcIncassi = 0, EtcCliente = 1, EtcDocumento = 2, EtcSaldo = 9, Etc
 const QString FormatoImporto = QStringLiteral("#,##0.00");
 
 const DefinizioneDato Definizioni[] = {
-    {.n = DatoData,
-     .controllo = "txtData",
-     .etichetta = "Data incasso",
-     .tipoInput = cDato::InputData,
-     .obbligatorio = true},
-    {.n = DatoTipo, .controllo = "cmbTipo", .etichetta = "Tipo incasso"},
-    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Note"},
-    {.n = DatoConto,
-     .controllo = "txtConto",
-     .etichetta = "Conto incasso",
-     .tipoInput = cDato::InputCifre,
-     .lunghezza = 6,
-     .senzaSpazi = true,
-     .controllaAllUscita = true},
-    {.n = DatoImporto,
-     .controllo = "txtImporto",
-     .etichetta = "Importo",
-     .tipoInput = cDato::InputDecimale,
-     .lunghezza = 10,
-     .decimali = 2,
-     .controllaAllUscita = true},
-    {.n = DatoPartita, .controllo = "chkPartita", .etichetta = "Partita chiusa"},
+    CampiIncassi::Data(DatoData),   CampiIncassi::Tipo(DatoTipo),       CampiIncassi::Note(DatoNote),
+    CampiIncassi::Conto(DatoConto), CampiIncassi::Importo(DatoImporto), CampiIncassi::Partita(DatoPartita),
 };
-
-const QVariant Massimo = Currency::daUnita(99999999).comeVariant();
-const QVariant Minimo = Currency::daUnita(-99999999).comeVariant();
 
 } // namespace
 
@@ -219,15 +197,11 @@ void frmIncassi::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &, qu
     CalcolaSaldoDocumento(false);
     MostraSaldo();
 
-    // An invoice's collection is positive, a credit note's negative.
-    cDato &importo = aDati[DatoImporto];
-    if (nImportoDocumento > Currency()) {
-        importo.ValoreMinimo(Currency().comeVariant());
-        importo.ValoreMassimo(Massimo);
-    } else if (nImportoDocumento < Currency()) {
-        importo.ValoreMassimo(Currency().comeVariant());
-        importo.ValoreMinimo(Minimo);
-    }
+    // An invoice's collection is positive, a credit note's negative; a
+    // document of 0 leaves the limits as they were.
+    if (nImportoDocumento != Currency())
+        CampiIncassi::ImpostaLimiti(aDati[DatoImporto],
+                                    CalcoloSaldaconto::LimitiIncasso(nImportoDocumento, CampiIncassi::ImportoMassimo));
 }
 
 void frmIncassi::SchedaValidate(DatiScheda &aDati, bool &Annulla, quint8 nControllo)
@@ -272,7 +246,7 @@ void frmIncassi::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)
         throw Errore(ArchivioIncassi::Rifiutata, ArchivioIncassi::MessaggioIncassoInesistente,
                      QStringLiteral("frmIncassi"));
     IDFattura = s->incasso.idFatturaEmessa;
-    if (tqSistema::Messaggio(ArchivioRegistroIncassi::DomandaEliminazione(s->incasso.note, s->incasso.importo),
+    if (tqSistema::Messaggio(PresentazioneIncassi::DomandaEliminazioneRegistro(s->incasso.note, s->incasso.importo),
                              tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
                              windowTitle()) != tqSistema::vbYes)
         return;
@@ -360,9 +334,9 @@ void frmIncassi::AggiornaPannelloIncassi()
     const qint32 id = Frame()->IDRecord();
     QString html;
     if (id != 0)
-        html = ArchivioRegistroIncassi::HtmlRiepilogo(TestoElenco(Frame(), 1), TestoElenco(Frame(), 2));
+        html = PresentazioneIncassi::HtmlRiepilogo(TestoElenco(Frame(), 1), TestoElenco(Frame(), 2));
     if (lElencoVisibile)
-        html += ArchivioRegistroIncassi::HtmlCollegamento(id != 0 ? Archivio().EMailCliente(id) : QString());
+        html += PresentazioneIncassi::HtmlCollegamento(id != 0 ? Archivio().EMailCliente(id) : QString());
     mDittaInLinea::ValoreSessione(ChiaveHtml, html);
     Frame()->RisolviMacro();
 }

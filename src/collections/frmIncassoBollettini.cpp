@@ -1,6 +1,7 @@
 #include "collections/frmIncassoBollettini.h"
 
 #include "collections/ArchivioIncassi.h"
+#include "collections/CampiIncassi.h"
 #include "common/DateItaliane.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
@@ -55,20 +56,10 @@ const DefinizioneDato Definizioni[] = {
      // 18 characters at most: kept by the box's own validator (ValidatoreCodice).
      .obbligatorio = true,
      .controllaAllUscita = true},
-    {.n = DatoData,
-     .controllo = "txtData",
-     .etichetta = "Data incasso",
-     .tipoInput = cDato::InputData,
-     .obbligatorio = true},
-    {.n = DatoConto,
-     .controllo = "txtConto",
-     .etichetta = "Conto incasso",
-     .tipoInput = cDato::InputCifre,
-     .lunghezza = 6,
-     .senzaSpazi = true,
-     .controllaAllUscita = true},
-    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Note"},
-    {.n = DatoTipo, .controllo = "cmbTipo", .etichetta = "Tipo incasso"},
+    CampiIncassi::Data(DatoData),
+    CampiIncassi::Conto(DatoConto),
+    CampiIncassi::Note(DatoNote),
+    CampiIncassi::Tipo(DatoTipo),
 };
 
 const QString SfondoCliente = QStringLiteral("background-color: rgb(224, 224, 224);");

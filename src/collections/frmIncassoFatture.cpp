@@ -1,6 +1,7 @@
 #include "collections/frmIncassoFatture.h"
 
 #include "collections/CalcoloSaldaconto.h"
+#include "collections/CampiIncassi.h"
 #include "collections/PresentazioneIncassi.h"
 #include "collections/StampaRapportinoIncasso.h"
 #include "common/DateItaliane.h"
@@ -60,32 +61,9 @@ constexpr int LarghezzeColonne[] = {60, 65, 175, 70};
 
 // Leaving the account or the amount runs its check, as Enter does.
 const DefinizioneDato Definizioni[] = {
-    {.n = DatoData,
-     .controllo = "txtData",
-     .etichetta = "Data incasso",
-     .tipoInput = cDato::InputData,
-     .obbligatorio = true},
-    {.n = DatoTipo, .controllo = "cmbTipo", .etichetta = "Tipo incasso"},
-    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Note"},
-    {.n = DatoConto,
-     .controllo = "txtConto",
-     .etichetta = "Conto incasso",
-     .tipoInput = cDato::InputCifre,
-     .lunghezza = 6,
-     .senzaSpazi = true,
-     .controllaAllUscita = true},
-    {.n = DatoImporto,
-     .controllo = "txtImporto",
-     .etichetta = "Importo",
-     .tipoInput = cDato::InputDecimale,
-     .lunghezza = 10,
-     .decimali = 2,
-     .controllaAllUscita = true},
-    {.n = DatoPartita, .controllo = "chkPartita", .etichetta = "Partita chiusa"},
+    CampiIncassi::Data(DatoData),   CampiIncassi::Tipo(DatoTipo),       CampiIncassi::Note(DatoNote),
+    CampiIncassi::Conto(DatoConto), CampiIncassi::Importo(DatoImporto), CampiIncassi::Partita(DatoPartita),
 };
-
-const QVariant Massimo = Currency::daUnita(99999999).comeVariant();
-const QVariant Minimo = Currency::daUnita(-99999999).comeVariant();
 
 QStandardItem *cella(const QString &testo, Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignVCenter)
 {
@@ -305,19 +283,15 @@ void frmIncassoFatture::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nSched
         IDIncasso = i.id;
         chkPartita->setChecked(lPartitaChiusa);
         chkPartita->show();
-        importo.ValoreMassimo(Massimo);
+        importo.ValoreMassimo(CampiIncassi::ImportoMassimo.comeVariant());
         nRigaIncasso = r;
         lNuovoIncasso = false;
     }
     etcLabel[EtcDescrizioneConto]->clear();
-    // A credit note takes negative amounts only.
-    if (nImportoDocumento > Currency()) {
-        importo.ValoreMinimo(Currency().comeVariant());
-        importo.ValoreMassimo(Massimo);
-    } else if (nImportoDocumento < Currency()) {
-        importo.ValoreMassimo(Currency().comeVariant());
-        importo.ValoreMinimo(Minimo);
-    }
+    // A credit note takes negative amounts only; a document of 0 keeps the limits set above.
+    if (nImportoDocumento != Currency())
+        CampiIncassi::ImpostaLimiti(importo,
+                                    CalcoloSaldaconto::LimitiIncasso(nImportoDocumento, CampiIncassi::ImportoMassimo));
 }
 
 void frmIncassoFatture::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32, bool &Annulla)

@@ -1,16 +1,17 @@
 #include "collections/frmSaldaconto.h"
 
 #include "collections/ArchivioSaldaconto.h"
+#include "collections/CampiIncassi.h"
 #include "collections/PresentazioneIncassi.h"
 #include "collections/SelezioneRapportinoIncasso.h"
 #include "collections/StampaRapportinoIncasso.h"
 #include "common/DateItaliane.h"
 #include "common/Orologio.h"
-#include "common/Twip.h"
 #include "common/ValoriSessione.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
 #include "database/mDittaInLinea.h"
+#include "framework/ColonneRighe.h"
 #include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/tqExplorerBar.h"
@@ -63,26 +64,10 @@ enum : quint8 {
 enum : int { EtcDescrizioneConto = 8, EtcIstruzioni = 7, EtcDal = 75, EtcAl = 76 };
 
 const DefinizioneDato Definizioni[] = {
-    {.n = DatoImporto,
-     .controllo = "txtImporto",
-     .etichetta = "Importo",
-     .tipoInput = cDato::InputDecimale,
-     .lunghezza = 10,
-     .decimali = 2,
-     .controllaAllUscita = true},
-    {.n = DatoData,
-     .controllo = "txtData",
-     .etichetta = "Data incasso",
-     .tipoInput = cDato::InputData,
-     .obbligatorio = true},
-    {.n = DatoTipo, .controllo = "cmbTipo", .etichetta = "Tipo incasso"},
-    {.n = DatoConto,
-     .controllo = "txtConto",
-     .etichetta = "Conto incasso",
-     .tipoInput = cDato::InputCifre,
-     .lunghezza = 6,
-     .senzaSpazi = true,
-     .controllaAllUscita = true},
+    CampiIncassi::Importo(DatoImporto),
+    CampiIncassi::Data(DatoData),
+    CampiIncassi::Tipo(DatoTipo),
+    CampiIncassi::Conto(DatoConto),
     {.n = DatoDa,
      .controllo = "txtDa",
      .etichetta = "Data inizio",
@@ -99,43 +84,50 @@ const DefinizioneDato Definizioni[] = {
     {.n = DatoElenco, .controllo = "chkElenco", .etichetta = "Stampa suddivisione incassi"},
 };
 
-// The columns of the documents' list: header, width in twips, alignment and text.
-struct ColonnaSaldo
-{
-    const char *intestazione;
-    int larghezza;
-    Qt::Alignment allineamento;
-    QString (*testo)(const RigaSaldaconto &);
-};
-
-const ColonnaSaldo Colonne[] = {
-    {.intestazione = "", .larghezza = 450, .allineamento = Qt::AlignLeft, .testo = nullptr},
-    {.intestazione = "Data Documento",
-     .larghezza = 1500,
-     .allineamento = Qt::AlignCenter,
+// The columns of the documents' list; the first holds the tick.
+const std::vector<ColonnaRiga<RigaSaldaconto>> Colonne = {
+    {.chiave = "Spunta", .intestazione = "", .larghezza = 30},
+    {.chiave = "DataDocumento",
+     .intestazione = "Data Documento",
+     .larghezza = 100,
+     .formato = GrigliaRighe::Centrato,
      .testo = [](const RigaSaldaconto &r) { return DateItaliane::FormatoData(r.dataDocumento); }},
-    {.intestazione = "Nr.",
-     .larghezza = 900,
-     .allineamento = Qt::AlignCenter,
+    {.chiave = "NumeroDocumento",
+     .intestazione = "Nr.",
+     .larghezza = 60,
+     .formato = GrigliaRighe::Centrato,
      .testo = [](const RigaSaldaconto &r) { return QString::number(r.numeroDocumento); }},
-    {.intestazione = "Importo",
-     .larghezza = 1850,
-     .allineamento = Qt::AlignRight | Qt::AlignVCenter,
+    {.chiave = "Importo",
+     .intestazione = "Importo",
+     .larghezza = 123,
+     .formato = GrigliaRighe::Destra,
      .testo = [](const RigaSaldaconto &r) { return r.importo.formatta(FormatoImporto); }},
-    {.intestazione = "Incassato",
-     .larghezza = 1850,
-     .allineamento = Qt::AlignRight | Qt::AlignVCenter,
+    {.chiave = "Incassato",
+     .intestazione = "Incassato",
+     .larghezza = 123,
+     .formato = GrigliaRighe::Destra,
      .testo = [](const RigaSaldaconto &r) { return r.incassato.formatta(FormatoImporto); }},
-    {.intestazione = "Residuo",
-     .larghezza = 1850,
-     .allineamento = Qt::AlignRight | Qt::AlignVCenter,
+    {.chiave = "Residuo",
+     .intestazione = "Residuo",
+     .larghezza = 123,
+     .formato = GrigliaRighe::Destra,
      .testo = [](const RigaSaldaconto &r) { return r.Residuo().formatta(FormatoImporto); }},
-    {.intestazione = "Da Incassare",
-     .larghezza = 1850,
-     .allineamento = Qt::AlignRight | Qt::AlignVCenter,
+    {.chiave = "DaIncassare",
+     .intestazione = "Da Incassare",
+     .larghezza = 123,
+     .formato = GrigliaRighe::Destra,
      .testo = [](const RigaSaldaconto &r) { return r.daIncassare.formatta(FormatoImporto); }},
 };
-constexpr int NumeroColonne = int(std::size(Colonne));
+const int NumeroColonne = int(Colonne.size());
+
+// A column's alignment, as a line grid's cell format gives it.
+Qt::Alignment allineamento(int formato)
+{
+    const Qt::Alignment orizzontale = (formato & GrigliaRighe::Destra)     ? Qt::AlignRight
+                                      : (formato & GrigliaRighe::Centrato) ? Qt::AlignHCenter
+                                                                           : Qt::AlignLeft;
+    return orizzontale | Qt::AlignVCenter;
+}
 
 } // namespace
 
@@ -170,14 +162,14 @@ public:
         if (!i.isValid() || size_t(i.row()) >= m_righe.size())
             return {};
         const RigaSaldaconto &r = m_righe[size_t(i.row())];
-        const ColonnaSaldo &c = Colonne[i.column()];
+        const ColonnaRiga<RigaSaldaconto> &c = Colonne[size_t(i.column())];
         switch (ruolo) {
         case Qt::DisplayRole:
             return c.testo ? c.testo(r) : QString();
         case Qt::CheckStateRole:
             return i.column() == 0 ? QVariant(r.spuntata ? Qt::Checked : Qt::Unchecked) : QVariant();
         case Qt::TextAlignmentRole:
-            return QVariant(c.allineamento | Qt::AlignVCenter);
+            return QVariant(allineamento(c.formato));
         case Qt::ForegroundRole:
             return QColor(Qt::red);
         case Qt::UserRole:
@@ -211,9 +203,9 @@ public:
         if (o != Qt::Horizontal || sezione < 0 || sezione >= NumeroColonne)
             return {};
         if (ruolo == Qt::DisplayRole)
-            return QString::fromUtf8(Colonne[sezione].intestazione);
+            return QString::fromUtf8(Colonne[size_t(sezione)].intestazione);
         if (ruolo == Qt::TextAlignmentRole)
-            return QVariant(Colonne[sezione].allineamento | Qt::AlignVCenter);
+            return QVariant(allineamento(Colonne[size_t(sezione)].formato));
         return {};
     }
 
@@ -270,8 +262,8 @@ frmSaldaconto::frmSaldaconto(QWidget *parent)
     lswSaldo->verticalHeader()->hide();
     // No heading cut: each column at least as wide as its header needs.
     for (int c = 0; c < NumeroColonne; ++c)
-        lswSaldo->setColumnWidth(c, qMax(Twip::Pixel(this, Colonne[c].larghezza, 0).width(),
-                                         lswSaldo->horizontalHeader()->sectionSizeHint(c)));
+        lswSaldo->setColumnWidth(c,
+                                 qMax(Colonne[size_t(c)].larghezza, lswSaldo->horizontalHeader()->sectionSizeHint(c)));
     // The last column fills the list.
     lswSaldo->horizontalHeader()->setStretchLastSection(true);
 
@@ -348,8 +340,7 @@ void frmSaldaconto::InizializzaInput(DatiScheda &aDati)
     aDati[DatoData].OpzioneData(0);
     aDati[DatoDa].OpzioneData(0);
     aDati[DatoA].OpzioneData(0);
-    aDati[DatoImporto].ValoreMinimo(Currency().comeVariant());
-    aDati[DatoImporto].ValoreMassimo(Currency().comeVariant());
+    CampiIncassi::ImpostaLimiti(aDati[DatoImporto], {});
     CampiPrestazioni::DecodificaConto(aDati[DatoConto], etcLabel[EtcDescrizioneConto]);
     for (auto [n, campo, etichetta] : {std::tuple{DatoDal, txtDal, EtcDal}, std::tuple{DatoAl, txtAl, EtcAl}}) {
         QPointer<QLineEdit> codice(campo);
@@ -402,8 +393,7 @@ void frmSaldaconto::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &,
     lswSaldo->setVisible(!m_righe.empty());
     const CalcoloSaldaconto::Limiti limiti = CalcoloSaldaconto::LimitiImporto(m_righe);
     aDati[DatoImporto].Valore(Currency().formatta(FormatoImporto));
-    aDati[DatoImporto].ValoreMinimo(limiti.minimo.comeVariant());
-    aDati[DatoImporto].ValoreMassimo(limiti.massimo.comeVariant());
+    CampiIncassi::ImpostaLimiti(aDati[DatoImporto], limiti);
     aDati[DatoData].Valore(DateItaliane::FormatoData(Orologio::Oggi()));
     aDati[DatoConto].Valore(QString());
     etcLabel[EtcDescrizioneConto]->clear();

@@ -1,7 +1,8 @@
 // The statement's computations over its rows, without a database: a tick
 // giving the ticked rows their residuals, an amount spread over the rows
 // (more money fills the oldest documents, less is taken back from the
-// newest, credit notes only ever whole), the amount's limits and the notes.
+// newest, credit notes only ever whole), the amount's limits and the notes;
+// the range of one collection's amount by its document's sign.
 #include "collections/CalcoloSaldaconto.h"
 #include "support/RaccoltaProve.h"
 
@@ -54,6 +55,8 @@ private slots:
     void distribuisci();
     void limiti_data();
     void limiti();
+    void limitiIncasso_data();
+    void limitiIncasso();
     void nota_data();
     void nota();
     void saldoDocumento_data();
@@ -155,6 +158,50 @@ void TestCalcoloSaldaconto::limiti()
     QFETCH(QString, minimo);
     QFETCH(QString, massimo);
     const CalcoloSaldaconto::Limiti l = CalcoloSaldaconto::LimitiImporto(righe(documenti, {}));
+    QCOMPARE(l.minimo.formatta(), minimo);
+    QCOMPARE(l.massimo.formatta(), massimo);
+}
+
+void TestCalcoloSaldaconto::limitiIncasso_data()
+{
+    QTest::addColumn<QString>("documento"); // its signed amount
+    QTest::addColumn<QString>("ampiezza");  // "": the document's whole amount
+    QTest::addColumn<QString>("minimo");
+    QTest::addColumn<QString>("massimo");
+    QTest::newRow("fattura, fino al suo importo") << "122,00"
+                                                  << ""
+                                                  << "0,00"
+                                                  << "122,00";
+    QTest::newRow("nota di credito, fino al suo importo") << "-61,00"
+                                                          << ""
+                                                          << "-61,00"
+                                                          << "0,00";
+    QTest::newRow("documento a zero") << "0,00"
+                                      << ""
+                                      << "0,00"
+                                      << "0,00";
+    QTest::newRow("fattura, tutto il campo") << "122,00"
+                                             << "99.999.999,00"
+                                             << "0,00"
+                                             << "99.999.999,00";
+    QTest::newRow("nota di credito, tutto il campo") << "-61,00"
+                                                     << "99.999.999,00"
+                                                     << "-99.999.999,00"
+                                                     << "0,00";
+    QTest::newRow("documento a zero, tutto il campo") << "0,00"
+                                                      << "99.999.999,00"
+                                                      << "0,00"
+                                                      << "99.999.999,00";
+}
+
+void TestCalcoloSaldaconto::limitiIncasso()
+{
+    QFETCH(QString, documento);
+    QFETCH(QString, ampiezza);
+    QFETCH(QString, minimo);
+    QFETCH(QString, massimo);
+    const CalcoloSaldaconto::Limiti l = CalcoloSaldaconto::LimitiIncasso(
+        euro(documento), ampiezza.isEmpty() ? std::nullopt : std::optional<Currency>(euro(ampiezza)));
     QCOMPARE(l.minimo.formatta(), minimo);
     QCOMPARE(l.massimo.formatta(), massimo);
 }
