@@ -1,0 +1,408 @@
+// A charge is the same row whichever store writes it: the customer card, the
+// charge queue's window, the invoice editor, the pro-forma card, a case's
+// transfer and the month's generation each write the charge of 100,00 for
+// the service CONS (VAT code 4, account R01) of customer 7 at the same time,
+// and leave the same ImportiDaFatturare row, every column as stored, but for
+// the columns that are the caller's own (its links, origin, period and line
+// order); the card and the subscriptions window write the same start-up
+// charge; the card, the queue's window and the two documents take the same
+// stored charge and keep what they do not own.
+#include "support/AziendaPratiche.h"
+
+#include "cases/ArchivioPratiche.h"
+#include "common/Orologio.h"
+#include "common/Recordset.h"
+#include "customers/ArchivioGriglieRubrica.h"
+#include "customers/SalvataggioRubrica.h"
+#include "invoicing/ArchivioFattureEmesse.h"
+#include "invoicing/ArchivioProForma.h"
+#include "subscriptions/ArchivioAbbonamenti.h"
+#include "subscriptions/ArchivioImportiDaFatturare.h"
+#include "subscriptions/GenerazioneAddebiti.h"
+#include "support/RaccoltaProve.h"
+
+#include <QtTest>
+
+namespace tst_scritturaaddebito {
+
+namespace tg = tqGestioneTabelle;
+
+namespace {
+
+const QDateTime Adesso(QDate(2024, 3, 15), QTime(10, 30, 5));
+const QDate DataDocumento(2024, 3, 15);
+constexpr qint64 Cliente = 7;
+
+// The charge every caller writes, as the card's and the queue's row.
+RigheRubrica::Addebito Consulenza()
+{
+    RigheRubrica::Addebito a;
+    a.codSiglaPrestazione = QStringLiteral("CONS");
+    a.codSiglaIva = QStringLiteral("4");
+    a.codPianoDeiConti = QStringLiteral("R01");
+    a.rigaInFattura = QStringLiteral("Consulenza");
+    a.importo = Currency::daUnita(100);
+    a.aliquotaIva = Currency::daUnita(4);
+    return a;
+}
+
+// The same charge as a document's line.
+template <class Riga> Riga Linea(const RigheRubrica::Addebito &a)
+{
+    Riga r;
+    r.nIdImportoDaFatturare = a.id;
+    r.cDescrizione = a.rigaInFattura;
+    r.nImporto = a.importo;
+    r.nAliquotaIva = a.aliquotaIva;
+    r.cSiglaPrestazione = a.codSiglaPrestazione;
+    r.cSiglaIva = a.codSiglaIva.trimmed();
+    r.cContoRicavo = a.codPianoDeiConti;
+    return r;
+}
+
+RigaIvaFattura RigaIva(const RigheRubrica::Addebito &a)
+{
+    RigaIvaFattura r;
+    r.cSiglaIva = a.codSiglaIva.trimmed();
+    r.nImponibile = a.importo;
+    r.nAliquota = a.aliquotaIva;
+    r.nIva = a.importo.percentuale(a.aliquotaIva).arrotondato(2);
+    r.cContoRicavo = a.codPianoDeiConti;
+    return r;
+}
+
+} // namespace
+
+class TestScritturaAddebito : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void stessaRiga_data();
+    void stessaRiga();
+    void stessoAvviamento_data();
+    void stessoAvviamento();
+    void stessaModifica_data();
+    void stessaModifica();
+
+private:
+    // Every column of the charge row of that ID but the key, as stored (SQLite's quote()), "Column=value".
+    QStringList riga(qint32 id) const;
+    // The row expected: the charge's columns with the caller's own ones ("Column=value") in their place.
+    static QStringList attesa(const QStringList &base, const QStringList &proprie);
+    // Writes the charge a through the caller named; the ID of its row.
+    qint32 scrivi(const QString &chiamante, RigheRubrica::Addebito a) const;
+    qint32 rubrica(const RigheRubrica::Addebito &a) const;
+
+    std::unique_ptr<AziendaPratiche> m_a;
+    qint32 m_idCliente = 0;
+};
+
+void TestScritturaAddebito::init()
+{
+    Orologio::Imposta([] { return Adesso; });
+    m_a = std::make_unique<AziendaPratiche>();
+    m_idCliente = m_a->cliente(Cliente, QStringLiteral("Rossi Srl"));
+    m_a->siglaIva(QStringLiteral("    4"), Currency::daUnita(4));
+    m_a->siglaIva(QStringLiteral("   22"), Currency::daUnita(22));
+    m_a->InserisciRiga(QStringLiteral("PianoDeiConti"), {{"Sigla", QStringLiteral("R01")}, {"Descrizione", "Ricavi"}});
+    m_a->InserisciRiga(QStringLiteral("Programmi"), {{"SiglaProgramma", QStringLiteral("CONS")},
+                                                     {"Descrizione", QStringLiteral("Consulenza")},
+                                                     {"RigaInFattura", QStringLiteral("Consulenza")},
+                                                     {"Importo00", Currency::daUnita(100).comeVariant()},
+                                                     {"ImportoAvviamento", Currency::daUnita(25).comeVariant()},
+                                                     {"CodSiglaIva", QStringLiteral("    4")},
+                                                     {"CodPianoDeiConti", QStringLiteral("R01")}});
+}
+
+void TestScritturaAddebito::cleanup()
+{
+    m_a.reset();
+    Orologio::Imposta({});
+}
+
+QStringList TestScritturaAddebito::riga(qint32 id) const
+{
+    QStringList colonne;
+    tg::Recordset info(m_a->connessione(), QStringLiteral("PRAGMA table_info(ImportiDaFatturare)"));
+    for (; !info.Eof(); info.MoveNext())
+        if (info[QStringLiteral("name")].Testo() != u"ID")
+            colonne << info[QStringLiteral("name")].Testo();
+    QStringList valori;
+    for (const QString &c : colonne)
+        valori << c + QLatin1Char('=') +
+                      m_a->valore(QStringLiteral("SELECT quote(%1) FROM ImportiDaFatturare WHERE ID = ?").arg(c), {id})
+                          .toString();
+    return valori;
+}
+
+QStringList TestScritturaAddebito::attesa(const QStringList &base, const QStringList &proprie)
+{
+    QStringList righe = base;
+    for (const QString &p : proprie) {
+        const QString colonna = p.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        bool trovata = false;
+        for (QString &r : righe)
+            if (r.startsWith(colonna)) {
+                r = p;
+                trovata = true;
+            }
+        if (!trovata)
+            qFatal("colonna sconosciuta: %s", qPrintable(p));
+    }
+    return righe;
+}
+
+qint32 TestScritturaAddebito::rubrica(const RigheRubrica::Addebito &a) const
+{
+    ClienteDaSalvare c;
+    c.id = m_idCliente;
+    c.codice = Cliente;
+    c.ragioneSociale = QStringLiteral("Rossi Srl");
+    c.addebiti = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente);
+    c.addebitiCaricati = RigheRubrica::Id(c.addebiti);
+    size_t i = 0;
+    while (i < c.addebiti.size() && c.addebiti[i].id != a.id)
+        ++i;
+    if (i == c.addebiti.size())
+        c.addebiti.push_back(a);
+    else
+        c.addebiti[i] = a;
+    const EsitoSalvataggioRubrica esito =
+        SalvataggioRubrica(m_a->connessione(), m_a->cartelle.radice() + QStringLiteral("Allegati/")).Salva(c);
+    return esito.idAddebiti.at(i);
+}
+
+qint32 TestScritturaAddebito::scrivi(const QString &chiamante, RigheRubrica::Addebito a) const
+{
+    const auto db = m_a->connessione();
+    if (chiamante == u"rubrica")
+        return rubrica(a);
+    if (chiamante == u"importi")
+        return ArchivioImportiDaFatturare(db).Salva({.codRubrica = Cliente, .idFatturaEmessa = 0, .riga = a}, Adesso);
+    if (chiamante == u"fattura") {
+        DocumentoFattura d;
+        d.nCodRubrica = Cliente;
+        d.nNumeroDocumento = 1;
+        d.dDataDocumento = DataDocumento;
+        d.righe = {Linea<RigaFattura>(a)};
+        d.righeIva = {RigaIva(a)};
+        StatoFattura s;
+        s.serie = SerieFattura{1, 0, QStringLiteral("Fattura")};
+        s.lInserimento = s.lNuovoDocumento = true;
+        if (!ArchivioFattureEmesse::Salva(db, d, s, false).lSalvato)
+            qFatal("fattura non salvata");
+        return d.righe.front().nIdImportoDaFatturare;
+    }
+    if (chiamante == u"proforma") {
+        ArchivioProForma::ProForma pf;
+        pf.nCodRubrica = Cliente;
+        pf.nNumeroDocumento = 1;
+        pf.dDataDocumento = DataDocumento;
+        pf.righe = {Linea<ArchivioProForma::RigaProForma>(a)};
+        pf.righeIva = {RigaIva(a)};
+        ArchivioProForma::Salva(db, pf);
+        return pf.righe.front().nIdImportoDaFatturare;
+    }
+    if (chiamante == u"pratica") {
+        const qint32 pratica = m_a->pratica(Cliente, QStringLiteral("Rete"), QDate(2024, 3, 14));
+        const qint32 attivita = m_a->attivita(
+            pratica,
+            {.descrizione = a.rigaInFattura, .importo = a.importo, .siglaIva = a.codSiglaIva, .daAddebitare = true});
+        if (ArchivioPratiche(db).TrasferisciAddebiti(pratica) != 1)
+            qFatal("attività non trasferita");
+        return m_a->valore(QStringLiteral("SELECT IDImportoDaFatturare FROM Interventi WHERE ID = ?"), {attivita})
+            .toInt();
+    }
+    if (chiamante == u"generazione") {
+        m_a->InserisciRiga(QStringLiteral("Abbonamenti"), {{"codRubrica", Cliente},
+                                                           {"codSiglaProgramma", a.codSiglaPrestazione},
+                                                           {"DataInizioAssistenza", QDate(2020, 1, 1)},
+                                                           {"Importo03", a.importo.comeVariant()},
+                                                           {"ImportiManuali", true},
+                                                           {"ModalitaFatturazione", 0}});
+        GenerazioneAddebiti::Interlocutore risposte;
+        risposte.numeroAddebiti = [](int) { return true; };
+        const GenerazioneAddebiti::Risultato r =
+            GenerazioneAddebiti(db).Genera({.mese = 3, .anno = 2024, .adesso = [] { return Adesso; }}, risposte);
+        if (r.righe.size() != 1)
+            qFatal("generazione: %s", qPrintable(r.messaggio + r.causa));
+        return r.righe.front().id;
+    }
+    qFatal("chiamante sconosciuto: %s", qPrintable(chiamante));
+}
+
+// ---- A new charge -------------------------------------------------------------------
+
+void TestScritturaAddebito::stessaRiga_data()
+{
+    QTest::addColumn<QString>("chiamante");
+    QTest::addColumn<QStringList>("proprie"); // the caller's own columns
+    QTest::addColumn<QString>("siglaIva");    // the charge's VAT code as the caller holds it
+
+    QTest::newRow("rubrica") << "rubrica" << QStringList() << "4";
+    QTest::newRow("importi") << "importi" << QStringList() << "4";
+    QTest::newRow("fattura") << "fattura" << QStringList{"IDFatturaEmessa=1", "OrdineRighe=1"} << "4";
+    QTest::newRow("proforma") << "proforma" << QStringList{"IDFatturaProForma=1", "OrdineRighe=1"} << "4";
+    // An activity has no service and no account; its VAT code is stored aligned.
+    QTest::newRow("pratica") << "pratica" << QStringList{"codSiglaPrestazione=''", "CodPianoDeiConti=''"} << "    4";
+    QTest::newRow("generazione") << "generazione"
+                                 << QStringList{"IDAbbonamento=1", "TipoServizio=3", "InizioPeriodo='2024-03-01'",
+                                                "FinePeriodo='2024-12-31'",
+                                                "RigaInFattura='Consulenza Marzo - Dicembre 2024'"}
+                                 << "4";
+}
+
+void TestScritturaAddebito::stessaRiga()
+{
+    QFETCH(QString, chiamante);
+    QFETCH(QStringList, proprie);
+    QFETCH(QString, siglaIva);
+    RigheRubrica::Addebito a = Consulenza();
+    a.codSiglaIva = siglaIva;
+    const qint32 id = scrivi(chiamante, a);
+    const QStringList base = {"IDAbbonamento=0",
+                              "IDFatturaEmessa=0",
+                              "IDFatturaProForma=0",
+                              "codRubrica=7",
+                              "codSiglaPrestazione='CONS'",
+                              "CodSiglaIva='    4'",
+                              "CodPianoDeiConti='R01'",
+                              "TipoServizio=0",
+                              "RigaInFattura='Consulenza'",
+                              "InizioPeriodo=NULL",
+                              "FinePeriodo=NULL",
+                              "Importo=1000000",
+                              "DataSistema='2024-03-15 10:30:05'",
+                              "TipoAddebito=0",
+                              "RichiestaQuantita=0",
+                              "Quantita=0",
+                              "ImportoUnitario=0",
+                              "AliquotaIva=40000",
+                              "OrdineRighe=0",
+                              "FlagElimina=0"};
+    QCOMPARE(riga(id), attesa(base, proprie));
+}
+
+// ---- The start-up charge ------------------------------------------------------------
+
+void TestScritturaAddebito::stessoAvviamento_data()
+{
+    QTest::addColumn<QString>("chiamante");
+    QTest::newRow("rubrica") << "rubrica";
+    QTest::newRow("abbonamenti") << "abbonamenti";
+}
+
+void TestScritturaAddebito::stessoAvviamento()
+{
+    QFETCH(QString, chiamante);
+    qint32 abbonamento = 0;
+    if (chiamante == u"rubrica") {
+        ClienteDaSalvare c;
+        c.id = m_idCliente;
+        c.codice = Cliente;
+        c.ragioneSociale = QStringLiteral("Rossi Srl");
+        ClienteDaSalvare::Prestazione p;
+        p.sigla = QStringLiteral("CONS");
+        p.nuovo = p.avviamento = true;
+        c.prestazioni = {p};
+        abbonamento = SalvataggioRubrica(m_a->connessione(), m_a->cartelle.radice() + QStringLiteral("Allegati/"))
+                          .Salva(c)
+                          .idPrestazioni.at(0);
+    } else {
+        Abbonamento a;
+        a.codRubrica = Cliente;
+        a.codSiglaProgramma = QStringLiteral("CONS");
+        abbonamento = ArchivioAbbonamenti(m_a->connessione()).Salva(a, {}, true, Adesso);
+    }
+    QCOMPARE(m_a->righe(QStringLiteral("ImportiDaFatturare")), 1);
+    QCOMPARE(riga(m_a->valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare")).toInt()),
+             (QStringList{"IDAbbonamento=" + QString::number(abbonamento),
+                          "IDFatturaEmessa=0",
+                          "IDFatturaProForma=0",
+                          "codRubrica=7",
+                          "codSiglaPrestazione='CONS'",
+                          "CodSiglaIva='    4'",
+                          "CodPianoDeiConti='R01'",
+                          "TipoServizio=13",
+                          "RigaInFattura='Consulenza - Quota di avviamento'",
+                          "InizioPeriodo=NULL",
+                          "FinePeriodo=NULL",
+                          "Importo=250000",
+                          "DataSistema='2024-03-15 10:30:05'",
+                          "TipoAddebito=0",
+                          "RichiestaQuantita=0",
+                          "Quantita=0",
+                          "ImportoUnitario=0",
+                          "AliquotaIva=40000",
+                          "OrdineRighe=0",
+                          "FlagElimina=0"}));
+}
+
+// ---- A stored charge taken again ----------------------------------------------------
+
+void TestScritturaAddebito::stessaModifica_data()
+{
+    QTest::addColumn<QString>("chiamante");
+    QTest::addColumn<QStringList>("proprie");
+    QTest::newRow("rubrica") << "rubrica" << QStringList();
+    QTest::newRow("importi") << "importi" << QStringList();
+    QTest::newRow("fattura") << "fattura" << QStringList{"IDFatturaEmessa=1", "OrdineRighe=1"};
+    QTest::newRow("proforma") << "proforma" << QStringList{"IDFatturaProForma=1", "OrdineRighe=1"};
+}
+
+void TestScritturaAddebito::stessaModifica()
+{
+    QFETCH(QString, chiamante);
+    QFETCH(QStringList, proprie);
+    // A month's charge of the customer's subscription, written in January at the rate of 22.
+    const qint32 abbonamento =
+        m_a->InserisciRiga(QStringLiteral("Abbonamenti"), {{"codRubrica", Cliente}, {"codSiglaProgramma", "CONS"}});
+    const qint32 id = m_a->InserisciRiga(QStringLiteral("ImportiDaFatturare"),
+                                         {{"IDAbbonamento", abbonamento},
+                                          {"codRubrica", Cliente},
+                                          {"codSiglaPrestazione", QStringLiteral("CONS")},
+                                          {"CodSiglaIva", QStringLiteral("    4")},
+                                          {"CodPianoDeiConti", QStringLiteral("R01")},
+                                          {"TipoServizio", 1},
+                                          {"RigaInFattura", QStringLiteral("Consulenza")},
+                                          {"InizioPeriodo", QDate(2024, 1, 1)},
+                                          {"FinePeriodo", QDate(2024, 1, 31)},
+                                          {"Importo", Currency::daUnita(100).comeVariant()},
+                                          {"DataSistema", QDateTime(QDate(2024, 1, 10), QTime(8, 0))},
+                                          {"AliquotaIva", Currency::daUnita(22).comeVariant()}});
+    // Taken as each caller reads it, its text and amount changed, its rate that of its code.
+    RigheRubrica::Addebito a = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente).at(0);
+    a.rigaInFattura = QStringLiteral("Consulenza di gennaio");
+    a.importo = Currency::daUnita(120);
+    a.aliquotaIva = Currency::daUnita(4);
+    QCOMPARE(scrivi(chiamante, a), id);
+    const QStringList base = {"IDAbbonamento=" + QString::number(abbonamento),
+                              "IDFatturaEmessa=0",
+                              "IDFatturaProForma=0",
+                              "codRubrica=7",
+                              "codSiglaPrestazione='CONS'",
+                              "CodSiglaIva='    4'",
+                              "CodPianoDeiConti='R01'",
+                              "TipoServizio=1",
+                              "RigaInFattura='Consulenza di gennaio'",
+                              "InizioPeriodo='2024-01-01'",
+                              "FinePeriodo='2024-01-31'",
+                              "Importo=1200000",
+                              "DataSistema='2024-01-10 08:00:00'",
+                              "TipoAddebito=0",
+                              "RichiestaQuantita=0",
+                              "Quantita=0",
+                              "ImportoUnitario=0",
+                              "AliquotaIva=40000",
+                              "OrdineRighe=0",
+                              "FlagElimina=0"};
+    QCOMPARE(riga(id), attesa(base, proprie));
+}
+
+PROVA_MAIN(TestScritturaAddebito)
+} // namespace tst_scritturaaddebito
+
+#include "tst_scritturaaddebito.moc"
