@@ -7,7 +7,7 @@
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 #include "customers/ArchivioAllegati.h"
-#include "services/mSiglaIva.h"
+#include "customers/ScritturaAddebiti.h"
 
 #include <algorithm>
 
@@ -265,7 +265,6 @@ int ArchivioPratiche::TrasferisciAddebiti(qint32 idPratica)
         Currency importo;
         QString siglaIva;
         int natura;
-        Currency aliquota;
     };
     std::vector<DaAddebitare> righe;
     {
@@ -280,23 +279,19 @@ int ArchivioPratiche::TrasferisciAddebiti(qint32 idPratica)
         for (; !rs.Eof(); rs.MoveNext())
             righe.push_back({qint32(rs[QStringLiteral("ID")].Intero()), rs[QStringLiteral("codRubrica")].Intero(),
                              rs[QStringLiteral("Descrizione")].Testo(), rs[QStringLiteral("Importo")].Importo(),
-                             rs[QStringLiteral("SiglaIva")].Testo(), int(rs[QStringLiteral("Natura")].Intero()),
-                             Currency()});
+                             rs[QStringLiteral("SiglaIva")].Testo(), int(rs[QStringLiteral("Natura")].Intero())});
     }
-    // The rates are read before any write.
-    for (DaAddebitare &r : righe)
-        r.aliquota = mSiglaIva::AliquotaSiglaIva(r.siglaIva.trimmed());
     int scritte = 0;
     for (const DaAddebitare &r : righe) {
         tg::Transazione t(m_connessione);
-        m_connessione->Esegui(
-            QStringLiteral("INSERT INTO ImportiDaFatturare (DataSistema, IDAbbonamento, IDFatturaEmessa, "
-                           "IDFatturaProForma, codRubrica, codSiglaPrestazione, TipoServizio, TipoAddebito, "
-                           "RigaInFattura, Importo, CodSiglaIva, CodPianoDeiConti, AliquotaIva) "
-                           "VALUES (?, 0, 0, 0, ?, '', 0, ?, ?, ?, ?, '', ?)"),
-            {Orologio::Adesso(), r.codRubrica, r.natura > 0 ? 1 : 0, r.descrizione, QVariant::fromValue(r.importo),
-             r.siglaIva, QVariant::fromValue(r.aliquota)});
-        const qint32 idImporto = ultimoId(*m_connessione);
+        // A manual charge of no service and no account: an "other charge"
+        // when its VAT code has an exemption nature.
+        ImportoDaFatturare importo{.codRubrica = r.codRubrica};
+        importo.riga.tipoAddebito = r.natura > 0 ? 1 : 0;
+        importo.riga.rigaInFattura = r.descrizione;
+        importo.riga.importo = r.importo;
+        importo.riga.codSiglaIva = r.siglaIva;
+        const qint32 idImporto = ScritturaAddebiti(m_connessione, Orologio::Adesso()).Registra(importo, {});
         // Linked only while still unlinked: a transfer of the same case by
         // another PC has taken it already, and this charge row goes.
         if (m_connessione->Esegui(QStringLiteral("UPDATE Interventi SET IDImportoDaFatturare = ? "

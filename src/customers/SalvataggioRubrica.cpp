@@ -8,6 +8,7 @@
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 #include "customers/GriglieRubrica.h"
+#include "customers/ScritturaAddebiti.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,6 +34,9 @@ const QString MessaggioAddebitoNonAperto =
                    "altro utente. Riaprire il cliente e ripetere l'operazione.");
 const QString MessaggioPrestazioneInesistente =
     QStringLiteral("La prestazione %1 non esiste: impossibile generare l'importo di avviamento.");
+// The billing mode of a subscription billed once a year (ModalitaFatturazione).
+constexpr int ModalitaAnnua = 2;
+
 const QString MessaggioAllegato = QStringLiteral("Impossibile copiare l'allegato \"%1\": %2");
 
 const QString Mesi[] = {QStringLiteral("Importo01"), QStringLiteral("Importo02"), QStringLiteral("Importo03"),
@@ -216,49 +220,8 @@ void Persone(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare 
                              });
 }
 
-// The start-up charge the user accepted for the service p, stored as idAbbonamento.
-void AddebitoAvviamento(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare::Prestazione &p,
-                        qint32 idAbbonamento, qint64 codice)
-{
-    // The service's text and amount, its own VAT code (with its rate; 22
-    // without one) and revenue account.
-    tg::Recordset programma(db,
-                            QStringLiteral("SELECT RigaInFattura, ImportoAvviamento, CodSiglaIva, CodPianoDeiConti "
-                                           "FROM Programmi WHERE SiglaProgramma = ?"),
-                            {p.sigla}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (programma.Eof())
-        throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
-    const QString sigla = codiceIva(programma[QStringLiteral("CodSiglaIva")].Testo().trimmed());
-    Currency aliquota = Currency::daUnita(22);
-    if (!sigla.trimmed().isEmpty()) {
-        tg::Recordset iva(
-            db, QStringLiteral("SELECT Aliquota FROM SigleIva WHERE trim(Codice) = trim(?) COLLATE NOCASE LIMIT 1"),
-            {sigla.trimmed()}, tg::adOpenStatic, tg::adLockReadOnly);
-        if (!iva.Eof())
-            aliquota = iva[QStringLiteral("Aliquota")].Importo();
-    }
-    auto avviamento = apri(db, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = 0"), {});
-    tg::Recordset &a = *avviamento;
-    a.AddNew();
-    a[QStringLiteral("IDAbbonamento")] = idAbbonamento;
-    a[QStringLiteral("IDFatturaEmessa")] = 0;
-    a[QStringLiteral("codRubrica")] = codice;
-    a[QStringLiteral("codSiglaPrestazione")] = p.sigla;
-    a[QStringLiteral("TipoServizio")] = 13;
-    a[QStringLiteral("RigaInFattura")] =
-        SalvataggioRubrica::RigaAvviamento(programma[QStringLiteral("RigaInFattura")].Testo());
-    a[QStringLiteral("Importo")] = programma[QStringLiteral("ImportoAvviamento")].Importo();
-    a[QStringLiteral("DataSistema")] = Orologio::Adesso();
-    a[QStringLiteral("TipoAddebito")] = 0;
-    a[QStringLiteral("CodSiglaIva")] = sigla;
-    a[QStringLiteral("CodPianoDeiConti")] = programma[QStringLiteral("CodPianoDeiConti")].Testo().trimmed();
-    a[QStringLiteral("AliquotaIva")] = aliquota;
-    a[QStringLiteral("FlagElimina")] = false;
-    a.Update();
-}
-
-void PrestazioniPeriodiche(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint64 codice,
-                           EsitoSalvataggioRubrica &esito)
+void PrestazioniPeriodiche(const std::shared_ptr<tg::Connessione> &db, ScritturaAddebiti &scrittura,
+                           const ClienteDaSalvare &c, qint64 codice, EsitoSalvataggioRubrica &esito)
 {
     // Periodic services. A service keeps its ID, by which its charges and the
     // subscriptions window find it; one the card loaded and no longer lists is
@@ -296,55 +259,34 @@ void PrestazioniPeriodiche(const std::shared_ptr<tg::Connessione> &db, const Cli
         r.Update();
         const qint32 idAbbonamento = qint32(r[QStringLiteral("ID")].Intero());
         esito.idPrestazioni.push_back(idAbbonamento);
-        if (p.avviamento)
-            AddebitoAvviamento(db, p, idAbbonamento, codice);
+        // The start-up charge the user accepted for the service.
+        if (p.avviamento && !scrittura.RegistraAvviamento(codice, p.sigla, idAbbonamento, p.modalita == ModalitaAnnua))
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
     }
 }
 
-void AddebitiDaFatturare(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint64 codice,
-                         const QDateTime &adesso, EsitoSalvataggioRubrica &esito)
+void AddebitiDaFatturare(const std::shared_ptr<tg::Connessione> &db, ScritturaAddebiti &scrittura,
+                         const ClienteDaSalvare &c, qint64 codice, EsitoSalvataggioRubrica &esito)
 {
-    // Charges to invoice: changed in place while still open, or added.
+    // Charges to invoice: written again while still open, or added; the
+    // card writes all of a charge's columns but its line order.
+    const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::Abbonamento | ScritturaAddebiti::FatturaEmessa |
+                                                    ScritturaAddebiti::ProForma | ScritturaAddebiti::Origine |
+                                                    ScritturaAddebiti::Periodo | ScritturaAddebiti::Segno,
+                                           .condizione = ScritturaAddebiti::Condizione::NonFatturata};
     for (const ClienteDaSalvare::Addebito &d : c.addebiti) {
-        auto importo =
-            apri(db, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ? AND IDFatturaEmessa = 0"), {d.id});
-        tg::Recordset &r = *importo;
-        if (d.id == 0)
-            r.AddNew();
-        else if (r.Eof())
+        ImportoDaFatturare importo{.codRubrica = codice, .riga = d};
+        // Its service while that is still stored for the customer, else none.
+        if (d.idAbbonamento != 0 &&
+            db->Valore(QStringLiteral("SELECT 1 FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"),
+                       {d.idAbbonamento, codice})
+                .isNull())
+            importo.riga.idAbbonamento = 0;
+        const qint32 id = scrittura.Registra(importo, regole);
+        if (id == 0)
             throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioAddebitoNonAperto.arg(d.rigaInFattura.left(60)),
                          Origine);
-        // Its service while that is still stored for the customer, else none.
-        qint32 idAbbonamento = 0;
-        if (d.idAbbonamento != 0 &&
-            !db->Valore(QStringLiteral("SELECT 1 FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"),
-                        {d.idAbbonamento, codice})
-                 .isNull())
-            idAbbonamento = d.idAbbonamento;
-        r[QStringLiteral("IDAbbonamento")] = idAbbonamento;
-        r[QStringLiteral("IDFatturaEmessa")] = 0;
-        r[QStringLiteral("IDFatturaProForma")] = d.idProForma;
-        r[QStringLiteral("codRubrica")] = codice;
-        r[QStringLiteral("codSiglaPrestazione")] = d.codSiglaPrestazione;
-        r[QStringLiteral("CodSiglaIva")] = codiceIva(d.codSiglaIva);
-        r[QStringLiteral("CodPianoDeiConti")] = d.codPianoDeiConti;
-        r[QStringLiteral("TipoServizio")] = d.tipoServizio;
-        r[QStringLiteral("RigaInFattura")] = d.rigaInFattura;
-        r[QStringLiteral("Importo")] = d.importo;
-        r[QStringLiteral("InizioPeriodo")] = data(d.inizioPeriodo);
-        r[QStringLiteral("FinePeriodo")] = data(d.finePeriodo);
-        r[QStringLiteral("TipoAddebito")] = d.tipoAddebito;
-        r[QStringLiteral("RichiestaQuantita")] = d.richiestaQuantita;
-        r[QStringLiteral("Quantita")] = d.quantita;
-        r[QStringLiteral("ImportoUnitario")] = d.importoUnitario;
-        r[QStringLiteral("AliquotaIva")] = d.aliquotaIva;
-        // The grid keeps the day only: a stored time of that day stays.
-        const QDateTime giorno = d.dataSistema.isValid() ? d.dataSistema : adesso;
-        if (d.id == 0 || r[QStringLiteral("DataSistema")].Data() != giorno.date())
-            r[QStringLiteral("DataSistema")] = giorno;
-        r[QStringLiteral("FlagElimina")] = false;
-        r.Update();
-        esito.idAddebiti.push_back(qint32(r[QStringLiteral("ID")].Intero()));
+        esito.idAddebiti.push_back(id);
     }
     // The open charges the card loaded and no longer lists. Charges that other
     // users added meanwhile (the monthly generation) were never listed: they stay.
@@ -407,11 +349,6 @@ QString SalvataggioRubrica::ChiaveRicerca(const QString &ragioneSociale)
     return tqGestioneStringhe::NormalizzaTesto(ragioneSociale, true).left(40);
 }
 
-QString SalvataggioRubrica::RigaAvviamento(const QString &riga)
-{
-    return riga + QStringLiteral(" - Quota di avviamento");
-}
-
 EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
 {
     const auto &db = m_connessione;
@@ -423,8 +360,9 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
     Sedi(db, c, esito.id);
     Persone(db, c, esito.id);
     const QDateTime adesso = Orologio::Adesso();
-    PrestazioniPeriodiche(db, c, esito.codice, esito);
-    AddebitiDaFatturare(db, c, esito.codice, adesso, esito);
+    ScritturaAddebiti scrittura(db, adesso);
+    PrestazioniPeriodiche(db, scrittura, c, esito.codice, esito);
+    AddebitiDaFatturare(db, scrittura, c, esito.codice, esito);
     // Last, so that a refused row never leaves a file behind.
     AllegatiNuovoCliente(db, c, esito.codice, m_cartellaAllegati, adesso, copiati);
     t.commit();

@@ -92,7 +92,8 @@ struct EsitoSalvataggioRubrica
 // (replaced as a whole), periodic services (updated in place by the ID they
 // were loaded with, new ones added, removed ones deleted, the start-up fee
 // charged where the user accepted it), charges to invoice (updated in place
-// or added; the loaded ones no longer listed deleted while not invoiced) and
+// or added, both through ScritturaAddebiti; the loaded ones no longer listed
+// deleted while not invoiced) and
 // a new customer's attachments with their files. Any failure leaves the
 // database as it was and removes the files the save copied; it raises Errore
 // with its cause: CodiciErrore::CodiceDuplicato when a new customer's code is
@@ -116,8 +117,6 @@ public:
 
     // The search key of a name: upper case, only A to Z and 0 to 9, at most 40 characters.
     static QString ChiaveRicerca(const QString &ragioneSociale);
-    // The text of the start-up charge of a service whose invoice line is riga.
-    static QString RigaAvviamento(const QString &riga);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;

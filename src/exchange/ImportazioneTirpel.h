@@ -16,6 +16,12 @@ class Connessione;
 // tables come through the table interface, so the run does not care which
 // reader stands behind them. Throws Errore with the company database as it
 // was before the run.
+//
+// Its charge rows and collections do not go through the one writers of a
+// charge (customers/ScritturaAddebiti) and of a collection
+// (invoicing/ScritturaIncassi): it fills in bulk, with statements of its
+// own, the queue and the collections it has just emptied, with rows already
+// invoiced that no window has written (no service, no VAT code, the old rate).
 namespace ImportazioneTirpel {
 
 struct Esito

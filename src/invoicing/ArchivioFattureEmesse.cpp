@@ -338,31 +338,19 @@ void Righe(Salvataggio &s)
     RigheFiglie::Segnate segnate(s.c, {QStringLiteral("ImportiDaFatturare"), QStringLiteral("IDFatturaEmessa")}, id,
                                  s.nuovo);
     s.righeNuove.assign(d.righe.size(), false);
+    ScritturaAddebiti scrittura(s.db, s.inizio);
+    const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::FatturaEmessa | ScritturaAddebiti::Ordine |
+                                                    ScritturaAddebiti::Segno,
+                                           .lineaDocumento = true};
     for (size_t i = 0; i < d.righe.size(); ++i) {
         RigaFattura &r = d.righe[i];
-        QVariantList v = ValoriRigaCoda(id, d.nCodRubrica, r, int(i + 1));
-        if (r.nIdImportoDaFatturare != 0) {
-            v << r.nIdImportoDaFatturare;
-            const int n = s.c.Esegui(
-                QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = ?, codRubrica = ?, "
-                               "codSiglaPrestazione = ?, CodSiglaIva = ?, CodPianoDeiConti = ?, RigaInFattura = ?, "
-                               "Importo = ?, AliquotaIva = ?, RichiestaQuantita = ?, Quantita = ?, "
-                               "ImportoUnitario = ?, TipoAddebito = ?, OrdineRighe = ?, FlagElimina = 0 "
-                               "WHERE ID = ?"),
-                v);
-            if (n == 0)
-                throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioRigaNonTrovata.arg(r.cDescrizione), Origine);
-        } else {
-            v << s.inizio;
-            s.c.Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaEmessa, codRubrica, "
-                                      "codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, RigaInFattura, Importo, "
-                                      "AliquotaIva, RichiestaQuantita, Quantita, ImportoUnitario, TipoAddebito, "
-                                      "OrdineRighe, FlagElimina, DataSistema) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                       v);
-            r.nIdImportoDaFatturare = qint32(sqlite3_last_insert_rowid(s.c.Handle()));
-            s.righeNuove[i] = true;
-        }
+        ImportoDaFatturare importo = RigaCoda(d.nCodRubrica, r, int(i + 1));
+        importo.idFatturaEmessa = id;
+        const qint32 idRiga = scrittura.Registra(importo, regole);
+        if (idRiga == 0)
+            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioRigaNonTrovata.arg(r.cDescrizione), Origine);
+        s.righeNuove[i] = r.nIdImportoDaFatturare == 0;
+        r.nIdImportoDaFatturare = idRiga;
     }
     segnate.Spazza();
 }
@@ -724,15 +712,22 @@ QString rifiutoEliminazione(Connessione &c, qint32 id)
 
 } // namespace
 
-QVariantList ValoriRigaCoda(qint32 nIDDocumento, qint64 nCodRubrica, const RigaFattura &r, int nOrdine)
+ImportoDaFatturare RigaCoda(qint64 nCodRubrica, const RigaFattura &r, int nOrdine)
 {
-    return {nIDDocumento,          nCodRubrica,
-            r.cSiglaPrestazione,   codiceIva(r.cSiglaIva),
-            r.cContoRicavo,        r.cDescrizione,
-            m(r.nImporto),         m(r.nAliquotaIva),
-            r.lRichiestaQuantita,  m(Currency::daDouble(r.nQuantita)),
-            m(r.nImportoUnitario), r.nTipoAddebito,
-            qint32(nOrdine)};
+    ImportoDaFatturare importo{.codRubrica = nCodRubrica, .ordineRighe = nOrdine};
+    RigheRubrica::Addebito &a = importo.riga;
+    a.id = r.nIdImportoDaFatturare;
+    a.codSiglaPrestazione = r.cSiglaPrestazione;
+    a.codSiglaIva = r.cSiglaIva;
+    a.codPianoDeiConti = r.cContoRicavo;
+    a.rigaInFattura = r.cDescrizione;
+    a.importo = r.nImporto;
+    a.aliquotaIva = r.nAliquotaIva;
+    a.richiestaQuantita = r.lRichiestaQuantita;
+    a.quantita = Currency::daDouble(r.nQuantita);
+    a.importoUnitario = r.nImportoUnitario;
+    a.tipoAddebito = r.nTipoAddebito;
+    return importo;
 }
 
 QString RifiutoEliminazione(const std::shared_ptr<Connessione> &db, qint32 nID)

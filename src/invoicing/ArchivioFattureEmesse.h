@@ -1,5 +1,6 @@
 #pragma once
 
+#include "customers/ScritturaAddebiti.h"
 #include "invoicing/DocumentoFattura.h"
 #include "invoicing/StatoFattura.h"
 
@@ -102,11 +103,11 @@ struct EsitoCaricamento
 EsitoCaricamento Carica(const std::shared_ptr<tqGestioneTabelle::Connessione> &db, qint32 nID, DocumentoFattura &doc,
                         StatoFattura &stato);
 
-// The values a document's line writes into its charge-queue row, in this
-// order: the document's Id (the invoice or pro-forma link), the customer,
-// service, VAT code (aligned to 5), account, text, amount, rate, quantity
-// flag, quantity, unit price, kind, and nOrdine (OrdineRighe).
-QVariantList ValoriRigaCoda(qint32 nIDDocumento, qint64 nCodRubrica, const RigaFattura &r, int nOrdine);
+// The charge-queue row a document's line writes through ScritturaAddebiti:
+// the line's queue Id, the customer, service, VAT code, account, text,
+// amount, rate, quantity flag, quantity, unit price, kind and nOrdine
+// (OrdineRighe); its document link is the caller's.
+ImportoDaFatturare RigaCoda(qint64 nCodRubrica, const RigaFattura &r, int nOrdine);
 
 // The delete of a stored document, as the window runs it: RifiutoEliminazione
 // (shown, nothing deleted, when not empty), then DomandaEliminazione asked

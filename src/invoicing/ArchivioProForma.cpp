@@ -7,6 +7,7 @@
 #include "common/Recordset.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
+#include "customers/ScritturaAddebiti.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/NumerazioneFattura.h"
 #include "services/mSiglaIva.h"
@@ -276,46 +277,36 @@ namespace {
 // The lines: the rows of the pro-forma not invoiced are marked, each line
 // rewrites its own (or adds one), and the rows still marked are no longer
 // lines. An invoiced row is left as it is.
-void scriviRighe(tg::Connessione &c, ProForma &pf, const QDateTime &adesso)
+void scriviRighe(const Db &db, ProForma &pf, const QDateTime &adesso)
 {
+    tg::Connessione &c = *db;
     const qint32 id = pf.nID;
     c.Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET FlagElimina = 1 WHERE IDFatturaProForma = ? "
                             "AND ifnull(IDFatturaEmessa, 0) = 0"),
              {id});
+    ScritturaAddebiti scrittura(db, adesso);
+    const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::ProForma | ScritturaAddebiti::Ordine |
+                                                    ScritturaAddebiti::Segno,
+                                           .condizione = ScritturaAddebiti::Condizione::DellaProForma,
+                                           .lineaDocumento = true};
     for (size_t i = 0; i < pf.righe.size(); ++i) {
         RigaProForma &r = pf.righe[i];
-        QVariantList v = ArchivioFattureEmesse::ValoriRigaCoda(id, pf.nCodRubrica, r, int(i + 1));
-        if (r.nIdImportoDaFatturare != 0) {
-            v << r.nIdImportoDaFatturare << id;
-            const int n = c.Esegui(
-                QStringLiteral(
-                    "UPDATE ImportiDaFatturare SET IDFatturaProForma = ?, codRubrica = ?, "
-                    "codSiglaPrestazione = ?, CodSiglaIva = ?, CodPianoDeiConti = ?, RigaInFattura = ?, "
-                    "Importo = ?, AliquotaIva = ?, RichiestaQuantita = ?, Quantita = ?, "
-                    "ImportoUnitario = ?, TipoAddebito = ?, OrdineRighe = ?, FlagElimina = 0 "
-                    "WHERE ID = ? AND ifnull(IDFatturaEmessa, 0) = 0 AND ifnull(IDFatturaProForma, 0) IN (0, ?)"),
-                v);
-            if (n == 0) {
-                // Invoiced meanwhile: kept as its invoice has it. Gone, or
-                // taken by another pro-forma meanwhile: refused.
-                const QVariant fattura =
-                    c.Valore(QStringLiteral("SELECT ifnull(IDFatturaEmessa, 0) FROM ImportiDaFatturare WHERE ID = ?"),
-                             {r.nIdImportoDaFatturare});
-                if (fattura.toLongLong() == 0)
-                    throw Errore(tg::ErroriDati::RigaNonTrovata,
-                                 ArchivioFattureEmesse::MessaggioRigaNonTrovata.arg(r.cDescrizione), Origine);
-                r.nIDFatturaEmessa = qint32(fattura.toLongLong());
-            }
-        } else {
-            v << adesso;
-            c.Esegui(QStringLiteral("INSERT INTO ImportiDaFatturare (IDFatturaProForma, codRubrica, "
-                                    "codSiglaPrestazione, CodSiglaIva, CodPianoDeiConti, RigaInFattura, Importo, "
-                                    "AliquotaIva, RichiestaQuantita, Quantita, ImportoUnitario, TipoAddebito, "
-                                    "OrdineRighe, FlagElimina, DataSistema) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                     v);
-            r.nIdImportoDaFatturare = qint32(sqlite3_last_insert_rowid(c.Handle()));
+        ImportoDaFatturare importo = ArchivioFattureEmesse::RigaCoda(pf.nCodRubrica, r, int(i + 1));
+        importo.riga.idProForma = id;
+        const qint32 idRiga = scrittura.Registra(importo, regole);
+        if (idRiga != 0) {
+            r.nIdImportoDaFatturare = idRiga;
+            continue;
         }
+        // Invoiced meanwhile: kept as its invoice has it. Gone, or taken by
+        // another pro-forma meanwhile: refused.
+        const QVariant fattura =
+            c.Valore(QStringLiteral("SELECT ifnull(IDFatturaEmessa, 0) FROM ImportiDaFatturare WHERE ID = ?"),
+                     {r.nIdImportoDaFatturare});
+        if (fattura.toLongLong() == 0)
+            throw Errore(tg::ErroriDati::RigaNonTrovata,
+                         ArchivioFattureEmesse::MessaggioRigaNonTrovata.arg(r.cDescrizione), Origine);
+        r.nIDFatturaEmessa = qint32(fattura.toLongLong());
     }
     if (!pf.righe.empty()) {
         c.Esegui(QStringLiteral("DELETE FROM FattureProFormaDettaglioIva WHERE IDFatturaProForma = ?"), {id});
@@ -394,7 +385,7 @@ EsitoSalvataggio Salva(const Db &db, ProForma &pf, bool lInserimentoChiuso)
                                     "WHERE ID = ?"),
                      v);
         }
-        scriviRighe(c, nuova, adesso);
+        scriviRighe(db, nuova, adesso);
         t.commit();
     } catch (const Errore &e) {
         fallito(e);

@@ -46,6 +46,9 @@ struct IncassoRegistrato
 // (the writer opens none), and passes its own rule for the item. Values are
 // bound; an account longer than its field is refused as the data layer
 // refuses it (Errore 3163); a database failure throws the data layer's Errore.
+// Not through here: the import of the earlier program's collections
+// (exchange/ImportazioneTirpel), which writes them in bulk, by its own
+// statement, into the collections it has emptied.
 class ScritturaIncassi
 {
 public:

@@ -23,11 +23,10 @@ const QString DaConto = QStringLiteral(" FROM PianoDeiConti WHERE trim(Sigla) = 
 // The one column of the first row; nothing when there is no row. A missing
 // (Null) value reads as "" or 0.
 template <class Lettura>
-auto primo(const QString &campo, const QString &da, const QString &argomento, Lettura lettura)
+auto primo(const Db &db, const QString &campo, const QString &da, const QString &argomento, Lettura lettura)
     -> std::optional<decltype(lettura(std::declval<tg::Campo>()))>
 {
-    tg::Recordset rs(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda),
-                     QStringLiteral("SELECT ") + campo + da, {argomento}, tg::adOpenStatic, tg::adLockReadOnly);
+    tg::Recordset rs(db, QStringLiteral("SELECT ") + campo + da, {argomento}, tg::adOpenStatic, tg::adLockReadOnly);
     if (rs.Eof())
         return std::nullopt;
     return lettura(rs[campo]);
@@ -38,13 +37,25 @@ QString testo(const tg::Campo &c)
     return c.Testo();
 }
 
+Db azienda()
+{
+    return tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda);
+}
+
 } // namespace
 
 Currency AliquotaSiglaIva(const QString &cCodice)
 {
     if (cCodice.isEmpty())
         return Currency::daUnita(22);
-    return primo(QStringLiteral("Aliquota"), DaSigla, cCodice, [](const tg::Campo &c) { return c.Importo(); })
+    return AliquotaSiglaIva(azienda(), cCodice);
+}
+
+Currency AliquotaSiglaIva(const Db &db, const QString &cCodice)
+{
+    if (cCodice.isEmpty())
+        return Currency::daUnita(22);
+    return primo(db, QStringLiteral("Aliquota"), DaSigla, cCodice, [](const tg::Campo &c) { return c.Importo(); })
         .value_or(Currency::daUnita(22));
 }
 
@@ -54,7 +65,16 @@ QString SiglaIvaPrestazione(const QString &cSiglaProgramma, const QString &cSigl
         return cSiglaIva;
     if (cSiglaProgramma.isEmpty())
         return SiglaPredefinita;
-    return primo(QStringLiteral("CodSiglaIva"), DaPrestazione, cSiglaProgramma, testo)
+    return SiglaIvaPrestazione(azienda(), cSiglaProgramma, cSiglaIva);
+}
+
+QString SiglaIvaPrestazione(const Db &db, const QString &cSiglaProgramma, const QString &cSiglaIva)
+{
+    if (!cSiglaIva.isEmpty())
+        return cSiglaIva;
+    if (cSiglaProgramma.isEmpty())
+        return SiglaPredefinita;
+    return primo(db, QStringLiteral("CodSiglaIva"), DaPrestazione, cSiglaProgramma, testo)
         .value_or(SiglaPredefinita)
         .trimmed();
 }
@@ -63,14 +83,21 @@ QString DescrizioneSiglaIva(const QString &cCodice)
 {
     if (cCodice.isEmpty())
         return QString();
-    return primo(QStringLiteral("Descrizione"), DaSigla, cCodice, testo).value_or(QString());
+    return primo(azienda(), QStringLiteral("Descrizione"), DaSigla, cCodice, testo).value_or(QString());
 }
 
 QString ContoRicavoPrestazione(const QString &cSiglaProgramma)
 {
     if (cSiglaProgramma.isEmpty())
         return QString();
-    return primo(QStringLiteral("CodPianoDeiConti"), DaPrestazione, cSiglaProgramma, testo)
+    return ContoRicavoPrestazione(azienda(), cSiglaProgramma);
+}
+
+QString ContoRicavoPrestazione(const Db &db, const QString &cSiglaProgramma)
+{
+    if (cSiglaProgramma.isEmpty())
+        return QString();
+    return primo(db, QStringLiteral("CodPianoDeiConti"), DaPrestazione, cSiglaProgramma, testo)
         .value_or(QString())
         .trimmed();
 }
@@ -79,7 +106,7 @@ QString DescrizioneConto(const QString &cSigla)
 {
     if (cSigla.isEmpty())
         return QString();
-    return primo(QStringLiteral("Descrizione"), DaConto, cSigla, testo).value_or(QString());
+    return primo(azienda(), QStringLiteral("Descrizione"), DaConto, cSigla, testo).value_or(QString());
 }
 
 } // namespace mSiglaIva

@@ -3,9 +3,8 @@
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
-#include "common/tqGestioneStringhe.h"
 #include "customers/GriglieRubrica.h"
-#include "services/mSiglaIva.h"
+#include "customers/ScritturaAddebiti.h"
 
 namespace tg = tqGestioneTabelle;
 
@@ -228,8 +227,10 @@ qint32 ArchivioAbbonamenti::Salva(const Abbonamento &abbonamento, const Abboname
             Scrivi(rs, campi.at(i), nuovi.at(i));
         rs.Update();
         id = qint32(rs[QStringLiteral("ID")].Intero());
-        if (avviamento)
-            ScriviAvviamento(abbonamento, id, adesso);
+        if (avviamento && !ScritturaAddebiti(m_connessione, adesso)
+                               .RegistraAvviamento(abbonamento.codRubrica, abbonamento.codSiglaProgramma, id,
+                                                   abbonamento.modalitaFatturazione == Abbonamento::Annua))
+            rifiuta(MessaggioProgrammaInesistente.arg(abbonamento.codSiglaProgramma));
     } else {
         if (rs.Eof())
             rifiuta(MessaggioAbbonamentoEliminato);
@@ -250,43 +251,6 @@ qint32 ArchivioAbbonamenti::Salva(const Abbonamento &abbonamento, const Abboname
     }
     t.commit();
     return id;
-}
-
-void ArchivioAbbonamenti::ScriviAvviamento(const Abbonamento &abbonamento, qint32 id, const QDateTime &adesso)
-{
-    tg::Recordset programma(m_connessione,
-                            QStringLiteral("SELECT RigaInFattura, ImportoAvviamento FROM Programmi "
-                                           "WHERE SiglaProgramma = ?"),
-                            {abbonamento.codSiglaProgramma}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (programma.Eof())
-        rifiuta(MessaggioProgrammaInesistente.arg(abbonamento.codSiglaProgramma));
-    const bool annua = abbonamento.modalitaFatturazione == Abbonamento::Annua;
-    const int anno = adesso.date().year();
-    // Stored right-aligned as every other charge, so that the invoice groups
-    // it with them under one VAT code.
-    QString sigla = mSiglaIva::SiglaIvaPrestazione(abbonamento.codSiglaProgramma, QString());
-    const QString siglaIva = tqGestioneStringhe::AllineaCodice(sigla, 5);
-
-    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = 0"), {},
-                     tg::adOpenDynamic, tg::adLockOptimistic);
-    rs.AddNew();
-    rs[QStringLiteral("IDAbbonamento")] = id;
-    rs[QStringLiteral("IDFatturaEmessa")] = 0;
-    rs[QStringLiteral("codRubrica")] = abbonamento.codRubrica;
-    rs[QStringLiteral("codSiglaPrestazione")] = abbonamento.codSiglaProgramma;
-    rs[QStringLiteral("TipoServizio")] = 13;
-    rs[QStringLiteral("InizioPeriodo")] = annua ? QVariant(adesso.date()) : QVariant();
-    rs[QStringLiteral("FinePeriodo")] = annua ? QVariant(QDate(anno, 12, 31)) : QVariant();
-    rs[QStringLiteral("RigaInFattura")] =
-        programma[QStringLiteral("RigaInFattura")].Testo() +
-        (annua ? QStringLiteral(" - Anno ") + QString::number(anno) : QStringLiteral(" - Quota di avviamento"));
-    rs[QStringLiteral("Importo")] = programma[QStringLiteral("ImportoAvviamento")].Importo();
-    rs[QStringLiteral("DataSistema")] = adesso;
-    rs[QStringLiteral("TipoAddebito")] = 0;
-    rs[QStringLiteral("CodSiglaIva")] = siglaIva;
-    rs[QStringLiteral("CodPianoDeiConti")] = mSiglaIva::ContoRicavoPrestazione(abbonamento.codSiglaProgramma);
-    rs[QStringLiteral("AliquotaIva")] = mSiglaIva::AliquotaSiglaIva(siglaIva.trimmed());
-    rs.Update();
 }
 
 std::optional<bool> ArchivioAbbonamenti::ImportiManualiRegistrati(qint32 id)
@@ -368,13 +332,9 @@ QString ArchivioAbbonamenti::DescrizioneProgramma(const QString &sigla)
         .toString();
 }
 
-std::optional<Currency> ArchivioAbbonamenti::ImportoAvviamento(const QString &sigla)
+bool ArchivioAbbonamenti::AvviamentoDaOffrire(const QString &sigla)
 {
-    tg::Recordset rs(m_connessione, QStringLiteral("SELECT ImportoAvviamento FROM Programmi WHERE SiglaProgramma = ?"),
-                     {sigla}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (rs.Eof())
-        return std::nullopt;
-    return rs[QStringLiteral("ImportoAvviamento")].Importo();
+    return ScritturaAddebiti::AvviamentoDaOffrire(m_connessione, sigla);
 }
 
 QString ArchivioAbbonamenti::SiglaProgrammaCorrente(qint32 id)

@@ -109,9 +109,8 @@ public:
     // only the fields changed, refused when the row is gone, when another
     // user changed one of them since, or when its customer would change. The
     // service of a saved subscription changes only through
-    // CambiaSiglaProgramma. All in one transaction. The start-up charge's
-    // VAT code, rate and account come from the service through mSiglaIva
-    // (the company in line: the connection given here in the program).
+    // CambiaSiglaProgramma. All in one transaction. The start-up charge is
+    // ScritturaAddebiti::RegistraAvviamento's (a yearly one for Annua).
     qint32 Salva(const Abbonamento &abbonamento, const Abbonamento &letto, bool avviamento, const QDateTime &adesso);
 
     // The stored ImportiManuali of the subscription; nothing when the row or
@@ -137,9 +136,9 @@ public:
     QStringList Programmi();
     // The description of the service of that code ("" when none).
     QString DescrizioneProgramma(const QString &sigla);
-    // The start-up amount of the service of that code (an empty one is 0);
-    // nothing when there is no such service.
-    std::optional<Currency> ImportoAvviamento(const QString &sigla);
+    // Whether saving a new subscription to the service of that code offers
+    // its start-up charge (ScritturaAddebiti::AvviamentoDaOffrire).
+    bool AvviamentoDaOffrire(const QString &sigla);
     // The current service of the subscription as "code description";
     // refused (MessaggioNessunAbbonamento) when there is no such subscription.
     QString SiglaProgrammaCorrente(qint32 id);
@@ -149,7 +148,5 @@ public:
     void CambiaSiglaProgramma(qint32 id, const QString &sigla);
 
 private:
-    void ScriviAvviamento(const Abbonamento &abbonamento, qint32 id, const QDateTime &adesso);
-
     std::shared_ptr<tqGestioneTabelle::Connessione> m_connessione;
 };

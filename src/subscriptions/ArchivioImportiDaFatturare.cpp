@@ -7,7 +7,6 @@
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 #include "database/mDittaInLinea.h"
-#include "services/mSiglaIva.h"
 
 namespace tg = tqGestioneTabelle;
 
@@ -26,11 +25,6 @@ const QString FormatoImporto = QStringLiteral("#,##0.00");
 [[noreturn]] void rifiuta(const QString &messaggio)
 {
     throw Errore(ArchivioImportiDaFatturare::Rifiutata, messaggio, Origine);
-}
-
-QVariant dataONull(const QDate &data)
-{
-    return data.isValid() ? QVariant(data) : QVariant();
 }
 
 QDate dataCampo(const tg::Campo &c)
@@ -83,42 +77,25 @@ std::optional<ImportoDaFatturare> ArchivioImportiDaFatturare::Leggi(qint32 id)
 
 qint32 ArchivioImportiDaFatturare::Salva(const ImportoDaFatturare &importo, const QDateTime &adesso)
 {
-    const RigheRubrica::Addebito &a = importo.riga;
-    tg::Transazione t(m_connessione);
-    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ?"), {a.id},
-                     tg::adOpenDynamic, tg::adLockOptimistic);
-    const bool nuovo = a.id == 0;
-    if (nuovo) {
-        rs.AddNew();
-        rs[QStringLiteral("IDAbbonamento")] = 0;
-        rs[QStringLiteral("IDFatturaEmessa")] = 0;
-        rs[QStringLiteral("IDFatturaProForma")] = 0;
-        rs[QStringLiteral("DataSistema")] = adesso;
-        rs[QStringLiteral("TipoServizio")] = a.tipoServizio;
-    } else {
-        if (rs.Eof())
-            rifiuta(MessaggioEliminato);
-        // A save never takes a charge out of its invoice.
-        if (intero(rs[QStringLiteral("IDFatturaEmessa")]) != 0)
-            rifiuta(MessaggioFatturato);
+    ImportoDaFatturare i = importo;
+    i.idFatturaEmessa = 0;
+    i.ordineRighe = 0;
+    RigheRubrica::Addebito &a = i.riga;
+    if (a.id == 0) {
+        a.idAbbonamento = 0;
+        a.idProForma = 0;
+        a.dataSistema = QDateTime();
     }
-    QString codice = a.codSiglaIva;
-    const QString siglaIva = tqGestioneStringhe::AllineaCodice(codice, 5);
-    rs[QStringLiteral("codRubrica")] = importo.codRubrica;
-    rs[QStringLiteral("codSiglaPrestazione")] = a.codSiglaPrestazione;
-    rs[QStringLiteral("CodSiglaIva")] = siglaIva;
-    rs[QStringLiteral("CodPianoDeiConti")] = a.codPianoDeiConti;
-    rs[QStringLiteral("RigaInFattura")] = a.rigaInFattura;
-    rs[QStringLiteral("Quantita")] = a.quantita;
-    rs[QStringLiteral("ImportoUnitario")] = a.importoUnitario;
-    rs[QStringLiteral("RichiestaQuantita")] = a.richiestaQuantita;
-    rs[QStringLiteral("Importo")] = a.importo;
-    rs[QStringLiteral("TipoAddebito")] = a.tipoAddebito;
-    rs[QStringLiteral("InizioPeriodo")] = dataONull(a.inizioPeriodo);
-    rs[QStringLiteral("FinePeriodo")] = dataONull(a.finePeriodo);
-    rs[QStringLiteral("AliquotaIva")] = mSiglaIva::AliquotaSiglaIva(siglaIva);
-    rs.Update();
-    const qint32 id = nuovo ? qint32(rs[QStringLiteral("ID")].Intero()) : a.id;
+    tg::Transazione t(m_connessione);
+    const qint32 id = ScritturaAddebiti(m_connessione, adesso)
+                          .Registra(i, {.campi = ScritturaAddebiti::Periodo,
+                                        .condizione = ScritturaAddebiti::Condizione::NonFatturata});
+    if (id == 0) {
+        // Gone, or a save never takes a charge out of its invoice.
+        const QVariant fattura = m_connessione->Valore(
+            QStringLiteral("SELECT ifnull(IDFatturaEmessa, 0) FROM ImportiDaFatturare WHERE ID = ?"), {a.id});
+        rifiuta(fattura.isNull() ? MessaggioEliminato : MessaggioFatturato);
+    }
     t.commit();
     return id;
 }

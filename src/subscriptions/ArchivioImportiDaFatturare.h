@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "customers/GriglieRubrica.h"
 #include "customers/RigheRubrica.h"
+#include "customers/ScritturaAddebiti.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,17 +15,6 @@
 namespace tqGestioneTabelle {
 class Connessione;
 }
-
-// A charge of the queue as the charges window edits it: the row's fields
-// (RigheRubrica::Addebito, as the customer card's charges card keeps them,
-// so that the same card rules serve both windows), its customer and its
-// invoice link.
-struct ImportoDaFatturare
-{
-    qint64 codRubrica = 0;
-    qint32 idFatturaEmessa = 0; // 0: not invoiced
-    RigheRubrica::Addebito riga;
-};
 
 // What the detail pane shows of the list's current charge.
 struct DettaglioAddebito
@@ -67,13 +57,14 @@ public:
     // The charge of that ID; nothing when there is none. Null links read as 0.
     std::optional<ImportoDaFatturare> Leggi(qint32 id);
 
-    // Saves the charge and returns its ID. A new one (riga.id 0) is added as a
-    // manual charge: IDAbbonamento 0, not invoiced, no pro-forma, DataSistema
-    // adesso, TipoServizio as given. A saved one is rewritten field by field
-    // from the card, keeping its subscription, its creation time, its origin
-    // (TipoServizio), its pro-forma, its line order and its sweep mark; refused
-    // when it is gone or invoiced meanwhile (left as it is). Either way the VAT
-    // code is stored right-aligned in five characters with the rate it has now.
+    // Saves the charge (ImportoDaFatturare, as the customer card's charges card
+    // keeps it, so that the same card rules serve both windows) through
+    // ScritturaAddebiti and returns its ID. A new one (riga.id 0) is added as
+    // a manual charge: IDAbbonamento 0, not invoiced, no pro-forma, DataSistema
+    // adesso, TipoServizio as given. A saved one is rewritten from the card,
+    // its period included, keeping its subscription, its creation time, its
+    // origin (TipoServizio), its pro-forma, its line order and its sweep mark;
+    // refused when it is gone or invoiced meanwhile (left as it is).
     qint32 Salva(const ImportoDaFatturare &importo, const QDateTime &adesso);
 
     // Why the charge cannot be deleted: invoiced, or held by a pro-forma that

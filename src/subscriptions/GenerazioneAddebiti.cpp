@@ -9,6 +9,7 @@
 #include "common/TipiCampo.h"
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
+#include "customers/ScritturaAddebiti.h"
 #include "services/mSiglaIva.h"
 
 #include <QHash>
@@ -287,16 +288,14 @@ private:
         const QDateTime letto = m_adesso();
         const QDateTime adesso(letto.date(), QTime(letto.time().hour(), letto.time().minute(), letto.time().second()));
         m_annoCorrente = adesso.date().year();
-        const QString dataSistema = adesso.time() == QTime(0, 0)
-                                        ? adesso.date().toString(Qt::ISODate)
-                                        : adesso.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        ScritturaAddebiti scrittura(m_c, adesso);
         Risultato r =
             messaggio(Esito::Generata, GenerazioneAddebiti::MessaggioEffettuata, GenerazioneAddebiti::StileEffettuata);
         r.righe.reserve(qsizetype(abbonamenti.size()));
         for (const Abbonamento &a : abbonamenti) {
             AddebitoGenerato riga = Riga(a);
             riga.dataSistema = adesso;
-            Inserisci(riga, dataSistema);
+            Inserisci(scrittura, riga);
             r.righe.append(std::move(riga));
         }
         t.commit();
@@ -390,9 +389,8 @@ private:
                                       ? a.codSiglaIvaEsenzione.trimmed()
                                       : QString();
         QString sigla = esenzione.isEmpty() ? SiglaPrestazione(a.codSiglaProgramma) : esenzione;
-        r.codSiglaIva = tqGestioneStringhe::AllineaCodice(sigla, 5);
+        r.codSiglaIva = ScritturaAddebiti::SiglaIva(sigla);
         r.codPianoDeiConti = ContoPrestazione(a.codSiglaProgramma);
-        r.aliquotaIva = Aliquota(r.codSiglaIva.trimmed());
         return r;
     }
 
@@ -403,7 +401,7 @@ private:
         const QString &chiave = sigla;
         auto it = m_sigle.constFind(chiave);
         if (it == m_sigle.constEnd())
-            it = m_sigle.insert(chiave, mSiglaIva::SiglaIvaPrestazione(sigla, QString()));
+            it = m_sigle.insert(chiave, mSiglaIva::SiglaIvaPrestazione(m_c, sigla, QString()));
         return *it;
     }
 
@@ -412,37 +410,32 @@ private:
         const QString &chiave = sigla;
         auto it = m_conti.constFind(chiave);
         if (it == m_conti.constEnd())
-            it = m_conti.insert(chiave, mSiglaIva::ContoRicavoPrestazione(sigla));
+            it = m_conti.insert(chiave, mSiglaIva::ContoRicavoPrestazione(m_c, sigla));
         return *it;
     }
 
-    Currency Aliquota(const QString &codice)
+    // The row, through the charges' writer, with the rate it writes.
+    static void Inserisci(ScritturaAddebiti &scrittura, AddebitoGenerato &r)
     {
-        const QString &chiave = codice;
-        auto it = m_aliquote.constFind(chiave);
-        if (it == m_aliquote.constEnd())
-            it = m_aliquote.insert(chiave, mSiglaIva::AliquotaSiglaIva(codice));
-        return *it;
-    }
-
-    // The row written by the prepared statement, its values bound as the
-    // columns store them (Currency in ten-thousandths, dates as ISO texts).
-    void Inserisci(AddebitoGenerato &r, const QString &dataSistema)
-    {
-        static const QString sql = QStringLiteral(
-            "INSERT INTO ImportiDaFatturare (IDAbbonamento, codRubrica, codSiglaPrestazione, TipoServizio, "
-            "InizioPeriodo, FinePeriodo, Importo, RichiestaQuantita, ImportoUnitario, Quantita, RigaInFattura, "
-            "DataSistema, TipoAddebito, CodSiglaIva, CodPianoDeiConti, AliquotaIva) VALUES "
-            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        // Asked of the connection's cache for every row: a lookup the cache may
-        // have emptied meanwhile (another statement prepared) prepares it again.
-        tg::Scrittura w(*m_c, sql);
-        w << qint64(r.idAbbonamento) << r.codRubrica << r.codSiglaPrestazione << qint64(r.tipoServizio)
-          << r.inizioPeriodo.toString(Qt::ISODate) << r.finePeriodo.toString(Qt::ISODate) << r.importo
-          << qint64(r.richiestaQuantita ? 1 : 0) << r.importoUnitario << r.quantita << r.rigaInFattura << dataSistema
-          << qint64(r.tipoAddebito) << r.codSiglaIva << r.codPianoDeiConti << r.aliquotaIva;
-        w.Esegui();
-        r.id = qint32(w.UltimoId());
+        r.aliquotaIva = scrittura.AliquotaIva(r.codSiglaIva);
+        ImportoDaFatturare importo{.codRubrica = r.codRubrica};
+        RigheRubrica::Addebito &a = importo.riga;
+        a.idAbbonamento = r.idAbbonamento;
+        a.tipoServizio = r.tipoServizio;
+        a.tipoAddebito = r.tipoAddebito;
+        a.rigaInFattura = r.rigaInFattura;
+        a.codSiglaPrestazione = r.codSiglaPrestazione;
+        a.codSiglaIva = r.codSiglaIva;
+        a.codPianoDeiConti = r.codPianoDeiConti;
+        a.importo = r.importo;
+        a.quantita = r.quantita;
+        a.importoUnitario = r.importoUnitario;
+        a.aliquotaIva = r.aliquotaIva;
+        a.inizioPeriodo = r.inizioPeriodo;
+        a.finePeriodo = r.finePeriodo;
+        a.dataSistema = r.dataSistema;
+        a.richiestaQuantita = r.richiestaQuantita;
+        r.id = scrittura.Registra(importo, {});
     }
 
     std::shared_ptr<tg::Connessione> m_c;
@@ -452,7 +445,6 @@ private:
     int m_annoCorrente = 0;
     QHash<QString, QString> m_sigle;
     QHash<QString, QString> m_conti;
-    QHash<QString, Currency> m_aliquote;
 };
 
 } // namespace

@@ -429,8 +429,7 @@ void frmAbbonamenti::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
     ArchivioAbbonamenti archivio = Archivio();
     bool avviamento = false;
     if (IDRecord == 0) {
-        const std::optional<Currency> importo = archivio.ImportoAvviamento(a.codSiglaProgramma);
-        avviamento = (!importo || !importo->isZero()) &&
+        avviamento = archivio.AvviamentoDaOffrire(a.codSiglaProgramma) &&
                      tqSistema::Messaggio(DomandaAvviamento, tqSistema::vbYesNo + tqSistema::vbQuestion,
                                           windowTitle()) == tqSistema::vbYes;
     }

@@ -246,8 +246,11 @@ void TestScritturaAddebito::stessaRiga_data()
     QTest::newRow("importi") << "importi" << QStringList() << "4";
     QTest::newRow("fattura") << "fattura" << QStringList{"IDFatturaEmessa=1", "OrdineRighe=1"} << "4";
     QTest::newRow("proforma") << "proforma" << QStringList{"IDFatturaProForma=1", "OrdineRighe=1"} << "4";
-    // An activity has no service and no account; its VAT code is stored aligned.
-    QTest::newRow("pratica") << "pratica" << QStringList{"codSiglaPrestazione=''", "CodPianoDeiConti=''"} << "    4";
+    // An activity has no service and no account; the program stores its VAT code aligned.
+    const QStringList pratica = {"codSiglaPrestazione=''", "CodPianoDeiConti=''"};
+    QTest::newRow("pratica") << "pratica" << pratica << "    4";
+    // An activity stored with its code as typed (an earlier version, an import): aligned as every charge's.
+    QTest::newRow("pratica, sigla non allineata") << "pratica" << pratica << "4";
     QTest::newRow("generazione") << "generazione"
                                  << QStringList{"IDAbbonamento=1", "TipoServizio=3", "InizioPeriodo='2024-03-01'",
                                                 "FinePeriodo='2024-12-31'",
@@ -291,13 +294,22 @@ void TestScritturaAddebito::stessaRiga()
 void TestScritturaAddebito::stessoAvviamento_data()
 {
     QTest::addColumn<QString>("chiamante");
-    QTest::newRow("rubrica") << "rubrica";
-    QTest::newRow("abbonamenti") << "abbonamenti";
+    QTest::addColumn<int>("modalita");        // of the new subscription: 0 in advance, 2 once a year
+    QTest::addColumn<QStringList>("proprie"); // what its billing mode changes
+    QTest::newRow("rubrica") << "rubrica" << 0 << QStringList();
+    QTest::newRow("abbonamenti") << "abbonamenti" << 0 << QStringList();
+    // A subscription billed once a year charges the year from today (the card wrote a start-up quota).
+    const QStringList annua = {"RigaInFattura='Consulenza - Anno 2024'", "InizioPeriodo='2024-03-15'",
+                               "FinePeriodo='2024-12-31'"};
+    QTest::newRow("rubrica, annua") << "rubrica" << 2 << annua;
+    QTest::newRow("abbonamenti, annua") << "abbonamenti" << 2 << annua;
 }
 
 void TestScritturaAddebito::stessoAvviamento()
 {
     QFETCH(QString, chiamante);
+    QFETCH(int, modalita);
+    QFETCH(QStringList, proprie);
     qint32 abbonamento = 0;
     if (chiamante == u"rubrica") {
         ClienteDaSalvare c;
@@ -306,6 +318,7 @@ void TestScritturaAddebito::stessoAvviamento()
         c.ragioneSociale = QStringLiteral("Rossi Srl");
         ClienteDaSalvare::Prestazione p;
         p.sigla = QStringLiteral("CONS");
+        p.modalita = modalita;
         p.nuovo = p.avviamento = true;
         c.prestazioni = {p};
         abbonamento = SalvataggioRubrica(m_a->connessione(), m_a->cartelle.radice() + QStringLiteral("Allegati/"))
@@ -315,30 +328,32 @@ void TestScritturaAddebito::stessoAvviamento()
         Abbonamento a;
         a.codRubrica = Cliente;
         a.codSiglaProgramma = QStringLiteral("CONS");
+        a.modalitaFatturazione = modalita;
         abbonamento = ArchivioAbbonamenti(m_a->connessione()).Salva(a, {}, true, Adesso);
     }
     QCOMPARE(m_a->righe(QStringLiteral("ImportiDaFatturare")), 1);
     QCOMPARE(riga(m_a->valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare")).toInt()),
-             (QStringList{"IDAbbonamento=" + QString::number(abbonamento),
-                          "IDFatturaEmessa=0",
-                          "IDFatturaProForma=0",
-                          "codRubrica=7",
-                          "codSiglaPrestazione='CONS'",
-                          "CodSiglaIva='    4'",
-                          "CodPianoDeiConti='R01'",
-                          "TipoServizio=13",
-                          "RigaInFattura='Consulenza - Quota di avviamento'",
-                          "InizioPeriodo=NULL",
-                          "FinePeriodo=NULL",
-                          "Importo=250000",
-                          "DataSistema='2024-03-15 10:30:05'",
-                          "TipoAddebito=0",
-                          "RichiestaQuantita=0",
-                          "Quantita=0",
-                          "ImportoUnitario=0",
-                          "AliquotaIva=40000",
-                          "OrdineRighe=0",
-                          "FlagElimina=0"}));
+             attesa({"IDAbbonamento=" + QString::number(abbonamento),
+                     "IDFatturaEmessa=0",
+                     "IDFatturaProForma=0",
+                     "codRubrica=7",
+                     "codSiglaPrestazione='CONS'",
+                     "CodSiglaIva='    4'",
+                     "CodPianoDeiConti='R01'",
+                     "TipoServizio=13",
+                     "RigaInFattura='Consulenza - Quota di avviamento'",
+                     "InizioPeriodo=NULL",
+                     "FinePeriodo=NULL",
+                     "Importo=250000",
+                     "DataSistema='2024-03-15 10:30:05'",
+                     "TipoAddebito=0",
+                     "RichiestaQuantita=0",
+                     "Quantita=0",
+                     "ImportoUnitario=0",
+                     "AliquotaIva=40000",
+                     "OrdineRighe=0",
+                     "FlagElimina=0"},
+                    proprie));
 }
 
 // ---- A stored charge taken again ----------------------------------------------------
@@ -346,38 +361,72 @@ void TestScritturaAddebito::stessoAvviamento()
 void TestScritturaAddebito::stessaModifica_data()
 {
     QTest::addColumn<QString>("chiamante");
-    QTest::addColumn<QStringList>("proprie");
-    QTest::newRow("rubrica") << "rubrica" << QStringList();
-    QTest::newRow("importi") << "importi" << QStringList();
-    QTest::newRow("fattura") << "fattura" << QStringList{"IDFatturaEmessa=1", "OrdineRighe=1"};
-    QTest::newRow("proforma") << "proforma" << QStringList{"IDFatturaProForma=1", "OrdineRighe=1"};
+    QTest::addColumn<QString>("ripresa");     // "modificata", "invariata" or "senza data"
+    QTest::addColumn<QStringList>("proprie"); // the caller's own columns, and what the way of taking it changes
+
+    const QStringList fattura = {"IDFatturaEmessa=1", "OrdineRighe=1"};
+    const QStringList proForma = {"IDFatturaProForma=1", "OrdineRighe=1"};
+    // Its text and amount changed, its rate that of its code now.
+    QTest::newRow("rubrica, modificata") << "rubrica"
+                                         << "modificata" << QStringList();
+    QTest::newRow("importi, modificata") << "importi"
+                                         << "modificata" << QStringList();
+    QTest::newRow("fattura, modificata") << "fattura"
+                                         << "modificata" << fattura;
+    QTest::newRow("proforma, modificata") << "proforma"
+                                          << "modificata" << proForma;
+    // Written again as it was read: a charge takes the rate its code has now
+    // (the card kept the stored one), a document's line keeps the one its
+    // document was made with.
+    const QStringList invariata = {"RigaInFattura='Consulenza'", "Importo=1000000"};
+    QTest::newRow("rubrica, invariata") << "rubrica"
+                                        << "invariata" << invariata;
+    QTest::newRow("importi, invariata") << "importi"
+                                        << "invariata" << invariata;
+    QTest::newRow("fattura, invariata") << "fattura"
+                                        << "invariata" << fattura + invariata + QStringList{"AliquotaIva=220000"};
+    QTest::newRow("proforma, invariata") << "proforma"
+                                         << "invariata" << proForma + invariata + QStringList{"AliquotaIva=220000"};
+    // A stored row without DataSistema keeps none (the card gave it the time of its save).
+    QTest::newRow("rubrica, senza data") << "rubrica"
+                                         << "senza data" << QStringList{"DataSistema=NULL"};
+    QTest::newRow("importi, senza data") << "importi"
+                                         << "senza data" << QStringList{"DataSistema=NULL"};
+    QTest::newRow("fattura, senza data") << "fattura"
+                                         << "senza data" << fattura + QStringList{"DataSistema=NULL"};
+    QTest::newRow("proforma, senza data") << "proforma"
+                                          << "senza data" << proForma + QStringList{"DataSistema=NULL"};
 }
 
 void TestScritturaAddebito::stessaModifica()
 {
     QFETCH(QString, chiamante);
+    QFETCH(QString, ripresa);
     QFETCH(QStringList, proprie);
     // A month's charge of the customer's subscription, written in January at the rate of 22.
     const qint32 abbonamento =
         m_a->InserisciRiga(QStringLiteral("Abbonamenti"), {{"codRubrica", Cliente}, {"codSiglaProgramma", "CONS"}});
-    const qint32 id = m_a->InserisciRiga(QStringLiteral("ImportiDaFatturare"),
-                                         {{"IDAbbonamento", abbonamento},
-                                          {"codRubrica", Cliente},
-                                          {"codSiglaPrestazione", QStringLiteral("CONS")},
-                                          {"CodSiglaIva", QStringLiteral("    4")},
-                                          {"CodPianoDeiConti", QStringLiteral("R01")},
-                                          {"TipoServizio", 1},
-                                          {"RigaInFattura", QStringLiteral("Consulenza")},
-                                          {"InizioPeriodo", QDate(2024, 1, 1)},
-                                          {"FinePeriodo", QDate(2024, 1, 31)},
-                                          {"Importo", Currency::daUnita(100).comeVariant()},
-                                          {"DataSistema", QDateTime(QDate(2024, 1, 10), QTime(8, 0))},
-                                          {"AliquotaIva", Currency::daUnita(22).comeVariant()}});
-    // Taken as each caller reads it, its text and amount changed, its rate that of its code.
+    const qint32 id = m_a->InserisciRiga(
+        QStringLiteral("ImportiDaFatturare"),
+        {{"IDAbbonamento", abbonamento},
+         {"codRubrica", Cliente},
+         {"codSiglaPrestazione", QStringLiteral("CONS")},
+         {"CodSiglaIva", QStringLiteral("    4")},
+         {"CodPianoDeiConti", QStringLiteral("R01")},
+         {"TipoServizio", 1},
+         {"RigaInFattura", QStringLiteral("Consulenza")},
+         {"InizioPeriodo", QDate(2024, 1, 1)},
+         {"FinePeriodo", QDate(2024, 1, 31)},
+         {"Importo", Currency::daUnita(100).comeVariant()},
+         {"DataSistema", ripresa == u"senza data" ? QVariant() : QDateTime(QDate(2024, 1, 10), QTime(8, 0))},
+         {"AliquotaIva", Currency::daUnita(22).comeVariant()}});
+    // Taken as each caller reads it: as the card's list reads it, or as a document's line.
     RigheRubrica::Addebito a = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente).at(0);
-    a.rigaInFattura = QStringLiteral("Consulenza di gennaio");
-    a.importo = Currency::daUnita(120);
-    a.aliquotaIva = Currency::daUnita(4);
+    if (ripresa != u"invariata") {
+        a.rigaInFattura = QStringLiteral("Consulenza di gennaio");
+        a.importo = Currency::daUnita(120);
+        a.aliquotaIva = Currency::daUnita(4);
+    }
     QCOMPARE(scrivi(chiamante, a), id);
     const QStringList base = {"IDAbbonamento=" + QString::number(abbonamento),
                               "IDFatturaEmessa=0",

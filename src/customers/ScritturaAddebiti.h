@@ -1,0 +1,130 @@
+#pragma once
+
+#include "common/Currency.h"
+#include "customers/RigheRubrica.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tqGestioneTabelle {
+class Connessione;
+}
+
+// A charge of the queue (a row of ImportiDaFatturare): the row's own fields
+// (RigheRubrica::Addebito, as the customer card and the charges window keep
+// them), its customer, its invoice and its place among a document's lines.
+struct ImportoDaFatturare
+{
+    qint64 codRubrica = 0;
+    qint32 idFatturaEmessa = 0; // 0: not invoiced
+    RigheRubrica::Addebito riga = {};
+    int ordineRighe = 0; // OrdineRighe: the line's position in its document; 0 for a charge of no document
+};
+
+// The one writer of the charge queue's rows: the customer card, the
+// subscriptions window, the charges window, the month's generation, the
+// invoice and pro-forma editors and the transfer of a case's activities
+// call it inside a transaction of their own, which they open before and
+// commit after (the writer opens none). Each caller keeps its own columns
+// (Regole), and every charge is written by the same rules:
+// - its VAT code aligned once (AllineaCodice to 5: "4" is stored "    4");
+// - its rate the rate of that code when written (22 for an empty or unknown
+//   code), but for a document's line, which keeps the rate its document's
+//   VAT summary was made of;
+// - a new row's DataSistema the row's own time, or the writer's time; a
+//   stored row keeps its DataSistema, whatever a later save carries;
+// - FlagElimina False on a new row, and on a stored one that a save's sweep
+//   marked (Campo Segno): the sweep removes only the rows it did not write.
+// Values are bound; a service code, VAT code or account longer than its
+// field is refused as the data layer refuses it (Errore 3163); a database
+// failure throws the data layer's Errore.
+//
+// Not through here: the import of the earlier program's invoices
+// (exchange/ImportazioneTirpel) writes its invoiced rows in bulk, by its own
+// statement, into a queue it has emptied.
+class ScritturaAddebiti
+{
+public:
+    // The origins of a charge (TipoServizio): 0 typed by hand, 1 to 12 the
+    // periodic fee of that month, 13 a start-up charge.
+    static constexpr int Manuale = 0;
+    static constexpr int Avviamento = 13;
+    // The name of an origin: 0 "Manuale", 1 to 12 "Rif. Gen." to "Rif. Dic.",
+    // 13 "Avviamento", any other "".
+    static QString DescrizioneTipoServizio(int tipoServizio);
+
+    // The columns of a stored charge that a caller writes again besides its
+    // line (customer, service, VAT code and rate, account, text, amount,
+    // kind, quantity and unit price); a new charge is written whole.
+    enum Campo : unsigned {
+        Abbonamento = 1u << 0,   // IDAbbonamento
+        FatturaEmessa = 1u << 1, // IDFatturaEmessa
+        ProForma = 1u << 2,      // IDFatturaProForma
+        Origine = 1u << 3,       // TipoServizio
+        Periodo = 1u << 4,       // InizioPeriodo, FinePeriodo
+        Ordine = 1u << 5,        // OrdineRighe
+        Segno = 1u << 6,         // FlagElimina, False
+    };
+    // Which stored charge a caller may write again.
+    enum class Condizione {
+        Qualunque,     // the row of that ID
+        NonFatturata,  // ... while no invoice holds it
+        DellaProForma, // ... while no invoice and no other pro-forma than the row's own holds it
+    };
+    // A caller's own rules.
+    struct Regole
+    {
+        unsigned campi = 0; // Campo
+        Condizione condizione = Condizione::Qualunque;
+        // A document's line: its rate is the one it carries.
+        bool lineaDocumento = false;
+    };
+
+    // adesso: the DataSistema of the new rows that carry none.
+    ScritturaAddebiti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QDateTime adesso);
+
+    // Stores the charge: a new row when its riga.id is 0, else the row of that
+    // ID as the caller's rules say. Returns the row's ID; 0 when the row to
+    // change is gone or the condition does not hold of it (nothing written:
+    // the caller tells why).
+    qint32 Registra(const ImportoDaFatturare &importo, const Regole &regole);
+
+    // A VAT code as a charge stores it: AllineaCodice to 5 ("4" is "    4").
+    static QString SiglaIva(const QString &codice);
+    // The rate a charge of that VAT code is written with.
+    Currency AliquotaIva(const QString &siglaIva);
+
+    // The start-up charge of the customer's new subscription idAbbonamento to
+    // the service sigla: the service's start-up amount, its invoice text
+    // followed by " - Quota di avviamento" (for a subscription billed once a
+    // year, " - Anno " and the current year, over the period from today to
+    // 31 December), its VAT code and revenue account (mSiglaIva, as every
+    // charge of the service), TipoServizio 13, TipoAddebito 0. Its ID;
+    // nothing written when there is no such service.
+    std::optional<qint32> RegistraAvviamento(qint64 codRubrica, const QString &sigla, qint32 idAbbonamento, bool annua);
+
+    // The start-up amount of the service of that code (an empty one is 0);
+    // nothing when there is no such service.
+    static std::optional<Currency> ImportoAvviamento(const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione,
+                                                     const QString &sigla);
+    // Whether the save of a new subscription to the service offers its
+    // start-up charge: when the service has a start-up amount other than 0,
+    // and when there is no such service (its Yes is refused by the save).
+    static bool AvviamentoDaOffrire(const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione,
+                                    const QString &sigla);
+
+    // The text of the start-up charge of the service whose invoice line is
+    // riga; annua: of the year anno.
+    static QString RigaAvviamento(const QString &riga, bool annua, int anno);
+
+private:
+    std::shared_ptr<tqGestioneTabelle::Connessione> m_c;
+    QDateTime m_adesso;
+    // The rate of each VAT code, read once per writer: inside the caller's
+    // transaction it cannot change.
+    QHash<QString, Currency> m_aliquote;
+};
