@@ -22,6 +22,7 @@
 #include "customers/SchedaAddebito.h"
 #include "customers/SchedaResponsabile.h"
 #include "customers/SchedaSede.h"
+#include "customers/ScritturaAddebiti.h"
 #include "customers/StampaElencoNominativi.h"
 #include "database/RicercheCodici.h"
 #include "database/mDittaInLinea.h"
@@ -1467,7 +1468,8 @@ ClienteDaSalvare frmRubrica::DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) c
 void frmRubrica::ChiediAvviamenti(ClienteDaSalvare &cliente)
 {
     for (ClienteDaSalvare::Prestazione &p : cliente.prestazioni) {
-        if (!p.nuovo)
+        // A service without a start-up amount has nothing to charge: no question then.
+        if (!p.nuovo || !ScritturaAddebiti::AvviamentoDaOffrire(Connessione(), p.sigla))
             continue;
         p.avviamento =
             tqSistema::Messaggio(QStringLiteral("È stato creato un nuovo abbonamento ") + p.descrizione +

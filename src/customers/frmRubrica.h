@@ -219,8 +219,9 @@ private:
     // of a list that is not one raises Errore).
     ClienteDaSalvare DatiDaSalvare(DatiScheda &aDati, qint32 IDRecord) const;
     // Offers the start-up fee of each service added since the customer was
-    // loaded, in grid order, before the save begins: nobody waits on a
-    // transaction while the user answers.
+    // loaded that has one (ScritturaAddebiti::AvviamentoDaOffrire), in grid
+    // order, before the save begins: nobody waits on a transaction while the
+    // user answers.
     void ChiediAvviamenti(ClienteDaSalvare &cliente);
     // The services and charges that the lists hold as stored: only these
     // may be removed by the save.

@@ -2,7 +2,7 @@
 // frame: a code taken meanwhile by another PC, a failed save told and left
 // as typed (then saved again without adding anything twice), a card whose
 // lists could not be read, and the start-up questions asked before the save
-// holds the database.
+// holds the database, only for a service with a start-up amount.
 #include "support/AziendaGruppi.h"
 #include "support/ClienteDiProva.h"
 #include "support/FinestraDiProva.h"
@@ -48,6 +48,8 @@ private slots:
     void listeNonLette();
     void domandeAvviamento_data();
     void domandeAvviamento();
+    void avviamentoSoloSeCeNe_data();
+    void avviamentoSoloSeCeNe();
 
 private:
     void nuovo();
@@ -308,6 +310,9 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
     ClienteDiProva d(m_a->connessione());
     d.prestazione(QStringLiteral("PAGHE"), QStringLiteral("Paghe"), ClienteDiProva::euro("10"));
     d.prestazione(QStringLiteral("CONT"), QStringLiteral("Contabilità"), ClienteDiProva::euro("20"));
+    // Both have a start-up amount to offer.
+    m_a->connessione()->Esegui(QStringLiteral("UPDATE Programmi SET ImportoAvviamento = ?"),
+                               {ClienteDiProva::euro("50").comeVariant()});
     const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
     m_f->apri();
     m_f->apriRecord(id);
@@ -357,6 +362,74 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
     QCOMPARE(m_a->messaggi.conteggio(), 0);
     QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Abbonamenti")).toInt(), 2);
     QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), int(addebiti.size()));
+}
+
+void TestFrmRubricaSalvataggio::avviamentoSoloSeCeNe_data()
+{
+    QTest::addColumn<QVariant>("importoAvviamento"); // of the service PAGHE; null: none
+    QTest::addColumn<quint8>("risposta");
+    QTest::addColumn<QStringList>("domande");
+    QTest::addColumn<QStringList>("addebiti"); // "TipoServizio|RigaInFattura|Importo"
+
+    const QStringList domanda{
+        QStringLiteral("È stato creato un nuovo abbonamento Paghe.\r\nVuoi generare l'importo di avviamento?")};
+    QTest::newRow("0: nessuna domanda") << QVariant(QStringLiteral("0")) << quint8(tqSistema::vbYes) << QStringList()
+                                        << QStringList();
+    QTest::newRow("vuoto: nessuna domanda") << QVariant() << quint8(tqSistema::vbYes) << QStringList() << QStringList();
+    QTest::newRow("25, Sì") << QVariant(QStringLiteral("25")) << quint8(tqSistema::vbYes) << domanda
+                            << QStringList{QStringLiteral("13|Paghe - Quota di avviamento|250000")};
+    QTest::newRow("25, No") << QVariant(QStringLiteral("25")) << quint8(tqSistema::vbNo) << domanda << QStringList();
+}
+
+// Confirmed by its OK button: a new service is offered its start-up charge
+// only when the service has a start-up amount.
+void TestFrmRubricaSalvataggio::avviamentoSoloSeCeNe()
+{
+    QFETCH(QVariant, importoAvviamento);
+    QFETCH(quint8, risposta);
+    QFETCH(QStringList, domande);
+    QFETCH(QStringList, addebiti);
+    ClienteDiProva d(m_a->connessione());
+    d.prestazione(QStringLiteral("PAGHE"), QStringLiteral("Paghe"), ClienteDiProva::euro("10"));
+    m_a->connessione()->Esegui(
+        QStringLiteral("UPDATE Programmi SET RigaInFattura = 'Paghe', ImportoAvviamento = ?"),
+        {importoAvviamento.isNull()
+             ? QVariant()
+             : QVariant(ClienteDiProva::euro(importoAvviamento.toString().toUtf8().constData()).comeVariant())});
+    const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
+    d.sede(id, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM"));
+    m_f->apri();
+    m_f->apriRecord(id);
+    RigheRubrica::Abbonamento a;
+    a.sigla = QStringLiteral("PAGHE");
+    a.descrizione = QStringLiteral("Paghe");
+    a.nuovo = true;
+    liste().prestazioni.push_back(a);
+    m_f->finestra()->MostraLista(GriglieRubrica::Prestazioni);
+    const auto scritti = [this] {
+        QStringList righe;
+        tg::Recordset rs(m_a->connessione(), QStringLiteral("SELECT TipoServizio, RigaInFattura, Importo FROM "
+                                                            "ImportiDaFatturare ORDER BY ID"));
+        for (; !rs.Eof(); rs.MoveNext())
+            righe << QStringLiteral("%1|%2|%3")
+                         .arg(rs[QStringLiteral("TipoServizio")].Intero())
+                         .arg(rs[QStringLiteral("RigaInFattura")].Testo())
+                         .arg(rs[QStringLiteral("Importo")].Importo().grezzo());
+        return righe;
+    };
+
+    m_a->messaggi.rispondi({risposta});
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), domande);
+    QCOMPARE(valore(QStringLiteral("SELECT count(*) FROM Abbonamenti")).toInt(), 1);
+    QCOMPARE(scritti(), addebiti);
+
+    // Saved again: the service is a stored one, nothing is asked or charged twice.
+    m_a->messaggi.azzera();
+    qint32 idRecord = id;
+    QVERIFY(conferma(idRecord));
+    QCOMPARE(m_a->messaggi.conteggio(), 0);
+    QCOMPARE(scritti(), addebiti);
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubricaSalvataggio)
