@@ -4,7 +4,7 @@
 #include "common/Errore.h"
 #include "common/Percorsi.h"
 #include "customers/ArchivioGriglieRubrica.h"
-#include "database/mDittaInLinea.h"
+#include "customers/ScritturaAddebiti.h"
 #include "framework/ColonneRighe.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
@@ -217,7 +217,7 @@ const std::vector<ColonnaRiga<Addebito>> &colonneAddebiti()
          .intestazione = "Tipo servizio",
          .larghezza = 70,
          .formato = C,
-         .testo = [](const Addebito &a) { return DescrizioneTipoServizio(a.tipoServizio); }},
+         .testo = [](const Addebito &a) { return ScritturaAddebiti::DescrizioneTipoServizio(a.tipoServizio); }},
         {.chiave = "Descrizione",
          .intestazione = "Descrizione",
          .larghezza = -207,
@@ -568,19 +568,6 @@ QString AggiornaImportoAnnuo(bool importiManuali, const std::array<Currency, 12>
 
 // ---- Charges and documents ----------------------------------------------------------
 
-QString DescrizioneTipoServizio(int tipo)
-{
-    static const char *const mesi[] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu",
-                                       "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
-    if (tipo == 0)
-        return QStringLiteral("Manuale");
-    if (tipo >= 1 && tipo <= 12)
-        return QStringLiteral("Rif. %1.").arg(QLatin1String(mesi[tipo - 1]));
-    if (tipo == 13)
-        return QStringLiteral("Avviamento");
-    return QString();
-}
-
 QString DescrizioneTipoIncasso(int tipo)
 {
     switch (tipo) {
@@ -597,29 +584,6 @@ QString DescrizioneTipoIncasso(int tipo)
     default:
         return QString();
     }
-}
-
-Casse CasseAziendaInLinea()
-{
-    const mDittaInLinea::DatiAziendaInLinea &d = mDittaInLinea::DatiAzienda();
-    return {d.AliquotaCassa1, d.AliquotaCassa2, d.RitenutaSuCassa1, d.RitenutaSuCassa2};
-}
-
-Contributi ContributiCasse(Currency importo, int tipoAddebito, const Casse &casse)
-{
-    if (tipoAddebito != 0)
-        return {};
-    const Currency p1 =
-        !casse.aliquota1.isZero() && casse.ritenuta1 ? importo.percentuale(casse.aliquota1) : Currency();
-    const Currency p2 =
-        !casse.aliquota2.isZero() && casse.ritenuta2 ? importo.percentuale(casse.aliquota2) : Currency();
-    return {(importo + p2).percentuale(casse.aliquota1), (importo + p1).percentuale(casse.aliquota2)};
-}
-
-Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse)
-{
-    const Contributi c = ContributiCasse(importo, tipoAddebito, casse);
-    return (c.cassa1 + c.cassa2).arrotondato(2);
 }
 
 void EvidenziaFatturaAperta(GrigliaRighe &g, const std::vector<Documento> &documenti, int riga)
@@ -691,13 +655,13 @@ bool CaricaPrestazioni(GrigliaRighe &g, std::vector<Abbonamento> &righe, const s
 }
 
 bool CaricaAddebiti(GrigliaRighe &g, std::vector<Addebito> &righe, const std::shared_ptr<tg::Connessione> &c,
-                    qint64 codiceCliente, const Casse &casse)
+                    qint64 codiceCliente, const RigheRubrica::Casse &casse)
 {
     return carica(g, righe, [&] {
         std::vector<Addebito> lette = ArchivioGriglieRubrica(c).Addebiti(codiceCliente);
         for (Addebito &a : lette) {
             a.codSiglaIva = a.codSiglaIva.trimmed();
-            a.previdenziale = ContributoPrevidenziale(a.importo, a.tipoAddebito, casse);
+            a.previdenziale = RigheRubrica::ContributoPrevidenziale(a.importo, a.tipoAddebito, casse);
         }
         return lette;
     });

@@ -32,7 +32,7 @@ class Connessione;
 //     letta &= GriglieRubrica::CaricaResponsabili(*grdInput2, m_liste.persone, conn, idRubrica);
 //     letta &= GriglieRubrica::CaricaPrestazioni(*grdInput3, m_liste.prestazioni, conn, codice);
 //     letta &= GriglieRubrica::CaricaAddebiti(*grdInput4, m_liste.addebiti, conn, codice,
-//                                             GriglieRubrica::CasseAziendaInLinea());
+//                                             RigheRubrica::CasseAziendaInLinea());
 //     ... then CalcolaTotaliAddebiti (PannelloCliente.h) ...
 //     letta &= GriglieRubrica::CaricaFatture(*grdInput5, m_liste.documenti, conn, codice);  // CalcolaTotaleFatture
 //     letta &= GriglieRubrica::CaricaIncassi(*grdInput6, m_liste.incassi, conn, codice);    // CalcolaTotaleIncassi
@@ -98,31 +98,9 @@ QString AggiornaImportoAnnuo(bool importiManuali, const std::array<Currency, 12>
 
 // ---- Charges and documents ------------------------------------------------------
 
-// The kind of service of a charge: 0 "Manuale", 1 to 12 "Rif. Gen." to
-// "Rif. Dic.", 13 "Avviamento", else empty.
-QString DescrizioneTipoServizio(int tipo);
 // The way of a collection: 0 "Altro", 1 "Contanti", 2 "Assegno", 3 "C.C.P.",
 // 4 "Bonifico", else empty.
 QString DescrizioneTipoIncasso(int tipo);
-
-// The company's pension-fund contributions that the charges grid shows.
-struct Casse
-{
-    Currency aliquota1, aliquota2;             // AlqCassa1, AlqCassa2
-    bool ritenuta1 = false, ritenuta2 = false; // AssoggettamentoRA1, AssoggettamentoRA2
-};
-// Those of the company in line (its cached data).
-Casse CasseAziendaInLinea();
-// The two funds' contributions of a service charge (TipoAddebito 0), not
-// rounded: each on the amount plus the other fund's share when that one is
-// subject to withholding. Any other kind of charge has none.
-struct Contributi
-{
-    Currency cassa1, cassa2;
-};
-Contributi ContributiCasse(Currency importo, int tipoAddebito, const Casse &casse);
-// Their sum, rounded to cents once.
-Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse);
 
 // Selects row riga of the documents grid, its selection text yellow when
 // its document (documenti[riga - 1]) is still open, else the system's;
@@ -159,7 +137,7 @@ void Mostra(GrigliaRighe &g, const std::vector<RigheRubrica::Allegato> &righe);
 // Charges: each with its contributions (ContributoPrevidenziale) and its VAT code trimmed.
 [[nodiscard]] bool CaricaAddebiti(GrigliaRighe &g, std::vector<RigheRubrica::Addebito> &righe,
                                   const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente,
-                                  const Casse &casse);
+                                  const RigheRubrica::Casse &casse);
 [[nodiscard]] bool CaricaFatture(GrigliaRighe &g, std::vector<RigheRubrica::Documento> &righe,
                                  const std::shared_ptr<tqGestioneTabelle::Connessione> &c, qint64 codiceCliente);
 [[nodiscard]] bool CaricaIncassi(GrigliaRighe &g, std::vector<RigheRubrica::GiornoIncassi> &righe,

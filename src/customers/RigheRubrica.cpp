@@ -1,5 +1,7 @@
 #include "customers/RigheRubrica.h"
 
+#include "database/mDittaInLinea.h"
+
 namespace RigheRubrica {
 
 QString Sede::citta() const
@@ -25,6 +27,29 @@ Currency Abbonamento::importoAnnuo() const
     for (const Currency &m : mesi)
         annuo += m.per(fattore);
     return annuo;
+}
+
+Casse CasseAziendaInLinea()
+{
+    const mDittaInLinea::DatiAziendaInLinea &d = mDittaInLinea::DatiAzienda();
+    return {d.AliquotaCassa1, d.AliquotaCassa2, d.RitenutaSuCassa1, d.RitenutaSuCassa2};
+}
+
+Contributi ContributiCasse(Currency importo, int tipoAddebito, const Casse &casse)
+{
+    if (tipoAddebito != 0)
+        return {};
+    const Currency p1 =
+        !casse.aliquota1.isZero() && casse.ritenuta1 ? importo.percentuale(casse.aliquota1) : Currency();
+    const Currency p2 =
+        !casse.aliquota2.isZero() && casse.ritenuta2 ? importo.percentuale(casse.aliquota2) : Currency();
+    return {(importo + p2).percentuale(casse.aliquota1), (importo + p1).percentuale(casse.aliquota2)};
+}
+
+Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse)
+{
+    const Contributi c = ContributiCasse(importo, tipoAddebito, casse);
+    return (c.cassa1 + c.cassa2).arrotondato(2);
 }
 
 Currency Documento::incassato() const

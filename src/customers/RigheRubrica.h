@@ -58,6 +58,25 @@ struct Abbonamento
     Currency importoAnnuo() const;
 };
 
+// The company's pension funds, from which a charge's contributions are computed.
+struct Casse
+{
+    Currency aliquota1, aliquota2;             // AlqCassa1, AlqCassa2
+    bool ritenuta1 = false, ritenuta2 = false; // AssoggettamentoRA1, AssoggettamentoRA2
+};
+// Those of the company in line (its cached data).
+Casse CasseAziendaInLinea();
+// The two funds' contributions of a service charge (TipoAddebito 0), not
+// rounded: each on the amount plus the other fund's share when that one is
+// subject to withholding. Any other kind of charge has none.
+struct Contributi
+{
+    Currency cassa1, cassa2;
+};
+Contributi ContributiCasse(Currency importo, int tipoAddebito, const Casse &casse);
+// Their sum, rounded to cents once.
+Currency ContributoPrevidenziale(Currency importo, int tipoAddebito, const Casse &casse);
+
 // A charge to invoice (ImportiDaFatturare).
 struct Addebito
 {
@@ -72,7 +91,8 @@ struct Addebito
     QDateTime dataSistema; // null: the time of the save
     bool richiestaQuantita = false;
     // Its pension-fund contributions, shown and summed under the list
-    // (computed when the list is loaded, from the company's funds).
+    // (ContributoPrevidenziale, computed when the list is loaded, from the
+    // company's funds).
     Currency previdenziale;
 };
 

@@ -4,6 +4,7 @@
 #include "common/Recordset.h"
 #include "common/tqGestioneStringhe.h"
 #include "common/tqSistema.h"
+#include "customers/ScritturaAddebiti.h"
 #include "services/mSiglaIva.h"
 
 namespace tg = tqGestioneTabelle;
@@ -33,7 +34,7 @@ QString etichettaConto(const QString &conto)
 void etichetteTipi(ValoriScheda &v)
 {
     v.etichettaTipoAddebito = ValidazioneRubrica::DescrizioneTipoAddebito(v.riga.tipoAddebito);
-    v.etichettaTipoServizio = GriglieRubrica::DescrizioneTipoServizio(v.tipoServizio);
+    v.etichettaTipoServizio = ScritturaAddebiti::DescrizioneTipoServizio(v.tipoServizio);
 }
 
 // The amount of a line with a quantity: quantity x unit price, to cents.
@@ -148,7 +149,7 @@ QString FuocoQuantita(const ValoriScheda &v)
     return v.importoAbilitato ? QStringLiteral("txtImporto") : QString();
 }
 
-RigheRubrica::Addebito Riga(const ValoriScheda &v, RigheRubrica::Addebito a, const GriglieRubrica::Casse &casse)
+RigheRubrica::Addebito Riga(const ValoriScheda &v, RigheRubrica::Addebito a, const RigheRubrica::Casse &casse)
 {
     a.id = v.id;
     a.idProForma = v.idProForma;
@@ -165,12 +166,12 @@ RigheRubrica::Addebito Riga(const ValoriScheda &v, RigheRubrica::Addebito a, con
     a.codSiglaPrestazione = v.riga.siglaPrestazione;
     a.codSiglaIva = v.riga.siglaIva;
     a.codPianoDeiConti = v.riga.contoRicavo;
-    a.previdenziale = GriglieRubrica::ContributoPrevidenziale(a.importo, a.tipoAddebito, casse);
+    a.previdenziale = RigheRubrica::ContributoPrevidenziale(a.importo, a.tipoAddebito, casse);
     return a;
 }
 
 Confermata Conferma(std::vector<RigheRubrica::Addebito> &righe, const ValoriScheda &v, bool nuovaRiga, int nRiga,
-                    const GriglieRubrica::Casse &casse)
+                    const RigheRubrica::Casse &casse)
 {
     Confermata fatto;
     if (nuovaRiga || !rigaDellaLista(righe, nRiga)) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Currency.h"
-#include "customers/GriglieRubrica.h"
 #include "customers/PannelloCliente.h"
 #include "customers/RigheRubrica.h"
 #include "customers/ValidazioneRubrica.h"
@@ -34,7 +33,7 @@ class Connessione;
 //     if (QString c = SchedaAddebito::FuocoImporto(m_valoriAddebito); !c.isEmpty()) ...focus to c
 //     // SchedaInternaConferma, after the descriptors' own checks of fields 62 to 66
 //     const auto fatto = SchedaAddebito::Conferma(m_liste.addebiti, m_valoriAddebito, lNuovaRigaScheda,
-//                                                 nRigaAddebiti, GriglieRubrica::CasseAziendaInLinea());
+//                                                 nRigaAddebiti, RigheRubrica::CasseAziendaInLinea());
 //     nRigaAddebiti = fatto.riga; lNuovaRigaScheda = false;
 //     GriglieRubrica::Mostra(*grdInput4, m_liste.addebiti); ...select fatto.riga, show fatto.totali
 //     // SchedaInternaElimina: "" nothing to ask; RifiutoScheda told with its style and title
@@ -120,8 +119,7 @@ QString FuocoQuantita(const ValoriScheda &valori);
 // number), the period's dates as typed (none when empty); the VAT rate is
 // the current one of the VAT code (22 without code or for an unknown one);
 // the pension contribution (ContributoPrevidenziale) from the amount.
-RigheRubrica::Addebito Riga(const ValoriScheda &valori, RigheRubrica::Addebito base,
-                            const GriglieRubrica::Casse &casse);
+RigheRubrica::Addebito Riga(const ValoriScheda &valori, RigheRubrica::Addebito base, const RigheRubrica::Casse &casse);
 
 struct Confermata
 {
@@ -133,7 +131,7 @@ struct Confermata
 // nRiga (1-based) is written; then the totals of the whole list. A row
 // number outside the list adds the row.
 Confermata Conferma(std::vector<RigheRubrica::Addebito> &righe, const ValoriScheda &valori, bool nuovaRiga, int nRiga,
-                    const GriglieRubrica::Casse &casse);
+                    const RigheRubrica::Casse &casse);
 
 // What deleting row riga (1-based) asks: "" when no row is selected;
 // "Confermi l'eliminazione dell'addebito", a line break, "Euro " amount

@@ -2029,7 +2029,7 @@ void frmRubrica::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32
             }
             const SchedaAddebito::Confermata fatto =
                 SchedaAddebito::Conferma(m_liste.addebiti, ValoriAddebito(), lNuovaRigaScheda, m_rigaInterna[4],
-                                         GriglieRubrica::CasseAziendaInLinea());
+                                         RigheRubrica::CasseAziendaInLinea());
             lNuovaRigaScheda = false;
             m_rigaInterna[4] = fatto.riga;
             SelezionaRiga(GriglieRubrica::Addebiti, fatto.riga);
@@ -2649,7 +2649,7 @@ void frmRubrica::CaricaGriglie(qint32 IDRecord, qint64 codice)
             esito(gr::CaricaSedi(*grdInput[1], m_liste.sedi, c, IDRecord), "Sedi");
             esito(gr::CaricaResponsabili(*grdInput[2], m_liste.persone, c, IDRecord), "Responsabili");
             esito(gr::CaricaPrestazioni(*grdInput[3], m_liste.prestazioni, c, codice), "Prestazioni Periodiche");
-            esito(gr::CaricaAddebiti(*grdInput[4], m_liste.addebiti, c, codice, gr::CasseAziendaInLinea()),
+            esito(gr::CaricaAddebiti(*grdInput[4], m_liste.addebiti, c, codice, RigheRubrica::CasseAziendaInLinea()),
                   "Addebiti da fatturare");
             esito(gr::CaricaFatture(*grdInput[5], m_liste.documenti, c, codice), "Fatture emesse - Incassi");
             esito(gr::CaricaIncassi(*grdInput[6], m_liste.incassi, c, codice), "Incassi");

@@ -3,7 +3,6 @@
 #include "common/Errore.h"
 #include "common/Recordset.h"
 #include "common/Transazione.h"
-#include "customers/GriglieRubrica.h"
 #include "customers/ScritturaAddebiti.h"
 
 namespace tg = tqGestioneTabelle;
@@ -137,7 +136,7 @@ QString TestoData(const QDate &d)
 
 QString RigaSituazione::TipoServizio() const
 {
-    return GriglieRubrica::DescrizioneTipoServizio(tipoServizio);
+    return ScritturaAddebiti::DescrizioneTipoServizio(tipoServizio);
 }
 
 QString RigaSituazione::FatturaEmessa() const

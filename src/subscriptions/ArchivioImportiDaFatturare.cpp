@@ -196,7 +196,7 @@ QString ArchivioImportiDaFatturare::HtmlDettaglio(const DettaglioAddebito &d)
         valori += DateItaliane::FormatoData(d.finePeriodo).toHtmlEscaped() + QStringLiteral("<BR>");
     }
     etichette += QStringLiteral("Tipo servizio:");
-    valori += GriglieRubrica::DescrizioneTipoServizio(d.tipoServizio).toHtmlEscaped();
+    valori += ScritturaAddebiti::DescrizioneTipoServizio(d.tipoServizio).toHtmlEscaped();
     if (d.clienteSospeso)
         avviso = QStringLiteral("<font color=\"#FF0000\"><B>ATTENZIONE!!!<BR>Cliente bloccato</B></font>");
     return QStringLiteral("<div align=\"center\">"
@@ -218,7 +218,7 @@ QString ArchivioImportiDaFatturare::HtmlDettaglio(const DettaglioAddebito &d)
 
 QString ArchivioImportiDaFatturare::TestoContributi(Currency importo, int tipoAddebito, const CasseContributi &c)
 {
-    const GriglieRubrica::Contributi contributi = GriglieRubrica::ContributiCasse(importo, tipoAddebito, c.casse);
+    const RigheRubrica::Contributi contributi = RigheRubrica::ContributiCasse(importo, tipoAddebito, c.casse);
     const Currency c1 = contributi.cassa1.arrotondato(2);
     const Currency c2 = contributi.cassa2.arrotondato(2);
     QString testo;
@@ -234,7 +234,7 @@ QString ArchivioImportiDaFatturare::TestoContributi(Currency importo, int tipoAd
 CasseContributi ArchivioImportiDaFatturare::CasseAziendaInLinea()
 {
     const mDittaInLinea::DatiAziendaInLinea &d = mDittaInLinea::DatiAzienda();
-    return {GriglieRubrica::CasseAziendaInLinea(), d.DescrizioneCassa1, d.DescrizioneCassa2};
+    return {RigheRubrica::CasseAziendaInLinea(), d.DescrizioneCassa1, d.DescrizioneCassa2};
 }
 
 QString ArchivioImportiDaFatturare::DomandaEliminazione(const QString &cliente, const QString &importo)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Currency.h"
-#include "customers/GriglieRubrica.h"
 #include "customers/RigheRubrica.h"
 #include "customers/ScritturaAddebiti.h"
 
@@ -28,7 +27,7 @@ struct DettaglioAddebito
 // The company's pension funds as the contributions preview shows them.
 struct CasseContributi
 {
-    GriglieRubrica::Casse casse;
+    RigheRubrica::Casse casse;
     QString descrizione1; // the short name of the company's fund type 1
     QString descrizione2;
 };

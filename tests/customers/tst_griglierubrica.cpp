@@ -10,6 +10,7 @@
 #include "common/Percorsi.h"
 #include "customers/ArchivioGriglieRubrica.h"
 #include "customers/GriglieRubrica.h"
+#include "customers/ScritturaAddebiti.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/cDataGrid.h"
 #include "support/RaccoltaProve.h"
@@ -349,11 +350,11 @@ void TestGriglieRubrica::testiScheda()
     QCOMPARE(AggiornaImportoAnnuo(false, {}, euro("100")), QStringLiteral("Importo annuo: 0,00"));
     QCOMPARE(AggiornaImportoAnnuo(true, mesi({{1, "100"}, {7, "50"}}), euro("25")),
              QStringLiteral("Importo annuo: 150,00"));
-    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(0), QStringLiteral("Manuale"));
-    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(2), QStringLiteral("Rif. Feb."));
-    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(12), QStringLiteral("Rif. Dic."));
-    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(13), QStringLiteral("Avviamento"));
-    QCOMPARE(GriglieRubrica::DescrizioneTipoServizio(14), QString());
+    QCOMPARE(ScritturaAddebiti::DescrizioneTipoServizio(0), QStringLiteral("Manuale"));
+    QCOMPARE(ScritturaAddebiti::DescrizioneTipoServizio(2), QStringLiteral("Rif. Feb."));
+    QCOMPARE(ScritturaAddebiti::DescrizioneTipoServizio(12), QStringLiteral("Rif. Dic."));
+    QCOMPARE(ScritturaAddebiti::DescrizioneTipoServizio(13), QStringLiteral("Avviamento"));
+    QCOMPARE(ScritturaAddebiti::DescrizioneTipoServizio(14), QString());
 }
 
 void TestGriglieRubrica::addebiti_data()
@@ -403,7 +404,7 @@ void TestGriglieRubrica::addebiti()
 
     // The company's rates through its cached data, as the card takes them.
     m_d->casse(*Currency::daTesto(alq1), *Currency::daTesto(alq2), ritenute, ritenute);
-    const GriglieRubrica::Casse casse{*Currency::daTesto(alq1), *Currency::daTesto(alq2), ritenute, ritenute};
+    const RigheRubrica::Casse casse{*Currency::daTesto(alq1), *Currency::daTesto(alq2), ritenute, ritenute};
 
     GrigliaRighe &g = (*m_f)(GriglieRubrica::Addebiti);
     std::vector<RigheRubrica::Addebito> &righe = m_f->liste.addebiti;

@@ -37,7 +37,7 @@ QString testoImporti(const sa::ValoriScheda &v)
     return v.quantita + QLatin1Char('|') + v.importoUnitario + QLatin1Char('|') + v.importo;
 }
 
-GriglieRubrica::Casse senzaCasse()
+RigheRubrica::Casse senzaCasse()
 {
     return {};
 }
