@@ -29,6 +29,10 @@
 //     statement, the subscriptions stepped with one lookup of the customer,
 //     the count and the zero-price list read in one pass; the VAT code, rate
 //     and account of a service are looked up once per run.
+//   through the charges' one writer (customers/ScritturaAddebiti), each row
+//     bound to its cached statement as before: 2.5x to 2.9x (met), measured
+//     under a load average of 35 on the 8 cores; with its rows first built as
+//     lists of variants it had been 3.6x (missed).
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"

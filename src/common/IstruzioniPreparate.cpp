@@ -98,6 +98,22 @@ Scrittura &Scrittura::operator<<(const QString &t)
     return controlla(sqlite3_bind_text(m_st, ++m_i, b.constData(), int(b.size()), SQLITE_TRANSIENT));
 }
 
+Scrittura &Scrittura::operator<<(const QDate &d)
+{
+    if (!d.isValid())
+        return controlla(sqlite3_bind_null(m_st, ++m_i));
+    ConversioneValori::Lega(m_st, ++m_i, QVariant(d));
+    return *this;
+}
+
+Scrittura &Scrittura::operator<<(const QDateTime &t)
+{
+    if (!t.isValid())
+        return controlla(sqlite3_bind_null(m_st, ++m_i));
+    ConversioneValori::Lega(m_st, ++m_i, QVariant(t));
+    return *this;
+}
+
 void Scrittura::Esegui()
 {
     const int rc = m_c.Passo(m_st);

@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariantList>
 
@@ -56,6 +57,10 @@ public:
     Scrittura &operator<<(qint64 n);
     Scrittura &operator<<(Currency v);
     Scrittura &operator<<(const QString &t);
+    // A date or a date and time as the column stores it ("yyyy-mm-dd", and
+    // " hh:mm:ss" unless midnight); Null when not valid.
+    Scrittura &operator<<(const QDate &d);
+    Scrittura &operator<<(const QDateTime &t);
     void Esegui();
     qint64 UltimoId() const;
 

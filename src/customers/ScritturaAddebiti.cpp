@@ -2,6 +2,7 @@
 
 #include "common/Connessione.h"
 #include "common/ConversioneValori.h"
+#include "common/IstruzioniPreparate.h"
 #include "common/Recordset.h"
 #include "common/TipiCampo.h"
 #include "common/tqGestioneStringhe.h"
@@ -20,15 +21,13 @@ constexpr int DimensioneSiglaPrestazione = 12;
 constexpr int DimensioneSiglaIva = 5;
 constexpr int DimensioneConto = 8;
 
-QVariant testo(const QString &valore, int dimensione, const char *campo)
+// A code for a text field of that size: a longer one is refused as the data
+// layer refuses it.
+const QString &codice(const QString &valore, int dimensione, const char *campo)
 {
-    return tg::ConversioneValori::PerColonna(valore, TipiCampo::Text, dimensione, QLatin1String(campo));
-}
-
-// A date, Null when not given.
-QVariant facoltativa(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
+    if (valore.size() > dimensione)
+        tg::ConversioneValori::PerColonna(valore, TipiCampo::Text, dimensione, QLatin1String(campo));
+    return valore;
 }
 
 // The columns of a charge's line, in the order Registra binds them.
@@ -37,6 +36,12 @@ const QStringList ColonneLinea = {
     QStringLiteral("CodPianoDeiConti"), QStringLiteral("RigaInFattura"),       QStringLiteral("Importo"),
     QStringLiteral("AliquotaIva"),      QStringLiteral("RichiestaQuantita"),   QStringLiteral("Quantita"),
     QStringLiteral("ImportoUnitario"),  QStringLiteral("TipoAddebito")};
+
+const QString SqlInserimento =
+    QStringLiteral("INSERT INTO ImportiDaFatturare (") + ColonneLinea.join(QStringLiteral(", ")) +
+    QStringLiteral(", IDAbbonamento, IDFatturaEmessa, IDFatturaProForma, TipoServizio, InizioPeriodo, FinePeriodo, "
+                   "OrdineRighe, DataSistema, FlagElimina) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
 
 } // namespace
 
@@ -78,51 +83,42 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
     const RigheRubrica::Addebito &a = importo.riga;
     const QString siglaIva = SiglaIva(a.codSiglaIva);
     const Currency aliquotaIva = regole.lineaDocumento ? a.aliquotaIva : AliquotaIva(siglaIva);
-    QVariantList linea = {importo.codRubrica,
-                          testo(a.codSiglaPrestazione, DimensioneSiglaPrestazione, "codSiglaPrestazione"),
-                          testo(siglaIva, DimensioneSiglaIva, "CodSiglaIva"),
-                          testo(a.codPianoDeiConti, DimensioneConto, "CodPianoDeiConti"),
-                          a.rigaInFattura,
-                          a.importo.comeVariant(),
-                          aliquotaIva.comeVariant(),
-                          a.richiestaQuantita,
-                          a.quantita.comeVariant(),
-                          a.importoUnitario.comeVariant(),
-                          a.tipoAddebito};
+    const auto linea = [&](tg::Scrittura &w) {
+        w << importo.codRubrica << codice(a.codSiglaPrestazione, DimensioneSiglaPrestazione, "codSiglaPrestazione")
+          << codice(siglaIva, DimensioneSiglaIva, "CodSiglaIva")
+          << codice(a.codPianoDeiConti, DimensioneConto, "CodPianoDeiConti") << a.rigaInFattura << a.importo
+          << aliquotaIva << qint64(a.richiestaQuantita) << a.quantita << a.importoUnitario << qint64(a.tipoAddebito);
+    };
 
     if (a.id == 0) {
-        static const QString sql =
-            QStringLiteral("INSERT INTO ImportiDaFatturare (") + ColonneLinea.join(QStringLiteral(", ")) +
-            QStringLiteral(", IDAbbonamento, IDFatturaEmessa, IDFatturaProForma, TipoServizio, InizioPeriodo, "
-                           "FinePeriodo, OrdineRighe, DataSistema, FlagElimina) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
-        linea << a.idAbbonamento << importo.idFatturaEmessa << a.idProForma << a.tipoServizio
-              << facoltativa(a.inizioPeriodo) << facoltativa(a.finePeriodo) << importo.ordineRighe
-              << (a.dataSistema.isValid() ? a.dataSistema : m_adesso);
-        m_c->Esegui(sql, linea);
-        return qint32(sqlite3_last_insert_rowid(m_c->Handle()));
+        tg::Scrittura w(*m_c, SqlInserimento);
+        linea(w);
+        w << qint64(a.idAbbonamento) << qint64(importo.idFatturaEmessa) << qint64(a.idProForma)
+          << qint64(a.tipoServizio) << a.inizioPeriodo << a.finePeriodo << qint64(importo.ordineRighe)
+          << (a.dataSistema.isValid() ? a.dataSistema : m_adesso);
+        w.Esegui();
+        return qint32(w.UltimoId());
     }
 
-    QStringList assegnazioni;
-    for (const QString &c : ColonneLinea)
-        assegnazioni << c + QStringLiteral(" = ?");
-    const auto proprio = [&](Campo campo, const char *colonna, const QVariant &valore) {
-        if (regole.campi & campo) {
-            assegnazioni << QLatin1String(colonna) + QStringLiteral(" = ?");
-            linea << valore;
-        }
+    // The caller's own columns, each bound after the line's.
+    QString sql = QStringLiteral("UPDATE ImportiDaFatturare SET ") + ColonneLinea.join(QStringLiteral(" = ?, ")) +
+                  QStringLiteral(" = ?");
+    const auto proprio = [&](Campo campo, const char *colonna) {
+        if (regole.campi & campo)
+            sql += QStringLiteral(", ") + QLatin1String(colonna) + QStringLiteral(" = ?");
+        return (regole.campi & campo) != 0;
     };
-    proprio(Abbonamento, "IDAbbonamento", a.idAbbonamento);
-    proprio(FatturaEmessa, "IDFatturaEmessa", importo.idFatturaEmessa);
-    proprio(ProForma, "IDFatturaProForma", a.idProForma);
-    proprio(Origine, "TipoServizio", a.tipoServizio);
-    proprio(Periodo, "InizioPeriodo", facoltativa(a.inizioPeriodo));
-    proprio(Periodo, "FinePeriodo", facoltativa(a.finePeriodo));
-    proprio(Ordine, "OrdineRighe", importo.ordineRighe);
-    proprio(Segno, "FlagElimina", false);
-    QString sql = QStringLiteral("UPDATE ImportiDaFatturare SET ") + assegnazioni.join(QStringLiteral(", ")) +
-                  QStringLiteral(" WHERE ID = ?");
-    linea << a.id;
+    const bool abbonamento = proprio(Abbonamento, "IDAbbonamento");
+    const bool fattura = proprio(FatturaEmessa, "IDFatturaEmessa");
+    const bool proForma = proprio(ProForma, "IDFatturaProForma");
+    const bool origine = proprio(Origine, "TipoServizio");
+    const bool periodo = proprio(Periodo, "InizioPeriodo");
+    if (periodo)
+        sql += QStringLiteral(", FinePeriodo = ?");
+    const bool ordine = proprio(Ordine, "OrdineRighe");
+    if (regole.campi & Segno)
+        sql += QStringLiteral(", FlagElimina = 0");
+    sql += QStringLiteral(" WHERE ID = ?");
     switch (regole.condizione) {
     case Condizione::Qualunque:
         break;
@@ -131,10 +127,27 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
         break;
     case Condizione::DellaProForma:
         sql += QStringLiteral(" AND ifnull(IDFatturaEmessa, 0) = 0 AND ifnull(IDFatturaProForma, 0) IN (0, ?)");
-        linea << a.idProForma;
         break;
     }
-    return m_c->Esegui(sql, linea) > 0 ? a.id : 0;
+    tg::Scrittura w(*m_c, sql);
+    linea(w);
+    if (abbonamento)
+        w << qint64(a.idAbbonamento);
+    if (fattura)
+        w << qint64(importo.idFatturaEmessa);
+    if (proForma)
+        w << qint64(a.idProForma);
+    if (origine)
+        w << qint64(a.tipoServizio);
+    if (periodo)
+        w << a.inizioPeriodo << a.finePeriodo;
+    if (ordine)
+        w << qint64(importo.ordineRighe);
+    w << qint64(a.id);
+    if (regole.condizione == Condizione::DellaProForma)
+        w << qint64(a.idProForma);
+    w.Esegui();
+    return sqlite3_changes(m_c->Handle()) > 0 ? a.id : 0;
 }
 
 std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, const QString &sigla,
