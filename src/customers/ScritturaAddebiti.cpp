@@ -43,6 +43,25 @@ const QString SqlInserimento =
                    "OrdineRighe, DataSistema, FlagElimina) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
 
+// The start-up amount of the service of that code (an empty one is 0);
+// nothing when there is no such service.
+std::optional<Currency> importoAvviamento(const std::shared_ptr<tg::Connessione> &connessione, const QString &sigla)
+{
+    tg::Recordset rs(connessione, QStringLiteral("SELECT ImportoAvviamento FROM Programmi WHERE SiglaProgramma = ?"),
+                     {sigla}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    return rs[QStringLiteral("ImportoAvviamento")].Importo();
+}
+
+// The text of the start-up charge of the service whose invoice line is
+// riga; annua: of the year anno.
+QString rigaAvviamento(const QString &riga, bool annua, int anno)
+{
+    return riga +
+           (annua ? QStringLiteral(" - Anno ") + QString::number(anno) : QStringLiteral(" - Quota di avviamento"));
+}
+
 } // namespace
 
 QString ScritturaAddebiti::DescrizioneTipoServizio(int tipo)
@@ -153,8 +172,8 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
 std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, const QString &sigla,
                                                             qint32 idAbbonamento, bool annua)
 {
-    const std::optional<Currency> importoAvviamento = ImportoAvviamento(m_c, sigla);
-    if (!importoAvviamento)
+    const std::optional<Currency> avviamento = importoAvviamento(m_c, sigla);
+    if (!avviamento)
         return std::nullopt;
     const QDate oggi = m_adesso.date();
     ImportoDaFatturare importo;
@@ -164,10 +183,10 @@ std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, c
     a.codSiglaPrestazione = sigla;
     a.tipoServizio = Avviamento;
     a.tipoAddebito = 0;
-    a.rigaInFattura = RigaAvviamento(
+    a.rigaInFattura = rigaAvviamento(
         m_c->Valore(QStringLiteral("SELECT RigaInFattura FROM Programmi WHERE SiglaProgramma = ?"), {sigla}).toString(),
         annua, oggi.year());
-    a.importo = *importoAvviamento;
+    a.importo = *avviamento;
     a.codSiglaIva = mSiglaIva::SiglaIvaPrestazione(m_c, sigla, QString());
     a.codPianoDeiConti = mSiglaIva::ContoRicavoPrestazione(m_c, sigla);
     if (annua) {
@@ -177,24 +196,8 @@ std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, c
     return Registra(importo, {});
 }
 
-std::optional<Currency> ScritturaAddebiti::ImportoAvviamento(const std::shared_ptr<tg::Connessione> &connessione,
-                                                             const QString &sigla)
-{
-    tg::Recordset rs(connessione, QStringLiteral("SELECT ImportoAvviamento FROM Programmi WHERE SiglaProgramma = ?"),
-                     {sigla}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (rs.Eof())
-        return std::nullopt;
-    return rs[QStringLiteral("ImportoAvviamento")].Importo();
-}
-
 bool ScritturaAddebiti::AvviamentoDaOffrire(const std::shared_ptr<tg::Connessione> &connessione, const QString &sigla)
 {
-    const std::optional<Currency> importo = ImportoAvviamento(connessione, sigla);
+    const std::optional<Currency> importo = importoAvviamento(connessione, sigla);
     return !importo || !importo->isZero();
-}
-
-QString ScritturaAddebiti::RigaAvviamento(const QString &riga, bool annua, int anno)
-{
-    return riga +
-           (annua ? QStringLiteral(" - Anno ") + QString::number(anno) : QStringLiteral(" - Quota di avviamento"));
 }

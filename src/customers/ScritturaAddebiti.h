@@ -84,7 +84,8 @@ public:
         bool lineaDocumento = false;
     };
 
-    // adesso: the DataSistema of the new rows that carry none.
+    // adesso: the DataSistema of the new rows that carry none, and the day of
+    // a start-up charge. A writer serves one transaction of its caller.
     ScritturaAddebiti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QDateTime adesso);
 
     // Stores the charge: a new row when its riga.id is 0, else the row of that
@@ -107,19 +108,11 @@ public:
     // nothing written when there is no such service.
     std::optional<qint32> RegistraAvviamento(qint64 codRubrica, const QString &sigla, qint32 idAbbonamento, bool annua);
 
-    // The start-up amount of the service of that code (an empty one is 0);
-    // nothing when there is no such service.
-    static std::optional<Currency> ImportoAvviamento(const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione,
-                                                     const QString &sigla);
     // Whether the save of a new subscription to the service offers its
     // start-up charge: when the service has a start-up amount other than 0,
     // and when there is no such service (its Yes is refused by the save).
     static bool AvviamentoDaOffrire(const std::shared_ptr<tqGestioneTabelle::Connessione> &connessione,
                                     const QString &sigla);
-
-    // The text of the start-up charge of the service whose invoice line is
-    // riga; annua: of the year anno.
-    static QString RigaAvviamento(const QString &riga, bool annua, int anno);
 
 private:
     std::shared_ptr<tqGestioneTabelle::Connessione> m_c;
