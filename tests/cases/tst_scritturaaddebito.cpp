@@ -33,6 +33,29 @@ const QDateTime Adesso(QDate(2024, 3, 15), QTime(10, 30, 5));
 const QDate DataDocumento(2024, 3, 15);
 constexpr qint64 Cliente = 7;
 
+// The row of the charge every caller writes, every column but the key as
+// stored (SQLite's quote()), when no column is the caller's own.
+const QStringList NuovoAddebito = {"IDAbbonamento=0",
+                                   "IDFatturaEmessa=0",
+                                   "IDFatturaProForma=0",
+                                   "codRubrica=7",
+                                   "codSiglaPrestazione='CONS'",
+                                   "CodSiglaIva='    4'",
+                                   "CodPianoDeiConti='R01'",
+                                   "TipoServizio=0",
+                                   "RigaInFattura='Consulenza'",
+                                   "InizioPeriodo=NULL",
+                                   "FinePeriodo=NULL",
+                                   "Importo=1000000",
+                                   "DataSistema='2024-03-15 10:30:05'",
+                                   "TipoAddebito=0",
+                                   "RichiestaQuantita=0",
+                                   "Quantita=0",
+                                   "ImportoUnitario=0",
+                                   "AliquotaIva=40000",
+                                   "OrdineRighe=0",
+                                   "FlagElimina=0"};
+
 // The charge every caller writes, as the card's and the queue's row.
 RigheRubrica::Addebito Consulenza()
 {
@@ -266,27 +289,7 @@ void TestScritturaAddebito::stessaRiga()
     RigheRubrica::Addebito a = Consulenza();
     a.codSiglaIva = siglaIva;
     const qint32 id = scrivi(chiamante, a);
-    const QStringList base = {"IDAbbonamento=0",
-                              "IDFatturaEmessa=0",
-                              "IDFatturaProForma=0",
-                              "codRubrica=7",
-                              "codSiglaPrestazione='CONS'",
-                              "CodSiglaIva='    4'",
-                              "CodPianoDeiConti='R01'",
-                              "TipoServizio=0",
-                              "RigaInFattura='Consulenza'",
-                              "InizioPeriodo=NULL",
-                              "FinePeriodo=NULL",
-                              "Importo=1000000",
-                              "DataSistema='2024-03-15 10:30:05'",
-                              "TipoAddebito=0",
-                              "RichiestaQuantita=0",
-                              "Quantita=0",
-                              "ImportoUnitario=0",
-                              "AliquotaIva=40000",
-                              "OrdineRighe=0",
-                              "FlagElimina=0"};
-    QCOMPARE(riga(id), attesa(base, proprie));
+    QCOMPARE(riga(id), attesa(NuovoAddebito, proprie));
 }
 
 // ---- The start-up charge ------------------------------------------------------------
@@ -333,26 +336,8 @@ void TestScritturaAddebito::stessoAvviamento()
     }
     QCOMPARE(m_a->righe(QStringLiteral("ImportiDaFatturare")), 1);
     QCOMPARE(riga(m_a->valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare")).toInt()),
-             attesa({"IDAbbonamento=" + QString::number(abbonamento),
-                     "IDFatturaEmessa=0",
-                     "IDFatturaProForma=0",
-                     "codRubrica=7",
-                     "codSiglaPrestazione='CONS'",
-                     "CodSiglaIva='    4'",
-                     "CodPianoDeiConti='R01'",
-                     "TipoServizio=13",
-                     "RigaInFattura='Consulenza - Quota di avviamento'",
-                     "InizioPeriodo=NULL",
-                     "FinePeriodo=NULL",
-                     "Importo=250000",
-                     "DataSistema='2024-03-15 10:30:05'",
-                     "TipoAddebito=0",
-                     "RichiestaQuantita=0",
-                     "Quantita=0",
-                     "ImportoUnitario=0",
-                     "AliquotaIva=40000",
-                     "OrdineRighe=0",
-                     "FlagElimina=0"},
+             attesa(attesa(NuovoAddebito, {"IDAbbonamento=" + QString::number(abbonamento), "TipoServizio=13",
+                                           "RigaInFattura='Consulenza - Quota di avviamento'", "Importo=250000"}),
                     proprie));
 }
 
@@ -428,27 +413,11 @@ void TestScritturaAddebito::stessaModifica()
         a.aliquotaIva = Currency::daUnita(4);
     }
     QCOMPARE(scrivi(chiamante, a), id);
-    const QStringList base = {"IDAbbonamento=" + QString::number(abbonamento),
-                              "IDFatturaEmessa=0",
-                              "IDFatturaProForma=0",
-                              "codRubrica=7",
-                              "codSiglaPrestazione='CONS'",
-                              "CodSiglaIva='    4'",
-                              "CodPianoDeiConti='R01'",
-                              "TipoServizio=1",
-                              "RigaInFattura='Consulenza di gennaio'",
-                              "InizioPeriodo='2024-01-01'",
-                              "FinePeriodo='2024-01-31'",
-                              "Importo=1200000",
-                              "DataSistema='2024-01-10 08:00:00'",
-                              "TipoAddebito=0",
-                              "RichiestaQuantita=0",
-                              "Quantita=0",
-                              "ImportoUnitario=0",
-                              "AliquotaIva=40000",
-                              "OrdineRighe=0",
-                              "FlagElimina=0"};
-    QCOMPARE(riga(id), attesa(base, proprie));
+    const QStringList preso =
+        attesa(NuovoAddebito, {"IDAbbonamento=" + QString::number(abbonamento), "TipoServizio=1",
+                               "RigaInFattura='Consulenza di gennaio'", "InizioPeriodo='2024-01-01'",
+                               "FinePeriodo='2024-01-31'", "Importo=1200000", "DataSistema='2024-01-10 08:00:00'"});
+    QCOMPARE(riga(id), attesa(preso, proprie));
 }
 
 PROVA_MAIN(TestScritturaAddebito)

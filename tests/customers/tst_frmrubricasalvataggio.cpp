@@ -366,26 +366,25 @@ void TestFrmRubricaSalvataggio::domandeAvviamento()
 
 void TestFrmRubricaSalvataggio::avviamentoSoloSeCeNe_data()
 {
-    QTest::addColumn<QVariant>("importoAvviamento"); // of the service PAGHE; null: none
+    QTest::addColumn<QString>("importoAvviamento"); // of the service PAGHE; "": none
     QTest::addColumn<quint8>("risposta");
     QTest::addColumn<QStringList>("domande");
     QTest::addColumn<QStringList>("addebiti"); // "TipoServizio|RigaInFattura|Importo"
 
     const QStringList domanda{
         QStringLiteral("È stato creato un nuovo abbonamento Paghe.\r\nVuoi generare l'importo di avviamento?")};
-    QTest::newRow("0: nessuna domanda") << QVariant(QStringLiteral("0")) << quint8(tqSistema::vbYes) << QStringList()
-                                        << QStringList();
-    QTest::newRow("vuoto: nessuna domanda") << QVariant() << quint8(tqSistema::vbYes) << QStringList() << QStringList();
-    QTest::newRow("25, Sì") << QVariant(QStringLiteral("25")) << quint8(tqSistema::vbYes) << domanda
+    QTest::newRow("0: nessuna domanda") << "0" << quint8(tqSistema::vbYes) << QStringList() << QStringList();
+    QTest::newRow("vuoto: nessuna domanda") << "" << quint8(tqSistema::vbYes) << QStringList() << QStringList();
+    QTest::newRow("25, Sì") << "25" << quint8(tqSistema::vbYes) << domanda
                             << QStringList{QStringLiteral("13|Paghe - Quota di avviamento|250000")};
-    QTest::newRow("25, No") << QVariant(QStringLiteral("25")) << quint8(tqSistema::vbNo) << domanda << QStringList();
+    QTest::newRow("25, No") << "25" << quint8(tqSistema::vbNo) << domanda << QStringList();
 }
 
 // Confirmed by its OK button: a new service is offered its start-up charge
 // only when the service has a start-up amount.
 void TestFrmRubricaSalvataggio::avviamentoSoloSeCeNe()
 {
-    QFETCH(QVariant, importoAvviamento);
+    QFETCH(QString, importoAvviamento);
     QFETCH(quint8, risposta);
     QFETCH(QStringList, domande);
     QFETCH(QStringList, addebiti);
@@ -393,9 +392,7 @@ void TestFrmRubricaSalvataggio::avviamentoSoloSeCeNe()
     d.prestazione(QStringLiteral("PAGHE"), QStringLiteral("Paghe"), ClienteDiProva::euro("10"));
     m_a->connessione()->Esegui(
         QStringLiteral("UPDATE Programmi SET RigaInFattura = 'Paghe', ImportoAvviamento = ?"),
-        {importoAvviamento.isNull()
-             ? QVariant()
-             : QVariant(ClienteDiProva::euro(importoAvviamento.toString().toUtf8().constData()).comeVariant())});
+        {importoAvviamento.isEmpty() ? QVariant() : Currency::daTesto(importoAvviamento)->comeVariant()});
     const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
     d.sede(id, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM"));
     m_f->apri();
