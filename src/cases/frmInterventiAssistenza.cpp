@@ -36,12 +36,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QUrl>
 
 namespace tg = tqGestioneTabelle;
@@ -314,6 +314,7 @@ frmInterventiAssistenza::frmInterventiAssistenza(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
+    SeguiElenco([this] { AggiornaDettagliPratica(); });
     CostruisciSchedaPratica();
     CostruisciSchedaAttivita();
     CostruisciSchedaAllegati();
@@ -644,14 +645,9 @@ void frmInterventiAssistenza::SchedaValidate(DatiScheda &aDati, bool &Annulla, q
 
 void frmInterventiAssistenza::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint8 nScheda)
 {
-    // The list's row moving refreshes the details (its model is set at start-up).
-    if (QTableView *elenco = Frame()->Griglia();
-        elenco && elenco->selectionModel() && !elenco->selectionModel()->property("dettagliPratica").toBool()) {
-        elenco->selectionModel()->setProperty("dettagliPratica", true);
-        connect(elenco->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this] { AggiornaDettagliPratica(); });
-        elenco->installEventFilter(this);
-    }
+    // The list's row moving refreshes the details (its model is set at start-up), and so does its focus.
+    if (CollegaElenco())
+        dbgElenco->installEventFilter(this);
     AggiornaDettagliPratica();
     if (nTipo != tqFrame::Vista::SchedaInput)
         return;

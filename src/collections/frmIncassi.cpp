@@ -25,7 +25,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -64,6 +63,8 @@ frmIncassi::frmIncassi(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
+    SeguiElenco([this] { AggiornaPannelloIncassi(); });
+
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g = new QGridLayout(corInput0);
@@ -314,16 +315,6 @@ void frmIncassi::NotaPredefinita()
         ArchivioIncassi(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda)).Documento(IDFattura);
     if (d)
         txtNote->setText(ArchivioIncassi::NotaPredefinita(*d, cmbTipo->currentIndex()));
-}
-
-void frmIncassi::CollegaElenco()
-{
-    QItemSelectionModel *selezione = dbgElenco->selectionModel();
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentChanged, this,
-            [this] { (void)Protetto(this, [this] { AggiornaPannelloIncassi(); }); });
 }
 
 void frmIncassi::AggiornaPannelloIncassi()

@@ -3,11 +3,8 @@
 #include "collections/ArchivioRegistroIncassi.h"
 #include "framework/FinestraRecord.h"
 
-#include <QPointer>
-
 class QCheckBox;
 class QComboBox;
-class QItemSelectionModel;
 class QLineEdit;
 
 // "Incassi": the register of the collections of the company in line. The
@@ -59,7 +56,6 @@ private:
     void NotaPredefinita();
     void AggiornaPannelloIncassi();
     void InviaEMail(bool &AnnullaComando);
-    void CollegaElenco();
 
     QLineEdit *txtData = nullptr;
     QComboBox *cmbTipo = nullptr;
@@ -77,5 +73,4 @@ private:
     bool m_importoEccedente = false;
     bool lRicercaAttiva = false;
     bool lElencoVisibile = false;
-    QPointer<QItemSelectionModel> m_selezioneElenco;
 };

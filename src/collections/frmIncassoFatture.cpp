@@ -82,6 +82,8 @@ frmIncassoFatture::frmIncassoFatture(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
+    SeguiElenco([this] { AggiornaSaldoHtml(); });
+
     // Input card 0: the document's collections, the inner card over the grid.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -544,16 +546,6 @@ void frmIncassoFatture::ModificaDallaGriglia()
     if (r < 0 || m_incassi.at(r).tipoIncasso == ArchivioIncassi::TipoNotaDiCredito || corScheda0->isVisible())
         return;
     Frame()->ModificaSchedaInterna();
-}
-
-void frmIncassoFatture::CollegaElenco()
-{
-    QItemSelectionModel *selezione = dbgElenco->selectionModel();
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentChanged, this,
-            [this] { (void)Protetto(this, [this] { AggiornaSaldoHtml(); }); });
 }
 
 void frmIncassoFatture::AggiornaSaldoHtml()

@@ -3,11 +3,8 @@
 #include "collections/ArchivioIncassi.h"
 #include "framework/FinestraRecord.h"
 
-#include <QPointer>
-
 class QCheckBox;
 class QComboBox;
-class QItemSelectionModel;
 class QLineEdit;
 class QStandardItemModel;
 class QTableView;
@@ -74,7 +71,6 @@ private:
     int RigaSelezionata() const;
     void SelezioneCambiata();
     void ModificaDallaGriglia();
-    void CollegaElenco();
 
     QTableView *grdInput0 = nullptr;
     QStandardItemModel *m_righe = nullptr;
@@ -97,5 +93,4 @@ private:
     bool lNuovoIncasso = false;
     bool lRicercaAttiva = false;
     bool m_selezionaNota = false; // the note just proposed by a click, to select on its release
-    QPointer<QItemSelectionModel> m_selezioneElenco;
 };

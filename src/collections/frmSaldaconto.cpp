@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -221,6 +222,8 @@ frmSaldaconto::frmSaldaconto(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
+    SeguiElenco([this] { AggiornaSaldoClienteHtml(); });
+
     // Input card 0: the collection's fields over the customer's open documents.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -569,16 +572,6 @@ void frmSaldaconto::MostraOK(bool visibile)
 {
     if (Frame())
         Frame()->ButtonOK()->setVisible(visibile);
-}
-
-void frmSaldaconto::CollegaElenco()
-{
-    QItemSelectionModel *selezione = dbgElenco->selectionModel();
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentChanged, this,
-            [this] { (void)Protetto(this, [this] { AggiornaSaldoClienteHtml(); }); });
 }
 
 void frmSaldaconto::AggiornaSaldoClienteHtml()

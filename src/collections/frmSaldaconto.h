@@ -3,13 +3,10 @@
 #include "collections/CalcoloSaldaconto.h"
 #include "framework/FinestraRecord.h"
 
-#include <QPointer>
-
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QItemSelectionModel;
 class QLineEdit;
 class QTableView;
 class ModelloSaldaconto;
@@ -59,7 +56,6 @@ private:
     void chkNominativi_Click();
     void AggiornaSaldoClienteHtml();
     void MostraOK(bool visibile);
-    void CollegaElenco();
 
     QTableView *lswSaldo = nullptr;
     ModelloSaldaconto *m_modello = nullptr;
@@ -79,5 +75,4 @@ private:
     qint32 m_idCliente = 0;
     bool lRicercaInCorso = false;
     bool lSalvataggioEseguito = false;
-    QPointer<QItemSelectionModel> m_selezioneElenco;
 };

@@ -53,6 +53,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -862,6 +863,7 @@ frmRubrica::frmRubrica(QWidget *parent)
                      parent)
 {
     dbgElenco->installEventFilter(this);
+    SeguiElenco([this] { AggiornaPannelloCliente(); });
 
     CostruisciControlli();
 
@@ -2602,15 +2604,6 @@ bool frmRubrica::eventFilter(QObject *oggetto, QEvent *evento)
 }
 
 // ---- List, panel and inner grids ---------------------------------------------------
-
-void frmRubrica::CollegaElenco()
-{
-    QItemSelectionModel *selezione = dbgElenco->selectionModel();
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentRowChanged, &m_ascolto, [this] { AggiornaPannelloCliente(); });
-}
 
 void frmRubrica::AggiornaPannelloCliente()
 {

@@ -11,7 +11,6 @@
 #include "framework/FinestraRecord.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -23,7 +22,6 @@ struct ClienteDaSalvare;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
-class QItemSelectionModel;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -199,7 +197,6 @@ private:
     void ImpostaCasella(QCheckBox *casella, bool spuntata);
     // Empties the card (a customer that could not be read) and goes back to the list.
     void CartaVuotaEdElenco(const QString &messaggio);
-    void CollegaElenco();
 
     // The customer information panel of the list's current row.
     void AggiornaPannelloCliente();
@@ -270,7 +267,6 @@ private:
     bool m_inRouting = false;
     bool m_inCanone = false;
     bool m_inImporti = false;
-    QPointer<QItemSelectionModel> m_selezioneElenco;
     // The receiver of the window's own connections that a going control may
     // still raise (a field left, a list's row): it goes before the controls do.
     QObject m_ascolto;

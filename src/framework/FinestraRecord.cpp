@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +171,25 @@ void FinestraRecord::EliminaConDomanda(const QString &domanda, const std::functi
     } catch (const std::exception &e) {
         Segnala(e);
     }
+}
+
+void FinestraRecord::SeguiElenco(std::function<void()> aggiorna)
+{
+    m_seguiElenco = std::move(aggiorna);
+}
+
+bool FinestraRecord::CollegaElenco()
+{
+    QItemSelectionModel *selezione = dbgElenco ? dbgElenco->selectionModel() : nullptr;
+    if (!selezione || selezione == m_selezioneElenco)
+        return false;
+    m_selezioneElenco = selezione;
+    // Connected after the frame's own: the frame has moved to the row when the follower runs.
+    connect(selezione, &QItemSelectionModel::currentRowChanged, &m_ascoltoElenco, [this] {
+        if (m_seguiElenco)
+            (void)Protetto(this, m_seguiElenco);
+    });
+    return true;
 }
 
 // ---- Shared pieces ----------------------------------------------------------------

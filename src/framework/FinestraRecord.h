@@ -3,6 +3,7 @@
 #include "framework/tqExplorerBarHost.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -197,6 +198,19 @@ protected:
     // The list (nullptr for a window without one).
     QTableView *dbgElenco = nullptr;
 
+    // ---- The list's current row followed ----------------------------------------
+    //
+    // What runs each time the list's current row moves, once the frame has
+    // moved to it (a pane or a detail that shows the row's record): the window
+    // names it once, in its constructor; an error let out of it is shown as
+    // Protetto shows it. The frame gives the list its model at its start-up:
+    // the window calls CollegaElenco where it may be the first to see it
+    // (VisualizzaBrowse, SchedaVisualizza, RefreshBrowse, the list's focus),
+    // and the follower is hooked to the list's selection once; true when it
+    // was hooked by this call.
+    void SeguiElenco(std::function<void()> aggiorna);
+    bool CollegaElenco();
+
 private:
     void PosizionaCampo(const DefinizioneDato &d, QWidget *controllo, PostoCampi &posto,
                         std::span<const EtichettaCampo> etichette);
@@ -207,4 +221,10 @@ private:
     QHash<quint8, int> m_righeCampi;
     quint8 m_numeroDati = 0;
     bool m_elenco = true;
+    std::function<void()> m_seguiElenco;
+    QPointer<QObject> m_selezioneElenco;
+    // The receiver of the list's hook-up: it goes before the list and the
+    // frame (children of the window) do, so a going list never calls a
+    // window that is no longer whole.
+    QObject m_ascoltoElenco;
 };

@@ -36,10 +36,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -253,6 +253,11 @@ frmFatturaImmediata::frmFatturaImmediata(QWidget *parent)
     m_stato.serie = SerieFattura::DaSessione();
 
     dbgElenco->installEventFilter(this);
+    // The list's movements rebuild the panel, unless a pro-forma is being turned into this invoice.
+    SeguiElenco([this] {
+        if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
+            AggiornaPannelloDocumento();
+    });
     CostruisciSchede();
     CollegaControlliScheda();
 
@@ -620,7 +625,7 @@ void frmFatturaImmediata::InizializzaInput(DatiScheda &aDati)
     mFatturaImmediata::ImpostaCreazioneFEInCorso(false);
 
     // The list's movements rebuild the panel.
-    dbgElenco_Movimento();
+    CollegaElenco();
 }
 
 void frmFatturaImmediata::CostruisciGrigliaIva()
@@ -774,7 +779,7 @@ void frmFatturaImmediata::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quin
             [this, id] { tqSistema::SenzaEccezioni([&] { Frame()->ModificaScheda(id, tqFrame::Chiusura::Lascia); }); },
             Qt::QueuedConnection);
     if (nTipo == tqFrame::Vista::Elenco)
-        dbgElenco_Movimento();
+        CollegaElenco();
     AggiornaPannelloDocumento();
     // The customer box is closed before the focus leaves it: leaving an open
     // box checks the customer, which would load its charges over the lines.
@@ -972,18 +977,6 @@ void frmFatturaImmediata::grdInput3_DblClick()
     Frame()->ModificaSchedaInterna();
 }
 
-void frmFatturaImmediata::dbgElenco_Movimento()
-{
-    // The list's model comes with the frame's start-up: its current row is followed once it is there.
-    if (QItemSelectionModel *selezione = dbgElenco->selectionModel(); selezione && selezione != m_selezioneElenco) {
-        m_selezioneElenco = selezione;
-        connect(selezione, &QItemSelectionModel::currentRowChanged, this, [this] {
-            if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
-                AggiornaPannelloDocumento();
-        });
-    }
-}
-
 void frmFatturaImmediata::etcLabel80_Click()
 {
     if (m_stato.cFileFatturaCollegata.isEmpty())
@@ -1004,7 +997,7 @@ bool frmFatturaImmediata::eventFilter(QObject *oggetto, QEvent *evento)
         break;
     case QEvent::FocusIn:
         if (oggetto == dbgElenco) {
-            dbgElenco_Movimento();
+            CollegaElenco();
             if (ValoreSessione(QStringLiteral("IDProForma")).toInt() == 0)
                 tqSistema::SenzaEccezioni([&] { AggiornaPannelloDocumento(); });
         }

@@ -6,7 +6,6 @@
 #include "invoicing/StatoFattura.h"
 #include "invoicing/TotaliFattura.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -17,7 +16,6 @@ class EditorRigheFattura;
 class GrigliaRighe;
 class QCheckBox;
 class QComboBox;
-class QItemSelectionModel;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -165,10 +163,8 @@ private:
     void grdInput0_KeyDown(int &codice, int shift);
     void grdInput3_KeyDown(int &codice, int shift);
     void grdInput3_DblClick();
-    void dbgElenco_Movimento();
     void etcLabel80_Click();
 
-    QPointer<QItemSelectionModel> m_selezioneElenco;
     StatoFattura m_stato;
     std::unique_ptr<EditorRigheFattura> m_righe;
     std::unique_ptr<cDataGrid> m_objGridIva;

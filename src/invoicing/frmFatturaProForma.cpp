@@ -23,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +112,7 @@ frmFatturaProForma::frmFatturaProForma(QWidget *parent)
                      parent)
 {
     dbgElenco->installEventFilter(this);
+    SeguiElenco([this] { AggiornaNoteHtml(); });
     CostruisciSchede();
     mDittaInLinea::ValoreSessione(QStringLiteral("PrestazioniF4"), false);
     HtmlNote(QString());
@@ -233,7 +233,7 @@ void frmFatturaProForma::InizializzaInput(DatiScheda &aDati)
 
     // The company's rates, before any customer.
     ImpostaAliquote(TotaliFattura::AliquoteProForma(0, Orologio::Oggi()));
-    dbgElenco_Movimento();
+    CollegaElenco();
 }
 
 void frmFatturaProForma::MenuComando(qint32 &nTipo, QString &cComando, quint8 &nScheda, bool &AnnullaComando)
@@ -520,7 +520,7 @@ void frmFatturaProForma::SchedaVisualizza(DatiScheda &aDati, qint32 nTipo, quint
     dbgElenco->setProperty("Tag", TitoloProForma());
     m_lElencoVisibile = nTipo == tqFrame::Vista::Elenco;
     if (m_lElencoVisibile)
-        dbgElenco_Movimento();
+        CollegaElenco();
     AggiornaNoteHtml();
     // 3. The list and the print card start without a note.
     if (nTipo != tqFrame::Vista::SchedaInput) {
@@ -699,21 +699,12 @@ void frmFatturaProForma::grdInput0_KeyDown(int &codice, int shift)
     }
 }
 
-void frmFatturaProForma::dbgElenco_Movimento()
-{
-    // The list's model comes with the frame's start-up: its current row is followed once it is there.
-    if (QItemSelectionModel *selezione = dbgElenco->selectionModel(); selezione && selezione != m_selezioneElenco) {
-        m_selezioneElenco = selezione;
-        connect(selezione, &QItemSelectionModel::currentRowChanged, this, [this] { AggiornaNoteHtml(); });
-    }
-}
-
 bool frmFatturaProForma::eventFilter(QObject *oggetto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::FocusIn:
         if (oggetto == dbgElenco) {
-            dbgElenco_Movimento();
+            CollegaElenco();
             tqSistema::SenzaEccezioni([&] { AggiornaNoteHtml(); });
         }
         break;

@@ -4,7 +4,6 @@
 #include "invoicing/StatoFattura.h"
 #include "invoicing/TotaliFattura.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -14,7 +13,6 @@ class cDataGrid;
 class EditorRigheFattura;
 class GrigliaRighe;
 class QCheckBox;
-class QItemSelectionModel;
 class QLineEdit;
 class ComandiProForma;
 
@@ -94,9 +92,7 @@ private:
 
     void grdInput0_GotFocus();
     void grdInput0_KeyDown(int &codice, int shift);
-    void dbgElenco_Movimento();
 
-    QPointer<QItemSelectionModel> m_selezioneElenco;
     StatoFattura m_stato;
     TotaliFattura::AliquoteTotali m_aliquote;
     TotaliFattura::RisultatoTotali m_totali;

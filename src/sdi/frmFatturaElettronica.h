@@ -3,7 +3,6 @@
 #include "framework/FinestraRecord.h"
 #include "sdi/TestiRegistroFE.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -159,8 +158,6 @@ private:
     void AggiornaPannelloDocumento();
     // The frame has given the list its model (start-up of a window with a list).
     void VisualizzaBrowse(bool &Visible) override;
-    // The list's current cell followed by the panel (once per model).
-    void CollegaElenco();
     // The links of the labels: the send package, the invoice in its editor,
     // the selected notification, the selected attachment (wait notice attesa).
     void Collegamento(int Index);
@@ -172,7 +169,6 @@ private:
     void ApriAllegato(QLabel *attesa);
     // The window's own keys (KeyDown: the key and its modifiers); true when the key was used.
     bool TastoFinestra(int nTasto, Qt::KeyboardModifiers Shift);
-    QPointer<QObject> m_selezioneElenco;
 
     // ---- Controls --------------------------------------------------------------------
     // Card 0 "Fattura Elettronica".

@@ -27,7 +27,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -79,6 +78,9 @@ void frmFatturaElettronica::CollegaComandi()
     for (int i : {LinkPacchetto, LinkRigenera, LinkDocumento, LinkNotifica, LinkAllegatoScheda, LinkAllegato})
         etcLabel[i]->setCursor(Qt::PointingHandCursor);
 
+    // The list's current row followed by the panel.
+    SeguiElenco([this] { tqSistema::SenzaEccezioni([this] { AggiornaPannelloDocumento(); }); });
+
     // The list's own click comes from the constructor (every change of its index).
     connect(chkAutoTD01, &QCheckBox::toggled, this,
             [this] { tqSistema::SenzaEccezioni([this] { chkAutoTD01_Click(); }); });
@@ -94,17 +96,6 @@ void frmFatturaElettronica::VisualizzaBrowse(bool &)
 {
     // The frame has just given the list its model: its moves are followed from now on.
     CollegaElenco();
-}
-
-void frmFatturaElettronica::CollegaElenco()
-{
-    auto *elenco = findChild<QTableView *>(QStringLiteral("dbgElenco"));
-    QItemSelectionModel *selezione = elenco ? elenco->selectionModel() : nullptr;
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentChanged, this,
-            [this] { tqSistema::SenzaEccezioni([this] { AggiornaPannelloDocumento(); }); });
 }
 
 void frmFatturaElettronica::CampoRicercaFocus()

@@ -20,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -214,6 +213,7 @@ frmAbbonamenti::frmAbbonamenti(QWidget *parent)
                      parent)
 {
     dbgElenco->installEventFilter(this);
+    SeguiElenco([this] { AggiornaDettaglioAbbonamento(); });
 
     // Input card 0: the subscription.
     auto *corInput0 = new QGroupBox(this);
@@ -639,16 +639,6 @@ void frmAbbonamenti::CalcolaTotaliSituazione(const QList<RigaSituazione> &righe)
 }
 
 // ---- Detail pane -----------------------------------------------------------------
-
-void frmAbbonamenti::CollegaElenco()
-{
-    QItemSelectionModel *selezione = dbgElenco->selectionModel();
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentRowChanged, &m_ascolto,
-            [this] { (void)Protetto(this, [this] { AggiornaDettaglioAbbonamento(); }); });
-}
 
 void frmAbbonamenti::AggiornaDettaglioAbbonamento()
 {

@@ -3,14 +3,10 @@
 #include "framework/FinestraRecord.h"
 #include "subscriptions/ArchivioAbbonamenti.h"
 
-#include <QObject>
-#include <QPointer>
-
 #include <array>
 
 class QCheckBox;
 class QGridLayout;
-class QItemSelectionModel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStandardItemModel;
@@ -77,7 +73,6 @@ private:
 
     // The detail pane of the list's subscription.
     void AggiornaDettaglioAbbonamento();
-    void CollegaElenco();
     // The command "ModificaSiglaProgramma".
     void ModificaSiglaProgramma();
 
@@ -103,6 +98,4 @@ private:
     int m_righeSituazione = 0;
     // The subscription as it was read (or saved last): a save writes over these values.
     Abbonamento m_letto;
-    QPointer<QItemSelectionModel> m_selezioneElenco;
-    QObject m_ascolto;
 };

@@ -20,10 +20,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -145,6 +145,8 @@ frmImportiDaFatturare::frmImportiDaFatturare(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
+    SeguiElenco([this] { AggiornaDettaglioAddebito(); });
+
     // Input card 0: the charge.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
@@ -497,16 +499,6 @@ void frmImportiDaFatturare::AggiornaContributi()
 }
 
 // ---- The pane ------------------------------------------------------------------------
-
-void frmImportiDaFatturare::CollegaElenco()
-{
-    QItemSelectionModel *selezione = dbgElenco->selectionModel();
-    if (!selezione || selezione == m_selezioneElenco)
-        return;
-    m_selezioneElenco = selezione;
-    connect(selezione, &QItemSelectionModel::currentRowChanged, this,
-            [this] { (void)Protetto(this, [this] { AggiornaDettaglioAddebito(); }); });
-}
 
 void frmImportiDaFatturare::AggiornaDettaglioAddebito()
 {

@@ -5,10 +5,7 @@
 #include "subscriptions/ArchivioImportiDaFatturare.h"
 #include "subscriptions/SelezioneImportiDaFatturare.h"
 
-#include <QPointer>
-
 class QHBoxLayout;
-class QItemSelectionModel;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -65,7 +62,6 @@ private:
     void FuocoImporti(bool importo);
     void AggiornaContributi();
     void AggiornaDettaglioAddebito();
-    void CollegaElenco();
 
     QLineEdit *txtCliente = nullptr;
     QPlainTextEdit *txtFattura = nullptr;
@@ -88,5 +84,4 @@ private:
     bool m_campoRicercaAttivo = false;
     // The window itself is writing the amounts.
     bool m_ricalcolo = false;
-    QPointer<QItemSelectionModel> m_selezioneElenco;
 };
