@@ -17,6 +17,7 @@
 #include "customers/ArchivioAllegati.h"
 #include "customers/CampiClienti.h"
 #include "customers/GriglieRubrica.h"
+#include "customers/SchedaInternaAllegato.h"
 #include "customers/ValidazioneRubrica.h"
 #include "database/mDittaInLinea.h"
 #include "framework/ColonneRighe.h"
@@ -1077,107 +1078,67 @@ void frmInterventiAssistenza::VisualizzaAllegato(qint32 nOperazione)
 
 void frmInterventiAssistenza::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
 {
-    const auto rifiuta = [&](const QString &testo, QWidget *fuoco) {
-        tqSistema::Messaggio(testo, tqSistema::vbCritical, windowTitle());
-        Annulla = true;
-        if (fuoco && fuoco->isEnabled() && fuoco->isVisible())
-            fuoco->setFocus(Qt::OtherFocusReason);
+    const bool esistente = !m_nuovoAllegato && m_rigaAllegato >= 1 && size_t(m_rigaAllegato) <= m_allegati.size();
+    const SchedaInternaAllegato::Scheda scheda{
+        .finestra = this,
+        .frame = Frame(),
+        .sfoglia = cmdSfoglia,
+        .campoNome = txtNomeFile,
+        .apri = chkApri,
+        .attesa = etcLabel[EtichettaAttesaScheda],
+        .datoNomeFile = DatoNomeFile,
+        .nome = txtNomeFile->text(),
+        .fileScelto = !etcLabel[EtichettaFile]->text().isEmpty(),
+        .nuovo = m_nuovoAllegato,
+        .estensione = m_estensione,
+        .origine = m_origine,
+        .cartella = CartellaCliente(),
+        .registrato = !m_nuovaPratica && Frame()->IDRecord() != 0,
     };
-    const QString nome = txtNomeFile->text();
-    if (etcLabel[EtichettaFile]->text().isEmpty())
-        return rifiuta(QStringLiteral("Nessun file selezionato!"), cmdSfoglia);
-    if (nome.isEmpty())
-        return rifiuta(QStringLiteral("Il campo ") + aDati[DatoNomeFile].Etichetta() +
-                           QStringLiteral(" è obbligatorio!"),
-                       txtNomeFile);
-    if (m_nuovoAllegato) {
-        // The name typed stands for a file of the customer's folder, nothing else.
-        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, m_estensione);
-        if (!motivo.isEmpty())
-            return rifiuta(motivo, txtNomeFile);
-        if (m_estensione.size() > FileAllegati::LunghezzaEstensione)
-            return rifiuta(QStringLiteral("Estensione del file \"%1\" troppo lunga: al massimo %2 caratteri, punto "
-                                          "compreso. Rinominare il file e sceglierlo di nuovo.")
-                               .arg(m_estensione)
-                               .arg(FileAllegati::LunghezzaEstensione),
-                           cmdSfoglia);
-    }
-    bool rifiutato = false;
-    Frame()->DatiValidate(rifiutato, DatoNomeFile);
-    aDati[DatoNomeFile].DatoValido(!rifiutato);
-    if (rifiutato) {
-        Annulla = true;
-        return;
-    }
-
-    const bool apri = chkApri->isChecked() && chkApri->isVisible();
-    if (apri) {
-        etcLabel[EtichettaAttesaScheda]->show();
-        etcLabel[EtichettaAttesaScheda]->repaint();
-    }
-    const bool salvata = !m_nuovaPratica && Frame()->IDRecord() != 0;
-    ArchivioPratiche::AllegatoPratica riga;
-    if (!m_nuovoAllegato && m_rigaAllegato >= 1 && size_t(m_rigaAllegato) <= m_allegati.size())
-        riga = m_allegati[size_t(m_rigaAllegato - 1)];
+    ArchivioPratiche::AllegatoPratica riga =
+        esistente ? m_allegati[size_t(m_rigaAllegato - 1)] : ArchivioPratiche::AllegatoPratica();
     riga.id = m_idAllegato;
-    riga.nomeFile = nome;
+    riga.nomeFile = scheda.nome;
     riga.estensione = m_estensione;
     riga.note = txtNote->toPlainText();
-    const QString cartella = CartellaCliente();
-    if (salvata) {
-        // A stored case's document is stored at once; the grid shows it only once stored.
-        ArchivioAllegati::Allegato a;
-        a.id = m_idAllegato;
-        a.codRubrica = aDati[DatoCliente].Valore().toString().trimmed().toLongLong();
-        a.nomeFile = nome;
-        a.estensione = m_estensione;
-        a.note = riga.note;
-        a.origine = m_origine;
-        const qint32 idPratica = Frame()->IDRecord();
-        try {
-            riga.id = ArchivioAllegati(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda))
-                          .Salva(a, cartella, Orologio::Adesso(), FileAllegati::LimiteDocumento,
-                                 [idPratica](tg::Recordset &r) { r[QStringLiteral("IDPratica")] = idPratica; });
-        } catch (const std::exception &e) {
-            etcLabel[EtichettaAttesaScheda]->hide();
-            Segnala(e);
-            Annulla = true;
-            return;
-        }
-        riga.origine.clear();
-    } else {
-        riga.origine = m_origine;
-    }
-    int scritta = m_rigaAllegato;
-    if (m_nuovoAllegato || scritta < 1 || size_t(scritta) > m_allegati.size()) {
-        m_allegati.push_back(riga);
-        scritta = int(m_allegati.size());
-    } else {
-        m_allegati[size_t(scritta - 1)] = riga;
-    }
-    const bool nuovo = m_nuovoAllegato;
-    m_nuovoAllegato = false;
-    m_rigaAllegato = scritta;
-    m_idAllegato = riga.id;
-    MostraAllegati(scritta);
-
-    // Stored and committed: only now the user is asked and the copy opened.
-    if (salvata) {
-        if (nuovo) {
-            etcLabel[EtichettaAttesaScheda]->hide();
-            if (tqSistema::Messaggio(QStringLiteral("Vuoi eliminare il file originale?"),
-                                     tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                                     windowTitle()) == tqSistema::vbYes)
-                FileAllegati::RimuoviFile(m_origine);
-        }
-        if (apri) {
-            etcLabel[EtichettaAttesaScheda]->show();
-            etcLabel[EtichettaAttesaScheda]->repaint();
-            (void)MainModulo::Servizi().ApriCollegamento(
-                QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, nome, m_estensione)));
-        }
-    }
-    etcLabel[EtichettaAttesaScheda]->hide();
+    riga.origine = scheda.registrato ? QString() : m_origine;
+    (void)SchedaInternaAllegato::Conferma(
+        scheda,
+        {.registra =
+             [&] {
+                 // A stored case's document is stored at once; the grid shows it only once stored.
+                 ArchivioAllegati::Allegato a;
+                 a.id = m_idAllegato;
+                 a.codRubrica = aDati[DatoCliente].Valore().toString().trimmed().toLongLong();
+                 a.nomeFile = scheda.nome;
+                 a.estensione = m_estensione;
+                 a.note = riga.note;
+                 a.origine = m_origine;
+                 const qint32 idPratica = Frame()->IDRecord();
+                 riga.id = ArchivioAllegati(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneAzienda))
+                               .Salva(a, scheda.cartella, Orologio::Adesso(), FileAllegati::LimiteDocumento,
+                                      [idPratica](tg::Recordset &r) { r[QStringLiteral("IDPratica")] = idPratica; });
+             },
+         .fallito =
+             [this](const std::exception &e, bool &annulla) {
+                 Segnala(e);
+                 annulla = true;
+             },
+         .mostra =
+             [&] {
+                 int scritta = m_rigaAllegato;
+                 if (esistente) {
+                     m_allegati[size_t(scritta - 1)] = riga;
+                 } else {
+                     m_allegati.push_back(riga);
+                     scritta = int(m_allegati.size());
+                 }
+                 m_nuovoAllegato = false;
+                 m_rigaAllegato = scritta;
+                 m_idAllegato = riga.id;
+                 MostraAllegati(scritta);
+             }},
+        Annulla);
 }
 
 void frmInterventiAssistenza::EliminaAllegato(bool &Annulla)

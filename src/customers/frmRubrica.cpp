@@ -20,6 +20,7 @@
 #include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
 #include "customers/SchedaAddebito.h"
+#include "customers/SchedaInternaAllegato.h"
 #include "customers/SchedaResponsabile.h"
 #include "customers/SchedaSede.h"
 #include "customers/ScritturaAddebiti.h"
@@ -2038,7 +2039,7 @@ void frmRubrica::SchedaInternaConferma(DatiScheda &aDati, quint8 nScheda, qint32
             return;
         }
         case 7:
-            ConfermaAllegato(aDati, Annulla);
+            ConfermaAllegato(Annulla);
             return;
         default:
             MainModulo::MessaggioNonDisponibile(windowTitle());
@@ -2159,109 +2160,74 @@ QStringList frmRubrica::NomiAllegati(int esclusa) const
     return nomi;
 }
 
-void frmRubrica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
+void frmRubrica::ConfermaAllegato(bool &Annulla)
 {
-    const auto rifiuta = [&](const QString &testo, const QString &fuoco) {
-        tqSistema::Messaggio(testo, tqSistema::vbCritical, windowTitle());
-        Annulla = true;
-        DaiFuoco(fuoco);
-    };
-    const QString nome = TestoCampo(DatoNomeFile);
-    if (etcLabel[68]->text().isEmpty())
-        return rifiuta(QStringLiteral("Nessun file selezionato!"), QStringLiteral("cmdSfoglia"));
-    if (nome.isEmpty())
-        return rifiuta(QStringLiteral("Il campo ") + aDati[DatoNomeFile].Etichetta() +
-                           QStringLiteral(" è obbligatorio!"),
-                       QStringLiteral("txtNomeFile"));
     const bool nuova = lNuovaRigaScheda;
-    // The name of a new file is checked whole, also when it was pasted.
-    if (nuova) {
-        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, cEstensioneFile);
-        if (!motivo.isEmpty())
-            return rifiuta(motivo, QStringLiteral("txtNomeFile"));
-        if (cEstensioneFile.size() > FileAllegati::LunghezzaEstensione)
-            return rifiuta(QStringLiteral("Estensione del file \"%1\" troppo lunga: al massimo %2 caratteri, punto "
-                                          "compreso. Rinominare il file e sceglierlo di nuovo.")
-                               .arg(cEstensioneFile)
-                               .arg(FileAllegati::LunghezzaEstensione),
-                           QStringLiteral("cmdSfoglia"));
-    }
-    bool rifiutato = false;
-    Frame()->DatiValidate(rifiutato, DatoNomeFile);
-    if (rifiutato) {
-        Annulla = true;
-        DaiFuoco(QStringLiteral("txtNomeFile"));
-        return;
-    }
-
-    auto *chkApri = qobject_cast<QCheckBox *>(ControlloDato(DatoApri));
-    const bool apri = chkApri->isChecked();
-    if (apri) {
-        etcLabel[54]->show();
-        etcLabel[54]->repaint();
-    }
-    const bool salvato = Frame()->IDRecord() != 0;
     const int n = m_rigaInterna[7];
-    RigheRubrica::Allegato riga = nuova || n < 1 || size_t(n) > m_liste.allegati.size()
-                                      ? RigheRubrica::Allegato()
-                                      : m_liste.allegati[size_t(n - 1)];
+    const bool esistente = !nuova && n >= 1 && size_t(n) <= m_liste.allegati.size();
+    const QString nome = TestoCampo(DatoNomeFile);
+    const qint64 codice = TestoCampo(DatoCodice).toLongLong();
+    const SchedaInternaAllegato::Scheda scheda{
+        .finestra = this,
+        .frame = Frame(),
+        .sfoglia = ControlloDiNome(QStringLiteral("cmdSfoglia")),
+        .campoNome = ControlloDato(DatoNomeFile),
+        .apri = ControlloDato<QCheckBox>(DatoApri),
+        .attesa = etcLabel[54],
+        .datoNomeFile = DatoNomeFile,
+        .nome = nome,
+        .fileScelto = !etcLabel[68]->text().isEmpty(),
+        .nuovo = nuova,
+        .estensione = cEstensioneFile,
+        .origine = cNomeFileImportato,
+        .cartella = GriglieRubrica::CartellaAllegatiCliente(codice),
+        .registrato = Frame()->IDRecord() != 0,
+    };
+    RigheRubrica::Allegato riga = esistente ? m_liste.allegati[size_t(n - 1)] : RigheRubrica::Allegato();
     riga.id = nIDAllegato;
     riga.nomeFile = nome;
     riga.note = TestoCampo(DatoNote);
     riga.estensione = cEstensioneFile;
-    const QString cartella = GriglieRubrica::CartellaAllegatiCliente(TestoCampo(DatoCodice).toLongLong());
-    if (salvato) {
-        // A stored customer's document is stored at once; the list shows it only once stored.
-        ArchivioAllegati::Allegato a;
-        a.id = nIDAllegato;
-        a.codRubrica = TestoCampo(DatoCodice).toLongLong();
-        a.nomeFile = nome;
-        a.estensione = cEstensioneFile;
-        a.note = riga.note;
-        a.origine = cNomeFileImportato;
-        try {
-            tg::Percorso(tg::PercorsoAllegatiRecord, cartella);
-            riga.id =
-                ArchivioAllegati(Connessione()).Salva(a, cartella, Orologio::Adesso(), FileAllegati::LimiteDocumento);
-        } catch (const std::exception &e) {
-            etcLabel[54]->hide();
-            SegnalaErroreAllegato(e, windowTitle());
-            Annulla = true;
-            return;
-        }
-    } else {
+    if (!scheda.registrato)
         riga.fileImportato = cNomeFileImportato;
-    }
-    int scritta = n;
-    if (nuova || n < 1 || size_t(n) > m_liste.allegati.size()) {
-        m_liste.allegati.push_back(riga);
-        scritta = int(m_liste.allegati.size());
-    } else {
-        m_liste.allegati[size_t(n - 1)] = riga;
-    }
-    nIDAllegato = riga.id;
-    lNuovaRigaScheda = false;
-    m_rigaInterna[7] = scritta;
-    SelezionaRiga(GriglieRubrica::Allegati, scritta);
-
-    // Stored and committed: only now the user is asked and the copy opened.
-    if (salvato) {
-        if (nuova) {
-            etcLabel[54]->hide();
-            if (tqSistema::Messaggio(QStringLiteral("Vuoi eliminare il file originale?"),
-                                     tqSistema::vbYesNo | tqSistema::vbQuestion | tqSistema::vbDefaultButton2,
-                                     windowTitle()) == tqSistema::vbYes)
-                FileAllegati::RimuoviFile(cNomeFileImportato);
-        }
-        if (apri) {
-            etcLabel[54]->show();
-            etcLabel[54]->repaint();
-            (void)MainModulo::Servizi().ApriCollegamento(
-                QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, nome, cEstensioneFile)));
-        }
-    }
-    etcLabel[54]->hide();
-    MostraApriDocumento();
+    const bool confermata = SchedaInternaAllegato::Conferma(
+        scheda,
+        {.registra =
+             [&] {
+                 // A stored customer's document is stored at once; the list shows it only once stored.
+                 ArchivioAllegati::Allegato a;
+                 a.id = nIDAllegato;
+                 a.codRubrica = codice;
+                 a.nomeFile = nome;
+                 a.estensione = cEstensioneFile;
+                 a.note = riga.note;
+                 a.origine = cNomeFileImportato;
+                 tg::Percorso(tg::PercorsoAllegatiRecord, scheda.cartella);
+                 riga.id = ArchivioAllegati(Connessione())
+                               .Salva(a, scheda.cartella, Orologio::Adesso(), FileAllegati::LimiteDocumento);
+             },
+         .fallito =
+             [this](const std::exception &e, bool &annulla) {
+                 SegnalaErroreAllegato(e, windowTitle());
+                 annulla = true;
+             },
+         .mostra =
+             [&] {
+                 int scritta = n;
+                 if (esistente) {
+                     m_liste.allegati[size_t(n - 1)] = riga;
+                 } else {
+                     m_liste.allegati.push_back(riga);
+                     scritta = int(m_liste.allegati.size());
+                 }
+                 nIDAllegato = riga.id;
+                 lNuovaRigaScheda = false;
+                 m_rigaInterna[7] = scritta;
+                 SelezionaRiga(GriglieRubrica::Allegati, scritta);
+             }},
+        Annulla);
+    if (confermata)
+        MostraApriDocumento();
 }
 
 void frmRubrica::ApriAllegato(QLabel *attesa)

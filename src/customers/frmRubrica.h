@@ -179,7 +179,7 @@ private:
     // The attachments' card: the file chosen, the card confirmed, a document
     // opened (attesa: the wait line of the link), the link under the list.
     void cmdSfoglia_Click();
-    void ConfermaAllegato(DatiScheda &aDati, bool &Annulla);
+    void ConfermaAllegato(bool &Annulla);
     void ApriAllegato(QLabel *attesa);
     void MostraApriDocumento();
     QStringList NomiAllegati(int esclusa) const;

@@ -9,6 +9,7 @@
 #include "common/Percorsi.h"
 #include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "customers/SchedaInternaAllegato.h"
 #include "database/mDittaInLinea.h"
 #include "einvoice/NomiFileSdi.h"
 #include "framework/GrigliaRighe.h"
@@ -16,11 +17,9 @@
 #include "sdi/AllegatiNotificheFE.h"
 #include "sdi/NotificheSdi.h"
 #include "sdi/TestiRegistroFE.h"
-#include "shell/ServiziShell.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,7 +27,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUrl>
 
 #include <functional>
 
@@ -250,116 +248,66 @@ void frmFatturaElettronica::SchedaInternaConferma(DatiScheda &aDati, quint8 nSch
 
 void frmFatturaElettronica::ConfermaAllegato(DatiScheda &aDati, bool &Annulla)
 {
-    const QString nome = aDati[DatoNomeFile].Valore().toString();
-    if (etcLabel[LineaAllegato]->text().isEmpty()) {
-        RifiutaSchedaInterna(QStringLiteral("Nessun file selezionato!"), cmdSfoglia, Annulla);
-        return;
-    }
-    if (nome.isEmpty()) {
-        RifiutaSchedaInterna(QStringLiteral("Il campo ") + aDati[DatoNomeFile].Etichetta() +
-                                 QStringLiteral(" è obbligatorio!"),
-                             txtNomeFile, Annulla);
-        return;
-    }
-    // The name of a new file is checked whole, also when it was pasted.
-    if (lNuovaRigaInterna) {
-        const QString motivo = FileAllegati::VerificaNomeAllegato(nome, cEstensioneFile);
-        if (!motivo.isEmpty()) {
-            RifiutaSchedaInterna(motivo, txtNomeFile, Annulla);
-            return;
-        }
-    }
-    bool cancel = false;
-    Frame()->DatiValidate(cancel, DatoNomeFile);
-    if (cancel) {
-        Annulla = true;
-        if (txtNomeFile->isEnabled())
-            txtNomeFile->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-
-    const bool apri = chkApri->isChecked();
-    if (apri) {
-        etcLabel[54]->show();
-        etcLabel[54]->repaint();
-    }
-
-    // The grid row; a changed row's cells are kept to be put back when the store fails.
-    const bool nuova = lNuovaRigaInterna;
     const qint32 idScheda = Frame()->IDRecord();
-    QStringList prima;
-    grdInput2->Ridisegno(false);
-    if (nuova) {
-        grdInput2->AggiungiRiga();
-        nRigheAllegati = grdInput2->Righe();
-    } else {
-        for (const char *c : {"NomeFile", "DescrizioneFile", "Note"})
-            prima << grdInput2->TestoCella(nRigheAllegati, QString::fromLatin1(c));
-    }
-    const int riga = nRigheAllegati;
-    const auto scriviRiga = [&](const QString &n, const QString &d, const QString &note) {
-        grdInput2->ImpostaCella(riga, QStringLiteral("NomeFile"), n, GrigliaRighe::ACapo);
-        grdInput2->ImpostaCella(riga, QStringLiteral("DescrizioneFile"), d, GrigliaRighe::ACapo);
-        grdInput2->ImpostaCella(riga, QStringLiteral("Note"), note, GrigliaRighe::ACapo);
-        grdInput2->AdattaAltezzaRiga(riga);
+    const bool nuova = lNuovaRigaInterna;
+    const SchedaInternaAllegato::Scheda scheda{
+        .finestra = this,
+        .frame = Frame(),
+        .sfoglia = cmdSfoglia,
+        .campoNome = txtNomeFile,
+        .apri = chkApri,
+        .attesa = etcLabel[54],
+        .datoNomeFile = DatoNomeFile,
+        .nome = aDati[DatoNomeFile].Valore().toString(),
+        .fileScelto = !etcLabel[LineaAllegato]->text().isEmpty(),
+        .nuovo = nuova,
+        .estensione = cEstensioneFile,
+        .origine = cNomeFileImportato,
+        .cartella = idScheda != 0 ? CartellaAllegatiScheda() : QString(),
+        .registrato = idScheda != 0,
     };
     const QString descrizione = aDati[DatoDescrizioneFile].Valore().toString();
     const QString note = aDati[DatoNote].Valore().toString();
-    scriviRiga(nome, descrizione, note);
-    ScriviId(grdInput2, riga, QStringLiteral("IDAllegato"), nIDAllegato);
-    grdInput2->TestoCella(riga, QStringLiteral("EstensioneFile"), cEstensioneFile);
-    if (idScheda == 0)
-        grdInput2->TestoCella(riga, QStringLiteral("NomeFileImportato"), cNomeFileImportato);
-    grdInput2->RigaCorrente(riga);
-    grdInput2->Ridisegno(true);
-    DimensionaColonneAllegati();
-
-    // Before the first save the rows live in the grid only: the save stores them.
-    if (idScheda != 0) {
-        AllegatiNotificheFE::Allegato a;
-        a.nID = nIDAllegato;
-        a.nIDFatturaElettronica = idScheda;
-        a.nCodRubrica = nCodRubrica;
-        a.cNomeFile = nome;
-        a.cEstensione = cEstensioneFile;
-        a.cDescrizione = descrizione;
-        a.cNote = note;
-        a.cOrigine = cNomeFileImportato;
-        const QString cartella = CartellaAllegatiScheda();
-        try {
-            const qint32 id = ArchivioInterne().SalvaAllegato(a, cartella, Orologio::Adesso());
-            ScriviId(grdInput2, riga, QStringLiteral("IDAllegato"), id);
-            nIDAllegato = id;
-            lNuovaRigaInterna = false;
-        } catch (const std::exception &e) {
-            // Nothing was stored: a new row leaves the grid, a changed one shows what is stored.
-            if (nuova) {
-                grdInput2->RimuoviRiga(riga);
-                nRigheAllegati = grdInput2->Righe();
-            } else {
-                scriviRiga(prima.value(0), prima.value(1), prima.value(2));
-            }
-            DimensionaColonneAllegati();
-            etcLabel[54]->hide();
-            etcLabel[69]->setVisible(grdInput2->Righe() > 0 && idScheda != 0);
-            SegnalaFallimento(e, windowTitle());
-            return;
-        }
-        // Stored and committed: only now the user is asked and the copy opened.
-        if (nuova) {
-            etcLabel[54]->hide();
-            if (tqSistema::Messaggio(QStringLiteral("Vuoi eliminare il file originale?"), DomandaSiNo, windowTitle()) ==
-                tqSistema::vbYes)
-                QFile::remove(a.cOrigine);
-        }
-        if (apri) {
-            etcLabel[54]->show();
-            etcLabel[54]->repaint();
-            (void)MainModulo::Servizi().ApriCollegamento(
-                QUrl::fromLocalFile(FileAllegati::PercorsoAllegato(cartella, nome, cEstensioneFile)));
-        }
-    }
-    etcLabel[54]->hide();
+    (void)SchedaInternaAllegato::Conferma(
+        scheda,
+        {.registra =
+             [&] {
+                 AllegatiNotificheFE::Allegato a;
+                 a.nID = nIDAllegato;
+                 a.nIDFatturaElettronica = idScheda;
+                 a.nCodRubrica = nCodRubrica;
+                 a.cNomeFile = scheda.nome;
+                 a.cEstensione = cEstensioneFile;
+                 a.cDescrizione = descrizione;
+                 a.cNote = note;
+                 a.cOrigine = cNomeFileImportato;
+                 nIDAllegato = ArchivioInterne().SalvaAllegato(a, scheda.cartella, Orologio::Adesso());
+                 lNuovaRigaInterna = false;
+             },
+         // Nothing was stored: the inner card closes, the grid showing what is stored.
+         .fallito = [this](const std::exception &e, bool &) { SegnalaFallimento(e, windowTitle()); },
+         // Before the first save the rows live in the grid only: the save stores them.
+         .mostra =
+             [&] {
+                 grdInput2->Ridisegno(false);
+                 if (nuova) {
+                     grdInput2->AggiungiRiga();
+                     nRigheAllegati = grdInput2->Righe();
+                 }
+                 const int riga = nRigheAllegati;
+                 grdInput2->ImpostaCella(riga, QStringLiteral("NomeFile"), scheda.nome, GrigliaRighe::ACapo);
+                 grdInput2->ImpostaCella(riga, QStringLiteral("DescrizioneFile"), descrizione, GrigliaRighe::ACapo);
+                 grdInput2->ImpostaCella(riga, QStringLiteral("Note"), note, GrigliaRighe::ACapo);
+                 grdInput2->AdattaAltezzaRiga(riga);
+                 ScriviId(grdInput2, riga, QStringLiteral("IDAllegato"), nIDAllegato);
+                 grdInput2->TestoCella(riga, QStringLiteral("EstensioneFile"), cEstensioneFile);
+                 if (idScheda == 0)
+                     grdInput2->TestoCella(riga, QStringLiteral("NomeFileImportato"), cNomeFileImportato);
+                 grdInput2->RigaCorrente(riga);
+                 grdInput2->Ridisegno(true);
+                 DimensionaColonneAllegati();
+             }},
+        Annulla);
     etcLabel[69]->setVisible(grdInput2->Righe() > 0 && idScheda != 0);
 }
 

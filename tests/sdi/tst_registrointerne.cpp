@@ -357,6 +357,11 @@ void TestRegistroInterne::allegatoRifiutato_data()
                                             << "a\tb" << motivo;
     QTest::newRow("due punti") << "Contratto.pdf"
                                << "C:x" << motivo;
+    // Told on the card, as on the customer's and the case's, not first by the store.
+    QTest::newRow("estensione troppo lunga") << "Disegno.dwgbackup"
+                                             << "-"
+                                             << "Estensione del file \".dwgbackup\" troppo lunga: al massimo 6 "
+                                                "caratteri, punto compreso. Rinominare il file e sceglierlo di nuovo.";
 }
 
 void TestRegistroInterne::allegatoRifiutato()
