@@ -9,6 +9,7 @@
 #include "customers/CampiClienti.h"
 #include "customers/StampaElencoGruppi.h"
 #include "database/mDittaInLinea.h"
+#include "framework/ColonneRighe.h"
 #include "framework/DefinizioneDato.h"
 #include "framework/DirettiveCampo.h"
 #include "framework/FinestraRecord.h"
@@ -25,9 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QStandardItemModel>
-#include <QTableView>
 
 namespace tg = tqGestioneTabelle;
 
@@ -42,8 +40,25 @@ constexpr int Altezza = 7200;
 // Descriptors.
 enum : quint8 { DatoSigla = 0, DatoDescrizione, DatoNote, DatoNominativo, DatoSelezione, DatoGruppo, NumeroDati };
 
+// Where the fields stand: the group's card, the inner card of a member, the print card.
+enum Posto : int { SchedaGruppo = 0, SchedaNominativo = 11, StampaGruppi = 20 };
+
+// The labels the window writes.
+enum EtichettaGruppi : int {
+    EtcConfermaSpostamento = 2, // "Premere Ok per modificare l'associazione"
+    EtcSiglaAttuale = 4,        // the code of the group the customer is in
+    EtcDescrizioneAttuale = 5,  // that group's description
+    EtcNominativo = 6,          // the customer's name
+    EtcAvvertenza = 8,          // the customer is in a group already
+    EtcGruppo = 9,              // the printed group's description
+};
+// The warning that the customer typed is in another group.
+constexpr int EtichetteAvviso[] = {EtcSiglaAttuale, EtcDescrizioneAttuale, EtcAvvertenza, EtcConfermaSpostamento};
+
 // Room under the member grid for the frame's button strip, in twips.
 constexpr int SpazioPulsanti = 600;
+
+using C = DefinizioneDato::Controllo;
 
 // The fields: leaving the code, the member's code or the printed group runs
 // its check, as Enter does.
@@ -55,21 +70,68 @@ const DefinizioneDato Definizioni[] = {
      .obbligatorio = true,
      .maiuscolo = true,
      .senzaSpazi = true,
-     .controllaAllUscita = true},
+     .controllaAllUscita = true,
+     .testo = "Codice",
+     .scheda = SchedaGruppo},
     {.n = DatoDescrizione,
      .controllo = "txtDescrizione",
      .etichetta = "Descrizione",
      .lunghezza = 60,
-     .obbligatorio = true},
-    {.n = DatoNote, .controllo = "txtNote", .etichetta = "Annotazioni"},
+     .obbligatorio = true,
+     .testo = "Descrizione",
+     .scheda = SchedaGruppo,
+     .colonne = 2},
+    {.n = DatoNote,
+     .controllo = "txtNote",
+     .etichetta = "Annotazioni",
+     .tipo = C::Memo,
+     .testo = "Annotazioni",
+     .scheda = SchedaGruppo},
     {.n = DatoNominativo,
      .controllo = "txtCodNominativo",
      .etichetta = "Nominativo",
      .lunghezza = 16,
-     .controllaAllUscita = true},
-    {.n = DatoSelezione, .controllo = "chkGruppo"},
-    {.n = DatoGruppo, .controllo = "txtGruppo", .etichetta = "Gruppo", .controllaAllUscita = true},
+     .controllaAllUscita = true,
+     .testo = "Nominativo",
+     .scheda = SchedaNominativo},
+    {.n = DatoSelezione,
+     .controllo = "chkGruppo",
+     .tipo = C::Casella,
+     .didascalia = "Seleziona gruppo",
+     .scheda = StampaGruppi,
+     .daColonna = 0},
+    {.n = DatoGruppo,
+     .controllo = "txtGruppo",
+     .etichetta = "Gruppo",
+     .controllaAllUscita = true,
+     .scheda = StampaGruppi,
+     .daColonna = 0},
 };
+
+// The labels beside the fields: the member's name, the printed group's description.
+const FinestraRecord::EtichettaCampo EtichetteCampi[] = {
+    {.indice = EtcNominativo, .campo = DatoNominativo, .colonne = 2},
+    {.indice = EtcGruppo, .campo = DatoGruppo},
+};
+
+// The member grid: code, name, VAT number of each member (widths in pixels:
+// 1200 and 2000 twips at the usual scale; the name takes the rest).
+const std::vector<ColonnaRiga<NominativoGruppo>> ColonneNominativi = {
+    {.chiave = "Codice",
+     .intestazione = "Codice",
+     .larghezza = 80,
+     .formato = GrigliaRighe::Destra,
+     .testo = [](const NominativoGruppo &n) { return QString::number(n.codice); }},
+    {.chiave = "RagioneSociale",
+     .intestazione = "Ragione sociale",
+     .testo = [](const NominativoGruppo &n) { return n.ragioneSociale; }},
+    {.chiave = "PartitaIva",
+     .intestazione = "Partita Iva",
+     .larghezza = 134,
+     .testo = [](const NominativoGruppo &n) { return n.partitaIva; }},
+};
+// The column that takes the width the others leave (0-based, as the grid's header counts).
+constexpr int ColonnaRagioneSociale = 1;
 
 } // namespace
 
@@ -81,43 +143,36 @@ frmGruppi::frmGruppi(QWidget *parent)
                       .numeroDati = NumeroDati},
                      parent)
 {
+    CostruisciSchedaGruppo();
+    CostruisciSchedaNominativi();
+    CostruisciStampa();
+    CreaFrame();
+}
+
+void frmGruppi::CostruisciSchedaGruppo()
+{
     // Input card 0: the group.
     auto *corInput0 = new QGroupBox(this);
     corInput0->setObjectName(QStringLiteral("corInput0"));
     auto *g0 = new QGridLayout(corInput0);
-    txtSigla = new QLineEdit(corInput0);
-    txtSigla->setObjectName(QStringLiteral("txtSigla"));
-    txtDescrizione = new QLineEdit(corInput0);
-    txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
-    txtNote = new QPlainTextEdit(corInput0);
-    txtNote->setObjectName(QStringLiteral("txtNote"));
-    txtNote->setTabChangesFocus(true);
-    g0->addWidget(Etichetta(corInput0, 0, QStringLiteral("Codice")), 0, 0);
-    g0->addWidget(txtSigla, 0, 1);
-    g0->addWidget(Etichetta(corInput0, 1, QStringLiteral("Descrizione")), 1, 0);
-    g0->addWidget(txtDescrizione, 1, 1, 1, 2);
-    g0->addWidget(Etichetta(corInput0, 3, QStringLiteral("Annotazioni")), 2, 0, Qt::AlignTop);
-    g0->addWidget(txtNote, 2, 1, 1, 2);
+    PostiCampi posti{
+        {SchedaGruppo, {.contenitore = corInput0, .griglia = g0, .colonne = 3, .didascaliaMemoInAlto = true}}};
+    CostruisciCampi(Definizioni, posti);
+    txtSigla = ControlloDato<QLineEdit>(DatoSigla);
     g0->setColumnStretch(2, 1);
-    g0->setRowStretch(2, 1);
+    g0->setRowStretch(RigaCampo(DatoNote), 1);
+}
 
+void frmGruppi::CostruisciSchedaNominativi()
+{
     // Input card 1: the members, with the inner card over the grid.
     auto *corInput1 = new QGroupBox(this);
     corInput1->setObjectName(QStringLiteral("corInput1"));
     auto *g1 = new QGridLayout(corInput1);
-    grdInput1 = new QTableView(corInput1);
+    grdInput1 = new GrigliaRighe(corInput1);
     grdInput1->setObjectName(QStringLiteral("grdInput1"));
-    m_nominativi = new QStandardItemModel(0, 3, this);
-    m_nominativi->setHorizontalHeaderLabels(
-        {QStringLiteral("Codice"), QStringLiteral("Ragione sociale"), QStringLiteral("Partita Iva")});
-    grdInput1->setModel(m_nominativi);
-    grdInput1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdInput1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdInput1->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdInput1->verticalHeader()->hide();
-    grdInput1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    grdInput1->setColumnWidth(0, Twip::Pixel(this, 1200, 0).width());
-    grdInput1->setColumnWidth(2, Twip::Pixel(this, 2000, 0).width());
+    ColonneRighe::Imposta(*grdInput1, ColonneNominativi);
+    grdInput1->horizontalHeader()->setSectionResizeMode(ColonnaRagioneSociale, QHeaderView::Stretch);
 
     auto *scheda = new QFrame(corInput1);
     scheda->setFrameShape(QFrame::StyledPanel);
@@ -125,45 +180,49 @@ frmGruppi::frmGruppi(QWidget *parent)
     corScheda1->setObjectName(QStringLiteral("corScheda1"));
     corScheda1->setAutoFillBackground(true);
     auto *gs = new QGridLayout(corScheda1);
-    txtCodNominativo = new QLineEdit(corScheda1);
-    txtCodNominativo->setObjectName(QStringLiteral("txtCodNominativo"));
+    PostiCampi posti{{SchedaNominativo, {.contenitore = corScheda1, .griglia = gs}}};
+    CostruisciCampi(Definizioni, posti, EtichetteCampi, [this, gs](quint8 campo, PostoCampi &posto) {
+        if (campo != DatoNominativo)
+            return;
+        // Under the member's code, the group it is in already.
+        gs->addWidget(
+            Etichetta(corScheda1, EtcAvvertenza,
+                      QStringLiteral("Avvertenza! Il nominativo selezionato è attualmente associato al gruppo")),
+            posto.riga++, 0, 1, 4);
+        gs->addWidget(Etichetta(corScheda1, EtcSiglaAttuale), posto.riga, 1);
+        gs->addWidget(Etichetta(corScheda1, EtcDescrizioneAttuale, QStringLiteral("Descrizione")), posto.riga++, 2, 1,
+                      2);
+        gs->addWidget(
+            Etichetta(corScheda1, EtcConfermaSpostamento, QStringLiteral("Premere Ok per modificare l'associazione")),
+            posto.riga++, 0, 1, 4);
+        gs->setRowStretch(posto.riga, 1);
+    });
+    txtCodNominativo = ControlloDato<QLineEdit>(DatoNominativo);
     txtCodNominativo->installEventFilter(this);
-    gs->addWidget(Etichetta(corScheda1, 7, QStringLiteral("Nominativo")), 0, 0);
-    gs->addWidget(txtCodNominativo, 0, 1);
-    gs->addWidget(Etichetta(corScheda1, 6), 0, 2, 1, 2);
-    gs->addWidget(Etichetta(corScheda1, 8,
-                            QStringLiteral("Avvertenza! Il nominativo selezionato è attualmente associato al gruppo")),
-                  1, 0, 1, 4);
-    gs->addWidget(Etichetta(corScheda1, 4), 2, 1);
-    gs->addWidget(Etichetta(corScheda1, 5, QStringLiteral("Descrizione")), 2, 2, 1, 2);
-    gs->addWidget(Etichetta(corScheda1, 2, QStringLiteral("Premere Ok per modificare l'associazione")), 3, 0, 1, 4);
     gs->setColumnStretch(3, 1);
-    gs->setRowStretch(4, 1);
     corScheda1->hide();
     g1->addWidget(grdInput1, 0, 0);
     g1->addWidget(corScheda1, 0, 0);
     g1->setRowMinimumHeight(1, Twip::Pixel(this, 0, SpazioPulsanti).height());
     g1->setRowStretch(0, 1);
     NascondiAvviso();
-    etcLabel[6]->hide();
+    etcLabel[EtcNominativo]->hide();
+}
 
+void frmGruppi::CostruisciStampa()
+{
     // Print card 0: every group, or the one chosen.
     auto *corStampa0 = new QGroupBox(this);
     corStampa0->setObjectName(QStringLiteral("corStampa0"));
     auto *gp = new QGridLayout(corStampa0);
-    chkGruppo = new QCheckBox(QStringLiteral("Seleziona gruppo"), corStampa0);
-    chkGruppo->setObjectName(QStringLiteral("chkGruppo"));
-    txtGruppo = new QLineEdit(corStampa0);
-    txtGruppo->setObjectName(QStringLiteral("txtGruppo"));
-    gp->addWidget(chkGruppo, 0, 0, 1, 2);
-    gp->addWidget(txtGruppo, 1, 0);
-    gp->addWidget(Etichetta(corStampa0, 9), 1, 1);
+    PostiCampi posti{{StampaGruppi, {.contenitore = corStampa0, .griglia = gp, .colonne = 2}}};
+    CostruisciCampi(Definizioni, posti, EtichetteCampi);
+    chkGruppo = ControlloDato<QCheckBox>(DatoSelezione);
+    txtGruppo = ControlloDato<QLineEdit>(DatoGruppo);
     gp->setColumnStretch(1, 1);
-    gp->setRowStretch(2, 1);
+    gp->setRowStretch(posti[StampaGruppi].riga, 1);
     connect(chkGruppo, &QCheckBox::toggled, this, &frmGruppi::chkGruppo_Click);
     chkGruppo_Click();
-
-    CreaFrame();
 }
 
 frmGruppi::~frmGruppi() = default;
@@ -185,13 +244,13 @@ void frmGruppi::InizializzaInput(DatiScheda &aDati)
     // The customer chosen from the list is checked against its group at once.
     aDati[DatoNominativo].LegaElencoF4([this](QWidget *, QWidget *) {
         if (frmMain *principale = frmMain::Istanza())
-            principale->ElencoClienti(txtCodNominativo, etcLabel[6]);
+            principale->ElencoClienti(txtCodNominativo, etcLabel[EtcNominativo]);
         if (tqGestioneStringhe::SoloCifre(txtCodNominativo->text().trimmed()))
             (void)Protetto(this, [this] { AvvisoNominativo(); });
     });
-    aDati[DatoNominativo].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[6]));
+    aDati[DatoNominativo].Direttiva(DirettiveCampo::VerificaRubrica(db, etcLabel[EtcNominativo]));
 
-    CampiClienti::ImpostaGruppo(aDati[DatoGruppo], etcLabel[9], CampiClienti::ElencoGruppi::GruppiF4);
+    CampiClienti::ImpostaGruppo(aDati[DatoGruppo], etcLabel[EtcGruppo], CampiClienti::ElencoGruppi::GruppiF4);
 }
 
 void frmGruppi::MenuComando(qint32 &nTipo, QString &cComando, quint8 &, bool &AnnullaComando)
@@ -284,7 +343,7 @@ void frmGruppi::SchedaInternaVisualizza(DatiScheda &aDati, quint8 nScheda, qint3
     if (nScheda != 1)
         return;
     aDati[DatoNominativo].Valore(QString());
-    etcLabel[6]->hide();
+    etcLabel[EtcNominativo]->hide();
     NascondiAvviso();
 }
 
@@ -331,17 +390,15 @@ void frmGruppi::SchedaInternaElimina(DatiScheda &, quint8 nScheda, bool &)
 {
     if (nScheda != 1)
         return;
-    const QModelIndex corrente = grdInput1->currentIndex();
-    if (!corrente.isValid())
+    const int riga = grdInput1->RigaCorrente();
+    if (riga < 1 || size_t(riga) > m_nominativi.size())
         return;
-    const int riga = corrente.row();
-    const qint64 successivo = CodiceRiga(riga + 1);
-    const QString codice = m_nominativi->item(riga, 0)->text();
-    const QString nome = m_nominativi->item(riga, 1)->text();
-    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del nominativo"), codice, nome,
-                                              this))
+    const NominativoGruppo nominativo = m_nominativi[size_t(riga - 1)];
+    const qint64 successivo = size_t(riga) < m_nominativi.size() ? m_nominativi[size_t(riga)].codice : 0;
+    if (!FinestraRecord::ConfermaEliminazione(QStringLiteral("Confermi l'eliminazione del nominativo"),
+                                              QString::number(nominativo.codice), nominativo.ragioneSociale, this))
         return;
-    Archivio().TogliNominativo(m_letto.sigla, CodiceRiga(riga));
+    Archivio().TogliNominativo(m_letto.sigla, nominativo.codice);
     CaricaNominativi(successivo, successivo == 0);
 }
 
@@ -363,7 +420,7 @@ void frmGruppi::chkGruppo_Click()
 {
     const bool scelto = chkGruppo->isChecked();
     txtGruppo->setEnabled(scelto);
-    etcLabel[9]->setEnabled(scelto);
+    etcLabel[EtcGruppo]->setEnabled(scelto);
     if (scelto)
         txtGruppo->setFocus(Qt::OtherFocusReason);
 }
@@ -372,7 +429,7 @@ void frmGruppi::chkGruppo_Click()
 
 void frmGruppi::NascondiAvviso()
 {
-    for (int i : {4, 5, 8, 2})
+    for (int i : EtichetteAvviso)
         etcLabel[i]->hide();
 }
 
@@ -385,38 +442,24 @@ void frmGruppi::AvvisoNominativo()
         numero ? Archivio().GruppoNominativo(codice) : std::optional<GruppoDelNominativo>();
     const bool associato = attuale && !attuale->sigla.isEmpty();
     if (associato) {
-        etcLabel[4]->setText(attuale->sigla);
-        etcLabel[5]->setText(attuale->descrizione);
+        etcLabel[EtcSiglaAttuale]->setText(attuale->sigla);
+        etcLabel[EtcDescrizioneAttuale]->setText(attuale->descrizione);
     }
-    for (int i : {4, 5, 8, 2})
+    for (int i : EtichetteAvviso)
         etcLabel[i]->setVisible(associato);
 }
 
 void frmGruppi::CaricaNominativi(qint64 codiceCorrente, bool ultima)
 {
-    m_nominativi->removeRows(0, m_nominativi->rowCount());
     const QList<NominativoGruppo> nominativi =
         m_letto.sigla.isEmpty() ? QList<NominativoGruppo>() : Archivio().Nominativi(m_letto.sigla);
-    int corrente = -1;
-    for (const NominativoGruppo &n : nominativi) {
-        auto *codice = new QStandardItem(QString::number(n.codice));
-        codice->setData(n.codice, Qt::UserRole);
-        codice->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_nominativi->appendRow({codice, new QStandardItem(n.ragioneSociale), new QStandardItem(n.partitaIva)});
-        if (codiceCorrente != 0 && n.codice == codiceCorrente)
-            corrente = m_nominativi->rowCount() - 1;
-    }
-    if (corrente < 0 && ultima)
-        corrente = m_nominativi->rowCount() - 1;
-    if (corrente >= 0) {
-        grdInput1->setCurrentIndex(m_nominativi->index(corrente, 0));
-        grdInput1->selectRow(corrente);
-    }
-}
-
-qint64 frmGruppi::CodiceRiga(int riga) const
-{
-    if (riga < 0 || riga >= m_nominativi->rowCount())
-        return 0;
-    return m_nominativi->item(riga, 0)->data(Qt::UserRole).toLongLong();
+    m_nominativi.assign(nominativi.cbegin(), nominativi.cend());
+    int corrente = 0;
+    for (size_t i = 0; i < m_nominativi.size() && codiceCorrente != 0; ++i)
+        if (m_nominativi[i].codice == codiceCorrente)
+            corrente = int(i) + 1;
+    if (corrente == 0 && ultima)
+        corrente = int(m_nominativi.size());
+    ColonneRighe::Mostra(*grdInput1, ColonneNominativi, m_nominativi, false);
+    grdInput1->RigaCorrente(corrente);
 }

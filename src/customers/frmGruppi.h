@@ -3,20 +3,23 @@
 #include "customers/ArchivioGruppi.h"
 #include "framework/FinestraRecord.h"
 
+#include <vector>
+
+class GrigliaRighe;
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
-class QStandardItemModel;
-class QTableView;
 
 // "Organizzazione clienti": the customer groups of the company in line. The
 // list of groups; input card 0 the group (code, description, notes), card 1
-// its members (the grid grdInput1, with an inner card to add a customer by
-// its code and the strip's delete to take one out); print card 0 the list
-// of groups with their members, of every group or of one. The window holds
-// the screen and its events; what it reads and writes goes through
-// ArchivioGruppi, the printed list through StampaElencoGruppi. The model of
-// every record window (framework/FinestraRecord.h).
+// its members (a vector of rows shown in the grid grdInput1 through its
+// column table, with an inner card to add a customer by its code and the
+// strip's delete to take one out); print card 0 the list of groups with
+// their members, of every group or of one. The cards are built from the
+// field table (Definizioni), the labels the window writes are named
+// (EtichettaGruppi). The window holds the screen and its events; what it
+// reads and writes goes through ArchivioGruppi, the printed list through
+// StampaElencoGruppi. The model of every record window
+// (framework/FinestraRecord.h).
 class frmGruppi : public FinestraRecord
 {
     Q_OBJECT
@@ -42,23 +45,24 @@ protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // The cards, from the field table.
+    void CostruisciSchedaGruppo();
+    void CostruisciSchedaNominativi();
+    void CostruisciStampa();
     // The store on the company's connection.
     ArchivioGruppi Archivio() const;
-    // Whether the customer typed is in a group already (labels 4, 5, 8 and 2).
+    // Whether the customer typed is in a group already (the warning's labels).
     void AvvisoNominativo();
     void NascondiAvviso();
-    // The member grid from the store, standing on the customer of that code
-    // (else on the last row when ultima, else on none).
+    // The members from the store, shown in the grid standing on the customer
+    // of that code (else on the last row when ultima, else on none).
     void CaricaNominativi(qint64 codiceCorrente = 0, bool ultima = false);
-    // The code of the member grid's row (0 when there is none).
-    qint64 CodiceRiga(int riga) const;
     void chkGruppo_Click();
 
     QLineEdit *txtSigla = nullptr;
-    QLineEdit *txtDescrizione = nullptr;
-    QPlainTextEdit *txtNote = nullptr;
-    QTableView *grdInput1 = nullptr;
-    QStandardItemModel *m_nominativi = nullptr;
+    GrigliaRighe *grdInput1 = nullptr;
+    // The group's members, as the grid shows them.
+    std::vector<NominativoGruppo> m_nominativi;
     QWidget *corScheda1 = nullptr;
     QLineEdit *txtCodNominativo = nullptr;
     QCheckBox *chkGruppo = nullptr;

@@ -17,9 +17,11 @@ using namespace tqExplorerBarInterno;
 
 namespace {
 
-// A key from a card's line grid: the GrigliaRighe "grdInput<n>" or a control
+// A key from a card's line grid that something edits in place: the
+// GrigliaRighe "grdInput<n>" with its editing object (cDataGrid) or a control
 // inside it, or one of its cell boxes "grdInput<n>TextBox<col>" (they lie
-// beside the grid). The grid acts on its own Ins and Del.
+// beside the grid). Such a grid acts on its own Ins and Del; a grid that only
+// shows a list leaves them to the strip, as a plain list does.
 bool dallaGrigliaRighe(const QWidget *w)
 {
     static const QRegularExpression griglia(QStringLiteral("^grdInput\\d+$"));
@@ -29,8 +31,8 @@ bool dallaGrigliaRighe(const QWidget *w)
     if (const QRegularExpressionMatch m = casella.match(w->objectName()); m.hasMatch())
         return w->window()->findChild<GrigliaRighe *>(m.captured(1)) != nullptr;
     for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const GrigliaRighe *>(p) && griglia.match(p->objectName()).hasMatch())
-            return true;
+        if (const auto *g = qobject_cast<const GrigliaRighe *>(p); g && griglia.match(p->objectName()).hasMatch())
+            return g->Ascoltatore() != nullptr;
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "customers/ArchivioGruppi.h"
 #include "customers/frmGruppi.h"
 #include "customers/frmGruppiF4.h"
+#include "framework/GrigliaRighe.h"
 #include "framework/RegistroFinestreCaricate.h"
 #include "framework/TQInternalButton.h"
 #include "framework/tqExplorerBar.h"
@@ -38,6 +39,8 @@ private slots:
     void nominativoAggiuntoESpostato();
     void nominativoTolto_data();
     void nominativoTolto();
+    void tastiGriglia_data();
+    void tastiGriglia();
     void eliminaGruppo_data();
     void eliminaGruppo();
     void stampa_data();
@@ -236,6 +239,45 @@ void TestFrmGruppi::nominativoTolto()
     QCOMPARE(
         m_a->connessione()->Valore(QStringLiteral("SELECT count(*) FROM Rubrica WHERE CodGruppo = 'NORD'")).toInt(),
         int(rimasti.size()));
+}
+
+void TestFrmGruppi::tastiGriglia_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("schedaInterna"); // the frame's StatoSchedaInterna afterwards
+    QTest::addColumn<QStringList>("messaggi");
+    QTest::newRow("Ins: un nuovo nominativo") << int(Qt::Key_Insert) << 2 << QStringList();
+    QTest::newRow("Canc: il nominativo corrente")
+        << int(Qt::Key_Delete) << 0
+        << QStringList{QStringLiteral("Confermi l'eliminazione del nominativo\r\n20 - Beta spa?")};
+}
+
+// The member grid shows the members from their rows, and its Ins and Del are
+// the strip's add and delete, as on any list that only shows rows.
+void TestFrmGruppi::tastiGriglia()
+{
+    QFETCH(int, tasto);
+    QFETCH(int, schedaInterna);
+    QFETCH(QStringList, messaggi);
+
+    const qint32 nord = m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));
+    m_a->cliente(10, QStringLiteral("Alfa srl"), QStringLiteral("NORD"));
+    m_a->cliente(20, QStringLiteral("Beta spa"), QStringLiteral("NORD"));
+    m_f->apri();
+    tqExplorerBar *f = m_f->frame();
+    m_f->apriRecord(nord);
+    f->SchedaInput(1);
+    auto *griglia = controllo<GrigliaRighe>("grdInput1");
+    QCOMPARE(griglia->Righe(), 2);
+    QCOMPARE(griglia->TestoCella(2, QStringLiteral("RagioneSociale")), QStringLiteral("Beta spa"));
+    griglia->RigaCorrente(2);
+    griglia->setFocus(Qt::OtherFocusReason);
+
+    m_a->messaggi.rispondi({tqSistema::vbNo});
+    QTest::keyClick(griglia, Qt::Key(tasto));
+    QCOMPARE(f->StatoSchedaInterna(), schedaInterna);
+    QCOMPARE(m_a->messaggi.testi(), messaggi);
+    QCOMPARE(righeGriglia(), (QStringList{QStringLiteral("10|Alfa srl"), QStringLiteral("20|Beta spa")}));
 }
 
 void TestFrmGruppi::eliminaGruppo_data()
