@@ -13,6 +13,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QtTest>
 
@@ -37,7 +38,7 @@ private:
 
     std::unique_ptr<AziendaPratiche> m_a;
     std::unique_ptr<FinestraDiProva<frmInterventiAssistenza>> m_f;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 };
 
 void TestStampaPratica::init()
@@ -45,15 +46,13 @@ void TestStampaPratica::init()
     Orologio::Imposta([] { return QDateTime(QDate(2024, 3, 25), QTime(10, 0)); });
     m_a = std::make_unique<AziendaPratiche>();
     m_a->copiaPagine();
-    m_pdf = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
+    m_pdf = std::make_unique<StampaDiProva>();
     m_f = std::make_unique<FinestraDiProva<frmInterventiAssistenza>>(&m_a->messaggi);
 }
 
 void TestStampaPratica::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_pdf.reset();
     m_a.reset();
     Orologio::Imposta({});

@@ -16,6 +16,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +63,7 @@ private:
 
     std::unique_ptr<AziendaElenchi> m_a;
     std::unique_ptr<FinestraDiProva<FinestraElencoPeriodo>> m_f;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 };
 
 void TestFrmElenchiIncassi::init()
@@ -73,14 +74,12 @@ void TestFrmElenchiIncassi::init()
                       QStringLiteral("mnuRegistroFattureIncassate.HTM")});
     QString codice = AziendaDiProva::Azienda::Codice;
     mDittaInLinea::ImpostaAziendaInLinea(codice);
-    m_pdf = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
+    m_pdf = std::make_unique<StampaDiProva>();
 }
 
 void TestFrmElenchiIncassi::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_pdf.reset();
     QString nessuna;
     mDittaInLinea::ImpostaAziendaInLinea(nessuna);

@@ -22,6 +22,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -567,8 +567,7 @@ void TestFrmIncassoFatture::nessunDocumento()
 // one page); a document without collections says there is nothing to print.
 void TestFrmIncassoFatture::stampa()
 {
-    QTemporaryDir uscita;
-    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     const qint32 doc = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("100,00"));
     const qint32 vuoto = m_a->documento(7, 13, QDate(2024, 3, 6), QStringLiteral("50,00"));
     m_a->incasso(doc, QDate(2024, 3, 10), QStringLiteral("40,00"), 1);
@@ -592,7 +591,6 @@ void TestFrmIncassoFatture::stampa()
     QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("Promemoria")).size(), 2);
     QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("Acconto")).size(), 2);
     QCOMPARE(ParolePdf::Cerca(parole, QStringLiteral("110,00")).size(), 2); // the customer's balance
-    cMotoreStampa::TogliProva();
 }
 
 PROVA_MAIN(TestFrmIncassoFatture)

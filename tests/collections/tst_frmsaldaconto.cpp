@@ -18,6 +18,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -463,8 +463,7 @@ void TestFrmSaldaconto::stampa()
     QFETCH(QString, al);
     QFETCH(QString, fine);
     QFETCH(QStringList, clienti);
-    QTemporaryDir uscita;
-    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     m_a->cliente(8, QStringLiteral("Bianchi Spa"));
     const qint32 a = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("100,00"));
     const qint32 b = m_a->documento(8, 13, QDate(2024, 3, 6), QStringLiteral("50,00"));
@@ -492,7 +491,6 @@ void TestFrmSaldaconto::stampa()
         for (const QString &c : {QStringLiteral("Rossi"), QStringLiteral("Bianchi")})
             QCOMPARE(testo.count(c), clienti.contains(c) ? 2 : 0);
     }
-    cMotoreStampa::TogliProva();
 }
 
 PROVA_MAIN(TestFrmSaldaconto)

@@ -18,6 +18,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -220,7 +221,7 @@ private:
 
     std::unique_ptr<Azienda> m_a;
     std::unique_ptr<FinestraDiProva<frmIndirizziPostali>> m_f;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 };
 
 void TestIndirizziPostali::init()
@@ -228,14 +229,12 @@ void TestIndirizziPostali::init()
     Orologio::Imposta([] { return QDateTime(QDate(2024, 4, 8), QTime(9, 0)); });
     m_a = std::make_unique<Azienda>();
     m_a->copiaPagine({QStringLiteral("mnuIndirizziPostali.HTM")});
-    m_pdf = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
+    m_pdf = std::make_unique<StampaDiProva>();
 }
 
 void TestIndirizziPostali::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_pdf.reset();
     m_a.reset();
     Orologio::Imposta({});
@@ -575,7 +574,7 @@ void TestIndirizziPostali::spostamenti()
         const QStringList file = cMotoreStampa::FileProva();
         QCOMPARE(file.size(), i + 1);
         parole[i] = Parole(file.at(i));
-        const QString radice = m_pdf->filePath(QStringLiteral("pagina%1").arg(i));
+        const QString radice = m_pdf->percorso(QStringLiteral("pagina%1").arg(i));
         Esegui(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
                                             QStringLiteral("-singlefile"), file.at(i), radice});
         QVERIFY(pagine[i].load(radice + QStringLiteral(".pgm")));
@@ -622,7 +621,7 @@ void TestIndirizziPostali::spostamenti()
 // A cancel finishes the sheet in hand and closes the job.
 void TestIndirizziPostali::annullata()
 {
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, 1});
+    m_pdf->Rispondi(DestinazioneStampa::Pdf, 1);
     apri(true);
     m_f->ok();
     const QList<Parola> parole = stampate();

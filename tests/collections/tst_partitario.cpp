@@ -18,6 +18,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,7 +142,7 @@ private:
 
     std::unique_ptr<Azienda> m_a;
     std::unique_ptr<FinestraDiProva<frmPartitario>> m_f;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 };
 
 void TestPartitario::init()
@@ -149,14 +150,12 @@ void TestPartitario::init()
     Orologio::Imposta([] { return QDateTime(QDate(2024, 4, 8), QTime(9, 0)); });
     m_a = std::make_unique<Azienda>();
     m_a->copiaPagine({QStringLiteral("mnuPartitario.HTM")});
-    m_pdf = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
+    m_pdf = std::make_unique<StampaDiProva>();
 }
 
 void TestPartitario::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_pdf.reset();
     m_a.reset();
     Orologio::Imposta({});

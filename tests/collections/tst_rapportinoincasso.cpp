@@ -12,8 +12,8 @@
 #include "common/Connessione.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
@@ -87,15 +87,14 @@ private:
     qint32 incasso(qint32 id, qint32 doc, const QString &importo, int tipo, const QDateTime &sistema,
                    const QDate &data = QDate(2024, 3, 10)) const;
 
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     std::unique_ptr<AziendaIncassi> m_a;
     QWidget m_finestra;
 };
 
 void TestRapportinoIncasso::init()
 {
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
     m_a = std::make_unique<AziendaIncassi>();
     m_a->cliente(7, QStringLiteral("Rossi Srl"));
     m_a->cliente(8, QStringLiteral("Bianchi Spa"));
@@ -103,7 +102,6 @@ void TestRapportinoIncasso::init()
 
 void TestRapportinoIncasso::cleanup()
 {
-    cMotoreStampa::TogliProva();
     m_a.reset();
     m_uscita.reset();
 }
@@ -289,7 +287,7 @@ void TestRapportinoIncasso::suddivisione()
 // The user cancels after the first row: the job ends at once, the copy without its closing block.
 void TestRapportinoIncasso::annullata()
 {
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, 1});
+    m_uscita->Rispondi(DestinazioneStampa::Pdf, 1);
     const qint32 a = m_a->documento(7, 12, QDate(2024, 3, 5), QStringLiteral("100,00"));
     incasso(1, a, QStringLiteral("10,00"), 1, QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
     incasso(2, a, QStringLiteral("20,00"), 1, QDateTime(QDate(2024, 3, 11), QTime(9, 0)));

@@ -19,6 +19,7 @@
 #include "platform/cMotoreStampa.h"
 #include "shell/ServiziShell.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -294,8 +295,7 @@ void TestComandiRubrica::comandoDallaFinestra()
 void TestComandiRubrica::stampaSopraUnAltraFinestra()
 {
     ClienteDiProva(connessione()).cliente(42, QStringLiteral("Rossi Mario"));
-    QTemporaryDir uscita;
-    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     frmRubrica *w = m_f->apri();
     QWidget altra;
     RegistroFinestreCaricate::Carica(&altra);
@@ -303,7 +303,6 @@ void TestComandiRubrica::stampaSopraUnAltraFinestra()
     if (w->tqExplorerBar1()->Visualizza() == tqFrame::Vista::SchedaStampa)
         QTest::mouseClick(w->tqExplorerBar1()->ButtonOK(), Qt::LeftButton);
     const QStringList file = cMotoreStampa::FileProva();
-    cMotoreStampa::TogliProva();
     RegistroFinestreCaricate::Scarica(&altra);
     QCOMPARE(Messaggi(m_f->azienda.messaggi), QStringList{Nc(QStringLiteral("Avvertimento"))});
     QCOMPARE(file, QStringList());
@@ -331,11 +330,9 @@ void TestComandiRubrica::stampaPerNomeDaUnNomeDigitato()
     QVERIFY(!rifiutato);
     QCOMPARE(dal->text(), QStringLiteral("12"));
 
-    QTemporaryDir uscita;
-    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     const QStringList file = cMotoreStampa::FileProva();
-    cMotoreStampa::TogliProva();
     QCOMPARE(m_f->azienda.messaggi.testi(), QStringList());
     QVERIFY(!file.isEmpty());
     QStringList codici;

@@ -15,6 +15,7 @@
 #include "framework/tqModelloElenco.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -67,7 +68,6 @@ void TestFrmGruppi::init()
 void TestFrmGruppi::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_a.reset();
 }
 
@@ -340,8 +340,7 @@ void TestFrmGruppi::stampa()
     QFETCH(QStringList, presenti);
     QFETCH(QStringList, assenti);
 
-    QTemporaryDir pdf;
-    cMotoreStampa::ImpostaProva({pdf.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     m_a->gruppo(QStringLiteral("NORD"), QStringLiteral("Clienti del nord"));
     m_a->gruppo(QStringLiteral("VUOTO"), QStringLiteral("Senza nominativi"));
     const qint32 alfa = m_a->cliente(10, QStringLiteral("Alfa srl"), QStringLiteral("NORD"));

@@ -24,6 +24,7 @@
 #include "platform/cMotoreStampa.h"
 #include "shell/Dispatcher.h"
 #include "support/ClienteDiProva.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -587,12 +588,10 @@ void TestFrmRubrica::stampa()
     QVERIFY(!al->isEnabled());
 
     // Confirming the card prints the list: the PDF and its export table.
-    QTemporaryDir uscita;
-    cMotoreStampa::ImpostaProva({uscita.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     m_a->cliente(7, QStringLiteral("Alfa Servizi"));
     QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
     const QStringList file = cMotoreStampa::FileProva();
-    cMotoreStampa::TogliProva();
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QCOMPARE(file.size(), 2);
     QVERIFY(!file.filter(QStringLiteral(".pdf")).isEmpty());

@@ -8,6 +8,7 @@
 #include "customers/StampaElencoNominativi.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -65,7 +66,7 @@ private slots:
 
 private:
     std::unique_ptr<AziendaGruppi> m_a;
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QWidget m_finestra;
 };
 
@@ -74,14 +75,12 @@ void TestStampaElencoNominativi::init()
     m_a = std::make_unique<AziendaGruppi>();
     QString codice = AziendaGruppi::Codice;
     mDittaInLinea::ImpostaAziendaInLinea(codice);
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
     m_finestra.setWindowTitle(QStringLiteral("Rubrica Clienti"));
 }
 
 void TestStampaElencoNominativi::cleanup()
 {
-    cMotoreStampa::TogliProva();
     m_uscita.reset();
     m_a.reset();
 }

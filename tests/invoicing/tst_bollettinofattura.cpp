@@ -5,6 +5,7 @@
 #include "invoicing/ComandiFattura.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QtTest>
 
@@ -40,7 +41,7 @@ class tst_bollettinofattura : public QObject
     Q_OBJECT
 
     std::unique_ptr<ComandiDiProva> m_p;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 
     // A customer with its addresses (type -> street), its invoice n. 12 with its payment code.
     qint32 documento(const QList<std::pair<int, QString>> &sedi)
@@ -72,12 +73,11 @@ private slots:
     void init()
     {
         m_p = std::make_unique<ComandiDiProva>();
-        m_pdf = std::make_unique<QTemporaryDir>();
-        cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Anteprima, -1});
+        m_pdf = std::make_unique<StampaDiProva>(DestinazioneStampa::Anteprima);
     }
     void cleanup()
     {
-        cMotoreStampa::TogliProva();
+        m_pdf.reset();
         m_p.reset();
     }
 

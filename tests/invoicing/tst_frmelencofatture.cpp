@@ -15,6 +15,7 @@
 #include "invoicing/frmElencoFatture.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -114,7 +115,7 @@ private:
 
     std::unique_ptr<Azienda> m_a;
     std::unique_ptr<FinestraDiProva<frmElencoFatture>> m_f;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 };
 
 void TestFrmElencoFatture::init()
@@ -124,14 +125,12 @@ void TestFrmElencoFatture::init()
     // The company in line, whose code ends the job's title.
     QString codice = AziendaDiProva::Azienda::Codice;
     mDittaInLinea::ImpostaAziendaInLinea(codice);
-    m_pdf = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
+    m_pdf = std::make_unique<StampaDiProva>();
 }
 
 void TestFrmElencoFatture::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_pdf.reset();
     QString nessuna;
     mDittaInLinea::ImpostaAziendaInLinea(nessuna);

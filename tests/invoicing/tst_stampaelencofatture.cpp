@@ -9,6 +9,7 @@
 #include "invoicing/StampaElencoFatture.h"
 #include "platform/cMotoreStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QtTest>
 
@@ -90,19 +91,17 @@ private:
     QString stampa(const IntestazioneElenco &i, const QList<DocumentoElenco> &documenti,
                    Esito atteso = Esito::Stampata);
 
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QWidget m_finestra;
 };
 
 void TestStampaElencoFatture::init()
 {
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
 }
 
 void TestStampaElencoFatture::cleanup()
 {
-    cMotoreStampa::TogliProva();
     m_uscita.reset();
 }
 
@@ -341,7 +340,7 @@ void TestStampaElencoFatture::esportazione()
 // documents written and their totals in the footer; the export holds them.
 void TestStampaElencoFatture::interrotta()
 {
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, 2});
+    m_uscita->Rispondi(DestinazioneStampa::Pdf, 2);
     const QString pdf = stampa(Intestazione(true), Tre());
     QVERIFY(!pdf.isEmpty());
     const QStringList linee = ParolePdf::LineeDellaPagina(Parole(pdf), 1);
@@ -353,10 +352,10 @@ void TestStampaElencoFatture::interrotta()
 // The user declines the output: nothing is written.
 void TestStampaElencoFatture::rifiutata()
 {
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Annulla, -1});
+    m_uscita->Rispondi(DestinazioneStampa::Annulla);
     QVERIFY(stampa(Intestazione(true), Tre(), Esito::NonAvviata).isEmpty());
     QCOMPARE(cMotoreStampa::FileProva(), QStringList());
-    QCOMPARE(QDir(m_uscita->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_uscita->cartella()).entryList(QDir::Files), QStringList());
 }
 
 void TestStampaElencoFatture::titoloDocumento_data()

@@ -19,6 +19,7 @@
 #include "postel/frmControlloSedi.h"
 #include "postel/frmPostelGenerazioneFile.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -83,7 +84,6 @@ void TestFrmPostelGenerazioneFile::cleanup()
     m_f.reset();
     m_d.reset();
     PostaElettronica::Ripristina();
-    cMotoreStampa::TogliProva();
     Orologio::Imposta({});
 }
 
@@ -225,8 +225,7 @@ void TestFrmPostelGenerazioneFile::lettera()
 void TestFrmPostelGenerazioneFile::schedaStampa()
 {
     // Print card 1 prints the data form for viewing and records nothing.
-    QTemporaryDir uscita;
-    cMotoreStampa::ImpostaProva({.cartella = uscita.path()});
+    const StampaDiProva stampa(DestinazioneStampa::Anteprima);
     apri(false);
     compila();
     m_f->comando(QStringLiteral("#CMD:Stampa2"));

@@ -9,10 +9,10 @@
 #include "postel/InvioBollettini.h"
 #include "postel/StampaBollettazione.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -191,8 +191,7 @@ void TestStampaBollettazione::elenco()
 
     // The list for viewing: a landscape A4 page with the date, the page number
     // ending at 285 mm and the batch centred, in bold 15.
-    cMotoreStampa::ImpostaProva({.cartella = m_dir->path()});
-    const auto togli = qScopeGuard([] { cMotoreStampa::TogliProva(); });
+    const StampaDiProva stampa(DestinazioneStampa::Anteprima);
     QVERIFY(StampaBollettazione::StampaElencoPostel(nullptr, t, l, fatture, false));
     const QStringList pdfs = cMotoreStampa::FileProva().filter(QStringLiteral(".pdf"));
     QCOMPARE(pdfs.size(), 1);
@@ -215,13 +214,12 @@ void TestStampaBollettazione::elenco()
 void TestStampaBollettazione::annullato()
 {
     // A cancel before the first invoice: no row at all, not even the headings.
-    cMotoreStampa::ImpostaProva({.cartella = m_dir->path(), .annullaAlPasso = 0});
-    const auto togli = qScopeGuard([] { cMotoreStampa::TogliProva(); });
+    StampaDiProva stampa(DestinazioneStampa::Anteprima, 0);
     const StampaBollettazione::Lotto l = lotto(m_dir->path() + QLatin1Char('/'));
     (void)StampaBollettazione::StampaElencoPostel(nullptr, Tracciato::Zov, l, {fattura(15, 2), fattura(16, 1)}, true);
     QVERIFY(foglio(m_dir->filePath(QStringLiteral("01_Fatture15_80_2024.xls"))).isEmpty());
     // A cancel after the first invoice keeps the headings and that row.
-    cMotoreStampa::ImpostaProva({.cartella = m_dir->path(), .annullaAlPasso = 1});
+    stampa.Rispondi(DestinazioneStampa::Anteprima, 1);
     QVERIFY(
         StampaBollettazione::StampaElencoPostel(nullptr, Tracciato::Zov, l, {fattura(15, 2), fattura(16, 1)}, true));
     const QList<QStringList> righe = foglio(m_dir->filePath(QStringLiteral("01_Fatture15_80_2024.xls")));

@@ -5,6 +5,7 @@
 #include "platform/cMotoreStampa.h"
 #include "printing/RegistraStampa.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QtTest>
 
@@ -18,19 +19,18 @@ class tst_bollettinolettere : public QObject
     Q_OBJECT
 
     std::unique_ptr<ComandiDiProva> m_p;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 
 private slots:
     void init()
     {
         m_p = std::make_unique<ComandiDiProva>();
         RegistraStampa([](const QString &, std::function<QWidget *(QWidget *)>) {});
-        m_pdf = std::make_unique<QTemporaryDir>();
-        cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Anteprima, -1});
+        m_pdf = std::make_unique<StampaDiProva>(DestinazioneStampa::Anteprima);
     }
     void cleanup()
     {
-        cMotoreStampa::TogliProva();
+        m_pdf.reset();
         m_p.reset();
     }
 

@@ -13,6 +13,7 @@
 #include "printing/StampaFatture.h"
 #include "shell/Dispatcher.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -37,15 +38,14 @@ private:
     void documento();
 
     std::unique_ptr<FinestraFatturaDiProva> m_prova;
+    std::unique_ptr<StampaDiProva> m_stampa;
     QString m_allegato; // the attachment handed to the mail window
 };
 
 void TestTitoloEditor::init()
 {
     m_prova = std::make_unique<FinestraFatturaDiProva>();
-    const QString cartella = m_prova->cartelle.radice() + QStringLiteral("pdf/");
-    QDir().mkpath(cartella);
-    cMotoreStampa::ImpostaProva({cartella, DestinazioneStampa::Anteprima, -1});
+    m_stampa = std::make_unique<StampaDiProva>(DestinazioneStampa::Anteprima);
     auto &s = ServiziFatturazione::Attivi();
     s.StampaFatturaStandard = StampaFatture::StampaFatturaStandard;
     s.StampaFatturaRitenute = StampaFatture::StampaFatturaRitenute;
@@ -62,7 +62,7 @@ void TestTitoloEditor::cleanup()
         if (w->objectName() == QLatin1String("frmFatturaProForma"))
             delete w;
     m_prova.reset();
-    cMotoreStampa::TogliProva();
+    m_stampa.reset();
     ServiziFatturazione::Ripristina();
     tqGestioneAccessoMenu::ImpostaDirittiUtente(QByteArray());
 }

@@ -19,6 +19,7 @@
 #include "shell/Avvio.h"
 #include "shell/ServiziShell.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -77,7 +78,7 @@ private:
 
     std::unique_ptr<adp::Azienda> m_a;
     std::unique_ptr<FinestraDiProva<frmElencoAziendeDelega>> m_f;
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QList<QUrl> m_aperti;
     sqlite3 *m_blocco = nullptr;
 };
@@ -89,8 +90,7 @@ void TestAziendeDelega::init()
     QVERIFY(tg::ApriDatabase(tg::PercorsoArchivi, QStringLiteral("CatalogoDitte"), MainModulo::ConnessioneCatalogo));
     QDir().mkpath(m_a->cartelle.fe());
     m_a->copiaPagine({QStringLiteral("mnuElencoAziendeDelega.HTM")});
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
     m_aperti.clear();
     MainModulo::Servizi().ApriCollegamento = [this](const QUrl &u) {
         m_aperti.append(u);
@@ -107,7 +107,6 @@ void TestAziendeDelega::cleanup()
         sqlite3_close(m_blocco);
         m_blocco = nullptr;
     }
-    cMotoreStampa::TogliProva();
     MainModulo::RipristinaServizi();
     m_a.reset();
     m_uscita.reset();

@@ -23,6 +23,7 @@
 #include "sdi/frmFEElencoFattureReverse.h"
 #include "sdi/frmGuidaTastiFunzione.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -92,7 +93,7 @@ private:
 
     std::unique_ptr<AziendaFE> m_a;
     std::unique_ptr<FinestraDiProva<frmFEElencoFattureElettroniche>> m_f;
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QStringList m_viste; // what the viewer was handed: path, then its text
     qint32 m_emessa2 = 0, m_emessa3 = 0, m_ricevuta = 0, m_notifica = 0;
 };
@@ -104,8 +105,7 @@ void TestFrmFEElencoFatture::init()
     m_a->copiaPagine({QStringLiteral("mnuFEElencoFattureElettroniche.HTM"),
                       QStringLiteral("mnuFEElencoFattureReverse.HTM"), QStringLiteral("mnuGuidaTastiFunzione.HTM")});
     Orologio::Imposta([] { return QDateTime(QDate(2024, 4, 8), QTime(9, 0)); });
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
     m_viste.clear();
     ServiziSdi::ImpostaVistaDocumento([this](const QString &percorso) {
         QFile f(percorso);
@@ -118,7 +118,6 @@ void TestFrmFEElencoFatture::cleanup()
     m_f.reset();
     ServiziSdi::ImpostaVistaDocumento({});
     ServiziFatturazione::Ripristina();
-    cMotoreStampa::TogliProva();
     Orologio::Imposta({});
     m_uscita.reset();
     m_a.reset();

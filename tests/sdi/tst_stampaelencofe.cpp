@@ -12,6 +12,7 @@
 #include "sdi/NotificheSdi.h"
 #include "sdi/StampaElencoFattureFE.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QtTest>
 
@@ -102,7 +103,7 @@ private:
     static QString foglioDi(const QString &pdf) { return pdf.left(pdf.size() - 4) + QStringLiteral(".xls"); }
 
     std::unique_ptr<AziendaFE> m_a;
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QWidget m_finestra;
 };
 
@@ -111,13 +112,11 @@ void TestStampaElencoFE::init()
     m_a = std::make_unique<AziendaFE>();
     m_a->datiStudio({});
     Orologio::Imposta([] { return QDateTime(QDate(2024, 4, 8), QTime(9, 0)); });
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
 }
 
 void TestStampaElencoFE::cleanup()
 {
-    cMotoreStampa::TogliProva();
     Orologio::Imposta({});
     m_uscita.reset();
     m_a.reset();
@@ -326,7 +325,7 @@ void TestStampaElencoFE::totaliPerPagina()
 // The user declined the output: nothing is written.
 void TestStampaElencoFE::rifiutata()
 {
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Annulla, -1});
+    m_uscita->Rispondi(DestinazioneStampa::Annulla);
     QVERIFY(!StampaElencoFattureFE::StampaElencoFattureElettroniche(
         &m_finestra, QStringLiteral("Elenco"), elenco(), {riga(QStringLiteral("1"), QStringLiteral("x.xml"))}));
     QVERIFY(cMotoreStampa::FileProva().isEmpty());

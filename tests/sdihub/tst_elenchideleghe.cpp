@@ -9,12 +9,12 @@
 
 #include "common/Orologio.h"
 #include "framework/tqExplorerBar.h"
-#include "platform/cMotoreStampa.h"
 #include "sdihub/ArchivioDeleghe.h"
 #include "sdihub/ElenchiDeleghe.h"
 #include "sdihub/frmGestioneSDIDelegheDettagli.h"
 #include "sdihub/frmSDINumeriRegistrazioneF4.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -91,7 +91,6 @@ void TestElenchiDeleghe::init()
 void TestElenchiDeleghe::cleanup()
 {
     Orologio::Imposta({});
-    cMotoreStampa::TogliProva();
     m_h.reset();
 }
 
@@ -208,8 +207,7 @@ void TestElenchiDeleghe::sovrascrittura()
 
 void TestElenchiDeleghe::stampa()
 {
-    QTemporaryDir prova;
-    cMotoreStampa::ImpostaProva({prova.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     // 24 companies of a Quintar client, named so that they sort 01 to 24; the
     // first with a flow from the client (issued) and one from SdI (received).
     const qint32 primo = m_h->delega("01234567897", "01234567897", "Azienda 01");
@@ -263,8 +261,7 @@ void TestElenchiDeleghe::stampa()
 
 void TestElenchiDeleghe::stampaSenzaDeleghe()
 {
-    QTemporaryDir prova;
-    cMotoreStampa::ImpostaProva({prova.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     // The number's only flow starts tomorrow.
     azienda("01234567897", "Alfa", {{"DataDelega", Oggi.addDays(1)}});
     FinestraDiProva<frmGestioneSDIDelegheDettagli> f(&m_h->messaggi);

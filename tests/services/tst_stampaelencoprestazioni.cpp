@@ -12,6 +12,7 @@
 #include "platform/cMotoreStampa.h"
 #include "services/StampaElencoPrestazioni.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -118,21 +119,19 @@ private slots:
 
 private:
     std::unique_ptr<AziendaPrestazioni> m_a;
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QWidget m_finestra;
 };
 
 void TestStampaElencoPrestazioni::init()
 {
     m_a = std::make_unique<AziendaPrestazioni>();
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
     m_finestra.setWindowTitle(QStringLiteral("Prestazioni Predefinite"));
 }
 
 void TestStampaElencoPrestazioni::cleanup()
 {
-    cMotoreStampa::TogliProva();
     RegistroFinestreCaricate::Azzera();
     m_uscita.reset();
     m_a.reset();
@@ -233,11 +232,11 @@ void TestStampaElencoPrestazioni::elencoStampato()
 void TestStampaElencoPrestazioni::avvioRifiutato()
 {
     m_a->prestazione(QStringLiteral("CONS"), QStringLiteral("Consulenza"));
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Annulla, -1});
+    m_uscita->Rispondi(DestinazioneStampa::Annulla);
     StampaElencoPrestazioni(&m_finestra, {});
     QCOMPARE(m_a->messaggi.testi(), QStringList());
     QVERIFY(cMotoreStampa::FileProva().isEmpty());
-    QVERIFY(QDir(m_uscita->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(m_uscita->cartella()).entryList(QDir::Files).isEmpty());
 }
 
 // A stop during the run ends the rows there, and the job is still closed.
@@ -245,7 +244,7 @@ void TestStampaElencoPrestazioni::interruzione()
 {
     for (const char *sigla : {"A", "B", "C"})
         m_a->prestazione(QString::fromLatin1(sigla), QStringLiteral("Servizio %1").arg(QLatin1String(sigla)));
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, 2});
+    m_uscita->Rispondi(DestinazioneStampa::Pdf, 2);
     StampaElencoPrestazioni(&m_finestra, {});
     const QStringList file = cMotoreStampa::FileProva();
     QCOMPARE(file.size(), 2);

@@ -13,6 +13,7 @@
 #include "platform/cMotoreStampa.h"
 #include "services/frmStatistiche.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -121,7 +122,7 @@ private:
 
     std::unique_ptr<Azienda> m_a;
     std::unique_ptr<FinestraDiProva<frmStatistiche>> m_f;
-    std::unique_ptr<QTemporaryDir> m_pdf;
+    std::unique_ptr<StampaDiProva> m_pdf;
 };
 
 void TestFrmStatistiche::init()
@@ -129,14 +130,12 @@ void TestFrmStatistiche::init()
     Orologio::Imposta([] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0)); });
     m_a = std::make_unique<Azienda>();
     m_f = std::make_unique<FinestraDiProva<frmStatistiche>>(&m_a->messaggi);
-    m_pdf = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, -1});
+    m_pdf = std::make_unique<StampaDiProva>();
 }
 
 void TestFrmStatistiche::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     m_pdf.reset();
     m_a.reset();
     Orologio::Imposta({});
@@ -275,7 +274,7 @@ void TestFrmStatistiche::stampa()
     QFETCH(QStringList, assenti);
     QFETCH(bool, corsivo);
 
-    cMotoreStampa::ImpostaProva({m_pdf->path(), DestinazioneStampa::Pdf, annullaAlPasso});
+    m_pdf->Rispondi(DestinazioneStampa::Pdf, annullaAlPasso);
     apri();
     for (const QString &i : impostazioni) {
         const QString nome = i.section(QLatin1Char('='), 0, 0);

@@ -18,6 +18,7 @@
 #include "subscriptions/RegistraAbbonamenti.h"
 #include "subscriptions/frmImportiDaFatturare.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -100,7 +101,6 @@ void TestFrmImportiDaFatturare::init()
 void TestFrmImportiDaFatturare::cleanup()
 {
     m_f.reset();
-    cMotoreStampa::TogliProva();
     mDittaInLinea::AggiornaDatiAzienda(m_datiAzienda, mDittaInLinea::NomeAziendaInLinea());
     m_d.reset();
     Orologio::Imposta({});
@@ -524,8 +524,7 @@ void TestFrmImportiDaFatturare::stampa()
     QFETCH(QStringList, presenti);
     QFETCH(QStringList, assenti);
 
-    QTemporaryDir pdf;
-    cMotoreStampa::ImpostaProva({pdf.path(), DestinazioneStampa::Pdf, -1});
+    const StampaDiProva stampa;
     const qint32 idAlfa = m_d->cliente(7, QStringLiteral("Alfa srl"));
     m_d->cliente(8, QStringLiteral("Beta spa"));
     if (sospeso)

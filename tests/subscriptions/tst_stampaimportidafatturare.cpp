@@ -13,6 +13,7 @@
 #include "subscriptions/StampaImportiDaFatturare.h"
 #include "subscriptions/frmImportiDaFatturare.h"
 #include "support/RaccoltaProve.h"
+#include "support/StampaDiProva.h"
 
 #include <QtTest>
 
@@ -69,15 +70,14 @@ private:
     QString stampa(Scelta scelta, Esito atteso = Esito::Stampata);
 
     std::unique_ptr<DittaAbbonamenti> m_d;
-    std::unique_ptr<QTemporaryDir> m_uscita;
+    std::unique_ptr<StampaDiProva> m_uscita;
     QWidget m_finestra;
 };
 
 void TestStampaImportiDaFatturare::init()
 {
     m_d = std::make_unique<DittaAbbonamenti>();
-    m_uscita = std::make_unique<QTemporaryDir>();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, -1});
+    m_uscita = std::make_unique<StampaDiProva>();
     Orologio::Imposta([] { return QDateTime(QDate(2024, 4, 8), QTime(9, 0)); });
     m_finestra.setWindowTitle(QStringLiteral("Addebiti a Clienti"));
 }
@@ -85,7 +85,6 @@ void TestStampaImportiDaFatturare::init()
 void TestStampaImportiDaFatturare::cleanup()
 {
     Orologio::Imposta({});
-    cMotoreStampa::TogliProva();
     m_uscita.reset();
     m_d.reset();
 }
@@ -423,7 +422,7 @@ void TestStampaImportiDaFatturare::annullata()
     m_d->cliente(30, QStringLiteral("Gamma spa"));
     addebito(30, QStringLiteral("Assistenza"), QStringLiteral("5"));
     addebito(30, QStringLiteral("Formazione"), QStringLiteral("6"), 0, 1);
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Pdf, passo});
+    m_uscita->Rispondi(DestinazioneStampa::Pdf, passo);
     const QString pdf = stampa(Scelta::ClientiNonSospesi);
     QVERIFY(!pdf.isEmpty());
     QCOMPARE(Righe(pdf).mid(5), corpo);
@@ -433,7 +432,7 @@ void TestStampaImportiDaFatturare::annullata()
 void TestStampaImportiDaFatturare::rifiutata()
 {
     anagrafiche();
-    cMotoreStampa::ImpostaProva({m_uscita->path(), DestinazioneStampa::Annulla, -1});
+    m_uscita->Rispondi(DestinazioneStampa::Annulla);
     QCOMPARE(StampaImportiDaFatturare::Stampa(&m_finestra, Scelta::ListaCompleta), Esito::NonAvviata);
     QCOMPARE(cMotoreStampa::FileProva(), QStringList());
     QCOMPARE(m_d->messaggi.testi(), QStringList());

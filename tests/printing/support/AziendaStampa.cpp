@@ -40,10 +40,7 @@ AziendaStampa::AziendaStampa()
     stampaInPdf();
 }
 
-AziendaStampa::~AziendaStampa()
-{
-    cMotoreStampa::TogliProva();
-}
+AziendaStampa::~AziendaStampa() = default;
 
 void AziendaStampa::datiStudio(const DatiStudio &d)
 {
@@ -186,8 +183,7 @@ qint32 AziendaStampa::fatturaElettronicaIva(qint32 idFatturaEmessa, int esigibil
 
 void AziendaStampa::stampaInPdf(int annullaAlPasso, DestinazioneStampa risposta)
 {
-    QDir().mkpath(cartellaPdf());
-    cMotoreStampa::ImpostaProva({cartellaPdf(), risposta, annullaAlPasso});
+    m_stampa.Rispondi(risposta, annullaAlPasso);
 }
 
 QStringList AziendaStampa::pdf()

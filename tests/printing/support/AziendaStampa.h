@@ -13,6 +13,7 @@
 #include "database/mDittaInLinea.h"
 #include "platform/DestinazioneStampa.h"
 #include "support/ParolePdf.h"
+#include "support/StampaDiProva.h"
 
 #include <QDate>
 #include <QList>
@@ -125,7 +126,6 @@ public:
     // Every print job goes to a PDF file of the test folder (the constructor
     // sets this with the defaults); the progress step at which the user cancels (-1: never).
     void stampaInPdf(int annullaAlPasso = -1, DestinazioneStampa risposta = DestinazioneStampa::Anteprima);
-    QString cartellaPdf() const { return cartelle.radice() + QStringLiteral("pdf/"); }
     // The PDF files written, in order; the last one ("" when none).
     static QStringList pdf();
     static QString ultimoPdf();
@@ -137,4 +137,7 @@ public:
     // Copies the side-menu page of the repository into the program's Menu
     // folder, where the frame looks for it; false when it cannot.
     [[nodiscard]] bool paginaMenu(const QString &pagina) const;
+
+private:
+    StampaDiProva m_stampa{DestinazioneStampa::Anteprima};
 };
