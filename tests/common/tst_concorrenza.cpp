@@ -314,28 +314,30 @@ void TestConcorrenza::nuovoArchivioScrivibileDalGruppo()
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
-static int principale(int argc, char **argv)
-{
-    try {
-        if (argc >= 4 && qstrcmp(argv[1], "--blocca") == 0)
-            return tieniBlocco(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-        if (argc >= 4 && qstrcmp(argv[1], "--incrementa") == 0)
-            return incrementa(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-        if (argc >= 4 && qstrcmp(argv[1], "--scrivi-tenendo") == 0)
-            return scriviTenendo(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-        if (argc >= 5 && qstrcmp(argv[1], "--aggiungi") == 0)
-            return aggiungiRighe(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
-                                 QString::fromLocal8Bit(argv[4]));
-    } catch (const Errore &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
-        return 5;
-    }
-    QApplication app(argc, argv);
-    TestConcorrenza prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+// The children make no application object; a refusal ends them with 5.
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--blocca",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return tieniBlocco(v[0], v[1].toInt()); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+     .codiceEccezione = 5},
+    {.opzione = "--incrementa",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return incrementa(v[0], v[1].toInt()); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+     .codiceEccezione = 5},
+    {.opzione = "--scrivi-tenendo",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return scriviTenendo(v[0], v[1].toInt()); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+     .codiceEccezione = 5},
+    {.opzione = "--aggiungi",
+     .valori = 3,
+     .esegui = [](const QStringList &v) { return aggiungiRighe(v[0], v[1].toInt(), v[2]); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+     .codiceEccezione = 5},
+};
+PROVA_MAIN_CON_FIGLI(TestConcorrenza, QApplication, Figli)
 
 } // namespace tst_concorrenza
 

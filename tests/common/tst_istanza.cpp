@@ -103,19 +103,18 @@ void TestIstanza::secondaCopiaAlzaLaPrima()
     QVERIFY(principale.isVisible());
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 3 && qstrcmp(argv[1], "--copia") == 0) {
-        QApplication app(argc, argv);
-        tqSistema::IstanzaUnica(QString::fromLocal8Bit(argv[2]));
-        return CodiceProsegue;
-    }
-    QApplication app(argc, argv);
-    TestIstanza t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+// The second instance: it ends at once when the first one answers, else it goes on.
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--copia",
+     .valori = 1,
+     .esegui =
+         [](const QStringList &v) {
+             tqSistema::IstanzaUnica(v[0]);
+             return CodiceProsegue;
+         },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Finestre},
+};
+PROVA_MAIN_CON_FIGLI(TestIstanza, QApplication, Figli)
 
 } // namespace tst_istanza
 

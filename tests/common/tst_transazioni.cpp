@@ -485,22 +485,13 @@ void TestTransazioni::cacheScrittureSenzaRiversamenti()
     QCOMPARE(righe("Clienti"), 2 * righeScritte);
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 3 && qstrcmp(argv[1], "--salvataggio") == 0) {
-        try {
-            return salvataggioInterrotto(QString::fromLocal8Bit(argv[2]));
-        } catch (const Errore &e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
-            return 4;
-        }
-    }
-    QApplication app(argc, argv);
-    TestTransazioni prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--salvataggio",
+     .valori = 1,
+     .esegui = [](const QStringList &v) { return salvataggioInterrotto(v[0]); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna},
+};
+PROVA_MAIN_CON_FIGLI(TestTransazioni, QApplication, Figli)
 
 } // namespace tst_transazioni
 

@@ -646,17 +646,12 @@ void TestCopiaSicurezza::ripristinoNomi()
     }
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 4 && qstrcmp(argv[1], "--tieni-aperta") == 0) {
-        QCoreApplication app(argc, argv);
-        return AmbienteAziende::TieniAperta(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
-    QApplication app(argc, argv);
-    TestCopiaSicurezza prova;
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--tieni-aperta",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return AmbienteAziende::TieniAperta(v[0], v[1]); }},
+};
+PROVA_MAIN_CON_FIGLI(TestCopiaSicurezza, QApplication, Figli)
 
 } // namespace tst_copiasicurezza
 

@@ -324,26 +324,18 @@ void TestCopieInterrotte::copiaArchiviInterrotta()
     QVERIFY(intera());
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 5 && qstrcmp(argv[1], "--copia-archivi") == 0) {
-        QCoreApplication app(argc, argv);
-        return copiaArchiviInterrotta(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toInt(),
-                                      QString::fromLatin1(argv[4]).toInt());
-    }
-    if (argc >= 4 && qstrcmp(argv[1], "--copia") == 0) {
-        QCoreApplication app(argc, argv);
-        return copiaInterrotta(QString::fromLocal8Bit(argv[2]), QString::fromLatin1(argv[3]).toDouble());
-    }
-    if (argc >= 4 && qstrcmp(argv[1], "--ripristino") == 0) {
-        QCoreApplication app(argc, argv);
-        return ripristinoInterrotto(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
-    QApplication app(argc, argv);
-    TestCopieInterrotte prova;
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--copia-archivi",
+     .valori = 3,
+     .esegui = [](const QStringList &v) { return copiaArchiviInterrotta(v[0], v[1].toInt(), v[2].toInt()); }},
+    {.opzione = "--copia",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return copiaInterrotta(v[0], v[1].toDouble()); }},
+    {.opzione = "--ripristino",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return ripristinoInterrotto(v[0], v[1]); }},
+};
+PROVA_MAIN_CON_FIGLI(TestCopieInterrotte, QApplication, Figli)
 
 } // namespace tst_copieinterrotte
 

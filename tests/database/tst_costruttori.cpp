@@ -785,18 +785,10 @@ void TestCostruttori::archivioEsportazione()
     QCOMPARE(m_messaggi->conteggio(), 0);
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 4 && qstrcmp(argv[1], "--avvio") == 0) {
-        QCoreApplication app(argc, argv);
-        return avvioFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
-    QCoreApplication app(argc, argv);
-    TestCostruttori prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--avvio", .valori = 2, .esegui = [](const QStringList &v) { return avvioFiglio(v[0], v[1]); }},
+};
+PROVA_MAIN_CON_FIGLI(TestCostruttori, QCoreApplication, Figli)
 } // namespace tst_costruttori
 
 #include "tst_costruttori.moc"

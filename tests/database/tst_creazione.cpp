@@ -403,22 +403,13 @@ void TestCreazione::permessiConMaschera022()
     QCOMPARE(QString::number(modo(file), 8), QStringLiteral("660"));
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 4 && qstrcmp(argv[1], "--crea") == 0) {
-        QCoreApplication app(argc, argv);
-        return creaEApri(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
-    if (argc >= 4 && qstrcmp(argv[1], "--interrompi") == 0) {
-        QCoreApplication app(argc, argv);
-        return creazioneInterrotta(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-    }
-    QCoreApplication app(argc, argv);
-    TestCreazione prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--crea", .valori = 2, .esegui = [](const QStringList &v) { return creaEApri(v[0], v[1]); }},
+    {.opzione = "--interrompi",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return creazioneInterrotta(v[0], v[1].toInt()); }},
+};
+PROVA_MAIN_CON_FIGLI(TestCreazione, QCoreApplication, Figli)
 
 } // namespace tst_creazione
 

@@ -494,25 +494,12 @@ void TestTrasferimentoDati::interruzioni()
     QVERIFY(fermo > int(movimenti + clienti)); // every row read, and the steps after
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 5 && qstrcmp(argv[1], "--trasferimento") == 0) {
-        QCoreApplication app(argc, argv);
-        try {
-            return trasferimentoInterrotto(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                                           QByteArray(argv[4]).toInt());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 4;
-        }
-    }
-    QApplication app(argc, argv);
-    TestTrasferimentoDati prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--trasferimento",
+     .valori = 3,
+     .esegui = [](const QStringList &v) { return trasferimentoInterrotto(v[0], v[1], v[2].toInt()); }},
+};
+PROVA_MAIN_CON_FIGLI(TestTrasferimentoDati, QApplication, Figli)
 } // namespace tst_trasferimentodati
 
 #include "tst_trasferimentodati.moc"

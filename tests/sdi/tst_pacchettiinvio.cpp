@@ -93,20 +93,21 @@ int creazioneInterrotta(const QStringList &a, int fermo)
     return 0;
 }
 
-// Child process: the package nome made with a small file system of its own
-// mounted over the outgoing folder, in a mount namespace of its own (so that
-// nobody else sees it); prints the failure's message. Exit 3 when no file
-// system can be mounted here.
-int discoPieno(int argc, char **argv)
+// Child process, before any thread of the program: a small file system
+// mounted over the folder cartella, in a mount namespace of its own (so that
+// nobody else sees it). 3 when no file system can be mounted here.
+int PiccoloDiscoProprio(const QString &cartella)
 {
-    // Before any thread of the program.
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", argv[4], "tmpfs", 0, "size=128k") != 0)
+        ::mount("tmpfs", cartella.toLocal8Bit().constData(), "tmpfs", 0, "size=128k") != 0)
         return 3;
-    QCoreApplication app(argc, argv);
-    QStringList a;
-    for (int i = 2; i < 7; ++i)
-        a << QString::fromLocal8Bit(argv[i]);
+    return 0;
+}
+
+// Child process: the package nome made over that small file system (the
+// outgoing folder, a[2]); prints the failure's message.
+int discoPieno(const QStringList &a)
+{
     ArchivioPacchettiInvio archivio(tqGestioneTabelle::Connessione::Apri(a[0]), {a[1], a[2], a[3]});
     QString nome = a[4];
     try {
@@ -876,35 +877,19 @@ private slots:
     }
 };
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 7 && qstrcmp(argv[1], "--discopieno") == 0)
-        return discoPieno(argc, argv);
-    if (argc >= 7 && qstrcmp(argv[1], "--eliminazione") == 0) {
-        QCoreApplication app(argc, argv);
-        QStringList a;
-        for (int i = 2; i < 6; ++i)
-            a << QString::fromLocal8Bit(argv[i]);
-        return eliminazioneInterrotta(a, QByteArray(argv[6]).toInt());
-    }
-    if (argc >= 8 && qstrcmp(argv[1], "--pacchetto") == 0) {
-        QCoreApplication app(argc, argv);
-        try {
-            QStringList a;
-            for (int i = 2; i < 7; ++i)
-                a << QString::fromLocal8Bit(argv[i]);
-            return creazioneInterrotta(a, QByteArray(argv[7]).toInt());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 4;
-        }
-    }
-    QApplication app(argc, argv);
-    TestPacchettiInvio prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--pacchetto",
+     .valori = 6,
+     .esegui = [](const QStringList &v) { return creazioneInterrotta(v.mid(0, 5), v[5].toInt()); }},
+    {.opzione = "--discopieno",
+     .valori = 5,
+     .esegui = [](const QStringList &v) { return discoPieno(v.mid(0, 5)); },
+     .prima = [](const QStringList &v) { return PiccoloDiscoProprio(v[2]); }},
+    {.opzione = "--eliminazione",
+     .valori = 5,
+     .esegui = [](const QStringList &v) { return eliminazioneInterrotta(v.mid(0, 4), v[4].toInt()); }},
+};
+PROVA_MAIN_CON_FIGLI(TestPacchettiInvio, QApplication, Figli)
 } // namespace tst_pacchettiinvio
 
 #include "tst_pacchettiinvio.moc"

@@ -393,35 +393,19 @@ void TestRegistroInterrotto::interruzioni()
     QVERIFY(orfani >= 12);
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 6 && qstrcmp(argv[1], "--serie") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        try {
-            return serie(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                         QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]).toInt());
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 4;
-        }
-    }
-    if (argc >= 2 && qstrcmp(argv[1], "--azzeramento") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        return azzeramento();
-    }
-    if (argc >= 2 && qstrcmp(argv[1], "--salvataggio") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        return salvataggio();
-    }
-    QApplication app(argc, argv);
-    TestRegistroInterrotto prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--serie",
+     .valori = 4,
+     .esegui = [](const QStringList &v) { return serie(v[0], v[1], v[2], v[3].toInt()); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Finestre},
+    {.opzione = "--azzeramento",
+     .esegui = [](const QStringList &) { return azzeramento(); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Finestre},
+    {.opzione = "--salvataggio",
+     .esegui = [](const QStringList &) { return salvataggio(); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Finestre},
+};
+PROVA_MAIN_CON_FIGLI(TestRegistroInterrotto, QApplication, Figli)
 
 } // namespace tst_registrointerrotto
 

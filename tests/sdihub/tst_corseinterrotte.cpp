@@ -409,19 +409,12 @@ void TestCorseInterrotte::diarioOccupato()
     verificaSdI(false);
 }
 
-static int principale(int argc, char **argv)
-{
-    if (argc >= 6 && qstrcmp(argv[1], "--corsa") == 0) {
-        QCoreApplication app(argc, argv);
-        return corsaFiglio(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                           QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
-    }
-    QApplication app(argc, argv);
-    TestCorseInterrotte prova;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&prova, argc, argv);
-}
-PROVA_CON_MAIN(principale)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--corsa",
+     .valori = 4,
+     .esegui = [](const QStringList &v) { return corsaFiglio(v[0], v[1], v[2], v[3]); }},
+};
+PROVA_MAIN_CON_FIGLI(TestCorseInterrotte, QApplication, Figli)
 
 } // namespace tst_corseinterrotte
 

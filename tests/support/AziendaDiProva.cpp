@@ -1,7 +1,6 @@
 #include "AziendaDiProva.h"
 
 #include "common/Connessione.h"
-#include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/tqGestioneTabelle.h"
 #include "database/mDittaInLinea.h"
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QProcess>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace tg = tqGestioneTabelle;
@@ -89,23 +87,22 @@ int EseguiInAltroProcesso(const QString &file, const QString &sql, const QString
     return p.exitCode();
 }
 
-int AltroProcesso(int argc, char **argv)
-{
-    if (argc < 4 || qstrcmp(argv[1], "--altro-pc") != 0)
-        return -1;
-    try {
-        QVariantList valori;
-        for (int i = 4; i < argc; ++i)
-            valori << QString::fromLocal8Bit(argv[i]);
-        auto c = tg::Connessione::Apri(QString::fromLocal8Bit(argv[2]));
-        c->Esegui(QString::fromLocal8Bit(argv[3]), valori);
-        c->Chiudi();
-        return 0;
-    } catch (const Errore &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.Descrizione()));
-        return 5;
-    }
-}
+const RaccoltaProve::Figlio AltroPc = {
+    .opzione = "--altro-pc",
+    .valori = 2,
+    .esegui =
+        [](const QStringList &v) {
+            QVariantList valori;
+            for (const QString &valore : v.mid(2))
+                valori << valore;
+            auto c = tg::Connessione::Apri(v[0]);
+            c->Esegui(v[1], valori);
+            c->Chiudi();
+            return 0;
+        },
+    .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+    .codiceEccezione = 5,
+};
 
 bool CreaAzienda(const QString &codice, const Riga &datiStudio, const Riga &datiFE)
 {

@@ -69,22 +69,12 @@ void InserisciRiga(const QString &file, const QString &tabella, const Riga &riga
 // (values bound as texts) on the database file. Its exit code: 0 done, 5 the
 // statement refused (the reason on the error output).
 int EseguiInAltroProcesso(const QString &file, const QString &sql, const QStringList &valori = {});
-// The child's side: in main(), before the test runs. Returns the child's exit
-// code, or -1 when the program was not run as another PC.
-int AltroProcesso(int argc, char **argv);
+// The child's side: the mode "--altro-pc" of the test program.
+extern const RaccoltaProve::Figlio AltroPc;
 
 // The main() of a test program that plays another PC in a process of its own.
 #define VELMORASTI_MAIN_CON_ALTRO_PC(Classe)                                                                           \
-    static int principale##Classe(int argc, char **argv)                                                               \
-    {                                                                                                                  \
-        if (const int altro = AziendaDiProva::AltroProcesso(argc, argv); altro >= 0)                                   \
-            return altro;                                                                                              \
-        QApplication app(argc, argv);                                                                                  \
-        Classe prova;                                                                                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&prova, argc, argv);                                                                       \
-    }                                                                                                                  \
-    PROVA_CON_MAIN(principale##Classe)
+    PROVA_MAIN_CON_FIGLI(Classe, QApplication, RaccoltaProve::Figli{AziendaDiProva::AltroPc})
 
 // A company database built by the schema engine in DIT/<codice>, with the
 // given DatiStudio and DatiFatturaElettronica rows (an empty row: none).

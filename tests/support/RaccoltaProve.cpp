@@ -1,11 +1,14 @@
 #include "RaccoltaProve.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -57,6 +60,36 @@ bool Registra(const char *file, Principale principale)
         std::abort();
     }
     return true;
+}
+
+std::optional<int> EseguiFiglio(int argc, char **argv, const Figli &figli)
+{
+    if (argc < 2)
+        return std::nullopt;
+    for (const Figlio &figlio : figli) {
+        if (qstrcmp(argv[1], figlio.opzione) != 0 || argc < 2 + figlio.valori)
+            continue;
+        QStringList valori;
+        for (int i = 2; i < argc; ++i)
+            valori << QString::fromLocal8Bit(argv[i]);
+        if (figlio.prima)
+            if (const int esito = figlio.prima(valori); esito != 0)
+                return esito;
+        std::unique_ptr<QCoreApplication> applicazione;
+        if (figlio.applicazione == ApplicazioneFiglio::Base) {
+            applicazione = std::make_unique<QCoreApplication>(argc, argv);
+        } else if (figlio.applicazione == ApplicazioneFiglio::Finestre) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            applicazione = std::make_unique<QApplication>(argc, argv);
+        }
+        try {
+            return figlio.esegui(valori);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return figlio.codiceEccezione;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace RaccoltaProve
