@@ -16,7 +16,10 @@
 // a table with fewer (or more) rows than its definition declares; a reader
 // that breaks off (a crash of the Access library on a crafted file) is a
 // refusal too. Every refusal gives an Italian reason naming the file and the
-// cause. Texts come as UTF-8; empty values are null, as in the dBASE reader.
+// cause. Texts come as UTF-8; empty values are null, as in the dBASE reader;
+// dates come as the file holds them (also before 1900 and up to 31/12/9999),
+// and a value of a date field that is no date refuses the file, naming the
+// table, the row and the field.
 class TabellaJet : public TabellaOrigine
 {
 public:

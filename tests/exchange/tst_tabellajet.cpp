@@ -22,6 +22,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <limits>
+
 namespace tst_tabellajet {
 
 namespace {
@@ -41,6 +43,8 @@ enum class Danno {
     RigheAZero,          // ... declares none
     MappaOltreLaFine,    // the invoices' page map starts past the end of the file
     MappaSenzaRiga,      // the invoices' definition names a page map row that is not there (upsets the library)
+    ProprietaVuote,      // the catalogue marks the invoices' properties there, with none (the library prints blanks)
+    ProprietaERighe,     // ... and the invoices' definition declares one row more
 };
 
 // The earlier billing program's tables and those of an earlier company
@@ -106,6 +110,17 @@ QByteArray Danneggia(QByteArray d, const jet::Pagine &p, Danno danno)
     case Danno::MappaSenzaRiga:
         d[definizione + 55] = char(0xff);
         break;
+    case Danno::ProprietaERighe:
+        Metti32(d, definizione + jet::PosizioneRighe, 401);
+        [[fallthrough]];
+    case Danno::ProprietaVuote: {
+        // The invoices' row of the catalogue is its second: it ends where
+        // the first begins, with the mask of its fields; the fifth is LvProp.
+        const qsizetype catalogo = qsizetype(p.righeCatalogo) * jet::Pagina;
+        const qsizetype fine = catalogo + qFromLittleEndian<quint16>(d.constData() + catalogo + 14);
+        d[fine - 1] = char(d.at(fine - 1) | 0x10);
+        break;
+    }
     }
     return d;
 }
@@ -147,6 +162,9 @@ private slots:
     void rifiutati();
     void interoORifiutato_data();
     void interoORifiutato();
+    void date_data();
+    void date();
+    void dateImportate();
 };
 
 void TestTabellaJet::rifiutati_data()
@@ -240,6 +258,11 @@ void TestTabellaJet::interoORifiutato_data()
         << Danno::MappaOltreLaFine << "è danneggiato o incompleto: la tabella TVFAT2 si estende alla pagina";
     QTest::newRow("a crafted file that upsets the library")
         << Danno::MappaSenzaRiga << "si è interrotta: il file è danneggiato o non è un database Access leggibile";
+    // What the library prints on its own is neither the tables nor the reason.
+    QTest::newRow("properties the library cannot parse") << Danno::ProprietaVuote << "";
+    QTest::newRow("properties the library cannot parse, one row more declared")
+        << Danno::ProprietaERighe
+        << "è danneggiato o incompleto: la tabella TVFAT2 dichiara 401 righe, ma se ne leggono 400";
 }
 
 void TestTabellaJet::interoORifiutato()
@@ -252,11 +275,14 @@ void TestTabellaJet::interoORifiutato()
     const QByteArray dati = Danneggia(Leggi(tirpel), pagine, danno);
     Scrivi(tirpel, dati);
     const QStringList nomi{"TIRVO2", "TVFAT2", "TVINC2", "DatiStudio", "Rubrica"};
+    const bool intero = causa.isEmpty();
+    // A reason is the reader's text from its first character.
+    static const QRegularExpression inizio(QStringLiteral("^(Il file|La lettura del file) "));
 
     // The reader.
     QString motivo;
     const std::vector<std::unique_ptr<TabellaJet>> t = TabellaJet::Apri(tirpel, nomi, &motivo);
-    if (danno == Danno::Nessuno) {
+    if (intero) {
         QCOMPARE(t.size(), size_t(5));
         QCOMPARE(t[1]->NumeroRighe(), 400);
         QCOMPARE(t[1]->Valore(399, QStringLiteral("FAT_NUM")).toInt(), 400);
@@ -264,6 +290,7 @@ void TestTabellaJet::interoORifiutato()
     } else {
         QVERIFY(t.empty());
         QVERIFY2(motivo.contains(tirpel) && motivo.contains(causa), qPrintable(motivo));
+        QVERIFY2(inizio.match(motivo).hasMatch(), qPrintable(motivo));
     }
 
     // The import of the earlier billing program, over a company with data.
@@ -275,11 +302,12 @@ void TestTabellaJet::interoORifiutato()
     const QString prima = Impronta(db);
     try {
         ImportazioneTirpel::ImportaArchivioTirpel(db, tirpel, QStringLiteral("2"));
-        QVERIFY2(danno == Danno::Nessuno, "a damaged file imported");
+        QVERIFY2(intero, "a damaged file imported");
         QCOMPARE(db.Valore(QStringLiteral("SELECT COUNT(*) FROM FattureEmesse")).toInt(), 400);
     } catch (const Errore &e) {
-        QVERIFY2(danno != Danno::Nessuno, qPrintable(e.Descrizione()));
+        QVERIFY2(!intero, qPrintable(e.Descrizione()));
         QVERIFY2(e.Descrizione().contains(tirpel) && e.Descrizione().contains(causa), qPrintable(e.Descrizione()));
+        QVERIFY2(inizio.match(e.Descrizione()).hasMatch(), qPrintable(e.Descrizione()));
         QCOMPARE(Impronta(db), prima);
     }
 
@@ -288,19 +316,89 @@ void TestTabellaJet::interoORifiutato()
     Scrivi(cartella + QStringLiteral("Dolvenstra.mdb"), dati);
     try {
         ConversioneDolvenstra::ConvertiCartella(QStringLiteral("OLD"));
-        QVERIFY2(danno == Danno::Nessuno, "a damaged file converted");
+        QVERIFY2(intero, "a damaged file converted");
         QCOMPARE(QDir(cartella).entryList(QDir::Files), QStringList{"Velmorasti.db"});
         QCOMPARE(AziendaDiProva::Leggi(cartella + QStringLiteral("Velmorasti.db"),
                                        QStringLiteral("SELECT COUNT(*) FROM Rubrica"))
                      .toInt(),
                  150);
     } catch (const Errore &e) {
-        QVERIFY2(danno != Danno::Nessuno, qPrintable(e.Descrizione()));
+        QVERIFY2(!intero, qPrintable(e.Descrizione()));
+        QVERIFY2(inizio.match(e.Descrizione()).hasMatch(), qPrintable(e.Descrizione()));
         const QString origine = QFileInfo(cartella + QStringLiteral("Dolvenstra.mdb")).absoluteFilePath();
         QVERIFY2(e.Descrizione().contains(origine) && e.Descrizione().contains(causa), qPrintable(e.Descrizione()));
         QCOMPARE(QDir(cartella).entryList(QDir::Files), QStringList{"Dolvenstra.mdb"});
         QCOMPARE(Leggi(cartella + QStringLiteral("Dolvenstra.mdb")), dati);
     }
+}
+
+void TestTabellaJet::date_data()
+{
+    QTest::addColumn<QVariant>("scritto"); // what the file holds (a double as it is)
+    QTest::addColumn<QVariant>("letto");   // what the reader gives; none: the file is refused
+
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)))
+                                   << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10), Qt::UTC));
+    QTest::newRow("midnight: a date alone")
+        << QVariant(QDateTime(QDate(2024, 3, 1), QTime(0, 0))) << QVariant(QDate(2024, 3, 1));
+    QTest::newRow("day 0") << QVariant(QDate(1899, 12, 30)) << QVariant(QDate(1899, 12, 30));
+    // The library prints none of these.
+    QTest::newRow("the day before day 0, at 6:00") << QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0)))
+                                                   << QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+    QTest::newRow("before 1900") << QVariant(QDate(1800, 1, 1)) << QVariant(QDate(1800, 1, 1));
+    QTest::newRow("the first day of the format") << QVariant(QDate(100, 1, 1)) << QVariant(QDate(100, 1, 1));
+    QTest::newRow("year 9999") << QVariant(QDate(9999, 12, 31)) << QVariant(QDate(9999, 12, 31));
+    QTest::newRow("year 9999, its last second") << QVariant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)))
+                                                << QVariant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    QTest::newRow("past the year 9999") << QVariant(2958466.0) << QVariant();
+    QTest::newRow("before the year 100") << QVariant(-657435.0) << QVariant();
+    QTest::newRow("not a number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << QVariant();
+}
+
+// A date is read as the file holds it, or the file is refused naming the
+// table, the row and the field: never an empty value where the file had one.
+void TestTabellaJet::date()
+{
+    QFETCH(QVariant, scritto);
+    QFETCH(QVariant, letto);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("DATE.MDB"));
+    jet::Scrivi(file, {{QStringLiteral("Scadenze"),
+                        {{"ID", jet::Tipo::Intero}, {"Scadenza", jet::Tipo::Data}},
+                        {{1, QDate(2020, 5, 6)}, {2, scritto}, {3, QVariant()}}}});
+    QString motivo;
+    const std::unique_ptr<TabellaJet> t = TabellaJet::Apri(file, QStringLiteral("Scadenze"), &motivo);
+    if (!letto.isValid()) {
+        QVERIFY(!t);
+        QCOMPARE(motivo, QStringLiteral("Il file %1 è danneggiato o incompleto: il campo Scadenza della riga 2 della "
+                                        "tabella Scadenze non contiene una data valida.")
+                             .arg(file));
+        return;
+    }
+    QVERIFY2(t, qPrintable(motivo));
+    QCOMPARE(t->Valore(0, QStringLiteral("Scadenza")), QVariant(QDate(2020, 5, 6)));
+    QCOMPARE(t->Valore(1, QStringLiteral("Scadenza")), letto);
+    QVERIFY(t->Valore(2, QStringLiteral("Scadenza")).isNull());
+}
+
+// Through the import of the earlier billing program: an invoice of the year
+// 9999 and a collection of 1800 are stored with their dates.
+void TestTabellaJet::dateImportate()
+{
+    AziendaDiProva::Azienda azienda;
+    const QString tirpel = azienda.cartelle.radice() + QStringLiteral("TIRPEL.MDB");
+    QList<jet::Tabella> tabelle = jet::ArchivioTirpel(20);
+    tabelle[1].righe[19][2] = QDate(9999, 12, 31); // invoice 20, not collected
+    tabelle[2].righe[1][2] = QDate(1800, 1, 1);    // the collection of invoice 2
+    jet::Scrivi(tirpel, tabelle);
+    tqGestioneTabelle::Connessione &db = *azienda.connessione();
+    ImportazioneTirpel::ImportaArchivioTirpel(db, tirpel, QStringLiteral("2"));
+    QCOMPARE(db.Valore(QStringLiteral("SELECT DataDocumento FROM FattureEmesse WHERE NumeroDocumento = 20")).toDate(),
+             QDate(9999, 12, 31));
+    QCOMPARE(db.Valore(QStringLiteral("SELECT Incassi.DataIncasso FROM Incassi JOIN FattureEmesse ON "
+                                      "FattureEmesse.ID = Incassi.IDFatturaEmessa WHERE NumeroDocumento = 2"))
+                 .toDate(),
+             QDate(1800, 1, 1));
 }
 
 PROVA_MAIN(TestTabellaJet)

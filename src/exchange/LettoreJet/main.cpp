@@ -12,6 +12,13 @@
 // read must be as many as its definition declares (a cut file otherwise reads
 // as a shorter table with no error from the library). The catalogue is
 // checked the same way, so that no table goes missing unseen.
+//
+// Dates are decoded from the value the file holds (the library prints none
+// before 30/12/1899 nor after the year 4637, and gives an empty text for
+// them); a value that is no date of the format's range (1/1/100 to
+// 31/12/9999) refuses the file, naming the table, the row and the field.
+// What the library prints on its own goes to the standard error, which the
+// caller does not read: the standard output carries the stream alone.
 #include "exchange/FlussoTabellaJet.h"
 
 #include <QBuffer>
@@ -22,7 +29,10 @@
 #include <mdbtools.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -128,6 +138,33 @@ bool Leggibile(int tipoJet)
     return tipoJet != MDB_OLE && tipoJet != MDB_BINARY && tipoJet != MDB_COMPLEX;
 }
 
+// A date as the format stores it: the days since 30/12/1899 (negative before
+// it) and, as the fraction, the part of the day gone by (after the point
+// whatever the sign: -1.25 is 29/12/1899 at 6:00). Rounded to the second, as
+// Access keeps it; a date alone when its time is midnight. Null when the value
+// is no date of the format's range.
+QVariant DataJet(double valore)
+{
+    constexpr double GiorniMassimi = 2958465.0; // 31/12/9999
+    constexpr double GiorniMinimi = -657434.0;  // 1/1/100
+    if (!std::isfinite(valore) || valore >= GiorniMassimi + 1.0 || valore <= GiorniMinimi - 1.0)
+        return QVariant();
+    qint64 giorni = qint64(std::trunc(valore));
+    qint64 secondi = std::llround(std::fabs(valore - double(giorni)) * 86400.0);
+    if (secondi >= 86400) {
+        ++giorni;
+        secondi = 0;
+    }
+    const QDate d = QDate(1899, 12, 30).addDays(giorni);
+    if (!d.isValid() || d.year() < 100 || d.year() > 9999)
+        return QVariant();
+    if (secondi == 0)
+        return d;
+    // On the wall clock (in no time zone, as the program reads stored
+    // date-times): a time of the hour skipped in spring exists too.
+    return QDateTime(d, QTime(0, 0).addSecs(int(secondi)), Qt::UTC);
+}
+
 // The value of a bound column as the table interface gives it.
 QVariant Converti(const TabellaOrigine::Colonna &c, const QByteArray &testo)
 {
@@ -152,17 +189,6 @@ QVariant Converti(const TabellaOrigine::Colonna &c, const QByteArray &testo)
             t.replace(',', '.');
         const double v = t.toDouble(&ok);
         return ok ? QVariant(v) : QVariant();
-    }
-    case Tipo::Data: {
-        // A date alone, or with its time when it has one.
-        const QString s = QString::fromLatin1(testo).trimmed();
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid())
-            return QVariant();
-        const QTime t = QTime::fromString(s.mid(11, 8), QStringLiteral("HH:mm:ss"));
-        // On the wall clock (in no time zone, as the program reads stored
-        // date-times): a time of the hour skipped in spring exists too.
-        return t.isValid() && t != QTime(0, 0) ? QVariant(QDateTime(d, t, Qt::UTC)) : QVariant(d);
     }
     default:
         return QString::fromUtf8(testo);
@@ -215,6 +241,27 @@ void LeggiDefinizione(const QString &file, MdbCatalogEntry *voce, const QString 
     }
 }
 
+// The date of the column in the row just fetched, from the eight bytes the
+// row holds (in the page the library has read); null for a null field.
+QVariant LeggiData(const QString &file, const QString &tabella, qint64 riga, MdbTableDef *def, int colonna,
+                   const QString &campo)
+{
+    const auto *col = static_cast<const MdbColumn *>(g_ptr_array_index(def->columns, guint(colonna)));
+    MdbHandle *h = def->entry->mdb;
+    if (col->cur_value_len == 0)
+        return QVariant();
+    QVariant data;
+    if (col->cur_value_len == 8 && col->cur_value_start >= 0 && col->cur_value_start + 8 <= h->fmt->pg_size)
+        data = DataJet(mdb_pg_get_double(h, col->cur_value_start));
+    if (data.isNull())
+        Rifiuta(Danneggiato(file, QStringLiteral("il campo %1 della riga %2 della tabella %3 non contiene una data "
+                                                 "valida")
+                                      .arg(campo)
+                                      .arg(riga)
+                                      .arg(tabella)));
+    return data;
+}
+
 // Reads the table of the catalogue entry and checks it whole: every page of
 // its map inside the file, as many rows as declared.
 Letta LeggiTabella(const QString &file, MdbCatalogEntry *voce, const QString &nome, qint64 pagine, bool valori)
@@ -262,6 +309,10 @@ Letta LeggiTabella(const QString &file, MdbCatalogEntry *voce, const QString &no
         for (int i = 0; i < colonne; ++i) {
             if (!legate[size_t(i)]) {
                 riga << QVariant();
+                continue;
+            }
+            if (t.colonne.at(i).tipo == TabellaOrigine::Tipo::Data) {
+                riga << LeggiData(file, nome, lette, def.t, i, t.colonne.at(i).nome);
                 continue;
             }
             const int n = qBound(0, lunghezze[size_t(i)], LimiteValore);
@@ -338,10 +389,32 @@ QByteArray Esegui(const QStringList &argomenti)
     return uscita;
 }
 
+// The standard output as the caller gave it, kept for the stream alone: the
+// library prints notes of its own on the standard output (blanks and line
+// breaks for a table's properties it cannot parse), which would come before
+// the stream or the reason.
+int g_uscita = STDOUT_FILENO;
+
+bool SeparaUscita()
+{
+    g_uscita = ::dup(STDOUT_FILENO);
+    return g_uscita >= 0 && ::dup2(STDERR_FILENO, STDOUT_FILENO) >= 0;
+}
+
 bool Scrivi(const QByteArray &dati)
 {
-    return std::fwrite(dati.constData(), 1, size_t(dati.size()), stdout) == size_t(dati.size()) &&
-           std::fflush(stdout) == 0;
+    const char *p = dati.constData();
+    qint64 resto = dati.size();
+    while (resto > 0) {
+        const ssize_t n = ::write(g_uscita, p, size_t(resto));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        resto -= n;
+    }
+    return true;
 }
 
 } // namespace
@@ -350,6 +423,8 @@ int main(int argc, char **argv)
 {
     const rlimit limite{LimiteMemoria, LimiteMemoria};
     setrlimit(RLIMIT_AS, &limite);
+    if (!SeparaUscita())
+        return 1;
     QStringList argomenti;
     for (int i = 1; i < argc; ++i)
         argomenti << QFile::decodeName(argv[i]);

@@ -1,6 +1,6 @@
 #include "ArchivioJetDiProva.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QtEndian>
 
@@ -125,6 +125,18 @@ QList<Campo> Campi(const QList<QPair<QString, quint8>> &colonne)
     return campi;
 }
 
+// A date as the format keeps it: days since 30/12/1899 and the part of the day
+// gone by, after the point whatever the sign (29/12/1899 at 6:00 is -1.25).
+double ValoreData(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble();
+    const QDateTime quando = v.toDateTime();
+    const double giorni = double(QDate(1899, 12, 30).daysTo(quando.date()));
+    const double parte = quando.time().msecsSinceStartOfDay() / 86400000.0;
+    return giorni < 0 ? giorni - parte : giorni + parte;
+}
+
 // A row in the format: column count, fixed part, variable part, the offsets
 // of the variable values backwards, their count and the mask of non-null
 // values.
@@ -163,7 +175,7 @@ QByteArray Riga(const QList<Campo> &campi, const QVariantList &valori)
             qToLittleEndian<double>(v.toDouble(), r.data() + p);
             break;
         case JetData:
-            qToLittleEndian<double>(double(QDate(1899, 12, 30).daysTo(v.toDate())), r.data() + p);
+            qToLittleEndian<double>(ValoreData(v), r.data() + p);
             break;
         default:
             parteVariabile += Ucs2(v.toString());

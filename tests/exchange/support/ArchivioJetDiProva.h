@@ -22,7 +22,7 @@ enum class Tipo {
     Testo,  // text of up to 100 characters (a QString)
     Intero, // long (an integer)
     Numero, // double
-    Data,   // date and time (a QDate)
+    Data,   // date and time: a QDate, a QDateTime, or a double written as it is (a value that is no date)
 };
 
 struct Colonna
@@ -43,6 +43,7 @@ struct Pagine
 {
     int totale = 0;
     int catalogo = 2;                // definition of MSysObjects
+    int righeCatalogo = 3;           // its rows, a table's each in the order given
     QHash<QString, int> definizione; // table -> its definition page
     QHash<QString, QList<int>> dati; // table -> its data pages
     int mappe = 1;                   // the page of the tables' page maps
