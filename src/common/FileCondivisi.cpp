@@ -66,6 +66,12 @@ int apriDescrittore(const QString &percorso, qint64 limite, QString *motivo)
     return fd;
 }
 
+// The pattern of the temporary name of a file written in place of nome (for mkostemp).
+QString nomeTemporaneo(const QString &nome)
+{
+    return QLatin1Char('.') + nome + QStringLiteral(".XXXXXX");
+}
+
 // The mode a file written in place of percorso gets.
 mode_t modoDi(const QString &percorso, int modo)
 {
@@ -144,8 +150,7 @@ bool Copia(const QString &origine, const QString &destinazione, qint64 limite, Q
     // The temporary name lies beside the destination, hidden, so that the
     // rename at the end stays in one folder.
     const QFileInfo info(destinazione);
-    QByteArray modello =
-        QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    QByteArray modello = QFile::encodeName(info.dir().filePath(nomeTemporaneo(info.fileName())));
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0) {
         imposta(
@@ -198,14 +203,16 @@ bool Copia(const QString &origine, const QString &destinazione, qint64 limite, Q
     return true;
 }
 
-bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo, QString *motivo)
+bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo, QString *motivo, int *codice)
 {
     const QFileInfo info(percorso);
-    QByteArray modello =
-        QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    QByteArray modello = QFile::encodeName(info.dir().filePath(nomeTemporaneo(info.fileName())));
     const auto errore = [&] {
+        const int e = errno;
+        if (codice)
+            *codice = e;
         imposta(motivo,
-                QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(percorso, CauseErrori::Sistema(errno)));
+                QStringLiteral("impossibile scrivere il file \"%1\": %2").arg(percorso, CauseErrori::Sistema(e)));
         return false;
     };
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
@@ -233,6 +240,35 @@ bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo, QStr
         return false;
     }
     return true;
+}
+
+namespace {
+
+// True when nome is one of the temporary names of the file (nomeTemporaneo, filled in).
+bool temporaneo(const QString &file, const QString &nome)
+{
+    if (nome.size() != file.size() + 8 || !nome.startsWith(QLatin1Char('.')) ||
+        QStringView(nome).mid(1, file.size()) != file || nome.at(file.size() + 1) != QLatin1Char('.'))
+        return false;
+    for (const QChar c : QStringView(nome).right(6))
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void RimuoviTemporanei(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    const QDir cartella = info.dir();
+    const QStringList nomi = cartella.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &nome : nomi) {
+        struct stat st;
+        const QByteArray file = QFile::encodeName(cartella.filePath(nome));
+        if (temporaneo(info.fileName(), nome) && ::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(file.constData());
+    }
 }
 
 int RinominaSenzaSostituire(const QString &da, const QString &a)

@@ -53,10 +53,16 @@ constexpr int ModoEsistente = -1;
 
 // Writes the file anew with that content, under a temporary name beside it
 // (with the mode modo) put in its place at the end; a link bearing the name
-// is replaced, never followed. False, with the reason, when it cannot be
-// written (the file is then as it was).
+// is replaced, never followed. False, with the reason and the errno of the
+// call that failed, when it cannot be written (the file is then as it was).
 [[nodiscard]] bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo = ModoEsistente,
-                          QString *motivo = nullptr);
+                          QString *motivo = nullptr, int *codice = nullptr);
+
+// Removes what Copia and Scrivi of percorso left when they were killed
+// half-way: the regular files beside it under the temporary names they give
+// it (its name hidden, a point and six letters or digits: ".NAME.a1B2c3").
+// A link or anything else bearing such a name stays, as does every other file.
+void RimuoviTemporanei(const QString &percorso);
 
 // Renames da to a without ever replacing what bears the name a (a file or
 // folder there makes the rename fail). Returns 0, or the errno of the failure

@@ -74,9 +74,12 @@ void Crea(QFile &f)
 
 void Scrivi(QFile &f, const QByteArray &dati)
 {
-    if (f.write(dati) != dati.size())
+    errno = 0;
+    if (f.write(dati) != dati.size()) {
+        const int errore = errno;
         Fallisce(QStringLiteral("Impossibile scrivere il file ") + f.fileName() + QStringLiteral(": ") +
-                 CauseErrori::File(f));
+                 CauseErrori::File(f, errore));
+    }
 }
 
 // The records of a file gathered into blocks of about a megabyte, each
@@ -105,8 +108,12 @@ private:
 
 void Chiudi(QFile &f)
 {
-    if (!f.flush())
-        Fallisce(QStringLiteral("Impossibile scrivere il file ") + f.fileName());
+    errno = 0;
+    if (!f.flush()) {
+        const int errore = errno;
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + f.fileName() + QStringLiteral(": ") +
+                 CauseErrori::File(f, errore));
+    }
     f.close();
 }
 
@@ -165,19 +172,24 @@ void TrasferimentoDati::EliminaFile() const
         QFile::remove(m_cartella + nome);
 }
 
-// The files of a run still under their temporary names, then its list of marks.
+// The files of a run still under their temporary names, then its list of
+// marks, and what a run killed while it wrote the control file or the list
+// left under the hidden names of those writes.
 void TrasferimentoDati::EliminaTemporanei() const
 {
     for (const QString &nome : {FileControllo, FileMovimenti, FileRubrica})
         QFile::remove(m_cartella + Temporaneo + nome);
     QFile::remove(m_cartella + FileMarcati);
+    FileCondivisi::RimuoviTemporanei(m_cartella + Temporaneo + FileControllo);
+    FileCondivisi::RimuoviTemporanei(m_cartella + FileMarcati);
 }
 
 void TrasferimentoDati::ScriviChiave(const QString &chiave, const QString &valore) const
 {
     const QString file = m_cartella + Temporaneo + FileControllo;
-    if (!cFileIni::ScriviValore(file, m_sezione, chiave, valore))
-        Fallisce(QStringLiteral("Impossibile scrivere il file ") + file);
+    QString causa;
+    if (!cFileIni::ScriviValore(file, m_sezione, chiave, valore, &causa))
+        Fallisce(QStringLiteral("Impossibile scrivere il file ") + file + QStringLiteral(": ") + causa);
 }
 
 void TrasferimentoDati::Passo() const

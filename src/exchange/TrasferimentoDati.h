@@ -74,7 +74,9 @@ public:
     Esito Esegui();
 
     // Sets right what a run interrupted in the destination folder left:
-    // its temporary files go; with its list of marks beside NORVEL96.INF its
+    // its temporary files go (the hidden ones its writes of the control file
+    // and of the list leave when killed half-way, ".~NORVEL96.INF.a1B2c3",
+    // too: no other file); with its list of marks beside NORVEL96.INF its
     // marks are stored (true), otherwise its files go. Throws Errore when the
     // marks cannot be stored (the list stays for the next run).
     bool RipristinaInterrotto();

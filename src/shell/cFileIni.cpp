@@ -1,11 +1,13 @@
 #include "shell/cFileIni.h"
 
+#include "common/CauseErrori.h"
 #include "common/Codifiche.h"
 #include "common/FileCondivisi.h"
 
 #include <QFile>
 #include <QStringList>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace cFileIni {
@@ -61,10 +63,10 @@ bool stessoNome(const QString &a, const QString &b)
 
 // Settings files may lie in the shared folder: a pipe, a link or a huge file
 // in their place reads as unreadable.
-QString leggiFile(const QString &file, bool *esiste = nullptr)
+QString leggiFile(const QString &file, bool *esiste = nullptr, QString *motivo = nullptr)
 {
     QByteArray dati;
-    const bool letto = FileCondivisi::Leggi(file, FileCondivisi::LimiteTestoBreve, dati);
+    const bool letto = FileCondivisi::Leggi(file, FileCondivisi::LimiteTestoBreve, dati, motivo);
     if (esiste)
         *esiste = letto;
     return letto ? Codifiche::daWindows1252(dati) : QString();
@@ -133,21 +135,35 @@ QString LeggiValore(const QString &file, const QString &sezione, const QString &
     return ValoreDaTesto(leggiFile(file), sezione, chiave);
 }
 
-bool ScriviValore(const QString &file, const QString &sezione, const QString &chiave, const QString &valore)
+bool ScriviValore(const QString &file, const QString &sezione, const QString &chiave, const QString &valore,
+                  QString *causa)
 {
+    const auto rifiuta = [causa](const QString &perche) {
+        if (causa)
+            *causa = perche;
+        return false;
+    };
     // A link (or anything but a regular file) bearing the name is never
     // written through; a file there keeps its mode, a new one is the office's
     // group's (0660) whatever the process's mask.
     struct stat st;
     const bool presente = ::lstat(QFile::encodeName(file).constData(), &st) == 0;
+    if (presente && S_ISDIR(st.st_mode))
+        return rifiuta(CauseErrori::Sistema(EISDIR));
+    if (presente && S_ISLNK(st.st_mode))
+        return rifiuta(QStringLiteral("al suo posto c'è un collegamento, che non viene seguito"));
     if (presente && !S_ISREG(st.st_mode))
-        return false;
+        return rifiuta(QStringLiteral("al suo posto c'è qualcosa che non è un file ordinario"));
     bool esiste = false;
-    const QString testo = leggiFile(file, &esiste);
-    if (!esiste && presente)
-        return false; // there but unreadable: never replaced by a file without its lines
-    return FileCondivisi::Scrivi(file, Codifiche::aWindows1252(TestoConValore(testo, sezione, chiave, valore)),
-                                 FileCondivisi::ModoEsistente);
+    QString motivo;
+    const QString testo = leggiFile(file, &esiste, &motivo);
+    if (!esiste && presente) // there but unreadable: never replaced by a file without its lines
+        return rifiuta(QStringLiteral("il file che c'è non si può leggere (") + motivo + QLatin1Char(')'));
+    int codice = 0;
+    if (!FileCondivisi::Scrivi(file, Codifiche::aWindows1252(TestoConValore(testo, sezione, chiave, valore)),
+                               FileCondivisi::ModoEsistente, nullptr, &codice))
+        return rifiuta(CauseErrori::Sistema(codice));
+    return true;
 }
 
 } // namespace cFileIni

@@ -23,9 +23,11 @@ QString LeggiValore(const QString &file, const QString &sezione, const QString &
 // written, and keeps its mode (a new one is 0660, whatever the process's
 // mask). False when it cannot be written, when it is there but unreadable
 // (it is never replaced by a file without its lines), or when its name is
-// taken by a link or anything but a regular file (never written through).
+// taken by a link or anything but a regular file (never written through);
+// then causa says why, in Italian, as a phrase to put after the program's own
+// words ("Impossibile scrivere il file X: " + causa).
 [[nodiscard]] bool ScriviValore(const QString &file, const QString &sezione, const QString &chiave,
-                                const QString &valore);
+                                const QString &valore, QString *causa = nullptr);
 
 // The file's text after writing the value into testo (the rule of ScriviValore, on text).
 QString TestoConValore(const QString &testo, const QString &sezione, const QString &chiave, const QString &valore);

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <unistd.h>
 
 namespace tst_frmesportazionedati {
 
@@ -46,6 +47,7 @@ private slots:
     void verifiche_data();
     void verifiche();
     void esporta();
+    void esportaSenzaScrivere();
     void sfoglia();
     void controlli();
 
@@ -321,6 +323,32 @@ void TestFrmEsportazioneDati::esporta()
     QCOMPARE(QFileInfo(destinazione() + QStringLiteral("NORVEL96.MOV")).size(), qint64(299));
     // The folder used is proposed next time.
     QCOMPARE(m_a->valore(QStringLiteral("SELECT PathEsportazione FROM Configurazione")).toString(), destinazione());
+}
+
+// A folder that refuses files: the user reads the program's message, the
+// file and the cause.
+void TestFrmEsportazioneDati::esportaSenzaScrivere()
+{
+    // The system's own folder for the administrator, who writes any other.
+    QString cartella = QStringLiteral("/sys/");
+    if (::geteuid() != 0) {
+        QVERIFY(QDir().mkpath(cartella = destinazione() + QStringLiteral("chiusa/")));
+        QVERIFY(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    m_a->configura(AziendaEsportazione::Impostazioni(), cartella);
+    const qint32 f = m_a->documento(1, 4, QDate(2024, 3, 1), "122.00");
+    m_f->apri();
+    testo("txtAl")->setText(QStringLiteral("01/03/2024"));
+    m_f->ok();
+    QFile::setPermissions(destinazione() + QStringLiteral("chiusa"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(m_a->messaggi.testi(),
+             QStringList{QStringLiteral("Si è verificato un errore durante il trasferimento dati; l'operazione viene "
+                                        "annullata!\r\nImpossibile scrivere il file %1~NORVEL96.INF: permesso negato: "
+                                        "verificare i permessi del file e della cartella")
+                             .arg(cartella)});
+    QCOMPARE(m_a->messaggi.ultima().stile, int(tqSistema::vbCritical));
+    QVERIFY(!m_a->esportato(QStringLiteral("FattureEmesse"), f));
 }
 
 void TestFrmEsportazioneDati::sfoglia()

@@ -4,8 +4,12 @@
 // their chosen person and branch, the marks set all together, and a run that
 // fails leaving no file and every mark as it was. A run killed at any of
 // its steps leaves the accounting program either nothing or the three files
-// whole, and the next run sets the marks right and completes.
+// whole, and the next run sets the marks right and completes, removing only
+// the temporaries of its own that a killed run left. A file that cannot be
+// written is told with its cause (a full disk, a folder refusing files,
+// missing, or a file in its place).
 #include "support/AziendaEsportazione.h"
+#include "support/DiscoPieno.h"
 
 #include "common/Connessione.h"
 #include "common/Errore.h"
@@ -19,6 +23,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tst_trasferimentodati {
@@ -101,6 +106,10 @@ private slots:
     void fileNonScrivibile_data();
     void fileNonScrivibile();
     void fileRecentiSostituiti();
+    void cause_data();
+    void cause();
+    void temporaneiNascosti_data();
+    void temporaneiNascosti();
     void interruzioni();
 
 private:
@@ -406,6 +415,138 @@ void TestTrasferimentoDati::fileRecentiSostituiti()
     QCOMPARE(Righe(file(QStringLiteral("NORVEL96.INF"))).first(), QStringLiteral("[Dati]"));
 }
 
+void TestTrasferimentoDati::cause_data()
+{
+    QTest::addColumn<QString>("cartella"); // what the destination is
+    QTest::addColumn<int>("documenti");    // invoices to transfer
+    QTest::addColumn<QString>("nome");     // the file that cannot be written
+    QTest::addColumn<QString>("causa");
+    const QString pieno = QStringLiteral("disco pieno: liberare spazio e riprovare");
+    QTest::newRow("disco pieno") << "piena" << 1 << "~NORVEL96.INF" << pieno;
+    QTest::newRow("disco pieno con i movimenti") << "quasi piena" << 40 << "~NORVEL96.MOV" << pieno;
+    QTest::newRow("cartella che non accetta file")
+        << "sola lettura" << 1 << "~NORVEL96.INF"
+        << "permesso negato: verificare i permessi del file e della cartella";
+    QTest::newRow("cartella mancante") << "mancante" << 1 << "~NORVEL96.INF"
+                                       << "file o cartella inesistente";
+    QTest::newRow("un file al posto della cartella") << "file" << 1 << "~NORVEL96.INF"
+                                                     << "un elemento del percorso non è una cartella";
+}
+
+// The program's message, then the file and its cause in Italian; nothing left
+// of the run, no mark changed.
+void TestTrasferimentoDati::cause()
+{
+    QFETCH(QString, cartella);
+    QFETCH(int, documenti);
+    QFETCH(QString, nome);
+    QFETCH(QString, causa);
+    const qint32 c = m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    QList<qint32> fatture;
+    for (int n = 1; n <= documenti; ++n)
+        fatture << m_a->documento(1, n, QDate(2024, 5, 10), "100.00");
+    QString dest = m_a->cartelle.radice() + QStringLiteral("Destinazione/");
+    std::unique_ptr<DiscoPieno> disco;
+    if (cartella == QLatin1String("piena") || cartella == QLatin1String("quasi piena")) {
+        disco = std::make_unique<DiscoPieno>(dest, cartella == QLatin1String("piena") ? 0 : 2);
+        if (!disco->Pronto())
+            QSKIP("un piccolo file system non si può montare qui (servono i diritti di amministratore)");
+    } else if (cartella == QLatin1String("sola lettura")) {
+        // A folder nobody writes: the system's own for the administrator, who writes any other.
+        dest = QStringLiteral("/sys/");
+        if (::geteuid() != 0) {
+            QVERIFY(QDir().mkpath(dest = m_dest + QStringLiteral("chiusa/")));
+            QVERIFY(QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+    } else if (cartella == QLatin1String("mancante")) {
+        dest = m_dest + QStringLiteral("manca/");
+    } else {
+        QFile f(m_a->cartelle.radice() + QStringLiteral("Destinazione"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QString descrizione;
+    try {
+        TrasferimentoDati t(m_a->connessione(), imp(), dest, QDate(2024, 6, 10));
+        (void)t.Esegui();
+    } catch (const Errore &e) {
+        descrizione = e.Descrizione();
+    }
+    QFile::setPermissions(m_dest + QStringLiteral("chiusa"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(descrizione, TrasferimentoDati::MessaggioErrore + QStringLiteral("\r\nImpossibile scrivere il file ") +
+                              dest + nome + QStringLiteral(": ") + causa);
+    if (disco) {
+        QStringList lasciati = QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        lasciati.removeIf(DiscoPieno::Riempimento);
+        QCOMPARE(lasciati, QStringList());
+    }
+    for (qint32 f : std::as_const(fatture))
+        QVERIFY(!m_a->esportato(QStringLiteral("FattureEmesse"), f));
+    QVERIFY(!m_a->esportato(QStringLiteral("Rubrica"), c));
+}
+
+void TestTrasferimentoDati::temporaneiNascosti_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("tipo"); // "file", "collegamento" (to a file elsewhere), "cartella"
+    QTest::addColumn<bool>("tolto");   // removed by the next run
+    // What a run killed half-way through writing the control file or the list of marks leaves.
+    QTest::newRow("del file di controllo") << ".~NORVEL96.INF.Ab3dE9"
+                                           << "file" << true;
+    QTest::newRow("dell'elenco dei contrassegni") << ".~NORVEL96.ESP.x7Y2k1"
+                                                  << "file" << true;
+    // Anything else is not the program's own.
+    QTest::newRow("cinque caratteri") << ".~NORVEL96.INF.Ab3dE"
+                                      << "file" << false;
+    QTest::newRow("con un'estensione") << ".~NORVEL96.INF.Ab3dE9.bak"
+                                       << "file" << false;
+    QTest::newRow("non nascosto") << "~NORVEL96.INF.Ab3dE9"
+                                  << "file" << false;
+    QTest::newRow("un segno tra i caratteri") << ".~NORVEL96.INF.Ab-dE9"
+                                              << "file" << false;
+    QTest::newRow("dei movimenti, mai scritti così") << ".~NORVEL96.MOV.Ab3dE9"
+                                                     << "file" << false;
+    QTest::newRow("del file pubblicato") << ".NORVEL96.INF.Ab3dE9"
+                                         << "file" << false;
+    QTest::newRow("un collegamento") << ".~NORVEL96.INF.Lnk123"
+                                     << "collegamento" << false;
+    QTest::newRow("una cartella") << ".~NORVEL96.ESP.Dir123"
+                                  << "cartella" << false;
+}
+
+void TestTrasferimentoDati::temporaneiNascosti()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, tipo);
+    QFETCH(bool, tolto);
+    m_a->cliente(1, QStringLiteral("Alfa Srl"), QStringLiteral("01234567897"));
+    m_a->documento(1, 1, QDate(2024, 5, 10), "100.00");
+    const QString altrove = m_a->cartelle.radice() + QStringLiteral("altrove.txt");
+    {
+        QFile f(altrove);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("un file dell'utente");
+    }
+    if (tipo == QLatin1String("cartella")) {
+        QVERIFY(QDir(m_dest).mkdir(nome));
+    } else if (tipo == QLatin1String("collegamento")) {
+        QVERIFY(QFile::link(altrove, file(nome)));
+    } else {
+        QFile f(file(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Dati]\r\nNumeroID=2024");
+    }
+    const TrasferimentoDati::Esito e = esegui(imp());
+    QCOMPARE(e.fatture, 1);
+    QStringList attesi{QStringLiteral("NORVEL96.INF"), QStringLiteral("NORVEL96.MOV"), QStringLiteral("NORVEL96.RUB")};
+    if (!tolto)
+        attesi << nome;
+    attesi.sort();
+    QCOMPARE(QDir(m_dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             attesi);
+    QCOMPARE(Contenuto(altrove), QByteArray("un file dell'utente"));
+}
+
 void TestTrasferimentoDati::interruzioni()
 {
     // Five movements and two customers to transfer.
@@ -499,7 +640,8 @@ const RaccoltaProve::Figli Figli = {
      .valori = 3,
      .esegui = [](const QStringList &v) { return trasferimentoInterrotto(v[0], v[1], v[2].toInt()); }},
 };
-PROVA_MAIN_CON_FIGLI(TestTrasferimentoDati, QApplication, Figli)
+// The full disk is a small file system of the tests' own process.
+PROVA_MAIN_CON_FIGLI(TestTrasferimentoDati, DiscoPieno::Applicazione, Figli)
 } // namespace tst_trasferimentodati
 
 #include "tst_trasferimentodati.moc"

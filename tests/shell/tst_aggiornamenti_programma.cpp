@@ -309,8 +309,10 @@ void TestAggiornamentiProgramma::fileIniCollegamentoNonSeguito()
     if (destinazioneEsistente)
         scrivi(altrove, "[Altro]\r\nA=1\r\n");
     QVERIFY(QFile::link(altrove, file));
-    QVERIFY(
-        !cFileIni::ScriviValore(file, QStringLiteral("Configurazione"), QStringLiteral("Server"), QStringLiteral("0")));
+    QString causa;
+    QVERIFY(!cFileIni::ScriviValore(file, QStringLiteral("Configurazione"), QStringLiteral("Server"),
+                                    QStringLiteral("0"), &causa));
+    QCOMPARE(causa, QStringLiteral("al suo posto c'è un collegamento, che non viene seguito"));
     QVERIFY(QFileInfo(file).isSymLink());
     if (destinazioneEsistente)
         QCOMPARE(leggi(altrove), QByteArray("[Altro]\r\nA=1\r\n"));
