@@ -3,6 +3,7 @@
 // name, a real MS-DOS customer file imported into a real company, and the
 // runs that fail leaving the company as it was.
 #include "support/AziendaDiProva.h"
+#include "support/TabellaDbfDiProva.h"
 
 #include "common/FileAllegati.h"
 #include "common/tqGestioneTabelle.h"
@@ -17,8 +18,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <shapefil.h>
-
 namespace tst_frmimportatirpel {
 
 namespace tg = tqGestioneTabelle;
@@ -26,25 +25,21 @@ namespace tg = tqGestioneTabelle;
 namespace {
 
 // An MS-DOS customer file with the old program's columns.
-void RubricaDos(const QString &file, const QList<QStringList> &righe)
+void RubricaDos(const QString &file, const QList<QVariantList> &righe)
 {
-    // The library names the file with its own extension: it is renamed as asked.
-    const QFileInfo info(file);
-    QVERIFY(QDir().mkpath(info.absolutePath()));
-    const QString creato = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".dbf");
-    DBFHandle h = DBFCreateEx(QFile::encodeName(creato).constData(), "LDID/2");
-    QVERIFY(h);
-    const QList<std::pair<const char *, int>> campi = {
-        {"CLI_COD", 6},  {"CLI_RAG", 40}, {"CLI_COG", 40}, {"CLI_NOM", 20}, {"CLI_PIV", 16}, {"CLI_FIS", 16},
-        {"CLI_DOM", 35}, {"CLI_CAP", 5},  {"CLI_COM", 30}, {"CLI_PRO", 2},  {"CLI_TEL", 15}};
-    for (const auto &[nome, larghezza] : campi)
-        DBFAddNativeFieldType(h, nome, 'C', larghezza, 0);
-    for (int r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < righe.at(r).size(); ++c)
-            DBFWriteStringAttribute(h, r, c, righe.at(r).at(c).toLatin1().constData());
-    DBFClose(h);
-    if (creato != info.absoluteFilePath())
-        QVERIFY(QFile::rename(creato, info.absoluteFilePath()));
+    TabellaDbfDiProva::Scrivi(file,
+                              {{"CLI_COD", 6},
+                               {"CLI_RAG", 40},
+                               {"CLI_COG", 40},
+                               {"CLI_NOM", 20},
+                               {"CLI_PIV", 16},
+                               {"CLI_FIS", 16},
+                               {"CLI_DOM", 35},
+                               {"CLI_CAP", 5},
+                               {"CLI_COM", 30},
+                               {"CLI_PRO", 2},
+                               {"CLI_TEL", 15}},
+                              righe);
 }
 
 void Scrivi(const QString &file, const QByteArray &contenuto)

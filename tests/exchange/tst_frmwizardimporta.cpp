@@ -2,6 +2,7 @@
 // source list (volumes and a folder the user adds, one row ticked at most),
 // the refusal without a choice, Annulla with nothing changed, and a run.
 #include "support/AziendaDiProva.h"
+#include "support/TabellaDbfDiProva.h"
 
 #include "common/tqGestioneTabelle.h"
 #include "companies/SfogliaCartelle.h"
@@ -18,33 +19,19 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include <shapefil.h>
-
 namespace tst_frmwizardimporta {
 
 namespace {
 
-void Tabella(const QString &file, const QList<std::pair<const char *, int>> &campi, const QList<QStringList> &righe)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/2");
-    QVERIFY(h);
-    for (const auto &[nome, larghezza] : campi)
-        DBFAddNativeFieldType(h, nome, 'C', larghezza, 0);
-    for (int r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < righe.at(r).size(); ++c)
-            DBFWriteStringAttribute(h, r, c, righe.at(r).at(c).toLatin1().constData());
-    DBFClose(h);
-}
-
 // The three tables of the sales program under radice.
 void Dati(const QString &radice)
 {
-    Tabella(radice + QStringLiteral("LICENZE/BAS/PRO0.DBF"), {{"CODPR1", 8}, {"CODPR2", 4}, {"DESCPR", 60}},
-            {{"GEST", "VN", "Gestionale"}});
-    Tabella(radice + QStringLiteral("LICENZE/BAS/CLI0.DBF"), {{"CODCLI", 6}, {"RAGSOC", 40}}, {{"5", "Alfa Srl"}});
-    Tabella(radice + QStringLiteral("LICENZE/DAT/LIC0.DBF"), {{"COPRO1", 8}, {"COPRO2", 4}, {"CLIENT", 6}},
-            {{"GEST", "VN", "5"}});
+    TabellaDbfDiProva::Scrivi(radice + QStringLiteral("LICENZE/BAS/PRO0.DBF"),
+                              {{"CODPR1", 8}, {"CODPR2", 4}, {"DESCPR", 60}}, {{"GEST", "VN", "Gestionale"}});
+    TabellaDbfDiProva::Scrivi(radice + QStringLiteral("LICENZE/BAS/CLI0.DBF"), {{"CODCLI", 6}, {"RAGSOC", 40}},
+                              {{"5", "Alfa Srl"}});
+    TabellaDbfDiProva::Scrivi(radice + QStringLiteral("LICENZE/DAT/LIC0.DBF"),
+                              {{"COPRO1", 8}, {"COPRO2", 4}, {"CLIENT", 6}}, {{"GEST", "VN", "5"}});
 }
 
 QByteArray Impronta(const QString &file)

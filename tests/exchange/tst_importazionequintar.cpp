@@ -3,6 +3,7 @@
 // the old one, nothing "_Velmorasti" left; a table that cannot be opened
 // stops the run with the company as it was.
 #include "support/AziendaDiProva.h"
+#include "support/TabellaDbfDiProva.h"
 
 #include "common/Errore.h"
 #include "common/tqGestioneTabelle.h"
@@ -16,24 +17,9 @@
 #include <QDir>
 #include <QtTest>
 
-#include <shapefil.h>
-
 namespace tst_importazionequintar {
 
 namespace {
-
-void Tabella(const QString &file, const QList<std::pair<const char *, int>> &campi, const QList<QStringList> &righe)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
-    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/2");
-    QVERIFY(h);
-    for (const auto &[nome, larghezza] : campi)
-        DBFAddNativeFieldType(h, nome, 'C', larghezza, 0);
-    for (int r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < righe.at(r).size(); ++c)
-            DBFWriteStringAttribute(h, r, c, righe.at(r).at(c).toLatin1().constData());
-    DBFClose(h);
-}
 
 QByteArray Impronta(const QString &file)
 {
@@ -69,12 +55,13 @@ void TestImportazioneQuintar::init()
     m_a = std::make_unique<AziendaDiProva::Azienda>();
     m_a->InserisciRiga(QStringLiteral("Rubrica"), {{QStringLiteral("Codice"), 999},
                                                    {QStringLiteral("RagioneSociale"), QStringLiteral("Vecchio")}});
-    Tabella(volume() + QStringLiteral("licenze/bas/PRO0.DBF"), {{"CODPR1", 8}, {"CODPR2", 4}, {"DESCPR", 60}},
-            {{"GEST", "XP", "Gestionale"}});
-    Tabella(volume() + QStringLiteral("licenze/bas/cli0.dbf"), {{"CODCLI", 6}, {"RAGSOC", 40}, {"ESATT", 30}},
-            {{"1", "Alfa Srl", "ROSSI MARIO"}, {"2", "Beta Snc", ""}});
-    Tabella(volume() + QStringLiteral("licenze/DAT/Lic0.DBF"), {{"COPRO1", 8}, {"COPRO2", 4}, {"CLIENT", 6}},
-            {{"GEST", "XP", "1"}});
+    TabellaDbfDiProva::Scrivi(volume() + QStringLiteral("licenze/bas/PRO0.DBF"),
+                              {{"CODPR1", 8}, {"CODPR2", 4}, {"DESCPR", 60}}, {{"GEST", "XP", "Gestionale"}});
+    TabellaDbfDiProva::Scrivi(volume() + QStringLiteral("licenze/bas/cli0.dbf"),
+                              {{"CODCLI", 6}, {"RAGSOC", 40}, {"ESATT", 30}},
+                              {{"1", "Alfa Srl", "ROSSI MARIO"}, {"2", "Beta Snc", ""}});
+    TabellaDbfDiProva::Scrivi(volume() + QStringLiteral("licenze/DAT/Lic0.DBF"),
+                              {{"COPRO1", 8}, {"COPRO2", 4}, {"CLIENT", 6}}, {{"GEST", "XP", "1"}});
     // The company is closed while the wizard runs.
     tqGestioneTabelle::ChiudiDatabase(mDittaInLinea::ConnessioneAzienda);
 }

@@ -2,6 +2,8 @@
 // (the memo file, which shapelib does not write, by the test itself): the
 // columns, values by kind, texts in the MS-DOS code page, deleted rows, memos,
 // and the files it refuses.
+#include "support/TabellaDbfDiProva.h"
+
 #include "common/Errore.h"
 #include "exchange/TabellaDbf.h"
 #include "support/RaccoltaProve.h"
@@ -11,47 +13,30 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <shapefil.h>
-
 namespace tst_tabelladbf {
 
 namespace {
 
 using Tipo = TabellaOrigine::Tipo;
 
-// CLI0 with a text, a short and a long number, an amount, a date, a flag and a memo.
+// CLI0 with a text, a short and a long number, an amount, a date, a flag and a
+// memo: row 0 with "Città Srl" in code page 850 (à is 0x85), row 1 deleted,
+// row 2 with empty values.
 void ScriviTabella(const QString &file, const char *codePage)
 {
-    DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), codePage);
-    QVERIFY(h);
-    DBFAddNativeFieldType(h, "RAGSOC", 'C', 30, 0);
-    DBFAddNativeFieldType(h, "PREF", 'N', 4, 0);
-    DBFAddNativeFieldType(h, "CODCLI", 'N', 6, 0);
-    DBFAddNativeFieldType(h, "GEN", 'N', 10, 2);
-    DBFAddNativeFieldType(h, "DATALI", 'D', 8, 0);
-    DBFAddNativeFieldType(h, "ATTIVO", 'L', 1, 0);
-    DBFAddNativeFieldType(h, "BNOTES", 'M', 10, 0);
-    // Row 0: "Città Srl" in code page 850 (à is 0x85).
-    DBFWriteStringAttribute(h, 0, 0, "Citt\x85 Srl");
-    DBFWriteIntegerAttribute(h, 0, 1, 543);
-    DBFWriteIntegerAttribute(h, 0, 2, 123456);
-    DBFWriteDoubleAttribute(h, 0, 3, 1234.5);
-    char data[] = "20240317";
-    DBFWriteAttributeDirectly(h, 0, 4, data);
-    DBFWriteLogicalAttribute(h, 0, 5, 'T');
-    DBFWriteStringAttribute(h, 0, 6, "1");
-    // Row 1: deleted.
-    DBFWriteStringAttribute(h, 1, 0, "Cancellato");
-    DBFMarkRecordDeleted(h, 1, 1);
-    // Row 2: empty values.
-    DBFWriteStringAttribute(h, 2, 0, "  Spazi a sinistra");
-    DBFWriteNULLAttribute(h, 2, 1);
-    DBFWriteNULLAttribute(h, 2, 2);
-    DBFWriteNULLAttribute(h, 2, 3);
-    DBFWriteNULLAttribute(h, 2, 4);
-    DBFWriteNULLAttribute(h, 2, 5);
-    DBFWriteNULLAttribute(h, 2, 6);
-    DBFClose(h);
+    TabellaDbfDiProva::Scrivi(
+        file,
+        {{"RAGSOC", 30},
+         {"PREF", 4, 'N'},
+         {"CODCLI", 6, 'N'},
+         {"GEN", 10, 'N', 2},
+         {"DATALI", 8, 'D'},
+         {"ATTIVO", 1, 'L'},
+         {"BNOTES", 10, 'M'}},
+        {{QByteArray("Citt\x85 Srl"), 543, 123456, 1234.5, QDate(2024, 3, 17), true, "1"},
+         {"Cancellato"},
+         {"  Spazi a sinistra", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}},
+        codePage, {1});
 }
 
 // The memo file: a header block, then the memo of block 1 ended by two 0x1A.
@@ -200,22 +185,15 @@ void TestTabellaDbf::molteRighe()
     // values, the deleted ones left out, read forwards and backwards.
     const QString file = cartella() + QStringLiteral("lic0.dbf");
     constexpr int Righe = 6000;
-    {
-        DBFHandle h = DBFCreateEx(QFile::encodeName(file).constData(), "LDID/2");
-        QVERIFY(h);
-        DBFAddNativeFieldType(h, "CLIENT", 'N', 6, 0);
-        DBFAddNativeFieldType(h, "NOTEL1", 'C', 100, 0);
-        DBFAddNativeFieldType(h, "DATALI", 'D', 8, 0);
-        for (int n = 0; n < Righe; ++n) {
-            DBFWriteIntegerAttribute(h, n, 0, n);
-            DBFWriteStringAttribute(h, n, 1, QByteArray("Licenza " + QByteArray::number(n) + " \x85").constData());
-            QByteArray data = QDate(2020, 1, 1).addDays(n).toString(QStringLiteral("yyyyMMdd")).toLatin1();
-            DBFWriteAttributeDirectly(h, n, 2, data.data());
-            if (n % 7 == 3)
-                DBFMarkRecordDeleted(h, n, 1);
-        }
-        DBFClose(h);
+    QList<QVariantList> righe;
+    QList<int> cancellate;
+    for (int n = 0; n < Righe; ++n) {
+        righe.append({n, QByteArray("Licenza " + QByteArray::number(n) + " \x85"), QDate(2020, 1, 1).addDays(n)});
+        if (n % 7 == 3)
+            cancellate << n;
     }
+    TabellaDbfDiProva::Scrivi(file, {{"CLIENT", 6, 'N'}, {"NOTEL1", 100}, {"DATALI", 8, 'D'}}, righe, "LDID/2",
+                              cancellate);
     const auto t = TabellaDbf::Apri(file);
     QVERIFY(t);
     QList<int> attese;
