@@ -6,14 +6,27 @@
 // Busy locks of the data folder: a file made new by whoever takes it, that
 // says who holds it, a line each: its first line (the kind of lock, or the
 // work that holds it), the host, the process, the time it was written (ISO
-// 8601, UTC) and the program. Other programs read the first three lines only.
+// 8601, UTC), the program and what tells that process apart from any other
+// that had or will have its number (the boot of the host and the process's
+// start). Other programs read the first three lines only; a lock of an earlier
+// version has no sixth line, and is judged by its process number alone.
 //
 // A lock is stale when its holder is gone: one of a process of this host that
-// has ended at once; one of another host, whose processes cannot be seen,
-// once it is older than the limit its users give. Its age counts from the
-// time it carries (from its file's last change when it carries none); a time
-// still to come counts from when the lock was first seen with it, so that a
-// PC whose clock runs ahead cannot keep a lock for ever.
+// has ended (or whose number now belongs to another process: the host
+// restarted, or the number came round again) at once; one of another host,
+// whose processes cannot be seen, once it is older than the limit its users
+// give. Its age counts from the time it carries (from its file's last change
+// when it carries none); a time still to come counts from when the lock was
+// first seen with it, as the first run that saw it wrote beside it
+// (".NAME.visto": the lock's mark and that moment), so that every run on every
+// PC counts alike and a PC whose clock runs ahead cannot keep a lock for ever.
+//
+// A stale lock is taken over in steps that never remove another's: moved
+// aside under a name of the taker's own (".NAME.parte.<host>.<process>.<n>"),
+// read there, and deleted only when it is the very entry judged (one made
+// meanwhile by another party is put back); the taker then makes its own anew,
+// and of several takers only one makes it. A lock is given back the same way,
+// only while it is the one its holder wrote.
 namespace BloccoOccupato {
 
 struct Titolare
@@ -23,18 +36,41 @@ struct Titolare
     qint64 pid = 0;
     QDateTime scritto; // invalid when the lock does not carry it
     QString programma; // "" when the lock does not carry it
+    QString identita;  // "" when the lock does not carry it (IdentitaProcesso)
     // The lock says who holds it: a host and a process.
     bool noto() const { return !host.isEmpty() && pid > 0; }
+};
+
+// The entry at a lock's name as read at one moment.
+struct Lettura
+{
+    bool presente = false;  // something bears the name (a link too: never followed)
+    bool leggibile = false; // a regular file of a short text, read whole
+    QByteArray contenuto;   // what it holds ("" unless leggibile)
+    Titolare titolare;      // as the content says
+    QDateTime modificato;   // its last change
+    unsigned tipo = 0;      // the kind of entry (file, link, folder...)
+    qint64 modificaNs = 0;  // its last change, in nanoseconds
+    // The same entry as altra: the same kind and content and, when the content
+    // does not name its holder (an empty file, another program's, anything
+    // unreadable), the same last change: a lock made since at the name is
+    // another.
+    [[nodiscard]] bool Stessa(const Lettura &altra) const;
 };
 
 QString NomeHost();
 // True when a process of this host with that number lives.
 [[nodiscard]] bool ProcessoVivo(qint64 pid);
+// What tells the process of this host with that number apart from any other
+// that had it or will have it: the host's boot and the process's start, as
+// "<boot> <start>"; "" when it cannot be read (no such process, or one this
+// user cannot see).
+QString IdentitaProcesso(qint64 pid);
 
-// What the lock file says (a Titolare without host and process when it cannot
-// be read, or is not in this form).
-Titolare Leggi(const QString &fileBlocco);
-// ... as the content read says.
+// What bears the lock's name now (a Lettura not presente when nothing does).
+Lettura Leggi(const QString &fileBlocco);
+// Who holds the lock as its content says (a Titolare without host and process
+// when the content is not in this form).
 Titolare Interpreta(const QByteArray &contenuto);
 // The lock's content for this process, each line ended by fineRiga.
 QByteArray Contenuto(const QString &intestazione, const char *fineRiga = "\n");
@@ -43,27 +79,61 @@ QByteArray Contenuto(const QString &intestazione, const char *fineRiga = "\n");
 // the name is taken or the file cannot be written (nothing is left then).
 [[nodiscard]] bool Scrivi(const QString &fileBlocco, const QByteArray &contenuto);
 
+// The time a lock counts from as it says (its own, else its file's last change).
+QDateTime Scritto(const Lettura &letta);
+
 // The age of one lock as its watcher counts it, call after call.
 class Eta
 {
 public:
-    // Seconds since the lock counts as written, at adesso: from scritto (the
-    // time it carries, or else its file's last change); a time still to come
-    // counts from the call that first saw it. -1 when scritto is invalid.
-    qint64 Secondi(const QDateTime &scritto, const QDateTime &adesso);
+    // Seconds since the lock read counts as written (Scritto), at adesso; a
+    // time still to come counts from the lock's first sighting, kept beside
+    // it (where that cannot be written, from the call that first saw it).
+    // -1 when it carries no time and its last change is unknown.
+    qint64 Secondi(const QString &fileBlocco, const Lettura &letta, const QDateTime &adesso);
 
 private:
-    QDateTime m_letto;
+    QByteArray m_marca;
     QDateTime m_dallOra;
-    bool m_primaLettura = true;
 };
 
-// The time a lock counts from as it says (its own, else its file's last change).
-QDateTime Scritto(const QString &fileBlocco, const Titolare &titolare);
-
-// True when the holder is gone: a process of this host that has ended, or,
-// for one that cannot be seen (another host's, or a lock naming none), an
-// age past limite seconds (an unknown age, -1, counts as past it).
+// True when the holder is gone: a process of this host that has ended (or
+// whose number another process now has), or, for one that cannot be seen
+// (another host's, or a lock naming none), an age past limite seconds (an
+// unknown age, -1, counts as past it).
 [[nodiscard]] bool Abbandonato(const Titolare &titolare, qint64 eta, qint64 limite);
+
+// Takes out of the way the entry judged abandoned (read as giudicata): true
+// when it is gone and the name free; false, the name as it was, when the name
+// bears another entry by now (judge it again), nothing, or an entry that
+// cannot be removed (a folder).
+[[nodiscard]] bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata);
+
+// Gives back the lock this process wrote with contenuto: removed only while it
+// is the one written (one taken over meanwhile by another party stays).
+void Rilascia(const QString &fileBlocco, const QByteArray &contenuto);
+
+// A lock held by this process, given back when it goes.
+class Presa
+{
+public:
+    Presa() = default;
+    // Makes the lock new for this process (Contenuto); not held when the name
+    // is taken or cannot be written.
+    static Presa Crea(const QString &fileBlocco, const QString &intestazione, const char *fineRiga = "\n");
+    Presa(Presa &&altra) noexcept;
+    Presa &operator=(Presa &&altra) noexcept;
+    Presa(const Presa &) = delete;
+    Presa &operator=(const Presa &) = delete;
+    ~Presa();
+
+    [[nodiscard]] bool Tenuta() const { return !m_file.isEmpty(); }
+    // Gives it back now (Rilascia); nothing when it is not held.
+    void Rilascia();
+
+private:
+    QString m_file;
+    QByteArray m_contenuto;
+};
 
 } // namespace BloccoOccupato

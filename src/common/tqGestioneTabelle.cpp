@@ -110,10 +110,7 @@ void impostaDataModifica(const QString &percorso, const QDateTime &quando)
 
 // ---- The ".Flag" busy lock ----------------------------------------------------
 
-bool scriviBlocco(const QString &fileBlocco)
-{
-    return BloccoOccupato::Scrivi(fileBlocco, BloccoOccupato::Contenuto(QStringLiteral("Flag")));
-}
+const QString IntestazioneBlocco = QStringLiteral("Flag");
 
 void mostraAttesa(const QString &messaggio)
 {
@@ -129,10 +126,19 @@ void mostraAttesa(const QString &messaggio)
 
 void cediCopiaRinviata(const QString &fileBlocco);
 
-void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
+// Waits while the lock names a holder that is not gone. Stale: left by a
+// program that ended without removing it; one of this host whose process is
+// gone (or whose number another process has now) is stale at once, one of
+// another host, whose processes cannot be seen, once past the limit. A stale
+// one is taken over (BloccoOccupato::TogliAbbandonato: never another's fresh
+// lock) and made anew as this opening's: of several openings that judged it
+// at once, one holds it and the others wait for it. What bears the name and
+// cannot be taken away (a folder) is left there once stale, as if it were gone.
+BloccoOccupato::Presa attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
 {
-    if (!QFileInfo::exists(fileBlocco))
-        return;
+    BloccoOccupato::Lettura letta = BloccoOccupato::Leggi(fileBlocco);
+    if (!letta.presente)
+        return {};
     // The lock may be this program's own day's work: its compaction gives way.
     cediCopiaRinviata(fileBlocco);
     mostraAttesa(QStringLiteral("Attendere prego, Archivio %1 bloccato da altro utente...").arg(nomeFile));
@@ -140,10 +146,10 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
     // The lock's time as read, and as counted: a time still to come counts
     // as the moment the lock was first seen with it.
     BloccoOccupato::Eta contaEta;
-    while (QFileInfo::exists(fileBlocco)) {
-        const BloccoOccupato::Titolare b = BloccoOccupato::Leggi(fileBlocco);
+    BloccoOccupato::Presa presa;
+    for (; letta.presente; letta = BloccoOccupato::Leggi(fileBlocco)) {
         // A lock without its time (another program's) is dated by its last change.
-        qint64 eta = contaEta.Secondi(BloccoOccupato::Scritto(fileBlocco, b), Orologio::Adesso());
+        qint64 eta = contaEta.Secondi(fileBlocco, letta, Orologio::Adesso());
         if (eta < 0)
             eta = LimiteAttesaBlocco + 1;
         const int restano = int(std::clamp<qint64>(qint64(LimiteAttesaBlocco) - eta, 0, LimiteAttesaBlocco));
@@ -154,18 +160,22 @@ void attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
             ultimo = restano;
         }
         cediControllo();
-        // Stale: left by a program that ended without removing it. One of this
-        // host whose process is gone is stale at once; of another host, whose
-        // processes cannot be seen, once past the limit.
-        if (BloccoOccupato::Abbandonato(b, eta, LimiteAttesaBlocco)) {
-            QFile::remove(fileBlocco);
-            cediControllo();
-            break;
+        if (BloccoOccupato::Abbandonato(letta.titolare, eta, LimiteAttesaBlocco)) {
+            if (BloccoOccupato::TogliAbbandonato(fileBlocco, letta)) {
+                presa = BloccoOccupato::Presa::Crea(fileBlocco, IntestazioneBlocco);
+                if (presa.Tenuta())
+                    break;
+                // Another opening made it first: its lock is waited for.
+                continue;
+            }
+            if (BloccoOccupato::Leggi(fileBlocco).Stessa(letta))
+                break;
         }
         QThread::msleep(100);
     }
     if (conInterfaccia())
         frmAttesa::Scarica();
+    return presa;
 }
 
 void rimuoviCopiaResidua(const QString &copia)
@@ -267,7 +277,8 @@ bool compattazioneGiornaliera(const QString &base)
         return true;
     // Only the user who holds the lock compacts: one that finds the lock just
     // taken by another leaves the work to them.
-    if (!scriviBlocco(fileBlocco))
+    BloccoOccupato::Presa blocco = BloccoOccupato::Presa::Crea(fileBlocco, IntestazioneBlocco);
+    if (!blocco.Tenuta())
         return true;
     bool integro = true;
     try {
@@ -286,7 +297,7 @@ bool compattazioneGiornaliera(const QString &base)
     } catch (const Errore &) {
     }
     cediControllo();
-    QFile::remove(fileBlocco);
+    blocco.Rilascia();
     return integro;
 }
 
@@ -478,7 +489,10 @@ void lavoroGiornaliero(const QString &base)
     const QString file = base + QStringLiteral(".db");
     const QString backup = base + QStringLiteral(".bak");
     const QString fileBlocco = base + QStringLiteral(".Flag");
-    if (!QFileInfo(file).isFile() || !VerificaArchivi::CopiaGiornalieraDovuta(file) || !scriviBlocco(fileBlocco))
+    if (!QFileInfo(file).isFile() || !VerificaArchivi::CopiaGiornalieraDovuta(file))
+        return;
+    BloccoOccupato::Presa blocco = BloccoOccupato::Presa::Crea(fileBlocco, IntestazioneBlocco);
+    if (!blocco.Tenuta())
         return;
     const EsitoCopia esito = scriviCopiaRinviata(file, backup);
     if (esito == EsitoCopia::Scritta) {
@@ -487,7 +501,7 @@ void lavoroGiornaliero(const QString &base)
         impostaDataModifica(backup, adesso);
         impostaDataModifica(file, adesso);
     }
-    QFile::remove(fileBlocco);
+    blocco.Rilascia();
     if (esito == EsitoCopia::Danneggiato)
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
@@ -690,15 +704,19 @@ bool apriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
     const QString base = dir + nomeFile;
     const QString file = base + QStringLiteral(".db");
 
-    // Until the registration failures are noted and the steps go on.
+    // Until the registration failures are noted and the steps go on. A lock
+    // taken over from a holder that is gone is this opening's while it sets
+    // right what that holder left.
+    BloccoOccupato::Presa blocco;
     try {
-        attendiBlocco(base + QStringLiteral(".Flag"), nomeFile);
+        blocco = attendiBlocco(base + QStringLiteral(".Flag"), nomeFile);
     } catch (...) {
     }
     try {
         copiaResidua(file, base + QStringLiteral(".bak"));
     } catch (...) {
     }
+    blocco.Rilascia();
     // Only a missing file is new: one that is empty or damaged is offered its
     // daily copy back (unless the user has just said no to it at the schema
     // engine's opening), and is never opened (nor created anew) as it is.
@@ -770,6 +788,11 @@ bool apriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
 }
 
 } // namespace
+
+BloccoOccupato::Presa AttendiBloccoArchivio(const QString &base, const QString &nomeFile)
+{
+    return attendiBlocco(base + QStringLiteral(".Flag"), nomeFile);
+}
 
 bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,
                   bool elaborazioneForma, bool compattazione)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BloccoOccupato.h"
 #include "common/Connessione.h"
 #include "common/Percorsi.h"
 #include "common/Recordset.h"
@@ -84,6 +85,12 @@ AggiornamentoDati ImpostaAggiornamentoDati(AggiornamentoDati aggiornamento);
 // process of this host owns it. A lock of a process of this host that has
 // ended is stale at once.
 constexpr int LimiteAttesaBlocco = 80;
+// The opening's wait for the busy lock "<base>.Flag" of the database named
+// nomeFile (what ApriDatabase does first, with its messages): while the lock
+// names a holder that is not gone. One whose holder is gone is taken over and
+// made anew as this call's: then it is returned held, and of several that
+// judged it at once only one holds it. Not held: there was none, or it went.
+BloccoOccupato::Presa AttendiBloccoArchivio(const QString &base, const QString &nomeFile);
 // Observer of the wait messages (each text shown in the wait window); returns
 // the previous one. For the status line and for tests.
 using OsservatoreAttesa = std::function<void(const QString &messaggio)>;

@@ -19,8 +19,6 @@
 #include <mutex>
 #include <utility>
 
-#include <unistd.h>
-
 namespace tg = tqGestioneTabelle;
 
 namespace HubSdi {
@@ -309,18 +307,17 @@ std::optional<BloccoOccupato::Titolare> titolareHub(const QByteArray &contenuto)
 
 enum class StatoBlocco { Libero, Tenuto, Abbandonato };
 
-// The lock as it stands, and its content when there is one.
-StatoBlocco statoBlocco(QByteArray &contenuto)
+// The lock as it stands, as read.
+StatoBlocco statoBlocco(BloccoOccupato::Lettura &letta)
 {
     const QString file = FileBlocco();
-    const QFileInfo f(file);
-    contenuto.clear();
-    if (!f.exists() && !f.isSymLink())
+    letta = BloccoOccupato::Leggi(file);
+    if (!letta.presente)
         return StatoBlocco::Libero;
     // A file that cannot be read as a short text (a link, a folder) is held.
-    if (!FileCondivisi::Leggi(file, FileCondivisi::LimiteTestoBreve, contenuto))
+    if (!letta.leggibile)
         return StatoBlocco::Tenuto;
-    const std::optional<BloccoOccupato::Titolare> t = titolareHub(contenuto);
+    const std::optional<BloccoOccupato::Titolare> t = titolareHub(letta.contenuto);
     if (!t)
         return StatoBlocco::Tenuto;
     // The age of each lock file as this program has seen it, call after call.
@@ -329,31 +326,10 @@ StatoBlocco statoBlocco(QByteArray &contenuto)
     qint64 secondi;
     {
         const std::lock_guard<std::mutex> guardia(mutexEta);
-        secondi = eta[file].Secondi(t->scritto, Orologio::Adesso());
+        secondi = eta[file].Secondi(file, letta, Orologio::Adesso());
     }
     return BloccoOccupato::Abbandonato(*t, secondi, LimiteBloccoAltroPc) ? StatoBlocco::Abbandonato
                                                                          : StatoBlocco::Tenuto;
-}
-
-// Takes the lock whose holder is gone out of the way: put aside in one step
-// and deleted only when it is still the one judged; one made meanwhile by
-// another party is put back. True when the name is free.
-bool toglieAbbandonato(const QByteArray &giudicato)
-{
-    const QString file = FileBlocco();
-    const QString aParte = QFileInfo(file).path() + QStringLiteral("/.") + NomeFileBlocco + QLatin1Char('.') +
-                           BloccoOccupato::NomeHost() + QLatin1Char('.') + QString::number(qint64(::getpid()));
-    QFile::remove(aParte);
-    if (FileCondivisi::RinominaSenzaSostituire(file, aParte) != 0)
-        return false;
-    QByteArray letto;
-    if (FileCondivisi::Leggi(aParte, FileCondivisi::LimiteTestoBreve, letto) && letto == giudicato) {
-        QFile::remove(aParte);
-        return true;
-    }
-    if (FileCondivisi::RinominaSenzaSostituire(aParte, file) != 0)
-        QFile::remove(aParte);
-    return false;
 }
 
 bool prendi(const QByteArray &mio)
@@ -362,8 +338,8 @@ bool prendi(const QByteArray &mio)
     // Create-new: of two parties starting at once only one makes the file.
     if (BloccoOccupato::Scrivi(file, mio))
         return true;
-    QByteArray contenuto;
-    if (statoBlocco(contenuto) != StatoBlocco::Abbandonato || !toglieAbbandonato(contenuto))
+    BloccoOccupato::Lettura letta;
+    if (statoBlocco(letta) != StatoBlocco::Abbandonato || !BloccoOccupato::TogliAbbandonato(file, letta))
         return false;
     return BloccoOccupato::Scrivi(file, mio);
 }
@@ -377,8 +353,8 @@ QString FileBlocco()
 
 bool VerificaBloccoFlussi()
 {
-    QByteArray contenuto;
-    return statoBlocco(contenuto) == StatoBlocco::Tenuto;
+    BloccoOccupato::Lettura letta;
+    return statoBlocco(letta) == StatoBlocco::Tenuto;
 }
 
 bool ImpostaBloccoFlussi(const QString &etichetta)
@@ -396,9 +372,9 @@ void RimuoviBloccoFlussi()
 QString TestoBloccoFlussi()
 {
     const QString riprova = QStringLiteral(": bloccato!\r\nRiprova più tardi");
-    QByteArray contenuto;
-    if (statoBlocco(contenuto) == StatoBlocco::Tenuto)
-        if (const std::optional<BloccoOccupato::Titolare> t = titolareHub(contenuto))
+    BloccoOccupato::Lettura letta;
+    if (statoBlocco(letta) == StatoBlocco::Tenuto)
+        if (const std::optional<BloccoOccupato::Titolare> t = titolareHub(letta.contenuto))
             return QStringLiteral("Archivio dei flussi in uso da parte di %1 (%2) sul PC %3, processo %4, dalle %5")
                        .arg(t->programma, t->intestazione, t->host)
                        .arg(t->pid)
@@ -418,9 +394,7 @@ GuardiaBloccoFlussi::~GuardiaBloccoFlussi()
     if (!m_preso)
         return;
     // Only the lock this run wrote: one taken over meanwhile is another's.
-    QByteArray contenuto;
-    if (FileCondivisi::Leggi(FileBlocco(), FileCondivisi::LimiteTestoBreve, contenuto) && contenuto == m_contenuto)
-        QFile::remove(FileBlocco());
+    BloccoOccupato::Rilascia(FileBlocco(), m_contenuto);
 }
 
 // ---- Steps of the runs -------------------------------------------------------------------

@@ -147,10 +147,11 @@ QString IdentificativoPacchetto(const QString &nomePacchetto);
 // ---- The lock file FlussiWeb.flag of the company folder -----------------------------------
 //
 // The hub's runs write into it the line naming the run, then who holds it: the
-// PC, the process, the time and the program (common/BloccoOccupato, CR LF
-// line ends). A lock whose holder is gone is taken over by the next run: at
-// once when its process of this PC has ended, after LimiteBloccoAltroPc when
-// it is another PC's. A file whose content is not in this form is the web
+// PC, the process, the time, the program and the process's start
+// (common/BloccoOccupato, CR LF line ends). A lock whose holder is gone is
+// taken over by the next run: at once when its process of this PC has ended
+// (or its number is another process's now), after LimiteBloccoAltroPc when it
+// is another PC's. A file whose content is not in this form is the web
 // transfer job's (or an older program's), held for as long as it lies there.
 
 inline const QString NomeFileBlocco = QStringLiteral("FlussiWeb.flag");

@@ -1,6 +1,8 @@
 #include "support/DatiDiProva.h"
 
+#include "common/BloccoOccupato.h"
 #include "common/Errore.h"
+#include "common/Orologio.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneTabelle.h"
 #include "support/RaccoltaProve.h"
@@ -12,6 +14,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +116,73 @@ int scriviTenendo(const QString &file, int millisecondi)
     return rc == SQLITE_OK ? 0 : 4;
 }
 
+// Child: an opening that, at each line read, waits for the busy lock of the
+// database and takes it, as the day's work does (taken over from a holder
+// that is gone, or made anew), noting in the register when it holds it.
+int contendi(const QString &base, const QString &registro)
+{
+    const auto annota = [&registro](char segno) {
+        const QByteArray riga = segno + QByteArray::number(qint64(::getpid())) + '\n';
+        const int fd = ::open(QFile::encodeName(registro).constData(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+        const bool scritto = fd >= 0 && ::write(fd, riga.constData(), size_t(riga.size())) == riga.size();
+        if (fd >= 0)
+            ::close(fd);
+        return scritto;
+    };
+    // Each message of the wait takes a moment to show, as the wait window does.
+    ImpostaOsservatoreAttesa([](const QString &) { ::usleep(2000); });
+    char riga[16];
+    while (std::fgets(riga, sizeof riga, stdin)) {
+        BloccoOccupato::Presa blocco = AttendiBloccoArchivio(base, QStringLiteral("Prova"));
+        if (!blocco.Tenuta())
+            blocco = BloccoOccupato::Presa::Crea(base + QStringLiteral(".Flag"), QStringLiteral("Flag"));
+        if (blocco.Tenuta()) {
+            if (!annota('+'))
+                return 3;
+            ::usleep(3000);
+            if (!annota('-'))
+                return 3;
+        }
+        blocco.Rilascia();
+        std::printf("FATTO\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Child: a start of the program that opens the database, the clock at adesso
+// and 45 seconds further at each second of the wait told; with fermati, the
+// program is closed at the first second told.
+int apriConOrologio(const QString &cartella, const QString &adesso, bool fermati)
+{
+    QDateTime ora = QDateTime::fromString(adesso, Qt::ISODate);
+    Orologio::Imposta([&ora] { return ora; });
+    ImpostaOsservatoreAttesa([&](const QString &m) {
+        std::printf("%s\n", qPrintable(m));
+        std::fflush(stdout);
+        if (!m.contains(QLatin1Char('(')))
+            return;
+        if (fermati)
+            std::_Exit(0);
+        ora = ora.addSecs(45);
+    });
+    if (!ApriDatabase(0, QStringLiteral("Prova"), QStringLiteral("dbProva"), cartella))
+        return 2;
+    std::printf("APERTO\n");
+    return 0;
+}
+
+// The pid of a process of this host that has ended.
+qint64 processoFinito()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    if (!p.waitForStarted())
+        return 0;
+    const qint64 pid = p.processId();
+    return p.waitForFinished() ? pid : 0;
+}
+
 } // namespace
 
 class TestConcorrenza : public QObject
@@ -121,6 +192,8 @@ class TestConcorrenza : public QObject
 private slots:
     void cleanup();
     void attesaDelBloccoDiUnAltroUtente();
+    void bloccoAbbandonatoConteso();
+    void bloccoFuturoTraDueAvvii();
     void dueUtentiAggiungonoRighe();
     void dueUtentiIncrementanoUnValore();
     void attesaDellArchivioInUso_data();
@@ -164,6 +237,106 @@ void TestConcorrenza::attesaDelBloccoDiUnAltroUtente()
     QVERIFY2(m.hasMatch(), qPrintable(messaggi.at(1)));
     QVERIFY(m.captured(1).toInt() <= 80);
     QCOMPARE(ConnessioniAperte("dbCatalogoDitte").Valore("SELECT count(*) FROM Ditte").toInt(), 0);
+}
+
+// Two openings find the same lock left by a process that has ended, round
+// after round: one takes it over, the other waits for it; never both hold it.
+void TestConcorrenza::bloccoAbbandonatoConteso()
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("Prova"));
+    const QString blocco = base + QStringLiteral(".Flag");
+    const QString registro = dir.filePath(QStringLiteral("registro.txt"));
+    const qint64 finito = processoFinito();
+    QVERIFY(finito > 0);
+    const QByteArray abbandonato = QStringLiteral("Flag\n%1\n%2\n%3\nVelmorasti\n")
+                                       .arg(QHostInfo::localHostName())
+                                       .arg(finito)
+                                       .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
+                                       .toUtf8();
+    QProcess primo, secondo;
+    for (QProcess *p : {&primo, &secondo}) {
+        p->setProgram(QCoreApplication::applicationFilePath());
+        p->setArguments({QStringLiteral("--contendi"), base, registro});
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start();
+        QVERIFY(p->waitForStarted());
+    }
+    constexpr int Giri = 200;
+    for (int giro = 0; giro < Giri; ++giro) {
+        QFile f(blocco);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        f.write(abbandonato);
+        f.close();
+        // Both at once.
+        for (QProcess *p : {&primo, &secondo})
+            p->write("\n");
+        for (QProcess *p : {&primo, &secondo})
+            QVERIFY(p->waitForBytesWritten(10000));
+        for (QProcess *p : {&primo, &secondo}) {
+            while (!p->canReadLine())
+                QVERIFY2(p->waitForReadyRead(30000), qPrintable(QStringLiteral("giro %1").arg(giro)));
+            QCOMPARE(p->readLine(), QByteArray("FATTO\n"));
+        }
+        QVERIFY2(!QFileInfo::exists(blocco), qPrintable(QStringLiteral("giro %1").arg(giro)));
+    }
+    for (QProcess *p : {&primo, &secondo}) {
+        p->closeWriteChannel();
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+    // Each hold begins after the one before has ended; every round one at least.
+    QFile f(registro);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = f.readAll().trimmed().split('\n');
+    QVERIFY(righe.size() >= 2 * Giri);
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const char atteso = i % 2 == 0 ? '+' : '-';
+        QVERIFY2(righe.at(i).at(0) == atteso, qPrintable(QStringLiteral("riga %1: %2 dopo %3")
+                                                             .arg(i)
+                                                             .arg(QString::fromLatin1(righe.at(i)))
+                                                             .arg(QString::fromLatin1(righe.value(i - 1)))));
+        if (atteso == '-')
+            QCOMPARE(righe.at(i).mid(1), righe.at(i - 1).mid(1));
+    }
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".Prova*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Another PC whose clock runs an hour ahead left its lock: the program started
+// and closed while it waits, then started again, counts from the first
+// sighting (kept beside the lock), not from its own start.
+void TestConcorrenza::bloccoFuturoTraDueAvvii()
+{
+    QTemporaryDir dir;
+    DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), {"CREATE TABLE T (ID INTEGER PRIMARY KEY)"});
+    const QDateTime adesso(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
+    const QString blocco = dir.filePath("Prova.Flag");
+    QFile f(blocco);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Flag\naltro-pc\n4242\n%1\nVelmorasti\n")
+                .arg(adesso.addSecs(3600).toString(Qt::ISODate))
+                .toUtf8());
+    f.close();
+    const auto avvio = [&](const QDateTime &ora, bool fermati) {
+        QProcess p;
+        p.setProgram(QCoreApplication::applicationFilePath());
+        p.setArguments({QStringLiteral("--apri-con-orologio"), dir.path() + QLatin1Char('/'), ora.toString(Qt::ISODate),
+                        fermati ? QStringLiteral("1") : QStringLiteral("0")});
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start();
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QStringList{QStringLiteral("<non finito>")};
+        QStringList righe = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return righe.mid(1); // after "Attendere prego, Archivio Prova bloccato..."
+    };
+    const auto attesa = [](int secondi) {
+        return QStringLiteral("Attendere prego (%1s), Archivio Prova bloccato da altro utente...").arg(secondi);
+    };
+    QCOMPARE(avvio(adesso, true), QStringList{attesa(80)});
+    // A minute later: 20 seconds are left, then the lock is taken over.
+    QCOMPARE(avvio(adesso.addSecs(60), false), (QStringList{attesa(20), attesa(0), QStringLiteral("APERTO")}));
+    QVERIFY(!QFileInfo::exists(blocco));
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".Prova*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestConcorrenza::dueUtentiAggiungonoRighe()
@@ -316,6 +489,16 @@ void TestConcorrenza::nuovoArchivioScrivibileDalGruppo()
 
 // The children make no application object; a refusal ends them with 5.
 const RaccoltaProve::Figli Figli = {
+    {.opzione = "--contendi",
+     .valori = 2,
+     .esegui = [](const QStringList &v) { return contendi(v[0], v[1]); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+     .codiceEccezione = 5},
+    {.opzione = "--apri-con-orologio",
+     .valori = 3,
+     .esegui = [](const QStringList &v) { return apriConOrologio(v[0], v[1], v[2] == QLatin1String("1")); },
+     .applicazione = RaccoltaProve::ApplicazioneFiglio::Nessuna,
+     .codiceEccezione = 5},
     {.opzione = "--blocca",
      .valori = 2,
      .esegui = [](const QStringList &v) { return tieniBlocco(v[0], v[1].toInt()); },

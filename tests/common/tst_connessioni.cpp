@@ -2,6 +2,7 @@
 #include "support/DatiDiProva.h"
 #include "support/MessaggiScriptati.h"
 
+#include "common/BloccoOccupato.h"
 #include "common/CauseErrori.h"
 #include "common/Connessione.h"
 #include "common/Errore.h"
@@ -72,6 +73,10 @@ private slots:
     void blocco_data();
     void blocco();
     void bloccoDiUnProcessoVivo();
+    void bloccoDiUnAltroProgramma_data();
+    void bloccoDiUnAltroProgramma();
+    void bloccoCheNonEUnBlocco_data();
+    void bloccoCheNonEUnBlocco();
     void compattazioneGiornaliera();
     void compattazioneNonRinomina();
     void archivioDanneggiato_data();
@@ -374,6 +379,99 @@ void TestConnessioni::bloccoDiUnProcessoVivo()
     QVERIFY(rimosso); // the owner removed it: the wait went on until then
     QCOMPARE(messaggi.last(),
              QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+}
+
+void TestConnessioni::bloccoDiUnAltroProgramma_data()
+{
+    QTest::addColumn<QString>("identita"); // what the lock says of the process that wrote it
+    QTest::addColumn<bool>("tenuto");      // the opening waits until the lock is removed
+    QTest::newRow("scritto prima di un riavvio") << "altro avvio" << false;
+    QTest::newRow("scritto da un processo di cui il numero è tornato") << "altro inizio" << false;
+    QTest::newRow("scritto dal processo che vive") << "la sua" << true;
+}
+
+// A lock of this PC names a live process: the one that wrote it holds it;
+// another program that has its number now (the PC restarted, or the numbers
+// came round again) holds nothing, and the opening takes the lock over.
+void TestConnessioni::bloccoDiUnAltroProgramma()
+{
+    QFETCH(QString, identita);
+    QFETCH(bool, tenuto);
+    DatiDiProva::CreaDatabase(m_dir->filePath("CatalogoDitte.db"), {});
+    QProcess vivo;
+    vivo.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(vivo.waitForStarted());
+    const QString sua = BloccoOccupato::IdentitaProcesso(vivo.processId());
+    QVERIFY(!sua.isEmpty());
+    const QString avvio = sua.section(QLatin1Char(' '), 0, 0);
+    const qint64 inizio = sua.section(QLatin1Char(' '), 1).toLongLong();
+    if (identita == QLatin1String("altro avvio"))
+        identita = QStringLiteral("00000000-0000-0000-0000-000000000000 %1").arg(inizio);
+    else if (identita == QLatin1String("altro inizio"))
+        identita = QStringLiteral("%1 %2").arg(avvio).arg(inizio + 1);
+    else
+        identita = sua;
+    const QString blocco = m_dir->filePath("CatalogoDitte.Flag");
+    QFile f(blocco);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("Flag\n%1\n%2\n%3\nVelmorasti\n%4\n")
+                .arg(QHostInfo::localHostName())
+                .arg(vivo.processId())
+                .arg(QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate), identita)
+                .toUtf8());
+    f.close();
+    // Its holder gives it back after a while (when the opening waits for it).
+    bool rimosso = false;
+    QTimer titolare;
+    titolare.setSingleShot(true);
+    QObject::connect(&titolare, &QTimer::timeout, [&] { rimosso = QFile::remove(blocco); });
+    titolare.start(500);
+    QStringList messaggi;
+    ImpostaOsservatoreAttesa([&](const QString &m) { messaggi << m; });
+    QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
+    QCOMPARE(rimosso, tenuto);
+    QVERIFY(!QFileInfo::exists(blocco));
+    QCOMPARE(messaggi.last(),
+             QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+    QCOMPARE(QDir(cartella()).entryList({QStringLiteral(".CatalogoDitte*")}, QDir::Files | QDir::Hidden),
+             QStringList());
+    vivo.kill();
+    vivo.waitForFinished();
+}
+
+void TestConnessioni::bloccoCheNonEUnBlocco_data()
+{
+    QTest::addColumn<bool>("unaCartella"); // a folder bears the lock's name, else a file too large for a lock
+    QTest::addColumn<bool>("resta");
+    QTest::newRow("una cartella") << true << true;
+    QTest::newRow("un file troppo grande") << false << false;
+}
+
+// What bears the lock's name and cannot be read as a lock is stale by its
+// last change: once past the limit the opening goes on, removing it when it
+// can (never a folder).
+void TestConnessioni::bloccoCheNonEUnBlocco()
+{
+    QFETCH(bool, unaCartella);
+    QFETCH(bool, resta);
+    DatiDiProva::CreaDatabase(m_dir->filePath("CatalogoDitte.db"), {});
+    const QString blocco = m_dir->filePath("CatalogoDitte.Flag");
+    if (unaCartella) {
+        QVERIFY(QDir().mkdir(blocco));
+    } else {
+        QFile f(blocco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(128 * 1024, '\n'));
+    }
+    dataModifica(blocco, QDateTime::currentDateTime().addSecs(-200));
+    QStringList messaggi;
+    ImpostaOsservatoreAttesa([&](const QString &m) { messaggi << m; });
+    QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
+    QCOMPARE(messaggi.last(),
+             QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+    QCOMPARE(QFileInfo::exists(blocco), resta);
+    QCOMPARE(QDir(cartella()).entryList({QStringLiteral(".CatalogoDitte*")}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
 }
 
 void TestConnessioni::compattazioneGiornaliera()

@@ -1,6 +1,7 @@
 // The value a column stores for a program value assigned to it: one row per
 // kind of column and per kind of value, the refusals with the original
 // engine's numbers.
+#include "common/Connessione.h"
 #include "common/ConversioneValori.h"
 #include "common/Currency.h"
 #include "common/Errore.h"

@@ -5,6 +5,7 @@
 // commands refused, opening nothing, for a company without the hub.
 #include "support/HubDiProva.h"
 
+#include "common/BloccoOccupato.h"
 #include "common/Errore.h"
 #include "common/Impostazioni.h"
 #include "common/Orologio.h"
@@ -68,8 +69,10 @@ private:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<assente>");
     }
     // A lock written as a hub run writes it: the run, the PC, the process,
-    // the time and the program.
-    static void scriviBlocco(const QString &host, qint64 pid, const QDateTime &scritto)
+    // the time, the program and (but as an earlier version wrote it) what
+    // tells the process apart.
+    static void scriviBlocco(const QString &host, qint64 pid, const QDateTime &scritto,
+                             const QString &identita = QString())
     {
         QFile f(HubSdi::FileBlocco());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -78,6 +81,8 @@ private:
                     .arg(pid)
                     .arg(scritto.toUTC().toString(Qt::ISODate))
                     .toUtf8());
+        if (!identita.isEmpty())
+            f.write(identita.toUtf8() + "\r\n");
     }
     std::unique_ptr<HubDiProva> m_h;
 };
@@ -269,12 +274,14 @@ void TestHubSdi::blocco()
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
     QVERIFY(HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneClienti));
     QVERIFY(HubSdi::VerificaBloccoFlussi());
-    // The run's line, then who holds it: the PC, the process, the time (UTC) and the program.
-    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n%1\r\n%2\r\n%3\r\n%4\r\n")
+    // The run's line, then who holds it: the PC, the process, the time (UTC),
+    // the program and what tells the process apart.
+    QCOMPARE(leggiBlocco(), QStringLiteral("Acquisizione Clienti - Conferma\r\n%1\r\n%2\r\n%3\r\n%4\r\n%5\r\n")
                                 .arg(QHostInfo::localHostName())
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(Orologio::Adesso().toUTC().toString(Qt::ISODate))
-                                .arg(QCoreApplication::applicationName()));
+                                .arg(QCoreApplication::applicationName())
+                                .arg(BloccoOccupato::IdentitaProcesso(QCoreApplication::applicationPid())));
     HubSdi::RimuoviBloccoFlussi();
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
     // Removing a lock that is not there is no error.
@@ -338,13 +345,16 @@ void TestHubSdi::bloccoConteso()
 
 void TestHubSdi::bloccoAbbandonato_data()
 {
-    QTest::addColumn<QString>("host");  // "" this PC
-    QTest::addColumn<qint64>("pid");    // 0 this process, -1 one that has ended
+    QTest::addColumn<QString>("host"); // "" this PC
+    QTest::addColumn<qint64>(
+        "pid"); // 0 this process, -1 one that has ended, -2 another program's since the PC restarted
     QTest::addColumn<qint64>("eta");    // seconds since the lock was written
     QTest::addColumn<bool>("delHub");   // the content is a hub run's
     QTest::addColumn<bool>("preso");    // the next run takes it over
     QTest::addColumn<QString>("testo"); // a part of the refusal
     QTest::newRow("processo di questo PC terminato") << "" << qint64(-1) << qint64(60) << true << true << "";
+    QTest::newRow("processo di questo PC, il suo numero ora di un altro programma")
+        << "" << qint64(-2) << qint64(60) << true << true << "";
     QTest::newRow("processo di questo PC in vita")
         << "" << qint64(0) << qint64(20 * 3600) << true << false << "(Acquisizione SDI - Conferma) sul PC ";
     QTest::newRow("altro PC, da un'ora") << "altropc" << qint64(4242) << qint64(3600) << true << false
@@ -369,7 +379,15 @@ void TestHubSdi::bloccoAbbandonato()
     const QDateTime adesso(QDate(2019, 3, 1), QTime(9, 5, 7));
     Orologio::Imposta([adesso] { return adesso; });
     const auto ripristino = qScopeGuard([] { Orologio::Imposta({}); });
-    if (pid < 0) {
+    QProcess altroProgramma;
+    QString identita;
+    if (pid == -2) {
+        altroProgramma.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(altroProgramma.waitForStarted());
+        pid = altroProgramma.processId();
+        // Its number was the hub's before the PC restarted.
+        identita = QStringLiteral("00000000-0000-0000-0000-000000000000 4242");
+    } else if (pid < 0) {
         QProcess finito;
         finito.start(QStringLiteral("true"), QStringList());
         QVERIFY(finito.waitForStarted());
@@ -379,7 +397,7 @@ void TestHubSdi::bloccoAbbandonato()
         pid = QCoreApplication::applicationPid();
     }
     if (delHub) {
-        scriviBlocco(host.isEmpty() ? QHostInfo::localHostName() : host, pid, adesso.addSecs(-eta));
+        scriviBlocco(host.isEmpty() ? QHostInfo::localHostName() : host, pid, adesso.addSecs(-eta), identita);
     } else {
         QFile f(HubSdi::FileBlocco());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -412,6 +430,8 @@ void TestHubSdi::bloccoAbbandonato()
     QVERIFY(QDir(m_h->cartelle.azienda(HubDiProva::Codice))
                 .entryList({QStringLiteral(".FlussiWeb*")}, QDir::Files | QDir::Hidden)
                 .isEmpty());
+    altroProgramma.kill();
+    altroProgramma.waitForFinished();
 }
 
 // Another PC whose clock runs a month ahead cannot keep the lock for a month:
