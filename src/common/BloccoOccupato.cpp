@@ -260,17 +260,8 @@ bool Scrivi(const QString &fileBlocco, const QByteArray &contenuto)
                           mode_t(FileCondivisi::ModoFile));
     if (fd < 0)
         return false;
-    bool scritto = ::fchmod(fd, mode_t(FileCondivisi::ModoFile)) == 0;
-    const char *p = contenuto.constData();
-    qint64 resto = contenuto.size();
-    while (scritto && resto > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resto));
-        if (n < 0 && errno == EINTR)
-            continue;
-        scritto = n > 0;
-        p += scritto ? n : 0;
-        resto -= scritto ? n : 0;
-    }
+    const bool scritto =
+        ::fchmod(fd, mode_t(FileCondivisi::ModoFile)) == 0 && FileCondivisi::ScriviTutto(fd, contenuto);
     struct stat fatto;
     struct stat ora;
     const bool mio = ::fstat(fd, &fatto) == 0 && ::lstat(nome.constData(), &ora) == 0 && fatto.st_dev == ora.st_dev &&

@@ -218,20 +218,7 @@ bool Scrivi(const QString &percorso, const QByteArray &contenuto, int modo, QStr
     const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
     if (fd < 0)
         return errore();
-    const char *p = contenuto.constData();
-    qint64 restano = contenuto.size();
-    bool ok = ::fchmod(fd, modoDi(percorso, modo)) == 0;
-    while (ok && restano > 0) {
-        const ssize_t scritti = ::write(fd, p, size_t(restano));
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        ok = scritti > 0;
-        if (ok) {
-            p += scritti;
-            restano -= scritti;
-        }
-    }
-    ok = ok && ::fsync(fd) == 0;
+    const bool ok = ::fchmod(fd, modoDi(percorso, modo)) == 0 && ScriviTutto(fd, contenuto) && ::fsync(fd) == 0;
     ::close(fd);
     // rename replaces the name itself: a link bearing it is not followed.
     if (!ok || ::rename(modello.constData(), QFile::encodeName(percorso).constData()) != 0) {
@@ -326,6 +313,22 @@ bool CreaCartellaCondivisa(const QString &percorso)
         ::chmod(nome.constData(), mode_t(ModoCartella));
     }
     return QFileInfo(percorso).isDir();
+}
+
+bool ScriviTutto(int fd, const QByteArray &dati)
+{
+    const char *p = dati.constData();
+    qint64 restano = dati.size();
+    while (restano > 0) {
+        const ssize_t scritti = ::write(fd, p, size_t(restano));
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0)
+            return false;
+        p += scritti;
+        restano -= scritti;
+    }
+    return true;
 }
 
 int CreaFileNuovo(const QString &percorso, int modo)

@@ -76,6 +76,10 @@ void RimuoviTemporanei(const QString &percorso);
 // program too). False when the folder is not there afterwards.
 bool CreaCartellaCondivisa(const QString &percorso);
 
+// Writes the whole of dati to the open descriptor fd, going on after a
+// signal. False at the first failure (errno says why).
+[[nodiscard]] bool ScriviTutto(int fd, const QByteArray &dati);
+
 // Creates a new empty file with the mode modo (never through a link, never
 // over an existing entry). 0, or the errno of the failure (EEXIST when the
 // name is taken).
