@@ -69,20 +69,43 @@ QString aParte(const QString &fileBlocco)
                                    QLatin1Char('.') + QString::number(++contatore));
 }
 
-// True when some party has a lock of this name aside (it puts it back, or
-// removes it, at once).
-bool qualcunoAParte(const QString &fileBlocco)
-{
-    return !QFileInfo(fileBlocco)
-                .dir()
-                .entryList({prefisso(fileBlocco, AParte) + QLatin1Char('*')}, QDir::Files | QDir::Hidden)
-                .isEmpty();
-}
-
 // Removes the entry at the name, unless it is a folder (never a lock of anybody's).
 bool rimuovi(const QString &file, const Lettura &letta)
 {
     return letta.tipo != S_IFDIR && ::unlink(QFile::encodeName(file).constData()) == 0;
+}
+
+// The entries that parties have put aside of a lock of this name. A party
+// killed while it held one aside leaves it for good: an entry of a process of
+// this host that no longer runs is removed here, as its party would have.
+QStringList partiAccanto(const QString &fileBlocco)
+{
+    const QFileInfo blocco(fileBlocco);
+    const QString inizio = prefisso(fileBlocco, AParte);
+    QStringList parti;
+    for (const QString &nome :
+         blocco.dir().entryList({inizio + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        // ".NAME.parte.<host>.<pid>.<n>": the host may hold dots, the last two fields not.
+        QStringList campi = nome.mid(inizio.size()).split(QLatin1Char('.'));
+        bool numero = false;
+        const qint64 pid = campi.size() >= 3 ? campi.at(campi.size() - 2).toLongLong(&numero) : 0;
+        if (numero) {
+            campi.resize(campi.size() - 2);
+            const QString file = blocco.path() + QLatin1Char('/') + nome;
+            if (pid > 0 && campi.join(QLatin1Char('.')) == NomeHost() && !ProcessoVivo(pid) &&
+                rimuovi(file, Leggi(file)))
+                continue;
+        }
+        parti << nome;
+    }
+    return parti;
+}
+
+// True when some party has a lock of this name aside (it puts it back, or
+// removes it, at once).
+bool qualcunoAParte(const QString &fileBlocco)
+{
+    return !partiAccanto(fileBlocco).isEmpty();
 }
 
 // Puts back at the name of the lock what was put aside; when the name is
@@ -316,6 +339,7 @@ bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata)
     // Another entry bears the name by now (or none): nothing is moved.
     if (!Leggi(fileBlocco).Stessa(giudicata))
         return false;
+    (void)partiAccanto(fileBlocco);
     const QString parte = aParte(fileBlocco);
     if (FileCondivisi::RinominaSenzaSostituire(fileBlocco, parte) != 0)
         return false;

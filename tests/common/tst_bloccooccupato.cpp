@@ -5,6 +5,7 @@
 #include "support/RaccoltaProve.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,6 +63,8 @@ class TestBloccoOccupato : public QObject
 private slots:
     void togliAbbandonato_data();
     void togliAbbandonato();
+    void parteAbbandonata_data();
+    void parteAbbandonata();
     void rilascia_data();
     void rilascia();
 };
@@ -125,6 +128,42 @@ void TestBloccoOccupato::togliAbbandonato()
     QFile f(altrove);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("un file dell'utente"));
+}
+
+// A taker killed while it held a lock aside leaves it under its own name: the
+// next takeover removes it when its process has ended on this host, and leaves
+// a live process's or another host's entry to its party.
+void TestBloccoOccupato::parteAbbandonata_data()
+{
+    QTest::addColumn<QString>("di"); // whose entry: "finito", "vivo", "altro PC"
+    QTest::addColumn<bool>("tolta");
+    QTest::newRow("di un processo finito di questo PC") << "finito" << true;
+    QTest::newRow("di un processo vivo di questo PC") << "vivo" << false;
+    QTest::newRow("di un altro PC") << "altro PC" << false;
+}
+
+void TestBloccoOccupato::parteAbbandonata()
+{
+    QFETCH(QString, di);
+    QFETCH(bool, tolta);
+    qint64 pid = QCoreApplication::applicationPid();
+    if (di == QLatin1String("finito")) {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+        QVERIFY(p.waitForFinished());
+        pid = p.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+    }
+    const QString host = di == QLatin1String("altro PC") ? QStringLiteral("pc.due") : BloccoOccupato::NomeHost();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Prova.Flag"));
+    const QString parte = QStringLiteral(".Prova.Flag.parte.%1.%2.1").arg(host).arg(pid);
+    const QDateTime prima = QDateTime::currentDateTime().addSecs(-3600);
+    metti(dir.filePath(parte), QStringLiteral("altro blocco"), prima, QString());
+    metti(file, QStringLiteral("blocco"), prima, QString());
+
+    QVERIFY(BloccoOccupato::TogliAbbandonato(file, BloccoOccupato::Leggi(file)));
+    QCOMPARE(voci(dir.path()), tolta ? QStringList() : QStringList{parte});
 }
 
 void TestBloccoOccupato::rilascia_data()
