@@ -43,15 +43,23 @@ const QString SqlInserimento =
                    "OrdineRighe, DataSistema, FlagElimina) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
 
-// The start-up amount of the service of that code (an empty one is 0);
-// nothing when there is no such service.
-std::optional<Currency> importoAvviamento(const std::shared_ptr<tg::Connessione> &connessione, const QString &sigla)
+// What a start-up charge takes of the service of that code: its start-up
+// amount (an empty one is 0) and its invoice text; nothing when there is no
+// such service.
+struct Servizio
 {
-    tg::Recordset rs(connessione, QStringLiteral("SELECT ImportoAvviamento FROM Programmi WHERE SiglaProgramma = ?"),
+    Currency avviamento;
+    QString rigaInFattura;
+};
+
+std::optional<Servizio> servizio(const std::shared_ptr<tg::Connessione> &connessione, const QString &sigla)
+{
+    tg::Recordset rs(connessione,
+                     QStringLiteral("SELECT ImportoAvviamento, RigaInFattura FROM Programmi WHERE SiglaProgramma = ?"),
                      {sigla}, tg::adOpenStatic, tg::adLockReadOnly);
     if (rs.Eof())
         return std::nullopt;
-    return rs[QStringLiteral("ImportoAvviamento")].Importo();
+    return Servizio{rs[QStringLiteral("ImportoAvviamento")].Importo(), rs[QStringLiteral("RigaInFattura")].Testo()};
 }
 
 // The text of the start-up charge of the service whose invoice line is
@@ -172,8 +180,8 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
 std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, const QString &sigla,
                                                             qint32 idAbbonamento, bool annua)
 {
-    const std::optional<Currency> avviamento = importoAvviamento(m_c, sigla);
-    if (!avviamento)
+    const std::optional<Servizio> prestazione = servizio(m_c, sigla);
+    if (!prestazione)
         return std::nullopt;
     const QDate oggi = m_adesso.date();
     ImportoDaFatturare importo;
@@ -183,10 +191,8 @@ std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, c
     a.codSiglaPrestazione = sigla;
     a.tipoServizio = Avviamento;
     a.tipoAddebito = 0;
-    a.rigaInFattura = rigaAvviamento(
-        m_c->Valore(QStringLiteral("SELECT RigaInFattura FROM Programmi WHERE SiglaProgramma = ?"), {sigla}).toString(),
-        annua, oggi.year());
-    a.importo = *avviamento;
+    a.rigaInFattura = rigaAvviamento(prestazione->rigaInFattura, annua, oggi.year());
+    a.importo = prestazione->avviamento;
     a.codSiglaIva = mSiglaIva::SiglaIvaPrestazione(m_c, sigla, QString());
     a.codPianoDeiConti = mSiglaIva::ContoRicavoPrestazione(m_c, sigla);
     if (annua) {
@@ -198,6 +204,6 @@ std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, c
 
 bool ScritturaAddebiti::AvviamentoDaOffrire(const std::shared_ptr<tg::Connessione> &connessione, const QString &sigla)
 {
-    const std::optional<Currency> importo = importoAvviamento(connessione, sigla);
-    return !importo || !importo->isZero();
+    const std::optional<Servizio> prestazione = servizio(connessione, sigla);
+    return !prestazione || !prestazione->avviamento.isZero();
 }
