@@ -111,6 +111,12 @@ void riempi(const QString &file)
                   {id, QString::fromUtf8(k.indirizzo), QString::fromUtf8(k.cap), QString::fromUtf8(k.comune),
                    QString::fromUtf8(k.provincia)});
     }
+    // A natural person is also among the customer's people, with the tax
+    // code the card checks there: ROSSI MARIO, holder, born in Milan.
+    c->Esegui(QStringLiteral("INSERT INTO RubricaPersone (IDRubrica, Tipo, CodiceFiscale, Cognome, Nome, Sesso, "
+                             "DataNascita, ComuneNascita, ProvinciaNascita, Email) "
+                             "SELECT ID, 6, CodiceFiscale, 'ROSSI', 'MARIO', 'M', '1980-01-01', 'MILANO', 'MI', Email "
+                             "FROM Rubrica WHERE Codice = 1"));
     c->ConfermaTransazione();
     c->Chiudi();
 }
