@@ -3,16 +3,14 @@
 #include "common/PosizioneFinestre.h"
 #include "common/Twip.h"
 #include "framework/DisposizioneFrame.h"
-#include "framework/ScorrimentoSchede.h"
+#include "framework/SpazioScheda.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QWidget>
 
 #include <algorithm>
@@ -134,32 +132,23 @@ private:
 
 } // namespace
 
-QSize MinimoScheda(const QWidget *scheda)
-{
-    if (const QLayout *l = scheda->layout()) {
-        QSize minimo = l->totalMinimumSize();
-        // An inner card, hidden until it opens, needs its room in the card too.
-        static const QRegularExpression interna(QStringLiteral("^corScheda\\d+$"));
-        const QMargins margini = l->contentsMargins();
-        for (const QWidget *s : scheda->findChildren<const QWidget *>(interna))
-            minimo = minimo.expandedTo(MinimoScheda(s).grownBy(margini));
-        return minimo;
-    }
-    // Controls placed by position: as far as they reach, with their margin.
-    const QRect r = scheda->childrenRect();
-    return r.isValid() ? QSize(r.right() + 1 + r.left(), r.bottom() + 1 + r.top()) : QSize();
-}
-
 QSize ContenutoMinimo(const QWidget *finestra)
 {
-    static const QRegularExpression nome(QStringLiteral("^cor(Input|Stampa)\\d+$"));
-    // On the window, or in the scroll area the frame moved them into.
-    QList<const QWidget *> schede = finestra->findChildren<const QWidget *>(nome, Qt::FindDirectChildrenOnly);
-    if (const QScrollArea *area = ScorrimentoSchede::Area(finestra); area && area->widget())
-        schede << area->widget()->findChildren<const QWidget *>(nome, Qt::FindDirectChildrenOnly);
+    static const QRegularExpression nome(QStringLiteral("^cor(Input|Stampa|Scheda)\\d+$"));
+    // The window's cards wherever the frame holds them; a frame inside a
+    // card (a sub-frame, an inner card) is the card's own.
+    const auto dentroUnaScheda = [finestra](const QWidget *w) {
+        for (const QWidget *p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
+            if (nome.match(p->objectName()).hasMatch())
+                return true;
+        return false;
+    };
     QSize minimo(0, 0);
-    for (const QWidget *scheda : schede)
-        minimo = minimo.expandedTo(MinimoScheda(scheda));
+    for (const QWidget *scheda : finestra->findChildren<const QWidget *>(nome)) {
+        if (scheda->objectName().startsWith(QLatin1String("corScheda")) || dentroUnaScheda(scheda))
+            continue;
+        minimo = minimo.expandedTo(SpazioScheda::Necessario(scheda, SpazioScheda::Interne::Tutte));
+    }
     return minimo;
 }
 

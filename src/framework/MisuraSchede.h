@@ -11,14 +11,9 @@ class QWidget;
 // another. The window never grows past its screen's free area.
 namespace MisuraSchede {
 
-// The room, in pixels, that one card needs: the minimum size of its layout
-// (with the inner cards it holds, hidden until they open), or the extent of
-// its controls where it has none.
-QSize MinimoScheda(const QWidget *scheda);
-
 // The room, in pixels, that the window's largest input or print card
-// ("corInput<n>", "corStampa<n>" on the window, or in the scroll area of
-// ScorrimentoSchede) needs: MinimoScheda of each.
+// ("corInput<n>", "corStampa<n>", on the window or in its cards' scroll
+// area) needs, with room for the inner cards it holds, hidden until they open.
 QSize ContenutoMinimo(const QWidget *finestra);
 
 // Grows the window to the size whose frame content area holds

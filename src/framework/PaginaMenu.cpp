@@ -389,9 +389,20 @@ void PaginaMenu::Fuoco(int i, bool entra)
 
 bool PaginaMenu::modoCorrisponde(const QString &elenco, const QString &modo) const
 {
+    // "EditMode*" stands for a card's word, "EditMode" and the card's number:
+    // only digits may follow the stem, so that the list's "EditModeOFF" never
+    // shows an item meant for the cards.
+    const auto numeroDopo = [&modo](const QString &radice) {
+        if (modo.size() <= radice.size() || !modo.startsWith(radice))
+            return false;
+        for (qsizetype i = radice.size(); i < modo.size(); ++i)
+            if (!modo.at(i).isDigit())
+                return false;
+        return true;
+    };
     const QStringList voci = elenco.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &v : voci) {
-        if (v.endsWith(QLatin1Char('*')) ? modo.startsWith(v.chopped(1)) : modo == v)
+        if (v.endsWith(QLatin1Char('*')) ? numeroDopo(v.chopped(1)) : modo == v)
             return true;
     }
     return false;

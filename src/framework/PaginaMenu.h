@@ -14,7 +14,8 @@
 //                                  change of text sets the page title to it
 //   data-comando-focus / -blur     the same when a text box gets or loses the focus
 //   data-modi="EditMode1 InsertMode EditMode*"   shown only while the last
-//                                  mode word is one of these
+//                                  mode word is one of these ("EditMode*": any
+//                                  card's "EditMode<n>", never "EditModeOFF")
 //   data-macro="Nome" / "!Nome" / "Nome=valore"  shown or hidden by the macro messages
 //   data-var="Nome"                text replaced by the variable's value (plain text)
 //   data-var-html="Nome"           content replaced by the variable's value, as HTML

@@ -6,6 +6,7 @@
 #include "framework/MisuraSchede.h"
 #include "framework/PaginaMenu.h"
 #include "framework/RegistroFinestreCaricate.h"
+#include "framework/ScorrimentoSchede.h"
 #include "framework/tqMenuLaterale.h"
 #include "framework/tqModelloElenco.h"
 
@@ -130,8 +131,10 @@ tqExplorerBar::tqExplorerBar(QWidget *finestra, tqExplorerBarHost *host)
         // (key preview) and hears its closing.
         caricamentoFinestra();
         qApp->installEventFilter(this);
-        // No card squeezed: the window grows to what its cards need.
+        // No card squeezed: the window grows to what its cards need, and
+        // they scroll where the screen is smaller.
         MisuraSchede::Adatta(m_finestra, m_MostraTitoliScheda);
+        ScorrimentoSchede::Prepara(m_finestra);
         setGeometry(m_finestra->rect());
     }
     lower();

@@ -366,6 +366,14 @@ private:
     void RecordPrecedente() { spostaRecord(false); }
     void RecordSuccessivo() { spostaRecord(true); }
     void spostaRecord(bool avanti);
+    // Puts the list's current row on the record the card holds; false (and
+    // the list shown) when that record is no longer in the list.
+    bool allineaElencoAlRecord();
+    // An input card is shown with the record opened in it.
+    bool schedaConRecord() const
+    {
+        return m_Visualizza == tqFrame::Vista::SchedaInput && (m_recordInScheda || !m_lElenco);
+    }
     void EliminaRecord();
     void EseguiStampa();
     bool InserimentoContinuo() const;
@@ -451,6 +459,11 @@ private:
     bool m_lElenco = false;
     DatiScheda m_aDati;
     QString m_cFaseScheda;
+    // The card holds the record opened, or the new record started, since the
+    // list was last shown: without one the card's links, moves and deletes do
+    // nothing, so that a card never shows, saves or deletes a record other
+    // than the one the user opened.
+    bool m_recordInScheda = false;
     bool m_lDirittoAggiungi = true;
     bool m_lDirittoModifica = true;
     bool m_lDirittoElimina = true;

@@ -183,6 +183,11 @@ bool tqExplorerBar::ChiudiScheda(qint32 nChiusura, bool lSoloSeModificata, bool 
     protetto([&] { host().SchedaModificata(m_aDati, lModificata); });
 
     bool salva = (nChiusura == tqFrame::Chiusura::Salva && !lSoloSeModificata) || lModificata;
+    // A card that holds no record (none opened, or its record being deleted)
+    // offers no save: it is left as it is, without a word on rights that
+    // would not be the cause.
+    if (m_cFaseScheda != QLatin1String("AGGIUNGI") && m_cFaseScheda != QLatin1String("MODIFICA"))
+        salva = false;
     if (salva) {
         const bool consentito = (m_cFaseScheda == QLatin1String("AGGIUNGI") && m_lDirittoAggiungi) ||
                                 (m_cFaseScheda == QLatin1String("MODIFICA") && m_lDirittoModifica);
@@ -281,6 +286,7 @@ void tqExplorerBar::NuovaScheda()
         m_cFaseScheda = QStringLiteral("AGGIUNGI");
     }
     m_IDRecord = 0;
+    m_recordInScheda = true;
     InviaModoPagina(QStringLiteral("InsertMode"));
     QString intestazione = QStringLiteral("Nuovo inserimento");
     AzzeraScheda(intestazione);
@@ -291,10 +297,15 @@ void tqExplorerBar::NuovaScheda()
 
 void tqExplorerBar::spostaRecord(bool avanti)
 {
+    // The move starts from the record in the card: none is there while the list shows.
+    if (!m_recordInScheda)
+        return;
     if (!ChiudiScheda(tqFrame::Chiusura::Chiedi, false, false))
         return;
     VistaElenco *rs = m_modello->Dati();
     if (!rs)
+        return;
+    if (!allineaElencoAlRecord())
         return;
     if (avanti) {
         if (!rs->Eof())
@@ -324,10 +335,29 @@ void tqExplorerBar::spostaRecord(bool avanti)
     }
 }
 
+bool tqExplorerBar::allineaElencoAlRecord()
+{
+    if (m_IDRecord == 0 || m_modello->IdCorrente() == m_IDRecord)
+        return true;
+    if (posizionaSuId(m_IDRecord))
+        return true;
+    PassaAElenco(QString());
+    return false;
+}
+
 void tqExplorerBar::EliminaRecord()
 {
     VistaElenco *rs = m_modello->Dati();
-    if (!rs || rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
+    if (!rs)
+        return;
+    // From a card the record deleted is the one the card shows: a new record
+    // not yet saved has nothing to delete.
+    const bool dallaScheda = m_recordInScheda && m_SchedaInput != tqFrame::NessunaScheda;
+    if (dallaScheda && (m_cFaseScheda != QLatin1String("MODIFICA") || m_IDRecord == 0))
+        return;
+    if (dallaScheda && !allineaElencoAlRecord())
+        return;
+    if (rs->Posizione() < 0 || rs->Posizione() >= rs->RecordCount())
         return;
     if (m_Visualizza == tqFrame::Vista::Elenco && !ValidaSelezione(tqFrame::Selezione::Elimina))
         return;
@@ -340,9 +370,14 @@ void tqExplorerBar::EliminaRecord()
         rs->SetAbsolutePosition(riga + 1);
     }
     bool annulla = false;
+    const QString fasePrecedente = m_cFaseScheda;
     if (m_lDirittoElimina) {
         m_cFaseScheda = QStringLiteral("ELIMINA");
         protetto(annulla, [&] { host().SchedaElimina(m_aDati, id, annulla); });
+        // A delete refused from the card leaves its record as it was, to be
+        // saved with its own right.
+        if (annulla && dallaScheda)
+            m_cFaseScheda = fasePrecedente;
     } else {
         annulla = true;
         nonAbilitato();

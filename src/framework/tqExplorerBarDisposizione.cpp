@@ -198,18 +198,14 @@ void tqExplorerBar::DisponiControlli()
         g->setGeometry(contenuto);
     // A window made wider or narrower shares its new width among the list's columns again.
     m_elenco->AdattaSeCambiata();
-    QList<QWidget *> schede;
-    for (int i = 0; QWidget *c = corInput(i); ++i)
-        schede << c;
     for (int i = 0; QWidget *c = corStampa(i); ++i) {
-        schede << c;
         c->setAutoFillBackground(true);
         QPalette bianco = c->palette();
         bianco.setColor(QPalette::Window, Qt::white);
         c->setPalette(bianco);
     }
-    // Cards larger than the area (a small screen) scroll there.
-    ScorrimentoSchede::Disponi(m_finestra, schede, contenuto);
+    // The cards' scroll area: a card larger than the area scrolls there.
+    ScorrimentoSchede::Disponi(m_finestra, contenuto);
     aggiornaContenuto();
     m_layoutInCorso = false;
 }

@@ -176,7 +176,12 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
     } else if (cComando == QLatin1String("Modifica")) {
         ApriRecordCorrente(0);
     } else if (cComando == QLatin1String("Scheda")) {
-        VisualizzaSchedaInput(quint8(nScheda - 1), QString());
+        // A card shows the record opened in it: from the list, where none is
+        // open, the link shows nothing (what the card still holds belongs to
+        // the record shown before). A row opens with Modifica, OK, Enter or
+        // a double click.
+        if (!m_lElenco || m_recordInScheda)
+            VisualizzaSchedaInput(quint8(nScheda - 1), QString());
     } else if (cComando == QLatin1String("Ordine")) {
         m_campoRicercaAttivo = true;
         ChiudiSezione(QStringLiteral("Dettagli"));
@@ -196,6 +201,11 @@ bool tqExplorerBar::eseguiParola(const QString &cComando, quint8 nScheda)
         protetto([&] { host().CampoRicercaFocus(); });
     } else if (cComando == QLatin1String("RicercaBlur")) {
         fineCampoRicerca();
+    } else if (!schedaConRecord() &&
+               (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda") ||
+                cComando == QLatin1String("EliminaScheda"))) {
+        // An inner card lies over the card shown, for its record: without
+        // one the words do nothing.
     } else if (cComando == QLatin1String("AggiungiScheda") || cComando == QLatin1String("ModificaScheda")) {
         bool annulla = false;
         const qint32 operazione = cComando == QLatin1String("AggiungiScheda") ? tqFrame::SchedaInterna::Aggiungi

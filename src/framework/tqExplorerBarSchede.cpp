@@ -51,6 +51,7 @@ void tqExplorerBar::PassaAElenco(const QString &cTitolo)
         if (m_Visualizza == tqFrame::Vista::SchedaStampa)
             VisualizzaSchedaStampa(1);
         m_SchedaInput = tqFrame::NessunaScheda;
+        m_recordInScheda = false;
         if (m_griglia)
             m_griglia->raise();
         impostaPulsantiOKElenco();
@@ -155,6 +156,7 @@ quint8 tqExplorerBar::CaricaScheda(quint8 nScheda)
         throw;
     }
     m_cFaseScheda = QStringLiteral("MODIFICA");
+    m_recordInScheda = true;
     m_cmdButton[0]->setEnabled(abilitato(m_cmdButton[0]) && m_lDirittoModifica);
     m_lDirittoSchedaInterna = m_lDirittoModifica;
     if (n != 0)
@@ -362,6 +364,8 @@ void tqExplorerBar::ApriChiudiSchedaInterna(qint32 nOperazione)
         if (m_finestra)
             m_finestra->unsetCursor();
     }
+    // The card has the inner card's room while it is open, and gives it back.
+    ScorrimentoSchede::Aggiorna(m_finestra);
     ImpostaTabStopScheda();
     if (nOperazione == tqFrame::SchedaInterna::Modifica && m_cmdButton[1]->isEnabled() && m_cmdButton[1]->isVisible())
         m_cmdButton[1]->setFocus(Qt::OtherFocusReason);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -119,6 +120,8 @@ private:
     HostProva::Opzioni opzioniElenco() const;
     QLineEdit *ricerca(HostProva &h) const;
     void digita(HostProva &h, const QString &testo);
+    // Opens the list's row of Rossi Mario (a card's links act on an open record).
+    void apriRecord(HostProva &h);
 
     std::unique_ptr<CartellaFrame> m_cartella;
     std::unique_ptr<AmbienteFinto> m_ambiente;
@@ -143,6 +146,13 @@ void TestExplorerBar::init()
     mDittaInLinea::ValoreSessione(QStringLiteral("Sezionale"), QVariant::fromValue(qint16(1)));
     tqGestioneAccessoMenu::ImpostaDirittiComando(QString());
     tqMinimize::AzzeraRipristino();
+}
+
+void TestExplorerBar::apriRecord(HostProva &h)
+{
+    QVERIFY(h.frame->PosizionaRecord(m_id.value(QStringLiteral("Rossi Mario"))));
+    h.frame->HTMLMenu()->Pagina()->Clicca(QStringLiteral("mnuModifica"));
+    QCOMPARE(h.frame->Visualizza(), tqFrame::Vista::SchedaInput);
 }
 
 void TestExplorerBar::cleanup()
@@ -315,7 +325,11 @@ void TestExplorerBar::colonneEDisposizione()
     QCOMPARE(f->ButtonOK()->x(), px(d.cmdOK.left));
     QCOMPARE(h->dbgElenco->x(), px(d.contenuto.left));
     QCOMPARE(h->dbgElenco->y(), px(d.contenuto.top));
-    QCOMPARE(h->corInput0->geometry(), h->dbgElenco->geometry());
+    // The cards live in one scroll area over the same content area.
+    const auto *area = h->findChild<QScrollArea *>(QStringLiteral("scrSchede"));
+    QVERIFY(area);
+    QCOMPARE(area->geometry(), h->dbgElenco->geometry());
+    QCOMPARE(h->corInput0->parentWidget(), area->widget());
     QCOMPARE(f->HTMLMenu()->parentWidget()->width(), px(3400));
     QCOMPARE(f->EtichettaIntestazione()->width(), px(d.barTitle.right()) - px(d.barTitle.left));
     QVERIFY(f->findChild<QWidget *>(QStringLiteral("imgChiudi"))->isVisible());
@@ -776,20 +790,12 @@ void TestExplorerBar::comandiDellaPagina()
     QCOMPARE(h->eventi,
              QStringList({QStringLiteral("MenuComando(0,FatturaImmediata_2,0)"),
                           QStringLiteral("MenuComando(3,https://www.example.org/,0)"),
-                          QStringLiteral("MenuComando(2,Scheda,2)"), QStringLiteral("SchedaVisualizza(2,1)"),
-                          QStringLiteral("MenuComando(0,Rubrica,0)"), QStringLiteral("MenuComando(4,Scheda2,0)")}));
+                          QStringLiteral("MenuComando(2,Scheda,2)"), QStringLiteral("MenuComando(0,Rubrica,0)"),
+                          QStringLiteral("MenuComando(4,Scheda2,0)")}));
     QCOMPARE(aperti, QStringList({QStringLiteral("https://www.example.org/")}));
-    QCOMPARE(f->SchedaInput(), quint8(1));
-    QVERIFY(h->corInput1->isVisible());
-    QCOMPARE(f->EtichettaTitolo()->text(), QStringLiteral("Condizioni"));
-    // The host can change the command before it runs.
-    h->suMenuComando = [](qint32 &, QString &cComando, quint8 &nScheda, bool &) {
-        if (cComando == QLatin1String("Scheda"))
-            nScheda = 1;
-    };
-    h->eventi.clear();
-    p->Clicca(QStringLiteral("itmScheda2"));
-    QCOMPARE(h->eventi.last(), QStringLiteral("SchedaVisualizza(2,0)"));
+    // From the list a card's link shows no card: no record is open there.
+    QCOMPARE(f->SchedaInput(), quint8(255));
+    QVERIFY(!h->corInput1->isVisible());
     // Modifica opens the current row in the first card after asking the host.
     h->suMenuComando = nullptr;
     QVERIFY(f->PosizionaRecord(m_id.value(QStringLiteral("Rossi Mario"))));
@@ -802,6 +808,20 @@ void TestExplorerBar::comandiDellaPagina()
                                      QStringLiteral("SchedaVisualizza(2,0)")}));
     QCOMPARE(f->IDRecord(), id);
     QCOMPARE(f->EtichettaIntestazione()->text(), QStringLiteral("10 - Rossi Mario"));
+    // On the open record a card's link shows its card with its own title.
+    p->ImpostaTitolo(QStringLiteral("vai#cmd:Scheda2"));
+    QCOMPARE(f->SchedaInput(), quint8(1));
+    QVERIFY(h->corInput1->isVisible());
+    QCOMPARE(f->EtichettaTitolo()->text(), QStringLiteral("Condizioni"));
+    // The host can change the command before it runs.
+    h->suMenuComando = [](qint32 &, QString &cComando, quint8 &nScheda, bool &) {
+        if (cComando == QLatin1String("Scheda"))
+            nScheda = 1;
+    };
+    h->eventi.clear();
+    p->Clicca(QStringLiteral("itmScheda2"));
+    QCOMPARE(h->eventi.last(), QStringLiteral("SchedaVisualizza(2,0)"));
+    h->suMenuComando = nullptr;
     // A refusal of the host leaves the view and tells the page.
     h->suSelezioneValidate = [](qint32, bool &annulla, qint32) { annulla = true; };
     p->RiceviMessaggio(QStringLiteral("EditMode1"));
@@ -824,6 +844,7 @@ void TestExplorerBar::macroAlCambioDiVista()
     QCOMPARE(p->Testo(QStringLiteral("valCliente")), QStringLiteral("57"));
     QVERIFY(!visibile(QStringLiteral("notaSezionale")));
     // A card shown: tqElenco turns false.
+    apriRecord(*h);
     p->Clicca(QStringLiteral("itmScheda1"));
     QVERIFY(!visibile(QStringLiteral("notaElenco")));
     QCOMPARE(p->Valore(QStringLiteral("txtInterfaceVB")), QStringLiteral("varIDCliente:57"));
@@ -852,6 +873,7 @@ void TestExplorerBar::nascondiMostraScheda()
     PaginaMenu *p = f->HTMLMenu()->Pagina();
     f->NascondiSchedaInput(2);
     QVERIFY(!h->corInput1->isEnabled());
+    apriRecord(*h);
     p->Clicca(QStringLiteral("itmScheda1"));
     // The page's own mode words no longer show the hidden card's items.
     QVERIFY(!p->Visibile(p->Trova(QStringLiteral("itmScheda2"))));
@@ -877,6 +899,7 @@ void TestExplorerBar::stripEScheda()
     PaginaMenu *p = f->HTMLMenu()->Pagina();
     TQInternalButton *strip = f->ButtonSchedaInterna();
     QVERIFY(strip);
+    apriRecord(*h);
     p->Clicca(QStringLiteral("itmScheda1"));
     // "3*": all three buttons, right-aligned 100 twips under the card's grid.
     QVERIFY(strip->isVisible());
@@ -975,6 +998,7 @@ void TestExplorerBar::segnoSullaRigaDelLink()
         QCOMPARE(posti(), elenco);
         return;
     }
+    apriRecord(*h);
     p->Clicca(QStringLiteral("itmScheda1"));
     const auto scheda = posti();
     QCOMPARE(scheda.size(), 6);

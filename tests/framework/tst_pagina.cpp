@@ -6,13 +6,17 @@
 #include "support/RaccoltaProve.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 namespace tst_pagina {
 
@@ -44,6 +48,10 @@ private slots:
     void paginaDanneggiata_data();
     void paginaDanneggiata();
     void paroleDiModo();
+    void modiDichiarati_data();
+    void modiDichiarati();
+    void voiciDellePagine_data();
+    void voiciDellePagine();
     void macroEVariabili();
     void nascostoDalFrame();
     void clicEComandi();
@@ -130,6 +138,118 @@ void TestPagina::paroleDiModo()
     QCOMPARE(p->UltimoModo(), QStringLiteral("EditMode2"));
     // An element without data-modi keeps its state.
     QVERIFY(visibile(*p, QStringLiteral("mnuStampa")));
+}
+
+// The three mode words the frame sends against what an element declares:
+// "EditMode*" stands for a card's word, never for the list's.
+void TestPagina::modiDichiarati_data()
+{
+    QTest::addColumn<QString>("modi");
+    QTest::addColumn<QString>("parola");
+    QTest::addColumn<bool>("atteso");
+    const struct
+    {
+        const char *modi, *parola;
+        bool visibile;
+    } casi[] = {
+        {"EditMode*", "EditModeOFF", false},
+        {"EditMode*", "EditMode1", true},
+        {"EditMode*", "EditMode12", true},
+        {"EditMode*", "EditMode", false},
+        {"EditMode*", "InsertMode", false},
+        {"EditMode* InsertMode", "EditModeOFF", false},
+        {"EditMode* InsertMode", "InsertMode", true},
+        {"EditModeOFF EditMode*", "EditModeOFF", true},
+        {"EditModeOFF EditMode*", "EditMode3", true},
+        {"EditModeOFF EditMode*", "InsertMode", false},
+        {"EditModeOFF", "EditModeOFF", true},
+        {"EditModeOFF", "EditMode1", false},
+        {"EditMode1", "EditMode12", false},
+        {"EditMode1 EditMode2", "EditMode2", true},
+        {"InsertMode", "InsertMode", true},
+        {"InsertMode", "EditModeOFF", false},
+        {"Edit*", "EditModeOFF", false},
+        {"EditMode1*", "EditMode12", true},
+    };
+    for (const auto &c : casi)
+        QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(c.modi), QLatin1String(c.parola))))
+            << QString::fromLatin1(c.modi) << QString::fromLatin1(c.parola) << c.visibile;
+}
+
+void TestPagina::modiDichiarati()
+{
+    QFETCH(QString, modi);
+    QFETCH(QString, parola);
+    QFETCH(bool, atteso);
+    PaginaMenu p;
+    QString errore;
+    QVERIFY(p.Leggi(QStringLiteral("<html><body><input type=\"hidden\" id=\"txtInterfaceVB\" value=\"\"/>"
+                                   "<a id=\"voce\" data-modi=\"%1\">Voce</a></body></html>")
+                        .arg(modi)
+                        .toUtf8(),
+                    &errore));
+    // From the opposite state, so that the word itself decides.
+    p.ImpostaDisplay(QStringLiteral("voce"), atteso ? QStringLiteral("none") : QStringLiteral("block"));
+    p.RiceviMessaggio(parola);
+    QCOMPARE(visibile(p, QStringLiteral("voce")), atteso);
+}
+
+// Every page the program ships, in the list, on each card and with a new
+// record: in the list no item of the cards shows (no record is open there),
+// on a card no item opens another row, with a new record no item acts on a
+// row of the list, and each card's marker shows on its own card only.
+void TestPagina::voiciDellePagine_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir menu(QStringLiteral(VELMORASTI_SOURCE_DIR "/Menu"));
+    const QStringList pagine = menu.entryList({QStringLiteral("*.HTM")}, QDir::Files, QDir::Name);
+    QVERIFY(pagine.size() > 50);
+    for (const QString &f : pagine)
+        QTest::newRow(qPrintable(f)) << menu.filePath(f);
+}
+
+void TestPagina::voiciDellePagine()
+{
+    QFETCH(QString, file);
+    PaginaMenu p;
+    QString errore;
+    QVERIFY2(p.LeggiFile(file, &errore), qPrintable(errore));
+    static const QRegularExpression comandoScheda(
+        QStringLiteral("^#CMD:(Scheda\\d|AggiungiScheda|ModificaScheda|EliminaScheda|Precedente|Successivo)$"));
+    static const QRegularExpression comandoRiga(QStringLiteral("^#CMD:(Modifica|Elimina|Precedente|Successivo)$"));
+    static const QRegularExpression segnoScheda(QStringLiteral("^itmONScheda(\\d+)$"));
+    const bool conElenco = !p.Testo(QStringLiteral("SqlFrom")).isEmpty();
+    const int schede = p.Testo(QStringLiteral("TotaleSchedeInput")).toInt();
+    const auto comando = [&p](int i) { return p.elemento(i).attributi.value(QStringLiteral("data-comando")); };
+    const auto mostrate = [&p](const std::function<bool(int)> &quali) {
+        QStringList voci;
+        for (int i = 0; i < p.Conteggio(); ++i)
+            if (p.elemento(i).tag != QLatin1String("#testo") && quali(i) && p.Visibile(i))
+                voci << (p.elemento(i).id.isEmpty() ? p.Testo(i) : p.elemento(i).id);
+        return voci;
+    };
+    if (conElenco) {
+        p.RiceviMessaggio(QStringLiteral("EditModeOFF"));
+        QCOMPARE(mostrate([&](int i) {
+                     return comandoScheda.match(comando(i)).hasMatch() ||
+                            segnoScheda.match(p.elemento(i).id).hasMatch();
+                 }),
+                 QStringList());
+    }
+    for (int n = 1; n <= schede; ++n) {
+        p.RiceviMessaggio(QStringLiteral("EditMode%1").arg(n));
+        if (conElenco)
+            QCOMPARE(mostrate([&](int i) { return comando(i) == QLatin1String("#CMD:Modifica"); }), QStringList());
+        QCOMPARE(mostrate([&](int i) {
+                     const QRegularExpressionMatch m = segnoScheda.match(p.elemento(i).id);
+                     return m.hasMatch() && m.captured(1).toInt() != n;
+                 }),
+                 QStringList());
+    }
+    if (schede > 0 && conElenco) {
+        p.RiceviMessaggio(QStringLiteral("InsertMode"));
+        QCOMPARE(mostrate([&](int i) { return comandoRiga.match(comando(i)).hasMatch(); }), QStringList());
+    }
 }
 
 void TestPagina::macroEVariabili()

@@ -90,6 +90,8 @@ private slots:
     void precedenteSuccessivo();
     void eliminazione_data();
     void eliminazione();
+    void soloIlRecordAperto();
+    void schedaSenzaRecord();
     void elencoFiltratoERiletto();
     void modificaScheda();
     void attesaDellAvvio();
@@ -1097,6 +1099,96 @@ void TestScheda::eliminazione()
     QCOMPARE(f->ModelloElenco()->rowCount(), righe);
 }
 
+// What reaches a card without a row being opened (a link of the page, a key,
+// a command) never shows, saves, moves from or deletes a record other than
+// the one the user opened: the list's current row may have moved meanwhile.
+void TestScheda::soloIlRecordAperto()
+{
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    const int alfa = m_id.value(QStringLiteral("Alfa srl"));
+    const int beta = m_id.value(QStringLiteral("Beta spa"));
+    const int gamma = m_id.value(QStringLiteral("Gamma snc"));
+    const int delta = m_id.value(QStringLiteral("Delta sas"));
+    apriRiga(*h, QStringLiteral("Alfa srl"));
+    QTest::mouseClick(f->ButtonANNULLA(), Qt::LeftButton);
+    QCOMPARE(f->Visualizza(), 3);
+    // Back on the list, another row highlighted: the card's links, the moves
+    // and the keys of a card show no card, load nothing and save nothing.
+    QVERIFY(f->PosizionaRecord(beta));
+    for (const char *link : {"#CMD:Scheda1", "#CMD:Scheda2", "#CMD:Precedente", "#CMD:Successivo"}) {
+        h->eventi.clear();
+        comando(*h, QLatin1String(link));
+        QCOMPARE(h->eventi.size(), 1);
+        QCOMPARE(f->Visualizza(), 3);
+        QCOMPARE(f->SchedaInput(), quint8(255));
+        QCOMPARE(nomeCorrente(f), QStringLiteral("Beta spa"));
+    }
+    h->txtRagioneSociale->setText(QStringLiteral("Scritto per Beta"));
+    h->eventi.clear();
+    QTest::keyClick(f->Griglia(), Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(f->Griglia(), Qt::Key_F10);
+    QVERIFY(h->eventi.isEmpty());
+    QCOMPARE(nomeInArchivio(alfa), QStringLiteral("Alfa srl"));
+    QCOMPARE(nomeInArchivio(beta), QStringLiteral("Beta spa"));
+    QCOMPARE(m_messaggi->conteggio(), 0);
+
+    // A card open on Gamma while the list's row moved to Delta: its own links
+    // show its cards, the next record is the one after Gamma, a delete names
+    // Gamma, and a delete refused leaves Gamma to be saved as usual.
+    apriRiga(*h, QStringLiteral("Gamma snc"));
+    QVERIFY(f->PosizionaRecord(delta));
+    comando(*h, QStringLiteral("#CMD:Scheda2"));
+    QCOMPARE(f->SchedaInput(), quint8(1));
+    QCOMPARE(f->IDRecord(), gamma);
+    h->suSchedaElimina = [](qint32, bool &annulla) { annulla = true; };
+    h->eventi.clear();
+    comando(*h, QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(h->eventi.mid(1, 1), QStringList({QStringLiteral("SchedaElimina(%1,ELIMINA)").arg(gamma)}));
+    QCOMPARE(f->Visualizza(), 2);
+    QCOMPARE(f->FaseScheda(), QStringLiteral("MODIFICA"));
+    h->txtRagioneSociale->setText(QStringLiteral("Gamma Nuova snc"));
+    QVERIFY(f->PosizionaRecord(alfa));
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QVERIFY(h->eventi.contains(QStringLiteral("SchedaConferma(%1,MODIFICA)").arg(gamma)));
+    QCOMPARE(m_messaggi->conteggio(), 0);
+    QCOMPARE(nomeInArchivio(gamma), QStringLiteral("Gamma Nuova snc"));
+    QCOMPARE(nomeInArchivio(alfa), QStringLiteral("Alfa srl"));
+    apriRiga(*h, QStringLiteral("Beta spa"));
+    QVERIFY(f->PosizionaRecord(delta));
+    comando(*h, QStringLiteral("#CMD:Precedente"));
+    QCOMPARE(f->IDRecord(), alfa);
+    QVERIFY(f->PosizionaRecord(delta));
+    QTest::keyClick(h->txtRagioneSociale, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(f->IDRecord(), beta);
+    // The record shown gone from the list (another PC deleted it): no move
+    // from elsewhere, the list shows.
+    ConnessioniAperte(QStringLiteral("dbProva")).Esegui(QStringLiteral("DELETE FROM Rubrica WHERE ID = ?"), {beta});
+    f->RileggeDatabase();
+    comando(*h, QStringLiteral("#CMD:Successivo"));
+    QCOMPARE(f->Visualizza(), 3);
+}
+
+// A card shown by the window's own code before any record (the public view
+// property): OK offers no save and tells nothing false about rights.
+void TestScheda::schedaSenzaRecord()
+{
+    auto h = apri();
+    tqExplorerBar *f = h->frame;
+    f->Visualizza(2);
+    QCOMPARE(f->Visualizza(), 2);
+    h->txtRagioneSociale->setText(QStringLiteral("Senza record"));
+    h->eventi.clear();
+    QTest::mouseClick(f->ButtonOK(), Qt::LeftButton);
+    QVERIFY(!h->eventi.join(QLatin1Char(' ')).contains(QLatin1String("SchedaConferma")));
+    QCOMPARE(m_messaggi->testi(), QStringList());
+    QCOMPARE(ConnessioniAperte(QStringLiteral("dbProva"))
+                 .Valore(QStringLiteral("SELECT count(*) FROM Rubrica WHERE RagioneSociale = 'Senza record'"))
+                 .toInt(),
+             0);
+}
+
 void TestScheda::elencoFiltratoERiletto()
 {
     // The page with the box that filters the list.
@@ -1254,8 +1346,9 @@ void TestScheda::comandiDellaPagina_data()
     QTest::addColumn<QString>("effetto"); // help page, address, command or message
     QTest::newRow("CMD con la cifra della scheda")
         << "#CMD:Aggiungi1" << false << "MenuComando(2,Aggiungi,1)" << 2 << 0 << "";
+    // From the list a card's link shows nothing: no record is open there.
     QTest::newRow("testo prima del #, genere minuscolo")
-        << "vai#cmd:Scheda3" << false << "MenuComando(2,Scheda,3)" << 2 << 2 << "";
+        << "vai#cmd:Scheda3" << false << "MenuComando(2,Scheda,3)" << 3 << 255 << "";
     QTest::newRow("DOC: una parola della scheda")
         << "#DOC:Aggiungi" << false << "MenuComando(4,Aggiungi,0)" << 2 << 0 << "";
     QTest::newRow("DOC: la cifra resta nella parola")

@@ -347,10 +347,11 @@ void TestFinestraFattura::colonneGriglie()
     m_prova->serie(QStringLiteral("FatturaImmediata"));
     FatturaRegistrata *w = m_prova->apri();
     QVERIFY(w);
-    // The cards are shown, so that the grids have their widths.
+    // The cards of a new document are shown, so that the grids have their widths.
+    m_prova->comando(QStringLiteral("#CMD:Aggiungi"));
     for (int n = 1; n <= 4; ++n)
         m_prova->comando(QStringLiteral("#CMD:Scheda%1").arg(n));
-    m_prova->comando(QStringLiteral("#CMD:Aggiungi"));
+    m_prova->comando(QStringLiteral("#CMD:Scheda1"));
     auto *g = w->findChild<GrigliaRighe *>(griglia);
     QVERIFY(g);
     const int totale = griglia == QLatin1String("grdInput0") ? 19 : griglia == QLatin1String("grdInput1") ? 6 : 9;

@@ -40,6 +40,7 @@ private slots:
     void eliminaDallElenco_data();
     void eliminaDallElenco();
     void documentoConIncasso();
+    void soloIlDocumentoAperto();
 
 private:
     FatturaRegistrata *apri();
@@ -225,6 +226,54 @@ void TestFatturaSalva::eliminaDallElenco()
              eliminato ? 0 : 1);
     QCOMPARE(m_prova->valore(QStringLiteral("SELECT count(*) FROM ImportiDaFatturare")).toInt(), eliminato ? 0 : 1);
     QCOMPARE(m_w->tqExplorerBar1()->ModelloElenco()->rowCount(), eliminato ? 0 : 1);
+}
+
+// Back on the list after a document, another row highlighted: the cards'
+// links and keys show no card and save nothing (the reason typed for the
+// other document lands nowhere); on an open document a list moved behind it
+// changes neither the document deleted nor the one the next record follows.
+void TestFatturaSalva::soloIlDocumentoAperto()
+{
+    const qint32 a = documento(1);
+    const qint32 b = documento(2);
+    const qint32 c = documento(3);
+    const QStringList prima = AziendaDiProva::Contenuto(m_prova->fileAzienda());
+    QVERIFY(apri());
+    tqExplorerBar *f = m_w->tqExplorerBar1();
+    QVERIFY(f->PosizionaRecord(a));
+    m_prova->comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(f->IDRecord(), a);
+    lascia();
+    QVERIFY(f->PosizionaRecord(b));
+    for (int n = 1; n <= 4; ++n) {
+        m_prova->comando(QStringLiteral("#CMD:Scheda%1").arg(n));
+        QCOMPARE(f->Visualizza(), tqFrame::Vista::Elenco);
+    }
+    testo("txtCausaleDocumento")->setText(QStringLiteral("Per il documento 2"));
+    testo("txtImportoScontoCassa")->setText(QStringLiteral("5"));
+    m_prova->comando(QStringLiteral("#CMD:Successivo"));
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::Elenco);
+    QCOMPARE(f->IDRecord(), b);
+    QTest::keyClick(f->Griglia(), Qt::Key_F10);
+    QTest::keyClick(f->Griglia(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::Elenco);
+    QCOMPARE(AziendaDiProva::Contenuto(m_prova->fileAzienda()), prima);
+
+    // The document open, the list's row moved behind it.
+    QVERIFY(f->PosizionaRecord(b));
+    m_prova->comando(QStringLiteral("#CMD:Modifica"));
+    QCOMPARE(f->IDRecord(), b);
+    QVERIFY(f->PosizionaRecord(c));
+    m_prova->messaggi.rispondi({tqSistema::vbNo});
+    m_prova->comando(QStringLiteral("#CMD:Elimina"));
+    QCOMPARE(m_prova->messaggi.testi().value(0),
+             QStringLiteral("Confermi l'eliminazione del documento\n2 del 02/03/2026?"));
+    QCOMPARE(f->Visualizza(), tqFrame::Vista::SchedaInput);
+    // The list shows the newest first: the one before document 2 is 3.
+    QVERIFY(f->PosizionaRecord(a));
+    m_prova->comando(QStringLiteral("#CMD:Precedente"));
+    QCOMPARE(f->IDRecord(), c);
+    QCOMPARE(AziendaDiProva::Contenuto(m_prova->fileAzienda()), prima);
 }
 
 void TestFatturaSalva::documentoConIncasso()

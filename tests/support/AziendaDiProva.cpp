@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <stdexcept>
 
 namespace tg = tqGestioneTabelle;
@@ -52,6 +54,28 @@ QVariant Leggi(const QString &file, const QString &sql, const QVariantList &valo
     const QVariant v = c->Valore(sql, valori);
     c->Chiudi();
     return v;
+}
+
+QStringList Contenuto(const QString &file)
+{
+    QStringList righe;
+    SQLite::Database db(QFile::encodeName(file).toStdString(), SQLite::OPEN_READONLY);
+    QStringList tabelle;
+    {
+        SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        while (q.executeStep())
+            tabelle << QString::fromStdString(q.getColumn(0).getString());
+    }
+    for (const QString &t : tabelle) {
+        SQLite::Statement q(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t).toStdString());
+        while (q.executeStep()) {
+            QStringList valori;
+            for (int i = 0; i < q.getColumnCount(); ++i)
+                valori << QString::fromStdString(q.getColumn(i).getString());
+            righe << t + QLatin1Char(':') + valori.join(QLatin1Char('|'));
+        }
+    }
+    return righe;
 }
 
 std::pair<QString, QVariantList> IstruzioneInserimento(const QString &tabella, const Riga &riga)

@@ -56,6 +56,9 @@ private:
 void Esegui(const QString &file, const QString &sql, const QVariantList &valori = {});
 // The first column of the first row (null when none), read the same way.
 QVariant Leggi(const QString &file, const QString &sql, const QVariantList &valori = {});
+// Every row of every table of the database file, "Tabella:valore|valore|…",
+// tables by name and rows as stored: two readings compare whole.
+QStringList Contenuto(const QString &file);
 
 // A row by its fields' names: {{"Sigla", "NORD"}, {"Descrizione", "Nord"}}.
 using Riga = QHash<QString, QVariant>;

@@ -79,24 +79,7 @@ QStringList AmbienteAziende::vociDitte() const
 
 QStringList AmbienteAziende::contenuto(const QString &fileDatabase)
 {
-    QStringList righe;
-    SQLite::Database db(fileDatabase.toStdString(), SQLite::OPEN_READONLY);
-    QStringList tabelle;
-    {
-        SQLite::Statement q(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-        while (q.executeStep())
-            tabelle << QString::fromStdString(q.getColumn(0).getString());
-    }
-    for (const QString &t : tabelle) {
-        SQLite::Statement q(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t).toStdString());
-        while (q.executeStep()) {
-            QStringList valori;
-            for (int i = 0; i < q.getColumnCount(); ++i)
-                valori << QString::fromStdString(q.getColumn(i).getString());
-            righe << t + QLatin1Char(':') + valori.join(QLatin1Char('|'));
-        }
-    }
-    return righe;
+    return AziendaDiProva::Contenuto(fileDatabase);
 }
 
 QStringList AmbienteAziende::testi(const QString &titolo) const
