@@ -34,9 +34,6 @@ const QString MessaggioAddebitoNonAperto =
                    "altro utente. Riaprire il cliente e ripetere l'operazione.");
 const QString MessaggioPrestazioneInesistente =
     QStringLiteral("La prestazione %1 non esiste: impossibile generare l'importo di avviamento.");
-// The billing mode of a subscription billed once a year (ModalitaFatturazione).
-constexpr int ModalitaAnnua = 2;
-
 const QString MessaggioAllegato = QStringLiteral("Impossibile copiare l'allegato \"%1\": %2");
 
 const QString Mesi[] = {QStringLiteral("Importo01"), QStringLiteral("Importo02"), QStringLiteral("Importo03"),
@@ -259,8 +256,10 @@ void PrestazioniPeriodiche(const std::shared_ptr<tg::Connessione> &db, Scrittura
         r.Update();
         const qint32 idAbbonamento = qint32(r[QStringLiteral("ID")].Intero());
         esito.idPrestazioni.push_back(idAbbonamento);
-        // The start-up charge the user accepted for the service.
-        if (p.avviamento && !scrittura.RegistraAvviamento(codice, p.sigla, idAbbonamento, p.modalita == ModalitaAnnua))
+        // The start-up charge the user accepted for the service: the card's
+        // is the start-up quota, whatever the billing mode.
+        if (p.avviamento && !scrittura.RegistraAvviamento(codice, p.sigla, idAbbonamento, p.modalita,
+                                                          ScritturaAddebiti::RegolaAvviamento::Quota))
             throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
     }
 }
@@ -269,11 +268,13 @@ void AddebitiDaFatturare(const std::shared_ptr<tg::Connessione> &db, ScritturaAd
                          const ClienteDaSalvare &c, qint64 codice, EsitoSalvataggioRubrica &esito)
 {
     // Charges to invoice: written again while still open, or added; the
-    // card writes all of a charge's columns but its line order.
+    // card writes all of a charge's columns but its line order, and the rate
+    // its line holds (taken when the line was entered).
     const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::Abbonamento | ScritturaAddebiti::FatturaEmessa |
                                                     ScritturaAddebiti::ProForma | ScritturaAddebiti::Origine |
                                                     ScritturaAddebiti::Periodo | ScritturaAddebiti::Segno,
-                                           .condizione = ScritturaAddebiti::Condizione::NonFatturata};
+                                           .condizione = ScritturaAddebiti::Condizione::NonFatturata,
+                                           .aliquotaDellaRiga = true};
     for (const ClienteDaSalvare::Addebito &d : c.addebiti) {
         ImportoDaFatturare importo{.codRubrica = codice, .riga = d};
         // Its service while that is still stored for the customer, else none.

@@ -62,6 +62,9 @@ std::optional<Servizio> servizio(const std::shared_ptr<tg::Connessione> &conness
     return Servizio{rs[QStringLiteral("ImportoAvviamento")].Importo(), rs[QStringLiteral("RigaInFattura")].Testo()};
 }
 
+// The billing mode of a subscription billed once a year (ModalitaFatturazione).
+constexpr int ModalitaAnnua = 2;
+
 // The text of the start-up charge of the service whose invoice line is
 // riga; annua: of the year anno.
 QString rigaAvviamento(const QString &riga, bool annua, int anno)
@@ -109,7 +112,7 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
 {
     const RigheRubrica::Addebito &a = importo.riga;
     const QString siglaIva = SiglaIva(a.codSiglaIva);
-    const Currency aliquotaIva = regole.lineaDocumento ? a.aliquotaIva : AliquotaIva(siglaIva);
+    const Currency aliquotaIva = regole.aliquotaDellaRiga ? a.aliquotaIva : AliquotaIva(siglaIva);
     const auto linea = [&](tg::Scrittura &w) {
         w << importo.codRubrica << codice(a.codSiglaPrestazione, DimensioneSiglaPrestazione, "codSiglaPrestazione")
           << codice(siglaIva, DimensioneSiglaIva, "CodSiglaIva")
@@ -178,11 +181,12 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
 }
 
 std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, const QString &sigla,
-                                                            qint32 idAbbonamento, bool annua)
+                                                            qint32 idAbbonamento, int modalita, RegolaAvviamento regola)
 {
     const std::optional<Servizio> prestazione = servizio(m_c, sigla);
     if (!prestazione)
         return std::nullopt;
+    const bool annua = regola == RegolaAvviamento::AnnoSeAnnua && modalita == ModalitaAnnua;
     const QDate oggi = m_adesso.date();
     ImportoDaFatturare importo;
     importo.codRubrica = codRubrica;

@@ -33,8 +33,9 @@ struct ImportoDaFatturare
 // (Regole), and every charge is written by the same rules:
 // - its VAT code aligned once (AllineaCodice to 5: "4" is stored "    4");
 // - its rate the rate of that code when written (22 for an empty or unknown
-//   code), but for a document's line, which keeps the rate its document's
-//   VAT summary was made of;
+//   code), but where the caller's line holds its own: a document's line keeps
+//   the rate its document's VAT summary was made of, the customer card's the
+//   rate its line took when it was entered;
 // - a new row's DataSistema the row's own time, or the writer's time; a
 //   stored row keeps its DataSistema, whatever a later save carries;
 // - FlagElimina False on a new row, and on a stored one that a save's sweep
@@ -80,8 +81,9 @@ public:
     {
         unsigned campi = 0; // Campo
         Condizione condizione = Condizione::Qualunque;
-        // A document's line: its rate is the one it carries.
-        bool lineaDocumento = false;
+        // The rate is the one the caller's line carries (a document's line,
+        // the customer card's), not the code's at the write.
+        bool aliquotaDellaRiga = false;
     };
 
     // adesso: the DataSistema of the new rows that carry none, and the day of
@@ -99,14 +101,24 @@ public:
     // The rate a charge of that VAT code is written with.
     Currency AliquotaIva(const QString &siglaIva);
 
+    // Each window's start-up charge of a new subscription.
+    enum class RegolaAvviamento {
+        // The customer card's: the start-up quota, with no period, whatever
+        // the subscription's billing mode.
+        Quota,
+        // The subscriptions window's: the start-up quota, but for a
+        // subscription billed once a year (ModalitaFatturazione 2) the year's
+        // fee: " - Anno " and the current year, from today to 31 December.
+        AnnoSeAnnua,
+    };
     // The start-up charge of the customer's new subscription idAbbonamento to
-    // the service sigla: the service's start-up amount, its invoice text
-    // followed by " - Quota di avviamento" (for a subscription billed once a
-    // year, " - Anno " and the current year, over the period from today to
-    // 31 December), its VAT code and revenue account (mSiglaIva, as every
-    // charge of the service), TipoServizio 13, TipoAddebito 0. Its ID;
-    // nothing written when there is no such service.
-    std::optional<qint32> RegistraAvviamento(qint64 codRubrica, const QString &sigla, qint32 idAbbonamento, bool annua);
+    // the service sigla, billed as modalita says: the service's start-up
+    // amount, its invoice text followed by " - Quota di avviamento" (or the
+    // year, as the caller's rule says), its VAT code and revenue account
+    // (mSiglaIva, as every charge of the service), TipoServizio 13,
+    // TipoAddebito 0. Its ID; nothing written when there is no such service.
+    std::optional<qint32> RegistraAvviamento(qint64 codRubrica, const QString &sigla, qint32 idAbbonamento,
+                                             int modalita, RegolaAvviamento regola);
 
     // Whether the save of a new subscription to the service offers its
     // start-up charge: when the service has a start-up amount other than 0,

@@ -228,7 +228,8 @@ qint32 ArchivioAbbonamenti::Salva(const Abbonamento &abbonamento, const Abboname
         id = qint32(rs[QStringLiteral("ID")].Intero());
         if (avviamento && !ScritturaAddebiti(m_connessione, adesso)
                                .RegistraAvviamento(abbonamento.codRubrica, abbonamento.codSiglaProgramma, id,
-                                                   abbonamento.modalitaFatturazione == Abbonamento::Annua))
+                                                   abbonamento.modalitaFatturazione,
+                                                   ScritturaAddebiti::RegolaAvviamento::AnnoSeAnnua))
             rifiuta(MessaggioProgrammaInesistente.arg(abbonamento.codSiglaProgramma));
     } else {
         if (rs.Eof())

@@ -4,9 +4,10 @@
 // the service CONS (VAT code 4, account R01) of customer 7 at the same time,
 // and leave the same ImportiDaFatturare row, every column as stored, but for
 // the columns that are the caller's own (its links, origin, period and line
-// order); the card and the subscriptions window write the same start-up
-// charge; the card, the queue's window and the two documents take the same
-// stored charge and keep what they do not own.
+// order, and the rate where the caller's line carries its own); the card and
+// the subscriptions window each write the start-up charge of their own rule;
+// the card, the queue's window and the two documents take the same stored
+// charge and keep what they do not own.
 #include "support/AziendaPratiche.h"
 
 #include "cases/ArchivioPratiche.h"
@@ -264,21 +265,32 @@ void TestScritturaAddebito::stessaRiga_data()
     QTest::addColumn<QString>("chiamante");
     QTest::addColumn<QStringList>("proprie"); // the caller's own columns
     QTest::addColumn<QString>("siglaIva");    // the charge's VAT code as the caller holds it
+    // The rate of code 4 set to 5 after the line was entered at 4, before the save.
+    QTest::addColumn<bool>("aliquotaCambiata");
 
-    QTest::newRow("rubrica") << "rubrica" << QStringList() << "4";
-    QTest::newRow("importi") << "importi" << QStringList() << "4";
-    QTest::newRow("fattura") << "fattura" << QStringList{"IDFatturaEmessa=1", "OrdineRighe=1"} << "4";
-    QTest::newRow("proforma") << "proforma" << QStringList{"IDFatturaProForma=1", "OrdineRighe=1"} << "4";
+    const QStringList fattura = {"IDFatturaEmessa=1", "OrdineRighe=1"};
+    const QStringList proForma = {"IDFatturaProForma=1", "OrdineRighe=1"};
+    QTest::newRow("rubrica") << "rubrica" << QStringList() << "4" << false;
+    QTest::newRow("importi") << "importi" << QStringList() << "4" << false;
+    QTest::newRow("fattura") << "fattura" << fattura << "4" << false;
+    QTest::newRow("proforma") << "proforma" << proForma << "4" << false;
     // An activity has no service and no account; the program stores its VAT code aligned.
     const QStringList pratica = {"codSiglaPrestazione=''", "CodPianoDeiConti=''"};
-    QTest::newRow("pratica") << "pratica" << pratica << "    4";
+    QTest::newRow("pratica") << "pratica" << pratica << "    4" << false;
     // An activity stored with its code as typed (an earlier version, an import): aligned as every charge's.
-    QTest::newRow("pratica, sigla non allineata") << "pratica" << pratica << "4";
-    QTest::newRow("generazione") << "generazione"
-                                 << QStringList{"IDAbbonamento=1", "TipoServizio=3", "InizioPeriodo='2024-03-01'",
-                                                "FinePeriodo='2024-12-31'",
-                                                "RigaInFattura='Consulenza Marzo - Dicembre 2024'"}
-                                 << "4";
+    QTest::newRow("pratica, sigla non allineata") << "pratica" << pratica << "4" << false;
+    const QStringList generazione = {"IDAbbonamento=1", "TipoServizio=3", "InizioPeriodo='2024-03-01'",
+                                     "FinePeriodo='2024-12-31'", "RigaInFattura='Consulenza Marzo - Dicembre 2024'"};
+    QTest::newRow("generazione") << "generazione" << generazione << "4" << false;
+    // The card and the documents keep the rate their line holds; the others
+    // take the code's rate at the write.
+    QTest::newRow("rubrica, aliquota cambiata") << "rubrica" << QStringList() << "4" << true;
+    QTest::newRow("fattura, aliquota cambiata") << "fattura" << fattura << "4" << true;
+    QTest::newRow("proforma, aliquota cambiata") << "proforma" << proForma << "4" << true;
+    const QStringList aliquotaNuova = {"AliquotaIva=50000"};
+    QTest::newRow("importi, aliquota cambiata") << "importi" << aliquotaNuova << "4" << true;
+    QTest::newRow("pratica, aliquota cambiata") << "pratica" << pratica + aliquotaNuova << "4" << true;
+    QTest::newRow("generazione, aliquota cambiata") << "generazione" << generazione + aliquotaNuova << "4" << true;
 }
 
 void TestScritturaAddebito::stessaRiga()
@@ -286,8 +298,12 @@ void TestScritturaAddebito::stessaRiga()
     QFETCH(QString, chiamante);
     QFETCH(QStringList, proprie);
     QFETCH(QString, siglaIva);
+    QFETCH(bool, aliquotaCambiata);
     RigheRubrica::Addebito a = Consulenza();
     a.codSiglaIva = siglaIva;
+    if (aliquotaCambiata)
+        m_a->connessione()->Esegui(QStringLiteral("UPDATE SigleIva SET Aliquota = ? WHERE Codice = '    4'"),
+                                   {Currency::daUnita(5).comeVariant()});
     const qint32 id = scrivi(chiamante, a);
     QCOMPARE(riga(id), attesa(NuovoAddebito, proprie));
 }
@@ -297,15 +313,19 @@ void TestScritturaAddebito::stessaRiga()
 void TestScritturaAddebito::stessoAvviamento_data()
 {
     QTest::addColumn<QString>("chiamante");
-    QTest::addColumn<int>("modalita");        // of the new subscription: 0 in advance, 2 once a year
+    QTest::addColumn<int>("modalita");        // of the new subscription: 0 in advance, 1 in arrears, 2 once a year
     QTest::addColumn<QStringList>("proprie"); // what its billing mode changes
-    QTest::newRow("rubrica") << "rubrica" << 0 << QStringList();
-    QTest::newRow("abbonamenti") << "abbonamenti" << 0 << QStringList();
-    // A subscription billed once a year charges the year from today (the card wrote a start-up quota).
-    const QStringList annua = {"RigaInFattura='Consulenza - Anno 2024'", "InizioPeriodo='2024-03-15'",
-                               "FinePeriodo='2024-12-31'"};
-    QTest::newRow("rubrica, annua") << "rubrica" << 2 << annua;
-    QTest::newRow("abbonamenti, annua") << "abbonamenti" << 2 << annua;
+    QTest::newRow("rubrica, anticipata") << "rubrica" << 0 << QStringList();
+    QTest::newRow("abbonamenti, anticipata") << "abbonamenti" << 0 << QStringList();
+    QTest::newRow("rubrica, posticipata") << "rubrica" << 1 << QStringList();
+    QTest::newRow("abbonamenti, posticipata") << "abbonamenti" << 1 << QStringList();
+    // The card charges the start-up quota whatever the billing mode; the
+    // subscriptions window charges a subscription billed once a year the year
+    // from today.
+    QTest::newRow("rubrica, annua") << "rubrica" << 2 << QStringList();
+    QTest::newRow("abbonamenti, annua") << "abbonamenti" << 2
+                                        << QStringList{"RigaInFattura='Consulenza - Anno 2024'",
+                                                       "InizioPeriodo='2024-03-15'", "FinePeriodo='2024-12-31'"};
 }
 
 void TestScritturaAddebito::stessoAvviamento()
@@ -360,12 +380,12 @@ void TestScritturaAddebito::stessaModifica_data()
                                          << "modificata" << fattura;
     QTest::newRow("proforma, modificata") << "proforma"
                                           << "modificata" << proForma;
-    // Written again as it was read: a charge takes the rate its code has now
-    // (the card kept the stored one), a document's line keeps the one its
-    // document was made with.
+    // Written again as it was read: a charge of the queue's window takes the
+    // rate its code has now, the card's line and a document's line keep the
+    // one they hold.
     const QStringList invariata = {"RigaInFattura='Consulenza'", "Importo=1000000"};
     QTest::newRow("rubrica, invariata") << "rubrica"
-                                        << "invariata" << invariata;
+                                        << "invariata" << invariata + QStringList{"AliquotaIva=220000"};
     QTest::newRow("importi, invariata") << "importi"
                                         << "invariata" << invariata;
     QTest::newRow("fattura, invariata") << "fattura"
