@@ -40,6 +40,12 @@ struct ImportoDaFatturare
 //   stored row keeps its DataSistema, whatever a later save carries;
 // - FlagElimina False on a new row, and on a stored one that a save's sweep
 //   marked (Campo Segno): the sweep removes only the rows it did not write.
+// A charge is read (Leggi) and deleted (Elimina) here too, by one rule
+// whichever window deletes it (the charges window, the customer card): never
+// while an invoice holds it, nor while a pro-forma that still exists holds it
+// (a pro-forma that is gone holds it no more), each refusal worded here once.
+// The rows a document, the month's generation or a customer's deletion
+// removes as its own are removed by that store.
 // Values are bound; a service code, VAT code or account longer than its
 // field is refused as the data layer refuses it (Errore 3163); a database
 // failure throws the data layer's Errore.
@@ -50,6 +56,14 @@ struct ImportoDaFatturare
 class ScritturaAddebiti
 {
 public:
+    // Error number of a deletion the rule refuses.
+    static constexpr int Rifiutata = 5;
+    // An invoiced charge never goes from the queue.
+    static const QString MessaggioEliminazioneFatturata;
+    // A charge held by the pro-forma of that number and date: it goes only
+    // with its pro-forma.
+    static QString MessaggioProForma(const QString &numeroDocumento, const QDate &dataDocumento);
+
     // The origins of a charge (TipoServizio): 0 typed by hand, 1 to 12 the
     // periodic fee of that month, 13 a start-up charge.
     static constexpr int Manuale = 0;
@@ -89,6 +103,22 @@ public:
     // adesso: the DataSistema of the new rows that carry none, and the day of
     // a start-up charge. A writer serves one transaction of its caller.
     ScritturaAddebiti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QDateTime adesso);
+
+    // The charge of that ID, as stored (a Null link reads 0, the VAT code
+    // trimmed); nothing when there is none.
+    std::optional<ImportoDaFatturare> Leggi(qint32 id);
+    // Whether two charges hold the same values in the columns a window keeps
+    // of a charge (the VAT code as stored, aligned); DataSistema, which no
+    // window changes, and the contributions, computed, are left out.
+    static bool StessiValori(const RigheRubrica::Addebito &a, const RigheRubrica::Addebito &b);
+
+    // Why the charge of that ID cannot be deleted: invoiced, or held by a
+    // pro-forma that still exists (MessaggioProForma); "" when it can, also
+    // when the charge itself is gone.
+    QString RifiutoEliminazione(qint32 id);
+    // Deletes the charge of that ID; refused (Errore Rifiutata, the text of
+    // RifiutoEliminazione) as the rule says. One gone already is no error.
+    void Elimina(qint32 id);
 
     // Stores the charge: a new row when its riga.id is 0, else the row of that
     // ID as the caller's rules say. Returns the row's ID; 0 when the row to

@@ -11,12 +11,14 @@
 #include "support/AziendaPratiche.h"
 
 #include "cases/ArchivioPratiche.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "customers/ArchivioGriglieRubrica.h"
 #include "customers/SalvataggioRubrica.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/ArchivioProForma.h"
+#include "invoicing/LottiDocumenti.h"
 #include "subscriptions/ArchivioAbbonamenti.h"
 #include "subscriptions/ArchivioImportiDaFatturare.h"
 #include "subscriptions/GenerazioneAddebiti.h"
@@ -110,6 +112,8 @@ private slots:
     void stessoAvviamento();
     void stessaModifica_data();
     void stessaModifica();
+    void altroPc_data();
+    void altroPc();
 
 private:
     // Every column of the charge row of that ID but the key, as stored (SQLite's quote()), "Column=value".
@@ -131,14 +135,7 @@ void TestScritturaAddebito::init()
     m_idCliente = m_a->cliente(Cliente, QStringLiteral("Rossi Srl"));
     m_a->siglaIva(QStringLiteral("    4"), Currency::daUnita(4));
     m_a->siglaIva(QStringLiteral("   22"), Currency::daUnita(22));
-    m_a->InserisciRiga(QStringLiteral("PianoDeiConti"), {{"Sigla", QStringLiteral("R01")}, {"Descrizione", "Ricavi"}});
-    m_a->InserisciRiga(QStringLiteral("Programmi"), {{"SiglaProgramma", QStringLiteral("CONS")},
-                                                     {"Descrizione", QStringLiteral("Consulenza")},
-                                                     {"RigaInFattura", QStringLiteral("Consulenza")},
-                                                     {"Importo00", Currency::daUnita(100).comeVariant()},
-                                                     {"ImportoAvviamento", Currency::daUnita(25).comeVariant()},
-                                                     {"CodSiglaIva", QStringLiteral("    4")},
-                                                     {"CodPianoDeiConti", QStringLiteral("R01")}});
+    m_a->consulenza();
 }
 
 void TestScritturaAddebito::cleanup()
@@ -149,34 +146,12 @@ void TestScritturaAddebito::cleanup()
 
 QStringList TestScritturaAddebito::riga(qint32 id) const
 {
-    QStringList colonne;
-    tg::Recordset info(m_a->connessione(), QStringLiteral("PRAGMA table_info(ImportiDaFatturare)"));
-    for (; !info.Eof(); info.MoveNext())
-        if (info[QStringLiteral("name")].Testo() != u"ID")
-            colonne << info[QStringLiteral("name")].Testo();
-    QStringList valori;
-    for (const QString &c : colonne)
-        valori << c + QLatin1Char('=') +
-                      m_a->valore(QStringLiteral("SELECT quote(%1) FROM ImportiDaFatturare WHERE ID = ?").arg(c), {id})
-                          .toString();
-    return valori;
+    return m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), id);
 }
 
 QStringList TestScritturaAddebito::attesa(const QStringList &base, const QStringList &proprie)
 {
-    QStringList righe = base;
-    for (const QString &p : proprie) {
-        const QString colonna = p.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
-        bool trovata = false;
-        for (QString &r : righe)
-            if (r.startsWith(colonna)) {
-                r = p;
-                trovata = true;
-            }
-        if (!trovata)
-            qFatal("colonna sconosciuta: %s", qPrintable(p));
-    }
-    return righe;
+    return AziendaPratiche::ConColonne(base, proprie);
 }
 
 qint32 TestScritturaAddebito::rubrica(const RigheRubrica::Addebito &a) const
@@ -185,8 +160,7 @@ qint32 TestScritturaAddebito::rubrica(const RigheRubrica::Addebito &a) const
     c.id = m_idCliente;
     c.codice = Cliente;
     c.ragioneSociale = QStringLiteral("Rossi Srl");
-    c.addebiti = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente);
-    c.addebitiCaricati = RigheRubrica::Id(c.addebiti);
+    c.addebiti = c.addebitiCaricati = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente);
     size_t i = 0;
     while (i < c.addebiti.size() && c.addebiti[i].id != a.id)
         ++i;
@@ -350,8 +324,8 @@ void TestScritturaAddebito::stessoAvviamento()
     } else {
         Abbonamento a;
         a.codRubrica = Cliente;
-        a.codSiglaProgramma = QStringLiteral("CONS");
-        a.modalitaFatturazione = modalita;
+        a.riga.sigla = QStringLiteral("CONS");
+        a.riga.modalita = modalita;
         abbonamento = ArchivioAbbonamenti(m_a->connessione()).Salva(a, {}, true, Adesso);
     }
     QCOMPARE(m_a->righe(QStringLiteral("ImportiDaFatturare")), 1);
@@ -438,6 +412,159 @@ void TestScritturaAddebito::stessaModifica()
                                "RigaInFattura='Consulenza di gennaio'", "InizioPeriodo='2024-01-01'",
                                "FinePeriodo='2024-01-31'", "Importo=1200000", "DataSistema='2024-01-10 08:00:00'"});
     QCOMPARE(riga(id), attesa(preso, proprie));
+}
+
+// ---- The customer card against another PC ------------------------------------------
+
+// Customer 7 has two open charges, X "Canone marzo 2024" (100,00) and Y "Spese
+// di spedizione" (10,00). The card (this PC) loads them; another PC, with a
+// connection of its own to the same file, works on them through its windows'
+// stores; then the card is confirmed, its customer's name changed, and its
+// charges as loaded, X removed, or Y changed. A charge that another PC put
+// into a pro-forma or an invoice, took out of a deleted pro-forma or changed
+// is neither written back nor deleted: the save is refused naming it and
+// nothing of the card is kept; every table is as the other PC left it. With
+// no other PC the card saves as it always did.
+void TestScritturaAddebito::altroPc_data()
+{
+    QTest::addColumn<QString>("altro");   // what the other PC does after the card was loaded
+    QTest::addColumn<QString>("scheda");  // the card's charges: "come caricati", "X tolto", "Y cambiato"
+    QTest::addColumn<QString>("rifiuto"); // "" saved
+
+    const QString x = QStringLiteral("Canone marzo 2024");
+    const QString modificato = SalvataggioRubrica::MessaggioAddebitoModificato.arg(x);
+    const QString fatturato = SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(x);
+    for (const char *scheda : {"come caricati", "X tolto", "Y cambiato"})
+        QTest::addRow("nessuno, %s", scheda) << "nessuno" << scheda << QString();
+    for (const char *scheda : {"come caricati", "X tolto"}) {
+        QTest::addRow("X in una pro-forma (editor), %s", scheda) << "proforma" << scheda << modificato;
+        QTest::addRow("X e Y in pro-forma (lotto), %s", scheda) << "lotto proforma" << scheda << modificato;
+        QTest::addRow("X fatturato, %s", scheda) << "fattura" << scheda << fatturato;
+        QTest::addRow("pro-forma di X eliminata conservando gli addebiti, %s", scheda)
+            << "proforma eliminata" << scheda << modificato;
+    }
+    // Also when the card's user changed only another charge.
+    for (const char *scheda : {"come caricati", "Y cambiato"}) {
+        QTest::addRow("importo di X cambiato, %s", scheda) << "importo" << scheda << modificato;
+        QTest::addRow("testo di X cambiato, %s", scheda) << "testo" << scheda << modificato;
+    }
+}
+
+void TestScritturaAddebito::altroPc()
+{
+    QFETCH(QString, altro);
+    QFETCH(QString, scheda);
+    QFETCH(QString, rifiuto);
+    const auto db = m_a->connessione();
+    const auto addebito = [this](const QString &riga, int euro) {
+        return m_a->InserisciRiga(QStringLiteral("ImportiDaFatturare"),
+                                  {{"codRubrica", Cliente},
+                                   {"codSiglaPrestazione", QStringLiteral("CONS")},
+                                   {"CodSiglaIva", QStringLiteral("   22")},
+                                   {"CodPianoDeiConti", QStringLiteral("R01")},
+                                   {"RigaInFattura", riga},
+                                   {"Importo", Currency::daUnita(euro).comeVariant()},
+                                   {"AliquotaIva", Currency::daUnita(22).comeVariant()},
+                                   {"DataSistema", QDateTime(QDate(2024, 3, 1), QTime(8, 0))}});
+    };
+    const qint32 x = addebito(QStringLiteral("Canone marzo 2024"), 100);
+    const qint32 y = addebito(QStringLiteral("Spese di spedizione"), 10);
+    // A pro-forma holding the charges given, as its editor saves it on the connection given.
+    const auto proForma = [](const std::shared_ptr<tg::Connessione> &c, const std::vector<qint32> &addebiti) {
+        ArchivioProForma::ProForma pf;
+        pf.nCodRubrica = Cliente;
+        pf.nNumeroDocumento = 1;
+        pf.dDataDocumento = DataDocumento;
+        for (qint32 id : addebiti) {
+            const RigheRubrica::Addebito a = ScritturaAddebiti(c, Adesso).Leggi(id)->riga;
+            pf.righe.push_back(Linea<ArchivioProForma::RigaProForma>(a));
+            pf.righeIva.push_back(RigaIva(a));
+        }
+        ArchivioProForma::Salva(c, pf);
+        return pf.nID;
+    };
+    const qint32 tenuta = altro == u"proforma eliminata" ? proForma(db, {x}) : 0;
+
+    // The card loads the customer.
+    ClienteDaSalvare c;
+    c.id = m_idCliente;
+    c.codice = Cliente;
+    c.ragioneSociale = QStringLiteral("Rossi Srl (cambiata)");
+    c.addebiti = c.addebitiCaricati = ArchivioGriglieRubrica(db).Addebiti(Cliente);
+    QCOMPARE(c.addebiti.size(), size_t(2));
+
+    // The other PC.
+    const auto altroPc = m_a->altroPc();
+    const auto cambia = [&](const std::function<void(RigheRubrica::Addebito &)> &cambio) {
+        ImportoDaFatturare i = *ArchivioImportiDaFatturare(altroPc).Leggi(x);
+        cambio(i.riga);
+        ArchivioImportiDaFatturare(altroPc).Salva(i, Adesso);
+    };
+    if (altro == u"proforma") {
+        proForma(altroPc, {x});
+    } else if (altro == u"lotto proforma") {
+        LottiDocumenti::Selezione s;
+        s.tipo = LottiDocumenti::TipoLotto::ProForma;
+        s.dData = DataDocumento;
+        s.nPrimoNumero = 1;
+        s.azienda = LottiDocumenti::ValoriAzienda::DaAzienda();
+        LottiDocumenti::MotoreLotti::Interlocutore lotto;
+        lotto.conferma = [](const QString &, int) { return true; };
+        const auto r = LottiDocumenti::MotoreLotti(altroPc).Esegui(s, lotto);
+        QVERIFY2(r.esito == LottiDocumenti::MotoreLotti::Esito::Eseguito, qPrintable(r.messaggio + r.causa));
+    } else if (altro == u"fattura") {
+        DocumentoFattura d;
+        d.nCodRubrica = Cliente;
+        d.nNumeroDocumento = 1;
+        d.dDataDocumento = DataDocumento;
+        const RigheRubrica::Addebito a = ScritturaAddebiti(altroPc, Adesso).Leggi(x)->riga;
+        d.righe = {Linea<RigaFattura>(a)};
+        d.righeIva = {RigaIva(a)};
+        StatoFattura st;
+        st.serie = SerieFattura{1, 0, QStringLiteral("Fattura")};
+        st.lInserimento = st.lNuovoDocumento = true;
+        QVERIFY(ArchivioFattureEmesse::Salva(altroPc, d, st, false).lSalvato);
+    } else if (altro == u"proforma eliminata") {
+        ArchivioProForma::Elimina(altroPc, tenuta, true);
+    } else if (altro == u"importo") {
+        cambia([](RigheRubrica::Addebito &a) { a.importo = Currency::daUnita(120); });
+    } else if (altro == u"testo") {
+        cambia([](RigheRubrica::Addebito &a) { a.rigaInFattura = QStringLiteral("Canone di marzo 2024"); });
+    }
+    const QStringList tabelle = {QStringLiteral("Rubrica"), QStringLiteral("ImportiDaFatturare"),
+                                 QStringLiteral("FattureProForma"), QStringLiteral("FattureEmesse")};
+    QStringList prima;
+    for (const QString &t : tabelle)
+        prima += m_a->tabellaRegistrata(t);
+    const QStringList primaX = m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), x);
+    const QStringList primaY = m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y);
+
+    // The card is confirmed.
+    if (scheda == u"X tolto")
+        c.addebiti.erase(c.addebiti.begin());
+    else if (scheda == u"Y cambiato")
+        c.addebiti[1].rigaInFattura = QStringLiteral("Spese di spedizione urgente");
+    QString motivo;
+    try {
+        SalvataggioRubrica(db, m_a->cartelle.radice() + QStringLiteral("Allegati/")).Salva(c);
+    } catch (const Errore &e) {
+        motivo = e.Descrizione();
+    }
+    QCOMPARE(motivo, rifiuto);
+    if (!rifiuto.isEmpty()) {
+        QStringList dopo;
+        for (const QString &t : tabelle)
+            dopo += m_a->tabellaRegistrata(t);
+        QCOMPARE(dopo, prima);
+        return;
+    }
+    QCOMPARE(m_a->valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica WHERE ID = ?"), {m_idCliente}).toString(),
+             QStringLiteral("Rossi Srl (cambiata)"));
+    QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), x),
+             scheda == u"X tolto" ? QStringList() : primaX);
+    QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y),
+             scheda == u"Y cambiato" ? attesa(primaY, {QStringLiteral("RigaInFattura='Spese di spedizione urgente'")})
+                                     : primaY);
 }
 
 PROVA_MAIN(TestScritturaAddebito)

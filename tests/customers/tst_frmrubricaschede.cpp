@@ -588,7 +588,7 @@ void TestFrmRubricaSchede::addebitoSuProForma()
     griglia(4)->RigaCorrente(1);
     pulsante(2);
     QCOMPARE(m_a->messaggi.testi(),
-             QStringList{QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\n"
+             QStringList{QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
                                         "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma "
                                         "n. 12 del 05/03/2024")});
     QCOMPARE(m_a->messaggi.ultima().stile, 16);
