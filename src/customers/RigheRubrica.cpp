@@ -62,12 +62,20 @@ Currency Documento::incassato() const
 
 namespace {
 
+template <typename R> std::vector<R> registrate(const std::vector<R> &righe)
+{
+    std::vector<R> v;
+    for (const R &r : righe)
+        if (r.id != 0)
+            v.push_back(r);
+    return v;
+}
+
 template <typename R> std::vector<qint32> ids(const std::vector<R> &righe)
 {
     std::vector<qint32> v;
-    for (const R &r : righe)
-        if (r.id != 0)
-            v.push_back(r.id);
+    for (const R &r : registrate(righe))
+        v.push_back(r.id);
     return v;
 }
 
@@ -81,6 +89,16 @@ std::vector<qint32> Id(const std::vector<Abbonamento> &righe)
 std::vector<qint32> Id(const std::vector<Addebito> &righe)
 {
     return ids(righe);
+}
+
+std::vector<Abbonamento> Registrate(const std::vector<Abbonamento> &righe)
+{
+    return registrate(righe);
+}
+
+std::vector<Addebito> Registrate(const std::vector<Addebito> &righe)
+{
+    return registrate(righe);
 }
 
 void ScriviId(std::vector<Abbonamento> &prestazioni, const std::vector<qint32> &idPrestazioni,

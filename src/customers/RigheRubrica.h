@@ -36,10 +36,14 @@ struct Persona
     QString dati() const; // surname and first name, trimmed
 };
 
-// A periodic service (Abbonamenti).
+// A periodic service: the row of Abbonamenti the card and the subscriptions
+// window keep (ScritturaAbbonamenti writes it, with its customer).
 struct Abbonamento
 {
-    qint32 id = 0; // Abbonamenti.ID the card loaded; 0 for a service added in the card
+    // Billing modes (ModalitaFatturazione).
+    enum Modalita : int { Anticipata = 0, Posticipata = 1, Annua = 2 };
+
+    qint32 id = 0; // Abbonamenti.ID as read; 0 for a service not stored yet
     QString sigla, note;
     QDate dataAvviamento, dataInizio, dataFine;
     std::array<Currency, 12> mesi{}; // Importo01 to Importo12
@@ -56,6 +60,7 @@ struct Abbonamento
     // The annual amount: the months as typed (manual amounts) or the quotas
     // times the service's amount.
     Currency importoAnnuo() const;
+    bool operator==(const Abbonamento &) const = default;
 };
 
 // The company's pension funds, from which a charge's contributions are computed.
@@ -155,6 +160,9 @@ struct Liste
 // The stored IDs of a list (0, a row not stored yet, left out).
 std::vector<qint32> Id(const std::vector<Abbonamento> &righe);
 std::vector<qint32> Id(const std::vector<Addebito> &righe);
+// The rows of a list that are stored (an ID not 0), as they are.
+std::vector<Abbonamento> Registrate(const std::vector<Abbonamento> &righe);
+std::vector<Addebito> Registrate(const std::vector<Addebito> &righe);
 
 // After a save: each service carries its stored ID and is no longer new
 // (its start-up fee, charged, is not offered or charged again), each charge its stored ID, so that saving again changes

@@ -8,6 +8,7 @@
 #include "common/Transazione.h"
 #include "common/tqGestioneStringhe.h"
 #include "customers/GriglieRubrica.h"
+#include "customers/ScritturaAbbonamenti.h"
 #include "customers/ScritturaAddebiti.h"
 
 #include <QDir>
@@ -22,27 +23,23 @@ const QString SalvataggioRubrica::MessaggioCodiceEsistente =
 const QString SalvataggioRubrica::MessaggioClienteEliminato =
     QStringLiteral("Il cliente non esiste più: potrebbe essere stato eliminato da un altro utente.");
 
+const QString SalvataggioRubrica::MessaggioAddebitoNonAperto =
+    QStringLiteral("L'addebito \"%1\" non è più da fatturare: potrebbe essere stato fatturato o eliminato da un "
+                   "altro utente. Riaprire il cliente e ripetere l'operazione.");
+const QString SalvataggioRubrica::MessaggioAddebitoModificato =
+    QStringLiteral("L'addebito \"%1\" è stato modificato da un altro utente dopo la lettura (o inserito in una "
+                   "fattura pro-forma, o liberato da una fattura pro-forma eliminata). Riaprire il cliente e ripetere "
+                   "l'operazione.");
+const QString SalvataggioRubrica::MessaggioPrestazioneNonEliminata =
+    QStringLiteral("La prestazione periodica %1 non può essere eliminata.");
+const QString SalvataggioRubrica::MessaggioAddebitoNonEliminato =
+    QStringLiteral("L'addebito \"%1\" non può essere eliminato.");
+
 namespace {
 
 const QString Origine = QStringLiteral("SalvataggioRubrica");
 
-const QString MessaggioPrestazioneEliminata =
-    QStringLiteral("La prestazione periodica %1 non esiste più: potrebbe essere stata eliminata da un altro utente. "
-                   "Riaprire il cliente e ripetere l'operazione.");
-const QString MessaggioAddebitoNonAperto =
-    QStringLiteral("L'addebito \"%1\" non è più da fatturare: potrebbe essere stato fatturato o eliminato da un "
-                   "altro utente. Riaprire il cliente e ripetere l'operazione.");
-const QString MessaggioPrestazioneInesistente =
-    QStringLiteral("La prestazione %1 non esiste: impossibile generare l'importo di avviamento.");
-// The billing mode of a subscription billed once a year (ModalitaFatturazione).
-constexpr int ModalitaAnnua = 2;
-
 const QString MessaggioAllegato = QStringLiteral("Impossibile copiare l'allegato \"%1\": %2");
-
-const QString Mesi[] = {QStringLiteral("Importo01"), QStringLiteral("Importo02"), QStringLiteral("Importo03"),
-                        QStringLiteral("Importo04"), QStringLiteral("Importo05"), QStringLiteral("Importo06"),
-                        QStringLiteral("Importo07"), QStringLiteral("Importo08"), QStringLiteral("Importo09"),
-                        QStringLiteral("Importo10"), QStringLiteral("Importo11"), QStringLiteral("Importo12")};
 
 QVariant data(const QDate &d)
 {
@@ -220,81 +217,144 @@ void Persone(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare 
                              });
 }
 
-void PrestazioniPeriodiche(const std::shared_ptr<tg::Connessione> &db, ScritturaAddebiti &scrittura,
-                           const ClienteDaSalvare &c, qint64 codice, EsitoSalvataggioRubrica &esito)
+// A charge as the save's messages name it: its text, or the start of a long one.
+QString nome(const ClienteDaSalvare::Addebito &a)
 {
-    // Periodic services. A service keeps its ID, by which its charges and the
-    // subscriptions window find it; one the card loaded and no longer lists is
-    // deleted and its open charges belong to no service any more.
-    std::vector<qint32> elencate;
-    for (const ClienteDaSalvare::Prestazione &p : c.prestazioni)
-        if (p.id != 0)
-            elencate.push_back(p.id);
-    for (qint32 tolta : RigheFiglie::EliminaTolte(
-             *db, {.tabella = QStringLiteral("Abbonamenti"), .padre = QStringLiteral("codRubrica")}, codice,
-             c.prestazioniCaricate, elencate)) {
-        db->Esegui(
-            QStringLiteral(
-                "UPDATE ImportiDaFatturare SET IDAbbonamento = 0 WHERE IDAbbonamento = ? AND IDFatturaEmessa = 0"),
-            {tolta});
-    }
-    for (const ClienteDaSalvare::Prestazione &p : c.prestazioni) {
-        auto abbonamento =
-            apri(db, QStringLiteral("SELECT * FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"), {p.id, codice});
-        tg::Recordset &r = *abbonamento;
-        if (p.id == 0)
-            r.AddNew();
-        else if (r.Eof())
-            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneEliminata.arg(p.sigla), Origine);
-        r[QStringLiteral("codRubrica")] = codice;
-        r[QStringLiteral("codSiglaProgramma")] = p.sigla;
-        r[QStringLiteral("DataFineAssistenza")] = data(p.dataFine);
-        r[QStringLiteral("Note")] = p.note;
-        r[QStringLiteral("DataAvviamento")] = data(p.dataAvviamento);
-        r[QStringLiteral("DataInizioAssistenza")] = data(p.dataInizio);
-        for (int m = 0; m < 12; ++m)
-            r[Mesi[m]] = p.mesi[size_t(m)];
-        r[QStringLiteral("ImportiManuali")] = p.importiManuali;
-        r[QStringLiteral("ModalitaFatturazione")] = p.modalita;
-        r.Update();
-        const qint32 idAbbonamento = qint32(r[QStringLiteral("ID")].Intero());
-        esito.idPrestazioni.push_back(idAbbonamento);
-        // The start-up charge the user accepted for the service.
-        if (p.avviamento && !scrittura.RegistraAvviamento(codice, p.sigla, idAbbonamento, p.modalita == ModalitaAnnua))
-            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioPrestazioneInesistente.arg(p.sigla), Origine);
+    return a.rigaInFattura.left(60);
+}
+
+// The row of that ID among righe; none when it has none.
+template <class Riga> const Riga *conId(const std::vector<Riga> &righe, qint32 id)
+{
+    for (const Riga &r : righe)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+// The rows the card read and no longer lists.
+template <class Riga> std::vector<Riga> tolte(const std::vector<Riga> &caricate, const std::vector<Riga> &elencate)
+{
+    std::vector<Riga> righe;
+    for (const Riga &r : caricate)
+        if (r.id != 0 && !conId(elencate, r.id))
+            righe.push_back(r);
+    return righe;
+}
+
+// A listed row the card says it read but holds no reading of: never written blind.
+[[noreturn]] void nonLetta(const QString &cosa)
+{
+    throw Errore(
+        CodiciErrore::ArgomentoNonValido,
+        QStringLiteral("%1 non è tra le righe lette dalla scheda: riaprire il cliente e ripetere l'operazione.")
+            .arg(cosa),
+        Origine);
+}
+
+// A deletion by a writer's rule: its refusal (Rifiutata of either writer)
+// told after the row it concerns, which the writer's own text may not name.
+template <class Elimina> void Eliminazione(const QString &riga, Elimina &&elimina)
+{
+    static_assert(ScritturaAbbonamenti::Rifiutata == ScritturaAddebiti::Rifiutata);
+    try {
+        elimina();
+    } catch (const Errore &e) {
+        if (e.Numero() != ScritturaAddebiti::Rifiutata)
+            throw;
+        throw Errore(ScritturaAddebiti::Rifiutata, riga + QStringLiteral("\r\n") + e.Descrizione(), Origine);
     }
 }
 
-void AddebitiDaFatturare(const std::shared_ptr<tg::Connessione> &db, ScritturaAddebiti &scrittura,
-                         const ClienteDaSalvare &c, qint64 codice, EsitoSalvataggioRubrica &esito)
+void PrestazioniPeriodiche(ScritturaAbbonamenti &scrittura, const ClienteDaSalvare &c, qint64 codice,
+                           EsitoSalvataggioRubrica &esito)
 {
-    // Charges to invoice: written again while still open, or added; the
-    // card writes all of a charge's columns but its line order.
+    // Periodic services. A service keeps its ID, by which its charges and the
+    // subscriptions window find it; a stored one is written only where the
+    // card changed it, over the values the card read. The start-up charge the
+    // user accepted is the card's: the start-up quota, whatever the billing
+    // mode.
+    for (const ClienteDaSalvare::Prestazione &p : c.prestazioni) {
+        const Abbonamento abbonamento{.codRubrica = codice, .riga = p};
+        if (p.id == 0) {
+            esito.idPrestazioni.push_back(scrittura.Registra(
+                abbonamento, {},
+                p.avviamento ? std::optional(ScritturaAddebiti::RegolaAvviamento::Quota) : std::nullopt));
+            continue;
+        }
+        const ClienteDaSalvare::Prestazione *letta = conId(c.prestazioniCaricate, p.id);
+        if (!letta)
+            nonLetta(QStringLiteral("La prestazione periodica %1").arg(p.sigla));
+        esito.idPrestazioni.push_back(scrittura.Registra(abbonamento, {.codRubrica = codice, .riga = *letta}));
+    }
+}
+
+void PrestazioniTolte(ScritturaAbbonamenti &scrittura, const ClienteDaSalvare &c, qint64 codice)
+{
+    // The services the card read and no longer lists: deleted by the writer's
+    // rule, as for the subscriptions window (after the charges, so that a
+    // service goes together with the open charges removed with it).
+    for (const ClienteDaSalvare::Prestazione &p : tolte(c.prestazioniCaricate, c.prestazioni))
+        Eliminazione(SalvataggioRubrica::MessaggioPrestazioneNonEliminata.arg(p.sigla),
+                     [&] { scrittura.Elimina({.codRubrica = codice, .riga = p}); });
+}
+
+// The open charge letto as the card read it must still be stored so: neither
+// invoiced, nor deleted, nor put into a pro-forma or taken out of one, nor
+// changed by another PC since. One the card no longer lists may be gone
+// already: nothing is undone by not deleting it again.
+void AddebitoComeLetto(ScritturaAddebiti &scrittura, const ClienteDaSalvare::Addebito &letto, qint64 codice,
+                       bool elencato)
+{
+    const std::optional<ImportoDaFatturare> registrato = scrittura.Leggi(letto.id);
+    if (!registrato && !elencato)
+        return;
+    if (!registrato || registrato->idFatturaEmessa != 0)
+        throw Errore(tg::ErroriDati::RigaNonTrovata, SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(nome(letto)),
+                     Origine);
+    if (registrato->codRubrica != codice || !ScritturaAddebiti::StessiValori(registrato->riga, letto))
+        throw Errore(ScritturaAddebiti::Rifiutata, SalvataggioRubrica::MessaggioAddebitoModificato.arg(nome(letto)),
+                     Origine);
+}
+
+void AddebitiDaFatturare(ScritturaAddebiti &scrittura, const ClienteDaSalvare &c, qint64 codice,
+                         EsitoSalvataggioRubrica &esito)
+{
+    // Charges to invoice: added, or written again where the card changed
+    // them; the card writes all of a charge's columns but its line order,
+    // and the rate its line holds (taken when the line was entered).
     const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::Abbonamento | ScritturaAddebiti::FatturaEmessa |
                                                     ScritturaAddebiti::ProForma | ScritturaAddebiti::Origine |
                                                     ScritturaAddebiti::Periodo | ScritturaAddebiti::Segno,
-                                           .condizione = ScritturaAddebiti::Condizione::NonFatturata};
+                                           .condizione = ScritturaAddebiti::Condizione::NonFatturata,
+                                           .aliquotaDellaRiga = true};
+    // Every charge the card read, listed or not, is checked first: the card
+    // writes nothing over a charge another PC changed or linked meanwhile.
+    for (const ClienteDaSalvare::Addebito &letto : c.addebitiCaricati)
+        if (letto.id != 0)
+            AddebitoComeLetto(scrittura, letto, codice, conId(c.addebiti, letto.id) != nullptr);
     for (const ClienteDaSalvare::Addebito &d : c.addebiti) {
-        ImportoDaFatturare importo{.codRubrica = codice, .riga = d};
-        // Its service while that is still stored for the customer, else none.
-        if (d.idAbbonamento != 0 &&
-            db->Valore(QStringLiteral("SELECT 1 FROM Abbonamenti WHERE ID = ? AND codRubrica = ?"),
-                       {d.idAbbonamento, codice})
-                .isNull())
-            importo.riga.idAbbonamento = 0;
-        const qint32 id = scrittura.Registra(importo, regole);
+        if (d.id != 0) {
+            const ClienteDaSalvare::Addebito *letto = conId(c.addebitiCaricati, d.id);
+            if (!letto)
+                nonLetta(QStringLiteral("L'addebito \"%1\"").arg(nome(d)));
+            if (ScritturaAddebiti::StessiValori(d, *letto)) {
+                esito.idAddebiti.push_back(d.id);
+                continue;
+            }
+        }
+        const qint32 id = scrittura.Registra({.codRubrica = codice, .riga = d}, regole);
         if (id == 0)
-            throw Errore(tg::ErroriDati::RigaNonTrovata, MessaggioAddebitoNonAperto.arg(d.rigaInFattura.left(60)),
+            throw Errore(tg::ErroriDati::RigaNonTrovata, SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(nome(d)),
                          Origine);
         esito.idAddebiti.push_back(id);
     }
-    // The open charges the card loaded and no longer lists. Charges that other
-    // users added meanwhile (the monthly generation) were never listed: they stay.
-    RigheFiglie::EliminaTolte(*db,
-                              {.tabella = QStringLiteral("ImportiDaFatturare"),
-                               .padre = QStringLiteral("codRubrica"),
-                               .condizione = QStringLiteral("IDFatturaEmessa = 0")},
-                              codice, c.addebitiCaricati, esito.idAddebiti);
+    // The open charges the card read and no longer lists, by the writer's
+    // rule (never one an invoice or a pro-forma holds). Charges that other
+    // users added meanwhile (the monthly generation) were never read: they stay.
+    for (const ClienteDaSalvare::Addebito &tolto : tolte(c.addebitiCaricati, c.addebiti))
+        Eliminazione(SalvataggioRubrica::MessaggioAddebitoNonEliminato.arg(nome(tolto)),
+                     [&] { scrittura.Elimina(tolto.id); });
 }
 
 void AllegatiNuovoCliente(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare &c, qint64 codice,
@@ -360,9 +420,11 @@ EsitoSalvataggioRubrica SalvataggioRubrica::Salva(const ClienteDaSalvare &c)
     Sedi(db, c, esito.id);
     Persone(db, c, esito.id);
     const QDateTime adesso = Orologio::Adesso();
-    ScritturaAddebiti scrittura(db, adesso);
-    PrestazioniPeriodiche(db, scrittura, c, esito.codice, esito);
-    AddebitiDaFatturare(db, scrittura, c, esito.codice, esito);
+    ScritturaAbbonamenti abbonamenti(db, adesso);
+    ScritturaAddebiti addebiti(db, adesso);
+    PrestazioniPeriodiche(abbonamenti, c, esito.codice, esito);
+    AddebitiDaFatturare(addebiti, c, esito.codice, esito);
+    PrestazioniTolte(abbonamenti, c, esito.codice);
     // Last, so that a refused row never leaves a file behind.
     AllegatiNuovoCliente(db, c, esito.codice, m_cartellaAllegati, adesso, copiati);
     t.commit();

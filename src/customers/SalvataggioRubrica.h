@@ -72,10 +72,13 @@ struct ClienteDaSalvare
     // Written only for a new customer: an existing one's are stored when confirmed.
     std::vector<Allegato> allegati;
 
-    // What the card loaded: only these open charges and services are removed
-    // when they are no longer listed; rows added meanwhile by other users stay.
-    std::vector<qint32> addebitiCaricati;
-    std::vector<qint32> prestazioniCaricate;
+    // The services and open charges as the card read them (loaded, or as its
+    // last save left them). A listed one is written only where the card
+    // changed it, one no longer listed is deleted; rows added meanwhile by
+    // other users were never read and stay. What another PC changed since it
+    // was read is never undone (see SalvataggioRubrica).
+    std::vector<Prestazione> prestazioniCaricate;
+    std::vector<Addebito> addebitiCaricati;
 };
 
 // How a save ended.
@@ -89,15 +92,21 @@ struct EsitoSalvataggioRubrica
 
 // Saves the customer card in one transaction on the company database: the
 // customer's row, its annotation and suspension, branches and people
-// (replaced as a whole), periodic services (updated in place by the ID they
-// were loaded with, new ones added, removed ones deleted, the start-up fee
-// charged where the user accepted it), charges to invoice (updated in place
-// or added, both through ScritturaAddebiti; the loaded ones no longer listed
-// deleted while not invoiced) and
-// a new customer's attachments with their files. Any failure leaves the
-// database as it was and removes the files the save copied; it raises Errore
-// with its cause: CodiciErrore::CodiceDuplicato when a new customer's code is
-// another customer's (stored meanwhile by another PC). Every value is bound.
+// (replaced as a whole), periodic services (through ScritturaAbbonamenti:
+// new ones added with the start-up quota where the user accepted it, stored
+// ones written where the card changed them, removed ones deleted by the
+// writer's rule, refused while any charge names them), charges to invoice
+// (through ScritturaAddebiti: added, written again where the card changed
+// them, with the rate their line holds, and the loaded ones no longer listed
+// deleted by the writer's rule) and a new customer's attachments with their
+// files. The card never undoes another PC's change: every open charge it
+// read must still be stored as read (its links to a pro-forma or an invoice
+// included), and a service it writes or deletes as read in the columns
+// concerned; otherwise the save is refused naming it. Any failure leaves
+// the database as it was and removes the files the save copied; it raises
+// Errore with its cause: CodiciErrore::CodiceDuplicato when a new customer's
+// code is another customer's (stored meanwhile by another PC). Every value is
+// bound.
 class SalvataggioRubrica
 {
 public:
@@ -112,6 +121,14 @@ public:
     // "CodiceEsistente" directive, which binds the typed code as a parameter).
     static const QString QueryCodiceEsistente;
     static const QString MessaggioClienteEliminato;
+    // An open charge the card read (%1: its text) that another PC invoiced or
+    // deleted since; one it changed, or put into a pro-forma or took out of one.
+    static const QString MessaggioAddebitoNonAperto;
+    static const QString MessaggioAddebitoModificato;
+    // A row the card no longer lists that its writer's rule keeps (%1: the
+    // service's code, or the charge's text), followed by the writer's reason.
+    static const QString MessaggioPrestazioneNonEliminata;
+    static const QString MessaggioAddebitoNonEliminato;
 
     EsitoSalvataggioRubrica Salva(const ClienteDaSalvare &cliente);
 

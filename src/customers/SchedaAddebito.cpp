@@ -199,10 +199,8 @@ QString DomandaEliminazione(const std::vector<RigheRubrica::Addebito> &righe, in
         // A pro-forma that is gone holds the charge no more: it is asked like any other.
         if (!rs.Eof())
             throw ValidazioneRubrica::RifiutoScheda(
-                QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\n"
-                               "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma n. ") +
-                    rs[QStringLiteral("NumeroDocumento")].Testo() + QStringLiteral(" del ") +
-                    DateItaliane::FormatoData(rs[QStringLiteral("DataDocumento")].Data()),
+                ScritturaAddebiti::MessaggioProForma(rs[QStringLiteral("NumeroDocumento")].Testo(),
+                                                     rs[QStringLiteral("DataDocumento")].Data()),
                 -1, QString(), tqSistema::vbCritical, titolo);
     }
     const QString descrizione = QStringLiteral("Euro ") + testo(a.importo) + QStringLiteral(" - ") + a.rigaInFattura;

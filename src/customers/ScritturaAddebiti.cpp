@@ -2,6 +2,8 @@
 
 #include "common/Connessione.h"
 #include "common/ConversioneValori.h"
+#include "common/DateItaliane.h"
+#include "common/Errore.h"
 #include "common/IstruzioniPreparate.h"
 #include "common/Recordset.h"
 #include "common/TipiCampo.h"
@@ -10,11 +12,28 @@
 
 #include <QStringList>
 
+#include <tuple>
+
 #include <sqlite3.h>
 
 namespace tg = tqGestioneTabelle;
 
+const QString ScritturaAddebiti::MessaggioEliminazioneFatturata =
+    QStringLiteral("Addebito a cliente già fatturato: non può essere eliminato.");
+
 namespace {
+
+const QString OrigineErrori = QStringLiteral("ScritturaAddebiti");
+
+QDate dataCampo(const tg::Campo &c)
+{
+    return c.IsNull() ? QDate() : c.Data();
+}
+
+qint32 intero(const tg::Campo &c)
+{
+    return c.IsNull() ? 0 : qint32(c.Intero());
+}
 
 // The sizes of the text fields a charge takes from its codes.
 constexpr int DimensioneSiglaPrestazione = 12;
@@ -62,6 +81,9 @@ std::optional<Servizio> servizio(const std::shared_ptr<tg::Connessione> &conness
     return Servizio{rs[QStringLiteral("ImportoAvviamento")].Importo(), rs[QStringLiteral("RigaInFattura")].Testo()};
 }
 
+// The billing mode of a subscription billed once a year (ModalitaFatturazione).
+constexpr int ModalitaAnnua = 2;
+
 // The text of the start-up charge of the service whose invoice line is
 // riga; annua: of the year anno.
 QString rigaAvviamento(const QString &riga, bool annua, int anno)
@@ -85,6 +107,13 @@ QString ScritturaAddebiti::DescrizioneTipoServizio(int tipo)
     return QString();
 }
 
+QString ScritturaAddebiti::MessaggioProForma(const QString &numeroDocumento, const QDate &dataDocumento)
+{
+    return QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
+                          "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma n. ") +
+           numeroDocumento + QStringLiteral(" del ") + DateItaliane::FormatoData(dataDocumento);
+}
+
 ScritturaAddebiti::ScritturaAddebiti(std::shared_ptr<tg::Connessione> connessione, QDateTime adesso)
     : m_c(std::move(connessione)), m_adesso(std::move(adesso))
 {
@@ -105,11 +134,82 @@ Currency ScritturaAddebiti::AliquotaIva(const QString &siglaIva)
     return *it;
 }
 
+std::optional<ImportoDaFatturare> ScritturaAddebiti::Leggi(qint32 id)
+{
+    tg::Recordset rs(m_c, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ?"), {id}, tg::adOpenStatic,
+                     tg::adLockReadOnly);
+    if (rs.Eof())
+        return std::nullopt;
+    ImportoDaFatturare i;
+    i.codRubrica = rs[QStringLiteral("codRubrica")].IsNull() ? 0 : rs[QStringLiteral("codRubrica")].Intero();
+    i.idFatturaEmessa = intero(rs[QStringLiteral("IDFatturaEmessa")]);
+    i.ordineRighe = intero(rs[QStringLiteral("OrdineRighe")]);
+    RigheRubrica::Addebito &a = i.riga;
+    a.id = intero(rs[QStringLiteral("ID")]);
+    a.idAbbonamento = intero(rs[QStringLiteral("IDAbbonamento")]);
+    a.idProForma = intero(rs[QStringLiteral("IDFatturaProForma")]);
+    a.tipoServizio = intero(rs[QStringLiteral("TipoServizio")]);
+    a.tipoAddebito = intero(rs[QStringLiteral("TipoAddebito")]);
+    a.rigaInFattura = rs[QStringLiteral("RigaInFattura")].Testo();
+    a.codSiglaPrestazione = rs[QStringLiteral("codSiglaPrestazione")].Testo();
+    a.codSiglaIva = rs[QStringLiteral("CodSiglaIva")].Testo().trimmed();
+    a.codPianoDeiConti = rs[QStringLiteral("CodPianoDeiConti")].Testo();
+    a.importo = rs[QStringLiteral("Importo")].Importo();
+    a.quantita = rs[QStringLiteral("Quantita")].Importo();
+    a.importoUnitario = rs[QStringLiteral("ImportoUnitario")].Importo();
+    a.aliquotaIva = rs[QStringLiteral("AliquotaIva")].Importo();
+    a.inizioPeriodo = dataCampo(rs[QStringLiteral("InizioPeriodo")]);
+    a.finePeriodo = dataCampo(rs[QStringLiteral("FinePeriodo")]);
+    a.dataSistema =
+        rs[QStringLiteral("DataSistema")].IsNull() ? QDateTime() : rs[QStringLiteral("DataSistema")].DataOra();
+    a.richiestaQuantita = rs[QStringLiteral("RichiestaQuantita")].Booleano();
+    return i;
+}
+
+bool ScritturaAddebiti::StessiValori(const RigheRubrica::Addebito &a, const RigheRubrica::Addebito &b)
+{
+    const auto valori = [](const RigheRubrica::Addebito &x) {
+        return std::tuple(x.id, x.idAbbonamento, x.idProForma, x.tipoServizio, x.tipoAddebito, x.rigaInFattura,
+                          x.codSiglaPrestazione, SiglaIva(x.codSiglaIva), x.codPianoDeiConti, x.importo, x.quantita,
+                          x.importoUnitario, x.aliquotaIva, x.inizioPeriodo, x.finePeriodo, x.richiestaQuantita);
+    };
+    return valori(a) == valori(b);
+}
+
+QString ScritturaAddebiti::RifiutoEliminazione(qint32 id)
+{
+    tg::Recordset rs(m_c,
+                     QStringLiteral("SELECT ImportiDaFatturare.IDFatturaEmessa AS IDFatturaEmessa, "
+                                    "FattureProForma.NumeroDocumento AS NumeroDocumento, "
+                                    "FattureProForma.DataDocumento AS DataDocumento "
+                                    "FROM ImportiDaFatturare LEFT JOIN FattureProForma "
+                                    "ON FattureProForma.ID = ImportiDaFatturare.IDFatturaProForma "
+                                    "AND ifnull(ImportiDaFatturare.IDFatturaProForma, 0) <> 0 "
+                                    "WHERE ImportiDaFatturare.ID = ?"),
+                     {id}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
+        return QString();
+    if (intero(rs[QStringLiteral("IDFatturaEmessa")]) != 0)
+        return MessaggioEliminazioneFatturata;
+    // A pro-forma that is gone holds the charge no more.
+    if (rs[QStringLiteral("NumeroDocumento")].IsNull())
+        return QString();
+    return MessaggioProForma(rs[QStringLiteral("NumeroDocumento")].Testo(),
+                             dataCampo(rs[QStringLiteral("DataDocumento")]));
+}
+
+void ScritturaAddebiti::Elimina(qint32 id)
+{
+    if (const QString rifiuto = RifiutoEliminazione(id); !rifiuto.isEmpty())
+        throw Errore(Rifiutata, rifiuto, OrigineErrori);
+    m_c->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE ID = ?"), {id});
+}
+
 qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Regole &regole)
 {
     const RigheRubrica::Addebito &a = importo.riga;
     const QString siglaIva = SiglaIva(a.codSiglaIva);
-    const Currency aliquotaIva = regole.lineaDocumento ? a.aliquotaIva : AliquotaIva(siglaIva);
+    const Currency aliquotaIva = regole.aliquotaDellaRiga ? a.aliquotaIva : AliquotaIva(siglaIva);
     const auto linea = [&](tg::Scrittura &w) {
         w << importo.codRubrica << codice(a.codSiglaPrestazione, DimensioneSiglaPrestazione, "codSiglaPrestazione")
           << codice(siglaIva, DimensioneSiglaIva, "CodSiglaIva")
@@ -178,11 +278,12 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
 }
 
 std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, const QString &sigla,
-                                                            qint32 idAbbonamento, bool annua)
+                                                            qint32 idAbbonamento, int modalita, RegolaAvviamento regola)
 {
     const std::optional<Servizio> prestazione = servizio(m_c, sigla);
     if (!prestazione)
         return std::nullopt;
+    const bool annua = regola == RegolaAvviamento::AnnoSeAnnua && modalita == ModalitaAnnua;
     const QDate oggi = m_adesso.date();
     ImportoDaFatturare importo;
     importo.codRubrica = codRubrica;

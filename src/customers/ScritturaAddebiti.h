@@ -33,12 +33,19 @@ struct ImportoDaFatturare
 // (Regole), and every charge is written by the same rules:
 // - its VAT code aligned once (AllineaCodice to 5: "4" is stored "    4");
 // - its rate the rate of that code when written (22 for an empty or unknown
-//   code), but for a document's line, which keeps the rate its document's
-//   VAT summary was made of;
+//   code), but where the caller's line holds its own: a document's line keeps
+//   the rate its document's VAT summary was made of, the customer card's the
+//   rate its line took when it was entered;
 // - a new row's DataSistema the row's own time, or the writer's time; a
 //   stored row keeps its DataSistema, whatever a later save carries;
 // - FlagElimina False on a new row, and on a stored one that a save's sweep
 //   marked (Campo Segno): the sweep removes only the rows it did not write.
+// A charge is read (Leggi) and deleted (Elimina) here too, by one rule
+// whichever window deletes it (the charges window, the customer card): never
+// while an invoice holds it, nor while a pro-forma that still exists holds it
+// (a pro-forma that is gone holds it no more), each refusal worded here once.
+// The rows a document, the month's generation or a customer's deletion
+// removes as its own are removed by that store.
 // Values are bound; a service code, VAT code or account longer than its
 // field is refused as the data layer refuses it (Errore 3163); a database
 // failure throws the data layer's Errore.
@@ -49,6 +56,14 @@ struct ImportoDaFatturare
 class ScritturaAddebiti
 {
 public:
+    // Error number of a deletion the rule refuses.
+    static constexpr int Rifiutata = 5;
+    // An invoiced charge never goes from the queue.
+    static const QString MessaggioEliminazioneFatturata;
+    // A charge held by the pro-forma of that number and date: it goes only
+    // with its pro-forma.
+    static QString MessaggioProForma(const QString &numeroDocumento, const QDate &dataDocumento);
+
     // The origins of a charge (TipoServizio): 0 typed by hand, 1 to 12 the
     // periodic fee of that month, 13 a start-up charge.
     static constexpr int Manuale = 0;
@@ -80,13 +95,30 @@ public:
     {
         unsigned campi = 0; // Campo
         Condizione condizione = Condizione::Qualunque;
-        // A document's line: its rate is the one it carries.
-        bool lineaDocumento = false;
+        // The rate is the one the caller's line carries (a document's line,
+        // the customer card's), not the code's at the write.
+        bool aliquotaDellaRiga = false;
     };
 
     // adesso: the DataSistema of the new rows that carry none, and the day of
     // a start-up charge. A writer serves one transaction of its caller.
     ScritturaAddebiti(std::shared_ptr<tqGestioneTabelle::Connessione> connessione, QDateTime adesso);
+
+    // The charge of that ID, as stored (a Null link reads 0, the VAT code
+    // trimmed); nothing when there is none.
+    std::optional<ImportoDaFatturare> Leggi(qint32 id);
+    // Whether two charges hold the same values in the columns a window keeps
+    // of a charge (the VAT code as stored, aligned); DataSistema, which no
+    // window changes, and the contributions, computed, are left out.
+    static bool StessiValori(const RigheRubrica::Addebito &a, const RigheRubrica::Addebito &b);
+
+    // Why the charge of that ID cannot be deleted: invoiced, or held by a
+    // pro-forma that still exists (MessaggioProForma); "" when it can, also
+    // when the charge itself is gone.
+    QString RifiutoEliminazione(qint32 id);
+    // Deletes the charge of that ID; refused (Errore Rifiutata, the text of
+    // RifiutoEliminazione) as the rule says. One gone already is no error.
+    void Elimina(qint32 id);
 
     // Stores the charge: a new row when its riga.id is 0, else the row of that
     // ID as the caller's rules say. Returns the row's ID; 0 when the row to
@@ -99,14 +131,24 @@ public:
     // The rate a charge of that VAT code is written with.
     Currency AliquotaIva(const QString &siglaIva);
 
+    // Each window's start-up charge of a new subscription.
+    enum class RegolaAvviamento {
+        // The customer card's: the start-up quota, with no period, whatever
+        // the subscription's billing mode.
+        Quota,
+        // The subscriptions window's: the start-up quota, but for a
+        // subscription billed once a year (ModalitaFatturazione 2) the year's
+        // fee: " - Anno " and the current year, from today to 31 December.
+        AnnoSeAnnua,
+    };
     // The start-up charge of the customer's new subscription idAbbonamento to
-    // the service sigla: the service's start-up amount, its invoice text
-    // followed by " - Quota di avviamento" (for a subscription billed once a
-    // year, " - Anno " and the current year, over the period from today to
-    // 31 December), its VAT code and revenue account (mSiglaIva, as every
-    // charge of the service), TipoServizio 13, TipoAddebito 0. Its ID;
-    // nothing written when there is no such service.
-    std::optional<qint32> RegistraAvviamento(qint64 codRubrica, const QString &sigla, qint32 idAbbonamento, bool annua);
+    // the service sigla, billed as modalita says: the service's start-up
+    // amount, its invoice text followed by " - Quota di avviamento" (or the
+    // year, as the caller's rule says), its VAT code and revenue account
+    // (mSiglaIva, as every charge of the service), TipoServizio 13,
+    // TipoAddebito 0. Its ID; nothing written when there is no such service.
+    std::optional<qint32> RegistraAvviamento(qint64 codRubrica, const QString &sigla, qint32 idAbbonamento,
+                                             int modalita, RegolaAvviamento regola);
 
     // Whether the save of a new subscription to the service offers its
     // start-up charge: when the service has a start-up amount other than 0,

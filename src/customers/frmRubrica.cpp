@@ -1483,8 +1483,8 @@ void frmRubrica::ChiediAvviamenti(ClienteDaSalvare &cliente)
 
 void frmRubrica::RicordaRigheCaricate()
 {
-    m_prestazioniCaricate = RigheRubrica::Id(m_liste.prestazioni);
-    m_addebitiCaricati = RigheRubrica::Id(m_liste.addebiti);
+    m_prestazioniCaricate = RigheRubrica::Registrate(m_liste.prestazioni);
+    m_addebitiCaricati = RigheRubrica::Registrate(m_liste.addebiti);
 }
 
 void frmRubrica::SchedaElimina(DatiScheda &, qint32 IDRecord, bool &Annulla)

@@ -220,8 +220,9 @@ private:
     // order, before the save begins: nobody waits on a transaction while the
     // user answers.
     void ChiediAvviamenti(ClienteDaSalvare &cliente);
-    // The services and charges that the lists hold as stored: only these
-    // may be removed by the save.
+    // The services and charges that the lists hold as stored, as they are
+    // now: what the next save compares with the database (only these may be
+    // written or removed, and not once another PC changed them).
     void RicordaRigheCaricate();
 
     std::array<GrigliaRighe *, 8> grdInput{};
@@ -239,9 +240,9 @@ private:
     std::array<int, 8> m_rigaGriglia{};
     // A list of the customer on screen could not be read: its grid is empty and the card is not fit to save.
     bool m_griglieIncomplete = false;
-    // The stored services (Abbonamenti.ID) and open charges (ImportiDaFatturare.ID) the lists were loaded with.
-    std::vector<qint32> m_prestazioniCaricate;
-    std::vector<qint32> m_addebitiCaricati;
+    // The stored services and open charges as the lists were loaded with them (or as the last save left them).
+    std::vector<RigheRubrica::Abbonamento> m_prestazioniCaricate;
+    std::vector<RigheRubrica::Addebito> m_addebitiCaricati;
     bool m_evidenziaInCorso = false;
     // The company's two contribution rates when the window opened.
     Currency m_aliquotaCassa1;

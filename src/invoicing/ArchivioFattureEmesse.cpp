@@ -341,7 +341,7 @@ void Righe(Salvataggio &s)
     ScritturaAddebiti scrittura(s.db, s.inizio);
     const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::FatturaEmessa | ScritturaAddebiti::Ordine |
                                                     ScritturaAddebiti::Segno,
-                                           .lineaDocumento = true};
+                                           .aliquotaDellaRiga = true};
     for (size_t i = 0; i < d.righe.size(); ++i) {
         RigaFattura &r = d.righe[i];
         ImportoDaFatturare importo = RigaCoda(d.nCodRubrica, r, int(i + 1));

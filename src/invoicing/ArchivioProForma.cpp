@@ -288,7 +288,7 @@ void scriviRighe(const Db &db, ProForma &pf, const QDateTime &adesso)
     const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::ProForma | ScritturaAddebiti::Ordine |
                                                     ScritturaAddebiti::Segno,
                                            .condizione = ScritturaAddebiti::Condizione::DellaProForma,
-                                           .lineaDocumento = true};
+                                           .aliquotaDellaRiga = true};
     for (size_t i = 0; i < pf.righe.size(); ++i) {
         RigaProForma &r = pf.righe[i];
         ImportoDaFatturare importo = ArchivioFattureEmesse::RigaCoda(pf.nCodRubrica, r, int(i + 1));

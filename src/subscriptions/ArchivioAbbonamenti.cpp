@@ -7,17 +7,11 @@
 
 namespace tg = tqGestioneTabelle;
 
-const QString ArchivioAbbonamenti::MessaggioImportiPresenti =
-    QStringLiteral("Operazione non consentita. Sono presenti importi da fatturare relativi a tale abbonamento!\r\n"
-                   "Ripetere l'operazione dopo aver eliminato gli importi da fatturare associati.");
-const QString ArchivioAbbonamenti::MessaggioModificatoDaAltri =
-    QStringLiteral("L'abbonamento è stato modificato da un altro utente dopo la lettura. Riaprire l'abbonamento e "
-                   "ripetere l'operazione.");
-const QString ArchivioAbbonamenti::MessaggioAbbonamentoEliminato =
-    QStringLiteral("L'abbonamento non esiste più: potrebbe essere stato eliminato da un altro utente.");
-const QString ArchivioAbbonamenti::MessaggioClienteModificato =
-    QStringLiteral("Il cliente di un abbonamento già registrato non può essere modificato.");
-const QString ArchivioAbbonamenti::MessaggioProgrammaInesistente = QStringLiteral("Sigla programma %1 inesistente!");
+const QString &ArchivioAbbonamenti::MessaggioImportiPresenti = ScritturaAbbonamenti::MessaggioImportiPresenti;
+const QString &ArchivioAbbonamenti::MessaggioModificatoDaAltri = ScritturaAbbonamenti::MessaggioModificatoDaAltri;
+const QString &ArchivioAbbonamenti::MessaggioAbbonamentoEliminato = ScritturaAbbonamenti::MessaggioEliminato;
+const QString &ArchivioAbbonamenti::MessaggioClienteModificato = ScritturaAbbonamenti::MessaggioClienteModificato;
+const QString &ArchivioAbbonamenti::MessaggioProgrammaInesistente = ScritturaAbbonamenti::MessaggioProgrammaInesistente;
 const QString ArchivioAbbonamenti::MessaggioNessunAbbonamento =
     QStringLiteral("Selezionare un abbonamento già registrato per modificarne la sigla programma.");
 const QString ArchivioAbbonamenti::QueryVerificaProgramma =
@@ -30,94 +24,6 @@ const QString Origine = QStringLiteral("ArchivioAbbonamenti");
 [[noreturn]] void rifiuta(const QString &messaggio)
 {
     throw Errore(ArchivioAbbonamenti::Rifiutata, messaggio, Origine);
-}
-
-// The fields of Abbonamenti the card writes, as a save compares them: each
-// value in one form whether it comes from the card or from the row.
-enum class Genere { Testo, Intero, Data, Importo, Booleano };
-struct CampoAbbonamento
-{
-    QString nome;
-    Genere genere;
-};
-
-const QList<CampoAbbonamento> &Campi()
-{
-    static const QList<CampoAbbonamento> campi = [] {
-        QList<CampoAbbonamento> c = {{QStringLiteral("codRubrica"), Genere::Intero},
-                                     {QStringLiteral("codSiglaProgramma"), Genere::Testo},
-                                     {QStringLiteral("DataAvviamento"), Genere::Data},
-                                     {QStringLiteral("DataInizioAssistenza"), Genere::Data},
-                                     {QStringLiteral("DataFineAssistenza"), Genere::Data},
-                                     {QStringLiteral("Note"), Genere::Testo}};
-        for (int m = 1; m <= 12; ++m)
-            c.append({QStringLiteral("Importo%1").arg(m, 2, 10, QLatin1Char('0')), Genere::Importo});
-        c.append({QStringLiteral("ImportiManuali"), Genere::Booleano});
-        c.append({QStringLiteral("ModalitaFatturazione"), Genere::Intero});
-        return c;
-    }();
-    return campi;
-}
-
-QVariant data(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
-// The card's values in the order of Campi().
-QVariantList Valori(const Abbonamento &a)
-{
-    QVariantList v = {QVariant(a.codRubrica),       QVariant(a.codSiglaProgramma), data(a.dataAvviamento),
-                      data(a.dataInizioAssistenza), data(a.dataFineAssistenza),    QVariant(a.note)};
-    for (const Currency &importo : a.importi)
-        v.append(QVariant(importo.grezzo()));
-    v.append(QVariant(a.importiManuali));
-    v.append(QVariant(qint64(a.modalitaFatturazione)));
-    return v;
-}
-
-// The row's value of a field, in the form of Valori.
-QVariant Letto(tg::Recordset &rs, const CampoAbbonamento &c)
-{
-    tg::Campo campo = rs[c.nome];
-    switch (c.genere) {
-    case Genere::Testo:
-        return campo.Testo();
-    case Genere::Intero:
-        return campo.Intero();
-    case Genere::Data:
-        return data(campo.Data());
-    case Genere::Importo:
-        return campo.Importo().grezzo();
-    case Genere::Booleano:
-        return campo.Booleano();
-    }
-    return {};
-}
-
-void Scrivi(tg::Recordset &rs, const CampoAbbonamento &c, const QVariant &valore)
-{
-    if (c.genere == Genere::Importo)
-        rs[c.nome] = Currency::daGrezzo(valore.toLongLong());
-    else
-        rs[c.nome] = valore;
-}
-
-Abbonamento DaRiga(tg::Recordset &rs)
-{
-    Abbonamento a;
-    a.id = qint32(rs[QStringLiteral("ID")].Intero());
-    a.codRubrica = rs[QStringLiteral("codRubrica")].Intero();
-    a.codSiglaProgramma = rs[QStringLiteral("codSiglaProgramma")].Testo();
-    a.dataAvviamento = rs[QStringLiteral("DataAvviamento")].Data();
-    a.dataInizioAssistenza = rs[QStringLiteral("DataInizioAssistenza")].Data();
-    a.dataFineAssistenza = rs[QStringLiteral("DataFineAssistenza")].Data();
-    a.note = rs[QStringLiteral("Note")].Testo();
-    for (int m = 0; m < 12; ++m)
-        a.importi[size_t(m)] = rs[QStringLiteral("Importo%1").arg(m + 1, 2, 10, QLatin1Char('0'))].Importo();
-    a.importiManuali = rs[QStringLiteral("ImportiManuali")].Booleano();
-    a.modalitaFatturazione = int(rs[QStringLiteral("ModalitaFatturazione")].Intero());
-    return a;
 }
 
 const QString Rosso = QStringLiteral("#FF0000");
@@ -204,50 +110,17 @@ ArchivioAbbonamenti::ArchivioAbbonamenti(std::shared_ptr<tg::Connessione> connes
 
 std::optional<Abbonamento> ArchivioAbbonamenti::Leggi(qint32 id)
 {
-    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM Abbonamenti WHERE ID = ?"), {id}, tg::adOpenStatic,
-                     tg::adLockReadOnly);
-    if (rs.Eof())
-        return std::nullopt;
-    return DaRiga(rs);
+    return ScritturaAbbonamenti(m_connessione, QDateTime()).Leggi(id);
 }
 
 qint32 ArchivioAbbonamenti::Salva(const Abbonamento &abbonamento, const Abbonamento &letto, bool avviamento,
                                   const QDateTime &adesso)
 {
     tg::Transazione t(m_connessione);
-    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM Abbonamenti WHERE ID = ?"), {abbonamento.id},
-                     tg::adOpenDynamic, tg::adLockOptimistic);
-    const QList<CampoAbbonamento> &campi = Campi();
-    const QVariantList nuovi = Valori(abbonamento);
-    qint32 id = abbonamento.id;
-    if (id == 0) {
-        rs.AddNew();
-        for (int i = 0; i < campi.size(); ++i)
-            Scrivi(rs, campi.at(i), nuovi.at(i));
-        rs.Update();
-        id = qint32(rs[QStringLiteral("ID")].Intero());
-        if (avviamento && !ScritturaAddebiti(m_connessione, adesso)
-                               .RegistraAvviamento(abbonamento.codRubrica, abbonamento.codSiglaProgramma, id,
-                                                   abbonamento.modalitaFatturazione == Abbonamento::Annua))
-            rifiuta(MessaggioProgrammaInesistente.arg(abbonamento.codSiglaProgramma));
-    } else {
-        if (rs.Eof())
-            rifiuta(MessaggioAbbonamentoEliminato);
-        if (rs[QStringLiteral("codRubrica")].Intero() != abbonamento.codRubrica)
-            rifiuta(MessaggioClienteModificato);
-        // Only the fields the user changed are written, each over the value
-        // it had when the subscription was read.
-        const QVariantList vecchi = Valori(letto);
-        for (int i = 0; i < campi.size(); ++i) {
-            if (nuovi.at(i) == vecchi.at(i))
-                continue;
-            if (Letto(rs, campi.at(i)) != vecchi.at(i))
-                rifiuta(MessaggioModificatoDaAltri);
-            Scrivi(rs, campi.at(i), nuovi.at(i));
-        }
-        if (rs.EditMode() != tg::adEditNone)
-            rs.Update();
-    }
+    const qint32 id =
+        ScritturaAbbonamenti(m_connessione, adesso)
+            .Registra(abbonamento, letto,
+                      avviamento ? std::optional(ScritturaAddebiti::RegolaAvviamento::AnnoSeAnnua) : std::nullopt);
     t.commit();
     return id;
 }
@@ -263,19 +136,17 @@ std::optional<bool> ArchivioAbbonamenti::ImportiManualiRegistrati(qint32 id)
 
 bool ArchivioAbbonamenti::HaImporti(qint32 id)
 {
-    return !m_connessione
-                ->Valore(QStringLiteral("SELECT ID FROM ImportiDaFatturare WHERE IDAbbonamento = ? LIMIT 1"), {id})
-                .isNull();
+    return ScritturaAbbonamenti(m_connessione, QDateTime()).HaImporti(id);
 }
 
 void ArchivioAbbonamenti::Elimina(qint32 id)
 {
     tg::Transazione t(m_connessione);
-    // Checked again under the write lock: another PC may have generated
-    // charges since the window asked.
-    if (HaImporti(id))
-        rifiuta(MessaggioImportiPresenti);
-    m_connessione->Esegui(QStringLiteral("DELETE FROM Abbonamenti WHERE ID = ?"), {id});
+    // Read and checked again under the write lock: another PC may have
+    // generated charges since the window asked.
+    ScritturaAbbonamenti scrittura(m_connessione, QDateTime());
+    if (const std::optional<Abbonamento> letto = scrittura.Leggi(id))
+        scrittura.Elimina(*letto);
     t.commit();
 }
 

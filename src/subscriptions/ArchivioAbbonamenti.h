@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Currency.h"
+#include "customers/ScritturaAbbonamenti.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,27 +16,6 @@
 namespace tqGestioneTabelle {
 class Connessione;
 }
-
-// A subscription: a row of Abbonamenti, a customer (Rubrica.Codice) and a
-// service (Programmi.SiglaProgramma) with a value for each month, read as an
-// amount (importiManuali) or as a quantity of the service's unit amount.
-struct Abbonamento
-{
-    // Billing modes (ModalitaFatturazione).
-    enum Modalita : int { Anticipata = 0, Posticipata = 1, Annua = 2 };
-
-    qint32 id = 0; // 0: not saved yet
-    qint64 codRubrica = 0;
-    QString codSiglaProgramma;
-    QDate dataAvviamento; // null: empty
-    QDate dataInizioAssistenza;
-    QDate dataFineAssistenza;
-    QString note;
-    std::array<Currency, 12> importi{}; // January .. December
-    bool importiManuali = false;
-    int modalitaFatturazione = Anticipata;
-    bool operator==(const Abbonamento &) const = default;
-};
 
 // A charge of a subscription as its situation grid shows it.
 struct RigaSituazione
@@ -77,21 +57,23 @@ struct DateAssistenza
 QString HtmlDettaglioAbbonamento(const std::optional<DateAssistenza> &date, const QDate &oggi);
 
 // The subscriptions of one company database, their start-up charge and their
-// change of service. Every change runs in one transaction; a refused change
-// throws Errore(Rifiutata) whose description is the Italian message to show,
-// a database failure the data layer's Errore. Values are always bound, never
-// spliced into the SQL. Questions are the window's: the answers come in.
+// change of service. Every change runs in one transaction; a subscription's
+// row is written and deleted by its one writer, ScritturaAbbonamenti (with
+// its rules and messages). A refused change throws Errore(Rifiutata) whose
+// description is the Italian message to show, a database failure the data
+// layer's Errore. Values are always bound, never spliced into the SQL.
+// Questions are the window's: the answers come in.
 class ArchivioAbbonamenti
 {
 public:
     // Error number of a change the rules refuse.
-    static constexpr int Rifiutata = 5;
+    static constexpr int Rifiutata = ScritturaAbbonamenti::Rifiutata;
 
-    static const QString MessaggioImportiPresenti;
-    static const QString MessaggioModificatoDaAltri;
-    static const QString MessaggioAbbonamentoEliminato;
-    static const QString MessaggioClienteModificato;
-    static const QString MessaggioProgrammaInesistente; // %1: the code
+    static const QString &MessaggioImportiPresenti;
+    static const QString &MessaggioModificatoDaAltri;    // %1: the service, %2: the customer
+    static const QString &MessaggioAbbonamentoEliminato; // %1: the service, %2: the customer
+    static const QString &MessaggioClienteModificato;
+    static const QString &MessaggioProgrammaInesistente; // %1: the code
     static const QString MessaggioNessunAbbonamento;
     // The service code check of the card (the frame's "VerificaCodice"
     // directive, which binds the typed code as a parameter).
@@ -110,7 +92,8 @@ public:
     // user changed one of them since, or when its customer would change. The
     // service of a saved subscription changes only through
     // CambiaSiglaProgramma. All in one transaction. The start-up charge is
-    // ScritturaAddebiti::RegistraAvviamento's (a yearly one for Annua).
+    // this window's (ScritturaAddebiti::RegolaAvviamento::AnnoSeAnnua: the
+    // year's for a subscription billed once a year).
     qint32 Salva(const Abbonamento &abbonamento, const Abbonamento &letto, bool avviamento, const QDateTime &adesso);
 
     // The stored ImportiManuali of the subscription; nothing when the row or
@@ -119,8 +102,9 @@ public:
 
     // True when some charge, invoiced or not, refers to the subscription.
     bool HaImporti(qint32 id);
-    // Deletes the subscription; refused (MessaggioImportiPresenti) while some
-    // charge refers to it. Nothing happens when it is gone already.
+    // Deletes the subscription as it is stored; refused
+    // (MessaggioImportiPresenti) while some charge refers to it. Nothing
+    // happens when it is gone already.
     void Elimina(qint32 id);
 
     // The charges of the subscription, by period start (none first) and origin.

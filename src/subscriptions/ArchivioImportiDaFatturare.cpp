@@ -14,8 +14,8 @@ const QString ArchivioImportiDaFatturare::MessaggioFatturato =
     QStringLiteral("L'addebito è stato fatturato da un altro utente dopo la lettura: non può più essere modificato.");
 const QString ArchivioImportiDaFatturare::MessaggioEliminato =
     QStringLiteral("L'addebito non esiste più: potrebbe essere stato eliminato da un altro utente.");
-const QString ArchivioImportiDaFatturare::MessaggioEliminazioneFatturato =
-    QStringLiteral("Addebito a cliente già fatturato: non può essere eliminato.");
+const QString &ArchivioImportiDaFatturare::MessaggioEliminazioneFatturato =
+    ScritturaAddebiti::MessaggioEliminazioneFatturata;
 
 namespace {
 
@@ -46,33 +46,7 @@ ArchivioImportiDaFatturare::ArchivioImportiDaFatturare(std::shared_ptr<tg::Conne
 
 std::optional<ImportoDaFatturare> ArchivioImportiDaFatturare::Leggi(qint32 id)
 {
-    tg::Recordset rs(m_connessione, QStringLiteral("SELECT * FROM ImportiDaFatturare WHERE ID = ?"), {id},
-                     tg::adOpenStatic, tg::adLockReadOnly);
-    if (rs.Eof())
-        return std::nullopt;
-    ImportoDaFatturare i;
-    i.codRubrica = rs[QStringLiteral("codRubrica")].IsNull() ? 0 : rs[QStringLiteral("codRubrica")].Intero();
-    i.idFatturaEmessa = intero(rs[QStringLiteral("IDFatturaEmessa")]);
-    RigheRubrica::Addebito &a = i.riga;
-    a.id = intero(rs[QStringLiteral("ID")]);
-    a.idAbbonamento = intero(rs[QStringLiteral("IDAbbonamento")]);
-    a.idProForma = intero(rs[QStringLiteral("IDFatturaProForma")]);
-    a.tipoServizio = intero(rs[QStringLiteral("TipoServizio")]);
-    a.tipoAddebito = intero(rs[QStringLiteral("TipoAddebito")]);
-    a.rigaInFattura = rs[QStringLiteral("RigaInFattura")].Testo();
-    a.codSiglaPrestazione = rs[QStringLiteral("codSiglaPrestazione")].Testo();
-    a.codSiglaIva = rs[QStringLiteral("CodSiglaIva")].Testo().trimmed();
-    a.codPianoDeiConti = rs[QStringLiteral("CodPianoDeiConti")].Testo();
-    a.importo = rs[QStringLiteral("Importo")].Importo();
-    a.quantita = rs[QStringLiteral("Quantita")].Importo();
-    a.importoUnitario = rs[QStringLiteral("ImportoUnitario")].Importo();
-    a.aliquotaIva = rs[QStringLiteral("AliquotaIva")].Importo();
-    a.inizioPeriodo = dataCampo(rs[QStringLiteral("InizioPeriodo")]);
-    a.finePeriodo = dataCampo(rs[QStringLiteral("FinePeriodo")]);
-    a.dataSistema =
-        rs[QStringLiteral("DataSistema")].IsNull() ? QDateTime() : rs[QStringLiteral("DataSistema")].DataOra();
-    a.richiestaQuantita = rs[QStringLiteral("RichiestaQuantita")].Booleano();
-    return i;
+    return ScritturaAddebiti(m_connessione, QDateTime()).Leggi(id);
 }
 
 qint32 ArchivioImportiDaFatturare::Salva(const ImportoDaFatturare &importo, const QDateTime &adesso)
@@ -102,34 +76,13 @@ qint32 ArchivioImportiDaFatturare::Salva(const ImportoDaFatturare &importo, cons
 
 QString ArchivioImportiDaFatturare::RifiutoEliminazione(qint32 id)
 {
-    tg::Recordset rs(m_connessione,
-                     QStringLiteral("SELECT ImportiDaFatturare.IDFatturaEmessa AS IDFatturaEmessa, "
-                                    "FattureProForma.NumeroDocumento AS NumeroDocumento, "
-                                    "FattureProForma.DataDocumento AS DataDocumento "
-                                    "FROM ImportiDaFatturare LEFT JOIN FattureProForma "
-                                    "ON FattureProForma.ID = ImportiDaFatturare.IDFatturaProForma "
-                                    "AND ifnull(ImportiDaFatturare.IDFatturaProForma, 0) <> 0 "
-                                    "WHERE ImportiDaFatturare.ID = ?"),
-                     {id}, tg::adOpenStatic, tg::adLockReadOnly);
-    if (rs.Eof())
-        return QString();
-    if (intero(rs[QStringLiteral("IDFatturaEmessa")]) != 0)
-        return MessaggioEliminazioneFatturato;
-    // A pro-forma that is gone holds the charge no more.
-    if (rs[QStringLiteral("NumeroDocumento")].IsNull())
-        return QString();
-    return QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
-                          "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma n. ") +
-           rs[QStringLiteral("NumeroDocumento")].Testo() + QStringLiteral(" del ") +
-           DateItaliane::FormatoData(dataCampo(rs[QStringLiteral("DataDocumento")]));
+    return ScritturaAddebiti(m_connessione, QDateTime()).RifiutoEliminazione(id);
 }
 
 void ArchivioImportiDaFatturare::Elimina(qint32 id)
 {
     tg::Transazione t(m_connessione);
-    if (const QString rifiuto = RifiutoEliminazione(id); !rifiuto.isEmpty())
-        rifiuta(rifiuto);
-    m_connessione->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE ID = ?"), {id});
+    ScritturaAddebiti(m_connessione, QDateTime()).Elimina(id);
     t.commit();
 }
 

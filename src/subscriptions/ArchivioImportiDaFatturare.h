@@ -48,12 +48,12 @@ public:
     static const QString MessaggioFatturato;
     // A saved charge that is no longer in the queue.
     static const QString MessaggioEliminato;
-    // An invoiced charge never goes from the queue here.
-    static const QString MessaggioEliminazioneFatturato;
+    // An invoiced charge never goes from the queue (ScritturaAddebiti's rule).
+    static const QString &MessaggioEliminazioneFatturato;
 
     explicit ArchivioImportiDaFatturare(std::shared_ptr<tqGestioneTabelle::Connessione> connessione);
 
-    // The charge of that ID; nothing when there is none. Null links read as 0.
+    // The charge of that ID (ScritturaAddebiti::Leggi); nothing when there is none.
     std::optional<ImportoDaFatturare> Leggi(qint32 id);
 
     // Saves the charge (ImportoDaFatturare, as the customer card's charges card
@@ -66,12 +66,14 @@ public:
     // refused when it is gone or invoiced meanwhile (left as it is).
     qint32 Salva(const ImportoDaFatturare &importo, const QDateTime &adesso);
 
-    // Why the charge cannot be deleted: invoiced, or held by a pro-forma that
-    // still exists (its number and date named); "" when it can (also when its
-    // pro-forma is gone, or the charge itself is).
+    // Why the charge cannot be deleted (ScritturaAddebiti::RifiutoEliminazione):
+    // invoiced, or held by a pro-forma that still exists (its number and date
+    // named); "" when it can (also when its pro-forma is gone, or the charge
+    // itself is).
     QString RifiutoEliminazione(qint32 id);
-    // Deletes the charge; refused as RifiutoEliminazione says, checked again
-    // inside the transaction. A charge gone already is no error.
+    // Deletes the charge (ScritturaAddebiti::Elimina, in a transaction of its
+    // own); refused as RifiutoEliminazione says, checked again inside the
+    // transaction. A charge gone already is no error.
     void Elimina(qint32 id);
 
     // The note of a charge held by a pro-forma: "Importo inserito nella

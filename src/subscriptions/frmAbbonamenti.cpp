@@ -30,6 +30,8 @@ namespace tg = tqGestioneTabelle;
 
 namespace {
 
+using Modalita = RigheRubrica::Abbonamento::Modalita;
+
 const QString Didascalia = QStringLiteral("Abbonamenti");
 const QString ChiavePannello = QStringLiteral("HtmlDettaglioAbbonamento");
 const QString ChiaveAbbonamento = QStringLiteral("IDAbbonamento");
@@ -334,10 +336,10 @@ ArchivioAbbonamenti frmAbbonamenti::Archivio() const
 int frmAbbonamenti::ModalitaFatturazioneScelta() const
 {
     if (chkSingoloMese->isChecked())
-        return Abbonamento::Annua;
+        return Modalita::Annua;
     if (chkPosticipata->isChecked())
-        return Abbonamento::Posticipata;
-    return Abbonamento::Anticipata;
+        return Modalita::Posticipata;
+    return Modalita::Anticipata;
 }
 
 // ---- Frame events ------------------------------------------------------------------
@@ -380,7 +382,7 @@ void frmAbbonamenti::SchedaAzzera(DatiScheda &, QString &)
     etcLabel[EtichettaDescrizioneProgramma]->hide();
     chkManuale->setChecked(false);
     chkManuale_Click();
-    ImpostaModalita(Abbonamento::Anticipata);
+    ImpostaModalita(Modalita::Anticipata);
     for (int m = 0; m < 12; ++m)
         MeseCambiato(m);
     CaricaSituazione(0);
@@ -398,15 +400,15 @@ void frmAbbonamenti::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &
     m_letto = archivio.Leggi(IDRecord).value_or(Abbonamento());
     const Abbonamento &a = m_letto;
     aDati[DatoCliente].Valore(a.codRubrica == 0 ? QString() : QString::number(a.codRubrica));
-    aDati[DatoProgramma].Valore(a.codSiglaProgramma);
-    aDati[DatoAvviamento].Valore(DateItaliane::FormatoData(a.dataAvviamento));
-    aDati[DatoInizio].Valore(DateItaliane::FormatoData(a.dataInizioAssistenza));
-    aDati[DatoFine].Valore(DateItaliane::FormatoData(a.dataFineAssistenza));
-    aDati[DatoNote].Valore(a.note);
+    aDati[DatoProgramma].Valore(a.riga.sigla);
+    aDati[DatoAvviamento].Valore(DateItaliane::FormatoData(a.riga.dataAvviamento));
+    aDati[DatoInizio].Valore(DateItaliane::FormatoData(a.riga.dataInizio));
+    aDati[DatoFine].Valore(DateItaliane::FormatoData(a.riga.dataFine));
+    aDati[DatoNote].Valore(a.riga.note);
     for (int m = 0; m < 12; ++m)
-        aDati[DatoGennaio + m].Valore(TestoMese(a.importi[size_t(m)]));
-    ImpostaModalita(a.modalitaFatturazione);
-    chkManuale->setChecked(a.importiManuali);
+        aDati[DatoGennaio + m].Valore(TestoMese(a.riga.mesi[size_t(m)]));
+    ImpostaModalita(a.riga.modalita);
+    chkManuale->setChecked(a.riga.importiManuali);
     chkManuale_Click();
 
     const auto descrizione = [](QLabel *l, const QString &testo) {
@@ -414,14 +416,14 @@ void frmAbbonamenti::SchedaCarica(DatiScheda &aDati, qint32 &IDRecord, QString &
         l->setVisible(!testo.isEmpty());
     };
     descrizione(etcLabel[EtichettaNomeCliente], archivio.NomeCliente(a.codRubrica));
-    descrizione(etcLabel[EtichettaDescrizioneProgramma], archivio.DescrizioneProgramma(a.codSiglaProgramma));
-    CaricaSituazione(a.id);
+    descrizione(etcLabel[EtichettaDescrizioneProgramma], archivio.DescrizioneProgramma(a.riga.sigla));
+    CaricaSituazione(a.riga.id);
 }
 
 void frmAbbonamenti::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
 {
     Abbonamento a = DaScheda(aDati);
-    a.id = IDRecord;
+    a.riga.id = IDRecord;
     // The start-up charge of a new subscription is asked before the save
     // begins: no question is ever left open over the write lock. A service
     // without a start-up amount has nothing to charge: no question then (a
@@ -429,13 +431,13 @@ void frmAbbonamenti::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, bool &)
     ArchivioAbbonamenti archivio = Archivio();
     bool avviamento = false;
     if (IDRecord == 0) {
-        avviamento = archivio.AvviamentoDaOffrire(a.codSiglaProgramma) &&
+        avviamento = archivio.AvviamentoDaOffrire(a.riga.sigla) &&
                      tqSistema::Messaggio(DomandaAvviamento, tqSistema::vbYesNo + tqSistema::vbQuestion,
                                           windowTitle()) == tqSistema::vbYes;
     }
     // A refusal or a failure keeps the card open with what was typed, told by the frame.
-    a.id = archivio.Salva(a, m_letto, avviamento, Orologio::Adesso());
-    IDRecord = a.id;
+    a.riga.id = archivio.Salva(a, m_letto, avviamento, Orologio::Adesso());
+    IDRecord = a.riga.id;
     m_letto = a;
     m_nuovo = false;
 }
@@ -529,21 +531,21 @@ Abbonamento frmAbbonamenti::DaScheda(DatiScheda &aDati) const
     const auto leggiData = [&aDati](quint8 n) { return DateItaliane::LeggiData(aDati[n].Valore().toString()); };
     Abbonamento a;
     a.codRubrica = aDati[DatoCliente].Valore().toString().trimmed().toLongLong();
-    a.codSiglaProgramma = aDati[DatoProgramma].Valore().toString().trimmed();
-    a.dataAvviamento = leggiData(DatoAvviamento);
-    a.dataInizioAssistenza = leggiData(DatoInizio);
-    a.dataFineAssistenza = leggiData(DatoFine);
-    a.note = aDati[DatoNote].Valore().toString();
+    RigheRubrica::Abbonamento &r = a.riga;
+    r.sigla = aDati[DatoProgramma].Valore().toString().trimmed();
+    r.dataAvviamento = leggiData(DatoAvviamento);
+    r.dataInizio = leggiData(DatoInizio);
+    r.dataFine = leggiData(DatoFine);
+    r.note = aDati[DatoNote].Valore().toString();
     for (int m = 0; m < 12; ++m)
-        a.importi[size_t(m)] = Currency::daTesto(aDati[DatoGennaio + m].Valore().toString()).value_or(Currency());
-    a.importiManuali = chkManuale->isChecked();
-    a.modalitaFatturazione = ModalitaFatturazioneScelta();
+        r.mesi[size_t(m)] = Currency::daTesto(aDati[DatoGennaio + m].Valore().toString()).value_or(Currency());
+    r.importiManuali = chkManuale->isChecked();
+    r.modalita = ModalitaFatturazioneScelta();
     // A stored mode this card does not know shows as "Anticipata" and is
     // kept until the user chooses another box.
-    const int letta = m_letto.modalitaFatturazione;
-    if (!m_nuovo && a.modalitaFatturazione == Abbonamento::Anticipata &&
-        (letta < Abbonamento::Anticipata || letta > Abbonamento::Annua))
-        a.modalitaFatturazione = letta;
+    const int letta = m_letto.riga.modalita;
+    if (!m_nuovo && r.modalita == Modalita::Anticipata && (letta < Modalita::Anticipata || letta > Modalita::Annua))
+        r.modalita = letta;
     return a;
 }
 
@@ -561,9 +563,9 @@ void frmAbbonamenti::ModalitaClick(QCheckBox *cliccata)
 
 void frmAbbonamenti::ImpostaModalita(int modalita)
 {
-    QCheckBox *casella = modalita == Abbonamento::Posticipata ? chkPosticipata
-                         : modalita == Abbonamento::Annua     ? chkSingoloMese
-                                                              : chkAnticipata;
+    QCheckBox *casella = modalita == Modalita::Posticipata ? chkPosticipata
+                         : modalita == Modalita::Annua     ? chkSingoloMese
+                                                           : chkAnticipata;
     casella->setChecked(true);
     ModalitaClick(casella);
 }
@@ -671,8 +673,8 @@ void frmAbbonamenti::ModificaSiglaProgramma()
     if (sigla.isEmpty())
         return;
     archivio.CambiaSiglaProgramma(id, sigla);
-    if (m_letto.id == id)
-        m_letto.codSiglaProgramma = sigla;
+    if (m_letto.riga.id == id)
+        m_letto.riga.sigla = sigla;
     if (txtProgramma->isVisible()) {
         cDato &programma = Frame()->aDatis()[DatoProgramma];
         const bool modificato = programma.Modificato();

@@ -4,18 +4,21 @@
 // the service CONS (VAT code 4, account R01) of customer 7 at the same time,
 // and leave the same ImportiDaFatturare row, every column as stored, but for
 // the columns that are the caller's own (its links, origin, period and line
-// order); the card and the subscriptions window write the same start-up
-// charge; the card, the queue's window and the two documents take the same
-// stored charge and keep what they do not own.
+// order, and the rate where the caller's line carries its own); the card and
+// the subscriptions window each write the start-up charge of their own rule;
+// the card, the queue's window and the two documents take the same stored
+// charge and keep what they do not own.
 #include "support/AziendaPratiche.h"
 
 #include "cases/ArchivioPratiche.h"
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/Recordset.h"
 #include "customers/ArchivioGriglieRubrica.h"
 #include "customers/SalvataggioRubrica.h"
 #include "invoicing/ArchivioFattureEmesse.h"
 #include "invoicing/ArchivioProForma.h"
+#include "invoicing/LottiDocumenti.h"
 #include "subscriptions/ArchivioAbbonamenti.h"
 #include "subscriptions/ArchivioImportiDaFatturare.h"
 #include "subscriptions/GenerazioneAddebiti.h"
@@ -109,6 +112,8 @@ private slots:
     void stessoAvviamento();
     void stessaModifica_data();
     void stessaModifica();
+    void altroPc_data();
+    void altroPc();
 
 private:
     // Every column of the charge row of that ID but the key, as stored (SQLite's quote()), "Column=value".
@@ -130,14 +135,7 @@ void TestScritturaAddebito::init()
     m_idCliente = m_a->cliente(Cliente, QStringLiteral("Rossi Srl"));
     m_a->siglaIva(QStringLiteral("    4"), Currency::daUnita(4));
     m_a->siglaIva(QStringLiteral("   22"), Currency::daUnita(22));
-    m_a->InserisciRiga(QStringLiteral("PianoDeiConti"), {{"Sigla", QStringLiteral("R01")}, {"Descrizione", "Ricavi"}});
-    m_a->InserisciRiga(QStringLiteral("Programmi"), {{"SiglaProgramma", QStringLiteral("CONS")},
-                                                     {"Descrizione", QStringLiteral("Consulenza")},
-                                                     {"RigaInFattura", QStringLiteral("Consulenza")},
-                                                     {"Importo00", Currency::daUnita(100).comeVariant()},
-                                                     {"ImportoAvviamento", Currency::daUnita(25).comeVariant()},
-                                                     {"CodSiglaIva", QStringLiteral("    4")},
-                                                     {"CodPianoDeiConti", QStringLiteral("R01")}});
+    m_a->consulenza();
 }
 
 void TestScritturaAddebito::cleanup()
@@ -148,34 +146,12 @@ void TestScritturaAddebito::cleanup()
 
 QStringList TestScritturaAddebito::riga(qint32 id) const
 {
-    QStringList colonne;
-    tg::Recordset info(m_a->connessione(), QStringLiteral("PRAGMA table_info(ImportiDaFatturare)"));
-    for (; !info.Eof(); info.MoveNext())
-        if (info[QStringLiteral("name")].Testo() != u"ID")
-            colonne << info[QStringLiteral("name")].Testo();
-    QStringList valori;
-    for (const QString &c : colonne)
-        valori << c + QLatin1Char('=') +
-                      m_a->valore(QStringLiteral("SELECT quote(%1) FROM ImportiDaFatturare WHERE ID = ?").arg(c), {id})
-                          .toString();
-    return valori;
+    return m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), id);
 }
 
 QStringList TestScritturaAddebito::attesa(const QStringList &base, const QStringList &proprie)
 {
-    QStringList righe = base;
-    for (const QString &p : proprie) {
-        const QString colonna = p.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
-        bool trovata = false;
-        for (QString &r : righe)
-            if (r.startsWith(colonna)) {
-                r = p;
-                trovata = true;
-            }
-        if (!trovata)
-            qFatal("colonna sconosciuta: %s", qPrintable(p));
-    }
-    return righe;
+    return AziendaPratiche::ConColonne(base, proprie);
 }
 
 qint32 TestScritturaAddebito::rubrica(const RigheRubrica::Addebito &a) const
@@ -184,8 +160,7 @@ qint32 TestScritturaAddebito::rubrica(const RigheRubrica::Addebito &a) const
     c.id = m_idCliente;
     c.codice = Cliente;
     c.ragioneSociale = QStringLiteral("Rossi Srl");
-    c.addebiti = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente);
-    c.addebitiCaricati = RigheRubrica::Id(c.addebiti);
+    c.addebiti = c.addebitiCaricati = ArchivioGriglieRubrica(m_a->connessione()).Addebiti(Cliente);
     size_t i = 0;
     while (i < c.addebiti.size() && c.addebiti[i].id != a.id)
         ++i;
@@ -264,21 +239,32 @@ void TestScritturaAddebito::stessaRiga_data()
     QTest::addColumn<QString>("chiamante");
     QTest::addColumn<QStringList>("proprie"); // the caller's own columns
     QTest::addColumn<QString>("siglaIva");    // the charge's VAT code as the caller holds it
+    // The rate of code 4 set to 5 after the line was entered at 4, before the save.
+    QTest::addColumn<bool>("aliquotaCambiata");
 
-    QTest::newRow("rubrica") << "rubrica" << QStringList() << "4";
-    QTest::newRow("importi") << "importi" << QStringList() << "4";
-    QTest::newRow("fattura") << "fattura" << QStringList{"IDFatturaEmessa=1", "OrdineRighe=1"} << "4";
-    QTest::newRow("proforma") << "proforma" << QStringList{"IDFatturaProForma=1", "OrdineRighe=1"} << "4";
+    const QStringList fattura = {"IDFatturaEmessa=1", "OrdineRighe=1"};
+    const QStringList proForma = {"IDFatturaProForma=1", "OrdineRighe=1"};
+    QTest::newRow("rubrica") << "rubrica" << QStringList() << "4" << false;
+    QTest::newRow("importi") << "importi" << QStringList() << "4" << false;
+    QTest::newRow("fattura") << "fattura" << fattura << "4" << false;
+    QTest::newRow("proforma") << "proforma" << proForma << "4" << false;
     // An activity has no service and no account; the program stores its VAT code aligned.
     const QStringList pratica = {"codSiglaPrestazione=''", "CodPianoDeiConti=''"};
-    QTest::newRow("pratica") << "pratica" << pratica << "    4";
+    QTest::newRow("pratica") << "pratica" << pratica << "    4" << false;
     // An activity stored with its code as typed (an earlier version, an import): aligned as every charge's.
-    QTest::newRow("pratica, sigla non allineata") << "pratica" << pratica << "4";
-    QTest::newRow("generazione") << "generazione"
-                                 << QStringList{"IDAbbonamento=1", "TipoServizio=3", "InizioPeriodo='2024-03-01'",
-                                                "FinePeriodo='2024-12-31'",
-                                                "RigaInFattura='Consulenza Marzo - Dicembre 2024'"}
-                                 << "4";
+    QTest::newRow("pratica, sigla non allineata") << "pratica" << pratica << "4" << false;
+    const QStringList generazione = {"IDAbbonamento=1", "TipoServizio=3", "InizioPeriodo='2024-03-01'",
+                                     "FinePeriodo='2024-12-31'", "RigaInFattura='Consulenza Marzo - Dicembre 2024'"};
+    QTest::newRow("generazione") << "generazione" << generazione << "4" << false;
+    // The card and the documents keep the rate their line holds; the others
+    // take the code's rate at the write.
+    QTest::newRow("rubrica, aliquota cambiata") << "rubrica" << QStringList() << "4" << true;
+    QTest::newRow("fattura, aliquota cambiata") << "fattura" << fattura << "4" << true;
+    QTest::newRow("proforma, aliquota cambiata") << "proforma" << proForma << "4" << true;
+    const QStringList aliquotaNuova = {"AliquotaIva=50000"};
+    QTest::newRow("importi, aliquota cambiata") << "importi" << aliquotaNuova << "4" << true;
+    QTest::newRow("pratica, aliquota cambiata") << "pratica" << pratica + aliquotaNuova << "4" << true;
+    QTest::newRow("generazione, aliquota cambiata") << "generazione" << generazione + aliquotaNuova << "4" << true;
 }
 
 void TestScritturaAddebito::stessaRiga()
@@ -286,8 +272,12 @@ void TestScritturaAddebito::stessaRiga()
     QFETCH(QString, chiamante);
     QFETCH(QStringList, proprie);
     QFETCH(QString, siglaIva);
+    QFETCH(bool, aliquotaCambiata);
     RigheRubrica::Addebito a = Consulenza();
     a.codSiglaIva = siglaIva;
+    if (aliquotaCambiata)
+        m_a->connessione()->Esegui(QStringLiteral("UPDATE SigleIva SET Aliquota = ? WHERE Codice = '    4'"),
+                                   {Currency::daUnita(5).comeVariant()});
     const qint32 id = scrivi(chiamante, a);
     QCOMPARE(riga(id), attesa(NuovoAddebito, proprie));
 }
@@ -297,15 +287,19 @@ void TestScritturaAddebito::stessaRiga()
 void TestScritturaAddebito::stessoAvviamento_data()
 {
     QTest::addColumn<QString>("chiamante");
-    QTest::addColumn<int>("modalita");        // of the new subscription: 0 in advance, 2 once a year
+    QTest::addColumn<int>("modalita");        // of the new subscription: 0 in advance, 1 in arrears, 2 once a year
     QTest::addColumn<QStringList>("proprie"); // what its billing mode changes
-    QTest::newRow("rubrica") << "rubrica" << 0 << QStringList();
-    QTest::newRow("abbonamenti") << "abbonamenti" << 0 << QStringList();
-    // A subscription billed once a year charges the year from today (the card wrote a start-up quota).
-    const QStringList annua = {"RigaInFattura='Consulenza - Anno 2024'", "InizioPeriodo='2024-03-15'",
-                               "FinePeriodo='2024-12-31'"};
-    QTest::newRow("rubrica, annua") << "rubrica" << 2 << annua;
-    QTest::newRow("abbonamenti, annua") << "abbonamenti" << 2 << annua;
+    QTest::newRow("rubrica, anticipata") << "rubrica" << 0 << QStringList();
+    QTest::newRow("abbonamenti, anticipata") << "abbonamenti" << 0 << QStringList();
+    QTest::newRow("rubrica, posticipata") << "rubrica" << 1 << QStringList();
+    QTest::newRow("abbonamenti, posticipata") << "abbonamenti" << 1 << QStringList();
+    // The card charges the start-up quota whatever the billing mode; the
+    // subscriptions window charges a subscription billed once a year the year
+    // from today.
+    QTest::newRow("rubrica, annua") << "rubrica" << 2 << QStringList();
+    QTest::newRow("abbonamenti, annua") << "abbonamenti" << 2
+                                        << QStringList{"RigaInFattura='Consulenza - Anno 2024'",
+                                                       "InizioPeriodo='2024-03-15'", "FinePeriodo='2024-12-31'"};
 }
 
 void TestScritturaAddebito::stessoAvviamento()
@@ -330,8 +324,8 @@ void TestScritturaAddebito::stessoAvviamento()
     } else {
         Abbonamento a;
         a.codRubrica = Cliente;
-        a.codSiglaProgramma = QStringLiteral("CONS");
-        a.modalitaFatturazione = modalita;
+        a.riga.sigla = QStringLiteral("CONS");
+        a.riga.modalita = modalita;
         abbonamento = ArchivioAbbonamenti(m_a->connessione()).Salva(a, {}, true, Adesso);
     }
     QCOMPARE(m_a->righe(QStringLiteral("ImportiDaFatturare")), 1);
@@ -360,12 +354,12 @@ void TestScritturaAddebito::stessaModifica_data()
                                          << "modificata" << fattura;
     QTest::newRow("proforma, modificata") << "proforma"
                                           << "modificata" << proForma;
-    // Written again as it was read: a charge takes the rate its code has now
-    // (the card kept the stored one), a document's line keeps the one its
-    // document was made with.
+    // Written again as it was read: a charge of the queue's window takes the
+    // rate its code has now, the card's line and a document's line keep the
+    // one they hold.
     const QStringList invariata = {"RigaInFattura='Consulenza'", "Importo=1000000"};
     QTest::newRow("rubrica, invariata") << "rubrica"
-                                        << "invariata" << invariata;
+                                        << "invariata" << invariata + QStringList{"AliquotaIva=220000"};
     QTest::newRow("importi, invariata") << "importi"
                                         << "invariata" << invariata;
     QTest::newRow("fattura, invariata") << "fattura"
@@ -418,6 +412,159 @@ void TestScritturaAddebito::stessaModifica()
                                "RigaInFattura='Consulenza di gennaio'", "InizioPeriodo='2024-01-01'",
                                "FinePeriodo='2024-01-31'", "Importo=1200000", "DataSistema='2024-01-10 08:00:00'"});
     QCOMPARE(riga(id), attesa(preso, proprie));
+}
+
+// ---- The customer card against another PC ------------------------------------------
+
+// Customer 7 has two open charges, X "Canone marzo 2024" (100,00) and Y "Spese
+// di spedizione" (10,00). The card (this PC) loads them; another PC, with a
+// connection of its own to the same file, works on them through its windows'
+// stores; then the card is confirmed, its customer's name changed, and its
+// charges as loaded, X removed, or Y changed. A charge that another PC put
+// into a pro-forma or an invoice, took out of a deleted pro-forma or changed
+// is neither written back nor deleted: the save is refused naming it and
+// nothing of the card is kept; every table is as the other PC left it. With
+// no other PC the card saves as it always did.
+void TestScritturaAddebito::altroPc_data()
+{
+    QTest::addColumn<QString>("altro");   // what the other PC does after the card was loaded
+    QTest::addColumn<QString>("scheda");  // the card's charges: "come caricati", "X tolto", "Y cambiato"
+    QTest::addColumn<QString>("rifiuto"); // "" saved
+
+    const QString x = QStringLiteral("Canone marzo 2024");
+    const QString modificato = SalvataggioRubrica::MessaggioAddebitoModificato.arg(x);
+    const QString fatturato = SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(x);
+    for (const char *scheda : {"come caricati", "X tolto", "Y cambiato"})
+        QTest::addRow("nessuno, %s", scheda) << "nessuno" << scheda << QString();
+    for (const char *scheda : {"come caricati", "X tolto"}) {
+        QTest::addRow("X in una pro-forma (editor), %s", scheda) << "proforma" << scheda << modificato;
+        QTest::addRow("X e Y in pro-forma (lotto), %s", scheda) << "lotto proforma" << scheda << modificato;
+        QTest::addRow("X fatturato, %s", scheda) << "fattura" << scheda << fatturato;
+        QTest::addRow("pro-forma di X eliminata conservando gli addebiti, %s", scheda)
+            << "proforma eliminata" << scheda << modificato;
+    }
+    // Also when the card's user changed only another charge.
+    for (const char *scheda : {"come caricati", "Y cambiato"}) {
+        QTest::addRow("importo di X cambiato, %s", scheda) << "importo" << scheda << modificato;
+        QTest::addRow("testo di X cambiato, %s", scheda) << "testo" << scheda << modificato;
+    }
+}
+
+void TestScritturaAddebito::altroPc()
+{
+    QFETCH(QString, altro);
+    QFETCH(QString, scheda);
+    QFETCH(QString, rifiuto);
+    const auto db = m_a->connessione();
+    const auto addebito = [this](const QString &riga, int euro) {
+        return m_a->InserisciRiga(QStringLiteral("ImportiDaFatturare"),
+                                  {{"codRubrica", Cliente},
+                                   {"codSiglaPrestazione", QStringLiteral("CONS")},
+                                   {"CodSiglaIva", QStringLiteral("   22")},
+                                   {"CodPianoDeiConti", QStringLiteral("R01")},
+                                   {"RigaInFattura", riga},
+                                   {"Importo", Currency::daUnita(euro).comeVariant()},
+                                   {"AliquotaIva", Currency::daUnita(22).comeVariant()},
+                                   {"DataSistema", QDateTime(QDate(2024, 3, 1), QTime(8, 0))}});
+    };
+    const qint32 x = addebito(QStringLiteral("Canone marzo 2024"), 100);
+    const qint32 y = addebito(QStringLiteral("Spese di spedizione"), 10);
+    // A pro-forma holding the charges given, as its editor saves it on the connection given.
+    const auto proForma = [](const std::shared_ptr<tg::Connessione> &c, const std::vector<qint32> &addebiti) {
+        ArchivioProForma::ProForma pf;
+        pf.nCodRubrica = Cliente;
+        pf.nNumeroDocumento = 1;
+        pf.dDataDocumento = DataDocumento;
+        for (qint32 id : addebiti) {
+            const RigheRubrica::Addebito a = ScritturaAddebiti(c, Adesso).Leggi(id)->riga;
+            pf.righe.push_back(Linea<ArchivioProForma::RigaProForma>(a));
+            pf.righeIva.push_back(RigaIva(a));
+        }
+        ArchivioProForma::Salva(c, pf);
+        return pf.nID;
+    };
+    const qint32 tenuta = altro == u"proforma eliminata" ? proForma(db, {x}) : 0;
+
+    // The card loads the customer.
+    ClienteDaSalvare c;
+    c.id = m_idCliente;
+    c.codice = Cliente;
+    c.ragioneSociale = QStringLiteral("Rossi Srl (cambiata)");
+    c.addebiti = c.addebitiCaricati = ArchivioGriglieRubrica(db).Addebiti(Cliente);
+    QCOMPARE(c.addebiti.size(), size_t(2));
+
+    // The other PC.
+    const auto altroPc = m_a->altroPc();
+    const auto cambia = [&](const std::function<void(RigheRubrica::Addebito &)> &cambio) {
+        ImportoDaFatturare i = *ArchivioImportiDaFatturare(altroPc).Leggi(x);
+        cambio(i.riga);
+        ArchivioImportiDaFatturare(altroPc).Salva(i, Adesso);
+    };
+    if (altro == u"proforma") {
+        proForma(altroPc, {x});
+    } else if (altro == u"lotto proforma") {
+        LottiDocumenti::Selezione s;
+        s.tipo = LottiDocumenti::TipoLotto::ProForma;
+        s.dData = DataDocumento;
+        s.nPrimoNumero = 1;
+        s.azienda = LottiDocumenti::ValoriAzienda::DaAzienda();
+        LottiDocumenti::MotoreLotti::Interlocutore lotto;
+        lotto.conferma = [](const QString &, int) { return true; };
+        const auto r = LottiDocumenti::MotoreLotti(altroPc).Esegui(s, lotto);
+        QVERIFY2(r.esito == LottiDocumenti::MotoreLotti::Esito::Eseguito, qPrintable(r.messaggio + r.causa));
+    } else if (altro == u"fattura") {
+        DocumentoFattura d;
+        d.nCodRubrica = Cliente;
+        d.nNumeroDocumento = 1;
+        d.dDataDocumento = DataDocumento;
+        const RigheRubrica::Addebito a = ScritturaAddebiti(altroPc, Adesso).Leggi(x)->riga;
+        d.righe = {Linea<RigaFattura>(a)};
+        d.righeIva = {RigaIva(a)};
+        StatoFattura st;
+        st.serie = SerieFattura{1, 0, QStringLiteral("Fattura")};
+        st.lInserimento = st.lNuovoDocumento = true;
+        QVERIFY(ArchivioFattureEmesse::Salva(altroPc, d, st, false).lSalvato);
+    } else if (altro == u"proforma eliminata") {
+        ArchivioProForma::Elimina(altroPc, tenuta, true);
+    } else if (altro == u"importo") {
+        cambia([](RigheRubrica::Addebito &a) { a.importo = Currency::daUnita(120); });
+    } else if (altro == u"testo") {
+        cambia([](RigheRubrica::Addebito &a) { a.rigaInFattura = QStringLiteral("Canone di marzo 2024"); });
+    }
+    const QStringList tabelle = {QStringLiteral("Rubrica"), QStringLiteral("ImportiDaFatturare"),
+                                 QStringLiteral("FattureProForma"), QStringLiteral("FattureEmesse")};
+    QStringList prima;
+    for (const QString &t : tabelle)
+        prima += m_a->tabellaRegistrata(t);
+    const QStringList primaX = m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), x);
+    const QStringList primaY = m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y);
+
+    // The card is confirmed.
+    if (scheda == u"X tolto")
+        c.addebiti.erase(c.addebiti.begin());
+    else if (scheda == u"Y cambiato")
+        c.addebiti[1].rigaInFattura = QStringLiteral("Spese di spedizione urgente");
+    QString motivo;
+    try {
+        SalvataggioRubrica(db, m_a->cartelle.radice() + QStringLiteral("Allegati/")).Salva(c);
+    } catch (const Errore &e) {
+        motivo = e.Descrizione();
+    }
+    QCOMPARE(motivo, rifiuto);
+    if (!rifiuto.isEmpty()) {
+        QStringList dopo;
+        for (const QString &t : tabelle)
+            dopo += m_a->tabellaRegistrata(t);
+        QCOMPARE(dopo, prima);
+        return;
+    }
+    QCOMPARE(m_a->valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica WHERE ID = ?"), {m_idCliente}).toString(),
+             QStringLiteral("Rossi Srl (cambiata)"));
+    QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), x),
+             scheda == u"X tolto" ? QStringList() : primaX);
+    QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y),
+             scheda == u"Y cambiato" ? attesa(primaY, {QStringLiteral("RigaInFattura='Spese di spedizione urgente'")})
+                                     : primaY);
 }
 
 PROVA_MAIN(TestScritturaAddebito)

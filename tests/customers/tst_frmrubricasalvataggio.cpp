@@ -14,6 +14,8 @@
 #include "common/Percorsi.h"
 #include "common/tqGestioneAccessoMenu.h"
 #include "customers/GriglieRubrica.h"
+#include "customers/SalvataggioRubrica.h"
+#include "customers/ScritturaAbbonamenti.h"
 #include "customers/frmRubrica.h"
 #include "framework/GrigliaRighe.h"
 #include "framework/PaginaMenu.h"
@@ -50,6 +52,8 @@ private slots:
     void domandeAvviamento();
     void avviamentoSoloSeCeNe_data();
     void avviamentoSoloSeCeNe();
+    void cambiatoDaUnAltroPc_data();
+    void cambiatoDaUnAltroPc();
 
 private:
     void nuovo();
@@ -427,6 +431,54 @@ void TestFrmRubricaSalvataggio::avviamentoSoloSeCeNe()
     QVERIFY(conferma(idRecord));
     QCOMPARE(m_a->messaggi.conteggio(), 0);
     QCOMPARE(scritti(), addebiti);
+}
+
+void TestFrmRubricaSalvataggio::cambiatoDaUnAltroPc_data()
+{
+    QTest::addColumn<QString>("altroPc"); // what another PC stores once the card is loaded
+    QTest::addColumn<QString>("causa");   // told after "Impossibile salvare il cliente."
+    QTest::newRow("l'addebito messo in una pro-forma")
+        << "UPDATE ImportiDaFatturare SET IDFatturaProForma = 1"
+        << SalvataggioRubrica::MessaggioAddebitoModificato.arg(QStringLiteral("Canone"));
+    QTest::newRow("le note dell'abbonamento cambiate")
+        << "UPDATE Abbonamenti SET Note = 'Altre'"
+        << ScritturaAbbonamenti::MessaggioModificatoDaAltri.arg(QStringLiteral("\"PAGHE\""), QStringLiteral("5"));
+}
+
+// Confirmed by its OK button, the card writes nothing over what another PC
+// changed since it was loaded: the save is refused naming the row, and the
+// card stays as typed.
+void TestFrmRubricaSalvataggio::cambiatoDaUnAltroPc()
+{
+    QFETCH(QString, altroPc);
+    QFETCH(QString, causa);
+    ClienteDiProva d(m_a->connessione());
+    d.prestazione(QStringLiteral("PAGHE"), QStringLiteral("Paghe"), ClienteDiProva::euro("10"));
+    const qint32 id = d.cliente(5, QStringLiteral("Alfa"));
+    d.sede(id, 0, QStringLiteral("Via Roma 1"), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM"));
+    d.abbonamento(5, QStringLiteral("PAGHE"), {}, false, 0, QStringLiteral("Contratto"));
+    ClienteDiProva::Addebito a;
+    a.importo = ClienteDiProva::euro("10");
+    a.riga = QStringLiteral("Canone");
+    d.addebito(5, a);
+    m_a->InserisciRiga(QStringLiteral("FattureProForma"),
+                       {{"codRubrica", 5}, {"NumeroDocumento", 1}, {"DataDocumento", QDate(2026, 12, 1)}});
+    m_f->apri();
+    m_f->apriRecord(id);
+    testo("txtDenominazione")->setText(QStringLiteral("Alfa srl"));
+    liste().prestazioni.at(0).note = QStringLiteral("Rinnovato");
+    m_f->finestra()->MostraLista(GriglieRubrica::Prestazioni);
+    m_a->altroPc()->Esegui(altroPc);
+
+    QTest::mouseClick(m_f->frame()->ButtonOK(), Qt::LeftButton);
+    QCOMPARE(m_a->messaggi.testi(), QStringList{Fallito + causa});
+    QCOMPARE(m_f->frame()->Visualizza(), tqFrame::Vista::SchedaInput);
+    QCOMPARE(testo("txtDenominazione")->text(), QStringLiteral("Alfa srl"));
+    QCOMPARE(valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica")).toString(), QStringLiteral("Alfa"));
+    QCOMPARE(valore(QStringLiteral("SELECT IDFatturaProForma FROM ImportiDaFatturare")).toInt(),
+             altroPc.contains(QLatin1String("IDFatturaProForma")) ? 1 : 0);
+    QCOMPARE(valore(QStringLiteral("SELECT Note FROM Abbonamenti")).toString(),
+             altroPc.contains(QLatin1String("Note")) ? QStringLiteral("Altre") : QStringLiteral("Contratto"));
 }
 
 VELMORASTI_MAIN_CON_ALTRO_PC(TestFrmRubricaSalvataggio)

@@ -51,6 +51,7 @@ private slots:
     void prestazioni();
     void prestazioneInAltreMaiuscole();
     void addebiti();
+    void aliquotaDellaRiga();
     void descrizionePrestazioneAccanto();
     void addebitoSuProForma();
     void addebitoAQuantita();
@@ -528,6 +529,33 @@ void TestFrmRubricaSchede::addebiti()
     QCOMPARE(liste().addebiti[1].importo, ClienteDiProva::euro("30,00"));
 }
 
+// A new charge is stored with the rate its line took when it was entered,
+// also when the code's rate changes before the card is saved.
+void TestFrmRubricaSchede::aliquotaDellaRiga()
+{
+    const qint32 alfa = m_a->cliente(1, QStringLiteral("Alfa"));
+    ClienteDiProva c(m_a->connessione());
+    c.sede(alfa, 0, QStringLiteral("Via Uno"), QStringLiteral("00100"), QStringLiteral("ROMA"), QStringLiteral("RM"),
+           QString(), QString(), true);
+    c.siglaIva(QStringLiteral("22"), Currency::daUnita(22), QStringLiteral("Iva 22%"));
+    apriScheda(alfa, 4);
+    pulsante(0);
+    memo("txtFattura")->setPlainText(QStringLiteral("Consulenza"));
+    testo("txtImporto")->setText(QStringLiteral("100,00"));
+    m_f->ok();
+    QVERIFY(!internaAperta());
+    QCOMPARE(liste().addebiti.at(0).aliquotaIva, Currency::daUnita(22));
+
+    // Another PC changes the code's rate; then the card is confirmed.
+    m_a->altroPc()->Esegui(QStringLiteral("UPDATE SigleIva SET Aliquota = ? WHERE trim(Codice) = '22'"),
+                           {Currency::daUnita(23).comeVariant()});
+    m_f->ok();
+    QCOMPARE(m_a->messaggi.testi(), QStringList{});
+    QCOMPARE(conta("ImportiDaFatturare"), 1);
+    QCOMPARE(m_a->connessione()->Valore(QStringLiteral("SELECT quote(AliquotaIva) FROM ImportiDaFatturare")).toString(),
+             QStringLiteral("220000"));
+}
+
 void TestFrmRubricaSchede::descrizionePrestazioneAccanto()
 {
     // The service a lookup chose shows its description after the charge's
@@ -560,7 +588,7 @@ void TestFrmRubricaSchede::addebitoSuProForma()
     griglia(4)->RigaCorrente(1);
     pulsante(2);
     QCOMPARE(m_a->messaggi.testi(),
-             QStringList{QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\n"
+             QStringList{QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
                                         "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma "
                                         "n. 12 del 05/03/2024")});
     QCOMPARE(m_a->messaggi.ultima().stile, 16);

@@ -11,8 +11,10 @@
 #include "common/Connessione.h"
 #include "common/Errore.h"
 #include "common/Orologio.h"
+#include "customers/ArchivioGriglieRubrica.h"
 #include "customers/RigheRubrica.h"
 #include "customers/SalvataggioRubrica.h"
+#include "customers/ScritturaAbbonamenti.h"
 #include "support/RaccoltaProve.h"
 
 #include <QtTest>
@@ -107,28 +109,10 @@ ClienteDaSalvare TestSalvataggioRubrica::caricato(qint32 id) const
     c.id = id;
     c.codice = valore(QStringLiteral("SELECT Codice FROM Rubrica WHERE ID = ?"), {id}).toLongLong();
     c.ragioneSociale = valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica WHERE ID = ?"), {id}).toString();
-    tg::Recordset rs(m_a->connessione(),
-                     QStringLiteral("SELECT ID, codSiglaProgramma FROM Abbonamenti WHERE codRubrica = ? ORDER BY ID"),
-                     {c.codice});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ClienteDaSalvare::Prestazione p;
-        p.id = qint32(rs[QStringLiteral("ID")].Intero());
-        p.sigla = rs[QStringLiteral("codSiglaProgramma")].Testo();
-        c.prestazioni.push_back(p);
-        c.prestazioniCaricate.push_back(p.id);
-    }
-    tg::Recordset ad(m_a->connessione(),
-                     QStringLiteral("SELECT ID, RigaInFattura, Importo, IDAbbonamento FROM ImportiDaFatturare "
-                                    "WHERE codRubrica = ? AND IDFatturaEmessa = 0 ORDER BY ID"),
-                     {c.codice});
-    for (; !ad.Eof(); ad.MoveNext()) {
-        ClienteDaSalvare::Addebito a =
-            addebito(ad[QStringLiteral("RigaInFattura")].Testo(), "0", qint32(ad[QStringLiteral("ID")].Intero()));
-        a.importo = ad[QStringLiteral("Importo")].Importo();
-        a.idAbbonamento = qint32(ad[QStringLiteral("IDAbbonamento")].Intero());
-        c.addebiti.push_back(a);
-        c.addebitiCaricati.push_back(a.id);
-    }
+    // The services and charges as the card loads them, and remembers them.
+    const ArchivioGriglieRubrica griglie(m_a->connessione());
+    c.prestazioni = c.prestazioniCaricate = griglie.Abbonamenti(c.codice);
+    c.addebiti = c.addebitiCaricati = griglie.Addebiti(c.codice);
     return c;
 }
 
@@ -403,6 +387,23 @@ void TestSalvataggioRubrica::prestazioniPerId()
     nuova.sigla = QStringLiteral("CONT");
     nuova.modalita = 2;
     c.prestazioni.push_back(nuova);
+    // CONT is named by its charges, the invoiced one among them: it is not
+    // deleted (the subscriptions window's rule), and nothing of the card is
+    // saved. (The card deleted it and left the invoiced charge naming a
+    // subscription that was gone.)
+    const auto abbonamentoDi = [this](qint32 addebito) {
+        return valore(QStringLiteral("SELECT IDAbbonamento FROM ImportiDaFatturare WHERE ID = ?"), {addebito}).toInt();
+    };
+    attendiErrore(c, QStringLiteral("La prestazione periodica CONT non può essere eliminata.\r\n") +
+                         ScritturaAbbonamenti::MessaggioImportiPresenti);
+    QCOMPARE(conta(QStringLiteral("Abbonamenti"), QStringLiteral("codRubrica = 3")), 2);
+    QCOMPARE(conta(QStringLiteral("Abbonamenti"), QStringLiteral("Note = 'Cambiata'")), 0);
+    QCOMPARE(abbonamentoDi(diCont), cont);
+    QCOMPARE(abbonamentoDi(fatturato), cont);
+
+    // Its invoice deleted with its charges, CONT goes with the open charge the card removes with it.
+    m_a->connessione()->Esegui(QStringLiteral("DELETE FROM ImportiDaFatturare WHERE ID = ?"), {fatturato});
+    c.addebiti.erase(c.addebiti.begin() + 1);
     const EsitoSalvataggioRubrica esito = salvataggio().Salva(c);
 
     QCOMPARE(esito.idPrestazioni.size(), size_t(2));
@@ -415,13 +416,9 @@ void TestSalvataggioRubrica::prestazioniPerId()
     QVERIFY(rs[QStringLiteral("DataFineAssistenza")].IsNull());
     QCOMPARE(conta(QStringLiteral("Abbonamenti"), QStringLiteral("ID = ?"), {cont}), 0);
     QCOMPARE(conta(QStringLiteral("Abbonamenti"), QStringLiteral("codRubrica = 3")), 2);
-    // Charges follow their service: kept, none for the removed one; an invoiced charge keeps its link.
-    const auto abbonamentoDi = [this](qint32 addebito) {
-        return valore(QStringLiteral("SELECT IDAbbonamento FROM ImportiDaFatturare WHERE ID = ?"), {addebito}).toInt();
-    };
+    // Charges follow their service: kept with it; none is left naming the removed one.
     QCOMPARE(abbonamentoDi(diPaghe), paghe);
-    QCOMPARE(abbonamentoDi(diCont), 0);
-    QCOMPARE(abbonamentoDi(fatturato), cont);
+    QCOMPARE(conta(QStringLiteral("ImportiDaFatturare"), QStringLiteral("IDAbbonamento = ?"), {cont}), 0);
 }
 
 void TestSalvataggioRubrica::avviamento_data()
@@ -523,7 +520,7 @@ void TestSalvataggioRubrica::addebitiSenzaDoppioni()
 
     // The card saved again with the IDs written back adds nothing twice.
     c.addebiti[1].id = nuovoId;
-    c.addebitiCaricati = esito.idAddebiti;
+    c.addebitiCaricati = c.addebiti;
     QCOMPARE(salvataggio().Salva(c).idAddebiti, esito.idAddebiti);
     QCOMPARE(conta(QStringLiteral("ImportiDaFatturare")), 2);
 }

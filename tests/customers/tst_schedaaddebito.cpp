@@ -532,9 +532,10 @@ void TestSchedaAddebito::eliminazione_data()
     QTest::addColumn<QString>("rifiuto");
 
     const QString domanda = QStringLiteral("Confermi l'eliminazione dell'addebito\n");
-    const QString rifiuto = QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\n"
-                                           "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma "
-                                           "n. 12 del 05/03/2024");
+    const QString rifiuto =
+        QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
+                       "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma "
+                       "n. 12 del 05/03/2024");
     QTest::newRow("addebito libero") << 1 << ""
                                      << "Consulenza di marzo" << domanda + "Euro 1.234,50 - Consulenza di marzo?"
                                      << "";

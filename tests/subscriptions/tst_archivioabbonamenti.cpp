@@ -62,13 +62,13 @@ private:
     {
         Abbonamento a;
         a.codRubrica = 7;
-        a.codSiglaProgramma = QStringLiteral("ASS");
-        a.dataAvviamento = QDate(2024, 3, 1);
-        a.dataInizioAssistenza = QDate(2024, 4, 1);
-        a.note = QStringLiteral("Contratto dell'anno");
-        a.importi[0] = Currency::daUnita(100);
-        a.importi[6] = Currency::daUnita(50);
-        a.importiManuali = true;
+        a.riga.sigla = QStringLiteral("ASS");
+        a.riga.dataAvviamento = QDate(2024, 3, 1);
+        a.riga.dataInizio = QDate(2024, 4, 1);
+        a.riga.note = QStringLiteral("Contratto dell'anno");
+        a.riga.mesi[0] = Currency::daUnita(100);
+        a.riga.mesi[6] = Currency::daUnita(50);
+        a.riga.importiManuali = true;
         return a;
     }
     QStringList addebiti() const { return m_d->colonna(CampiAddebito); }
@@ -143,10 +143,10 @@ void TestArchivioAbbonamenti::nuovo()
         QStringLiteral("UPDATE Programmi SET ImportoAvviamento = ? WHERE SiglaProgramma = 'ASS'"),
         {importoAvviamento.isNull() ? QVariant() : DittaAbbonamenti::euro(importoAvviamento.toString()).comeVariant()});
     Abbonamento a = scheda();
-    a.modalitaFatturazione = modalita;
+    a.riga.modalita = modalita;
     const qint32 id = archivio().Salva(a, {}, avviamento, Adesso);
     QCOMPARE(id, 1);
-    a.id = id;
+    a.riga.id = id;
     QCOMPARE(archivio().Leggi(id), std::optional<Abbonamento>(a));
     QCOMPARE(addebiti(), attesi);
 }
@@ -155,7 +155,7 @@ void TestArchivioAbbonamenti::nuovo()
 void TestArchivioAbbonamenti::nuovoSenzaProgramma()
 {
     Abbonamento a = scheda();
-    a.codSiglaProgramma = QStringLiteral("NESSUNO");
+    a.riga.sigla = QStringLiteral("NESSUNO");
     try {
         archivio().Salva(a, {}, true, Adesso);
         QFAIL("salvato");
@@ -176,9 +176,9 @@ void TestArchivioAbbonamenti::primaFatturaDallaCoda()
         QStringLiteral("UPDATE Programmi SET ImportoAvviamento = ? WHERE SiglaProgramma = 'CON'"),
         {DittaAbbonamenti::euro(QStringLiteral("150")).comeVariant()});
     Abbonamento a = scheda();
-    a.codSiglaProgramma = QStringLiteral("CON");
-    a.dataInizioAssistenza = QDate(2024, 3, 1);
-    a.importi = DittaAbbonamenti::mesi(QStringLiteral("3:100"));
+    a.riga.sigla = QStringLiteral("CON");
+    a.riga.dataInizio = QDate(2024, 3, 1);
+    a.riga.mesi = DittaAbbonamenti::mesi(QStringLiteral("3:100"));
     archivio().Salva(a, {}, true, Adesso);
 
     GenerazioneAddebiti::Interlocutore generazione;
@@ -214,11 +214,15 @@ void TestArchivioAbbonamenti::esistente_data()
     QTest::newRow("un altro campo cambiato da altri: resta il suo")
         << QStringLiteral("UPDATE Abbonamenti SET Importo01 = 990000") << qint64(7) << QString()
         << QStringLiteral("Nuove note") << QStringLiteral("99,00");
+    // The refusals name the subscription: its service and its customer.
     QTest::newRow("le note cambiate da altri")
         << QStringLiteral("UPDATE Abbonamenti SET Note = 'Altre'") << qint64(7)
-        << ArchivioAbbonamenti::MessaggioModificatoDaAltri << QStringLiteral("Altre") << QStringLiteral("100,00");
+        << ArchivioAbbonamenti::MessaggioModificatoDaAltri.arg(QStringLiteral("\"ASS\""), QStringLiteral("7"))
+        << QStringLiteral("Altre") << QStringLiteral("100,00");
     QTest::newRow("eliminato da altri") << QStringLiteral("DELETE FROM Abbonamenti") << qint64(7)
-                                        << ArchivioAbbonamenti::MessaggioAbbonamentoEliminato << QString() << QString();
+                                        << ArchivioAbbonamenti::MessaggioAbbonamentoEliminato.arg(
+                                               QStringLiteral("\"ASS\""), QStringLiteral("7"))
+                                        << QString() << QString();
     QTest::newRow("cliente cambiato") << QString() << qint64(8) << ArchivioAbbonamenti::MessaggioClienteModificato
                                       << QStringLiteral("Contratto dell'anno") << QStringLiteral("100,00");
 }
@@ -237,10 +241,10 @@ void TestArchivioAbbonamenti::esistente()
         m_d->altroPc()->Esegui(altroPc);
     Abbonamento a = letto;
     a.codRubrica = cliente;
-    a.note = QStringLiteral("Nuove note");
-    a.importiManuali = false;
-    a.modalitaFatturazione = Abbonamento::Annua;
-    a.dataFineAssistenza = QDate(2025, 3, 31);
+    a.riga.note = QStringLiteral("Nuove note");
+    a.riga.importiManuali = false;
+    a.riga.modalita = RigheRubrica::Abbonamento::Annua;
+    a.riga.dataFine = QDate(2025, 3, 31);
     try {
         QCOMPARE(archivio().Salva(a, letto, true, Adesso), id);
         QVERIFY2(rifiuto.isEmpty(), qPrintable(rifiuto));
@@ -253,9 +257,9 @@ void TestArchivioAbbonamenti::esistente()
              gennaio.isNull() ? QStringList() : QStringList{gennaio});
     if (rifiuto.isEmpty()) {
         const Abbonamento salvato = *archivio().Leggi(id);
-        QCOMPARE(salvato.importiManuali, false);
-        QCOMPARE(salvato.modalitaFatturazione, int(Abbonamento::Annua));
-        QCOMPARE(salvato.dataFineAssistenza, QDate(2025, 3, 31));
+        QCOMPARE(salvato.riga.importiManuali, false);
+        QCOMPARE(salvato.riga.modalita, int(RigheRubrica::Abbonamento::Annua));
+        QCOMPARE(salvato.riga.dataFine, QDate(2025, 3, 31));
     }
     // An existing subscription never gets a start-up charge.
     QCOMPARE(m_d->righe(QStringLiteral("ImportiDaFatturare")), 0);
@@ -394,9 +398,9 @@ void TestArchivioAbbonamenti::dettaglio()
     QFETCH(bool, fuoriAssistenza);
 
     Abbonamento a = scheda();
-    a.dataAvviamento = avviamento;
-    a.dataInizioAssistenza = inizio;
-    a.dataFineAssistenza = fine;
+    a.riga.dataAvviamento = avviamento;
+    a.riga.dataInizio = inizio;
+    a.riga.dataFine = fine;
     const qint32 id = archivio().Salva(a, {}, false, Adesso);
     const QString html = HtmlDettaglioAbbonamento(archivio().Date(id), Adesso.date());
 
@@ -429,7 +433,7 @@ void TestArchivioAbbonamenti::cambiaSiglaProgramma()
              (QStringList{QStringLiteral("ASS Canone assistenza"), QStringLiteral("WEB Sito web")}));
 
     archivio().CambiaSiglaProgramma(id, QStringLiteral("WEB"));
-    QCOMPARE(archivio().Leggi(id)->codSiglaProgramma, QStringLiteral("WEB"));
+    QCOMPARE(archivio().Leggi(id)->riga.sigla, QStringLiteral("WEB"));
     QCOMPARE(archivio().SiglaProgrammaCorrente(id), QStringLiteral("WEB Sito web"));
     QCOMPARE(archivio().DescrizioneProgramma(QStringLiteral("WEB")), QStringLiteral("Sito web"));
     // The start-up charge keeps the code it was written with.

@@ -76,6 +76,18 @@ QStringList AziendaPratiche::righeAttivita(qint32 idPratica) const
     return righe;
 }
 
+void AziendaPratiche::consulenza() const
+{
+    InserisciRiga(QStringLiteral("PianoDeiConti"), {{"Sigla", QStringLiteral("R01")}, {"Descrizione", "Ricavi"}});
+    InserisciRiga(QStringLiteral("Programmi"), {{"SiglaProgramma", QStringLiteral("CONS")},
+                                                {"Descrizione", QStringLiteral("Consulenza")},
+                                                {"RigaInFattura", QStringLiteral("Consulenza")},
+                                                {"Importo00", Currency::daUnita(100).comeVariant()},
+                                                {"ImportoAvviamento", Currency::daUnita(25).comeVariant()},
+                                                {"CodSiglaIva", QStringLiteral("    4")},
+                                                {"CodPianoDeiConti", QStringLiteral("R01")}});
+}
+
 QStringList AziendaPratiche::importi() const
 {
     tg::Recordset rs(
@@ -92,5 +104,60 @@ QStringList AziendaPratiche::importi() const
                              QString::number(rs[QStringLiteral("TipoAddebito")].Intero()),
                              QString::number(rs[QStringLiteral("TipoServizio")].Intero())}
                      .join(QLatin1Char('|'));
+    return righe;
+}
+
+namespace {
+
+// The table's columns, in its order (plain names of the program's tables).
+QStringList colonne(const std::shared_ptr<tg::Connessione> &c, const QString &tabella)
+{
+    QStringList nomi;
+    tg::Recordset info(c, QStringLiteral("PRAGMA table_info(%1)").arg(tabella));
+    for (; !info.Eof(); info.MoveNext())
+        nomi << info[QStringLiteral("name")].Testo();
+    return nomi;
+}
+
+} // namespace
+
+QStringList AziendaPratiche::rigaRegistrata(const QString &tabella, qint32 id) const
+{
+    QStringList valori;
+    if (valore(QStringLiteral("SELECT 1 FROM %1 WHERE ID = ?").arg(tabella), {id}).isNull())
+        return valori;
+    for (const QString &c : colonne(connessione(), tabella))
+        if (c.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0)
+            valori
+                << c + QLatin1Char('=') +
+                       valore(QStringLiteral("SELECT quote(%1) FROM %2 WHERE ID = ?").arg(c, tabella), {id}).toString();
+    return valori;
+}
+
+QStringList AziendaPratiche::tabellaRegistrata(const QString &tabella) const
+{
+    QStringList righe;
+    tg::Recordset rs(connessione(), QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(tabella));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint32 id = qint32(rs[QStringLiteral("ID")].Intero());
+        righe << (QStringList{QStringLiteral("ID=%1").arg(id)} + rigaRegistrata(tabella, id)).join(QLatin1Char('|'));
+    }
+    return righe;
+}
+
+QStringList AziendaPratiche::ConColonne(const QStringList &base, const QStringList &proprie)
+{
+    QStringList righe = base;
+    for (const QString &p : proprie) {
+        const QString colonna = p.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        bool trovata = false;
+        for (QString &r : righe)
+            if (r.startsWith(colonna)) {
+                r = p;
+                trovata = true;
+            }
+        if (!trovata)
+            qFatal("colonna sconosciuta: %s", qPrintable(p));
+    }
     return righe;
 }

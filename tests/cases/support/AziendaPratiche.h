@@ -40,6 +40,19 @@ public:
 
     // The case's activities by Id: "Descrizione|importo|SiglaIva|FlagAddebito|IDImportoDaFatturare".
     QStringList righeAttivita(qint32 idPratica) const;
+    // The service CONS ("Consulenza", its invoice text too; 100,00, start-up
+    // 25,00; VAT code 4, revenue account R01) with its account.
+    void consulenza() const;
+
     // The charge queue by Id: "codRubrica|RigaInFattura|Importo|CodSiglaIva|AliquotaIva|TipoAddebito|TipoServizio".
     QStringList importi() const;
+
+    // Every column of the table's row of that ID but the key, as stored
+    // (SQLite's quote()), "Column=value" in the table's order; empty when
+    // there is no such row.
+    QStringList rigaRegistrata(const QString &tabella, qint32 id) const;
+    // Every row of the table by ID, every column, as stored: "ID=...|Column=value|...".
+    QStringList tabellaRegistrata(const QString &tabella) const;
+    // The row base with the columns of proprie ("Column=value") in their place.
+    static QStringList ConColonne(const QStringList &base, const QStringList &proprie);
 };
