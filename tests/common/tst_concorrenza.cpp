@@ -193,7 +193,8 @@ private slots:
     void cleanup();
     void attesaDelBloccoDiUnAltroUtente();
     void bloccoAbbandonatoConteso();
-    void bloccoFuturoTraDueAvvii();
+    void bloccoTraDueAvvii_data();
+    void bloccoTraDueAvvii();
     void dueUtentiAggiungonoRighe();
     void dueUtentiIncrementanoUnValore();
     void attesaDellArchivioInUso_data();
@@ -302,11 +303,27 @@ void TestConcorrenza::bloccoAbbandonatoConteso()
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".Prova*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-// Another PC whose clock runs an hour ahead left its lock: the program started
-// and closed while it waits, then started again, counts from the first
-// sighting (kept beside the lock), not from its own start.
-void TestConcorrenza::bloccoFuturoTraDueAvvii()
+void TestConcorrenza::bloccoTraDueAvvii_data()
 {
+    QTest::addColumn<int>("ora");              // seconds from now of the time the other PC's lock carries
+    QTest::addColumn<QByteArray>("visto");     // the sighting found beside the lock ("-" none)
+    QTest::newRow("orologio un'ora avanti") << 3600 << QByteArray("-");
+    QTest::newRow("orologio dieci minuti indietro") << -600 << QByteArray("-");
+    QTest::newRow("orologio due ore indietro") << -7200 << QByteArray("-");
+    // What a writer killed between making and writing it leaves, and what an
+    // earlier version wrote: replaced whole, never read as "seen now".
+    QTest::newRow("avvistamento vuoto") << -600 << QByteArray();
+    QTest::newRow("avvistamento di una riga") << 3600 << QByteArray("e3b0c44298fc1c149afbf4c8996fb924\n");
+    QTest::newRow("avvistamento guasto") << -600 << QByteArray("\t\t\t\x01\x02");
+}
+
+// Another PC left its lock, its clock late or ahead: the program started and
+// closed while it waits, then started again, counts from the first sighting
+// (kept beside the lock), not from its own start nor from the lock's time.
+void TestConcorrenza::bloccoTraDueAvvii()
+{
+    QFETCH(int, ora);
+    QFETCH(QByteArray, visto);
     QTemporaryDir dir;
     DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), {"CREATE TABLE T (ID INTEGER PRIMARY KEY)"});
     const QDateTime adesso(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
@@ -314,14 +331,19 @@ void TestConcorrenza::bloccoFuturoTraDueAvvii()
     QFile f(blocco);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("Flag\naltro-pc\n4242\n%1\nVelmorasti\n")
-                .arg(adesso.addSecs(3600).toString(Qt::ISODate))
+                .arg(adesso.addSecs(ora).toString(Qt::ISODate))
                 .toUtf8());
     f.close();
-    const auto avvio = [&](const QDateTime &ora, bool fermati) {
+    if (visto != "-") {
+        QFile v(dir.filePath(".Prova.Flag.visto"));
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write(visto);
+    }
+    const auto avvio = [&](const QDateTime &quando, bool fermati) {
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--apri-con-orologio"), dir.path() + QLatin1Char('/'), ora.toString(Qt::ISODate),
-                        fermati ? QStringLiteral("1") : QStringLiteral("0")});
+        p.setArguments({QStringLiteral("--apri-con-orologio"), dir.path() + QLatin1Char('/'),
+                        quando.toString(Qt::ISODate), fermati ? QStringLiteral("1") : QStringLiteral("0")});
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start();
         if (!p.waitForFinished(60000) || p.exitCode() != 0)
