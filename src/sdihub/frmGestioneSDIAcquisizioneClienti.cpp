@@ -1,5 +1,6 @@
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
 
+#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneTabelle.h"
@@ -8,6 +9,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/BrowserPagine.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmImpostazioniHubSdi.h"
 
@@ -86,13 +88,18 @@ void frmGestioneSDIAcquisizioneClienti::Prepara()
     for (AcquisizioneClienti::Pacchetto &p : pacchetti)
         if (p.motivo.isEmpty())
             p.motivo = m_motivi.value(p.id);
-    QString testo;
-    if (!m_forniture.isEmpty()) {
-        testo = QStringLiteral("Forniture inviate a SDI:<BR>\r\n");
-        for (const QString &f : std::as_const(m_forniture))
+    const auto elenco = [](const QString &intestazione, const QStringList &forniture) {
+        if (forniture.isEmpty())
+            return QString();
+        QString testo = intestazione + QStringLiteral("<BR>\r\n");
+        for (const QString &f : forniture)
             testo += f.toHtmlEscaped() + QStringLiteral(".zip<BR>\r\n");
-        testo += QStringLiteral("<BR>\r\n");
-    }
+        return testo + QStringLiteral("<BR>\r\n");
+    };
+    const QString testo = elenco(QStringLiteral("Forniture non più nella cartella di scambio, consegnate quando "
+                                                "arriverà l'esito di SDI:"),
+                                 m_daVerificare) +
+                          elenco(QStringLiteral("Forniture inviate a SDI:"), m_forniture);
     MostraPagina(testo + AcquisizioneClienti::Pagina(pacchetti));
 }
 
@@ -128,22 +135,38 @@ void frmGestioneSDIAcquisizioneClienti::SchedaConferma(DatiScheda &, qint32 &, b
     }
     m_forniture.clear();
     m_motivi.clear();
+    m_daVerificare.clear();
+    const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
     AcquisizioneClienti::Risultato r;
-    {
-        // The wait window, gone before any message.
-        struct Attesa
-        {
-            ~Attesa() { frmAttesa::Scarica(); }
-        } attesa;
-        frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
-        QCoreApplication::processEvents();
-        r = AcquisizioneClienti::Esegui(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), m_preparazione,
-                                        Orologio::Oggi(), [](const QString &nome) {
-                                            frmAttesa::Istanza()->Msg(
-                                                QStringLiteral("Attendere prego, elaborazione file ") + nome, false, 2);
-                                        });
+    for (;;) {
+        try {
+            // The wait window, gone before any message.
+            struct Attesa
+            {
+                ~Attesa() { frmAttesa::Scarica(); }
+            } attesa;
+            frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
+            QCoreApplication::processEvents();
+            r = AcquisizioneClienti::Esegui(hub, m_preparazione, Orologio::Oggi(), [](const QString &nome) {
+                frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione file ") + nome, false, 2);
+            });
+            break;
+        } catch (const Errore &e) {
+            // SdI's folder not known for the share: nothing was done. The user
+            // says whether it is; yes marks it, and the run goes on.
+            if (e.Numero() != CartelleScambio::ErroreNonRiconosciuta)
+                throw;
+            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, windowTitle());
+            if (!frmImpostazioniHubSdi::ConfermaCartelle(
+                    this, {CartelleScambio::Ruolo::VersoSdI, CartelleScambio::Ruolo::VersoSdITest})) {
+                Annulla = true;
+                Prepara();
+                return;
+            }
+        }
     }
     m_forniture = r.forniture;
+    m_daVerificare = r.daVerificare;
     for (const AcquisizioneClienti::Pacchetto &p : r.inAttesa)
         m_motivi.insert(p.id, p.motivo);
     // Ready for the next run, the page telling what this one did.

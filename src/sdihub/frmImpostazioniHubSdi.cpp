@@ -1,7 +1,9 @@
 #include "sdihub/frmImpostazioniHubSdi.h"
 
 #include "common/Errore.h"
+#include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/mDittaInLinea.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -54,6 +56,26 @@ void frmImpostazioniHubSdi::Mostra(QWidget *finestra)
 {
     frmImpostazioniHubSdi card(finestra);
     card.exec();
+}
+
+bool frmImpostazioniHubSdi::ConfermaCartelle(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli)
+{
+    const QString titolo = finestra ? finestra->windowTitle() : QString();
+    try {
+        const auto hub = tqGestioneTabelle::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+        const QList<CartelleScambio::Ruolo> da = CartelleScambio::DaConfermare(hub, ruoli);
+        for (const CartelleScambio::Ruolo r : da) {
+            if (tqSistema::Messaggio(CartelleScambio::DomandaConferma(r),
+                                     tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                                     titolo) != tqSistema::vbYes)
+                return false;
+            CartelleScambio::Segna(hub, r);
+        }
+        return !da.isEmpty();
+    } catch (const Errore &e) {
+        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, titolo);
+        return false;
+    }
 }
 
 QLineEdit *frmImpostazioniHubSdi::nuovoCampo(const QString &nome)

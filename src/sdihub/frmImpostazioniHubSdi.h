@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 
 #include <QDialog>
@@ -19,6 +20,13 @@ public:
 
     // Shows the card modally over the window.
     static void Mostra(QWidget *finestra);
+
+    // After a run stopped because SdI's folders are not known for the share
+    // (CartelleScambio): asks, for each of those folders that is there and not
+    // known, whether it is SdI's share (no by default); yes writes the hub's
+    // mark there. True when every one asked was confirmed and marked (the
+    // run may go on); a failure to write is told.
+    static bool ConfermaCartelle(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli);
 
     // What the card holds.
     HubSdi::Impostazioni Valori() const;
