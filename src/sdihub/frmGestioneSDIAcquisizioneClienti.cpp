@@ -1,6 +1,5 @@
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
 
-#include "common/Errore.h"
 #include "common/Orologio.h"
 #include "common/frmAttesa.h"
 #include "common/tqGestioneTabelle.h"
@@ -138,32 +137,24 @@ void frmGestioneSDIAcquisizioneClienti::SchedaConferma(DatiScheda &, qint32 &, b
     m_daVerificare.clear();
     const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
     AcquisizioneClienti::Risultato r;
-    for (;;) {
-        try {
-            // The wait window, gone before any message.
-            struct Attesa
-            {
-                ~Attesa() { frmAttesa::Scarica(); }
-            } attesa;
-            frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
-            QCoreApplication::processEvents();
-            r = AcquisizioneClienti::Esegui(hub, m_preparazione, Orologio::Oggi(), [](const QString &nome) {
-                frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione file ") + nome, false, 2);
-            });
-            break;
-        } catch (const Errore &e) {
-            // SdI's folder not known for the share: nothing was done. The user
-            // says whether it is; yes marks it, and the run goes on.
-            if (e.Numero() != CartelleScambio::ErroreNonRiconosciuta)
-                throw;
-            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, windowTitle());
-            if (!frmImpostazioniHubSdi::ConfermaCartelle(
-                    this, {CartelleScambio::Ruolo::VersoSdI, CartelleScambio::Ruolo::VersoSdITest})) {
-                Annulla = true;
-                Prepara();
-                return;
-            }
-        }
+    // SdI's folder not known for the share stops the run, nothing done: the
+    // user says whether it is; yes marks it, and the run goes on.
+    if (!frmImpostazioniHubSdi::CorsaSuCartelleConfermate(
+            this, {CartelleScambio::Ruolo::VersoSdI, CartelleScambio::Ruolo::VersoSdITest}, [&] {
+                // The wait window, gone before any message.
+                struct Attesa
+                {
+                    ~Attesa() { frmAttesa::Scarica(); }
+                } attesa;
+                frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
+                QCoreApplication::processEvents();
+                r = AcquisizioneClienti::Esegui(hub, m_preparazione, Orologio::Oggi(), [](const QString &nome) {
+                    frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione file ") + nome, false, 2);
+                });
+            })) {
+        Annulla = true;
+        Prepara();
+        return;
     }
     m_forniture = r.forniture;
     m_daVerificare = r.daVerificare;

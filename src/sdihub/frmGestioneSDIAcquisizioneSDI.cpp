@@ -133,22 +133,13 @@ void frmGestioneSDIAcquisizioneSDI::Preleva()
             tqSistema::Messaggio(HubSdi::TestoBloccoFlussi(), tqSistema::vbExclamation, windowTitle());
             return;
         }
-        const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
-        for (;;) {
-            try {
-                esito = AcquisizioneSdI::Preleva(hub, m_sorgente, Orologio::Adesso());
-                break;
-            } catch (const Errore &e) {
-                // SdI's folder not known for the share: nothing was done. The
-                // user says whether it is; yes marks it, and the fetch goes on.
-                if (e.Numero() != CartelleScambio::ErroreNonRiconosciuta)
-                    throw;
-                tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, windowTitle());
-                if (!frmImpostazioniHubSdi::ConfermaCartelle(
-                        this, {m_test ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI}))
-                    break;
-            }
-        }
+        // SdI's folder not known for the share stops the fetch, nothing done:
+        // the user says whether it is; yes marks it, and the fetch goes on.
+        (void)frmImpostazioniHubSdi::CorsaSuCartelleConfermate(
+            this, {m_test ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI}, [&] {
+                esito = AcquisizioneSdI::Preleva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), m_sorgente,
+                                                 Orologio::Adesso());
+            });
     } catch (const Errore &e) {
         tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, windowTitle());
     }

@@ -58,23 +58,35 @@ void frmImpostazioniHubSdi::Mostra(QWidget *finestra)
     card.exec();
 }
 
-bool frmImpostazioniHubSdi::ConfermaCartelle(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli)
+bool frmImpostazioniHubSdi::CorsaSuCartelleConfermate(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli,
+                                                      const std::function<void()> &corsa)
 {
     const QString titolo = finestra ? finestra->windowTitle() : QString();
-    try {
-        const auto hub = tqGestioneTabelle::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
-        const QList<CartelleScambio::Ruolo> da = CartelleScambio::DaConfermare(hub, ruoli);
-        for (const CartelleScambio::Ruolo r : da) {
-            if (tqSistema::Messaggio(CartelleScambio::DomandaConferma(r),
-                                     tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
-                                     titolo) != tqSistema::vbYes)
-                return false;
-            CartelleScambio::Segna(hub, r);
+    for (;;) {
+        try {
+            corsa();
+            return true;
+        } catch (const Errore &e) {
+            if (e.Numero() != CartelleScambio::ErroreNonRiconosciuta)
+                throw;
+            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, titolo);
         }
-        return !da.isEmpty();
-    } catch (const Errore &e) {
-        tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, titolo);
-        return false;
+        try {
+            const auto hub = tqGestioneTabelle::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+            const QList<CartelleScambio::Ruolo> da = CartelleScambio::DaConfermare(hub, ruoli);
+            if (da.isEmpty())
+                return false;
+            for (const CartelleScambio::Ruolo r : da) {
+                if (tqSistema::Messaggio(CartelleScambio::DomandaConferma(r),
+                                         tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                                         titolo) != tqSistema::vbYes)
+                    return false;
+                CartelleScambio::Segna(hub, r);
+            }
+        } catch (const Errore &e) {
+            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, titolo);
+            return false;
+        }
     }
 }
 

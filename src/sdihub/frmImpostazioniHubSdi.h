@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 
 // "Impostazioni Hub SDI": the small card of the hub's settings (node,
@@ -21,12 +23,15 @@ public:
     // Shows the card modally over the window.
     static void Mostra(QWidget *finestra);
 
-    // After a run stopped because SdI's folders are not known for the share
-    // (CartelleScambio): asks, for each of those folders that is there and not
-    // known, whether it is SdI's share (no by default); yes writes the hub's
-    // mark there. True when every one asked was confirmed and marked (the
-    // run may go on); a failure to write is told.
-    static bool ConfermaCartelle(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli);
+    // Runs corsa, a run of the hub's window over SdI's folders ruoli. When it
+    // stops because one of them is not known for SdI's share (Errore
+    // CartelleScambio::ErroreNonRiconosciuta, nothing done), says why, then
+    // asks for each of those folders that is there and not known whether it
+    // is SdI's share (no by default): yes writes the hub's mark there, and the
+    // run goes on (runs again). False when one was not confirmed, or its mark
+    // could not be written (told); any other Errore reaches the caller.
+    static bool CorsaSuCartelleConfermate(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli,
+                                          const std::function<void()> &corsa);
 
     // What the card holds.
     HubSdi::Impostazioni Valori() const;

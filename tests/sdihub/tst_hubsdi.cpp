@@ -21,6 +21,7 @@
 #include "sdihub/frmImpostazioniHubSdi.h"
 #include "shell/Dispatcher.h"
 #include "shell/RegistroFinestre.h"
+#include "support/GaraBlocchi.h"
 #include "support/RaccoltaProve.h"
 
 #include <QHostInfo>
@@ -30,9 +31,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <latch>
 #include <stdexcept>
 #include <thread>
@@ -43,45 +41,14 @@ namespace tst_hubsdi {
 namespace {
 
 // Child: a hub run on the company folder azienda that, at each line read,
-// takes the lock as every run does, noting in the register when it holds it.
+// takes the lock as every run does.
 int contendi(const QString &azienda, const QString &registro)
 {
     tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda, azienda);
-    const auto annota = [&registro](char segno) {
-        const QByteArray riga = segno + QByteArray::number(qint64(::getpid())) + '\n';
-        const int fd = ::open(QFile::encodeName(registro).constData(), O_WRONLY | O_APPEND | O_CREAT, 0600);
-        const bool scritto = fd >= 0 && ::write(fd, riga.constData(), size_t(riga.size())) == riga.size();
-        if (fd >= 0)
-            ::close(fd);
-        return scritto;
-    };
-    char riga[16];
-    while (std::fgets(riga, sizeof riga, stdin)) {
-        {
-            HubSdi::GuardiaBloccoFlussi blocco(HubSdi::BloccoAcquisizioneClienti);
-            if (blocco.Preso()) {
-                if (!annota('+'))
-                    return 3;
-                ::usleep(2000);
-                if (!annota('-'))
-                    return 3;
-            }
-        }
-        std::printf("FATTO\n");
-        std::fflush(stdout);
-    }
-    return 0;
-}
-
-// The pid of a process of this host that has ended.
-qint64 processoFinito()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), QStringList());
-    if (!p.waitForStarted())
-        return 0;
-    const qint64 pid = p.processId();
-    return p.waitForFinished() ? pid : 0;
+    return GaraBlocchi::Contendi(registro, [](const std::function<bool()> &tenuto) {
+        HubSdi::GuardiaBloccoFlussi blocco(HubSdi::BloccoAcquisizioneClienti);
+        return !blocco.Preso() || tenuto();
+    });
 }
 
 } // namespace
@@ -558,60 +525,13 @@ void TestHubSdi::bloccoContesoDaTre()
     const QString azienda = m_h->cartelle.azienda(HubDiProva::Codice);
     QTemporaryDir dir;
     const QString registro = dir.filePath(QStringLiteral("registro.txt"));
-    const qint64 finito = processoFinito();
-    QVERIFY(finito > 0);
-    const QByteArray abbandonato = QStringLiteral("Acquisizione SDI - Conferma\r\n%1\r\n%2\r\n%3\r\nVelmorasti\r\n")
-                                       .arg(QHostInfo::localHostName())
-                                       .arg(finito)
-                                       .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
-                                       .toUtf8();
-    std::vector<std::unique_ptr<QProcess>> corse;
-    for (int i = 0; i < 3; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--contendi-hub"), azienda, registro});
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start();
-        QVERIFY(p->waitForStarted());
-        corse.push_back(std::move(p));
-    }
-    constexpr int Giri = 900;
-    for (int giro = 0; giro < Giri; ++giro) {
-        QFile f(HubSdi::FileBlocco());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-        f.write(abbandonato);
-        f.close();
-        // All three at once.
-        for (auto &p : corse)
-            p->write("\n");
-        for (auto &p : corse)
-            QVERIFY(p->waitForBytesWritten(10000));
-        for (auto &p : corse) {
-            while (!p->canReadLine())
-                QVERIFY2(p->waitForReadyRead(30000), qPrintable(QStringLiteral("giro %1").arg(giro)));
-            QCOMPARE(p->readLine(), QByteArray("FATTO\n"));
-        }
-        QVERIFY2(!QFileInfo::exists(HubSdi::FileBlocco()), qPrintable(QStringLiteral("giro %1").arg(giro)));
-    }
-    for (auto &p : corse) {
-        p->closeWriteChannel();
-        QVERIFY(p->waitForFinished(30000));
-        QCOMPARE(p->exitCode(), 0);
-    }
-    // Each hold begins after the one before has ended; every round one at least.
-    QFile f(registro);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> righe = f.readAll().trimmed().split('\n');
-    QVERIFY(righe.size() >= 2 * Giri);
-    for (qsizetype i = 0; i < righe.size(); ++i) {
-        const char atteso = i % 2 == 0 ? '+' : '-';
-        QVERIFY2(righe.at(i).at(0) == atteso, qPrintable(QStringLiteral("riga %1: %2 dopo %3")
-                                                             .arg(i)
-                                                             .arg(QString::fromLatin1(righe.at(i)))
-                                                             .arg(QString::fromLatin1(righe.value(i - 1)))));
-        if (atteso == '-')
-            QCOMPARE(righe.at(i).mid(1), righe.at(i - 1).mid(1));
-    }
+    const QByteArray abbandonato = GaraBlocchi::BloccoAbbandonato(HubSdi::BloccoAcquisizioneSdIConferma, "\r\n");
+    GaraBlocchi::Corri({QStringLiteral("--contendi-hub"), azienda, registro}, 3, 900, HubSdi::FileBlocco(), registro,
+                       [&] {
+                           QFile f(HubSdi::FileBlocco());
+                           QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+                           f.write(abbandonato);
+                       });
     QCOMPARE(QDir(azienda).entryList({QStringLiteral(".FlussiWeb*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
