@@ -228,13 +228,14 @@ QString TestoNonRiconosciuta(Ruolo ruolo, Stato stato)
     const Corsa c = corsa(ruolo);
     const QString trovato =
         stato == Stato::SegnoEstraneo
-            ? QStringLiteral("il file %1 che vi si trova non è quello che l'intermediario ha scritto per questa "
-                             "cartella (copiato da un'altra cartella, di un altro archivio dei flussi o di una "
-                             "versione precedente)")
+            ? QStringLiteral("il file %1 che vi si trova non è il segno che l'intermediario ha scritto per questa "
+                             "cartella (copiato da un'altra cartella, di un altro archivio dei flussi, di una "
+                             "versione precedente o danneggiato)")
                   .arg(FileSegno)
-            : QStringLiteral("manca il file %1 che l'intermediario vi ha scritto").arg(FileSegno);
+            : QStringLiteral("non vi si trova il file %1 con il segno dell'intermediario").arg(FileSegno);
     return QStringLiteral("La cartella %1 non è riconosciuta come cartella di scambio del server SDI: %2. Potrebbe "
-                          "essere la cartella vuota di una condivisione non collegata.\r\n%3\r\nSe la condivisione "
+                          "non essere la cartella del server di scambio (una condivisione non collegata, o una "
+                          "copia).\r\n%3\r\nSe la condivisione "
                           "è collegata e la cartella è quella del server di scambio, confermarlo nella finestra "
                           "\"%4\" rispondendo Sì alla domanda che segue: il segno verrà scritto di nuovo e "
                           "l'acquisizione proseguirà.")
