@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QStringList>
 #include <QThread>
 
@@ -60,12 +62,12 @@ QString avvistamento(const QString &fileBlocco)
 
 const QString AParte = QStringLiteral("parte.");
 
-// Where this call puts the lock aside: a name of its own (several threads of
-// one process may take a lock at once).
-QString aParte(const QString &fileBlocco)
+// Where this call puts an entry aside: a name of its own (several threads of
+// one process may take a lock at once), ".NAME.<uso><host>.<process>.<n>".
+QString aParte(const QString &fileBlocco, const QString &uso = AParte)
 {
     static std::atomic<quint64> contatore{0};
-    return accanto(fileBlocco, AParte + NomeHost() + QLatin1Char('.') + QString::number(qint64(::getpid())) +
+    return accanto(fileBlocco, uso + NomeHost() + QLatin1Char('.') + QString::number(qint64(::getpid())) +
                                    QLatin1Char('.') + QString::number(++contatore));
 }
 
@@ -75,50 +77,109 @@ bool rimuovi(const QString &file, const Lettura &letta)
     return letta.tipo != S_IFDIR && ::unlink(QFile::encodeName(file).constData()) == 0;
 }
 
-// The entries that parties have put aside of a lock of this name. A party
-// killed while it held one aside leaves it for good: an entry of a process of
-// this host that no longer runs is removed here, as its party would have.
-QStringList partiAccanto(const QString &fileBlocco)
+// An entry a party put aside: its path and whose it is.
+struct Parte
+{
+    QString percorso;
+    QString host;
+    qint64 pid = 0;
+    // Its party, a process of this host, has ended: nobody will put it back.
+    bool lasciata() const { return pid > 0 && host == NomeHost() && !ProcessoVivo(pid); }
+};
+
+// The entries put aside under ".NAME.<uso>...", with their parties.
+QList<Parte> parti(const QString &fileBlocco, const QString &uso)
 {
     const QFileInfo blocco(fileBlocco);
-    const QString inizio = prefisso(fileBlocco, AParte);
-    QStringList parti;
+    const QString inizio = prefisso(fileBlocco, uso);
+    QList<Parte> trovate;
     for (const QString &nome :
          blocco.dir().entryList({inizio + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
-        // ".NAME.parte.<host>.<pid>.<n>": the host may hold dots, the last two fields not.
+        Parte p{blocco.path() + QLatin1Char('/') + nome, QString(), 0};
+        // "<host>.<pid>.<n>": the host may hold dots, the last two fields not.
         QStringList campi = nome.mid(inizio.size()).split(QLatin1Char('.'));
         bool numero = false;
         const qint64 pid = campi.size() >= 3 ? campi.at(campi.size() - 2).toLongLong(&numero) : 0;
         if (numero) {
             campi.resize(campi.size() - 2);
-            const QString file = blocco.path() + QLatin1Char('/') + nome;
-            if (pid > 0 && campi.join(QLatin1Char('.')) == NomeHost() && !ProcessoVivo(pid) &&
-                rimuovi(file, Leggi(file)))
-                continue;
+            p.host = campi.join(QLatin1Char('.'));
+            p.pid = pid;
         }
-        parti << nome;
+        trovate << p;
     }
-    return parti;
+    return trovate;
 }
 
-// True when some party has a lock of this name aside (it puts it back, or
-// removes it, at once).
-bool qualcunoAParte(const QString &fileBlocco)
+bool abbandonata(const QString &fileBlocco, const Lettura &letta, const Giudizio &giudizio)
 {
-    return !partiAccanto(fileBlocco).isEmpty();
+    return giudizio ? giudizio(fileBlocco, letta) : FinitoSuQuestoHost(letta.titolare);
 }
 
-// Puts back at the name of the lock what was put aside; when the name is
-// taken again meanwhile, what was aside was not the lock that bears it.
-void rimetti(const QString &parte, const QString &fileBlocco)
+// Puts back at the name of the lock what was put aside at parte, waiting a
+// while for a party that made a lock at the name meanwhile: it sees this
+// one aside and gives its own back. Never removed: when the name stays taken
+// it is left aside, where its holder finds it when it gives it back. False
+// when it is still aside.
+bool rimetti(const QString &parte, const QString &fileBlocco)
 {
-    if (FileCondivisi::RinominaSenzaSostituire(parte, fileBlocco) != 0)
-        rimuovi(parte, Leggi(parte));
+    for (int volte = 0; volte < 2000; ++volte) {
+        const int errore = FileCondivisi::RinominaSenzaSostituire(parte, fileBlocco);
+        // Put back, or taken away meanwhile by its holder.
+        if (errore == 0 || errore == ENOENT)
+            return true;
+        if (errore != EEXIST)
+            return false;
+        QThread::msleep(1);
+    }
+    return false;
 }
 
-// ---- The first sighting of a lock whose time is still to come ----------------------
+// What parties killed while they held an entry aside left (processes of this
+// host that have ended): an entry whose holder is gone is removed; any other
+// (a lock put aside by mistake) goes back to the name when it is free, else
+// it stays where its holder finds it.
+void sistemaLasciate(const QString &fileBlocco, const Giudizio &giudizio)
+{
+    for (const Parte &p : parti(fileBlocco, AParte)) {
+        if (!p.lasciata())
+            continue;
+        const Lettura letta = Leggi(p.percorso);
+        if (!letta.presente)
+            continue;
+        if (abbandonata(fileBlocco, letta, giudizio))
+            rimuovi(p.percorso, letta);
+        else
+            (void)FileCondivisi::RinominaSenzaSostituire(p.percorso, fileBlocco);
+    }
+}
 
-// The mark of the lock read: what a sighting names.
+// True when an entry whose holder is not gone lies aside: a lock that a
+// taker moved by mistake and will put back, or one its holder is giving back.
+bool parteTenuta(const QString &fileBlocco, const Giudizio &giudizio)
+{
+    for (const Parte &p : parti(fileBlocco, AParte)) {
+        const Lettura letta = Leggi(p.percorso);
+        if (letta.presente && !abbandonata(fileBlocco, letta, giudizio))
+            return true;
+    }
+    return false;
+}
+
+// Where a party put aside the lock of that content ("" when nowhere).
+QString aParteCon(const QString &fileBlocco, const QByteArray &contenuto)
+{
+    for (const Parte &p : parti(fileBlocco, AParte)) {
+        const Lettura letta = Leggi(p.percorso);
+        if (letta.leggibile && letta.contenuto == contenuto)
+            return p.percorso;
+    }
+    return QString();
+}
+
+// ---- First sightings ----------------------------------------------------------------------
+
+// The mark of an entry read: what a sighting names (the same for every PC,
+// and for the entry put aside as at its name).
 QByteArray marca(const Lettura &letta)
 {
     return QCryptographicHash::hash(letta.contenuto + '\n' + Scritto(letta).toUTC().toString(Qt::ISODate).toLatin1(),
@@ -126,50 +187,112 @@ QByteArray marca(const Lettura &letta)
         .toHex();
 }
 
+// One line of a sighting: this entry, first seen by this PC at that moment (its clock).
 struct Avvistamento
 {
-    QByteArray marca; // empty: no sighting written whole
+    QByteArray marca;
+    QString host;
     QDateTime quando;
 };
 
-Avvistamento leggiAvvistamento(const QString &file)
+// The sighting's lines, read whole; intero false when a line (or the file)
+// is not in this form: "<mark>\t<host>\t<moment, ISO 8601 UTC>".
+QList<Avvistamento> leggiAvvistamenti(const QString &file, bool &intero)
 {
+    QList<Avvistamento> righe;
     QByteArray testo;
+    intero = false;
     if (!FileCondivisi::Leggi(file, FileCondivisi::LimiteTestoBreve, testo))
-        return {};
-    const QList<QByteArray> righe = testo.split('\n');
-    if (righe.size() < 3)
-        return {};
-    return {righe.at(0).trimmed(), QDateTime::fromString(QString::fromLatin1(righe.at(1).trimmed()), Qt::ISODate)};
+        return righe;
+    intero = testo.endsWith('\n');
+    for (const QByteArray &riga : testo.split('\n')) {
+        if (riga.isEmpty())
+            continue;
+        const QList<QByteArray> campi = riga.split('\t');
+        const QDateTime quando =
+            campi.size() == 3 ? QDateTime::fromString(QString::fromLatin1(campi.at(2)), Qt::ISODate) : QDateTime();
+        if (campi.size() != 3 || campi.at(0).size() != 64 || campi.at(1).isEmpty() || !quando.isValid()) {
+            intero = false;
+            continue;
+        }
+        righe.append({campi.at(0), QString::fromUtf8(campi.at(1)), quando});
+    }
+    return righe;
 }
 
-// The moment the lock of that mark was first seen, as its sighting says; with
-// scrivere, the sighting is written at adesso when there is none. A sighting
-// of another lock is of one gone: it goes. Invalid when there is none.
-QDateTime primoAvvistamento(const QString &fileBlocco, const QByteArray &marcaBlocco, bool scrivere,
-                            const QDateTime &adesso)
+// Writes the sighting whole: aside under a name of this call's, then in
+// place of the one there (or none) with one rename; an empty one goes.
+void scriviAvvistamenti(const QString &fileBlocco, const QList<Avvistamento> &righe)
 {
     const QString file = avvistamento(fileBlocco);
-    Avvistamento a = leggiAvvistamento(file);
-    if (!a.marca.isEmpty() && a.marca != marcaBlocco) {
+    const QString uso = QStringLiteral("visto.");
+    // What a writer killed half way left aside.
+    for (const Parte &p : parti(fileBlocco, uso))
+        if (p.lasciata())
+            QFile::remove(p.percorso);
+    if (righe.isEmpty()) {
         QFile::remove(file);
-        a = {};
+        return;
     }
-    // Made new: of two first sightings at once one is kept, and read by the other.
-    if (a.marca.isEmpty() && scrivere) {
-        if (Scrivi(file, marcaBlocco + '\n' + adesso.toUTC().toString(Qt::ISODate).toLatin1() + '\n'))
-            return adesso;
-        a = leggiAvvistamento(file);
-    }
-    return a.marca == marcaBlocco ? a.quando : QDateTime();
+    QByteArray testo;
+    for (const Avvistamento &a : righe)
+        testo += a.marca + '\t' + a.host.toUtf8() + '\t' + a.quando.toUTC().toString(Qt::ISODate).toLatin1() + '\n';
+    const QString scritto = aParte(fileBlocco, uso);
+    if (!Scrivi(scritto, testo))
+        return;
+    if (::rename(QFile::encodeName(scritto).constData(), QFile::encodeName(file).constData()) != 0)
+        QFile::remove(scritto);
 }
 
-// The sighting of the lock read as letta, which is gone.
+// The marks of the entries of that name now: the lock and what lies aside.
+QSet<QByteArray> marchePresenti(const QString &fileBlocco)
+{
+    QSet<QByteArray> marche;
+    if (const Lettura l = Leggi(fileBlocco); l.presente)
+        marche.insert(marca(l));
+    for (const Parte &p : parti(fileBlocco, AParte))
+        if (const Lettura l = Leggi(p.percorso); l.presente)
+            marche.insert(marca(l));
+    return marche;
+}
+
+// The first sighting on this PC of the entry of that mark, read beside the
+// lock; written there at dallOra (this watcher's own) when the sighting has
+// none, a later one, or cannot be read whole. Lines of entries gone are left
+// out when it is written. The moment counted from.
+QDateTime primoAvvistamento(const QString &fileBlocco, const QByteArray &m, const QDateTime &dallOra,
+                            const QDateTime &adesso)
+{
+    bool intero = false;
+    QList<Avvistamento> righe = leggiAvvistamenti(avvistamento(fileBlocco), intero);
+    for (const Avvistamento &a : std::as_const(righe))
+        if (a.marca == m && a.host == NomeHost() && a.quando <= dallOra && a.quando <= adesso && intero)
+            return a.quando;
+    const QSet<QByteArray> presenti = marchePresenti(fileBlocco);
+    QList<Avvistamento> nuove;
+    for (const Avvistamento &a : std::as_const(righe))
+        if (presenti.contains(a.marca) && !(a.marca == m && a.host == NomeHost()))
+            nuove.append(a);
+    // Only for an entry still there: one gone meanwhile leaves no line.
+    if (presenti.contains(m))
+        nuove.append({m, NomeHost(), dallOra});
+    scriviAvvistamenti(fileBlocco, nuove);
+    return dallOra;
+}
+
+// The lines of the entry read as letta, which is gone: of every PC.
 void togliAvvistamento(const QString &fileBlocco, const Lettura &letta)
 {
     const QString file = avvistamento(fileBlocco);
-    if (leggiAvvistamento(file).marca == marca(letta))
-        QFile::remove(file);
+    if (!QFileInfo::exists(file))
+        return;
+    const QByteArray m = marca(letta);
+    bool intero = false;
+    QList<Avvistamento> righe = leggiAvvistamenti(file, intero);
+    const qsizetype prima = righe.size();
+    righe.removeIf([&m](const Avvistamento &a) { return a.marca == m; });
+    if (righe.size() != prima || !intero)
+        scriviAvvistamenti(fileBlocco, righe);
 }
 
 } // namespace
@@ -303,91 +426,136 @@ QDateTime Scritto(const Lettura &letta)
 
 qint64 Eta::Secondi(const QString &fileBlocco, const Lettura &letta, const QDateTime &adesso)
 {
-    const QDateTime scritto = Scritto(letta);
-    if (!scritto.isValid())
-        return -1;
-    // A time still to come counts from when the lock was first seen with it:
-    // by this watcher, or by the first run that wrote it beside the lock.
     const QByteArray m = marca(letta);
-    if (m != m_marca) {
-        m_marca = m;
-        m_dallOra = scritto > adesso ? adesso : scritto;
-    }
-    const QDateTime visto = primoAvvistamento(fileBlocco, m, scritto > adesso, adesso);
-    if (visto.isValid() && visto < m_dallOra)
-        m_dallOra = visto;
-    return m_dallOra.secsTo(adesso);
+    // Locks seen long gone are forgotten.
+    if (m_visti.size() > 64 && !m_visti.contains(m))
+        m_visti.clear();
+    auto visto = m_visti.find(m);
+    if (visto == m_visti.end())
+        visto = m_visti.insert(m, adesso);
+    else if (*visto > adesso)
+        *visto = adesso; // this PC's clock was set back
+    // One whose holder cannot be seen: counted from the PC's first sighting.
+    if (!(letta.titolare.host == NomeHost() && letta.titolare.pid > 0))
+        *visto = primoAvvistamento(fileBlocco, m, *visto, adesso);
+    return visto->secsTo(adesso);
+}
+
+namespace {
+
+// The process the lock names lives on this host (and is the one that wrote it).
+bool vivoSuQuestoHost(const Titolare &titolare)
+{
+    if (titolare.host != NomeHost() || !ProcessoVivo(titolare.pid))
+        return false;
+    if (titolare.identita.isEmpty())
+        return true;
+    // The number may belong to another process now: after a restart of the
+    // host, or once the numbers came round again.
+    const QString ora = IdentitaProcesso(titolare.pid);
+    const bool altroAvvio = !avvio().isEmpty() && !titolare.identita.startsWith(avvio() + QLatin1Char(' '));
+    return !altroAvvio && (ora.isEmpty() || ora == titolare.identita);
+}
+
+} // namespace
+
+bool FinitoSuQuestoHost(const Titolare &titolare)
+{
+    return titolare.host == NomeHost() && titolare.pid > 0 && !vivoSuQuestoHost(titolare);
 }
 
 bool Abbandonato(const Titolare &titolare, qint64 eta, qint64 limite)
 {
-    const bool diQuestoHost = titolare.host == NomeHost();
-    bool vivo = diQuestoHost && ProcessoVivo(titolare.pid);
-    if (vivo && !titolare.identita.isEmpty()) {
-        // The number may belong to another process now: after a restart of the
-        // host, or once the numbers came round again.
-        const QString ora = IdentitaProcesso(titolare.pid);
-        const bool altroAvvio = !avvio().isEmpty() && !titolare.identita.startsWith(avvio() + QLatin1Char(' '));
-        vivo = !altroAvvio && (ora.isEmpty() || ora == titolare.identita);
-    }
-    const bool morto = diQuestoHost && titolare.pid > 0 && !vivo;
-    return morto || ((eta < 0 || eta > limite) && !vivo);
+    return FinitoSuQuestoHost(titolare) || ((eta < 0 || eta > limite) && !vivoSuQuestoHost(titolare));
 }
 
-bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata)
+bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata, const Giudizio &giudizio)
 {
     // Another entry bears the name by now (or none): nothing is moved.
     if (!Leggi(fileBlocco).Stessa(giudicata))
         return false;
-    (void)partiAccanto(fileBlocco);
+    sistemaLasciate(fileBlocco, giudizio);
     const QString parte = aParte(fileBlocco);
     if (FileCondivisi::RinominaSenzaSostituire(fileBlocco, parte) != 0)
         return false;
-    // Aside, under a name nobody else uses: removed only when it is the one judged.
+    // Aside, under a name nobody else uses: removed only when it is the one
+    // judged; another (made meanwhile by a party that took it over) goes back.
     const Lettura letta = Leggi(parte);
     if (letta.Stessa(giudicata) && rimuovi(parte, letta)) {
         togliAvvistamento(fileBlocco, letta);
         return true;
     }
-    rimetti(parte, fileBlocco);
+    (void)rimetti(parte, fileBlocco);
+    return false;
+}
+
+bool Prendi(const QString &fileBlocco, const QByteArray &contenuto, const Giudizio &giudizio)
+{
+    sistemaLasciate(fileBlocco, giudizio);
+    for (int volte = 0; volte < 500; ++volte) {
+        if (!Scrivi(fileBlocco, contenuto))
+            return false;
+        if (!parteTenuta(fileBlocco, giudizio))
+            return true;
+        // The name was free because a lock lies aside: it goes back first,
+        // and this one is given back at once.
+        Rilascia(fileBlocco, contenuto);
+        QThread::usleep(500 + QRandomGenerator::global()->bounded(1500));
+    }
     return false;
 }
 
 void Rilascia(const QString &fileBlocco, const QByteArray &contenuto)
 {
-    const QString parte = aParte(fileBlocco);
-    // A party judging it may hold it aside for a moment: it is waited for.
-    for (int volte = 0; volte < 1000; ++volte) {
+    const QString mia = aParte(fileBlocco);
+    int assente = 0;
+    for (int volte = 0; volte < 3000; ++volte) {
         const Lettura ora = Leggi(fileBlocco);
-        if (ora.presente && ora.contenuto != contenuto)
-            return; // taken over by another party
-        if (ora.presente) {
-            const int errore = FileCondivisi::RinominaSenzaSostituire(fileBlocco, parte);
-            if (errore == 0) {
-                const Lettura letta = Leggi(parte);
-                if (letta.leggibile && letta.contenuto == contenuto && rimuovi(parte, letta))
-                    togliAvvistamento(fileBlocco, letta);
-                else
-                    rimetti(parte, fileBlocco);
+        QString dove = fileBlocco;
+        if (!(ora.presente && ora.leggibile && ora.contenuto == contenuto)) {
+            // Not at its name: a party judging it holds it aside for a moment,
+            // or moved it by mistake and waits to put it back. Past a while
+            // it is taken away from there.
+            dove = aParteCon(fileBlocco, contenuto);
+            if (dove.isEmpty()) {
+                // Gone, or taken over by another party, once two looks agree:
+                // one look may fall while it moves back to its name.
+                if (++assente >= 2)
+                    return;
+                QThread::msleep(1);
+                continue;
+            }
+            assente = 0;
+            if (volte < 500) {
+                QThread::msleep(1);
+                continue;
+            }
+        }
+        const int errore = FileCondivisi::RinominaSenzaSostituire(dove, mia);
+        if (errore == 0) {
+            // Removed from where this call put it, once read there as the one written.
+            const Lettura letta = Leggi(mia);
+            if (letta.leggibile && letta.contenuto == contenuto && rimuovi(mia, letta)) {
+                togliAvvistamento(fileBlocco, letta);
                 return;
             }
-            if (errore != ENOENT) {
-                // The folder cannot rename: removed as it was read.
-                rimuovi(fileBlocco, ora);
-                return;
-            }
-        } else if (!qualcunoAParte(fileBlocco)) {
+            // Another's, there since the look: it goes back.
+            (void)rimetti(mia, dove);
+        } else if (errore != ENOENT && dove == fileBlocco) {
+            // The folder cannot rename: removed as it was read.
+            rimuovi(fileBlocco, ora);
             return;
         }
         QThread::msleep(1);
     }
 }
 
-Presa Presa::Crea(const QString &fileBlocco, const QString &intestazione, const char *fineRiga)
+Presa Presa::Crea(const QString &fileBlocco, const QString &intestazione, const char *fineRiga,
+                  const Giudizio &giudizio)
 {
     Presa p;
     const QByteArray contenuto = Contenuto(intestazione, fineRiga);
-    if (Scrivi(fileBlocco, contenuto)) {
+    if (Prendi(fileBlocco, contenuto, giudizio)) {
         p.m_file = fileBlocco;
         p.m_contenuto = contenuto;
     }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 // Busy locks of the data folder: a file made new by whoever takes it, that
 // says who holds it, a line each: its first line (the kind of lock, or the
@@ -14,19 +18,24 @@
 // A lock is stale when its holder is gone: one of a process of this host that
 // has ended (or whose number now belongs to another process: the host
 // restarted, or the number came round again) at once; one of another host,
-// whose processes cannot be seen, once it is older than the limit its users
-// give. Its age counts from the time it carries (from its file's last change
-// when it carries none); a time still to come counts from when the lock was
-// first seen with it, as the first run that saw it wrote beside it
-// (".NAME.visto": the lock's mark and that moment), so that every run on every
-// PC counts alike and a PC whose clock runs ahead cannot keep a lock for ever.
+// whose processes cannot be seen, once this PC has seen it for longer than
+// the limit its users give. That age is elapsed time on this PC, from the
+// first time this PC saw the lock, whatever time the lock carries (another
+// PC's clock may be late or ahead): each PC keeps its first sighting beside
+// the lock (".NAME.visto", a line per PC and lock seen), so that a start of
+// the program counts from then too. A sighting that cannot be read whole is
+// written again whole, aside then renamed.
 //
 // A stale lock is taken over in steps that never remove another's: moved
 // aside under a name of the taker's own (".NAME.parte.<host>.<process>.<n>"),
-// read there, and deleted only when it is the very entry judged (one made
-// meanwhile by another party is put back); the taker then makes its own anew,
-// and of several takers only one makes it. A lock is given back the same way,
-// only while it is the one its holder wrote.
+// read there, and deleted only when it is the very entry judged; anything
+// else is put back, waiting for the name to be free, and never removed. A
+// party that makes a lock anew (after a takeover, or at a free name) keeps it
+// only when no lock whose holder is not gone lies aside meanwhile (one that a
+// taker moved by mistake, about to be put back): else it gives its own back
+// at once and tries again. So of several parties only one holds it. A lock is
+// given back the same way, only while it is the one its holder wrote; its
+// holder finds it aside too.
 namespace BloccoOccupato {
 
 struct Titolare
@@ -82,19 +91,20 @@ QByteArray Contenuto(const QString &intestazione, const char *fineRiga = "\n");
 // The time a lock counts from as it says (its own, else its file's last change).
 QDateTime Scritto(const Lettura &letta);
 
-// The age of one lock as its watcher counts it, call after call.
+// The ages of the locks of one name as one watcher counts them, call after call.
 class Eta
 {
 public:
-    // Seconds since the lock read counts as written (Scritto), at adesso; a
-    // time still to come counts from the lock's first sighting, kept beside
-    // it (where that cannot be written, from the call that first saw it).
-    // -1 when it carries no time and its last change is unknown.
+    // Seconds this PC has seen the entry read as letta (the lock at its name,
+    // or one put aside) up to adesso, this PC's clock: from its first sighting
+    // on this PC, kept beside the lock (written there when missing, damaged or
+    // later than this watcher's own), whatever time the entry carries. A lock
+    // of a process of this host, which its process judges, counts from when
+    // this watcher first saw it.
     qint64 Secondi(const QString &fileBlocco, const Lettura &letta, const QDateTime &adesso);
 
 private:
-    QByteArray m_marca;
-    QDateTime m_dallOra;
+    QHash<QByteArray, QDateTime> m_visti;
 };
 
 // True when the holder is gone: a process of this host that has ended (or
@@ -102,15 +112,32 @@ private:
 // (another host's, or a lock naming none), an age past limite seconds (an
 // unknown age, -1, counts as past it).
 [[nodiscard]] bool Abbandonato(const Titolare &titolare, qint64 eta, qint64 limite);
+// True when the lock names a process of this host that has ended (or whose
+// number another process now has): stale whatever its age.
+[[nodiscard]] bool FinitoSuQuestoHost(const Titolare &titolare);
+
+// How the users of a lock judge an entry they read (the lock, or one put
+// aside): true when its holder is gone. An empty one knows only the
+// processes of this host (FinitoSuQuestoHost).
+using Giudizio = std::function<bool(const QString &fileBlocco, const Lettura &letta)>;
 
 // Takes out of the way the entry judged abandoned (read as giudicata): true
 // when it is gone and the name free; false, the name as it was, when the name
 // bears another entry by now (judge it again), nothing, or an entry that
-// cannot be removed (a folder).
-[[nodiscard]] bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata);
+// cannot be removed (a folder). What a taker killed meanwhile left aside is
+// set right first (giudizio judges it).
+[[nodiscard]] bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata,
+                                    const Giudizio &giudizio = {});
+
+// Makes the lock new with contenuto and keeps it only when no entry whose
+// holder is not gone (giudizio) lies aside: true when held. False when the
+// name is taken or cannot be written, or a lock put aside by another party
+// stays there (nothing of this call is left then).
+[[nodiscard]] bool Prendi(const QString &fileBlocco, const QByteArray &contenuto, const Giudizio &giudizio = {});
 
 // Gives back the lock this process wrote with contenuto: removed only while it
-// is the one written (one taken over meanwhile by another party stays).
+// is the one written, at its name or where a party put it aside (one taken
+// over meanwhile by another party stays).
 void Rilascia(const QString &fileBlocco, const QByteArray &contenuto);
 
 // A lock held by this process, given back when it goes.
@@ -118,9 +145,10 @@ class Presa
 {
 public:
     Presa() = default;
-    // Makes the lock new for this process (Contenuto); not held when the name
-    // is taken or cannot be written.
-    static Presa Crea(const QString &fileBlocco, const QString &intestazione, const char *fineRiga = "\n");
+    // Makes the lock new for this process (Contenuto, Prendi); not held when
+    // the name is taken or cannot be written.
+    static Presa Crea(const QString &fileBlocco, const QString &intestazione, const char *fineRiga = "\n",
+                      const Giudizio &giudizio = {});
     Presa(Presa &&altra) noexcept;
     Presa &operator=(Presa &&altra) noexcept;
     Presa(const Presa &) = delete;

@@ -1,5 +1,7 @@
 #include "common/Orologio.h"
 
+#include <QElapsedTimer>
+
 namespace {
 std::function<QDateTime()> &fonte()
 {
@@ -18,6 +20,18 @@ QDateTime Adesso()
 QDate Oggi()
 {
     return Adesso().date();
+}
+
+qint64 Trascorsi()
+{
+    if (fonte())
+        return fonte()().toMSecsSinceEpoch();
+    static const QElapsedTimer dallAvvio = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return dallAvvio.elapsed();
 }
 
 void Imposta(std::function<QDateTime()> f)

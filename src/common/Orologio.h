@@ -10,6 +10,10 @@ namespace Orologio {
 
 QDateTime Adesso();
 QDate Oggi();
+// Milliseconds on a clock that only goes forward (the time of day set on the
+// PC does not move it): what a wait measures. With a clock set by Imposta,
+// that clock's time.
+qint64 Trascorsi();
 // Replaces the clock; an empty function restores the system clock.
 void Imposta(std::function<QDateTime()> fonte);
 

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -126,33 +127,95 @@ void mostraAttesa(const QString &messaggio)
 
 void cediCopiaRinviata(const QString &fileBlocco);
 
-// Waits while the lock names a holder that is not gone. Stale: left by a
-// program that ended without removing it; one of this host whose process is
-// gone (or whose number another process has now) is stale at once, one of
-// another host, whose processes cannot be seen, once past the limit. A stale
-// one is taken over (BloccoOccupato::TogliAbbandonato: never another's fresh
-// lock) and made anew as this opening's: of several openings that judged it
-// at once, one holds it and the others wait for it. What bears the name and
-// cannot be taken away (a folder) is left there once stale, as if it were gone.
-BloccoOccupato::Presa attendiBlocco(const QString &fileBlocco, const QString &nomeFile)
+// The daily copy is written as "<file>_" + ".tmp" and named "<file>_" only
+// once VACUUM INTO has returned: a "<file>_" is always a whole copy.
+QString copiaInCorso(const QString &file)
 {
-    BloccoOccupato::Lettura letta = BloccoOccupato::Leggi(fileBlocco);
-    if (!letta.presente)
+    return file + QStringLiteral("_.tmp");
+}
+
+// What a day copy in writing looks like at one moment (all zero when there is none).
+struct StatoCopia
+{
+    qint64 dimensione = -1;
+    qint64 modificaNs = 0;
+    quint64 nodo = 0;
+    bool operator==(const StatoCopia &) const = default;
+};
+
+StatoCopia statoCopia(const QString &copia)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(copia).constData(), &st) != 0)
         return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+}
+
+// Seconds a day copy must be seen still before a taker of the lock of a
+// holder that cannot be seen removes it: one that changes is being written.
+constexpr qint64 SecondiCopiaFerma = 10;
+
+// How the openings judge what bears the lock's name, or lies aside: gone
+// once its holder is (a process of this host that ended), or once this PC
+// has seen it for longer than the wait.
+BloccoOccupato::Giudizio giudizioApertura(BloccoOccupato::Eta &eta)
+{
+    return [&eta](const QString &fileBlocco, const BloccoOccupato::Lettura &letta) {
+        return BloccoOccupato::Abbandonato(letta.titolare, eta.Secondi(fileBlocco, letta, Orologio::Adesso()),
+                                           LimiteAttesaBlocco);
+    };
+}
+
+// The lock an opening holds while it sets right what an earlier holder left,
+// and whether the day copy in writing it found is left over (its writer gone).
+struct BloccoApertura
+{
+    BloccoOccupato::Presa presa;
+    bool copiaAbbandonata = false;
+};
+
+// Waits while the lock names a holder that is not gone, at most the wait's
+// limit from its start (elapsed time on this PC). Stale: left by a program
+// that ended without removing it; one of this host whose process is gone (or
+// whose number another process has now) is stale at once, one whose holder
+// cannot be seen (another host's) once this PC has seen it for longer than
+// the limit, whatever time it carries, unless its day copy changed meanwhile
+// (its holder is writing it). A stale one is taken over
+// (BloccoOccupato::TogliAbbandonato: never another's fresh lock) and made
+// anew as this opening's: of several openings that judged it at once, one
+// holds it and the others wait for it. What bears the name and cannot be
+// taken away (a folder) is left there once stale, as if it were gone. Past
+// the limit a live holder keeps its lock, and the opening goes on without.
+// A free name is taken only when a day copy is left to set right.
+BloccoApertura attendiBlocco(const QString &base, const QString &nomeFile)
+{
+    const QString fileBlocco = base + QStringLiteral(".Flag");
+    const QString copia = copiaInCorso(base + QStringLiteral(".db"));
+    BloccoOccupato::Eta eta;
+    const BloccoOccupato::Giudizio giudizio = giudizioApertura(eta);
+    BloccoApertura esito;
+    BloccoOccupato::Lettura letta = BloccoOccupato::Leggi(fileBlocco);
+    if (!letta.presente) {
+        const QFileInfo residua(base + QStringLiteral(".db_"));
+        if (statoCopia(copia).dimensione >= 0 || residua.exists() || residua.isSymLink()) {
+            esito.presa = BloccoOccupato::Presa::Crea(fileBlocco, IntestazioneBlocco, "\n", giudizio);
+            esito.copiaAbbandonata = esito.presa.Tenuta();
+        }
+        return esito;
+    }
     // The lock may be this program's own day's work: its compaction gives way.
     cediCopiaRinviata(fileBlocco);
     mostraAttesa(QStringLiteral("Attendere prego, Archivio %1 bloccato da altro utente...").arg(nomeFile));
     int ultimo = -1;
-    // The lock's time as read, and as counted: a time still to come counts
-    // as the moment the lock was first seen with it.
-    BloccoOccupato::Eta contaEta;
-    BloccoOccupato::Presa presa;
+    const qint64 inizio = Orologio::Trascorsi();
+    StatoCopia copiaVista = statoCopia(copia);
+    qint64 copiaFermaDa = inizio;
+    bool copiaScritta = false;
     for (; letta.presente; letta = BloccoOccupato::Leggi(fileBlocco)) {
-        // A lock without its time (another program's) is dated by its last change.
-        qint64 eta = contaEta.Secondi(fileBlocco, letta, Orologio::Adesso());
-        if (eta < 0)
-            eta = LimiteAttesaBlocco + 1;
-        const int restano = int(std::clamp<qint64>(qint64(LimiteAttesaBlocco) - eta, 0, LimiteAttesaBlocco));
+        const qint64 ora = Orologio::Trascorsi();
+        const qint64 attesa = (ora - inizio) / 1000;
+        const qint64 secondi = std::max(eta.Secondi(fileBlocco, letta, Orologio::Adesso()), attesa);
+        const int restano = int(std::clamp<qint64>(qint64(LimiteAttesaBlocco) - secondi, 0, LimiteAttesaBlocco));
         if (restano != ultimo) {
             mostraAttesa(QStringLiteral("Attendere prego (%1s), Archivio %2 bloccato da altro utente...")
                              .arg(restano)
@@ -160,22 +223,35 @@ BloccoOccupato::Presa attendiBlocco(const QString &fileBlocco, const QString &no
             ultimo = restano;
         }
         cediControllo();
-        if (BloccoOccupato::Abbandonato(letta.titolare, eta, LimiteAttesaBlocco)) {
-            if (BloccoOccupato::TogliAbbandonato(fileBlocco, letta)) {
-                presa = BloccoOccupato::Presa::Crea(fileBlocco, IntestazioneBlocco);
-                if (presa.Tenuta())
+        if (const StatoCopia s = statoCopia(copia); !(s == copiaVista)) {
+            copiaScritta = true;
+            copiaVista = s;
+            copiaFermaDa = Orologio::Trascorsi();
+        }
+        const bool finito = BloccoOccupato::FinitoSuQuestoHost(letta.titolare);
+        // A holder that cannot be seen but whose day copy grows is there.
+        if (BloccoOccupato::Abbandonato(letta.titolare, secondi, LimiteAttesaBlocco) && (finito || !copiaScritta)) {
+            if (BloccoOccupato::TogliAbbandonato(fileBlocco, letta, giudizio)) {
+                esito.presa = BloccoOccupato::Presa::Crea(fileBlocco, IntestazioneBlocco, "\n", giudizio);
+                if (esito.presa.Tenuta()) {
+                    esito.copiaAbbandonata = finito || copiaVista.dimensione < 0 ||
+                                             Orologio::Trascorsi() - copiaFermaDa >= SecondiCopiaFerma * 1000;
                     break;
+                }
                 // Another opening made it first: its lock is waited for.
                 continue;
             }
             if (BloccoOccupato::Leggi(fileBlocco).Stessa(letta))
                 break;
+        } else if (attesa >= LimiteAttesaBlocco) {
+            // Its holder is there: the wait ends, the lock stays its.
+            break;
         }
         QThread::msleep(100);
     }
     if (conInterfaccia())
         frmAttesa::Scarica();
-    return presa;
+    return esito;
 }
 
 void rimuoviCopiaResidua(const QString &copia)
@@ -186,13 +262,6 @@ void rimuoviCopiaResidua(const QString &copia)
         if (QFileInfo::exists(copia))
             QThread::msleep(200);
     }
-}
-
-// The daily copy is written as "<file>_" + ".tmp" and named "<file>_" only
-// once VACUUM INTO has returned: a "<file>_" is always a whole copy.
-QString copiaInCorso(const QString &file)
-{
-    return file + QStringLiteral("_.tmp");
 }
 
 enum class EsitoCopia { Scritta, NonScritta, Danneggiato };
@@ -706,17 +775,18 @@ bool apriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
 
     // Until the registration failures are noted and the steps go on. A lock
     // taken over from a holder that is gone is this opening's while it sets
-    // right what that holder left.
-    BloccoOccupato::Presa blocco;
+    // right what that holder left; a day copy is never touched without it.
+    BloccoApertura blocco;
     try {
-        blocco = attendiBlocco(base + QStringLiteral(".Flag"), nomeFile);
+        blocco = attendiBlocco(base, nomeFile);
     } catch (...) {
     }
     try {
-        copiaResidua(file, base + QStringLiteral(".bak"));
+        if (blocco.copiaAbbandonata)
+            copiaResidua(file, base + QStringLiteral(".bak"));
     } catch (...) {
     }
-    blocco.Rilascia();
+    blocco.presa.Rilascia();
     // Only a missing file is new: one that is empty or damaged is offered its
     // daily copy back (unless the user has just said no to it at the schema
     // engine's opening), and is never opened (nor created anew) as it is.
@@ -791,7 +861,7 @@ bool apriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessi
 
 BloccoOccupato::Presa AttendiBloccoArchivio(const QString &base, const QString &nomeFile)
 {
-    return attendiBlocco(base + QStringLiteral(".Flag"), nomeFile);
+    return std::move(attendiBlocco(base, nomeFile).presa);
 }
 
 bool ApriDatabase(int slot, const QString &nomeFile, const QString &nomeConnessione, const QString &cartella, bool crea,

@@ -79,17 +79,19 @@ using AggiornamentoDati = std::function<void(const QString &nomeConnessione, con
                                              const QString &percorsoFile)>;
 AggiornamentoDati ImpostaAggiornamentoDati(AggiornamentoDati aggiornamento);
 
-// The busy-lock wait: seconds after the lock was written (the time it
-// carries, or else its file's last change; a time still to come counts from
-// when the lock is first seen) past which it is taken as stale when no live
-// process of this host owns it. A lock of a process of this host that has
-// ended is stale at once.
+// The busy-lock wait: seconds, elapsed on this PC, past which a lock is taken
+// as stale when no live process of this host owns it: counted from the first
+// time this PC saw the lock (whatever time it carries), and never longer
+// than this from the start of the wait. A lock of a process of this host that
+// has ended is stale at once.
 constexpr int LimiteAttesaBlocco = 80;
 // The opening's wait for the busy lock "<base>.Flag" of the database named
 // nomeFile (what ApriDatabase does first, with its messages): while the lock
-// names a holder that is not gone. One whose holder is gone is taken over and
-// made anew as this call's: then it is returned held, and of several that
-// judged it at once only one holds it. Not held: there was none, or it went.
+// names a holder that is not gone, at most LimiteAttesaBlocco seconds. One
+// whose holder is gone is taken over and made anew as this call's: then it is
+// returned held, and of several that judged it at once only one holds it. Not
+// held: there was none (or only one to set right a day copy left over), it
+// went, or its live holder keeps it past the wait.
 BloccoOccupato::Presa AttendiBloccoArchivio(const QString &base, const QString &nomeFile);
 // Observer of the wait messages (each text shown in the wait window); returns
 // the previous one. For the status line and for tests.

@@ -58,10 +58,11 @@ void RipristinaCopiaSicurezza()
     mDittaInLinea::ChiudiAzienda(false, true);
     QStringList scartati;
     QStringList ripristinati;
+    QStringList conservate;
     QString interruzione;
     bool completo = false;
     try {
-        completo = mBackupRestore::RipristinaCopiaSicurezza(ChiediSceltaErrore, scartati, &ripristinati);
+        completo = mBackupRestore::RipristinaCopiaSicurezza(ChiediSceltaErrore, scartati, &ripristinati, &conservate);
     } catch (const std::exception &e) {
         interruzione = testoErrore(e);
     }
@@ -74,13 +75,22 @@ void RipristinaCopiaSicurezza()
                                  Acapo + elenco.join(Acapo),
                              tqSistema::vbExclamation, Avvertimento);
     }
+    // Where each company replaced is kept, with what it made after the backup.
+    const QString dove = conservate.isEmpty()
+                             ? QString()
+                             : Acapo + Acapo + QStringLiteral("Le aziende sostituite sono conservate nelle cartelle:") +
+                                   Acapo + conservate.join(Acapo) + Acapo +
+                                   QStringLiteral("Le fatture elettroniche e i pacchetti di invio fatti dopo la copia "
+                                                  "di sicurezza sono rimasti in quelle cartelle: gli archivi "
+                                                  "ripristinati non li conoscono.");
     if (!interruzione.isEmpty())
-        tqSistema::Messaggio(interruzione, tqSistema::vbExclamation, Fine);
+        tqSistema::Messaggio(interruzione + dove, tqSistema::vbExclamation, Fine);
     else if (completo)
-        tqSistema::Messaggio(ripristinati.isEmpty()
-                                 ? QStringLiteral("Ripristino copie completato: nessun elemento è stato ripristinato.")
-                                 : QStringLiteral("Ripristino copie completato. Sono stati ripristinati:") + Acapo +
-                                       ripristinati.join(Acapo),
+        tqSistema::Messaggio((ripristinati.isEmpty()
+                                  ? QStringLiteral("Ripristino copie completato: nessun elemento è stato ripristinato.")
+                                  : QStringLiteral("Ripristino copie completato. Sono stati ripristinati:") + Acapo +
+                                        ripristinati.join(Acapo)) +
+                                 dove,
                              tqSistema::vbInformation, TitoloRipristino);
     mDittaInLinea::ApriAzienda(true);
 }

@@ -25,8 +25,9 @@ bool CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione, co
 // The restore: the company in line closed, mBackupRestore::RipristinaCopiaSicurezza
 // with its failures asked, the items left out and how it ended told (a
 // restore that ran to its end lists what it put in place, under the menu
-// item's caption TitoloRipristino), the company in line opened again in
-// every case. An archive not chosen ends it without a word.
+// item's caption TitoloRipristino; a restore that replaced companies names
+// the folders that keep them, where their e-invoices and send packages made
+// after the backup are), the company in line opened again in every case. An archive not chosen ends it without a word.
 void RipristinaCopiaSicurezza();
 
 inline const QString TitoloRipristino = QStringLiteral("Ripristino Copie");

@@ -616,13 +616,16 @@ public:
             m_blocco.reset();
         }
     }
-    // Put in place: the folder has the name of the one it replaced.
-    void Posata()
+    // Put in place: the folder has the name of the one it replaced, which
+    // is kept as conservata ("" when there was none).
+    void Posata(const QString &conservata)
     {
+        m_conservata = conservata;
         m_blocco.reset();
         m_inPosto = true;
     }
     bool InPosto() const { return m_inPosto; }
+    const QString &Conservata() const { return m_conservata; }
 
     const QString &Cartella() const { return m_cartella; }
     const QString &Destinazione() const { return m_destinazione; }
@@ -636,6 +639,7 @@ private:
     QString m_codice;
     std::unique_ptr<BloccoAzienda::Esclusivo> m_blocco;
     bool m_inPosto = false;
+    QString m_conservata;
 };
 
 // The staging folders that restores killed half way left in the companies
@@ -714,7 +718,7 @@ bool scambia(Preparazione &p, BloccoAzienda::Esclusivo *bloccoAttuale, QString &
                                QStringLiteral(" (") + CauseErrori::Eccezione(e) + QLatin1Char(')')};
         }
     }
-    p.Posata();
+    p.Posata(copia);
     return true;
 }
 
@@ -947,7 +951,8 @@ enum class FineRipristino { Completo, Rinunciato, Interrotto };
 
 // The restore up to its end; throws Interruzione when it cannot be done.
 // What is put in place goes to ripristinati as it is.
-FineRipristino ripristina(const Decisione &decidi, QStringList &scartati, QStringList &ripristinati)
+FineRipristino ripristina(const Decisione &decidi, QStringList &scartati, QStringList &ripristinati,
+                          QStringList &conservate)
 {
     const QString cartellaX = tqVersioni::CartellaTemp() + QStringLiteral("TQtmp");
     tg::Percorso(tg::PercorsoTemporaneo, cartellaX);
@@ -1010,6 +1015,8 @@ FineRipristino ripristina(const Decisione &decidi, QStringList &scartati, QStrin
         if (p->InPosto()) {
             aziendeRipristinate << p->Codice();
             ripristinati << QStringLiteral("Azienda ") + p->Codice() + QLatin1Char(' ') + p->Nome;
+            if (!p->Conservata().isEmpty())
+                conservate << QStringLiteral("Azienda ") + p->Codice() + QStringLiteral(": ") + p->Conservata();
         }
     }
     for (const QString &codice : estratti.loghi) {
@@ -1027,17 +1034,21 @@ FineRipristino ripristina(const Decisione &decidi, QStringList &scartati, QStrin
 
 } // namespace
 
-bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QStringList *ripristinati)
+bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QStringList *ripristinati,
+                              QStringList *conservate)
 {
     QString motivo;
     FineRipristino fine = FineRipristino::Interrotto;
     QStringList posati;
+    QStringList tenute;
     const auto riporta = qScopeGuard([&] {
         if (ripristinati)
             *ripristinati << posati;
+        if (conservate)
+            *conservate << tenute;
     });
     try {
-        fine = ripristina(decidi, scartati, posati);
+        fine = ripristina(decidi, scartati, posati, tenute);
     } catch (const Interruzione &i) {
         motivo = i.motivo;
     } catch (const std::exception &e) {

@@ -78,9 +78,13 @@ QString CreaCopiaSicurezza(const QString &cTitolo, const QString &cDestinazione,
 // What was put in place goes to ripristinati, one line each, in the order of
 // the swaps: "Documenti standard", "Azienda " + code + " " + name, and
 // "Logo personalizzato stampa azienda " + code for a logo of a company that
-// the archive did not bring whole (also when the restore throws later).
-// The caller closes the company in line first and opens it again after.
-bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QStringList *ripristinati = nullptr);
+// the archive did not bring whole (also when the restore throws later). The
+// folder kept of each company replaced goes to conservate, "Azienda " + code
+// + ": " + the folder: what the company made after the backup (its e-invoices
+// and send packages among them) is there, and the restored registers do not
+// know it. The caller closes the company in line first and opens it again after.
+bool RipristinaCopiaSicurezza(const Decisione &decidi, QStringList &scartati, QStringList *ripristinati = nullptr,
+                              QStringList *conservate = nullptr);
 
 // The title of every archive, its file name without ".TQB".
 inline const QString TitoloArchivio = QStringLiteral("Velmorasti");

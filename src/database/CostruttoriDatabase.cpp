@@ -386,6 +386,7 @@ void StrutturaGestioneSDI(const QString &codiceAzienda)
     StrutturaTabellaDiarioFlussiGestioneSDIDettagli();
     StrutturaTabellaDeleghe();
     StrutturaTabellaDelegheDettagli();
+    StrutturaTabellaCartelleScambioSdI();
     CreaRelazione(QStringLiteral("Deleghe"), QStringLiteral("ID"), QStringLiteral("DelegheDettagli"),
                   QStringLiteral("IDDelega"));
     CreaRelazione(QStringLiteral("DiarioFlussiGestioneSDI"), QStringLiteral("ID"),

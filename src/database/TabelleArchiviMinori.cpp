@@ -175,6 +175,20 @@ void StrutturaTabellaDiarioFlussiGestioneSDIDettagli()
     ChiudiTabellaDef();
 }
 
+void StrutturaTabellaCartelleScambioSdI()
+{
+    CreaTabella(QStringLiteral("CartelleScambioSdI"));
+    campoID();
+    campoTesto(QStringLiteral("Cartella"), 20, QStringLiteral("Cartella del server di scambio SDI"),
+               QStringLiteral("DatiVersoSdI<BR>DatiVersoSdITest<BR>DatiDaSdI<BR>DatiDaSdITest"));
+    campoTesto(QStringLiteral("Identita"), 64, QStringLiteral("Identificativo del segno della cartella"),
+               QStringLiteral("Scritto anche nel file .CartellaScambioSdI della cartella"));
+    campo(QStringLiteral("Segnata"), dbBoolean, QStringLiteral("Segno scritto nella cartella"));
+    campo(QStringLiteral("DataOra"), dbDate, QStringLiteral("Data e Ora"));
+    CreaIndice(QStringLiteral("Cartella"), false);
+    ChiudiTabellaDef();
+}
+
 void StrutturaTabellaDeleghe()
 {
     CreaTabella(QStringLiteral("Deleghe"));

@@ -28,5 +28,7 @@ void StrutturaTabellaDiarioFlussiGestioneSDI();
 void StrutturaTabellaDiarioFlussiGestioneSDIDettagli();
 void StrutturaTabellaDeleghe();
 void StrutturaTabellaDelegheDettagli();
+// The identifiers of the marks of SdI's exchange folders (sdihub/CartelleScambio).
+void StrutturaTabellaCartelleScambioSdI();
 
 } // namespace mStruttureMDB

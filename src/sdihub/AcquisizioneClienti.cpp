@@ -12,6 +12,7 @@
 #include "einvoice/LetturaXml.h"
 #include "einvoice/mCifraFirma.h"
 #include "sdihub/ArchivioDeleghe.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 
 #include <QCoreApplication>
@@ -377,38 +378,21 @@ bool registraFornitura(const std::shared_ptr<tg::Connessione> &hub, const Pacche
     return true;
 }
 
-// True when SdI's folder holds the hub's mark (a regular file, not a link).
-bool cartellaSegnata(const QString &cartella)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(cartella + FileSegnoScambio).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The hub's mark written into SdI's folder when missing, on disk before
-// anything of a supply is journalled.
-void segnaCartella(const QString &pacchetto, const QString &cartella)
-{
-    if (cartellaSegnata(cartella))
-        return;
-    QString motivo;
-    if (!FileCondivisi::Scrivi(cartella + FileSegnoScambio,
-                               QByteArrayLiteral("Cartella di scambio con SDI dell'intermediario: non eliminare "
-                                                 "questo file.\r\n"),
-                               FileCondivisi::ModoFile, &motivo) ||
-        !FileCondivisi::Sincronizza(cartella))
-        passoFallito(pacchetto, PassoConsegna,
-                     QStringLiteral("Impossibile scrivere il file %1 in %2: %3.")
-                         .arg(FileSegnoScambio, cartella,
-                              motivo.isEmpty() ? QStringLiteral("cartella non salvata su disco") : motivo));
-}
-
 // The encrypted supply copied into SdI's folder under its temporary name,
 // checked whole and on disk: SdI never takes a file so named.
-void depositaTemporaneo(const QString &pacchetto, const QString &cifrato, const QString &cartella, const QString &zip)
+void depositaTemporaneo(const std::shared_ptr<tg::Connessione> &hub, const QString &pacchetto, const QString &cifrato,
+                        CartelleScambio::Ruolo ruolo, const QString &zip)
 {
+    const QString cartella = CartelleScambio::Cartella(ruolo);
     if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
         passoFallito(pacchetto, PassoConsegna, QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella));
-    segnaCartella(pacchetto, cartella);
+    // The first delivery ever into the folder marks it.
+    try {
+        if (CartelleScambio::Verifica(hub, ruolo) == CartelleScambio::Stato::Nuova)
+            CartelleScambio::Segna(hub, ruolo);
+    } catch (const Errore &e) {
+        passoFallito(pacchetto, PassoConsegna, e.Descrizione());
+    }
     const QString temporaneo = cartella + nomeTemporaneo(zip);
     QFile::remove(temporaneo);
     QString causa;
@@ -453,58 +437,101 @@ void eliminaPacchetto(const std::shared_ptr<tg::Connessione> &hub, const Cartell
         QFile::remove(c.attesa + nome);
 }
 
-// Deliveries a run stopped before they were done: package rows in a supply
-// and not yet marked delivered. The supply's temporary copy in SdI's folder
-// takes its name; a copy under its name, or none at all in the folder that
-// bears the hub's mark (a journalled supply always lay whole there first, so
-// SdI took it), is a delivery done. Then the package leaves the waiting
-// folder and its row is marked. A folder with neither the supply nor the
-// mark is not known for SdI's (an empty mount point where the share is not
-// mounted): the run stops there, the package waiting. The supplies completed
-// are added to those of the run.
-void completaConsegne(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c, Risultato &risultato)
+// The package is in a supply already (a run stopped after journalling it).
+bool giaInFornitura(const std::shared_ptr<tg::Connessione> &hub, const QString &pacchetto)
 {
-    struct Riga
-    {
-        qint32 id;
-        QString pacchetto;
-        QString zip;
-    };
-    QList<Riga> righe;
-    {
-        tg::Recordset rs(hub,
-                         QStringLiteral("SELECT ID, NomeFileClienteWeb, NomeFileSDIWeb FROM DiarioFlussiWeb "
-                                        "WHERE TipoFlussoCliente = 2 AND NOT ifnull(FEVersoCliente, 0) "
-                                        "AND ifnull(TrattatoVersoSDI, 0) AND NOT ifnull(FirmatoCifrato, 0) "
-                                        "AND ifnull(NomeFileSDIWeb, '') <> '' ORDER BY ID"),
-                         {}, tg::adOpenStatic, tg::adLockReadOnly);
-        for (; !rs.Eof(); rs.MoveNext())
-            righe.append({qint32(rs[QStringLiteral("ID")].Intero()), rs[QStringLiteral("NomeFileClienteWeb")].Testo(),
-                          rs[QStringLiteral("NomeFileSDIWeb")].Testo()});
-    }
-    for (const Riga &r : std::as_const(righe)) {
+    return !hub->Valore(QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDIDettagli WHERE NomeFileCliente = ? "
+                                       "LIMIT 1"),
+                        {pacchetto})
+                .isNull();
+}
+
+// A package row in a supply and not yet marked delivered, with its supply's outcome.
+struct Consegna
+{
+    qint32 id;
+    QString pacchetto;
+    QString zip;
+    QString esito; // EsitoFlusso of the supply ("" none yet)
+};
+
+QList<Consegna> consegneInCorso(const std::shared_ptr<tg::Connessione> &hub)
+{
+    QList<Consegna> righe;
+    tg::Recordset rs(hub,
+                     QStringLiteral("SELECT w.ID, w.NomeFileClienteWeb, w.NomeFileSDIWeb, (SELECT "
+                                    "max(ifnull(s.EsitoFlusso, '')) FROM DiarioFlussiGestioneSDI s WHERE "
+                                    "s.TipoFlussoSDI = 1 AND s.NomeFileSDI = w.NomeFileSDIWeb) AS Esito "
+                                    "FROM DiarioFlussiWeb w WHERE w.TipoFlussoCliente = 2 "
+                                    "AND NOT ifnull(w.FEVersoCliente, 0) AND ifnull(w.TrattatoVersoSDI, 0) "
+                                    "AND NOT ifnull(w.FirmatoCifrato, 0) AND ifnull(w.NomeFileSDIWeb, '') <> '' "
+                                    "ORDER BY w.ID"),
+                     {}, tg::adOpenStatic, tg::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Consegna r{qint32(rs[QStringLiteral("ID")].Intero()), rs[QStringLiteral("NomeFileClienteWeb")].Testo(),
+                   rs[QStringLiteral("NomeFileSDIWeb")].Testo(), rs[QStringLiteral("Esito")].Testo().trimmed()};
         if (r.zip.contains(QLatin1Char('/')) || r.zip.contains(QLatin1Char('\\')) || r.zip.startsWith(QLatin1Char('.')))
             continue;
+        righe.append(r);
+    }
+    return righe;
+}
+
+// The temporary copies lying in SdI's folder.
+QStringList depositi(const QString &cartella)
+{
+    return cartella.isEmpty() ? QStringList()
+                              : QDir(cartella).entryList({QStringLiteral(".FI.*.zip.part")},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// The folders of SdI that the run will touch (to finish a delivery, to tidy
+// a temporary copy, to deliver a package waiting) must be known for SdI's:
+// else the run stops here, before anything is delivered, marked, removed or
+// journalled (a folder that cannot be reached is told when it is used).
+void richiediCartelle(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c,
+                      const QList<Consegna> &consegne, const QList<Pacchetto> &pacchetti)
+{
+    bool servono[2] = {false, false};
+    for (const Consegna &r : consegne)
+        servono[HubSdi::PacchettoDiTest(r.pacchetto)] = true;
+    for (const Pacchetto &p : pacchetti)
+        if (p.motivo.isEmpty() && !giaInFornitura(hub, p.nome))
+            servono[HubSdi::PacchettoDiTest(p.nome)] = true;
+    for (const bool prova : {false, true}) {
+        const QString cartella = prova ? c.datiVersoSdITest : c.datiVersoSdI;
+        if (!depositi(cartella).isEmpty())
+            servono[prova] = true;
+        if (servono[prova] && !cartella.isEmpty() && QFileInfo(cartella).isDir())
+            CartelleScambio::Richiedi(hub, CartelleScambio::RuoloConsegna(prova));
+    }
+}
+
+// Deliveries a run stopped before they were done: package rows in a supply
+// and not yet marked delivered, in folders known for SdI's. The supply's
+// temporary copy in SdI's folder takes its name; a supply that stands under
+// its name is delivered; one found in neither form is delivered only once
+// SdI's outcome of it has been booked (SdI took it), else it waits, told.
+// Then the package leaves the waiting folder and its row is marked. The
+// supplies completed are added to those of the run.
+void completaConsegne(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c,
+                      const QList<Consegna> &consegne, Risultato &risultato)
+{
+    for (const Consegna &r : consegne) {
         const QString cartella = HubSdi::PacchettoDiTest(r.pacchetto) ? c.datiVersoSdITest : c.datiVersoSdI;
         if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
             passoFallito(r.pacchetto, PassoConsegna,
                          QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella));
         const bool temporaneo = presente(cartella + nomeTemporaneo(r.zip));
-        if (temporaneo || presente(cartella + r.zip))
-            // The supply lies there: the folder is SdI's (one of an earlier version gets its mark).
-            segnaCartella(r.pacchetto, cartella);
-        else if (!cartellaSegnata(cartella))
-            passoFallito(r.pacchetto, PassoConsegna,
-                         QStringLiteral("La cartella %1 non contiene né la fornitura %2 né il file %3 che "
-                                        "l'intermediario vi scrive: potrebbe non essere la cartella del server di "
-                                        "scambio (condivisione non collegata). Il pacchetto resta in attesa di "
-                                        "consegna.")
-                             .arg(cartella, r.zip, FileSegnoScambio));
+        const bool visibile = presente(cartella + r.zip);
         if (temporaneo) {
-            if (presente(cartella + r.zip))
+            if (visibile)
                 QFile::remove(cartella + nomeTemporaneo(r.zip));
             else
                 rendiVisibile(r.pacchetto, cartella, r.zip);
+        } else if (!visibile && r.esito.isEmpty()) {
+            risultato.daVerificare.append(r.zip.endsWith(QLatin1String(".zip")) ? r.zip.chopped(4) : r.zip);
+            continue;
         }
         HubSdi::Passo(QStringLiteral("consegna completata"));
         eliminaPacchetto(hub, c, r.pacchetto);
@@ -520,9 +547,7 @@ void rimuoviDepositiOrfani(const std::shared_ptr<tg::Connessione> &hub, const Ca
     for (const QString &cartella : {c.datiVersoSdI, c.datiVersoSdITest}) {
         if (cartella.isEmpty())
             continue;
-        const QStringList nomi =
-            QDir(cartella).entryList({QStringLiteral(".FI.*.zip.part")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString &n : nomi) {
+        for (const QString &n : depositi(cartella)) {
             const QString zip = n.mid(1).chopped(5);
             if (hub->Valore(QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDI WHERE TipoFlussoSDI = 1 AND "
                                            "NomeFileSDI = ? LIMIT 1"),
@@ -551,7 +576,9 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
     ArchivioDeleghe deleghe(hub);
     QHash<QString, QStringList> codiciLetti;
     int contatore = 0;
-    completaConsegne(hub, cartelle, risultato);
+    const QList<Consegna> consegne = consegneInCorso(hub);
+    richiediCartelle(hub, cartelle, consegne, PacchettiInAttesa(hub, oggi));
+    completaConsegne(hub, cartelle, consegne, risultato);
     rimuoviDepositiOrfani(hub, cartelle);
     for (Pacchetto p : PacchettiInAttesa(hub, oggi)) {
         const auto aspetta = [&](const QString &motivo) {
@@ -563,10 +590,7 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
             continue;
         }
         // A package already in a supply (a run stopped after journalling it) is not sent twice.
-        if (!hub->Valore(QStringLiteral("SELECT ID FROM DiarioFlussiGestioneSDIDettagli WHERE NomeFileCliente = ? "
-                                        "LIMIT 1"),
-                         {p.nome})
-                 .isNull()) {
+        if (giaInFornitura(hub, p.nome)) {
             aspetta(MotivoGiaInFornitura);
             continue;
         }
@@ -659,7 +683,8 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         // journalled, then under its name; a run stopped in between is
         // finished by the next one (completaConsegne), never done twice.
         const QString scambio = prova ? cartelle.datiVersoSdITest : cartelle.datiVersoSdI;
-        depositaTemporaneo(p.nome, locale + zip + QStringLiteral(".p7m.enc"), scambio, zip);
+        depositaTemporaneo(hub, p.nome, locale + zip + QStringLiteral(".p7m.enc"), CartelleScambio::RuoloConsegna(prova),
+                           zip);
         HubSdi::Passo(QStringLiteral("depositata"));
         bool registrata = false;
         try {

@@ -77,35 +77,33 @@ inline const QString MotivoSenzaDelega = QStringLiteral("nessuna delega in vigor
 inline const QString MotivoFileAssente = QStringLiteral("file non presente in TempDatiDaClienti");
 inline const QString MotivoGiaInFornitura = QStringLiteral("pacchetto già registrato in una fornitura");
 
-// The hidden file of the hub's own in SdI's exchange folders (DatiVersoSdI,
-// DatiVersoSdITest), written there before the journal row of the first
-// supply the folder gets (SdI never takes a name beginning with "."). A
-// folder without it, where a journalled supply not yet marked delivered lies
-// neither under its temporary name nor under its own, proves nothing about
-// SdI having taken the supply: it may be an empty folder in place of the
-// share (a share not mounted).
-inline const QString FileSegnoScambio = QStringLiteral(".CartellaScambioSdI");
-
 struct Risultato
 {
     QStringList forniture;     // the supply names made, in order
     QList<Pacchetto> inAttesa; // the packages left waiting, with their reasons
+    // Supplies journalled by a run stopped half way, no longer in SdI's folder
+    // in either form and with no outcome of SdI yet: their packages wait
+    // (not marked delivered) until SdI's outcome shows that SdI took them.
+    QStringList daVerificare;
 };
 
 // Runs the acquisition on the hub's connection: the lock must be held by the
-// caller. Each package's supply is copied whole into SdI's folder under a
-// hidden temporary name, then journalled (supply, detail, package in a
-// supply) in one transaction, then put under its name; only then is the
-// package deleted and its row marked delivered (FirmatoCifrato). First the
-// run finishes the deliveries that a run stopped between those steps left
-// journalled (one whose supply is in neither form in an exchange folder
-// without FileSegnoScambio stops the run with that cause, its package
-// waiting: never marked delivered on such a folder), and removes the
-// temporary copies no journal row names. A
-// failing step throws Errore naming the package, the step and the cause
-// ("Pacchetto X: la consegna a SDI non riuscita."); what was done before
-// stays, and the next run takes it from there. avanzamento (may be empty)
-// hears the name of each package taken.
+// caller. First the SdI folders the run will touch must be known for SdI's
+// (CartelleScambio: its own mark, or a folder never used, marked at its first
+// delivery): else it throws Errore CartelleScambio::ErroreNonRiconosciuta
+// before anything is done. Each package's supply is copied whole into SdI's
+// folder under a hidden temporary name, then journalled (supply, detail,
+// package in a supply) in one transaction, then put under its name; only
+// then is the package deleted and its row marked delivered (FirmatoCifrato).
+// First the run finishes the deliveries that a run stopped between those
+// steps left journalled: a supply is marked delivered only when it stands in
+// SdI's folder under its name (its temporary copy takes it), or once SdI's
+// outcome of it is booked; one found in neither form waits (daVerificare).
+// Then it removes the temporary copies no journal row names. A failing step
+// throws Errore naming the package, the step and the cause ("Pacchetto X: la
+// consegna a SDI non riuscita."); what was done before stays, and the next
+// run takes it from there. avanzamento (may be empty) hears the name of each
+// package taken.
 Risultato Esegui(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const Preparazione &preparazione,
                  const QDate &oggi, const std::function<void(const QString &)> &avanzamento = {});
 

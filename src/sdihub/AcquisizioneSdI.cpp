@@ -14,6 +14,7 @@
 #include "sdi/NotificheSdi.h"
 #include "sdihub/AcquisizioneClienti.h"
 #include "sdihub/ArchivioDeleghe.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 
 #include <QCryptographicHash>
@@ -357,6 +358,19 @@ bool SorgenteRaggiungibile(const QString &cartella)
 EsitoPrelievo Preleva(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QDateTime &adesso)
 {
     EsitoPrelievo esito;
+    // SdI's folder must be known for SdI's: a folder that is not (an empty
+    // mount point, a copy) changes nothing, its marks of fetches under way
+    // included. One never used is marked at its first fetch, when it holds
+    // something to fetch.
+    const CartelleScambio::Ruolo ruolo =
+        sorgente == CartellaSorgente(true) ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI;
+    if (CartelleScambio::Verifica(hub, ruolo) == CartelleScambio::Stato::Nuova) {
+        if (fileConEstensione(sorgente, QStringLiteral(".enc")).isEmpty() &&
+            fileConEstensione(sorgente, QStringLiteral(".xml.run")).isEmpty())
+            return esito;
+        CartelleScambio::Segna(hub, ruolo);
+    }
+    CartelleScambio::Richiedi(hub, ruolo);
     const HubSdi::CertificatiHub certificati;
     for (const QString &nome : fileConEstensione(sorgente, QStringLiteral(".enc"))) {
         if (!fileRegolare(sorgente + nome)) {

@@ -64,7 +64,10 @@ Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPre
 QString CartellaPrelievoInCorso();
 
 // Fetches every ".enc" and ".xml.run" file of the source folder (the lock
-// must be held by the caller). A supply is copied, decrypted, verified and
+// must be held by the caller). The folder must be known for SdI's
+// (CartelleScambio): one never used is marked at its first fetch that finds
+// something, and otherwise nothing is done (nothing journalled, no mark of a
+// fetch removed): Errore CartelleScambio::ErroreNonRiconosciuta. A supply is copied, decrypted, verified and
 // journalled before it is taken out of the source folder: a fetch stopped or
 // failing before its journal row leaves it there for the next fetch. Before
 // the row a mark of the supply is written (see CartellaPrelievoInCorso), and

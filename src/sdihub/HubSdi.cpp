@@ -307,20 +307,18 @@ std::optional<BloccoOccupato::Titolare> titolareHub(const QByteArray &contenuto)
 
 enum class StatoBlocco { Libero, Tenuto, Abbandonato };
 
-// The lock as it stands, as read.
-StatoBlocco statoBlocco(BloccoOccupato::Lettura &letta)
+// True when the holder of what was read at the lock's name, or aside, is gone:
+// a hub run's process of this PC that ended, or one this PC has seen for
+// longer than LimiteBloccoAltroPc (elapsed time on this PC, whatever time it
+// carries). A content that is not a hub run's (the web transfer job's, or
+// what cannot be read as a short text) is held for as long as it lies there.
+bool abbandonato(const QString &file, const BloccoOccupato::Lettura &letta)
 {
-    const QString file = FileBlocco();
-    letta = BloccoOccupato::Leggi(file);
-    if (!letta.presente)
-        return StatoBlocco::Libero;
-    // A file that cannot be read as a short text (a link, a folder) is held.
-    if (!letta.leggibile)
-        return StatoBlocco::Tenuto;
-    const std::optional<BloccoOccupato::Titolare> t = titolareHub(letta.contenuto);
+    const std::optional<BloccoOccupato::Titolare> t =
+        letta.leggibile ? titolareHub(letta.contenuto) : std::optional<BloccoOccupato::Titolare>();
     if (!t)
-        return StatoBlocco::Tenuto;
-    // The age of each lock file as this program has seen it, call after call.
+        return false;
+    // The ages of the lock files as this program has seen them, call after call.
     static QHash<QString, BloccoOccupato::Eta> eta;
     static std::mutex mutexEta;
     qint64 secondi;
@@ -328,20 +326,31 @@ StatoBlocco statoBlocco(BloccoOccupato::Lettura &letta)
         const std::lock_guard<std::mutex> guardia(mutexEta);
         secondi = eta[file].Secondi(file, letta, Orologio::Adesso());
     }
-    return BloccoOccupato::Abbandonato(*t, secondi, LimiteBloccoAltroPc) ? StatoBlocco::Abbandonato
-                                                                         : StatoBlocco::Tenuto;
+    return BloccoOccupato::Abbandonato(*t, secondi, LimiteBloccoAltroPc);
 }
 
+// The lock as it stands, as read.
+StatoBlocco statoBlocco(BloccoOccupato::Lettura &letta)
+{
+    const QString file = FileBlocco();
+    letta = BloccoOccupato::Leggi(file);
+    if (!letta.presente)
+        return StatoBlocco::Libero;
+    return abbandonato(file, letta) ? StatoBlocco::Abbandonato : StatoBlocco::Tenuto;
+}
+
+// Takes the lock: made anew when the name is free, or once the lock there is
+// taken over from a holder that is gone; kept only while no lock another run
+// holds lies aside (BloccoOccupato::Prendi), so that two runs never hold it.
 bool prendi(const QByteArray &mio)
 {
     const QString file = FileBlocco();
-    // Create-new: of two parties starting at once only one makes the file.
-    if (BloccoOccupato::Scrivi(file, mio))
+    if (BloccoOccupato::Prendi(file, mio, abbandonato))
         return true;
     BloccoOccupato::Lettura letta;
-    if (statoBlocco(letta) != StatoBlocco::Abbandonato || !BloccoOccupato::TogliAbbandonato(file, letta))
+    if (statoBlocco(letta) != StatoBlocco::Abbandonato || !BloccoOccupato::TogliAbbandonato(file, letta, abbandonato))
         return false;
-    return BloccoOccupato::Scrivi(file, mio);
+    return BloccoOccupato::Prendi(file, mio, abbandonato);
 }
 
 } // namespace

@@ -150,9 +150,13 @@ QString IdentificativoPacchetto(const QString &nomePacchetto);
 // PC, the process, the time, the program and the process's start
 // (common/BloccoOccupato, CR LF line ends). A lock whose holder is gone is
 // taken over by the next run: at once when its process of this PC has ended
-// (or its number is another process's now), after LimiteBloccoAltroPc when it
-// is another PC's. A file whose content is not in this form is the web
-// transfer job's (or an older program's), held for as long as it lies there.
+// (or its number is another process's now); when it is another PC's, once
+// this PC has seen it for LimiteBloccoAltroPc (elapsed time on this PC since
+// its first sighting, kept beside the lock across starts; the time the lock
+// carries, written by the other PC's clock, does not count). A file whose
+// content is not in this form is the web transfer job's (or an older
+// program's), held for as long as it lies there. Of several runs taking it at
+// once, one holds it (BloccoOccupato::Prendi).
 
 inline const QString NomeFileBlocco = QStringLiteral("FlussiWeb.flag");
 // The lines the runs write into it.

@@ -8,6 +8,7 @@
 #include "database/mDittaInLinea.h"
 #include "framework/tqExplorerBar.h"
 #include "platform/BrowserPagine.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmImpostazioniHubSdi.h"
 
@@ -86,13 +87,18 @@ void frmGestioneSDIAcquisizioneClienti::Prepara()
     for (AcquisizioneClienti::Pacchetto &p : pacchetti)
         if (p.motivo.isEmpty())
             p.motivo = m_motivi.value(p.id);
-    QString testo;
-    if (!m_forniture.isEmpty()) {
-        testo = QStringLiteral("Forniture inviate a SDI:<BR>\r\n");
-        for (const QString &f : std::as_const(m_forniture))
+    const auto elenco = [](const QString &intestazione, const QStringList &forniture) {
+        if (forniture.isEmpty())
+            return QString();
+        QString testo = intestazione + QStringLiteral("<BR>\r\n");
+        for (const QString &f : forniture)
             testo += f.toHtmlEscaped() + QStringLiteral(".zip<BR>\r\n");
-        testo += QStringLiteral("<BR>\r\n");
-    }
+        return testo + QStringLiteral("<BR>\r\n");
+    };
+    const QString testo = elenco(QStringLiteral("Forniture non più nella cartella di scambio, consegnate quando "
+                                                "arriverà l'esito di SDI:"),
+                                 m_daVerificare) +
+                          elenco(QStringLiteral("Forniture inviate a SDI:"), m_forniture);
     MostraPagina(testo + AcquisizioneClienti::Pagina(pacchetti));
 }
 
@@ -128,22 +134,30 @@ void frmGestioneSDIAcquisizioneClienti::SchedaConferma(DatiScheda &, qint32 &, b
     }
     m_forniture.clear();
     m_motivi.clear();
+    m_daVerificare.clear();
+    const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
     AcquisizioneClienti::Risultato r;
-    {
-        // The wait window, gone before any message.
-        struct Attesa
-        {
-            ~Attesa() { frmAttesa::Scarica(); }
-        } attesa;
-        frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
-        QCoreApplication::processEvents();
-        r = AcquisizioneClienti::Esegui(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), m_preparazione,
-                                        Orologio::Oggi(), [](const QString &nome) {
-                                            frmAttesa::Istanza()->Msg(
-                                                QStringLiteral("Attendere prego, elaborazione file ") + nome, false, 2);
-                                        });
+    // SdI's folder not known for the share stops the run, nothing done: the
+    // user says whether it is; yes marks it, and the run goes on.
+    if (!frmImpostazioniHubSdi::CorsaSuCartelleConfermate(
+            this, {CartelleScambio::Ruolo::VersoSdI, CartelleScambio::Ruolo::VersoSdITest}, [&] {
+                // The wait window, gone before any message.
+                struct Attesa
+                {
+                    ~Attesa() { frmAttesa::Scarica(); }
+                } attesa;
+                frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione in corso..."), false, 2);
+                QCoreApplication::processEvents();
+                r = AcquisizioneClienti::Esegui(hub, m_preparazione, Orologio::Oggi(), [](const QString &nome) {
+                    frmAttesa::Istanza()->Msg(QStringLiteral("Attendere prego, elaborazione file ") + nome, false, 2);
+                });
+            })) {
+        Annulla = true;
+        Prepara();
+        return;
     }
     m_forniture = r.forniture;
+    m_daVerificare = r.daVerificare;
     for (const AcquisizioneClienti::Pacchetto &p : r.inAttesa)
         m_motivi.insert(p.id, p.motivo);
     // Ready for the next run, the page telling what this one did.

@@ -10,7 +10,9 @@ class BrowserPagine;
 // "Acquisizione Flussi Clienti": the clients-to-SdI run. Its one card shows
 // the packages waiting (a page of the temporary folder in www); OK runs the
 // acquisition (AcquisizioneClienti) under the hub's lock and shows what was
-// made and what still waits, with the reason.
+// made and what still waits, with the reason. A run stopped because SdI's
+// folder is not known for the share says why, then asks whether it is:
+// yes writes the hub's mark there and the run goes on.
 class frmGestioneSDIAcquisizioneClienti : public FinestraRecord
 {
     Q_OBJECT
@@ -40,4 +42,6 @@ private:
     QHash<qint32, QString> m_motivi;
     // The supplies of the last run.
     QStringList m_forniture;
+    // The supplies of earlier runs it found neither delivered nor lying in SdI's folder.
+    QStringList m_daVerificare;
 };

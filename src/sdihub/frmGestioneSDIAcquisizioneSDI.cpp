@@ -11,6 +11,7 @@
 #include "framework/tqExplorerBar.h"
 #include "platform/BrowserPagine.h"
 #include "sdihub/AcquisizioneSdI.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmImpostazioniHubSdi.h"
 
@@ -132,8 +133,13 @@ void frmGestioneSDIAcquisizioneSDI::Preleva()
             tqSistema::Messaggio(HubSdi::TestoBloccoFlussi(), tqSistema::vbExclamation, windowTitle());
             return;
         }
-        esito = AcquisizioneSdI::Preleva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), m_sorgente,
-                                         Orologio::Adesso());
+        // SdI's folder not known for the share stops the fetch, nothing done:
+        // the user says whether it is; yes marks it, and the fetch goes on.
+        (void)frmImpostazioniHubSdi::CorsaSuCartelleConfermate(
+            this, {m_test ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI}, [&] {
+                esito = AcquisizioneSdI::Preleva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), m_sorgente,
+                                                 Orologio::Adesso());
+            });
     } catch (const Errore &e) {
         tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, windowTitle());
     }

@@ -1,7 +1,9 @@
 #include "sdihub/frmImpostazioniHubSdi.h"
 
 #include "common/Errore.h"
+#include "common/tqGestioneTabelle.h"
 #include "common/tqSistema.h"
+#include "database/mDittaInLinea.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -54,6 +56,38 @@ void frmImpostazioniHubSdi::Mostra(QWidget *finestra)
 {
     frmImpostazioniHubSdi card(finestra);
     card.exec();
+}
+
+bool frmImpostazioniHubSdi::CorsaSuCartelleConfermate(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli,
+                                                      const std::function<void()> &corsa)
+{
+    const QString titolo = finestra ? finestra->windowTitle() : QString();
+    for (;;) {
+        try {
+            corsa();
+            return true;
+        } catch (const Errore &e) {
+            if (e.Numero() != CartelleScambio::ErroreNonRiconosciuta)
+                throw;
+            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbExclamation, titolo);
+        }
+        try {
+            const auto hub = tqGestioneTabelle::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
+            const QList<CartelleScambio::Ruolo> da = CartelleScambio::DaConfermare(hub, ruoli);
+            if (da.isEmpty())
+                return false;
+            for (const CartelleScambio::Ruolo r : da) {
+                if (tqSistema::Messaggio(CartelleScambio::DomandaConferma(r),
+                                         tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2,
+                                         titolo) != tqSistema::vbYes)
+                    return false;
+                CartelleScambio::Segna(hub, r);
+            }
+        } catch (const Errore &e) {
+            tqSistema::Messaggio(e.Descrizione(), tqSistema::vbCritical, titolo);
+            return false;
+        }
+    }
 }
 
 QLineEdit *frmImpostazioniHubSdi::nuovoCampo(const QString &nome)

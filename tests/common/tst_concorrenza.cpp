@@ -1,4 +1,5 @@
 #include "support/DatiDiProva.h"
+#include "support/GaraBlocchi.h"
 
 #include "common/BloccoOccupato.h"
 #include "common/Errore.h"
@@ -118,36 +119,17 @@ int scriviTenendo(const QString &file, int millisecondi)
 
 // Child: an opening that, at each line read, waits for the busy lock of the
 // database and takes it, as the day's work does (taken over from a holder
-// that is gone, or made anew), noting in the register when it holds it.
+// that is gone, or made anew).
 int contendi(const QString &base, const QString &registro)
 {
-    const auto annota = [&registro](char segno) {
-        const QByteArray riga = segno + QByteArray::number(qint64(::getpid())) + '\n';
-        const int fd = ::open(QFile::encodeName(registro).constData(), O_WRONLY | O_APPEND | O_CREAT, 0600);
-        const bool scritto = fd >= 0 && ::write(fd, riga.constData(), size_t(riga.size())) == riga.size();
-        if (fd >= 0)
-            ::close(fd);
-        return scritto;
-    };
     // Each message of the wait takes a moment to show, as the wait window does.
     ImpostaOsservatoreAttesa([](const QString &) { ::usleep(2000); });
-    char riga[16];
-    while (std::fgets(riga, sizeof riga, stdin)) {
+    return GaraBlocchi::Contendi(registro, [&base](const std::function<bool()> &tenuto) {
         BloccoOccupato::Presa blocco = AttendiBloccoArchivio(base, QStringLiteral("Prova"));
         if (!blocco.Tenuta())
             blocco = BloccoOccupato::Presa::Crea(base + QStringLiteral(".Flag"), QStringLiteral("Flag"));
-        if (blocco.Tenuta()) {
-            if (!annota('+'))
-                return 3;
-            ::usleep(3000);
-            if (!annota('-'))
-                return 3;
-        }
-        blocco.Rilascia();
-        std::printf("FATTO\n");
-        std::fflush(stdout);
-    }
-    return 0;
+        return !blocco.Tenuta() || tenuto();
+    });
 }
 
 // Child: a start of the program that opens the database, the clock at adesso
@@ -172,17 +154,6 @@ int apriConOrologio(const QString &cartella, const QString &adesso, bool fermati
     return 0;
 }
 
-// The pid of a process of this host that has ended.
-qint64 processoFinito()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), {});
-    if (!p.waitForStarted())
-        return 0;
-    const qint64 pid = p.processId();
-    return p.waitForFinished() ? pid : 0;
-}
-
 } // namespace
 
 class TestConcorrenza : public QObject
@@ -193,7 +164,8 @@ private slots:
     void cleanup();
     void attesaDelBloccoDiUnAltroUtente();
     void bloccoAbbandonatoConteso();
-    void bloccoFuturoTraDueAvvii();
+    void bloccoTraDueAvvii_data();
+    void bloccoTraDueAvvii();
     void dueUtentiAggiungonoRighe();
     void dueUtentiIncrementanoUnValore();
     void attesaDellArchivioInUso_data();
@@ -247,66 +219,36 @@ void TestConcorrenza::bloccoAbbandonatoConteso()
     const QString base = dir.filePath(QStringLiteral("Prova"));
     const QString blocco = base + QStringLiteral(".Flag");
     const QString registro = dir.filePath(QStringLiteral("registro.txt"));
-    const qint64 finito = processoFinito();
-    QVERIFY(finito > 0);
-    const QByteArray abbandonato = QStringLiteral("Flag\n%1\n%2\n%3\nVelmorasti\n")
-                                       .arg(QHostInfo::localHostName())
-                                       .arg(finito)
-                                       .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate))
-                                       .toUtf8();
-    QProcess primo, secondo;
-    for (QProcess *p : {&primo, &secondo}) {
-        p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments({QStringLiteral("--contendi"), base, registro});
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start();
-        QVERIFY(p->waitForStarted());
-    }
-    constexpr int Giri = 200;
-    for (int giro = 0; giro < Giri; ++giro) {
+    const QByteArray abbandonato = GaraBlocchi::BloccoAbbandonato(QStringLiteral("Flag"), "\n");
+    GaraBlocchi::Corri({QStringLiteral("--contendi"), base, registro}, 2, 200, blocco, registro, [&] {
         QFile f(blocco);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
         f.write(abbandonato);
-        f.close();
-        // Both at once.
-        for (QProcess *p : {&primo, &secondo})
-            p->write("\n");
-        for (QProcess *p : {&primo, &secondo})
-            QVERIFY(p->waitForBytesWritten(10000));
-        for (QProcess *p : {&primo, &secondo}) {
-            while (!p->canReadLine())
-                QVERIFY2(p->waitForReadyRead(30000), qPrintable(QStringLiteral("giro %1").arg(giro)));
-            QCOMPARE(p->readLine(), QByteArray("FATTO\n"));
-        }
-        QVERIFY2(!QFileInfo::exists(blocco), qPrintable(QStringLiteral("giro %1").arg(giro)));
-    }
-    for (QProcess *p : {&primo, &secondo}) {
-        p->closeWriteChannel();
-        QVERIFY(p->waitForFinished(30000));
-        QCOMPARE(p->exitCode(), 0);
-    }
-    // Each hold begins after the one before has ended; every round one at least.
-    QFile f(registro);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QList<QByteArray> righe = f.readAll().trimmed().split('\n');
-    QVERIFY(righe.size() >= 2 * Giri);
-    for (qsizetype i = 0; i < righe.size(); ++i) {
-        const char atteso = i % 2 == 0 ? '+' : '-';
-        QVERIFY2(righe.at(i).at(0) == atteso, qPrintable(QStringLiteral("riga %1: %2 dopo %3")
-                                                             .arg(i)
-                                                             .arg(QString::fromLatin1(righe.at(i)))
-                                                             .arg(QString::fromLatin1(righe.value(i - 1)))));
-        if (atteso == '-')
-            QCOMPARE(righe.at(i).mid(1), righe.at(i - 1).mid(1));
-    }
+    });
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral(".Prova*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-// Another PC whose clock runs an hour ahead left its lock: the program started
-// and closed while it waits, then started again, counts from the first
-// sighting (kept beside the lock), not from its own start.
-void TestConcorrenza::bloccoFuturoTraDueAvvii()
+void TestConcorrenza::bloccoTraDueAvvii_data()
 {
+    QTest::addColumn<int>("ora");              // seconds from now of the time the other PC's lock carries
+    QTest::addColumn<QByteArray>("visto");     // the sighting found beside the lock ("-" none)
+    QTest::newRow("orologio un'ora avanti") << 3600 << QByteArray("-");
+    QTest::newRow("orologio dieci minuti indietro") << -600 << QByteArray("-");
+    QTest::newRow("orologio due ore indietro") << -7200 << QByteArray("-");
+    // What a writer killed between making and writing it leaves, and what an
+    // earlier version wrote: replaced whole, never read as "seen now".
+    QTest::newRow("avvistamento vuoto") << -600 << QByteArray();
+    QTest::newRow("avvistamento di una riga") << 3600 << QByteArray("e3b0c44298fc1c149afbf4c8996fb924\n");
+    QTest::newRow("avvistamento guasto") << -600 << QByteArray("\t\t\t\x01\x02");
+}
+
+// Another PC left its lock, its clock late or ahead: the program started and
+// closed while it waits, then started again, counts from the first sighting
+// (kept beside the lock), not from its own start nor from the lock's time.
+void TestConcorrenza::bloccoTraDueAvvii()
+{
+    QFETCH(int, ora);
+    QFETCH(QByteArray, visto);
     QTemporaryDir dir;
     DatiDiProva::CreaDatabase(dir.filePath("Prova.db"), {"CREATE TABLE T (ID INTEGER PRIMARY KEY)"});
     const QDateTime adesso(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC);
@@ -314,14 +256,19 @@ void TestConcorrenza::bloccoFuturoTraDueAvvii()
     QFile f(blocco);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("Flag\naltro-pc\n4242\n%1\nVelmorasti\n")
-                .arg(adesso.addSecs(3600).toString(Qt::ISODate))
+                .arg(adesso.addSecs(ora).toString(Qt::ISODate))
                 .toUtf8());
     f.close();
-    const auto avvio = [&](const QDateTime &ora, bool fermati) {
+    if (visto != "-") {
+        QFile v(dir.filePath(".Prova.Flag.visto"));
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write(visto);
+    }
+    const auto avvio = [&](const QDateTime &quando, bool fermati) {
         QProcess p;
         p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments({QStringLiteral("--apri-con-orologio"), dir.path() + QLatin1Char('/'), ora.toString(Qt::ISODate),
-                        fermati ? QStringLiteral("1") : QStringLiteral("0")});
+        p.setArguments({QStringLiteral("--apri-con-orologio"), dir.path() + QLatin1Char('/'),
+                        quando.toString(Qt::ISODate), fermati ? QStringLiteral("1") : QStringLiteral("0")});
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start();
         if (!p.waitForFinished(60000) || p.exitCode() != 0)

@@ -43,6 +43,12 @@ void dataModifica(const QString &file, const QDateTime &quando)
     ::utimes(QFile::encodeName(file).constData(), t);
 }
 
+QByteArray leggiFile(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 ino_t inode(const QString &file)
 {
     struct stat st
@@ -77,6 +83,8 @@ private slots:
     void bloccoDiUnAltroProgramma();
     void bloccoCheNonEUnBlocco_data();
     void bloccoCheNonEUnBlocco();
+    void attesaLimitata_data();
+    void attesaLimitata();
     void compattazioneGiornaliera();
     void compattazioneNonRinomina();
     void archivioDanneggiato_data();
@@ -293,22 +301,27 @@ void TestConnessioni::blocco_data()
     QTest::addColumn<QString>(
         "ora"); // how the lock carries its time: "" not at all (its file's date), "iso", "secondi"
     QTest::addColumn<QList<int>>("attese"); // the seconds left shown, in order, until the lock goes
-    QTest::newRow("altro computer, scaduto") << "altro-pc" << false << 200 << "" << QList<int>{0};
-    QTest::newRow("questo computer, processo finito, scaduto") << "" << true << 81 << "" << QList<int>{0};
-    QTest::newRow("altro computer, recente") << "altro-pc" << false << 10 << "" << QList<int>{70, 25, 0};
-    // A process of this host that has ended left it: stale at once.
-    QTest::newRow("questo computer, processo finito, recente") << "" << true << 10 << "" << QList<int>{70};
-    QTest::newRow("questo computer, processo finito, ora nel blocco") << "" << true << 10 << "iso" << QList<int>{70};
-    // A date still to come counts as now: the lock goes after the usual wait.
+    // Another computer's lock counts from when this PC first saw it, whatever
+    // time it carries (its clock may be late or ahead) or its file's date says.
+    QTest::newRow("altro computer, file di 200 secondi fa") << "altro-pc" << false << 200 << "" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, file recente") << "altro-pc" << false << 10 << "" << QList<int>{80, 35, 0};
     QTest::newRow("altro computer, data futura") << "altro-pc" << false << -3600 << "" << QList<int>{80, 35, 0};
     QTest::newRow("altro computer, ora nel blocco futura")
         << "altro-pc" << false << -3600 << "iso" << QList<int>{80, 35, 0};
-    // The time written in the lock counts, not its file's date.
-    QTest::newRow("altro computer, ora nel blocco, scaduto") << "altro-pc" << false << 200 << "iso" << QList<int>{0};
-    QTest::newRow("altro computer, ora nel blocco in secondi, scaduto")
-        << "altro-pc" << false << 200 << "secondi" << QList<int>{0};
+    QTest::newRow("altro computer, ora nel blocco 200 secondi indietro")
+        << "altro-pc" << false << 200 << "iso" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, orologio dieci minuti indietro")
+        << "altro-pc" << false << 600 << "iso" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, orologio due ore indietro")
+        << "altro-pc" << false << 7200 << "iso" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, ora nel blocco in secondi, 200 secondi indietro")
+        << "altro-pc" << false << 200 << "secondi" << QList<int>{80, 35, 0};
     QTest::newRow("altro computer, ora nel blocco, recente")
-        << "altro-pc" << false << 10 << "iso" << QList<int>{70, 25, 0};
+        << "altro-pc" << false << 10 << "iso" << QList<int>{80, 35, 0};
+    // A process of this host that has ended left it: stale at once.
+    QTest::newRow("questo computer, processo finito, vecchio") << "" << true << 81 << "" << QList<int>{80};
+    QTest::newRow("questo computer, processo finito, recente") << "" << true << 10 << "" << QList<int>{80};
+    QTest::newRow("questo computer, processo finito, ora nel blocco") << "" << true << 10 << "iso" << QList<int>{80};
 }
 
 void TestConnessioni::blocco()
@@ -378,7 +391,7 @@ void TestConnessioni::bloccoDiUnProcessoVivo()
     QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
     QVERIFY(rimosso); // the owner removed it: the wait went on until then
     QCOMPARE(messaggi.last(),
-             QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+             QStringLiteral("Attendere prego (80s), Archivio CatalogoDitte bloccato da altro utente..."));
 }
 
 void TestConnessioni::bloccoDiUnAltroProgramma_data()
@@ -432,7 +445,7 @@ void TestConnessioni::bloccoDiUnAltroProgramma()
     QCOMPARE(rimosso, tenuto);
     QVERIFY(!QFileInfo::exists(blocco));
     QCOMPARE(messaggi.last(),
-             QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
+             QStringLiteral("Attendere prego (80s), Archivio CatalogoDitte bloccato da altro utente..."));
     QCOMPARE(QDir(cartella()).entryList({QStringLiteral(".CatalogoDitte*")}, QDir::Files | QDir::Hidden),
              QStringList());
     vivo.kill();
@@ -464,14 +477,86 @@ void TestConnessioni::bloccoCheNonEUnBlocco()
         f.write(QByteArray(128 * 1024, '\n'));
     }
     dataModifica(blocco, QDateTime::currentDateTime().addSecs(-200));
+    QDateTime adesso = QDateTime::currentDateTime();
+    Orologio::Imposta([&] { return adesso; });
     QStringList messaggi;
-    ImpostaOsservatoreAttesa([&](const QString &m) { messaggi << m; });
+    ImpostaOsservatoreAttesa([&](const QString &m) {
+        messaggi << m;
+        adesso = adesso.addSecs(45);
+    });
     QVERIFY(ApriDatabase(0, "CatalogoDitte", "dbCatalogoDitte", cartella()));
     QCOMPARE(messaggi.last(),
              QStringLiteral("Attendere prego (0s), Archivio CatalogoDitte bloccato da altro utente..."));
     QCOMPARE(QFileInfo::exists(blocco), resta);
+    // What stays keeps this PC's sighting of it.
     QCOMPARE(QDir(cartella()).entryList({QStringLiteral(".CatalogoDitte*")}, QDir::AllEntries | QDir::Hidden),
-             QStringList());
+             resta ? QStringList{QStringLiteral(".CatalogoDitte.Flag.visto")} : QStringList());
+}
+
+void TestConnessioni::attesaLimitata_data()
+{
+    QTest::addColumn<QString>("titolare"); // "vivo" a live process of this PC, "altro-pc" another PC's (10 minutes late)
+    QTest::addColumn<QString>("copia");    // its day copy "Velmorasti.db_.tmp": "" none, "in scrittura", "ferma"
+    QTest::addColumn<bool>("preso");       // the opening took the lock over
+    QTest::newRow("processo vivo di questo PC") << "vivo"
+                                                << "" << false;
+    QTest::newRow("altro PC, copia giornaliera in scrittura") << "altro-pc"
+                                                              << "in scrittura" << false;
+    QTest::newRow("altro PC, copia giornaliera ferma") << "altro-pc"
+                                                       << "ferma" << true;
+}
+
+// The opening waits at most 80 seconds from the start of its wait (elapsed
+// time). A holder that lives keeps its lock, and its day copy: a process of
+// this PC, or another PC whose day copy grows meanwhile; the opening then
+// goes on without the lock. Another PC's lock whose day copy stood still is
+// taken over, and the copy it left goes.
+void TestConnessioni::attesaLimitata()
+{
+    QFETCH(QString, titolare);
+    QFETCH(QString, copia);
+    QFETCH(bool, preso);
+    const QString file = m_dir->filePath("Velmorasti.db");
+    DatiDiProva::CreaDatabase(file, {"CREATE TABLE T (ID INTEGER PRIMARY KEY)"});
+    const QString blocco = m_dir->filePath("Velmorasti.Flag");
+    const QString inScrittura = file + QStringLiteral("_.tmp");
+    QDateTime adesso = QDateTime::currentDateTime();
+    {
+        QFile f(blocco);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (titolare == QLatin1String("vivo"))
+            f.write(BloccoOccupato::Contenuto(QStringLiteral("Flag")));
+        else
+            f.write(QStringLiteral("Flag\naltro-pc\n4242\n%1\nVelmorasti\n")
+                        .arg(adesso.addSecs(-600).toUTC().toString(Qt::ISODate))
+                        .toUtf8());
+    }
+    const QByteArray contenuto = leggiFile(blocco);
+    if (!copia.isEmpty())
+        ArchiviGuasti::Scrivi(inScrittura, QByteArray(4096, 'c'));
+    Orologio::Imposta([&] { return adesso; });
+    QStringList messaggi;
+    ImpostaOsservatoreAttesa([&](const QString &m) {
+        messaggi << m;
+        adesso = adesso.addSecs(45);
+        // The other PC writes its day copy on.
+        if (copia == QLatin1String("in scrittura")) {
+            QFile f(inScrittura);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(QByteArray(4096, 'c'));
+        }
+    });
+    QVERIFY(ApriDatabase(0, "Velmorasti", "dbDolvenstra", cartella()));
+    QStringList attesi;
+    for (int restano : {80, 35, 0})
+        attesi << QStringLiteral("Attendere prego (%1s), Archivio Velmorasti bloccato da altro utente...").arg(restano);
+    QCOMPARE(messaggi.mid(1), attesi);
+    // Taken over and given back, or left to its holder as it was.
+    QCOMPARE(QFileInfo::exists(blocco), !preso);
+    if (!preso)
+        QCOMPARE(leggiFile(blocco), contenuto);
+    QCOMPARE(QFileInfo::exists(inScrittura), !copia.isEmpty() && !preso);
+    QCOMPARE(ConnessioniAperte("dbDolvenstra").Valore("SELECT count(*) FROM T").toInt(), 0);
 }
 
 void TestConnessioni::compattazioneGiornaliera()

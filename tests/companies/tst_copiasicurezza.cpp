@@ -473,18 +473,34 @@ void TestCopiaSicurezza::ripristino()
     AmbienteAziende::scriviFile(c + QStringLiteral("LOGO.IMG"), "logo di C");
     AmbienteAziende::scriviFile(documenti() + QStringLiteral("x.rtf"), "documento di qui");
     AmbienteAziende::scriviFile(documenti() + QStringLiteral("y.rtf"), "solo qui");
+    // An e-invoice and a send package B made after the backup.
+    AmbienteAziende::scriviFile(b + QStringLiteral("FatturePA/IT01234567890_00009.xml"), "fattura dopo la copia");
+    AmbienteAziende::scriviFile(b + QStringLiteral("DatiVersoSDI/IT01234567890_00009.zip"), "pacchetto dopo la copia");
     apriInLinea(QStringLiteral("B"));
 
     ComandiCopie::RipristinaCopiaSicurezza();
 
     QCOMPARE(testi(), QStringList());
-    // Done, and said so with what was put in place.
+    // Done, and said so with what was put in place, and where the companies
+    // replaced are kept, with what they made after the backup.
     QCOMPARE(m_a->testi(ComandiCopie::TitoloRipristino),
              QStringList(QStringLiteral("Ripristino copie completato. Sono stati ripristinati:\r\n"
                                         "Documenti standard\r\n"
                                         "Azienda A x'); DELETE FROM ElencoAziende; --\r\n"
                                         "Azienda B L'Aquila & C.\r\n"
-                                        "Azienda C Terza")));
+                                        "Azienda C Terza\r\n\r\n"
+                                        "Le aziende sostituite sono conservate nelle cartelle:\r\n"
+                                        "Azienda B: %1B.2.BAK\r\n"
+                                        "Azienda C: %1C.BAK\r\n"
+                                        "Le fatture elettroniche e i pacchetti di invio fatti dopo la copia di "
+                                        "sicurezza sono rimasti in quelle cartelle: gli archivi ripristinati non li "
+                                        "conoscono.")
+                             .arg(m_a->ditte())));
+    QCOMPARE(contenutoFile(m_a->ditte() + QStringLiteral("B.2.BAK/FatturePA/IT01234567890_00009.xml")),
+             QByteArray("fattura dopo la copia"));
+    QCOMPARE(contenutoFile(m_a->ditte() + QStringLiteral("B.2.BAK/DatiVersoSDI/IT01234567890_00009.zip")),
+             QByteArray("pacchetto dopo la copia"));
+    QVERIFY(!QFileInfo::exists(b + QStringLiteral("FatturePA/IT01234567890_00009.xml")));
     for (const auto &m : m_a->servizi.messaggi)
         if (m.titolo == ComandiCopie::TitoloRipristino)
             QCOMPARE(m.stile, int(tqSistema::vbInformation));
@@ -549,14 +565,26 @@ void TestCopiaSicurezza::ripristinoAziendaInUso()
 
     QStringList attesi{
         testoDitta(QStringLiteral("B"), QStringLiteral("l'azienda B è in uso da parte di un altro utente"))};
+    // A, put in place before the stop, is kept as it was: said too.
     if (interrompi)
-        attesi << QStringLiteral("Ripristino copie interrotto!");
+        attesi << QStringLiteral("Ripristino copie interrotto!\r\n\r\n"
+                                 "Le aziende sostituite sono conservate nelle cartelle:\r\n"
+                                 "Azienda A: %1A.BAK\r\n"
+                                 "Le fatture elettroniche e i pacchetti di invio fatti dopo la copia di sicurezza "
+                                 "sono rimasti in quelle cartelle: gli archivi ripristinati non li conoscono.")
+                      .arg(m_a->ditte());
     QCOMPARE(testi(), attesi);
     // Ignored, B is not among what was restored.
     QCOMPARE(m_a->testi(ComandiCopie::TitoloRipristino),
              interrompi ? QStringList()
                         : QStringList(QStringLiteral("Ripristino copie completato. Sono stati ripristinati:\r\n"
-                                                     "Azienda A Archivio A\r\nAzienda C Archivio C")));
+                                                     "Azienda A Archivio A\r\nAzienda C Archivio C\r\n\r\n"
+                                                     "Le aziende sostituite sono conservate nelle cartelle:\r\n"
+                                                     "Azienda A: %1A.BAK\r\nAzienda C: %1C.BAK\r\n"
+                                                     "Le fatture elettroniche e i pacchetti di invio fatti dopo la "
+                                                     "copia di sicurezza sono rimasti in quelle cartelle: gli "
+                                                     "archivi ripristinati non li conoscono.")
+                                          .arg(m_a->ditte())));
     QCOMPARE(m_a->servizi.messaggi.first().stile, 50);
     // B is never left only as its copy, and what was built for it goes.
     QVERIFY(QFileInfo::exists(m_a->cartelle.azienda(QStringLiteral("B")) + QStringLiteral("Velmorasti.db")));

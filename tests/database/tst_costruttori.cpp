@@ -237,7 +237,8 @@ void TestCostruttori::costruttori_data()
                               << QStringList();
     QTest::newRow("gestione SDI") << int(GestioneSDI) << "Velmorasti/DIT/0001/GestioneSDI.db"
                                   << QStringList({"DiarioFlussiWeb", "DiarioFlussiGestioneSDI",
-                                                  "DiarioFlussiGestioneSDIDettagli", "Deleghe", "DelegheDettagli"})
+                                                  "DiarioFlussiGestioneSDIDettagli", "Deleghe", "DelegheDettagli",
+                                                  "CartelleScambioSdI"})
                                   << QStringList({"relDelegheDettagli", "relDiarioFlussiGestioneSDIDettagli"});
     QTest::newRow("gestione FE") << int(GestioneFE) << "FE/GestioneFE.db" << QStringList({"MultiDiarioFlussiSDI"})
                                  << QStringList();

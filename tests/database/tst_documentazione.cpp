@@ -107,10 +107,11 @@ void TestDocumentazione::paginaDiUnaTabella()
     QVERIFY(CreaNoteTecniche(note()));
     QCOMPARE(m_messaggi->conteggio(), 0);
     const auto p = pagine(note());
-    QCOMPARE(int(p.size()), 2 + 33 + 1 + 5 + 1);
+    QCOMPARE(int(p.size()), 2 + 33 + 1 + 6 + 1);
     QVERIFY(p.count(QStringLiteral("__ElencoAziende.HTM")));
     QVERIFY(p.count(QStringLiteral("__Rubrica.HTM")));
     QVERIFY(p.count(QStringLiteral("__DelegheDettagli.HTM")));
+    QVERIFY(p.count(QStringLiteral("__CartelleScambioSdI.HTM")));
 
     const QByteArray attesa =
         "<html>\r\n<head>\r\n<title>Struttura database Dolvenstra</title>\r\n</head>\r\n<body>\r\n"

@@ -17,6 +17,7 @@
 #include "einvoice/mCifraFirma.h"
 #include "framework/tqExplorerBar.h"
 #include "sdihub/AcquisizioneClienti.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
 #include "support/RaccoltaProve.h"
@@ -213,9 +214,9 @@ void TestAcquisizioneClienti::corsa()
     const QString scambio = m_h->radiceScambio();
     // Beside them, the hub's mark of SdI's folders.
     QCOMPARE(QDir(scambio + "DatiVersoSdI").entryList(QDir::Files | QDir::Hidden),
-             (QStringList{ac::FileSegnoScambio, Prefisso + "001.zip", Prefisso + "003.zip"}));
+             (QStringList{CartelleScambio::FileSegno, Prefisso + "001.zip", Prefisso + "003.zip"}));
     QCOMPARE(QDir(scambio + "DatiVersoSdITest").entryList(QDir::Files | QDir::Hidden),
-             (QStringList{ac::FileSegnoScambio, Prefisso + "901.zip"}));
+             (QStringList{CartelleScambio::FileSegno, Prefisso + "901.zip"}));
     for (const QString &nnn : {QStringLiteral("001"), QStringLiteral("901"), QStringLiteral("003")}) {
         const QString zip = Prefisso + nnn + ".zip";
         const QString consegnato = scambio + (nnn == "901" ? "DatiVersoSdITest/" : "DatiVersoSdI/") + zip;

@@ -18,6 +18,7 @@
 #include "einvoice/mCifraFirma.h"
 #include "framework/tqExplorerBar.h"
 #include "sdihub/AcquisizioneSdI.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 #include "sdihub/frmGestioneSDIAcquisizioneSDI.h"
 #include "support/RaccoltaProve.h"
@@ -44,9 +45,12 @@ QByteArray leggi(const QString &percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The files of a folder, hidden ones too, but the hub's mark of SdI's folders.
 QStringList file(const QString &cartella)
 {
-    return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList f = QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    f.removeAll(CartelleScambio::FileSegno);
+    return f;
 }
 
 // The file's modification time set to that moment, as SdI's server stamps a delivery.
@@ -120,6 +124,8 @@ private slots:
     void fornituraDanneggiata();
     void finestra();
     void finestraProvaEIrraggiungibile();
+    void finestraCartellaNonRiconosciuta_data();
+    void finestraCartellaNonRiconosciuta();
 
 private:
     // A supply as SdI leaves it: zipped, signed by the test signer, encrypted
@@ -878,6 +884,45 @@ void TestAcquisizioneSdI::finestraProvaEIrraggiungibile()
     QCOMPARE(m_h->messaggi.testi(), QStringList{QStringLiteral("Accedere a SCAMBIOSDI")});
     QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), righe);
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
+}
+
+void TestAcquisizioneSdI::finestraCartellaNonRiconosciuta_data()
+{
+    QTest::addColumn<int>("risposta"); // the answer to the window's question
+    QTest::newRow("confermata") << int(tqSistema::vbYes);
+    QTest::newRow("non confermata") << int(tqSistema::vbNo);
+}
+
+// SdI's folder lost the hub's mark after a fetch: the next fetch says so,
+// having done nothing, and asks whether the folder is SdI's share; yes marks
+// it and the fetch goes on.
+void TestAcquisizioneSdI::finestraCartellaNonRiconosciuta()
+{
+    QFETCH(int, risposta);
+    fornituraSdI(Fornitura1, {ZipDiProva::File("IT01234567897_A0001.xml", fattura("1"))});
+    m_h->copiaPagine({QStringLiteral("mnuGestioneSDIAcquisizioneSDI.HTM")});
+    FinestraDiProva<frmGestioneSDIAcquisizioneSDI> f(&m_h->messaggi);
+    f.apri();
+    f.comando(QStringLiteral("#CMD:AcquisisceDaSdI"));
+    QCOMPARE(m_h->messaggi.testi(), QStringList());
+    QVERIFY(QFile::remove(sorgente(false) + CartelleScambio::FileSegno));
+    const QString seconda = Fornitura2;
+    fornituraSdI(seconda, {ZipDiProva::File("IT01234567897_A0002.xml", fattura("2"))});
+
+    m_h->messaggi.rispondi({tqSistema::vbOK, quint8(risposta)});
+    f.comando(QStringLiteral("#CMD:AcquisisceDaSdI"));
+    const bool confermata = risposta == tqSistema::vbYes;
+    QCOMPARE(m_h->messaggi.testi(),
+             (QStringList{CartelleScambio::TestoNonRiconosciuta(CartelleScambio::Ruolo::DaSdI,
+                                                                CartelleScambio::Stato::SenzaSegno),
+                          CartelleScambio::DomandaConferma(CartelleScambio::Ruolo::DaSdI)}));
+    QVERIFY2(m_h->messaggi.testi().first().contains(QStringLiteral("\"Acquisizione Flussi SDI\"")),
+             qPrintable(m_h->messaggi.testi().first()));
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // Confirmed: marked again and fetched; else nothing touched.
+    QCOMPARE(QFileInfo::exists(sorgente(false) + CartelleScambio::FileSegno), confermata);
+    QCOMPARE(file(sorgente(false)), confermata ? QStringList() : QStringList{seconda + ".p7m.enc"});
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), confermata ? 2 : 1);
 }
 
 PROVA_MAIN(TestAcquisizioneSdI)

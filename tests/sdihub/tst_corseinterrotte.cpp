@@ -8,7 +8,11 @@
 // nothing left in SdI's folders, no mark of a fetch, nothing waiting. Then a failing step of
 // each direction (SdI's folder unreachable, the journal held by another
 // connection): the message names the step and the cause, and the next run
-// completes.
+// completes. Then SdI's folders that are not the share (the share not
+// mounted, the hub's mark missing, copied or foreign), after a run killed at
+// each step: the run stops having done nothing, and once the share is back
+// (or the user confirms the folder in the clients' window, which marks it)
+// every package is delivered once, every supply journalled once.
 #include "support/HubDiProva.h"
 
 #include "einvoice/support/CertificatiDiProva.h"
@@ -23,7 +27,10 @@
 #include "einvoice/mCifraFirma.h"
 #include "sdihub/AcquisizioneClienti.h"
 #include "sdihub/AcquisizioneSdI.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
+#include "sdihub/frmGestioneSDIAcquisizioneClienti.h"
+#include "support/FinestraDiProva.h"
 #include "support/RaccoltaProve.h"
 
 #include <QtTest>
@@ -37,6 +44,7 @@ namespace tst_corseinterrotte {
 
 namespace ac = AcquisizioneClienti;
 namespace as = AcquisizioneSdI;
+namespace cs = CartelleScambio;
 namespace tg = tqGestioneTabelle;
 
 namespace {
@@ -143,7 +151,12 @@ private slots:
     void corsaUccisa_data();
     void corsaUccisa();
     void consegnaNonRiuscita();
-    void consegnaSuCartellaVuota();
+    void consegnaSuCartellaNonRiconosciuta_data();
+    void consegnaSuCartellaNonRiconosciuta();
+    void segnoPerdutoDopoConsegna_data();
+    void segnoPerdutoDopoConsegna();
+    void prelievoSuCartellaNonRiconosciuta_data();
+    void prelievoSuCartellaNonRiconosciuta();
     void diarioOccupato();
 
 private:
@@ -240,7 +253,7 @@ private:
                 m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {pacchetto})
                     .toString();
             // SdI's folder holds it under its name, as signed and encrypted, and nothing else but the hub's mark.
-            QCOMPARE(voci(m_h->radiceScambio() + cartella), (QStringList{ac::FileSegnoScambio, zip}));
+            QCOMPARE(voci(m_h->radiceScambio() + cartella), (QStringList{cs::FileSegno, zip}));
             QCOMPARE(leggi(m_h->radiceScambio() + cartella + zip),
                      leggi(locale("DatiVersoSdI") + zip + QStringLiteral(".p7m.enc")));
             QCOMPARE(m_h->valoreHub("SELECT count(*) FROM DiarioFlussiGestioneSDI s JOIN "
@@ -256,7 +269,8 @@ private:
     // ... each supply of SdI journalled and routed once, a repeat journalled once as such.
     void verificaSdI(bool ripetuta)
     {
-        QCOMPARE(voci(sorgente()), QStringList());
+        // Nothing left in SdI's folder but the hub's mark.
+        QCOMPARE(voci(sorgente()), QStringList{cs::FileSegno});
         QCOMPARE(m_h->valoreHub("SELECT group_concat(NomeFileSDI || '|' || ifnull(EsitoFlusso, '') || '|' || "
                                 "TrattatoVersoCliente, ',') FROM (SELECT * FROM DiarioFlussiGestioneSDI ORDER BY ID)")
                      .toString(),
@@ -347,45 +361,246 @@ void TestCorseInterrotte::consegnaNonRiuscita()
     verificaClienti();
 }
 
-void TestCorseInterrotte::consegnaSuCartellaVuota()
+void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta_data()
 {
+    QTest::addColumn<QString>("passo");    // where the run of a new package is killed ("" it is not run)
+    QTest::addColumn<QString>("cartella"); // what stands at DatiVersoSdI: "vuota" (the share not mounted),
+                                          // "senza segno", "segno copiato" (the test folder's), "segno altrui"
+                                          // (another hub's), "segno precedente" (an earlier version's)
+    QTest::newRow("nuovo pacchetto, condivisione non collegata") << ""
+                                                                 << "vuota";
+    for (const char *passo : {"estratto", "copiati in XMLDaClienti", "compressa", "copiata nello storico",
+                              "firmata e cifrata", "depositata", "registrata", "consegnata"})
+        QTest::addRow("uccisa a %s, condivisione non collegata", passo) << passo << "vuota";
+    QTest::newRow("uccisa a registrata, segno copiato dalla cartella di prova") << "registrata"
+                                                                               << "segno copiato";
+    QTest::newRow("uccisa a registrata, segno di un altro archivio dei flussi") << "registrata"
+                                                                               << "segno altrui";
+    QTest::newRow("nuovo pacchetto, segno di una versione precedente") << ""
+                                                                      << "segno precedente";
+    QTest::newRow("uccisa a depositata, segno cancellato") << "depositata"
+                                                          << "senza segno";
+}
+
+// After a delivery to the share, a new package arrives and a run is killed at
+// a step (or not run): then SdI's folder is not the share. The next run stops
+// having delivered, marked, removed and journalled nothing, and says what it
+// found; once the share is back (or the folder confirmed, which marks it)
+// every package is delivered once, never marked delivered before.
+void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
+{
+    QFETCH(QString, passo);
+    QFETCH(QString, cartella);
     prepara(QStringLiteral("clienti"));
-    // Killed once the first supply is journalled, before it takes its name in SdI's folder.
-    QByteArray passo;
-    QVERIFY(uccidi(QStringLiteral("clienti"), QStringLiteral("registrata"), passo));
-    QCOMPARE(passo, QByteArray("PASSO registrata"));
-    const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI");
-    const QString zip = m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?",
-                                       {QStringLiteral("IT01234567897_00001.ZIP")})
-                            .toString();
-    QVERIFY(zip.endsWith(".001.zip"));
-    QCOMPARE(voci(scambio), (QStringList{ac::FileSegnoScambio, "." + zip + ".part"}));
-
-    // The share is not mounted: an empty folder stands in its place.
-    QVERIFY(QDir().rename(scambio, scambio + QStringLiteral(".condivisione")));
-    QVERIFY(QDir().mkpath(scambio));
-    QCOMPARE(rifiutoClienti(),
-             QStringLiteral("Pacchetto IT01234567897_00001.ZIP: la consegna a SDI non riuscita.\r\nLa cartella "
-                            "%1/ non contiene né la fornitura %2 né il file %3 che l'intermediario vi scrive: "
-                            "potrebbe non essere la cartella del server di scambio (condivisione non collegata). "
-                            "Il pacchetto resta in attesa di consegna.")
-                 .arg(scambio, zip, ac::FileSegnoScambio));
-    // Never marked delivered, its package still waiting, nothing written in the empty folder.
-    QCOMPARE(m_h->valoreHub("SELECT FirmatoCifrato FROM DiarioFlussiWeb WHERE NomeFileSDIWeb = ?", {zip}).toInt(), 0);
-    QVERIFY(QFile::exists(locale("TempDatiDaClienti") + "IT01234567897_00001.ZIP"));
-    QCOMPARE(voci(scambio), QStringList());
-    QVERIFY(!HubSdi::VerificaBloccoFlussi());
-
-    // The share mounted again: the next run delivers both, each once.
-    QVERIFY(QDir(scambio).removeRecursively());
-    QVERIFY(QDir().rename(scambio + QStringLiteral(".condivisione"), scambio));
     corsaClienti();
     verificaClienti();
+    const QString nuovo = QStringLiteral("IT01234567897_00003.ZIP");
+    m_h->pacchettoCliente(nuovo, {fattura("IT01234567897_A3.xml")});
+    if (!passo.isEmpty()) {
+        QByteArray ucciso;
+        QVERIFY(uccidi(QStringLiteral("clienti"), passo, ucciso));
+        QCOMPARE(ucciso, "PASSO " + passo.toUtf8());
+    }
+    const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI/");
+    const QString segno = scambio + cs::FileSegno;
+    cs::Stato stato = cs::Stato::SegnoEstraneo;
+    if (cartella == QLatin1String("vuota")) {
+        QVERIFY(QDir().rename(scambio, m_h->radiceScambio() + QStringLiteral("condivisione")));
+        QVERIFY(QDir().mkpath(scambio));
+        stato = cs::Stato::SenzaSegno;
+    } else if (cartella == QLatin1String("senza segno")) {
+        QVERIFY(QFile::remove(segno));
+        stato = cs::Stato::SenzaSegno;
+    } else if (cartella == QLatin1String("segno copiato")) {
+        QVERIFY(QFile::remove(segno));
+        QVERIFY(QFile::copy(m_h->radiceScambio() + QStringLiteral("DatiVersoSdITest/") + cs::FileSegno, segno));
+    } else {
+        QFile f(segno);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (cartella == QLatin1String("segno altrui"))
+            f.write("Cartella di scambio con SDI dell'intermediario: non eliminare questo file.\r\n"
+                    "Cartella: DatiVersoSdI\r\nIdentificativo: " +
+                    QByteArray(64, 'f') + "\r\n");
+        else
+            f.write("Cartella di scambio con SDI dell'intermediario: non eliminare questo file.\r\n");
+    }
+
+    // Stopped, nothing done: the journal, SdI's folder and the package as they were.
+    const auto istantanea = [&] {
+        return QStringList{m_h->valoreHub("SELECT count(*) || '/' || sum(TrattatoVersoSDI) || '/' || "
+                                          "sum(FirmatoCifrato) FROM DiarioFlussiWeb")
+                               .toString(),
+                           QString::number(m_h->righeHub("DiarioFlussiGestioneSDI")),
+                           QString::number(m_h->righeHub("DiarioFlussiGestioneSDIDettagli")),
+                           voci(scambio).join(','), QString::fromLatin1(leggi(segno).toHex()),
+                           voci(locale("TempDatiDaClienti")).join(',')};
+    };
+    const QStringList prima = istantanea();
+    QCOMPARE(rifiutoClienti(), cs::TestoNonRiconosciuta(cs::Ruolo::VersoSdI, stato));
+    QCOMPARE(istantanea(), prima);
+    QVERIFY(voci(locale("TempDatiDaClienti")).contains(nuovo));
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+
+    // The way on: the share mounted again, or the folder confirmed as SdI's.
+    if (cartella == QLatin1String("vuota")) {
+        QVERIFY(QDir(scambio).removeRecursively());
+        QVERIFY(QDir().rename(m_h->radiceScambio() + QStringLiteral("condivisione"), scambio));
+    } else {
+        cs::Segna(m_h->hub(), cs::Ruolo::VersoSdI);
+    }
+    corsaClienti();
+    // Each of the three delivered once.
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 3);
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDIDettagli"), 3);
+    QCOMPARE(
+        m_h->valoreHub("SELECT count(*) FROM DiarioFlussiWeb WHERE TrattatoVersoSDI = 1 AND FirmatoCifrato = 1").toInt(),
+        3);
+    const QString zip =
+        m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {nuovo}).toString();
+    QCOMPARE(leggi(scambio + zip), leggi(locale("DatiVersoSdI") + zip + QStringLiteral(".p7m.enc")));
+    QCOMPARE(voci(scambio).size(), 3); // the mark and the two supplies
+    QCOMPARE(voci(locale("TempDatiDaClienti")), QStringList());
+    QCOMPARE(cs::Verifica(m_h->hub(), cs::Ruolo::VersoSdI), cs::Stato::Riconosciuta);
+}
+
+void TestCorseInterrotte::segnoPerdutoDopoConsegna_data()
+{
+    QTest::addColumn<int>("risposta"); // the answer to the window's question
+    QTest::newRow("confermata") << int(tqSistema::vbYes);
+    QTest::newRow("non confermata") << int(tqSistema::vbNo);
+}
+
+// A run killed once its supply took its name in SdI's folder; SdI takes the
+// supply; then the hub's mark is deleted. The clients' window says why the
+// run stopped and asks whether the folder is SdI's: yes writes the mark and
+// the run goes on, delivering the packages waiting; the supply SdI took is
+// marked delivered only once SdI's outcome of it is booked.
+void TestCorseInterrotte::segnoPerdutoDopoConsegna()
+{
+    QFETCH(int, risposta);
+    prepara(QStringLiteral("clienti"));
+    corsaClienti();
+    const QString terzo = QStringLiteral("IT01234567897_00003.ZIP");
+    const QString quarto = QStringLiteral("IT01234567897_00004.ZIP");
+    m_h->pacchettoCliente(terzo, {fattura("IT01234567897_A3.xml")});
+    QByteArray ucciso;
+    QVERIFY(uccidi(QStringLiteral("clienti"), QStringLiteral("consegnata"), ucciso));
+    const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI/");
+    const QString zip =
+        m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {terzo}).toString();
+    QVERIFY(QFile::remove(scambio + zip)); // SdI took it
+    QVERIFY(QFile::remove(scambio + cs::FileSegno));
+    m_h->pacchettoCliente(quarto, {fattura("IT01234567897_A4.xml")});
+
+    m_h->copiaPagine({QStringLiteral("mnuGestioneSDIAcquisizioneClienti.HTM")});
+    FinestraDiProva<frmGestioneSDIAcquisizioneClienti> f(&m_h->messaggi);
+    f.apri();
+    m_h->messaggi.rispondi({tqSistema::vbOK, quint8(risposta)});
+    f.ok();
+    // The stop said, with the way on, then the question.
+    QCOMPARE(m_h->messaggi.testi(), (QStringList{cs::TestoNonRiconosciuta(cs::Ruolo::VersoSdI, cs::Stato::SenzaSegno),
+                                                 cs::DomandaConferma(cs::Ruolo::VersoSdI)}));
+    QVERIFY2(m_h->messaggi.testi().first().contains(QStringLiteral("\"Acquisizione Flussi Clienti\"")),
+             qPrintable(m_h->messaggi.testi().first()));
+    QCOMPARE(m_h->messaggi.ultima().stile,
+             int(tqSistema::vbYesNo + tqSistema::vbQuestion + tqSistema::vbDefaultButton2));
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    const auto consegnato = [&](const QString &pacchetto) {
+        return m_h->valoreHub("SELECT FirmatoCifrato FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {pacchetto})
+                   .toInt() == 1;
+    };
+    if (risposta != tqSistema::vbYes) {
+        // Nothing done, nothing marked.
+        QVERIFY(!QFileInfo::exists(scambio + cs::FileSegno));
+        QVERIFY(!consegnato(terzo));
+        QCOMPARE(m_h->valoreHub("SELECT TrattatoVersoSDI FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {quarto})
+                     .toInt(),
+                 0);
+        return;
+    }
+    // Marked again; the fourth delivered; the third waits for SdI's word.
+    QCOMPARE(cs::Verifica(m_h->hub(), cs::Ruolo::VersoSdI), cs::Stato::Riconosciuta);
+    QVERIFY(consegnato(quarto));
+    QVERIFY(!consegnato(terzo));
+    QVERIFY(QFile::exists(locale("TempDatiDaClienti") + terzo));
+    const QString pagina = QString::fromUtf8(leggi(frmGestioneSDIAcquisizioneClienti::FilePagina()));
+    QVERIFY2(pagina.contains(QStringLiteral("consegnate quando arriverà l'esito di SDI:<BR>\r\n") + zip),
+             qPrintable(pagina));
+    // SdI's outcome booked: the next run marks it delivered, once.
+    m_h->hub()->Esegui(QStringLiteral("UPDATE DiarioFlussiGestioneSDI SET EsitoFlusso = 'ET01' WHERE NomeFileSDI = ?"),
+                       {zip});
+    f.ok();
+    QVERIFY(consegnato(terzo));
+    QVERIFY(!QFile::exists(locale("TempDatiDaClienti") + terzo));
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 4);
+}
+
+void TestCorseInterrotte::prelievoSuCartellaNonRiconosciuta_data()
+{
+    QTest::addColumn<QString>("cartella"); // what stands at DatiDaSdI (as consegnaSuCartellaNonRiconosciuta)
+    QTest::newRow("condivisione non collegata") << "vuota";
+    QTest::newRow("segno cancellato") << "senza segno";
+    QTest::newRow("segno copiato dalla cartella delle consegne") << "segno copiato";
+}
+
+// A fetch killed once it journalled the first supply, still in SdI's folder;
+// then SdI's folder is not the share. The next fetch changes nothing (the
+// marks of the fetch under way stay, nothing is journalled); once the share
+// is back, or confirmed, the supply is taken away, journalled once, never as
+// SdI's repeat.
+void TestCorseInterrotte::prelievoSuCartellaNonRiconosciuta()
+{
+    QFETCH(QString, cartella);
+    prepara(QStringLiteral("sdi"));
+    QByteArray ucciso;
+    QVERIFY(uccidi(QStringLiteral("sdi"), QStringLiteral("registrata"), ucciso));
+    const QString sorgente_ = sorgente();
+    const QString segno = sorgente_ + cs::FileSegno;
+    cs::Stato stato = cs::Stato::SenzaSegno;
+    if (cartella == QLatin1String("vuota")) {
+        QVERIFY(QDir().rename(sorgente_, m_h->radiceScambio() + QStringLiteral("condivisione")));
+        QVERIFY(QDir().mkpath(sorgente_));
+    } else if (cartella == QLatin1String("senza segno")) {
+        QVERIFY(QFile::remove(segno));
+    } else {
+        // A delivery marks the folder of the supplies towards SdI.
+        QVERIFY(QDir().mkpath(m_h->radiceScambio() + QStringLiteral("DatiVersoSdI")));
+        cs::Segna(m_h->hub(), cs::Ruolo::VersoSdI);
+        QVERIFY(QFile::remove(segno));
+        QVERIFY(QFile::copy(m_h->radiceScambio() + QStringLiteral("DatiVersoSdI/") + cs::FileSegno, segno));
+        stato = cs::Stato::SegnoEstraneo;
+    }
+    const QString segni = as::CartellaPrelievoInCorso() + QStringLiteral("DatiDaSdI");
+    const QStringList segniPrima = voci(segni);
+    QCOMPARE(segniPrima.size(), 1);
+    const QStringList sorgentePrima = voci(sorgente_);
+    try {
+        corsaSdI();
+        QFAIL("eseguita");
+    } catch (const Errore &e) {
+        QCOMPARE(e.Numero(), cs::ErroreNonRiconosciuta);
+        QCOMPARE(e.Descrizione(), cs::TestoNonRiconosciuta(cs::Ruolo::DaSdI, stato));
+    }
+    QCOMPARE(voci(segni), segniPrima);
+    QCOMPARE(voci(sorgente_), sorgentePrima);
+    QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 1);
+    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+
+    if (cartella == QLatin1String("vuota")) {
+        QVERIFY(QDir(sorgente_).removeRecursively());
+        QVERIFY(QDir().rename(m_h->radiceScambio() + QStringLiteral("condivisione"), sorgente_));
+    } else {
+        cs::Segna(m_h->hub(), cs::Ruolo::DaSdI);
+    }
+    corsaSdI();
+    verificaSdI(false);
 }
 
 void TestCorseInterrotte::diarioOccupato()
 {
     prepara(QStringLiteral("sdi"));
+    // A hub in service: SdI's folder bears its mark.
+    cs::Segna(m_h->hub(), cs::Ruolo::DaSdI);
     // Another PC holds the journal past the hub's (short) wait.
     sqlite3_busy_timeout(m_h->hub()->Handle(), 200);
     auto altro = m_h->altroPcHub();

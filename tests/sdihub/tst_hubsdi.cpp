@@ -1,7 +1,9 @@
 // What the hub's parts share: the month of a journal row, the package names,
 // the working folders under the roots of the settings, the settings card's
 // rules, the lock file FlussiWeb.flag and its guard (also when several runs
-// start at once), the archived month emptied at company opening, the hub's
+// start at once, and three runs race for one stale lock round after round;
+// another PC's lock aged by this PC's clock, late or ahead), the archived
+// month emptied at company opening, the hub's
 // commands refused, opening nothing, for a company without the hub.
 #include "support/HubDiProva.h"
 
@@ -19,9 +21,11 @@
 #include "sdihub/frmImpostazioniHubSdi.h"
 #include "shell/Dispatcher.h"
 #include "shell/RegistroFinestre.h"
+#include "support/GaraBlocchi.h"
 #include "support/RaccoltaProve.h"
 
 #include <QHostInfo>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -33,6 +37,21 @@
 #include <vector>
 
 namespace tst_hubsdi {
+
+namespace {
+
+// Child: a hub run on the company folder azienda that, at each line read,
+// takes the lock as every run does.
+int contendi(const QString &azienda, const QString &registro)
+{
+    tqGestioneTabelle::Percorso(tqGestioneTabelle::PercorsoAzienda, azienda);
+    return GaraBlocchi::Contendi(registro, [](const std::function<bool()> &tenuto) {
+        HubSdi::GuardiaBloccoFlussi blocco(HubSdi::BloccoAcquisizioneClienti);
+        return !blocco.Preso() || tenuto();
+    });
+}
+
+} // namespace
 
 class TestHubSdi : public QObject
 {
@@ -55,9 +74,11 @@ private slots:
     void bloccoEsistenteIntatto();
     void guardia();
     void bloccoConteso();
+    void bloccoContesoDaTre();
     void bloccoAbbandonato_data();
     void bloccoAbbandonato();
-    void bloccoConOrarioFuturo();
+    void bloccoAltroPc_data();
+    void bloccoAltroPc();
     void archivioAzzeratoAllApertura();
     void comandiSenzaHub_data();
     void comandiSenzaHub();
@@ -360,7 +381,10 @@ void TestHubSdi::bloccoAbbandonato_data()
     QTest::newRow("altro PC, da un'ora") << "altropc" << qint64(4242) << qint64(3600) << true << false
                                          << "da parte di Velmorasti (Acquisizione SDI - Conferma) sul PC altropc, "
                                             "processo 4242, dalle ";
-    QTest::newRow("altro PC, da tredici ore") << "altropc" << qint64(4242) << qint64(13 * 3600) << true << true << "";
+    // Another PC's lock counts from when this PC first sees it, whatever time
+    // it carries: its clock may be late (bloccoAltroPc).
+    QTest::newRow("altro PC, scritto tredici ore fa") << "altropc" << qint64(4243) << qint64(13 * 3600) << true << false
+                                                      << "sul PC altropc, processo 4243, dalle ";
     QTest::newRow("contenuto non di una corsa del hub")
         << "" << qint64(-1) << qint64(30 * 24 * 3600) << false << false
         << "da parte di " + HubSdi::NomeTrasferimentoPredefinito + ": bloccato!";
@@ -425,32 +449,90 @@ void TestHubSdi::bloccoAbbandonato()
         else
             QCOMPARE(leggiBlocco(), prima);
     }
-    // Given back by the run that took it; another's left as it was.
+    // Given back by the run that took it; another's left as it was, another
+    // PC's with this PC's sighting of it beside.
     QCOMPARE(leggiBlocco(), preso ? QStringLiteral("<assente>") : prima);
-    QVERIFY(QDir(m_h->cartelle.azienda(HubDiProva::Codice))
-                .entryList({QStringLiteral(".FlussiWeb*")}, QDir::Files | QDir::Hidden)
-                .isEmpty());
+    QCOMPARE(QDir(m_h->cartelle.azienda(HubDiProva::Codice))
+                 .entryList({QStringLiteral(".FlussiWeb*")}, QDir::Files | QDir::Hidden),
+             !preso && delHub && !host.isEmpty() ? QStringList{QStringLiteral(".FlussiWeb.flag.visto")}
+                                                 : QStringList());
     altroProgramma.kill();
     altroProgramma.waitForFinished();
 }
 
-// Another PC whose clock runs a month ahead cannot keep the lock for a month:
-// its time counts from when the lock was first seen.
-void TestHubSdi::bloccoConOrarioFuturo()
+void TestHubSdi::bloccoAltroPc_data()
 {
+    QTest::addColumn<qint64>("ora");        // seconds from now of the time the lock carries
+    QTest::addColumn<QString>("visto");     // the sighting found: "" none, "vuoto", "una riga", "avvio precedente"
+    QTest::addColumn<bool>("subito");       // taken over at once
+    QTest::newRow("orologio un mese avanti") << qint64(30 * 24 * 3600) << "" << false;
+    QTest::newRow("orologio tredici ore indietro") << qint64(-13 * 3600) << "" << false;
+    QTest::newRow("orologio dieci minuti indietro") << qint64(-600) << "" << false;
+    QTest::newRow("avvistamento vuoto") << qint64(-13 * 3600) << "vuoto" << false;
+    QTest::newRow("avvistamento di una riga") << qint64(-13 * 3600) << "una riga" << false;
+    // The program saw it at a start twelve hours ago: its age counts from then.
+    QTest::newRow("visto da un avvio di dodici ore prima") << qint64(-13 * 3600) << "avvio precedente" << true;
+}
+
+// Another PC's lock is aged by this PC's clock: from its first sighting on
+// this PC (kept beside the lock across starts), whatever time it carries,
+// its clock late or ahead; an empty or damaged sighting is written anew.
+void TestHubSdi::bloccoAltroPc()
+{
+    QFETCH(qint64, ora);
+    QFETCH(QString, visto);
+    QFETCH(bool, subito);
     QDateTime adesso(QDate(2019, 3, 1), QTime(9, 5, 7));
     Orologio::Imposta([&adesso] { return adesso; });
     const auto ripristino = qScopeGuard([] { Orologio::Imposta({}); });
-    scriviBlocco(QStringLiteral("altropc"), 4242, adesso.addDays(30));
-    QVERIFY(HubSdi::VerificaBloccoFlussi());
-    adesso = adesso.addSecs(HubSdi::LimiteBloccoAltroPc - 60);
-    QVERIFY(HubSdi::VerificaBloccoFlussi());
-    QVERIFY(!HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneSdIAzzera));
-    adesso = adesso.addSecs(120);
-    QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // A process number of its own for each row: each a lock the program never saw.
+    static qint64 pid = 5000;
+    scriviBlocco(QStringLiteral("altropc"), ++pid, adesso.addSecs(ora));
+    const QString avvistamento =
+        m_h->cartelle.azienda(HubDiProva::Codice) + QStringLiteral(".FlussiWeb.flag.visto");
+    if (visto == QLatin1String("vuoto") || visto == QLatin1String("una riga")) {
+        QFile f(avvistamento);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (visto == QLatin1String("una riga"))
+            f.write("0123456789abcdef\n");
+    } else if (visto == QLatin1String("avvio precedente")) {
+        BloccoOccupato::Eta precedente;
+        (void)precedente.Secondi(HubSdi::FileBlocco(), BloccoOccupato::Leggi(HubSdi::FileBlocco()),
+                                 adesso.addSecs(-HubSdi::LimiteBloccoAltroPc - 60));
+    }
+    if (subito) {
+        QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    } else {
+        QVERIFY(HubSdi::VerificaBloccoFlussi());
+        adesso = adesso.addSecs(HubSdi::LimiteBloccoAltroPc - 60);
+        QVERIFY(HubSdi::VerificaBloccoFlussi());
+        QVERIFY(!HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneSdIAzzera));
+        adesso = adesso.addSecs(120);
+        QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    }
     QVERIFY(HubSdi::ImpostaBloccoFlussi(HubSdi::BloccoAcquisizioneSdIAzzera));
     QVERIFY(leggiBlocco().startsWith(HubSdi::BloccoAcquisizioneSdIAzzera + QStringLiteral("\r\n") +
                                      QHostInfo::localHostName()));
+    // The sighting went with the lock taken over.
+    QVERIFY(!QFileInfo::exists(avvistamento));
+}
+
+// Three runs find one stale lock, round after round: one holds it at a time,
+// never two (a lock a taker moved aside by mistake goes back, never removed,
+// and a run making it anew meanwhile gives its own back).
+void TestHubSdi::bloccoContesoDaTre()
+{
+    const QString azienda = m_h->cartelle.azienda(HubDiProva::Codice);
+    QTemporaryDir dir;
+    const QString registro = dir.filePath(QStringLiteral("registro.txt"));
+    const QByteArray abbandonato = GaraBlocchi::BloccoAbbandonato(HubSdi::BloccoAcquisizioneSdIConferma, "\r\n");
+    GaraBlocchi::Corri({QStringLiteral("--contendi-hub"), azienda, registro}, 3, 900, HubSdi::FileBlocco(), registro,
+                       [&] {
+                           QFile f(HubSdi::FileBlocco());
+                           QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+                           f.write(abbandonato);
+                       });
+    QCOMPARE(QDir(azienda).entryList({QStringLiteral(".FlussiWeb*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestHubSdi::archivioAzzeratoAllApertura()
@@ -535,7 +617,10 @@ void TestHubSdi::comandiSenzaHub()
     QVERIFY(!RegistroFinestre::Aperta(finestra));
 }
 
-PROVA_MAIN(TestHubSdi)
+const RaccoltaProve::Figli Figli = {
+    {.opzione = "--contendi-hub", .valori = 2, .esegui = [](const QStringList &v) { return contendi(v[0], v[1]); }},
+};
+PROVA_MAIN_CON_FIGLI(TestHubSdi, QApplication, Figli)
 } // namespace tst_hubsdi
 
 #include "tst_hubsdi.moc"
