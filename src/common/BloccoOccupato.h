@@ -126,8 +126,7 @@ using Giudizio = std::function<bool(const QString &fileBlocco, const Lettura &le
 // bears another entry by now (judge it again), nothing, or an entry that
 // cannot be removed (a folder). What a taker killed meanwhile left aside is
 // set right first (giudizio judges it).
-[[nodiscard]] bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata,
-                                    const Giudizio &giudizio = {});
+[[nodiscard]] bool TogliAbbandonato(const QString &fileBlocco, const Lettura &giudicata, const Giudizio &giudizio = {});
 
 // Makes the lock new with contenuto and keeps it only when no entry whose
 // holder is not gone (giudizio) lies aside: true when held. False when the

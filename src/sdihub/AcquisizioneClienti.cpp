@@ -683,8 +683,8 @@ Risultato Esegui(const std::shared_ptr<tg::Connessione> &hub, const Preparazione
         // journalled, then under its name; a run stopped in between is
         // finished by the next one (completaConsegne), never done twice.
         const QString scambio = prova ? cartelle.datiVersoSdITest : cartelle.datiVersoSdI;
-        depositaTemporaneo(hub, p.nome, locale + zip + QStringLiteral(".p7m.enc"), CartelleScambio::RuoloConsegna(prova),
-                           zip);
+        depositaTemporaneo(hub, p.nome, locale + zip + QStringLiteral(".p7m.enc"),
+                           CartelleScambio::RuoloConsegna(prova), zip);
         HubSdi::Passo(QStringLiteral("depositata"));
         bool registrata = false;
         try {

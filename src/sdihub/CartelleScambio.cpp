@@ -161,8 +161,7 @@ Stato Verifica(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
         return Stato::SegnoEstraneo;
     // Written whole by a marking that ended before it noted it.
     if (!n.segnata)
-        hub->Esegui(QStringLiteral("UPDATE CartelleScambioSdI SET Segnata = 1 WHERE Cartella = ?"),
-                    {NomeRuolo(ruolo)});
+        hub->Esegui(QStringLiteral("UPDATE CartelleScambioSdI SET Segnata = 1 WHERE Cartella = ?"), {NomeRuolo(ruolo)});
     return Stato::Riconosciuta;
 }
 
@@ -204,11 +203,11 @@ void Segna(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
                              RigaIdentificativo + n.identificativo.toLatin1() + "\r\n";
     QString motivo;
     if (!FileCondivisi::Scrivi(file, testo, FileCondivisi::ModoFile, &motivo) || !FileCondivisi::Sincronizza(cartella))
-        throw Errore(CodiciErrore::ArgomentoNonValido,
-                     QStringLiteral("Impossibile scrivere il file %1 in %2: %3.")
-                         .arg(FileSegno, cartella,
-                              motivo.isEmpty() ? QStringLiteral("cartella non salvata su disco") : motivo),
-                     Origine);
+        throw Errore(
+            CodiciErrore::ArgomentoNonValido,
+            QStringLiteral("Impossibile scrivere il file %1 in %2: %3.")
+                .arg(FileSegno, cartella, motivo.isEmpty() ? QStringLiteral("cartella non salvata su disco") : motivo),
+            Origine);
     annota([&] {
         hub->Esegui(QStringLiteral("UPDATE CartelleScambioSdI SET Segnata = 1, DataOra = ? WHERE Cartella = ?"),
                     {Orologio::Adesso(), NomeRuolo(ruolo)});

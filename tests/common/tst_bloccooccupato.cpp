@@ -195,8 +195,9 @@ void TestBloccoOccupato::togliAbbandonato()
 // as does a live process's or another host's entry, left to its party.
 void TestBloccoOccupato::parteAbbandonata_data()
 {
-    QTest::addColumn<QString>("di");      // whose entry: "finito", "vivo", "altro PC"
-    QTest::addColumn<QString>("contiene"); // what it holds: "altro blocco" (another PC's), "finito" (a lock of a process ended)
+    QTest::addColumn<QString>("di"); // whose entry: "finito", "vivo", "altro PC"
+    QTest::addColumn<QString>(
+        "contiene"); // what it holds: "altro blocco" (another PC's), "finito" (a lock of a process ended)
     QTest::addColumn<bool>("tolta");
     QTest::newRow("di un processo finito di questo PC, un blocco finito") << "finito"
                                                                           << "finito" << true;
@@ -237,15 +238,13 @@ void TestBloccoOccupato::parteAbbandonata()
 // aside: one a taker moved there by mistake goes back first, never lost.
 void TestBloccoOccupato::prendi_data()
 {
-    QTest::addColumn<QString>("aParte");     // what lies aside: "" nothing, "vivo", "finito", "altro blocco"
-    QTest::addColumn<bool>("takerFinito");   // its taker, a process of this host, has ended
-    QTest::addColumn<bool>("presa");         // the lock is made and kept
-    QTest::addColumn<QString>("nelNome");    // what bears the name afterwards: "mio", "" nothing, or what was aside
-    QTest::addColumn<bool>("restaAParte");   // the entry aside is still there
-    QTest::newRow("nulla da parte") << ""
-                                    << false << true << "mio" << false;
-    QTest::newRow("il blocco di un processo vivo, da parte per sbaglio")
-        << "vivo" << false << false << "" << true;
+    QTest::addColumn<QString>("aParte");   // what lies aside: "" nothing, "vivo", "finito", "altro blocco"
+    QTest::addColumn<bool>("takerFinito"); // its taker, a process of this host, has ended
+    QTest::addColumn<bool>("presa");       // the lock is made and kept
+    QTest::addColumn<QString>("nelNome");  // what bears the name afterwards: "mio", "" nothing, or what was aside
+    QTest::addColumn<bool>("restaAParte"); // the entry aside is still there
+    QTest::newRow("nulla da parte") << "" << false << true << "mio" << false;
+    QTest::newRow("il blocco di un processo vivo, da parte per sbaglio") << "vivo" << false << false << "" << true;
     QTest::newRow("un blocco finito che un altro sta togliendo") << "finito" << false << true << "mio" << true;
     QTest::newRow("un blocco finito lasciato da chi è stato ucciso") << "finito" << true << true << "mio" << false;
     QTest::newRow("il blocco di un altro PC lasciato da chi è stato ucciso")
@@ -264,8 +263,8 @@ void TestBloccoOccupato::prendi()
     QProcess vivo;
     QByteArray messo;
     const qint64 taker = takerFinito ? processoFinito() : QCoreApplication::applicationPid();
-    const QString parte = dir.filePath(
-        QStringLiteral(".Prova.Flag.parte.%1.%2.7").arg(BloccoOccupato::NomeHost()).arg(taker));
+    const QString parte =
+        dir.filePath(QStringLiteral(".Prova.Flag.parte.%1.%2.7").arg(BloccoOccupato::NomeHost()).arg(taker));
     if (aParte == QLatin1String("vivo")) {
         vivo.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(vivo.waitForStarted());
@@ -319,9 +318,9 @@ void TestBloccoOccupato::rilascia()
     QVERIFY(!BloccoOccupato::Presa::Crea(file, QStringLiteral("Flag")).Tenuta());
     if (ora == QLatin1String("suo da parte")) {
         const qint64 finito = processoFinito();
-        QVERIFY(QFile::rename(file, dir.filePath(QStringLiteral(".Prova.Flag.parte.%1.%2.3")
-                                                     .arg(BloccoOccupato::NomeHost())
-                                                     .arg(finito))));
+        QVERIFY(QFile::rename(
+            file,
+            dir.filePath(QStringLiteral(".Prova.Flag.parte.%1.%2.3").arg(BloccoOccupato::NomeHost()).arg(finito))));
     } else if (ora != QLatin1String("suo")) {
         metti(file, ora, QDateTime::currentDateTime(), QString());
     }
@@ -338,20 +337,31 @@ void TestBloccoOccupato::rilascia()
 
 void TestBloccoOccupato::eta_data()
 {
-    QTest::addColumn<QString>("ora");         // the time the lock carries, from now: "-600", "-7200", "+3600", "" none
+    QTest::addColumn<QString>("ora");          // the time the lock carries, from now: "-600", "-7200", "+3600", "" none
     QTest::addColumn<QString>("avvistamento"); // the sighting found: "" none, "vuoto", "una riga", "guasto",
-                                              // "altro blocco", "altro PC", "futuro"
-    QTest::newRow("dieci minuti indietro") << "-600" << "";
-    QTest::newRow("due ore indietro") << "-7200" << "";
-    QTest::newRow("tredici ore indietro") << "-46800" << "";
-    QTest::newRow("un'ora avanti") << "+3600" << "";
-    QTest::newRow("senza ora, file di ieri") << "" << "";
-    QTest::newRow("avvistamento vuoto") << "-600" << "vuoto";
-    QTest::newRow("avvistamento di una riga (versione precedente)") << "+3600" << "una riga";
-    QTest::newRow("avvistamento guasto") << "-600" << "guasto";
-    QTest::newRow("avvistamento di un altro blocco") << "-600" << "altro blocco";
-    QTest::newRow("avvistamento di un altro PC, di tre ore fa") << "-600" << "altro PC";
-    QTest::newRow("avvistamento di questo PC, nel futuro") << "-600" << "futuro";
+                                               // "altro blocco", "altro PC", "futuro"
+    QTest::newRow("dieci minuti indietro") << "-600"
+                                           << "";
+    QTest::newRow("due ore indietro") << "-7200"
+                                      << "";
+    QTest::newRow("tredici ore indietro") << "-46800"
+                                          << "";
+    QTest::newRow("un'ora avanti") << "+3600"
+                                   << "";
+    QTest::newRow("senza ora, file di ieri") << ""
+                                             << "";
+    QTest::newRow("avvistamento vuoto") << "-600"
+                                        << "vuoto";
+    QTest::newRow("avvistamento di una riga (versione precedente)") << "+3600"
+                                                                    << "una riga";
+    QTest::newRow("avvistamento guasto") << "-600"
+                                         << "guasto";
+    QTest::newRow("avvistamento di un altro blocco") << "-600"
+                                                     << "altro blocco";
+    QTest::newRow("avvistamento di un altro PC, di tre ore fa") << "-600"
+                                                                << "altro PC";
+    QTest::newRow("avvistamento di questo PC, nel futuro") << "-600"
+                                                           << "futuro";
 }
 
 // Another PC's lock: this PC counts its age from when it first saw it, a

@@ -230,8 +230,8 @@ void TestConcorrenza::bloccoAbbandonatoConteso()
 
 void TestConcorrenza::bloccoTraDueAvvii_data()
 {
-    QTest::addColumn<int>("ora");              // seconds from now of the time the other PC's lock carries
-    QTest::addColumn<QByteArray>("visto");     // the sighting found beside the lock ("-" none)
+    QTest::addColumn<int>("ora");          // seconds from now of the time the other PC's lock carries
+    QTest::addColumn<QByteArray>("visto"); // the sighting found beside the lock ("-" none)
     QTest::newRow("orologio un'ora avanti") << 3600 << QByteArray("-");
     QTest::newRow("orologio dieci minuti indietro") << -600 << QByteArray("-");
     QTest::newRow("orologio due ore indietro") << -7200 << QByteArray("-");

@@ -303,7 +303,8 @@ void TestConnessioni::blocco_data()
     QTest::addColumn<QList<int>>("attese"); // the seconds left shown, in order, until the lock goes
     // Another computer's lock counts from when this PC first saw it, whatever
     // time it carries (its clock may be late or ahead) or its file's date says.
-    QTest::newRow("altro computer, file di 200 secondi fa") << "altro-pc" << false << 200 << "" << QList<int>{80, 35, 0};
+    QTest::newRow("altro computer, file di 200 secondi fa")
+        << "altro-pc" << false << 200 << "" << QList<int>{80, 35, 0};
     QTest::newRow("altro computer, file recente") << "altro-pc" << false << 10 << "" << QList<int>{80, 35, 0};
     QTest::newRow("altro computer, data futura") << "altro-pc" << false << -3600 << "" << QList<int>{80, 35, 0};
     QTest::newRow("altro computer, ora nel blocco futura")
@@ -495,9 +496,10 @@ void TestConnessioni::bloccoCheNonEUnBlocco()
 
 void TestConnessioni::attesaLimitata_data()
 {
-    QTest::addColumn<QString>("titolare"); // "vivo" a live process of this PC, "altro-pc" another PC's (10 minutes late)
-    QTest::addColumn<QString>("copia");    // its day copy "Velmorasti.db_.tmp": "" none, "in scrittura", "ferma"
-    QTest::addColumn<bool>("preso");       // the opening took the lock over
+    QTest::addColumn<QString>(
+        "titolare");                    // "vivo" a live process of this PC, "altro-pc" another PC's (10 minutes late)
+    QTest::addColumn<QString>("copia"); // its day copy "Velmorasti.db_.tmp": "" none, "in scrittura", "ferma"
+    QTest::addColumn<bool>("preso");    // the opening took the lock over
     QTest::newRow("processo vivo di questo PC") << "vivo"
                                                 << "" << false;
     QTest::newRow("altro PC, copia giornaliera in scrittura") << "altro-pc"

@@ -912,10 +912,9 @@ void TestAcquisizioneSdI::finestraCartellaNonRiconosciuta()
     m_h->messaggi.rispondi({tqSistema::vbOK, quint8(risposta)});
     f.comando(QStringLiteral("#CMD:AcquisisceDaSdI"));
     const bool confermata = risposta == tqSistema::vbYes;
-    QCOMPARE(m_h->messaggi.testi(),
-             (QStringList{CartelleScambio::TestoNonRiconosciuta(CartelleScambio::Ruolo::DaSdI,
-                                                                CartelleScambio::Stato::SenzaSegno),
-                          CartelleScambio::DomandaConferma(CartelleScambio::Ruolo::DaSdI)}));
+    QCOMPARE(m_h->messaggi.testi(), (QStringList{CartelleScambio::TestoNonRiconosciuta(
+                                                     CartelleScambio::Ruolo::DaSdI, CartelleScambio::Stato::SenzaSegno),
+                                                 CartelleScambio::DomandaConferma(CartelleScambio::Ruolo::DaSdI)}));
     QVERIFY2(m_h->messaggi.testi().first().contains(QStringLiteral("\"Acquisizione Flussi SDI\"")),
              qPrintable(m_h->messaggi.testi().first()));
     QVERIFY(!HubSdi::VerificaBloccoFlussi());

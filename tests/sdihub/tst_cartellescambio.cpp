@@ -63,11 +63,12 @@ void TestCartelleScambio::cleanup()
 void TestCartelleScambio::verifica_data()
 {
     QTest::addColumn<int>("ruolo");
-    QTest::addColumn<QString>("diario"); // what the journal holds: "" nothing, "consegna", "consegna di prova", "prelievo"
-    QTest::addColumn<QString>("prima");  // before: "" nothing, "segnata" (marked whole), "uccisa prima del segno",
-                                         // "uccisa dopo il segno"
-    QTest::addColumn<QString>("ora");    // what bears the mark's name now: "" as marked, "nulla", "altra cartella",
-                                         // "altro archivio", "versione precedente", "collegamento"
+    QTest::addColumn<QString>(
+        "diario"); // what the journal holds: "" nothing, "consegna", "consegna di prova", "prelievo"
+    QTest::addColumn<QString>("prima"); // before: "" nothing, "segnata" (marked whole), "uccisa prima del segno",
+                                        // "uccisa dopo il segno"
+    QTest::addColumn<QString>("ora");   // what bears the mark's name now: "" as marked, "nulla", "altra cartella",
+                                        // "altro archivio", "versione precedente", "collegamento"
     QTest::addColumn<int>("stato");
     const int verso = int(cs::Ruolo::VersoSdI);
     const int prova = int(cs::Ruolo::VersoSdITest);
@@ -105,10 +106,10 @@ void TestCartelleScambio::verifica_data()
     QTest::newRow("segno di un altro archivio dei flussi") << verso << ""
                                                            << "segnata"
                                                            << "altro archivio" << int(cs::Stato::SegnoEstraneo);
-    QTest::newRow("segno di una versione precedente, mai usata") << verso << ""
-                                                                 << ""
-                                                                 << "versione precedente"
-                                                                 << int(cs::Stato::SegnoEstraneo);
+    QTest::newRow("segno di una versione precedente, mai usata")
+        << verso << ""
+        << ""
+        << "versione precedente" << int(cs::Stato::SegnoEstraneo);
     QTest::newRow("un collegamento al segno") << verso << ""
                                               << "segnata"
                                               << "collegamento" << int(cs::Stato::SegnoEstraneo);
@@ -128,8 +129,8 @@ void TestCartelleScambio::verifica()
         const qint32 s = m_h->riga("DiarioFlussiGestioneSDI", {{"TipoFlussoSDI", 1}, {"NomeFileSDI", "FI.x.zip"}});
         m_h->riga("DiarioFlussiGestioneSDIDettagli",
                   {{"IDDiarioFlussiGestioneSDI", s},
-                   {"NomeFileCliente", diario == QLatin1String("consegna") ? "IT01234567897_00001.ZIP"
-                                                                            : "IT01234567897_00002.ZIP_TEST"}});
+                   {"NomeFileCliente",
+                    diario == QLatin1String("consegna") ? "IT01234567897_00001.ZIP" : "IT01234567897_00002.ZIP_TEST"}});
     }
     if (!prima.isEmpty()) {
         cs::Segna(m_h->hub(), r);
@@ -148,8 +149,8 @@ void TestCartelleScambio::verifica()
         QFile::remove(segno(r));
         QVERIFY(QFile::copy(segno(cs::Ruolo::VersoSdITest), segno(r)));
     } else if (ora == QLatin1String("altro archivio")) {
-        scrivi(segno(r), intestazione + "Cartella: " + cs::NomeRuolo(r).toLatin1() + "\r\nIdentificativo: " +
-                             QByteArray(64, '0') + "\r\n");
+        scrivi(segno(r), intestazione + "Cartella: " + cs::NomeRuolo(r).toLatin1() +
+                             "\r\nIdentificativo: " + QByteArray(64, '0') + "\r\n");
     } else if (ora == QLatin1String("versione precedente")) {
         scrivi(segno(r), intestazione);
     } else if (ora == QLatin1String("collegamento")) {
@@ -172,9 +173,8 @@ void TestCartelleScambio::verifica()
     }
     // A marking that wrote its mark whole is noted now.
     if (stato == int(cs::Stato::Riconosciuta))
-        QCOMPARE(m_h->valoreHub("SELECT Segnata FROM CartelleScambioSdI WHERE Cartella = ?", {cs::NomeRuolo(r)})
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            m_h->valoreHub("SELECT Segnata FROM CartelleScambioSdI WHERE Cartella = ?", {cs::NomeRuolo(r)}).toInt(), 1);
     // The user confirms it: the hub's mark, whole, and the folder known.
     cs::Segna(m_h->hub(), r);
     QCOMPARE(cs::Verifica(m_h->hub(), r), cs::Stato::Riconosciuta);

@@ -365,21 +365,21 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta_data()
 {
     QTest::addColumn<QString>("passo");    // where the run of a new package is killed ("" it is not run)
     QTest::addColumn<QString>("cartella"); // what stands at DatiVersoSdI: "vuota" (the share not mounted),
-                                          // "senza segno", "segno copiato" (the test folder's), "segno altrui"
-                                          // (another hub's), "segno precedente" (an earlier version's)
+                                           // "senza segno", "segno copiato" (the test folder's), "segno altrui"
+                                           // (another hub's), "segno precedente" (an earlier version's)
     QTest::newRow("nuovo pacchetto, condivisione non collegata") << ""
                                                                  << "vuota";
     for (const char *passo : {"estratto", "copiati in XMLDaClienti", "compressa", "copiata nello storico",
                               "firmata e cifrata", "depositata", "registrata", "consegnata"})
         QTest::addRow("uccisa a %s, condivisione non collegata", passo) << passo << "vuota";
     QTest::newRow("uccisa a registrata, segno copiato dalla cartella di prova") << "registrata"
-                                                                               << "segno copiato";
+                                                                                << "segno copiato";
     QTest::newRow("uccisa a registrata, segno di un altro archivio dei flussi") << "registrata"
-                                                                               << "segno altrui";
+                                                                                << "segno altrui";
     QTest::newRow("nuovo pacchetto, segno di una versione precedente") << ""
-                                                                      << "segno precedente";
+                                                                       << "segno precedente";
     QTest::newRow("uccisa a depositata, segno cancellato") << "depositata"
-                                                          << "senza segno";
+                                                           << "senza segno";
 }
 
 // After a delivery to the share, a new package arrives and a run is killed at
@@ -432,7 +432,8 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
                                .toString(),
                            QString::number(m_h->righeHub("DiarioFlussiGestioneSDI")),
                            QString::number(m_h->righeHub("DiarioFlussiGestioneSDIDettagli")),
-                           voci(scambio).join(','), QString::fromLatin1(leggi(segno).toHex()),
+                           voci(scambio).join(','),
+                           QString::fromLatin1(leggi(segno).toHex()),
                            voci(locale("TempDatiDaClienti")).join(',')};
     };
     const QStringList prima = istantanea();
@@ -452,9 +453,9 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
     // Each of the three delivered once.
     QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 3);
     QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDIDettagli"), 3);
-    QCOMPARE(
-        m_h->valoreHub("SELECT count(*) FROM DiarioFlussiWeb WHERE TrattatoVersoSDI = 1 AND FirmatoCifrato = 1").toInt(),
-        3);
+    QCOMPARE(m_h->valoreHub("SELECT count(*) FROM DiarioFlussiWeb WHERE TrattatoVersoSDI = 1 AND FirmatoCifrato = 1")
+                 .toInt(),
+             3);
     const QString zip =
         m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {nuovo}).toString();
     QCOMPARE(leggi(scambio + zip), leggi(locale("DatiVersoSdI") + zip + QStringLiteral(".p7m.enc")));

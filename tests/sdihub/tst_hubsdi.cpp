@@ -25,8 +25,8 @@
 #include "support/RaccoltaProve.h"
 
 #include <QHostInfo>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -383,8 +383,8 @@ void TestHubSdi::bloccoAbbandonato_data()
                                             "processo 4242, dalle ";
     // Another PC's lock counts from when this PC first sees it, whatever time
     // it carries: its clock may be late (bloccoAltroPc).
-    QTest::newRow("altro PC, scritto tredici ore fa") << "altropc" << qint64(4243) << qint64(13 * 3600) << true << false
-                                                      << "sul PC altropc, processo 4243, dalle ";
+    QTest::newRow("altro PC, scritto tredici ore fa")
+        << "altropc" << qint64(4243) << qint64(13 * 3600) << true << false << "sul PC altropc, processo 4243, dalle ";
     QTest::newRow("contenuto non di una corsa del hub")
         << "" << qint64(-1) << qint64(30 * 24 * 3600) << false << false
         << "da parte di " + HubSdi::NomeTrasferimentoPredefinito + ": bloccato!";
@@ -462,9 +462,9 @@ void TestHubSdi::bloccoAbbandonato()
 
 void TestHubSdi::bloccoAltroPc_data()
 {
-    QTest::addColumn<qint64>("ora");        // seconds from now of the time the lock carries
-    QTest::addColumn<QString>("visto");     // the sighting found: "" none, "vuoto", "una riga", "avvio precedente"
-    QTest::addColumn<bool>("subito");       // taken over at once
+    QTest::addColumn<qint64>("ora");    // seconds from now of the time the lock carries
+    QTest::addColumn<QString>("visto"); // the sighting found: "" none, "vuoto", "una riga", "avvio precedente"
+    QTest::addColumn<bool>("subito");   // taken over at once
     QTest::newRow("orologio un mese avanti") << qint64(30 * 24 * 3600) << "" << false;
     QTest::newRow("orologio tredici ore indietro") << qint64(-13 * 3600) << "" << false;
     QTest::newRow("orologio dieci minuti indietro") << qint64(-600) << "" << false;
@@ -488,8 +488,7 @@ void TestHubSdi::bloccoAltroPc()
     // A process number of its own for each row: each a lock the program never saw.
     static qint64 pid = 5000;
     scriviBlocco(QStringLiteral("altropc"), ++pid, adesso.addSecs(ora));
-    const QString avvistamento =
-        m_h->cartelle.azienda(HubDiProva::Codice) + QStringLiteral(".FlussiWeb.flag.visto");
+    const QString avvistamento = m_h->cartelle.azienda(HubDiProva::Codice) + QStringLiteral(".FlussiWeb.flag.visto");
     if (visto == QLatin1String("vuoto") || visto == QLatin1String("una riga")) {
         QFile f(avvistamento);
         QVERIFY(f.open(QIODevice::WriteOnly));
