@@ -27,9 +27,7 @@ const QString SalvataggioRubrica::MessaggioAddebitoNonAperto =
     QStringLiteral("L'addebito \"%1\" non è più da fatturare: potrebbe essere stato fatturato o eliminato da un "
                    "altro utente. Riaprire il cliente e ripetere l'operazione.");
 const QString SalvataggioRubrica::MessaggioAddebitoModificato =
-    QStringLiteral("L'addebito \"%1\" è stato modificato da un altro utente dopo la lettura (o inserito in una "
-                   "fattura pro-forma, o liberato da una fattura pro-forma eliminata). Riaprire il cliente e ripetere "
-                   "l'operazione.");
+    ScritturaAddebiti::MessaggioModificatoDaAltri(QStringLiteral("%1"), QStringLiteral("il cliente"));
 const QString SalvataggioRubrica::MessaggioPrestazioneNonEliminata =
     QStringLiteral("La prestazione periodica %1 non può essere eliminata.");
 const QString SalvataggioRubrica::MessaggioAddebitoNonEliminato =
@@ -217,12 +215,6 @@ void Persone(const std::shared_ptr<tg::Connessione> &db, const ClienteDaSalvare 
                              });
 }
 
-// A charge as the save's messages name it: its text, or the start of a long one.
-QString nome(const ClienteDaSalvare::Addebito &a)
-{
-    return a.rigaInFattura.left(60);
-}
-
 // The row of that ID among righe; none when it has none.
 template <class Riga> const Riga *conId(const std::vector<Riga> &righe, qint32 id)
 {
@@ -310,11 +302,11 @@ void AddebitoComeLetto(ScritturaAddebiti &scrittura, const ClienteDaSalvare::Add
     if (!registrato && !elencato)
         return;
     if (!registrato || registrato->idFatturaEmessa != 0)
-        throw Errore(tg::ErroriDati::RigaNonTrovata, SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(nome(letto)),
-                     Origine);
+        throw Errore(tg::ErroriDati::RigaNonTrovata,
+                     SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(ScritturaAddebiti::Nome(letto)), Origine);
     if (registrato->codRubrica != codice || !ScritturaAddebiti::StessiValori(registrato->riga, letto))
-        throw Errore(ScritturaAddebiti::Rifiutata, SalvataggioRubrica::MessaggioAddebitoModificato.arg(nome(letto)),
-                     Origine);
+        throw Errore(ScritturaAddebiti::Rifiutata,
+                     SalvataggioRubrica::MessaggioAddebitoModificato.arg(ScritturaAddebiti::Nome(letto)), Origine);
 }
 
 void AddebitiDaFatturare(ScritturaAddebiti &scrittura, const ClienteDaSalvare &c, qint64 codice,
@@ -337,7 +329,7 @@ void AddebitiDaFatturare(ScritturaAddebiti &scrittura, const ClienteDaSalvare &c
         if (d.id != 0) {
             const ClienteDaSalvare::Addebito *letto = conId(c.addebitiCaricati, d.id);
             if (!letto)
-                nonLetta(QStringLiteral("L'addebito \"%1\"").arg(nome(d)));
+                nonLetta(QStringLiteral("L'addebito \"%1\"").arg(ScritturaAddebiti::Nome(d)));
             if (ScritturaAddebiti::StessiValori(d, *letto)) {
                 esito.idAddebiti.push_back(d.id);
                 continue;
@@ -345,15 +337,15 @@ void AddebitiDaFatturare(ScritturaAddebiti &scrittura, const ClienteDaSalvare &c
         }
         const qint32 id = scrittura.Registra({.codRubrica = codice, .riga = d}, regole);
         if (id == 0)
-            throw Errore(tg::ErroriDati::RigaNonTrovata, SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(nome(d)),
-                         Origine);
+            throw Errore(tg::ErroriDati::RigaNonTrovata,
+                         SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(ScritturaAddebiti::Nome(d)), Origine);
         esito.idAddebiti.push_back(id);
     }
     // The open charges the card read and no longer lists, by the writer's
     // rule (never one an invoice or a pro-forma holds). Charges that other
     // users added meanwhile (the monthly generation) were never read: they stay.
     for (const ClienteDaSalvare::Addebito &tolto : tolte(c.addebitiCaricati, c.addebiti))
-        Eliminazione(SalvataggioRubrica::MessaggioAddebitoNonEliminato.arg(nome(tolto)),
+        Eliminazione(SalvataggioRubrica::MessaggioAddebitoNonEliminato.arg(ScritturaAddebiti::Nome(tolto)),
                      [&] { scrittura.Elimina(tolto.id); });
 }
 

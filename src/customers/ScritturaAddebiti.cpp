@@ -49,12 +49,89 @@ const QString &codice(const QString &valore, int dimensione, const char *campo)
     return valore;
 }
 
+// The columns of a stored charge that a caller writes again, the line's
+// first in the order Registra binds them: the caller's Campo that writes
+// each (0: every caller's, a column of the line) and its value in one form,
+// whether of the caller's charge, of the one it read or of the one stored
+// (as Leggi gives it: a Null link 0, the VAT code trimmed), bound as the
+// column stores it.
+using Valori = const ImportoDaFatturare &;
+struct ColonnaAddebito
+{
+    QString nome;
+    unsigned campo = 0;
+    QVariant (*valore)(Valori) = nullptr;
+};
+
+QVariant dataColonna(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+const ColonnaAddebito ColonneAddebito[] = {
+    {.nome = QStringLiteral("codRubrica"), .valore = [](Valori i) { return QVariant(i.codRubrica); }},
+    {.nome = QStringLiteral("codSiglaPrestazione"),
+     .valore = [](Valori i) { return QVariant(i.riga.codSiglaPrestazione); }},
+    {.nome = QStringLiteral("CodSiglaIva"),
+     .valore = [](Valori i) { return QVariant(ScritturaAddebiti::SiglaIva(i.riga.codSiglaIva)); }},
+    {.nome = QStringLiteral("CodPianoDeiConti"), .valore = [](Valori i) { return QVariant(i.riga.codPianoDeiConti); }},
+    {.nome = QStringLiteral("RigaInFattura"), .valore = [](Valori i) { return QVariant(i.riga.rigaInFattura); }},
+    {.nome = QStringLiteral("Importo"), .valore = [](Valori i) { return QVariant(i.riga.importo.grezzo()); }},
+    {.nome = QStringLiteral("AliquotaIva"), .valore = [](Valori i) { return QVariant(i.riga.aliquotaIva.grezzo()); }},
+    {.nome = QStringLiteral("RichiestaQuantita"),
+     .valore = [](Valori i) { return QVariant(qint64(i.riga.richiestaQuantita)); }},
+    {.nome = QStringLiteral("Quantita"), .valore = [](Valori i) { return QVariant(i.riga.quantita.grezzo()); }},
+    {.nome = QStringLiteral("ImportoUnitario"),
+     .valore = [](Valori i) { return QVariant(i.riga.importoUnitario.grezzo()); }},
+    {.nome = QStringLiteral("TipoAddebito"), .valore = [](Valori i) { return QVariant(qint64(i.riga.tipoAddebito)); }},
+    {.nome = QStringLiteral("IDAbbonamento"),
+     .campo = ScritturaAddebiti::Abbonamento,
+     .valore = [](Valori i) { return QVariant(qint64(i.riga.idAbbonamento)); }},
+    {.nome = QStringLiteral("IDFatturaEmessa"),
+     .campo = ScritturaAddebiti::FatturaEmessa,
+     .valore = [](Valori i) { return QVariant(qint64(i.idFatturaEmessa)); }},
+    {.nome = QStringLiteral("IDFatturaProForma"),
+     .campo = ScritturaAddebiti::ProForma,
+     .valore = [](Valori i) { return QVariant(qint64(i.riga.idProForma)); }},
+    {.nome = QStringLiteral("TipoServizio"),
+     .campo = ScritturaAddebiti::Origine,
+     .valore = [](Valori i) { return QVariant(qint64(i.riga.tipoServizio)); }},
+    {.nome = QStringLiteral("InizioPeriodo"),
+     .campo = ScritturaAddebiti::Periodo,
+     .valore = [](Valori i) { return dataColonna(i.riga.inizioPeriodo); }},
+    {.nome = QStringLiteral("FinePeriodo"),
+     .campo = ScritturaAddebiti::Periodo,
+     .valore = [](Valori i) { return dataColonna(i.riga.finePeriodo); }},
+    {.nome = QStringLiteral("OrdineRighe"),
+     .campo = ScritturaAddebiti::Ordine,
+     .valore = [](Valori i) { return QVariant(qint64(i.ordineRighe)); }},
+};
+
 // The columns of a charge's line, in the order Registra binds them.
-const QStringList ColonneLinea = {
-    QStringLiteral("codRubrica"),       QStringLiteral("codSiglaPrestazione"), QStringLiteral("CodSiglaIva"),
-    QStringLiteral("CodPianoDeiConti"), QStringLiteral("RigaInFattura"),       QStringLiteral("Importo"),
-    QStringLiteral("AliquotaIva"),      QStringLiteral("RichiestaQuantita"),   QStringLiteral("Quantita"),
-    QStringLiteral("ImportoUnitario"),  QStringLiteral("TipoAddebito")};
+const QStringList ColonneLinea = [] {
+    QStringList colonne;
+    for (const ColonnaAddebito &c : ColonneAddebito)
+        if (c.campo == 0)
+            colonne.append(c.nome);
+    return colonne;
+}();
+
+// Whether the caller's condition holds of the charge as stored, as the
+// condition of Registra's statement says; proForma: the pro-forma the
+// caller writes the charge for.
+bool condizioneValida(const ImportoDaFatturare &registrato, ScritturaAddebiti::Condizione condizione, qint32 proForma)
+{
+    switch (condizione) {
+    case ScritturaAddebiti::Condizione::Qualunque:
+        return true;
+    case ScritturaAddebiti::Condizione::NonFatturata:
+        return registrato.idFatturaEmessa == 0;
+    case ScritturaAddebiti::Condizione::DellaProForma:
+        return registrato.idFatturaEmessa == 0 &&
+               (registrato.riga.idProForma == 0 || registrato.riga.idProForma == proForma);
+    }
+    return false;
+}
 
 const QString SqlInserimento =
     QStringLiteral("INSERT INTO ImportiDaFatturare (") + ColonneLinea.join(QStringLiteral(", ")) +
@@ -112,6 +189,19 @@ QString ScritturaAddebiti::MessaggioProForma(const QString &numeroDocumento, con
     return QStringLiteral("Addebito a cliente inserito in fattura pro-forma e non ancora fatturato.\r\n"
                           "Per eliminare tale addebito occorre prima eliminare la fattura pro-forma n. ") +
            numeroDocumento + QStringLiteral(" del ") + DateItaliane::FormatoData(dataDocumento);
+}
+
+QString ScritturaAddebiti::MessaggioModificatoDaAltri(const QString &nome, const QString &daRiaprire)
+{
+    return QStringLiteral("L'addebito \"%1\" è stato modificato da un altro utente dopo la lettura (o inserito in una "
+                          "fattura pro-forma, o liberato da una fattura pro-forma eliminata). Riaprire %2 e ripetere "
+                          "l'operazione.")
+        .arg(nome, daRiaprire);
+}
+
+QString ScritturaAddebiti::Nome(const RigheRubrica::Addebito &a)
+{
+    return a.rigaInFattura.left(60);
 }
 
 ScritturaAddebiti::ScritturaAddebiti(std::shared_ptr<tg::Connessione> connessione, QDateTime adesso)
@@ -275,6 +365,65 @@ qint32 ScritturaAddebiti::Registra(const ImportoDaFatturare &importo, const Rego
         w << qint64(a.idProForma);
     w.Esegui();
     return sqlite3_changes(m_c->Handle()) > 0 ? a.id : 0;
+}
+
+ScritturaAddebiti::Riscrittura ScritturaAddebiti::Registra(const ImportoDaFatturare &importo,
+                                                           const ImportoDaFatturare &letto, const Regole &regole)
+{
+    const qint32 id = importo.riga.id;
+    if (id == 0 || letto.riga.id != id)
+        throw Errore(CodiciErrore::ArgomentoNonValido, QStringLiteral("L'addebito da registrare non è quello letto."),
+                     OrigineErrori);
+    const RigheRubrica::Addebito &a = importo.riga;
+    codice(a.codSiglaPrestazione, DimensioneSiglaPrestazione, "codSiglaPrestazione");
+    codice(SiglaIva(a.codSiglaIva), DimensioneSiglaIva, "CodSiglaIva");
+    codice(a.codPianoDeiConti, DimensioneConto, "CodPianoDeiConti");
+    ImportoDaFatturare nuovo = importo;
+    nuovo.riga.aliquotaIva = regole.aliquotaDellaRiga ? a.aliquotaIva : AliquotaIva(SiglaIva(a.codSiglaIva));
+
+    const std::optional<ImportoDaFatturare> registrato = Leggi(id);
+    if (!registrato)
+        return Riscrittura::Eliminata;
+    if (!condizioneValida(*registrato, regole.condizione, a.idProForma))
+        return Riscrittura::FuoriCondizione;
+    // Put into a document or taken out of one since it was read: the
+    // document's totals were made of the charge as it is stored now.
+    if (registrato->idFatturaEmessa != letto.idFatturaEmessa || registrato->riga.idProForma != letto.riga.idProForma)
+        return Riscrittura::ModificataDaAltri;
+
+    QStringList colonne;
+    QVariantList valori;
+    for (const ColonnaAddebito &c : ColonneAddebito) {
+        if (c.campo != 0 && !(regole.campi & c.campo))
+            continue;
+        const QVariant valore = c.valore(nuovo);
+        const QVariant memorizzato = c.valore(*registrato);
+        if (valore == c.valore(letto) || valore == memorizzato)
+            continue;
+        if (memorizzato != c.valore(letto))
+            return Riscrittura::ModificataDaAltri;
+        colonne.append(c.nome);
+        valori.append(valore);
+    }
+    // The same code stored as an earlier version wrote it ("4" for "    4").
+    const QString siglaIva = SiglaIva(a.codSiglaIva);
+    if (!colonne.contains(QStringLiteral("CodSiglaIva")) && SiglaIva(registrato->riga.codSiglaIva) == siglaIva &&
+        m_c->Valore(QStringLiteral("SELECT CodSiglaIva FROM ImportiDaFatturare WHERE ID = ?"), {id}).toString() !=
+            siglaIva) {
+        colonne.append(QStringLiteral("CodSiglaIva"));
+        valori.append(siglaIva);
+    }
+    if (regole.campi & Segno)
+        colonne.append(QStringLiteral("FlagElimina"));
+    if (colonne.isEmpty())
+        return Riscrittura::Scritta;
+    if (regole.campi & Segno)
+        valori.append(qint64(0));
+    valori.append(id);
+    m_c->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET ") + colonne.join(QStringLiteral(" = ?, ")) +
+                    QStringLiteral(" = ? WHERE ID = ?"),
+                valori);
+    return Riscrittura::Scritta;
 }
 
 std::optional<qint32> ScritturaAddebiti::RegistraAvviamento(qint64 codRubrica, const QString &sigla,

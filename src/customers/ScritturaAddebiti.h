@@ -44,6 +44,9 @@ struct ImportoDaFatturare
 // whichever window deletes it (the charges window, the customer card): never
 // while an invoice holds it, nor while a pro-forma that still exists holds it
 // (a pro-forma that is gone holds it no more), each refusal worded here once.
+// A stored charge a caller read is written again either whole (Registra) or
+// over the values read (Registra with letto): the columns the caller changed
+// only, never over another PC's change.
 // The rows a document, the month's generation or a customer's deletion
 // removes as its own are removed by that store.
 // Values are bound; a service code, VAT code or account longer than its
@@ -63,6 +66,12 @@ public:
     // A charge held by the pro-forma of that number and date: it goes only
     // with its pro-forma.
     static QString MessaggioProForma(const QString &numeroDocumento, const QDate &dataDocumento);
+    // A charge a window read that another PC changed since, put into a
+    // pro-forma or took out of a deleted one: the charge named (Nome), and
+    // what the window's user opens again to repeat the work ("il cliente").
+    static QString MessaggioModificatoDaAltri(const QString &nome, const QString &daRiaprire);
+    // A charge as a refusal names it: its text, or the start of a long one.
+    static QString Nome(const RigheRubrica::Addebito &addebito);
 
     // The origins of a charge (TipoServizio): 0 typed by hand, 1 to 12 the
     // periodic fee of that month, 13 a start-up charge.
@@ -125,6 +134,27 @@ public:
     // change is gone or the condition does not hold of it (nothing written:
     // the caller tells why).
     qint32 Registra(const ImportoDaFatturare &importo, const Regole &regole);
+
+    // What writing again a charge over the values read came to.
+    enum class Riscrittura {
+        Scritta,           // the columns the caller changed are stored (none, when it changed none)
+        Eliminata,         // the charge is gone
+        FuoriCondizione,   // the caller's condition does not hold of it (NonFatturata: an invoice holds it)
+        ModificataDaAltri, // another PC changed or linked it since it was read
+    };
+    // Writes again the stored charge letto, as the caller read it, with the
+    // values of importo (the same charge, never a new one): of the columns
+    // the caller's rules write (the line's and its Campi, the rate as the
+    // rules take it), only those whose value importo changes from letto's,
+    // each over the value read. A column only another PC changed keeps that
+    // PC's value, one stored already as importo has it is left as it is,
+    // and a VAT code stored unaligned is aligned. Nothing is written, and
+    // the answer says why, when the charge is gone, when the caller's
+    // condition does not hold of it, when another PC put it into an invoice
+    // or a pro-forma or took it out of one since it was read (its links are
+    // always compared), or when a column the caller changed is no longer
+    // stored as read.
+    Riscrittura Registra(const ImportoDaFatturare &importo, const ImportoDaFatturare &letto, const Regole &regole);
 
     // A VAT code as a charge stores it: AllineaCodice to 5 ("4" is "    4").
     static QString SiglaIva(const QString &codice);

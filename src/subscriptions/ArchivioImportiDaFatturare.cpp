@@ -14,6 +14,8 @@ const QString ArchivioImportiDaFatturare::MessaggioFatturato =
     QStringLiteral("L'addebito è stato fatturato da un altro utente dopo la lettura: non può più essere modificato.");
 const QString ArchivioImportiDaFatturare::MessaggioEliminato =
     QStringLiteral("L'addebito non esiste più: potrebbe essere stato eliminato da un altro utente.");
+const QString ArchivioImportiDaFatturare::MessaggioModificatoDaAltri =
+    ScritturaAddebiti::MessaggioModificatoDaAltri(QStringLiteral("%1"), QStringLiteral("l'addebito"));
 const QString &ArchivioImportiDaFatturare::MessaggioEliminazioneFatturato =
     ScritturaAddebiti::MessaggioEliminazioneFatturata;
 
@@ -49,29 +51,38 @@ std::optional<ImportoDaFatturare> ArchivioImportiDaFatturare::Leggi(qint32 id)
     return ScritturaAddebiti(m_connessione, QDateTime()).Leggi(id);
 }
 
-qint32 ArchivioImportiDaFatturare::Salva(const ImportoDaFatturare &importo, const QDateTime &adesso)
+qint32 ArchivioImportiDaFatturare::Salva(const ImportoDaFatturare &importo, const ImportoDaFatturare &letto,
+                                         const QDateTime &adesso)
 {
     ImportoDaFatturare i = importo;
     i.idFatturaEmessa = 0;
     i.ordineRighe = 0;
     RigheRubrica::Addebito &a = i.riga;
+    // The card's columns: its line and its period; a save never takes a
+    // charge out of its invoice.
+    const ScritturaAddebiti::Regole regole{.campi = ScritturaAddebiti::Periodo,
+                                           .condizione = ScritturaAddebiti::Condizione::NonFatturata};
+    tg::Transazione t(m_connessione);
+    ScritturaAddebiti scrittura(m_connessione, adesso);
     if (a.id == 0) {
         a.idAbbonamento = 0;
         a.idProForma = 0;
         a.dataSistema = QDateTime();
-    }
-    tg::Transazione t(m_connessione);
-    const qint32 id = ScritturaAddebiti(m_connessione, adesso)
-                          .Registra(i, {.campi = ScritturaAddebiti::Periodo,
-                                        .condizione = ScritturaAddebiti::Condizione::NonFatturata});
-    if (id == 0) {
-        // Gone, or a save never takes a charge out of its invoice.
-        const QVariant fattura = m_connessione->Valore(
-            QStringLiteral("SELECT ifnull(IDFatturaEmessa, 0) FROM ImportiDaFatturare WHERE ID = ?"), {a.id});
-        rifiuta(fattura.isNull() ? MessaggioEliminato : MessaggioFatturato);
+        a.id = scrittura.Registra(i, regole);
+    } else {
+        switch (scrittura.Registra(i, letto, regole)) {
+        case ScritturaAddebiti::Riscrittura::Scritta:
+            break;
+        case ScritturaAddebiti::Riscrittura::Eliminata:
+            rifiuta(MessaggioEliminato);
+        case ScritturaAddebiti::Riscrittura::FuoriCondizione:
+            rifiuta(MessaggioFatturato);
+        case ScritturaAddebiti::Riscrittura::ModificataDaAltri:
+            rifiuta(MessaggioModificatoDaAltri.arg(ScritturaAddebiti::Nome(letto.riga)));
+        }
     }
     t.commit();
-    return id;
+    return a.id;
 }
 
 QString ArchivioImportiDaFatturare::RifiutoEliminazione(qint32 id)

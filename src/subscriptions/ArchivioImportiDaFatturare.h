@@ -48,6 +48,9 @@ public:
     static const QString MessaggioFatturato;
     // A saved charge that is no longer in the queue.
     static const QString MessaggioEliminato;
+    // A saved charge (%1: its text as read) that another PC changed since the
+    // card read it, put into a pro-forma or took out of a deleted one.
+    static const QString MessaggioModificatoDaAltri;
     // An invoiced charge never goes from the queue (ScritturaAddebiti's rule).
     static const QString &MessaggioEliminazioneFatturato;
 
@@ -60,11 +63,17 @@ public:
     // keeps it, so that the same card rules serve both windows) through
     // ScritturaAddebiti and returns its ID. A new one (riga.id 0) is added as
     // a manual charge: IDAbbonamento 0, not invoiced, no pro-forma, DataSistema
-    // adesso, TipoServizio as given. A saved one is rewritten from the card,
-    // its period included, keeping its subscription, its creation time, its
-    // origin (TipoServizio), its pro-forma, its line order and its sweep mark;
-    // refused when it is gone or invoiced meanwhile (left as it is).
-    qint32 Salva(const ImportoDaFatturare &importo, const QDateTime &adesso);
+    // adesso, TipoServizio as given (letto is not used). A saved one is written
+    // again over letto, the charge as the card read it: of the card's columns
+    // (the line's and its period, the rate of its VAT code now), only those
+    // the card changed, each over the value read, keeping its subscription,
+    // its creation time, its origin (TipoServizio), its pro-forma, its line
+    // order, its sweep mark and what another PC changed in the other columns.
+    // Refused, and left as it is, when it is gone (MessaggioEliminato) or
+    // invoiced (MessaggioFatturato) meanwhile, and when another PC put it into
+    // a pro-forma, took it out of a deleted one, or changed a column the card
+    // changed, since it was read (MessaggioModificatoDaAltri, naming it).
+    qint32 Salva(const ImportoDaFatturare &importo, const ImportoDaFatturare &letto, const QDateTime &adesso);
 
     // Why the charge cannot be deleted (ScritturaAddebiti::RifiutoEliminazione):
     // invoiced, or held by a pro-forma that still exists (its number and date

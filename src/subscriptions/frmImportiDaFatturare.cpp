@@ -311,10 +311,12 @@ void frmImportiDaFatturare::SchedaConferma(DatiScheda &aDati, qint32 &IDRecord, 
     importo.codRubrica = aDati[DatoCliente].Valore().toString().trimmed().toLongLong();
     importo.riga = SchedaAddebito::Riga(ValoriCorrenti(), m_letto.riga, m_casse.casse);
     importo.riga.id = IDRecord;
-    // A refusal keeps the card open with what was typed, a new charge still new.
-    const qint32 id = Archivio().Salva(importo, Orologio::Adesso());
+    // Written over the charge as it was read; a refusal keeps the card open
+    // with what was typed, a new charge still new.
+    const qint32 id = Archivio().Salva(importo, m_letto, Orologio::Adesso());
     IDRecord = id;
     importo.riga.id = id;
+    // What the card shows now is what its next save changes from.
     m_letto = importo;
     m_nuovo = false;
 }

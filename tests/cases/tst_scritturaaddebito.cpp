@@ -178,8 +178,12 @@ qint32 TestScritturaAddebito::scrivi(const QString &chiamante, RigheRubrica::Add
     const auto db = m_a->connessione();
     if (chiamante == u"rubrica")
         return rubrica(a);
-    if (chiamante == u"importi")
-        return ArchivioImportiDaFatturare(db).Salva({.codRubrica = Cliente, .idFatturaEmessa = 0, .riga = a}, Adesso);
+    if (chiamante == u"importi") {
+        // The window's card read the stored charge it changes.
+        ArchivioImportiDaFatturare archivio(db);
+        const ImportoDaFatturare letto = a.id == 0 ? ImportoDaFatturare() : *archivio.Leggi(a.id);
+        return archivio.Salva({.codRubrica = Cliente, .idFatturaEmessa = 0, .riga = a}, letto, Adesso);
+    }
     if (chiamante == u"fattura") {
         DocumentoFattura d;
         d.nCodRubrica = Cliente;
@@ -414,44 +418,93 @@ void TestScritturaAddebito::stessaModifica()
     QCOMPARE(riga(id), attesa(preso, proprie));
 }
 
-// ---- The customer card against another PC ------------------------------------------
+// ---- A window against another PC --------------------------------------------------
 
 // Customer 7 has two open charges, X "Canone marzo 2024" (100,00) and Y "Spese
-// di spedizione" (10,00). The card (this PC) loads them; another PC, with a
-// connection of its own to the same file, works on them through its windows'
-// stores; then the card is confirmed, its customer's name changed, and its
-// charges as loaded, X removed, or Y changed. A charge that another PC put
-// into a pro-forma or an invoice, took out of a deleted pro-forma or changed
-// is neither written back nor deleted: the save is refused naming it and
-// nothing of the card is kept; every table is as the other PC left it. With
-// no other PC the card saves as it always did.
+// di spedizione" (10,00). A window of this PC reads them: the customer card
+// (which loads both) or the charges window (which opens X); another PC, with
+// a connection of its own to the same file, works on them through its
+// windows' stores; then the window is confirmed. The card, its customer's
+// name changed, with its charges as loaded, X removed, or Y changed; the
+// charges window with X as read or its text changed. A charge that another
+// PC put into a pro-forma or an invoice, took out of a deleted pro-forma or
+// changed is neither written back nor deleted: the save is refused naming
+// it and nothing of the window's is kept; every table is as the other PC
+// left it. The card compares every column of the charges it loaded; the
+// charges window the columns its user changed, and keeps another PC's
+// change of the others. With no other PC each saves as it always did.
 void TestScritturaAddebito::altroPc_data()
 {
-    QTest::addColumn<QString>("altro");   // what the other PC does after the card was loaded
-    QTest::addColumn<QString>("scheda");  // the card's charges: "come caricati", "X tolto", "Y cambiato"
-    QTest::addColumn<QString>("rifiuto"); // "" saved
+    QTest::addColumn<QString>("chiamante"); // this PC's window: "rubrica" the card, "importi" the charges window
+    QTest::addColumn<QString>("altro");     // what the other PC does after the window read the charges
+    QTest::addColumn<QString>("scheda");    // what the window's user confirms
+    QTest::addColumn<QString>("rifiuto");   // "" saved
 
     const QString x = QStringLiteral("Canone marzo 2024");
     const QString modificato = SalvataggioRubrica::MessaggioAddebitoModificato.arg(x);
     const QString fatturato = SalvataggioRubrica::MessaggioAddebitoNonAperto.arg(x);
     for (const char *scheda : {"come caricati", "X tolto", "Y cambiato"})
-        QTest::addRow("nessuno, %s", scheda) << "nessuno" << scheda << QString();
+        QTest::addRow("nessuno, %s", scheda) << "rubrica"
+                                             << "nessuno" << scheda << QString();
     for (const char *scheda : {"come caricati", "X tolto"}) {
-        QTest::addRow("X in una pro-forma (editor), %s", scheda) << "proforma" << scheda << modificato;
-        QTest::addRow("X e Y in pro-forma (lotto), %s", scheda) << "lotto proforma" << scheda << modificato;
-        QTest::addRow("X fatturato, %s", scheda) << "fattura" << scheda << fatturato;
+        QTest::addRow("X in una pro-forma (editor), %s", scheda) << "rubrica"
+                                                                 << "proforma" << scheda << modificato;
+        QTest::addRow("X e Y in pro-forma (lotto), %s", scheda) << "rubrica"
+                                                                << "lotto proforma" << scheda << modificato;
+        QTest::addRow("X fatturato, %s", scheda) << "rubrica"
+                                                 << "fattura" << scheda << fatturato;
         QTest::addRow("pro-forma di X eliminata conservando gli addebiti, %s", scheda)
+            << "rubrica"
             << "proforma eliminata" << scheda << modificato;
     }
     // Also when the card's user changed only another charge.
     for (const char *scheda : {"come caricati", "Y cambiato"}) {
-        QTest::addRow("importo di X cambiato, %s", scheda) << "importo" << scheda << modificato;
-        QTest::addRow("testo di X cambiato, %s", scheda) << "testo" << scheda << modificato;
+        QTest::addRow("importo di X cambiato, %s", scheda) << "rubrica"
+                                                           << "importo" << scheda << modificato;
+        QTest::addRow("testo di X cambiato, %s", scheda) << "rubrica"
+                                                         << "testo" << scheda << modificato;
     }
+    // X gone meanwhile: the card that lists it refuses, the one that removed it saves.
+    QTest::addRow("X eliminato, come caricati") << "rubrica"
+                                                << "eliminato"
+                                                << "come caricati" << fatturato;
+    QTest::addRow("X eliminato, X tolto") << "rubrica"
+                                          << "eliminato"
+                                          << "X tolto" << QString();
+
+    const QString cambiato = ArchivioImportiDaFatturare::MessaggioModificatoDaAltri.arg(x);
+    for (const char *scheda : {"X come letto", "X cambiato"}) {
+        QTest::addRow("finestra addebiti, nessuno, %s", scheda) << "importi"
+                                                                << "nessuno" << scheda << QString();
+        QTest::addRow("finestra addebiti, X in una pro-forma (editor), %s", scheda) << "importi"
+                                                                                    << "proforma" << scheda << cambiato;
+        QTest::addRow("finestra addebiti, X e Y in pro-forma (lotto), %s", scheda)
+            << "importi"
+            << "lotto proforma" << scheda << cambiato;
+        QTest::addRow("finestra addebiti, X fatturato, %s", scheda)
+            << "importi"
+            << "fattura" << scheda << ArchivioImportiDaFatturare::MessaggioFatturato;
+        QTest::addRow("finestra addebiti, pro-forma di X eliminata conservando gli addebiti, %s", scheda)
+            << "importi"
+            << "proforma eliminata" << scheda << cambiato;
+        QTest::addRow("finestra addebiti, X eliminato, %s", scheda)
+            << "importi"
+            << "eliminato" << scheda << ArchivioImportiDaFatturare::MessaggioEliminato;
+        // Another PC's change of a column the user did not change stays.
+        QTest::addRow("finestra addebiti, importo di X cambiato, %s", scheda) << "importi"
+                                                                              << "importo" << scheda << QString();
+    }
+    QTest::addRow("finestra addebiti, testo di X cambiato, X come letto") << "importi"
+                                                                          << "testo"
+                                                                          << "X come letto" << QString();
+    QTest::addRow("finestra addebiti, testo di X cambiato, X cambiato") << "importi"
+                                                                        << "testo"
+                                                                        << "X cambiato" << cambiato;
 }
 
 void TestScritturaAddebito::altroPc()
 {
+    QFETCH(QString, chiamante);
     QFETCH(QString, altro);
     QFETCH(QString, scheda);
     QFETCH(QString, rifiuto);
@@ -485,20 +538,22 @@ void TestScritturaAddebito::altroPc()
     };
     const qint32 tenuta = altro == u"proforma eliminata" ? proForma(db, {x}) : 0;
 
-    // The card loads the customer.
+    // The window reads: the card loads the customer, the charges window opens X.
     ClienteDaSalvare c;
     c.id = m_idCliente;
     c.codice = Cliente;
     c.ragioneSociale = QStringLiteral("Rossi Srl (cambiata)");
     c.addebiti = c.addebitiCaricati = ArchivioGriglieRubrica(db).Addebiti(Cliente);
     QCOMPARE(c.addebiti.size(), size_t(2));
+    const ImportoDaFatturare letto = *ArchivioImportiDaFatturare(db).Leggi(x);
 
     // The other PC.
     const auto altroPc = m_a->altroPc();
     const auto cambia = [&](const std::function<void(RigheRubrica::Addebito &)> &cambio) {
-        ImportoDaFatturare i = *ArchivioImportiDaFatturare(altroPc).Leggi(x);
+        const ImportoDaFatturare suo = *ArchivioImportiDaFatturare(altroPc).Leggi(x);
+        ImportoDaFatturare i = suo;
         cambio(i.riga);
-        ArchivioImportiDaFatturare(altroPc).Salva(i, Adesso);
+        ArchivioImportiDaFatturare(altroPc).Salva(i, suo, Adesso);
     };
     if (altro == u"proforma") {
         proForma(altroPc, {x});
@@ -526,6 +581,8 @@ void TestScritturaAddebito::altroPc()
         QVERIFY(ArchivioFattureEmesse::Salva(altroPc, d, st, false).lSalvato);
     } else if (altro == u"proforma eliminata") {
         ArchivioProForma::Elimina(altroPc, tenuta, true);
+    } else if (altro == u"eliminato") {
+        ArchivioImportiDaFatturare(altroPc).Elimina(x);
     } else if (altro == u"importo") {
         cambia([](RigheRubrica::Addebito &a) { a.importo = Currency::daUnita(120); });
     } else if (altro == u"testo") {
@@ -539,14 +596,26 @@ void TestScritturaAddebito::altroPc()
     const QStringList primaX = m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), x);
     const QStringList primaY = m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y);
 
-    // The card is confirmed.
-    if (scheda == u"X tolto")
-        c.addebiti.erase(c.addebiti.begin());
-    else if (scheda == u"Y cambiato")
-        c.addebiti[1].rigaInFattura = QStringLiteral("Spese di spedizione urgente");
+    // The window is confirmed.
+    QStringList cambiX, cambiY; // the user's changes of X and Y, as stored
     QString motivo;
     try {
-        SalvataggioRubrica(db, m_a->cartelle.radice() + QStringLiteral("Allegati/")).Salva(c);
+        if (chiamante == u"rubrica") {
+            if (scheda == u"X tolto")
+                c.addebiti.erase(c.addebiti.begin());
+            else if (scheda == u"Y cambiato")
+                c.addebiti[1].rigaInFattura = QStringLiteral("Spese di spedizione urgente");
+            if (scheda == u"Y cambiato")
+                cambiY = {QStringLiteral("RigaInFattura='Spese di spedizione urgente'")};
+            SalvataggioRubrica(db, m_a->cartelle.radice() + QStringLiteral("Allegati/")).Salva(c);
+        } else {
+            ImportoDaFatturare importo = letto;
+            if (scheda == u"X cambiato") {
+                importo.riga.rigaInFattura = QStringLiteral("Canone marzo 2024, rivisto");
+                cambiX = {QStringLiteral("RigaInFattura='Canone marzo 2024, rivisto'")};
+            }
+            QCOMPARE(ArchivioImportiDaFatturare(db).Salva(importo, letto, Adesso), x);
+        }
     } catch (const Errore &e) {
         motivo = e.Descrizione();
     }
@@ -559,12 +628,10 @@ void TestScritturaAddebito::altroPc()
         return;
     }
     QCOMPARE(m_a->valore(QStringLiteral("SELECT RagioneSociale FROM Rubrica WHERE ID = ?"), {m_idCliente}).toString(),
-             QStringLiteral("Rossi Srl (cambiata)"));
+             chiamante == u"rubrica" ? QStringLiteral("Rossi Srl (cambiata)") : QStringLiteral("Rossi Srl"));
     QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), x),
-             scheda == u"X tolto" ? QStringList() : primaX);
-    QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y),
-             scheda == u"Y cambiato" ? attesa(primaY, {QStringLiteral("RigaInFattura='Spese di spedizione urgente'")})
-                                     : primaY);
+             scheda == u"X tolto" ? QStringList() : attesa(primaX, cambiX));
+    QCOMPARE(m_a->rigaRegistrata(QStringLiteral("ImportiDaFatturare"), y), attesa(primaY, cambiY));
 }
 
 PROVA_MAIN(TestScritturaAddebito)

@@ -2,9 +2,9 @@
 // company database and without windows: a new charge typed free or from a
 // service (text, kind, quantity x price, VAT code with the customer's
 // exemption, account), a saved charge rewritten keeping what the editor
-// never changes, a charge invoiced or deleted meanwhile refused and left as
-// it is, the delete refusals, the pro-forma note, the contributions preview
-// and the detail pane.
+// never changes, a charge invoiced, deleted, put into a pro-forma or
+// changed meanwhile refused and left as it is, the delete refusals, the
+// pro-forma note, the contributions preview and the detail pane.
 #include "support/DittaAbbonamenti.h"
 
 #include "common/Connessione.h"
@@ -158,7 +158,7 @@ void TestArchivioImportiDaFatturare::nuovo()
     QFETCH(QString, atteso);
 
     m_d->cliente(7, QStringLiteral("Alfa srl"), QStringLiteral("E8"), annoEsenzione);
-    const qint32 id = archivio().Salva(digitato(descrizione, importo, quantita, prezzo), Adesso);
+    const qint32 id = archivio().Salva(digitato(descrizione, importo, quantita, prezzo), {}, Adesso);
     QVERIFY(id > 0);
     QCOMPARE(riga(id), atteso);
     // Manual, free and stamped with the time of the save.
@@ -202,7 +202,7 @@ void TestArchivioImportiDaFatturare::esistente()
     v.descrizione = QStringLiteral("Canone maggio rivisto");
     ImportoDaFatturare modificato = *letto;
     modificato.riga = SchedaAddebito::Riga(v, letto->riga, {});
-    QCOMPARE(archivio().Salva(modificato, Adesso), id);
+    QCOMPARE(archivio().Salva(modificato, *letto, Adesso), id);
 
     QCOMPARE(riga(id),
              QStringLiteral("44|7||%1|01/05/2024|31/05/2024|99,90|-|0,00|0,00|Canone maggio rivisto||22,00||0")
@@ -213,8 +213,9 @@ void TestArchivioImportiDaFatturare::esistente()
              QStringList{QStringLiteral("0|%1|3|2024-01-02 08:00:00").arg(proForma)});
 }
 
-// A charge invoiced or deleted by someone else after the card read it: the
-// save is refused with its cause and the queue stays as it was.
+// A charge invoiced, deleted, put into a pro-forma or its amount changed by
+// someone else after the card read it: the save of a new amount is refused
+// with its cause and the queue stays as it was.
 void TestArchivioImportiDaFatturare::salvataggioRifiutato_data()
 {
     QTest::addColumn<QString>("altroPc");
@@ -223,6 +224,11 @@ void TestArchivioImportiDaFatturare::salvataggioRifiutato_data()
                                              << ArchivioImportiDaFatturare::MessaggioFatturato;
     QTest::newRow("eliminato nel frattempo")
         << QStringLiteral("DELETE FROM ImportiDaFatturare") << ArchivioImportiDaFatturare::MessaggioEliminato;
+    const QString modificato = ArchivioImportiDaFatturare::MessaggioModificatoDaAltri.arg("Canone maggio");
+    QTest::newRow("importo cambiato nel frattempo")
+        << QStringLiteral("UPDATE ImportiDaFatturare SET Importo = 120000") << modificato;
+    QTest::newRow("inserito in una pro-forma nel frattempo")
+        << QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaProForma = 4") << modificato;
 }
 
 void TestArchivioImportiDaFatturare::salvataggioRifiutato()
@@ -240,7 +246,7 @@ void TestArchivioImportiDaFatturare::salvataggioRifiutato()
     ImportoDaFatturare modificato = *letto;
     modificato.riga.importo = DittaAbbonamenti::euro(QStringLiteral("1"));
     try {
-        archivio().Salva(modificato, Adesso);
+        archivio().Salva(modificato, *letto, Adesso);
         QFAIL("salvato");
     } catch (const Errore &e) {
         QCOMPARE(e.Numero(), ArchivioImportiDaFatturare::Rifiutata);

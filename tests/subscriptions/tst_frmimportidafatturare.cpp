@@ -2,8 +2,9 @@
 // names and its frame: a charge typed free or from a service (with the
 // quantity's layout, the amount computed and closed to typing, the
 // customer's exemption), a generated charge edited keeping its origin, a
-// save refused with its cause, the delete's refusal and question, the
-// contributions preview, the pro-forma note and the side pane.
+// save refused with its cause (another PC's change among them), the
+// delete's refusal and question, the contributions preview, the pro-forma
+// note and the side pane.
 #include "support/DittaAbbonamenti.h"
 #include "support/FinestraDiProva.h"
 #include "support/ParolePdf.h"
@@ -343,23 +344,38 @@ void TestFrmImportiDaFatturare::addebitoGenerato()
 }
 
 // A save that fails tells its cause and keeps the card as typed; a new
-// charge stays new.
+// charge stays new. A charge opened here that another PC invoiced, put into
+// a pro-forma, took out of a deleted pro-forma or changed where this card
+// changes it is refused naming the charge, and the queue is as that PC left it.
 void TestFrmImportiDaFatturare::salvataggioRifiutato_data()
 {
     QTest::addColumn<bool>("nuovo");
+    QTest::addColumn<QString>("altro"); // what another PC does after the charge was opened
     QTest::addColumn<QString>("messaggio");
-    QTest::newRow("addebito fatturato nel frattempo") << false << ArchivioImportiDaFatturare::MessaggioFatturato;
-    QTest::newRow("nuovo addebito rifiutato dal database") << true << QStringLiteral("scrittura rifiutata");
+    const QString modificato = ArchivioImportiDaFatturare::MessaggioModificatoDaAltri.arg("Canone maggio");
+    QTest::newRow("addebito fatturato nel frattempo")
+        << false << QStringLiteral("fattura") << ArchivioImportiDaFatturare::MessaggioFatturato;
+    QTest::newRow("addebito inserito in una pro-forma nel frattempo")
+        << false << QStringLiteral("proforma") << modificato;
+    QTest::newRow("pro-forma dell'addebito eliminata nel frattempo")
+        << false << QStringLiteral("proforma eliminata") << modificato;
+    QTest::newRow("importo cambiato nel frattempo") << false << QStringLiteral("importo") << modificato;
+    QTest::newRow("nuovo addebito rifiutato dal database")
+        << true << QString() << QStringLiteral("scrittura rifiutata");
 }
 
 void TestFrmImportiDaFatturare::salvataggioRifiutato()
 {
     QFETCH(bool, nuovo);
+    QFETCH(QString, altro);
     QFETCH(QString, messaggio);
 
     m_d->cliente(7, QStringLiteral("Alfa srl"));
     const qint32 fattura = m_d->fattura(7, 3, QDate(2024, 2, 1));
-    const qint32 id = nuovo ? 0 : m_d->addebito(7, 5, QDate(2024, 5, 1), QStringLiteral("Canone maggio"));
+    const qint32 proForma = m_d->proForma(7, 12, QDate(2024, 1, 31));
+    const qint32 id = nuovo ? 0
+                            : m_d->addebito(7, 5, QDate(2024, 5, 1), QStringLiteral("Canone maggio"), 0,
+                                            altro == u"proforma eliminata" ? proForma : 0);
     m_f->apri();
     if (nuovo) {
         m_d->connessione()->Esegui(QStringLiteral("CREATE TRIGGER Rifiuto BEFORE INSERT ON ImportiDaFatturare "
@@ -368,7 +384,19 @@ void TestFrmImportiDaFatturare::salvataggioRifiutato()
         digita(QStringLiteral("7"), QStringLiteral("Consulenza"));
     } else {
         m_f->apriRecord(id);
-        m_d->altroPc()->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = ?"), {fattura});
+        const auto altroPc = m_d->altroPc();
+        if (altro == u"fattura") {
+            altroPc->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaEmessa = ?"), {fattura});
+        } else if (altro == u"proforma") {
+            altroPc->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaProForma = ?"), {proForma});
+        } else if (altro == u"proforma eliminata") {
+            // Deleted keeping its charges, to invoice them later.
+            altroPc->Esegui(QStringLiteral("DELETE FROM FattureProForma WHERE ID = ?"), {proForma});
+            altroPc->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET IDFatturaProForma = 0"));
+        } else if (altro == u"importo") {
+            altroPc->Esegui(QStringLiteral("UPDATE ImportiDaFatturare SET Importo = ?"),
+                            {DittaAbbonamenti::euro(QStringLiteral("11")).comeVariant()});
+        }
     }
     const QStringList prima = m_d->coda();
     controllo<QLineEdit>("txtImporto")->setText(QStringLiteral("99"));
