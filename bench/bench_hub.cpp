@@ -23,6 +23,7 @@
 #include "einvoice/mCifraFirma.h"
 #include "sdihub/AcquisizioneClienti.h"
 #include "sdihub/AcquisizioneSdI.h"
+#include "sdihub/CartelleScambio.h"
 #include "sdihub/HubSdi.h"
 #include "support/AziendaInMemoria.h"
 #include "support/Obiettivi.h"
@@ -180,10 +181,12 @@ struct Banco
                                "FEVersoCliente, FirmatoCifrato) VALUES ('2024-05-20 10:00:00', 2, ?, ?, 0, 0, 0)"),
                 {NomePacchetto(p), Cliente});
         t.commit();
+        // The hub's mark of SdI's folder stays: without it the next run stops, as over a share not mounted.
         for (const QString &d : {locale + "DatiVersoSdI/", locale + "StoricoDatiVersoSdI/", locale + "XMLDaClienti/",
                                  locale + "TempDatiDaClienti/", scambio + "DatiVersoSdI/", floor})
             for (const QString &f : QDir(d).entryList(QDir::Files | QDir::Hidden))
-                QFile::remove(d + f);
+                if (f != CartelleScambio::FileSegno)
+                    QFile::remove(d + f);
         for (int p = 1; p <= Pacchetti; ++p)
             QFile::copy(originali + NomePacchetto(p), locale + "TempDatiDaClienti/" + NomePacchetto(p));
     }

@@ -179,8 +179,8 @@ void StrutturaTabellaCartelleScambioSdI()
 {
     CreaTabella(QStringLiteral("CartelleScambioSdI"));
     campoID();
-    campoTesto(QStringLiteral("Cartella"), 20, QStringLiteral("Cartella del server di scambio SDI"),
-               QStringLiteral("DatiVersoSdI<BR>DatiVersoSdITest<BR>DatiDaSdI<BR>DatiDaSdITest"));
+    campoTesto(QStringLiteral("Cartella"), 20, QStringLiteral("Cartella del server di scambio SDI o di lavoro"),
+               QStringLiteral("DatiVersoSdI<BR>DatiVersoSdITest<BR>DatiDaSdI<BR>DatiDaSdITest<BR>SdiLocale"));
     campoTesto(QStringLiteral("Identita"), 64, QStringLiteral("Identificativo del segno della cartella"),
                QStringLiteral("Scritto anche nel file .CartellaScambioSdI della cartella"));
     campo(QStringLiteral("Segnata"), dbBoolean, QStringLiteral("Segno scritto nella cartella"));

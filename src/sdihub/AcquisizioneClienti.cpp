@@ -486,18 +486,32 @@ QStringList depositi(const QString &cartella)
 }
 
 // The folders of SdI that the run will touch (to finish a delivery, to tidy
-// a temporary copy, to deliver a package waiting) must be known for SdI's:
-// else the run stops here, before anything is delivered, marked, removed or
-// journalled (a folder that cannot be reached is told when it is used).
+// a temporary copy, to deliver a package waiting) must be known for SdI's,
+// and the working share for the hub's whenever the run finishes a delivery
+// (its package leaves the share), delivers a package or finds one missing
+// there: else the run stops here, before anything is delivered, marked,
+// removed or journalled (an exchange folder that cannot be reached is told
+// when it is used). A working share never used is marked once it is known
+// that a package is to be delivered from it.
 void richiediCartelle(const std::shared_ptr<tg::Connessione> &hub, const CartelleCorsa &c,
                       const QList<Consegna> &consegne, const QList<Pacchetto> &pacchetti)
 {
     bool servono[2] = {false, false};
+    bool lavoro = !consegne.isEmpty();
+    bool primoUso = false;
     for (const Consegna &r : consegne)
         servono[HubSdi::PacchettoDiTest(r.pacchetto)] = true;
-    for (const Pacchetto &p : pacchetti)
-        if (p.motivo.isEmpty() && !giaInFornitura(hub, p.nome))
+    for (const Pacchetto &p : pacchetti) {
+        // Over an empty mount point every package would look missing.
+        if (p.motivo == MotivoFileAssente)
+            lavoro = true;
+        if (p.motivo.isEmpty() && !giaInFornitura(hub, p.nome)) {
             servono[HubSdi::PacchettoDiTest(p.nome)] = true;
+            lavoro = primoUso = true;
+        }
+    }
+    if (lavoro)
+        CartelleScambio::Richiedi(hub, CartelleScambio::Ruolo::Lavoro);
     for (const bool prova : {false, true}) {
         const QString cartella = prova ? c.datiVersoSdITest : c.datiVersoSdI;
         if (!depositi(cartella).isEmpty())
@@ -505,6 +519,8 @@ void richiediCartelle(const std::shared_ptr<tg::Connessione> &hub, const Cartell
         if (servono[prova] && !cartella.isEmpty() && QFileInfo(cartella).isDir())
             CartelleScambio::Richiedi(hub, CartelleScambio::RuoloConsegna(prova));
     }
+    if (primoUso && CartelleScambio::Verifica(hub, CartelleScambio::Ruolo::Lavoro) == CartelleScambio::Stato::Nuova)
+        CartelleScambio::Segna(hub, CartelleScambio::Ruolo::Lavoro);
 }
 
 // Deliveries a run stopped before they were done: package rows in a supply

@@ -90,8 +90,10 @@ struct Risultato
 // Runs the acquisition on the hub's connection: the lock must be held by the
 // caller. First the SdI folders the run will touch must be known for SdI's
 // (CartelleScambio: its own mark, or a folder never used, marked at its first
-// delivery): else it throws Errore CartelleScambio::ErroreNonRiconosciuta
-// before anything is done. Each package's supply is copied whole into SdI's
+// delivery), and the working share for the hub's when the run finishes a
+// delivery, delivers a package or finds a package's file missing: else it
+// throws Errore CartelleScambio::ErroreNonRiconosciuta before anything is
+// done. Each package's supply is copied whole into SdI's
 // folder under a hidden temporary name, then journalled (supply, detail,
 // package in a supply) in one transaction, then put under its name; only
 // then is the package deleted and its row marked delivered (FirmatoCifrato).

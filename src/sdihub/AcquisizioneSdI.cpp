@@ -213,12 +213,19 @@ void togliSegno(const QString &sorgente, const QString &nome)
 }
 
 // The marks whose file has left SdI's folder (a fetch stopped after taking it
-// away) and what a mark's writing stopped half way left (hidden names).
-void togliSegniOrfani(const QString &sorgente)
+// away) and what a mark's writing stopped half way left (hidden names). Only
+// while SdI's folder and the working share still bear the hub's marks: one
+// that went during the fetch (a share dropped) would make every supply look
+// gone, and its mark is left for the next fetch.
+void togliSegniOrfani(const std::shared_ptr<tg::Connessione> &hub, const QList<CartelleScambio::Ruolo> &cartelle,
+                      const QString &sorgente)
 {
     const QString cartella = cartellaSegni(sorgente);
     if (cartella.isEmpty())
         return;
+    for (const CartelleScambio::Ruolo r : cartelle)
+        if (CartelleScambio::Verifica(hub, r) != CartelleScambio::Stato::Riconosciuta)
+            return;
     for (const QString &n : QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (n.startsWith(QLatin1Char('.')) || !QFileInfo::exists(sorgente + n))
             QFile::remove(cartella + n);
@@ -358,19 +365,25 @@ bool SorgenteRaggiungibile(const QString &cartella)
 EsitoPrelievo Preleva(const std::shared_ptr<tg::Connessione> &hub, const QString &sorgente, const QDateTime &adesso)
 {
     EsitoPrelievo esito;
-    // SdI's folder must be known for SdI's: a folder that is not (an empty
-    // mount point, a copy) changes nothing, its marks of fetches under way
+    // SdI's folder must be known for SdI's, and the working share, where the
+    // marks of fetches under way lie, for the hub's: over a folder that is not
+    // (an empty mount point, a copy) the fetch changes nothing, those marks
     // included. One never used is marked at its first fetch, when it holds
     // something to fetch.
-    const CartelleScambio::Ruolo ruolo =
-        sorgente == CartellaSorgente(true) ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI;
-    if (CartelleScambio::Verifica(hub, ruolo) == CartelleScambio::Stato::Nuova) {
-        if (fileConEstensione(sorgente, QStringLiteral(".enc")).isEmpty() &&
-            fileConEstensione(sorgente, QStringLiteral(".xml.run")).isEmpty())
+    const QList<CartelleScambio::Ruolo> cartelle{sorgente == CartellaSorgente(true) ? CartelleScambio::Ruolo::DaSdITest
+                                                                                    : CartelleScambio::Ruolo::DaSdI,
+                                                 CartelleScambio::Ruolo::Lavoro};
+    for (const CartelleScambio::Ruolo r : cartelle)
+        CartelleScambio::Richiedi(hub, r);
+    const bool daPrelevare = !fileConEstensione(sorgente, QStringLiteral(".enc")).isEmpty() ||
+                             !fileConEstensione(sorgente, QStringLiteral(".xml.run")).isEmpty();
+    for (const CartelleScambio::Ruolo r : cartelle) {
+        if (CartelleScambio::Verifica(hub, r) != CartelleScambio::Stato::Nuova)
+            continue;
+        if (!daPrelevare)
             return esito;
-        CartelleScambio::Segna(hub, ruolo);
+        CartelleScambio::Segna(hub, r);
     }
-    CartelleScambio::Richiedi(hub, ruolo);
     const HubSdi::CertificatiHub certificati;
     for (const QString &nome : fileConEstensione(sorgente, QStringLiteral(".enc"))) {
         if (!fileRegolare(sorgente + nome)) {
@@ -379,7 +392,7 @@ EsitoPrelievo Preleva(const std::shared_ptr<tg::Connessione> &hub, const QString
         }
         prelevaFornitura(hub, sorgente, nome, adesso, esito);
     }
-    togliSegniOrfani(sorgente);
+    togliSegniOrfani(hub, cartelle, sorgente);
     for (const QString &nome : fileConEstensione(sorgente, QStringLiteral(".xml.run"))) {
         if (!fileRegolare(sorgente + nome)) {
             esito.problemi << QStringLiteral("File %1: non è un file regolare, lasciato nella cartella.").arg(nome);

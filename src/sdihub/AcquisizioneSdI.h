@@ -64,23 +64,25 @@ Arrivo ArrivoFornitura(std::optional<bool> precedenteTrattata, bool contenutoPre
 QString CartellaPrelievoInCorso();
 
 // Fetches every ".enc" and ".xml.run" file of the source folder (the lock
-// must be held by the caller). The folder must be known for SdI's
-// (CartelleScambio): one never used is marked at its first fetch that finds
+// must be held by the caller). The folder must be known for SdI's, and the
+// working share, which holds the marks below, for the hub's
+// (CartelleScambio): one never used is marked at the first fetch that finds
 // something, and otherwise nothing is done (nothing journalled, no mark of a
-// fetch removed): Errore CartelleScambio::ErroreNonRiconosciuta. A supply is copied, decrypted, verified and
-// journalled before it is taken out of the source folder: a fetch stopped or
-// failing before its journal row leaves it there for the next fetch. Before
-// the row a mark of the supply is written (see CartellaPrelievoInCorso), and
-// it goes once the supply has left the source folder: a supply found there
-// with its mark and a row of its name journalled after the mark (a fetch
-// stopped after the row) is only taken away, with its mark; the marks whose
-// supply has left the source folder are removed at the end. A decryption or
-// verification counts only when openssl succeeded: a failure is reported in
-// problemi and the supply stays unrouted. A supply already journalled is
-// journalled again as a repeat (EsitoFornituraRipetuta) and reported in
-// problemi; it is not routed a second time. A copy, deletion, mark or
-// journal write that fails throws Errore naming the file, the step and the
-// cause: the run stops there.
+// fetch removed): Errore CartelleScambio::ErroreNonRiconosciuta. A supply is
+// copied, decrypted, verified and journalled before it is taken out of the
+// source folder: a fetch stopped or failing before its journal row leaves it
+// there for the next fetch. Before the row a mark of the supply is written
+// (see CartellaPrelievoInCorso), and it goes once the supply has left the
+// source folder: a supply found there with its mark and a row of its name
+// journalled after the mark (a fetch stopped after the row) is only taken
+// away, with its mark; the marks whose supply has left the source folder are
+// removed at the end, while both folders still bear the hub's marks. A
+// decryption or verification counts only when openssl succeeded: a failure
+// is reported in problemi and the supply stays unrouted. A supply already
+// journalled is journalled again as a repeat (EsitoFornituraRipetuta) and
+// reported in problemi; it is not routed a second time. A copy, deletion,
+// mark or journal write that fails throws Errore naming the file, the step
+// and the cause: the run stops there.
 EsitoPrelievo Preleva(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const QString &sorgente,
                       const QDateTime &adesso);
 

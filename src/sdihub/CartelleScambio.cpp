@@ -46,7 +46,8 @@ Noto noto(tg::Connessione &hub, Ruolo ruolo)
 }
 
 // The hub has used the folder: its journal holds a supply delivered there,
-// or (SdI's folders, which the journal does not tell apart) fetched.
+// or (SdI's folders, which the journal does not tell apart) fetched; the
+// working share, one of either.
 bool usata(tg::Connessione &hub, Ruolo ruolo)
 {
     QString sql;
@@ -62,6 +63,8 @@ bool usata(tg::Connessione &hub, Ruolo ruolo)
     case Ruolo::DaSdITest:
         sql = QStringLiteral("SELECT 1 FROM DiarioFlussiGestioneSDI WHERE TipoFlussoSDI = 2 LIMIT 1");
         break;
+    case Ruolo::Lavoro:
+        return usata(hub, Ruolo::VersoSdI) || usata(hub, Ruolo::VersoSdITest) || usata(hub, Ruolo::DaSdI);
     }
     return !hub.Valore(sql).isNull();
 }
@@ -96,21 +99,39 @@ QString nuovoIdentificativo()
     return QString::fromLatin1(byte.toHex());
 }
 
-// What the run stopped did not do, and the window where the folder is confirmed.
-struct Corsa
+// How the texts name the folder, what the run stopped did not do, and the
+// window where the folder is confirmed.
+struct Parole
 {
-    QString nonFatto;
-    QString finestra;
+    QString come;     // what it is not recognised as
+    QString altro;    // what it may not be
+    QString quella;   // what the user confirms it is
+    QString nonFatto; // what the run stopped did not do
+    QString finestra; // where, quoted
 };
 
-Corsa corsa(Ruolo ruolo)
+Parole parole(Ruolo ruolo)
 {
+    if (ruolo == Ruolo::Lavoro)
+        return {QStringLiteral("cartella di lavoro dell'intermediario (condivisione SdiLocale)"),
+                QStringLiteral("la cartella di lavoro"), QStringLiteral("quella di lavoro dell'intermediario"),
+                QStringLiteral("Nessun pacchetto è stato consegnato, nessun file è stato prelevato e nulla è stato "
+                               "registrato."),
+                QStringLiteral("\"Acquisizione Flussi Clienti\" o \"Acquisizione Flussi SDI\"")};
+    const QString come = QStringLiteral("cartella di scambio del server SDI");
+    const QString altro = QStringLiteral("la cartella del server di scambio");
+    const QString quella = QStringLiteral("quella del server di scambio");
     if (ruolo == Ruolo::VersoSdI || ruolo == Ruolo::VersoSdITest)
-        return {QStringLiteral("Nessun pacchetto è stato consegnato e nulla è stato registrato."),
-                QStringLiteral("Acquisizione Flussi Clienti")};
-    return {QStringLiteral("Nessun file è stato prelevato e nulla è stato registrato."),
-            ruolo == Ruolo::DaSdITest ? QStringLiteral("Acquisizione Flussi SDI TEST")
-                                      : QStringLiteral("Acquisizione Flussi SDI")};
+        return {come, altro, quella, QStringLiteral("Nessun pacchetto è stato consegnato e nulla è stato registrato."),
+                QStringLiteral("\"Acquisizione Flussi Clienti\"")};
+    return {come, altro, quella, QStringLiteral("Nessun file è stato prelevato e nulla è stato registrato."),
+            ruolo == Ruolo::DaSdITest ? QStringLiteral("\"Acquisizione Flussi SDI TEST\"")
+                                      : QStringLiteral("\"Acquisizione Flussi SDI\"")};
+}
+
+bool raggiungibile(const QString &cartella)
+{
+    return !cartella.isEmpty() && QFileInfo(cartella).isDir();
 }
 
 } // namespace
@@ -126,6 +147,8 @@ QString NomeRuolo(Ruolo ruolo)
         return QStringLiteral("DatiDaSdI");
     case Ruolo::DaSdITest:
         return QStringLiteral("DatiDaSdITest");
+    case Ruolo::Lavoro:
+        return QStringLiteral("SdiLocale");
     }
     return QString();
 }
@@ -141,6 +164,8 @@ QString Cartella(Ruolo ruolo)
         return HubSdi::DatiDaSdI();
     case Ruolo::DaSdITest:
         return HubSdi::DatiDaSdITest();
+    case Ruolo::Lavoro:
+        return HubSdi::RadiceSdiLocale();
     }
     return QString();
 }
@@ -152,10 +177,14 @@ Ruolo RuoloConsegna(bool prova)
 
 Stato Verifica(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 {
-    const QString file = Cartella(ruolo) + FileSegno;
+    const QString cartella = Cartella(ruolo);
+    const QString file = cartella + FileSegno;
     const Noto n = noto(*hub, ruolo);
-    if (!presente(file))
-        return n.segnata || usata(*hub, ruolo) ? Stato::SenzaSegno : Stato::Nuova;
+    if (!raggiungibile(cartella) || !presente(file)) {
+        if (!n.segnata && !usata(*hub, ruolo))
+            return Stato::Nuova;
+        return raggiungibile(cartella) ? Stato::SenzaSegno : Stato::Assente;
+    }
     const QString id = identificativoSegno(file, ruolo);
     if (id.isEmpty() || id != n.identificativo)
         return Stato::SegnoEstraneo;
@@ -168,7 +197,7 @@ Stato Verifica(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 void Segna(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 {
     const QString cartella = Cartella(ruolo);
-    if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+    if (!raggiungibile(cartella))
         throw Errore(CodiciErrore::ArgomentoNonValido,
                      QStringLiteral("La cartella %1 non è raggiungibile.").arg(cartella), Origine);
     // The database's failure, with its cause.
@@ -218,13 +247,22 @@ void Segna(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 void Richiedi(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 {
     const Stato stato = Verifica(hub, ruolo);
-    if (stato == Stato::SenzaSegno || stato == Stato::SegnoEstraneo)
+    if (stato != Stato::Riconosciuta && stato != Stato::Nuova)
         throw Errore(ErroreNonRiconosciuta, TestoNonRiconosciuta(ruolo, stato), Origine);
 }
 
 QString TestoNonRiconosciuta(Ruolo ruolo, Stato stato)
 {
-    const Corsa c = corsa(ruolo);
+    const Parole p = parole(ruolo);
+    if (stato == Stato::Assente && Cartella(ruolo).isEmpty())
+        return QStringLiteral("La cartella %1 non è impostata.\r\n%2\r\nImpostarla nella finestra \"Impostazioni Hub "
+                              "SDI\" e ripetere l'acquisizione.")
+            .arg(NomeRuolo(ruolo), p.nonFatto);
+    if (stato == Stato::Assente)
+        return QStringLiteral("La cartella %1 non esiste o non è raggiungibile: potrebbe essere su una condivisione "
+                              "non collegata.\r\n%2\r\nCollegare la condivisione, o correggere la cartella nella "
+                              "finestra \"Impostazioni Hub SDI\", e ripetere l'acquisizione.")
+            .arg(Cartella(ruolo), p.nonFatto);
     const QString trovato =
         stato == Stato::SegnoEstraneo
             ? QStringLiteral("il file %1 che vi si trova non è il segno che l'intermediario ha scritto per questa "
@@ -232,29 +270,32 @@ QString TestoNonRiconosciuta(Ruolo ruolo, Stato stato)
                              "versione precedente o danneggiato)")
                   .arg(FileSegno)
             : QStringLiteral("non vi si trova il file %1 con il segno dell'intermediario").arg(FileSegno);
-    return QStringLiteral("La cartella %1 non è riconosciuta come cartella di scambio del server SDI: %2. Potrebbe "
-                          "non essere la cartella del server di scambio (una condivisione non collegata, o una "
-                          "copia).\r\n%3\r\nSe la condivisione "
-                          "è collegata e la cartella è quella del server di scambio, confermarlo nella finestra "
-                          "\"%4\" rispondendo Sì alla domanda che segue: il segno verrà scritto di nuovo e "
-                          "l'acquisizione proseguirà.")
-        .arg(Cartella(ruolo), trovato, c.nonFatto, c.finestra);
+    return QStringLiteral("La cartella %1 non è riconosciuta come %2: %3. Potrebbe non essere %4 (una condivisione "
+                          "non collegata, o una copia).\r\n%5\r\nSe la condivisione è collegata e la cartella è %6, "
+                          "confermarlo nella finestra %7 rispondendo Sì alla domanda che segue: il segno verrà "
+                          "scritto di nuovo e l'acquisizione proseguirà.")
+        .arg(Cartella(ruolo), p.come, trovato, p.altro, p.nonFatto, p.quella, p.finestra);
 }
 
 QString DomandaConferma(Ruolo ruolo)
 {
-    return QStringLiteral("La cartella %1 è la cartella %2 del server di scambio SDI, con la condivisione "
-                          "collegata?\r\nRispondendo Sì l'intermediario vi scrive di nuovo il suo segno (%3) e "
-                          "l'acquisizione prosegue.")
-        .arg(Cartella(ruolo), NomeRuolo(ruolo), FileSegno);
+    const QString testo =
+        ruolo == Ruolo::Lavoro
+            ? QStringLiteral("La cartella %1 è la cartella di lavoro %2 dell'intermediario, con la condivisione "
+                             "collegata?")
+            : QStringLiteral("La cartella %1 è la cartella %2 del server di scambio SDI, con la condivisione "
+                             "collegata?");
+    return testo.arg(Cartella(ruolo), NomeRuolo(ruolo)) +
+           QStringLiteral("\r\nRispondendo Sì l'intermediario vi scrive di nuovo il suo segno (%1) e l'acquisizione "
+                          "prosegue.")
+               .arg(FileSegno);
 }
 
 QList<Ruolo> DaConfermare(const std::shared_ptr<tg::Connessione> &hub, const QList<Ruolo> &ruoli)
 {
     QList<Ruolo> da;
     for (const Ruolo r : ruoli) {
-        const QString cartella = Cartella(r);
-        if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+        if (!raggiungibile(Cartella(r)))
             continue;
         const Stato s = Verifica(hub, r);
         if (s == Stato::SenzaSegno || s == Stato::SegnoEstraneo)

@@ -9,11 +9,20 @@ namespace tqGestioneTabelle {
 class Connessione;
 }
 
-// SdI's folders of the exchange server, known by the hub's own mark. A folder
-// that is not the share (an empty mount point where the share is not
-// mounted, a copy, another hub's folder) must never be taken for it: a supply
-// delivered there never reaches SdI, and a fetch over it would take SdI's
-// silence for an empty folder.
+// SdI's folders of the exchange server, and the hub's working share, known
+// by the hub's own mark. A folder that is not the share (an empty mount point
+// where the share is not mounted, a copy, another hub's folder) must never be
+// taken for it: a supply delivered there never reaches SdI, and a fetch over
+// it would take SdI's silence for an empty folder. The working share
+// (RadiceSdiLocale) holds what the runs know of their own work: the fetch's
+// marks of supplies under way (AcquisizioneSdI::CartellaPrelievoInCorso) and
+// the packages that leave TempDatiDaClienti once delivered. Over an empty
+// mount point or a copy their absence would be taken for the truth: a supply
+// journalled by a stopped fetch journalled again as SdI's repeat, a package
+// marked delivered that stays in the share for good. The share is marked at
+// its root, which no other program writes (its folders TempDatiDaClienti and
+// TempDatiVersoClienti are the web transfer job's too), and the one mark
+// vouches for every working folder of both runs.
 //
 // The mark is the hidden file FileSegno (SdI never takes a name beginning
 // with "."), three lines, CR LF:
@@ -29,7 +38,7 @@ class Connessione;
 // wrote only the first line) is foreign. The mark is written only at the
 // first use ever of the folder (the database holds no identifier for it and
 // the journal nothing there), and otherwise only when the user confirms that
-// the folder is SdI's share; never into a folder that lacks it once the hub
+// the folder is the share; never into a folder that lacks it once the hub
 // has used it. It is written whole: aside, then renamed.
 namespace CartelleScambio {
 
@@ -38,11 +47,12 @@ enum class Ruolo {
     VersoSdITest, // DatiVersoSdITest: the test supplies
     DaSdI,        // DatiDaSdI: what SdI leaves for the hub
     DaSdITest,    // DatiDaSdITest
+    Lavoro,       // SdiLocale: the root of the hub's working share, used by every run
 };
 
 // The folder's name, as the database and the mark name it.
 QString NomeRuolo(Ruolo ruolo);
-// The folder of the exchange server ("" while its root is not set).
+// The folder ("" while its root is not set).
 QString Cartella(Ruolo ruolo);
 // The folder of a delivery: the test folder for a test package.
 Ruolo RuoloConsegna(bool prova);
@@ -50,14 +60,15 @@ Ruolo RuoloConsegna(bool prova);
 inline const QString FileSegno = QStringLiteral(".CartellaScambioSdI");
 
 enum class Stato {
-    Riconosciuta, // it bears the hub's mark of that folder
-    Nuova,        // never used by the hub and with no mark: marked at its first use
-    SenzaSegno,   // used by the hub, and no mark bears the name now
-    SegnoEstraneo // a mark that is not the hub's of that folder (another's, a copy, damaged)
+    Riconosciuta,  // it bears the hub's mark of that folder
+    Nuova,         // never used by the hub and with no mark: marked at its first use
+    SenzaSegno,    // used by the hub, and no mark bears the name now
+    SegnoEstraneo, // a mark that is not the hub's of that folder (another's, a copy, damaged)
+    Assente        // used by the hub, and no folder there (a share not mounted, the setting changed)
 };
 
-// How the folder stands (a folder that cannot be reached stands as its
-// entries say: none). Reads only, but for a mark written whole by a marking
+// How the folder stands (a folder that cannot be reached and was never used
+// stands as Nuova). Reads only, but for a mark written whole by a marking
 // killed before it noted it: noted now.
 Stato Verifica(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, Ruolo ruolo);
 
@@ -67,20 +78,21 @@ Stato Verifica(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, Ruolo
 void Segna(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, Ruolo ruolo);
 
 // The number of the Errore a run throws when a folder it needs is not known
-// for SdI's (SenzaSegno or SegnoEstraneo): nothing was done.
+// for the share (SenzaSegno, SegnoEstraneo or Assente): nothing was done.
 constexpr int ErroreNonRiconosciuta = 17101;
 
 // Stops the run, nothing done, unless the folder is Riconosciuta or Nuova.
 void Richiedi(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, Ruolo ruolo);
 
 // What the run says when it stops: the folder, what it found, that nothing
-// was done, and how to go on (the question of the run's window).
+// was done, and how to go on (the question of the run's window; for a
+// folder Assente, the share mounted or the settings corrected).
 QString TestoNonRiconosciuta(Ruolo ruolo, Stato stato);
-// The window's question: is the folder SdI's share? Yes writes the mark.
+// The window's question: is the folder the share? Yes writes the mark.
 QString DomandaConferma(Ruolo ruolo);
 
-// Of those folders, the ones that exist and are not known for SdI's: what
-// the window asks about after a stop.
+// Of those folders, the ones that exist and are not known for the share:
+// what the window asks about after a stop.
 QList<Ruolo> DaConfermare(const std::shared_ptr<tqGestioneTabelle::Connessione> &hub, const QList<Ruolo> &ruoli);
 
 } // namespace CartelleScambio

@@ -137,10 +137,13 @@ void frmGestioneSDIAcquisizioneClienti::SchedaConferma(DatiScheda &, qint32 &, b
     m_daVerificare.clear();
     const auto hub = tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub);
     AcquisizioneClienti::Risultato r;
-    // SdI's folder not known for the share stops the run, nothing done: the
-    // user says whether it is; yes marks it, and the run goes on.
+    // SdI's folder not known for the share, or the working share not known
+    // for the hub's, stops the run, nothing done: the user says whether it
+    // is; yes marks it, and the run goes on.
     if (!frmImpostazioniHubSdi::CorsaSuCartelleConfermate(
-            this, {CartelleScambio::Ruolo::VersoSdI, CartelleScambio::Ruolo::VersoSdITest}, [&] {
+            this,
+            {CartelleScambio::Ruolo::VersoSdI, CartelleScambio::Ruolo::VersoSdITest, CartelleScambio::Ruolo::Lavoro},
+            [&] {
                 // The wait window, gone before any message.
                 struct Attesa
                 {

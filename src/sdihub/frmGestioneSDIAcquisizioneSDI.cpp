@@ -133,10 +133,14 @@ void frmGestioneSDIAcquisizioneSDI::Preleva()
             tqSistema::Messaggio(HubSdi::TestoBloccoFlussi(), tqSistema::vbExclamation, windowTitle());
             return;
         }
-        // SdI's folder not known for the share stops the fetch, nothing done:
-        // the user says whether it is; yes marks it, and the fetch goes on.
+        // SdI's folder not known for the share, or the working share not
+        // known for the hub's, stops the fetch, nothing done: the user says
+        // whether it is; yes marks it, and the fetch goes on.
         (void)frmImpostazioniHubSdi::CorsaSuCartelleConfermate(
-            this, {m_test ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI}, [&] {
+            this,
+            {m_test ? CartelleScambio::Ruolo::DaSdITest : CartelleScambio::Ruolo::DaSdI,
+             CartelleScambio::Ruolo::Lavoro},
+            [&] {
                 esito = AcquisizioneSdI::Preleva(tg::ConnessioneCondivisa(mDittaInLinea::ConnessioneHub), m_sorgente,
                                                  Orologio::Adesso());
             });

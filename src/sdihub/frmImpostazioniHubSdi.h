@@ -23,13 +23,14 @@ public:
     // Shows the card modally over the window.
     static void Mostra(QWidget *finestra);
 
-    // Runs corsa, a run of the hub's window over SdI's folders ruoli. When it
-    // stops because one of them is not known for SdI's share (Errore
-    // CartelleScambio::ErroreNonRiconosciuta, nothing done), says why, then
-    // asks for each of those folders that is there and not known whether it
-    // is SdI's share (no by default): yes writes the hub's mark there, and the
-    // run goes on (runs again). False when one was not confirmed, or its mark
-    // could not be written (told); any other Errore reaches the caller.
+    // Runs corsa, a run of the hub's window over the folders ruoli (SdI's, the
+    // working share). When it stops because one of them is not known for the
+    // share (Errore CartelleScambio::ErroreNonRiconosciuta, nothing done), says
+    // why, then asks for each of those folders that is there and not known
+    // whether it is the share (no by default): yes writes the hub's mark
+    // there, and the run goes on (runs again). False when one was not
+    // confirmed, none is there to confirm, or a mark could not be written
+    // (told); any other Errore reaches the caller.
     static bool CorsaSuCartelleConfermate(QWidget *finestra, const QList<CartelleScambio::Ruolo> &ruoli,
                                           const std::function<void()> &corsa);
 

@@ -888,38 +888,46 @@ void TestAcquisizioneSdI::finestraProvaEIrraggiungibile()
 
 void TestAcquisizioneSdI::finestraCartellaNonRiconosciuta_data()
 {
+    QTest::addColumn<int>("ruolo");    // the folder that lost the mark: SdI's, or the working share
     QTest::addColumn<int>("risposta"); // the answer to the window's question
-    QTest::newRow("confermata") << int(tqSistema::vbYes);
-    QTest::newRow("non confermata") << int(tqSistema::vbNo);
+    const int da = int(CartelleScambio::Ruolo::DaSdI);
+    const int lavoro = int(CartelleScambio::Ruolo::Lavoro);
+    QTest::newRow("confermata") << da << int(tqSistema::vbYes);
+    QTest::newRow("non confermata") << da << int(tqSistema::vbNo);
+    QTest::newRow("condivisione di lavoro confermata") << lavoro << int(tqSistema::vbYes);
+    QTest::newRow("condivisione di lavoro non confermata") << lavoro << int(tqSistema::vbNo);
 }
 
-// SdI's folder lost the hub's mark after a fetch: the next fetch says so,
-// having done nothing, and asks whether the folder is SdI's share; yes marks
-// it and the fetch goes on.
+// SdI's folder, or the working share, lost the hub's mark after a fetch: the
+// next fetch says so, having done nothing, and asks whether the folder is the
+// share; yes marks it and the fetch goes on.
 void TestAcquisizioneSdI::finestraCartellaNonRiconosciuta()
 {
+    QFETCH(int, ruolo);
     QFETCH(int, risposta);
+    const auto r = CartelleScambio::Ruolo(ruolo);
+    const QString segno = CartelleScambio::Cartella(r) + CartelleScambio::FileSegno;
     fornituraSdI(Fornitura1, {ZipDiProva::File("IT01234567897_A0001.xml", fattura("1"))});
     m_h->copiaPagine({QStringLiteral("mnuGestioneSDIAcquisizioneSDI.HTM")});
     FinestraDiProva<frmGestioneSDIAcquisizioneSDI> f(&m_h->messaggi);
     f.apri();
     f.comando(QStringLiteral("#CMD:AcquisisceDaSdI"));
     QCOMPARE(m_h->messaggi.testi(), QStringList());
-    QVERIFY(QFile::remove(sorgente(false) + CartelleScambio::FileSegno));
+    QVERIFY(QFile::remove(segno));
     const QString seconda = Fornitura2;
     fornituraSdI(seconda, {ZipDiProva::File("IT01234567897_A0002.xml", fattura("2"))});
 
     m_h->messaggi.rispondi({tqSistema::vbOK, quint8(risposta)});
     f.comando(QStringLiteral("#CMD:AcquisisceDaSdI"));
     const bool confermata = risposta == tqSistema::vbYes;
-    QCOMPARE(m_h->messaggi.testi(), (QStringList{CartelleScambio::TestoNonRiconosciuta(
-                                                     CartelleScambio::Ruolo::DaSdI, CartelleScambio::Stato::SenzaSegno),
-                                                 CartelleScambio::DomandaConferma(CartelleScambio::Ruolo::DaSdI)}));
+    QCOMPARE(m_h->messaggi.testi(),
+             (QStringList{CartelleScambio::TestoNonRiconosciuta(r, CartelleScambio::Stato::SenzaSegno),
+                          CartelleScambio::DomandaConferma(r)}));
     QVERIFY2(m_h->messaggi.testi().first().contains(QStringLiteral("\"Acquisizione Flussi SDI\"")),
              qPrintable(m_h->messaggi.testi().first()));
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
     // Confirmed: marked again and fetched; else nothing touched.
-    QCOMPARE(QFileInfo::exists(sorgente(false) + CartelleScambio::FileSegno), confermata);
+    QCOMPARE(QFileInfo::exists(segno), confermata);
     QCOMPARE(file(sorgente(false)), confermata ? QStringList() : QStringList{seconda + ".p7m.enc"});
     QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), confermata ? 2 : 1);
 }

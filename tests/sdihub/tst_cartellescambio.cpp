@@ -1,8 +1,9 @@
-// SdI's exchange folders as the hub knows them: by its own mark, whose
-// identifier its database keeps, a row per corner (never used, used, the
-// mark missing, of another folder, another hub's, an earlier version's, a
-// link, a marking killed before or after it wrote the mark); the mark
-// written whole over what bears its name.
+// SdI's exchange folders and the hub's working share as the hub knows them:
+// by its own mark, whose identifier its database keeps, a row per corner
+// (never used, used, the mark missing, of another folder, another hub's, an
+// earlier version's, a link, a marking killed before or after it wrote the
+// mark, the share not mounted, the folder gone); the mark written whole over
+// what bears its name.
 #include "support/HubDiProva.h"
 
 #include "common/Connessione.h"
@@ -68,11 +69,13 @@ void TestCartelleScambio::verifica_data()
     QTest::addColumn<QString>("prima"); // before: "" nothing, "segnata" (marked whole), "uccisa prima del segno",
                                         // "uccisa dopo il segno"
     QTest::addColumn<QString>("ora");   // what bears the mark's name now: "" as marked, "nulla", "altra cartella",
-                                        // "altro archivio", "versione precedente", "collegamento"
+                                        // "altro archivio", "versione precedente", "collegamento"; or the
+                                        // folder "non collegata" (an empty mount point), "assente" (gone)
     QTest::addColumn<int>("stato");
     const int verso = int(cs::Ruolo::VersoSdI);
     const int prova = int(cs::Ruolo::VersoSdITest);
     const int da = int(cs::Ruolo::DaSdI);
+    const int lavoro = int(cs::Ruolo::Lavoro);
     QTest::newRow("mai usata") << verso << ""
                                << ""
                                << "nulla" << int(cs::Stato::Nuova);
@@ -113,6 +116,42 @@ void TestCartelleScambio::verifica_data()
     QTest::newRow("un collegamento al segno") << verso << ""
                                               << "segnata"
                                               << "collegamento" << int(cs::Stato::SegnoEstraneo);
+    QTest::newRow("cartella di SDI assente") << da << "prelievo"
+                                             << "segnata"
+                                             << "assente" << int(cs::Stato::Assente);
+    QTest::newRow("lavoro: mai usata") << lavoro << ""
+                                       << ""
+                                       << "nulla" << int(cs::Stato::Nuova);
+    QTest::newRow("lavoro: solo forniture verso SDI mai consegnate nel diario") << lavoro << "fornitura senza pacchetto"
+                                                                                << ""
+                                                                                << "nulla" << int(cs::Stato::Nuova);
+    QTest::newRow("lavoro: consegne nel diario, nessun segno") << lavoro << "consegna"
+                                                               << ""
+                                                               << "nulla" << int(cs::Stato::SenzaSegno);
+    QTest::newRow("lavoro: consegne di prova nel diario, nessun segno") << lavoro << "consegna di prova"
+                                                                        << ""
+                                                                        << "nulla" << int(cs::Stato::SenzaSegno);
+    QTest::newRow("lavoro: prelievi nel diario, nessun segno") << lavoro << "prelievo"
+                                                               << ""
+                                                               << "nulla" << int(cs::Stato::SenzaSegno);
+    QTest::newRow("lavoro: segnata") << lavoro << "prelievo"
+                                     << "segnata"
+                                     << "" << int(cs::Stato::Riconosciuta);
+    QTest::newRow("lavoro: condivisione non collegata") << lavoro << "prelievo"
+                                                        << "segnata"
+                                                        << "non collegata" << int(cs::Stato::SenzaSegno);
+    QTest::newRow("lavoro: condivisione non collegata, mai usata") << lavoro << ""
+                                                                   << ""
+                                                                   << "non collegata" << int(cs::Stato::Nuova);
+    QTest::newRow("lavoro: segno di una cartella di SDI") << lavoro << "consegna"
+                                                          << "segnata"
+                                                          << "altra cartella" << int(cs::Stato::SegnoEstraneo);
+    QTest::newRow("lavoro: segno di un altro archivio dei flussi") << lavoro << ""
+                                                                   << "segnata"
+                                                                   << "altro archivio" << int(cs::Stato::SegnoEstraneo);
+    QTest::newRow("lavoro: cartella assente") << lavoro << "consegna"
+                                              << "segnata"
+                                              << "assente" << int(cs::Stato::Assente);
 }
 
 void TestCartelleScambio::verifica()
@@ -125,6 +164,8 @@ void TestCartelleScambio::verifica()
     const auto r = cs::Ruolo(ruolo);
     if (diario == QLatin1String("prelievo")) {
         m_h->riga("DiarioFlussiGestioneSDI", {{"TipoFlussoSDI", 2}, {"NomeFileSDI", "FO.01234567890.x.zip"}});
+    } else if (diario == QLatin1String("fornitura senza pacchetto")) {
+        m_h->riga("DiarioFlussiGestioneSDI", {{"TipoFlussoSDI", 1}, {"NomeFileSDI", "FI.x.zip"}});
     } else if (!diario.isEmpty()) {
         const qint32 s = m_h->riga("DiarioFlussiGestioneSDI", {{"TipoFlussoSDI", 1}, {"NomeFileSDI", "FI.x.zip"}});
         m_h->riga("DiarioFlussiGestioneSDIDettagli",
@@ -142,7 +183,14 @@ void TestCartelleScambio::verifica()
         }
     }
     const QByteArray intestazione = "Cartella di scambio con SDI dell'intermediario: non eliminare questo file.\r\n";
-    if (ora == QLatin1String("nulla")) {
+    // Where the folder lies while it is not there.
+    const QString aParte = cartella(r).chopped(1) + QStringLiteral(".collegata");
+    if (ora == QLatin1String("non collegata")) {
+        QVERIFY(QDir().rename(cartella(r), aParte));
+        QVERIFY(QDir().mkpath(cartella(r)));
+    } else if (ora == QLatin1String("assente")) {
+        QVERIFY(QDir().rename(cartella(r), aParte));
+    } else if (ora == QLatin1String("nulla")) {
         QFile::remove(segno(r));
     } else if (ora == QLatin1String("altra cartella")) {
         cs::Segna(m_h->hub(), cs::Ruolo::VersoSdITest);
@@ -160,9 +208,11 @@ void TestCartelleScambio::verifica()
     }
 
     QCOMPARE(int(cs::Verifica(m_h->hub(), r)), stato);
-    // What is not known stops a run, nothing done; the rest passes.
-    const bool ferma = stato == int(cs::Stato::SenzaSegno) || stato == int(cs::Stato::SegnoEstraneo);
-    QCOMPARE(cs::DaConfermare(m_h->hub(), {r}), ferma ? QList<cs::Ruolo>{r} : QList<cs::Ruolo>());
+    // What is not known stops a run, nothing done; the rest passes. A folder
+    // that is there can be confirmed; one that is not, not.
+    const bool chiede = stato == int(cs::Stato::SenzaSegno) || stato == int(cs::Stato::SegnoEstraneo);
+    const bool ferma = chiede || stato == int(cs::Stato::Assente);
+    QCOMPARE(cs::DaConfermare(m_h->hub(), {r}), chiede ? QList<cs::Ruolo>{r} : QList<cs::Ruolo>());
     try {
         cs::Richiedi(m_h->hub(), r);
         QVERIFY(!ferma);
@@ -175,6 +225,14 @@ void TestCartelleScambio::verifica()
     if (stato == int(cs::Stato::Riconosciuta))
         QCOMPARE(
             m_h->valoreHub("SELECT Segnata FROM CartelleScambioSdI WHERE Cartella = ?", {cs::NomeRuolo(r)}).toInt(), 1);
+    if (stato == int(cs::Stato::Assente)) {
+        // Nothing can be marked there, and nothing was made; the share back, it is known again.
+        QVERIFY_THROWS_EXCEPTION(Errore, cs::Segna(m_h->hub(), r));
+        QVERIFY(!QFileInfo::exists(cartella(r)));
+        QVERIFY(QDir().rename(aParte, cartella(r)));
+        QCOMPARE(cs::Verifica(m_h->hub(), r), cs::Stato::Riconosciuta);
+        return;
+    }
     // The user confirms it: the hub's mark, whole, and the folder known.
     cs::Segna(m_h->hub(), r);
     QCOMPARE(cs::Verifica(m_h->hub(), r), cs::Stato::Riconosciuta);

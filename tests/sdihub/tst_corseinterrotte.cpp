@@ -8,11 +8,12 @@
 // nothing left in SdI's folders, no mark of a fetch, nothing waiting. Then a failing step of
 // each direction (SdI's folder unreachable, the journal held by another
 // connection): the message names the step and the cause, and the next run
-// completes. Then SdI's folders that are not the share (the share not
-// mounted, the hub's mark missing, copied or foreign), after a run killed at
-// each step: the run stops having done nothing, and once the share is back
-// (or the user confirms the folder in the clients' window, which marks it)
-// every package is delivered once, every supply journalled once.
+// completes. Then SdI's folders, or the hub's working share, that are not
+// the share (the share not mounted, the hub's mark missing, copied or
+// foreign), after a run killed at each step: the run stops having done
+// nothing, and once the share is back (or the user confirms the folder in
+// the clients' window, which marks it) every package is delivered once,
+// every supply journalled once.
 #include "support/HubDiProva.h"
 
 #include "einvoice/support/CertificatiDiProva.h"
@@ -364,33 +365,43 @@ void TestCorseInterrotte::consegnaNonRiuscita()
 void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta_data()
 {
     QTest::addColumn<QString>("passo");    // where the run of a new package is killed ("" it is not run)
-    QTest::addColumn<QString>("cartella"); // what stands at DatiVersoSdI: "vuota" (the share not mounted),
-                                           // "senza segno", "segno copiato" (the test folder's), "segno altrui"
-                                           // (another hub's), "segno precedente" (an earlier version's)
-    QTest::newRow("nuovo pacchetto, condivisione non collegata") << ""
-                                                                 << "vuota";
+    QTest::addColumn<int>("ruolo");        // the folder that is not the share: DatiVersoSdI, or the working share
+    QTest::addColumn<QString>("cartella"); // what stands there: "vuota" (the share not mounted), "senza segno",
+                                           // "segno copiato" (the test folder's), "segno altrui" (another hub's),
+                                           // "segno precedente" (an earlier version's)
+    const int verso = int(cs::Ruolo::VersoSdI);
+    const int lavoro = int(cs::Ruolo::Lavoro);
+    QTest::newRow("nuovo pacchetto, condivisione non collegata") << "" << verso << "vuota";
     for (const char *passo : {"estratto", "copiati in XMLDaClienti", "compressa", "copiata nello storico",
                               "firmata e cifrata", "depositata", "registrata", "consegnata"})
-        QTest::addRow("uccisa a %s, condivisione non collegata", passo) << passo << "vuota";
-    QTest::newRow("uccisa a registrata, segno copiato dalla cartella di prova") << "registrata"
-                                                                                << "segno copiato";
-    QTest::newRow("uccisa a registrata, segno di un altro archivio dei flussi") << "registrata"
-                                                                                << "segno altrui";
-    QTest::newRow("nuovo pacchetto, segno di una versione precedente") << ""
-                                                                       << "segno precedente";
-    QTest::newRow("uccisa a depositata, segno cancellato") << "depositata"
-                                                           << "senza segno";
+        QTest::addRow("uccisa a %s, condivisione non collegata", passo) << passo << verso << "vuota";
+    QTest::newRow("uccisa a registrata, segno copiato dalla cartella di prova")
+        << "registrata" << verso << "segno copiato";
+    QTest::newRow("uccisa a registrata, segno di un altro archivio dei flussi")
+        << "registrata" << verso << "segno altrui";
+    QTest::newRow("nuovo pacchetto, segno di una versione precedente") << "" << verso << "segno precedente";
+    QTest::newRow("uccisa a depositata, segno cancellato") << "depositata" << verso << "senza segno";
+    QTest::newRow("nuovo pacchetto, condivisione di lavoro non collegata") << "" << lavoro << "vuota";
+    for (const char *passo : {"estratto", "depositata", "registrata", "consegnata"})
+        QTest::addRow("uccisa a %s, condivisione di lavoro non collegata", passo) << passo << lavoro << "vuota";
+    QTest::newRow("uccisa a consegnata, segno della condivisione di lavoro cancellato")
+        << "consegnata" << lavoro << "senza segno";
+    QTest::newRow("uccisa a registrata, segno della condivisione di lavoro copiato dalla cartella di prova")
+        << "registrata" << lavoro << "segno copiato";
 }
 
 // After a delivery to the share, a new package arrives and a run is killed at
-// a step (or not run): then SdI's folder is not the share. The next run stops
-// having delivered, marked, removed and journalled nothing, and says what it
-// found; once the share is back (or the folder confirmed, which marks it)
-// every package is delivered once, never marked delivered before.
+// a step (or not run): then SdI's folder, or the working share that holds the
+// packages, is not the share. The next run stops having delivered, marked,
+// removed and journalled nothing, and says what it found; once the share is
+// back (or the folder confirmed, which marks it) every package is delivered
+// once and leaves the working share, never marked delivered before.
 void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
 {
     QFETCH(QString, passo);
+    QFETCH(int, ruolo);
     QFETCH(QString, cartella);
+    const auto r = cs::Ruolo(ruolo);
     prepara(QStringLiteral("clienti"));
     corsaClienti();
     verificaClienti();
@@ -402,11 +413,17 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
         QCOMPARE(ucciso, "PASSO " + passo.toUtf8());
     }
     const QString scambio = m_h->radiceScambio() + QStringLiteral("DatiVersoSdI/");
-    const QString segno = scambio + cs::FileSegno;
+    const QString condivisa = cs::Cartella(r);
+    const QString aParte = condivisa.chopped(1) + QStringLiteral(".collegata");
+    const QString segno = condivisa + cs::FileSegno;
+    // The packages waiting, where the working share is.
+    const QString attesa = r == cs::Ruolo::Lavoro && cartella == QLatin1String("vuota")
+                               ? aParte + QStringLiteral("/TempDatiDaClienti/")
+                               : locale("TempDatiDaClienti");
     cs::Stato stato = cs::Stato::SegnoEstraneo;
     if (cartella == QLatin1String("vuota")) {
-        QVERIFY(QDir().rename(scambio, m_h->radiceScambio() + QStringLiteral("condivisione")));
-        QVERIFY(QDir().mkpath(scambio));
+        QVERIFY(QDir().rename(condivisa, aParte));
+        QVERIFY(QDir().mkpath(condivisa));
         stato = cs::Stato::SenzaSegno;
     } else if (cartella == QLatin1String("senza segno")) {
         QVERIFY(QFile::remove(segno));
@@ -425,7 +442,7 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
             f.write("Cartella di scambio con SDI dell'intermediario: non eliminare questo file.\r\n");
     }
 
-    // Stopped, nothing done: the journal, SdI's folder and the package as they were.
+    // Stopped, nothing done: the journal, SdI's folder, the mark's place and the package as they were.
     const auto istantanea = [&] {
         return QStringList{m_h->valoreHub("SELECT count(*) || '/' || sum(TrattatoVersoSDI) || '/' || "
                                           "sum(FirmatoCifrato) FROM DiarioFlussiWeb")
@@ -434,20 +451,25 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
                            QString::number(m_h->righeHub("DiarioFlussiGestioneSDIDettagli")),
                            voci(scambio).join(','),
                            QString::fromLatin1(leggi(segno).toHex()),
-                           voci(locale("TempDatiDaClienti")).join(',')};
+                           voci(attesa).join(','),
+                           voci(condivisa).join(',')};
     };
     const QStringList prima = istantanea();
-    QCOMPARE(rifiutoClienti(), cs::TestoNonRiconosciuta(cs::Ruolo::VersoSdI, stato));
+    QCOMPARE(rifiutoClienti(), cs::TestoNonRiconosciuta(r, stato));
     QCOMPARE(istantanea(), prima);
-    QVERIFY(voci(locale("TempDatiDaClienti")).contains(nuovo));
+    QVERIFY(voci(attesa).contains(nuovo));
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // Nothing written where the share should be.
+    if (cartella == QLatin1String("vuota"))
+        QCOMPARE(QDir(condivisa).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
 
-    // The way on: the share mounted again, or the folder confirmed as SdI's.
+    // The way on: the share mounted again, or the folder confirmed as the share.
     if (cartella == QLatin1String("vuota")) {
-        QVERIFY(QDir(scambio).removeRecursively());
-        QVERIFY(QDir().rename(m_h->radiceScambio() + QStringLiteral("condivisione"), scambio));
+        QVERIFY(QDir(condivisa).removeRecursively());
+        QVERIFY(QDir().rename(aParte, condivisa));
     } else {
-        cs::Segna(m_h->hub(), cs::Ruolo::VersoSdI);
+        cs::Segna(m_h->hub(), r);
     }
     corsaClienti();
     // Each of the three delivered once.
@@ -460,25 +482,35 @@ void TestCorseInterrotte::consegnaSuCartellaNonRiconosciuta()
         m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {nuovo}).toString();
     QCOMPARE(leggi(scambio + zip), leggi(locale("DatiVersoSdI") + zip + QStringLiteral(".p7m.enc")));
     QCOMPARE(voci(scambio).size(), 3); // the mark and the two supplies
+    // Every package delivered has left the working share.
     QCOMPARE(voci(locale("TempDatiDaClienti")), QStringList());
     QCOMPARE(cs::Verifica(m_h->hub(), cs::Ruolo::VersoSdI), cs::Stato::Riconosciuta);
+    QCOMPARE(cs::Verifica(m_h->hub(), cs::Ruolo::Lavoro), cs::Stato::Riconosciuta);
 }
 
 void TestCorseInterrotte::segnoPerdutoDopoConsegna_data()
 {
+    QTest::addColumn<int>("ruolo");    // the folder whose mark is deleted: DatiVersoSdI, or the working share
     QTest::addColumn<int>("risposta"); // the answer to the window's question
-    QTest::newRow("confermata") << int(tqSistema::vbYes);
-    QTest::newRow("non confermata") << int(tqSistema::vbNo);
+    const int verso = int(cs::Ruolo::VersoSdI);
+    const int lavoro = int(cs::Ruolo::Lavoro);
+    QTest::newRow("confermata") << verso << int(tqSistema::vbYes);
+    QTest::newRow("non confermata") << verso << int(tqSistema::vbNo);
+    QTest::newRow("condivisione di lavoro confermata") << lavoro << int(tqSistema::vbYes);
+    QTest::newRow("condivisione di lavoro non confermata") << lavoro << int(tqSistema::vbNo);
 }
 
 // A run killed once its supply took its name in SdI's folder; SdI takes the
-// supply; then the hub's mark is deleted. The clients' window says why the
-// run stopped and asks whether the folder is SdI's: yes writes the mark and
-// the run goes on, delivering the packages waiting; the supply SdI took is
-// marked delivered only once SdI's outcome of it is booked.
+// supply; then the hub's mark of SdI's folder, or of the working share, is
+// deleted. The clients' window says why the run stopped and asks whether the
+// folder is the share: yes writes the mark and the run goes on, delivering
+// the packages waiting; the supply SdI took is marked delivered only once
+// SdI's outcome of it is booked.
 void TestCorseInterrotte::segnoPerdutoDopoConsegna()
 {
+    QFETCH(int, ruolo);
     QFETCH(int, risposta);
+    const auto r = cs::Ruolo(ruolo);
     prepara(QStringLiteral("clienti"));
     corsaClienti();
     const QString terzo = QStringLiteral("IT01234567897_00003.ZIP");
@@ -490,7 +522,7 @@ void TestCorseInterrotte::segnoPerdutoDopoConsegna()
     const QString zip =
         m_h->valoreHub("SELECT NomeFileSDIWeb FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {terzo}).toString();
     QVERIFY(QFile::remove(scambio + zip)); // SdI took it
-    QVERIFY(QFile::remove(scambio + cs::FileSegno));
+    QVERIFY(QFile::remove(cs::Cartella(r) + cs::FileSegno));
     m_h->pacchettoCliente(quarto, {fattura("IT01234567897_A4.xml")});
 
     m_h->copiaPagine({QStringLiteral("mnuGestioneSDIAcquisizioneClienti.HTM")});
@@ -499,8 +531,8 @@ void TestCorseInterrotte::segnoPerdutoDopoConsegna()
     m_h->messaggi.rispondi({tqSistema::vbOK, quint8(risposta)});
     f.ok();
     // The stop said, with the way on, then the question.
-    QCOMPARE(m_h->messaggi.testi(), (QStringList{cs::TestoNonRiconosciuta(cs::Ruolo::VersoSdI, cs::Stato::SenzaSegno),
-                                                 cs::DomandaConferma(cs::Ruolo::VersoSdI)}));
+    QCOMPARE(m_h->messaggi.testi(),
+             (QStringList{cs::TestoNonRiconosciuta(r, cs::Stato::SenzaSegno), cs::DomandaConferma(r)}));
     QVERIFY2(m_h->messaggi.testi().first().contains(QStringLiteral("\"Acquisizione Flussi Clienti\"")),
              qPrintable(m_h->messaggi.testi().first()));
     QCOMPARE(m_h->messaggi.ultima().stile,
@@ -512,7 +544,7 @@ void TestCorseInterrotte::segnoPerdutoDopoConsegna()
     };
     if (risposta != tqSistema::vbYes) {
         // Nothing done, nothing marked.
-        QVERIFY(!QFileInfo::exists(scambio + cs::FileSegno));
+        QVERIFY(!QFileInfo::exists(cs::Cartella(r) + cs::FileSegno));
         QVERIFY(!consegnato(terzo));
         QCOMPARE(m_h->valoreHub("SELECT TrattatoVersoSDI FROM DiarioFlussiWeb WHERE NomeFileClienteWeb = ?", {quarto})
                      .toInt(),
@@ -520,7 +552,7 @@ void TestCorseInterrotte::segnoPerdutoDopoConsegna()
         return;
     }
     // Marked again; the fourth delivered; the third waits for SdI's word.
-    QCOMPARE(cs::Verifica(m_h->hub(), cs::Ruolo::VersoSdI), cs::Stato::Riconosciuta);
+    QCOMPARE(cs::Verifica(m_h->hub(), r), cs::Stato::Riconosciuta);
     QVERIFY(consegnato(quarto));
     QVERIFY(!consegnato(terzo));
     QVERIFY(QFile::exists(locale("TempDatiDaClienti") + terzo));
@@ -538,29 +570,48 @@ void TestCorseInterrotte::segnoPerdutoDopoConsegna()
 
 void TestCorseInterrotte::prelievoSuCartellaNonRiconosciuta_data()
 {
-    QTest::addColumn<QString>("cartella"); // what stands at DatiDaSdI (as consegnaSuCartellaNonRiconosciuta)
-    QTest::newRow("condivisione non collegata") << "vuota";
-    QTest::newRow("segno cancellato") << "senza segno";
-    QTest::newRow("segno copiato dalla cartella delle consegne") << "segno copiato";
+    QTest::addColumn<int>("ruolo");        // the folder that is not the share: DatiDaSdI, or the working share
+    QTest::addColumn<QString>("cartella"); // what stands there (as consegnaSuCartellaNonRiconosciuta)
+    const int da = int(cs::Ruolo::DaSdI);
+    const int lavoro = int(cs::Ruolo::Lavoro);
+    QTest::newRow("condivisione non collegata") << da << "vuota";
+    QTest::newRow("segno cancellato") << da << "senza segno";
+    QTest::newRow("segno copiato dalla cartella delle consegne") << da << "segno copiato";
+    QTest::newRow("condivisione di lavoro non collegata") << lavoro << "vuota";
+    QTest::newRow("condivisione di lavoro assente") << lavoro << "assente";
+    QTest::newRow("segno della condivisione di lavoro cancellato") << lavoro << "senza segno";
+    QTest::newRow("segno della condivisione di lavoro copiato dalla cartella delle consegne")
+        << lavoro << "segno copiato";
 }
 
 // A fetch killed once it journalled the first supply, still in SdI's folder;
-// then SdI's folder is not the share. The next fetch changes nothing (the
-// marks of the fetch under way stay, nothing is journalled); once the share
-// is back, or confirmed, the supply is taken away, journalled once, never as
-// SdI's repeat.
+// then SdI's folder, or the working share that holds the marks of the fetch
+// under way, is not the share. The next fetch changes nothing (the marks of
+// the fetch under way stay, nothing is journalled, nothing is written where
+// the share should be); once the share is back, or confirmed, the supply is
+// taken away, journalled once, never as SdI's repeat.
 void TestCorseInterrotte::prelievoSuCartellaNonRiconosciuta()
 {
+    QFETCH(int, ruolo);
     QFETCH(QString, cartella);
+    const auto r = cs::Ruolo(ruolo);
     prepara(QStringLiteral("sdi"));
     QByteArray ucciso;
     QVERIFY(uccidi(QStringLiteral("sdi"), QStringLiteral("registrata"), ucciso));
     const QString sorgente_ = sorgente();
-    const QString segno = sorgente_ + cs::FileSegno;
+    const QString condivisa = cs::Cartella(r);
+    const QString aParte = condivisa.chopped(1) + QStringLiteral(".collegata");
+    const QString segno = condivisa + cs::FileSegno;
+    const QString segni = as::CartellaPrelievoInCorso() + QStringLiteral("DatiDaSdI");
+    const QStringList segniPrima = voci(segni);
+    QCOMPARE(segniPrima.size(), 1);
     cs::Stato stato = cs::Stato::SenzaSegno;
     if (cartella == QLatin1String("vuota")) {
-        QVERIFY(QDir().rename(sorgente_, m_h->radiceScambio() + QStringLiteral("condivisione")));
-        QVERIFY(QDir().mkpath(sorgente_));
+        QVERIFY(QDir().rename(condivisa, aParte));
+        QVERIFY(QDir().mkpath(condivisa));
+    } else if (cartella == QLatin1String("assente")) {
+        QVERIFY(QDir().rename(condivisa, aParte));
+        stato = cs::Stato::Assente;
     } else if (cartella == QLatin1String("senza segno")) {
         QVERIFY(QFile::remove(segno));
     } else {
@@ -571,28 +622,32 @@ void TestCorseInterrotte::prelievoSuCartellaNonRiconosciuta()
         QVERIFY(QFile::copy(m_h->radiceScambio() + QStringLiteral("DatiVersoSdI/") + cs::FileSegno, segno));
         stato = cs::Stato::SegnoEstraneo;
     }
-    const QString segni = as::CartellaPrelievoInCorso() + QStringLiteral("DatiDaSdI");
-    const QStringList segniPrima = voci(segni);
-    QCOMPARE(segniPrima.size(), 1);
     const QStringList sorgentePrima = voci(sorgente_);
     try {
         corsaSdI();
         QFAIL("eseguita");
     } catch (const Errore &e) {
         QCOMPARE(e.Numero(), cs::ErroreNonRiconosciuta);
-        QCOMPARE(e.Descrizione(), cs::TestoNonRiconosciuta(cs::Ruolo::DaSdI, stato));
+        QCOMPARE(e.Descrizione(), cs::TestoNonRiconosciuta(r, stato));
     }
-    QCOMPARE(voci(segni), segniPrima);
     QCOMPARE(voci(sorgente_), sorgentePrima);
     QCOMPARE(m_h->righeHub("DiarioFlussiGestioneSDI"), 1);
     QVERIFY(!HubSdi::VerificaBloccoFlussi());
+    // Nothing written where the share should be.
+    if (cartella == QLatin1String("vuota"))
+        QCOMPARE(QDir(condivisa).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    if (cartella == QLatin1String("assente"))
+        QVERIFY(!QFileInfo::exists(condivisa));
 
-    if (cartella == QLatin1String("vuota")) {
-        QVERIFY(QDir(sorgente_).removeRecursively());
-        QVERIFY(QDir().rename(m_h->radiceScambio() + QStringLiteral("condivisione"), sorgente_));
+    if (cartella == QLatin1String("vuota") || cartella == QLatin1String("assente")) {
+        QVERIFY(QDir(condivisa).removeRecursively());
+        QVERIFY(QDir().rename(aParte, condivisa));
     } else {
-        cs::Segna(m_h->hub(), cs::Ruolo::DaSdI);
+        cs::Segna(m_h->hub(), r);
     }
+    // No mark of the fetch under way was removed.
+    QCOMPARE(voci(segni), segniPrima);
     corsaSdI();
     verificaSdI(false);
 }
@@ -600,8 +655,9 @@ void TestCorseInterrotte::prelievoSuCartellaNonRiconosciuta()
 void TestCorseInterrotte::diarioOccupato()
 {
     prepara(QStringLiteral("sdi"));
-    // A hub in service: SdI's folder bears its mark.
+    // A hub in service: SdI's folder and the working share bear its marks.
     cs::Segna(m_h->hub(), cs::Ruolo::DaSdI);
+    cs::Segna(m_h->hub(), cs::Ruolo::Lavoro);
     // Another PC holds the journal past the hub's (short) wait.
     sqlite3_busy_timeout(m_h->hub()->Handle(), 200);
     auto altro = m_h->altroPcHub();
