@@ -58,23 +58,44 @@ bool cartellaVera(const QString &percorso)
     return ::lstat(QFile::encodeName(QDir::cleanPath(percorso)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The marks' folder made when missing, in a folder that is there (true
-// when this call made it); false in *pronta when it is not a folder of its
-// own.
-bool creaCartella(const QString &cartella, bool *pronta)
+// What stands where a folder of the program should be and is not one.
+constexpr int NonUnaCartella = -1;
+
+// The folder made when missing, in a folder that is there (nuova: this call
+// made it). 0 when it is there as a folder of its own; else why not: the
+// errno of its making, or NonUnaCartella.
+int creaCartella(const QString &cartella, bool &nuova)
 {
     const QByteArray nome = QFile::encodeName(QDir::cleanPath(cartella));
-    const bool nuova = ::mkdir(nome.constData(), S_IRWXU | S_IRWXG) == 0;
-    if (nuova)
+    if (::mkdir(nome.constData(), S_IRWXU | S_IRWXG) == 0) {
         ::chmod(nome.constData(), mode_t(FileCondivisi::ModoCartella));
-    *pronta = cartellaVera(cartella);
-    return nuova && *pronta;
+        nuova = true;
+    } else if (errno != EEXIST) {
+        return errno;
+    }
+    return cartellaVera(cartella) ? 0 : NonUnaCartella;
 }
 
 // The marks' folder goes once empty (a failure is no harm: it holds marks).
 void togliCartellaVuota(const QString &cartella)
 {
     ::rmdir(QFile::encodeName(QDir::cleanPath(cartella)).constData());
+}
+
+// Why a mark could not be made, in the user's words.
+QString causa(int errore)
+{
+    if (errore == NonUnaCartella)
+        return QStringLiteral("al posto della cartella di lavoro \"%1\" del programma c'è un file")
+            .arg(NomeCartellaSegni);
+    return CauseErrori::Sistema(errore);
+}
+
+// The errno of a folder's sync, 0 when it is on disk.
+int sincronizza(const QString &cartella)
+{
+    errno = 0;
+    return FileCondivisi::Sincronizza(cartella) ? 0 : errno ? errno : EIO;
 }
 
 } // namespace
@@ -97,28 +118,39 @@ QByteArray ImprontaFile(const QString &percorso)
     return QByteArray::number(dimensione) + ' ' + h.result().toHex();
 }
 
-void Segna(const QString &percorso, const QByteArray &impronta)
+void Segna(const QString &percorso, const QByteArray &impronta, Operazione operazione)
 {
     // No folder, no file: the write fails on its own, with its own cause.
     if (!QFileInfo(cartellaDi(percorso)).isDir())
         return;
     const QString cartella = cartellaSegni(percorso);
-    // Another PC's writer may take away the empty folder between its making and the mark: made again then.
-    QString motivo;
     bool nuova = false;
-    bool scritto = false;
-    for (int tentativo = 0; tentativo < 3 && !scritto; ++tentativo) {
-        bool pronta = false;
-        nuova = creaCartella(cartella, &pronta) || nuova;
-        if (!pronta)
-            throw Errore(76, QStringLiteral("impossibile creare la cartella %1").arg(cartella));
-        scritto = FileCondivisi::Scrivi(segnoDi(percorso), impronta + '\n', FileCondivisi::ModoFile, &motivo);
+    // Another PC's writer may take away the empty folder between its making and the mark: made again then.
+    int errore = ENOENT;
+    for (int tentativo = 0; tentativo < 3 && errore == ENOENT; ++tentativo) {
+        errore = creaCartella(cartella, nuova);
+        if (errore == 0 &&
+            !FileCondivisi::Scrivi(segnoDi(percorso), impronta + '\n', FileCondivisi::ModoFile, nullptr, &errore) &&
+            errore == 0)
+            errore = EIO;
     }
-    if (!scritto)
-        throw Errore(75, QStringLiteral("impossibile scrivere il file %1: %2").arg(segnoDi(percorso), motivo));
     // The mark's name, and its folder's when new, on disk before what it marks.
-    if (!FileCondivisi::Sincronizza(cartella) || (nuova && !FileCondivisi::Sincronizza(cartellaDi(percorso))))
-        throw Errore(75, QStringLiteral("impossibile salvare su disco la cartella %1").arg(cartella));
+    if (errore == 0) {
+        errore = sincronizza(cartella);
+        if (errore == 0 && nuova)
+            errore = sincronizza(cartellaDi(percorso));
+        if (errore != 0)
+            QFile::remove(segnoDi(percorso));
+    }
+    if (errore != 0) {
+        // Nothing of a mark not made stays behind.
+        if (nuova)
+            togliCartellaVuota(cartella);
+        const QString testo = operazione == Operazione::Rimozione
+                                  ? QStringLiteral("impossibile eliminare il file %1: %2")
+                                  : QStringLiteral("impossibile scrivere il file %1: %2");
+        throw Errore(75, testo.arg(percorso, causa(errore)));
+    }
     passo(QStringLiteral("segnato"));
 }
 
@@ -128,6 +160,11 @@ void Togli(const QString &percorso)
         return;
     QFile::remove(segnoDi(percorso));
     togliCartellaVuota(cartellaSegni(percorso));
+}
+
+void Annulla(const QString &percorso)
+{
+    Togli(percorso);
 }
 
 void Rimuovi(const QString &percorso)
@@ -153,9 +190,8 @@ FileEstraneo Sposta(const QString &percorso)
     const QFileInfo file(percorso);
     FileEstraneo f{file.fileName(), percorso};
     const QString cartella = cartellaDi(percorso) + NomeCartellaEstranei + QLatin1Char('/');
-    bool pronta = false;
-    const bool nuova = creaCartella(cartella, &pronta);
-    if (!pronta)
+    bool nuova = false;
+    if (creaCartella(cartella, nuova) != 0)
         return f;
     // "name (2).ext" when the name is taken: what is there already stays.
     const QString base = file.completeBaseName();

@@ -33,11 +33,23 @@ inline const QString NomeCartellaEstranei = QStringLiteral("NonRegistrati");
 QByteArray Impronta(const QByteArray &dati);
 QByteArray ImprontaFile(const QString &percorso);
 
+// What the writer is about to do to the file it marks: the verb of its
+// failure's message.
+enum class Operazione { Scrittura, Rimozione };
+
 // Marks the file percorso (a plain name of its folder) with the print,
-// whole and on disk. Throws Errore with the cause when it cannot.
-void Segna(const QString &percorso, const QByteArray &impronta);
+// whole and on disk; nothing when the folder is not there (the write then
+// tells its own cause). Throws Errore when it cannot, naming the file and
+// not its mark: "impossibile scrivere il file <percorso>: <cause>" ("...
+// eliminare ..." for a removal), the cause the system's (a folder in sola
+// lettura, a full disk, ...) or a file standing where the marks' folder
+// should be; a marks' folder it made is taken away again then.
+void Segna(const QString &percorso, const QByteArray &impronta, Operazione operazione);
 // Takes the file's mark away (the file stays as it is).
 void Togli(const QString &percorso);
+// Takes away the mark of a change that did not happen, and the marks' folder
+// when empty: nothing of it stays.
+void Annulla(const QString &percorso);
 // Removes the file whose change is committed, then its mark.
 void Rimuovi(const QString &percorso);
 // True when a mark of the file holds the print of the file as it lies.

@@ -483,7 +483,8 @@ void TestArchivioRegistroFE::riordinaCartella()
         QVERIFY(QFile::link(fuori, file));
     } else {
         if (caso != "file")
-            ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato altro" ? "<altro/>" : contenuto));
+            ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato altro" ? "<altro/>" : contenuto),
+                                    ScrittureInCorso::Operazione::Scrittura);
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(contenuto) > 0);
     }

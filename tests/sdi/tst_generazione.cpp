@@ -16,6 +16,7 @@
 #include "sdi/ServiziSdi.h"
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
+#include "support/DiscoPieno.h"
 #include "support/RaccoltaProve.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -112,6 +115,8 @@ private slots:
     void allegatoFuoriCartella();
     void fileNonScritto_data();
     void fileNonScritto();
+    void segnoNonRiuscito_data();
+    void segnoNonRiuscito();
     void dopoIlFile_data();
     void dopoIlFile();
     void anomalie();
@@ -747,6 +752,91 @@ void TestGenerazione::fileNonScritto()
     QCOMPARE(finestre.pacchetti, 0);
 }
 
+void TestGenerazione::segnoNonRiuscito_data()
+{
+    QTest::addColumn<QString>("operazione"); // "scrittura", "rigenerazione", "eliminazione"
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("causa");
+    const QString solaLettura = QStringLiteral("il disco o la cartella sono in sola lettura");
+    const QString pieno = QStringLiteral("disco pieno: liberare spazio e riprovare");
+    const QString file =
+        QStringLiteral("al posto della cartella di lavoro \".ScrittureInCorso\" del programma c'è un file");
+    for (const char *operazione : {"scrittura", "rigenerazione", "eliminazione"}) {
+        QTest::addRow("%s, cartella in sola lettura", operazione) << operazione << "sola lettura" << solaLettura;
+        QTest::addRow("%s, disco pieno", operazione) << operazione << "disco pieno" << pieno;
+        QTest::addRow("%s, un file al posto della cartella dei segni", operazione)
+            << operazione << "file al posto della cartella" << file;
+    }
+    // The mark fits, the e-invoice does not.
+    QTest::newRow("scrittura, disco pieno dopo il segno") << "scrittura"
+                                                          << "pieno dopo il segno" << pieno;
+}
+
+// A mark that cannot be made before the e-invoice is written or deleted
+// stops the change with its cause, naming the e-invoice (not the program's
+// hidden mark): the row keeps its file, the folder stays as it was, without
+// a marks' folder made for a change that did not happen.
+void TestGenerazione::segnoNonRiuscito()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, guasto);
+    QFETCH(QString, causa);
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    const QString cartella = a.cartellaFE();
+    const QString file = cartella + NomeFE;
+    const bool eliminazione = operazione == QLatin1String("eliminazione");
+    const QByteArray registrata("<p:FatturaElettronica/>");
+    std::unique_ptr<DiscoPieno> disco;
+    if (guasto != QLatin1String("sola lettura") && guasto != QLatin1String("file al posto della cartella")) {
+        disco = std::make_unique<DiscoPieno>(cartella, 1);
+        if (!disco->Pronto())
+            QSKIP("un file system pieno si monta solo con i diritti di amministratore");
+    }
+    if (eliminazione)
+        scrivi(file, registrata);
+    if (disco)
+        disco->Riempi(guasto == QLatin1String("pieno dopo il segno") ? 1 : 0);
+    const QByteArray dellUtente("un file dell'utente");
+    if (guasto == QLatin1String("file al posto della cartella"))
+        scrivi(cartella + ScrittureInCorso::NomeCartellaSegni, dellUtente);
+    std::unique_ptr<CartellaSolaLettura> bloccata;
+    if (guasto == QLatin1String("sola lettura")) {
+        bloccata = std::make_unique<CartellaSolaLettura>(cartella);
+        if (!bloccata->Pronto())
+            QSKIP("una cartella in sola lettura si monta solo con i diritti di amministratore");
+    }
+    const auto contenuto = [&] {
+        QStringList f = fileIn(cartella);
+        f.removeIf(DiscoPieno::Riempimento);
+        return f;
+    };
+    const QStringList prima = contenuto();
+
+    QString atteso;
+    if (eliminazione) {
+        QVERIFY(!AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, id));
+        atteso = QStringLiteral("Errore nell'azzeramento della Fattura Elettronica!\r\n(impossibile eliminare il file "
+                                "%1: %2)\r\nNessun file è stato eliminato.");
+    } else {
+        if (operazione == QLatin1String("rigenerazione"))
+            QVERIFY(!RigeneraFatturaElettronica(id));
+        else
+            GeneraFatturaElettronica(id, false, 0);
+        atteso = QStringLiteral("Errore nella generazione del file!\r\n(impossibile scrivere il file %1: %2)");
+    }
+
+    QCOMPARE(a.messaggi.testi(), QStringList{atteso.arg(file, causa)});
+    QCOMPARE(contenuto(), prima);
+    QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(), NomeFE);
+    if (eliminazione)
+        QCOMPARE(leggi(file), registrata);
+    if (guasto == QLatin1String("file al posto della cartella"))
+        QCOMPARE(leggi(cartella + ScrittureInCorso::NomeCartellaSegni), dellUtente);
+    QCOMPARE(finestre.pacchetti, 0);
+}
+
 void TestGenerazione::dopoIlFile_data()
 {
     QTest::addColumn<int>("modo");
@@ -1106,7 +1196,8 @@ void TestGenerazione::numeroSenzaSpazioFinale()
              qPrintable(testo.section(QStringLiteral("<Numero>"), 1, 1).section(QLatin1Char('<'), 0, 0)));
 }
 
-PROVA_MAIN(TestGenerazione)
+// A full disk and a read-only folder are mounted in a namespace of the test's own.
+PROVA_MAIN_CON_FIGLI(TestGenerazione, DiscoPieno::Applicazione, RaccoltaProve::Figli{})
 } // namespace tst_generazione
 
 #include "tst_generazione.moc"
