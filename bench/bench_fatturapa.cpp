@@ -164,6 +164,7 @@
 #include "sdi/GenerazioneFE.h"
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/SchemaFE.h"
+#include "sdi/ScrittureInCorso.h"
 
 #include <QApplication>
 #include <QDir>
@@ -174,6 +175,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ChiamateSistema.h"
 #include "support/Obiettivi.h"
 #include "support/SoloLibrerie.h"
 
@@ -864,6 +866,32 @@ private:
     qint64 m_letti = 0;
 };
 
+// What an invoice of the road costs in the kernel, per goal line: its system
+// calls and its syncs, told at the end beside the goals.
+struct CostoKernel
+{
+    double chiamate = 0, fsync = 0, fdatasync = 0;
+    std::string errore; // not counted: why
+};
+
+std::map<std::string, CostoKernel> &Kernel()
+{
+    static std::map<std::string, CostoKernel> k;
+    return k;
+}
+
+void StampaKernel()
+{
+    for (const auto &[nome, k] : Kernel()) {
+        if (!k.errore.empty())
+            std::printf("kernel %s: not counted (%s)\n", nome.c_str(), k.errore.c_str());
+        else
+            std::printf("kernel %s: %.1f system calls/invoice, %.2f syncs/invoice (fsync %.2f, fdatasync %.2f)\n",
+                        nome.c_str(), k.chiamate, k.fsync + k.fdatasync, k.fsync, k.fdatasync);
+    }
+    std::fflush(stdout);
+}
+
 // The CPU per invoice of each company measured (support, invoices stored).
 std::map<std::pair<int, int>, double> &CpuPerFattura()
 {
@@ -929,12 +957,15 @@ void BM_Generazione(benchmark::State &state)
     for (auto _ : state) {
         azienda.messaggi = 0;
         const QStringList prima = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        ChiamateSistema chiamate;
         QElapsedTimer t;
         t.start();
+        chiamate.Avvia();
         const double c0 = SecondiCpu();
         for (qint32 id : ids)
             GeneraFatturaElettronica(id, false, 2);
         const double cpu = SecondiCpu() - c0;
+        const ChiamateSistema::Conteggio nelKernel = chiamate.Ferma();
         const double parete = t.nsecsElapsed() / 1e9;
         const QStringList file = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
         const double pavimento = PavimentoPerFattura(azienda, ids);
@@ -952,6 +983,14 @@ void BM_Generazione(benchmark::State &state)
 
         state.counters["pavimento_fatture_per_s_cpu"] = pavimento > 0 ? 1 / pavimento : 0;
         const std::string dove = std::string(NomeSupporto(supporto)) + "_" + std::to_string(fatture);
+        if (chiamate.Pronto()) {
+            state.counters["chiamate_sistema_fattura"] = double(nelKernel.chiamate) / n;
+            state.counters["sincronizzazioni_fattura"] = double(nelKernel.sincronizzazioni()) / n;
+            Kernel()["generation_" + dove] = {
+                double(nelKernel.chiamate) / n, double(nelKernel.fsync) / n, double(nelKernel.fdatasync) / n, {}};
+        } else {
+            Kernel()["generation_" + dove] = {0, 0, 0, chiamate.Motivo()};
+        }
         if (pavimento > 0)
             Obiettivi::Rapporto("generation_" + dove, perFattura * 1e6, pavimento * 1e6, ObiettivoGenerazione,
                                 "us CPU/invoice");
@@ -977,7 +1016,7 @@ void BM_GenerazioneParti(benchmark::State &state)
 {
     AziendaFatture &azienda = Azienda(Supporto::Memoria, Fatture());
     for (auto _ : state) {
-        double raccolta = 0, controlli = 0, composizione = 0, schema = 0, file = 0;
+        double raccolta = 0, controlli = 0, composizione = 0, schema = 0, segno = 0, file = 0;
         int difetti = 0;
         const auto misura = [](double &somma, auto &&f) {
             const double c = SecondiCpu();
@@ -1008,10 +1047,18 @@ void BM_GenerazioneParti(benchmark::State &state)
             });
             misura(composizione, [&] { dati = ScriviNostro(r); });
             misura(schema, [&] { difetti += int(DifettiSchema(dati).size()); });
+            // The file with its mark, as the road writes it: the mark on
+            // disk before, taken away after.
+            const QString percorso = cartella + r.NomeFile;
+            misura(segno, [&] {
+                ScrittureInCorso::Segna(percorso, ScrittureInCorso::Impronta(dati),
+                                        ScrittureInCorso::Operazione::Scrittura);
+            });
             misura(file, [&] {
                 if (!FileCartelleFE::ScriviFile(cartella, r.NomeFile, dati))
                     ++difetti;
             });
+            misura(segno, [&] { ScrittureInCorso::Togli(percorso); });
             if (!anomalie.isEmpty())
                 ++difetti;
         }
@@ -1020,6 +1067,7 @@ void BM_GenerazioneParti(benchmark::State &state)
         state.counters["controlli_us"] = controlli * 1e6 / n;
         state.counters["composizione_us"] = composizione * 1e6 / n;
         state.counters["schema_us"] = schema * 1e6 / n;
+        state.counters["segno_us"] = segno * 1e6 / n;
         state.counters["file_us"] = file * 1e6 / n;
         state.counters["difetti"] = difetti;
     }
@@ -1048,5 +1096,6 @@ int main(int argc, char **argv)
     // The company is closed while the application still stands.
     AziendaAperta().reset();
     Obiettivi::Stampa();
+    StampaKernel();
     return 0;
 }
