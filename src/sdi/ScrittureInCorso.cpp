@@ -12,7 +12,9 @@
 #include <cerrno>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ScrittureInCorso {
 
@@ -98,6 +100,92 @@ int sincronizza(const QString &cartella)
     return FileCondivisi::Sincronizza(cartella) ? 0 : errno ? errno : EIO;
 }
 
+// Whether a new mark needs its mode set: the process's file-creation mask
+// (set once at start-up, MainModulo::ImpostaPermessiProcesso) takes away some
+// of its bits. Read once; where it cannot be read, every mark gets its mode.
+bool modoDaImpostare()
+{
+    static const bool daImpostare = [] {
+        QByteArray stato;
+        if (!FileCondivisi::Leggi(QStringLiteral("/proc/self/status"), FileCondivisi::LimiteTestoBreve, stato))
+            return true;
+        for (const QByteArray &riga : stato.split('\n'))
+            if (riga.startsWith("Umask:")) {
+                bool ok = false;
+                const int maschera = riga.mid(6).trimmed().toInt(&ok, 8);
+                return !ok || (maschera & FileCondivisi::ModoFile) != 0;
+            }
+        return true;
+    }();
+    return daImpostare;
+}
+
+// The marks' folder of the file's folder opened, never through a link, and
+// made when missing (nuova: made by this call, its name on disk, its modes
+// set). -1 when it cannot be, with errore: the errno, NonUnaCartella when
+// something else bears its name, 0 when the file's folder is not there.
+int apriCartellaSegni(const QString &percorso, bool &nuova, int &errore)
+{
+    const QString cartella = cartellaSegni(percorso);
+    const QByteArray nome = QFile::encodeName(QDir::cleanPath(cartella));
+    for (int tentativo = 0; tentativo < 3; ++tentativo) {
+        const int fd = ::open(nome.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+        errore = errno;
+        // No folder, no file: the write fails on its own, with its own cause.
+        if (!QFileInfo(cartellaDi(percorso)).isDir()) {
+            errore = 0;
+            return -1;
+        }
+        if (errore == ENOTDIR || errore == ELOOP) {
+            errore = NonUnaCartella;
+            return -1;
+        }
+        if (errore != ENOENT)
+            return -1;
+        // Made once, with its modes, and kept for the writers after.
+        errore = creaCartella(cartella, nuova);
+        if (errore == 0 && nuova)
+            errore = sincronizza(cartellaDi(percorso));
+        if (errore != 0) {
+            if (nuova)
+                togliCartellaVuota(cartella);
+            return -1;
+        }
+    }
+    errore = ENOENT;
+    return -1;
+}
+
+// The mark written under its name in the marks' folder, its bytes on disk:
+// 0, or the errno (nothing of it left then).
+int scriviSegno(int cartella, const QByteArray &nome, const QByteArray &impronta)
+{
+    const int flag = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::openat(cartella, nome.constData(), flag, mode_t(FileCondivisi::ModoFile));
+    // The mark of a writer killed before the folder's tidying: made anew.
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlinkat(cartella, nome.constData(), 0) != 0)
+            return errno;
+        fd = ::openat(cartella, nome.constData(), flag, mode_t(FileCondivisi::ModoFile));
+    }
+    if (fd < 0)
+        return errno;
+    const bool modo = modoDaImpostare();
+    errno = 0;
+    // A mark cut short holds no whole print, so it marks nothing: it is written in place.
+    int errore = 0;
+    if ((modo && ::fchmod(fd, mode_t(FileCondivisi::ModoFile)) != 0) ||
+        !FileCondivisi::ScriviTutto(fd, impronta + '\n') || ::fdatasync(fd) != 0)
+        errore = errno ? errno : EIO;
+    if (::close(fd) != 0 && errore == 0)
+        errore = errno;
+    if (errore != 0)
+        ::unlinkat(cartella, nome.constData(), 0);
+    return errore;
+}
+
 } // namespace
 
 QByteArray Impronta(const QByteArray &dati)
@@ -120,32 +208,32 @@ QByteArray ImprontaFile(const QString &percorso)
 
 void Segna(const QString &percorso, const QByteArray &impronta, Operazione operazione)
 {
-    // No folder, no file: the write fails on its own, with its own cause.
-    if (!QFileInfo(cartellaDi(percorso)).isDir())
-        return;
-    const QString cartella = cartellaSegni(percorso);
+    const QByteArray nome = QFile::encodeName(QFileInfo(percorso).fileName());
     bool nuova = false;
-    // Another PC's writer may take away the empty folder between its making and the mark: made again then.
-    int errore = ENOENT;
-    for (int tentativo = 0; tentativo < 3 && errore == ENOENT; ++tentativo) {
-        errore = creaCartella(cartella, nuova);
-        if (errore == 0 &&
-            !FileCondivisi::Scrivi(segnoDi(percorso), impronta + '\n', FileCondivisi::ModoFile, nullptr, &errore) &&
-            errore == 0)
-            errore = EIO;
-    }
-    // The mark's name, and its folder's when new, on disk before what it marks.
-    if (errore == 0) {
-        errore = sincronizza(cartella);
-        if (errore == 0 && nuova)
-            errore = sincronizza(cartellaDi(percorso));
-        if (errore != 0)
-            QFile::remove(segnoDi(percorso));
+    int errore = 0;
+    // Another PC's change that did not happen may take away the empty folder
+    // between its opening and the mark: opened again then.
+    for (int tentativo = 0; tentativo < 3; ++tentativo) {
+        const int cartella = apriCartellaSegni(percorso, nuova, errore);
+        if (cartella < 0) {
+            if (errore == 0)
+                return;
+            break;
+        }
+        errore = scriviSegno(cartella, nome, impronta);
+        // The mark's name on disk before what it marks: one sync of its folder.
+        if (errore == 0 && ::fsync(cartella) != 0) {
+            errore = errno;
+            ::unlinkat(cartella, nome.constData(), 0);
+        }
+        ::close(cartella);
+        if (errore != ENOENT)
+            break;
     }
     if (errore != 0) {
         // Nothing of a mark not made stays behind.
         if (nuova)
-            togliCartellaVuota(cartella);
+            togliCartellaVuota(cartellaSegni(percorso));
         const QString testo = operazione == Operazione::Rimozione
                                   ? QStringLiteral("impossibile eliminare il file %1: %2")
                                   : QStringLiteral("impossibile scrivere il file %1: %2");
@@ -156,15 +244,17 @@ void Segna(const QString &percorso, const QByteArray &impronta, Operazione opera
 
 void Togli(const QString &percorso)
 {
-    if (!cartellaVera(cartellaSegni(percorso)))
-        return;
-    QFile::remove(segnoDi(percorso));
-    togliCartellaVuota(cartellaSegni(percorso));
+    // The folder stays, for the next writer; a link bearing its name is never followed.
+    if (cartellaVera(cartellaSegni(percorso)))
+        ::unlink(QFile::encodeName(segnoDi(percorso)).constData());
 }
 
 void Annulla(const QString &percorso)
 {
-    Togli(percorso);
+    if (!cartellaVera(cartellaSegni(percorso)))
+        return;
+    ::unlink(QFile::encodeName(segnoDi(percorso)).constData());
+    togliCartellaVuota(cartellaSegni(percorso));
 }
 
 void Rimuovi(const QString &percorso)

@@ -30,6 +30,7 @@
 #include <memory>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace tst_generazione {
 
@@ -466,6 +467,10 @@ QStringList fileIn(const QString &cartella)
     return QDir(cartella).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// The folder once an e-invoice is written: its file, and the marks' folder
+// kept for the next writer.
+const QStringList Scritta{ScrittureInCorso::NomeCartellaSegni, NomeFE};
+
 // A public administration as the customer: FPA12.
 void clientePA(AziendaFE &a)
 {
@@ -543,7 +548,20 @@ void TestGenerazione::fileGenerato()
     GeneraFatturaElettronica(id, false, 2);
 
     QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(fileIn(a.cartellaFE()), Scritta);
+    // No mark outlives the write; the marks' folder stays, the office's
+    // group's, and the next write uses it as it is.
+    const QString segni = a.cartellaFE() + ScrittureInCorso::NomeCartellaSegni;
+    QCOMPARE(fileIn(segni), QStringList());
+    struct stat prima;
+    QCOMPARE(::lstat(QFile::encodeName(segni).constData(), &prima), 0);
+    QCOMPARE(prima.st_mode & 07777, mode_t(02770));
+    GeneraFatturaElettronica(id, false, 2);
+    struct stat dopo;
+    QCOMPARE(::lstat(QFile::encodeName(segni).constData(), &dopo), 0);
+    QCOMPARE(dopo.st_ino, prima.st_ino);
+    QCOMPARE(fileIn(segni), QStringList());
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
     const QByteArray dati = leggi(a.cartellaFE() + NomeFE);
     QVERIFY(dati.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<p:FatturaElettronica xmlns:ds="));
     QVERIFY(dati.endsWith("</FatturaElettronicaBody>\r\n</p:FatturaElettronica>\r\n\r\n"));
@@ -569,12 +587,14 @@ struct Conferme
 {
     QString cartella;
     QList<QStringList> file;
+    QList<QStringList> segni; // those of its marks' folder
 };
 
 int AllaConferma(void *p)
 {
     auto *c = static_cast<Conferme *>(p);
     c->file << fileIn(c->cartella);
+    c->segni << fileIn(c->cartella + ScrittureInCorso::NomeCartellaSegni);
     return 0;
 }
 
@@ -592,7 +612,8 @@ void TestGenerazione::unaTransazione_data()
 // gathering to the file: committed once, with the file already in place
 // whole (the register and the folder as another PC sees them together), no
 // temporary copy left, only the file's mark for the folder's tidying, which
-// goes after the commit; the gathering's writes kept whatever the outcome.
+// goes after the commit (its folder stays for the next writer); the
+// gathering's writes kept whatever the outcome.
 void TestGenerazione::unaTransazione()
 {
     QFETCH(QString, cap);
@@ -606,17 +627,18 @@ void TestGenerazione::unaTransazione()
         tg::Percorso(tg::PercorsoFatturePA, a.cartellaAzienda() + QStringLiteral("Manca/"));
     a.aggiorna(QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("ImponibileElettronica"), 0);
     const auto db = a.db();
-    Conferme conferme{a.cartellaFE(), {}};
+    Conferme conferme{a.cartellaFE(), {}, {}};
     sqlite3_commit_hook(db->Handle(), &AllaConferma, &conferme);
 
     const EsitoScrittura e = ScriviFatturaElettronica(db, id);
     sqlite3_commit_hook(db->Handle(), nullptr, nullptr);
 
     QCOMPARE(int(e.stato), stato);
-    const QStringList attesi = stato == EsitoScrittura::Scritta ? QStringList{NomeFE} : QStringList();
-    const QStringList allaConferma =
-        stato == EsitoScrittura::Scritta ? QStringList{ScrittureInCorso::NomeCartellaSegni, NomeFE} : QStringList();
-    QCOMPARE(conferme.file, QList<QStringList>{allaConferma});
+    const QStringList attesi = stato == EsitoScrittura::Scritta ? Scritta : QStringList();
+    QCOMPARE(conferme.file, QList<QStringList>{attesi});
+    const QStringList segnati = stato == EsitoScrittura::Scritta ? QStringList{NomeFE} : QStringList();
+    QCOMPARE(conferme.segni, QList<QStringList>{segnati});
+    QCOMPARE(fileIn(a.cartellaFE() + ScrittureInCorso::NomeCartellaSegni), QStringList());
     QCOMPARE(fileIn(a.cartellaFE()), attesi);
     if (stato == EsitoScrittura::Scritta)
         QVERIFY(leggi(a.cartellaFE() + NomeFE).endsWith("</p:FatturaElettronica>\r\n\r\n"));
@@ -644,7 +666,7 @@ void TestGenerazione::collegamentoAlPostoDelFile()
     QVERIFY(!file.isSymLink());
     QVERIFY(file.isFile());
     QVERIFY(leggi(file.filePath()).endsWith("</p:FatturaElettronica>\r\n\r\n"));
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(fileIn(a.cartellaFE()), Scritta);
 }
 
 // An attachment row whose name reaches outside the customer's folder never
@@ -897,7 +919,9 @@ void TestGenerazione::anomalie()
                                                        "Il File Telematico non è stato generato."));
     QCOMPARE(a.messaggi.ultima().stile, 16);
     QCOMPARE(a.messaggi.ultima().titolo, QStringLiteral("Anomalie"));
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList());
+    // The file gone with its mark; the marks' folder stays for the next writer.
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList{ScrittureInCorso::NomeCartellaSegni});
+    QCOMPARE(fileIn(a.cartellaFE() + ScrittureInCorso::NomeCartellaSegni), QStringList());
     QVERIFY(!QFileInfo::exists(a.cartellaAllegati(42)));
     QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(),
              QString());
@@ -1037,7 +1061,7 @@ void TestGenerazione::erroreDellaRaccolta()
     QCOMPARE(fileIn(a.cartellaFE()), QStringList());
 
     GeneraFatturaElettronica(id, false, 1);
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(fileIn(a.cartellaFE()), Scritta);
     QCOMPARE(finestre.pacchetti, 1);
 }
 
