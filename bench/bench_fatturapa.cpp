@@ -165,6 +165,7 @@
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/SchemaFE.h"
 #include "sdi/ScrittureInCorso.h"
+#include "shell/Avvio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1088,6 +1089,9 @@ BENCHMARK(BM_Generazione)
 
 int main(int argc, char **argv)
 {
+    // The process's file-creation mask as the program sets it, first thing:
+    // its files are then made with their modes, none set afterwards.
+    MainModulo::ImpostaPermessiProcesso();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
