@@ -10,9 +10,12 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +62,57 @@ bool cartellaVera(const QString &percorso)
     struct stat st;
     return ::lstat(QFile::encodeName(QDir::cleanPath(percorso)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// SHA-256 through libcrypto, which uses the processor's own instructions for
+// it where there are: a print is made of every e-invoice written. Where
+// libcrypto cannot give it (a configuration of its own that fails), Qt's.
+class Sha256
+{
+public:
+    Sha256()
+    {
+        if (const EVP_MD *md = algoritmo()) {
+            m_contesto = EVP_MD_CTX_new();
+            if (m_contesto && EVP_DigestInit_ex(m_contesto, md, nullptr) == 1)
+                return;
+            EVP_MD_CTX_free(m_contesto);
+            m_contesto = nullptr;
+        }
+        m_qt.emplace(QCryptographicHash::Sha256);
+    }
+    ~Sha256() { EVP_MD_CTX_free(m_contesto); }
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+
+    void aggiungi(const char *dati, qint64 n)
+    {
+        if (m_qt)
+            m_qt->addData(QByteArrayView(dati, n));
+        else if (EVP_DigestUpdate(m_contesto, dati, size_t(n)) != 1)
+            throw std::bad_alloc();
+    }
+    // The hash in lower-case hexadecimal.
+    QByteArray risultato()
+    {
+        if (m_qt)
+            return m_qt->result().toHex();
+        unsigned char h[EVP_MAX_MD_SIZE];
+        unsigned int n = 0;
+        if (EVP_DigestFinal_ex(m_contesto, h, &n) != 1)
+            throw std::bad_alloc();
+        return QByteArray(reinterpret_cast<const char *>(h), int(n)).toHex();
+    }
+
+private:
+    // Looked up once for the process.
+    static const EVP_MD *algoritmo()
+    {
+        static EVP_MD *const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        return md;
+    }
+    EVP_MD_CTX *m_contesto = nullptr;
+    std::optional<QCryptographicHash> m_qt;
+};
 
 // What stands where a folder of the program should be and is not one.
 constexpr int NonUnaCartella = -1;
@@ -190,20 +244,22 @@ int scriviSegno(int cartella, const QByteArray &nome, const QByteArray &impronta
 
 QByteArray Impronta(const QByteArray &dati)
 {
-    return QByteArray::number(dati.size()) + ' ' + QCryptographicHash::hash(dati, QCryptographicHash::Sha256).toHex();
+    Sha256 h;
+    h.aggiungi(dati.constData(), dati.size());
+    return QByteArray::number(dati.size()) + ' ' + h.risultato();
 }
 
 QByteArray ImprontaFile(const QString &percorso)
 {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    Sha256 h;
     qint64 dimensione = 0;
     if (!FileCondivisi::Scorri(percorso, FileCondivisi::LimitePacchetto, [&](const char *dati, qint64 n) {
-            h.addData(QByteArrayView(dati, n));
+            h.aggiungi(dati, n);
             dimensione += n;
             return true;
         }))
         return QByteArray();
-    return QByteArray::number(dimensione) + ' ' + h.result().toHex();
+    return QByteArray::number(dimensione) + ' ' + h.risultato();
 }
 
 void Segna(const QString &percorso, const QByteArray &impronta, Operazione operazione)
