@@ -44,8 +44,8 @@ enum class Operazione { Scrittura, Rimozione };
 // whole and on disk; nothing when the folder is not there (the write then
 // tells its own cause). Throws Errore when it cannot, naming the file and
 // not its mark: "impossibile scrivere il file <percorso>: <cause>" ("...
-// eliminare ..." for a removal), the cause the system's (a folder in sola
-// lettura, a full disk, ...) or a file standing where the marks' folder
+// eliminare ..." for a removal), the cause the system's (a read-only
+// folder, a full disk, ...) or a file standing where the marks' folder
 // should be; a marks' folder it made is taken away again then.
 void Segna(const QString &percorso, const QByteArray &impronta, Operazione operazione);
 // Takes the file's mark away (the file stays as it is, and so does the
