@@ -149,6 +149,31 @@
 // 3.04 to 4.01 times, still missed); 898 to 1,311 with its writes made as
 // well. Ratio now 1.58, 1.92 and 1.83 (met); in memory 2.71, 2.97 and 2.23
 // against 3.40, 2.88 and 2.74 before (its floor commits the same writes).
+//
+// Then the marks of the files (ScrittureInCorso: the print of an e-invoice
+// on disk before the e-invoice) took the road over its goal in memory again.
+// Per invoice (strace between the counters, and the counters printed at the
+// end, which agree): 70 system calls and 9 syncs (4 fsync, 5 fdatasync); the
+// mark made its folder every time (mkdir, chmod, two folder syncs) and took
+// it away after (rmdir), wrote a temporary mark and renamed it, and hashed
+// the file with Qt's SHA-256: 129 to 177 us of CPU for the mark alone. Now
+// the marks' folder is made once and kept, the mark is written in place
+// (its bytes synced, then one sync of its folder for its name): 61 calls and
+// 8 syncs (2 fsync, 6 fdatasync), the mark 96 to 118 us. The benchmark now
+// sets the file-creation mask as the program does at its start: 59 calls,
+// two fchmod fewer that the program never made. The print hashed by
+// libcrypto: the mark 46 to 74 us. What is left per invoice is the mark's
+// two syncs, the file's two (its bytes, its folder) and the commit's four
+// (the journal twice, its folder, the database): each one keeps a mark on
+// disk before its file, or the file and its row together; the journal's
+// fchown is SQLite's own, made only when running as root. Six rounds of the
+// road before and after, interleaved, on the machine shared with other
+// engineers' builds (the floor itself moved from 188 to 326 us): in memory
+// with 10,000 stored 1.73 to 3.03 times (median 2.30; CPU 520 to 776 us an
+// invoice, median 612) against 2.44 to 6.67 (median 3.08; 610 to 1,376 us,
+// median 785); with 100,000 stored 2.05 to 3.14 (median 2.55) against 2.57
+// to 3.43 (median 3.15); on the disk 1.74 to 2.24 (median 1.94) against 2.17
+// to 3.58 (median 2.46).
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/IstruzioniPreparate.h"
