@@ -149,6 +149,31 @@
 // 3.04 to 4.01 times, still missed); 898 to 1,311 with its writes made as
 // well. Ratio now 1.58, 1.92 and 1.83 (met); in memory 2.71, 2.97 and 2.23
 // against 3.40, 2.88 and 2.74 before (its floor commits the same writes).
+//
+// Then the marks of the files (ScrittureInCorso: the print of an e-invoice
+// on disk before the e-invoice) took the road over its goal in memory again.
+// Per invoice (strace between the counters, and the counters printed at the
+// end, which agree): 70 system calls and 9 syncs (4 fsync, 5 fdatasync); the
+// mark made its folder every time (mkdir, chmod, two folder syncs) and took
+// it away after (rmdir), wrote a temporary mark and renamed it, and hashed
+// the file with Qt's SHA-256: 129 to 177 us of CPU for the mark alone. Now
+// the marks' folder is made once and kept, the mark is written in place
+// (its bytes synced, then one sync of its folder for its name): 61 calls and
+// 8 syncs (2 fsync, 6 fdatasync), the mark 96 to 118 us. The benchmark now
+// sets the file-creation mask as the program does at its start: 59 calls,
+// two fchmod fewer that the program never made. The print hashed by
+// libcrypto: the mark 46 to 74 us. What is left per invoice is the mark's
+// two syncs, the file's two (its bytes, its folder) and the commit's four
+// (the journal twice, its folder, the database): each one keeps a mark on
+// disk before its file, or the file and its row together; the journal's
+// fchown is SQLite's own, made only when running as root. Six rounds of the
+// road before and after, interleaved, on the machine shared with other
+// engineers' builds (the floor itself moved from 188 to 326 us): in memory
+// with 10,000 stored 1.73 to 3.03 times (median 2.30; CPU 520 to 776 us an
+// invoice, median 612) against 2.44 to 6.67 (median 3.08; 610 to 1,376 us,
+// median 785); with 100,000 stored 2.05 to 3.14 (median 2.55) against 2.57
+// to 3.43 (median 3.15); on the disk 1.74 to 2.24 (median 1.94) against 2.17
+// to 3.58 (median 2.46).
 #include "common/Connessione.h"
 #include "common/Currency.h"
 #include "common/IstruzioniPreparate.h"
@@ -164,6 +189,8 @@
 #include "sdi/GenerazioneFE.h"
 #include "sdi/RaccoltaDatiFE.h"
 #include "sdi/SchemaFE.h"
+#include "sdi/ScrittureInCorso.h"
+#include "shell/Avvio.h"
 
 #include <QApplication>
 #include <QDir>
@@ -174,6 +201,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ChiamateSistema.h"
 #include "support/Obiettivi.h"
 #include "support/SoloLibrerie.h"
 
@@ -864,6 +892,32 @@ private:
     qint64 m_letti = 0;
 };
 
+// What an invoice of the road costs in the kernel, per goal line: its system
+// calls and its syncs, told at the end beside the goals.
+struct CostoKernel
+{
+    double chiamate = 0, fsync = 0, fdatasync = 0;
+    std::string errore; // not counted: why
+};
+
+std::map<std::string, CostoKernel> &Kernel()
+{
+    static std::map<std::string, CostoKernel> k;
+    return k;
+}
+
+void StampaKernel()
+{
+    for (const auto &[nome, k] : Kernel()) {
+        if (!k.errore.empty())
+            std::printf("kernel %s: not counted (%s)\n", nome.c_str(), k.errore.c_str());
+        else
+            std::printf("kernel %s: %.1f system calls/invoice, %.2f syncs/invoice (fsync %.2f, fdatasync %.2f)\n",
+                        nome.c_str(), k.chiamate, k.fsync + k.fdatasync, k.fsync, k.fdatasync);
+    }
+    std::fflush(stdout);
+}
+
 // The CPU per invoice of each company measured (support, invoices stored).
 std::map<std::pair<int, int>, double> &CpuPerFattura()
 {
@@ -929,12 +983,15 @@ void BM_Generazione(benchmark::State &state)
     for (auto _ : state) {
         azienda.messaggi = 0;
         const QStringList prima = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        ChiamateSistema chiamate;
         QElapsedTimer t;
         t.start();
+        chiamate.Avvia();
         const double c0 = SecondiCpu();
         for (qint32 id : ids)
             GeneraFatturaElettronica(id, false, 2);
         const double cpu = SecondiCpu() - c0;
+        const ChiamateSistema::Conteggio nelKernel = chiamate.Ferma();
         const double parete = t.nsecsElapsed() / 1e9;
         const QStringList file = QDir(azienda.cartellaFile()).entryList({QStringLiteral("*.xml")}, QDir::Files);
         const double pavimento = PavimentoPerFattura(azienda, ids);
@@ -952,6 +1009,14 @@ void BM_Generazione(benchmark::State &state)
 
         state.counters["pavimento_fatture_per_s_cpu"] = pavimento > 0 ? 1 / pavimento : 0;
         const std::string dove = std::string(NomeSupporto(supporto)) + "_" + std::to_string(fatture);
+        if (chiamate.Pronto()) {
+            state.counters["chiamate_sistema_fattura"] = double(nelKernel.chiamate) / n;
+            state.counters["sincronizzazioni_fattura"] = double(nelKernel.sincronizzazioni()) / n;
+            Kernel()["generation_" + dove] = {
+                double(nelKernel.chiamate) / n, double(nelKernel.fsync) / n, double(nelKernel.fdatasync) / n, {}};
+        } else {
+            Kernel()["generation_" + dove] = {0, 0, 0, chiamate.Motivo()};
+        }
         if (pavimento > 0)
             Obiettivi::Rapporto("generation_" + dove, perFattura * 1e6, pavimento * 1e6, ObiettivoGenerazione,
                                 "us CPU/invoice");
@@ -977,7 +1042,7 @@ void BM_GenerazioneParti(benchmark::State &state)
 {
     AziendaFatture &azienda = Azienda(Supporto::Memoria, Fatture());
     for (auto _ : state) {
-        double raccolta = 0, controlli = 0, composizione = 0, schema = 0, file = 0;
+        double raccolta = 0, controlli = 0, composizione = 0, schema = 0, segno = 0, file = 0;
         int difetti = 0;
         const auto misura = [](double &somma, auto &&f) {
             const double c = SecondiCpu();
@@ -1008,10 +1073,18 @@ void BM_GenerazioneParti(benchmark::State &state)
             });
             misura(composizione, [&] { dati = ScriviNostro(r); });
             misura(schema, [&] { difetti += int(DifettiSchema(dati).size()); });
+            // The file with its mark, as the road writes it: the mark on
+            // disk before, taken away after.
+            const QString percorso = cartella + r.NomeFile;
+            misura(segno, [&] {
+                ScrittureInCorso::Segna(percorso, ScrittureInCorso::Impronta(dati),
+                                        ScrittureInCorso::Operazione::Scrittura);
+            });
             misura(file, [&] {
                 if (!FileCartelleFE::ScriviFile(cartella, r.NomeFile, dati))
                     ++difetti;
             });
+            misura(segno, [&] { ScrittureInCorso::Togli(percorso); });
             if (!anomalie.isEmpty())
                 ++difetti;
         }
@@ -1020,6 +1093,7 @@ void BM_GenerazioneParti(benchmark::State &state)
         state.counters["controlli_us"] = controlli * 1e6 / n;
         state.counters["composizione_us"] = composizione * 1e6 / n;
         state.counters["schema_us"] = schema * 1e6 / n;
+        state.counters["segno_us"] = segno * 1e6 / n;
         state.counters["file_us"] = file * 1e6 / n;
         state.counters["difetti"] = difetti;
     }
@@ -1040,6 +1114,9 @@ BENCHMARK(BM_Generazione)
 
 int main(int argc, char **argv)
 {
+    // The process's file-creation mask as the program sets it, first thing:
+    // its files are then made with their modes, none set afterwards.
+    MainModulo::ImpostaPermessiProcesso();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -1048,5 +1125,6 @@ int main(int argc, char **argv)
     // The company is closed while the application still stands.
     AziendaAperta().reset();
     Obiettivi::Stampa();
+    StampaKernel();
     return 0;
 }

@@ -50,7 +50,10 @@ QString Causa(int nEsito, const QString &cServer, const QString &cCartella)
     case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("il server ") + server + QStringLiteral(" non ha risposto in tempo");
     case CURLE_PEER_FAILED_VERIFICATION:
-        return QStringLiteral("certificato del server non riconosciuto: verificare il file del certificato del server");
+        // The file that every FTP connection trusts is set on the exchange's card, whichever server failed.
+        return QStringLiteral("il certificato del server non è tra quelli di cui il sistema si fida: indicare il "
+                              "\"File del certificato del server\" nella scheda \"Scambio SdI\" delle Impostazioni "
+                              "del Programma");
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("file del certificato del server non leggibile");
     case CURLE_USE_SSL_FAILED:

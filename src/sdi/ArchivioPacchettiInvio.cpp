@@ -631,13 +631,14 @@ void ArchivioPacchettiInvio::EliminaPacchettoInvio(qint32 nId)
         // Recorded before its rows let it go, for RipristinaInterrotti to
         // finish a deletion killed after its commit.
         if (presente)
-            ScrittureInCorso::Segna(file, ScrittureInCorso::ImprontaFile(file));
+            ScrittureInCorso::Segna(file, ScrittureInCorso::ImprontaFile(file),
+                                    ScrittureInCorso::Operazione::Rimozione);
         try {
             AnnullaPacchetto(nId);
             t.commit();
         } catch (...) {
             if (presente)
-                ScrittureInCorso::Togli(file);
+                ScrittureInCorso::Annulla(file);
             throw;
         }
     }

@@ -185,7 +185,7 @@ qint32 ArchivioRegistroFE::SalvaNuova(const NuovaFattura &f, const QString &cCar
         // Nothing of a failed save stays behind: its rows are rolled back, its files removed.
         if (!cFileFattura.isEmpty()) {
             QFile::remove(cFileFattura);
-            ScrittureInCorso::Togli(cFileFattura);
+            ScrittureInCorso::Annulla(cFileFattura);
         }
         RimuoviCopie(copiati, cCartellaAllegati, lCartellaNuova);
         throw;

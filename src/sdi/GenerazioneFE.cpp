@@ -236,7 +236,8 @@ EsitoScrittura ComponiEScrivi(const std::shared_ptr<tg::Connessione> &db, qint32
     if (!lVisualizza && FileCartelleFE::NomeSemplice(e.r.NomeFile)) {
         // Recorded before it is written, for the folder's tidying to know it for a writer's own.
         try {
-            ScrittureInCorso::Segna(e.cPercorso, ScrittureInCorso::Impronta(dati));
+            ScrittureInCorso::Segna(e.cPercorso, ScrittureInCorso::Impronta(dati),
+                                    ScrittureInCorso::Operazione::Scrittura);
         } catch (const Errore &errore) {
             e.stato = EsitoScrittura::NonScritta;
             e.cTesto = errore.Descrizione();
@@ -247,7 +248,7 @@ EsitoScrittura ComponiEScrivi(const std::shared_ptr<tg::Connessione> &db, qint32
                   ? EsitoScrittura::Scritta
                   : EsitoScrittura::NonScritta;
     if (!lVisualizza && e.stato != EsitoScrittura::Scritta && FileCartelleFE::NomeSemplice(e.r.NomeFile))
-        ScrittureInCorso::Togli(e.cPercorso);
+        ScrittureInCorso::Annulla(e.cPercorso);
     return e;
 }
 
@@ -433,6 +434,7 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
     bool lAllegati = false;
     QStringList allegati;
     QStringList notifiche;
+    QString cSegnato;
     try {
         const auto db = tg::ConnessioneCondivisa(cConnessione);
         {
@@ -466,8 +468,11 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
         // folder's tidying to finish a delete killed after its commit.
         const QString cFile = CartellaFatturePA(false) + cNomeFile;
         if (NomeNellaCartella(cNomeFile) && !lFileCondiviso && QFileInfo(cFile).isFile() &&
-            !QFileInfo(cFile).isSymLink())
-            ScrittureInCorso::Segna(cFile, ScrittureInCorso::ImprontaFile(cFile));
+            !QFileInfo(cFile).isSymLink()) {
+            ScrittureInCorso::Segna(cFile, ScrittureInCorso::ImprontaFile(cFile),
+                                    ScrittureInCorso::Operazione::Rimozione);
+            cSegnato = cFile;
+        }
         db->Esegui(QStringLiteral("UPDATE FattureElettroniche SET NomeFile='', NomeFileZip='', DaInviare=0, "
                                   "Zippato=0 WHERE ID=?"),
                    {IDFatturaElettronica});
@@ -475,6 +480,9 @@ bool AzzeraFatturaElettronica(const QString &cConnessione, qint32 IDFatturaElett
         db->Esegui(QStringLiteral("DELETE FROM Notifiche WHERE IDFatturaElettronica=?"), {IDFatturaElettronica});
         t.commit();
     } catch (const std::exception &e) {
+        // The rows are as they were: so is the folder.
+        if (!cSegnato.isEmpty())
+            ScrittureInCorso::Annulla(cSegnato);
         tqSistema::Messaggio(QStringLiteral("Errore nell'azzeramento della Fattura Elettronica!") + Acapo +
                                  QStringLiteral("(") + CauseErrori::Eccezione(e) + QStringLiteral(")") + Acapo +
                                  QStringLiteral("Nessun file è stato eliminato."),

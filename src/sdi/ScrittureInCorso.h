@@ -14,10 +14,13 @@
 //
 // A mark lies in the hidden folder NomeCartellaSegni of the file's folder,
 // under the file's name, and holds the file's print (its size and SHA-256) as
-// the writer is about to write it, or found it for a removal. It is on disk
-// before the file is written or its row is changed, written while the writer
-// holds the company database's write lock, and it goes once the change is
-// committed and the file is in place or gone. The tidying, under the same
+// the writer is about to write it, or found it for a removal; a mark cut
+// short holds no whole print and marks nothing. It is on disk, its bytes and
+// its name, before the file is written or its row is changed, written while
+// the writer holds the company database's write lock, and it goes once the
+// change is committed and the file is in place or gone. The marks' folder is
+// made once and kept for the writers after (a change that did not happen
+// takes it away when empty, the tidying too). The tidying, under the same
 // lock, takes a file that no row names as the program's own only when a mark
 // holds its print: any other file (a sent e-invoice or a package brought back
 // from another PC, an older copy of the data folder, a colleague's mail) is
@@ -33,11 +36,24 @@ inline const QString NomeCartellaEstranei = QStringLiteral("NonRegistrati");
 QByteArray Impronta(const QByteArray &dati);
 QByteArray ImprontaFile(const QString &percorso);
 
+// What the writer is about to do to the file it marks: the verb of its
+// failure's message.
+enum class Operazione { Scrittura, Rimozione };
+
 // Marks the file percorso (a plain name of its folder) with the print,
-// whole and on disk. Throws Errore with the cause when it cannot.
-void Segna(const QString &percorso, const QByteArray &impronta);
-// Takes the file's mark away (the file stays as it is).
+// whole and on disk; nothing when the folder is not there (the write then
+// tells its own cause). Throws Errore when it cannot, naming the file and
+// not its mark: "impossibile scrivere il file <percorso>: <cause>" ("...
+// eliminare ..." for a removal), the cause the system's (a read-only
+// folder, a full disk, ...) or a file standing where the marks' folder
+// should be; a marks' folder it made is taken away again then.
+void Segna(const QString &percorso, const QByteArray &impronta, Operazione operazione);
+// Takes the file's mark away (the file stays as it is, and so does the
+// marks' folder).
 void Togli(const QString &percorso);
+// Takes away the mark of a change that did not happen, and the marks' folder
+// when empty: nothing of it stays.
+void Annulla(const QString &percorso);
 // Removes the file whose change is committed, then its mark.
 void Rimuovi(const QString &percorso);
 // True when a mark of the file holds the print of the file as it lies.

@@ -373,6 +373,12 @@ void TestFrmImpostazioniProgramma::valoriRifiutati()
     QVERIFY(!QFileInfo::exists(Impostazioni::FileImpostazioni()) || fileImpostazioni().trimmed().isEmpty());
 }
 
+// A server whose certificate is not among those trusted: the message says so
+// and where the certificate file is set, since the support card has none.
+const char *const CertificatoNonRiconosciuto =
+    "Collegamento non riuscito: il certificato del server non è tra quelli di cui il sistema si fida: indicare il "
+    "\"File del certificato del server\" nella scheda \"Scambio SdI\" delle Impostazioni del Programma.";
+
 void TestFrmImpostazioniProgramma::provaFtp_data()
 {
     // Each FTP server's "Prova" tries what the window shows, the options of
@@ -393,11 +399,8 @@ void TestFrmImpostazioniProgramma::provaFtp_data()
         << "SdI"
         << "casella"
         << "Collegamento non riuscito: cartella DatiVersoClienti/CASELLA07 non trovata sul server.";
-    QTest::newRow("certificato non riconosciuto")
-        << "SdI"
-        << "certificato"
-        << "Collegamento non riuscito: certificato del server non riconosciuto: verificare il file del certificato "
-           "del server.";
+    QTest::newRow("certificato non riconosciuto") << "SdI"
+                                                  << "certificato" << CertificatoNonRiconosciuto;
     QTest::newRow("assistenza riuscita") << "Assistenza"
                                          << ""
                                          << "Collegamento con il servizio di assistenza riuscito.";
@@ -409,11 +412,8 @@ void TestFrmImpostazioniProgramma::provaFtp_data()
         << "Assistenza"
         << "casella"
         << "Collegamento non riuscito: cartella ASSISTENZA non trovata sul server.";
-    QTest::newRow("assistenza, certificato non riconosciuto")
-        << "Assistenza"
-        << "certificato"
-        << "Collegamento non riuscito: certificato del server non riconosciuto: verificare il file del certificato "
-           "del server.";
+    QTest::newRow("assistenza, certificato non riconosciuto") << "Assistenza"
+                                                              << "certificato" << CertificatoNonRiconosciuto;
 }
 
 void TestFrmImpostazioniProgramma::provaFtp()

@@ -10,6 +10,7 @@
 #include "support/RaccoltaProve.h"
 #include "support/RiordinoDiProva.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -46,6 +47,8 @@ private slots:
     void riordinaCartella_data();
     void riordinaCartella();
     void riordinaCartellaDueVolte();
+    void impronta_data();
+    void impronta();
 
 private:
     std::unique_ptr<AziendaFE> m_a;
@@ -483,7 +486,8 @@ void TestArchivioRegistroFE::riordinaCartella()
         QVERIFY(QFile::link(fuori, file));
     } else {
         if (caso != "file")
-            ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato altro" ? "<altro/>" : contenuto));
+            ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato altro" ? "<altro/>" : contenuto),
+                                    ScrittureInCorso::Operazione::Scrittura);
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(contenuto) > 0);
     }
@@ -524,6 +528,37 @@ void TestArchivioRegistroFE::riordinaCartellaDueVolte()
     QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/" + nome), QByteArray("<prima/>"));
     QCOMPARE(ArchiviGuasti::Contenuto(cartella + "NonRegistrati/IT01234567897_0001P (2).xml"),
              QByteArray("<seconda/>"));
+}
+
+void TestArchivioRegistroFE::impronta_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<QByteArray>("attesa"); // "" the print as Qt's SHA-256 makes it
+    QTest::newRow("vuoto") << QByteArray()
+                           << QByteArray("0 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    QTest::newRow("abc") << QByteArray("abc")
+                         << QByteArray("3 ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // More than one block of a file's reading.
+    QByteArray grande(600 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < grande.size(); ++i)
+        grande[i] = char((i * 7919) >> 3);
+    QTest::newRow("più blocchi") << grande << QByteArray();
+}
+
+// A mark's print (size and SHA-256) is the same for the bytes about to be
+// written and for the file that holds them, and the same as the program's
+// earlier versions (Qt's SHA-256) make it on another PC of the office.
+void TestArchivioRegistroFE::impronta()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(QByteArray, attesa);
+    if (attesa.isEmpty())
+        attesa =
+            QByteArray::number(dati.size()) + ' ' + QCryptographicHash::hash(dati, QCryptographicHash::Sha256).toHex();
+    const QString file = m_a->cartellaFE() + QStringLiteral("IT01234567897_0001P.xml");
+    ArchiviGuasti::Scrivi(file, dati);
+    QCOMPARE(ScrittureInCorso::Impronta(dati), attesa);
+    QCOMPARE(ScrittureInCorso::ImprontaFile(file), attesa);
 }
 
 PROVA_MAIN(TestArchivioRegistroFE)

@@ -16,6 +16,7 @@
 #include "sdi/ServiziSdi.h"
 #include "support/AmbienteFinestre.h"
 #include "support/AziendaFE.h"
+#include "support/DiscoPieno.h"
 #include "support/RaccoltaProve.h"
 
 #include <QDir>
@@ -26,7 +27,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <memory>
+
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace tst_generazione {
 
@@ -112,6 +116,8 @@ private slots:
     void allegatoFuoriCartella();
     void fileNonScritto_data();
     void fileNonScritto();
+    void segnoNonRiuscito_data();
+    void segnoNonRiuscito();
     void dopoIlFile_data();
     void dopoIlFile();
     void anomalie();
@@ -461,6 +467,10 @@ QStringList fileIn(const QString &cartella)
     return QDir(cartella).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+// The folder once an e-invoice is written: its file, and the marks' folder
+// kept for the next writer.
+const QStringList Scritta{ScrittureInCorso::NomeCartellaSegni, NomeFE};
+
 // A public administration as the customer: FPA12.
 void clientePA(AziendaFE &a)
 {
@@ -538,7 +548,20 @@ void TestGenerazione::fileGenerato()
     GeneraFatturaElettronica(id, false, 2);
 
     QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(fileIn(a.cartellaFE()), Scritta);
+    // No mark outlives the write; the marks' folder stays, the office's
+    // group's, and the next write uses it as it is.
+    const QString segni = a.cartellaFE() + ScrittureInCorso::NomeCartellaSegni;
+    QCOMPARE(fileIn(segni), QStringList());
+    struct stat prima;
+    QCOMPARE(::lstat(QFile::encodeName(segni).constData(), &prima), 0);
+    QCOMPARE(prima.st_mode & 07777, mode_t(02770));
+    GeneraFatturaElettronica(id, false, 2);
+    struct stat dopo;
+    QCOMPARE(::lstat(QFile::encodeName(segni).constData(), &dopo), 0);
+    QCOMPARE(dopo.st_ino, prima.st_ino);
+    QCOMPARE(fileIn(segni), QStringList());
+    QCOMPARE(a.messaggi.testi().join(QStringLiteral(" | ")), QString());
     const QByteArray dati = leggi(a.cartellaFE() + NomeFE);
     QVERIFY(dati.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<p:FatturaElettronica xmlns:ds="));
     QVERIFY(dati.endsWith("</FatturaElettronicaBody>\r\n</p:FatturaElettronica>\r\n\r\n"));
@@ -564,12 +587,14 @@ struct Conferme
 {
     QString cartella;
     QList<QStringList> file;
+    QList<QStringList> segni; // those of its marks' folder
 };
 
 int AllaConferma(void *p)
 {
     auto *c = static_cast<Conferme *>(p);
     c->file << fileIn(c->cartella);
+    c->segni << fileIn(c->cartella + ScrittureInCorso::NomeCartellaSegni);
     return 0;
 }
 
@@ -587,7 +612,8 @@ void TestGenerazione::unaTransazione_data()
 // gathering to the file: committed once, with the file already in place
 // whole (the register and the folder as another PC sees them together), no
 // temporary copy left, only the file's mark for the folder's tidying, which
-// goes after the commit; the gathering's writes kept whatever the outcome.
+// goes after the commit (its folder stays for the next writer); the
+// gathering's writes kept whatever the outcome.
 void TestGenerazione::unaTransazione()
 {
     QFETCH(QString, cap);
@@ -601,17 +627,18 @@ void TestGenerazione::unaTransazione()
         tg::Percorso(tg::PercorsoFatturePA, a.cartellaAzienda() + QStringLiteral("Manca/"));
     a.aggiorna(QStringLiteral("FattureEmesseDettaglioIva"), QStringLiteral("ImponibileElettronica"), 0);
     const auto db = a.db();
-    Conferme conferme{a.cartellaFE(), {}};
+    Conferme conferme{a.cartellaFE(), {}, {}};
     sqlite3_commit_hook(db->Handle(), &AllaConferma, &conferme);
 
     const EsitoScrittura e = ScriviFatturaElettronica(db, id);
     sqlite3_commit_hook(db->Handle(), nullptr, nullptr);
 
     QCOMPARE(int(e.stato), stato);
-    const QStringList attesi = stato == EsitoScrittura::Scritta ? QStringList{NomeFE} : QStringList();
-    const QStringList allaConferma =
-        stato == EsitoScrittura::Scritta ? QStringList{ScrittureInCorso::NomeCartellaSegni, NomeFE} : QStringList();
-    QCOMPARE(conferme.file, QList<QStringList>{allaConferma});
+    const QStringList attesi = stato == EsitoScrittura::Scritta ? Scritta : QStringList();
+    QCOMPARE(conferme.file, QList<QStringList>{attesi});
+    const QStringList segnati = stato == EsitoScrittura::Scritta ? QStringList{NomeFE} : QStringList();
+    QCOMPARE(conferme.segni, QList<QStringList>{segnati});
+    QCOMPARE(fileIn(a.cartellaFE() + ScrittureInCorso::NomeCartellaSegni), QStringList());
     QCOMPARE(fileIn(a.cartellaFE()), attesi);
     if (stato == EsitoScrittura::Scritta)
         QVERIFY(leggi(a.cartellaFE() + NomeFE).endsWith("</p:FatturaElettronica>\r\n\r\n"));
@@ -639,7 +666,7 @@ void TestGenerazione::collegamentoAlPostoDelFile()
     QVERIFY(!file.isSymLink());
     QVERIFY(file.isFile());
     QVERIFY(leggi(file.filePath()).endsWith("</p:FatturaElettronica>\r\n\r\n"));
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(fileIn(a.cartellaFE()), Scritta);
 }
 
 // An attachment row whose name reaches outside the customer's folder never
@@ -747,6 +774,91 @@ void TestGenerazione::fileNonScritto()
     QCOMPARE(finestre.pacchetti, 0);
 }
 
+void TestGenerazione::segnoNonRiuscito_data()
+{
+    QTest::addColumn<QString>("operazione"); // "scrittura", "rigenerazione", "eliminazione"
+    QTest::addColumn<QString>("guasto");
+    QTest::addColumn<QString>("causa");
+    const QString solaLettura = QStringLiteral("il disco o la cartella sono in sola lettura");
+    const QString pieno = QStringLiteral("disco pieno: liberare spazio e riprovare");
+    const QString file =
+        QStringLiteral("al posto della cartella di lavoro \".ScrittureInCorso\" del programma c'è un file");
+    for (const char *operazione : {"scrittura", "rigenerazione", "eliminazione"}) {
+        QTest::addRow("%s, cartella in sola lettura", operazione) << operazione << "sola lettura" << solaLettura;
+        QTest::addRow("%s, disco pieno", operazione) << operazione << "disco pieno" << pieno;
+        QTest::addRow("%s, un file al posto della cartella dei segni", operazione)
+            << operazione << "file al posto della cartella" << file;
+    }
+    // The mark fits, the e-invoice does not.
+    QTest::newRow("scrittura, disco pieno dopo il segno") << "scrittura"
+                                                          << "pieno dopo il segno" << pieno;
+}
+
+// A mark that cannot be made before the e-invoice is written or deleted
+// stops the change with its cause, naming the e-invoice (not the program's
+// hidden mark): the row keeps its file, the folder stays as it was, without
+// a marks' folder made for a change that did not happen.
+void TestGenerazione::segnoNonRiuscito()
+{
+    QFETCH(QString, operazione);
+    QFETCH(QString, guasto);
+    QFETCH(QString, causa);
+    AziendaInstallata a;
+    FinestreRegistrate finestre;
+    const qint32 id = a.completa();
+    const QString cartella = a.cartellaFE();
+    const QString file = cartella + NomeFE;
+    const bool eliminazione = operazione == QLatin1String("eliminazione");
+    const QByteArray registrata("<p:FatturaElettronica/>");
+    std::unique_ptr<DiscoPieno> disco;
+    if (guasto != QLatin1String("sola lettura") && guasto != QLatin1String("file al posto della cartella")) {
+        disco = std::make_unique<DiscoPieno>(cartella, 1);
+        if (!disco->Pronto())
+            QSKIP("un file system pieno si monta solo con i diritti di amministratore");
+    }
+    if (eliminazione)
+        scrivi(file, registrata);
+    if (disco)
+        disco->Riempi(guasto == QLatin1String("pieno dopo il segno") ? 1 : 0);
+    const QByteArray dellUtente("un file dell'utente");
+    if (guasto == QLatin1String("file al posto della cartella"))
+        scrivi(cartella + ScrittureInCorso::NomeCartellaSegni, dellUtente);
+    std::unique_ptr<CartellaSolaLettura> bloccata;
+    if (guasto == QLatin1String("sola lettura")) {
+        bloccata = std::make_unique<CartellaSolaLettura>(cartella);
+        if (!bloccata->Pronto())
+            QSKIP("una cartella in sola lettura si monta solo con i diritti di amministratore");
+    }
+    const auto contenuto = [&] {
+        QStringList f = fileIn(cartella);
+        f.removeIf(DiscoPieno::Riempimento);
+        return f;
+    };
+    const QStringList prima = contenuto();
+
+    QString atteso;
+    if (eliminazione) {
+        QVERIFY(!AzzeraFatturaElettronica(mDittaInLinea::ConnessioneAzienda, id));
+        atteso = QStringLiteral("Errore nell'azzeramento della Fattura Elettronica!\r\n(impossibile eliminare il file "
+                                "%1: %2)\r\nNessun file è stato eliminato.");
+    } else {
+        if (operazione == QLatin1String("rigenerazione"))
+            QVERIFY(!RigeneraFatturaElettronica(id));
+        else
+            GeneraFatturaElettronica(id, false, 0);
+        atteso = QStringLiteral("Errore nella generazione del file!\r\n(impossibile scrivere il file %1: %2)");
+    }
+
+    QCOMPARE(a.messaggi.testi(), QStringList{atteso.arg(file, causa)});
+    QCOMPARE(contenuto(), prima);
+    QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(), NomeFE);
+    if (eliminazione)
+        QCOMPARE(leggi(file), registrata);
+    if (guasto == QLatin1String("file al posto della cartella"))
+        QCOMPARE(leggi(cartella + ScrittureInCorso::NomeCartellaSegni), dellUtente);
+    QCOMPARE(finestre.pacchetti, 0);
+}
+
 void TestGenerazione::dopoIlFile_data()
 {
     QTest::addColumn<int>("modo");
@@ -807,7 +919,9 @@ void TestGenerazione::anomalie()
                                                        "Il File Telematico non è stato generato."));
     QCOMPARE(a.messaggi.ultima().stile, 16);
     QCOMPARE(a.messaggi.ultima().titolo, QStringLiteral("Anomalie"));
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList());
+    // The file gone with its mark; the marks' folder stays for the next writer.
+    QCOMPARE(fileIn(a.cartellaFE()), QStringList{ScrittureInCorso::NomeCartellaSegni});
+    QCOMPARE(fileIn(a.cartellaFE() + ScrittureInCorso::NomeCartellaSegni), QStringList());
     QVERIFY(!QFileInfo::exists(a.cartellaAllegati(42)));
     QCOMPARE(a.valore(QStringLiteral("SELECT NomeFile FROM FattureElettroniche WHERE ID=?"), {id}).toString(),
              QString());
@@ -947,7 +1061,7 @@ void TestGenerazione::erroreDellaRaccolta()
     QCOMPARE(fileIn(a.cartellaFE()), QStringList());
 
     GeneraFatturaElettronica(id, false, 1);
-    QCOMPARE(fileIn(a.cartellaFE()), QStringList{NomeFE});
+    QCOMPARE(fileIn(a.cartellaFE()), Scritta);
     QCOMPARE(finestre.pacchetti, 1);
 }
 
@@ -1106,7 +1220,8 @@ void TestGenerazione::numeroSenzaSpazioFinale()
              qPrintable(testo.section(QStringLiteral("<Numero>"), 1, 1).section(QLatin1Char('<'), 0, 0)));
 }
 
-PROVA_MAIN(TestGenerazione)
+// A full disk and a read-only folder are mounted in a namespace of the test's own.
+PROVA_MAIN_CON_FIGLI(TestGenerazione, DiscoPieno::Applicazione, RaccoltaProve::Figli{})
 } // namespace tst_generazione
 
 #include "tst_generazione.moc"

@@ -601,6 +601,34 @@ private slots:
         QCOMPARE(a.ContaPronti().nConteggio, 2);
     }
 
+    // A deletion whose mark cannot be made is refused naming the package and
+    // the cause; the package keeps its rows, its file and the user's file.
+    void eliminaSenzaSegno()
+    {
+        Caso c;
+        c.tre();
+        auto a = c.archivio();
+        QString nome = QStringLiteral("IT01234567897_00ABG.ZIP");
+        const qint32 id = a.CreaPacchettoInvio(nome, false, Adesso);
+        const QString altro = c.datiVersoSDI() + ScrittureInCorso::NomeCartellaSegni;
+        QFile f(altro);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("un file dell'utente") > 0);
+        f.close();
+        try {
+            a.EliminaPacchettoInvio(id);
+            QFAIL("eliminato");
+        } catch (const Errore &e) {
+            QCOMPARE(e.Descrizione(), QStringLiteral("impossibile eliminare il file %1%2: al posto della cartella di "
+                                                     "lavoro \".ScrittureInCorso\" del programma c'è un file")
+                                          .arg(c.datiVersoSDI(), nome));
+        }
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM DiarioFlussiSDI"), 1);
+        QCOMPARE(c.conta("SELECT COUNT(*) FROM FattureElettroniche WHERE Zippato"), 2);
+        QVERIFY(QFile::exists(c.datiVersoSDI() + nome));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("un file dell'utente"));
+    }
+
     // What an interrupted creation or deletion left in the outgoing folder is
     // set right at the next run; a package that the journal does not know and
     // no deletion marked is put aside whole in NonRegistrati; anything else
@@ -671,7 +699,8 @@ private slots:
             if (caso == "guasto")
                 QVERIFY(QFile::remove(zip));
             if (caso.startsWith("segnato"))
-                ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato" ? parziale : "PK"));
+                ScrittureInCorso::Segna(file, ScrittureInCorso::Impronta(caso == "segnato" ? parziale : "PK"),
+                                        ScrittureInCorso::Operazione::Rimozione);
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(parziale) > 0);
         }

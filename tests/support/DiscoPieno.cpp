@@ -33,11 +33,18 @@ DiscoPieno::DiscoPieno(const QString &cartella, int pagineLibere) : m_cartella(c
         0)
         return;
     m_montato = true;
+    Riempi(pagineLibere);
+}
+
+void DiscoPieno::Riempi(int pagineLibere)
+{
+    if (!m_montato)
+        return;
     // Whole pages until none is left, then pagineLibere of them given back.
     const QByteArray pagina(Pagina, 'x');
     QStringList riempimento;
-    for (int i = 0;; ++i) {
-        const QString file = QDir(cartella).filePath(QStringLiteral("riempimento-%1").arg(i));
+    for (;;) {
+        const QString file = QDir(m_cartella).filePath(QStringLiteral("riempimento-%1").arg(m_riempimenti++));
         const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             break;
@@ -56,5 +63,21 @@ DiscoPieno::DiscoPieno(const QString &cartella, int pagineLibere) : m_cartella(c
 DiscoPieno::~DiscoPieno()
 {
     if (m_montato)
+        ::umount2(QFile::encodeName(m_cartella).constData(), MNT_DETACH);
+}
+
+CartellaSolaLettura::CartellaSolaLettura(const QString &cartella) : m_cartella(cartella)
+{
+    const QByteArray nome = QFile::encodeName(cartella);
+    if (!g_isolato || ::mount(nome.constData(), nome.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return;
+    m_montata = ::mount(nullptr, nome.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (!m_montata)
+        ::umount2(nome.constData(), MNT_DETACH);
+}
+
+CartellaSolaLettura::~CartellaSolaLettura()
+{
+    if (m_montata)
         ::umount2(QFile::encodeName(m_cartella).constData(), MNT_DETACH);
 }

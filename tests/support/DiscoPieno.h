@@ -34,6 +34,9 @@ public:
     DiscoPieno &operator=(const DiscoPieno &) = delete;
 
     [[nodiscard]] bool Pronto() const { return m_montato; }
+    // Fills it again up to pagineLibere pages left (after the test put its
+    // own files there).
+    void Riempi(int pagineLibere = 0);
     // The files that fill it (so that a test can tell them from its own).
     static bool Riempimento(const QString &nome) { return nome.startsWith(QLatin1String("riempimento-")); }
 
@@ -44,6 +47,26 @@ private:
     };
     QString m_cartella;
     bool m_montato = false;
+    int m_riempimenti = 0;
+};
+
+// A folder of the test's own that refuses every change (EROFS), whoever the
+// test runs as: the folder as it is, files included, bound read-only onto
+// itself in the test process's mount namespace (DiscoPieno::Isola) for as
+// long as the object lives. Pronto() is false where it cannot be done.
+class CartellaSolaLettura
+{
+public:
+    explicit CartellaSolaLettura(const QString &cartella);
+    ~CartellaSolaLettura();
+    CartellaSolaLettura(const CartellaSolaLettura &) = delete;
+    CartellaSolaLettura &operator=(const CartellaSolaLettura &) = delete;
+
+    [[nodiscard]] bool Pronto() const { return m_montata; }
+
+private:
+    QString m_cartella;
+    bool m_montata = false;
 };
 
 class DiscoPieno::Applicazione : private DiscoPieno::Isolamento, public QApplication
