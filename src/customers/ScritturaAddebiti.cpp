@@ -12,7 +12,8 @@
 
 #include <QStringList>
 
-#include <tuple>
+#include <algorithm>
+#include <iterator>
 
 #include <sqlite3.h>
 
@@ -24,16 +25,6 @@ const QString ScritturaAddebiti::MessaggioEliminazioneFatturata =
 namespace {
 
 const QString OrigineErrori = QStringLiteral("ScritturaAddebiti");
-
-QDate dataCampo(const tg::Campo &c)
-{
-    return c.IsNull() ? QDate() : c.Data();
-}
-
-qint32 intero(const tg::Campo &c)
-{
-    return c.IsNull() ? 0 : qint32(c.Intero());
-}
 
 // The sizes of the text fields a charge takes from its codes.
 constexpr int DimensioneSiglaPrestazione = 12;
@@ -231,15 +222,15 @@ std::optional<ImportoDaFatturare> ScritturaAddebiti::Leggi(qint32 id)
     if (rs.Eof())
         return std::nullopt;
     ImportoDaFatturare i;
-    i.codRubrica = rs[QStringLiteral("codRubrica")].IsNull() ? 0 : rs[QStringLiteral("codRubrica")].Intero();
-    i.idFatturaEmessa = intero(rs[QStringLiteral("IDFatturaEmessa")]);
-    i.ordineRighe = intero(rs[QStringLiteral("OrdineRighe")]);
+    i.codRubrica = rs[QStringLiteral("codRubrica")].Intero();
+    i.idFatturaEmessa = qint32(rs[QStringLiteral("IDFatturaEmessa")].Intero());
+    i.ordineRighe = qint32(rs[QStringLiteral("OrdineRighe")].Intero());
     RigheRubrica::Addebito &a = i.riga;
-    a.id = intero(rs[QStringLiteral("ID")]);
-    a.idAbbonamento = intero(rs[QStringLiteral("IDAbbonamento")]);
-    a.idProForma = intero(rs[QStringLiteral("IDFatturaProForma")]);
-    a.tipoServizio = intero(rs[QStringLiteral("TipoServizio")]);
-    a.tipoAddebito = intero(rs[QStringLiteral("TipoAddebito")]);
+    a.id = qint32(rs[QStringLiteral("ID")].Intero());
+    a.idAbbonamento = qint32(rs[QStringLiteral("IDAbbonamento")].Intero());
+    a.idProForma = qint32(rs[QStringLiteral("IDFatturaProForma")].Intero());
+    a.tipoServizio = qint32(rs[QStringLiteral("TipoServizio")].Intero());
+    a.tipoAddebito = qint32(rs[QStringLiteral("TipoAddebito")].Intero());
     a.rigaInFattura = rs[QStringLiteral("RigaInFattura")].Testo();
     a.codSiglaPrestazione = rs[QStringLiteral("codSiglaPrestazione")].Testo();
     a.codSiglaIva = rs[QStringLiteral("CodSiglaIva")].Testo().trimmed();
@@ -248,22 +239,22 @@ std::optional<ImportoDaFatturare> ScritturaAddebiti::Leggi(qint32 id)
     a.quantita = rs[QStringLiteral("Quantita")].Importo();
     a.importoUnitario = rs[QStringLiteral("ImportoUnitario")].Importo();
     a.aliquotaIva = rs[QStringLiteral("AliquotaIva")].Importo();
-    a.inizioPeriodo = dataCampo(rs[QStringLiteral("InizioPeriodo")]);
-    a.finePeriodo = dataCampo(rs[QStringLiteral("FinePeriodo")]);
-    a.dataSistema =
-        rs[QStringLiteral("DataSistema")].IsNull() ? QDateTime() : rs[QStringLiteral("DataSistema")].DataOra();
+    a.inizioPeriodo = rs[QStringLiteral("InizioPeriodo")].Data();
+    a.finePeriodo = rs[QStringLiteral("FinePeriodo")].Data();
+    a.dataSistema = rs[QStringLiteral("DataSistema")].DataOra();
     a.richiestaQuantita = rs[QStringLiteral("RichiestaQuantita")].Booleano();
     return i;
 }
 
 bool ScritturaAddebiti::StessiValori(const RigheRubrica::Addebito &a, const RigheRubrica::Addebito &b)
 {
-    const auto valori = [](const RigheRubrica::Addebito &x) {
-        return std::tuple(x.id, x.idAbbonamento, x.idProForma, x.tipoServizio, x.tipoAddebito, x.rigaInFattura,
-                          x.codSiglaPrestazione, SiglaIva(x.codSiglaIva), x.codPianoDeiConti, x.importo, x.quantita,
-                          x.importoUnitario, x.aliquotaIva, x.inizioPeriodo, x.finePeriodo, x.richiestaQuantita);
-    };
-    return valori(a) == valori(b);
+    // The columns of a charge's row as the writer compares them; the
+    // charge's customer, invoice and line order, which a window's row does
+    // not hold, alike on both sides.
+    const ImportoDaFatturare x{.riga = a};
+    const ImportoDaFatturare y{.riga = b};
+    return a.id == b.id && std::all_of(std::begin(ColonneAddebito), std::end(ColonneAddebito),
+                                       [&](const ColonnaAddebito &c) { return c.valore(x) == c.valore(y); });
 }
 
 QString ScritturaAddebiti::RifiutoEliminazione(qint32 id)
@@ -279,13 +270,12 @@ QString ScritturaAddebiti::RifiutoEliminazione(qint32 id)
                      {id}, tg::adOpenStatic, tg::adLockReadOnly);
     if (rs.Eof())
         return QString();
-    if (intero(rs[QStringLiteral("IDFatturaEmessa")]) != 0)
+    if (rs[QStringLiteral("IDFatturaEmessa")].Intero() != 0)
         return MessaggioEliminazioneFatturata;
     // A pro-forma that is gone holds the charge no more.
     if (rs[QStringLiteral("NumeroDocumento")].IsNull())
         return QString();
-    return MessaggioProForma(rs[QStringLiteral("NumeroDocumento")].Testo(),
-                             dataCampo(rs[QStringLiteral("DataDocumento")]));
+    return MessaggioProForma(rs[QStringLiteral("NumeroDocumento")].Testo(), rs[QStringLiteral("DataDocumento")].Data());
 }
 
 void ScritturaAddebiti::Elimina(qint32 id)
