@@ -4,6 +4,7 @@
 #include "common/Errore.h"
 #include "common/FileCondivisi.h"
 #include "common/Orologio.h"
+#include "common/Recordset.h"
 #include "common/Transazione.h"
 #include "sdihub/HubSdi.h"
 
@@ -33,16 +34,15 @@ struct Noto
     bool segnata = false;   // the mark was written whole
 };
 
-Noto noto(tg::Connessione &hub, Ruolo ruolo)
+Noto noto(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 {
-    const QVariant id = hub.Valore(QStringLiteral("SELECT ID FROM CartelleScambioSdI WHERE Cartella = ? ORDER BY ID "
-                                                  "LIMIT 1"),
-                                   {NomeRuolo(ruolo)});
-    if (id.isNull())
+    tg::Recordset rs(hub,
+                     QStringLiteral("SELECT Identita, Segnata FROM CartelleScambioSdI WHERE Cartella = ? ORDER BY ID "
+                                    "LIMIT 1"),
+                     {NomeRuolo(ruolo)}, tg::adOpenStatic, tg::adLockReadOnly);
+    if (rs.Eof())
         return {};
-    return {hub.Valore(QStringLiteral("SELECT Identita FROM CartelleScambioSdI WHERE ID = ?"), {id}).toString(),
-            hub.Valore(QStringLiteral("SELECT ifnull(Segnata, 0) FROM CartelleScambioSdI WHERE ID = ?"), {id})
-                    .toLongLong() != 0};
+    return {rs[QStringLiteral("Identita")].Testo(), rs[QStringLiteral("Segnata")].Booleano()};
 }
 
 // The hub has used the folder: its journal holds a supply delivered there,
@@ -179,7 +179,7 @@ Stato Verifica(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
 {
     const QString cartella = Cartella(ruolo);
     const QString file = cartella + FileSegno;
-    const Noto n = noto(*hub, ruolo);
+    const Noto n = noto(hub, ruolo);
     if (!raggiungibile(cartella) || !presente(file)) {
         if (!n.segnata && !usata(*hub, ruolo))
             return Stato::Nuova;
@@ -212,7 +212,7 @@ void Segna(const std::shared_ptr<tg::Connessione> &hub, Ruolo ruolo)
                          Origine);
         }
     };
-    Noto n = noto(*hub, ruolo);
+    Noto n = noto(hub, ruolo);
     if (n.identificativo.isEmpty()) {
         // Noted before the mark is written: a marking killed half way leaves
         // a folder the next run marks again, never one with a mark nobody knows.
